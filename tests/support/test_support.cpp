@@ -1,0 +1,49 @@
+// Scratch folders and file helpers for the tests.
+#include "support/test_support.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace TovikTest {
+
+TempDir::TempDir()
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    const auto name = "tovik-test-" + std::to_string(rd()) + "-" + std::to_string(counter++);
+    m_path = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directories(m_path);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::string TempDir::File(const std::string& name) const { return (m_path / name).string(); }
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string DataPath(const std::string& name)
+{
+    const char* root = std::getenv("TOVIK_TEST_DATA");
+    return std::string(root ? root : "tests/data") + "/" + name;
+}
+
+} // namespace TovikTest

@@ -1,0 +1,32 @@
+// Small helpers shared by the test binaries: a scratch folder that removes itself, and file helpers.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace TovikTest {
+
+// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    // Full path of a file inside the folder, as a UTF-8 string.
+    std::string File(const std::string& name) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// The folder of committed test data (tests/data), from the TOVIK_TEST_DATA environment variable.
+std::string DataPath(const std::string& name);
+
+} // namespace TovikTest
