@@ -1,0 +1,1 @@
+// Placeholder translation unit until the folder has code of its own.
