@@ -1,0 +1,173 @@
+// Shell open through xdg-open (started directly, no shell in between), identifiers from getrandom, and
+// run-time libraries through dlopen.
+#include "platform/shell.h"
+
+#include "platform/host.h"
+#include "platform/platform_files.h"
+#include "platform/thread.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace Tovik {
+namespace {
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    const std::size_t length = std::strlen(prefix);
+    if (text.size() < length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+bool HasControlCharacter(const std::string& text)
+{
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+    }
+    return false;
+}
+
+// How long the default launcher waits for xdg-open's verdict before it takes the launch as accepted.
+constexpr unsigned kLauncherVerdictMs = 3000;
+
+bool LaunchWithXdgOpen(const std::string& target)
+{
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return false;
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+
+    std::string program = "xdg-open";
+    std::string argument = target;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "xdg-open", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+
+    // xdg-open normally hands the target over and ends at once; its exit code tells whether a handler
+    // took it. When it keeps running, the launch counts as accepted and it is reaped in the background.
+    for (unsigned waited = 0; waited < kLauncherVerdictMs; waited += 10) {
+        int status = 0;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (done < 0 && errno != EINTR)
+            return false;
+        SleepMs(10);
+    }
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+std::atomic<ShellLauncher> g_launcher{&LaunchWithXdgOpen};
+
+} // namespace
+
+bool PrepareShellOpenTarget(const std::string& text, std::string& target)
+{
+    target.clear();
+    if (text.empty() || HasControlCharacter(text))
+        return false;
+
+    const bool web = StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://");
+    const bool mail = StartsWithNoCase(text, "mailto:");
+    if (web || mail) {
+        const std::size_t schemeLength = StartsWithNoCase(text, "https://") ? 8 : 7; // "http://", "mailto:"
+        if (text.size() <= schemeLength || text.find(' ') != std::string::npos)
+            return false;
+        target = text;
+        return true;
+    }
+
+    // Anything else must name an existing regular file; its absolute path begins with '/', so the handler
+    // never mistakes it for an option or an address.
+    const std::string path = ToOsPath(ToAbsolutePath(text));
+    struct stat st;
+    if (path.empty() || path[0] != '/' || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    target = path;
+    return true;
+}
+
+ShellLauncher SetShellLauncher(ShellLauncher launcher)
+{
+    return g_launcher.exchange(launcher ? launcher : &LaunchWithXdgOpen);
+}
+
+bool ShellOpen(const std::string& text)
+{
+    std::string target;
+    if (!PrepareShellOpenTarget(text, target))
+        return false;
+    const ShellLauncher launcher = g_launcher.load();
+    if (!launcher(target))
+        return false;
+    MinimiseHostWindow(GetHost());
+    return true;
+}
+
+void* CreateSystemGuid(void* bytes16)
+{
+    auto* bytes = static_cast<unsigned char*>(bytes16);
+    std::size_t filled = 0;
+    while (filled < 16) {
+        const ssize_t got = getrandom(bytes + filled, 16 - filled, 0);
+        if (got > 0) {
+            filled += static_cast<std::size_t>(got);
+        } else if (got < 0 && errno != EINTR) {
+            break;
+        }
+    }
+    if (filled < 16) {
+        // No kernel generator: the standard library's device source is the next best.
+        std::random_device device;
+        for (; filled < 16; ++filled)
+            bytes[filled] = static_cast<unsigned char>(device() & 0xFF);
+    }
+    return bytes16;
+}
+
+LibraryHandle LoadRuntimeLibrary(const char* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
+
+int UnloadLibrary(LibraryHandle library)
+{
+    if (!library)
+        return 0;
+    return dlclose(library) == 0 ? 1 : 0;
+}
+
+} // namespace Tovik

@@ -1,0 +1,267 @@
+// Threads, events and critical sections over POSIX threads and the C++ standard library.
+#include "platform/thread.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+#include <new>
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace Tovik {
+
+// ---------------------------------------------------------------------------------------------------------
+// CThread
+
+struct CThread::Block {
+    pthread_t thread{};
+    bool hasHandle = false;
+};
+
+namespace {
+
+// Built on the starting thread's stack for the duration of CThread::Start.
+struct ThreadStartBlock {
+    CThread::ThreadFunction function;
+    void* argument;
+    CThread* thread;
+    std::atomic<int> taken;
+};
+
+void* ThreadEntry(void* parameter)
+{
+    auto* start = static_cast<ThreadStartBlock*>(parameter);
+    const CThread::ThreadFunction function = start->function;
+    void* const argument = start->argument;
+    CThread* const thread = start->thread;
+    // After this store the start block may vanish with the starter's stack frame.
+    start->taken.store(1, std::memory_order_release);
+    const int result = function(argument, thread);
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(result));
+}
+
+} // namespace
+
+CThread::CThread() : m_block(new Block) {}
+
+CThread::~CThread()
+{
+    delete m_block;
+}
+
+bool CThread::Start(ThreadFunction function, unsigned stackSize, void* argument)
+{
+    if (!function)
+        return false;
+    ThreadStartBlock start{function, argument, this, {0}};
+
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        return false;
+    // Nobody joins an engine thread: it ends when its function returns, so it cleans up after itself.
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    if (stackSize != 0) {
+        const long page = sysconf(_SC_PAGESIZE);
+        std::size_t size = stackSize < PTHREAD_STACK_MIN ? PTHREAD_STACK_MIN : stackSize;
+        if (page > 0)
+            size = (size + static_cast<std::size_t>(page) - 1) / static_cast<std::size_t>(page) *
+                   static_cast<std::size_t>(page);
+        pthread_attr_setstacksize(&attr, size);
+    }
+
+    // An earlier handle is overwritten, not closed: callers close it before starting again.
+    m_block->hasHandle = false;
+    pthread_t thread;
+    const int created = pthread_create(&thread, &attr, &ThreadEntry, &start);
+    pthread_attr_destroy(&attr);
+    if (created != 0)
+        return false;
+    m_block->thread = thread;
+    m_block->hasHandle = true;
+
+    while (start.taken.load(std::memory_order_acquire) == 0)
+        SleepMs(1);
+    return true;
+}
+
+bool CThread::HasHandle() const
+{
+    return m_block->hasHandle;
+}
+
+int CThread::Close()
+{
+    const bool had = m_block->hasHandle;
+    m_block->hasHandle = false;
+    m_block->thread = pthread_t{};
+    return had ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// CEvent
+
+struct CEvent::Block {
+    std::mutex mutex;
+    std::condition_variable signal;
+    bool manualReset = false;
+    bool signalled = false;
+};
+
+CEvent::CEvent() : m_block(nullptr) {}
+
+CEvent::~CEvent() = default;
+
+bool CEvent::Create(bool manualReset, bool initiallySignalled)
+{
+    auto* block = new (std::nothrow) Block;
+    if (!block)
+        return false;
+    block->manualReset = manualReset;
+    block->signalled = initiallySignalled;
+    m_block = block;
+    return true;
+}
+
+int CEvent::Set()
+{
+    if (!m_block)
+        return 0;
+    // Notified under the lock: a woken waiter may close the event right after, so nothing of the block is
+    // touched once the lock is released.
+    Block* block = m_block;
+    std::lock_guard<std::mutex> lock(block->mutex);
+    block->signalled = true;
+    if (block->manualReset)
+        block->signal.notify_all();
+    else
+        block->signal.notify_one();
+    return 1;
+}
+
+int CEvent::Reset()
+{
+    if (!m_block)
+        return 0;
+    std::lock_guard<std::mutex> lock(m_block->mutex);
+    m_block->signalled = false;
+    return 1;
+}
+
+int CEvent::Wait()
+{
+    return Wait(INFINITE_WAIT);
+}
+
+int CEvent::Wait(unsigned milliseconds)
+{
+    if (!m_block)
+        return WAIT_RESULT_TIMEOUT;
+    std::unique_lock<std::mutex> lock(m_block->mutex);
+    const auto isSignalled = [this] { return m_block->signalled; };
+    if (milliseconds == INFINITE_WAIT) {
+        m_block->signal.wait(lock, isSignalled);
+    } else if (!m_block->signal.wait_for(lock, std::chrono::milliseconds(milliseconds), isSignalled)) {
+        return WAIT_RESULT_TIMEOUT;
+    }
+    if (!m_block->manualReset)
+        m_block->signalled = false; // an auto-reset event releases one waiter per signal
+    return WAIT_RESULT_SIGNALLED;
+}
+
+int CEvent::Close()
+{
+    if (!m_block)
+        return 0;
+    delete m_block;
+    m_block = nullptr;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// CCriticalSection, CScopedLock
+
+struct CCriticalSection::Section {
+    pthread_mutex_t mutex;
+};
+
+CCriticalSection::CCriticalSection() : m_section(new (std::nothrow) Section)
+{
+    if (!m_section)
+        return;
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+    if (pthread_mutex_init(&m_section->mutex, &attr) != 0) {
+        delete m_section;
+        m_section = nullptr;
+    }
+    pthread_mutexattr_destroy(&attr);
+}
+
+CCriticalSection::~CCriticalSection()
+{
+    if (!m_section)
+        return;
+    pthread_mutex_destroy(&m_section->mutex);
+    delete m_section;
+}
+
+void CCriticalSection::Enter()
+{
+    pthread_mutex_lock(&m_section->mutex);
+}
+
+int CCriticalSection::Leave()
+{
+    pthread_mutex_unlock(&m_section->mutex);
+    return 0;
+}
+
+CScopedLock::CScopedLock(CCriticalSection& section) : m_section(&section)
+{
+    m_section->Enter();
+}
+
+CScopedLock::~CScopedLock()
+{
+    m_section->Leave();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sleeping and scratch matrices
+
+void SleepMs(unsigned milliseconds)
+{
+    timespec request{static_cast<time_t>(milliseconds / 1000),
+                     static_cast<long>(milliseconds % 1000) * 1000000L};
+    timespec remaining{};
+    while (nanosleep(&request, &remaining) != 0 && errno == EINTR)
+        request = remaining;
+}
+
+namespace {
+float g_scratchMatrices[8][16];
+int g_scratchIndex = 0;
+bool g_scratchReady = false;
+} // namespace
+
+float* NextScratchMatrix()
+{
+    if (!g_scratchReady) {
+        for (auto& matrix : g_scratchMatrices)
+            for (int i = 0; i < 16; ++i)
+                matrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+        g_scratchIndex = 0;
+        g_scratchReady = true;
+    }
+    g_scratchIndex = (g_scratchIndex + 1) % 8;
+    return g_scratchMatrices[g_scratchIndex];
+}
+
+} // namespace Tovik

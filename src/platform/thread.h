@@ -1,0 +1,92 @@
+// Threads and synchronisation for the engine: thread start with argument hand-over, events, recursive
+// critical sections with a scoped lock, sleeping, and the ring of scratch 4 x 4 matrices.
+#pragma once
+
+namespace Tovik {
+
+class CThread {
+public:
+    // The thread's body; its result becomes the thread's exit code.
+    using ThreadFunction = int (*)(void* argument, CThread* thread);
+
+    CThread();
+    ~CThread(); // frees the record only: the thread keeps running and is never waited for
+    CThread(const CThread&) = delete;
+    CThread& operator=(const CThread&) = delete;
+
+    // Starts function(argument, this) on a new thread with the given stack size in bytes (0: the system's
+    // default) and returns once the new thread has taken its arguments. False when no thread was made.
+    bool Start(ThreadFunction function, unsigned stackSize, void* argument);
+    bool HasHandle() const;
+    // Forgets the thread (it keeps running); nonzero when there was one.
+    int Close();
+
+private:
+    struct Block;
+    Block* m_block;
+};
+
+// Wait results of CEvent::Wait.
+enum : int {
+    WAIT_RESULT_SIGNALLED = 0,
+    WAIT_RESULT_ABANDONED = 1,
+    WAIT_RESULT_TIMEOUT = 2, // time-out or failure
+};
+
+class CEvent {
+public:
+    static constexpr unsigned INFINITE_WAIT = 0xFFFFFFFFu;
+
+    CEvent();
+    ~CEvent(); // the owner calls Close first
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    bool Create(bool manualReset, bool initiallySignalled);
+    int Set();   // nonzero on success
+    int Reset(); // nonzero on success
+    int Wait();  // without a time limit
+    int Wait(unsigned milliseconds);
+    int Close(); // nonzero when an event was closed
+
+private:
+    struct Block;
+    Block* m_block;
+};
+
+// Mutual exclusion that the owning thread may enter recursively.
+class CCriticalSection {
+public:
+    CCriticalSection();
+    ~CCriticalSection();
+    CCriticalSection(const CCriticalSection&) = delete;
+    CCriticalSection& operator=(const CCriticalSection&) = delete;
+
+    void Enter();
+    int Leave(); // returns 0
+
+private:
+    struct Section;
+    Section* m_section;
+};
+
+// Enters a critical section for the lifetime of the lock.
+class CScopedLock {
+public:
+    explicit CScopedLock(CCriticalSection& section);
+    ~CScopedLock();
+    CScopedLock(const CScopedLock&) = delete;
+    CScopedLock& operator=(const CScopedLock&) = delete;
+
+private:
+    CCriticalSection* m_section;
+};
+
+void SleepMs(unsigned milliseconds);
+
+// The next of a ring of eight process-wide 4 x 4 matrices (16 floats, row after row), for matrix
+// functions that return a matrix by pointer. The caller fills it and uses it before eight further calls
+// recycle it. Main thread only.
+float* NextScratchMatrix();
+
+} // namespace Tovik

@@ -1,0 +1,234 @@
+// Shell open checks and launch through an injected launcher, the host window hooks, identifiers and
+// run-time libraries.
+#include "platform/shell.h"
+
+#include "platform/host.h"
+#include "platform/platform_files.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Tovik;
+
+namespace {
+
+class FakeHost : public IHost {
+public:
+    WindowHandle GetWindowHandle() override { return &window; }
+    int window = 0;
+};
+
+std::vector<std::string> g_launched;
+bool g_launchResult = true;
+std::vector<WindowHandle> g_minimised;
+std::vector<WindowHandle> g_closed;
+
+bool RecordingLauncher(const std::string& target)
+{
+    g_launched.push_back(target);
+    return g_launchResult;
+}
+
+void RecordMinimise(WindowHandle window)
+{
+    g_minimised.push_back(window);
+}
+
+void RecordClose(WindowHandle window)
+{
+    g_closed.push_back(window);
+}
+
+bool FakeDesktop(WindowHandle, HostDesktopInfo& info)
+{
+    info.screenWidth = 1920;
+    info.screenHeight = 1080;
+    info.workLeft = 0;
+    info.workTop = 0;
+    info.workRight = 1920;
+    info.workBottom = 1040;
+    // A frame that adds 16 pixels in width and 39 in height to a 1 x 1 client.
+    info.frameLeft = -8;
+    info.frameTop = -31;
+    info.frameRight = 9;
+    info.frameBottom = 9;
+    return true;
+}
+
+// Installs the recording launcher and hooks, and a host, for one test.
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_launched.clear();
+        g_minimised.clear();
+        g_closed.clear();
+        g_launchResult = true;
+        m_previous = SetShellLauncher(&RecordingLauncher);
+        HostWindowHooks hooks;
+        hooks.minimise = &RecordMinimise;
+        hooks.requestClose = &RecordClose;
+        hooks.queryDesktop = &FakeDesktop;
+        SetHostWindowHooks(hooks);
+        SetHost(&m_host);
+    }
+    void TearDown() override
+    {
+        SetHost(nullptr);
+        SetHostWindowHooks(HostWindowHooks{});
+        SetShellLauncher(m_previous);
+    }
+
+    FakeHost m_host;
+    ShellLauncher m_previous = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShellFixture, RefusesUnsafeTexts)
+{
+    TovikTest::TempDir dir;
+    const char* refused[] = {
+        "",
+        "ftp://example.com/file",
+        "file:///etc/passwd",
+        "javascript:alert(1)",
+        "smb://server/share",
+        "http://",
+        "https://",
+        "mailto:",
+        "https://example.com/a b",
+        "https://example.com/\n--help",
+        "http://example.com\t",
+        "-h",
+        "--version",
+        "; rm -rf /",
+        "$(touch pwned)",
+        "no_such_file_anywhere.txt",
+        "/no/such/file.txt",
+        "C:\\Windows\\notepad.exe",
+    };
+    std::string target = "unchanged";
+    for (const char* text : refused) {
+        EXPECT_FALSE(PrepareShellOpenTarget(text, target)) << text;
+        EXPECT_TRUE(target.empty()) << text;
+        EXPECT_FALSE(ShellOpen(text)) << text;
+    }
+    // A folder is not a file.
+    EXPECT_FALSE(ShellOpen(dir.Path().string()));
+    EXPECT_TRUE(g_launched.empty());
+    EXPECT_TRUE(g_minimised.empty());
+}
+
+TEST_F(ShellFixture, AcceptsAddressesAndExistingFiles)
+{
+    TovikTest::TempDir dir;
+    const std::string file = dir.File("readme.txt");
+    TovikTest::WriteFile(file, "r");
+    const std::string backslashed = dir.Path().string() + "\\readme.txt";
+
+    struct Case {
+        std::string text, target;
+    } accepted[] = {
+        {"http://example.com", "http://example.com"},
+        {"https://example.com/a?b=c&d=e#f", "https://example.com/a?b=c&d=e#f"},
+        {"HTTPS://Example.com/", "HTTPS://Example.com/"},
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {file, file},
+        {backslashed, file},
+    };
+    for (const Case& c : accepted) {
+        std::string target;
+        EXPECT_TRUE(PrepareShellOpenTarget(c.text, target)) << c.text;
+        EXPECT_EQ(target, c.target) << c.text;
+    }
+}
+
+TEST_F(ShellFixture, ProgramDataFileIsOpenedByItsAbsolutePath)
+{
+    TovikTest::TempDir dir;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    TovikTest::WriteFile(dir.File("wallpaper.jpg"), "j");
+    std::string target;
+    EXPECT_TRUE(PrepareShellOpenTarget("program_data:wallpaper.jpg", target));
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(target, dir.File("wallpaper.jpg"));
+}
+
+TEST_F(ShellFixture, SuccessMinimisesTheHostWindowFailureDoesNot)
+{
+    EXPECT_TRUE(ShellOpen("https://example.com"));
+    ASSERT_EQ(g_launched.size(), 1u);
+    EXPECT_EQ(g_launched[0], "https://example.com");
+    ASSERT_EQ(g_minimised.size(), 1u);
+    EXPECT_EQ(g_minimised[0], m_host.GetWindowHandle());
+
+    g_launchResult = false;
+    EXPECT_FALSE(ShellOpen("https://example.com/missing-handler"));
+    EXPECT_EQ(g_launched.size(), 2u);
+    EXPECT_EQ(g_minimised.size(), 1u);
+}
+
+TEST_F(ShellFixture, CloseRequestAndDesktopMetricsGoThroughTheHooks)
+{
+    RequestHostClose(&m_host);
+    ASSERT_EQ(g_closed.size(), 1u);
+    EXPECT_EQ(g_closed[0], m_host.GetWindowHandle());
+    RequestHostClose(nullptr);
+    EXPECT_EQ(g_closed.size(), 1u);
+
+    int screenWidth = -1, screenHeight = -1, clientWidth = -1, clientHeight = -1;
+    GetDesktopMetrics(&m_host, screenWidth, screenHeight, clientWidth, clientHeight);
+    EXPECT_EQ(screenWidth, 1920);
+    EXPECT_EQ(screenHeight, 1080);
+    EXPECT_EQ(clientWidth, 1903);
+    EXPECT_EQ(clientHeight, 1000);
+
+    SetHostWindowHooks(HostWindowHooks{});
+    GetDesktopMetrics(&m_host, screenWidth, screenHeight, clientWidth, clientHeight);
+    EXPECT_EQ(screenWidth, 0);
+    EXPECT_EQ(clientHeight, 0);
+    RequestHostClose(&m_host); // no window layer: nothing happens
+    EXPECT_EQ(g_closed.size(), 1u);
+}
+
+TEST(Host, PointerIsStoredAndCleared)
+{
+    FakeHost host;
+    EXPECT_EQ(GetHost(), nullptr);
+    SetHost(&host);
+    EXPECT_EQ(GetHost(), &host);
+    SetHost(nullptr);
+    EXPECT_EQ(GetHost(), nullptr);
+}
+
+TEST(SystemGuid, FillsSixteenFreshBytes)
+{
+    unsigned char a[17], b[17];
+    std::memset(a, 0xAB, sizeof(a));
+    std::memset(b, 0xAB, sizeof(b));
+    EXPECT_EQ(CreateSystemGuid(a), a);
+    CreateSystemGuid(b);
+    EXPECT_NE(std::memcmp(a, b, 16), 0);
+    EXPECT_EQ(a[16], 0xAB); // nothing written past the 16 bytes
+}
+
+TEST(RuntimeLibrary, LoadAndUnload)
+{
+    LibraryHandle library = LoadRuntimeLibrary("libm.so.6");
+    ASSERT_NE(library, nullptr);
+    EXPECT_NE(UnloadLibrary(library), 0);
+    EXPECT_EQ(LoadRuntimeLibrary("libno-such-library-here.so"), nullptr);
+    EXPECT_EQ(LoadRuntimeLibrary(""), nullptr);
+    EXPECT_EQ(UnloadLibrary(nullptr), 0);
+}

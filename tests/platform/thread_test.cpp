@@ -1,0 +1,216 @@
+// Thread start hand-over, events and their waits, recursive critical sections and the scratch matrix ring.
+#include "platform/thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <pthread.h>
+#include <thread>
+#include <vector>
+
+using namespace Tovik;
+
+namespace {
+
+// What one started thread saw.
+struct StartRecord {
+    std::atomic<void*> argument{nullptr};
+    std::atomic<CThread*> thread{nullptr};
+    std::atomic<std::size_t> stackSize{0};
+    CEvent done;
+};
+
+int RecordStart(void* argument, CThread* thread)
+{
+    auto* record = static_cast<StartRecord*>(argument);
+    record->argument = argument;
+    record->thread = thread;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+        std::size_t size = 0;
+        pthread_attr_getstacksize(&attr, &size);
+        record->stackSize = size;
+        pthread_attr_destroy(&attr);
+    }
+    record->done.Set();
+    return 7;
+}
+
+int ReturnAtOnce(void*, CThread*)
+{
+    return 0;
+}
+
+// Starts a thread from a frame of its own and scribbles over the stack after returning, so a thread that
+// read its start block late would see garbage.
+bool StartFromOwnFrame(CThread& thread, StartRecord& record)
+{
+    volatile char padding[256];
+    std::memset(const_cast<char*>(padding), 0, sizeof(padding));
+    return thread.Start(&RecordStart, 65536, &record);
+}
+
+void ScribbleStack()
+{
+    volatile char junk[4096];
+    std::memset(const_cast<char*>(junk), 0xCD, sizeof(junk));
+}
+
+} // namespace
+
+TEST(CThread, StartDeliversArgumentAndThreadEvenWhenScheduledLate)
+{
+    // Keep every core busy so the new threads are scheduled late.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> spinners;
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores * 2; ++i)
+        spinners.emplace_back([&stop] {
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+
+    constexpr int kThreads = 16;
+    std::vector<CThread> threads(kThreads);
+    std::vector<StartRecord> records(kThreads);
+    for (int i = 0; i < kThreads; ++i) {
+        ASSERT_TRUE(records[i].done.Create(true, false));
+        ASSERT_TRUE(StartFromOwnFrame(threads[i], records[i]));
+        ScribbleStack();
+        EXPECT_TRUE(threads[i].HasHandle());
+    }
+    stop = true;
+    for (auto& spinner : spinners)
+        spinner.join();
+
+    for (int i = 0; i < kThreads; ++i) {
+        ASSERT_EQ(records[i].done.Wait(5000), 0);
+        EXPECT_EQ(records[i].argument.load(), &records[i]);
+        EXPECT_EQ(records[i].thread.load(), &threads[i]);
+        // The requested stack size is the one the thread runs on.
+        EXPECT_GE(records[i].stackSize.load(), 65536u);
+        EXPECT_LT(records[i].stackSize.load(), 1024u * 1024u);
+        EXPECT_EQ(threads[i].Close(), 1);
+        EXPECT_FALSE(threads[i].HasHandle());
+        records[i].done.Close();
+    }
+}
+
+TEST(CThread, ImmediateReturnAndDefaultStack)
+{
+    CThread thread;
+    EXPECT_TRUE(thread.Start(&ReturnAtOnce, 0, nullptr));
+    EXPECT_TRUE(thread.HasHandle());
+    thread.Close();
+
+    // An earlier handle is closed by the caller before the object starts again.
+    StartRecord record;
+    ASSERT_TRUE(record.done.Create(true, false));
+    EXPECT_TRUE(thread.Start(&RecordStart, 0, &record));
+    EXPECT_EQ(record.done.Wait(5000), 0);
+    EXPECT_EQ(record.thread.load(), &thread);
+    thread.Close();
+    record.done.Close();
+}
+
+TEST(CThread, CloseWithoutThread)
+{
+    CThread thread;
+    EXPECT_FALSE(thread.HasHandle());
+    EXPECT_EQ(thread.Close(), 0);
+    EXPECT_FALSE(thread.HasHandle());
+}
+
+TEST(CEvent, WaitResults)
+{
+    CEvent none;
+    EXPECT_EQ(none.Wait(0), 2); // no event: failure
+    EXPECT_EQ(none.Set(), 0);
+
+    CEvent autoReset;
+    ASSERT_TRUE(autoReset.Create(false, false));
+    EXPECT_EQ(autoReset.Wait(0), 2);
+    EXPECT_EQ(autoReset.Wait(20), 2);
+    EXPECT_NE(autoReset.Set(), 0);
+    EXPECT_EQ(autoReset.Wait(0), 0);
+    EXPECT_EQ(autoReset.Wait(0), 2); // the signal was consumed
+    EXPECT_NE(autoReset.Close(), 0);
+    EXPECT_EQ(autoReset.Close(), 0);
+
+    CEvent manual;
+    ASSERT_TRUE(manual.Create(true, true));
+    EXPECT_EQ(manual.Wait(0), 0);
+    EXPECT_EQ(manual.Wait(0), 0); // stays set
+    EXPECT_NE(manual.Reset(), 0);
+    EXPECT_EQ(manual.Wait(0), 2);
+    manual.Close();
+}
+
+TEST(CEvent, InfiniteWaitReturnsWhenSetLater)
+{
+    CEvent event;
+    ASSERT_TRUE(event.Create(false, false));
+    std::thread setter([&event] {
+        SleepMs(30);
+        event.Set();
+    });
+    EXPECT_EQ(event.Wait(), 0);
+    setter.join();
+    event.Close();
+}
+
+TEST(CEvent, ManualResetReleasesEveryWaiter)
+{
+    CEvent event;
+    ASSERT_TRUE(event.Create(true, false));
+    std::atomic<int> released{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 3; ++i)
+        waiters.emplace_back([&] {
+            if (event.Wait(5000) == 0)
+                ++released;
+        });
+    SleepMs(20);
+    event.Set();
+    for (auto& waiter : waiters)
+        waiter.join();
+    EXPECT_EQ(released.load(), 3);
+    event.Close();
+}
+
+TEST(CCriticalSection, RecursiveEntryIsFreedByMatchingLeaves)
+{
+    CCriticalSection section;
+    CEvent acquired;
+    ASSERT_TRUE(acquired.Create(true, false));
+
+    section.Enter();
+    section.Enter();
+    EXPECT_EQ(section.Leave(), 0);
+    std::thread other([&] {
+        CScopedLock lock(section);
+        acquired.Set();
+    });
+    // Still held once by this thread: the other one must wait.
+    EXPECT_EQ(acquired.Wait(50), 2);
+    section.Leave();
+    EXPECT_EQ(acquired.Wait(5000), 0);
+    other.join();
+    acquired.Close();
+}
+
+TEST(ScratchMatrix, RingOfEightIdentities)
+{
+    float* first = NextScratchMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(first[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
+    std::vector<float*> seen{first};
+    for (int call = 2; call <= 8; ++call) {
+        float* next = NextScratchMatrix();
+        for (float* earlier : seen)
+            EXPECT_NE(next, earlier) << call;
+        seen.push_back(next);
+    }
+    EXPECT_EQ(NextScratchMatrix(), first); // the ninth call
+}
