@@ -1,0 +1,53 @@
+// ObjectRegistry: the process-wide table from object identifier to a weak reference of the live reflected
+// object, through which saved links between objects find their targets again.
+#pragma once
+
+#include "core/guid.h"
+
+#include <memory>
+
+namespace Tovik {
+
+class CRttiClass;
+
+// Every operation takes the registry's recursive lock itself, since the loader thread fills the table while
+// the main thread looks objects up. A caller that needs several operations to act as one (test, then
+// reserve) holds Lock()/Unlock() around them; the same thread may take the lock again.
+class ObjectRegistry {
+public:
+    static void Lock();
+    static void Unlock();
+
+    // True when the table has an entry for the identifier, registered or only reserved.
+    static bool Contains(const ZULL_GUID& guid);
+    // Makes sure an entry exists and empties it: an object registered under the identifier is no longer
+    // found.
+    static void Reserve(const ZULL_GUID& guid);
+
+    // Puts a weak reference to the object under its own identifier, creating or replacing the entry.
+    // The object's class is complete where this is called (it derives from CRttiClass).
+    template <class T> static void Register(const std::shared_ptr<T>& object)
+    {
+        if (object)
+            Register(object->GetGuid(), std::shared_ptr<CRttiClass>(object));
+    }
+    // Removes the entry for the object's identifier, whatever it holds.
+    template <class T> static void Unregister(const std::shared_ptr<T>& object)
+    {
+        if (object)
+            Unregister(object->GetGuid());
+    }
+
+    // The same two operations keyed by the identifier itself.
+    static void Register(const ZULL_GUID& guid, const std::shared_ptr<CRttiClass>& object);
+    static void Unregister(const ZULL_GUID& guid);
+
+    // The registered object; empty when the identifier has no entry, is only reserved, or its object has
+    // already been destroyed.
+    static std::shared_ptr<CRttiClass> Find(const ZULL_GUID& guid);
+
+    // A new identifier from the operating system's GUID generator, with scope 0.
+    static ZULL_GUID CreateGuid();
+};
+
+} // namespace Tovik

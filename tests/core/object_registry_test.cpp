@@ -1,0 +1,153 @@
+// The object registry: reserve, register, find and unregister, expired objects, and its lock shared by the
+// loader thread and the main thread.
+#include "core/object_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Tovik::CRttiClass;
+using Tovik::ObjectRegistry;
+using Tovik::ZULL_GUID;
+
+// The registry only stores and hands back object pointers, never calls into them: a stand-in owner gives
+// each handle a real lifetime, so a destroyed object shows up as an expired weak reference.
+std::shared_ptr<CRttiClass> MakeObject()
+{
+    auto owner = std::make_shared<int>(0);
+    return std::shared_ptr<CRttiClass>(owner, reinterpret_cast<CRttiClass*>(owner.get()));
+}
+
+TEST(ObjectRegistry, EntryGoesFromAbsentToReservedToRegisteredToAbsent)
+{
+    const ZULL_GUID id = ObjectRegistry::CreateGuid();
+    EXPECT_FALSE(ObjectRegistry::Contains(id));
+    EXPECT_EQ(ObjectRegistry::Find(id), nullptr);
+
+    ObjectRegistry::Reserve(id);
+    EXPECT_TRUE(ObjectRegistry::Contains(id));
+    EXPECT_EQ(ObjectRegistry::Find(id), nullptr);
+
+    auto object = MakeObject();
+    ObjectRegistry::Register(id, object);
+    EXPECT_TRUE(ObjectRegistry::Contains(id));
+    EXPECT_EQ(ObjectRegistry::Find(id), object);
+
+    ObjectRegistry::Unregister(id);
+    EXPECT_FALSE(ObjectRegistry::Contains(id));
+    EXPECT_EQ(ObjectRegistry::Find(id), nullptr);
+
+    // Unregistering an identifier without an entry does nothing.
+    ObjectRegistry::Unregister(id);
+    EXPECT_FALSE(ObjectRegistry::Contains(id));
+}
+
+TEST(ObjectRegistry, ReserveEmptiesARegisteredEntryAndRegisterReplaces)
+{
+    const ZULL_GUID id = ObjectRegistry::CreateGuid();
+    auto first = MakeObject();
+    auto second = MakeObject();
+    ObjectRegistry::Register(id, first);
+    ObjectRegistry::Register(id, second);
+    EXPECT_EQ(ObjectRegistry::Find(id), second);
+
+    ObjectRegistry::Reserve(id);
+    EXPECT_TRUE(ObjectRegistry::Contains(id));
+    EXPECT_EQ(ObjectRegistry::Find(id), nullptr);
+    ObjectRegistry::Unregister(id);
+}
+
+TEST(ObjectRegistry, DestroyedObjectIsNotFoundButKeepsItsEntry)
+{
+    const ZULL_GUID id = ObjectRegistry::CreateGuid();
+    auto object = MakeObject();
+    ObjectRegistry::Register(id, object);
+    object.reset();
+    EXPECT_TRUE(ObjectRegistry::Contains(id));
+    EXPECT_EQ(ObjectRegistry::Find(id), nullptr);
+    ObjectRegistry::Unregister(id);
+}
+
+TEST(ObjectRegistry, ScopeSeparatesIdentifiers)
+{
+    ZULL_GUID id = ObjectRegistry::CreateGuid();
+    ZULL_GUID scoped = id;
+    scoped.scope = 3;
+    auto object = MakeObject();
+    ObjectRegistry::Register(scoped, object);
+    EXPECT_FALSE(ObjectRegistry::Contains(id));
+    EXPECT_EQ(ObjectRegistry::Find(scoped), object);
+    ObjectRegistry::Unregister(scoped);
+}
+
+TEST(ObjectRegistry, LockIsRecursiveAndHoldsOffOtherThreadsLookups)
+{
+    const ZULL_GUID id = ObjectRegistry::CreateGuid();
+    auto object = MakeObject();
+
+    ObjectRegistry::Lock();
+    ObjectRegistry::Lock();
+    // Test-then-reserve as one step, with the lock already held by this thread.
+    if (!ObjectRegistry::Contains(id))
+        ObjectRegistry::Register(id, object);
+
+    std::atomic<bool> found{false};
+    std::thread reader([&] { found = ObjectRegistry::Find(id) == object; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The look-up waits for the lock.
+    EXPECT_FALSE(found.load());
+    ObjectRegistry::Unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(found.load());
+    ObjectRegistry::Unlock();
+    reader.join();
+    EXPECT_TRUE(found.load());
+    ObjectRegistry::Unregister(id);
+}
+
+TEST(ObjectRegistry, LookUpsWhileAnotherThreadRegisters)
+{
+    constexpr int kCount = 2000;
+    std::vector<ZULL_GUID> ids(kCount);
+    std::vector<std::shared_ptr<CRttiClass>> objects(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        ids[i] = ObjectRegistry::CreateGuid();
+        objects[i] = MakeObject();
+    }
+
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    // The loader's pass: reserve under the lock, then register and later unregister one by one.
+    std::thread loader([&] {
+        for (int round = 0; round < 5; ++round) {
+            ObjectRegistry::Lock();
+            for (int i = 0; i < kCount; ++i)
+                if (!ObjectRegistry::Contains(ids[i]))
+                    ObjectRegistry::Reserve(ids[i]);
+            ObjectRegistry::Unlock();
+            for (int i = 0; i < kCount; ++i)
+                ObjectRegistry::Register(ids[i], objects[i]);
+            for (int i = 0; i < kCount; ++i)
+                ObjectRegistry::Unregister(ids[i]);
+        }
+        done = true;
+    });
+    while (!done) {
+        for (int i = 0; i < kCount; ++i) {
+            auto found = ObjectRegistry::Find(ids[i]);
+            if (found && found != objects[i])
+                ++wrong;
+        }
+    }
+    loader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_FALSE(ObjectRegistry::Contains(ids[i]));
+}
+
+} // namespace
