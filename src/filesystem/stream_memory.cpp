@@ -1,0 +1,112 @@
+// Memory streams: bounds-checked copies out of and into a byte vector.
+#include "filesystem/stream_memory.h"
+
+#include "core/log.h"
+
+#include <cstring>
+
+namespace Tovik {
+
+namespace {
+constexpr std::size_t kReservedBytes = 4096;
+}
+
+CMemoryStreamReader::CMemoryStreamReader(const std::vector<unsigned char>& source, const char* name)
+    : m_source(&source), m_name(name ? name : "")
+{
+}
+
+CMemoryStreamReader::CMemoryStreamReader(const void* data, unsigned int count, const char* name)
+    : m_source(&m_ownBytes), m_name(name ? name : "")
+{
+    if (data != nullptr && count != 0) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        m_ownBytes.assign(bytes, bytes + count);
+    }
+}
+
+CMemoryStreamReader::CMemoryStreamReader(IStreamReader& source, unsigned int count) : m_source(&m_ownBytes)
+{
+    // A size that claims more than the source still holds is never allocated.
+    const unsigned int size = source.GetSize();
+    const unsigned int position = source.Tell();
+    const unsigned int remaining = position < size ? size - position : 0;
+    if (count > remaining) {
+        count = remaining;
+    }
+    m_ownBytes.resize(count);
+    if (count != 0) {
+        m_ownBytes.resize(source.Read(m_ownBytes.data(), count));
+    }
+}
+
+unsigned int CMemoryStreamReader::Size() const
+{
+    const std::size_t size = m_source->size();
+    return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned int>(size);
+}
+
+unsigned int CMemoryStreamReader::Read(void* data, unsigned int size)
+{
+    const unsigned int total = Size();
+    const unsigned int left = m_position < total ? total - m_position : 0;
+    const unsigned int n = size < left ? size : left;
+    if (n == 0 || data == nullptr) {
+        return 0;
+    }
+    std::memcpy(data, m_source->data() + m_position, n);
+    m_position += n;
+    return n;
+}
+
+void CMemoryStreamReader::Seek(unsigned int position)
+{
+    const unsigned int total = Size();
+    m_position = position < total ? position : total;
+}
+
+void CMemoryStreamReader::SeekRelative(int offset)
+{
+    // Unsigned arithmetic: a target before the start wraps to a large value and so ends at the end.
+    Seek(m_position + static_cast<unsigned int>(offset));
+}
+
+CMemoryStreamWriter::CMemoryStreamWriter() : m_target(&m_ownBytes)
+{
+    m_ownBytes.reserve(kReservedBytes);
+}
+
+CMemoryStreamWriter::CMemoryStreamWriter(std::vector<unsigned char>& target) : m_target(&target)
+{
+    if (target.empty()) {
+        target.reserve(kReservedBytes);
+    }
+}
+
+unsigned int CMemoryStreamWriter::Write(const void* data, unsigned int size)
+{
+    if (data == nullptr || size == 0) {
+        return 0;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    m_target->insert(m_target->end(), bytes, bytes + size);
+    return size;
+}
+
+unsigned int CMemoryStreamWriter::WriteAt(const void* data, unsigned int size, unsigned int position)
+{
+    const std::size_t written = m_target->size();
+    if (position > written || size > written - position) {
+        // Patching is only for bytes already written; growing here would leave a hole of garbage.
+        TOVIK_LOG(this, LOG_ERROR, "CMemoryStreamWriter::WriteAt",
+                  "%u bytes at offset %u lie past the %zu bytes written", size, position, written);
+        return 0;
+    }
+    if (data == nullptr || size == 0) {
+        return 0;
+    }
+    std::memcpy(m_target->data() + position, data, size);
+    return size;
+}
+
+} // namespace Tovik

@@ -1,0 +1,72 @@
+// Streams over a byte vector in memory: a reader over its own copy or over a caller's vector, and a writer
+// that appends to its own vector or to a caller's one.
+#pragma once
+
+#include "filesystem/stream.h"
+
+#include <vector>
+
+namespace Tovik {
+
+class CMemoryStreamReader : public IStreamReader {
+public:
+    // Reads the caller's vector in place; the vector must outlive the stream, and bytes appended to it
+    // later become readable. The name is copied when given.
+    CMemoryStreamReader(const std::vector<unsigned char>& source, const char* name);
+    // Reads a copy of count bytes from data.
+    CMemoryStreamReader(const void* data, unsigned int count, const char* name);
+    // Reads up to count bytes from the source's current position into the stream's own vector.
+    CMemoryStreamReader(IStreamReader& source, unsigned int count);
+
+    CMemoryStreamReader(const CMemoryStreamReader&) = delete;
+    CMemoryStreamReader& operator=(const CMemoryStreamReader&) = delete;
+
+    using IStreamReader::Read;
+    unsigned int Read(void* data, unsigned int size) override;
+
+    // Both seeks stop at the end of the vector; a relative target before the start wraps past the end.
+    void SeekRelative(int offset) override;
+    void Seek(unsigned int position) override;
+    unsigned int Tell() override { return m_position; }
+    bool IsEof() override { return m_position == Size(); }
+    unsigned int GetSize() override { return Size(); }
+    const std::string& GetName() override { return m_name; }
+
+private:
+    unsigned int Size() const;
+
+    std::vector<unsigned char> m_ownBytes;
+    const std::vector<unsigned char>* m_source;
+    unsigned int m_position = 0;
+    std::string m_name;
+};
+
+class CMemoryStreamWriter : public IStreamWriter {
+public:
+    // Writes into the stream's own vector.
+    CMemoryStreamWriter();
+    // Appends to the caller's vector, after the bytes it already holds; the vector must outlive the stream.
+    explicit CMemoryStreamWriter(std::vector<unsigned char>& target);
+
+    CMemoryStreamWriter(const CMemoryStreamWriter&) = delete;
+    CMemoryStreamWriter& operator=(const CMemoryStreamWriter&) = delete;
+
+    using IStreamWriter::Write;
+    unsigned int Write(const void* data, unsigned int size) override;
+    // The size of the vector, so bytes that were in a caller's vector count as written.
+    unsigned int Tell() override { return static_cast<unsigned int>(m_target->size()); }
+    // Overwrites bytes written earlier; a range past the bytes written so far is refused (returns 0).
+    unsigned int WriteAt(const void* data, unsigned int size, unsigned int position) override;
+
+    // The same as the raw Write.
+    unsigned int Append(const void* data, unsigned int size) { return Write(data, size); }
+
+    // The bytes written so far (the caller's vector when one was given).
+    const std::vector<unsigned char>& GetData() const { return *m_target; }
+
+private:
+    std::vector<unsigned char> m_ownBytes;
+    std::vector<unsigned char>* m_target;
+};
+
+} // namespace Tovik
