@@ -441,7 +441,8 @@ std::string ToAbsolutePath(const std::string& path)
 {
     if (path.size() >= 2 && path[1] == ':')
         return path;
-    if (!path.empty() && path[0] == '/')
+    // Both separators are accepted, so a path that starts with either one names the file system's root.
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
         return path;
     if (HasProgramDataPrefix(path))
         return GetAppDataFolder() + path.substr(kProgramDataPrefixLength);

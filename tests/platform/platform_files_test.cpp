@@ -73,7 +73,7 @@ TEST(Paths, FormsTable)
         {"/data/a.xml", "/data/a.xml"},
         {"data/a.xml", exe + "data/a.xml"},
         {"data\\a.xml", exe + "data\\a.xml"},
-        {"\\data\\a.xml", exe + "\\data\\a.xml"},
+        {"\\data\\a.xml", "\\data\\a.xml"},
         {"prog", exe + "prog"},
         {"program_data", exe + "program_data"},
         {"", exe},
