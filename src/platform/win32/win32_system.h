@@ -1,0 +1,83 @@
+// System services of the Win32 stand-in layer: metrics and desktop work area, accessibility-key records,
+// message boxes, string resources, the system-module table (functions looked up by name at run time,
+// among them the touch functions and the desktop-composition query), the timer-period request, the
+// single-instance lock, command-line splitting and the crash handler.
+#pragma once
+
+#include "platform/win32/win32_types.h"
+
+#include <string>
+#include <vector>
+
+namespace Tovik::Win32 {
+
+// METRIC_* values. The digitiser metric reports a ready integrated touch screen when SDL knows one.
+int GetSystemMetric(int index);
+// Tests stand in for hardware the machine lacks (a touch screen); clearing gives the real answers back.
+void OverrideSystemMetric(int index, int value);
+void ClearSystemMetricOverrides();
+// The primary display without its panels and task bars.
+bool GetDesktopWorkArea(Rect& rect);
+
+// The accessibility-key settings; Linux has no such feature, so the layer keeps what was last written.
+// The record's size field must be set; false otherwise.
+bool GetStickyKeys(StickyKeys& keys);
+bool SetStickyKeys(const StickyKeys& keys);
+bool GetToggleKeys(ToggleKeys& keys);
+bool SetToggleKeys(const ToggleKeys& keys);
+bool GetFilterKeys(FilterKeys& keys);
+bool SetFilterKeys(const FilterKeys& keys);
+
+// A modal message box (BOX_ICON_* flags); BOX_RESULT_OK once closed, 0 when no box could be shown, in
+// which case caption and text go to standard error.
+int ShowMessageBox(HWindow owner, const char16_t* text, const char16_t* caption, std::uint32_t flags);
+int ShowMessageBoxUtf8(HWindow owner, const char* text, const char* caption, std::uint32_t flags);
+
+// The executable's string table: LoadStringResource copies the string of that number into the buffer
+// (truncated to capacity - 1 characters, terminated) and answers the characters copied, 0 when absent.
+int LoadStringResource(std::uint32_t id, char16_t* buffer, int capacity);
+// Places a string in the table (what a resource compiler would do at build time).
+void AddStringResource(std::uint32_t id, const std::u16string& text);
+// The icon of an executable file; Linux executables carry none, so the answer is null.
+HIcon ExtractIconFromFile(const char16_t* path, int index);
+
+// System modules: "user32.dll" (SetProcessDPIAware, CloseTouchInputHandle, GetTouchInputInfo,
+// IsTouchWindow, RegisterTouchWindow, UnregisterTouchWindow) and "Dwmapi.dll" (DwmIsCompositionEnabled),
+// names compared without ASCII case. The function types are below.
+HModule OpenSystemModule(const char* name);
+SystemProc FindSystemFunction(HModule module, const char* name);
+void CloseSystemModule(HModule module);
+
+using SetDpiAwareProc = int (*)();
+using CloseTouchInputProc = int (*)(HTouchInput input);
+using GetTouchInputProc = int (*)(HTouchInput input, std::uint32_t count, TouchInput* records,
+                                  int recordSize);
+using IsTouchWindowProc = int (*)(HWindow window, std::uint32_t* flags);
+using RegisterTouchWindowProc = int (*)(HWindow window, std::uint32_t flags);
+using UnregisterTouchWindowProc = int (*)(HWindow window);
+// Writes whether desktop composition is on into *enabled and answers 0. There is no compositor to ask
+// through SDL, so the answer is off.
+using CompositionQueryProc = std::int32_t (*)(std::int32_t* enabled);
+
+// Stands for the 1 ms timer-resolution request; SDL's timers need none. Answers 0.
+std::uint32_t BeginTimerPeriod(std::uint32_t milliseconds);
+
+// Splits a command line into words: blanks separate, double quotes group, backslashes escape quotes.
+std::vector<std::u16string> SplitCommandLine(const char16_t* commandLine);
+
+// The named single-instance mutex, standing on a lock file in the user's runtime folder held with flock:
+// the operating system frees it when the holder ends, even by a crash. The handle is answered even when
+// another process holds the name; GetLastErrorCode is then ERROR_CODE_ALREADY_EXISTS. Null when no lock
+// file can be made.
+HNamedMutex CreateNamedMutex(const char16_t* name, bool initialOwner);
+// Gives up ownership; the name stays taken until the handle is closed or the process ends.
+bool ReleaseNamedMutex(HNamedMutex mutex);
+void CloseNamedMutex(HNamedMutex mutex);
+
+// On a fatal signal (segmentation fault, bus error, illegal instruction, arithmetic fault, abort) the call
+// stack of the faulting thread goes to standard error, then the process ends by that signal.
+void InstallCrashHandler();
+// Writes the call stack of the calling thread to standard error, headed by the reason.
+void WriteStackDump(const char* reason);
+
+} // namespace Tovik::Win32

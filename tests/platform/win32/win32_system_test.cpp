@@ -1,0 +1,194 @@
+// Tests of the Win32 stand-in layer's system services: string resources, the system-module table,
+// accessibility records, command-line splitting, the single-instance lock and the crash handler.
+#include "platform/win32/win32_system.h"
+#include "platform/win32/win32_window.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Win32Test {
+namespace {
+
+using namespace Tovik::Win32;
+
+TEST(Win32StringResources, MissingStringsGiveNothingAndPresentOnesAreTruncated)
+{
+    char16_t buffer[8] = {u'x'};
+    EXPECT_EQ(LoadStringResource(4711, buffer, 8), 0);
+    EXPECT_EQ(buffer[0], 0);
+    AddStringResource(4712, u"Tovik title");
+    EXPECT_EQ(LoadStringResource(4712, buffer, 8), 7);
+    EXPECT_EQ(std::u16string(buffer), u"Tovik t");
+    EXPECT_EQ(LoadStringResource(4712, nullptr, 8), 0);
+}
+
+TEST(Win32SystemModules, FunctionsAreFoundByModuleAndName)
+{
+    const HModule user32 = OpenSystemModule("USER32.DLL");
+    ASSERT_NE(user32, nullptr);
+    for (const char* name : {"SetProcessDPIAware", "CloseTouchInputHandle", "GetTouchInputInfo",
+                             "IsTouchWindow", "RegisterTouchWindow", "UnregisterTouchWindow"})
+        EXPECT_NE(FindSystemFunction(user32, name), nullptr) << name;
+    EXPECT_EQ(FindSystemFunction(user32, "DwmIsCompositionEnabled"), nullptr);
+    EXPECT_EQ(OpenSystemModule("d3d9.dll"), nullptr);
+
+    const HModule dwm = OpenSystemModule("Dwmapi.dll");
+    ASSERT_NE(dwm, nullptr);
+    auto query = reinterpret_cast<CompositionQueryProc>(FindSystemFunction(dwm, "DwmIsCompositionEnabled"));
+    ASSERT_NE(query, nullptr);
+    std::int32_t enabled = 1;
+    EXPECT_EQ(query(&enabled), 0);
+    EXPECT_EQ(enabled, 0);
+    auto dpiAware = reinterpret_cast<SetDpiAwareProc>(FindSystemFunction(user32, "SetProcessDPIAware"));
+    EXPECT_EQ(dpiAware(), 1);
+}
+
+TEST(Win32Accessibility, RecordsNeedTheirSizeAndKeepWhatWasWritten)
+{
+    StickyKeys sticky;
+    ASSERT_TRUE(GetStickyKeys(sticky));
+    StickyKeys changed = sticky;
+    changed.flags &= ~(ACCESS_HOTKEY_ACTIVE | ACCESS_CONFIRM_HOTKEY);
+    ASSERT_TRUE(SetStickyKeys(changed));
+    StickyKeys read;
+    ASSERT_TRUE(GetStickyKeys(read));
+    EXPECT_EQ(read.flags, changed.flags);
+    ASSERT_TRUE(SetStickyKeys(sticky));
+    StickyKeys bad;
+    bad.size = 4;
+    EXPECT_FALSE(GetStickyKeys(bad));
+    EXPECT_EQ(sizeof(StickyKeys), 8u);
+    EXPECT_EQ(sizeof(ToggleKeys), 8u);
+    EXPECT_EQ(sizeof(FilterKeys), 24u);
+    FilterKeys filter;
+    EXPECT_TRUE(GetFilterKeys(filter));
+    ToggleKeys toggle;
+    EXPECT_TRUE(GetToggleKeys(toggle));
+}
+
+TEST(Win32CommandLine, SplitsByBlanksQuotesAndBackslashes)
+{
+    struct Case {
+        const char16_t* line;
+        std::vector<std::u16string> words;
+    };
+    const Case cases[] = {
+        {u"", {}},
+        {u"  game.exe  ", {u"game.exe"}},
+        {u"a \"b c\" d", {u"a", u"b c", u"d"}},
+        {u"a\\\\\"b c\"", {u"a\\b c"}},
+        {u"a\\\"b", {u"a\"b"}},
+        {u"C:\\path\\x", {u"C:\\path\\x"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.line), c.words);
+    EXPECT_TRUE(SplitCommandLine(nullptr).empty());
+}
+
+// A name of this process's own, so parallel test runs do not meet.
+std::u16string UniqueMutexName()
+{
+    std::u16string name = u"TOVIK|test ";
+    for (char c : std::to_string(getpid()))
+        name += static_cast<char16_t>(c);
+    return name;
+}
+
+TEST(Win32NamedMutex, ASecondHolderIsToldTheNameExists)
+{
+    const std::u16string name = UniqueMutexName();
+    HNamedMutex first = CreateNamedMutex(name.c_str(), true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastErrorCode(), ERROR_CODE_NONE);
+    HNamedMutex second = CreateNamedMutex(name.c_str(), true);
+    ASSERT_NE(second, nullptr); // the handle is given all the same
+    EXPECT_EQ(GetLastErrorCode(), ERROR_CODE_ALREADY_EXISTS);
+    EXPECT_FALSE(ReleaseNamedMutex(second));
+    CloseNamedMutex(second);
+    // Releasing ownership keeps the name taken until the handle closes.
+    EXPECT_TRUE(ReleaseNamedMutex(first));
+    HNamedMutex third = CreateNamedMutex(name.c_str(), true);
+    EXPECT_EQ(GetLastErrorCode(), ERROR_CODE_ALREADY_EXISTS);
+    CloseNamedMutex(third);
+    CloseNamedMutex(first);
+    HNamedMutex fourth = CreateNamedMutex(name.c_str(), true);
+    EXPECT_EQ(GetLastErrorCode(), ERROR_CODE_NONE);
+    CloseNamedMutex(fourth);
+}
+
+TEST(Win32NamedMutex, ACrashedHolderFreesTheName)
+{
+    const std::u16string name = UniqueMutexName() + u" crash";
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        HNamedMutex held = CreateNamedMutex(name.c_str(), true);
+        const char ok = held && GetLastErrorCode() == ERROR_CODE_NONE ? 'y' : 'n';
+        if (write(ready[1], &ok, 1) != 1)
+            _exit(2);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(ok, 'y');
+    HNamedMutex refused = CreateNamedMutex(name.c_str(), true);
+    EXPECT_EQ(GetLastErrorCode(), ERROR_CODE_ALREADY_EXISTS);
+    CloseNamedMutex(refused);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    HNamedMutex taken = CreateNamedMutex(name.c_str(), true);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(GetLastErrorCode(), ERROR_CODE_NONE);
+    CloseNamedMutex(taken);
+}
+
+TEST(Win32CrashHandlerDeathTest, AFatalSignalPrintsTheStackAndEndsByTheSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            InstallCrashHandler();
+            raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "Fatal signal 11.*\nCall stack:\n  #00 ");
+    EXPECT_EXIT(
+        {
+            InstallCrashHandler();
+            std::abort();
+        },
+        ::testing::KilledBySignal(SIGABRT), "Call stack:");
+}
+
+TEST(Win32StackDump, WritesTheCallersStack)
+{
+    ::testing::internal::CaptureStderr();
+    WriteStackDump("Exception in frame");
+    const std::string text = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(text.find("Exception in frame\nCall stack:\n  #00 "), std::string::npos) << text;
+}
+
+TEST(Win32MessageBox, WithoutADisplayTheTextGoesToStandardError)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ::testing::internal::CaptureStderr();
+    const int result = ShowMessageBoxUtf8(nullptr, "Data corrupted.", "Error", BOX_ICON_ERROR);
+    const std::string text = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(text.find("Error: Data corrupted."), std::string::npos) << text;
+}
+
+} // namespace
+} // namespace Win32Test
