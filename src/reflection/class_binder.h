@@ -1,0 +1,248 @@
+// How a reflected class is implemented: TOVIK_IMPLEMENT_CLASS makes the class descriptor, the factory and
+// the prototype constructor, and opens the class's binding function, in which one line per field, function
+// and event describes everything the editor and the maps see of the class (docs/reflection.md).
+// Included by the .cpp files of reflected classes only.
+#pragma once
+
+#include "reflection/rtti_class.h"
+#include "reflection/simple_field.h"
+
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
+namespace Tovik {
+
+class CFunctionDef;
+class CTriggerDef;
+
+// Chainable builder calls on one field just added; every call on a refused field does nothing.
+class FieldBuilder {
+public:
+    explicit FieldBuilder(std::shared_ptr<CClassField> field) : m_field(std::move(field)) {}
+
+    FieldBuilder& Flags(uint32_t flags)
+    {
+        if (m_field)
+            m_field->ApplyFlags(flags);
+        return *this;
+    }
+    FieldBuilder& Step(float step)
+    {
+        if (m_field)
+            m_field->SetStep(step);
+        return *this;
+    }
+    FieldBuilder& CharParam(uint8_t value)
+    {
+        if (m_field)
+            m_field->SetCharParam(value);
+        return *this;
+    }
+    FieldBuilder& Description(const std::string& text)
+    {
+        if (m_field)
+            m_field->SetDescription(text);
+        return *this;
+    }
+    FieldBuilder& FileFilter(const std::string& text)
+    {
+        if (m_field)
+            m_field->SetFileFilter(text);
+        return *this;
+    }
+    FieldBuilder& Group(const std::string& text)
+    {
+        if (m_field)
+            m_field->SetGroup(text);
+        return *this;
+    }
+    FieldBuilder& Values(ValueListProviderFn fn)
+    {
+        if (m_field)
+            m_field->SetValueListProvider(fn);
+        return *this;
+    }
+    // Remembers the field so a property-changed handler can recognise it.
+    FieldBuilder& Handle(FieldHandle& handle)
+    {
+        handle.Assign(m_field);
+        return *this;
+    }
+    const std::shared_ptr<CClassField>& Get() const { return m_field; }
+
+private:
+    std::shared_ptr<CClassField> m_field;
+};
+
+namespace BindDetail {
+
+template <class T> struct IsVector : std::false_type {
+};
+template <class E> struct IsVector<std::vector<E>> : std::true_type {
+};
+
+// Byte offset of a member from the object's CRttiClass part, the address the field operations receive.
+template <class T, class M, class Owner> int MemberOffset(M Owner::*member)
+{
+    static_assert(std::is_base_of_v<Owner, T>, "the member belongs to another class");
+    // Any suitably aligned address serves: only the distance between two addresses inside it is used.
+    const T* obj = reinterpret_cast<const T*>(std::uintptr_t(alignof(T)) << 12);
+    const auto* m = reinterpret_cast<const volatile char*>(&(static_cast<const Owner*>(obj)->*member));
+    const auto* base = reinterpret_cast<const volatile char*>(static_cast<const CRttiClass*>(obj));
+    return int(m - base);
+}
+
+bool CheckOffset(const std::string& className, const std::string& fieldName, int offset);
+
+} // namespace BindDetail
+
+// The binding function's view of its class: adds fields, functions and events in registration order.
+template <class T> class ClassBinder {
+public:
+    explicit ClassBinder(const std::shared_ptr<CClassTypeInfo>& cls) : m_class(cls) {}
+    ~ClassBinder()
+    {
+        if (m_groupSet)
+            CClassTypeInfo::SetDefaultGroup(std::string());
+    }
+    ClassBinder(const ClassBinder&) = delete;
+    ClassBinder& operator=(const ClassBinder&) = delete;
+
+    // The group given to the following fields that name none.
+    void Group(const std::string& group)
+    {
+        CClassTypeInfo::SetDefaultGroup(group);
+        m_groupSet = true;
+    }
+
+    // A member field: a simple value, a reference, or a std::vector of them.
+    template <class M, class Owner>
+    FieldBuilder Field(const std::string& name, M Owner::*member, uint32_t flags = 0)
+    {
+        int offset = BindDetail::MemberOffset<T>(member);
+        if (!BindDetail::CheckOffset(m_class->GetName(), name, offset))
+            return FieldBuilder(nullptr);
+        if constexpr (BindDetail::IsVector<M>::value)
+            return Add(MakeVectorField<typename M::value_type>(name, std::string(), offset), flags);
+        else
+            return Add(MakeSimpleField(static_cast<const M*>(nullptr), std::string(), name, offset, 0),
+                       flags);
+    }
+
+    // A bool presenting the bits of mask in the object word (saved whole in the object's binary header).
+    FieldBuilder Flag(const std::string& name, uint32_t mask, uint32_t flags = 0)
+    {
+        return Add(MakeFlagField(nullptr, std::string(), name, CRttiClass::GetObjectWordOffset(), 0, mask),
+                   flags);
+    }
+
+    // A vec2 inside a structure that the object reaches through a pointer member.
+    template <class S, class Owner>
+    FieldBuilder Indirect(const std::string& name, S* Owner::*pointer, vec2 S::*member, uint32_t flags = 0)
+    {
+        int offset = BindDetail::MemberOffset<T>(pointer);
+        const S* s = reinterpret_cast<const S*>(std::uintptr_t(alignof(S)) << 12);
+        int sub = int(reinterpret_cast<const char*>(&(s->*member)) - reinterpret_cast<const char*>(s));
+        if (!BindDetail::CheckOffset(m_class->GetName(), name, offset) ||
+            !BindDetail::CheckOffset(m_class->GetName(), name, sub))
+            return FieldBuilder(nullptr);
+        return Add(MakeIndirectVec2Field(std::string(), name, offset, sub), flags);
+    }
+
+    // An event slot "Events.<name>" to which actions are attached.
+    FieldBuilder EventSlot(const std::string& name, uint32_t flags = 0)
+    {
+        return Add(MakeEventField("Events", name), flags | FIELD_EVENT_SLOT);
+    }
+
+    // Any field descriptor: flags are applied before and after the class takes it, since the string kinds
+    // (file name, font name) can only be given once the member type is known.
+    FieldBuilder Add(const std::shared_ptr<CClassField>& field, uint32_t flags = 0)
+    {
+        if (!field)
+            return FieldBuilder(nullptr);
+        field->ApplyFlags(flags);
+        auto added = m_class->AddField(field);
+        if (added)
+            added->ApplyFlags(flags);
+        return FieldBuilder(added);
+    }
+
+    // Published functions and events, made by the function and event templates.
+    bool Function(const std::shared_ptr<CFunctionDef>& def) { return m_class->AddFunction(def); }
+    std::shared_ptr<CTriggerDef> Event(const std::shared_ptr<CTriggerDef>& def)
+    {
+        return m_class->AddTrigger(def);
+    }
+
+    const std::shared_ptr<CClassTypeInfo>& Class() const { return m_class; }
+
+private:
+    std::shared_ptr<CClassTypeInfo> m_class;
+    bool m_groupSet = false;
+};
+
+namespace BindDetail {
+
+template <class T> bool SetBaseRoutine(const std::shared_ptr<CClassTypeInfo>& cls)
+{
+    if constexpr (!std::is_same_v<T, CRttiClass>)
+        cls->SetBaseClass(T::Super::GetStaticClass());
+    return true;
+}
+
+template <class T> bool FieldRoutine(const std::shared_ptr<CClassTypeInfo>& cls)
+{
+    ClassBinder<T> binder(cls);
+    T::BindClass(binder);
+    return true;
+}
+
+template <class T>
+void CreateObject(std::shared_ptr<CRttiClass>& out, const ZULL_GUID& key, const std::string& name)
+{
+    // The deleter holds the descriptor, so an object that outlives the registry at exit still finds it.
+    std::shared_ptr<T> p(new T(), [cls = T::GetStaticClass()](T* object) {
+        delete object;
+        cls->ReleaseInstance();
+    });
+    p->InitCreated(p, key, name);
+    out = std::move(p);
+}
+
+template <class T> CRttiClass* ConstructInPlace(void* memory)
+{
+    return memory ? new (memory) T() : nullptr;
+}
+
+} // namespace BindDetail
+
+// The descriptor of class T; abstract classes get no factory.
+template <class T> std::shared_ptr<CClassTypeInfo> MakeClassDescriptor(const char* name, uint32_t classFlags)
+{
+    static_assert(sizeof(T) < 65536, "object sizes are 16-bit");
+    static const SClassRoutines routines = {&BindDetail::SetBaseRoutine<T>, &BindDetail::FieldRoutine<T>};
+    if constexpr (std::is_abstract_v<T>)
+        return MakeClassTypeInfo(name, uint16_t(sizeof(T)), nullptr, nullptr, &routines, classFlags);
+    else
+        return MakeClassTypeInfo(name, uint16_t(sizeof(T)), &BindDetail::CreateObject<T>,
+                                 &BindDetail::ConstructInPlace<T>, &routines, classFlags);
+}
+
+} // namespace Tovik
+
+// TOVIK_IMPLEMENT_CLASS(CClass, classFlags) { bind.Field(...); ... }
+// In the class's .cpp, inside namespace Tovik. The block that follows is the binding function.
+#define TOVIK_IMPLEMENT_CLASS(Class, classFlags)                                                             \
+    const std::shared_ptr<::Tovik::CClassTypeInfo>& Class::GetStaticClass()                                  \
+    {                                                                                                        \
+        static const std::shared_ptr<::Tovik::CClassTypeInfo> s_class =                                      \
+            ::Tovik::MakeClassDescriptor<Class>(#Class, (classFlags));                                       \
+        return s_class;                                                                                      \
+    }                                                                                                        \
+    std::shared_ptr<::Tovik::CClassTypeInfo> Class::GetClass() const                                         \
+    {                                                                                                        \
+        return GetStaticClass();                                                                             \
+    }                                                                                                        \
+    void Class::BindClass([[maybe_unused]] ::Tovik::ClassBinder<Class>& bind)

@@ -1,0 +1,42 @@
+// The untyped half of persistent references: the cache test against the alive bit, the registry lookup,
+// taking a key from an object, and key remapping for objects loaded as copies.
+#include "reflection/reference_ptr.h"
+
+#include "core/object_registry.h"
+#include "reflection/rtti_class.h"
+
+namespace Tovik {
+
+ZULL_GUID RemapGuid(const GuidRemapMap& map, const ZULL_GUID& key)
+{
+    auto it = map.find(key);
+    return it == map.end() ? key : it->second;
+}
+
+std::shared_ptr<CRttiClass> base_reference_ptr::LockCache()
+{
+    std::shared_ptr<CRttiClass> p = m_cache.lock();
+    if (p && !p->IsAlive()) {
+        p.reset();
+        m_cache.reset();
+    }
+    return p;
+}
+
+std::shared_ptr<CRttiClass> base_reference_ptr::LookUp() const
+{
+    return ObjectRegistry::Find(m_key);
+}
+
+void base_reference_ptr::SetFromObject(const std::shared_ptr<CRttiClass>& object, bool requireAlive)
+{
+    if (!object || (requireAlive && !object->IsAlive())) {
+        m_key = GetNullGuid();
+        m_cache.reset();
+        return;
+    }
+    m_cache = object;
+    m_key = *object->GetGuid();
+}
+
+} // namespace Tovik

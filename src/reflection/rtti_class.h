@@ -1,0 +1,178 @@
+// CRttiClass: the base of every reflected object: its key, weak self pointer, flag bits and object word,
+// access to its class descriptor (fields, functions, events) and the kind tests. The interface chain below
+// it carries the hierarchy operations, which the hierarchy object fills in.
+#pragma once
+
+#include "core/guid.h"
+#include "reflection/type_info.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class IHierarchy;
+class IHierarchyObject;
+class CTrigger;
+template <class T> class ClassBinder;
+
+// TOVIK_CLASS(CClass, CBase): the one line a reflected class carries in its header, first in its body.
+// The class's .cpp implements it with TOVIK_IMPLEMENT_CLASS (reflection/class_binder.h).
+#define TOVIK_CLASS(Class, Base)                                                                             \
+public:                                                                                                      \
+    using Super = Base;                                                                                      \
+    static const std::shared_ptr<::Tovik::CClassTypeInfo>& GetStaticClass();                                 \
+    std::shared_ptr<::Tovik::CClassTypeInfo> GetClass() const override;                                      \
+    static void BindClass(::Tovik::ClassBinder<Class>& bind);                                                \
+                                                                                                             \
+private:
+
+// The property operations of an object.
+class IProperties {
+public:
+    virtual ~IProperties() = default;
+    virtual const ZULL_GUID* GetGuid() const = 0;
+    virtual unsigned GetPropertyCount() const = 0;
+    virtual int GetPropertyKind(unsigned index) const = 0;
+};
+
+// The schema operations: class name, published functions and events, the class descriptor.
+class ISchema : public IProperties {
+public:
+    virtual const std::string& GetName() const = 0;
+    virtual const std::string& GetClassName() const = 0;
+    virtual unsigned GetFunctionCount() const = 0;
+    virtual std::shared_ptr<CFunctionDef> GetFunction(unsigned index) const = 0;
+    virtual std::shared_ptr<CFunctionDef> FindFunction(std::string_view name) const = 0;
+    virtual std::shared_ptr<CFunctionDef> FindFunction(std::string_view name,
+                                                       const std::shared_ptr<CFunctionType>& type) const = 0;
+    virtual unsigned GetTriggerDefCount() const = 0;
+    virtual std::shared_ptr<CTriggerDef> GetTriggerDef(unsigned index) const = 0;
+    virtual bool ListFunctionsOfType(const std::shared_ptr<CFunctionType>& type,
+                                     std::vector<std::string>& names) const = 0;
+    virtual bool ListFunctionsForTriggerDef(const std::shared_ptr<CTriggerDef>& def,
+                                            std::vector<std::string>& names) const = 0;
+    virtual bool ListTriggersForFunction(const std::shared_ptr<CFunctionDef>& def,
+                                         std::vector<std::string>& names) const = 0;
+    virtual std::shared_ptr<CClassTypeInfo> GetClass() const = 0;
+    virtual bool HasPropertyGroup(std::string_view group) const = 0;
+};
+
+// The operations every object answers; the hierarchy object (and the classes below it) fill in the
+// hierarchy ones and add more of their own.
+class IHierarchyObject : public ISchema {
+public:
+    virtual std::shared_ptr<IHierarchy> GetHierarchy() const = 0;
+    virtual bool SetName(const std::string& name) = 0;
+    virtual std::string GetFullName() const = 0;
+    virtual std::shared_ptr<IHierarchyObject> GetParent() const = 0;
+    virtual unsigned GetChildCount() const = 0;
+    virtual std::shared_ptr<IHierarchyObject> GetChild(unsigned index) const = 0;
+    virtual bool IsAlive() const = 0;
+    virtual void SetHidden(bool hidden) = 0;
+    virtual bool IsHidden() const = 0;
+    virtual bool IsKindOf(const std::shared_ptr<CClassTypeInfo>& cls) const = 0;
+    virtual bool IsClass(const std::shared_ptr<CClassTypeInfo>& cls) const = 0;
+    virtual bool FireEvent(const std::string& eventName) = 0;
+    virtual void Update(float seconds) = 0;
+    virtual void SetNameRaw(const std::string& name) = 0;
+};
+
+// Empty answers for the hierarchy operations of objects that are not hierarchy objects.
+class CNullImplClass : public IHierarchyObject {
+public:
+    std::shared_ptr<IHierarchy> GetHierarchy() const override { return nullptr; }
+    bool SetName(const std::string&) override { return false; }
+    std::string GetFullName() const override { return std::string(); }
+    std::shared_ptr<IHierarchyObject> GetParent() const override { return nullptr; }
+    unsigned GetChildCount() const override { return 0; }
+    std::shared_ptr<IHierarchyObject> GetChild(unsigned) const override { return nullptr; }
+    bool FireEvent(const std::string&) override { return false; }
+    void Update(float) override {}
+    void SetNameRaw(const std::string&) override {}
+};
+
+// Bits of the object's flag word.
+enum ERttiFlag : uint32_t {
+    RTTI_ALIVE = 0x1,
+    RTTI_HIDDEN = 0x2,
+};
+
+class CRttiClass : public CNullImplClass {
+public:
+    CRttiClass();
+    ~CRttiClass() override;
+    CRttiClass(const CRttiClass&) = delete;
+    CRttiClass& operator=(const CRttiClass&) = delete;
+
+    using Super = CNullImplClass;
+    static const std::shared_ptr<CClassTypeInfo>& GetStaticClass();
+    static void BindClass(ClassBinder<CRttiClass>& bind);
+    static std::shared_ptr<CRttiClass> Create(const ZULL_GUID& key, const std::string& name);
+
+    // IProperties
+    const ZULL_GUID* GetGuid() const override { return &m_key; }
+    unsigned GetPropertyCount() const override;
+    int GetPropertyKind(unsigned index) const override;
+
+    // ISchema
+    const std::string& GetName() const override;
+    const std::string& GetClassName() const override;
+    unsigned GetFunctionCount() const override;
+    std::shared_ptr<CFunctionDef> GetFunction(unsigned index) const override;
+    std::shared_ptr<CFunctionDef> FindFunction(std::string_view name) const override;
+    std::shared_ptr<CFunctionDef> FindFunction(std::string_view name,
+                                               const std::shared_ptr<CFunctionType>& type) const override;
+    unsigned GetTriggerDefCount() const override;
+    std::shared_ptr<CTriggerDef> GetTriggerDef(unsigned index) const override;
+    bool ListFunctionsOfType(const std::shared_ptr<CFunctionType>& type,
+                             std::vector<std::string>& names) const override;
+    bool ListFunctionsForTriggerDef(const std::shared_ptr<CTriggerDef>& def,
+                                    std::vector<std::string>& names) const override;
+    bool ListTriggersForFunction(const std::shared_ptr<CFunctionDef>& def,
+                                 std::vector<std::string>& names) const override;
+    std::shared_ptr<CClassTypeInfo> GetClass() const override;
+    bool HasPropertyGroup(std::string_view group) const override;
+
+    // Flags and kind tests.
+    bool IsAlive() const override { return (m_flags & RTTI_ALIVE) != 0; }
+    void SetHidden(bool hidden) override { SetFlagBits(RTTI_HIDDEN, hidden); }
+    bool IsHidden() const override { return (m_flags & RTTI_HIDDEN) != 0; }
+    bool IsKindOf(const std::shared_ptr<CClassTypeInfo>& cls) const override;
+    bool IsClass(const std::shared_ptr<CClassTypeInfo>& cls) const override;
+
+    void SetFlagBits(uint32_t mask, bool on)
+    {
+        if (on)
+            m_flags |= mask;
+        else
+            m_flags &= ~mask;
+    }
+    void ClearFlagBits(uint32_t mask) { m_flags &= ~mask; }
+    uint32_t GetFlags() const { return m_flags; }
+
+    // The word that the binary header saves; the flag fields of derived classes live in it.
+    uint32_t GetObjectWord() const { return m_objectWord; }
+    void SetObjectWord(uint32_t word) { m_objectWord = word; }
+    static uint16_t GetObjectWordOffset();
+
+    // The object's own shared pointer; empty when it was not made by its class factory or is going away.
+    std::shared_ptr<CRttiClass> GetSelf() const { return m_self.lock(); }
+
+    // Called by the class factories right after the object is owned by a shared pointer.
+    void InitCreated(const std::shared_ptr<CRttiClass>& self, const ZULL_GUID& key, const std::string& name);
+    void SetGuid(const ZULL_GUID& key) { m_key = key; }
+
+private:
+    std::weak_ptr<CRttiClass> m_self;
+    ZULL_GUID m_key;
+    uint32_t m_objectWord = 0;
+    std::shared_ptr<CTrigger> m_triggers; // the event instances, newest first
+    uint32_t m_flags = 0;
+};
+
+// The engine-wide shared empty string.
+const std::string& EmptyString();
+
+} // namespace Tovik

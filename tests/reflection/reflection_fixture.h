@@ -1,0 +1,20 @@
+// Brings the registry up once for the reflection tests: the engine's classes and the example classes.
+#pragma once
+
+#include "example_class.h"
+#include "reflection/register_classes.h"
+#include "reflection/type_info.h"
+
+namespace TovikTest {
+
+inline void InitReflectionOnce()
+{
+    static bool done = [] {
+        Tovik::RegisterEngineClasses();
+        Tovik::RegisterExampleClasses();
+        return Tovik::InitializeReflection();
+    }();
+    (void)done;
+}
+
+} // namespace TovikTest
