@@ -1,0 +1,637 @@
+// The in-place XML tokenizer, its attribute map, the pull cursor over its tokens and the parser factory.
+#include "core/log.h"
+#include "core/xml.h"
+#include "filesystem/stream.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Tovik {
+namespace {
+
+// The largest document the tokenizer takes into memory (1 GiB); a bigger count marks a damaged length.
+constexpr unsigned kMaxXmlDocumentSize = 0x40000000u;
+// Zero bytes kept after the document in the buffer.
+constexpr std::size_t kPadding = 8;
+
+inline bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+inline char* FindByte(char* from, char* end, char c)
+{
+    return static_cast<char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+}
+
+// Scans eight bytes at a time. The buffer holds eight zero bytes after the document, so a load that
+// starts at or before its end stays inside the buffer.
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+inline std::uint64_t Load8(const char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+inline std::uint64_t Spread(char c)
+{
+    return kOnes * static_cast<unsigned char>(c);
+}
+
+// High bit set in each byte that is zero; exact for the lowest such byte, which is all the scans use.
+inline std::uint64_t ZeroBytes(std::uint64_t v)
+{
+    return (v - kOnes) & ~v & kHighs;
+}
+
+// The same for bytes up to 0x20 (blanks).
+inline std::uint64_t BlankBytes(std::uint64_t v)
+{
+    return (v - Spread(0x21)) & ~v & kHighs;
+}
+
+inline int FirstByte(std::uint64_t mask)
+{
+    return __builtin_ctzll(mask) >> 3;
+}
+
+// The first byte at or after p that is a blank, '/' or '>' (an element name's end).
+inline char* ScanName(char* p)
+{
+    const std::uint64_t slash = Spread('/'), gt = Spread('>');
+    for (;; p += 8) {
+        const std::uint64_t v = Load8(p);
+        const std::uint64_t m = BlankBytes(v) | ZeroBytes(v ^ slash) | ZeroBytes(v ^ gt);
+        if (m)
+            return p + FirstByte(m);
+    }
+}
+
+// The first byte at or after p that is a blank or '=' (an attribute name's end).
+inline char* ScanAttributeName(char* p)
+{
+    const std::uint64_t eq = Spread('=');
+    for (;; p += 8) {
+        const std::uint64_t v = Load8(p);
+        const std::uint64_t m = BlankBytes(v) | ZeroBytes(v ^ eq);
+        if (m)
+            return p + FirstByte(m);
+    }
+}
+
+// The same for a byte that is usually near: the first bytes are tried in place before the library search;
+// end may lie anywhere up to the end of the document.
+inline char* FindNearByte(char* from, char* end, char c)
+{
+    const std::uint64_t pattern = Spread(c);
+    char* p = from;
+    for (int i = 0; i < 4 && p < end; ++i, p += 8) {
+        const std::uint64_t m = ZeroBytes(Load8(p) ^ pattern);
+        if (m) {
+            char* found = p + FirstByte(m);
+            return found < end ? found : nullptr;
+        }
+    }
+    return p < end ? FindByte(p, end, c) : nullptr;
+}
+
+// Finds the closing byte c of a text or value; sets amp when an '&' lies before it. A zero byte inside
+// the document is passed over; the zero bytes after it end the scan.
+inline char* FindEndOrAmpersand(char* p, char* end, char c, bool& amp)
+{
+    const std::uint64_t close = Spread(c), ampersands = Spread('&');
+    for (;;) {
+        for (;; p += 8) {
+            const std::uint64_t v = Load8(p);
+            const std::uint64_t m = ZeroBytes(v) | ZeroBytes(v ^ close) | ZeroBytes(v ^ ampersands);
+            if (m) {
+                p += FirstByte(m);
+                break;
+            }
+        }
+        const char b = *p;
+        if (b == c)
+            return p;
+        if (b == '&') {
+            amp = true;
+            return FindByte(p, end, c);
+        }
+        if (p == end)
+            return nullptr;
+        ++p; // a zero byte inside the document
+    }
+}
+
+// Writes the UTF-8 form of a code point; returns the bytes written (1 to 4).
+int EncodeUtf8(unsigned cp, char* out)
+{
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+// Reads a numeric character reference "&#NN;" or "&#xHH;" starting at in (on the '&'). On success writes
+// its UTF-8 bytes to out and returns the length of the reference; 0 when it is not a valid reference.
+std::size_t DecodeNumericReference(const char* in, const char* end, char* out, int& written)
+{
+    const char* p = in + 2;
+    bool hex = false;
+    if (p < end && *p == 'x') {
+        hex = true;
+        ++p;
+    }
+    const char* digits = p;
+    unsigned cp = 0;
+    for (; p < end && *p != ';'; ++p) {
+        unsigned d;
+        const char c = *p;
+        if (c >= '0' && c <= '9')
+            d = static_cast<unsigned>(c - '0');
+        else if (hex && c >= 'a' && c <= 'f')
+            d = static_cast<unsigned>(c - 'a' + 10);
+        else if (hex && c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return 0;
+        cp = cp * (hex ? 16u : 10u) + d;
+        if (cp > 0x10FFFF)
+            return 0;
+    }
+    if (p == end || p == digits)
+        return 0;
+    if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    written = EncodeUtf8(cp, out);
+    return static_cast<std::size_t>(p + 1 - in);
+}
+
+// Decodes the five standard entities and numeric references of [begin, end) in place and returns the new
+// end. Any other '&' sequence stays as it stands. The decoded form is never longer than the encoded one.
+char* DecodeEntities(char* begin, char* end)
+{
+    char* in = FindByte(begin, end, '&');
+    if (!in)
+        return end;
+    char* out = in;
+    while (in < end) {
+        if (*in != '&') {
+            *out++ = *in++;
+            continue;
+        }
+        const std::size_t left = static_cast<std::size_t>(end - in);
+        struct Entity {
+            const char* text;
+            std::size_t length;
+            char value;
+        };
+        static const Entity kEntities[] = {
+            {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
+        };
+        bool done = false;
+        for (const Entity& e : kEntities) {
+            if (left >= e.length && in[1] == e.text[1] && std::memcmp(in, e.text, e.length) == 0) {
+                *out++ = e.value;
+                in += e.length;
+                done = true;
+                break;
+            }
+        }
+        if (!done && left >= 4 && in[1] == '#') {
+            char bytes[4];
+            int written = 0;
+            const std::size_t used = DecodeNumericReference(in, end, bytes, written);
+            if (used) {
+                std::memcpy(out, bytes, static_cast<std::size_t>(written));
+                out += written;
+                in += used;
+                done = true;
+            }
+        }
+        if (!done)
+            *out++ = *in++;
+    }
+    return out;
+}
+
+} // namespace
+
+// ---- CXmlAttributeMap ----
+
+CXmlAttributeMap::const_iterator CXmlAttributeMap::find(const char* name) const
+{
+    auto it =
+        std::lower_bound(m_items.begin(), m_items.end(), name, [](const value_type& item, const char* key) {
+            return LessCString()(item.first, key);
+        });
+    return it != m_items.end() && std::strcmp(it->first, name) == 0 ? it : m_items.end();
+}
+
+CXmlAttributeMap::iterator CXmlAttributeMap::find(const char* name)
+{
+    auto it =
+        std::lower_bound(m_items.begin(), m_items.end(), name, [](const value_type& item, const char* key) {
+            return LessCString()(item.first, key);
+        });
+    return it != m_items.end() && std::strcmp(it->first, name) == 0 ? it : m_items.end();
+}
+
+bool CXmlAttributeMap::InsertInOrder(const char* name, const char* value)
+{
+    // Tags list few attributes: search from the back.
+    auto it = m_items.end();
+    while (it != m_items.begin()) {
+        const char* other = (it - 1)->first;
+        const int c = other[0] != name[0]
+                          ? static_cast<unsigned char>(other[0]) - static_cast<unsigned char>(name[0])
+                          : std::strcmp(other, name);
+        if (c == 0)
+            return false;
+        if (c < 0)
+            break;
+        --it;
+    }
+    // Shift the greater items up by one by hand: there are few of them.
+    const std::size_t at = static_cast<std::size_t>(it - m_items.begin());
+    m_items.emplace_back();
+    for (std::size_t i = m_items.size() - 1; i > at; --i)
+        m_items[i] = m_items[i - 1];
+    m_items[at] = value_type(name, value);
+    return true;
+}
+
+// ---- CXMLSaxParser ----
+
+CXMLSaxParser::~CXMLSaxParser() = default;
+
+bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned count)
+{
+    if (m_tree) {
+        TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open",
+                  "%s: a tree still borrows the texts of this document", m_sourceName.c_str());
+        return false;
+    }
+    m_buffer.reset();
+    m_end = m_cursor = nullptr;
+    m_sourceName.clear();
+    m_savedName = "";
+    m_state = 0;
+    m_afterText = false;
+    m_error = false;
+    if (!stream) {
+        TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open", "no stream to read an XML document from");
+        return false;
+    }
+    const unsigned size = stream->GetSize();
+    const unsigned position = stream->Tell();
+    const unsigned left = position <= size ? size - position : 0;
+    const unsigned n = count ? count : left;
+    const std::string& name = stream->GetName();
+    if (n == 0) {
+        TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open", "%s: empty XML document", name.c_str());
+        return false;
+    }
+    if (n > left || n > kMaxXmlDocumentSize) {
+        TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open",
+                  "%s: XML document of %u bytes at offset %u exceeds the %u bytes left in the stream",
+                  name.c_str(), n, position, left);
+        return false;
+    }
+    // Zero bytes after the document end every scan at the end of the buffer at the latest.
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(std::size_t(n) + kPadding);
+    std::memset(buffer.get() + n, 0, kPadding);
+    const unsigned got = stream->Read(buffer.get(), n);
+    if (got < n) {
+        TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open",
+                  "%s: only %u of %u bytes of the XML document could be read", name.c_str(), got, n);
+        return false;
+    }
+    m_buffer = std::move(buffer);
+    m_cursor = m_buffer.get();
+    m_end = m_cursor + n;
+    m_sourceName = name;
+    return true;
+}
+
+char* CXMLSaxParser::FailAt(const char* what, const char* at)
+{
+    Fail(what, at);
+    return nullptr;
+}
+
+bool CXMLSaxParser::Fail(const char* what, const char* at)
+{
+    m_error = true;
+    TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::ReadToken", "%s: %s at offset %td", m_sourceName.c_str(), what,
+              at - m_buffer.get());
+    m_cursor = m_end;
+    return false;
+}
+
+bool CXMLSaxParser::ReadToken(SXmlToken& token)
+{
+    token.kind = XML_TOKEN_NONE;
+    token.name = nullptr;
+    token.text = nullptr;
+    token.attributes.clear();
+    if (!m_buffer || m_error)
+        return false;
+    switch (m_state) {
+    case 1:
+        return ReadCloseTag(token);
+    case 2:
+        return ReadText(token);
+    default:
+        return ReadMarkup(token);
+    }
+}
+
+bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
+{
+    for (;;) {
+        char* lt = FindNearByte(m_cursor, m_end, '<');
+        if (m_afterText) {
+            // The tag that follows a text is passed over, but it must still end inside the document.
+            m_afterText = false;
+            char* limit = lt ? lt : m_end;
+            if (!FindNearByte(m_cursor, limit, '>') && (!lt || !FindByte(lt, m_end, '>')))
+                return Fail("document ends inside a tag", m_cursor);
+        }
+        if (!lt) {
+            m_cursor = m_end;
+            return false;
+        }
+        m_cursor = lt + 1;
+        if (m_cursor == m_end)
+            return Fail("document ends inside a tag", lt);
+        const char c = *m_cursor;
+        if (c == '?') {
+            char* gt = FindByte(m_cursor + 1, m_end, '>');
+            if (!gt)
+                return Fail("document ends inside a declaration", lt);
+            m_cursor = gt + 1;
+            continue;
+        }
+        if (c == '!') {
+            ++m_cursor;
+            if (m_cursor == m_end)
+                return Fail("document ends inside a comment", lt);
+            const char d = *m_cursor++;
+            if (d == '[') {
+                char* gt = FindByte(m_cursor, m_end, '>');
+                if (!gt)
+                    return Fail("document ends inside a bracketed section", lt);
+                m_cursor = gt + 1;
+                continue;
+            }
+            // A comment runs to the first "-->" that matches from a fresh start; a mismatching byte is not
+            // retried as a new first '-'.
+            static const char kClose[3] = {'-', '-', '>'};
+            int matched = 0;
+            while (m_cursor < m_end && matched < 3) {
+                if (*m_cursor++ == kClose[matched])
+                    ++matched;
+                else
+                    matched = 0;
+            }
+            if (matched < 3)
+                return Fail("document ends inside a comment", lt);
+            continue;
+        }
+        if (c == '/') {
+            ++m_cursor;
+            return ReadCloseTag(token);
+        }
+
+        // An opening tag.
+        token.kind = XML_TOKEN_OPEN;
+        token.name = m_cursor;
+        char* p = m_cursor;
+        p = ScanName(p);
+        if (p == m_end)
+            return Fail("document ends inside a tag", lt);
+        const char delimiter = *p;
+        *p = 0;
+        m_cursor = p + 1;
+        if (delimiter == '>') {
+            m_state = 2;
+            return true;
+        }
+        if (delimiter == '/') {
+            m_savedName = token.name;
+            m_state = 1;
+            return true;
+        }
+        char* const end = m_end;
+        p = m_cursor;
+        for (;;) {
+            while (p < end && IsBlank(*p))
+                ++p;
+            if (p == end)
+                return Fail("document ends inside a tag", lt);
+            const char b = *p;
+            if (b == '>') {
+                m_cursor = p + 1;
+                m_state = 2;
+                return true;
+            }
+            if (b == '/') {
+                m_cursor = p + 1;
+                m_savedName = token.name;
+                m_state = 1;
+                return true;
+            }
+            p = ReadAttribute(p, token);
+            if (!p)
+                return false;
+        }
+    }
+}
+
+char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
+{
+    char* const end = m_end;
+    char* name = p;
+    p = ScanAttributeName(p);
+    if (p == end)
+        return FailAt("document ends inside a tag", name);
+    const char delimiter = *p;
+    *p++ = 0;
+    if (delimiter != '=') {
+        while (p < end && IsBlank(*p))
+            ++p;
+        if (p == end)
+            return FailAt("document ends inside a tag", name);
+        if (*p != '=')
+            return FailAt("attribute without '='", name);
+        ++p;
+    }
+    while (p < end && IsBlank(*p))
+        ++p;
+    if (p == end)
+        return FailAt("document ends inside a tag", name);
+    const char quote = *p;
+    if (quote != '"' && quote != '\'')
+        return FailAt("attribute value without quotes", name);
+    char* value = ++p;
+    bool amp = false;
+    char* close = FindEndOrAmpersand(value, end, quote, amp);
+    if (!close)
+        return FailAt("unterminated attribute value", name);
+    *(amp ? DecodeEntities(value, close) : close) = 0;
+    token.attributes.insert(name, value);
+    return close + 1;
+}
+
+bool CXMLSaxParser::ReadCloseTag(SXmlToken& token)
+{
+    char* start = m_cursor;
+    char* gt = FindByte(start, m_end, '>');
+    if (!gt)
+        return Fail("document ends inside a closing tag", start);
+    *gt = 0;
+    m_cursor = gt + 1;
+    token.kind = XML_TOKEN_CLOSE;
+    token.name = gt == start && m_savedName ? m_savedName : start;
+    m_state = 0;
+    return true;
+}
+
+bool CXMLSaxParser::ReadText(SXmlToken& token)
+{
+    char* start = m_cursor;
+    char* p = start;
+    while (p < m_end && IsBlank(*p))
+        ++p;
+    if (p == m_end || *p == '<') {
+        // Blanks between tags form no token.
+        m_cursor = p;
+        m_state = 0;
+        return ReadMarkup(token);
+    }
+    bool amp = false;
+    char* lt = FindEndOrAmpersand(p, m_end, '<', amp);
+    if (!lt)
+        return Fail("document ends inside a text", start);
+    *(amp ? DecodeEntities(start, lt) : lt) = 0;
+    m_cursor = lt + 1;
+    m_state = 0;
+    m_afterText = true;
+    token.kind = XML_TOKEN_TEXT;
+    token.text = start;
+    return true;
+}
+
+// ---- CXMLSaxReader ----
+
+bool CXMLSaxReader::Open(const std::shared_ptr<CXMLSaxParser>& parser)
+{
+    m_parser = parser;
+    if (!m_parser)
+        return false;
+    return Next();
+}
+
+bool CXMLSaxReader::Next()
+{
+    const bool ok = m_parser && m_parser->ReadToken(m_token);
+    if (!m_parser) {
+        m_token.kind = XML_TOKEN_NONE;
+        m_token.name = m_token.text = nullptr;
+        m_token.attributes.clear();
+    }
+    m_atEnd = !ok;
+    return ok;
+}
+
+bool CXMLSaxReader::Matches(unsigned kind, const char* name) const
+{
+    if (m_token.kind != kind)
+        return false;
+    return !name || std::strcmp(m_token.name ? m_token.name : "", name) == 0;
+}
+
+bool CXMLSaxReader::IsAt(unsigned kind, const char* name, bool advance)
+{
+    if (!Matches(kind, name))
+        return false;
+    if (advance)
+        Next();
+    return !m_atEnd;
+}
+
+bool CXMLSaxReader::SkipElement()
+{
+    const unsigned kind = m_token.kind;
+    if (kind == XML_TOKEN_CLOSE || kind == XML_TOKEN_TEXT)
+        return Next();
+    if (kind != XML_TOKEN_OPEN)
+        return false;
+    // The names of the elements being skipped, innermost last (kept here rather than on the call stack,
+    // so a deeply nested document cannot exhaust it).
+    std::vector<const char*> open;
+    open.push_back(m_token.name);
+    if (!Next())
+        return false;
+    for (;;) {
+        if (m_token.kind == XML_TOKEN_TEXT ||
+            (m_token.kind == XML_TOKEN_CLOSE && std::strcmp(m_token.name, open.back()) == 0)) {
+            const bool ok = Next();
+            open.pop_back();
+            if (open.empty() || !ok)
+                return ok;
+        } else if (m_token.kind == XML_TOKEN_CLOSE) {
+            if (!Next())
+                return false;
+        } else if (m_token.kind == XML_TOKEN_OPEN) {
+            open.push_back(m_token.name);
+            if (!Next())
+                return false;
+        } else {
+            return false;
+        }
+    }
+}
+
+bool CXMLSaxReader::SkipTo(unsigned kind, const char* name, bool advance)
+{
+    for (;;) {
+        if (Matches(kind, name)) {
+            if (advance)
+                Next();
+            if (!m_atEnd)
+                return true;
+        }
+        if (!SkipElement() || m_atEnd)
+            return false;
+    }
+}
+
+std::shared_ptr<CXMLSaxParser> ParseXml(const std::shared_ptr<IStreamReader>& stream)
+{
+    auto parser = std::make_shared<CXMLSaxParser>();
+    if (!parser->Open(stream, 0))
+        return nullptr;
+    return parser;
+}
+
+} // namespace Tovik

@@ -1,0 +1,138 @@
+// Tests of damaged and truncated XML: every failure is logged and gives an empty result, never a read
+// outside the document buffer (these tests are meant to run under AddressSanitizer as well).
+#include "core/xml_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovik;
+using TovikTest::ParseXmlText;
+using TovikTest::XmlLogCounter;
+using TovikTest::XmlStream;
+
+namespace {
+
+// Loads the text from an exactly sized heap buffer, so a read past its end is caught by the sanitizer.
+std::shared_ptr<IXMLNode> LoadExact(const std::string& text)
+{
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    auto stream = std::make_shared<CMemoryStreamReader>(bytes, "cut.xml");
+    return LoadXml(stream);
+}
+
+bool IsEmpty(const std::shared_ptr<IXMLNode>& node)
+{
+    return node && node->GetName()[0] == 0 && node->HasNoValue() && node->GetChildCount() == 0 &&
+           !node->HasAttribute("a");
+}
+
+} // namespace
+
+TEST(XmlDamaged, UnreadableConstructsGiveAnEmptyNodeAndAnError)
+{
+    const char* documents[] = {
+        "",                        // nothing at all
+        "   \n",                   // no element
+        "<?xml version=\"1.0\"?>", // no element
+        "<a x=1/>",                // value without quotes
+        "<a x/>",                  // attribute without '='
+        "<r><a x=\"1/></r>",       // unterminated attribute value
+        "<r><a x='1\"/></r>",      // the other quote does not close it
+        "<r><a x=\"1\"",           // end inside a tag
+        "<r><a",                   // end inside a name
+        "<r><!-- comment",         // end inside a comment
+        "<r><!-- comment --",      // end inside a comment's terminator
+        "<r><![CDATA[ x",          // end inside a bracketed section
+        "<?xml version=\"1.0\"",   // end inside a declaration
+        "<r><a>text",              // end inside a text
+        "<r><a>text</a",           // end inside the tag after a text
+        "<r><a/></r",              // end inside a closing tag
+        "<r><a/>",                 // elements left open
+        "<",                       // a lone '<'
+        "<!",                      // a lone "<!"
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        XmlLogCounter log;
+        auto node = LoadExact(document);
+        EXPECT_TRUE(IsEmpty(node));
+        EXPECT_GE(log.errors(), 1);
+    }
+}
+
+TEST(XmlDamaged, EveryCutOfADocumentIsRejectedSafely)
+{
+    const std::string document =
+        "<?xml version=\"1.0\"?><!-- map --><MAP a=\"1\" b='2'>\n\t<OBJECT NAME=\"x &amp; y\">\n"
+        "\t\t<PROPERTY NAME=\"P\">v &lt; 2</PROPERTY>\n\t\t<E/>\n\t</OBJECT><![CDATA[z]]>\n</MAP>";
+    {
+        XmlLogCounter log;
+        auto whole = LoadExact(document);
+        ASSERT_STREQ(whole->GetName(), "MAP");
+        ASSERT_EQ(log.errors(), 0);
+    }
+    for (std::size_t length = 0; length < document.size(); ++length) {
+        SCOPED_TRACE(length);
+        XmlLogCounter log;
+        auto node = LoadExact(document.substr(0, length));
+        EXPECT_TRUE(IsEmpty(node));
+        EXPECT_GE(log.errors(), 1);
+        // The tokenizer alone stops without reading past the end either.
+        std::vector<unsigned char> bytes(document.begin(), document.begin() + static_cast<long>(length));
+        auto parser = ParseXml(std::make_shared<CMemoryStreamReader>(bytes, "cut.xml"));
+        if (parser) {
+            SXmlToken token;
+            int tokens = 0;
+            while (parser->ReadToken(token))
+                ASSERT_LT(++tokens, 100);
+        }
+    }
+}
+
+TEST(XmlDamaged, CountBeyondTheStreamIsRefused)
+{
+    XmlLogCounter log;
+    auto node = CreateXmlNode();
+    node->Load(XmlStream("<a/>"), 5);
+    EXPECT_TRUE(IsEmpty(node));
+    EXPECT_EQ(log.errors(), 1);
+    node->Load(nullptr, 0);
+    EXPECT_TRUE(IsEmpty(node));
+    EXPECT_EQ(LoadXml(nullptr)->GetChildCount(), 0u);
+    EXPECT_EQ(ParseXml(nullptr), nullptr);
+    EXPECT_EQ(ParseXml(XmlStream("")), nullptr);
+}
+
+TEST(XmlDamaged, NestingTooDeepIsRejected)
+{
+    const int depth = 5000;
+    std::string document;
+    for (int i = 0; i < depth; ++i)
+        document += "<a>";
+    for (int i = 0; i < depth; ++i)
+        document += "</a>";
+    XmlLogCounter log;
+    EXPECT_TRUE(IsEmpty(ParseXmlText(document)));
+    EXPECT_EQ(log.errors(), 1);
+
+    std::string shallow;
+    for (int i = 0; i < 200; ++i)
+        shallow += "<a>";
+    shallow += "v";
+    for (int i = 0; i < 200; ++i)
+        shallow += "</a>";
+    EXPECT_STREQ(ParseXmlText(shallow)->GetName(), "a");
+}
+
+TEST(XmlDamaged, MalformedNestingIsTolerated)
+{
+    XmlLogCounter log;
+    // Closing tags need not match, and surplus ones at the end are ignored.
+    auto node = ParseXmlText("<r><a></b><c/></r></r></x>");
+    EXPECT_STREQ(node->GetName(), "r");
+    // "</b>" closes a, so c lands beside it.
+    ASSERT_EQ(node->GetChildCount(), 2u);
+    EXPECT_STREQ(node->GetChild(0)->GetName(), "a");
+    EXPECT_EQ(node->GetChild(0)->GetChildCount(), 0u);
+    EXPECT_STREQ(node->GetChild(1)->GetName(), "c");
+    EXPECT_EQ(log.errors(), 0);
+}

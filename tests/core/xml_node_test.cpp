@@ -1,0 +1,287 @@
+// Tests of the XML tree: the dialect's reading rules, the setters and the retired nodes, and the writer.
+#include "core/xml_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovik;
+using TovikTest::ParseXmlText;
+using TovikTest::SaveXmlText;
+using TovikTest::XmlStream;
+
+TEST(XmlNode, TextsOfSingleElements)
+{
+    struct Case {
+        const char* document;
+        const char* name;
+        const char* value; // nullptr: the node has no value
+    } cases[] = {
+        {"<a>text</a>", "a", "text"},
+        {"<a> x </a>", "a", " x "},
+        {"<a>  </a>", "a", nullptr},
+        {"<a/>", "a", nullptr},
+        {"<a></a>", "a", nullptr},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- note -->\n<a>v</a>\n", "a", "v"},
+        {"<?pi stuff?><a>v</a>", "a", "v"},
+        {"<!DOCTYPE a><!-- x --><a>v</a>", "a", "v"},
+        {"<a>caf\xC3\xA9</a>", "a", "caf\xC3\xA9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        auto node = ParseXmlText(c.document);
+        EXPECT_STREQ(node->GetName(), c.name);
+        EXPECT_EQ(node->GetChildCount(), 0u);
+        if (c.value) {
+            EXPECT_FALSE(node->HasNoValue());
+            EXPECT_STREQ(node->GetValue(), c.value);
+        } else {
+            EXPECT_TRUE(node->HasNoValue());
+            EXPECT_STREQ(node->GetValue(), "");
+        }
+    }
+}
+
+TEST(XmlNode, ChildrenInDocumentOrder)
+{
+    auto node = ParseXmlText("<r><a>1</a><b>2</b></r>");
+    EXPECT_TRUE(node->NameIs("r"));
+    ASSERT_EQ(node->GetChildCount(), 2u);
+    EXPECT_STREQ(node->GetChild(0)->GetName(), "a");
+    EXPECT_STREQ(node->GetChild(0)->GetValue(), "1");
+    EXPECT_STREQ(node->GetChild(1)->GetName(), "b");
+    EXPECT_STREQ(node->GetChild(1)->GetValue(), "2");
+    EXPECT_EQ(node->FindChild("b"), node->GetChild(1));
+    EXPECT_EQ(node->FindChild("B"), nullptr);
+    EXPECT_EQ(node->GetChild(2), nullptr);
+}
+
+TEST(XmlNode, NestingAndSelfClosing)
+{
+    auto node = ParseXmlText("<map v=\"2\">\n\t<OBJECT NAME=\"o\">\n\t\t<PROPERTY NAME=\"p\">1:2</PROPERTY>\n"
+                             "\t\t<CHILD/>\n\t</OBJECT>\n\t<OBJECT NAME=\"q\"/>\n</map>\n");
+    ASSERT_STREQ(node->GetName(), "map");
+    ASSERT_EQ(node->GetChildCount(), 2u);
+    auto object = node->GetChild(0);
+    EXPECT_STREQ(object->GetAttribute("NAME"), "o");
+    EXPECT_TRUE(object->HasNoValue());
+    ASSERT_EQ(object->GetChildCount(), 2u);
+    EXPECT_STREQ(object->GetChild(0)->GetValue(), "1:2");
+    EXPECT_STREQ(object->GetChild(1)->GetName(), "CHILD");
+    EXPECT_STREQ(node->GetChild(1)->GetAttribute(std::string("NAME")), "q");
+}
+
+TEST(XmlNode, TextEndsItsElement)
+{
+    // The tag right after a text gives no node; the closing tag of a then closes p.
+    auto node = ParseXmlText("<r><p><a>text<b/></a></p><c/></r>");
+    ASSERT_EQ(node->GetChildCount(), 2u);
+    auto p = node->GetChild(0);
+    ASSERT_EQ(p->GetChildCount(), 1u);
+    EXPECT_STREQ(p->GetChild(0)->GetValue(), "text");
+    EXPECT_EQ(p->GetChild(0)->GetChildCount(), 0u);
+    EXPECT_STREQ(node->GetChild(1)->GetName(), "c");
+}
+
+TEST(XmlNode, SecondTopLevelElementBecomesChild)
+{
+    auto node = ParseXmlText("<a/><b/>");
+    EXPECT_STREQ(node->GetName(), "a");
+    ASSERT_EQ(node->GetChildCount(), 1u);
+    EXPECT_STREQ(node->GetChild(0)->GetName(), "b");
+}
+
+TEST(XmlNode, AttributesWithBothQuotesAndFirstOccurrenceWins)
+{
+    auto node = ParseXmlText("<a x = \"1\" y='it\"s' z=\"it's\"\tx='2' e=\"\"/>");
+    EXPECT_STREQ(node->GetAttribute("x"), "1");
+    EXPECT_STREQ(node->GetAttribute("y"), "it\"s");
+    EXPECT_STREQ(node->GetAttribute("z"), "it's");
+    EXPECT_TRUE(node->HasAttribute("e"));
+    EXPECT_STREQ(node->GetAttribute("e"), "");
+    EXPECT_FALSE(node->HasAttribute("X"));
+}
+
+TEST(XmlNode, BracketedSectionIsDroppedUpToItsFirstCloser)
+{
+    auto node = ParseXmlText("<r><![CDATA[x>y]]><b/></r>");
+    EXPECT_TRUE(node->HasNoValue());
+    ASSERT_EQ(node->GetChildCount(), 1u);
+    EXPECT_STREQ(node->GetChild(0)->GetName(), "b");
+}
+
+TEST(XmlNode, EmptyCommentIsNotClosedByItsOwnTerminator)
+{
+    // "<!---->" runs on to the next "-->", so a is inside the comment and b is the root.
+    EXPECT_STREQ(ParseXmlText("<!----><a/>--><b/>")->GetName(), "b");
+    // "--->" does not close a comment either.
+    EXPECT_STREQ(ParseXmlText("<!-- x ---><a/>--><b/>")->GetName(), "b");
+}
+
+TEST(XmlNode, EntitiesAndCharacterReferencesAreDecoded)
+{
+    auto node = ParseXmlText("<a t=\"&lt;&gt;&amp;&quot;&apos;\" n='&#65;&#x42;&#x20AC;&#128512;'>"
+                             "x &amp; y &unknown; &amp &#0; &#xD800; &#x110000; &#; &#x; &#12 &#x4g; &</a>");
+    EXPECT_STREQ(node->GetAttribute("t"), "<>&\"'");
+    EXPECT_STREQ(node->GetAttribute("n"), "AB\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_STREQ(node->GetValue(), "x & y &unknown; &amp &#0; &#xD800; &#x110000; &#; &#x; &#12 &#x4g; &");
+}
+
+TEST(XmlNode, EscapedTextsReadBackUnchanged)
+{
+    const char* texts[] = {"a<b",        "a>b",       "x & y",
+                           "say \"hi\"", "it's",      "&",
+                           "&amp;",      "&#65;",     "<tag attr=\"v\"/>",
+                           "trailing &", "& leading", "tab\tand\nnewline"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto node = CreateXmlNode();
+        node->SetName("n");
+        node->SetAttribute("a", text);
+        node->AddChild()->SetName("c");
+        node->GetChild(0)->SetAttribute("b", text);
+        const std::string saved = SaveXmlText(node);
+        auto back = ParseXmlText(saved);
+        ASSERT_STREQ(back->GetName(), "n");
+        EXPECT_STREQ(back->GetAttribute("a"), text);
+        ASSERT_EQ(back->GetChildCount(), 1u);
+        EXPECT_STREQ(back->GetChild(0)->GetAttribute("b"), text);
+        // A value with children is written before them and so does not read back; a lone value does.
+        auto leaf = CreateXmlNode();
+        leaf->SetName("v");
+        leaf->SetValue(text);
+        EXPECT_STREQ(ParseXmlText(SaveXmlText(leaf))->GetValue(), text);
+    }
+}
+
+TEST(XmlNode, WriterIndentsWithTabs)
+{
+    auto root = CreateXmlNode();
+    root->SetName("root");
+    root->SetAttribute("a", "1");
+    auto x = root->AddChild();
+    x->SetName("x");
+    x->SetValue("5");
+    root->AddChild()->SetName("y");
+    root->AddChild(); // a node without a name writes nothing
+    EXPECT_EQ(SaveXmlText(root), "<root a=\"1\">\n\t<x>5</x>\n\t<y/>\n</root>\n");
+
+    EXPECT_EQ(SaveXmlText(ParseXmlText("<a/>")), "<a/>\n");
+    EXPECT_EQ(SaveXmlText(ParseXmlText("<a></a>")), "<a/>\n");
+    EXPECT_EQ(SaveXmlText(ParseXmlText("<a z='2' b=\"1\"/>")), "<a b=\"1\" z=\"2\"/>\n");
+
+    // Nothing is written without a writer, nor for a node without a name.
+    root->Save(nullptr);
+    EXPECT_EQ(SaveXmlText(CreateXmlNode()), "");
+}
+
+TEST(XmlNode, LevelsAboveTenAreNotIndented)
+{
+    auto root = CreateXmlNode();
+    root->SetName("n0");
+    auto node = root;
+    for (int depth = 1; depth <= 12; ++depth) {
+        node = node->AddChild();
+        node->SetName("n" + std::to_string(depth));
+    }
+    node->SetValue("v");
+    const std::string saved = SaveXmlText(root);
+    EXPECT_NE(saved.find("\n" + std::string(10, '\t') + "<n10>\n"), std::string::npos);
+    EXPECT_NE(saved.find("\n<n11>\n<n12>v</n12>\n</n11>\n" + std::string(10, '\t') + "</n10>\n"),
+              std::string::npos);
+    // Read back: the same depth.
+    auto back = ParseXmlText(saved);
+    for (int depth = 1; depth <= 12; ++depth) {
+        ASSERT_EQ(back->GetChildCount(), 1u);
+        back = back->GetChild(0);
+    }
+    EXPECT_STREQ(back->GetValue(), "v");
+}
+
+TEST(XmlNode, ValueAndChildrenTogetherDoNotReadBack)
+{
+    auto node = CreateXmlNode();
+    node->SetName("a");
+    node->SetValue("t");
+    node->AddChild()->SetName("b");
+    const std::string saved = SaveXmlText(node);
+    EXPECT_EQ(saved, "<a>t\n\t<b/>\n</a>\n");
+    auto back = ParseXmlText(saved);
+    EXPECT_STREQ(back->GetValue(), "t\n\t");
+    EXPECT_EQ(back->GetChildCount(), 0u);
+}
+
+TEST(XmlNode, SettersOnLoadedAndNewNodes)
+{
+    auto node = ParseXmlText("<a x=\"1\">v</a>");
+    node->SetName("b");
+    node->SetValue("w");
+    node->SetAttribute("x", "2");
+    node->SetAttribute("y", "");
+    node->SetAttribute("", "ignored");
+    EXPECT_TRUE(node->NameIs(std::string("b")));
+    EXPECT_STREQ(node->GetValue(), "w");
+    EXPECT_STREQ(node->GetAttribute("x"), "2");
+    EXPECT_TRUE(node->HasAttribute(std::string("y")));
+    EXPECT_STREQ(node->GetAttribute("y"), "");
+    EXPECT_FALSE(node->HasAttribute(""));
+    node->SetValue("");
+    EXPECT_TRUE(node->HasNoValue());
+    node->SetName("");
+    EXPECT_STREQ(node->GetName(), "");
+    EXPECT_TRUE(node->NameIs(""));
+    node->SetAttribute("x", "3");
+    node->SetAttribute("x", "4");
+    EXPECT_STREQ(node->GetAttribute("x"), "4");
+}
+
+TEST(XmlNode, RemovedChildStaysValidAndEmpty)
+{
+    auto node = ParseXmlText("<r><a k=\"1\"><c/></a><b/><d/></r>");
+    auto a = node->GetChild(0);
+    auto c = a->GetChild(0);
+    node->RemoveChild(3); // out of range: nothing happens
+    EXPECT_EQ(node->GetChildCount(), 3u);
+    node->RemoveChild(0);
+    ASSERT_EQ(node->GetChildCount(), 2u);
+    EXPECT_STREQ(node->GetChild(0)->GetName(), "b");
+    EXPECT_STREQ(node->GetChild(1)->GetName(), "d");
+    EXPECT_STREQ(a->GetName(), "");
+    EXPECT_FALSE(a->HasAttribute("k"));
+    EXPECT_EQ(a->GetChildCount(), 0u);
+    EXPECT_STREQ(c->GetName(), "");
+
+    // Loading again empties the old tree; a reference kept from it still works.
+    auto b = node->GetChild(0);
+    node->Load(XmlStream("<n>1</n>"), 0);
+    EXPECT_STREQ(node->GetValue(), "1");
+    EXPECT_EQ(node->GetChildCount(), 0u);
+    EXPECT_STREQ(b->GetName(), "");
+    b->SetName("again");
+    EXPECT_STREQ(b->GetName(), "again");
+    ReleaseRetiredXmlNodes();
+    EXPECT_STREQ(b->GetName(), "again");
+}
+
+TEST(XmlNode, LoadReadsTheGivenCount)
+{
+    const std::string bytes = "<a>1</a><b>2</b>";
+    auto stream = XmlStream(bytes);
+    auto node = CreateXmlNode();
+    node->Load(stream, 8);
+    EXPECT_STREQ(node->GetName(), "a");
+    EXPECT_EQ(node->GetChildCount(), 0u);
+    EXPECT_EQ(stream->Tell(), 8u);
+    node->Load(stream, 0); // the rest of the stream
+    EXPECT_STREQ(node->GetName(), "b");
+    EXPECT_STREQ(node->GetValue(), "2");
+}
+
+TEST(XmlNode, DeepHandBuiltTreeIsReleasedWithoutRecursion)
+{
+    auto root = CreateXmlNode();
+    auto node = root;
+    for (int i = 0; i < 200000; ++i)
+        node = node->AddChild();
+    node.reset();
+    root.reset(); // must not exhaust the stack
+    SUCCEED();
+}

@@ -1,0 +1,53 @@
+// Helpers of the XML tests: documents from strings, saved text as a string, and a count of logged errors.
+#pragma once
+
+#include "core/log.h"
+#include "core/xml.h"
+#include "filesystem/stream_memory.h"
+
+#include <memory>
+#include <string>
+
+namespace TovikTest {
+
+inline std::shared_ptr<Tovik::IStreamReader> XmlStream(const std::string& text)
+{
+    return std::make_shared<Tovik::CMemoryStreamReader>(text.data(), static_cast<unsigned>(text.size()),
+                                                        "test.xml");
+}
+
+inline std::shared_ptr<Tovik::IXMLNode> ParseXmlText(const std::string& text)
+{
+    return Tovik::LoadXml(XmlStream(text));
+}
+
+inline std::string SaveXmlText(const std::shared_ptr<Tovik::IXMLNode>& node)
+{
+    auto writer = std::make_shared<Tovik::CMemoryStreamWriter>();
+    node->Save(writer);
+    const auto& bytes = writer->GetData();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Counts the errors logged while it lives.
+class XmlLogCounter {
+public:
+    XmlLogCounter() : m_previous(Tovik::SetLogSink(&Sink)) { Errors() = 0; }
+    ~XmlLogCounter() { Tovik::SetLogSink(m_previous); }
+    int errors() const { return Errors(); }
+
+private:
+    static int& Errors()
+    {
+        static int count = 0;
+        return count;
+    }
+    static void Sink(const void*, int level, const char*, int, const char*, const char*)
+    {
+        if (level >= Tovik::LOG_ERROR)
+            ++Errors();
+    }
+    Tovik::LogSinkFn m_previous;
+};
+
+} // namespace TovikTest
