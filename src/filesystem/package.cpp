@@ -1,0 +1,524 @@
+// Data packs: check value, scramble, the pack writer in its stream and block forms, and the index reader,
+// which checks every count, offset and size against the pack file before it registers anything.
+#include "filesystem/package.h"
+
+#include "core/log.h"
+#include "core/porting_manager.h"
+#include "filesystem/stream_file.h"
+#include "filesystem/stream_memory.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace Tovik {
+
+namespace {
+
+// The fixed values of the pack format: scramble key, check table, check start value and addend, and the
+// two trailer words of mobile packs.
+constexpr unsigned char kScrambleKey = 0xA7;
+constexpr unsigned char kCheckTable[20] = {0x3B, 0xC1, 0x5E, 0x92, 0x07, 0xE4, 0x6D, 0x28, 0xB9, 0x4F,
+                                           0x81, 0x1A, 0xD6, 0x73, 0xF0, 0x35, 0x9C, 0x62, 0xAB, 0x14};
+constexpr uint32_t kCheckStart = 0x5A17C3E9u;
+constexpr uint32_t kCheckAddend = 0x9E3779B9u;
+constexpr uint32_t kMobileMarker1 = 0x5A554C21u;
+constexpr uint32_t kMobileMarker2 = 0x4B434150u;
+
+constexpr unsigned int kVerifyChunk = 0x4000;
+// Sources are copied into the pack through a buffer of this size.
+constexpr unsigned int kCopyChunk = 1u << 20;
+
+const char kPackTitle[] = "Paczka danych ZULL";
+
+uint32_t Rotl(uint32_t value, uint32_t bits)
+{
+    bits &= 31;
+    return bits ? (value << bits) | (value >> (32 - bits)) : value;
+}
+
+uint32_t LoadU32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+void StoreU32(unsigned char* p, uint32_t value)
+{
+    p[0] = static_cast<unsigned char>(value);
+    p[1] = static_cast<unsigned char>(value >> 8);
+    p[2] = static_cast<unsigned char>(value >> 16);
+    p[3] = static_cast<unsigned char>(value >> 24);
+}
+
+std::string LeafName(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+// ---- records --------------------------------------------------------------------------------------------
+
+uint32_t SPackageHeader::GetEntryCount() const
+{
+    return LoadU32(bytes + 8);
+}
+
+SPackageEntry::SPackageEntry()
+{
+    std::memset(bytes, 0, sizeof(bytes));
+}
+
+void SPackageEntry::SetPath(const std::string& path)
+{
+    std::memset(bytes, 0, kPackagePathSize);
+    std::memcpy(bytes, path.data(), std::min<size_t>(path.size(), kPackagePathSize - 1));
+}
+
+bool SPackageEntry::GetPath(std::string& path) const
+{
+    const void* nul = std::memchr(bytes, 0, kPackagePathSize);
+    if (!nul)
+        return false;
+    path.assign(reinterpret_cast<const char*>(bytes), static_cast<const unsigned char*>(nul) - bytes);
+    return true;
+}
+
+uint32_t SPackageEntry::GetOffset() const
+{
+    return LoadU32(bytes + 256);
+}
+void SPackageEntry::SetOffset(uint32_t offset)
+{
+    StoreU32(bytes + 256, offset);
+}
+uint32_t SPackageEntry::GetSize() const
+{
+    return LoadU32(bytes + 260);
+}
+void SPackageEntry::SetSize(uint32_t size)
+{
+    StoreU32(bytes + 260, size);
+}
+
+// ---- check value and scramble ---------------------------------------------------------------------------
+
+CheckValue::CheckValue() : m_startIndex(0), m_index(0), m_value(kCheckStart) {}
+
+void CheckValue::Reset(uint32_t start)
+{
+    start = std::min<uint32_t>(start, 19);
+    m_startIndex = start;
+    m_index = start;
+    m_value = kCheckStart;
+}
+
+void CheckValue::Update(const void* bytes, size_t count)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char b = p[i];
+        m_value = Rotl(m_value, b % 32);
+        const int32_t x = static_cast<int8_t>(b ^ kCheckTable[m_index]);
+        const uint32_t t = Rotl(static_cast<uint32_t>(x) + kCheckAddend, 8 * (m_index % 4));
+        m_value ^= t;
+        m_value = Rotl(m_value, static_cast<uint32_t>(x) % 32);
+        if (++m_index == 20)
+            m_index = 0;
+    }
+}
+
+void CheckValue::AddU32(uint32_t value)
+{
+    unsigned char bytes[4];
+    StoreU32(bytes, value);
+    Update(bytes, 4);
+}
+
+void CheckValue::AddString(const std::string& text)
+{
+    Update(text.data(), text.size());
+}
+
+void PackScramble(void* bytes, size_t count)
+{
+    if (IsMobilePlatform())
+        return;
+    unsigned char* p = static_cast<unsigned char*>(bytes);
+    // Eight bytes at a time: the pack stream unscrambles every byte it reads.
+    constexpr uint64_t wide = 0x0101010101010101ull * kScrambleKey;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        word ^= wide;
+        std::memcpy(p + i, &word, 8);
+    }
+    for (; i < count; ++i)
+        p[i] ^= kScrambleKey;
+}
+
+// ---- pack files by base name ----------------------------------------------------------------------------
+
+std::string GetPackFileName(const std::string& baseName)
+{
+    return baseName + "." + "zul";
+}
+
+std::shared_ptr<IStreamReader> OpenPackFile(const std::string& baseName)
+{
+    auto stream = std::make_shared<CStreamReader>(GetPackFileName(baseName));
+    if (!stream->Open())
+        return nullptr;
+    return stream;
+}
+
+bool VerifyPackFile(const std::string& baseName, bool& opened)
+{
+    auto stream = OpenPackFile(baseName);
+    opened = stream != nullptr;
+    return stream && CPackageLoader::VerifyTrailer(*stream);
+}
+
+// ---- writer ---------------------------------------------------------------------------------------------
+
+CPackageFileInfo::CPackageFileInfo(const std::shared_ptr<IStreamReader>& stream, IStreamWriter& output)
+    : source(stream)
+{
+    entry.SetPath(LeafName(stream->GetName()));
+    entry.SetSize(stream->GetSize());
+    entry.SetOffset(output.Tell() + kPackageEntrySize);
+}
+
+CPackageFileInfo::CPackageFileInfo(const std::string& path, const std::string& entryPath, uint32_t size)
+    : sourcePath(path)
+{
+    entry.SetPath(LeafName(entryPath));
+    entry.SetSize(size);
+}
+
+std::shared_ptr<IStreamReader> CPackageFileInfo::GetSource() const
+{
+    if (source)
+        return source;
+    auto stream = std::make_shared<CStreamReader>(sourcePath);
+    if (!stream->Open())
+        return nullptr;
+    return stream;
+}
+
+CPackageCreator::CPackageCreator() = default;
+
+CPackageCreator::CPackageCreator(const std::string& name, const std::string& folder)
+{
+    m_output = OpenOutput(name, folder);
+    if (m_output && !WriteHeader(*m_output)) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::CPackageCreator", "cannot write the header of %s%s.zul",
+                  folder.c_str(), name.c_str());
+        m_output.reset();
+    }
+}
+
+std::shared_ptr<IStreamWriter> CPackageCreator::OpenOutput(const std::string& name, const std::string& folder)
+{
+    auto writer = std::make_shared<CStreamWriter>(folder + GetPackFileName(name));
+    const bool opened = writer->Open(false);
+    if (!IsMobilePlatform())
+        m_check.Reset(static_cast<uint32_t>(std::rand() % 20));
+    if (!opened)
+        return nullptr;
+    return writer;
+}
+
+bool CPackageCreator::AddFile(const std::shared_ptr<IStreamReader>& source)
+{
+    if (!m_output || !source)
+        return false;
+    CPackageFileInfo file(source, *m_output);
+    if (file.entry.GetSize() == 0) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::AddFile", "'%s' is empty and cannot be packed",
+                  source->GetName().c_str());
+        return false;
+    }
+    if (!WriteEntry(*m_output, file.entry) || !WriteData(*m_output, file)) {
+        // The pack now holds a broken entry; nothing more is written into it.
+        TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::AddFile", "writing '%s' failed; the pack is abandoned",
+                  source->GetName().c_str());
+        m_output.reset();
+        return false;
+    }
+    return true;
+}
+
+bool CPackageCreator::Finish()
+{
+    if (!m_output)
+        return false;
+    const bool ok = WriteTrailer(*m_output);
+    m_output.reset();
+    return ok;
+}
+
+bool CPackageCreator::Save(const std::string& name)
+{
+    auto output = OpenOutput(name, "");
+    if (!output)
+        return false;
+    return WriteAll(*output);
+}
+
+bool CPackageCreator::WriteAll(IStreamWriter& output)
+{
+    if (AssignOffsets() == 0) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteAll",
+                  "the files do not fit a pack's 32-bit offsets");
+        return false;
+    }
+    if (!WriteHeader(output))
+        return false;
+    for (auto& file : m_files) {
+        if (!WriteEntry(output, file->entry))
+            return false;
+    }
+    for (auto& file : m_files) {
+        if (!WriteData(output, *file))
+            return false;
+    }
+    return WriteTrailer(output);
+}
+
+SPackageHeader CPackageCreator::FillHeader() const
+{
+    SPackageHeader header;
+    std::memset(header.bytes, 0, sizeof(header.bytes));
+    std::memcpy(header.bytes, "zul", 4);
+    std::memcpy(header.bytes + 4, "1.0", 4);
+    StoreU32(header.bytes + 8, static_cast<uint32_t>(m_files.size()));
+    std::memcpy(header.bytes + 12, kPackTitle, sizeof(kPackTitle));
+    return header;
+}
+
+uint32_t CPackageCreator::AssignOffsets()
+{
+    uint64_t running = kPackageHeaderSize + uint64_t(kPackageEntrySize) * m_files.size();
+    for (auto& file : m_files) {
+        if (running > 0xFFFFFFFFu)
+            return 0;
+        file->entry.SetOffset(static_cast<uint32_t>(running));
+        running += file->entry.GetSize();
+    }
+    return running > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(running);
+}
+
+bool CPackageCreator::WriteBlock(IStreamWriter& output, const void* bytes, unsigned int count)
+{
+    if (count == 0)
+        return false;
+    std::vector<unsigned char> stored(static_cast<const unsigned char*>(bytes),
+                                      static_cast<const unsigned char*>(bytes) + count);
+    PackScramble(stored.data(), stored.size());
+    if (!IsMobilePlatform())
+        m_check.Update(stored.data(), stored.size());
+    return output.Write(stored.data(), count) == count;
+}
+
+bool CPackageCreator::WriteHeader(IStreamWriter& output)
+{
+    const SPackageHeader header = FillHeader();
+    return WriteBlock(output, header.bytes, kPackageHeaderSize);
+}
+
+bool CPackageCreator::WriteEntry(IStreamWriter& output, SPackageEntry& entry)
+{
+    return WriteBlock(output, entry.bytes, kPackageEntrySize);
+}
+
+bool CPackageCreator::WriteData(IStreamWriter& output, const CPackageFileInfo& file)
+{
+    const uint32_t size = file.entry.GetSize();
+    auto source = file.GetSource();
+    if (!source) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "cannot open '%s'", file.sourcePath.c_str());
+        return false;
+    }
+    if (dynamic_cast<CMemoryStreamReader*>(source.get()))
+        source->Seek(0);
+    if (size == 0 || source->GetSize() != size) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "'%s' holds %u bytes, expected %u",
+                  source->GetName().c_str(), source->GetSize(), size);
+        return false;
+    }
+    std::vector<unsigned char> buffer(std::min(size, kCopyChunk));
+    uint32_t done = 0;
+    while (done < size) {
+        const unsigned int want = std::min<uint32_t>(size - done, kCopyChunk);
+        const unsigned int got = source->Read(buffer.data(), want);
+        if (got != want) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "'%s' ended after %u of %u bytes",
+                      source->GetName().c_str(), done + got, size);
+            return false;
+        }
+        if (!WriteBlock(output, buffer.data(), got))
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+bool CPackageCreator::WriteTrailer(IStreamWriter& output)
+{
+    uint32_t first = kMobileMarker1;
+    uint32_t second = kMobileMarker2;
+    if (!IsMobilePlatform()) {
+        first = m_check.GetValue();
+        second = m_check.GetStartIndex();
+    }
+    const bool a = output.Write(first) == 4;
+    const bool b = output.Write(second) == 4;
+    return a && b;
+}
+
+// ---- loader ---------------------------------------------------------------------------------------------
+
+CPackageLoader::CPackageLoader(const std::string& basePath) : m_basePath(basePath) {}
+
+bool CPackageLoader::VerifyTrailer(IStreamReader& stream)
+{
+    const uint32_t size = stream.GetSize();
+    if (size < kPackageTrailerSize)
+        return false;
+    const uint32_t n = size - kPackageTrailerSize;
+    stream.Seek(n);
+    uint32_t storedValue = 0;
+    uint32_t storedStart = 0;
+    if (stream.Read(storedValue) != 4 || stream.Read(storedStart) != 4) {
+        stream.Seek(0);
+        return false;
+    }
+    if (IsMobilePlatform()) {
+        stream.Seek(0);
+        return storedValue == kMobileMarker1 && storedStart == kMobileMarker2;
+    }
+    CheckValue check;
+    check.Reset(storedStart);
+    stream.Seek(0);
+    std::vector<unsigned char> buffer(kVerifyChunk);
+    uint32_t done = 0;
+    while (done < n) {
+        const unsigned int got = stream.Read(buffer.data(), std::min<uint32_t>(kVerifyChunk, n - done));
+        if (got == 0)
+            break;
+        check.Update(buffer.data(), got);
+        done += got;
+    }
+    stream.Seek(0);
+    return done == n && check.GetValue() == storedValue;
+}
+
+bool CPackageLoader::ReadIndex(FileIndex& index, bool verify)
+{
+    m_stream = OpenPackFile(m_basePath);
+    if (!m_stream)
+        return false;
+    const std::string file = GetPackFileName(m_basePath);
+    if (verify && !VerifyTrailer(*m_stream)) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndex", "%s: the check trailer does not match",
+                  file.c_str());
+        m_stream.reset();
+        return false;
+    }
+    const uint32_t fileSize = m_stream->GetSize();
+    SPackageHeader header;
+    if (fileSize < kPackageHeaderSize ||
+        m_stream->Read(header.bytes, kPackageHeaderSize) != kPackageHeaderSize) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndex", "%s: %u bytes hold no pack header",
+                  file.c_str(), fileSize);
+        m_stream.reset();
+        return false;
+    }
+    PackScramble(header.bytes, kPackageHeaderSize);
+    std::vector<SFileEntry> entries;
+    const uint32_t count = header.GetEntryCount();
+    const bool ok = count > 0 ? ReadIndexBlock(entries, count, fileSize) : ReadIndexStream(entries, fileSize);
+    if (!ok) {
+        m_stream.reset();
+        return false;
+    }
+    const auto self = shared_from_this();
+    for (SFileEntry& entry : entries) {
+        entry.pack = self;
+        index[entry.name] = entry;
+    }
+    return true;
+}
+
+bool CPackageLoader::ReadIndexBlock(std::vector<SFileEntry>& entries, uint32_t count, uint32_t fileSize)
+{
+    const uint64_t indexBytes = uint64_t(count) * kPackageEntrySize;
+    if (kPackageHeaderSize + indexBytes > fileSize) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock",
+                  "%s: %u entries at offset %u run past the end of the file (%u bytes)",
+                  GetPackFileName(m_basePath).c_str(), count, kPackageHeaderSize, fileSize);
+        return false;
+    }
+    std::vector<unsigned char> buffer(static_cast<size_t>(indexBytes), 0);
+    if (m_stream->Read(buffer.data(), static_cast<unsigned int>(indexBytes)) != indexBytes) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock", "%s: the index read came back short",
+                  GetPackFileName(m_basePath).c_str());
+        return false;
+    }
+    entries.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        SPackageEntry entry;
+        std::memcpy(entry.bytes, buffer.data() + size_t(i) * kPackageEntrySize, kPackageEntrySize);
+        if (!AddEntry(entries, entry, fileSize)) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock",
+                      "%s: entry %u at offset %u is damaged", GetPackFileName(m_basePath).c_str(), i,
+                      kPackageHeaderSize + i * kPackageEntrySize);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPackageLoader::ReadIndexStream(std::vector<SFileEntry>& entries, uint32_t fileSize)
+{
+    for (;;) {
+        const uint32_t position = m_stream->Tell();
+        if (uint64_t(position) + kPackageEntrySize > fileSize)
+            return true;
+        SPackageEntry entry;
+        if (m_stream->Read(entry.bytes, kPackageEntrySize) != kPackageEntrySize)
+            return true;
+        if (!AddEntry(entries, entry, fileSize)) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream",
+                      "%s: the entry at offset %u is damaged", GetPackFileName(m_basePath).c_str(), position);
+            return false;
+        }
+        const uint64_t next = uint64_t(position) + kPackageEntrySize + entries.back().size;
+        if (next > fileSize) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream",
+                      "%s: the data of the entry at offset %u runs past the end of the file",
+                      GetPackFileName(m_basePath).c_str(), position);
+            return false;
+        }
+        m_stream->Seek(static_cast<uint32_t>(next));
+    }
+}
+
+bool CPackageLoader::AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t fileSize)
+{
+    PackScramble(entry.bytes, kPackageEntrySize);
+    SFileEntry file;
+    if (!entry.GetPath(file.name))
+        return false;
+    file.offset = entry.GetOffset();
+    file.size = entry.GetSize();
+    if (uint64_t(file.offset) + file.size > fileSize)
+        return false;
+    entries.push_back(std::move(file));
+    return true;
+}
+
+} // namespace Tovik

@@ -1,0 +1,166 @@
+// Data packs (".zul"): the header and entry records, the running check value of the trailer, the byte
+// scramble, the pack writer (stream and block forms) and the loader that reads a pack's index.
+#pragma once
+
+#include "filesystem/file_entry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class IStreamReader;
+class IStreamWriter;
+struct SDirectoryEntry;
+struct SPackSelection;
+
+constexpr unsigned int kPackageHeaderSize = 268;
+constexpr unsigned int kPackageEntrySize = 264;
+constexpr unsigned int kPackagePathSize = 256;
+constexpr unsigned int kPackageTrailerSize = 8;
+
+struct SPackageHeader {
+    unsigned char bytes[kPackageHeaderSize];
+    // The entry count of the block form; 0 marks the stream form.
+    uint32_t GetEntryCount() const;
+};
+
+struct SPackageEntry {
+    unsigned char bytes[kPackageEntrySize];
+
+    SPackageEntry();
+    // Stores the path, cut to 255 bytes, with a NUL after it.
+    void SetPath(const std::string& path);
+    // The text up to the first NUL; false when the 256-byte field holds no NUL.
+    bool GetPath(std::string& path) const;
+    uint32_t GetOffset() const;
+    void SetOffset(uint32_t offset);
+    uint32_t GetSize() const;
+    void SetSize(uint32_t size);
+};
+
+// A running 32-bit check over a byte sequence, used by the desktop pack trailer and by player profiles.
+class CheckValue {
+public:
+    CheckValue();
+    // Starts again at the given table index (clamped to 19).
+    void Reset(uint32_t start);
+    void Update(const void* bytes, size_t count);
+    // Feeds the value as its 4 little-endian bytes.
+    void AddU32(uint32_t value);
+    // Feeds the text's bytes without a terminator.
+    void AddString(const std::string& text);
+
+    uint32_t GetStartIndex() const { return m_startIndex; }
+    uint32_t GetIndex() const { return m_index; }
+    uint32_t GetValue() const { return m_value; }
+
+private:
+    uint32_t m_startIndex;
+    uint32_t m_index;
+    uint32_t m_value;
+};
+
+// XORs the bytes with the pack key in place; does nothing on mobile platforms.
+void PackScramble(void* bytes, size_t count);
+
+// One file to be written into a pack.
+class CPackageFileInfo {
+public:
+    // Stream form: the entry is made from the source's name and size, its data lies right after the entry
+    // at the output's current position.
+    CPackageFileInfo(const std::shared_ptr<IStreamReader>& source, IStreamWriter& output);
+    // Block form: the file at sourcePath, stored as entryPath, of the given size.
+    CPackageFileInfo(const std::string& sourcePath, const std::string& entryPath, uint32_t size);
+
+    // The held stream, or a newly opened file stream on the source path (empty when that fails).
+    std::shared_ptr<IStreamReader> GetSource() const;
+
+    std::string sourcePath;
+    SPackageEntry entry;
+    std::shared_ptr<IStreamReader> source;
+};
+
+// Writes a pack file by file (stream form) or from a prepared list (block form).
+class IPackageFactory {
+public:
+    virtual ~IPackageFactory() = default;
+    virtual bool AddFile(const std::shared_ptr<IStreamReader>& source) = 0;
+    virtual bool Finish() = 0;
+};
+
+class CPackageCreator : public IPackageFactory {
+public:
+    // Block form: no pack is open; the caller fills the file list and calls Save or WriteAll.
+    CPackageCreator();
+    // Stream form: opens folder + name + ".zul" and writes its header at once.
+    CPackageCreator(const std::string& name, const std::string& folder);
+
+    // Stream form: writes the file's entry and data. False when no pack is open or the file is empty.
+    bool AddFile(const std::shared_ptr<IStreamReader>& source) override;
+    // Writes the trailer and closes the pack.
+    bool Finish() override;
+
+    // Block form: writes name + ".zul" from the file list.
+    bool Save(const std::string& name);
+    bool WriteAll(IStreamWriter& output);
+
+    // Opens folder + name + ".zul" for writing (truncated) and, on desktop, draws the check start index.
+    std::shared_ptr<IStreamWriter> OpenOutput(const std::string& name, const std::string& folder);
+
+    // Builds and writes folder + ".zul" from the packable files of the folder and its sub-folders.
+    bool CreateFromDirectory(const std::string& folder, const SPackSelection& selection);
+    // Whether one file belongs in a pack for the platform and device the engine runs as.
+    static bool ShouldPackFile(const SDirectoryEntry& entry, const SPackSelection& selection);
+
+    SPackageHeader FillHeader() const;
+    uint32_t AssignOffsets();
+    bool WriteHeader(IStreamWriter& output);
+    bool WriteEntry(IStreamWriter& output, SPackageEntry& entry);
+    bool WriteData(IStreamWriter& output, const CPackageFileInfo& file);
+    bool WriteBlock(IStreamWriter& output, const void* bytes, unsigned int count);
+    bool WriteTrailer(IStreamWriter& output);
+
+    std::vector<std::shared_ptr<CPackageFileInfo>>& GetFiles() { return m_files; }
+    const CheckValue& GetCheckValue() const { return m_check; }
+
+private:
+    std::vector<std::shared_ptr<CPackageFileInfo>> m_files;
+    CheckValue m_check;
+    std::shared_ptr<IStreamWriter> m_output;
+};
+
+// One mounted pack: its open pack file, shared by every stream that reads from it.
+class CPackageLoader : public std::enable_shared_from_this<CPackageLoader> {
+public:
+    // basePath: the pack's path without ".zul".
+    explicit CPackageLoader(const std::string& basePath);
+
+    // Opens the pack and writes every entry into the index (replacing entries of the same name). With
+    // verify, the check trailer must match. A damaged pack is logged and leaves the index unchanged.
+    bool ReadIndex(FileIndex& index, bool verify);
+    std::shared_ptr<IStreamReader> GetStream() const { return m_stream; }
+    const std::string& GetBasePath() const { return m_basePath; }
+
+    // The trailer test of any pack file; the stream is left at position 0.
+    static bool VerifyTrailer(IStreamReader& stream);
+
+private:
+    bool ReadIndexBlock(std::vector<SFileEntry>& entries, uint32_t count, uint32_t fileSize);
+    bool ReadIndexStream(std::vector<SFileEntry>& entries, uint32_t fileSize);
+    bool AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t fileSize);
+
+    std::string m_basePath;
+    std::shared_ptr<IStreamReader> m_stream;
+};
+
+// The pack file name of a base name: base + ".zul".
+std::string GetPackFileName(const std::string& baseName);
+// A file stream on the pack file, or empty when it cannot be opened.
+std::shared_ptr<IStreamReader> OpenPackFile(const std::string& baseName);
+// Opens the pack; opened tells whether it opened; the result is the trailer test (false when absent).
+bool VerifyPackFile(const std::string& baseName, bool& opened);
+
+} // namespace Tovik

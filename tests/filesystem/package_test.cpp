@@ -1,0 +1,405 @@
+// Tests of the data pack format: layouts of the block and stream forms, reading back byte-exact through the
+// pack stream, the check trailer and scramble, and damaged packs.
+#include "filesystem/package.h"
+
+#include "core/device_type_info.h"
+#include "core/porting_manager.h"
+#include "filesystem/file_entry.h"
+#include "filesystem/package_stream.h"
+#include "filesystem/stream_memory.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+using namespace Tovik;
+
+namespace {
+
+std::string Bytes(size_t n, unsigned seed)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<char>((i * 31 + seed * 7 + (i >> 8)) & 0xFF);
+    return s;
+}
+
+std::shared_ptr<IStreamReader> Memory(const std::string& bytes, const std::string& name)
+{
+    return std::make_shared<CMemoryStreamReader>(bytes.data(), static_cast<unsigned>(bytes.size()),
+                                                 name.c_str());
+}
+
+// Runs a test body with the engine's device set to the named device (empty: none), restoring it after.
+struct DeviceScope {
+    DeviceTypePtr saved = GetEngineDevice();
+    explicit DeviceScope(const char* name)
+    {
+        CPortingManager manager;
+        SetEngineDevice(name ? manager.GetDeviceTypeByName(name) : nullptr);
+    }
+    ~DeviceScope() { SetEngineDevice(saved); }
+};
+
+struct PackFixture : ::testing::Test {
+    TovikTest::TempDir dir;
+
+    int m_sources = 0;
+
+    std::string Base(const std::string& name) { return dir.File(name); }
+
+    // A block-form pack of the given files written straight from their bytes.
+    void WriteBlockPack(const std::string& base,
+                        const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        CPackageCreator creator;
+        for (const auto& file : files) {
+            const std::string path = dir.File("src_" + std::to_string(m_sources++));
+            TovikTest::WriteFile(path, file.second);
+            creator.GetFiles().push_back(std::make_shared<CPackageFileInfo>(
+                path, file.first, static_cast<uint32_t>(file.second.size())));
+        }
+        ASSERT_TRUE(creator.Save(base));
+    }
+
+    void WriteStreamPack(const std::string& base,
+                         const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        CPackageCreator creator(GetFileName(base), dir.Path().string() + "/");
+        for (const auto& file : files)
+            ASSERT_TRUE(creator.AddFile(Memory(file.second, "some/folder/" + file.first)));
+        ASSERT_TRUE(creator.Finish());
+    }
+
+    static std::string GetFileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+    std::string ReadEntry(const FileIndex& index, const std::string& name)
+    {
+        auto it = index.find(name);
+        if (it == index.end())
+            return "<missing>";
+        CStreamReaderPackage stream(it->second);
+        std::string out(it->second.size, '\0');
+        EXPECT_EQ(stream.Read(out.data(), it->second.size), it->second.size);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(PackCheckValue, ResetClampsAndIndexWraps)
+{
+    CheckValue a;
+    CheckValue b;
+    a.Reset(25);
+    b.Reset(19);
+    EXPECT_EQ(a.GetStartIndex(), 19u);
+    const std::string data = Bytes(57, 3);
+    a.Update(data.data(), data.size());
+    b.Update(data.data(), data.size());
+    EXPECT_EQ(a.GetValue(), b.GetValue());
+
+    CheckValue c;
+    c.Update(data.data(), 20);
+    EXPECT_EQ(c.GetIndex(), 0u);
+    EXPECT_NE(c.GetValue(), CheckValue().GetValue());
+
+    CheckValue d;
+    d.AddU32(0x04030201u);
+    CheckValue e;
+    const unsigned char le[4] = {1, 2, 3, 4};
+    e.Update(le, 4);
+    EXPECT_EQ(d.GetValue(), e.GetValue());
+}
+
+TEST_F(PackFixture, BlockFormLayout)
+{
+    WriteBlockPack(Base("block"), {{"a.bin", Bytes(10, 1)}, {"b.bin", Bytes(5, 2)}});
+    const std::string file = TovikTest::ReadFile(Base("block") + ".zul");
+    EXPECT_EQ(file.size(), 819u);
+
+    FileIndex index;
+    auto loader = std::make_shared<CPackageLoader>(Base("block"));
+    ASSERT_TRUE(loader->ReadIndex(index, true));
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index["a.bin"].offset, 796u);
+    EXPECT_EQ(index["b.bin"].offset, 806u);
+    EXPECT_EQ(index["B.BIN"].size, 5u);
+    EXPECT_EQ(ReadEntry(index, "a.bin"), Bytes(10, 1));
+    EXPECT_EQ(ReadEntry(index, "b.bin"), Bytes(5, 2));
+}
+
+TEST_F(PackFixture, ZeroByteFileCannotBePacked)
+{
+    const std::string empty = dir.File("empty.bin");
+    TovikTest::WriteFile(empty, "");
+    const std::string full = dir.File("full.bin");
+    TovikTest::WriteFile(full, Bytes(10, 1));
+    CPackageCreator creator;
+    creator.GetFiles().push_back(std::make_shared<CPackageFileInfo>(full, "full.bin", 10));
+    creator.GetFiles().push_back(std::make_shared<CPackageFileInfo>(empty, "empty.bin", 0));
+    EXPECT_FALSE(creator.Save(Base("zero")));
+
+    CPackageCreator stream(std::string("zero2"), dir.Path().string() + "/");
+    EXPECT_FALSE(stream.AddFile(Memory("", "empty.bin")));
+}
+
+TEST_F(PackFixture, SourceThatChangedSizeFailsTheWrite)
+{
+    const std::string path = dir.File("grown.bin");
+    TovikTest::WriteFile(path, Bytes(12, 1));
+    CPackageCreator creator;
+    creator.GetFiles().push_back(std::make_shared<CPackageFileInfo>(path, "grown.bin", 10));
+    EXPECT_FALSE(creator.Save(Base("grown")));
+    CPackageCreator missing;
+    missing.GetFiles().push_back(std::make_shared<CPackageFileInfo>(dir.File("nope"), "nope.bin", 10));
+    EXPECT_FALSE(missing.Save(Base("missing")));
+}
+
+TEST_F(PackFixture, StreamFormLayout)
+{
+    WriteStreamPack(Base("stream"), {{"one.bin", Bytes(100, 5)}});
+    const std::string file = TovikTest::ReadFile(Base("stream") + ".zul");
+    ASSERT_EQ(file.size(), 640u);
+    FileIndex index;
+    auto loader = std::make_shared<CPackageLoader>(Base("stream"));
+    ASSERT_TRUE(loader->ReadIndex(index, true));
+    ASSERT_EQ(index.size(), 1u);
+    EXPECT_EQ(index["one.bin"].offset, 532u);
+    EXPECT_EQ(index["one.bin"].size, 100u);
+    EXPECT_EQ(ReadEntry(index, "one.bin"), Bytes(100, 5));
+}
+
+TEST_F(PackFixture, StoredBytesAreScrambledOnDesktop)
+{
+    const std::string plain = "plain text that must not appear in the pack";
+    WriteStreamPack(Base("scrambled"), {{"text.txt", plain}});
+    const std::string file = TovikTest::ReadFile(Base("scrambled") + ".zul");
+    EXPECT_EQ(file.find(plain), std::string::npos);
+    EXPECT_EQ(file.find("text.txt"), std::string::npos);
+    EXPECT_EQ(file.find("zul"), std::string::npos);
+}
+
+TEST_F(PackFixture, MobilePacksArePlainAndDesktopPacksDoNotReadThere)
+{
+    WriteStreamPack(Base("desktop"), {{"d.txt", "desktop"}});
+    {
+        DeviceScope ipad("ipad");
+        WriteStreamPack(Base("mobile"), {{"m.txt", "mobile bytes"}});
+        const std::string file = TovikTest::ReadFile(Base("mobile") + ".zul");
+        EXPECT_NE(file.find("mobile bytes"), std::string::npos);
+        EXPECT_NE(file.find("m.txt"), std::string::npos);
+        FileIndex index;
+        auto loader = std::make_shared<CPackageLoader>(Base("mobile"));
+        ASSERT_TRUE(loader->ReadIndex(index, true));
+        EXPECT_EQ(ReadEntry(index, "m.txt"), "mobile bytes");
+
+        bool opened = false;
+        EXPECT_FALSE(VerifyPackFile(Base("desktop"), opened));
+        EXPECT_TRUE(opened);
+    }
+    bool opened = false;
+    EXPECT_TRUE(VerifyPackFile(Base("desktop"), opened));
+    EXPECT_FALSE(VerifyPackFile(Base("mobile"), opened));
+    EXPECT_FALSE(VerifyPackFile(Base("absent"), opened));
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(PackFixture, TrailerMismatchFailsOnlyWithVerification)
+{
+    WriteBlockPack(Base("bad"), {{"a.bin", Bytes(300, 1)}});
+    std::string file = TovikTest::ReadFile(Base("bad") + ".zul");
+    file.at(700) = static_cast<char>(file[700] ^ 0x40);
+    TovikTest::WriteFile(Base("bad") + ".zul", file);
+    FileIndex index;
+    EXPECT_FALSE(std::make_shared<CPackageLoader>(Base("bad"))->ReadIndex(index, true));
+    EXPECT_TRUE(index.empty());
+    EXPECT_TRUE(std::make_shared<CPackageLoader>(Base("bad"))->ReadIndex(index, false));
+    EXPECT_EQ(index.size(), 1u);
+}
+
+TEST_F(PackFixture, LongPathsAndDuplicateNames)
+{
+    const std::string longName = std::string(251, 'n') + ".bin";
+    ASSERT_EQ(longName.size(), 255u);
+    WriteBlockPack(Base("names"), {{"dup.bin", "first"}, {longName, "long"}, {"DUP.bin", "second"}});
+    FileIndex index;
+    ASSERT_TRUE(std::make_shared<CPackageLoader>(Base("names"))->ReadIndex(index, false));
+    EXPECT_EQ(index.size(), 2u);
+    EXPECT_EQ(ReadEntry(index, "dup.bin"), "second");
+    EXPECT_EQ(ReadEntry(index, longName), "long");
+
+    // A longer name is cut to the 255 bytes the field holds.
+    SPackageEntry entry;
+    entry.SetPath(std::string(300, 'x'));
+    std::string path;
+    ASSERT_TRUE(entry.GetPath(path));
+    EXPECT_EQ(path.size(), 255u);
+    EXPECT_EQ(entry.bytes[255], 0);
+}
+
+TEST_F(PackFixture, DamagedPacksAreRefusedAndRegisterNothing)
+{
+    WriteBlockPack(Base("good"), {{"a.bin", Bytes(40, 1)}, {"b.bin", Bytes(30, 2)}});
+    const std::string good = TovikTest::ReadFile(Base("good") + ".zul");
+    WriteStreamPack(Base("goodstream"), {{"s.bin", Bytes(50, 3)}, {"t.bin", Bytes(20, 4)}});
+    const std::string goodStream = TovikTest::ReadFile(Base("goodstream") + ".zul");
+
+    // Edits are made on the unscrambled bytes and scrambled back.
+    auto patch = [](std::string bytes, size_t at, const std::string& plain) {
+        for (size_t i = 0; i < plain.size(); ++i)
+            bytes[at + i] = static_cast<char>(plain[i] ^ 0xA7);
+        return bytes;
+    };
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"cut inside the header", good.substr(0, 100)},
+        {"huge entry count", patch(good, 8, u32(0x7FFFFFFF))},
+        {"count beyond the index", patch(good, 8, u32(5))},
+        {"index cut short", good.substr(0, 268 + 264 + 100)},
+        {"offset beyond the file", patch(good, 268 + 256, u32(0xFFFFFF00))},
+        {"size beyond the file", patch(good, 268 + 260, u32(100000))},
+        {"path without terminator", patch(good, 268, std::string(256, 'p'))},
+        {"stream entry size beyond the file", patch(goodStream, 268 + 260, u32(5000))},
+        {"stream data cut short", goodStream.substr(0, 268 + 264 + 20)},
+    };
+    for (const Case& c : cases) {
+        TovikTest::WriteFile(Base("damaged") + ".zul", c.bytes);
+        FileIndex index;
+        index["keep.me"].name = "keep.me";
+        auto loader = std::make_shared<CPackageLoader>(Base("damaged"));
+        EXPECT_FALSE(loader->ReadIndex(index, false)) << c.what;
+        EXPECT_EQ(index.size(), 1u) << c.what;
+        EXPECT_FALSE(loader->ReadIndex(index, true)) << c.what;
+    }
+}
+
+TEST_F(PackFixture, StreamForm_StopsAtTheTrailer)
+{
+    WriteStreamPack(Base("many"), {{"1.bin", Bytes(7, 1)}, {"2.bin", Bytes(300, 2)}, {"3.bin", Bytes(1, 3)}});
+    FileIndex index;
+    ASSERT_TRUE(std::make_shared<CPackageLoader>(Base("many"))->ReadIndex(index, true));
+    ASSERT_EQ(index.size(), 3u);
+    EXPECT_EQ(ReadEntry(index, "2.bin"), Bytes(300, 2));
+    EXPECT_EQ(ReadEntry(index, "3.bin"), Bytes(1, 3));
+}
+
+// ---- the pack stream ------------------------------------------------------------------------------------
+
+struct PackStreamFixture : PackFixture {
+    FileIndex index;
+    void SetUp() override
+    {
+        WriteBlockPack(Base("p"), {{"ten.bin", "0123456789"},
+                                   {"big.bin", Bytes(600000, 9)},
+                                   {"a.bin", Bytes(1000, 1)},
+                                   {"b.bin", Bytes(1000, 2)},
+                                   {"str.bin", std::string("\0\0\0\0\3\0\0\0abc", 11)}});
+        ASSERT_TRUE(std::make_shared<CPackageLoader>(Base("p"))->ReadIndex(index, false));
+    }
+};
+
+TEST_F(PackStreamFixture, ReadsStopAtTheEntryEnd)
+{
+    CStreamReaderPackage stream(index["ten.bin"]);
+    char buffer[100];
+    EXPECT_EQ(stream.Read(buffer, 100), 10u);
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+    EXPECT_EQ(stream.Read(buffer, 100), 0u);
+    EXPECT_TRUE(stream.IsEof());
+    EXPECT_EQ(stream.GetSize(), 10u);
+    EXPECT_EQ(stream.GetName(), "ten.bin");
+
+    stream.Seek(4);
+    EXPECT_EQ(stream.Tell(), 4u);
+    EXPECT_FALSE(stream.IsEof());
+    EXPECT_EQ(stream.Read(buffer, 100), 6u);
+    EXPECT_EQ(std::string(buffer, 6), "456789");
+
+    stream.Seek(50);
+    std::memset(buffer, 'z', sizeof(buffer));
+    EXPECT_EQ(stream.Read(buffer, 100), 0u);
+    EXPECT_EQ(buffer[0], 'z');
+
+    // Before the entry's start reads nothing rather than another entry's bytes.
+    stream.Seek(2);
+    stream.SeekRelative(-10);
+    EXPECT_EQ(stream.Read(buffer, 100), 0u);
+}
+
+TEST_F(PackStreamFixture, TypedAndStringReads)
+{
+    CStreamReaderPackage stream(index["str.bin"]);
+    std::string text = "old";
+    EXPECT_EQ(stream.Read(text), 4u);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(stream.Read(text), 7u);
+    EXPECT_EQ(text, "abc");
+    unsigned int value = 0;
+    CStreamReaderPackage ten(index["ten.bin"]);
+    EXPECT_EQ(ten.Read(value), 4u);
+    EXPECT_EQ(value, 0x33323130u);
+}
+
+TEST_F(PackStreamFixture, LargeReadsAreWholeAndExact)
+{
+    CStreamReaderPackage stream(index["big.bin"]);
+    std::string out(700000, '\0');
+    EXPECT_EQ(stream.Read(out.data(), 700000), 600000u);
+    out.resize(600000);
+    EXPECT_EQ(out, Bytes(600000, 9));
+}
+
+TEST_F(PackStreamFixture, InterleavedStreamsKeepTheirOwnPositions)
+{
+    CStreamReaderPackage a(index["a.bin"]);
+    CStreamReaderPackage b(index["b.bin"]);
+    std::string outA;
+    std::string outB;
+    char buffer[7];
+    for (int i = 0; i < 200; ++i) {
+        unsigned n = a.Read(buffer, 7);
+        outA.append(buffer, n);
+        n = b.Read(buffer, 3);
+        outB.append(buffer, n);
+    }
+    while (unsigned n = b.Read(buffer, 7))
+        outB.append(buffer, n);
+    EXPECT_EQ(outA, Bytes(1000, 1));
+    EXPECT_EQ(outB, Bytes(1000, 2));
+}
+
+TEST_F(PackStreamFixture, ThreadsReadingOnePack)
+{
+    std::string results[4];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            CStreamReaderPackage stream(index[t % 2 ? "a.bin" : "b.bin"]);
+            char buffer[13];
+            while (unsigned n = stream.Read(buffer, 13))
+                results[t].append(buffer, n);
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(results[t], Bytes(1000, t % 2 ? 1 : 2));
+}
+
+TEST_F(PackStreamFixture, StreamOutlivesTheIndexAndTheLoader)
+{
+    auto stream = std::make_unique<CStreamReaderPackage>(index["ten.bin"]);
+    index.clear();
+    char buffer[10];
+    EXPECT_EQ(stream->Read(buffer, 10), 10u);
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+}
