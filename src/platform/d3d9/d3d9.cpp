@@ -1,0 +1,1790 @@
+// The Direct3D 9 stand-in over OpenGL 3.3 core: the Direct3D object with SDL's displays as adapters, the
+// device with its state, resources, draw calls, scenes and presentation, and the scripted faults of tests.
+#include "platform/d3d9/d3d9_internal.h"
+
+#include "core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace Tovik::D3D9 {
+
+namespace {
+
+TestControls g_controls;
+WindowResolver g_resolver = nullptr;
+Core* g_currentCore = nullptr;
+
+void RecordCall(std::uint32_t kind, std::uint32_t stage, std::uint32_t state, std::uint32_t value)
+{
+    TestControls& c = g_controls;
+    if (!c.recordCalls || c.callCount >= static_cast<int>(sizeof(c.calls) / sizeof(c.calls[0])))
+        return;
+    c.calls[c.callCount++] = {kind, stage, state, value};
+}
+
+void SetGlAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+}
+
+bool IsCompressed(std::uint32_t format)
+{
+    return format == FMT_DXT1 || format == FMT_DXT3 || format == FMT_DXT5;
+}
+
+std::uint32_t BlockBytes(std::uint32_t format)
+{
+    return format == FMT_DXT1 ? 8 : 16;
+}
+
+std::uint32_t PixelBytes(std::uint32_t format)
+{
+    return format == FMT_A8 ? 1 : 4;
+}
+
+// Row pitch and byte size of one level of a w x h image.
+void LevelLayout(std::uint32_t format, std::uint32_t w, std::uint32_t h, std::uint32_t& pitch,
+                 std::uint32_t& size)
+{
+    if (IsCompressed(format)) {
+        std::uint32_t bx = std::max(1u, (w + 3) / 4), by = std::max(1u, (h + 3) / 4);
+        pitch = bx * BlockBytes(format);
+        size = pitch * by;
+    } else {
+        pitch = w * PixelBytes(format);
+        size = pitch * h;
+    }
+}
+
+void ToColorValue(std::uint32_t argb, float out[4])
+{
+    out[0] = ((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = ((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = (argb & 0xFF) / 255.0f;
+    out[3] = ((argb >> 24) & 0xFF) / 255.0f;
+}
+
+void Identity(float m[16])
+{
+    for (int i = 0; i < 16; ++i)
+        m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+}
+
+void Multiply(const float a[16], const float b[16], float out[16])
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float v = 0;
+            for (int k = 0; k < 4; ++k)
+                v += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = v;
+        }
+}
+
+// The GL texture parameters of a format: internal format, upload format and type, and the swizzle.
+struct GlFormat {
+    GLint internal;
+    GLenum format;
+    GLenum type;
+    bool alphaOne;
+    bool alphaOnly;
+};
+
+GlFormat GlFormatOf(std::uint32_t format, bool renderTarget)
+{
+    switch (format) {
+    case FMT_A8:
+        return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, false, true};
+    case FMT_X8R8G8B8:
+        return {renderTarget ? GL_RGB8 : GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, !renderTarget, false};
+    case FMT_DXT1:
+        return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0, false, false};
+    case FMT_DXT3:
+        return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0, false, false};
+    case FMT_DXT5:
+        return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0, false, false};
+    default:
+        return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false, false};
+    }
+}
+
+GLuint MakeGlTexture(std::uint32_t format, std::uint32_t w, std::uint32_t h, std::uint32_t levels,
+                     bool renderTarget)
+{
+    GlFunctions& gl = Gl();
+    GlFormat f = GlFormatOf(format, renderTarget);
+    GLuint tex = 0;
+    gl.GenTextures(1, &tex);
+    gl.BindTexture(GL_TEXTURE_2D, tex);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+    if (f.alphaOnly) {
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
+    if (f.alphaOne)
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (std::uint32_t l = 0; l < levels; ++l) {
+        std::uint32_t lw = std::max(1u, w >> l), lh = std::max(1u, h >> l);
+        if (IsCompressed(format)) {
+            std::uint32_t pitch, size;
+            LevelLayout(format, lw, lh, pitch, size);
+            std::vector<std::uint8_t> zero(size, 0);
+            gl.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), static_cast<GLenum>(f.internal),
+                                    static_cast<GLsizei>(lw), static_cast<GLsizei>(lh), 0,
+                                    static_cast<GLsizei>(size), zero.data());
+        } else {
+            gl.TexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), f.internal, static_cast<GLsizei>(lw),
+                          static_cast<GLsizei>(lh), 0, f.format, f.type, nullptr);
+        }
+    }
+    return tex;
+}
+
+void UploadLevel(Texture::Impl& t, std::uint32_t level)
+{
+    GlFunctions& gl = Gl();
+    GlFormat f = GlFormatOf(t.format, false);
+    std::uint32_t lw = std::max(1u, t.width >> level), lh = std::max(1u, t.height >> level);
+    gl.BindTexture(GL_TEXTURE_2D, t.glTexture);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::vector<std::uint8_t>& data = t.shadow[level];
+    if (IsCompressed(t.format))
+        gl.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLenum>(f.internal),
+                                static_cast<GLsizei>(lw), static_cast<GLsizei>(lh), 0,
+                                static_cast<GLsizei>(data.size()), data.data());
+    else
+        gl.TexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(lw),
+                         static_cast<GLsizei>(lh), f.format, f.type, data.data());
+}
+
+GLenum GlBlend(std::uint32_t v)
+{
+    switch (v) {
+    case BLEND_ZERO:
+        return GL_ZERO;
+    case BLEND_ONE:
+        return GL_ONE;
+    case BLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case BLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case BLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case BLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case BLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case BLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case BLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case BLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case BLEND_SRCALPHASAT:
+        return GL_SRC_ALPHA_SATURATE;
+    case BLEND_BLENDFACTOR:
+        return GL_CONSTANT_COLOR;
+    case BLEND_INVBLENDFACTOR:
+        return GL_ONE_MINUS_CONSTANT_COLOR;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLenum GlBlendOp(std::uint32_t v)
+{
+    switch (v) {
+    case BLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case BLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case BLENDOP_MIN:
+        return GL_MIN;
+    case BLENDOP_MAX:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
+    }
+}
+
+// The surface's GL colour texture (a texture level or a colour buffer), 0 for others.
+GLuint ColorTextureOf(Surface* s, GLint* level)
+{
+    *level = 0;
+    if (!s || !s->impl)
+        return 0;
+    if (s->impl->kind == Surface::Impl::ColorBuffer)
+        return s->impl->glTexture;
+    if (s->impl->kind == Surface::Impl::TextureLevel && s->impl->texture) {
+        *level = static_cast<GLint>(s->impl->level);
+        return s->impl->texture->impl->glTexture;
+    }
+    return 0;
+}
+
+// Binds the read framebuffer to a colour surface; false when it has no GL colour data.
+bool BindForRead(DeviceState& d, Surface* s)
+{
+    GlFunctions& gl = Gl();
+    GLint level = 0;
+    GLuint tex = ColorTextureOf(s, &level);
+    if (!tex)
+        return false;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d.readFramebuffer);
+    gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
+    return gl.CheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+Surface* MakeColorBuffer(const std::shared_ptr<Core>& core, std::uint32_t w, std::uint32_t h,
+                         std::uint32_t format)
+{
+    Surface* s = new Surface();
+    s->impl = new Surface::Impl();
+    s->impl->core = core;
+    s->impl->kind = Surface::Impl::ColorBuffer;
+    s->impl->glTexture = MakeGlTexture(format, w, h, 1, true);
+    s->impl->desc = {format, RTYPE_SURFACE, USAGE_RENDERTARGET, POOL_DEFAULT, w, h};
+    return s;
+}
+
+} // namespace
+
+// ---- GL functions and core ----
+
+bool GlFunctions::Load()
+{
+    if (loaded)
+        return true;
+    bool ok = true;
+#define TOVIK_GL_LOAD(name)                                                                                  \
+    name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress("gl" #name));                              \
+    ok = ok && name != nullptr;
+    TOVIK_GL_FUNCTIONS(TOVIK_GL_LOAD)
+#undef TOVIK_GL_LOAD
+    loaded = ok;
+    return ok;
+}
+
+GlFunctions& Gl()
+{
+    static GlFunctions functions;
+    return functions;
+}
+
+bool Core::MakeCurrent()
+{
+    if (g_currentCore == this && SDL_GL_GetCurrentContext() == context)
+        return true;
+    if (!window || !context || SDL_GL_MakeCurrent(window, context) != 0)
+        return false;
+    g_currentCore = this;
+    return true;
+}
+
+Core::~Core()
+{
+    if (g_currentCore == this)
+        g_currentCore = nullptr;
+    if (context)
+        SDL_GL_DeleteContext(context);
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// ---- Unknown ----
+
+std::uint32_t Unknown::AddRef()
+{
+    return ++m_refs;
+}
+
+std::uint32_t Unknown::Release()
+{
+    std::uint32_t left = --m_refs;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+// ---- test controls, module, windows ----
+
+TestControls& Controls()
+{
+    return g_controls;
+}
+
+void ResetControls()
+{
+    g_controls = TestControls{};
+}
+
+namespace {
+const char kModuleTag[] = "d3d9.dll";
+}
+
+ModuleHandle LoadModule(const char* name)
+{
+    if (!name || SDL_strcasecmp(name, kModuleTag) != 0 || g_controls.moduleMissing)
+        return nullptr;
+    // The module stands for a working device: it opens only where an OpenGL context can be made.
+    if (!IsGlAvailable())
+        return nullptr;
+    return kModuleTag;
+}
+
+void* FindModuleFunction(ModuleHandle module, const char* name)
+{
+    if (module != kModuleTag || !name || std::strcmp(name, "Direct3DCreate9") != 0)
+        return nullptr;
+    return reinterpret_cast<void*>(&Direct3DCreate);
+}
+
+void FreeModule(ModuleHandle) {}
+
+void SetWindowResolver(WindowResolver resolver)
+{
+    g_resolver = resolver;
+}
+
+void* ResolveWindow(WindowHandle window)
+{
+    if (!window)
+        return nullptr;
+    if (g_resolver)
+        return g_resolver(window);
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return nullptr;
+    return SDL_GetWindowFromID(static_cast<Uint32>(window));
+}
+
+bool GetWindowClientSize(WindowHandle window, int* width, int* height)
+{
+    SDL_Window* w = static_cast<SDL_Window*>(ResolveWindow(window));
+    if (!w)
+        return false;
+    SDL_GetWindowSize(w, width, height);
+    return true;
+}
+
+bool SetWindowClientSize(WindowHandle window, int width, int height)
+{
+    SDL_Window* w = static_cast<SDL_Window*>(ResolveWindow(window));
+    if (!w || width <= 0 || height <= 0)
+        return false;
+    SDL_SetWindowSize(w, width, height);
+    return true;
+}
+
+bool FocusWindow(WindowHandle window)
+{
+    SDL_Window* w = static_cast<SDL_Window*>(ResolveWindow(window));
+    if (!w)
+        return false;
+    SDL_RaiseWindow(w);
+    return true;
+}
+
+bool IsGlAvailable()
+{
+    static int known = -1;
+    if (known >= 0)
+        return known == 1;
+    known = 0;
+    Direct3D* d3d = Direct3DCreate(SDK_VERSION);
+    if (!d3d)
+        return false;
+    SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (w) {
+        SetGlAttributes();
+        SDL_GLContext c = SDL_GL_CreateContext(w);
+        if (c) {
+            Gl().loaded = false;
+            known = Gl().Load() ? 1 : 0;
+            Gl().loaded = false;
+            SDL_GL_MakeCurrent(nullptr, nullptr);
+            SDL_GL_DeleteContext(c);
+            g_currentCore = nullptr;
+        }
+        SDL_DestroyWindow(w);
+    }
+    d3d->Release();
+    return known == 1;
+}
+
+// ---- Direct3D ----
+
+Direct3D* Direct3DCreate(std::uint32_t sdkVersion)
+{
+    if (sdkVersion != SDK_VERSION)
+        return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "D3D9::Direct3DCreate", "SDL video cannot start: %s", SDL_GetError());
+        return nullptr;
+    }
+    return new Direct3D();
+}
+
+Direct3D::~Direct3D()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::uint32_t Direct3D::GetAdapterCount()
+{
+    int n = SDL_GetNumVideoDisplays();
+    return n > 0 ? static_cast<std::uint32_t>(n) : 0;
+}
+
+Result Direct3D::GetAdapterIdentifier(std::uint32_t adapter, std::uint32_t, AdapterIdentifier* id)
+{
+    if (!id || adapter >= GetAdapterCount())
+        return ERR_INVALID_CALL;
+    *id = AdapterIdentifier{};
+    std::snprintf(id->Driver, sizeof(id->Driver), "SDL %s / OpenGL", SDL_GetCurrentVideoDriver());
+    const char* name = SDL_GetDisplayName(static_cast<int>(adapter));
+    std::snprintf(id->Description, sizeof(id->Description), "%s", name ? name : "display");
+    std::snprintf(id->DeviceName, sizeof(id->DeviceName), "\\\\.\\DISPLAY%u", adapter + 1);
+    SDL_version v;
+    SDL_GetVersion(&v);
+    id->DriverVersionHighPart = (static_cast<std::uint32_t>(v.major) << 16) | v.minor;
+    id->DriverVersionLowPart = static_cast<std::uint32_t>(v.patch) << 16;
+    return RESULT_OK;
+}
+
+MonitorHandle Direct3D::GetAdapterMonitor(std::uint32_t adapter)
+{
+    return adapter < GetAdapterCount() ? static_cast<MonitorHandle>(adapter + 1) : 0;
+}
+
+std::uint32_t Direct3D::GetAdapterModeCount(std::uint32_t adapter, std::uint32_t format)
+{
+    if (format != FMT_X8R8G8B8)
+        return 0;
+    if (adapter == 0 && g_controls.fakeModes)
+        return static_cast<std::uint32_t>(g_controls.modeCount);
+    if (adapter >= GetAdapterCount())
+        return 0;
+    int n = SDL_GetNumDisplayModes(static_cast<int>(adapter));
+    return n > 0 ? static_cast<std::uint32_t>(n) : 0;
+}
+
+Result Direct3D::EnumAdapterModes(std::uint32_t adapter, std::uint32_t format, std::uint32_t mode,
+                                  DisplayModeDesc* desc)
+{
+    if (!desc || mode >= GetAdapterModeCount(adapter, format))
+        return ERR_INVALID_CALL;
+    if (adapter == 0 && g_controls.fakeModes) {
+        *desc = g_controls.modes[mode];
+        return RESULT_OK;
+    }
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(static_cast<int>(adapter), static_cast<int>(mode), &m) != 0)
+        return ERR_INVALID_CALL;
+    if (m.w <= 0 || m.h <= 0) {
+        // A headless driver may report a mode without a size: answer the usual desktop size.
+        m.w = 1024;
+        m.h = 768;
+    }
+    desc->Width = static_cast<std::uint32_t>(m.w);
+    desc->Height = static_cast<std::uint32_t>(m.h);
+    desc->RefreshRate = m.refresh_rate > 0 ? static_cast<std::uint32_t>(m.refresh_rate) : 60;
+    desc->Format = FMT_X8R8G8B8;
+    return RESULT_OK;
+}
+
+Result Direct3D::GetDeviceCaps(std::uint32_t adapter, std::uint32_t, Caps* caps)
+{
+    if (!caps || adapter >= GetAdapterCount())
+        return ERR_INVALID_CALL;
+    *caps = Caps{};
+    caps->DevCaps = g_controls.noHardwareTnL ? 0u : static_cast<std::uint32_t>(DEVCAPS_HWTRANSFORMANDLIGHT);
+    caps->PrimitiveMiscCaps = PMISCCAPS_PERSTAGECONSTANT;
+    caps->TextureCaps = g_controls.pow2Only ? static_cast<std::uint32_t>(PTEXTURECAPS_POW2) : 0u;
+    caps->CursorCaps = CURSORCAPS_COLOR;
+    caps->PresentationIntervals =
+        PRESENT_INTERVAL_IMMEDIATE |
+        (g_controls.noVSync ? 0u : static_cast<std::uint32_t>(PRESENT_INTERVAL_ONE));
+    caps->MaxTextureWidth = 8192;
+    caps->MaxTextureHeight = 8192;
+    caps->MaxSimultaneousTextures = kMaxStages;
+    caps->NumSimultaneousRTs = 1;
+    return RESULT_OK;
+}
+
+Result Direct3D::CreateDevice(std::uint32_t adapter, std::uint32_t deviceType, WindowHandle focusWindow,
+                              std::uint32_t flags, PresentParameters* parameters, Device** device)
+{
+    if (!device || !parameters)
+        return ERR_INVALID_CALL;
+    *device = nullptr;
+    g_controls.lastBehaviourFlags = flags;
+    g_controls.lastDeviceType = deviceType;
+    if (adapter >= GetAdapterCount() || (deviceType != DEVTYPE_HAL && deviceType != DEVTYPE_REF))
+        return ERR_INVALID_CALL;
+    if ((flags & CREATE_HARDWARE_VERTEXPROCESSING) && g_controls.failHardwareDevice)
+        return ERR_NOT_AVAILABLE;
+    if ((flags & CREATE_SOFTWARE_VERTEXPROCESSING) &&
+        ((deviceType == DEVTYPE_HAL && g_controls.failSoftwareHal) ||
+         (deviceType == DEVTYPE_REF && g_controls.failSoftwareRef)))
+        return ERR_NOT_AVAILABLE;
+    if (parameters->BackBufferWidth == 0 || parameters->BackBufferHeight == 0) {
+        int w = 0, h = 0;
+        WindowHandle wnd = parameters->hDeviceWindow ? parameters->hDeviceWindow : focusWindow;
+        if (!GetWindowClientSize(wnd, &w, &h) || w <= 0 || h <= 0)
+            return ERR_INVALID_CALL;
+        parameters->BackBufferWidth = static_cast<std::uint32_t>(w);
+        parameters->BackBufferHeight = static_cast<std::uint32_t>(h);
+    }
+    if (parameters->hDeviceWindow == 0)
+        parameters->hDeviceWindow = focusWindow;
+
+    auto core = std::make_shared<Core>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return ERR_NOT_AVAILABLE;
+    SetGlAttributes();
+    core->window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (core->window)
+        core->context = SDL_GL_CreateContext(core->window);
+    // The entry points belong to the GL library SDL loaded for this video session: look them up again.
+    Gl().loaded = false;
+    if (!core->context || !core->MakeCurrent() || !Gl().Load()) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "D3D9::CreateDevice", "no OpenGL 3.3 core context: %s", SDL_GetError());
+        return ERR_NOT_AVAILABLE;
+    }
+    GlFunctions& gl = Gl();
+
+    Device* dev = new Device();
+    dev->state = new DeviceState();
+    DeviceState& d = *dev->state;
+    d.core = core;
+    d.direct3D = this;
+    AddRef();
+    d.parameters = *parameters;
+    d.behaviourFlags = flags;
+    gl.GenFramebuffers(1, &d.framebuffer);
+    gl.GenFramebuffers(1, &d.readFramebuffer);
+    gl.GenVertexArrays(1, &d.vertexArray);
+    gl.GenSamplers(kMaxStages, d.samplers);
+    const std::uint32_t white = 0xFFFFFFFFu;
+    gl.GenTextures(1, &d.whiteTexture);
+    gl.BindTexture(GL_TEXTURE_2D, d.whiteTexture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    SwapChain* sc = new SwapChain();
+    sc->impl = new SwapChain::Impl();
+    sc->impl->core = core;
+    sc->impl->device = dev;
+    sc->impl->parameters = d.parameters;
+    sc->impl->implicit = true;
+    sc->impl->backBuffer =
+        MakeColorBuffer(core, d.parameters.BackBufferWidth, d.parameters.BackBufferHeight, FMT_X8R8G8B8);
+    sc->impl->backBuffer->impl->implicitBackBuffer = true;
+    d.swapChain = sc;
+    d.SetDefaults();
+    d.renderTarget = sc->impl->backBuffer;
+    d.renderTarget->AddRef();
+    *device = dev;
+    return RESULT_OK;
+}
+
+// ---- device state ----
+
+void DeviceState::SetDefaults()
+{
+    std::fill(std::begin(renderStates), std::end(renderStates), 0u);
+    renderStates[RS_ZENABLE] = parameters.EnableAutoDepthStencil ? 1 : 0;
+    renderStates[RS_FILLMODE] = FILL_SOLID;
+    renderStates[RS_ZWRITEENABLE] = 1;
+    renderStates[RS_SRCBLEND] = BLEND_ONE;
+    renderStates[RS_DESTBLEND] = BLEND_ZERO;
+    renderStates[RS_CULLMODE] = CULL_CCW;
+    renderStates[RS_ALPHAFUNC] = CMP_ALWAYS;
+    renderStates[RS_TEXTUREFACTOR] = 0xFFFFFFFFu;
+    renderStates[RS_LIGHTING] = 1;
+    renderStates[RS_COLORVERTEX] = 1;
+    renderStates[RS_BLENDOP] = BLENDOP_ADD;
+    renderStates[RS_BLENDFACTOR] = 0xFFFFFFFFu;
+    for (int s = 0; s < kMaxStages; ++s) {
+        std::fill(std::begin(samplerStates[s]), std::end(samplerStates[s]), 0u);
+        samplerStates[s][SAMP_ADDRESSU] = TADDRESS_WRAP;
+        samplerStates[s][SAMP_ADDRESSV] = TADDRESS_WRAP;
+        samplerStates[s][SAMP_MAGFILTER] = TEXF_POINT;
+        samplerStates[s][SAMP_MINFILTER] = TEXF_POINT;
+        samplerStates[s][SAMP_MIPFILTER] = TEXF_NONE;
+        std::fill(std::begin(stageStates[s]), std::end(stageStates[s]), 0u);
+        stageStates[s][TSS_COLOROP] = s == 0 ? TOP_MODULATE : TOP_DISABLE;
+        stageStates[s][TSS_ALPHAOP] = s == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
+        stageStates[s][TSS_COLORARG1] = TA_TEXTURE;
+        stageStates[s][TSS_COLORARG2] = TA_CURRENT;
+        stageStates[s][TSS_ALPHAARG1] = TA_TEXTURE;
+        stageStates[s][TSS_ALPHAARG2] = TA_CURRENT;
+        stageStates[s][TSS_TEXCOORDINDEX] = static_cast<std::uint32_t>(s);
+    }
+    Identity(world);
+    Identity(view);
+    Identity(projection);
+    viewport = {0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
+    material = Material{};
+    for (auto& t : textures) {
+        if (t)
+            t->Release();
+        t = nullptr;
+    }
+    if (stream)
+        stream->Release();
+    stream = nullptr;
+    if (indices)
+        indices->Release();
+    indices = nullptr;
+    fvf = 0;
+    samplersDirty = true;
+    renderStatesDirty = true;
+    layoutDirty = true;
+}
+
+// ---- Device ----
+
+Device::~Device()
+{
+    if (!state)
+        return;
+    DeviceState& d = *state;
+    state->core->MakeCurrent();
+    for (auto& t : d.textures)
+        if (t)
+            t->Release();
+    if (d.stream)
+        d.stream->Release();
+    if (d.indices)
+        d.indices->Release();
+    if (d.renderTarget)
+        d.renderTarget->Release();
+    if (d.depthStencil)
+        d.depthStencil->Release();
+    if (d.swapChain)
+        d.swapChain->Release();
+    GlFunctions& gl = Gl();
+    for (auto& p : d.programs)
+        gl.DeleteProgram(p.second.id);
+    gl.DeleteFramebuffers(1, &d.framebuffer);
+    gl.DeleteFramebuffers(1, &d.readFramebuffer);
+    gl.DeleteVertexArrays(1, &d.vertexArray);
+    gl.DeleteSamplers(kMaxStages, d.samplers);
+    gl.DeleteTextures(1, &d.whiteTexture);
+    if (d.direct3D)
+        d.direct3D->Release();
+    delete state;
+}
+
+Result Device::TestCooperativeLevel()
+{
+    TestControls& c = g_controls;
+    if (c.cooperativeLevel == ERR_DEVICE_LOST && c.lostFramesLeft > 0 && --c.lostFramesLeft == 0)
+        c.cooperativeLevel = ERR_DEVICE_NOT_RESET;
+    return c.cooperativeLevel;
+}
+
+Result Device::Reset(PresentParameters* parameters)
+{
+    TestControls& c = g_controls;
+    ++c.resetCalls;
+    if (!parameters)
+        return ERR_INVALID_CALL;
+    if (c.failingResets != 0) {
+        if (c.failingResets > 0)
+            --c.failingResets;
+        return ERR_DEVICE_LOST;
+    }
+    if (c.cooperativeLevel == ERR_DEVICE_LOST)
+        return ERR_DEVICE_LOST;
+    DeviceState& d = *state;
+    // A reset drops the device's own bindings; like the device it stands for, it then needs every
+    // default-pool object released by the application.
+    d.core->MakeCurrent();
+    d.SetDefaults();
+    if (d.renderTarget)
+        d.renderTarget->Release();
+    d.renderTarget = nullptr;
+    if (d.depthStencil)
+        d.depthStencil->Release();
+    d.depthStencil = nullptr;
+    Surface* back = d.swapChain->impl->backBuffer;
+    const bool held = !d.core->defaultPool.empty() || d.swapChain->RefCount() > 1 || back->RefCount() > 1;
+    if (held) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "D3D9::Device::Reset", "default-pool objects are still held");
+        d.renderTarget = back;
+        back->AddRef();
+        return ERR_INVALID_CALL;
+    }
+    PresentParameters p = *parameters;
+    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
+        int w = 0, h = 0;
+        if (!GetWindowClientSize(p.hDeviceWindow ? p.hDeviceWindow : d.parameters.hDeviceWindow, &w, &h) ||
+            w <= 0 || h <= 0)
+            return ERR_INVALID_CALL;
+        p.BackBufferWidth = static_cast<std::uint32_t>(w);
+        p.BackBufferHeight = static_cast<std::uint32_t>(h);
+        parameters->BackBufferWidth = p.BackBufferWidth;
+        parameters->BackBufferHeight = p.BackBufferHeight;
+    }
+    if (!p.hDeviceWindow)
+        p.hDeviceWindow = d.parameters.hDeviceWindow;
+    d.swapChain->impl->backBuffer->Release();
+    d.parameters = p;
+    d.swapChain->impl->parameters = p;
+    d.swapChain->impl->backBuffer =
+        MakeColorBuffer(d.core, p.BackBufferWidth, p.BackBufferHeight, FMT_X8R8G8B8);
+    d.swapChain->impl->backBuffer->impl->implicitBackBuffer = true;
+    d.renderTarget = d.swapChain->impl->backBuffer;
+    d.renderTarget->AddRef();
+    d.SetDefaults();
+    d.inScene = false;
+    c.cooperativeLevel = RESULT_OK;
+    return RESULT_OK;
+}
+
+Result Device::BeginScene()
+{
+    if (state->inScene)
+        return ERR_INVALID_CALL;
+    state->inScene = true;
+    return RESULT_OK;
+}
+
+Result Device::EndScene()
+{
+    if (!state->inScene)
+        return ERR_INVALID_CALL;
+    state->inScene = false;
+    return RESULT_OK;
+}
+
+namespace {
+
+// Binds the draw framebuffer to the device's render target and sets the viewport; false without one.
+bool BindTarget(DeviceState& d, std::uint32_t& width, std::uint32_t& height)
+{
+    GlFunctions& gl = Gl();
+    GLint level = 0;
+    GLuint tex = ColorTextureOf(d.renderTarget, &level);
+    if (!tex)
+        return false;
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
+    GLuint depth = d.depthStencil && d.depthStencil->impl ? d.depthStencil->impl->glRenderbuffer : 0;
+    Core& core = *d.core;
+    if (tex != core.attachedTexture || level != core.attachedLevel || depth != core.attachedDepth) {
+        gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
+        gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        core.attachedTexture = 0;
+        if (gl.CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            return false;
+        core.attachedTexture = tex;
+        core.attachedLevel = level;
+        core.attachedDepth = depth;
+    }
+    width = d.renderTarget->impl->desc.Width;
+    height = d.renderTarget->impl->desc.Height;
+    const Viewport& v = d.viewport;
+    gl.Viewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
+                static_cast<GLsizei>(v.Height));
+    return true;
+}
+
+} // namespace
+
+Result Device::Clear(std::uint32_t rectCount, const void*, std::uint32_t flags, std::uint32_t color, float z,
+                     std::uint32_t)
+{
+    DeviceState& d = *state;
+    if (rectCount != 0 || !d.core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    if ((flags & (CLEAR_ZBUFFER | CLEAR_STENCIL)) && !d.depthStencil)
+        return ERR_INVALID_CALL;
+    std::uint32_t w = 0, h = 0;
+    if (!BindTarget(d, w, h))
+        return ERR_INVALID_CALL;
+    GlFunctions& gl = Gl();
+    const Viewport& v = d.viewport;
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
+               static_cast<GLsizei>(v.Height));
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    GLbitfield mask = 0;
+    if (flags & CLEAR_TARGET) {
+        float c[4];
+        ToColorValue(color, c);
+        gl.ClearColor(c[0], c[1], c[2], c[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & CLEAR_ZBUFFER) {
+        gl.DepthMask(GL_TRUE);
+        d.renderStatesDirty = true;
+        mask |= GL_DEPTH_BUFFER_BIT;
+        (void)z;
+    }
+    if (flags & CLEAR_STENCIL)
+        mask |= GL_STENCIL_BUFFER_BIT;
+    gl.Clear(mask);
+    gl.Disable(GL_SCISSOR_TEST);
+    return RESULT_OK;
+}
+
+namespace {
+
+Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
+{
+    TestControls& c = g_controls;
+    if (c.cooperativeLevel != RESULT_OK)
+        return ERR_DEVICE_LOST;
+    ++c.presents;
+    DeviceState& d = *sc.device->state;
+    if (!d.core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    GlFunctions& gl = Gl();
+    WindowHandle handle = overrideWindow ? overrideWindow : sc.parameters.hDeviceWindow;
+    SDL_Window* window = static_cast<SDL_Window*>(ResolveWindow(handle));
+    if (!window)
+        return RESULT_OK; // nothing to show it on; the back buffer stays readable
+    if (!BindForRead(d, sc.backBuffer))
+        return ERR_INVALID_CALL;
+    const GLint w = static_cast<GLint>(sc.backBuffer->impl->desc.Width);
+    const GLint h = static_cast<GLint>(sc.backBuffer->impl->desc.Height);
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) {
+        if (SDL_GL_MakeCurrent(window, d.core->context) == 0) {
+            int ww = 0, wh = 0;
+            SDL_GL_GetDrawableSize(window, &ww, &wh);
+            GLuint fbo = 0;
+            gl.GenFramebuffers(1, &fbo); // framebuffer objects are not shared between surfaces' states
+            GLint level = 0;
+            GLuint tex = ColorTextureOf(sc.backBuffer, &level);
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+            gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
+            gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            gl.BlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            SDL_GL_SetSwapInterval(sc.parameters.PresentationInterval == PRESENT_INTERVAL_ONE ? 1 : 0);
+            SDL_GL_SwapWindow(window);
+            gl.DeleteFramebuffers(1, &fbo);
+            SDL_GL_MakeCurrent(d.core->window, d.core->context);
+        }
+        return RESULT_OK;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target)
+        return RESULT_OK;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (source) {
+        SDL_BlitScaled(source, nullptr, target, nullptr);
+        SDL_FreeSurface(source);
+        SDL_UpdateWindowSurface(window);
+    }
+    return RESULT_OK;
+}
+
+} // namespace
+
+Result Device::Present(const void*, const void*, WindowHandle overrideWindow, const void*)
+{
+    return PresentSwapChain(*state->swapChain->impl, overrideWindow);
+}
+
+Result Device::GetSwapChain(std::uint32_t index, SwapChain** swapChain)
+{
+    if (!swapChain || index != 0)
+        return ERR_INVALID_CALL;
+    *swapChain = state->swapChain;
+    state->swapChain->AddRef();
+    return RESULT_OK;
+}
+
+Result Device::CreateAdditionalSwapChain(PresentParameters* parameters, SwapChain** swapChain)
+{
+    if (!parameters || !swapChain)
+        return ERR_INVALID_CALL;
+    *swapChain = nullptr;
+    DeviceState& d = *state;
+    PresentParameters p = *parameters;
+    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) {
+        int w = 0, h = 0;
+        if (!GetWindowClientSize(p.hDeviceWindow, &w, &h) || w <= 0 || h <= 0)
+            return ERR_INVALID_CALL;
+        p.BackBufferWidth = static_cast<std::uint32_t>(w);
+        p.BackBufferHeight = static_cast<std::uint32_t>(h);
+        parameters->BackBufferWidth = p.BackBufferWidth;
+        parameters->BackBufferHeight = p.BackBufferHeight;
+    }
+    if (!d.core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    SwapChain* sc = new SwapChain();
+    sc->impl = new SwapChain::Impl();
+    sc->impl->core = d.core;
+    sc->impl->device = this;
+    sc->impl->parameters = p;
+    sc->impl->backBuffer = MakeColorBuffer(d.core, p.BackBufferWidth, p.BackBufferHeight, FMT_X8R8G8B8);
+    d.core->defaultPool.insert(sc);
+    *swapChain = sc;
+    return RESULT_OK;
+}
+
+Result Device::GetBackBuffer(std::uint32_t swapChain, std::uint32_t index, std::uint32_t type,
+                             Surface** surface)
+{
+    if (swapChain != 0)
+        return ERR_INVALID_CALL;
+    return state->swapChain->GetBackBuffer(index, type, surface);
+}
+
+Result Device::GetDepthStencilSurface(Surface** surface)
+{
+    if (!surface)
+        return ERR_INVALID_CALL;
+    *surface = state->depthStencil;
+    if (!*surface)
+        return ERR_NOT_AVAILABLE;
+    (*surface)->AddRef();
+    return RESULT_OK;
+}
+
+Result Device::SetDepthStencilSurface(Surface* surface)
+{
+    if (surface && (!surface->impl || surface->impl->kind != Surface::Impl::DepthBuffer))
+        return ERR_INVALID_CALL;
+    if (surface)
+        surface->AddRef();
+    if (state->depthStencil)
+        state->depthStencil->Release();
+    state->depthStencil = surface;
+    return RESULT_OK;
+}
+
+Result Device::CreateDepthStencilSurface(std::uint32_t width, std::uint32_t height, std::uint32_t format,
+                                         std::uint32_t, std::uint32_t, std::int32_t, Surface** surface, void*)
+{
+    if (!surface || width == 0 || height == 0 || format != FMT_D24S8 || !state->core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    GlFunctions& gl = Gl();
+    Surface* s = new Surface();
+    s->impl = new Surface::Impl();
+    s->impl->core = state->core;
+    s->impl->kind = Surface::Impl::DepthBuffer;
+    gl.GenRenderbuffers(1, &s->impl->glRenderbuffer);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, s->impl->glRenderbuffer);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(width),
+                           static_cast<GLsizei>(height));
+    s->impl->desc = {format, RTYPE_SURFACE, USAGE_DEPTHSTENCIL, POOL_DEFAULT, width, height};
+    state->core->defaultPool.insert(s);
+    *surface = s;
+    return RESULT_OK;
+}
+
+Result Device::SetRenderTarget(std::uint32_t index, Surface* surface)
+{
+    if (index != 0 || !surface || !surface->impl)
+        return ERR_INVALID_CALL;
+    Surface::Impl& s = *surface->impl;
+    bool colour = s.kind == Surface::Impl::ColorBuffer ||
+                  (s.kind == Surface::Impl::TextureLevel && (s.desc.Usage & USAGE_RENDERTARGET));
+    if (!colour)
+        return ERR_INVALID_CALL;
+    surface->AddRef();
+    if (state->renderTarget)
+        state->renderTarget->Release();
+    state->renderTarget = surface;
+    // A new render target resets the viewport to its whole size.
+    state->viewport = {0, 0, s.desc.Width, s.desc.Height, 0.0f, 1.0f};
+    return RESULT_OK;
+}
+
+Result Device::GetRenderTargetData(Surface* renderTarget, Surface* destination)
+{
+    if (!renderTarget || !destination || !destination->impl ||
+        destination->impl->kind != Surface::Impl::SystemMemory || !state->core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    const SurfaceDesc& src = renderTarget->impl->desc;
+    SurfaceDesc& dst = destination->impl->desc;
+    if (src.Width != dst.Width || src.Height != dst.Height ||
+        (dst.Format != FMT_X8R8G8B8 && dst.Format != FMT_A8R8G8B8))
+        return ERR_INVALID_CALL;
+    if (!BindForRead(*state, renderTarget))
+        return ERR_INVALID_CALL;
+    GlFunctions& gl = Gl();
+    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.ReadPixels(0, 0, static_cast<GLsizei>(src.Width), static_cast<GLsizei>(src.Height), GL_BGRA,
+                  GL_UNSIGNED_BYTE, destination->impl->memory.data());
+    return RESULT_OK;
+}
+
+Result Device::CreateOffscreenPlainSurface(std::uint32_t width, std::uint32_t height, std::uint32_t format,
+                                           std::uint32_t pool, Surface** surface, void*)
+{
+    if (!surface || width == 0 || height == 0 || pool != POOL_SYSTEMMEM ||
+        (format != FMT_X8R8G8B8 && format != FMT_A8R8G8B8))
+        return ERR_INVALID_CALL;
+    if (static_cast<std::uint64_t>(width) * height > (1ull << 28))
+        return RESULT_OUT_OF_MEMORY;
+    Surface* s = new Surface();
+    s->impl = new Surface::Impl();
+    s->impl->core = state->core;
+    s->impl->kind = Surface::Impl::SystemMemory;
+    s->impl->desc = {format, RTYPE_SURFACE, 0, pool, width, height};
+    s->impl->memory.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    *surface = s;
+    return RESULT_OK;
+}
+
+Result Device::CreateTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                             std::uint32_t usage, std::uint32_t format, std::uint32_t pool, Texture** texture,
+                             void*)
+{
+    if (!texture)
+        return ERR_INVALID_CALL;
+    *texture = nullptr;
+    if (width == 0 || height == 0 || width > 8192 || height > 8192)
+        return ERR_INVALID_CALL;
+    bool known = format == FMT_A8R8G8B8 || format == FMT_X8R8G8B8 || format == FMT_A8 || IsCompressed(format);
+    if (!known)
+        return ERR_INVALID_CALL;
+    bool renderTarget = (usage & USAGE_RENDERTARGET) != 0;
+    if (renderTarget && (pool != POOL_DEFAULT || IsCompressed(format) || format == FMT_A8))
+        return ERR_INVALID_CALL;
+    if (pool != POOL_DEFAULT && pool != POOL_MANAGED && pool != POOL_SYSTEMMEM)
+        return ERR_INVALID_CALL;
+    std::uint32_t maxLevels = 1;
+    while ((std::max(width, height) >> maxLevels) > 0)
+        ++maxLevels;
+    if (levels == 0 || levels > maxLevels)
+        levels = maxLevels;
+    if (!state->core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    Texture* t = new Texture();
+    t->impl = new Texture::Impl();
+    Texture::Impl& ti = *t->impl;
+    ti.core = state->core;
+    ti.width = width;
+    ti.height = height;
+    ti.levels = levels;
+    ti.format = format;
+    ti.pool = pool;
+    ti.usage = usage;
+    ti.glTexture = MakeGlTexture(format, width, height, levels, renderTarget);
+    ti.locked.assign(levels, 0);
+    if (!renderTarget) {
+        ti.shadow.resize(levels);
+        for (std::uint32_t l = 0; l < levels; ++l) {
+            std::uint32_t pitch, size;
+            LevelLayout(format, std::max(1u, width >> l), std::max(1u, height >> l), pitch, size);
+            ti.shadow[l].assign(size, 0);
+            ti.bytes += size;
+        }
+    } else {
+        ti.bytes = width * height * 4;
+    }
+    if (pool == POOL_DEFAULT)
+        state->core->defaultPool.insert(t);
+    if (pool == POOL_MANAGED) {
+        ++state->core->managedCount[RTYPE_TEXTURE];
+        state->core->managedBytes[RTYPE_TEXTURE] += ti.bytes;
+    }
+    *texture = t;
+    return RESULT_OK;
+}
+
+Result Device::CreateVertexBuffer(std::uint32_t length, std::uint32_t, std::uint32_t fvf, std::uint32_t pool,
+                                  VertexBuffer** buffer, void*)
+{
+    if (!buffer || length == 0 || length > (1u << 28) || !state->core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    GlFunctions& gl = Gl();
+    VertexBuffer* b = new VertexBuffer();
+    b->impl = new VertexBuffer::Impl();
+    b->impl->core = state->core;
+    b->impl->fvf = fvf;
+    b->impl->pool = pool;
+    b->impl->shadow.assign(length, 0);
+    gl.GenBuffers(1, &b->impl->buffer);
+    gl.BindBuffer(GL_COPY_WRITE_BUFFER, b->impl->buffer);
+    gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), b->impl->shadow.data(),
+                  GL_STATIC_DRAW);
+    if (pool == POOL_MANAGED) {
+        ++state->core->managedCount[RTYPE_VERTEXBUFFER];
+        state->core->managedBytes[RTYPE_VERTEXBUFFER] += length;
+    }
+    *buffer = b;
+    return RESULT_OK;
+}
+
+Result Device::CreateIndexBuffer(std::uint32_t length, std::uint32_t, std::uint32_t format,
+                                 std::uint32_t pool, IndexBuffer** buffer, void*)
+{
+    if (!buffer || length == 0 || length > (1u << 28) || (format != FMT_INDEX16 && format != FMT_INDEX32) ||
+        !state->core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    GlFunctions& gl = Gl();
+    IndexBuffer* b = new IndexBuffer();
+    b->impl = new IndexBuffer::Impl();
+    b->impl->core = state->core;
+    b->impl->format = format;
+    b->impl->pool = pool;
+    b->impl->shadow.assign(length, 0);
+    gl.GenBuffers(1, &b->impl->buffer);
+    gl.BindBuffer(GL_COPY_WRITE_BUFFER, b->impl->buffer);
+    gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), b->impl->shadow.data(),
+                  GL_STATIC_DRAW);
+    if (pool == POOL_MANAGED) {
+        ++state->core->managedCount[RTYPE_INDEXBUFFER];
+        state->core->managedBytes[RTYPE_INDEXBUFFER] += length;
+    }
+    *buffer = b;
+    return RESULT_OK;
+}
+
+Result Device::CreateQuery(std::uint32_t type, Query** query)
+{
+    if (type != QUERYTYPE_RESOURCEMANAGER)
+        return ERR_NOT_AVAILABLE;
+    if (!query) // asks whether the query type is supported
+        return RESULT_OK;
+    Query* q = new Query();
+    q->device = this;
+    AddRef();
+    *query = q;
+    return RESULT_OK;
+}
+
+Result Device::SetRenderState(std::uint32_t rs, std::uint32_t value)
+{
+    if (rs >= 256)
+        return ERR_INVALID_CALL;
+    RecordCall(0, 0, rs, value);
+    state->renderStates[rs] = value;
+    state->renderStatesDirty = true;
+    return RESULT_OK;
+}
+
+Result Device::GetRenderState(std::uint32_t rs, std::uint32_t* value)
+{
+    if (rs >= 256 || !value)
+        return ERR_INVALID_CALL;
+    *value = state->renderStates[rs];
+    return RESULT_OK;
+}
+
+Result Device::SetSamplerState(std::uint32_t sampler, std::uint32_t ss, std::uint32_t value)
+{
+    if (sampler >= kMaxStages || ss >= 14)
+        return ERR_INVALID_CALL;
+    RecordCall(1, sampler, ss, value);
+    state->samplerStates[sampler][ss] = value;
+    state->samplersDirty = true;
+    return RESULT_OK;
+}
+
+Result Device::SetTextureStageState(std::uint32_t stage, std::uint32_t tss, std::uint32_t value)
+{
+    if (stage >= kMaxStages || tss >= 33)
+        return ERR_INVALID_CALL;
+    RecordCall(2, stage, tss, value);
+    state->stageStates[stage][tss] = value;
+    return RESULT_OK;
+}
+
+Result Device::SetTransform(std::uint32_t ts, const float* m)
+{
+    if (!m)
+        return ERR_INVALID_CALL;
+    float* dst = ts == TS_WORLD        ? state->world
+                 : ts == TS_VIEW       ? state->view
+                 : ts == TS_PROJECTION ? state->projection
+                                       : nullptr;
+    if (!dst)
+        return ERR_INVALID_CALL;
+    std::memcpy(dst, m, sizeof(float) * 16);
+    return RESULT_OK;
+}
+
+Result Device::SetViewport(const Viewport* viewport)
+{
+    if (!viewport || !state->renderTarget)
+        return ERR_INVALID_CALL;
+    const SurfaceDesc& t = state->renderTarget->impl->desc;
+    if (viewport->Width == 0 || viewport->Height == 0 || viewport->X + viewport->Width > t.Width ||
+        viewport->Y + viewport->Height > t.Height)
+        return ERR_INVALID_CALL;
+    state->viewport = *viewport;
+    return RESULT_OK;
+}
+
+Result Device::GetViewport(Viewport* viewport)
+{
+    if (!viewport)
+        return ERR_INVALID_CALL;
+    *viewport = state->viewport;
+    return RESULT_OK;
+}
+
+Result Device::SetMaterial(const Material* material)
+{
+    if (!material)
+        return ERR_INVALID_CALL;
+    state->material = *material;
+    return RESULT_OK;
+}
+
+Result Device::SetTexture(std::uint32_t stage, Texture* texture)
+{
+    if (stage >= kMaxStages)
+        return ERR_INVALID_CALL;
+    if (texture)
+        texture->AddRef();
+    if (state->textures[stage])
+        state->textures[stage]->Release();
+    state->textures[stage] = texture;
+    const bool mips = texture && texture->impl->levels > 1;
+    if (mips != state->stageMips[stage]) {
+        state->stageMips[stage] = mips;
+        state->samplersDirty = true;
+    }
+    return RESULT_OK;
+}
+
+Result Device::SetStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::uint32_t offset,
+                               std::uint32_t stride)
+{
+    if (stream != 0)
+        return ERR_INVALID_CALL;
+    if (buffer)
+        buffer->AddRef();
+    if (state->stream)
+        state->stream->Release();
+    state->stream = buffer;
+    state->streamOffset = offset;
+    state->streamStride = stride;
+    state->layoutDirty = true;
+    return RESULT_OK;
+}
+
+Result Device::SetIndices(IndexBuffer* buffer)
+{
+    if (buffer)
+        buffer->AddRef();
+    if (state->indices)
+        state->indices->Release();
+    state->indices = buffer;
+    return RESULT_OK;
+}
+
+Result Device::SetFVF(std::uint32_t fvf)
+{
+    if ((fvf & FVF_XYZ) == 0)
+        return ERR_INVALID_CALL;
+    if (state->fvf != fvf)
+        state->layoutDirty = true;
+    state->fvf = fvf;
+    return RESULT_OK;
+}
+
+namespace {
+
+GLint GlFilter(std::uint32_t filter, std::uint32_t mip, bool hasMips)
+{
+    bool linear = filter >= TEXF_LINEAR;
+    if (!hasMips || mip == TEXF_NONE)
+        return linear ? GL_LINEAR : GL_NEAREST;
+    if (mip == TEXF_POINT)
+        return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+GLint GlAddress(std::uint32_t a)
+{
+    return a == TADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : a == TADDRESS_MIRROR ? GL_MIRRORED_REPEAT : GL_REPEAT;
+}
+
+// Applies the device state to GL and selects the program; false when nothing can be drawn.
+bool PrepareDraw(DeviceState& d)
+{
+    GlFunctions& gl = Gl();
+    std::uint32_t tw = 0, th = 0;
+    if (!d.stream || !d.core->MakeCurrent() || !BindTarget(d, tw, th))
+        return false;
+    const std::uint32_t fvf = d.fvf;
+    const std::uint32_t* rs = d.renderStates;
+
+    ProgramKey key;
+    key.lighting = rs[RS_LIGHTING] ? 1 : 0;
+    key.diffuse = (fvf & FVF_DIFFUSE) ? 1 : 0;
+    key.texSets = static_cast<std::uint8_t>(std::min(2u, (fvf & FVF_TEXCOUNT_MASK) >> FVF_TEXCOUNT_SHIFT));
+    key.colorVertex = rs[RS_COLORVERTEX] ? 1 : 0;
+    key.alphaFunc = rs[RS_ALPHATESTENABLE] ? static_cast<std::uint8_t>(rs[RS_ALPHAFUNC]) : 0;
+    for (int s = 0; s < kMaxStages; ++s) {
+        const std::uint32_t* ts = d.stageStates[s];
+        if (ts[TSS_COLOROP] == TOP_DISABLE)
+            break;
+        ProgramKey::Stage& st = key.stages[s];
+        st.colorOp = static_cast<std::uint8_t>(ts[TSS_COLOROP]);
+        st.colorArg1 = static_cast<std::uint8_t>(ts[TSS_COLORARG1]);
+        st.colorArg2 = static_cast<std::uint8_t>(ts[TSS_COLORARG2]);
+        st.alphaOp = static_cast<std::uint8_t>(ts[TSS_ALPHAOP]);
+        st.alphaArg1 = static_cast<std::uint8_t>(ts[TSS_ALPHAARG1]);
+        st.alphaArg2 = static_cast<std::uint8_t>(ts[TSS_ALPHAARG2]);
+        st.texCoord = static_cast<std::uint8_t>(ts[TSS_TEXCOORDINDEX] & 0xFF);
+        key.stageCount = static_cast<std::uint8_t>(s + 1);
+    }
+    if (!d.haveLastKey || std::memcmp(&key, &d.lastKey, sizeof(key)) != 0) {
+        std::string bytes = key.Bytes();
+        auto it = d.programs.find(bytes);
+        if (it == d.programs.end())
+            it = d.programs.emplace(bytes, BuildProgram(key)).first;
+        d.lastProgram = &it->second;
+        d.lastKey = key;
+        d.haveLastKey = true;
+    }
+    const Program& p = *d.lastProgram;
+    if (!p.id)
+        return false;
+    gl.UseProgram(p.id);
+
+    float wv[16], wvp[16];
+    Multiply(d.world, d.view, wv);
+    Multiply(wv, d.projection, wvp);
+    gl.UniformMatrix4fv(p.wvp, 1, GL_FALSE, wvp);
+    gl.Uniform2f(p.pixelShift, 1.0f / static_cast<float>(d.viewport.Width),
+                 1.0f / static_cast<float>(d.viewport.Height));
+    float c[4];
+    ToColorValue(rs[RS_AMBIENT], c);
+    gl.Uniform4fv(p.ambient, 1, c);
+    gl.Uniform4fv(p.matDiffuse, 1, &d.material.Diffuse.r);
+    gl.Uniform4fv(p.matAmbient, 1, &d.material.Ambient.r);
+    gl.Uniform4fv(p.matEmissive, 1, &d.material.Emissive.r);
+    ToColorValue(rs[RS_TEXTUREFACTOR], c);
+    gl.Uniform4fv(p.tfactor, 1, c);
+    float constants[kMaxStages * 4];
+    for (int s = 0; s < kMaxStages; ++s)
+        ToColorValue(d.stageStates[s][TSS_CONSTANT], constants + s * 4);
+    gl.Uniform4fv(p.constants, kMaxStages, constants);
+    gl.Uniform1f(p.alphaRef, static_cast<float>(rs[RS_ALPHAREF] & 0xFF) / 255.0f);
+
+    for (int s = 0; s < key.stageCount; ++s) {
+        gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(s));
+        Texture* t = d.textures[s];
+        gl.BindTexture(GL_TEXTURE_2D, t ? t->impl->glTexture : d.whiteTexture);
+    }
+    if (d.samplersDirty) {
+        for (int s = 0; s < kMaxStages; ++s) {
+            const std::uint32_t* ss = d.samplerStates[s];
+            GLuint sampler = d.samplers[s];
+            gl.SamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                                 GlFilter(ss[SAMP_MINFILTER], ss[SAMP_MIPFILTER], d.stageMips[s]));
+            gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                                 GlFilter(ss[SAMP_MAGFILTER], TEXF_NONE, false));
+            gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GlAddress(ss[SAMP_ADDRESSU]));
+            gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GlAddress(ss[SAMP_ADDRESSV]));
+            gl.BindSampler(static_cast<GLuint>(s), sampler);
+        }
+        d.samplersDirty = false;
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+
+    if (d.renderStatesDirty) {
+        d.renderStatesDirty = false;
+        if (rs[RS_ALPHABLENDENABLE]) {
+            gl.Enable(GL_BLEND);
+            gl.BlendFunc(GlBlend(rs[RS_SRCBLEND]), GlBlend(rs[RS_DESTBLEND]));
+            gl.BlendEquation(GlBlendOp(rs[RS_BLENDOP]));
+            ToColorValue(rs[RS_BLENDFACTOR], c);
+            gl.BlendColor(c[0], c[1], c[2], c[3]);
+        } else {
+            gl.Disable(GL_BLEND);
+        }
+        // The image is stored top row first, so a triangle clockwise on screen is counter-clockwise to GL.
+        gl.FrontFace(GL_CCW);
+        if (rs[RS_CULLMODE] == CULL_NONE) {
+            gl.Disable(GL_CULL_FACE);
+        } else {
+            gl.Enable(GL_CULL_FACE);
+            gl.CullFace(rs[RS_CULLMODE] == CULL_CW ? GL_FRONT : GL_BACK);
+        }
+        gl.PolygonMode(GL_FRONT_AND_BACK, rs[RS_FILLMODE] == FILL_POINT       ? GL_POINT
+                                          : rs[RS_FILLMODE] == FILL_WIREFRAME ? GL_LINE
+                                                                              : GL_FILL);
+        if (rs[RS_ZENABLE] && d.depthStencil) {
+            gl.Enable(GL_DEPTH_TEST);
+            gl.DepthFunc(GL_LEQUAL);
+        } else {
+            gl.Disable(GL_DEPTH_TEST);
+        }
+        gl.DepthMask(rs[RS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    }
+
+    // Vertex layout from the flexible vertex format.
+    gl.BindVertexArray(d.vertexArray);
+    if (!d.layoutDirty)
+        return true;
+    d.layoutDirty = false;
+    gl.BindBuffer(GL_ARRAY_BUFFER, d.stream->impl->buffer);
+    const std::uint32_t stride = d.streamStride;
+    std::uintptr_t offset = d.streamOffset;
+    for (GLuint a = 0; a < 6; ++a)
+        gl.DisableVertexAttribArray(a);
+    auto attrib = [&](GLuint index, GLint size, GLenum type, GLboolean normalised, std::uint32_t bytes) {
+        gl.EnableVertexAttribArray(index);
+        gl.VertexAttribPointer(index, size, type, normalised, static_cast<GLsizei>(stride),
+                               reinterpret_cast<const void*>(offset));
+        offset += bytes;
+    };
+    attrib(0, 3, GL_FLOAT, GL_FALSE, 12);
+    if (fvf & FVF_NORMAL)
+        attrib(1, 3, GL_FLOAT, GL_FALSE, 12);
+    if (fvf & FVF_DIFFUSE)
+        attrib(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    if (fvf & FVF_SPECULAR)
+        attrib(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    for (GLuint t = 0; t < key.texSets; ++t)
+        attrib(4 + t, 2, GL_FLOAT, GL_FALSE, 8);
+    return true;
+}
+
+GLenum GlPrimitive(std::uint32_t type, std::uint32_t count, std::uint32_t& vertices)
+{
+    if (type == PT_TRIANGLELIST) {
+        vertices = count * 3;
+        return GL_TRIANGLES;
+    }
+    if (type == PT_LINELIST) {
+        vertices = count * 2;
+        return GL_LINES;
+    }
+    vertices = 0;
+    return 0;
+}
+
+} // namespace
+
+Result Device::DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount)
+{
+    DeviceState& d = *state;
+    std::uint32_t vertices = 0;
+    GLenum mode = GlPrimitive(type, primitiveCount, vertices);
+    if (!mode || !d.inScene)
+        return ERR_INVALID_CALL;
+    if (d.stream && d.streamStride &&
+        d.streamOffset + static_cast<std::uint64_t>(startVertex + vertices) * d.streamStride >
+            d.stream->impl->shadow.size())
+        return ERR_INVALID_CALL;
+    if (!PrepareDraw(d))
+        return ERR_INVALID_CALL;
+    ++g_controls.drawCalls;
+    Gl().DrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertices));
+    return RESULT_OK;
+}
+
+Result Device::DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t, std::uint32_t,
+                                    std::uint32_t startIndex, std::uint32_t primitiveCount)
+{
+    DeviceState& d = *state;
+    std::uint32_t indices = 0;
+    GLenum mode = GlPrimitive(type, primitiveCount, indices);
+    if (!mode || !d.inScene || !d.indices)
+        return ERR_INVALID_CALL;
+    std::uint32_t size = d.indices->impl->format == FMT_INDEX32 ? 4 : 2;
+    if (static_cast<std::uint64_t>(startIndex + indices) * size > d.indices->impl->shadow.size())
+        return ERR_INVALID_CALL;
+    if (!PrepareDraw(d))
+        return ERR_INVALID_CALL;
+    GlFunctions& gl = Gl();
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indices->impl->buffer);
+    ++g_controls.drawCalls;
+    gl.DrawElementsBaseVertex(
+        mode, static_cast<GLsizei>(indices), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * size), baseVertex);
+    return RESULT_OK;
+}
+
+// ---- swap chains ----
+
+SwapChain::~SwapChain()
+{
+    if (!impl)
+        return;
+    impl->core->defaultPool.erase(this);
+    if (impl->backBuffer)
+        impl->backBuffer->Release();
+    delete impl;
+}
+
+Result SwapChain::Present(const void*, const void*, WindowHandle overrideWindow, const void*, std::uint32_t)
+{
+    return PresentSwapChain(*impl, overrideWindow);
+}
+
+Result SwapChain::GetBackBuffer(std::uint32_t index, std::uint32_t, Surface** surface)
+{
+    if (!surface || index != 0)
+        return ERR_INVALID_CALL;
+    *surface = impl->backBuffer;
+    impl->backBuffer->AddRef();
+    return RESULT_OK;
+}
+
+// ---- surfaces ----
+
+Surface::~Surface()
+{
+    if (!impl)
+        return;
+    impl->core->defaultPool.erase(this);
+    impl->core->Forget(impl->glTexture, impl->glRenderbuffer);
+    if (impl->core->MakeCurrent()) {
+        if (impl->glTexture)
+            Gl().DeleteTextures(1, &impl->glTexture);
+        if (impl->glRenderbuffer)
+            Gl().DeleteRenderbuffers(1, &impl->glRenderbuffer);
+    }
+    if (impl->texture)
+        impl->texture->Release();
+    delete impl;
+}
+
+Result Surface::GetDesc(SurfaceDesc* desc)
+{
+    if (!desc)
+        return ERR_INVALID_CALL;
+    *desc = impl->desc;
+    return RESULT_OK;
+}
+
+Result Surface::LockRect(LockedRect* locked, const void* rect, std::uint32_t flags)
+{
+    if (!locked || rect || impl->locked)
+        return ERR_INVALID_CALL;
+    if (impl->kind == Surface::Impl::TextureLevel)
+        return impl->texture->LockRect(impl->level, locked, nullptr, flags) == RESULT_OK
+                   ? (impl->locked = true, RESULT_OK)
+                   : ERR_INVALID_CALL;
+    if (impl->kind != Surface::Impl::SystemMemory)
+        return ERR_INVALID_CALL;
+    locked->pBits = impl->memory.data();
+    locked->Pitch = static_cast<std::int32_t>(impl->desc.Width * 4);
+    impl->locked = true;
+    return RESULT_OK;
+}
+
+Result Surface::UnlockRect()
+{
+    if (!impl->locked)
+        return ERR_INVALID_CALL;
+    impl->locked = false;
+    if (impl->kind == Surface::Impl::TextureLevel)
+        return impl->texture->UnlockRect(impl->level);
+    return RESULT_OK;
+}
+
+// ---- textures ----
+
+Texture::~Texture()
+{
+    if (!impl)
+        return;
+    Core& core = *impl->core;
+    core.defaultPool.erase(this);
+    core.Forget(impl->glTexture, 0);
+    if (impl->pool == POOL_MANAGED) {
+        --core.managedCount[RTYPE_TEXTURE];
+        core.managedBytes[RTYPE_TEXTURE] -= impl->bytes;
+    }
+    if (core.MakeCurrent() && impl->glTexture)
+        Gl().DeleteTextures(1, &impl->glTexture);
+    delete impl;
+}
+
+std::uint32_t Texture::GetLevelCount()
+{
+    return impl->levels;
+}
+
+Result Texture::GetLevelDesc(std::uint32_t level, SurfaceDesc* desc)
+{
+    if (!desc || level >= impl->levels)
+        return ERR_INVALID_CALL;
+    *desc = {impl->format,
+             RTYPE_SURFACE,
+             impl->usage,
+             impl->pool,
+             std::max(1u, impl->width >> level),
+             std::max(1u, impl->height >> level)};
+    return RESULT_OK;
+}
+
+Result Texture::LockRect(std::uint32_t level, LockedRect* locked, const void* rect, std::uint32_t)
+{
+    if (!locked || rect || level >= impl->levels || impl->shadow.empty() || impl->locked[level])
+        return ERR_INVALID_CALL;
+    std::uint32_t pitch, size;
+    LevelLayout(impl->format, std::max(1u, impl->width >> level), std::max(1u, impl->height >> level), pitch,
+                size);
+    locked->pBits = impl->shadow[level].data();
+    locked->Pitch = static_cast<std::int32_t>(pitch);
+    impl->locked[level] = 1;
+    return RESULT_OK;
+}
+
+Result Texture::UnlockRect(std::uint32_t level)
+{
+    if (level >= impl->levels || !impl->locked[level])
+        return ERR_INVALID_CALL;
+    impl->locked[level] = 0;
+    if (!impl->core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    UploadLevel(*impl, level);
+    return RESULT_OK;
+}
+
+Result Texture::GetSurfaceLevel(std::uint32_t level, Surface** surface)
+{
+    if (!surface || level >= impl->levels)
+        return ERR_INVALID_CALL;
+    Surface* s = new Surface();
+    s->impl = new Surface::Impl();
+    s->impl->core = impl->core;
+    s->impl->kind = Surface::Impl::TextureLevel;
+    s->impl->texture = this;
+    AddRef();
+    s->impl->level = level;
+    GetLevelDesc(level, &s->impl->desc);
+    *surface = s;
+    return RESULT_OK;
+}
+
+// ---- buffers ----
+
+namespace {
+
+template <typename Impl> Result LockBuffer(Impl& b, std::uint32_t offset, std::uint32_t size, void** data)
+{
+    if (!data || b.locked || offset > b.shadow.size())
+        return ERR_INVALID_CALL;
+    if (size == 0)
+        size = static_cast<std::uint32_t>(b.shadow.size()) - offset;
+    if (static_cast<std::uint64_t>(offset) + size > b.shadow.size())
+        return ERR_INVALID_CALL;
+    b.locked = true;
+    b.lockOffset = offset;
+    b.lockSize = size;
+    *data = b.shadow.data() + offset;
+    return RESULT_OK;
+}
+
+template <typename Impl> Result UnlockBuffer(Impl& b)
+{
+    const GLenum target = GL_COPY_WRITE_BUFFER;
+    if (!b.locked)
+        return ERR_INVALID_CALL;
+    b.locked = false;
+    if (!b.core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    GlFunctions& gl = Gl();
+    gl.BindBuffer(target, b.buffer);
+    gl.BufferSubData(target, static_cast<GLintptr>(b.lockOffset), static_cast<GLsizeiptr>(b.lockSize),
+                     b.shadow.data() + b.lockOffset);
+    return RESULT_OK;
+}
+
+} // namespace
+
+VertexBuffer::~VertexBuffer()
+{
+    if (!impl)
+        return;
+    if (impl->pool == POOL_MANAGED) {
+        --impl->core->managedCount[RTYPE_VERTEXBUFFER];
+        impl->core->managedBytes[RTYPE_VERTEXBUFFER] -= static_cast<std::uint32_t>(impl->shadow.size());
+    }
+    if (impl->core->MakeCurrent())
+        Gl().DeleteBuffers(1, &impl->buffer);
+    delete impl;
+}
+
+Result VertexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t)
+{
+    return LockBuffer(*impl, offset, size, data);
+}
+
+Result VertexBuffer::Unlock()
+{
+    return UnlockBuffer(*impl);
+}
+
+IndexBuffer::~IndexBuffer()
+{
+    if (!impl)
+        return;
+    if (impl->pool == POOL_MANAGED) {
+        --impl->core->managedCount[RTYPE_INDEXBUFFER];
+        impl->core->managedBytes[RTYPE_INDEXBUFFER] -= static_cast<std::uint32_t>(impl->shadow.size());
+    }
+    if (impl->core->MakeCurrent())
+        Gl().DeleteBuffers(1, &impl->buffer);
+    delete impl;
+}
+
+Result IndexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t)
+{
+    return LockBuffer(*impl, offset, size, data);
+}
+
+Result IndexBuffer::Unlock()
+{
+    return UnlockBuffer(*impl);
+}
+
+// ---- queries ----
+
+Query::~Query()
+{
+    if (device)
+        device->Release();
+}
+
+Result Query::Issue(std::uint32_t flags)
+{
+    if (flags != ISSUE_END)
+        return ERR_INVALID_CALL;
+    issued = true;
+    return RESULT_OK;
+}
+
+Result Query::GetData(void* data, std::uint32_t size, std::uint32_t)
+{
+    if (!issued)
+        return RESULT_FALSE;
+    if (!data || size < sizeof(ResourceManagerInfo))
+        return ERR_INVALID_CALL;
+    ResourceManagerInfo info;
+    const Core& core = *device->state->core;
+    for (std::uint32_t type : {RTYPE_TEXTURE, RTYPE_VERTEXBUFFER, RTYPE_INDEXBUFFER}) {
+        info.stats[type].TotalManaged = core.managedCount[type];
+        info.stats[type].TotalBytes = core.managedBytes[type];
+        info.stats[type].WorkingSet = core.managedCount[type];
+        info.stats[type].WorkingSetBytes = core.managedBytes[type];
+    }
+    std::memcpy(data, &info, sizeof(info));
+    return RESULT_OK;
+}
+
+} // namespace Tovik::D3D9

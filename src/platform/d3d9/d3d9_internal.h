@@ -1,0 +1,197 @@
+// Inner state of the Direct3D 9 stand-in: the OpenGL functions it loads through SDL, the device core
+// shared by the device and its resources, and the resource records. Only the layer's sources include it.
+#pragma once
+
+#include "platform/d3d9/d3d9.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tovik::D3D9 {
+
+// The OpenGL entry points the layer calls, loaded with SDL_GL_GetProcAddress (no link-time GL library).
+#define TOVIK_GL_FUNCTIONS(X)                                                                                \
+    X(GetError)                                                                                              \
+    X(GetString) X(GetIntegerv) X(Enable) X(Disable) X(Viewport) X(Scissor) X(ClearColor) X(Clear) X(        \
+        BlendFunc) X(BlendEquation) X(BlendColor) X(CullFace) X(FrontFace) X(PolygonMode) X(DepthMask)       \
+        X(DepthFunc) X(ColorMask) X(ReadPixels) X(PixelStorei) X(Finish) X(Flush) X(GenTextures) X(          \
+            DeleteTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) X(ActiveTexture)  \
+            X(CompressedTexImage2D) X(GenFramebuffers) X(DeleteFramebuffers) X(BindFramebuffer)              \
+                X(FramebufferTexture2D) X(FramebufferRenderbuffer) X(CheckFramebufferStatus)                 \
+                    X(BlitFramebuffer) X(GenRenderbuffers) X(DeleteRenderbuffers) X(BindRenderbuffer)        \
+                        X(RenderbufferStorage) X(GenBuffers) X(DeleteBuffers) X(BindBuffer) X(BufferData)    \
+                            X(BufferSubData) X(GenVertexArrays) X(DeleteVertexArrays) X(BindVertexArray)     \
+                                X(EnableVertexAttribArray) X(DisableVertexAttribArray)                       \
+                                    X(VertexAttribPointer) X(VertexAttrib4f) X(CreateShader) X(ShaderSource) \
+                                        X(CompileShader) X(GetShaderiv) X(GetShaderInfoLog) X(DeleteShader)  \
+                                            X(CreateProgram) X(AttachShader) X(BindAttribLocation)           \
+                                                X(BindFragDataLocation) X(LinkProgram) X(GetProgramiv)       \
+                                                    X(GetProgramInfoLog) X(DeleteProgram) X(UseProgram)      \
+                                                        X(GetUniformLocation) X(Uniform1i) X(Uniform1f)      \
+                                                            X(Uniform2f) X(Uniform4fv) X(UniformMatrix4fv)   \
+                                                                X(DrawArrays) X(DrawElementsBaseVertex)      \
+                                                                    X(GenSamplers) X(DeleteSamplers)         \
+                                                                        X(BindSampler) X(SamplerParameteri)
+
+struct GlFunctions {
+#define TOVIK_GL_MEMBER(name) decltype(&::gl##name) name = nullptr;
+    TOVIK_GL_FUNCTIONS(TOVIK_GL_MEMBER)
+#undef TOVIK_GL_MEMBER
+    bool Load();
+    bool loaded = false;
+};
+
+GlFunctions& Gl();
+
+// The fixed-function state that selects one generated program.
+struct ProgramKey {
+    struct Stage {
+        std::uint8_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, texCoord, pad;
+    };
+    Stage stages[kMaxStages] = {};
+    std::uint8_t stageCount = 0;
+    std::uint8_t lighting = 0;
+    std::uint8_t diffuse = 0;     // the vertex carries a diffuse colour
+    std::uint8_t texSets = 0;     // texture-coordinate sets in the vertex
+    std::uint8_t alphaFunc = 0;   // 0: no alpha test
+    std::uint8_t colorVertex = 0; // lighting takes the vertex colour as diffuse material
+
+    std::string Bytes() const;
+};
+
+struct Program {
+    GLuint id = 0;
+    GLint wvp = -1, pixelShift = -1, ambient = -1, matDiffuse = -1, matAmbient = -1, matEmissive = -1;
+    GLint tfactor = -1, constants = -1, alphaRef = -1;
+};
+
+// Builds and links the program of a key; id 0 on failure (logged).
+Program BuildProgram(const ProgramKey& key);
+// The source texts, for diagnostics.
+std::string VertexSource(const ProgramKey& key);
+std::string FragmentSource(const ProgramKey& key);
+
+struct TextureRecord;
+struct SurfaceRecord;
+
+// The GL context and everything that must outlive the device while resources still hold GL objects.
+struct Core {
+    SDL_Window* window = nullptr; // hidden window that owns the context
+    SDL_GLContext context = nullptr;
+    bool MakeCurrent();
+    ~Core();
+
+    // Managed figures for the resource-manager query, by resource type.
+    std::uint32_t managedCount[8] = {};
+    std::uint32_t managedBytes[8] = {};
+    // Default-pool objects alive now; Reset refuses while any exists.
+    std::set<const void*> defaultPool;
+    // The attachments of the device's draw framebuffer; a deleted texture or buffer clears them.
+    GLuint attachedTexture = 0;
+    GLint attachedLevel = -1;
+    GLuint attachedDepth = 0;
+    void Forget(GLuint texture, GLuint renderbuffer)
+    {
+        if ((texture && texture == attachedTexture) || (renderbuffer && renderbuffer == attachedDepth))
+            attachedTexture = attachedDepth = 0;
+    }
+};
+
+struct Surface::Impl {
+    std::shared_ptr<Core> core;
+    enum Kind { TextureLevel, ColorBuffer, SystemMemory, DepthBuffer } kind = SystemMemory;
+    Texture* texture = nullptr; // TextureLevel: the texture (referenced)
+    std::uint32_t level = 0;
+    GLuint glTexture = 0;      // ColorBuffer: colour texture (owned)
+    GLuint glRenderbuffer = 0; // DepthBuffer (owned)
+    SurfaceDesc desc;
+    std::vector<std::uint8_t> memory; // SystemMemory pixels
+    bool locked = false;
+    bool implicitBackBuffer = false;
+};
+
+struct Texture::Impl {
+    std::shared_ptr<Core> core;
+    GLuint glTexture = 0;
+    std::uint32_t width = 0, height = 0, levels = 1, format = 0, pool = 0, usage = 0;
+    std::vector<std::vector<std::uint8_t>> shadow; // per level, for lockable textures
+    std::vector<std::uint8_t> locked;
+    std::uint32_t bytes = 0;
+};
+
+struct SwapChain::Impl {
+    std::shared_ptr<Core> core;
+    Device* device = nullptr;
+    PresentParameters parameters;
+    Surface* backBuffer = nullptr; // owned reference
+    bool implicit = false;
+};
+
+struct VertexBuffer::Impl {
+    std::shared_ptr<Core> core;
+    GLuint buffer = 0;
+    std::vector<std::uint8_t> shadow;
+    std::uint32_t fvf = 0;
+    std::uint32_t pool = POOL_MANAGED;
+    bool locked = false;
+    std::uint32_t lockOffset = 0, lockSize = 0;
+};
+
+struct IndexBuffer::Impl {
+    std::shared_ptr<Core> core;
+    GLuint buffer = 0;
+    std::vector<std::uint8_t> shadow;
+    std::uint32_t format = FMT_INDEX16;
+    std::uint32_t pool = POOL_MANAGED;
+    bool locked = false;
+    std::uint32_t lockOffset = 0, lockSize = 0;
+};
+
+struct DeviceState {
+    std::shared_ptr<Core> core;
+    Direct3D* direct3D = nullptr;
+    PresentParameters parameters;
+    std::uint32_t behaviourFlags = 0;
+    SwapChain* swapChain = nullptr; // implicit swap chain (owned)
+    Surface* renderTarget = nullptr;
+    Surface* depthStencil = nullptr;
+    bool inScene = false;
+
+    std::uint32_t renderStates[256] = {};
+    std::uint32_t samplerStates[kMaxStages][14] = {};
+    std::uint32_t stageStates[kMaxStages][33] = {};
+    float world[16], view[16], projection[16];
+    Viewport viewport;
+    Material material;
+    Texture* textures[kMaxStages] = {};
+    VertexBuffer* stream = nullptr;
+    std::uint32_t streamOffset = 0, streamStride = 0;
+    IndexBuffer* indices = nullptr;
+    std::uint32_t fvf = 0;
+
+    GLuint framebuffer = 0; // draws into renderTarget
+    GLuint readFramebuffer = 0;
+    GLuint vertexArray = 0;
+    GLuint samplers[kMaxStages] = {};
+    GLuint whiteTexture = 0;
+    std::map<std::string, Program> programs;
+    // What the last draw left in GL, so that unchanged state is not sent again.
+    bool samplersDirty = true;
+    bool renderStatesDirty = true;
+    bool layoutDirty = true;
+    bool haveLastKey = false;
+    ProgramKey lastKey;
+    const Program* lastProgram = nullptr;
+    bool stageMips[kMaxStages] = {};
+
+    void SetDefaults();
+};
+
+} // namespace Tovik::D3D9
