@@ -3,6 +3,7 @@
 #include "renderer/renderer_common.h"
 
 #include "core/string_utils.h"
+#include "renderer/Source/LowLevel/DirectX9/d3d9_renderer.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "renderer/renderer_resources.h"
 
@@ -614,7 +615,9 @@ std::shared_ptr<IRenderer> CreateBackendRenderer(int rendererType)
     case 0:
     case 6:
     case 7:
-        // The device backend plugs in here; until one can start, these types run on the null backend.
+        // The Direct3D 9 backend; a machine where its device cannot start runs on the null backend.
+        if (std::shared_ptr<IRenderer> device = CreateD3D9Renderer())
+            return device;
         return std::make_shared<cNullRenderer>();
     default:
         return std::make_shared<cNullRenderer>();

@@ -201,12 +201,19 @@ TEST_F(NullRendererTest, AccountingAddsAndRemoves)
     EXPECT_EQ(renderer->GetStatistics().indexBufferBytes, 20u);
 }
 
-TEST(RendererCommon, BackendFactoryGivesNullForEveryType)
+TEST(RendererCommon, BackendFactoryChoosesByType)
 {
-    for (int type : {-1, 0, 1, 2, 3, 5, 6, 7, 42}) {
+    // Only the Direct3D 9 types get the device backend, and only where its device can start; every
+    // other type, and a machine without a device, runs on the null backend.
+    for (int type : {-1, 1, 2, 3, 5, 42}) {
         std::shared_ptr<IRenderer> r = CreateBackendRenderer(type);
         ASSERT_TRUE(r) << type;
         EXPECT_EQ(r->GetRendererType(), -1) << type;
+    }
+    for (int type : {0, 6, 7}) {
+        std::shared_ptr<IRenderer> r = CreateBackendRenderer(type);
+        ASSERT_TRUE(r) << type;
+        EXPECT_TRUE(r->GetRendererType() == -1 || r->GetRendererType() == RENDERER_DIRECT3D9) << type;
     }
 }
 
