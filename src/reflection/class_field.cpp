@@ -60,6 +60,15 @@ bool CClassField::SetRaw(void*, const void*, uint32_t) const
     return false;
 }
 void CClassField::RemapGuids(void*, const GuidRemapMap&) const {}
+void CClassField::ApplyKeyScope(void*, uint32_t, const GuidRemapMap*) const {}
+bool CClassField::GetElementKey(const void*, int, ZULL_GUID&) const
+{
+    return false;
+}
+bool CClassField::SetElementKey(void*, int, const ZULL_GUID&, uint32_t, bool) const
+{
+    return false;
+}
 
 bool CClassField::IsInitialised(void* obj) const
 {

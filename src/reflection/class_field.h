@@ -55,6 +55,9 @@ public:
     virtual void* GetAddress(void* obj) const;
     virtual bool SetRaw(void* obj, const void* source, uint32_t scope) const;
     virtual void RemapGuids(void* obj, const GuidRemapMap& map) const;
+    // Gives every reference key the member holds the scope word, then passes it through the map (when
+    // given). Readers of binary values call it, since a stored key carries the scope of the writer.
+    virtual void ApplyKeyScope(void* obj, uint32_t scope, const GuidRemapMap* map) const;
     virtual bool IsInitialised(void* obj) const;
     virtual bool SetFromVariant(void* obj, const ICastInterface& variant, uint32_t scope) const;
     virtual bool FromStringRemap(void* obj, const std::string& text, uint32_t scope,
@@ -78,6 +81,9 @@ public:
     virtual bool SetAt(void* obj, int index, const void* element, uint32_t scope) const;
     virtual bool ElementToString(const void* obj, int index, std::string& out) const;
     virtual bool GetAt(const void* obj, int index, void* element) const;
+    // Keys of the elements of a vector of references; insert puts a new element at the index.
+    virtual bool GetElementKey(const void* obj, int index, ZULL_GUID& out) const;
+    virtual bool SetElementKey(void* obj, int index, const ZULL_GUID& key, uint32_t scope, bool insert) const;
     virtual bool PopBack(void* obj) const;
     virtual bool Resize(void* obj, unsigned count) const;
     virtual bool EraseAt(void* obj, int index) const;

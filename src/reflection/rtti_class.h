@@ -6,6 +6,7 @@
 #include "core/guid.h"
 #include "reflection/type_info.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,15 @@ namespace Tovik {
 class IHierarchy;
 class IHierarchyObject;
 class CTrigger;
+class CBlockReader;
+class CBlockWriter;
+class IFunction;
+class IProperty;
+class IStreamReader;
+class IStreamWriter;
+class IXMLNode;
 template <class T> class ClassBinder;
+using GuidRemapMap = std::map<ZULL_GUID, ZULL_GUID>;
 
 // TOVIK_CLASS(CClass, CBase): the one line a reflected class carries in its header, first in its body.
 // The class's .cpp implements it with TOVIK_IMPLEMENT_CLASS (reflection/class_binder.h).
@@ -164,7 +173,88 @@ public:
     void InitCreated(const std::shared_ptr<CRttiClass>& self, const ZULL_GUID& key, const std::string& name);
     void SetGuid(const ZULL_GUID& key) { m_key = key; }
 
+    // The scope word that keys read into this object take: the key scope byte of the hierarchy the object
+    // is loaded into, 0 when it belongs to none. The hierarchy object answers it from its hierarchy.
+    virtual uint32_t GetGuidScope() const { return 0; }
+
+    // Called after a write through a property changed a member; the hierarchy object hands it to its
+    // classes, which recognise the field by its handle.
+    virtual void OnPropertyChanged(const std::shared_ptr<CClassField>&) {}
+
+    // Properties: one member of this object by field index or by name and group prefix.
+    std::shared_ptr<IProperty> GetProperty(unsigned index);
+    std::shared_ptr<IProperty> FindProperty(std::string_view name, std::string_view prefix);
+
+    // The event list (newest instance first).
+    unsigned GetTriggerCount() const;
+    std::shared_ptr<CTrigger> GetTriggerAt(unsigned position) const;
+    const std::shared_ptr<CTrigger>& GetTriggerList() const { return m_triggers; }
+    std::shared_ptr<CTrigger> GetTrigger(const std::shared_ptr<CTriggerDef>& def) const;
+    std::shared_ptr<CTrigger> GetTrigger(std::string_view name) const;
+    std::shared_ptr<CTrigger> GetTrigger(std::string_view name,
+                                         const std::shared_ptr<CFunctionType>& type) const;
+    std::shared_ptr<CTrigger> AcquireTrigger(const std::shared_ptr<CTriggerDef>& def);
+    std::shared_ptr<CTrigger> AcquireTrigger(std::string_view name);
+    std::shared_ptr<CTrigger> AcquireTrigger(std::string_view name,
+                                             const std::shared_ptr<CFunctionType>& type);
+    bool ListFunctionsForTrigger(const std::shared_ptr<CTrigger>& trigger,
+                                 std::vector<std::string>& names) const;
+    // Binds the delegate to this object's function of that name that the delegate's signature accepts.
+    bool BindFunction(const std::string& functionName, IFunction& delegate);
+    // Fires the instance with this object as the sender; FIRE_NO_INSTANCE when there is none.
+    int FireTrigger(const std::shared_ptr<CTriggerDef>& def);
+    int FireTrigger(std::string_view name);
+    bool ConnectTrigger(const std::shared_ptr<CTriggerDef>& def, const std::shared_ptr<CRttiClass>& target,
+                        const std::string& functionName);
+    bool ConnectTrigger(std::string_view name, const std::shared_ptr<CRttiClass>& target,
+                        const std::string& functionName);
+    bool ConnectTriggerOnce(const std::shared_ptr<CTriggerDef>& def,
+                            const std::shared_ptr<CRttiClass>& target, const std::string& functionName);
+    bool ConnectTriggerOnce(std::string_view name, const std::shared_ptr<CRttiClass>& target,
+                            const std::string& functionName);
+    bool DisconnectTrigger(const std::shared_ptr<CTriggerDef>& def, const std::shared_ptr<CRttiClass>& target,
+                           const std::string& functionName);
+    bool DisconnectTrigger(std::string_view name, const std::shared_ptr<CRttiClass>& target,
+                           const std::string& functionName);
+    bool RemoveTrigger(const std::shared_ptr<CTriggerDef>& def);
+    bool RemoveTrigger(std::string_view name);
+
+    // Binary forms: plain records straight on a stream, and objects in a block container.
+    bool WriteBinaryRaw(const std::shared_ptr<IStreamWriter>& writer, uint32_t& bytes);
+    bool ReadBinaryRaw(const std::shared_ptr<IStreamReader>& reader, const GuidRemapMap& map,
+                       uint32_t& bytes);
+    bool WriteBinaryBlocks(CBlockWriter& writer);
+    bool ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map);
+    // Data that is not a field; the base writes and reads nothing.
+    virtual bool WriteCustomData(const std::shared_ptr<IStreamWriter>& writer);
+    virtual bool ReadCustomData(const std::shared_ptr<IStreamReader>& reader, const GuidRemapMap& map);
+
+    // XML form: PROPERTY elements and one TRIGGERS element inside the given element.
+    bool SaveXml(const std::shared_ptr<IXMLNode>& node);
+    void SavePropertiesXml(const std::shared_ptr<IXMLNode>& node, const std::shared_ptr<CClassTypeInfo>& cls);
+    void SavePropertyXml(const std::shared_ptr<IXMLNode>& node, const CClassField& field);
+    bool LoadXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map);
+    void LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls, const std::shared_ptr<IXMLNode>& node,
+                         const GuidRemapMap& map);
+    void LoadEventsXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map);
+    // Hooks for property names of older files and for properties no field takes.
+    virtual std::shared_ptr<CClassField> FindLegacyProperty(const std::string& name, const std::string& group,
+                                                            bool& wholeValue);
+    virtual bool LoadUnknownProperty(const std::string& name, const std::string& group,
+                                     const std::string& text);
+
 private:
+    bool ReadClassDataRaw(IStreamReader& reader, const GuidRemapMap& map, uint32_t end);
+    bool WriteClassDataRaw(IStreamWriter& writer, uint32_t& bytes);
+    bool ReadClassDataBlocks(CBlockReader& reader, const GuidRemapMap& map);
+    bool WriteClassDataBlocks(CBlockWriter& writer);
+    bool ReadFieldRecordRaw(IStreamReader& reader, uint32_t end, uint32_t scope, const GuidRemapMap& map);
+    bool ReadEventRecordRaw(IStreamReader& reader, uint32_t end, uint32_t scope);
+    std::shared_ptr<CTriggerDef> FindOwnTriggerDef(const std::shared_ptr<CTriggerDef>& def) const;
+    bool ConnectTriggerImpl(const std::shared_ptr<CTriggerDef>& def,
+                            const std::shared_ptr<CRttiClass>& target, const std::string& functionName,
+                            bool once);
+
     std::weak_ptr<CRttiClass> m_self;
     ZULL_GUID m_key;
     uint32_t m_objectWord = 0;

@@ -88,6 +88,19 @@ public:
         Ops::Stamp(*v, scope);
         return true;
     }
+    void ApplyKeyScope(void* obj, uint32_t scope, const GuidRemapMap* map) const override
+    {
+        if constexpr (kRef) {
+            if (T* v = this->Ptr(obj)) {
+                Ops::Stamp(*v, scope);
+                if (map)
+                    Ops::Remap(*v, *map);
+            }
+        }
+        (void)obj;
+        (void)scope;
+        (void)map;
+    }
     void RemapGuids(void* obj, const GuidRemapMap& map) const override
     {
         if constexpr (kRef) {
@@ -220,6 +233,21 @@ public:
             Ops::Stamp(v[i], scope);
         }
         return true;
+    }
+    void ApplyKeyScope(void* obj, uint32_t scope, const GuidRemapMap* map) const override
+    {
+        if constexpr (kRef) {
+            if (obj) {
+                for (auto& e : V(obj)) {
+                    Ops::Stamp(e, scope);
+                    if (map)
+                        Ops::Remap(e, *map);
+                }
+            }
+        }
+        (void)obj;
+        (void)scope;
+        (void)map;
     }
     void RemapGuids(void* obj, const GuidRemapMap& map) const override
     {
@@ -378,6 +406,40 @@ public:
             return false;
         *static_cast<E*>(element) = V(obj)[index];
         return true;
+    }
+    bool GetElementKey(const void* obj, int index, ZULL_GUID& out) const override
+    {
+        if constexpr (kRef) {
+            if (!obj || !List::InRange(V(obj), index))
+                return false;
+            out = V(obj)[index].GetKey();
+            return true;
+        } else {
+            (void)obj;
+            (void)index;
+            (void)out;
+            return false;
+        }
+    }
+    bool SetElementKey(void* obj, int index, const ZULL_GUID& key, uint32_t scope, bool insert) const override
+    {
+        if constexpr (kRef) {
+            if (!obj || (!insert && !List::InRange(V(obj), index)))
+                return false;
+            E e(key);
+            Ops::Stamp(e, scope);
+            if (insert)
+                return List::Insert(V(obj), index, std::move(e));
+            V(obj)[index] = std::move(e);
+            return true;
+        } else {
+            (void)obj;
+            (void)index;
+            (void)key;
+            (void)scope;
+            (void)insert;
+            return false;
+        }
     }
     bool PopBack(void* obj) const override
     {

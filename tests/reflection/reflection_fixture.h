@@ -2,6 +2,7 @@
 #pragma once
 
 #include "example_class.h"
+#include "panel_class.h"
 #include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 
@@ -12,6 +13,7 @@ inline void InitReflectionOnce()
     static bool done = [] {
         Tovik::RegisterEngineClasses();
         Tovik::RegisterExampleClasses();
+        Tovik::RegisterPanelClasses();
         return Tovik::InitializeReflection();
     }();
     (void)done;

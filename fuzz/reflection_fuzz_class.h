@@ -1,0 +1,64 @@
+// A reflected class for the reflection fuzz targets: fields of the common kinds, a reference and a vector
+// of references, a published function and events, registered once per process.
+#pragma once
+
+#include "core/math_types.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+#include "reflection/reference_family.h"
+#include "reflection/register_classes.h"
+#include "reflection/trigger.h"
+
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CFuzzPanel : public CRttiClass {
+    TOVIK_CLASS(CFuzzPanel, CRttiClass)
+public:
+    int m_count = 0;
+    float m_speed = 1.0f;
+    std::string m_caption;
+    vec2 m_position;
+    color m_tint{1, 1, 1, 1};
+    reference_ptr<CFuzzPanel> m_target;
+    std::vector<reference_ptr<CFuzzPanel>> m_links;
+    std::vector<std::string> m_tags;
+    void Play() {}
+    void UseObject(bool) {}
+};
+
+TOVIK_IMPLEMENT_CLASS(CFuzzPanel, 0)
+{
+    bind.Field("Count", &CFuzzPanel::m_count);
+    bind.Field("Speed", &CFuzzPanel::m_speed);
+    bind.Field("Caption", &CFuzzPanel::m_caption);
+    bind.Field("Position", &CFuzzPanel::m_position);
+    bind.Field("Tint", &CFuzzPanel::m_tint);
+    bind.Flag("Looped", 0x80);
+    bind.Field("Target", &CFuzzPanel::m_target);
+    bind.Field("Links", &CFuzzPanel::m_links);
+    bind.Field("Tags", &CFuzzPanel::m_tags);
+    bind.Function(MakeFunctionDef("Play", &CFuzzPanel::Play));
+    bind.Function(MakeFunctionDef("UseObject", &CFuzzPanel::UseObject));
+    bind.Event(MakeTriggerDef<void(vec2)>("OnClick"));
+    bind.Event(MakeTriggerDef<void()>("OnHide"));
+}
+
+TOVIK_REFERENCE_FAMILY(CFuzzPanel);
+TOVIK_REFERENCE_VECTOR_FAMILY(CFuzzPanel);
+
+inline std::shared_ptr<CFuzzPanel> NewFuzzPanel()
+{
+    static const bool ready = [] {
+        RegisterEngineClasses();
+        CFuzzPanel::GetStaticClass();
+        return InitializeReflection();
+    }();
+    (void)ready;
+    return std::static_pointer_cast<CFuzzPanel>(
+        CFuzzPanel::GetStaticClass()->CreateInstance(GetNullGuid(), ""));
+}
+
+} // namespace Tovik

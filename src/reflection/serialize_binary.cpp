@@ -1,0 +1,920 @@
+// Binary forms of reflected objects: the block container (writer, reader, dictionary), the plain records
+// of CRttiClass and the chunks of custom class data. Every size and count read is checked against the
+// enclosing record or block before it is used.
+#include "reflection/serialize_binary.h"
+
+#include "core/log.h"
+#include "filesystem/stream.h"
+#include "filesystem/stream_memory.h"
+#include "reflection/class_field.h"
+#include "reflection/function_def.h"
+#include "reflection/rtti_class.h"
+#include "reflection/trigger.h"
+
+#include <array>
+
+namespace Tovik {
+
+namespace {
+
+// Dictionary sections are bounded so a damaged count or capacity cannot ask for much memory or time.
+constexpr uint32_t kMaxDictionaryCapacity = 1u << 24;
+constexpr uint32_t kStoredFieldMask = FIELD_NOT_BINARY | FIELD_NOT_SAVED_XML | FIELD_FLAG_BIT;
+
+std::shared_ptr<CClassTypeInfo> AsClass(const std::shared_ptr<CTypeInfo>& t)
+{
+    if (t && t->GetKind() == KIND_CLASS)
+        return std::static_pointer_cast<CClassTypeInfo>(t);
+    return nullptr;
+}
+
+} // namespace
+
+// ---- CBlockWriter ----
+
+CBlockWriter::CBlockWriter() = default;
+CBlockWriter::~CBlockWriter() = default;
+
+bool CBlockWriter::Open(const std::shared_ptr<IStreamWriter>& stream)
+{
+    if (!stream || m_stream)
+        return false;
+    m_stream = stream;
+    m_start = stream->Tell();
+    m_stack.clear();
+    m_refused = 0;
+    m_total = 0;
+    m_classes.clear();
+    m_triggers.clear();
+    m_fields.clear();
+    m_functions.clear();
+    m_total += m_stream->Write(kBlockMagic);
+    m_total += m_stream->Write(uint32_t(0));
+    m_total += m_stream->Write(uint32_t(0));
+    return true;
+}
+
+bool CBlockWriter::BeginBlock(uint8_t tag, uint8_t version)
+{
+    if (!m_stream)
+        return false;
+    if (m_stack.size() >= size_t(kMaxBlockDepth) || m_refused) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockWriter::BeginBlock", "blocks nested deeper than %d",
+                  kMaxBlockDepth);
+        ++m_refused;
+        return false;
+    }
+    Block b{tag, version, 0, m_stream->Tell()};
+    m_stack.push_back(b);
+    WriteU8(tag);
+    WriteU8(version);
+    WriteU32(0);
+    return true;
+}
+
+void CBlockWriter::EndBlock()
+{
+    if (m_refused) {
+        --m_refused;
+        return;
+    }
+    if (m_stack.empty() || !m_stream)
+        return;
+    Block b = m_stack.back();
+    m_stack.pop_back();
+    m_stream->WriteAt(&b.size, 4, b.start + 2);
+    if (!m_stack.empty())
+        m_stack.back().size += b.size;
+}
+
+void CBlockWriter::Count(uint32_t bytes)
+{
+    m_total += bytes;
+    if (!m_stack.empty())
+        m_stack.back().size += bytes;
+}
+
+void CBlockWriter::WriteU8(uint8_t v)
+{
+    if (m_stream)
+        Count(m_stream->Write(v));
+}
+
+void CBlockWriter::WriteU16(uint16_t v)
+{
+    if (m_stream)
+        Count(m_stream->Write(v));
+}
+
+void CBlockWriter::WriteU32(uint32_t v)
+{
+    if (m_stream)
+        Count(m_stream->Write(v));
+}
+
+void CBlockWriter::WriteString(const std::string& s)
+{
+    if (m_stream)
+        Count(m_stream->Write(s));
+}
+
+void CBlockWriter::WriteBytes(const void* data, uint32_t size)
+{
+    if (m_stream)
+        Count(m_stream->Write(data, size));
+}
+
+void CBlockWriter::WriteGuid(const ZULL_GUID& key)
+{
+    WriteBytes(&key, 16);
+}
+
+bool CBlockWriter::WriteU32At(uint32_t value, uint32_t position)
+{
+    if (!m_stream || m_stack.empty() || position < m_stack.back().start + 6)
+        return false;
+    m_stream->WriteAt(&value, 4, position);
+    return true;
+}
+
+bool CBlockWriter::WriteU16At(uint16_t value, uint32_t position)
+{
+    if (!m_stream || m_stack.empty() || position < m_stack.back().start + 6)
+        return false;
+    m_stream->WriteAt(&value, 2, position);
+    return true;
+}
+
+uint32_t CBlockWriter::Tell() const
+{
+    return m_stream ? m_stream->Tell() : 0;
+}
+
+template <class T>
+void CBlockWriter::Record(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item, int number)
+{
+    if (!item || number < 0)
+        return;
+    if (size_t(number) >= table.size())
+        table.resize(size_t(number) + 1);
+    table[size_t(number)] = item;
+}
+
+void CBlockWriter::WriteClassRef(const std::shared_ptr<CClassTypeInfo>& cls)
+{
+    int number = cls ? cls->GetSerial() : 0;
+    Record(m_classes, cls, number);
+    WriteU16(uint16_t(number));
+}
+
+void CBlockWriter::WriteTriggerDefRef(const std::shared_ptr<CTriggerDef>& def)
+{
+    int number = def ? def->GetNumber() : 0;
+    Record(m_triggers, def, number);
+    if (def) {
+        auto owner = def->GetOwnerClass();
+        Record(m_classes, owner, owner ? owner->GetSerial() : 0);
+    }
+    WriteU16(uint16_t(number));
+}
+
+void CBlockWriter::WriteFunctionRef(const std::shared_ptr<CFunctionDef>& def)
+{
+    int number = def ? def->GetNumber() : 0;
+    Record(m_functions, def, number);
+    if (def) {
+        auto owner = def->GetOwnerClass();
+        Record(m_classes, owner, owner ? owner->GetSerial() : 0);
+    }
+    WriteU16(uint16_t(number));
+}
+
+void CBlockWriter::WriteFieldRef(const std::shared_ptr<CClassField>& field)
+{
+    int number = field ? field->GetNumber() : 0;
+    Record(m_fields, field, number);
+    if (field) {
+        auto owner = field->GetOwnerClass();
+        Record(m_classes, owner, owner ? owner->GetSerial() : 0);
+    }
+    WriteU32(uint32_t(number));
+}
+
+bool CBlockWriter::Close()
+{
+    if (!m_stream || !m_stack.empty() || m_refused)
+        return false;
+    IStreamWriter& w = *m_stream;
+    uint32_t dictionary = w.Tell();
+    w.WriteAt(&dictionary, 4, m_start + 4);
+    auto section = [&](auto& table, auto writeEntry) {
+        uint32_t countAt = w.Tell();
+        m_total += w.Write(uint32_t(0));
+        m_total += w.Write(uint32_t(table.size() + (table.empty() ? 1 : 0)));
+        uint32_t entries = 0;
+        for (size_t i = 0; i < table.size(); ++i) {
+            if (!table[i])
+                continue;
+            m_total += w.Write(uint32_t(i));
+            writeEntry(*table[i]);
+            ++entries;
+        }
+        w.WriteAt(&entries, 4, countAt);
+    };
+    auto ownerNumber = [](const std::shared_ptr<CClassTypeInfo>& owner) {
+        return uint32_t(owner ? owner->GetSerial() : 0);
+    };
+    section(m_classes, [&](CClassTypeInfo& c) { m_total += w.Write(c.GetName()); });
+    section(m_triggers, [&](CTriggerDef& d) {
+        m_total += w.Write(ownerNumber(d.GetOwnerClass()));
+        m_total += w.Write(d.GetName());
+    });
+    section(m_fields, [&](CClassField& f) {
+        m_total += w.Write(ownerNumber(f.GetOwnerClass()));
+        m_total += w.Write(f.GetFullName());
+        m_total += w.Write(uint16_t(f.GetTypeCode()));
+    });
+    section(m_functions, [&](CFunctionDef& d) {
+        m_total += w.Write(ownerNumber(d.GetOwnerClass()));
+        m_total += w.Write(d.GetName());
+    });
+    w.WriteAt(&m_total, 4, m_start + 8);
+    m_stream.reset();
+    m_classes.clear();
+    m_triggers.clear();
+    m_fields.clear();
+    m_functions.clear();
+    return true;
+}
+
+// ---- CBlockReader ----
+
+CBlockReader::CBlockReader() = default;
+CBlockReader::~CBlockReader() = default;
+
+bool CBlockReader::Open(const std::shared_ptr<IStreamReader>& stream)
+{
+    if (!stream || m_stream)
+        return false;
+    IStreamReader& r = *stream;
+    uint32_t start = r.Tell();
+    uint32_t magic = 0, dictionary = 0, total = 0;
+    if (r.Read(magic) != 4 || magic != kBlockMagic || r.Read(dictionary) != 4 || r.Read(total) != 4) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::Open", "%s: not a block container", r.GetName().c_str());
+        return false;
+    }
+    m_stream = stream;
+    m_stack.clear();
+    uint32_t body = r.Tell();
+    if (dictionary < body || dictionary > r.GetSize() || !ReadDictionary(dictionary)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::Open", "%s: damaged dictionary at %u (container at %u)",
+                  r.GetName().c_str(), dictionary, start);
+        m_stream.reset();
+        m_classes.clear();
+        m_triggers.clear();
+        m_fields.clear();
+        m_functions.clear();
+        return false;
+    }
+    m_bodyEnd = dictionary;
+    r.Seek(body);
+    return true;
+}
+
+bool CBlockReader::ReadDictionary(uint32_t position)
+{
+    IStreamReader& r = *m_stream;
+    r.Seek(position);
+    const uint32_t minEntry[4] = {8, 12, 14, 12};
+    for (int section = 0; section < 4; ++section) {
+        uint32_t count = 0, capacity = 0;
+        if (r.Read(count) != 4 || r.Read(capacity) != 4)
+            return false;
+        uint32_t left = r.GetSize() - r.Tell();
+        if (capacity > kMaxDictionaryCapacity || count > left / minEntry[section])
+            return false;
+        std::string name;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t number = 0, owner = 0;
+            uint16_t typeCode = 0;
+            if (r.Read(number) != 4)
+                return false;
+            if (section > 0 && r.Read(owner) != 4)
+                return false;
+            uint32_t before = r.Tell();
+            if (r.Read(name) < 4 || r.Tell() - before < 4 + name.size())
+                return false;
+            if (section == 2 && r.Read(typeCode) != 2)
+                return false;
+            if (number >= capacity) {
+                TOVIK_LOG(nullptr, LOG_WARNING, "CBlockReader::Open",
+                          "%s: dictionary entry %u outside its "
+                          "table of %u",
+                          r.GetName().c_str(), number, capacity);
+                continue;
+            }
+            if (section == 0) {
+                // Classes renamed since the container was written are found through the alias table.
+                std::shared_ptr<CTypeInfo> type = FindTypeByName(name);
+                if (!type)
+                    type = FindClassByName(name);
+                if (type)
+                    m_classes[number] = type;
+                continue;
+            }
+            auto it = m_classes.find(owner);
+            auto cls = it == m_classes.end() ? nullptr : AsClass(it->second);
+            if (!cls)
+                continue;
+            if (section == 1) {
+                if (auto def = cls->FindTriggerDef(name))
+                    m_triggers[number] = def;
+            } else if (section == 2) {
+                auto field = cls->FindField(name);
+                if (field && !(field->GetFlags() & kStoredFieldMask) && field->GetTypeCode() == int(typeCode))
+                    m_fields[number] = field;
+            } else {
+                if (auto def = cls->FindFunction(name))
+                    m_functions[number] = def;
+            }
+        }
+    }
+    return true;
+}
+
+uint32_t CBlockReader::LimitEnd() const
+{
+    if (!m_stream)
+        return 0;
+    if (m_stack.empty())
+        return m_bodyEnd;
+    return m_stack.back().start + m_stack.back().size;
+}
+
+uint32_t CBlockReader::Remaining() const
+{
+    if (!m_stream)
+        return 0;
+    uint32_t end = LimitEnd();
+    uint32_t at = m_stream->Tell();
+    return end > at ? end - at : 0;
+}
+
+bool CBlockReader::ReadBlockHeader(uint8_t expectedTag, uint8_t& version)
+{
+    if (!m_stream)
+        return false;
+    IStreamReader& r = *m_stream;
+    uint32_t start = r.Tell();
+    uint32_t end = LimitEnd();
+    uint8_t tag = 0;
+    uint32_t size = 0;
+    if (start >= end || end - start < 6) {
+        r.Seek(end);
+        return false;
+    }
+    r.Read(tag);
+    r.Read(version);
+    r.Read(size);
+    if (size < 6 || size > end - start) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadBlockHeader",
+                  "%s: block at %u has size %u, outside "
+                  "6..%u",
+                  r.GetName().c_str(), start, size, end - start);
+        r.Seek(end);
+        return false;
+    }
+    if (tag != expectedTag) {
+        r.Seek(start + size);
+        return false;
+    }
+    if (m_stack.size() >= size_t(kMaxBlockDepth)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadBlockHeader",
+                  "%s: block at %u nested deeper than %d", r.GetName().c_str(), start, kMaxBlockDepth);
+        r.Seek(start + size);
+        return false;
+    }
+    m_stack.push_back(Block{tag, version, size, start});
+    return true;
+}
+
+bool CBlockReader::EndReadBlock()
+{
+    if (!m_stream || m_stack.empty())
+        return false;
+    Block b = m_stack.back();
+    m_stack.pop_back();
+    uint32_t end = b.start + b.size;
+    uint32_t at = m_stream->Tell();
+    if (at > end)
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::EndReadBlock",
+                  "%s: a value read past the end of the block "
+                  "at %u",
+                  m_stream->GetName().c_str(), b.start);
+    if (at != end)
+        m_stream->Seek(end);
+    return true;
+}
+
+uint32_t CBlockReader::ReadU8(uint8_t& v)
+{
+    return Remaining() >= 1 ? m_stream->Read(v) : 0;
+}
+
+uint32_t CBlockReader::ReadU16(uint16_t& v)
+{
+    return Remaining() >= 2 ? m_stream->Read(v) : 0;
+}
+
+uint32_t CBlockReader::ReadU32(uint32_t& v)
+{
+    return Remaining() >= 4 ? m_stream->Read(v) : 0;
+}
+
+uint32_t CBlockReader::ReadString(std::string& s)
+{
+    uint32_t left = Remaining();
+    uint32_t n = 0;
+    if (left < 4 || m_stream->Read(n) != 4)
+        return 0;
+    if (n > left - 4) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadString",
+                  "%s: string of %u bytes in a block with %u left", m_stream->GetName().c_str(), n, left - 4);
+        s.clear();
+        m_stream->Seek(LimitEnd());
+        return 4;
+    }
+    s.resize(n);
+    uint32_t got = n ? m_stream->Read(s.data(), n) : 0;
+    s.resize(got);
+    return 4 + got;
+}
+
+uint32_t CBlockReader::ReadGuid(ZULL_GUID& key)
+{
+    key = GetNullGuid();
+    if (Remaining() < 16)
+        return 0;
+    uint32_t n = m_stream->Read(&key, 16);
+    key.scope = 0;
+    return n;
+}
+
+std::shared_ptr<CTypeInfo> CBlockReader::GetClassByNumber(uint32_t number) const
+{
+    auto it = m_classes.find(number);
+    return it == m_classes.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CTypeInfo> CBlockReader::ReadClassRef()
+{
+    uint16_t n = 0;
+    return ReadU16(n) == 2 ? GetClassByNumber(n) : nullptr;
+}
+
+std::shared_ptr<CTriggerDef> CBlockReader::ReadTriggerDefRef()
+{
+    uint16_t n = 0;
+    if (ReadU16(n) != 2)
+        return nullptr;
+    auto it = m_triggers.find(n);
+    return it == m_triggers.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CFunctionDef> CBlockReader::ReadFunctionRef()
+{
+    uint16_t n = 0;
+    if (ReadU16(n) != 2)
+        return nullptr;
+    auto it = m_functions.find(n);
+    return it == m_functions.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<CClassField> CBlockReader::ReadFieldRef()
+{
+    uint32_t n = 0;
+    if (ReadU32(n) != 4)
+        return nullptr;
+    auto it = m_fields.find(n);
+    return it == m_fields.end() ? nullptr : it->second;
+}
+
+// ---- chunks ----
+
+uint32_t BeginChunk(uint32_t id, IStreamWriter& writer)
+{
+    uint32_t start = writer.Tell();
+    writer.Write(uint32_t(0));
+    writer.Write(id);
+    return start;
+}
+
+bool EndChunk(uint32_t start, uint32_t payloadSize, IStreamWriter& writer)
+{
+    return writer.WriteAt(&payloadSize, 4, start) == 4;
+}
+
+uint32_t ReadChunkHeader(uint32_t id, IStreamReader& reader)
+{
+    uint32_t start = reader.Tell();
+    uint32_t header[2] = {0, 0};
+    if (reader.Read(header, 8) == 8 && header[1] == id) {
+        uint32_t left = reader.GetSize() - reader.Tell();
+        if (header[0] <= left)
+            return header[0];
+        TOVIK_LOG(nullptr, LOG_ERROR, "ReadChunkHeader", "%s: chunk of %u bytes with %u left",
+                  reader.GetName().c_str(), header[0], left);
+    }
+    reader.Seek(start);
+    return 0;
+}
+
+// ---- the plain form of an object ----
+
+namespace {
+
+bool FieldIsWritten(const CClassTypeInfo& cls, const CClassField& field, const void* obj)
+{
+    return (field.GetFlags() & FIELD_ALWAYS_SAVE) || !cls.IsFieldDefault(field, obj);
+}
+
+// Old numbering of property kinds in version-1 field records.
+constexpr std::array<int, 16> kLegacyKinds = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1, 14, 15, 1};
+
+} // namespace
+
+bool CRttiClass::WriteCustomData(const std::shared_ptr<IStreamWriter>&)
+{
+    return true;
+}
+
+bool CRttiClass::ReadCustomData(const std::shared_ptr<IStreamReader>&, const GuidRemapMap&)
+{
+    return true;
+}
+
+bool CRttiClass::WriteClassDataRaw(IStreamWriter& w, uint32_t& bytes)
+{
+    auto memory = std::make_shared<CMemoryStreamWriter>();
+    WriteCustomData(memory);
+    const auto& data = memory->GetData();
+    bytes += w.Write(uint32_t(data.size()));
+    if (!data.empty())
+        bytes += w.Write(data.data(), uint32_t(data.size()));
+    return true;
+}
+
+bool CRttiClass::WriteBinaryRaw(const std::shared_ptr<IStreamWriter>& writer, uint32_t& bytes)
+{
+    bytes = 0;
+    if (!writer)
+        return false;
+    IStreamWriter& w = *writer;
+    auto cls = GetClass();
+    bytes += w.Write(uint8_t(TAG_OBJECT));
+    bytes += w.Write(uint8_t(2));
+    uint32_t sizeAt = w.Tell();
+    bytes += w.Write(uint32_t(0));
+    bytes += w.Write(uint16_t(0));
+    bytes += w.Write(uint16_t(0));
+    if (m_objectWord)
+        bytes += w.Write(m_objectWord);
+    uint16_t fields = 0;
+    for (unsigned i = 0; i < cls->GetStoredFieldCount(); ++i) {
+        const CClassField& f = *cls->GetStoredField(i);
+        if (!FieldIsWritten(*cls, f, this))
+            continue;
+        uint32_t record = w.Write(uint8_t(TAG_FIELD));
+        record += w.Write(uint8_t(2));
+        uint32_t recordAt = w.Tell();
+        record += w.Write(uint32_t(0));
+        record += w.Write(f.GetFullNameHash());
+        record += w.Write(f.GetFullName());
+        record += w.Write(uint8_t(f.GetTypeCode()));
+        record += uint32_t(f.WriteBinary(this, w));
+        w.WriteAt(&record, 4, recordAt);
+        bytes += record;
+        ++fields;
+    }
+    uint16_t events = 0;
+    for (CTrigger* t = m_triggers.get(); t; t = t->GetNext().get()) {
+        if (t->GetConnectionCount() == 0)
+            continue;
+        bytes += w.Write(t->GetName());
+        uint32_t n = 0;
+        t->WriteBinaryRaw(writer, n);
+        bytes += n;
+        ++events;
+    }
+    WriteClassDataRaw(w, bytes);
+    uint16_t second = uint16_t((events & 0x7FFF) | (m_objectWord ? 0x8000 : 0));
+    w.WriteAt(&bytes, 4, sizeAt);
+    w.WriteAt(&fields, 2, sizeAt + 4);
+    w.WriteAt(&second, 2, sizeAt + 6);
+    return true;
+}
+
+bool CRttiClass::ReadFieldRecordRaw(IStreamReader& r, uint32_t end, uint32_t scope, const GuidRemapMap& map)
+{
+    uint32_t start = r.Tell();
+    uint8_t tag = 0, version = 0;
+    uint32_t size = 0;
+    if (end - start < 6 || r.Read(tag) != 1 || r.Read(version) != 1 || r.Read(size) != 4 || size < 6 ||
+        size > end - start) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CRttiClass::ReadBinaryRaw", "%s: damaged field record at %u (size %u)",
+                  r.GetName().c_str(), start, size);
+        return false;
+    }
+    uint32_t recordEnd = start + size;
+    auto cls = GetClass();
+    std::shared_ptr<CClassField> field;
+    bool element = false;
+    if (tag == TAG_FIELD && version == 2) {
+        uint32_t hash = 0;
+        std::string name;
+        uint8_t typeCode = 0;
+        r.Read(hash);
+        r.Read(name);
+        r.Read(typeCode);
+        field = r.Tell() <= recordEnd ? cls->FindField(name) : nullptr;
+        if (field && ((field->GetFlags() & kStoredFieldMask) || field->GetTypeCode() != int(typeCode)))
+            field.reset();
+    } else if (tag == TAG_FIELD && version == 1) {
+        std::string name, group, ignored;
+        uint8_t kind = 0, flags = 0;
+        r.Read(name);
+        r.Read(group);
+        r.Read(ignored);
+        r.Read(kind);
+        r.Read(flags);
+        if (!(flags & 4) && r.Tell() <= recordEnd) {
+            int translated = kLegacyKinds[kind & 15] | (kind & 0x80);
+            field = cls->FindFieldByName(name, group);
+            if (field && (field->GetFlags() & kStoredFieldMask))
+                field.reset();
+            if (field && translated != field->GetPropertyKind()) {
+                if (field->IsVector() && translated == (field->GetPropertyKind() & ~0x80))
+                    element = true;
+                else
+                    field.reset();
+            }
+        }
+    }
+    if (field) {
+        if (element)
+            field->ReadElementBinary(this, r);
+        else
+            field->ReadBinary(this, r);
+        // Keys stored by the writer carry its scope: they take the scope of the hierarchy read into.
+        field->ApplyKeyScope(this, scope, &map);
+        if (r.Tell() > recordEnd)
+            TOVIK_LOG(nullptr, LOG_ERROR, "CRttiClass::ReadBinaryRaw",
+                      "%s: field '%s' at %u read past its record", r.GetName().c_str(),
+                      field->GetFullName().c_str(), start);
+    }
+    r.Seek(recordEnd);
+    return true;
+}
+
+bool CRttiClass::ReadEventRecordRaw(IStreamReader& r, uint32_t end, uint32_t scope)
+{
+    uint32_t start = r.Tell();
+    std::string name;
+    uint32_t left = end - start;
+    uint32_t length = 0;
+    if (left < 4 || r.Read(length) != 4 || length > left - 4) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CRttiClass::ReadBinaryRaw", "%s: damaged event name at %u",
+                  r.GetName().c_str(), start);
+        return false;
+    }
+    name.resize(length);
+    if (length && r.Read(name.data(), length) != length)
+        return false;
+    uint32_t bytes = 0;
+    std::shared_ptr<CTrigger> trigger = AcquireTrigger(std::string_view(name));
+    if (!trigger)
+        return SkipUnknownEventBlock(r, end, bytes) || r.Tell() <= end;
+    // The event record must lie inside the object's record.
+    uint32_t recordStart = r.Tell();
+    uint8_t header[6] = {};
+    if (end - recordStart < 6 || r.Read(header, 6) != 6)
+        return false;
+    uint32_t size = uint32_t(header[2]) | uint32_t(header[3]) << 8 | uint32_t(header[4]) << 16 |
+                    uint32_t(header[5]) << 24;
+    r.Seek(recordStart);
+    if (size < 6 || size > end - recordStart) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CRttiClass::ReadBinaryRaw",
+                  "%s: event record '%s' at %u has size %u "
+                  "beyond its object",
+                  r.GetName().c_str(), name.c_str(), recordStart, size);
+        return false;
+    }
+    std::shared_ptr<IStreamReader> view(std::shared_ptr<IStreamReader>(), &r);
+    trigger->ReadBinaryRaw(view, scope, bytes);
+    r.Seek(recordStart + size);
+    return true;
+}
+
+bool CRttiClass::ReadClassDataRaw(IStreamReader& r, const GuidRemapMap& map, uint32_t end)
+{
+    uint32_t at = r.Tell();
+    uint32_t length = 0;
+    if (at >= end || end - at < 4 || r.Read(length) != 4 || length > end - at - 4) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CRttiClass::ReadBinaryRaw", "%s: damaged class data at %u",
+                  r.GetName().c_str(), at);
+        return false;
+    }
+    if (length) {
+        auto memory = std::make_shared<CMemoryStreamReader>(r, length);
+        ReadCustomData(memory, map);
+    }
+    return true;
+}
+
+bool CRttiClass::ReadBinaryRaw(const std::shared_ptr<IStreamReader>& reader, const GuidRemapMap& map,
+                               uint32_t& bytes)
+{
+    bytes = 0;
+    m_objectWord = 0;
+    if (!reader)
+        return false;
+    IStreamReader& r = *reader;
+    uint32_t start = r.Tell();
+    uint32_t streamEnd = r.GetSize();
+    uint8_t tag = 0, version = 0;
+    uint32_t size = 0;
+    if (start > streamEnd || streamEnd - start < 6 || r.Read(tag) != 1 || r.Read(version) != 1 ||
+        r.Read(size) != 4 || size < 6 || size > streamEnd - start) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CRttiClass::ReadBinaryRaw",
+                  "%s: damaged object record at %u (size %u)", r.GetName().c_str(), start, size);
+        r.Seek(streamEnd);
+        bytes = streamEnd > start ? streamEnd - start : 0;
+        return false;
+    }
+    uint32_t end = start + size;
+    bytes = size;
+    if (tag != TAG_OBJECT || (version != 1 && version != 2)) {
+        r.Seek(end);
+        return true;
+    }
+    uint32_t scope = GetGuidScope();
+    bool ok = true;
+    uint16_t fieldCount = 0, second = 0;
+    if (end - r.Tell() < 2 || r.Read(fieldCount) != 2)
+        ok = false;
+    if (ok && version == 2) {
+        if (end - r.Tell() < 2 || r.Read(second) != 2)
+            ok = false;
+        if (ok && (second & 0x8000) && (end - r.Tell() < 4 || r.Read(m_objectWord) != 4))
+            ok = false;
+    }
+    for (unsigned i = 0; ok && i < fieldCount; ++i)
+        ok = ReadFieldRecordRaw(r, end, scope, map);
+    unsigned eventCount = second & 0x7FFF;
+    if (ok && version == 1) {
+        uint16_t n = 0;
+        ok = end - r.Tell() >= 2 && r.Read(n) == 2;
+        eventCount = n;
+    }
+    for (unsigned i = 0; ok && i < eventCount; ++i)
+        ok = ReadEventRecordRaw(r, end, scope);
+    if (ok && version == 2)
+        ok = ReadClassDataRaw(r, map, end);
+    if (!ok)
+        TOVIK_LOG(nullptr, LOG_ERROR, "CRttiClass::ReadBinaryRaw",
+                  "%s: object record at %u is damaged; the rest "
+                  "of it is skipped",
+                  r.GetName().c_str(), start);
+    // The next record starts where this one ends, whatever its readers consumed.
+    r.Seek(end);
+    return ok;
+}
+
+// ---- the block form of an object ----
+
+bool CRttiClass::WriteClassDataBlocks(CBlockWriter& writer)
+{
+    auto memory = std::make_shared<CMemoryStreamWriter>();
+    WriteCustomData(memory);
+    const auto& data = memory->GetData();
+    if (data.empty()) {
+        writer.WriteU8(0);
+        return true;
+    }
+    writer.WriteU8(1);
+    writer.WriteU32(uint32_t(data.size()));
+    writer.WriteBytes(data.data(), uint32_t(data.size()));
+    return true;
+}
+
+bool CRttiClass::WriteBinaryBlocks(CBlockWriter& writer)
+{
+    if (!writer.GetStream())
+        return false;
+    auto cls = GetClass();
+    bool open = writer.BeginBlock(TAG_OBJECT, 2);
+    uint32_t fieldsAt = writer.Tell();
+    writer.WriteU16(0);
+    uint32_t secondAt = writer.Tell();
+    writer.WriteU16(0);
+    if (m_objectWord)
+        writer.WriteU32(m_objectWord);
+    IStreamWriter& w = *writer.GetStream();
+    uint16_t fields = 0;
+    for (unsigned i = 0; i < cls->GetStoredFieldCount(); ++i) {
+        const auto& f = cls->GetStoredField(i);
+        if (!FieldIsWritten(*cls, *f, this))
+            continue;
+        writer.BeginBlock(TAG_FIELD, 2);
+        writer.WriteFieldRef(f);
+        writer.Count(uint32_t(f->WriteBinary(this, w)));
+        writer.EndBlock();
+        ++fields;
+    }
+    uint16_t events = 0;
+    for (CTrigger* t = m_triggers.get(); t; t = t->GetNext().get()) {
+        if (t->GetConnectionCount() == 0)
+            continue;
+        writer.WriteTriggerDefRef(t->GetDefinition());
+        t->WriteBinary(writer);
+        ++events;
+    }
+    WriteClassDataBlocks(writer);
+    if (open) {
+        writer.WriteU16At(fields, fieldsAt);
+        writer.WriteU16At(uint16_t((events & 0x7FFF) | (m_objectWord ? 0x8000 : 0)), secondAt);
+    }
+    writer.EndBlock();
+    return true;
+}
+
+bool CRttiClass::ReadClassDataBlocks(CBlockReader& reader, const GuidRemapMap& map)
+{
+    uint8_t present = 0;
+    if (reader.ReadU8(present) != 1 || present != 1)
+        return true;
+    uint32_t length = 0;
+    if (reader.ReadU32(length) != 4)
+        return false;
+    if (length > reader.Remaining()) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CRttiClass::ReadBinaryBlocks", "class data of %u bytes with %u left",
+                  length, reader.Remaining());
+        return false;
+    }
+    auto memory = std::make_shared<CMemoryStreamReader>(*reader.GetStream(), length);
+    ReadCustomData(memory, map);
+    return true;
+}
+
+bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map)
+{
+    uint8_t version = 0;
+    if (!reader.ReadBlockHeader(TAG_OBJECT, version))
+        return false;
+    if (version != 2) {
+        reader.EndReadBlock();
+        return false;
+    }
+    m_objectWord = 0;
+    uint32_t scope = GetGuidScope();
+    auto cls = GetClass();
+    uint16_t fieldCount = 0, second = 0;
+    reader.ReadU16(fieldCount);
+    reader.ReadU16(second);
+    if (second & 0x8000)
+        reader.ReadU32(m_objectWord);
+    IStreamReader& r = *reader.GetStream();
+    for (unsigned i = 0; i < fieldCount && reader.Remaining() >= 6; ++i) {
+        uint8_t v = 0;
+        if (!reader.ReadBlockHeader(TAG_FIELD, v))
+            continue;
+        if (v == 2) {
+            auto field = reader.ReadFieldRef();
+            // The dictionary names a field of some class; only a field of this object's class (or of one
+            // of its bases) lies inside this object.
+            auto owner = field ? field->GetOwnerClass() : nullptr;
+            if (owner && cls->IsKindOfClass(owner.get())) {
+                field->ReadBinary(this, r);
+                field->ApplyKeyScope(this, scope, &map);
+            }
+        }
+        reader.EndReadBlock();
+    }
+    unsigned eventCount = second & 0x7FFF;
+    for (unsigned i = 0; i < eventCount && reader.Remaining() >= 8; ++i) {
+        auto def = reader.ReadTriggerDefRef();
+        std::shared_ptr<CTrigger> trigger = def ? AcquireTrigger(def) : nullptr;
+        if (trigger) {
+            trigger->ReadBinary(reader, scope);
+        } else {
+            uint8_t v = 0;
+            if (reader.ReadBlockHeader(TAG_EVENT, v))
+                reader.EndReadBlock();
+        }
+    }
+    ReadClassDataBlocks(reader, map);
+    reader.EndReadBlock();
+    return true;
+}
+
+} // namespace Tovik
