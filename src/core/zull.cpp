@@ -1,0 +1,334 @@
+// Engine creation and destruction: the process-wide engine state, CreateEngine building every manager in
+// its fixed order under the engine lock, DestroyEngine releasing them in theirs, and the manager getters.
+#include "core/zull_engine.h"
+
+#include "core/config.h"
+#include "core/game_variables.h"
+#include "core/io_manager.h"
+#include "core/log.h"
+#include "core/lookup.h"
+#include "core/porting_manager.h"
+#include "core/string_utils.h"
+#include "core/value_text.h"
+#include "core/xml.h"
+#include "filesystem/file_system.h"
+#include "filesystem/load_info.h"
+#include "filesystem/locale_system.h"
+#include "gfx/gfx_renderer.h"
+#include "platform/host.h"
+#include "platform/thread.h"
+#include "reflection/register_classes.h"
+#include "reflection/type_info.h"
+#include "renderer/atlas_manager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+namespace Tovik {
+
+namespace {
+
+// The engine and the managers it made; the getters read these without a lock, since they change only
+// during creation and destruction.
+struct SEngineState {
+    CZull* engine = nullptr;
+    IHost* host = nullptr;
+    std::shared_ptr<CFileSystem> fileSystem;
+    std::shared_ptr<CLocaleSystem> localeSystem;
+    std::shared_ptr<CConfig> config;
+    std::shared_ptr<CZullAtlasManager> atlasManager;
+    std::shared_ptr<CJSONManager> variables;
+    std::shared_ptr<CIOManager> ioManager;
+    std::shared_ptr<CGfxRenderer> renderer;
+    std::string startupError;
+    std::vector<void (*)()> shutdownCallbacks;
+};
+
+SEngineState& State()
+{
+    static SEngineState state;
+    return state;
+}
+
+// Made before main by a static initialiser, so two threads can never race to create it.
+CCriticalSection g_engineLock;
+
+void ApplyStartOverrides(IConfig& config, const SEngineStartParams& params)
+{
+    if (params.language)
+        config.SetString("CURRENT_LANGUAGE", params.language);
+    if (params.rendererType)
+        config.SetString("RendererType", params.rendererType);
+    if (params.rootPaths)
+        config.SetString("FileSystem.RootPaths", params.rootPaths);
+    if (params.useSave >= 0)
+        config.SetInt("USE_SAVE", params.useSave);
+    if (params.noMusic >= 0)
+        config.SetInt("NO_MUSIC", params.noMusic);
+    if (params.noSound >= 0)
+        config.SetInt("NO_SOUND", params.noSound);
+    if (params.useAtlas >= 0)
+        config.SetInt("UseAtlas", params.useAtlas);
+}
+
+// Releases the managers in the fixed order and destroys the core object. The engine lock is held.
+void ReleaseEngine()
+{
+    SEngineState& state = State();
+    if (!state.engine)
+        return;
+    // Callbacks run on a copy, so one that registers another does not disturb the walk.
+    const auto callbacks = state.shutdownCallbacks;
+    state.shutdownCallbacks.clear();
+    for (auto callback : callbacks) {
+        if (callback)
+            callback();
+    }
+    state.engine->DisconnectServices();
+    state.config.reset();
+    state.fileSystem.reset();
+    state.localeSystem.reset();
+    if (state.renderer)
+        state.renderer->Shutdown();
+    state.renderer.reset();
+    state.ioManager.reset();
+    if (state.atlasManager)
+        state.atlasManager->Clear();
+    state.atlasManager.reset();
+    state.variables.reset();
+    state.host = nullptr;
+    delete state.engine;
+    state.engine = nullptr;
+    SetEngineDevice(nullptr);
+    ReleaseRetiredXmlNodes();
+}
+
+} // namespace
+
+bool DecideLowResourceMode(int mode, const IDeviceTypeInfo* device, float startWidth, float startHeight)
+{
+    if (mode != 0)
+        return mode == 1;
+    const char* setting = device ? device->GetSetting("LowResourcesResolution") : nullptr;
+    if (!setting)
+        return false;
+    const vec2 threshold = ParseVec2Text(setting);
+    float width = 9999.0f;
+    float height = 9999.0f;
+    if (startWidth > 0.0f && startHeight > 0.0f) {
+        width = startWidth;
+        height = startHeight;
+    } else if (!device->GetDisplayModes().empty()) {
+        width = static_cast<float>(device->GetDisplayModes().front().width);
+        height = static_cast<float>(device->GetDisplayModes().front().height);
+    }
+    return width <= threshold.x + 0.5f && height <= threshold.y + 0.5f;
+}
+
+int GetRendererTypeCode(const std::string* rendererType)
+{
+    if (!rendererType)
+        return 3;
+    static const struct {
+        const char* name;
+        int code;
+    } kTypes[] = {{"Direct3D11", 7}, {"Direct3D10", 6}, {"Direct3D9", 0}, {"Direct3D8", 2},
+                  {"OpenGL", 1},     {"OpenGLSL", 5},   {"Null", -1}};
+    for (const auto& type : kTypes) {
+        if (CompareNoCase(*rendererType, type.name) == 0)
+            return type.code;
+    }
+    return 3;
+}
+
+std::vector<std::string> GetStartupModuleNames()
+{
+    std::vector<std::string> names{"TovikMinigames", "FeaturePack", "Game"};
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+IZull* CreateEngineEntry(IZull** engine, const SEngineStartParams& params)
+{
+    IZull* created = CreateEngine(params);
+    if (engine)
+        *engine = created;
+    return created;
+}
+
+IZull* CreateEngine(const SEngineStartParams& params)
+{
+    SetHost(params.host);
+    // Every class record is made before the class tables are built; no object exists yet.
+    RegisterEngineClasses();
+    InitializeReflection();
+
+    CScopedLock lock(g_engineLock);
+    SEngineState& state = State();
+    if (state.engine)
+        return state.engine;
+    // A reason left by an earlier failed attempt does not describe this one.
+    state.startupError.clear();
+
+    try {
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        CZull* engine = new CZull();
+        state.engine = engine;
+        state.host = params.host;
+        engine->m_host = params.host;
+        engine->m_emulatedDevice = params.emulatedDevice;
+
+        const char* platform = params.platformName ? params.platformName : "windows";
+        if (auto device = engine->GetPortingManager()->GetDeviceTypeByName(platform))
+            engine->SetDevice(device);
+        engine->m_lowResourceMode = DecideLowResourceMode(params.lowResourceMode, engine->m_device.get(),
+                                                          params.startWidth, params.startHeight);
+
+        state.config = std::make_shared<CConfig>(params.configPath);
+        ApplyConfigDefaults(*state.config);
+        ApplyStartOverrides(*state.config, params);
+
+        state.ioManager = CIOManager::GetInstance();
+        engine->m_loadInfo = std::make_shared<CLoadInfo>();
+        state.variables = std::make_shared<CJSONManager>(
+            [] { return GetEngine() ? GetEngine()->GetCurrentLanguage() : std::string(); });
+
+        SFileSystemServices fileServices;
+        fileServices.config = state.config;
+        fileServices.loadInfo = engine->m_loadInfo;
+        fileServices.variables = state.variables;
+        fileServices.regexMatch = [](const std::string& text, const std::string& pattern) {
+            return RegexMatch(pattern, text);
+        };
+        fileServices.setStartupError = [](const char* reason) { SetStartupError(reason ? reason : ""); };
+        fileServices.lowResourcesMode = engine->m_lowResourceMode;
+        state.fileSystem = std::make_shared<CFileSystem>(fileServices);
+        if (!state.fileSystem->Init(true, engine->m_lowResourceMode)) {
+            TOVIK_LOG(nullptr, LOG_ERROR, "CreateEngine", "the file system did not start: %s",
+                      state.startupError.c_str());
+            // Nothing stays half-made: the managers made so far go in the order of a normal shutdown.
+            ReleaseEngine();
+            SetHost(nullptr);
+            return nullptr;
+        }
+
+        std::string startupProject;
+        if (!state.config->GetString("STARTUP_PROJECT", startupProject) || startupProject.empty())
+            state.config->SetString("STARTUP_PROJECT", state.fileSystem->GetProjectPath());
+
+        if (params.buildName) {
+            // Builds come from the build settings, which the engine does not hold yet: the load info keeps
+            // what the packs gave it.
+            TOVIK_LOG(nullptr, LOG_WARNING, "CreateEngine", "build '%s' ignored: no build settings",
+                      params.buildName);
+        }
+
+        SLocaleServices localeServices;
+        localeServices.fileSystem = state.fileSystem;
+        localeServices.loadInfo = engine->m_loadInfo;
+        localeServices.variables = state.variables;
+        localeServices.deviceDictionaries = [] {
+            auto* engine = State().engine;
+            return engine ? engine->GetPortingManager()->GetDeviceDictionariesText() : std::string();
+        };
+        state.localeSystem = CLocaleSystem::Create(localeServices);
+
+        state.atlasManager = std::make_shared<CZullAtlasManager>();
+        state.atlasManager->SetServices({state.config, state.fileSystem, engine->m_loadInfo});
+        state.atlasManager->Init();
+
+        RegisterEngineClasses();
+
+        if (params.moduleBaseName)
+            engine->m_moduleBaseName = params.moduleBaseName;
+        for (const std::string& module : GetStartupModuleNames())
+            engine->LoadModule(module);
+
+        engine->ConnectServices();
+        if (engine->m_loadInfo && engine->m_loadInfo->HasLanguages())
+            engine->LoadFonts(engine->m_loadInfo->GetFontDescription(), state.fileSystem->GetLanguage(),
+                              1.0f);
+        else
+            engine->LoadFonts("", "", 1.0f);
+
+        std::string rendererType;
+        const bool hasRendererType = state.config->GetString("RendererType", rendererType);
+        std::shared_ptr<IGfxRenderer> renderer;
+        CreateGfxRenderer(renderer, params.host,
+                          GetRendererTypeCode(hasRendererType ? &rendererType : nullptr));
+        state.renderer = std::dynamic_pointer_cast<CGfxRenderer>(renderer);
+        return engine;
+    } catch (...) {
+        ReleaseEngine();
+        SetHost(nullptr);
+        throw;
+    }
+}
+
+IZull* GetEngine()
+{
+    return State().engine;
+}
+
+void DestroyEngine()
+{
+    CScopedLock lock(g_engineLock);
+    ReleaseEngine();
+    SetHost(nullptr);
+}
+
+std::string GetStartupError()
+{
+    return State().startupError;
+}
+
+void SetStartupError(const std::string& reason)
+{
+    State().startupError = reason;
+}
+
+void RegisterShutdownCallback(void (*callback)())
+{
+    State().shutdownCallbacks.push_back(callback);
+}
+
+// ---- Manager getters --------------------------------------------------------------------------------
+
+std::shared_ptr<IFileSystem> CZull::GetFileSystem()
+{
+    return State().fileSystem;
+}
+
+std::shared_ptr<ILocaleSystem> CZull::GetLocaleSystem()
+{
+    return State().localeSystem;
+}
+
+std::shared_ptr<IConfig> CZull::GetConfig()
+{
+    return State().config;
+}
+
+std::shared_ptr<IZullAtlasManager> CZull::GetAtlasManager()
+{
+    return State().atlasManager;
+}
+
+std::shared_ptr<IJSONManager> CZull::GetJSONManager()
+{
+    return State().variables;
+}
+
+std::shared_ptr<CIOManager> CZull::GetIOManager()
+{
+    return State().ioManager;
+}
+
+std::shared_ptr<CGfxRenderer> CZull::GetRenderer()
+{
+    return State().renderer;
+}
+
+} // namespace Tovik
