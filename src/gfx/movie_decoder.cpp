@@ -1,0 +1,112 @@
+// The frame copy shared by the movie decoders: format 11 packs Y, U, V and alpha bytes for the GPU to
+// convert; format 0 converts to 32-bit colour here and then sets the alpha bytes from the alpha movie.
+#include "gfx/movie_decoder.h"
+
+#include "core/log.h"
+#include "gfx/yuv_convert.h"
+#include "renderer/renderer.h"
+
+#include <algorithm>
+
+namespace Tovik {
+
+namespace {
+
+void WriteYuva(uint8_t* pixels, int pitch, const MoviePicture& picture, int width, int height,
+               const MovieAlphaPlane* alpha, bool padColumn, bool padRow)
+{
+    const uint8_t* alphaTable = VideoAlphaTable();
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* y = picture.y + static_cast<std::ptrdiff_t>(row) * picture.yStride;
+        const uint8_t* u = picture.u + static_cast<std::ptrdiff_t>(row / 2) * picture.uvStride;
+        const uint8_t* v = picture.v + static_cast<std::ptrdiff_t>(row / 2) * picture.uvStride;
+        const uint8_t* a = alpha ? alpha->luma + static_cast<std::ptrdiff_t>(row) * alpha->stride : nullptr;
+        uint8_t* out = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
+        for (int x = 0; x < width; ++x) {
+            out[x * 4 + 0] = y[x];
+            out[x * 4 + 1] = u[x / 2];
+            out[x * 4 + 2] = v[x / 2];
+            out[x * 4 + 3] = a ? alphaTable[a[x]] : 255;
+        }
+        if (padColumn)
+            std::copy_n(out + (width - 1) * 4, 4, out + width * 4);
+    }
+    if (padRow) {
+        const size_t rowBytes = static_cast<size_t>(width + (padColumn ? 1 : 0)) * 4;
+        std::copy_n(pixels + static_cast<std::ptrdiff_t>(height - 1) * pitch, rowBytes,
+                    pixels + static_cast<std::ptrdiff_t>(height) * pitch);
+    }
+}
+
+// Byte 3 of every written pixel, border included, from the alpha movie's luma.
+void WriteAlphaBytes(uint8_t* pixels, int pitch, int width, int height, const MovieAlphaPlane& alpha,
+                     bool padColumn, bool padRow)
+{
+    const uint8_t* alphaTable = VideoAlphaTable();
+    const int columns = width + (padColumn ? 1 : 0);
+    const int rows = height + (padRow ? 1 : 0);
+    for (int row = 0; row < rows; ++row) {
+        const int sourceRow = std::min(row, height - 1);
+        const uint8_t* a = alpha.luma + static_cast<std::ptrdiff_t>(sourceRow) * alpha.stride;
+        uint8_t* out = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
+        for (int x = 0; x < columns; ++x)
+            out[x * 4 + 3] = alphaTable[a[std::min(x, width - 1)]];
+    }
+}
+
+} // namespace
+
+bool CopyMovieFrame(ITexture& texture, const MoviePicture& picture, const MovieAlphaPlane* alpha,
+                    const char* function)
+{
+    const uint32_t format = texture.GetFormat();
+    if (format != TEXTURE_FORMAT_ARGB8888 && format != TEXTURE_FORMAT_YUVA) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function, "texture format %u cannot take movie frames", format);
+        return false;
+    }
+    if (!picture.y || !picture.u || !picture.v || picture.width <= 0 || picture.height <= 0)
+        return false;
+
+    const int textureWidth = texture.GetWidth();
+    const int textureHeight = texture.GetHeight();
+    const int width = std::min(picture.width, textureWidth);
+    const int height = std::min(picture.height, textureHeight);
+    if (width <= 0 || height <= 0)
+        return false;
+    const bool padColumn = width < textureWidth;
+    const bool padRow = height < textureHeight;
+    // An alpha picture that does not cover the frame cannot give it alpha; the frame is copied opaque.
+    if (alpha && (!alpha->luma || alpha->width < width || alpha->height < height)) {
+        TOVIK_LOG(nullptr, LOG_WARNING, function, "alpha picture %dx%d does not cover the frame %dx%d",
+                  alpha->width, alpha->height, width, height);
+        alpha = nullptr;
+    }
+
+    uint16_t pitch = 0;
+    auto* pixels = static_cast<uint8_t*>(texture.Lock(&pitch));
+    if (!pixels)
+        return true;
+    if (pitch < textureWidth * 4) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function, "texture pitch %u is below its width %d", pitch,
+                  textureWidth);
+        texture.Unlock();
+        return false;
+    }
+
+    if (format == TEXTURE_FORMAT_YUVA) {
+        WriteYuva(pixels, pitch, picture, width, height, alpha, padColumn, padRow);
+    } else {
+        if (texture.GetFlag())
+            ConvertYuv420ToArgb(pixels, picture.y, picture.u, picture.v, width, height, picture.yStride,
+                                picture.uvStride, pitch, YuvToRgbTable(), padColumn, padRow);
+        else
+            ConvertYuv420ToAbgr(pixels, picture.y, picture.u, picture.v, width, height, picture.yStride,
+                                picture.uvStride, pitch, YuvToRgbTable(), padColumn, padRow);
+        if (alpha)
+            WriteAlphaBytes(pixels, pitch, width, height, *alpha, padColumn, padRow);
+    }
+    texture.Unlock();
+    return true;
+}
+
+} // namespace Tovik

@@ -1,0 +1,147 @@
+// The shared frame copy of the movie decoders: the Y, U, V, A layout of format 11, the 32-bit conversion
+// with alpha bytes from the alpha movie, the border column and row, and refused textures.
+#include "gfx/movie_decoder.h"
+#include "gfx/yuv_convert.h"
+
+#include "movie_decoder_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace Tovik;
+using TovikTest::MemoryTexture;
+
+namespace {
+
+// A picture with a distinct luma per pixel and distinct chroma per 2 x 2 block.
+struct TestPicture {
+    TestPicture(int width, int height) : w(width), h(height)
+    {
+        const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+        y.resize(static_cast<size_t>(width) * height);
+        u.resize(static_cast<size_t>(cw) * ch);
+        v.resize(u.size());
+        a.resize(y.size());
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x) {
+                y[row * width + x] = static_cast<uint8_t>(16 + (row * 7 + x * 3) % 200);
+                a[row * width + x] = static_cast<uint8_t>((row * 5 + x) % 256);
+            }
+        for (size_t i = 0; i < u.size(); ++i) {
+            u[i] = static_cast<uint8_t>(100 + i % 50);
+            v[i] = static_cast<uint8_t>(150 - i % 40);
+        }
+        picture.y = y.data();
+        picture.u = u.data();
+        picture.v = v.data();
+        picture.yStride = width;
+        picture.uvStride = cw;
+        picture.width = width;
+        picture.height = height;
+        alpha.luma = a.data();
+        alpha.stride = width;
+        alpha.width = width;
+        alpha.height = height;
+    }
+    uint8_t Y(int x, int row) const { return y[row * w + x]; }
+    uint8_t U(int x, int row) const { return u[(row / 2) * ((w + 1) / 2) + x / 2]; }
+    uint8_t V(int x, int row) const { return v[(row / 2) * ((w + 1) / 2) + x / 2]; }
+    uint8_t A(int x, int row) const { return a[row * w + x]; }
+
+    int w, h;
+    std::vector<uint8_t> y, u, v, a;
+    MoviePicture picture;
+    MovieAlphaPlane alpha;
+};
+
+} // namespace
+
+TEST(MovieFrameCopy, VideoFormatPacksYuvAndAlphaPerPixel)
+{
+    TestPicture source(5, 3);
+    MemoryTexture texture(5, 3, TEXTURE_FORMAT_YUVA);
+    ASSERT_TRUE(CopyMovieFrame(texture, source.picture, &source.alpha, "test"));
+    const uint8_t* alphaTable = VideoAlphaTable();
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 5; ++x) {
+            const uint8_t* p = texture.At(x, row);
+            EXPECT_EQ(p[0], source.Y(x, row));
+            EXPECT_EQ(p[1], source.U(x, row));
+            EXPECT_EQ(p[2], source.V(x, row));
+            EXPECT_EQ(p[3], alphaTable[source.A(x, row)]);
+        }
+    EXPECT_EQ(texture.locks, 1);
+    EXPECT_EQ(texture.unlocks, 1);
+
+    MemoryTexture opaque(5, 3, TEXTURE_FORMAT_YUVA);
+    ASSERT_TRUE(CopyMovieFrame(opaque, source.picture, nullptr, "test"));
+    EXPECT_EQ(opaque.At(4, 2)[3], 255);
+}
+
+TEST(MovieFrameCopy, BorderRepeatsTheLastColumnAndRowAndLeavesTheRest)
+{
+    // A 320 x 240 frame in a 512 x 256 texture, in both formats.
+    TestPicture source(320, 240);
+    for (uint32_t format : {TEXTURE_FORMAT_ARGB8888, TEXTURE_FORMAT_YUVA}) {
+        MemoryTexture texture(512, 256, format);
+        ASSERT_TRUE(CopyMovieFrame(texture, source.picture, &source.alpha, "test"));
+        for (int row : {0, 117, 239}) {
+            EXPECT_EQ(0, std::memcmp(texture.At(320, row), texture.At(319, row), 4)) << row;
+            EXPECT_EQ(texture.At(321, row)[0], 0xCD);
+        }
+        EXPECT_EQ(0, std::memcmp(texture.At(0, 240), texture.At(0, 239), 321 * 4));
+        EXPECT_EQ(texture.At(321, 240)[0], 0xCD);
+        EXPECT_EQ(texture.At(0, 241)[0], 0xCD);
+        EXPECT_EQ(texture.At(511, 255)[3], 0xCD);
+    }
+}
+
+TEST(MovieFrameCopy, ColourFormatConvertsInTheTextureByteOrderAndSetsAlpha)
+{
+    TestPicture source(4, 4);
+    const uint8_t* alphaTable = VideoAlphaTable();
+    for (bool blueLowest : {true, false}) {
+        MemoryTexture texture(6, 5, TEXTURE_FORMAT_ARGB8888, blueLowest);
+        ASSERT_TRUE(CopyMovieFrame(texture, source.picture, &source.alpha, "test"));
+        const uint32_t sum = YuvToRgbTable()[source.Y(3, 1)] + YuvToRgbTable()[256 + source.U(3, 1)] +
+                             YuvToRgbTable()[512 + source.V(3, 1)];
+        uint32_t want = blueLowest ? YuvSumToArgb(sum) : YuvSumToAbgr(sum);
+        want = (want & 0x00FFFFFFu) | (static_cast<uint32_t>(alphaTable[source.A(3, 1)]) << 24);
+        uint32_t got;
+        std::memcpy(&got, texture.At(3, 1), 4);
+        EXPECT_EQ(got, want) << blueLowest;
+        // The border pixels carry the alpha of the pixel they repeat.
+        EXPECT_EQ(texture.At(4, 1)[3], alphaTable[source.A(3, 1)]);
+        EXPECT_EQ(texture.At(4, 4)[3], alphaTable[source.A(3, 3)]);
+        EXPECT_EQ(texture.At(5, 1)[3], 0xCD);
+    }
+}
+
+TEST(MovieFrameCopy, RefusesOtherFormatsAndToleratesTexturesWithoutPixels)
+{
+    TestPicture source(4, 4);
+    MemoryTexture alphaOnly(4, 4, TEXTURE_FORMAT_A8);
+    EXPECT_FALSE(CopyMovieFrame(alphaOnly, source.picture, nullptr, "test"));
+    EXPECT_EQ(alphaOnly.locks, 0);
+
+    MemoryTexture noPixels(4, 4, TEXTURE_FORMAT_ARGB8888);
+    noPixels.lockFails = true;
+    EXPECT_TRUE(CopyMovieFrame(noPixels, source.picture, nullptr, "test"));
+    EXPECT_EQ(noPixels.At(0, 0)[0], 0xCD);
+}
+
+TEST(MovieFrameCopy, PictureLargerThanTheTextureIsCutAndSmallAlphaIsIgnored)
+{
+    TestPicture source(40, 30);
+    MemoryTexture texture(16, 8, TEXTURE_FORMAT_YUVA);
+    ASSERT_TRUE(CopyMovieFrame(texture, source.picture, &source.alpha, "test"));
+    EXPECT_EQ(texture.At(15, 7)[0], source.Y(15, 7));
+    EXPECT_EQ(texture.pixels[static_cast<size_t>(16) * 4], 0xCD); // the pitch padding stays untouched
+
+    TestPicture small(8, 8);
+    MemoryTexture opaque(16, 8, TEXTURE_FORMAT_YUVA);
+    ASSERT_TRUE(CopyMovieFrame(opaque, source.picture, &small.alpha, "test"));
+    EXPECT_EQ(opaque.At(10, 5)[3], 255);
+}

@@ -1,0 +1,230 @@
+// The Ogg decoder over Theora movies made by the test: frame choice by granule time, the end and a
+// restart, the alpha companion, the copy of a picture with an offset, refused sizes, damaged or cut files.
+#include "gfx/theora_decoder.h"
+
+#include "movie_decoder_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Tovik;
+using TovikTest::FlatFrame;
+using TovikTest::MemoryTexture;
+using TovikTest::NearYuva;
+
+namespace {
+
+class OggDecoderTest : public TovikTest::MovieFilesTest {
+protected:
+    // Three frames at 25 a second with luma 50, 100 and 150.
+    void AddMovie(const std::string& name, int width = 32, int height = 32)
+    {
+        files->files[name] =
+            TovikTest::MakeOgg({{50, 128, 128}, {100, 90, 160}, {150, 128, 128}}, width, height, 25);
+    }
+
+    std::shared_ptr<COggDecoder> OpenMovie(const std::string& name)
+    {
+        auto decoder = std::make_shared<COggDecoder>();
+        if (!decoder->Open(name) || !decoder->Initialize())
+            return {};
+        return decoder;
+    }
+
+    int CurrentLuma(COggDecoder& decoder)
+    {
+        MemoryTexture texture(32, 32, TEXTURE_FORMAT_YUVA);
+        if (!decoder.CopyFrame(std::shared_ptr<ITexture>(&texture, [](ITexture*) {})))
+            return -1;
+        return texture.At(5, 5)[0];
+    }
+};
+
+} // namespace
+
+TEST_F(OggDecoderTest, ReportsPictureAndFrameSizesAndAnUnknownFrameCount)
+{
+    AddMovie("intro.ogv", 40, 24);
+    auto decoder = OpenMovie("intro.ogv");
+    ASSERT_TRUE(decoder);
+    int width = 0, height = 0, count = 0;
+    EXPECT_TRUE(decoder->GetSize(width, height));
+    EXPECT_EQ(width, 40);
+    EXPECT_EQ(height, 24);
+    EXPECT_TRUE(decoder->GetFrameSize(width, height));
+    EXPECT_EQ(width, 48);
+    EXPECT_EQ(height, 32);
+    EXPECT_TRUE(decoder->GetFrameCount(count));
+    EXPECT_EQ(count, -1);
+    EXPECT_FLOAT_EQ(decoder->GetTime(), 0.0f);
+
+    COggDecoder empty;
+    EXPECT_FALSE(empty.GetSize(width, height));
+    EXPECT_FALSE(empty.GetFrameSize(width, height));
+    EXPECT_FALSE(empty.Update(0.0f, true));
+    EXPECT_FLOAT_EQ(empty.GetTime(), 0.0f);
+}
+
+TEST_F(OggDecoderTest, DecodesWhileTheFrameTimeIsBelowTheTarget)
+{
+    AddMovie("intro.ogv");
+    auto decoder = OpenMovie("intro.ogv");
+    ASSERT_TRUE(decoder);
+    EXPECT_EQ(CurrentLuma(*decoder), -1); // nothing decoded yet
+
+    // Frame n ends at (n + 1) / 25 s; a target at a frame's end time keeps that frame.
+    struct Step {
+        float time;
+        bool absolute;
+        bool result;
+        float frameTime;
+        int luma;
+    };
+    const Step steps[] = {
+        {0.0f, true, true, 0.04f, 50},    {0.04f, true, true, 0.04f, 50}, {0.01f, false, true, 0.08f, 100},
+        {0.07f, false, true, 0.12f, 150}, {0.0f, true, true, 0.04f, 50},  {0.2f, true, false, 0.12f, -1},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(decoder->Update(step.time, step.absolute), step.result) << step.time;
+        EXPECT_NEAR(decoder->GetTime(), step.frameTime, 1e-6) << step.time;
+        if (step.luma >= 0) {
+            EXPECT_NEAR(CurrentLuma(*decoder), step.luma, 3) << step.time;
+        }
+    }
+}
+
+TEST_F(OggDecoderTest, EndOfMovieThenRewindPlaysFromTheStart)
+{
+    AddMovie("intro.ogv");
+    auto decoder = OpenMovie("intro.ogv");
+    ASSERT_TRUE(decoder);
+    int updates = 0;
+    while (updates < 10 && decoder->Update(0.04f, false))
+        ++updates;
+    EXPECT_EQ(updates, 3); // frames end at 0.04, 0.08 and 0.12; nothing reaches 0.16
+    EXPECT_TRUE(decoder->Rewind());
+    EXPECT_FLOAT_EQ(decoder->GetTime(), 0.0f);
+    EXPECT_TRUE(decoder->Advance(0.0f, false));
+    EXPECT_NEAR(CurrentLuma(*decoder), 50, 3);
+    EXPECT_TRUE(decoder->Close());
+    EXPECT_FALSE(decoder->Update(0.0f, false));
+}
+
+TEST_F(OggDecoderTest, CopiesKnownColoursInBothFormats)
+{
+    AddMovie("intro.ogv");
+    auto decoder = OpenMovie("intro.ogv");
+    ASSERT_TRUE(decoder);
+    ASSERT_TRUE(decoder->Update(0.05f, true)); // the second frame: luma 100, U 90, V 160
+    MemoryTexture yuva(32, 32, TEXTURE_FORMAT_YUVA);
+    ASSERT_TRUE(decoder->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
+    EXPECT_TRUE(NearYuva(yuva.At(10, 10), 100, 90, 160, 255));
+
+    MemoryTexture abgr(32, 32, TEXTURE_FORMAT_ARGB8888, false);
+    ASSERT_TRUE(decoder->CopyFrame(std::shared_ptr<ITexture>(&abgr, [](ITexture*) {})));
+    // Red in the lowest byte: red 149, green 86, blue 23.
+    EXPECT_NEAR(abgr.At(10, 10)[0], 149, 6);
+    EXPECT_NEAR(abgr.At(10, 10)[1], 86, 6);
+    EXPECT_NEAR(abgr.At(10, 10)[2], 23, 6);
+}
+
+TEST_F(OggDecoderTest, PictureOffsetCopyStopsAtThePlaneEdge)
+{
+    // A 24 x 20 picture at (8, 4) in a 32 x 32 frame: the copy reads 24 columns and 28 rows from the offset.
+    files->files["offset.ogv"] = TovikTest::MakeOgg({{80, 128, 128}}, 24, 20, 25, 8, 4);
+    auto decoder = OpenMovie("offset.ogv");
+    ASSERT_TRUE(decoder);
+    int width = 0, height = 0;
+    ASSERT_TRUE(decoder->GetFrameSize(width, height));
+    ASSERT_EQ(width, 32);
+    ASSERT_EQ(height, 32);
+    ASSERT_TRUE(decoder->Update(0.0f, true));
+    MemoryTexture texture(32, 32, TEXTURE_FORMAT_YUVA);
+    ASSERT_TRUE(decoder->CopyFrame(std::shared_ptr<ITexture>(&texture, [](ITexture*) {})));
+    EXPECT_TRUE(NearYuva(texture.At(0, 0), 80, 128, 128, 255));
+    EXPECT_EQ(0, std::memcmp(texture.At(24, 3), texture.At(23, 3), 4)); // border column
+    EXPECT_EQ(texture.At(25, 3)[0], 0xCD);                              // beyond the plane: untouched
+    EXPECT_EQ(0, std::memcmp(texture.At(0, 28), texture.At(0, 27), 25 * 4));
+    EXPECT_EQ(texture.At(0, 29)[0], 0xCD);
+}
+
+TEST_F(OggDecoderTest, AlphaCompanionLumaBecomesAlphaAndAnotherSizeIsDropped)
+{
+    AddMovie("intro.ogv");
+    files->files["intro_alpha.ogv"] =
+        TovikTest::MakeOgg({{125, 128, 128}, {240, 128, 128}, {125, 128, 128}}, 32, 32, 25);
+    auto decoder = OpenMovie("intro.ogv");
+    ASSERT_TRUE(decoder);
+    EXPECT_TRUE(decoder->HasAlpha());
+    ASSERT_TRUE(decoder->Update(0.0f, true));
+    MemoryTexture texture(32, 32, TEXTURE_FORMAT_YUVA);
+    std::shared_ptr<ITexture> handle(&texture, [](ITexture*) {});
+    ASSERT_TRUE(decoder->CopyFrame(handle));
+    EXPECT_NEAR(texture.At(3, 3)[3], 127, 3);
+    ASSERT_TRUE(decoder->Update(0.05f, true));
+    ASSERT_TRUE(decoder->CopyFrame(handle));
+    EXPECT_EQ(texture.At(3, 3)[3], 255);
+
+    AddMovie("other.ogv");
+    files->files["other_alpha.ogv"] = TovikTest::MakeOgg({{200, 128, 128}}, 32, 48, 25);
+    auto opaque = OpenMovie("other.ogv");
+    ASSERT_TRUE(opaque);
+    EXPECT_FALSE(opaque->HasAlpha());
+    ASSERT_TRUE(opaque->Update(0.0f, true));
+    ASSERT_TRUE(opaque->CopyFrame(handle));
+    EXPECT_EQ(texture.At(3, 3)[3], 255);
+}
+
+TEST_F(OggDecoderTest, RefusesMissingFilesOtherDataAndOversizedFrames)
+{
+    auto decoder = std::make_shared<COggDecoder>();
+    EXPECT_FALSE(decoder->Open(""));
+    ASSERT_TRUE(decoder->Open("missing.ogv"));
+    EXPECT_FALSE(decoder->Initialize());
+
+    files->files["text.ogv"] = std::string(10000, 'x');
+    EXPECT_FALSE(OpenMovie("text.ogv"));
+
+    const std::string movie = TovikTest::MakeOgg({{50, 128, 128}}, 32, 32, 25);
+    files->files["huge.ogv"] = TovikTest::PatchOggSize(movie, 16400, 32);
+    EXPECT_FALSE(OpenMovie("huge.ogv"));
+    files->files["fine.ogv"] = TovikTest::PatchOggSize(movie, 32, 32);
+    EXPECT_TRUE(OpenMovie("fine.ogv")); // the patch itself keeps a valid file
+}
+
+TEST_F(OggDecoderTest, CutAndDamagedFilesStopWithoutCrashing)
+{
+    std::vector<FlatFrame> frames;
+    for (int i = 0; i < 12; ++i)
+        frames.push_back({static_cast<uint8_t>(40 + i * 10), 128, 128});
+    const std::string movie = TovikTest::MakeOgg(frames, 32, 32, 25);
+    std::vector<std::string> variants;
+    for (size_t cut : {size_t(3), size_t(30), size_t(100), movie.size() / 3, movie.size() / 2,
+                       movie.size() - 7, movie.size() - 1})
+        variants.push_back(movie.substr(0, cut));
+    for (size_t at : {size_t(40), movie.size() / 2, movie.size() - 30}) {
+        std::string damaged = movie;
+        for (size_t i = at; i < at + 12 && i < damaged.size(); ++i)
+            damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+        variants.push_back(damaged);
+    }
+    int played = 0;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        files->files["cut.ogv"] = variants[i];
+        auto decoder = std::make_shared<COggDecoder>();
+        if (!decoder->Open("cut.ogv") || !decoder->Initialize())
+            continue;
+        MemoryTexture texture(32, 32, TEXTURE_FORMAT_ARGB8888);
+        std::shared_ptr<ITexture> handle(&texture, [](ITexture*) {});
+        int steps = 0;
+        while (steps < 20 && decoder->Update(0.04f, false)) {
+            decoder->CopyFrame(handle);
+            ++steps;
+        }
+        EXPECT_LT(steps, 20) << "variant " << i;
+        played += steps;
+        decoder->Rewind(); // restarting a damaged file must not crash either
+    }
+    EXPECT_GT(played, 0);
+}
