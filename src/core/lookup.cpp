@@ -25,6 +25,29 @@ void LogMatchError(const std::string& pattern, const char* function)
     TOVIK_LOG(nullptr, LOG_WARNING, function, "pattern \"%s\" exceeded the matching limit", pattern.c_str());
 }
 
+// Finds the matches from the left, one after another, and hands each to visit(start, end); the search
+// goes on one byte past an empty match so that it is not found again. False, logged, on a matching error.
+template <typename Visit>
+bool ForEachMatch(const CRegex& regex, const std::string& pattern, const std::string& text,
+                  const char* function, Visit visit)
+{
+    std::size_t offset = 0;
+    while (offset <= text.size()) {
+        std::size_t start = 0;
+        std::size_t end = 0;
+        const ERegexResult result = regex.Find(text, offset, start, end);
+        if (result == ERegexResult::Error) {
+            LogMatchError(pattern, function);
+            return false;
+        }
+        if (result == ERegexResult::NotFound)
+            break;
+        visit(start, end);
+        offset = end > start ? end : end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<std::string> RegexSearch(const std::string& pattern, const std::string& text)
@@ -33,21 +56,10 @@ std::vector<std::string> RegexSearch(const std::string& pattern, const std::stri
     const CRegex regex(pattern);
     if (!Compile(regex, pattern, "CZull::RegexSearch"))
         return matches;
-    std::size_t offset = 0;
-    while (offset <= text.size()) {
-        std::size_t start = 0;
-        std::size_t end = 0;
-        const ERegexResult result = regex.Find(text, offset, start, end);
-        if (result == ERegexResult::Error) {
-            LogMatchError(pattern, "CZull::RegexSearch");
-            return {};
-        }
-        if (result == ERegexResult::NotFound)
-            break;
-        matches.push_back(text.substr(start, end - start));
-        // An empty match would be found again at the same place: step one byte past it.
-        offset = end > start ? end : end + 1;
-    }
+    if (!ForEachMatch(regex, pattern, text, "CZull::RegexSearch", [&](std::size_t start, std::size_t end) {
+            matches.push_back(text.substr(start, end - start));
+        }))
+        return {};
     return matches;
 }
 
@@ -69,30 +81,18 @@ std::string RegexReplace(const std::string& pattern, const std::string& text, co
         return text;
     std::string out;
     std::size_t copied = 0;
-    std::size_t offset = 0;
-    while (offset <= text.size()) {
-        std::size_t start = 0;
-        std::size_t end = 0;
-        const ERegexResult result = regex.Find(text, offset, start, end);
-        if (result == ERegexResult::Error) {
-            LogMatchError(pattern, "CZull::RegexReplace");
-            return text;
-        }
-        if (result == ERegexResult::NotFound)
-            break;
-        out.append(text, copied, start - copied);
-        out += replacement;
-        copied = end;
-        if (end == start) {
-            // An empty match: keep the byte after it and search on from there.
-            if (end < text.size())
-                out += text[end];
-            copied = end + 1;
-            offset = end + 1;
-        } else {
-            offset = end;
-        }
-    }
+    if (!ForEachMatch(regex, pattern, text, "CZull::RegexReplace", [&](std::size_t start, std::size_t end) {
+            out.append(text, copied, start - copied);
+            out += replacement;
+            copied = end;
+            if (end == start) {
+                // An empty match: keep the byte after it; the search goes on from there.
+                if (end < text.size())
+                    out += text[end];
+                copied = end + 1;
+            }
+        }))
+        return text;
     if (copied < text.size())
         out.append(text, copied, std::string::npos);
     return out;

@@ -559,6 +559,17 @@ double ReadOutOfRange(const char* first, const char* last, std::chars_format for
     return HUGE_VAL;
 }
 
+// Passes over leading blanks and one sign; *negative tells whether the sign was a minus.
+const char* SkipBlanksAndSign(const char* p, bool* negative)
+{
+    while (IsCBlank(*p))
+        ++p;
+    *negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    return p;
+}
+
 } // namespace
 
 long long ReadDecimalInteger(const char* text, bool* outOfRange)
@@ -567,14 +578,8 @@ long long ReadDecimalInteger(const char* text, bool* outOfRange)
         *outOfRange = false;
     if (text == nullptr)
         return 0;
-    const char* p = text;
-    while (IsCBlank(*p))
-        ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = SkipBlanksAndSign(text, &negative);
     // Accumulate as a negative number so that the most negative value fits.
     long long value = 0;
     bool overflow = false;
@@ -609,14 +614,8 @@ double ReadDouble(const char* text, const char** end, bool* outOfRange)
         *end = text;
     if (text == nullptr)
         return 0.0;
-    const char* p = text;
-    while (IsCBlank(*p))
-        ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = SkipBlanksAndSign(text, &negative);
     const char* last = p + std::strlen(p);
     double value = 0.0;
     const char* stop = nullptr;

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace Tovik {
 
@@ -77,6 +78,18 @@ bool ParseComponents(const char* text, float* components, int count)
         }
     }
     return true;
+}
+
+// The components in "%g" form, separated by ':' (the form ParseComponents reads).
+std::string FormatComponents(std::initializer_list<float> components)
+{
+    std::string out;
+    for (const float* c = components.begin(); c != components.end(); ++c) {
+        if (c != components.begin())
+            out.push_back(':');
+        AppendG(out, *c);
+    }
+    return out;
 }
 
 } // namespace
@@ -159,35 +172,17 @@ bool ParseBoolText(const char* text)
 
 std::string Vec2ToString(const vec2& value)
 {
-    std::string out;
-    AppendG(out, value.x);
-    out.push_back(':');
-    AppendG(out, value.y);
-    return out;
+    return FormatComponents({value.x, value.y});
 }
 
 std::string Vec3ToString(const vec3& value)
 {
-    std::string out;
-    AppendG(out, value.x);
-    out.push_back(':');
-    AppendG(out, value.y);
-    out.push_back(':');
-    AppendG(out, value.z);
-    return out;
+    return FormatComponents({value.x, value.y, value.z});
 }
 
 std::string ColorToString(const color& value)
 {
-    std::string out;
-    AppendG(out, value.r);
-    out.push_back(':');
-    AppendG(out, value.g);
-    out.push_back(':');
-    AppendG(out, value.b);
-    out.push_back(':');
-    AppendG(out, value.a);
-    return out;
+    return FormatComponents({value.r, value.g, value.b, value.a});
 }
 
 vec2 ParseVec2Text(const char* text)

@@ -1105,26 +1105,51 @@ Result Device::CreateTexture(std::uint32_t width, std::uint32_t height, std::uin
     return RESULT_OK;
 }
 
+namespace {
+
+// Gives a new vertex or index buffer its zeroed shadow copy and GL buffer, and counts a managed one.
+template <typename Impl>
+void StartBuffer(Impl& b, const std::shared_ptr<Core>& core, std::uint32_t pool, std::uint32_t length,
+                 std::uint32_t resourceType)
+{
+    GlFunctions& gl = Gl();
+    b.core = core;
+    b.pool = pool;
+    b.shadow.assign(length, 0);
+    gl.GenBuffers(1, &b.buffer);
+    gl.BindBuffer(GL_COPY_WRITE_BUFFER, b.buffer);
+    gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), b.shadow.data(), GL_STATIC_DRAW);
+    if (pool == POOL_MANAGED) {
+        ++core->managedCount[resourceType];
+        core->managedBytes[resourceType] += length;
+    }
+}
+
+// Uncounts a managed buffer, deletes its GL buffer when the context is still there, and frees it.
+template <typename Impl> void DestroyBuffer(Impl* b, std::uint32_t resourceType)
+{
+    if (!b)
+        return;
+    if (b->pool == POOL_MANAGED) {
+        --b->core->managedCount[resourceType];
+        b->core->managedBytes[resourceType] -= static_cast<std::uint32_t>(b->shadow.size());
+    }
+    if (b->core->MakeCurrent())
+        Gl().DeleteBuffers(1, &b->buffer);
+    delete b;
+}
+
+} // namespace
+
 Result Device::CreateVertexBuffer(std::uint32_t length, std::uint32_t, std::uint32_t fvf, std::uint32_t pool,
                                   VertexBuffer** buffer, void*)
 {
     if (!buffer || length == 0 || length > (1u << 28) || !state->core->MakeCurrent())
         return ERR_INVALID_CALL;
-    GlFunctions& gl = Gl();
     VertexBuffer* b = new VertexBuffer();
     b->impl = new VertexBuffer::Impl();
-    b->impl->core = state->core;
     b->impl->fvf = fvf;
-    b->impl->pool = pool;
-    b->impl->shadow.assign(length, 0);
-    gl.GenBuffers(1, &b->impl->buffer);
-    gl.BindBuffer(GL_COPY_WRITE_BUFFER, b->impl->buffer);
-    gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), b->impl->shadow.data(),
-                  GL_STATIC_DRAW);
-    if (pool == POOL_MANAGED) {
-        ++state->core->managedCount[RTYPE_VERTEXBUFFER];
-        state->core->managedBytes[RTYPE_VERTEXBUFFER] += length;
-    }
+    StartBuffer(*b->impl, state->core, pool, length, RTYPE_VERTEXBUFFER);
     *buffer = b;
     return RESULT_OK;
 }
@@ -1135,21 +1160,10 @@ Result Device::CreateIndexBuffer(std::uint32_t length, std::uint32_t, std::uint3
     if (!buffer || length == 0 || length > (1u << 28) || (format != FMT_INDEX16 && format != FMT_INDEX32) ||
         !state->core->MakeCurrent())
         return ERR_INVALID_CALL;
-    GlFunctions& gl = Gl();
     IndexBuffer* b = new IndexBuffer();
     b->impl = new IndexBuffer::Impl();
-    b->impl->core = state->core;
     b->impl->format = format;
-    b->impl->pool = pool;
-    b->impl->shadow.assign(length, 0);
-    gl.GenBuffers(1, &b->impl->buffer);
-    gl.BindBuffer(GL_COPY_WRITE_BUFFER, b->impl->buffer);
-    gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), b->impl->shadow.data(),
-                  GL_STATIC_DRAW);
-    if (pool == POOL_MANAGED) {
-        ++state->core->managedCount[RTYPE_INDEXBUFFER];
-        state->core->managedBytes[RTYPE_INDEXBUFFER] += length;
-    }
+    StartBuffer(*b->impl, state->core, pool, length, RTYPE_INDEXBUFFER);
     *buffer = b;
     return RESULT_OK;
 }
@@ -1709,15 +1723,7 @@ template <typename Impl> Result UnlockBuffer(Impl& b)
 
 VertexBuffer::~VertexBuffer()
 {
-    if (!impl)
-        return;
-    if (impl->pool == POOL_MANAGED) {
-        --impl->core->managedCount[RTYPE_VERTEXBUFFER];
-        impl->core->managedBytes[RTYPE_VERTEXBUFFER] -= static_cast<std::uint32_t>(impl->shadow.size());
-    }
-    if (impl->core->MakeCurrent())
-        Gl().DeleteBuffers(1, &impl->buffer);
-    delete impl;
+    DestroyBuffer(impl, RTYPE_VERTEXBUFFER);
 }
 
 Result VertexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t)
@@ -1732,15 +1738,7 @@ Result VertexBuffer::Unlock()
 
 IndexBuffer::~IndexBuffer()
 {
-    if (!impl)
-        return;
-    if (impl->pool == POOL_MANAGED) {
-        --impl->core->managedCount[RTYPE_INDEXBUFFER];
-        impl->core->managedBytes[RTYPE_INDEXBUFFER] -= static_cast<std::uint32_t>(impl->shadow.size());
-    }
-    if (impl->core->MakeCurrent())
-        Gl().DeleteBuffers(1, &impl->buffer);
-    delete impl;
+    DestroyBuffer(impl, RTYPE_INDEXBUFFER);
 }
 
 Result IndexBuffer::Lock(std::uint32_t offset, std::uint32_t size, void** data, std::uint32_t)

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "platform/d3d9/d3d9.h"
+#include "support/offscreen_video.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,29 +15,10 @@ namespace D3D9Test {
 
 using namespace Tovik::D3D9;
 
-// Picks SDL's offscreen driver (Mesa's software OpenGL, no X server) for the duration of a test.
-class OffscreenVideo {
-public:
-    OffscreenVideo()
-    {
-        const char* old = std::getenv("SDL_VIDEODRIVER");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    ~OffscreenVideo()
-    {
-        if (m_had)
-            setenv("SDL_VIDEODRIVER", m_old.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
+using TovikTest::Channel;
+using TovikTest::Hex;
+using TovikTest::NearRgb;
+using TovikTest::OffscreenVideo;
 
 struct Vertex {
     float x, y, z;
@@ -46,27 +26,6 @@ struct Vertex {
     float u, v;
 };
 constexpr std::uint32_t kVertexFvf = FVF_XYZ | FVF_DIFFUSE | FVF_TEX1;
-
-inline int Channel(std::uint32_t argb, int shift)
-{
-    return static_cast<int>((argb >> shift) & 0xFF);
-}
-
-// True when the red, green and blue channels differ by at most the tolerance.
-inline bool NearRgb(std::uint32_t a, std::uint32_t b, int tolerance)
-{
-    for (int s : {0, 8, 16})
-        if (std::abs(Channel(a, s) - Channel(b, s)) > tolerance)
-            return false;
-    return true;
-}
-
-inline std::string Hex(std::uint32_t v)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%08X", v);
-    return text;
-}
 
 class DeviceFixture : public ::testing::Test {
 protected:

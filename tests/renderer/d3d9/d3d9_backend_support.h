@@ -7,10 +7,10 @@
 #include "platform/d3d9/d3d9.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_renderer.h"
 #include "renderer/texture_files.h"
+#include "support/offscreen_video.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,28 +20,9 @@ namespace D3D9BackendTest {
 
 using namespace Tovik;
 
-class OffscreenVideo {
-public:
-    OffscreenVideo()
-    {
-        const char* old = std::getenv("SDL_VIDEODRIVER");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
-    ~OffscreenVideo()
-    {
-        if (m_had)
-            setenv("SDL_VIDEODRIVER", m_old.c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
+using TovikTest::Hex;
+using TovikTest::NearRgb;
+using TovikTest::OffscreenVideo;
 
 struct QuadVertex {
     float x, y, z;
@@ -49,21 +30,6 @@ struct QuadVertex {
     float u, v;
 };
 constexpr uint32_t kQuadFlags = VERTEX_POSITION | VERTEX_DIFFUSE | VERTEX_TEX1;
-
-inline bool NearRgb(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int s : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
-inline std::string Hex(uint32_t v)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%08X", v);
-    return text;
-}
 
 // A window handle that resolves to no window: the device draws into its back buffer only.
 constexpr int kNoWindow = 0x7FFF0000;

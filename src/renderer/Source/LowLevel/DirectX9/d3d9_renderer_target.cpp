@@ -22,6 +22,19 @@ void ReleaseSurface(Surface*& s)
     }
 }
 
+// Copies the target's colour surface into the renderer's system-memory surface and locks that for
+// reading; null when either step fails.
+Surface* LockMemoryCopy(cD3D9BaseRenderer* r, cD3D9RenderTarget* target, uint16_t width, uint16_t height,
+                        LockedRect* lr)
+{
+    Surface* memory = r->GetMemorySurface(FMT_X8R8G8B8, width, height);
+    if (!memory || !r->CopyDataToMemTexture(target, memory))
+        return nullptr;
+    if (memory->LockRect(lr, nullptr, LOCK_READONLY) < 0)
+        return nullptr;
+    return memory;
+}
+
 } // namespace
 
 // ---- common part ----
@@ -37,11 +50,9 @@ bool cD3D9RenderTarget::ReadPixels(uint8_t* buffer, uint32_t size)
     cD3D9BaseRenderer* r = GetCurrentD3D9Renderer();
     if (!r || !m_colorSurface || !buffer || uint64_t(size) < uint64_t(m_width) * m_height * 4)
         return false;
-    Surface* memory = r->GetMemorySurface(FMT_X8R8G8B8, m_width, m_height);
-    if (!memory || !r->CopyDataToMemTexture(this, memory))
-        return false;
     LockedRect lr;
-    if (memory->LockRect(&lr, nullptr, LOCK_READONLY) < 0)
+    Surface* memory = LockMemoryCopy(r, this, m_width, m_height, &lr);
+    if (!memory)
         return false;
     const uint32_t row = uint32_t(m_width) * 4;
     if (static_cast<uint32_t>(lr.Pitch) == row) {
@@ -278,11 +289,9 @@ bool cD3D9RenderTexture::CopyToBackup()
     auto* backup = dynamic_cast<cD3D9Texture*>(m_backup.get());
     if (!r || !m_colorSurface || !m_texture || !backup)
         return false;
-    Surface* memory = r->GetMemorySurface(FMT_X8R8G8B8, m_width, m_height);
-    if (!memory || !r->CopyDataToMemTexture(this, memory))
-        return false;
     LockedRect src;
-    if (memory->LockRect(&src, nullptr, LOCK_READONLY) < 0)
+    Surface* memory = LockMemoryCopy(r, this, m_width, m_height, &src);
+    if (!memory)
         return false;
     Surface* level = nullptr;
     LockedRect dst;

@@ -65,6 +65,24 @@ bool DdsHeaderValid(const uint8_t* h, bool fourCcOnly)
            ReadU32(h + 100) == 0x000000FFu && ReadU32(h + 104) == 0xFF000000u;
 }
 
+// The PVR and PKM stream readers share this form.
+using DecodingReader = bool (*)(const std::shared_ptr<CGfxStream>&, uint32_t*, uint32_t*, uint32_t*, bool*,
+                                std::vector<uint8_t>&, bool);
+
+// Decodes a PVR or PKM file to pixels while a device is there to take them.
+bool DecodeFile(DecodingReader read, const char* fileName, uint32_t* width, uint32_t* height,
+                uint32_t* format, std::vector<uint8_t>& pixels)
+{
+    cD3D9BaseRenderer* r = GetCurrentD3D9Renderer();
+    if (!r || !r->GetDevice())
+        return false;
+    std::shared_ptr<CGfxStream> stream = OpenStream(fileName, false);
+    if (!stream)
+        return false;
+    bool alpha = false;
+    return read(stream, width, height, format, &alpha, pixels, true);
+}
+
 } // namespace
 
 cD3D9Texture::~cD3D9Texture()
@@ -126,15 +144,21 @@ bool cD3D9Texture::Create(uint16_t width, uint16_t height, const void* pixels, u
                         static_cast<const uint8_t*>(pixels) + y * row, row);
         m_texture->UnlockRect(0);
     }
-    m_width = static_cast<uint16_t>(w);
-    m_height = static_cast<uint16_t>(h);
+    MarkLoaded(r, w, h, h * width * bpp, format);
+    return true;
+}
+
+void cD3D9Texture::MarkLoaded(cD3D9BaseRenderer* r, uint32_t width, uint32_t height, uint32_t dataSize,
+                              uint32_t format)
+{
+    m_width = static_cast<uint16_t>(width);
+    m_height = static_cast<uint16_t>(height);
     m_levelCount = 1;
-    m_dataSize = h * width * bpp;
+    m_dataSize = dataSize;
     m_managed = 1;
     m_loaded = 1;
     m_format = format;
     r->AccountTexture(this, false);
-    return true;
 }
 
 bool cD3D9Texture::CreateEmpty(uint16_t width, uint16_t height)
@@ -442,29 +466,15 @@ bool cD3D9Texture::CreateFromDecoded(uint32_t width, uint32_t height, const uint
         }
     }
     m_texture->UnlockRect(0);
-    m_width = static_cast<uint16_t>(width);
-    m_height = static_cast<uint16_t>(height);
-    m_levelCount = 1;
-    m_dataSize = width * height * bpp;
-    m_managed = 1;
-    m_loaded = 1;
-    m_format = TEXTURE_FORMAT_ARGB8888;
-    r->AccountTexture(this, false);
+    MarkLoaded(r, width, height, width * height * bpp, TEXTURE_FORMAT_ARGB8888);
     return true;
 }
 
 bool cD3D9Texture::TryLoadPVR(const char* fileName, bool withMipLevels)
 {
-    cD3D9BaseRenderer* r = GetCurrentD3D9Renderer();
-    if (!r || !r->GetDevice() || withMipLevels)
-        return false;
-    std::shared_ptr<CGfxStream> stream = OpenStream(fileName, false);
-    if (!stream)
-        return false;
     uint32_t width = 0, height = 0, format = 0;
-    bool alpha = false;
     std::vector<uint8_t> pixels;
-    if (!ReadPvr(stream, &width, &height, &format, &alpha, pixels, true))
+    if (withMipLevels || !DecodeFile(ReadPvr, fileName, &width, &height, &format, pixels))
         return false;
     if (format != 0 && format != 2 && format != 6)
         return false;
@@ -476,16 +486,9 @@ bool cD3D9Texture::TryLoadPVR(const char* fileName, bool withMipLevels)
 
 bool cD3D9Texture::TryLoadPKM(const char* fileName, bool withMipLevels)
 {
-    cD3D9BaseRenderer* r = GetCurrentD3D9Renderer();
-    if (!r || !r->GetDevice() || withMipLevels)
-        return false;
-    std::shared_ptr<CGfxStream> stream = OpenStream(fileName, false);
-    if (!stream)
-        return false;
     uint32_t width = 0, height = 0, format = 0;
-    bool alpha = false;
     std::vector<uint8_t> pixels;
-    if (!ReadPkm(stream, &width, &height, &format, &alpha, pixels, true))
+    if (withMipLevels || !DecodeFile(ReadPkm, fileName, &width, &height, &format, pixels))
         return false;
     if (width == 0 || height == 0 || pixels.size() < size_t(width) * height * 4)
         return false;
@@ -536,16 +539,9 @@ bool cD3D9Texture::LoadWithImageLibrary(const char* fileName)
         for (int y = 0; y < h; ++y)
             std::memcpy(static_cast<uint8_t*>(lr.pBits) + size_t(y) * lr.Pitch, pixels + size_t(y) * row,
                         row);
-    m_width = static_cast<uint16_t>(W);
-    m_height = static_cast<uint16_t>(H);
-    m_levelCount = 1;
-    m_dataSize = static_cast<uint32_t>(count * 4);
-    m_managed = 1;
-    m_loaded = 1;
-    m_format = TEXTURE_FORMAT_ARGB8888;
     m_texture->UnlockRect(0);
     stbi_image_free(pixels);
-    r->AccountTexture(this, false);
+    MarkLoaded(r, W, H, static_cast<uint32_t>(count * 4), TEXTURE_FORMAT_ARGB8888);
     return true;
 }
 

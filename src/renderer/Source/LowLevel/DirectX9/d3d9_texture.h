@@ -12,6 +12,7 @@ class Surface;
 } // namespace D3D9
 
 class CGfxStream;
+class cD3D9BaseRenderer;
 
 class cD3D9Texture : public cTexture {
 public:
@@ -43,6 +44,9 @@ private:
     bool LoadWithImageLibrary(const char* fileName);
     // Copies decoded 32-bit or 8-bit pixels into a new managed A8R8G8B8 texture (PVR and PKM).
     bool CreateFromDecoded(uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t pvrCode);
+    // Stores the size of a one-level managed texture, marks it loaded and counts it with the renderer.
+    void MarkLoaded(cD3D9BaseRenderer* r, uint32_t width, uint32_t height, uint32_t dataSize,
+                    uint32_t format);
 
     D3D9::Texture* m_texture = nullptr;
     uint32_t m_pitch = 0;

@@ -42,6 +42,26 @@ bool IsSizeAllowed(uint32_t width, uint32_t height)
     return width <= limit && height <= limit;
 }
 
+// The PVR and PKM file readers share this form.
+using PayloadFileReader = bool (*)(const std::string&, uint32_t*, uint32_t*, uint32_t*, bool*,
+                                   std::vector<uint8_t>&, bool);
+
+// Reads a PVR or PKM file without decoding it and gives its size and payload size; false for a refused
+// file or a size beyond the limits.
+bool MeasurePayload(PayloadFileReader read, const std::string& name, uint32_t* width, uint32_t* height,
+                    uint32_t* dataSize)
+{
+    uint32_t format = 0;
+    bool hasAlpha = false;
+    std::vector<uint8_t> payload;
+    if (!read(name, width, height, &format, &hasAlpha, payload, false))
+        return false;
+    if (!IsSizeAllowed(*width, *height) || payload.size() > 0xFFFFFFFFull)
+        return false;
+    *dataSize = static_cast<uint32_t>(payload.size());
+    return true;
+}
+
 } // namespace
 
 cNullTexture::~cNullTexture()
@@ -210,40 +230,22 @@ bool cNullTexture::TryLoadDXT(const std::string& name, bool withMipLevels)
 
 bool cNullTexture::TryLoadPVR(const std::string& name, bool withMipLevels)
 {
-    if (withMipLevels || !IsNullRendererCurrent())
-        return false;
-    std::shared_ptr<IStreamReader> reader = OpenTextureFile(name, false);
-    if (!reader)
-        return false;
-    auto stream = std::make_shared<CGfxStream>(reader, false);
-    uint32_t width = 0, height = 0, format = 0;
-    bool hasAlpha = false;
-    std::vector<uint8_t> payload;
-    if (!ReadPvr(stream, &width, &height, &format, &hasAlpha, payload, false))
-        return false;
-    if (!IsSizeAllowed(width, height) || payload.size() > 0xFFFFFFFFull)
+    uint32_t width = 0, height = 0, dataSize = 0;
+    if (withMipLevels || !IsNullRendererCurrent() ||
+        !MeasurePayload(ReadPvrFile, name, &width, &height, &dataSize))
         return false;
     // Only the payload's size is kept; the bytes go at once.
-    MarkLoaded(width, height, static_cast<uint32_t>(payload.size()), TEXTURE_FORMAT_ARGB8888);
+    MarkLoaded(width, height, dataSize, TEXTURE_FORMAT_ARGB8888);
     return true;
 }
 
 bool cNullTexture::TryLoadPKM(const std::string& name, bool withMipLevels)
 {
-    if (withMipLevels || !IsNullRendererCurrent())
+    uint32_t width = 0, height = 0, dataSize = 0;
+    if (withMipLevels || !IsNullRendererCurrent() ||
+        !MeasurePayload(ReadPkmFile, name, &width, &height, &dataSize))
         return false;
-    std::shared_ptr<IStreamReader> reader = OpenTextureFile(name, false);
-    if (!reader)
-        return false;
-    auto stream = std::make_shared<CGfxStream>(reader, false);
-    uint32_t width = 0, height = 0, format = 0;
-    bool hasAlpha = false;
-    std::vector<uint8_t> payload;
-    if (!ReadPkm(stream, &width, &height, &format, &hasAlpha, payload, false))
-        return false;
-    if (!IsSizeAllowed(width, height) || payload.size() > 0xFFFFFFFFull)
-        return false;
-    MarkLoaded(width, height, static_cast<uint32_t>(payload.size()), TEXTURE_FORMAT_ARGB8888);
+    MarkLoaded(width, height, dataSize, TEXTURE_FORMAT_ARGB8888);
     return true;
 }
 
