@@ -1,0 +1,133 @@
+// Generates a map of 50,000 objects (fields of several kinds, references between objects, connected
+// events), saves it as an XML map document and as a binary twin, and prints the load time of each form,
+// objects per second and the ratio between them.
+#include "core/math_types.h"
+#include "core/xml.h"
+#include "filesystem/stream_memory.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/visible_object.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+#include "reflection/reference_family.h"
+#include "reflection/register_classes.h"
+#include "reflection/trigger.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CBenchMapNode : public CVisibleObject {
+    TOVIK_CLASS(CBenchMapNode, CVisibleObject)
+public:
+    int m_count = 0;
+    float m_speed = 1.0f;
+    std::string m_caption;
+    vec2 m_position;
+    color m_tint{1, 1, 1, 1};
+    bool m_enabled = false;
+    reference_ptr<CBenchMapNode> m_target;
+    int m_pings = 0;
+    void Ping() { ++m_pings; }
+};
+
+TOVIK_IMPLEMENT_CLASS(CBenchMapNode, 0)
+{
+    bind.Field("Count", &CBenchMapNode::m_count);
+    bind.Field("Speed", &CBenchMapNode::m_speed);
+    bind.Field("Caption", &CBenchMapNode::m_caption);
+    bind.Field("Position", &CBenchMapNode::m_position);
+    bind.Field("Tint", &CBenchMapNode::m_tint);
+    bind.Field("Enabled", &CBenchMapNode::m_enabled);
+    bind.Field("Target", &CBenchMapNode::m_target);
+    bind.EventSlot("OnClick");
+    bind.Function(MakeFunctionDef("Ping", &CBenchMapNode::Ping));
+    bind.Event(MakeTriggerDef<void()>("OnPing"));
+}
+
+TOVIK_REFERENCE_FAMILY(CBenchMapNode);
+
+} // namespace Tovik
+
+using namespace Tovik;
+
+namespace {
+
+constexpr int kObjects = 50000;
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+std::shared_ptr<CHierarchy> BuildMap()
+{
+    auto h = CHierarchy::Create(false);
+    h->SetName("bench");
+    std::vector<std::shared_ptr<CBenchMapNode>> nodes;
+    nodes.reserve(kObjects);
+    HierarchyObjectPtr group;
+    for (int i = 0; i < kObjects; ++i) {
+        // Groups of 50 under one parent keep sibling lists short, as real maps do.
+        HierarchyObjectPtr parent = (i % 50 == 0 || !group) ? nullptr : group;
+        auto n = std::static_pointer_cast<CBenchMapNode>(
+            h->CreateObjectByClassName("node" + std::to_string(i), "CBenchMapNode", parent));
+        if (!parent)
+            group = n;
+        n->m_count = rand() % 1000;
+        n->m_speed = float(rand() % 100) / 8.0f;
+        n->m_caption = (i % 3 == 0) ? "TEXT_KEY_" + std::to_string(i) : std::string();
+        n->m_position = vec2{float(rand() % 1024), float(rand() % 768)};
+        n->m_enabled = (i % 2) == 0;
+        if (i > 0 && i % 4 == 0)
+            n->m_target = nodes[size_t(rand()) % nodes.size()];
+        if (i > 0 && i % 10 == 0)
+            n->ConnectTrigger("OnPing", nodes[size_t(rand()) % nodes.size()], "Ping");
+        nodes.push_back(n);
+    }
+    return h;
+}
+
+} // namespace
+
+int main()
+{
+    srand(1);
+    RegisterEngineClasses();
+    RegisterHierarchyClasses();
+    CBenchMapNode::GetStaticClass();
+    InitializeReflection();
+
+    auto source = BuildMap();
+    std::vector<unsigned char> xmlBytes, binBytes;
+    source->SaveXmlStream(std::make_shared<CMemoryStreamWriter>(xmlBytes));
+    source->SaveBinary(std::make_shared<CMemoryStreamWriter>(binBytes));
+    // Loaded while the source is alive, so every object also takes the fresh-GUID path of a second copy.
+    auto t0 = std::chrono::steady_clock::now();
+    auto fromXml = CHierarchy::Create(false);
+    auto document = LoadXml(std::make_shared<CMemoryStreamReader>(xmlBytes, "bench.zullmap"));
+    fromXml->LoadXmlDocument(document, true);
+    auto t1 = std::chrono::steady_clock::now();
+    auto fromBin = CHierarchy::Create(false);
+    fromBin->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(binBytes, "bench.zullbin"), true);
+    auto t2 = std::chrono::steady_clock::now();
+
+    std::vector<HierarchyObjectPtr> a, b;
+    fromXml->CollectObjects(a);
+    fromBin->CollectObjects(b);
+    const double xml = Seconds(t0, t1), bin = Seconds(t1, t2);
+    std::printf("map of %d objects (+ root): XML %zu bytes, binary twin %zu bytes\n", kObjects,
+                xmlBytes.size(), binBytes.size());
+    std::printf("XML load:    %8.3f s  %10.0f objects/s  (%zu objects)\n", xml, double(a.size()) / xml,
+                a.size());
+    std::printf("binary load: %8.3f s  %10.0f objects/s  (%zu objects)\n", bin, double(b.size()) / bin,
+                b.size());
+    std::printf("binary twin is %.2fx the speed of XML\n", xml / bin);
+    source->Shutdown();
+    fromXml->Shutdown();
+    fromBin->Shutdown();
+    return a.size() == b.size() ? 0 : 1;
+}

@@ -1,0 +1,829 @@
+// The hierarchy container: root, creation and deletion of objects, linking, moves, lookups, per-frame
+// update, rendering and picking, the object life-cycle passes, render callbacks and the dialog stack.
+#include "hierarchy/hierarchy.h"
+
+#include "core/editor_mode.h"
+#include "core/log.h"
+#include "core/object_registry.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/hierarchy_locks.h"
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_services.h"
+#include "hierarchy/visible_object.h"
+#include "platform/thread.h"
+#include "reflection/type_info.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace Tovik {
+
+namespace {
+CEditorModeDispatcher* Editor()
+{
+    return GetHierarchyServices().editorListener.get();
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+CHierarchy::CHierarchy(bool editorMode) : m_EditorMode(editorMode), m_Guid(ZULL_GUID::Generate())
+{
+    m_Guid.scope = 0;
+}
+
+CHierarchy::~CHierarchy()
+{
+    // Break the parent/child cycles of whatever tree is left.
+    if (m_Root) {
+        std::vector<HierarchyObjectPtr> all;
+        CollectSubtree(m_Root, all);
+        for (auto& o : all)
+            o->DetachAll();
+    }
+}
+
+std::shared_ptr<CHierarchy> CHierarchy::Create(bool editorMode)
+{
+    auto h = std::make_shared<CHierarchy>(editorMode);
+    h->SetSelf(h);
+    return h;
+}
+
+void CHierarchy::SetSelf(const std::weak_ptr<CHierarchy>& self)
+{
+    m_Self = self;
+    m_HasSelf = true;
+}
+
+ZULL_GUID CHierarchy::NewGuid() const
+{
+    ZULL_GUID g = ObjectRegistry::CreateGuid();
+    g.scope = m_GuidScope;
+    return g;
+}
+
+void CHierarchy::AddName(const std::string& name)
+{
+    if (!name.empty())
+        m_Names.insert(name);
+}
+
+std::vector<std::string> CHierarchy::GetNames() const
+{
+    return std::vector<std::string>(m_Names.begin(), m_Names.end());
+}
+
+void CHierarchy::SetHoveredObject(const HierarchyObjectPtr& object)
+{
+    m_HoveredObject = object;
+}
+
+// Root
+
+HierarchyObjectPtr CHierarchy::CreateRoot()
+{
+    return CreateObjectByClassName(m_Name.empty() ? std::string("root") : m_Name, "CHierarchyRoot", nullptr);
+}
+
+HierarchyObjectPtr CHierarchy::GetRoot()
+{
+    if (m_Root && m_Root->IsKindOf(CHierarchyRoot::GetStaticClass()))
+        return m_Root;
+    CreateRoot();
+    return m_Root;
+}
+
+void CHierarchy::NotifyRoot()
+{
+    if (m_Root)
+        m_Root->OnRootNotified();
+}
+
+// Per frame
+
+void CHierarchy::Update(float dt)
+{
+    if (IsBackgroundJobRunning())
+        return;
+    CScopedLock lock(GetHierarchyUpdateLock());
+    m_Time += dt;
+    m_FrameTime = dt;
+    if (auto root = GetRoot())
+        root->Update(dt);
+}
+
+void CHierarchy::Render()
+{
+    RenderTimed(nullptr, nullptr, nullptr);
+}
+
+void CHierarchy::RenderTimed(int64_t* prepareMs, int64_t* renderMs, int64_t* rendererMs)
+{
+    const auto& s = GetHierarchyServices();
+    if (!s.hasRenderer || !s.hasRenderer() || IsBackgroundJobRunning())
+        return;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count());
+    };
+    CScopedLock lock(GetHierarchyRenderLock());
+    if (s.setDrawOrder)
+        s.setDrawOrder(1);
+    auto t0 = Clock::now();
+    if (m_Root)
+        m_Root->PrepareRender();
+    if (prepareMs)
+        *prepareMs = ms(t0, Clock::now());
+    for (size_t i = 0; i < m_RenderCallbacks.size(); ++i) {
+        if (auto cb = m_RenderCallbacks[i].lock())
+            cb->OnHierarchyRender();
+    }
+    if (s.hasRenderer()) {
+        auto t1 = Clock::now();
+        if (s.renderFrame)
+            s.renderFrame();
+        if (renderMs)
+            *renderMs = ms(t1, Clock::now());
+        if (rendererMs)
+            *rendererMs = s.takeRendererTime ? int64_t(s.takeRendererTime()) : 0;
+    }
+}
+
+HierarchyObjectPtr CHierarchy::PickObject(const vec2& point, bool force)
+{
+    const auto& s = GetHierarchyServices();
+    if (IsBackgroundJobRunning())
+        return nullptr;
+    if (s.isPickingBlocked && s.isPickingBlocked())
+        return nullptr;
+    if (!force && (point.x < 1.0f || point.y < 1.0f))
+        return nullptr;
+    HierarchyObjectPtr target;
+    if (m_Dialogs.empty()) {
+        target = GetRoot();
+    } else {
+        target = m_Dialogs.back().lock();
+        if (!target)
+            return nullptr;
+    }
+    bool found = false;
+    HierarchyObjectPtr result;
+    if (force) {
+        result = target->GetObjectAt(point, true, found);
+    } else if (target->IsVisibleInTree() && target->AcceptsInput()) {
+        result = target->GetObjectAt(point, false, found);
+    } else if (target->IsVisibleInTree() && target->ContainsPoint(point)) {
+        int state = s.widgetInputState ? s.widgetInputState(*target) : int(WIDGET_NONE);
+        if (state != WIDGET_NONE) {
+            result = target;
+            found = state != WIDGET_NO_INPUT;
+        }
+    }
+    return found ? result : nullptr;
+}
+
+// Creating
+
+HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const std::string& name,
+                                                    const std::shared_ptr<CClassTypeInfo>& cls,
+                                                    const HierarchyObjectPtr& parent, bool loading)
+{
+    if (!cls)
+        return nullptr;
+    CScopedLock lock(GetHierarchyLoadLock());
+    std::string finalName = HasChildNamed(parent, name) ? MakeUniqueName(parent, name) : name;
+    auto instance = cls->CreateInstance(guid, finalName);
+    auto object = CastByClassDescriptor<CHierarchyObject>(instance);
+    if (!object)
+        return nullptr;
+    ObjectRegistry::Register(guid, instance);
+    object->SetHierarchy(m_Self.lock());
+    object->OnCreated(loading);
+    if (m_GraphicsCreated) {
+        object->LoadGfxResources();
+        object->OnGfxResourcesLoaded();
+    }
+    Attach(parent, object);
+    if (auto* editor = Editor())
+        editor->OnObject(object);
+    m_ObjectsUnchanged = false;
+    return object;
+}
+
+HierarchyObjectPtr CHierarchy::CreateLoadedObject(const ZULL_GUID& guid, const std::string& name,
+                                                  const std::string& className,
+                                                  const HierarchyObjectPtr& parent, bool loading)
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    auto cls = FindClassByName(className);
+    if (!cls) {
+        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::CreateLoadedObject", "missing class '%s' for object '%s'",
+                  className.c_str(), name.c_str());
+        if (auto* editor = Editor())
+            editor->OnMessage(1, "Missing class",
+                              "Class: " + className + "doesn't exist." + "Object: " + name +
+                                  " would be deleted from map.\n" + "Probably you have old program build.");
+        return nullptr;
+    }
+    return CreateObjectInternal(guid, name, cls, parent, loading);
+}
+
+HierarchyObjectPtr CHierarchy::CreateObject(const std::shared_ptr<CClassTypeInfo>& cls,
+                                            const std::string& name, const HierarchyObjectPtr& parent)
+{
+    return CreateObjectInternal(NewGuid(), name, cls, parent, false);
+}
+
+HierarchyObjectPtr CHierarchy::CreateObjectByClassName(const std::string& name, const std::string& className,
+                                                       const HierarchyObjectPtr& parent)
+{
+    return CreateLoadedObject(NewGuid(), name, className, parent, false);
+}
+
+std::string CHierarchy::MakeUniqueName(const HierarchyObjectPtr& parent, const std::string& name)
+{
+    size_t cut = name.rfind('_');
+    std::string base = cut == std::string::npos ? name : name.substr(0, cut);
+    std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+    long n = std::strtol(last.c_str(), nullptr, 10);
+    if (n < 0 || n > 1000000000L)
+        n = 0;
+    for (long k = n + 1;; ++k) {
+        std::string candidate = base + "_" + std::to_string(k);
+        if (!HasChildNamed(parent, candidate))
+            return candidate;
+    }
+}
+
+bool CHierarchy::HasChildNamed(const HierarchyObjectPtr& parent, const std::string& name)
+{
+    return parent && parent->FindChild(name) != nullptr;
+}
+
+void CHierarchy::Attach(const HierarchyObjectPtr& parent, const HierarchyObjectPtr& object)
+{
+    if (parent) {
+        parent->AddChild(object);
+        object->SetParent(parent);
+        return;
+    }
+    if (object->IsKindOf(CHierarchyRoot::GetStaticClass())) {
+        // The replaced tree can no longer be reached from this hierarchy: cut it loose and unregister it,
+        // so its parent/child links do not keep it alive forever.
+        if (m_Root && m_Root != object) {
+            std::vector<HierarchyObjectPtr> old;
+            CollectSubtree(m_Root, old);
+            for (auto& o : old) {
+                ObjectRegistry::Unregister(*o->GetGuid());
+                o->DetachAll();
+            }
+        }
+        m_Root = object;
+        return;
+    }
+    HierarchyObjectPtr root =
+        (m_Root && m_Root->IsKindOf(CHierarchyRoot::GetStaticClass())) ? m_Root : nullptr;
+    if (!root)
+        root = CreateRoot();
+    if (!root)
+        return;
+    root->AddChild(object);
+    object->SetParent(root);
+}
+
+void CHierarchy::DetachFromParent(const HierarchyObjectPtr& parent, const HierarchyObjectPtr& object)
+{
+    if (parent)
+        parent->RemoveChild(object);
+    else if (m_Root == object)
+        m_Root.reset();
+}
+
+// Deleting
+
+bool CHierarchy::IsOwnerOf(const HierarchyObjectPtr& object) const
+{
+    return object && object->GetOwner() && object->GetOwner() == m_Self.lock();
+}
+
+void CHierarchy::DeleteObject(const HierarchyObjectPtr& object)
+{
+    if (!IsOwnerOf(object))
+        return;
+    CScopedLock lock(GetHierarchyLoadLock());
+    DeleteObjectInternal(object, true);
+}
+
+void CHierarchy::DeleteObjectInternal(const HierarchyObjectPtr& object, bool unregister)
+{
+    if (!object || !object->GetSelf())
+        return;
+    const auto& s = GetHierarchyServices();
+    if (s.forgetWidget)
+        s.forgetWidget(object);
+    if (auto* editor = Editor())
+        editor->OnObjectRemoved(object);
+    while (object->GetChildCount() > 0) {
+        HierarchyObjectPtr child = object->GetChildObject(0);
+        DeleteObjectInternal(child, unregister);
+        // A child that refused to go (no self pointer) is unlinked so the loop ends.
+        if (object->GetChildCount() > 0 && object->GetChildObject(0) == child)
+            object->RemoveChildAt(0);
+    }
+    DetachFromParent(object->GetParentObject(), object);
+    object->DetachAll();
+    if (unregister)
+        ObjectRegistry::Unregister(*object->GetGuid());
+}
+
+void CHierarchy::DeleteObjectByGuid(const ZULL_GUID* guid)
+{
+    DeleteObject(FindObjectByGuid(guid));
+}
+
+void CHierarchy::Clear()
+{
+    if (m_Root) {
+        CHierarchyIterator it(m_Root);
+        for (auto o = it.Current(); o; it.Next(), o = it.Current()) {
+            ObjectRegistry::Unregister(*o->GetGuid());
+            // The walk has already taken the children's weak pointers; keep them alive until then.
+        }
+        std::vector<HierarchyObjectPtr> all;
+        CollectSubtree(m_Root, all);
+        for (auto& o : all)
+            o->DetachAll();
+    }
+    m_Names.clear();
+    m_Root.reset();
+}
+
+void CHierarchy::Shutdown()
+{
+    if (!m_HasSelf)
+        return;
+    m_ShuttingDown = true;
+    Clear();
+    m_Self.reset();
+    m_ShuttingDown = false;
+    m_HasSelf = false;
+}
+
+// Moving
+
+void CHierarchy::NotifyParentChanged(const HierarchyObjectPtr& moved, const HierarchyObjectPtr& node,
+                                     int distance)
+{
+    for (unsigned i = 0; i < node->GetChildCount(); ++i) {
+        HierarchyObjectPtr child = node->GetChildObject(i);
+        child->OnParentChanged(moved, distance);
+        NotifyParentChanged(moved, child, distance + 1);
+    }
+}
+
+void CHierarchy::CollectSubtree(const HierarchyObjectPtr& object, std::vector<HierarchyObjectPtr>& out)
+{
+    if (!object)
+        return;
+    out.push_back(object);
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        CollectSubtree(object->GetChildObject(i), out);
+}
+
+bool CHierarchy::MoveObject(const HierarchyObjectPtr& object, const HierarchyObjectPtr& newParent)
+{
+    if (!object || !newParent)
+        return false;
+    CScopedLock lock(GetHierarchyLoadLock());
+    if (HasChildNamed(newParent, object->GetName()))
+        return false;
+    // A move under the object itself or one of its descendants would cut the subtree loose.
+    if (newParent == object || newParent->IsDescendantOf(object))
+        return false;
+    HierarchyObjectPtr keep = object;
+    DetachFromParent(object->GetParentObject(), object);
+    Attach(newParent, object);
+    NotifyParentChanged(object, object, 1);
+    m_ObjectsUnchanged = false;
+    return true;
+}
+
+bool CHierarchy::MoveObjectToHierarchy(const HierarchyObjectPtr& object, const HierarchyObjectPtr& newParent)
+{
+    if (!object || !newParent)
+        return false;
+    auto target = newParent->GetOwner();
+    if (!target)
+        return false;
+    if (HasChildNamed(newParent, object->GetName()))
+        return false;
+    std::vector<HierarchyObjectPtr> subtree;
+    CollectSubtree(object, subtree);
+    DetachFromParent(object->GetParentObject(), object);
+    for (auto& o : subtree)
+        o->SetHierarchyLink(target);
+    target->Attach(newParent, object);
+    NotifyParentChanged(object, object, 1);
+    if (m_GraphicsCreated && !target->m_GraphicsCreated) {
+        for (auto& o : subtree)
+            o->ReleaseGfxResources();
+    } else if (!m_GraphicsCreated && target->m_GraphicsCreated) {
+        for (auto& o : subtree)
+            o->LoadGfxResources();
+        for (auto& o : subtree)
+            o->OnGfxResourcesLoaded();
+    }
+    m_ObjectsUnchanged = false;
+    return true;
+}
+
+bool CHierarchy::Reparent(const HierarchyObjectPtr& object, const HierarchyObjectPtr& newParent,
+                          bool keepPosition)
+{
+    if (!object || !newParent)
+        return false;
+    const auto& s = GetHierarchyServices();
+    vec2 world{};
+    const bool remembered = keepPosition && s.getWorldPosition && s.getWorldPosition(object, world);
+    bool moved = object->GetOwner() == newParent->GetOwner() ? MoveObject(object, newParent)
+                                                             : MoveObjectToHierarchy(object, newParent);
+    if (moved && remembered && s.setWorldPosition)
+        s.setWorldPosition(object, world);
+    return moved;
+}
+
+// Finding
+
+HierarchyObjectPtr CHierarchy::FindByPath(const std::string& path, bool rootNoCase)
+{
+    if (path.empty())
+        return nullptr;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        parts.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos)
+            break;
+        start = dot + 1;
+    }
+    HierarchyObjectPtr root = GetRoot();
+    if (!root)
+        return nullptr;
+    HierarchyObjectPtr current;
+    if (rootNoCase ? EqualNoCase(root->GetName(), parts[0]) : root->GetName() == parts[0])
+        current = root;
+    else
+        current = root->FindChild(parts[0]);
+    for (size_t i = 1; current && i < parts.size(); ++i)
+        current = current->FindChild(parts[i]);
+    return current;
+}
+
+HierarchyObjectPtr CHierarchy::FindObjectByPath(const std::string& path)
+{
+    return FindByPath(path, false);
+}
+
+HierarchyObjectPtr CHierarchy::FindObjectByPathNoCase(const std::string& path)
+{
+    return FindByPath(path, true);
+}
+
+HierarchyObjectPtr CHierarchy::FindObjectByGuid(const ZULL_GUID* guid)
+{
+    if (!guid)
+        return nullptr;
+    auto object = CastByClassDescriptor<CHierarchyObject>(ObjectRegistry::Find(*guid));
+    return IsOwnerOf(object) ? object : nullptr;
+}
+
+void CHierarchy::CollectObjects(std::vector<HierarchyObjectPtr>& out)
+{
+    out.clear();
+    CollectSubtree(GetRoot(), out);
+}
+
+// Life cycle
+
+void CHierarchy::CreateGraphics()
+{
+    if (m_GraphicsCreated)
+        return;
+    m_GraphicsCreated = true;
+    if (!m_Root)
+        return;
+    {
+        CHierarchyIterator it(m_Root);
+        for (auto o = it.Current(); o; it.Next(), o = it.Current())
+            o->LoadGfxResources();
+    }
+    CHierarchyIterator it(m_Root);
+    for (auto o = it.Current(); o; it.Next(), o = it.Current())
+        o->OnGfxResourcesLoaded();
+}
+
+void CHierarchy::ReleaseGraphics()
+{
+    if (!m_GraphicsCreated)
+        return;
+    if (m_Root) {
+        CHierarchyIterator it(m_Root);
+        for (auto o = it.Current(); o; it.Next(), o = it.Current())
+            o->ReleaseGfxResources();
+    }
+    m_GraphicsCreated = false;
+}
+
+void CHierarchy::Activate()
+{
+    if (m_Active)
+        return;
+    m_Active = true;
+    if (!m_Root)
+        return;
+    CHierarchyIterator it(m_Root);
+    for (auto o = it.Current(); o; it.Next(), o = it.Current())
+        o->Enter();
+}
+
+void CHierarchy::Deactivate()
+{
+    if (!m_Active)
+        return;
+    const auto& s = GetHierarchyServices();
+    CloseTopDialogs(nullptr, false, 0.125f);
+    if (auto hovered = m_HoveredObject.lock())
+        if (s.mouseLeave)
+            s.mouseLeave(hovered);
+    m_HoveredObject.reset();
+    if (m_Root) {
+        CHierarchyIterator it(m_Root);
+        for (auto o = it.Current(); o; it.Next(), o = it.Current())
+            o->Leave();
+    }
+    if (s.pauseLipsyncComment)
+        s.pauseLipsyncComment();
+    m_Active = false;
+}
+
+void CHierarchy::FinishAllFlights(int argument)
+{
+    m_FinishingFlights = true;
+    m_FinishFlightsArgument = argument;
+    const auto& s = GetHierarchyServices();
+    if (s.resetInput)
+        s.resetInput(true);
+    auto collect = [this](std::vector<std::weak_ptr<CHierarchyObject>>& out) {
+        out.clear();
+        std::vector<HierarchyObjectPtr> all;
+        CollectObjects(all);
+        out.assign(all.begin(), all.end());
+        m_ObjectsUnchanged = true;
+    };
+    std::vector<std::weak_ptr<CHierarchyObject>> objects;
+    collect(objects);
+    // Bounded: an object that never lands (its flight restarts every frame) cannot hold the game forever.
+    int round = 0;
+    for (; round < kMaxFlightRounds; ++round) {
+        std::vector<HierarchyObjectPtr> earliest;
+        float best = 0;
+        for (auto& w : objects) {
+            auto o = w.lock();
+            if (!o)
+                continue;
+            float remaining = 0;
+            if (!o->IsInFlight(remaining))
+                continue;
+            if (earliest.empty() || remaining < best) {
+                earliest.clear();
+                best = remaining;
+            }
+            if (remaining == best)
+                earliest.push_back(o);
+        }
+        if (earliest.empty())
+            break;
+        for (auto& o : earliest)
+            o->FinishFlight();
+        Update(0);
+        if (!m_ObjectsUnchanged)
+            collect(objects);
+    }
+    if (round == kMaxFlightRounds)
+        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::FinishAllFlights",
+                  "flights still running after %d rounds in '%s'", kMaxFlightRounds, m_Name.c_str());
+    m_FinishFlightsArgument = 0;
+    m_FinishingFlights = false;
+}
+
+// Render callbacks
+
+void CHierarchy::AddRenderCallback(const std::shared_ptr<IRenderCallback>& callback)
+{
+    RemoveRenderCallback(callback);
+    m_RenderCallbacks.push_back(callback);
+}
+
+void CHierarchy::RemoveRenderCallback(const std::shared_ptr<IRenderCallback>& callback)
+{
+    m_RenderCallbacks.erase(std::remove_if(m_RenderCallbacks.begin(), m_RenderCallbacks.end(),
+                                           [&](const std::weak_ptr<IRenderCallback>& w) {
+                                               auto p = w.lock();
+                                               return p && p == callback;
+                                           }),
+                            m_RenderCallbacks.end());
+}
+
+unsigned CHierarchy::PurgeRenderCallbacks()
+{
+    m_RenderCallbacks.erase(
+        std::remove_if(m_RenderCallbacks.begin(), m_RenderCallbacks.end(),
+                       [](const std::weak_ptr<IRenderCallback>& w) { return w.expired(); }),
+        m_RenderCallbacks.end());
+    return unsigned(m_RenderCallbacks.size());
+}
+
+std::shared_ptr<IRenderCallback> CHierarchy::GetRenderCallback(unsigned index) const
+{
+    return index < m_RenderCallbacks.size() ? m_RenderCallbacks[index].lock() : nullptr;
+}
+
+// Dialogs
+
+void CHierarchy::PushDialog(const HierarchyObjectPtr& dialog, float fadeTime)
+{
+    if (!dialog)
+        return;
+    for (auto& w : m_Dialogs)
+        if (w.lock() == dialog)
+            return;
+    const bool wasEmpty = m_Dialogs.empty();
+    m_Dialogs.push_back(dialog);
+    const auto& s = GetHierarchyServices();
+    if (fadeTime == 0) {
+        if (s.setAlpha)
+            s.setAlpha(dialog, 1.0f);
+        if (auto v = CastByClassDescriptor<CVisibleObject>(dialog))
+            v->MakeVisible();
+    } else if (s.fadeIn) {
+        s.fadeIn(dialog, fadeTime);
+    }
+    dialog->FireEvent("OnOpen");
+    if (s.dialogOpened)
+        s.dialogOpened(m_Self.lock(), wasEmpty);
+}
+
+void CHierarchy::RemoveDialog(const HierarchyObjectPtr& dialog)
+{
+    for (size_t i = m_Dialogs.size(); i-- > 0;) {
+        if (m_Dialogs[i].lock() == dialog) {
+            m_Dialogs.erase(m_Dialogs.begin() + long(i));
+            const auto& s = GetHierarchyServices();
+            if (s.dialogStackChanged)
+                s.dialogStackChanged(m_Self.lock(), m_Dialogs.empty());
+            return;
+        }
+    }
+}
+
+HierarchyObjectPtr CHierarchy::GetTopDialog() const
+{
+    return m_Dialogs.empty() ? nullptr : m_Dialogs.back().lock();
+}
+
+void CHierarchy::CloseTopDialogs(const HierarchyObjectPtr& stopAt, bool cancel, float fadeTime)
+{
+    const auto& s = GetHierarchyServices();
+    for (size_t pos = m_Dialogs.size(); pos-- > 0;) {
+        if (pos >= m_Dialogs.size())
+            continue; // closing shortened the stack
+        HierarchyObjectPtr dialog = m_Dialogs[pos].lock();
+        if (dialog && !(s.isFading && s.isFading(dialog))) {
+            if (s.fadeOut)
+                s.fadeOut(dialog, dialog == stopAt ? fadeTime : 0.0f);
+            const char* name = cancel ? "OnCancel" : "OnAccept";
+            dialog->FireTrigger(name);
+            if (s.handleDialogClose)
+                s.handleDialogClose(dialog, cancel);
+            dialog->FireEvent(name);
+        }
+        if (dialog && dialog == stopAt)
+            break;
+        fadeTime = 0;
+    }
+}
+
+void CHierarchy::CollectDialogsFrom(const std::string& className, bool exactClass,
+                                    std::vector<HierarchyObjectPtr>& out)
+{
+    auto cls = FindClassByName(className);
+    if (!cls)
+        return;
+    size_t first = m_Dialogs.size();
+    for (size_t i = 0; i < m_Dialogs.size(); ++i) {
+        auto d = m_Dialogs[i].lock();
+        if (d && (exactClass ? d->IsClass(cls) : d->IsKindOf(cls))) {
+            first = i;
+            break;
+        }
+    }
+    for (size_t i = first; i < m_Dialogs.size(); ++i)
+        if (auto d = m_Dialogs[i].lock())
+            out.push_back(d);
+}
+
+void CHierarchy::BroadcastToWidgets(const std::function<void(const HierarchyObjectPtr&)>& deliver)
+{
+    const auto& state = GetHierarchyServices().widgetInputState;
+    if (!deliver || !state || !m_Root)
+        return;
+    CHierarchyIterator it(m_Root);
+    for (auto o = it.Current(); o; it.Next(), o = it.Current())
+        if (state(*o) != WIDGET_NONE)
+            deliver(o);
+}
+
+HierarchyObjectPtr CHierarchy::CreateFromTemplate(const std::string& newName, const std::string& templateName,
+                                                  const HierarchyObjectPtr& parent, int contentKind)
+{
+    const auto& s = GetHierarchyServices();
+    if (!parent || !s.findTemplate)
+        return nullptr;
+    HierarchyObjectPtr source = s.findTemplate(m_Self.lock(), templateName, contentKind);
+    if (!source)
+        return nullptr;
+    HierarchyObjectPtr copy = Clone(source, parent);
+    if (copy)
+        copy->SetName(newName);
+    return copy;
+}
+
+void CHierarchy::DeleteLater(const HierarchyObjectPtr& object)
+{
+    const auto& s = GetHierarchyServices();
+    if (object && s.queueDelete)
+        s.queueDelete(m_Self.lock(), object);
+}
+
+// Class queries
+
+std::shared_ptr<CHierarchyObjectCollection>
+CHierarchy::FindObjectsOfClass(const std::shared_ptr<CClassTypeInfo>& cls)
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    auto result = std::make_shared<CHierarchyObjectCollection>();
+    if (!cls)
+        return result;
+    CHierarchyIterator it(GetRoot());
+    for (auto o = it.Current(); o; it.Next(), o = it.Current())
+        if (o->IsKindOf(cls))
+            result->Add(o);
+    return result;
+}
+
+std::shared_ptr<CHierarchyObjectCollection> CHierarchy::FindObjectsOfClassOf(const HierarchyObjectPtr& object)
+{
+    if (!object)
+        return std::make_shared<CHierarchyObjectCollection>();
+    return FindObjectsOfClass(object->GetClass());
+}
+
+void CHierarchy::CollectFontUsage(std::vector<FontUsageRecord>& records)
+{
+    CHierarchyIterator it(GetRoot());
+    for (auto o = it.Current(); o; it.Next(), o = it.Current())
+        o->CollectFontUsage(records);
+}
+
+void CHierarchy::RunLoadHooks()
+{
+    if (!m_Root)
+        return;
+    {
+        CHierarchyIterator it(m_Root);
+        for (auto o = it.Current(); o; it.Next(), o = it.Current())
+            o->PostLoad();
+    }
+    CHierarchyIterator it(m_Root);
+    for (auto o = it.Current(); o; it.Next(), o = it.Current())
+        o->OnGfxResourcesLoaded();
+}
+
+} // namespace Tovik

@@ -1,0 +1,301 @@
+// IHierarchy / CHierarchy: one loaded map, the container that owns a tree of hierarchy objects under one
+// root; creates, finds, moves, deletes, clones and updates them, and reads and writes the map forms.
+#pragma once
+
+#include "core/guid.h"
+#include "core/math_types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CBlockReader;
+class CBlockWriter;
+class CClassTypeInfo;
+class CHierarchyObject;
+class CHierarchyObjectCollection;
+class CProject;
+class IStreamReader;
+class IStreamWriter;
+class IXMLNode;
+
+using HierarchyObjectPtr = std::shared_ptr<CHierarchyObject>;
+using FontUsageRecord = std::pair<std::string, std::string>;
+
+// The GUID map of a load: for each object whose GUID was in use, its previous and its fresh GUID.
+using CGuidReplacer = std::map<ZULL_GUID, ZULL_GUID>;
+
+// What a clone or raw load hands back to its caller.
+struct SLoadContext {
+    bool wantReplacer = false;
+    std::shared_ptr<CGuidReplacer> replacer;
+};
+
+// An object whose render operation the hierarchy calls after preparing the tree.
+class IRenderCallback {
+public:
+    virtual ~IRenderCallback() = default;
+    virtual void OnHierarchyRender() = 0;
+};
+
+class IHierarchy {
+public:
+    virtual ~IHierarchy() = default;
+    virtual const std::string& GetName() const = 0;
+    virtual void SetName(const std::string& name) = 0;
+    virtual uint8_t GetGuidScope() const = 0;
+    virtual void SetGuidScope(int scope) = 0;
+    virtual bool IsEditorMode() const = 0;
+    virtual HierarchyObjectPtr GetRoot() = 0;
+    virtual HierarchyObjectPtr FindObjectByPath(const std::string& path) = 0;
+    virtual HierarchyObjectPtr FindObjectByGuid(const ZULL_GUID* guid) = 0;
+    virtual HierarchyObjectPtr CreateObjectByClassName(const std::string& name, const std::string& className,
+                                                       const HierarchyObjectPtr& parent) = 0;
+    virtual void DeleteObject(const HierarchyObjectPtr& object) = 0;
+    virtual void Update(float dt) = 0;
+    virtual void Clear() = 0;
+};
+
+class IHierarchyEx : public IHierarchy {};
+
+class CHierarchy : public IHierarchyEx {
+public:
+    explicit CHierarchy(bool editorMode);
+    ~CHierarchy() override;
+    CHierarchy(const CHierarchy&) = delete;
+    CHierarchy& operator=(const CHierarchy&) = delete;
+
+    // The engine's way of making a hierarchy: constructed, shared, and given its weak self pointer.
+    static std::shared_ptr<CHierarchy> Create(bool editorMode);
+    void SetSelf(const std::weak_ptr<CHierarchy>& self);
+    bool HasSelf() const { return m_HasSelf; }
+    std::shared_ptr<CHierarchy> GetSelf() const { return m_Self.lock(); }
+
+    // Names, flags and small state.
+    const std::string& GetName() const override { return m_Name; }
+    void SetName(const std::string& name) override { m_Name = name; }
+    uint8_t GetGuidScope() const override { return m_GuidScope; }
+    void SetGuidScope(int scope) override { m_GuidScope = uint8_t(scope); }
+    bool IsEditorMode() const override { return m_EditorMode; }
+    const ZULL_GUID* GetGuid() const { return &m_Guid; }
+    bool IsModified() const { return m_Modified; }
+    void SetModified(bool modified) { m_Modified = modified; }
+    float GetTime() const { return m_Time; }
+    float GetFrameTime() const { return m_FrameTime; }
+    void AddName(const std::string& name);
+    unsigned GetNameCount() const { return unsigned(m_Names.size()); }
+    std::vector<std::string> GetNames() const;
+    bool IsLatched() const { return m_Latch; }
+    void Latch() { m_Latch = true; }
+    bool IsShuttingDown() const { return m_ShuttingDown; }
+    bool IsActive() const { return m_Active; }
+    bool AreGraphicsCreated() const { return m_GraphicsCreated; }
+    void SetProject(const std::weak_ptr<CProject>& project) { m_Project = project; }
+    std::shared_ptr<CProject> GetProject() const { return m_Project.lock(); }
+    HierarchyObjectPtr GetHoveredObject() const { return m_HoveredObject.lock(); }
+    void SetHoveredObject(const HierarchyObjectPtr& object);
+
+    // Root.
+    HierarchyObjectPtr GetRoot() override;
+    bool HasRoot() const { return m_Root != nullptr; }
+    bool IsEmpty() const { return m_Root == nullptr; }
+    void NotifyRoot();
+
+    // Per frame. A hierarchy that a background job is loading into is neither updated, rendered nor
+    // picked until the job ends (see BeginBackgroundJob).
+    void Update(float dt) override;
+    void Render();
+    void RenderTimed(int64_t* prepareMs, int64_t* renderMs, int64_t* rendererMs);
+    HierarchyObjectPtr PickObject(const vec2& point, bool force);
+
+    // Background jobs: the I/O manager marks the hierarchy busy from the request until the job ends.
+    void BeginBackgroundJob() { ++m_BackgroundJobs; }
+    void EndBackgroundJob() { --m_BackgroundJobs; }
+    bool IsBackgroundJobRunning() const { return m_BackgroundJobs.load() > 0; }
+
+    // Objects.
+    HierarchyObjectPtr CreateObject(const std::shared_ptr<CClassTypeInfo>& cls, const std::string& name,
+                                    const HierarchyObjectPtr& parent);
+    HierarchyObjectPtr CreateObjectByClassName(const std::string& name, const std::string& className,
+                                               const HierarchyObjectPtr& parent) override;
+    void DeleteObject(const HierarchyObjectPtr& object) override;
+    void DeleteObjectByGuid(const ZULL_GUID* guid);
+    bool Reparent(const HierarchyObjectPtr& object, const HierarchyObjectPtr& newParent, bool keepPosition);
+    bool MoveObject(const HierarchyObjectPtr& object, const HierarchyObjectPtr& newParent);
+    bool MoveObjectToHierarchy(const HierarchyObjectPtr& object, const HierarchyObjectPtr& newParent);
+    HierarchyObjectPtr FindObjectByPath(const std::string& path) override;
+    HierarchyObjectPtr FindObjectByPathNoCase(const std::string& path);
+    HierarchyObjectPtr FindObjectByGuid(const ZULL_GUID* guid) override;
+    void CollectObjects(std::vector<HierarchyObjectPtr>& out);
+    void Clear() override;
+    void Shutdown();
+
+    // Life cycle of the objects.
+    void CreateGraphics();
+    void ReleaseGraphics();
+    void Activate();
+    void Deactivate();
+    void FinishAllFlights(int argument);
+    bool IsFinishingFlights() const { return m_FinishingFlights; }
+    int GetFinishFlightsArgument() const { return m_FinishFlightsArgument; }
+    static constexpr int kMaxFlightRounds = 10000;
+
+    // Render callbacks.
+    void AddRenderCallback(const std::shared_ptr<IRenderCallback>& callback);
+    void RemoveRenderCallback(const std::shared_ptr<IRenderCallback>& callback);
+    unsigned PurgeRenderCallbacks();
+    std::shared_ptr<IRenderCallback> GetRenderCallback(unsigned index) const;
+
+    // The dialog stack (bottom first); the top dialog is what picking searches.
+    void PushDialog(const HierarchyObjectPtr& dialog, float fadeTime);
+    void RemoveDialog(const HierarchyObjectPtr& dialog);
+    HierarchyObjectPtr GetTopDialog() const;
+    void CloseTopDialogs(const HierarchyObjectPtr& stopAt, bool cancel, float fadeTime);
+    void CollectDialogsFrom(const std::string& className, bool exactClass,
+                            std::vector<HierarchyObjectPtr>& out);
+    unsigned GetDialogCount() const { return unsigned(m_Dialogs.size()); }
+
+    // Delivers a key or character event to every widget of the map: the input layer passes the delivery.
+    void BroadcastToWidgets(const std::function<void(const HierarchyObjectPtr&)>& deliver);
+
+    // Templates of the project and deferred deletion.
+    HierarchyObjectPtr CreateFromTemplate(const std::string& newName, const std::string& templateName,
+                                          const HierarchyObjectPtr& parent, int contentKind = 5);
+    void DeleteLater(const HierarchyObjectPtr& object);
+
+    // Class queries over the whole tree.
+    std::shared_ptr<CHierarchyObjectCollection>
+    FindObjectsOfClass(const std::shared_ptr<CClassTypeInfo>& cls);
+    std::shared_ptr<CHierarchyObjectCollection> FindObjectsOfClassOf(const HierarchyObjectPtr& object);
+    std::shared_ptr<CHierarchyObjectCollection>
+    CollectObjectsOfClass(const std::shared_ptr<CClassTypeInfo>& cls)
+    {
+        return FindObjectsOfClass(cls);
+    }
+    void CollectFontUsage(std::vector<FontUsageRecord>& records);
+
+    // Map files: loading.
+    void Load(const std::string& path, bool clearFirst);
+    void LoadFile(const std::string& path, const HierarchyObjectPtr& parent);
+    void LoadXmlDocument(const std::shared_ptr<IXMLNode>& document, bool clearFirst);
+    void LoadXmlDoc(const std::shared_ptr<IXMLNode>& document, bool clearFirst)
+    {
+        LoadXmlDocument(document, clearFirst);
+    }
+    void LoadXml(const std::shared_ptr<IXMLNode>& document, const HierarchyObjectPtr& parent);
+    bool LoadXmlTree(const std::shared_ptr<IXMLNode>& document, const HierarchyObjectPtr& parent,
+                     SLoadContext& context);
+    void LoadBinaryFile(const std::string& path, bool clearFirst);
+    void LoadBinaryStream(const std::shared_ptr<IStreamReader>& stream, bool clearFirst);
+    void LoadBinaryName(const std::string& path, const HierarchyObjectPtr& parent);
+    void ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPtr& parent);
+    void LoadRaw(const std::shared_ptr<IStreamReader>& stream, const HierarchyObjectPtr& parent);
+    bool LoadRawObjects(const std::shared_ptr<IStreamReader>& stream, const HierarchyObjectPtr& parent,
+                        SLoadContext& context);
+    // Runs the two after-load hooks over every object (graphics loaded, then post-load).
+    void RunLoadHooks();
+
+    // Map files: saving.
+    void SaveXml(const std::shared_ptr<IXMLNode>& node);
+    void SaveObjectXml(const std::shared_ptr<IXMLNode>& node, const HierarchyObjectPtr& object,
+                       bool withSubtree);
+    void SaveXmlStream(const std::shared_ptr<IStreamWriter>& stream);
+    void SaveXmlFile(const std::string& name, const std::string& folder);
+    void SaveObjectXmlFile(const std::string& name, const std::string& folder,
+                           const HierarchyObjectPtr& object, bool withSubtree);
+    void SaveBinary(const std::shared_ptr<IStreamWriter>& stream);
+    void SaveBinaryTo(const std::shared_ptr<IStreamWriter>& stream) { SaveBinary(stream); }
+    // The whole tree as an XML map document into folder + "/" + name.
+    void Save(const std::string& name, const std::string& folder) { SaveXmlFile(name, folder); }
+    uint32_t SaveObjectRaw(const std::shared_ptr<IStreamWriter>& stream, const HierarchyObjectPtr& object);
+    static std::string GetBinaryMapName(const std::string& path);
+
+    // Cloning and class change.
+    HierarchyObjectPtr Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
+                             SLoadContext& context);
+    HierarchyObjectPtr Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent);
+    HierarchyObjectPtr CloneRaw(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
+                                SLoadContext& context);
+    HierarchyObjectPtr CloneRaw(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent);
+    HierarchyObjectPtr ChangeClass(const HierarchyObjectPtr& object, std::string className);
+
+    // Reports and clean-up.
+    void DumpMissingTexts(std::string& out);
+    void CleanUp(const std::shared_ptr<IStreamWriter>& report);
+    void CollectTextsAndSounds(std::vector<std::string>& sounds, std::vector<std::string>& texts,
+                               std::vector<std::string>& missingLines);
+    void CollectHOItems(std::vector<std::string>& names, std::vector<std::string>& textures);
+
+    // Shared internals of creation, linking and deletion.
+    HierarchyObjectPtr CreateObjectInternal(const ZULL_GUID& guid, const std::string& name,
+                                            const std::shared_ptr<CClassTypeInfo>& cls,
+                                            const HierarchyObjectPtr& parent, bool loading);
+    HierarchyObjectPtr CreateLoadedObject(const ZULL_GUID& guid, const std::string& name,
+                                          const std::string& className, const HierarchyObjectPtr& parent,
+                                          bool loading);
+    void Attach(const HierarchyObjectPtr& parent, const HierarchyObjectPtr& object);
+    void DetachFromParent(const HierarchyObjectPtr& parent, const HierarchyObjectPtr& object);
+    static std::string MakeUniqueName(const HierarchyObjectPtr& parent, const std::string& name);
+    static bool HasChildNamed(const HierarchyObjectPtr& parent, const std::string& name);
+    static void NotifyParentChanged(const HierarchyObjectPtr& moved, const HierarchyObjectPtr& node,
+                                    int distance);
+    static void CollectSubtree(const HierarchyObjectPtr& object, std::vector<HierarchyObjectPtr>& out);
+    void DeleteObjectInternal(const HierarchyObjectPtr& object, bool unregister);
+
+private:
+    ZULL_GUID NewGuid() const;
+    HierarchyObjectPtr CreateRoot();
+    bool IsOwnerOf(const HierarchyObjectPtr& object) const;
+    HierarchyObjectPtr FindByPath(const std::string& path, bool rootNoCase);
+    // Map internals.
+    std::shared_ptr<CGuidReplacer> PrescanXml(const std::shared_ptr<IXMLNode>& document);
+    void ReserveGuid(ZULL_GUID guid, CGuidReplacer& replacer) const;
+    HierarchyObjectPtr ReadXmlObject(const std::shared_ptr<IXMLNode>& element,
+                                     const HierarchyObjectPtr& parent, const CGuidReplacer& replacer);
+    void WriteXmlObject(const std::shared_ptr<IXMLNode>& element, const HierarchyObjectPtr& object,
+                        bool withSubtree);
+    HierarchyObjectPtr ReadBinaryObject(CBlockReader& reader, const HierarchyObjectPtr& parent,
+                                        const CGuidReplacer& replacer);
+    void WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree);
+    HierarchyObjectPtr ReadRawObject(const std::shared_ptr<IStreamReader>& reader,
+                                     const HierarchyObjectPtr& parent, const CGuidReplacer& replacer,
+                                     int depth);
+    uint32_t WriteRawObject(const std::shared_ptr<IStreamWriter>& writer, const HierarchyObjectPtr& object,
+                            bool withSubtree);
+    bool ReadRawChunk(const std::shared_ptr<IStreamReader>& stream, const HierarchyObjectPtr& parent,
+                      bool allTopObjects, SLoadContext* context);
+    void PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer);
+
+    std::string m_Name;
+    HierarchyObjectPtr m_Root;
+    float m_Time = 0;
+    float m_FrameTime = 0;
+    bool m_EditorMode;
+    bool m_GraphicsCreated = false;
+    std::weak_ptr<CProject> m_Project;
+    bool m_FinishingFlights = false;
+    bool m_ObjectsUnchanged = true;
+    bool m_ShuttingDown = false;
+    bool m_Active = false;
+    std::weak_ptr<CHierarchy> m_Self;
+    bool m_HasSelf = false;
+    bool m_Modified = false;
+    ZULL_GUID m_Guid;
+    std::set<std::string> m_Names;
+    bool m_Latch = false;
+    uint8_t m_GuidScope = 0;
+    int32_t m_FinishFlightsArgument = 0;
+    std::weak_ptr<CHierarchyObject> m_HoveredObject;
+    std::vector<std::weak_ptr<IRenderCallback>> m_RenderCallbacks;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_Dialogs;
+    std::atomic<int> m_BackgroundJobs{0};
+};
+
+} // namespace Tovik

@@ -1,0 +1,162 @@
+// Copies of object subtrees through the XML and raw object forms, and the change of an object's class
+// that keeps its name, GUID, place, shared field values, connections and children.
+#include "hierarchy/hierarchy.h"
+
+#include "core/xml.h"
+#include "filesystem/stream_memory.h"
+#include "hierarchy/hierarchy_locks.h"
+#include "hierarchy/hierarchy_object.h"
+#include "platform/thread.h"
+#include "reflection/property.h"
+#include "reflection/trigger.h"
+
+namespace Tovik {
+
+namespace {
+void EnterCopy(CHierarchy& hierarchy, const HierarchyObjectPtr& copy)
+{
+    if (!copy || !hierarchy.IsActive())
+        return;
+    std::vector<HierarchyObjectPtr> all;
+    CHierarchy::CollectSubtree(copy, all);
+    for (const auto& o : all)
+        o->Enter();
+}
+
+// True when the object's class or one of its bases bears the name.
+bool IsKindOfName(const CHierarchyObject& object, const std::string& name)
+{
+    for (auto cls = object.GetClass(); cls; cls = cls->GetBaseClass())
+        if (cls->GetName() == name)
+            return true;
+    return false;
+}
+} // namespace
+
+HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
+                                     SLoadContext& context)
+{
+    if (!source || !parent)
+        return nullptr;
+    auto sourceHierarchy = source->GetOwner();
+    auto targetHierarchy = parent->GetOwner();
+    if (!sourceHierarchy || !targetHierarchy)
+        return nullptr;
+    const unsigned before = parent->GetChildCount();
+    SLoadContext load;
+    load.wantReplacer = context.wantReplacer;
+    const bool sameParent = source->GetParentObject() == parent;
+    const std::string name = source->GetName();
+    if (sameParent)
+        source->SetName(name + "_cloned");
+    auto node = CreateXmlNode();
+    sourceHierarchy->SaveObjectXml(node, source, true);
+    if (sameParent)
+        source->SetName(name);
+    targetHierarchy->LoadXmlTree(node, parent, load);
+    context.replacer = load.replacer;
+    if (parent->GetChildCount() != before + 1)
+        return nullptr;
+    HierarchyObjectPtr copy = parent->GetChildObject(before);
+    EnterCopy(*this, copy);
+    return copy;
+}
+
+HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent)
+{
+    SLoadContext context;
+    return Clone(source, parent, context);
+}
+
+HierarchyObjectPtr CHierarchy::CloneRaw(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
+                                        SLoadContext& context)
+{
+    if (!source || !parent)
+        return nullptr;
+    const unsigned before = parent->GetChildCount();
+    SLoadContext load;
+    load.wantReplacer = context.wantReplacer;
+    const bool sameParent = source->GetParentObject() == parent;
+    const std::string name = source->GetName();
+    if (sameParent)
+        source->SetName(name + "_cloned");
+    std::vector<unsigned char> buffer;
+    auto writer = std::make_shared<CMemoryStreamWriter>(buffer);
+    SaveObjectRaw(writer, source);
+    if (sameParent)
+        source->SetName(name);
+    auto reader = std::make_shared<CMemoryStreamReader>(buffer, "");
+    LoadRawObjects(reader, parent, load);
+    context.replacer = load.replacer;
+    if (parent->GetChildCount() != before + 1)
+        return nullptr;
+    HierarchyObjectPtr copy = parent->GetChildObject(before);
+    EnterCopy(*this, copy);
+    return copy;
+}
+
+HierarchyObjectPtr CHierarchy::CloneRaw(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent)
+{
+    SLoadContext context;
+    return CloneRaw(source, parent, context);
+}
+
+HierarchyObjectPtr CHierarchy::ChangeClass(const HierarchyObjectPtr& object, std::string className)
+{
+    if (!object)
+        return nullptr;
+    if (object->GetClassName() == className)
+        return object;
+    HierarchyObjectPtr parent = object->GetParentObject();
+    int index = 0, count = 0;
+    if (parent) {
+        index = std::max(0, parent->GetChildIndex(object));
+        count = int(parent->GetChildCount());
+    }
+    const std::string name = object->GetName();
+    const ZULL_GUID guid = *object->GetGuid();
+    // Creation registers the new object under the old GUID; when the class is unknown the old object
+    // stays where it is and keeps its registration.
+    auto created = CreateLoadedObject(guid, name, className, parent, false);
+    if (!created)
+        return nullptr;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (unsigned i = 0; i < created->GetPropertyCount(); ++i) {
+            auto target = created->GetProperty(i);
+            if (!target)
+                continue;
+            auto source = object->FindProperty(target->GetName(), target->GetPrefix());
+            if (source && source->GetKind() == target->GetKind())
+                if (auto value = source->GetValueCopy())
+                    target->SetVariant(value);
+        }
+    }
+    for (CTrigger* t = object->GetTriggerList().get(); t; t = t->GetNext().get()) {
+        auto mine = created->AcquireTrigger(t->GetName(), t->GetFunctionType());
+        if (mine)
+            mine->CopyConnections(object->GetTrigger(t->GetDefinition()), true);
+    }
+    while (object->GetChildCount() > 0) {
+        HierarchyObjectPtr child = object->GetChildObject(0);
+        bool move = !child->IsHidden() || IsKindOfName(*created, child->GetName()) ||
+                    created->FindProperty(child->GetName(), "Events") != nullptr;
+        if (move && Reparent(child, created, false))
+            continue;
+        // A dropped child goes with its subtree, so no parent/child cycle outlives it.
+        CScopedLock lock(GetHierarchyLoadLock());
+        DeleteObjectInternal(child, true);
+        if (object->GetChildCount() > 0 && object->GetChildObject(0) == child)
+            object->RemoveChildAt(0);
+    }
+    {
+        CScopedLock lock(GetHierarchyLoadLock());
+        DeleteObjectInternal(object, false);
+    }
+    created->SetName(name);
+    if (parent)
+        for (int i = 0; i < count - index - 1; ++i)
+            created->MoveUp();
+    return created;
+}
+
+} // namespace Tovik

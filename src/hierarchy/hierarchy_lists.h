@@ -1,0 +1,65 @@
+// Named object lists (members found by naming under the owner), the ordered snapshot collections that
+// list and class queries hand out, and CHierarchyIterator, the pre-order walk over weak pointers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CClassField;
+class CClassTypeInfo;
+class CHierarchyObject;
+class IHierarchyObject;
+
+class IHierarchyObjectCollection {
+public:
+    virtual ~IHierarchyObjectCollection() = default;
+    virtual uint32_t Count() const = 0;
+    // No bounds check: callers stay below Count().
+    virtual std::shared_ptr<IHierarchyObject> GetAt(uint32_t index) const = 0;
+};
+
+// A snapshot: holds its members strongly, later changes to the tree do not change it.
+class CHierarchyObjectCollection : public IHierarchyObjectCollection {
+public:
+    uint32_t Count() const override { return uint32_t(m_Items.size()); }
+    std::shared_ptr<IHierarchyObject> GetAt(uint32_t index) const override;
+    const std::shared_ptr<CHierarchyObject>& GetObjectAt(uint32_t index) const { return m_Items[index]; }
+    void Add(const std::shared_ptr<CHierarchyObject>& object) { m_Items.push_back(object); }
+
+private:
+    std::vector<std::shared_ptr<CHierarchyObject>> m_Items;
+};
+
+// The members of the list named by field under owner: the children of the owner's first child named like
+// the list, then the owner's children whose names start with the list name and "_". Never empty pointer.
+std::shared_ptr<CHierarchyObjectCollection>
+CollectFieldObjects(const std::shared_ptr<CHierarchyObject>& owner,
+                    const std::shared_ptr<CClassField>& field);
+// The same, keeping members whose class is cls or derives from it (no cls: every member).
+std::shared_ptr<CHierarchyObjectCollection>
+CollectFieldObjectsOfClass(const std::shared_ptr<CHierarchyObject>& owner,
+                           const std::shared_ptr<CClassField>& field,
+                           const std::shared_ptr<CClassTypeInfo>& cls);
+
+// Editor value lists of event lists and condition lists: "..." and the classes derived from the action
+// base "CActionLogic" or the condition base "CCondition".
+void MakeActionClassList(std::vector<std::string>& values, class CRttiClass* object);
+void MakeConditionClassList(std::vector<std::string>& values, class CRttiClass* object);
+
+class CHierarchyIterator {
+public:
+    explicit CHierarchyIterator(const std::shared_ptr<CHierarchyObject>& start);
+    std::shared_ptr<CHierarchyObject> Current() const { return m_Current.lock(); }
+    void Next();
+
+private:
+    void PushChildren(const std::shared_ptr<CHierarchyObject>& object);
+
+    std::weak_ptr<CHierarchyObject> m_Current;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_Pending;
+};
+
+} // namespace Tovik

@@ -1,0 +1,716 @@
+// Map files: the XML map document, its binary twin (a block container with a name dictionary) and the raw
+// binary form; the GUID pre-scan that gives reused identifiers fresh ones, and the post-load pass.
+#include "hierarchy/hierarchy.h"
+
+#include "core/log.h"
+#include "core/object_registry.h"
+#include "core/value_text.h"
+#include "core/xml.h"
+#include "filesystem/file_system.h"
+#include "filesystem/stream.h"
+#include "filesystem/stream_memory.h"
+#include "hierarchy/hierarchy_locks.h"
+#include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_services.h"
+#include "platform/thread.h"
+#include "reflection/caller.h"
+#include "reflection/class_field.h"
+#include "reflection/delegate.h"
+#include "reflection/reference_ptr.h"
+#include "reflection/serialize_binary.h"
+#include "reflection/trigger.h"
+
+#include <cstring>
+
+namespace Tovik {
+
+namespace {
+
+constexpr uint8_t kTagObject = 2;
+constexpr uint8_t kTagMap = 7;
+constexpr uint8_t kTagData = 3;
+constexpr uint32_t kChunkHeader = 6;
+// Deeper trees than the block container can nest are refused; the raw reader keeps the same limit.
+constexpr int kMaxRawDepth = kMaxBlockDepth - 2;
+// The smallest raw object chunk: header, two empty strings, GUID, hidden byte, data header, child count.
+constexpr uint32_t kMinRawObject = kChunkHeader + 4 + 4 + 20 + 1 + kChunkHeader + 4;
+
+std::shared_ptr<IFileSystem> Files()
+{
+    return GetHierarchyServices().fileSystem;
+}
+
+bool IsUnderRootPath(IFileSystem& fs, const std::string& folder)
+{
+    std::vector<std::string> roots;
+    if (!fs.GetRootPaths(roots))
+        return false;
+    for (const auto& root : roots) {
+        if (root.empty() || folder.size() < root.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < root.size() && same; ++i) {
+            char a = folder[i], b = root[i];
+            if (a >= 'A' && a <= 'Z')
+                a = char(a - 'A' + 'a');
+            if (b >= 'A' && b <= 'Z')
+                b = char(b - 'A' + 'a');
+            same = a == b;
+        }
+        if (same && (folder.size() == root.size() || folder[root.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
+// A parsed document that holds nothing is a failed parse.
+bool IsEmptyDocument(const std::shared_ptr<IXMLNode>& document)
+{
+    return !document || (document->GetName()[0] == '\0' && document->GetChildCount() == 0);
+}
+
+std::shared_ptr<CMemoryStreamReader> CopyToMemory(IStreamReader& stream)
+{
+    stream.Seek(0);
+    return std::make_shared<CMemoryStreamReader>(stream, stream.GetSize());
+}
+
+void RemapObject(CHierarchyObject& object, const CGuidReplacer& replacer)
+{
+    if (replacer.empty())
+        return;
+    if (auto cls = object.GetClass()) {
+        for (unsigned i = 0; i < cls->GetFieldCount(); ++i) {
+            const auto& field = cls->GetField(i);
+            if (field)
+                field->RemapGuids(static_cast<CRttiClass*>(&object), replacer);
+        }
+    }
+    for (CTrigger* t = object.GetTriggerList().get(); t; t = t->GetNext().get()) {
+        for (unsigned i = 0; i < t->GetConnectionCount(); ++i) {
+            IFunction* connection = t->GetConnection(i);
+            CallerBase* caller = connection ? connection->GetCaller(true) : nullptr;
+            if (!caller)
+                continue;
+            ZULL_GUID mapped = RemapGuid(replacer, caller->GetTargetKey());
+            if (mapped != caller->GetTargetKey())
+                caller->SetTargetKey(mapped);
+        }
+    }
+}
+
+} // namespace
+
+std::string CHierarchy::GetBinaryMapName(const std::string& path)
+{
+    if (path.find(".zullmap") == std::string::npos || path.size() < 3)
+        return std::string();
+    return path.substr(0, path.size() - 3) + "bin";
+}
+
+// GUID pre-scan
+
+void CHierarchy::ReserveGuid(ZULL_GUID guid, CGuidReplacer& replacer) const
+{
+    guid.scope = m_GuidScope;
+    if (ObjectRegistry::Contains(guid)) {
+        ZULL_GUID fresh = ObjectRegistry::CreateGuid();
+        fresh.scope = m_GuidScope;
+        ObjectRegistry::Reserve(fresh);
+        replacer[guid] = fresh;
+    } else {
+        ObjectRegistry::Reserve(guid);
+    }
+}
+
+std::shared_ptr<CGuidReplacer> CHierarchy::PrescanXml(const std::shared_ptr<IXMLNode>& document)
+{
+    auto replacer = std::make_shared<CGuidReplacer>();
+    ObjectRegistry::Lock();
+    std::vector<std::shared_ptr<IXMLNode>> stack{document};
+    while (!stack.empty()) {
+        auto node = stack.back();
+        stack.pop_back();
+        if (!node)
+            continue;
+        if (node->NameIs("OBJECT"))
+            ReserveGuid(ParseGuidText(node->GetAttribute("GUID")), *replacer);
+        for (unsigned i = node->GetChildCount(); i-- > 0;)
+            stack.push_back(node->GetChild(i));
+    }
+    ObjectRegistry::Unlock();
+    return replacer;
+}
+
+// Post-load pass
+
+void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer)
+{
+    std::vector<HierarchyObjectPtr> all;
+    for (const auto& o : loaded)
+        CollectSubtree(o, all);
+    for (const auto& o : all) {
+        RemapObject(*o, replacer);
+        o->PostLoad();
+        if (m_GraphicsCreated)
+            o->LoadGfxResources();
+    }
+    if (m_GraphicsCreated)
+        for (const auto& o : all)
+            o->OnGfxResourcesLoaded();
+}
+
+// Choosing the stored form
+
+void CHierarchy::Load(const std::string& path, bool clearFirst)
+{
+    m_Name = GetFileBaseName(path);
+    auto fs = Files();
+    if (!fs)
+        return;
+    std::string twin = GetBinaryMapName(path);
+    if (!m_EditorMode && !twin.empty() && fs->FileExists(twin)) {
+        LoadBinaryFile(twin, clearFirst);
+        return;
+    }
+    auto stream = fs->OpenFile(path, false);
+    if (!stream)
+        return;
+    auto document = Tovik::LoadXml(stream);
+    if (IsEmptyDocument(document)) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::Load", "%s: the map document cannot be read", path.c_str());
+        return;
+    }
+    LoadXmlDocument(document, clearFirst);
+}
+
+void CHierarchy::LoadFile(const std::string& path, const HierarchyObjectPtr& parent)
+{
+    auto fs = Files();
+    if (!fs)
+        return;
+    std::string twin = GetBinaryMapName(path);
+    if (!m_EditorMode && !twin.empty() && fs->FileExists(twin)) {
+        LoadBinaryName(twin, parent);
+        return;
+    }
+    auto stream = fs->OpenFile(path, false);
+    if (!stream)
+        return;
+    auto document = Tovik::LoadXml(stream);
+    if (IsEmptyDocument(document)) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::LoadFile", "%s: the map document cannot be read",
+                  path.c_str());
+        return;
+    }
+    LoadXml(document, parent);
+}
+
+// XML
+
+void CHierarchy::LoadXmlDocument(const std::shared_ptr<IXMLNode>& document, bool clearFirst)
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    if (clearFirst)
+        Clear();
+    LoadXml(document, nullptr);
+}
+
+void CHierarchy::LoadXml(const std::shared_ptr<IXMLNode>& document, const HierarchyObjectPtr& parent)
+{
+    SLoadContext context;
+    LoadXmlTree(document, parent, context);
+}
+
+bool CHierarchy::LoadXmlTree(const std::shared_ptr<IXMLNode>& document, const HierarchyObjectPtr& parent,
+                             SLoadContext& context)
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    if (!document)
+        return true;
+    auto replacer = PrescanXml(document);
+    std::shared_ptr<IXMLNode> node = document;
+    if (parent && document->GetChildCount() > 0) {
+        auto first = document->GetChild(0);
+        if (first && first->NameIs("OBJECT") &&
+            std::strcmp(first->GetAttribute("CLASSNAME"), "CHierarchyRoot") == 0)
+            node = first;
+    }
+    std::vector<HierarchyObjectPtr> loaded;
+    for (unsigned i = 0; i < node->GetChildCount(); ++i) {
+        auto child = node->GetChild(i);
+        if (child && child->NameIs("OBJECT"))
+            if (auto object = ReadXmlObject(child, parent, *replacer))
+                loaded.push_back(object);
+    }
+    PostLoadPass(loaded, *replacer);
+    if (context.wantReplacer)
+        context.replacer = replacer;
+    return true;
+}
+
+HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& element,
+                                             const HierarchyObjectPtr& parent, const CGuidReplacer& replacer)
+{
+    ZULL_GUID guid = ParseGuidText(element->GetAttribute("GUID"));
+    guid.scope = m_GuidScope;
+    if (!ObjectRegistry::Contains(guid))
+        return nullptr;
+    guid = RemapGuid(replacer, guid);
+    if (element->HasAttribute("EDITORONLY") && !m_EditorMode)
+        return nullptr;
+    auto object = CreateLoadedObject(guid, element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"),
+                                     parent, true);
+    if (!object)
+        return nullptr;
+    object->SetHidden(std::strcmp(element->GetAttribute("HIDDEN"), "1") == 0);
+    std::shared_ptr<IXMLNode> schema;
+    for (unsigned i = 0; i < element->GetChildCount(); ++i) {
+        auto child = element->GetChild(i);
+        if (child && child->NameIs("SCHEMA"))
+            schema = child;
+    }
+    if (schema)
+        object->LoadXml(schema, replacer);
+    for (unsigned i = 0; i < element->GetChildCount(); ++i) {
+        auto child = element->GetChild(i);
+        if (child && child->NameIs("OBJECT"))
+            ReadXmlObject(child, object, replacer);
+    }
+    return object;
+}
+
+void CHierarchy::SaveXml(const std::shared_ptr<IXMLNode>& node)
+{
+    SaveObjectXml(node, GetRoot(), true);
+}
+
+void CHierarchy::SaveObjectXml(const std::shared_ptr<IXMLNode>& node, const HierarchyObjectPtr& object,
+                               bool withSubtree)
+{
+    SetModified(false);
+    if (!node || !object)
+        return;
+    node->SetName("HIERARCHY");
+    WriteXmlObject(node->AddChild(), object, withSubtree);
+}
+
+void CHierarchy::WriteXmlObject(const std::shared_ptr<IXMLNode>& element, const HierarchyObjectPtr& object,
+                                bool withSubtree)
+{
+    element->SetName("OBJECT");
+    element->SetAttribute("NAME", object->GetName());
+    element->SetAttribute("CLASSNAME", object->GetClassName());
+    if (object->IsHidden())
+        element->SetAttribute("HIDDEN", "1");
+    element->SetAttribute("GUID", FormatGuidText(*object->GetGuid()));
+    auto schema = element->AddChild();
+    schema->SetName("SCHEMA");
+    object->SaveXml(schema);
+    if (schema->GetChildCount() == 0)
+        element->RemoveChild(element->GetChildCount() - 1);
+    if (!withSubtree)
+        return;
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        WriteXmlObject(element->AddChild(), object->GetChildObject(i), true);
+}
+
+void CHierarchy::SaveXmlStream(const std::shared_ptr<IStreamWriter>& stream)
+{
+    auto node = CreateXmlNode();
+    SaveXml(node);
+    node->Save(stream);
+}
+
+void CHierarchy::SaveXmlFile(const std::string& name, const std::string& folder)
+{
+    auto fs = Files();
+    if (!fs)
+        return;
+    if (auto stream = fs->OpenForWrite(name, folder, 0))
+        SaveXmlStream(stream);
+}
+
+void CHierarchy::SaveObjectXmlFile(const std::string& name, const std::string& folder,
+                                   const HierarchyObjectPtr& object, bool withSubtree)
+{
+    SetModified(false);
+    auto fs = Files();
+    if (!fs)
+        return;
+    uint32_t flags = IsUnderRootPath(*fs, folder) ? 0u : uint32_t(WRITE_OUTSIDE_GAME);
+    if (auto stream = fs->OpenForWrite(name, folder, flags)) {
+        auto node = CreateXmlNode();
+        SaveObjectXml(node, object, withSubtree);
+        node->Save(stream);
+    }
+}
+
+// Binary twin
+
+void CHierarchy::LoadBinaryFile(const std::string& path, bool clearFirst)
+{
+    auto fs = Files();
+    if (!fs)
+        return;
+    if (auto stream = fs->OpenFile(path, true))
+        LoadBinaryStream(stream, clearFirst);
+}
+
+void CHierarchy::LoadBinaryStream(const std::shared_ptr<IStreamReader>& stream, bool clearFirst)
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    if (clearFirst)
+        Clear();
+    if (!stream)
+        return;
+    CBlockReader reader;
+    if (!reader.Open(CopyToMemory(*stream))) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::LoadBinaryStream", "%s: not a binary map",
+                  stream->GetName().c_str());
+        return;
+    }
+    ReadBinaryObjects(reader, nullptr);
+}
+
+void CHierarchy::LoadBinaryName(const std::string& path, const HierarchyObjectPtr& parent)
+{
+    auto fs = Files();
+    if (!fs)
+        return;
+    auto stream = fs->OpenFile(path, false);
+    if (!stream)
+        return;
+    CBlockReader reader;
+    if (!reader.Open(CopyToMemory(*stream))) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::LoadBinaryName", "%s: not a binary map", path.c_str());
+        return;
+    }
+    ReadBinaryObjects(reader, parent);
+}
+
+void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPtr& parent)
+{
+    uint8_t version = 0;
+    if (!reader.ReadBlockHeader(kTagMap, version))
+        return;
+    if (version != 1) {
+        reader.EndReadBlock();
+        return;
+    }
+    auto replacer = std::make_shared<CGuidReplacer>();
+    uint32_t count = 0;
+    if (reader.ReadU32(count) != 4 || uint64_t(count) * 16 > reader.Remaining()) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::ReadBinaryObjects", "%s: GUID count %u exceeds the map block",
+                  reader.GetStream()->GetName().c_str(), count);
+        reader.EndReadBlock();
+        return;
+    }
+    ObjectRegistry::Lock();
+    for (uint32_t i = 0; i < count; ++i) {
+        ZULL_GUID g;
+        reader.ReadGuid(g);
+        ReserveGuid(g, *replacer);
+    }
+    ObjectRegistry::Unlock();
+    uint32_t top = 0;
+    reader.ReadU32(top);
+    if (top != 1) {
+        reader.EndReadBlock();
+        return;
+    }
+    std::vector<HierarchyObjectPtr> loaded;
+    if (!parent) {
+        if (auto object = ReadBinaryObject(reader, nullptr, *replacer))
+            loaded.push_back(object);
+    } else if (reader.ReadBlockHeader(kTagObject, version)) {
+        // The stored root is a frame only: its children come under the parent.
+        bool ok = version == 1 && reader.ReadClassRef() != nullptr;
+        if (ok) {
+            std::string name;
+            ZULL_GUID guid;
+            uint16_t flags = 0, children = 0;
+            reader.ReadString(name);
+            reader.ReadGuid(guid);
+            reader.ReadU16(flags);
+            uint8_t dataVersion = 0;
+            if (reader.ReadBlockHeader(kTagData, dataVersion))
+                reader.EndReadBlock();
+            reader.ReadU16(children);
+            for (uint16_t i = 0; i < children && reader.Remaining() > 0; ++i)
+                if (auto object = ReadBinaryObject(reader, parent, *replacer))
+                    loaded.push_back(object);
+        }
+        reader.EndReadBlock();
+    }
+    reader.EndReadBlock();
+    PostLoadPass(loaded, *replacer);
+}
+
+HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const HierarchyObjectPtr& parent,
+                                                const CGuidReplacer& replacer)
+{
+    uint8_t version = 0;
+    if (!reader.ReadBlockHeader(kTagObject, version))
+        return nullptr;
+    if (version != 1) {
+        reader.EndReadBlock();
+        return nullptr;
+    }
+    auto type = reader.ReadClassRef();
+    auto cls = std::dynamic_pointer_cast<CClassTypeInfo>(type);
+    if (!cls) {
+        reader.EndReadBlock();
+        return nullptr;
+    }
+    std::string name;
+    ZULL_GUID guid;
+    uint16_t flags = 0;
+    if (!reader.ReadString(name) || reader.ReadGuid(guid) != 16 || reader.ReadU16(flags) != 2) {
+        reader.EndReadBlock();
+        return nullptr;
+    }
+    guid.scope = m_GuidScope;
+    if ((flags & 2) && !m_EditorMode) {
+        reader.EndReadBlock();
+        return nullptr;
+    }
+    if (ObjectRegistry::Contains(guid))
+        guid = RemapGuid(replacer, guid);
+    auto object = CreateObjectInternal(guid, name, cls, parent, true);
+    if (!object) {
+        reader.EndReadBlock();
+        return nullptr;
+    }
+    object->SetHidden((flags & 1) != 0);
+    object->ReadBinaryBlocks(reader, replacer);
+    uint16_t children = 0;
+    reader.ReadU16(children);
+    for (uint16_t i = 0; i < children && reader.Remaining() > 0; ++i)
+        ReadBinaryObject(reader, object, replacer);
+    reader.EndReadBlock();
+    return object;
+}
+
+void CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
+{
+    SetModified(false);
+    if (!stream)
+        return;
+    CBlockWriter writer;
+    if (!writer.Open(stream))
+        return;
+    HierarchyObjectPtr root = GetRoot();
+    writer.BeginBlock(kTagMap, 1);
+    const uint32_t countAt = writer.Tell();
+    writer.WriteU32(0);
+    std::vector<HierarchyObjectPtr> all;
+    CollectSubtree(root, all);
+    for (const auto& o : all)
+        writer.WriteGuid(*o->GetGuid());
+    writer.WriteU32(1);
+    WriteBinaryObject(writer, root, true);
+    writer.WriteU32At(uint32_t(all.size()), countAt);
+    writer.EndBlock();
+    writer.Close();
+}
+
+void CHierarchy::WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree)
+{
+    writer.BeginBlock(kTagObject, 1);
+    writer.WriteClassRef(object->GetClass());
+    writer.WriteString(object->GetName());
+    writer.WriteGuid(*object->GetGuid());
+    writer.WriteU16(object->IsHidden() ? 1 : 0);
+    object->WriteBinaryBlocks(writer);
+    const unsigned children = withSubtree ? object->GetChildCount() : 0;
+    writer.WriteU16(uint16_t(children));
+    for (unsigned i = 0; i < children; ++i)
+        WriteBinaryObject(writer, object->GetChildObject(i), true);
+    writer.EndBlock();
+}
+
+// Raw form
+
+uint32_t CHierarchy::SaveObjectRaw(const std::shared_ptr<IStreamWriter>& stream,
+                                   const HierarchyObjectPtr& object)
+{
+    if (!stream || !object)
+        return 0;
+    IStreamWriter& w = *stream;
+    const uint32_t start = w.Tell();
+    uint32_t bytes = w.Write(uint8_t(kTagMap)) + w.Write(uint8_t(1));
+    const uint32_t sizeAt = w.Tell();
+    bytes += w.Write(uint32_t(0));
+    const uint32_t countAt = w.Tell();
+    bytes += w.Write(uint32_t(0));
+    std::vector<HierarchyObjectPtr> all;
+    CollectSubtree(object, all);
+    for (const auto& o : all)
+        bytes += w.Write(o->GetGuid(), 20);
+    bytes += w.Write(uint32_t(1));
+    bytes += WriteRawObject(stream, object, true);
+    const uint32_t total = w.Tell() - start;
+    const uint32_t count = uint32_t(all.size());
+    w.WriteAt(&total, 4, sizeAt);
+    w.WriteAt(&count, 4, countAt);
+    return total;
+}
+
+uint32_t CHierarchy::WriteRawObject(const std::shared_ptr<IStreamWriter>& writer,
+                                    const HierarchyObjectPtr& object, bool withSubtree)
+{
+    IStreamWriter& w = *writer;
+    const uint32_t start = w.Tell();
+    w.Write(uint8_t(kTagObject));
+    w.Write(uint8_t(1));
+    const uint32_t sizeAt = w.Tell();
+    w.Write(uint32_t(0));
+    w.Write(object->GetName());
+    w.Write(object->GetClassName());
+    w.Write(object->GetGuid(), 20);
+    w.Write(uint8_t(object->IsHidden() ? 1 : 0));
+    uint32_t dataBytes = 0;
+    object->WriteBinaryRaw(writer, dataBytes);
+    const unsigned children = withSubtree ? object->GetChildCount() : 0;
+    w.Write(uint32_t(children));
+    for (unsigned i = 0; i < children; ++i)
+        WriteRawObject(writer, object->GetChildObject(i), withSubtree);
+    const uint32_t total = w.Tell() - start;
+    w.WriteAt(&total, 4, sizeAt);
+    return total;
+}
+
+void CHierarchy::LoadRaw(const std::shared_ptr<IStreamReader>& stream, const HierarchyObjectPtr& parent)
+{
+    ReadRawChunk(stream, parent, false, nullptr);
+}
+
+bool CHierarchy::LoadRawObjects(const std::shared_ptr<IStreamReader>& stream,
+                                const HierarchyObjectPtr& parent, SLoadContext& context)
+{
+    return ReadRawChunk(stream, parent, true, &context);
+}
+
+bool CHierarchy::ReadRawChunk(const std::shared_ptr<IStreamReader>& stream, const HierarchyObjectPtr& parent,
+                              bool allTopObjects, SLoadContext* context)
+{
+    if (!stream)
+        return false;
+    std::shared_ptr<IStreamReader> memory = CopyToMemory(*stream);
+    IStreamReader& r = *memory;
+    uint8_t tag = 0, version = 0;
+    uint32_t size = 0;
+    if (r.Read(tag) != 1 || r.Read(version) != 1 || r.Read(size) != 4)
+        return false;
+    if (tag != kTagMap || version != 1) {
+        if (size >= kChunkHeader)
+            r.SeekRelative(int(size - kChunkHeader));
+        return false;
+    }
+    auto replacer = std::make_shared<CGuidReplacer>();
+    uint32_t count = 0;
+    const uint32_t left = r.GetSize() - r.Tell();
+    if (r.Read(count) != 4 || uint64_t(count) * 20 > left - 4) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::LoadRawObjects", "%s: GUID count %u exceeds the data",
+                  r.GetName().c_str(), count);
+        return false;
+    }
+    ObjectRegistry::Lock();
+    for (uint32_t i = 0; i < count; ++i) {
+        ZULL_GUID g;
+        r.Read(&g, 20);
+        ReserveGuid(g, *replacer);
+    }
+    ObjectRegistry::Unlock();
+    uint32_t objects = 0;
+    r.Read(objects);
+    std::vector<HierarchyObjectPtr> loaded;
+    if (allTopObjects) {
+        for (uint32_t i = 0; i < objects && r.GetSize() - r.Tell() >= kMinRawObject; ++i)
+            if (auto object = ReadRawObject(memory, parent, *replacer, 0))
+                loaded.push_back(object);
+    } else if (objects == 1) {
+        if (!parent) {
+            if (auto object = ReadRawObject(memory, nullptr, *replacer, 0))
+                loaded.push_back(object);
+        } else {
+            // Skip the stored root in its stored layout; its children come under the parent.
+            std::string name, className;
+            ZULL_GUID guid;
+            uint8_t hidden = 0, dataTag = 0, dataVersion = 0;
+            uint32_t chunk = 0, dataSize = 0, children = 0;
+            bool ok = r.Read(tag) == 1 && r.Read(version) == 1 && r.Read(chunk) == 4 && r.Read(name) &&
+                      r.Read(className) && r.Read(&guid, 20) == 20 && r.Read(hidden) == 1 &&
+                      r.Read(dataTag) == 1 && r.Read(dataVersion) == 1 && r.Read(dataSize) == 4 &&
+                      dataSize >= kChunkHeader && dataSize - kChunkHeader <= r.GetSize() - r.Tell();
+            if (ok) {
+                r.SeekRelative(int(dataSize - kChunkHeader));
+                ok = r.Read(children) == 4;
+            }
+            for (uint32_t i = 0; ok && i < children && r.GetSize() - r.Tell() >= kMinRawObject; ++i)
+                if (auto object = ReadRawObject(memory, parent, *replacer, 1))
+                    loaded.push_back(object);
+        }
+    }
+    PostLoadPass(loaded, *replacer);
+    if (context && context->wantReplacer)
+        context->replacer = replacer;
+    return true;
+}
+
+HierarchyObjectPtr CHierarchy::ReadRawObject(const std::shared_ptr<IStreamReader>& reader,
+                                             const HierarchyObjectPtr& parent, const CGuidReplacer& replacer,
+                                             int depth)
+{
+    IStreamReader& r = *reader;
+    const uint32_t start = r.Tell();
+    uint8_t tag = 0, version = 0;
+    uint32_t size = 0;
+    if (r.Read(tag) != 1 || r.Read(version) != 1 || r.Read(size) != 4)
+        return nullptr;
+    const uint32_t available = r.GetSize() - start;
+    if (size < kChunkHeader || size > available) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::ReadRawObject", "%s: damaged chunk size %u at %u",
+                  r.GetName().c_str(), size, start);
+        r.Seek(r.GetSize());
+        return nullptr;
+    }
+    const uint32_t end = start + size;
+    auto skip = [&]() -> HierarchyObjectPtr {
+        r.Seek(end);
+        return nullptr;
+    };
+    if (tag != kTagObject || version != 1)
+        return skip();
+    if (depth > kMaxRawDepth) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::ReadRawObject", "%s: objects nested too deep at %u",
+                  r.GetName().c_str(), start);
+        return skip();
+    }
+    std::string name, className;
+    ZULL_GUID guid;
+    uint8_t hidden = 0;
+    if (!r.Read(name) || !r.Read(className) || r.Read(&guid, 20) != 20 || r.Read(hidden) != 1 ||
+        r.Tell() > end)
+        return skip();
+    guid.scope = m_GuidScope;
+    if (ObjectRegistry::Contains(guid))
+        guid = RemapGuid(replacer, guid);
+    auto object = CreateLoadedObject(guid, name, className, parent, true);
+    if (!object)
+        return skip();
+    object->SetHidden(hidden != 0);
+    uint32_t dataBytes = 0;
+    uint32_t children = 0;
+    if (!object->ReadBinaryRaw(reader, replacer, dataBytes) || r.Tell() > end || r.Read(children) != 4) {
+        r.Seek(end);
+        return object;
+    }
+    for (uint32_t i = 0; i < children && end - r.Tell() >= kMinRawObject && r.Tell() < end; ++i)
+        ReadRawObject(reader, object, replacer, depth + 1);
+    r.Seek(end);
+    return object;
+}
+
+} // namespace Tovik

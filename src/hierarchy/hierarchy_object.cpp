@@ -1,0 +1,483 @@
+// The hierarchy object's tree operations, naming, update and render recursion, hit test, and the root's
+// location events; the class bindings of both classes.
+#include "hierarchy/hierarchy_object.h"
+
+#include "core/editor_mode.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_locks.h"
+#include "hierarchy/hierarchy_services.h"
+#include "hierarchy/visible_object.h"
+#include "platform/thread.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+#include "reflection/property.h"
+#include "reflection/trigger.h"
+#include "reflection/type_info.h"
+
+#include <algorithm>
+
+namespace Tovik {
+
+namespace {
+CEditorModeDispatcher* Editor()
+{
+    return GetHierarchyServices().editorListener.get();
+}
+} // namespace
+
+CHierarchyObject::CHierarchyObject() = default;
+
+CHierarchyObject::~CHierarchyObject()
+{
+    m_Children.clear();
+    m_Parent.reset();
+    m_Hierarchy.reset();
+    m_Name.clear();
+}
+
+std::shared_ptr<IHierarchy> CHierarchyObject::GetHierarchy() const
+{
+    return m_Hierarchy.lock();
+}
+
+HierarchyObjectPtr CHierarchyObject::GetSelfObject() const
+{
+    return std::static_pointer_cast<CHierarchyObject>(GetSelf());
+}
+
+uint32_t CHierarchyObject::GetGuidScope() const
+{
+    auto h = m_Hierarchy.lock();
+    return h ? h->GetGuidScope() : 0;
+}
+
+bool CHierarchyObject::IsKindOfObject(const std::shared_ptr<CRttiClass>& object) const
+{
+    return object && IsKindOf(object->GetClass());
+}
+
+bool CHierarchyObject::SetName(const std::string& name)
+{
+    if (name == m_Name)
+        return true;
+    if (m_Parent) {
+        if (m_Parent->FindChild(name))
+            return false;
+    } else if (auto h = m_Hierarchy.lock()) {
+        if (h->FindObjectByPath(name))
+            return false;
+    }
+    {
+        CScopedLock lock(GetHierarchyChildListLock());
+        m_Name = name;
+    }
+    if (auto* editor = Editor())
+        editor->OnNameChanged(GetSelfObject());
+    return true;
+}
+
+std::string CHierarchyObject::GetFullName() const
+{
+    if (m_Parent)
+        return m_Parent->GetFullName() + "." + GetName();
+    return GetName();
+}
+
+HierarchyObjectPtr CHierarchyObject::FindChild(const std::string& name) const
+{
+    for (const auto& child : m_Children)
+        if (child->GetName() == name)
+            return child;
+    return nullptr;
+}
+
+int CHierarchyObject::GetChildIndex(const HierarchyObjectPtr& child) const
+{
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (m_Children[i] == child)
+            return int(i);
+    return -1;
+}
+
+bool CHierarchyObject::IsParent(const HierarchyObjectPtr& object) const
+{
+    return object && m_Parent == object;
+}
+
+bool CHierarchyObject::IsDescendantOf(const HierarchyObjectPtr& object) const
+{
+    if (!object)
+        return false;
+    for (auto p = m_Parent; p; p = p->m_Parent)
+        if (p == object)
+            return true;
+    return false;
+}
+
+bool CHierarchyObject::MoveUp()
+{
+    if (!m_Parent)
+        return false;
+    auto self = GetSelfObject();
+    bool moved = m_Parent->MoveChildUp(self);
+    if (moved)
+        if (auto* editor = Editor())
+            editor->OnMovedUp(self);
+    return moved;
+}
+
+bool CHierarchyObject::MoveDown()
+{
+    if (!m_Parent)
+        return false;
+    auto self = GetSelfObject();
+    bool moved = m_Parent->MoveChildDown(self);
+    if (moved)
+        if (auto* editor = Editor())
+            editor->OnMovedDown(self);
+    return moved;
+}
+
+bool CHierarchyObject::IsInFlight(float&) const
+{
+    return false;
+}
+
+HierarchyObjectPtr CHierarchyObject::CreateChild(const std::string& name, const std::string& className)
+{
+    auto h = m_Hierarchy.lock();
+    if (!h)
+        return nullptr;
+    return h->CreateObjectByClassName(name, className, GetSelfObject());
+}
+
+bool CHierarchyObject::Reparent(const HierarchyObjectPtr& newParent, bool keepWorldPosition)
+{
+    if (newParent == m_Parent)
+        return true;
+    auto h = m_Hierarchy.lock();
+    if (!h)
+        return false;
+    return h->Reparent(GetSelfObject(), newParent, keepWorldPosition);
+}
+
+void CHierarchyObject::RemoveChildAt(unsigned index)
+{
+    CScopedLock lock(GetHierarchyChildListLock());
+    m_Children.erase(m_Children.begin() + index);
+}
+
+void CHierarchyObject::RemoveChild(const HierarchyObjectPtr& child)
+{
+    CScopedLock lock(GetHierarchyChildListLock());
+    int index = GetChildIndex(child);
+    if (index >= 0)
+        RemoveChildAt(unsigned(index));
+}
+
+std::shared_ptr<CProject> CHierarchyObject::GetProject() const
+{
+    auto h = m_Hierarchy.lock();
+    return h ? h->GetProject() : nullptr;
+}
+
+HierarchyObjectPtr CHierarchyObject::FindZoomContentAbove() const
+{
+    auto cls = FindClassByName("CZoomContent");
+    if (!cls)
+        return nullptr;
+    for (auto o = GetSelfObject(); o; o = o->GetParentObject())
+        if (o->IsKindOf(cls))
+            return o;
+    return nullptr;
+}
+
+bool CHierarchyObject::HasFlaggedProperty()
+{
+    for (unsigned i = 0; i < GetPropertyCount(); ++i) {
+        auto p = GetProperty(i);
+        if (p && p->HasFlag1())
+            return true;
+    }
+    return false;
+}
+
+HierarchyObjectPtr CHierarchyObject::GetScene() const
+{
+    auto cls = FindClassByName("CBaseScene2D");
+    if (!cls)
+        return nullptr;
+    for (auto o = m_Parent; o; o = o->GetParentObject())
+        if (o->IsKindOf(cls))
+            return o;
+    return nullptr;
+}
+
+void CHierarchyObject::Update(float dt)
+{
+    for (size_t i = 0; i < m_Children.size(); ++i) {
+        HierarchyObjectPtr child = m_Children[i];
+        child->Update(dt);
+    }
+}
+
+void CHierarchyObject::PrepareRender()
+{
+    for (size_t i = 0; i < m_Children.size(); ++i) {
+        HierarchyObjectPtr child = m_Children[i];
+        child->PrepareRender();
+    }
+}
+
+void CHierarchyObject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    m_Hierarchy = hierarchy;
+    SetFlagBits(RTTI_ALIVE, hierarchy != nullptr);
+}
+
+void CHierarchyObject::DetachAll()
+{
+    m_Hierarchy.reset();
+    ClearFlagBits(RTTI_ALIVE);
+    m_Parent.reset();
+    CScopedLock lock(GetHierarchyChildListLock());
+    m_Children.clear();
+}
+
+void CHierarchyObject::SetParent(const HierarchyObjectPtr& parent)
+{
+    m_Parent = parent;
+    if (auto* editor = Editor())
+        editor->OnParentChanged(GetSelfObject(), parent, nullptr);
+}
+
+void CHierarchyObject::AddChild(const HierarchyObjectPtr& child)
+{
+    CScopedLock lock(GetHierarchyChildListLock());
+    m_Children.push_back(child);
+}
+
+int CHierarchyObject::GetSiblingIndex() const
+{
+    auto self = GetSelfObject();
+    if (!m_Parent) {
+        auto h = m_Hierarchy.lock();
+        return (h && h->HasRoot() && h->GetRoot() == self) ? 0 : -1;
+    }
+    for (unsigned i = 0; i < m_Parent->GetChildCount(); ++i)
+        if (m_Parent->GetChildObject(i) == self)
+            return int(i);
+    return -1;
+}
+
+bool CHierarchyObject::MoveChildUp(const HierarchyObjectPtr& child)
+{
+    CScopedLock lock(GetHierarchyChildListLock());
+    int index = GetChildIndex(child);
+    if (m_Children.size() < 2 || index <= 0)
+        return false;
+    std::swap(m_Children[size_t(index)], m_Children[size_t(index) - 1]);
+    return true;
+}
+
+bool CHierarchyObject::MoveChildDown(const HierarchyObjectPtr& child)
+{
+    CScopedLock lock(GetHierarchyChildListLock());
+    int index = GetChildIndex(child);
+    if (m_Children.size() < 2 || index < 0 || size_t(index) + 1 >= m_Children.size())
+        return false;
+    std::swap(m_Children[size_t(index)], m_Children[size_t(index) + 1]);
+    return true;
+}
+
+HierarchyObjectPtr CHierarchyObject::GetObjectAt(const vec2& point, bool force, bool& found)
+{
+    const auto& widgetState = GetHierarchyServices().widgetInputState;
+    auto stateOf = [&](const CHierarchyObject& o) { return widgetState ? widgetState(o) : int(WIDGET_NONE); };
+    const bool inside = ContainsPoint(point);
+    for (size_t i = m_Children.size(); i-- > 0;) {
+        if (i >= m_Children.size())
+            continue;
+        HierarchyObjectPtr child = m_Children[i];
+        const bool visible = child->IsVisibleInTree();
+        if (force || (visible && child->AcceptsInput())) {
+            HierarchyObjectPtr hit = child->GetObjectAt(point, force, found);
+            if (found)
+                return hit;
+        } else if (visible && child->ContainsPoint(point)) {
+            int state = stateOf(*child);
+            if (state == WIDGET_NONE || state == WIDGET_ACCEPTED) {
+                found = true;
+                return nullptr;
+            }
+        }
+    }
+    if (inside && stateOf(*this) == WIDGET_ACCEPTED) {
+        found = true;
+        return GetSelfObject();
+    }
+    return nullptr;
+}
+
+void CHierarchyObject::InvalidateTransformTree()
+{
+    for (size_t i = 0; i < m_Children.size(); ++i) {
+        HierarchyObjectPtr child = m_Children[i];
+        child->InvalidateTransformTree();
+    }
+}
+
+void CHierarchyObject::NotifyPropertyChangedEx(const std::shared_ptr<CClassField>& field, bool callHandler)
+{
+    if (field && field->GetTypeCode() > TYPE_VOID && callHandler)
+        OnPropertyChanged(field);
+}
+
+const std::string& CHierarchyObject::GetContentTypeSuffix(int type)
+{
+    static const std::string se = "_SE", ce = "_CE", extras = "_Extras", none;
+    switch (type) {
+    case 0:
+        return se;
+    case 1:
+        return ce;
+    case 2:
+        return extras;
+    default:
+        return none;
+    }
+}
+
+bool CHierarchyObject::IsHierarchyFirstEnter() const
+{
+    auto h = m_Hierarchy.lock();
+    if (!h || !h->HasRoot())
+        return false;
+    auto root = CastByClassDescriptor<CHierarchyRoot>(h->GetRoot());
+    return root && root->IsFirstEnter();
+}
+
+bool CHierarchyObject::CollectFontNames(const std::string&, int, std::vector<std::string>& fonts,
+                                        std::string&)
+{
+    for (unsigned i = 0; i < GetPropertyCount(); ++i) {
+        auto p = GetProperty(i);
+        if (p && p->GetName() == "Font Name") {
+            fonts.push_back(p->AsString());
+            return true;
+        }
+    }
+    return false;
+}
+
+void CHierarchyObject::CollectFontUsage(std::vector<FontUsageRecord>& records)
+{
+    auto font = FindProperty("Font Name", "");
+    if (!font)
+        return;
+    const std::string fontName = font->AsString();
+    for (unsigned i = 0; i < GetPropertyCount(); ++i) {
+        auto p = GetProperty(i);
+        if (p && p->GetKind() == PROP_TEXT)
+            records.emplace_back(fontName, p->AsString());
+    }
+}
+
+void CHierarchyObject::ReportGameEventWithParam(int category, int param, int code,
+                                                const HierarchyObjectPtr& object, float delay)
+{
+    const auto& report = GetHierarchyServices().reportGameEvent;
+    auto h = m_Hierarchy.lock();
+    if (!report || !h)
+        return;
+    SGameEventReport record;
+    record.code = code;
+    record.object = object;
+    record.category = category;
+    record.param = param;
+    if (delay >= 0) {
+        record.delay = delay;
+        record.timed = true;
+    }
+    report(h, record);
+}
+
+void CHierarchyObject::ReportGameEvent(int category, int code, const HierarchyObjectPtr& object, float delay)
+{
+    ReportGameEventWithParam(category, 0, code, object, delay);
+}
+
+void CHierarchyObject::ReportGameEventSimple(int category, int code, float delay)
+{
+    ReportGameEventWithParam(category, 0, code, nullptr, delay);
+}
+
+void CHierarchyObject::RegisterMechanicsSound(const std::string& name)
+{
+    const auto& s = GetHierarchyServices();
+    if (auto h = m_Hierarchy.lock())
+        if (s.registerMechanicsSound)
+            s.registerMechanicsSound(h, name);
+}
+
+bool CHierarchyObject::PlayMechanicsSound(const std::string& name)
+{
+    const auto& s = GetHierarchyServices();
+    auto h = m_Hierarchy.lock();
+    if (h && s.isFastForwarding && s.isFastForwarding(h))
+        return true;
+    return h && s.playMechanicsSound ? s.playMechanicsSound(h, name) : false;
+}
+
+TOVIK_IMPLEMENT_CLASS(CHierarchyObject, 0) {}
+
+// CHierarchyRoot
+
+CHierarchyRoot::CHierarchyRoot()
+{
+    SetObjectWord((GetObjectWord() | kFirstEnter) & ~kFirstEnterPassed);
+}
+
+CHierarchyRoot::~CHierarchyRoot() = default;
+
+const std::string& CHierarchyRoot::GetName() const
+{
+    if (auto h = GetOwner())
+        if (!h->GetName().empty())
+            return h->GetName();
+    return CHierarchyObject::GetName();
+}
+
+void CHierarchyRoot::Enter()
+{
+    FireTrigger("OnEnterLocation");
+    if (IsFirstEnterPassed()) {
+        SetObjectWord(GetObjectWord() & ~kFirstEnter);
+        return;
+    }
+    FireTrigger("OnFirstEnterLocation");
+    SetObjectWord(GetObjectWord() | kFirstEnterPassed);
+}
+
+void CHierarchyRoot::Leave()
+{
+    FireTrigger("OnLeaveLocation");
+}
+
+TOVIK_IMPLEMENT_CLASS(CHierarchyRoot, 16)
+{
+    bind.Flag("FirstEnter", CHierarchyRoot::kFirstEnter).Flags(0x1);
+    bind.Flag("FirstEnterPassed", CHierarchyRoot::kFirstEnterPassed).Flags(0x1);
+    bind.Event(MakeTriggerDef<void()>("OnLeaveLocation"));
+    bind.Event(MakeTriggerDef<void()>("OnEnterLocation"));
+    bind.Event(MakeTriggerDef<void()>("OnFirstEnterLocation"));
+}
+
+void RegisterHierarchyClasses()
+{
+    CHierarchyObject::GetStaticClass();
+    CHierarchyRoot::GetStaticClass();
+    CVisibleObject::GetStaticClass();
+}
+
+} // namespace Tovik

@@ -1,0 +1,170 @@
+// CHierarchyObject: the node of every scene graph (name, owning hierarchy, parent, ordered children, the
+// per-frame update, hit testing and the hooks the container calls), and CHierarchyRoot, the root of a map
+// with its location events and first-enter flags.
+#pragma once
+
+#include "core/math_types.h"
+#include "reflection/rtti_class.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tovik {
+
+class CHierarchy;
+class CHierarchyObject;
+class CHierarchyObjectCollection;
+class CProject;
+
+using HierarchyObjectPtr = std::shared_ptr<CHierarchyObject>;
+
+// One font usage record: font name, then text.
+using FontUsageRecord = std::pair<std::string, std::string>;
+
+class CHierarchyObject : public CRttiClass {
+    TOVIK_CLASS(CHierarchyObject, CRttiClass)
+public:
+    CHierarchyObject();
+    ~CHierarchyObject() override;
+
+    // Object interface of the reflection base.
+    const std::string& GetName() const override { return m_Name; }
+    std::shared_ptr<IHierarchy> GetHierarchy() const override;
+    bool SetName(const std::string& name) override;
+    std::string GetFullName() const override;
+    std::shared_ptr<IHierarchyObject> GetParent() const override { return m_Parent; }
+    unsigned GetChildCount() const override { return unsigned(m_Children.size()); }
+    std::shared_ptr<IHierarchyObject> GetChild(unsigned index) const override { return m_Children[index]; }
+    bool FireEvent(const std::string& eventName) override;
+    void Update(float dt) override;
+    void SetNameRaw(const std::string& name) override { m_Name = name; }
+    uint32_t GetGuidScope() const override;
+
+    // Typed forms of the tree accessors.
+    const HierarchyObjectPtr& GetParentObject() const { return m_Parent; }
+    const HierarchyObjectPtr& GetChildObject(unsigned index) const { return m_Children[index]; }
+    std::shared_ptr<CHierarchy> GetOwner() const { return m_Hierarchy.lock(); }
+    HierarchyObjectPtr GetSelfObject() const;
+
+    virtual bool IsKindOfObject(const std::shared_ptr<CRttiClass>& object) const;
+    virtual HierarchyObjectPtr FindChild(const std::string& name) const;
+    virtual int GetChildIndex(const HierarchyObjectPtr& child) const;
+    virtual bool IsParent(const HierarchyObjectPtr& object) const;
+    virtual bool IsDescendantOf(const HierarchyObjectPtr& object) const;
+    // This object and its descendants whose class is cls or derives from it, pre-order; empty for no cls.
+    virtual std::shared_ptr<CHierarchyObjectCollection>
+    FindObjectsOfClass(const std::shared_ptr<CClassTypeInfo>& cls);
+    virtual bool MoveUp();
+    virtual bool MoveDown();
+    virtual bool IsInFlight(float& remaining) const;
+    virtual void FinishFlight() {}
+    virtual HierarchyObjectPtr CreateChild(const std::string& name, const std::string& className);
+    virtual bool Reparent(const HierarchyObjectPtr& newParent, bool keepWorldPosition);
+    virtual void RemoveChildAt(unsigned index);
+    virtual void RemoveChild(const HierarchyObjectPtr& child);
+    virtual bool ContainsPoint(const vec2&) const { return true; }
+    virtual std::shared_ptr<CProject> GetProject() const;
+    // The nearest of this object and its ancestors that is a zoom content ("CZoomContent"), else empty.
+    virtual HierarchyObjectPtr FindZoomContentAbove() const;
+    // True when one of the object's properties answers the flag query of the property layer.
+    virtual bool HasFlaggedProperty();
+    // The nearest ancestor (not the object itself) that is a 2D scene ("CBaseScene2D"), else empty.
+    virtual HierarchyObjectPtr GetScene() const;
+    virtual void OnGfxResourcesLoaded() {}
+    virtual void LoadGfxResources() {}
+    virtual void ReleaseGfxResources() {}
+    virtual void PrepareRender();
+    virtual void OnParentChanged(const HierarchyObjectPtr&, int) {}
+    virtual bool CollectFontNames(const std::string& fieldName, int contentPart,
+                                  std::vector<std::string>& fonts, std::string& extraCharacters);
+    virtual void CollectFontUsage(std::vector<FontUsageRecord>& records);
+    virtual void Enter() {}
+    virtual void Leave() {}
+    virtual void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
+    virtual void DetachAll();
+    virtual void OnCreated(bool) {}
+    virtual void PostLoad() {}
+    virtual void SetParent(const HierarchyObjectPtr& parent);
+    virtual void AddChild(const HierarchyObjectPtr& child);
+    virtual int GetSiblingIndex() const;
+    virtual bool MoveChildUp(const HierarchyObjectPtr& child);
+    virtual bool MoveChildDown(const HierarchyObjectPtr& child);
+    virtual bool IsVisibleInTree() const { return true; }
+    virtual bool AcceptsInput() const { return true; }
+    // Hit test: the object that takes input at the point, or empty; found tells whether the search ended.
+    virtual HierarchyObjectPtr GetObjectAt(const vec2& point, bool force, bool& found);
+    virtual void InvalidateTransformTree();
+    // The root hook that CHierarchy::NotifyRoot calls.
+    virtual void OnRootNotified() {}
+
+    // Game events for the project's achievements tracker; a negative delay reports the event at once.
+    void ReportGameEvent(int category, int code, const HierarchyObjectPtr& object, float delay);
+    void ReportGameEventWithParam(int category, int param, int code, const HierarchyObjectPtr& object,
+                                  float delay);
+    void ReportGameEventSimple(int category, int code, float delay);
+    virtual void RegisterMechanicsSound(const std::string& name);
+    virtual bool PlayMechanicsSound(const std::string& name);
+
+    // Evaluates the condition list of that name: all must hold, or any one.
+    bool CheckConditions(const std::string& listName, bool allMustHold);
+
+    // Announces a change of a reflected field to OnPropertyChanged (fields with a value type only).
+    void NotifyPropertyChanged(const std::shared_ptr<CClassField>& field)
+    {
+        NotifyPropertyChangedEx(field, true);
+    }
+    void NotifyPropertyChangedEx(const std::shared_ptr<CClassField>& field, bool callHandler);
+
+    // "_SE", "_CE", "_Extras" for content types 0, 1, 2; empty otherwise.
+    static const std::string& GetContentTypeSuffix(int type);
+    // True when the root of the object's hierarchy is a CHierarchyRoot with "FirstEnter" set.
+    bool IsHierarchyFirstEnter() const;
+    // Replaces the hierarchy link only (moves between hierarchies).
+    void SetHierarchyLink(const std::shared_ptr<CHierarchy>& hierarchy) { m_Hierarchy = hierarchy; }
+    static bool IsDetached(const CHierarchyObject& object) { return !object.IsAlive(); }
+    static bool IsVisibleFlagSet(const CHierarchyObject& object)
+    {
+        return (object.GetObjectWord() & 1u) != 0;
+    }
+
+private:
+    std::string m_Name;
+    // The owning hierarchy is held weakly, so a hierarchy and its tree do not keep each other alive.
+    std::weak_ptr<CHierarchy> m_Hierarchy;
+    HierarchyObjectPtr m_Parent;
+    std::vector<HierarchyObjectPtr> m_Children;
+};
+
+// The object typed as T when its class is T or derives from it, else empty.
+template <class T> std::shared_ptr<T> CastByClassDescriptor(const std::shared_ptr<CRttiClass>& object)
+{
+    if (!object || !object->IsKindOf(T::GetStaticClass()))
+        return nullptr;
+    return std::static_pointer_cast<T>(object);
+}
+
+class CHierarchyRoot : public CHierarchyObject {
+    TOVIK_CLASS(CHierarchyRoot, CHierarchyObject)
+public:
+    static constexpr uint32_t kFirstEnter = 0x1;
+    static constexpr uint32_t kFirstEnterPassed = 0x2;
+
+    CHierarchyRoot();
+    ~CHierarchyRoot() override;
+
+    // The owning hierarchy's name when it has one, else the object's own name.
+    const std::string& GetName() const override;
+    void Enter() override;
+    void Leave() override;
+    void SetParent(const HierarchyObjectPtr& parent) override { CHierarchyObject::SetParent(parent); }
+
+    bool IsFirstEnter() const { return (GetObjectWord() & kFirstEnter) != 0; }
+    bool IsFirstEnterPassed() const { return (GetObjectWord() & kFirstEnterPassed) != 0; }
+};
+
+// The hierarchy's own classes, touched for registration (before InitializeReflection).
+void RegisterHierarchyClasses();
+
+} // namespace Tovik

@@ -1,0 +1,253 @@
+// The background loader and saver: the gate, refused requests, listeners, the one-job-at-a-time rule, and
+// a background load into one hierarchy while another one updates.
+#include "core/io_manager.h"
+
+#include "core/async_task.h"
+#include "core/xml.h"
+#include "filesystem/stream_memory.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object.h"
+#include "platform/thread.h"
+#include "reflection/class_binder.h"
+#include "reflection/register_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace Tovik {
+
+// An object whose after-load hook can be held, so a job stays running as long as a test needs.
+class CIOTestObject : public CHierarchyObject {
+    TOVIK_CLASS(CIOTestObject, CHierarchyObject)
+public:
+    static std::atomic<CEvent*> s_hold;
+    static std::atomic<int> s_postLoads;
+    int m_updates = 0;
+    void PostLoad() override
+    {
+        ++s_postLoads;
+        if (CEvent* hold = s_hold.load())
+            hold->Wait();
+    }
+    void Update(float dt) override
+    {
+        ++m_updates;
+        CHierarchyObject::Update(dt);
+    }
+};
+std::atomic<CEvent*> CIOTestObject::s_hold{nullptr};
+std::atomic<int> CIOTestObject::s_postLoads{0};
+
+TOVIK_IMPLEMENT_CLASS(CIOTestObject, 0) {}
+
+} // namespace Tovik
+
+using namespace Tovik;
+
+namespace {
+
+void InitOnce()
+{
+    static bool done = [] {
+        RegisterEngineClasses();
+        RegisterHierarchyClasses();
+        CIOTestObject::GetStaticClass();
+        return InitializeReflection();
+    }();
+    (void)done;
+}
+
+class Listener : public IIOListener {
+public:
+    std::atomic<int> started{0}, notStarted{0}, finished{0};
+    void OnLoadStarted(const std::shared_ptr<IIOManager>&) override { ++started; }
+    void OnLoadNotStarted(const std::shared_ptr<IIOManager>&) override { ++notStarted; }
+    void OnLoadFinished(const std::shared_ptr<IIOManager>&) override { ++finished; }
+};
+
+// A map document with a root and count CIOTestObject children.
+std::shared_ptr<IXMLNode> MakeDocument(int count)
+{
+    auto doc = CreateXmlNode();
+    doc->SetName("HIERARCHY");
+    auto root = doc->AddChild();
+    root->SetName("OBJECT");
+    root->SetAttribute("NAME", "root");
+    root->SetAttribute("CLASSNAME", "CHierarchyRoot");
+    root->SetAttribute("GUID", FormatGuidText(ZULL_GUID::Generate()));
+    for (int i = 0; i < count; ++i) {
+        auto o = root->AddChild();
+        o->SetName("OBJECT");
+        o->SetAttribute("NAME", "item" + std::to_string(i));
+        o->SetAttribute("CLASSNAME", "CIOTestObject");
+        o->SetAttribute("GUID", FormatGuidText(ZULL_GUID::Generate()));
+    }
+    return doc;
+}
+
+class IOManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitOnce();
+        manager = CIOManager::GetInstance();
+    }
+    void TearDown() override
+    {
+        manager->WaitUntilIdle();
+        manager->ClearListeners();
+        CIOTestObject::s_hold = nullptr;
+    }
+    std::shared_ptr<CIOManager> manager;
+};
+
+} // namespace
+
+TEST_F(IOManagerTest, NewManagerIsIdleAndInstanceIsShared)
+{
+    EXPECT_FALSE(manager->IsBusy());
+    EXPECT_FALSE(manager->IsBusy());
+    manager->WaitUntilIdle();
+    EXPECT_FALSE(manager->IsBusy());
+    EXPECT_EQ(CIOManager::GetInstance(), manager);
+    EXPECT_NE(manager->CreateTask(), nullptr);
+}
+
+TEST_F(IOManagerTest, RefusedRequestsGiveTheGateBack)
+{
+    auto h = CHierarchy::Create(false);
+    EXPECT_FALSE(manager->Save(h, nullptr));
+    EXPECT_FALSE(manager->Load(nullptr, "x.zullmap", true));
+    EXPECT_FALSE(manager->RunLoadHooks(nullptr));
+    EXPECT_FALSE(manager->IsBusy());
+    // A following request starts at once.
+    EXPECT_TRUE(manager->LoadXmlDoc(h, MakeDocument(3), true));
+    manager->WaitUntilIdle();
+    EXPECT_EQ(h->GetRoot()->GetChildCount(), 3u);
+}
+
+TEST_F(IOManagerTest, ListenersAreKeptOnceAndHearLoads)
+{
+    auto listener = std::make_shared<Listener>();
+    manager->AddListener(listener);
+    manager->AddListener(listener);
+    manager->RemoveListener(std::make_shared<Listener>());
+    auto h = CHierarchy::Create(false);
+    ASSERT_TRUE(manager->LoadXmlDoc(h, MakeDocument(1), true));
+    manager->WaitUntilIdle();
+    EXPECT_EQ(listener->started.load(), 1);
+    EXPECT_EQ(listener->finished.load(), 1);
+    EXPECT_EQ(listener->notStarted.load(), 0);
+    manager->RemoveListener(listener);
+    ASSERT_TRUE(manager->RunLoadHooks(h));
+    manager->WaitUntilIdle();
+    EXPECT_EQ(listener->started.load(), 1);
+}
+
+TEST_F(IOManagerTest, SecondRequestWaitsForTheRunningJob)
+{
+    auto h = CHierarchy::Create(false);
+    ASSERT_TRUE(manager->LoadXmlDoc(h, MakeDocument(1), true));
+    manager->WaitUntilIdle();
+    CEvent hold;
+    ASSERT_TRUE(hold.Create(true, false));
+    CIOTestObject::s_hold = &hold;
+    ASSERT_TRUE(manager->RunLoadHooks(h));
+    EXPECT_TRUE(manager->IsBusy());
+    std::atomic<bool> secondReturned{false};
+    std::thread second([&] {
+        EXPECT_TRUE(manager->RunLoadHooks(h));
+        secondReturned = true;
+    });
+    SleepMs(30);
+    EXPECT_FALSE(secondReturned.load());
+    CIOTestObject::s_hold = nullptr;
+    hold.Set();
+    second.join();
+    EXPECT_TRUE(secondReturned.load());
+    manager->WaitUntilIdle();
+    EXPECT_FALSE(manager->IsBusy());
+    hold.Close();
+}
+
+TEST_F(IOManagerTest, HierarchyUnderBackgroundJobIsNotUpdatedWhileOthersAre)
+{
+    auto loading = CHierarchy::Create(false);
+    auto other = CHierarchy::Create(false);
+    ASSERT_TRUE(manager->LoadXmlDoc(loading, MakeDocument(2), true));
+    manager->WaitUntilIdle();
+    other->LoadXmlDoc(MakeDocument(2), true);
+    auto busyChild = std::static_pointer_cast<CIOTestObject>(loading->GetRoot()->GetChildObject(0));
+    auto otherChild = std::static_pointer_cast<CIOTestObject>(other->GetRoot()->GetChildObject(0));
+
+    CEvent hold;
+    ASSERT_TRUE(hold.Create(true, false));
+    CIOTestObject::s_hold = &hold;
+    ASSERT_TRUE(manager->RunLoadHooks(loading));
+    EXPECT_TRUE(loading->IsBackgroundJobRunning());
+    for (int i = 0; i < 10; ++i) {
+        loading->Update(0.1f);
+        other->Update(0.1f);
+    }
+    EXPECT_EQ(busyChild->m_updates, 0);
+    EXPECT_FLOAT_EQ(loading->GetTime(), 0.0f);
+    EXPECT_EQ(otherChild->m_updates, 10);
+    CIOTestObject::s_hold = nullptr;
+    hold.Set();
+    manager->WaitUntilIdle();
+    EXPECT_FALSE(loading->IsBackgroundJobRunning());
+    loading->Update(0.1f);
+    EXPECT_EQ(busyChild->m_updates, 1);
+    hold.Close();
+}
+
+TEST_F(IOManagerTest, BackgroundLoadWhileMainThreadUpdatesAnotherHierarchy)
+{
+    auto loading = CHierarchy::Create(false);
+    auto other = CHierarchy::Create(false);
+    other->LoadXmlDoc(MakeDocument(50), true);
+    auto document = MakeDocument(3000);
+    ASSERT_TRUE(manager->LoadXmlDoc(loading, document, true));
+    int frames = 0;
+    while (manager->IsBusy()) {
+        other->Update(0.01f);
+        other->CreateObjectByClassName("spawned" + std::to_string(frames), "CIOTestObject", nullptr);
+        ++frames;
+        SleepMs(1);
+    }
+    manager->WaitUntilIdle();
+    EXPECT_EQ(loading->GetRoot()->GetChildCount(), 3000u);
+    EXPECT_EQ(other->GetRoot()->GetChildCount(), 50u + unsigned(frames));
+}
+
+TEST_F(IOManagerTest, SaveRunsOnTheSaverThread)
+{
+    auto h = CHierarchy::Create(false);
+    h->LoadXmlDoc(MakeDocument(4), true);
+    std::vector<unsigned char> bytes;
+    auto writer = std::make_shared<CMemoryStreamWriter>(bytes);
+    ASSERT_TRUE(manager->Save(h, writer));
+    manager->WaitUntilIdle();
+    ASSERT_GT(bytes.size(), 12u);
+    auto copy = CHierarchy::Create(false);
+    copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "saved"), true);
+    EXPECT_EQ(copy->GetRoot()->GetChildCount(), 4u);
+}
+
+TEST(IOManagerInstance, NewManagerAfterEveryHolderReleased)
+{
+    std::weak_ptr<CIOManager> weak;
+    {
+        auto a = CIOManager::GetInstance();
+        weak = a;
+    }
+    // A worker of an earlier test may still be letting go of its reference.
+    for (int i = 0; i < 1000 && !weak.expired(); ++i)
+        SleepMs(1);
+    EXPECT_TRUE(weak.expired());
+    auto b = CIOManager::GetInstance();
+    EXPECT_NE(b, nullptr);
+    EXPECT_FALSE(b->IsBusy());
+}

@@ -1,0 +1,361 @@
+// Map files: XML and binary twin round trips, GUID remapping on a second load, editor-only and hidden
+// objects, loads under a parent, the raw form, and damaged maps that load what they can.
+#include "hierarchy_fixture.h"
+
+#include "core/object_registry.h"
+#include "core/xml.h"
+#include "filesystem/stream_memory.h"
+#include "reflection/serialize_binary.h"
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+std::shared_ptr<IXMLNode> ParseText(const std::string& text)
+{
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    return LoadXml(std::make_shared<CMemoryStreamReader>(bytes, "map.zullmap"));
+}
+
+std::string ToText(const std::shared_ptr<IXMLNode>& node)
+{
+    std::vector<unsigned char> bytes;
+    node->Save(std::make_shared<CMemoryStreamWriter>(bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Guid()
+{
+    return FormatGuidText(ZULL_GUID::Generate());
+}
+
+class MapTest : public HierarchyTest {
+protected:
+    // Root R with Door (Count 3, Caption KEY_DOOR, Target -> Lamp) holding Handle, and Lamp (hidden).
+    void BuildSample()
+    {
+        auto door = Node("Door");
+        door->m_count = 3;
+        door->m_speed = 2.5f;
+        door->m_caption = "KEY_DOOR";
+        auto handle = Node("Handle", door);
+        handle->m_count = -4;
+        auto lamp = Node("Lamp");
+        lamp->SetHidden(true);
+        door->m_target = lamp;
+        handle->m_target = door;
+        ASSERT_TRUE(door->ConnectTrigger("OnPing", lamp, "Ping"));
+    }
+    std::vector<unsigned char> SaveBinaryBytes(CHierarchy& from)
+    {
+        std::vector<unsigned char> bytes;
+        from.SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+        return bytes;
+    }
+    std::shared_ptr<CHierarchy> Fresh()
+    {
+        auto copy = CHierarchy::Create(false);
+        others.push_back(copy);
+        return copy;
+    }
+    void TearDown() override
+    {
+        for (auto& o : others)
+            o->Shutdown();
+        HierarchyTest::TearDown();
+    }
+    std::vector<std::shared_ptr<CHierarchy>> others;
+};
+
+} // namespace
+
+TEST_F(MapTest, XmlRoundTripGivesAnEqualTree)
+{
+    BuildSample();
+    auto node = CreateXmlNode();
+    h->SetModified(true);
+    h->SaveXml(node);
+    EXPECT_FALSE(h->IsModified());
+    const std::string text = ToText(node);
+    EXPECT_NE(text.find("<HIERARCHY>"), std::string::npos);
+    EXPECT_NE(text.find("HIDDEN=\"1\""), std::string::npos);
+    EXPECT_EQ(text.find("EDITORONLY"), std::string::npos);
+
+    // Loading into a fresh hierarchy after the original is gone keeps every GUID.
+    const std::string expected = Describe(h->GetRoot());
+    const ZULL_GUID doorGuid = *h->FindObjectByPath("Door")->GetGuid();
+    h->Clear();
+    auto copy = Fresh();
+    copy->LoadXmlDocument(ParseText(text), true);
+    EXPECT_EQ(Describe(copy->GetRoot()), expected);
+    auto door = std::static_pointer_cast<CHTNode>(copy->FindObjectByPath("Door"));
+    EXPECT_EQ(*door->GetGuid(), doorGuid);
+    EXPECT_TRUE(door->m_createdLoading);
+    EXPECT_EQ(door->m_postLoads, 1);
+    auto lamp = std::static_pointer_cast<CHTNode>(copy->FindObjectByPath("Lamp"));
+    door->FireTrigger("OnPing");
+    EXPECT_EQ(lamp->m_pings, 1);
+}
+
+TEST_F(MapTest, BinaryTwinRoundTripGivesAnEqualTree)
+{
+    BuildSample();
+    const std::string expected = Describe(h->GetRoot());
+    auto bytes = SaveBinaryBytes(*h);
+    ASSERT_GE(bytes.size(), 12u);
+    uint32_t magic = 0;
+    std::memcpy(&magic, bytes.data(), 4);
+    EXPECT_EQ(magic, 0x12345678u);
+    h->Clear();
+    auto copy = Fresh();
+    copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
+    EXPECT_EQ(Describe(copy->GetRoot()), expected);
+    auto door = std::static_pointer_cast<CHTNode>(copy->FindObjectByPath("Door"));
+    auto lamp = std::static_pointer_cast<CHTNode>(copy->FindObjectByPath("Lamp"));
+    door->FireTrigger("OnPing");
+    EXPECT_EQ(lamp->m_pings, 1);
+}
+
+TEST_F(MapTest, SecondLoadGetsFreshGuidsAndInternalReferencesFollow)
+{
+    BuildSample();
+    auto outside = Node("Outside");
+    auto door = std::static_pointer_cast<CHTNode>(h->FindObjectByPath("Door"));
+    auto handle = std::static_pointer_cast<CHTNode>(h->FindObjectByPath("Door.Handle"));
+    handle->m_target = outside;
+    auto node = CreateXmlNode();
+    h->SaveObjectXml(node, door, true);
+    auto bytes = ToText(node);
+
+    for (int form = 0; form < 2; ++form) {
+        auto target = Node(form == 0 ? "X" : "B");
+        if (form == 0) {
+            h->LoadXml(ParseText(bytes), target);
+        } else {
+            std::vector<unsigned char> raw;
+            h->SaveObjectRaw(std::make_shared<CMemoryStreamWriter>(raw), door);
+            SLoadContext context;
+            EXPECT_TRUE(h->LoadRawObjects(std::make_shared<CMemoryStreamReader>(raw, ""), target, context));
+        }
+        ASSERT_EQ(target->GetChildCount(), 1u) << form;
+        auto copy = std::static_pointer_cast<CHTNode>(target->GetChildObject(0));
+        auto copyHandle = std::static_pointer_cast<CHTNode>(copy->FindChild("Handle"));
+        ASSERT_NE(copyHandle, nullptr);
+        EXPECT_NE(*copy->GetGuid(), *door->GetGuid());
+        EXPECT_EQ(h->FindObjectByGuid(copy->GetGuid()), copy);
+        EXPECT_EQ(h->FindObjectByGuid(door->GetGuid()), door);
+        // Inside the copy the reference leads to the copy; outside targets keep theirs.
+        EXPECT_EQ(copyHandle->m_target.Lock(), outside);
+        EXPECT_EQ(copy->m_target.Lock(), h->FindObjectByPath("Lamp"));
+    }
+}
+
+TEST_F(MapTest, ReferenceInsideSecondCopyLeadsToSecondCopy)
+{
+    auto a = Node("A");
+    auto b = Node("B", a);
+    b->m_target = a;
+    auto node = CreateXmlNode();
+    h->SaveObjectXml(node, a, true);
+    auto text = ToText(node);
+    auto holder = Node("Holder");
+    h->LoadXml(ParseText(text), holder);
+    auto a2 = std::static_pointer_cast<CHTNode>(holder->FindChild("A"));
+    ASSERT_NE(a2, nullptr);
+    auto b2 = std::static_pointer_cast<CHTNode>(a2->FindChild("B"));
+    EXPECT_EQ(b2->m_target.Lock(), a2);
+    EXPECT_EQ(b->m_target.Lock(), a);
+}
+
+TEST_F(MapTest, EditorOnlyHiddenSchemaAndSiblingNames)
+{
+    const std::string text = "<HIERARCHY><OBJECT NAME=\"R\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + Guid() +
+                             "\">"
+                             "<OBJECT NAME=\"Door\" CLASSNAME=\"CHTNode\" HIDDEN=\"1\" GUID=\"" +
+                             Guid() +
+                             "\"><SCHEMA><PROPERTY NAME=\"Count\">1</PROPERTY></SCHEMA>"
+                             "<CUSTOMDATA/><SCHEMA><PROPERTY NAME=\"Count\">2</PROPERTY></SCHEMA></OBJECT>"
+                             "<OBJECT NAME=\"Door\" CLASSNAME=\"CHTNode\" HIDDEN=\"true\" GUID=\"" +
+                             Guid() +
+                             "\"/>"
+                             "<OBJECT NAME=\"Tool\" CLASSNAME=\"CHTNode\" EDITORONLY=\"0\" GUID=\"" +
+                             Guid() + "\"><OBJECT NAME=\"Inner\" CLASSNAME=\"CHTNode\" GUID=\"" + Guid() +
+                             "\"/></OBJECT>"
+                             "<JUNK/></OBJECT></HIERARCHY>";
+    h->LoadXmlDocument(ParseText(text), true);
+    EXPECT_EQ(Describe(h->GetRoot()),
+              "R(CHierarchyRoot)[Door(CHTNode,hidden,2,1.000000,,-) Door_1(CHTNode,0,1.000000,,-)]");
+
+    auto editor = Fresh();
+    editor = CHierarchy::Create(true);
+    others.push_back(editor);
+    editor->LoadXmlDocument(ParseText(text), true);
+    EXPECT_NE(editor->FindObjectByPath("R.Tool.Inner"), nullptr);
+}
+
+TEST_F(MapTest, DefaultObjectsWriteNoSchema)
+{
+    Node("Plain");
+    auto node = CreateXmlNode();
+    h->SaveXml(node);
+    EXPECT_EQ(ToText(node).find("SCHEMA"), std::string::npos);
+}
+
+TEST_F(MapTest, LoadingAWholeMapUnderAParentDropsTheStoredRoot)
+{
+    BuildSample();
+    auto node = CreateXmlNode();
+    h->SaveXml(node);
+    auto bytes = SaveBinaryBytes(*h);
+    auto text = ToText(node);
+    h->Clear();
+
+    auto target = Fresh();
+    auto holder = target->CreateObjectByClassName("Holder", "CHTNode", nullptr);
+    target->LoadXml(ParseText(text), holder);
+    EXPECT_EQ(holder->GetChildCount(), 2u);
+    EXPECT_NE(holder->FindChild("Door"), nullptr);
+
+    auto target2 = Fresh();
+    auto holder2 = target2->CreateObjectByClassName("Holder", "CHTNode", nullptr);
+    CBlockReader reader;
+    ASSERT_TRUE(reader.Open(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin")));
+    target2->ReadBinaryObjects(reader, holder2);
+    EXPECT_EQ(holder2->GetChildCount(), 2u);
+    EXPECT_NE(holder2->FindChild("Door"), nullptr);
+}
+
+TEST_F(MapTest, RawFormLoadRawAndLoadRawObjectsDiffer)
+{
+    auto a = Node("A");
+    Node("A1", a);
+    Node("A2", a);
+    std::vector<unsigned char> raw;
+    const uint32_t written = h->SaveObjectRaw(std::make_shared<CMemoryStreamWriter>(raw), a);
+    EXPECT_EQ(written, raw.size());
+
+    auto p = Node("P");
+    h->LoadRaw(std::make_shared<CMemoryStreamReader>(raw, ""), p);
+    EXPECT_EQ(Describe(p), "P(CHTNode,0,1.000000,,-)[A1(CHTNode,0,1.000000,,-) A2(CHTNode,0,1.000000,,-)]");
+    auto q = Node("Q");
+    SLoadContext context;
+    context.wantReplacer = true;
+    EXPECT_TRUE(h->LoadRawObjects(std::make_shared<CMemoryStreamReader>(raw, ""), q, context));
+    ASSERT_EQ(q->GetChildCount(), 1u);
+    EXPECT_EQ(q->GetChildObject(0)->GetChildCount(), 2u);
+    ASSERT_NE(context.replacer, nullptr);
+    EXPECT_EQ(context.replacer->size(), 3u);
+
+    std::vector<unsigned char> wrong = {9, 1, 6, 0, 0, 0};
+    EXPECT_FALSE(h->LoadRawObjects(std::make_shared<CMemoryStreamReader>(wrong, ""), q, context));
+}
+
+TEST_F(MapTest, BinaryMapNames)
+{
+    EXPECT_EQ(CHierarchy::GetBinaryMapName("levels/hall.zullmap"), "levels/hall.zullbin");
+    EXPECT_EQ(CHierarchy::GetBinaryMapName("levels/hall.xml"), "");
+    EXPECT_EQ(CHierarchy::GetBinaryMapName("hall.zullmap.old"), "hall.zullmap.bin");
+}
+
+TEST_F(MapTest, LoadingIntoHierarchyWithGraphicsCallsHooksTwice)
+{
+    Node("A");
+    auto node = CreateXmlNode();
+    h->SaveXml(node);
+    auto text = ToText(node);
+    auto target = Fresh();
+    target->CreateGraphics();
+    target->LoadXml(ParseText(text), nullptr);
+    auto a = std::static_pointer_cast<CHTNode>(target->FindObjectByPath("A"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->m_gfxLoads, 2);
+    EXPECT_EQ(a->m_gfxLoaded, 2);
+}
+
+TEST_F(MapTest, WrongClassesAndBadValuesLoadWhatTheyCan)
+{
+    const std::string text =
+        "<HIERARCHY><OBJECT NAME=\"R\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + Guid() +
+        "\"><OBJECT NAME=\"Gone\" CLASSNAME=\"CNoSuchClass\" GUID=\"" + Guid() +
+        "\"><OBJECT NAME=\"Lost\" CLASSNAME=\"CHTNode\" GUID=\"" + Guid() +
+        "\"/></OBJECT><OBJECT NAME=\"Kept\" CLASSNAME=\"CHTNode\" GUID=\"" + Guid() +
+        "\"><SCHEMA><PROPERTY NAME=\"Count\">abc</PROPERTY><PROPERTY NAME=\"Speed\">1e999x"
+        "</PROPERTY><PROPERTY NAME=\"Nope\">1</PROPERTY><PROPERTY NAME=\"Target\">1:2</PROPERTY>"
+        "</SCHEMA></OBJECT><OBJECT NAME=\"Abstract\" CLASSNAME=\"CHierarchyObject\" GUID=\"bad\"/>"
+        "</OBJECT></HIERARCHY>";
+    h->LoadXmlDocument(ParseText(text), true);
+    EXPECT_EQ(listener->Count("message:1:Missing class:Class: CNoSuchClass"), 1);
+    EXPECT_EQ(h->FindObjectByPath("R.Gone"), nullptr);
+    EXPECT_NE(h->FindObjectByPath("R.Kept"), nullptr);
+
+    // Damaged XML text: nothing loaded, nothing cleared.
+    auto before = Describe(h->GetRoot());
+    h->LoadXmlDocument(ParseText("<HIERARCHY><OBJECT NAME="), false);
+    EXPECT_EQ(Describe(h->GetRoot()), before);
+}
+
+TEST_F(MapTest, DamagedBinaryTwinsNeverCrash)
+{
+    BuildSample();
+    auto bytes = SaveBinaryBytes(*h);
+    std::vector<unsigned char> raw;
+    h->SaveObjectRaw(std::make_shared<CMemoryStreamWriter>(raw), h->GetRoot());
+    h->Clear();
+
+    auto target = Fresh();
+    // Truncations at every length.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + long(n));
+        target->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(cut, "cut.zullbin"), true);
+    }
+    for (size_t n = 0; n < raw.size(); ++n) {
+        std::vector<unsigned char> cut(raw.begin(), raw.begin() + long(n));
+        SLoadContext context;
+        target->LoadRawObjects(std::make_shared<CMemoryStreamReader>(cut, "cut.raw"), nullptr, context);
+        target->Clear();
+    }
+    // Bytes flipped at random places, with huge counts among them.
+    srand(7);
+    for (int round = 0; round < 300; ++round) {
+        auto damaged = bytes;
+        for (int k = 0; k < 4; ++k)
+            damaged[size_t(rand()) % damaged.size()] = static_cast<unsigned char>(rand() & 0xFF);
+        target->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(damaged, "bad.zullbin"), true);
+        auto damagedRaw = raw;
+        for (int k = 0; k < 4; ++k)
+            damagedRaw[size_t(rand()) % damagedRaw.size()] = static_cast<unsigned char>(rand() & 0xFF);
+        SLoadContext context;
+        target->LoadRawObjects(std::make_shared<CMemoryStreamReader>(damagedRaw, "bad.raw"), nullptr,
+                               context);
+    }
+    // A GUID count far beyond the data.
+    auto huge = bytes;
+    const uint32_t count = 0x7FFFFFFF;
+    std::memcpy(huge.data() + 12 + 6, &count, 4);
+    target->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(huge, "huge.zullbin"), true);
+    EXPECT_EQ(target->HasRoot(), false);
+
+    // The intact twin still loads.
+    target->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "good.zullbin"), true);
+    EXPECT_NE(target->FindObjectByPath("Door.Handle"), nullptr);
+}
+
+TEST_F(MapTest, TopCountOtherThanOneLoadsNothing)
+{
+    Node("A");
+    auto bytes = SaveBinaryBytes(*h);
+    const uint32_t guidCount = 2;
+    // Map block header (6) then the GUID count, the GUIDs, then the top count.
+    const size_t topAt = 12 + 6 + 4 + guidCount * 16;
+    for (uint32_t top : {0u, 2u}) {
+        auto changed = bytes;
+        std::memcpy(changed.data() + topAt, &top, 4);
+        auto target = Fresh();
+        target->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(changed, "top.zullbin"), true);
+        EXPECT_FALSE(target->HasRoot()) << top;
+    }
+}

@@ -1,0 +1,204 @@
+// Hierarchy objects and visible objects: naming, full names, child order, update order, hit testing, the
+// root's first-enter flags, and showing and hiding.
+#include "hierarchy_fixture.h"
+
+#include "hierarchy/hierarchy_locks.h"
+#include "reflection/property.h"
+
+using namespace Tovik;
+using namespace TovikTest;
+
+TEST_F(HierarchyTest, RenameRulesAndNotifications)
+{
+    auto a = Node("A");
+    auto b = Node("B");
+    auto sub = Node("B", a);
+    listener->events.clear();
+    EXPECT_TRUE(a->SetName("A"));
+    EXPECT_TRUE(listener->events.empty());
+    EXPECT_FALSE(a->SetName("B"));
+    EXPECT_EQ(a->GetName(), "A");
+    EXPECT_EQ(sub->GetName(), "B"); // the same name under another parent is fine
+    EXPECT_TRUE(a->SetName("C"));
+    EXPECT_EQ(listener->Count("renamed:C"), 1);
+    // A root may not take the name of one of its children.
+    EXPECT_FALSE(h->GetRoot()->SetName("B"));
+}
+
+TEST_F(HierarchyTest, FullNameStartsWithRootOrHierarchyName)
+{
+    auto a = Node("A");
+    auto b = Node("B", a);
+    EXPECT_EQ(b->GetFullName(), "root.A.B");
+    h->SetName("Hall");
+    EXPECT_EQ(b->GetFullName(), "Hall.A.B");
+}
+
+TEST_F(HierarchyTest, MovingChildrenUpAndDown)
+{
+    auto root = h->GetRoot();
+    EXPECT_FALSE(root->MoveChildUp(nullptr));
+    auto a = Node("A");
+    EXPECT_FALSE(a->MoveUp());
+    EXPECT_FALSE(a->MoveDown());
+    auto b = Node("B");
+    auto c = Node("C");
+    EXPECT_FALSE(a->MoveUp());
+    EXPECT_FALSE(c->MoveDown());
+    listener->events.clear();
+    EXPECT_TRUE(c->MoveUp());
+    EXPECT_EQ(Describe(root).find("A(") < Describe(root).find("C("), true);
+    EXPECT_EQ(root->GetChildIndex(c), 1);
+    EXPECT_EQ(c->GetSiblingIndex(), 1);
+    EXPECT_EQ(root->GetSiblingIndex(), 0);
+    EXPECT_EQ(listener->Count("up:C"), 1);
+    EXPECT_TRUE(a->MoveDown());
+    EXPECT_EQ(root->GetChildIndex(a), 1);
+}
+
+TEST_F(HierarchyTest, UpdateVisitsParentsFirstInChildOrderIncludingAppended)
+{
+    auto a = Node("A");
+    auto a1 = Node("A1", a);
+    auto b = Node("B");
+    h->Update(0.5f);
+    std::vector<std::string> expected = {"update:A", "update:A1", "update:B"};
+    EXPECT_EQ(HookLog(), expected);
+    EXPECT_FLOAT_EQ(h->GetTime(), 0.5f);
+    EXPECT_FLOAT_EQ(h->GetFrameTime(), 0.5f);
+
+    // A child appended during the pass is updated in the same pass.
+    HookLog().clear();
+    a->m_spawnSibling = "late";
+    h->Update(0.1f);
+    expected = {"update:A", "update:A1", "update:B", "update:late"};
+    EXPECT_EQ(HookLog(), expected);
+}
+
+TEST_F(HierarchyTest, HitTestOrderBlockingAndForce)
+{
+    auto root = h->GetRoot();
+    auto back = std::static_pointer_cast<CHTWidget>(h->CreateObjectByClassName("back", "CHTWidget", nullptr));
+    auto front =
+        std::static_pointer_cast<CHTWidget>(h->CreateObjectByClassName("front", "CHTWidget", nullptr));
+    back->SetRect(0, 0, 100, 100);
+    front->SetRect(50, 50, 150, 150);
+    bool found = false;
+    EXPECT_EQ(root->GetObjectAt({60, 60}, false, found), front);
+    EXPECT_TRUE(found);
+    found = false;
+    EXPECT_EQ(root->GetObjectAt({10, 10}, false, found), back);
+
+    // A disabled widget under the point swallows the click.
+    front->m_enabled = false;
+    found = false;
+    EXPECT_EQ(root->GetObjectAt({60, 60}, false, found), nullptr);
+    EXPECT_TRUE(found);
+    // With "No Input" set, the search goes on to earlier siblings.
+    front->m_noInput = true;
+    found = false;
+    EXPECT_EQ(root->GetObjectAt({60, 60}, false, found), back);
+    front->m_noInput = false;
+    front->m_enabled = true;
+
+    // Hidden children are searched only with force.
+    front->Hide();
+    found = false;
+    EXPECT_EQ(root->GetObjectAt({120, 120}, false, found), nullptr);
+    EXPECT_FALSE(found);
+    found = false;
+    EXPECT_EQ(root->GetObjectAt({120, 120}, true, found), front);
+
+    // A child outside its parent's rectangle can still be hit.
+    auto child = std::static_pointer_cast<CHTWidget>(h->CreateObjectByClassName("child", "CHTWidget", back));
+    child->SetRect(300, 300, 310, 310);
+    found = false;
+    EXPECT_EQ(root->GetObjectAt({305, 305}, false, found), child);
+}
+
+TEST_F(HierarchyTest, PickObjectRejectsPointsNearTheEdgeWithoutForce)
+{
+    auto w = std::static_pointer_cast<CHTWidget>(h->CreateObjectByClassName("w", "CHTWidget", nullptr));
+    w->SetRect(0, 0, 1000, 1000);
+    EXPECT_EQ(h->PickObject({0.5f, 300}, false), nullptr);
+    EXPECT_EQ(h->PickObject({0.5f, 300}, true), w);
+    EXPECT_EQ(h->PickObject({5, 300}, false), w);
+    GetHierarchyServices().isPickingBlocked = [] { return true; };
+    EXPECT_EQ(h->PickObject({5, 300}, true), nullptr);
+    GetHierarchyServices().isPickingBlocked = nullptr;
+}
+
+TEST_F(HierarchyTest, RootFirstEnterFlags)
+{
+    auto root = std::static_pointer_cast<CHierarchyRoot>(h->GetRoot());
+    auto a = Node("A");
+    EXPECT_TRUE(root->IsFirstEnter());
+    root->Enter();
+    EXPECT_TRUE(a->IsHierarchyFirstEnter());
+    EXPECT_TRUE(root->IsFirstEnterPassed());
+    root->Enter();
+    EXPECT_FALSE(a->IsHierarchyFirstEnter());
+
+    auto other = CHierarchy::Create(false);
+    auto loaded = std::static_pointer_cast<CHierarchyRoot>(other->GetRoot());
+    loaded->SetObjectWord(loaded->GetObjectWord() | CHierarchyRoot::kFirstEnterPassed);
+    loaded->Enter();
+    EXPECT_FALSE(loaded->IsFirstEnter());
+    other->Shutdown();
+}
+
+TEST(HierarchyObject, ContentTypeSuffixes)
+{
+    EXPECT_EQ(CHierarchyObject::GetContentTypeSuffix(0), "_SE");
+    EXPECT_EQ(CHierarchyObject::GetContentTypeSuffix(1), "_CE");
+    EXPECT_EQ(CHierarchyObject::GetContentTypeSuffix(2), "_Extras");
+    EXPECT_EQ(CHierarchyObject::GetContentTypeSuffix(3), "");
+    EXPECT_EQ(CHierarchyObject::GetContentTypeSuffix(-1), "");
+}
+
+TEST_F(HierarchyTest, ShowHideEventsAndVisibilityThroughAncestors)
+{
+    auto parent = Node("P");
+    auto plain = h->CreateObjectByClassName("plain", "CHierarchyObject", parent);
+    auto child = Node("C", plain);
+    auto target = Node("T");
+    ASSERT_TRUE(parent->ConnectTrigger("OnHide", target, "Ping"));
+    ASSERT_TRUE(parent->ConnectTrigger("OnShow", target, "Ping"));
+
+    parent->MakeVisible(); // already visible: nothing
+    EXPECT_EQ(target->m_pings, 0);
+    int before = child->m_visibilityUpdates;
+    parent->Hide();
+    EXPECT_EQ(target->m_pings, 1);
+    EXPECT_GT(child->m_visibilityUpdates, before); // the subtree was refreshed
+    EXPECT_FALSE(child->IsVisibleInTree());
+    EXPECT_TRUE(child->IsVisible());
+    parent->Hide();
+    EXPECT_EQ(target->m_pings, 1);
+    parent->MakeVisible();
+    EXPECT_EQ(target->m_pings, 2);
+    EXPECT_TRUE(child->IsVisibleInTree());
+
+    // Through the property interface: the subtree is refreshed, no event fires.
+    auto visible = parent->FindProperty("Visible", "");
+    ASSERT_NE(visible, nullptr);
+    before = child->m_visibilityUpdates;
+    visible->SetBool(false);
+    EXPECT_FALSE(parent->IsVisible());
+    EXPECT_GT(child->m_visibilityUpdates, before);
+    EXPECT_EQ(target->m_pings, 2);
+}
+
+TEST_F(HierarchyTest, ShowAndHideByNameThroughConnections)
+{
+    auto source = Node("S");
+    auto shown = Node("V");
+    shown->Hide();
+    ASSERT_TRUE(source->ConnectTrigger("OnPing", shown, "Show"));
+    source->FireTrigger("OnPing");
+    EXPECT_TRUE(shown->IsVisible());
+    auto hider = Node("H");
+    ASSERT_TRUE(hider->ConnectTrigger("OnPing", shown, "Hide"));
+    hider->FireTrigger("OnPing");
+    EXPECT_FALSE(shown->IsVisible());
+}
