@@ -1,0 +1,257 @@
+// Lays out and draws 10,000 short labels (two DejaVu fonts at mixed sizes) per frame through the graphics
+// layer on the null backend and prints glyphs per second; the first frame, which rasterises the fonts with
+// FreeType, is measured apart from the cached frames after it.
+#include "core/font_desc.h"
+#include "filesystem/file_entry.h"
+#include "filesystem/file_system.h"
+#include "filesystem/stream_memory.h"
+#include "gfx/font.h"
+#include "gfx/gfx_renderer.h"
+#include "gfx/text_drawable.h"
+#include "renderer/Source/LowLevel/Null/null_renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Tovik;
+
+constexpr int kLabels = 10000;
+
+// The two font files, read from Debian's fonts-dejavu-core, served by name.
+class FontFiles : public IFileSystem {
+public:
+    std::map<std::string, std::vector<uint8_t>> files;
+
+    bool Load(const std::string& name, const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        files[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+
+    bool Init(bool, bool) override { return true; }
+    std::shared_ptr<IStreamWriter> OpenForWrite(const std::string&, const std::string&, uint32_t) override
+    {
+        return {};
+    }
+    std::shared_ptr<IStreamReader> OpenFile(const std::string& name, bool) override
+    {
+        auto found = files.find(name);
+        if (found == files.end())
+            return {};
+        return std::make_shared<CMemoryStreamReader>(found->second, name.c_str());
+    }
+    std::shared_ptr<IStreamReader> OpenFile(const std::string& name) override
+    {
+        return OpenFile(name, false);
+    }
+    bool BuildPacks(const std::string&, bool, bool, bool) override { return false; }
+    std::shared_ptr<IPackageFactory> CreatePackage(const std::string&, const std::string&) override
+    {
+        return {};
+    }
+    bool FileExists(const std::string& name) override { return files.count(name) != 0; }
+    const SFileEntry& GetFileEntry(const std::string&) override
+    {
+        static const SFileEntry none{};
+        return none;
+    }
+    void Rebuild(const std::shared_ptr<IStreamWriter>&) override {}
+    bool CreateFolderInSearchPath(const std::string&) override { return false; }
+    bool CreateFolder(const std::string&) override { return false; }
+    void FindFiles(const std::string&, std::vector<SFileListEntry>&, bool) override {}
+    void FindFilesByExtension(const std::vector<std::string>&, std::vector<SFileListEntry>&, bool) override {}
+    bool RemoveFile(const std::string&) override { return false; }
+    bool RemoveFileIn(const std::string&, const std::string&) override { return false; }
+    bool DeleteFolder(const std::string&) override { return false; }
+    bool ClearFolder(const std::string&) override { return false; }
+    uint32_t GetFileSize(const std::string& name) override
+    {
+        auto found = files.find(name);
+        return found == files.end() ? 0 : uint32_t(found->second.size());
+    }
+    bool MountPack(const std::string&, bool) override { return false; }
+    bool UnmountPack(const std::string&) override { return false; }
+    bool DeletePack(const std::string&) override { return false; }
+    bool VerifyPack(const std::string&, bool&) override { return false; }
+    std::string GetLanguage() override { return {}; }
+    uint32_t GetLanguageCount() override { return 0; }
+    std::string GetLanguageAt(uint32_t) override { return {}; }
+    void SetLanguage(const std::string&) override {}
+    bool GetRootPaths(std::vector<std::string>&) override { return false; }
+    bool GetSearchFolders(std::vector<std::string>&) override { return false; }
+    std::string GetSearchFolderOf(const std::string&) override { return {}; }
+    bool IsLocalized(const std::string&) override { return false; }
+    bool CopyToDesktop(const std::string&, const std::string&) override { return false; }
+    bool CopyToDocuments(const std::string&, const std::string&) override { return false; }
+    std::string GetProjectPath() override { return {}; }
+    bool CopyFileTo(const std::string&, const std::string&) override { return false; }
+    bool CopyPack(const std::string&, const std::string&) override { return false; }
+    bool RenameFile(const std::string&, const std::string&) override { return false; }
+    bool RenamePack(const std::string&, const std::string&) override { return false; }
+    void SetAutoRefresh(bool) override {}
+    bool IsLowResolution() override { return false; }
+    bool IsInSearchFolder(const std::string&) override { return false; }
+    void GetFileList(std::vector<std::string>&) override {}
+    uint32_t GetFileCount() override { return uint32_t(files.size()); }
+    void SetOpenMode(unsigned char) override {}
+};
+
+struct TextWorld {
+    std::shared_ptr<FontFiles> files = std::make_shared<FontFiles>();
+    std::shared_ptr<CGfxRenderer> renderer;
+    std::map<std::string, SFontDesc> definitions;
+    std::shared_ptr<CGfxFontManager> fonts;
+    std::vector<std::shared_ptr<CGfxText2D>> labels;
+    std::vector<std::string> texts[2];
+
+    bool Open()
+    {
+        const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+        if (!files->Load("sans.ttf", dejavu + "DejaVuSans.ttf") ||
+            !files->Load("serif.ttf", dejavu + "DejaVuSerif.ttf"))
+            return false;
+        CGfxRenderer::SetBackendFactory(
+            [](int) -> std::shared_ptr<IRenderer> { return std::make_shared<cNullRenderer>(); });
+        renderer = std::make_shared<CGfxRenderer>();
+        renderer->SetFileSystem(files);
+        if (!renderer->Init(renderer, nullptr, -1))
+            return false;
+        std::set<uint32_t> ascii;
+        for (uint32_t c = 32; c < 127; ++c)
+            ascii.insert(c);
+        const struct {
+            const char* name;
+            const char* source;
+            int size;
+        } kFonts[] = {{"Sans12", "sans.ttf", 12},
+                      {"Sans16", "sans.ttf", 16},
+                      {"Sans24", "sans.ttf", 24},
+                      {"Serif14", "serif.ttf", 14},
+                      {"Serif20", "serif.ttf", 20}};
+        for (const auto& f : kFonts) {
+            SFontDesc desc;
+            desc.source = f.source;
+            desc.size = f.size;
+            desc.gensize = f.size;
+            desc.dynamic = true;
+            desc.characters = ascii;
+            definitions[f.name] = desc;
+        }
+        for (int i = 0; i < kLabels; ++i) {
+            texts[0].push_back("Label " + std::to_string(i));
+            texts[1].push_back("Item #" + std::to_string(kLabels - i));
+        }
+        return true;
+    }
+
+    // A fresh font manager: the next frame rasterises every font again.
+    void ResetFonts()
+    {
+        labels.clear();
+        SGfxFontServices services;
+        services.getFontDefinition = [this](const std::string& name, SFontDesc& out) {
+            auto found = definitions.find(name);
+            if (found == definitions.end())
+                return false;
+            out = found->second;
+            return true;
+        };
+        services.getFontCharacters = [this](const std::string& source, int genSize, std::set<uint32_t>& out) {
+            for (const auto& [name, desc] : definitions)
+                if (desc.source == source && desc.gensize == genSize)
+                    out.insert(desc.characters.begin(), desc.characters.end());
+            return true;
+        };
+        fonts = std::make_shared<CGfxFontManager>(services);
+        SetGfxFontManager(fonts);
+        static const char* kNames[] = {"Sans12", "Sans16", "Sans24", "Serif14", "Serif20"};
+        for (int i = 0; i < kLabels; ++i) {
+            auto label = std::make_shared<CGfxText2D>();
+            label->SetFont(kNames[i % 5]);
+            labels.push_back(label);
+        }
+    }
+
+    // One frame: every label takes its text, is laid out, builds its geometry and draws. Returns glyphs.
+    int64_t Frame(int set)
+    {
+        const std::shared_ptr<IRenderer>& backend = renderer->GetBackend();
+        int64_t glyphs = 0;
+        for (int i = 0; i < kLabels; ++i) {
+            CGfxText2D& label = *labels[size_t(i)];
+            if (!label.IsLoaded())
+                label.Load();
+            label.SetText(texts[set][size_t(i)]);
+            benchmark::DoNotOptimize(label.GetTextWidth());
+            label.Prepare(backend);
+            label.Draw(backend);
+            glyphs += int64_t(texts[set][size_t(i)].size());
+        }
+        return glyphs;
+    }
+
+    void Close()
+    {
+        labels.clear();
+        fonts.reset();
+        if (renderer)
+            renderer->Shutdown();
+        renderer.reset();
+        CGfxRenderer::SetBackendFactory({});
+    }
+};
+
+void BM_FirstFrameWithRasterisation(benchmark::State& state)
+{
+    TextWorld world;
+    if (!world.Open()) {
+        state.SkipWithError("DejaVu fonts (fonts-dejavu-core) are missing");
+        return;
+    }
+    int64_t glyphs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.ResetFonts();
+        state.ResumeTiming();
+        glyphs += world.Frame(0);
+    }
+    state.counters["glyphs/s"] = benchmark::Counter(double(glyphs), benchmark::Counter::kIsRate);
+    world.Close();
+}
+
+void BM_CachedFrames(benchmark::State& state)
+{
+    TextWorld world;
+    if (!world.Open()) {
+        state.SkipWithError("DejaVu fonts (fonts-dejavu-core) are missing");
+        return;
+    }
+    world.ResetFonts();
+    world.Frame(0);
+    int64_t glyphs = 0;
+    int set = 1;
+    for (auto _ : state) {
+        glyphs += world.Frame(set);
+        set ^= 1;
+    }
+    state.counters["glyphs/s"] = benchmark::Counter(double(glyphs), benchmark::Counter::kIsRate);
+    world.Close();
+}
+
+} // namespace
+
+BENCHMARK(BM_FirstFrameWithRasterisation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
