@@ -160,12 +160,14 @@ IZull* CreateEngineEntry(IZull** engine, const SEngineStartParams& params)
 
 IZull* CreateEngine(const SEngineStartParams& params)
 {
+    // The class tables are built under the engine lock too: two threads starting the engine at once
+    // would otherwise set up the same class records side by side.
+    CScopedLock lock(g_engineLock);
     SetHost(params.host);
     // Every class record is made before the class tables are built; no object exists yet.
     RegisterEngineClasses();
     InitializeReflection();
 
-    CScopedLock lock(g_engineLock);
     SEngineState& state = State();
     if (state.engine)
         return state.engine;

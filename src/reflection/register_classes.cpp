@@ -1,6 +1,7 @@
 // The explicit list of reflected classes: one line per class family.
 #include "reflection/register_classes.h"
 
+#include "hierarchy/hierarchy_object.h"
 #include "reflection/rtti_class.h"
 
 namespace Tovik {
@@ -13,6 +14,7 @@ void RegisterReflectionClasses()
 void RegisterEngineClasses()
 {
     RegisterReflectionClasses();
+    RegisterHierarchyClasses();
 }
 
 } // namespace Tovik

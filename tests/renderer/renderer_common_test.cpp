@@ -91,7 +91,6 @@ TEST(RendererCommon, DynamicNames)
 TEST_F(NullRendererTest, CacheEvictsOldestFirst)
 {
     renderer->SetTextureCacheLimit(300);
-    int destroyed = 0;
     MakeCached("a", 100, &destroyed).reset();
     MakeCached("b", 100, &destroyed).reset();
     MakeCached("c", 100, &destroyed).reset();
@@ -118,7 +117,6 @@ TEST_F(NullRendererTest, CacheEvictsOldestFirst)
 
 TEST_F(NullRendererTest, LimitZeroEmptiesCacheButNextInsertStays)
 {
-    int destroyed = 0;
     MakeCached("a", 100, &destroyed).reset();
     MakeCached("b", 100, &destroyed).reset();
     renderer->SetTextureCacheLimit(0);
@@ -132,7 +130,6 @@ TEST_F(NullRendererTest, LimitZeroEmptiesCacheButNextInsertStays)
 
 TEST_F(NullRendererTest, RaisingTheLimitEvictsNothing)
 {
-    int destroyed = 0;
     renderer->SetTextureCacheLimit(100);
     MakeCached("a", 100, &destroyed).reset();
     renderer->SetTextureCacheLimit(1000);
@@ -143,7 +140,6 @@ TEST_F(NullRendererTest, RaisingTheLimitEvictsNothing)
 
 TEST_F(NullRendererTest, SameNameTwiceTakesTheLaterOne)
 {
-    int destroyed = 0;
     std::shared_ptr<ITexture> first = MakeCached("x", 10, &destroyed);
     std::shared_ptr<ITexture> second = MakeCached("x", 20, &destroyed);
     ITexture* later = second.get();

@@ -117,6 +117,9 @@ protected:
     std::shared_ptr<MemoryFileSystem> fileSystem;
     std::shared_ptr<Tovik::cNullRenderer> renderer;
     Tovik::TextureFileOpener previousOpener;
+    // Counts the destructions of test textures. It lives as long as the fixture because textures left in
+    // the cache are destroyed by the shutdown in TearDown, after the test body has returned.
+    int destroyed = 0;
 };
 
 // Little-endian byte writers for the fixture files.
