@@ -1,0 +1,345 @@
+// CGfxImage2D and CGfxWideImage2D: resources, quad geometry in the shared vertex buffers, and drawing.
+#include "gfx/gfx_image_2d.h"
+
+#include "gfx/gfx_image.h"
+#include "gfx/gfx_matrix.h"
+#include "gfx/gfx_renderer.h"
+#include "renderer/atlas_manager.h"
+#include "renderer/renderer.h"
+
+#include <algorithm>
+
+namespace Tovik {
+
+namespace {
+// Two triangles: top-left, top-right, bottom-left; top-right, bottom-right, bottom-left.
+void WriteQuad(SGfxVertexTex1* out, const vec2 pos[4], const vec2 uv[4], uint32_t packed)
+{
+    static const int kCorners[6] = {0, 1, 2, 1, 3, 2};
+    for (int i = 0; i < 6; ++i) {
+        const int c = kCorners[i];
+        out[i] = {pos[c].x, pos[c].y, 0.0f, packed, uv[c].x, uv[c].y};
+    }
+}
+} // namespace
+
+CGfxImage2D::~CGfxImage2D()
+{
+    ReleaseVertices(m_vertices);
+}
+
+void CGfxImage2D::RefreshResources()
+{
+    if (IsLoaded()) {
+        std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
+        if (renderer && renderer->GetBackend() && !HasVertexBuffer(m_vertices)) {
+            if (AllocateVertices(m_vertices, GFX_FORMAT_TEX1, 6))
+                MarkDirty(m_vertices);
+        }
+        m_image = renderer ? renderer->AcquireImage(m_textureName) : nullptr;
+        return;
+    }
+    ReleaseVertices(m_vertices);
+    m_image.reset();
+}
+
+bool CGfxImage2D::RebuildGeometry()
+{
+    if (!HasVertexBuffer(m_vertices))
+        return false;
+    const uint32_t packed = PackArgb(m_color);
+    vec2 uv[4] = {m_uv[0], m_uv[1], m_uv[2], m_uv[3]};
+    if (m_image)
+        m_image->MapUVs(uv, 4);
+    static const vec2 kUnit[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+    SGfxVertexTex1 vertices[6];
+    WriteQuad(vertices, kUnit, uv, packed);
+    if (!WriteVertices(m_vertices, 0, 6, vertices))
+        return false;
+    ClearDirty(m_vertices);
+    return true;
+}
+
+bool CGfxImage2D::Prepare(const std::shared_ptr<IRenderer>&)
+{
+    if (IsDirty(m_vertices))
+        RebuildGeometry();
+    return true;
+}
+
+bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& backend)
+{
+    std::shared_ptr<IVertexBuffer> buffer = GetVertexBuffer(m_vertices);
+    if (!backend || !buffer)
+        return false;
+    IRenderer& r = *backend;
+    SGfxSavedStates saved;
+    saved.Save(r);
+    r.SetWorldTransform(MultiplyMatrix(ScaleMatrix(m_width, m_height, 1.0f), GetWorldMatrix()));
+    r.EnableZBuffer(false);
+    ApplyBlendMode(r, m_blendMode, m_color);
+    if (m_wrap) {
+        for (uint8_t s = 0; s < 2; ++s) {
+            r.SetTextureWrapU(s, WRAP_WRAP);
+            r.SetTextureWrapV(s, WRAP_WRAP);
+        }
+    }
+    if (m_image && m_image->GetAlphaTexture())
+        SetupAlphaStage(r, 1, m_image->GetAlphaTexture(), 0);
+    r.SetTexture(0, m_image ? m_image->GetTexture() : nullptr);
+    r.SetVertexBuffer(buffer);
+    r.Render(PRIMITIVE_TRIANGLE_LIST, uint32_t(m_vertices.Start), 2);
+    saved.Restore(r);
+    return true;
+}
+
+bool CGfxImage2D::OnLoad()
+{
+    RefreshResources();
+    return true;
+}
+
+bool CGfxImage2D::OnUnload()
+{
+    RefreshResources();
+    return true;
+}
+
+void CGfxImage2D::ReleaseDeviceData()
+{
+    ReleaseVertices(m_vertices);
+}
+
+void CGfxImage2D::RecreateDeviceData()
+{
+    RefreshResources();
+}
+
+bool CGfxImage2D::ReloadDeviceData()
+{
+    return RebuildGeometry();
+}
+
+bool CGfxImage2D::SetColor(const color& value)
+{
+    MarkDirty(m_vertices);
+    return CGfxObject2D::SetColor(value);
+}
+
+bool CGfxImage2D::SetTextureName(const std::string& name)
+{
+    m_textureName = name;
+    RefreshResources();
+    MarkDirty(m_vertices);
+    return true;
+}
+
+bool CGfxImage2D::SetUVs(const vec2& topLeft, const vec2& topRight, const vec2& bottomLeft,
+                         const vec2& bottomRight)
+{
+    m_uv[0] = topLeft;
+    m_uv[1] = topRight;
+    m_uv[2] = bottomLeft;
+    m_uv[3] = bottomRight;
+    MarkDirty(m_vertices);
+    return true;
+}
+
+bool CGfxImage2D::SetUVRect(float x0, float y0, float x1, float y1)
+{
+    return SetUVs({x0, y0}, {x1, y0}, {x0, y1}, {x1, y1});
+}
+
+bool CGfxImage2D::SetWrap(bool wrap)
+{
+    m_wrap = wrap;
+    return true;
+}
+
+float CGfxImage2D::GetTextureWidth()
+{
+    std::shared_ptr<IGfxImage> image = GetImage();
+    return image ? float(image->GetWidth()) : 0.0f;
+}
+
+float CGfxImage2D::GetTextureHeight()
+{
+    std::shared_ptr<IGfxImage> image = GetImage();
+    return image ? float(image->GetHeight()) : 0.0f;
+}
+
+bool CGfxImage2D::SetSize(float width, float height)
+{
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+bool CGfxImage2D::HasImage()
+{
+    return GetImage() != nullptr;
+}
+
+std::shared_ptr<IGfxImage> CGfxImage2D::GetImage()
+{
+    if (m_image)
+        return m_image;
+    std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
+    return renderer ? renderer->GetImage(m_textureName) : nullptr;
+}
+
+CGfxWideImage2D::~CGfxWideImage2D()
+{
+    ReleaseVertices(m_vertices);
+}
+
+void CGfxWideImage2D::ReleaseResources()
+{
+    ReleaseVertices(m_vertices);
+    for (std::shared_ptr<CGfxImage>& image : m_sliceImages)
+        image.reset();
+    m_textureWidth = m_textureHeight = 0;
+    m_split = false;
+}
+
+void CGfxWideImage2D::RefreshResources()
+{
+    if (!IsLoaded()) {
+        ReleaseResources();
+        return;
+    }
+    std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
+    if (!renderer)
+        return;
+    std::shared_ptr<IZullAtlasManager> atlas = renderer->GetAtlasManager();
+    const int kind = atlas ? atlas->GetPartCount(m_textureName) : 0;
+    for (std::shared_ptr<CGfxImage>& image : m_sliceImages)
+        image.reset();
+    if (kind == 1 || kind == 3) {
+        m_split = kind == 3;
+        std::string names[3];
+        rect rects[3];
+        int32_t width = 0, height = 0;
+        if (!atlas->GetParts(m_textureName, kind, names, rects, width, height)) {
+            ReleaseResources();
+            return;
+        }
+        for (int i = 0; i < kind; ++i) {
+            m_slices[i] = {rects[i].x0, rects[i].y0, rects[i].x1, rects[i].y1};
+            m_sliceImages[i] = renderer->AcquireImage(names[i]);
+        }
+        m_textureWidth = uint32_t(std::max(width, 0));
+        m_textureHeight = uint32_t(std::max(height, 0));
+    } else {
+        m_split = false;
+        m_sliceImages[0] = renderer->AcquireImage(m_textureName);
+        m_textureWidth = m_sliceImages[0] ? m_sliceImages[0]->GetWidth() : 0;
+        m_textureHeight = m_sliceImages[0] ? m_sliceImages[0]->GetHeight() : 0;
+        m_slices[0] = {0.0f, 0.0f, float(m_textureWidth), float(m_textureHeight)};
+    }
+    if (renderer->GetBackend() && AllocateVertices(m_vertices, GFX_FORMAT_TEX1, uint32_t(6 * SliceCount())))
+        MarkDirty(m_vertices);
+}
+
+bool CGfxWideImage2D::RebuildGeometry()
+{
+    if (!HasVertexBuffer(m_vertices))
+        return false;
+    const uint32_t packed = PackArgb(m_color);
+    SGfxVertexTex1 vertices[18];
+    const int count = SliceCount();
+    for (int i = 0; i < count; ++i) {
+        vec2 uv[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
+        if (m_sliceImages[i])
+            m_sliceImages[i]->MapUVs(uv, 4);
+        const SliceRect& s = m_slices[i];
+        const vec2 pos[4] = {{s.x0, s.y0}, {s.x1, s.y0}, {s.x0, s.y1}, {s.x1, s.y1}};
+        WriteQuad(vertices + 6 * i, pos, uv, packed);
+    }
+    if (!WriteVertices(m_vertices, 0, uint32_t(6 * count), vertices))
+        return false;
+    ClearDirty(m_vertices);
+    return true;
+}
+
+bool CGfxWideImage2D::Prepare(const std::shared_ptr<IRenderer>&)
+{
+    if (IsDirty(m_vertices))
+        RebuildGeometry();
+    return true;
+}
+
+bool CGfxWideImage2D::Draw(const std::shared_ptr<IRenderer>& backend)
+{
+    std::shared_ptr<IVertexBuffer> buffer = GetVertexBuffer(m_vertices);
+    if (!backend || !buffer || m_textureWidth == 0 || m_textureHeight == 0)
+        return false;
+    IRenderer& r = *backend;
+    SGfxSavedStates saved;
+    saved.Save(r);
+    const matrix4 scale =
+        ScaleMatrix(m_width / float(m_textureWidth), m_height / float(m_textureHeight), 1.0f);
+    r.SetWorldTransform(MultiplyMatrix(scale, GetWorldMatrix()));
+    r.EnableZBuffer(false);
+    ApplyBlendMode(r, m_blendMode, m_color);
+    r.SetVertexBuffer(buffer);
+    for (int i = 0; i < SliceCount(); ++i) {
+        const std::shared_ptr<CGfxImage>& image = m_sliceImages[i];
+        if (image && image->GetAlphaTexture())
+            SetupAlphaStage(r, 1, image->GetAlphaTexture(), 0);
+        r.SetTexture(0, image ? image->GetTexture() : nullptr);
+        r.Render(PRIMITIVE_TRIANGLE_LIST, uint32_t(m_vertices.Start + 6 * i), 2);
+    }
+    saved.Restore(r);
+    return true;
+}
+
+bool CGfxWideImage2D::OnLoad()
+{
+    RefreshResources();
+    return true;
+}
+
+bool CGfxWideImage2D::OnUnload()
+{
+    RefreshResources();
+    return true;
+}
+
+void CGfxWideImage2D::ReleaseDeviceData()
+{
+    ReleaseVertices(m_vertices);
+}
+
+void CGfxWideImage2D::RecreateDeviceData()
+{
+    RefreshResources();
+}
+
+bool CGfxWideImage2D::ReloadDeviceData()
+{
+    return RebuildGeometry();
+}
+
+bool CGfxWideImage2D::SetColor(const color& value)
+{
+    MarkDirty(m_vertices);
+    return CGfxObject2D::SetColor(value);
+}
+
+bool CGfxWideImage2D::SetTextureName(const std::string& name)
+{
+    m_textureName = name;
+    RefreshResources();
+    MarkDirty(m_vertices);
+    return true;
+}
+
+bool CGfxWideImage2D::SetSize(float width, float height)
+{
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+} // namespace Tovik

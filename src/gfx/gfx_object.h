@@ -1,0 +1,158 @@
+// The drawable base: IGfxObject and CGfxObject (visibility, loaded state, local matrix, draw key, owner and
+// the process-wide set of live drawables), and the 2D base IGfxObject2D and CGfxObject2D (colour, blend
+// mode) with the render-state saving and blend-mode helpers the 2D drawables share.
+#pragma once
+
+#include "core/math_types.h"
+#include "renderer/renderer_types.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Tovik {
+
+class CHierarchyObject;
+class IRenderer;
+class ITexture;
+
+// Draw key: layer in the top 4 bits, order in the low 28 bits.
+constexpr uint32_t kDefaultDrawKey = 0x70000000u;
+constexpr uint32_t kDrawOrderMask = 0x0FFFFFFFu;
+
+class IGfxObject {
+public:
+    virtual ~IGfxObject() = default;
+    virtual bool IsVisible() = 0;
+    virtual bool SetVisible(bool visible) = 0;
+    // Acquires the device resources once; a second Load before Unload is refused.
+    virtual bool Load() = 0;
+    virtual bool Unload() = 0;
+    virtual bool IsLoaded() = 0;
+    virtual std::shared_ptr<CHierarchyObject> GetOwner() = 0;
+    virtual bool SetOwner(const std::shared_ptr<CHierarchyObject>& owner) = 0;
+    virtual const matrix4& GetMatrix() = 0;
+    // The local matrix, relative to the owner's world matrix.
+    virtual bool SetMatrix(const matrix4& m) = 0;
+    // The local matrix as the world matrix; the owner is ignored.
+    virtual bool SetAbsoluteMatrix(const matrix4& m) = 0;
+    virtual uint32_t GetOrder() = 0;
+    virtual bool SetOrder(uint32_t order) = 0;
+    virtual uint32_t GetLayer() = 0;
+    virtual bool SetLayer(uint32_t layer) = 0;
+    // Hands an audio-video sync timer to the drawable's animation; false where there is none.
+    virtual bool SetSyncTimer(const std::shared_ptr<void>& timer) = 0;
+};
+
+class CGfxObject : public virtual IGfxObject {
+public:
+    CGfxObject();
+    ~CGfxObject() override;
+    CGfxObject(const CGfxObject&) = delete;
+    CGfxObject& operator=(const CGfxObject&) = delete;
+
+    bool IsVisible() override { return m_visible; }
+    bool SetVisible(bool visible) override;
+    bool Load() override;
+    bool Unload() override;
+    bool IsLoaded() override { return m_loaded; }
+    std::shared_ptr<CHierarchyObject> GetOwner() override { return m_owner.lock(); }
+    bool SetOwner(const std::shared_ptr<CHierarchyObject>& owner) override;
+    const matrix4& GetMatrix() override { return m_matrix; }
+    bool SetMatrix(const matrix4& m) override;
+    bool SetAbsoluteMatrix(const matrix4& m) override;
+    uint32_t GetOrder() override { return m_key & kDrawOrderMask; }
+    bool SetOrder(uint32_t order) override;
+    uint32_t GetLayer() override { return m_key >> 28; }
+    bool SetLayer(uint32_t layer) override;
+    bool SetSyncTimer(const std::shared_ptr<void>& timer) override;
+
+    // Per frame: Prepare once, then Draw in draw-key order.
+    virtual bool Prepare(const std::shared_ptr<IRenderer>& backend);
+    virtual bool Draw(const std::shared_ptr<IRenderer>& backend);
+    virtual bool IsVisibleAndLoaded();
+    // The world matrix by value: the local matrix, after the owner's world matrix unless absolute.
+    virtual matrix4 GetWorldMatrix();
+    virtual bool OnLoad() { return true; }
+    virtual bool OnUnload() { return true; }
+    // Around a backend switch or a device reset.
+    virtual void ReleaseDeviceData() {}
+    virtual void RecreateDeviceData() {}
+    virtual bool ReloadDeviceData() { return true; }
+
+    uint32_t GetDrawKey() const { return m_key; }
+    bool IsAbsolute() const { return m_absolute; }
+
+    // Walks over every live drawable that is loaded.
+    static void ReleaseAllDeviceData();
+    static void RecreateAllDeviceData();
+    static void ReloadAllDeviceData();
+    static size_t GetLiveCount();
+
+private:
+    bool m_visible = true;
+    bool m_loaded = false;
+    bool m_absolute = false;
+    matrix4 m_matrix;
+    uint32_t m_key = kDefaultDrawKey;
+    std::weak_ptr<CHierarchyObject> m_owner;
+};
+
+class IGfxObject2D : public virtual IGfxObject {
+public:
+    virtual const color& GetColor() = 0;
+    virtual bool SetColor(const color& value) = 0;
+    virtual int GetBlendMode() = 0;
+    virtual bool SetBlendMode(int mode) = 0;
+    // Advances time-driven content by the frame time in seconds.
+    virtual void Update(float seconds) = 0;
+};
+
+class CGfxObject2D : public CGfxObject, public virtual IGfxObject2D {
+public:
+    const color& GetColor() override { return m_color; }
+    bool SetColor(const color& value) override;
+    int GetBlendMode() override { return m_blendMode; }
+    bool SetBlendMode(int mode) override;
+    void Update(float) override {}
+    // Not drawn while its alpha is below 0.01 in blend modes 1 and 2.
+    bool IsVisibleAndLoaded() override;
+
+protected:
+    color m_color{1.0f, 1.0f, 1.0f, 1.0f};
+    int m_blendMode = 1;
+};
+
+// The render states a 2D drawable may change, read before it draws and put back afterwards.
+struct SGfxSavedStates {
+    bool zBuffer = false;
+    bool alphaTest = false;
+    CompareFunc alphaFunc = CMP_ALWAYS;
+    float alphaRef = 0.0f;
+    BlendFactor srcBlend = BLEND_SRC_ALPHA;
+    BlendFactor dstBlend = BLEND_INV_SRC_ALPHA;
+    BlendOp blendOp = BLENDOP_ADD;
+    color constColor0;
+    StageArg colorArg[4][2] = {};
+    StageArg alphaArg[4][2] = {};
+    StageOp colorOp[4] = {};
+    StageOp alphaOp[4] = {};
+    bool stageEnabled[4] = {};
+    uint8_t texCoords[4] = {};
+    WrapMode wrapU[2] = {};
+    WrapMode wrapV[2] = {};
+    uint8_t stages = 2;
+
+    // Reads the states of stages 0 .. stageCount - 1 (at most 4).
+    void Save(IRenderer& renderer, uint8_t stageCount = 2);
+    // Puts every saved state back, then disables the stages above 0 and unbinds their textures.
+    void Restore(IRenderer& renderer) const;
+};
+
+// Blend modes: 0 opaque, 1 alpha blend (the renderer's state), 2 additive, 3 subtractive, 4 colour from the
+// drawable; other values behave like 1.
+void ApplyBlendMode(IRenderer& renderer, int mode, const color& drawableColor);
+// Stage 1 multiplies the alpha by the alpha texture and keeps the colour.
+void SetupAlphaStage(IRenderer& renderer, uint8_t stage, const std::shared_ptr<ITexture>& alphaTexture,
+                     uint8_t texCoordSet);
+
+} // namespace Tovik

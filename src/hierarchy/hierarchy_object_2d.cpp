@@ -1,0 +1,858 @@
+// CHierarchyObject2D: transform, world caches, colour inheritance, drawables and their scene, the render
+// preparation in tree order, and the class binding.
+#include "hierarchy/hierarchy_object_2d.h"
+
+#include "gfx/gfx_chart_2d.h"
+#include "gfx/gfx_custom_2d.h"
+#include "gfx/gfx_image_2d.h"
+#include "gfx/gfx_matrix.h"
+#include "gfx/gfx_particle_emitter.h"
+#include "gfx/gfx_renderer.h"
+#include "gfx/gfx_scene.h"
+#include "gfx/text_drawable.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+#include "reflection/trigger.h"
+
+#include <cmath>
+
+namespace Tovik {
+
+namespace {
+FieldHandle s_positionField, s_pivotField, s_scaleField, s_rotationField, s_widthField, s_heightField,
+    s_colorField, s_forceColorField, s_pivotInCenterField;
+
+constexpr float kEpsilon = 1.1920929e-7f;
+
+color Modulate(const color& a, const color& b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+vec2 Add(const vec2& a, const vec2& b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+vec2 Sub(const vec2& a, const vec2& b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+
+vec2 TransformVector(const matrix4& m, const vec2& v)
+{
+    return {v.x * m(0, 0) + v.y * m(1, 0), v.x * m(0, 1) + v.y * m(1, 1)};
+}
+
+// Through the inverse of the 2D part of the matrix; a degenerate matrix gives (0, 0).
+vec2 InverseTransformVector(const matrix4& m, const vec2& v)
+{
+    const float det = m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0);
+    if (det == 0.0f || !std::isfinite(det))
+        return {};
+    return {(v.x * m(1, 1) - v.y * m(1, 0)) / det, (v.y * m(0, 0) - v.x * m(0, 1)) / det};
+}
+
+vec2 InverseTransformPoint(const matrix4& m, const vec2& p)
+{
+    return InverseTransformVector(m, {p.x - m(3, 0), p.y - m(3, 1)});
+}
+
+matrix4 RotationMatrix(float angle)
+{
+    matrix4 r;
+    const float c = std::cos(angle), s = std::sin(angle);
+    r(0, 0) = c;
+    r(0, 1) = s;
+    r(1, 0) = -s;
+    r(1, 1) = c;
+    return r;
+}
+
+void Announce(CHierarchyObject2D& object, const FieldHandle& handle)
+{
+    object.NotifyPropertyChanged(handle.field.lock());
+}
+} // namespace
+
+CHierarchyObject2D::CHierarchyObject2D() = default;
+
+CHierarchyObject2D::~CHierarchyObject2D() = default;
+
+bool CHierarchyObject2D::IsHierarchyShuttingDown() const
+{
+    std::shared_ptr<CHierarchy> hierarchy = GetOwner();
+    return hierarchy && hierarchy->IsShuttingDown();
+}
+
+template <class F> void CHierarchyObject2D::ForEach2DBelow(F&& call)
+{
+    // Depth first through all children, whatever their class.
+    std::vector<HierarchyObjectPtr> stack;
+    for (unsigned i = GetChildCount(); i-- > 0;)
+        stack.push_back(GetChildObject(i));
+    while (!stack.empty()) {
+        HierarchyObjectPtr object = stack.back();
+        stack.pop_back();
+        if (!object)
+            continue;
+        if (auto object2D = CastByClassDescriptor<CHierarchyObject2D>(object))
+            call(*object2D);
+        for (unsigned i = object->GetChildCount(); i-- > 0;)
+            stack.push_back(object->GetChildObject(i));
+    }
+}
+
+void CHierarchyObject2D::InvalidateTransform()
+{
+    m_TransformDirty = m_WorldRotationDirty = m_WorldPositionDirty = true;
+    ForEach2DBelow([](CHierarchyObject2D& o) {
+        o.m_TransformDirty = o.m_WorldRotationDirty = o.m_WorldPositionDirty = true;
+    });
+}
+
+void CHierarchyObject2D::InvalidatePosition()
+{
+    m_WorldPositionDirty = true;
+    ForEach2DBelow([](CHierarchyObject2D& o) { o.m_WorldPositionDirty = true; });
+}
+
+void CHierarchyObject2D::InvalidateRotation()
+{
+    m_WorldRotationDirty = true;
+    ForEach2DBelow([](CHierarchyObject2D& o) { o.m_WorldRotationDirty = true; });
+}
+
+void CHierarchyObject2D::InvalidateColor()
+{
+    m_ColorDirty = true;
+    ForEach2DBelow([](CHierarchyObject2D& o) { o.m_ColorDirty = true; });
+}
+
+void CHierarchyObject2D::InvalidateTransformTree()
+{
+    m_TransformDirty = m_WorldRotationDirty = m_WorldPositionDirty = true;
+    CVisibleObject::InvalidateTransformTree();
+}
+
+float CHierarchyObject2D::GetParentWorldRotation()
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    return parent ? parent->GetWorldRotation() : 0.0f;
+}
+
+vec2 CHierarchyObject2D::GetParentWorldPosition()
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    return parent ? parent->GetWorldPosition() : vec2{};
+}
+
+color CHierarchyObject2D::GetPassedDownColor()
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    const color fromAbove = parent ? parent->GetPassedDownColor() : color{1.0f, 1.0f, 1.0f, 1.0f};
+    return IsForceColor() ? Modulate(m_Color, fromAbove) : fromAbove;
+}
+
+color CHierarchyObject2D::GetParentColor()
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    return parent ? parent->GetPassedDownColor() : color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+float CHierarchyObject2D::GetParentRotation()
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    return parent ? parent->m_Rotation : 0.0f;
+}
+
+vec2 CHierarchyObject2D::GetParentPosition()
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    return parent ? parent->m_Position : vec2{};
+}
+
+vec2 CHierarchyObject2D::GetParentScale()
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    return parent ? parent->m_Scale : vec2{1.0f, 1.0f};
+}
+
+matrix4 CHierarchyObject2D::GetParentWorldMatrix()
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    return parent ? parent->GetWorldMatrix() : matrix4{};
+}
+
+void CHierarchyObject2D::RebuildWorldMatrix()
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    const vec2 parentPivot = parent ? parent->m_Pivot : vec2{};
+    matrix4 m = MultiplyMatrix(TranslationMatrix(-m_Pivot.x, -m_Pivot.y, 0.0f),
+                               ScaleMatrix(m_Scale.x, m_Scale.y, 1.0f));
+    m = MultiplyMatrix(m, RotationMatrix(m_Rotation));
+    m = MultiplyMatrix(m,
+                       TranslationMatrix(m_Position.x + parentPivot.x, m_Position.y + parentPivot.y, 0.0f));
+    m_WorldMatrix = MultiplyMatrix(m, GetParentWorldMatrix());
+    m_TransformDirty = false;
+    OnTransformChanged();
+}
+
+const matrix4& CHierarchyObject2D::GetWorldMatrix()
+{
+    if (m_TransformDirty)
+        RebuildWorldMatrix();
+    return m_WorldMatrix;
+}
+
+vec2 CHierarchyObject2D::GetWorldPosition()
+{
+    if (m_WorldPositionDirty) {
+        m_WorldPosition = Add(GetParentWorldPosition(), TransformVector(GetParentWorldMatrix(), m_Position));
+        m_WorldPositionDirty = false;
+    }
+    return m_WorldPosition;
+}
+
+float CHierarchyObject2D::GetWorldRotation()
+{
+    if (m_WorldRotationDirty) {
+        m_WorldRotation = GetParentWorldRotation() + m_Rotation;
+        m_WorldRotationDirty = false;
+    }
+    return m_WorldRotation;
+}
+
+void CHierarchyObject2D::RebuildColor()
+{
+    m_EffectiveColor = Modulate(GetParentColor(), m_Color);
+    m_ColorDirty = false;
+    ApplyColorToGfx();
+}
+
+color CHierarchyObject2D::GetEffectiveColor()
+{
+    if (m_ColorDirty)
+        RebuildColor();
+    return m_EffectiveColor;
+}
+
+void CHierarchyObject2D::ApplyColorToGfx()
+{
+    const color value = m_EffectiveColor;
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable)
+            drawable->SetColor(value);
+}
+
+void CHierarchyObject2D::SetPosition(const vec2& position)
+{
+    if (position != m_Position) {
+        m_Position = position;
+        Announce(*this, s_positionField);
+    }
+    InvalidateTransform();
+    InvalidatePosition();
+}
+
+void CHierarchyObject2D::SetPivot(const vec2& pivot)
+{
+    if (pivot == m_Pivot)
+        return;
+    m_Pivot = pivot;
+    Announce(*this, s_pivotField);
+}
+
+void CHierarchyObject2D::SetRotation(float rotation)
+{
+    if (rotation != m_Rotation) {
+        m_Rotation = rotation;
+        Announce(*this, s_rotationField);
+    }
+    InvalidateTransform();
+    InvalidateRotation();
+}
+
+void CHierarchyObject2D::SetScale(const vec2& scale)
+{
+    if (scale != m_Scale) {
+        m_Scale = scale;
+        Announce(*this, s_scaleField);
+    }
+    InvalidateTransform();
+}
+
+void CHierarchyObject2D::SetHeight(float height)
+{
+    if (height == m_Height)
+        return;
+    m_Height = height;
+    Announce(*this, s_heightField);
+}
+
+void CHierarchyObject2D::SetWidth(float width)
+{
+    if (width == m_Width)
+        return;
+    m_Width = width;
+    Announce(*this, s_widthField);
+}
+
+void CHierarchyObject2D::SetColor(const color& value)
+{
+    if (value != m_Color) {
+        m_Color = value;
+        Announce(*this, s_colorField);
+    }
+    InvalidateColor();
+}
+
+void CHierarchyObject2D::SetAlpha(float alpha)
+{
+    color value = m_Color;
+    value.a = alpha;
+    SetColor(value);
+}
+
+void CHierarchyObject2D::SetForceColor(bool on)
+{
+    if (on == IsForceColor())
+        return;
+    SetObjectWord(on ? GetObjectWord() | kForceColor : GetObjectWord() & ~kForceColor);
+    Announce(*this, s_forceColorField);
+}
+
+void CHierarchyObject2D::SetPivotInCenter(bool on)
+{
+    if (on == IsPivotInCenter())
+        return;
+    SetObjectWord(on ? GetObjectWord() | kPivotInCenter : GetObjectWord() & ~kPivotInCenter);
+    Announce(*this, s_pivotInCenterField);
+}
+
+void CHierarchyObject2D::SetWorldPosition(const vec2& position)
+{
+    Move(Sub(position, GetWorldPosition()));
+}
+
+void CHierarchyObject2D::SetWorldRotation(float rotation)
+{
+    Rotate(rotation - GetWorldRotation());
+}
+
+void CHierarchyObject2D::MoveBy(const vec2& offset)
+{
+    SetPosition(Add(m_Position, offset));
+}
+
+void CHierarchyObject2D::RotateBy(float angle)
+{
+    SetRotation(m_Rotation + angle);
+}
+
+void CHierarchyObject2D::MovePivotBy(const vec2& offset)
+{
+    SetPivot(Add(m_Pivot, offset));
+}
+
+void CHierarchyObject2D::Move(const vec2& worldOffset)
+{
+    const vec2 moved = Add(m_Position, WorldVectorToParent(worldOffset));
+    if (moved != m_Position) {
+        m_Position = moved;
+        Announce(*this, s_positionField);
+    }
+    InvalidatePosition();
+    InvalidateTransform();
+}
+
+void CHierarchyObject2D::Rotate(float angle)
+{
+    const float rotated = m_Rotation + angle;
+    if (rotated != m_Rotation) {
+        m_Rotation = rotated;
+        Announce(*this, s_rotationField);
+    }
+    InvalidateRotation();
+    InvalidateTransform();
+}
+
+void CHierarchyObject2D::MovePivot(const vec2& worldOffset)
+{
+    if (IsPivotInCenter())
+        Move(worldOffset);
+    else
+        SetPivot(Add(m_Pivot, WorldVectorToLocal(worldOffset)));
+}
+
+vec2 CHierarchyObject2D::WorldToLocal(const vec2& point, bool raw)
+{
+    const vec2 local = InverseTransformPoint(GetWorldMatrix(), point);
+    return raw ? local : Sub(local, m_Pivot);
+}
+
+vec2 CHierarchyObject2D::WorldVectorToLocal(const vec2& vector)
+{
+    return InverseTransformVector(GetWorldMatrix(), vector);
+}
+
+vec2 CHierarchyObject2D::LocalToWorld(const vec2& point, bool raw)
+{
+    return TransformPoint(GetWorldMatrix(), raw ? point : Add(point, m_Pivot));
+}
+
+vec2 CHierarchyObject2D::LocalVectorToWorld(const vec2& vector)
+{
+    return TransformVector(GetWorldMatrix(), vector);
+}
+
+vec2 CHierarchyObject2D::WorldToParent(const vec2& point, bool raw)
+{
+    const vec2 local = InverseTransformPoint(GetParentWorldMatrix(), point);
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    return raw || !parent ? local : Sub(local, parent->m_Pivot);
+}
+
+vec2 CHierarchyObject2D::WorldVectorToParent(const vec2& vector)
+{
+    return InverseTransformVector(GetParentWorldMatrix(), vector);
+}
+
+vec2 CHierarchyObject2D::ParentToWorld(const vec2& point, bool raw)
+{
+    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    return TransformPoint(GetParentWorldMatrix(), raw || !parent ? point : Add(point, parent->m_Pivot));
+}
+
+vec2 CHierarchyObject2D::ParentVectorToWorld(const vec2& vector)
+{
+    return TransformVector(GetParentWorldMatrix(), vector);
+}
+
+void CHierarchyObject2D::ResizeByHandle(const vec2& worldOffset, int handle)
+{
+    if (handle < 0 || handle > 7)
+        return;
+    const vec2 d = WorldVectorToLocal(worldOffset);
+    // Width sign, height sign, shift x, shift y for handles 0..7.
+    static const int kTable[8][4] = {{-1, -1, 1, 1}, {-1, 0, 1, 0}, {-1, 1, 1, 0}, {0, 1, 0, 0},
+                                     {1, 1, 0, 0},   {1, 0, 0, 0},  {1, -1, 0, 1}, {0, -1, 0, 1}};
+    const int* row = kTable[handle];
+    if (row[0]) {
+        const float width = m_Width + float(row[0]) * d.x;
+        SetWidth(width < kEpsilon ? 0.0f : width);
+    }
+    if (row[1]) {
+        const float height = m_Height + float(row[1]) * d.y;
+        SetHeight(height < kEpsilon ? 0.0f : height);
+    }
+    const vec2 shift{row[2] ? d.x : 0.0f, row[3] ? d.y : 0.0f};
+    if (std::fabs(shift.x) > kEpsilon || std::fabs(shift.y) > kEpsilon)
+        Move(LocalVectorToWorld(shift));
+}
+
+int CHierarchyObject2D::ClassifyPoint(const vec2& point)
+{
+    const vec2 p = WorldToLocal(point, true);
+    return (p.x > 0.0f && p.x < m_Width && p.y > 0.0f && p.y < m_Height) ? 10 : 12;
+}
+
+bool CHierarchyObject2D::ContainsPoint(const vec2& point) const
+{
+    auto* self = const_cast<CHierarchyObject2D*>(this);
+    const vec2 p = self->WorldToLocal(point, true);
+    return p.x > 0.0f && p.x < m_Width && p.y > 0.0f && p.y < m_Height;
+}
+
+void CHierarchyObject2D::GetLocalCorners(vec2 out[4]) const
+{
+    out[0] = m_Pivot;
+    out[1] = {m_Pivot.x + m_Width, m_Pivot.y};
+    out[2] = {m_Pivot.x, m_Pivot.y + m_Height};
+    out[3] = {m_Pivot.x + m_Width, m_Pivot.y + m_Height};
+}
+
+void CHierarchyObject2D::GetWorldCorners(vec2 out[4])
+{
+    const vec2 corners[4] = {{0.0f, 0.0f}, {m_Width, 0.0f}, {0.0f, m_Height}, {m_Width, m_Height}};
+    for (int i = 0; i < 4; ++i)
+        out[i] = LocalToWorld(corners[i], true);
+}
+
+bool CHierarchyObject2D::Overlaps(const std::shared_ptr<CHierarchyObject2D>& other, bool allCorners)
+{
+    if (!other)
+        return false;
+    vec2 corners[4];
+    other->GetWorldCorners(corners);
+    bool anyInside = false;
+    for (const vec2& corner : corners) {
+        const vec2 p = WorldToLocal(corner, true);
+        const bool inside = p.x >= 0.0f && p.x < m_Width && p.y >= 0.0f && p.y < m_Height;
+        if (allCorners && !inside)
+            return false;
+        if (!allCorners && inside)
+            return true;
+        anyInside = anyInside || inside;
+    }
+    if (allCorners)
+        return true;
+    GetWorldCorners(corners);
+    for (const vec2& corner : corners) {
+        const vec2 p = other->WorldToLocal(corner, true);
+        if (p.x > 0.0f && p.x < other->GetWidth() && p.y > 0.0f && p.y < other->GetHeight())
+            return true;
+    }
+    return anyInside;
+}
+
+void CHierarchyObject2D::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    if (!field)
+        return;
+    const std::string& name = field->GetName();
+    if (name == "Rotation") {
+        InvalidateTransform();
+        InvalidateRotation();
+    } else if (name == "Position") {
+        InvalidateTransform();
+        InvalidatePosition();
+    } else if (name == "Scale") {
+        InvalidateTransform();
+    } else if (name == "Color" || name == "Force Color") {
+        InvalidateColor();
+    } else if (name == "Pivot") {
+        if (!IsPivotInCenter()) {
+            Move(LocalVectorToWorld(Sub(m_Pivot, m_PrevPivot)));
+        } else {
+            const vec2 centre{m_Width * 0.5f, m_Height * 0.5f};
+            Move(LocalVectorToWorld(Sub(m_Pivot, centre)));
+            m_Pivot = centre;
+            NotifyPropertyChangedEx(s_pivotField.field.lock(), false);
+        }
+        m_PrevPivot = m_Pivot;
+        InvalidateTransform();
+    } else if (name == "Width" || name == "Height" || name == "Pivot In Center") {
+        if (IsPivotInCenter()) {
+            SetObjectWord(GetObjectWord() & ~kPivotInCenter);
+            SetPivot({m_Width * 0.5f, m_Height * 0.5f});
+            SetObjectWord(GetObjectWord() | kPivotInCenter);
+        }
+    } else {
+        CVisibleObject::OnPropertyChanged(field);
+    }
+}
+
+template <class T> std::shared_ptr<T> CHierarchyObject2D::AdoptDrawable(const std::shared_ptr<T>& drawable)
+{
+    if (!drawable)
+        return {};
+    drawable->SetOwner(GetSelfObject());
+    drawable->SetLayer(uint32_t(m_RenderLayer));
+    m_Drawables.push_back(drawable);
+    if (std::shared_ptr<IGfxScene2D> scene = m_GfxScene.lock())
+        scene->AddObject(drawable);
+    std::shared_ptr<CHierarchy> hierarchy = GetOwner();
+    if (hierarchy && hierarchy->AreGraphicsCreated())
+        drawable->Load();
+    return drawable;
+}
+
+std::shared_ptr<IGfxImage2D> CHierarchyObject2D::CreateGfxImage()
+{
+    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    return renderer ? AdoptDrawable(renderer->CreateImage2D()) : nullptr;
+}
+
+std::shared_ptr<IGfxText2D> CHierarchyObject2D::CreateGfxText()
+{
+    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    return renderer ? AdoptDrawable(renderer->CreateText2D()) : nullptr;
+}
+
+std::shared_ptr<IGfxCustom2D> CHierarchyObject2D::CreateGfxCustom()
+{
+    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    return renderer ? AdoptDrawable(renderer->CreateCustom2D()) : nullptr;
+}
+
+std::shared_ptr<IGfxAnimatedCustom2D> CHierarchyObject2D::CreateGfxAnimatedCustom()
+{
+    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    return renderer ? AdoptDrawable(renderer->CreateAnimatedCustom2D()) : nullptr;
+}
+
+std::shared_ptr<IGfxParticleEmitter2D> CHierarchyObject2D::CreateGfxParticleEmitter()
+{
+    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    return renderer ? AdoptDrawable(renderer->CreateParticleEmitter2D()) : nullptr;
+}
+
+std::shared_ptr<IGfxWideImage2D> CHierarchyObject2D::CreateGfxWideImage()
+{
+    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    return renderer ? AdoptDrawable(renderer->CreateWideImage2D()) : nullptr;
+}
+
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::CreateGfxObject(int kind)
+{
+    switch (kind) {
+    case 0:
+        return CreateGfxImage();
+    case 1:
+        return CreateGfxText();
+    case 2:
+        return CreateGfxCustom();
+    case 3:
+        return CreateGfxParticleEmitter();
+    default:
+        return {};
+    }
+}
+
+void CHierarchyObject2D::RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& drawable)
+{
+    if (IsHierarchyShuttingDown())
+        return;
+    for (auto it = m_Drawables.begin(); it != m_Drawables.end(); ++it) {
+        if (it->get() == drawable.get()) {
+            m_Drawables.erase(it);
+            return;
+        }
+    }
+}
+
+void CHierarchyObject2D::AttachToScene(const std::shared_ptr<IGfxScene2D>& scene, bool recursive)
+{
+    std::shared_ptr<IGfxScene2D> previous = m_GfxScene.lock();
+    if (scene == previous)
+        return;
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables) {
+        if (previous)
+            previous->RemoveObject(drawable);
+        if (scene)
+            scene->AddObject(drawable);
+    }
+    m_GfxScene = scene;
+    if (!recursive)
+        return;
+    for (unsigned i = 0; i < GetChildCount(); ++i)
+        if (auto child = CastByClassDescriptor<CHierarchyObject2D>(GetChildObject(i)))
+            child->AttachToScene(scene, true);
+}
+
+void CHierarchyObject2D::SetDrawOrder(uint32_t number)
+{
+    if (number == m_DrawOrder)
+        return;
+    m_DrawOrder = number;
+    RefreshDrawOrder(true);
+}
+
+void CHierarchyObject2D::RefreshDrawOrder(bool)
+{
+    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    if (!renderer)
+        return;
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable)
+            drawable->SetOrder(uint32_t(renderer->NextDrawOrder()));
+}
+
+void CHierarchyObject2D::SetRenderLayer(int layer)
+{
+    m_RenderLayer = layer;
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable)
+            drawable->SetLayer(uint32_t(layer));
+}
+
+void CHierarchyObject2D::SetRenderLayerRecursive(int layer)
+{
+    SetRenderLayer(layer);
+    ForEach2DBelow([layer](CHierarchyObject2D& o) { o.SetRenderLayer(layer); });
+}
+
+void CHierarchyObject2D::RefreshParent2D()
+{
+    std::shared_ptr<CHierarchyObject2D> found;
+    for (HierarchyObjectPtr walk = GetParentObject(); walk; walk = walk->GetParentObject()) {
+        if ((found = CastByClassDescriptor<CHierarchyObject2D>(walk)))
+            break;
+    }
+    if (found != m_Parent2D.lock()) {
+        m_Parent2D = found;
+        InvalidateTransform();
+        InvalidateColor();
+    }
+}
+
+void CHierarchyObject2D::Update(float dt)
+{
+    if (m_TransformDirty)
+        RebuildWorldMatrix();
+    if (m_ColorDirty)
+        RebuildColor();
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable)
+            drawable->Update(dt);
+    CVisibleObject::Update(dt);
+}
+
+void CHierarchyObject2D::PrepareRender()
+{
+    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    if (renderer) {
+        const uint32_t number = uint32_t(renderer->NextDrawOrder());
+        const bool changed = number != m_DrawOrder;
+        m_DrawOrder = number;
+        RefreshDrawOrder(changed);
+    }
+    if (m_TransformDirty)
+        RebuildWorldMatrix();
+    if (m_ColorDirty)
+        RebuildColor();
+    CVisibleObject::PrepareRender();
+}
+
+void CHierarchyObject2D::UpdateGfxVisibility()
+{
+    const bool visible = IsVisibleInTree();
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable)
+            drawable->SetVisible(visible);
+}
+
+void CHierarchyObject2D::LoadGfxResources()
+{
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable)
+            drawable->Load();
+}
+
+void CHierarchyObject2D::ReleaseGfxResources()
+{
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable)
+            drawable->Unload();
+}
+
+void CHierarchyObject2D::OnParentChanged(const HierarchyObjectPtr&, int)
+{
+    UpdateGfxVisibility();
+    RefreshParent2D();
+}
+
+void CHierarchyObject2D::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CVisibleObject::SetHierarchy(hierarchy);
+    HierarchyObjectPtr self = GetSelfObject();
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable)
+            drawable->SetOwner(self);
+}
+
+void CHierarchyObject2D::ReleaseGfx()
+{
+    if (!IsHierarchyShuttingDown() && !m_GfxScene.expired())
+        AttachToScene(nullptr, false);
+    m_Drawables.clear();
+}
+
+void CHierarchyObject2D::DetachAll()
+{
+    if (IsHierarchyShuttingDown())
+        m_Drawables.clear();
+    else
+        ReleaseGfx();
+    CVisibleObject::DetachAll();
+}
+
+void CHierarchyObject2D::PostLoad()
+{
+    CVisibleObject::PostLoad();
+    UpdateGfxVisibility();
+    m_PrevPivot = m_Pivot;
+}
+
+void CHierarchyObject2D::SetParent(const HierarchyObjectPtr& parent)
+{
+    CVisibleObject::SetParent(parent);
+    // The drawables join the graphics scene of the 2D object above that has one; without one they stay
+    // where they were registered.
+    for (HierarchyObjectPtr walk = parent; walk; walk = walk->GetParentObject()) {
+        auto above = CastByClassDescriptor<CHierarchyObject2D>(walk);
+        if (above && above->GetGfxScene()) {
+            AttachToScene(above->GetGfxScene(), true);
+            break;
+        }
+    }
+    RefreshParent2D();
+}
+
+void RegisterHierarchyObject2DClass()
+{
+    CHierarchyObject2D::GetStaticClass();
+}
+
+TOVIK_IMPLEMENT_CLASS(CHierarchyObject2D, 4)
+{
+    bind.Field("Position", &CHierarchyObject2D::m_Position)
+        .Group("Transformation")
+        .CharParam(0)
+        .Step(1.0f)
+        .Description("The position of the object relative to its parent.")
+        .Handle(s_positionField);
+    bind.Field("Pivot", &CHierarchyObject2D::m_Pivot)
+        .Group("Transformation")
+        .CharParam(0)
+        .Step(1.0f)
+        .Description("The position of the pivot of the object relative to its upper left corner. Position, "
+                     "rotation and scale is calculated relative to this point.")
+        .Handle(s_pivotField);
+    bind.Field("Scale", &CHierarchyObject2D::m_Scale)
+        .Group("Transformation")
+        .CharParam(3)
+        .Step(0.05f)
+        .Description(
+            "The scale of the object. The dimensions of this object and its children are multiplied by "
+            "these values, X and Y for Width and Height respectively.")
+        .Handle(s_scaleField);
+    bind.Field("Rotation", &CHierarchyObject2D::m_Rotation)
+        .Group("Transformation")
+        .CharParam(2)
+        .Step(0.01f)
+        .Flags(0x2)
+        .Description("The rotation angle of this object in degrees, relative to the parent.")
+        .Handle(s_rotationField);
+    bind.Group("|General|Graphics");
+    bind.Field("Width", &CHierarchyObject2D::m_Width)
+        .CharParam(0)
+        .Step(1.0f)
+        .Description("Width of the object in pixels.")
+        .Handle(s_widthField);
+    bind.Field("Height", &CHierarchyObject2D::m_Height)
+        .CharParam(0)
+        .Step(1.0f)
+        .Description("Height of the object in pixels.")
+        .Handle(s_heightField);
+    bind.Group("");
+    bind.Field("Color", &CHierarchyObject2D::m_Color)
+        .Group("Graphics")
+        .Description(
+            "The color of the object expressed in RGBA. Select the color value from the pallete or edit "
+            "the primaries directly.")
+        .Handle(s_colorField);
+    bind.Flag("Force Color", CHierarchyObject2D::kForceColor)
+        .Group("Graphics")
+        .Description("Select this flag to enforce color value of this object and it's children. It must be "
+                     "enabled to allow fading the visibility on alpha channel.")
+        .Handle(s_forceColorField);
+    bind.Flag("Pivot In Center", CHierarchyObject2D::kPivotInCenter)
+        .Description("Automatically place and keep the pivot in the center of the object.")
+        .Handle(s_pivotInCenterField);
+    bind.Event(MakeTriggerDef<void()>("OnFlightFinished"));
+}
+
+} // namespace Tovik

@@ -1,0 +1,170 @@
+// CHierarchyObject2D: the visible 2D object: position, pivot, scale, rotation, size and colour with lazily
+// rebuilt world caches, and the drawables it owns, registers with a graphics scene and keeps in line.
+#pragma once
+
+#include "hierarchy/visible_object.h"
+#include "renderer/renderer_types.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Tovik {
+
+class IGfxObject2D;
+class IGfxScene2D;
+class IGfxImage2D;
+class IGfxText2D;
+class IGfxCustom2D;
+class IGfxAnimatedCustom2D;
+class IGfxParticleEmitter2D;
+class IGfxWideImage2D;
+
+class CHierarchyObject2D : public CVisibleObject {
+    TOVIK_CLASS(CHierarchyObject2D, CVisibleObject)
+public:
+    static constexpr uint32_t kPivotInCenter = 0x2;
+    static constexpr uint32_t kForceColor = 0x4;
+
+    CHierarchyObject2D();
+    ~CHierarchyObject2D() override;
+
+    // Hierarchy object hooks.
+    bool ContainsPoint(const vec2& point) const override;
+    void LoadGfxResources() override;
+    void ReleaseGfxResources() override;
+    void Update(float dt) override;
+    void PrepareRender() override;
+    void OnParentChanged(const HierarchyObjectPtr& moved, int distance) override;
+    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void DetachAll() override;
+    void PostLoad() override;
+    void SetParent(const HierarchyObjectPtr& parent) override;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
+    void InvalidateTransformTree() override;
+    void UpdateGfxVisibility() override;
+
+    // Drawables: kind 0 image, 1 text, 2 custom, 3 particle emitter.
+    virtual std::shared_ptr<IGfxObject2D> CreateGfxObject(int kind);
+    virtual void RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& drawable);
+    virtual void ReleaseGfx();
+    // The local-to-world transform of this object, rebuilt when dirty.
+    virtual const matrix4& GetWorldMatrix();
+    // Moves the drawables (and, when recursive, those of the 2D objects below) into the graphics scene.
+    virtual void AttachToScene(const std::shared_ptr<IGfxScene2D>& scene, bool recursive);
+
+    virtual void SetDrawOrder(uint32_t number);
+    virtual float GetParentWorldRotation();
+    virtual vec2 GetParentWorldPosition();
+    virtual color GetParentColor();
+    virtual float GetParentRotation();
+    virtual vec2 GetParentPosition();
+    virtual vec2 GetParentScale();
+    virtual matrix4 GetParentWorldMatrix();
+    virtual void RefreshDrawOrder(bool changed);
+    virtual const vec2& GetPosition() const { return m_Position; }
+    virtual const vec2& GetPivot() const { return m_Pivot; }
+    virtual float GetRotation() const { return m_Rotation; }
+    virtual const vec2& GetScale() const { return m_Scale; }
+    virtual float GetHeight() const { return m_Height; }
+    virtual float GetWidth() const { return m_Width; }
+    virtual const color& GetColor() const { return m_Color; }
+    virtual uint32_t GetDrawOrder() const { return m_DrawOrder; }
+    virtual void SetPosition(const vec2& position);
+    virtual void SetPivot(const vec2& pivot);
+    virtual void SetRotation(float rotation);
+    virtual void SetScale(const vec2& scale);
+    virtual void SetHeight(float height);
+    virtual void SetWidth(float width);
+    virtual void SetColor(const color& value);
+    virtual void SetAlpha(float alpha);
+    virtual void SetForceColor(bool on);
+    virtual void SetPivotInCenter(bool on);
+    virtual vec2 GetWorldPosition();
+    virtual float GetWorldRotation();
+    virtual color GetEffectiveColor();
+    virtual void SetWorldPosition(const vec2& position);
+    virtual void SetWorldRotation(float rotation);
+    virtual void MoveBy(const vec2& offset);
+    virtual void RotateBy(float angle);
+    virtual void MovePivotBy(const vec2& offset);
+    virtual void Move(const vec2& worldOffset);
+    virtual void Rotate(float angle);
+    virtual void MovePivot(const vec2& worldOffset);
+    virtual vec2 WorldToLocal(const vec2& point, bool raw);
+    virtual vec2 WorldVectorToLocal(const vec2& vector);
+    virtual vec2 LocalToWorld(const vec2& point, bool raw);
+    virtual vec2 LocalVectorToWorld(const vec2& vector);
+    virtual vec2 WorldToParent(const vec2& point, bool raw);
+    virtual vec2 WorldVectorToParent(const vec2& vector);
+    virtual vec2 ParentToWorld(const vec2& point, bool raw);
+    virtual vec2 ParentVectorToWorld(const vec2& vector);
+    virtual void ResizeByHandle(const vec2& worldOffset, int handle);
+    // 10 inside, 12 outside.
+    virtual int ClassifyPoint(const vec2& point);
+    virtual void OnTransformChanged() {}
+    virtual void ApplyColorToGfx();
+    virtual void SetRenderLayer(int layer);
+    virtual void SetRenderLayerRecursive(int layer);
+    virtual bool Overlaps(const std::shared_ptr<CHierarchyObject2D>& other, bool allCorners);
+    virtual void GetLocalCorners(vec2 out[4]) const;
+    virtual void GetWorldCorners(vec2 out[4]);
+    virtual void RefreshParent2D();
+
+    std::shared_ptr<IGfxImage2D> CreateGfxImage();
+    std::shared_ptr<IGfxText2D> CreateGfxText();
+    std::shared_ptr<IGfxCustom2D> CreateGfxCustom();
+    std::shared_ptr<IGfxAnimatedCustom2D> CreateGfxAnimatedCustom();
+    std::shared_ptr<IGfxParticleEmitter2D> CreateGfxParticleEmitter();
+    std::shared_ptr<IGfxWideImage2D> CreateGfxWideImage();
+    int GetRenderLayer() const { return m_RenderLayer; }
+
+    void InvalidateTransform();
+    void InvalidatePosition();
+    void InvalidateRotation();
+    void InvalidateColor();
+
+    bool IsForceColor() const { return (GetObjectWord() & kForceColor) != 0; }
+    bool IsPivotInCenter() const { return (GetObjectWord() & kPivotInCenter) != 0; }
+    const std::vector<std::shared_ptr<IGfxObject2D>>& GetDrawables() const { return m_Drawables; }
+    std::shared_ptr<CHierarchyObject2D> GetParent2D() const { return m_Parent2D.lock(); }
+    std::shared_ptr<IGfxScene2D> GetGfxScene() const { return m_GfxScene.lock(); }
+
+    vec2 m_Position;
+    float m_Rotation = 0.0f;
+    vec2 m_Pivot;
+    vec2 m_Scale{1.0f, 1.0f};
+    float m_Width = 100.0f;
+    float m_Height = 100.0f;
+    color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+
+private:
+    // Steps of every drawable factory after the renderer made the drawable.
+    template <class T> std::shared_ptr<T> AdoptDrawable(const std::shared_ptr<T>& drawable);
+    void RebuildWorldMatrix();
+    void RebuildColor();
+    // The colour this object hands down to its 2D children.
+    color GetPassedDownColor();
+    bool IsHierarchyShuttingDown() const;
+    template <class F> void ForEach2DBelow(F&& call);
+
+    vec2 m_WorldPosition;
+    float m_WorldRotation = 0.0f;
+    color m_EffectiveColor{1.0f, 1.0f, 1.0f, 1.0f};
+    vec2 m_PrevPivot;
+    std::weak_ptr<CHierarchyObject2D> m_Parent2D;
+    matrix4 m_WorldMatrix;
+    bool m_TransformDirty = true;
+    bool m_WorldRotationDirty = true;
+    bool m_WorldPositionDirty = true;
+    bool m_ColorDirty = true;
+    std::vector<std::shared_ptr<IGfxObject2D>> m_Drawables;
+    uint32_t m_DrawOrder = 0;
+    int m_RenderLayer = 7;
+    std::weak_ptr<IGfxScene2D> m_GfxScene;
+};
+
+// Touches the class for registration (before InitializeReflection).
+void RegisterHierarchyObject2DClass();
+
+} // namespace Tovik

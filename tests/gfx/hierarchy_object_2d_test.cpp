@@ -1,0 +1,240 @@
+// 2D objects over the graphics layer: transforms and pivots, world caches, colour inheritance, size and
+// pivot handling, hit tests, drawables in their scene and the draw order of a frame in tree order.
+#include "gfx_test_support.h"
+
+#include "gfx/gfx_image_2d.h"
+#include "gfx/gfx_scene.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/hierarchy_services.h"
+#include "reflection/register_classes.h"
+#include "reflection/type_info.h"
+
+#include <cmath>
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+void InitClasses()
+{
+    static bool done = [] {
+        RegisterEngineClasses();
+        RegisterHierarchyClasses();
+        RegisterHierarchyObject2DClass();
+        return InitializeReflection();
+    }();
+    (void)done;
+}
+
+class Object2DFixture : public GfxFixture {
+protected:
+    void SetUp() override
+    {
+        GfxFixture::SetUp();
+        InitClasses();
+        SHierarchyServices& s = GetHierarchyServices();
+        s.hasRenderer = [] { return GetGfxRenderer() != nullptr; };
+        s.setDrawOrder = [](uint32_t n) { GetGfxRenderer()->SetDrawOrderCounter(int(n)); };
+        s.renderFrame = [this] {
+            renderer->RenderScene(nullptr, nullptr, scene);
+            renderer->Render();
+        };
+        h = CHierarchy::Create(false);
+        scene = renderer->CreateScene2D();
+    }
+    void TearDown() override
+    {
+        if (h)
+            h->Shutdown();
+        h.reset();
+        SHierarchyServices& s = GetHierarchyServices();
+        s.hasRenderer = nullptr;
+        s.setDrawOrder = nullptr;
+        s.renderFrame = nullptr;
+        GfxFixture::TearDown();
+    }
+    std::shared_ptr<CHierarchyObject2D> Make(const std::string& name,
+                                             const HierarchyObjectPtr& parent = nullptr)
+    {
+        return CastByClassDescriptor<CHierarchyObject2D>(
+            h->CreateObjectByClassName(name, "CHierarchyObject2D", parent ? parent : h->GetRoot()));
+    }
+    static void ExpectPoint(const vec2& p, float x, float y)
+    {
+        EXPECT_NEAR(p.x, x, 1e-3f);
+        EXPECT_NEAR(p.y, y, 1e-3f);
+    }
+
+    std::shared_ptr<CHierarchy> h;
+    std::shared_ptr<IGfxScene2D> scene;
+};
+} // namespace
+
+TEST_F(Object2DFixture, NewObjectHasIdentityCaches)
+{
+    auto o = Make("o");
+    ASSERT_NE(o, nullptr);
+    ExpectPoint(o->GetWorldPosition(), 0, 0);
+    EXPECT_EQ(o->GetWorldRotation(), 0.0f);
+    EXPECT_EQ(o->GetEffectiveColor(), (color{1, 1, 1, 1}));
+    EXPECT_TRUE(matrix4::Equals(o->GetWorldMatrix(), matrix4{}));
+}
+
+TEST_F(Object2DFixture, ChildSitsOnTheParentsPivotAndRotationTurnsClockwise)
+{
+    auto parent = Make("parent");
+    parent->SetPosition({10, 20});
+    parent->m_Pivot = {50, 50};
+    parent->InvalidateTransform();
+    auto child = Make("child", parent);
+    ExpectPoint(child->LocalToWorld({0, 0}, true), 10, 20);
+    ExpectPoint(child->GetWorldPosition(), 10, 20);
+
+    auto turned = Make("turned");
+    turned->SetRotation(float(M_PI / 2));
+    ExpectPoint(turned->LocalToWorld({100, 0}, true), 0, 100);
+    ExpectPoint(turned->WorldToLocal({0, 100}, true), 100, 0);
+}
+
+TEST_F(Object2DFixture, PivotChangeKeepsTheRectangleInPlace)
+{
+    auto o = Make("o");
+    o->PostLoad();
+    o->SetPivot({50, 50});
+    ExpectPoint(o->GetPosition(), 50, 50);
+    ExpectPoint(o->LocalToWorld({0, 0}, true), 0, 0);
+}
+
+TEST_F(Object2DFixture, PivotInCenterFollowsTheWidth)
+{
+    auto o = Make("o");
+    o->PostLoad();
+    o->SetPivotInCenter(true);
+    ExpectPoint(o->GetPivot(), 50, 50);
+    const vec2 left = o->LocalToWorld({0, 0}, true);
+    o->SetWidth(200);
+    ExpectPoint(o->GetPivot(), 100, 50);
+    ExpectPoint(o->GetPosition(), 100, 50);
+    ExpectPoint(o->LocalToWorld({0, 0}, true), left.x, left.y);
+}
+
+TEST_F(Object2DFixture, ColourReachesChildrenOnlyWithForceColor)
+{
+    auto parent = Make("parent");
+    parent->SetColor({1, 0, 0, 1});
+    auto child = Make("child", parent);
+    EXPECT_EQ(parent->GetEffectiveColor(), (color{1, 0, 0, 1}));
+    EXPECT_EQ(child->GetEffectiveColor(), (color{1, 1, 1, 1}));
+    parent->SetForceColor(true);
+    EXPECT_EQ(child->GetEffectiveColor(), (color{1, 0, 0, 1}));
+}
+
+TEST_F(Object2DFixture, ContainsPointExcludesTheEdgesAndOverlapsCountsLeftAndTopEdges)
+{
+    auto o = Make("o");
+    EXPECT_TRUE(o->ContainsPoint({50, 50}));
+    EXPECT_FALSE(o->ContainsPoint({0, 50}));
+    EXPECT_FALSE(o->ContainsPoint({100, 50}));
+    EXPECT_EQ(o->ClassifyPoint({50, 50}), 10);
+    EXPECT_EQ(o->ClassifyPoint({150, 50}), 12);
+    auto onLeftEdge = Make("a");
+    onLeftEdge->SetPosition({-10, 0});
+    onLeftEdge->m_Width = 10;
+    onLeftEdge->m_Height = 10;
+    // Its right corners lie on o's left edge: inside.
+    EXPECT_TRUE(o->Overlaps(onLeftEdge, false));
+    auto onRightEdge = Make("b");
+    onRightEdge->SetPosition({100, 0});
+    onRightEdge->m_Width = 10;
+    onRightEdge->m_Height = 10;
+    EXPECT_FALSE(o->Overlaps(onRightEdge, false));
+    EXPECT_FALSE(o->Overlaps(nullptr, false));
+}
+
+TEST_F(Object2DFixture, ResizeByHandle)
+{
+    auto o = Make("o");
+    o->ResizeByHandle({-10, 0}, 8);
+    EXPECT_EQ(o->GetWidth(), 100.0f);
+    o->ResizeByHandle({-10, 0}, 1);
+    EXPECT_EQ(o->GetWidth(), 110.0f);
+    ExpectPoint(o->GetPosition(), -10, 0);
+    o->ResizeByHandle({-500, 0}, 5);
+    EXPECT_EQ(o->GetWidth(), 0.0f);
+}
+
+TEST_F(Object2DFixture, DrawablesFollowTheObjectAndJoinItsScene)
+{
+    auto o = Make("o");
+    o->AttachToScene(scene, true);
+    o->SetPosition({30, 40});
+    auto image = o->CreateGfxImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetLayer(), 7u);
+    image->Load();
+    auto drawable = std::dynamic_pointer_cast<CGfxImage2D>(image);
+    const matrix4 world = drawable->GetWorldMatrix();
+    EXPECT_FLOAT_EQ(world(3, 0), 30.0f);
+    EXPECT_FLOAT_EQ(world(3, 1), 40.0f);
+    o->SetRenderLayer(3);
+    EXPECT_EQ(image->GetLayer(), 3u);
+    EXPECT_EQ(o->CreateGfxImage()->GetLayer(), 3u);
+    EXPECT_EQ(std::dynamic_pointer_cast<CGfxScene2D>(scene)->GetObjectCount(), 2u);
+    EXPECT_EQ(o->CreateGfxObject(7), nullptr);
+    EXPECT_NE(o->CreateGfxObject(1), nullptr);
+    EXPECT_EQ(o->GetDrawables().size(), 3u);
+}
+
+TEST_F(Object2DFixture, FrameDrawsInTreeOrderWithTransformsAndColours)
+{
+    auto root2D = Make("back");
+    root2D->AttachToScene(scene, true);
+    auto front = Make("front", root2D);
+    auto sibling = Make("sibling");
+    EXPECT_EQ(front->GetGfxScene(), scene);
+    sibling->AttachToScene(scene, true);
+    front->SetPosition({5, 6});
+    front->SetColor({0, 1, 0, 1});
+    h->CreateGraphics();
+    std::shared_ptr<IGfxImage2D> images[3] = {sibling->CreateGfxImage(), front->CreateGfxImage(),
+                                              root2D->CreateGfxImage()};
+    for (auto& image : images)
+        EXPECT_TRUE(image->IsLoaded());
+    h->Update(0.0f);
+    h->Render();
+    std::vector<RecordedCall> draws = Backend().Draws();
+    ASSERT_EQ(draws.size(), 3u);
+    // back, then its child front, then sibling: the depth-first order of the tree.
+    EXPECT_FLOAT_EQ(draws[0].world(3, 0), 0.0f);
+    EXPECT_FLOAT_EQ(draws[1].world(3, 0), 5.0f);
+    EXPECT_FLOAT_EQ(draws[1].world(3, 1), 6.0f);
+    EXPECT_EQ(draws[2].vertexBuffer, draws[0].vertexBuffer);
+    EXPECT_EQ(images[1]->GetColor(), (color{0, 1, 0, 1}));
+    EXPECT_LT(images[2]->GetOrder(), images[1]->GetOrder());
+    EXPECT_LT(images[1]->GetOrder(), images[0]->GetOrder());
+}
+
+TEST_F(Object2DFixture, HiddenObjectHidesItsDrawables)
+{
+    auto o = Make("o");
+    o->AttachToScene(scene, true);
+    auto image = o->CreateGfxImage();
+    image->Load();
+    o->Hide();
+    EXPECT_FALSE(image->IsVisible());
+    o->MakeVisible();
+    EXPECT_TRUE(image->IsVisible());
+}
+
+TEST_F(Object2DFixture, ReleaseGfxTakesTheDrawablesOutOfTheScene)
+{
+    auto o = Make("o");
+    o->AttachToScene(scene, true);
+    o->CreateGfxImage()->Load();
+    o->ReleaseGfx();
+    EXPECT_TRUE(o->GetDrawables().empty());
+    RenderList list;
+    std::dynamic_pointer_cast<CGfxScene2D>(scene)->CollectDrawables(list);
+    EXPECT_TRUE(list.items.empty());
+}
