@@ -2,6 +2,7 @@
 #include "reflection/register_classes.h"
 
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/rtti_class.h"
 
 namespace Tovik {
@@ -15,6 +16,7 @@ void RegisterEngineClasses()
 {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
+    RegisterHierarchyObject2DClass();
 }
 
 } // namespace Tovik
