@@ -124,9 +124,7 @@ struct TextWorld {
             return false;
         CGfxRenderer::SetBackendFactory(
             [](int) -> std::shared_ptr<IRenderer> { return std::make_shared<cNullRenderer>(); });
-        renderer = std::make_shared<CGfxRenderer>();
-        renderer->SetFileSystem(files);
-        if (!renderer->Init(renderer, nullptr, -1))
+        if (!StartRenderer())
             return false;
         std::set<uint32_t> ascii;
         for (uint32_t c = 32; c < 127; ++c)
@@ -156,10 +154,22 @@ struct TextWorld {
         return true;
     }
 
-    // A fresh font manager: the next frame rasterises every font again.
+    // A renderer of its own over the font files; its font manager starts empty.
+    bool StartRenderer()
+    {
+        if (renderer)
+            renderer->Shutdown();
+        renderer = std::make_shared<CGfxRenderer>();
+        renderer->SetFileSystem(files);
+        return renderer->Init(renderer, nullptr, -1);
+    }
+
+    // A fresh renderer and so a fresh font manager: the next frame rasterises every font again.
     void ResetFonts()
     {
         labels.clear();
+        fonts.reset();
+        StartRenderer();
         SGfxFontServices services;
         services.getFontDefinition = [this](const std::string& name, SFontDesc& out) {
             auto found = definitions.find(name);
@@ -174,8 +184,9 @@ struct TextWorld {
                     out.insert(desc.characters.begin(), desc.characters.end());
             return true;
         };
-        fonts = std::make_shared<CGfxFontManager>(services);
-        SetGfxFontManager(fonts);
+        fonts = renderer->GetFontManager();
+        if (fonts)
+            fonts->SetServices(services);
         static const char* kNames[] = {"Sans12", "Sans16", "Sans24", "Serif14", "Serif20"};
         for (int i = 0; i < kLabels; ++i) {
             auto label = std::make_shared<CGfxText2D>();

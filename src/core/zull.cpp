@@ -15,6 +15,7 @@
 #include "filesystem/load_info.h"
 #include "filesystem/locale_system.h"
 #include "gfx/gfx_renderer.h"
+#include "hierarchy/console.h"
 #include "platform/host.h"
 #include "platform/thread.h"
 #include "reflection/register_classes.h"
@@ -89,6 +90,8 @@ void ReleaseEngine()
     state.config.reset();
     state.fileSystem.reset();
     state.localeSystem.reset();
+    // The console's drawables go before the renderer that made them.
+    CConsole::ReleaseInstance();
     if (state.renderer)
         state.renderer->Shutdown();
     state.renderer.reset();
@@ -258,9 +261,17 @@ IZull* CreateEngine(const SEngineStartParams& params)
         std::string rendererType;
         const bool hasRendererType = state.config->GetString("RendererType", rendererType);
         std::shared_ptr<IGfxRenderer> renderer;
-        CreateGfxRenderer(renderer, params.host,
+        CreateGfxRenderer(renderer, params.host, engine,
                           GetRendererTypeCode(hasRendererType ? &rendererType : nullptr));
         state.renderer = std::dynamic_pointer_cast<CGfxRenderer>(renderer);
+
+        // The console draws through the renderer; without one it is not made. Its own result is not used:
+        // a console without drawables simply shows nothing.
+        if (state.renderer) {
+            std::shared_ptr<CConsole> console = CConsole::GetInstance();
+            console->SetServices({state.fileSystem, state.localeSystem, state.atlasManager});
+            console->Init(state.renderer);
+        }
         return engine;
     } catch (...) {
         ReleaseEngine();

@@ -21,8 +21,6 @@ namespace Tovik {
 
 namespace {
 
-std::weak_ptr<CGfxFontManager> g_fontManager;
-
 constexpr uint32_t kDescHeaderSize = 284;
 constexpr uint32_t kDescEntrySize = 40;
 constexpr uint32_t kDescNameSize = 256;
@@ -621,27 +619,6 @@ SGfxFontServices MakeFontServices(const std::shared_ptr<CFontRegistry>& registry
         return fonts && fonts->GetFontCharset(source, genSize, out);
     };
     return services;
-}
-
-void SetGfxFontManager(const std::shared_ptr<CGfxFontManager>& manager)
-{
-    g_fontManager = manager;
-}
-
-std::shared_ptr<CGfxFontManager> GetGfxFontManager()
-{
-    return g_fontManager.lock();
-}
-
-std::shared_ptr<CGfxFont> GetGfxFont(const std::string& name)
-{
-    std::shared_ptr<CGfxFontManager> manager = GetGfxFontManager();
-    return manager ? manager->Get(name) : nullptr;
-}
-
-std::shared_ptr<CGfxFont> AcquireGfxFont(const std::string& name)
-{
-    return AcquireAs(GetGfxFont(name));
 }
 
 } // namespace Tovik

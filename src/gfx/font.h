@@ -243,12 +243,4 @@ private:
     std::map<std::string, std::shared_ptr<CGfxFontInstance>> m_instances;
 };
 
-// The process-wide font manager that the graphics renderer owns (held weakly here).
-void SetGfxFontManager(const std::shared_ptr<CGfxFontManager>& manager);
-std::shared_ptr<CGfxFontManager> GetGfxFontManager();
-// The cached font of a name (owning reference); empty when there is none.
-std::shared_ptr<CGfxFont> GetGfxFont(const std::string& name);
-// A usage reference of the named font: its pages are made while it is held.
-std::shared_ptr<CGfxFont> AcquireGfxFont(const std::string& name);
-
 } // namespace Tovik

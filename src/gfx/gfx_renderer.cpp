@@ -1,6 +1,8 @@
 // CGfxRenderer: set-up, backend switching, full screen, resources, submissions and the frame.
 #include "gfx/gfx_renderer.h"
 
+#include "core/font_desc.h"
+#include "core/zull.h"
 #include "gfx/font.h"
 #include "gfx/gfx_buffers.h"
 #include "gfx/gfx_chart_2d.h"
@@ -11,6 +13,7 @@
 #include "gfx/gfx_matrix.h"
 #include "gfx/gfx_particle_emitter.h"
 #include "gfx/gfx_scene.h"
+#include "gfx/renderer_diagnostics.h"
 #include "gfx/text_drawable.h"
 #include "platform/host.h"
 #include "renderer/image_gfx_stream.h"
@@ -75,6 +78,33 @@ static std::shared_ptr<IRenderer> MakeBackend(int number)
     return factory ? factory(number) : CreateBackendRenderer(number);
 }
 
+// The font manager asks the renderer, which asks the engine core: definitions and characters come from
+// the engine's font registry, the editor mode from the engine, the side-file switch from the option word.
+// The renderer is held weakly, since the manager may outlive it in a caller's hands.
+static SGfxFontServices MakeRendererFontServices(const std::shared_ptr<CGfxRenderer>& renderer)
+{
+    std::weak_ptr<CGfxRenderer> weak = renderer;
+    auto engineOf = [weak]() -> IZull* {
+        std::shared_ptr<CGfxRenderer> locked = weak.lock();
+        return locked ? locked->GetEngine() : nullptr;
+    };
+    SGfxFontServices services;
+    services.getFontDefinition = [weak](const std::string& name, SFontDesc& out) {
+        std::shared_ptr<CGfxRenderer> locked = weak.lock();
+        return locked && locked->GetFontDefinition(name, out);
+    };
+    services.getFontCharacters = [engineOf](const std::string& source, int genSize, std::set<uint32_t>& out) {
+        IZull* engine = engineOf();
+        return engine && engine->GetFontCharset(source, genSize, out);
+    };
+    services.isEditorMode = [engineOf] {
+        IZull* engine = engineOf();
+        return engine && engine->IsEditorMode();
+    };
+    services.isOptionSet = [](uint32_t bits) { return CGfxRenderer::IsOptionSet(bits); };
+    return services;
+}
+
 uint32_t& GfxDebugFlags()
 {
     static uint32_t flags = 0;
@@ -102,10 +132,10 @@ std::shared_ptr<IRenderer> GetLowLevelRenderer()
     return GetBackendRenderer();
 }
 
-void CreateGfxRenderer(std::shared_ptr<IGfxRenderer>& out, IHost* host, int type)
+void CreateGfxRenderer(std::shared_ptr<IGfxRenderer>& out, IHost* host, IZull* engine, int type)
 {
     auto renderer = std::make_shared<CGfxRenderer>();
-    if (renderer->Init(renderer, host, type))
+    if (renderer->Init(renderer, host, engine, type))
         out = renderer;
     else
         out.reset();
@@ -132,7 +162,7 @@ int CGfxRenderer::MapRendererType(int type)
     }
 }
 
-CGfxRenderer::CGfxRenderer() = default;
+CGfxRenderer::CGfxRenderer() : m_diagnostics(std::make_unique<CGfxRendererDiagnostics>(*this)) {}
 
 CGfxRenderer::~CGfxRenderer()
 {
@@ -141,17 +171,17 @@ CGfxRenderer::~CGfxRenderer()
         RendererRef().reset();
 }
 
-bool CGfxRenderer::Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, int type)
+bool CGfxRenderer::Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, IZull* engine, int type)
 {
     RendererRef() = self;
     SetGfxShuttingDown(false);
     m_host = host;
+    m_engine = engine;
     m_rendererType = m_requestedType = type;
     m_fileSystem = std::make_shared<CGfxFileSystem>();
     SetGfxFileSystem(m_fileSystem);
     m_imageManager = std::make_shared<CGfxImageManager>();
-    m_fontManager = std::make_shared<CGfxFontManager>();
-    SetGfxFontManager(m_fontManager);
+    m_fontManager = std::make_shared<CGfxFontManager>(MakeRendererFontServices(self));
     m_vertexBuffers = std::make_shared<CGfxVertexBufferManager>();
     m_indexBuffers = std::make_shared<CGfxIndexBufferManager>();
     SetVertexBufferManager(m_vertexBuffers);
@@ -171,6 +201,7 @@ bool CGfxRenderer::Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, 
     m_overlayScene = std::make_shared<CGfxScene2D>();
     m_overlayScene->SetFloorFlag(false);
     m_previousFrame = CounterNow();
+    m_diagnostics->CreateFpsChart();
     return true;
 }
 
@@ -347,11 +378,51 @@ std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)
     return FindImage(name);
 }
 
-std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name)
+std::shared_ptr<CGfxFont> CGfxRenderer::FindFont(const std::string& name)
 {
     if (!m_fontManager)
         return {};
     return m_fontManager->Get(name);
+}
+
+std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name)
+{
+    return FindFont(name);
+}
+
+std::shared_ptr<CGfxFont> CGfxRenderer::GetFontInstance(const std::string& name)
+{
+    return AcquireAs(FindFont(name));
+}
+
+bool CGfxRenderer::GetFontDefinition(const std::string& name, SFontDesc& out)
+{
+    return m_engine && m_engine->GetFontDesc(name, out);
+}
+
+uint32_t& CGfxRenderer::Options()
+{
+    static uint32_t options = 0;
+    return options;
+}
+
+bool CGfxRenderer::IsOptionSet(uint32_t bits)
+{
+    return (Options() & bits) != 0;
+}
+
+std::shared_ptr<IFileSystem> CGfxRenderer::GetFileSystem()
+{
+    if (m_engineFiles || !m_engine)
+        return m_engineFiles;
+    return m_engine->GetFileSystem();
+}
+
+std::shared_ptr<IZullAtlasManager> CGfxRenderer::GetAtlasManager()
+{
+    if (m_atlas || !m_engine)
+        return m_atlas;
+    return m_engine->GetAtlasManager();
 }
 
 bool CGfxRenderer::ReloadFonts()
@@ -502,6 +573,36 @@ std::shared_ptr<IGfxRenderWindow> CGfxRenderer::GetMainWindow()
     return m_mainWindow;
 }
 
+void CGfxRenderer::DrawDebugTextCentered(const vec2& centre, const std::string& text, const color& colour)
+{
+    m_diagnostics->DrawDebugTextCentered(centre, text, colour);
+}
+
+void CGfxRenderer::DrawDebugText(const std::string& text, const color& colour)
+{
+    m_diagnostics->DrawDebugText(text, colour);
+}
+
+void CGfxRenderer::DrawDebugTextAt(const std::string& text, const color& colour, uint16_t x, uint16_t y)
+{
+    m_diagnostics->DrawDebugTextAt(text, colour, x, y);
+}
+
+void CGfxRenderer::DrawDebugLine(const vec2& from, const vec2& to, const color& colour)
+{
+    m_diagnostics->DrawDebugLine(from, to, colour);
+}
+
+bool CGfxRenderer::ClearDebugLines()
+{
+    return m_diagnostics->ClearDebugLines();
+}
+
+bool CGfxRenderer::ExecuteConsoleCommand(const std::string& command)
+{
+    return m_diagnostics->ExecuteConsoleCommand(command);
+}
+
 bool CGfxRenderer::EnumerateDisplayModes(std::vector<DisplayMode>& modes)
 {
     return m_backend ? m_backend->EnumerateDisplayModes(modes) : false;
@@ -530,6 +631,8 @@ bool CGfxRenderer::FindDisplayMode(uint32_t maxWidth, uint32_t maxHeight, uint16
 void CGfxRenderer::ReleaseDeviceResources()
 {
     CGfxObject::ReleaseAllDeviceData();
+    // The debug texts, lines, legend and FPS chart go with the placeholder; they are made again later.
+    m_diagnostics->ReleaseDeviceResources();
     m_noTexture.reset();
     CGfxRenderTarget::ReleaseAllDeviceData();
     if (m_indexBuffers)
@@ -569,6 +672,7 @@ bool CGfxRenderer::SwitchBackend(int backendNumber)
         m_indexBuffers->RecreateBuffers();
     CGfxRenderTarget::RecreateAllDeviceData();
     CGfxObject::RecreateAllDeviceData();
+    m_diagnostics->CreateFpsChart();
     CGfxObject::ReloadAllDeviceData();
     if (wasFullScreen)
         SetFullScreen(true);
@@ -700,6 +804,7 @@ bool CGfxRenderer::Shutdown()
     SetGfxShuttingDown(true);
     DropFullScreenObjects();
     m_noTexture.reset();
+    m_diagnostics->ReleaseFpsChart();
     m_fontManager.reset();
     m_imageManager.reset();
     m_fileSystem.reset();
@@ -709,6 +814,8 @@ bool CGfxRenderer::Shutdown()
         m_backend->Shutdown();
         m_backend.reset();
     }
+    // The engine core goes right after this; nothing may reach it through the renderer any more.
+    m_engine = nullptr;
     RendererRef().reset();
     return true;
 }
@@ -803,6 +910,7 @@ bool CGfxRenderer::Render()
 {
     if (!m_renderingEnabled)
         return true;
+    m_diagnostics->UpdateFpsCounter(m_frameTimes, m_frameTimeIndex);
     if (!m_backend) {
         FinishFrame();
         return false;
@@ -840,6 +948,7 @@ bool CGfxRenderer::Render()
             centred ? TranslationMatrix(float(W - w) * 0.5f, float(H - h) * 0.5f, 0.0f) : matrix4{});
         ShowCursorOverlay(w, h);
     }
+    m_diagnostics->RunOverlaySteps();
     PrepareFrame();
     const std::vector<std::weak_ptr<CGfxRenderTarget>> targets = m_submittedTargets;
     for (const std::weak_ptr<CGfxRenderTarget>& weak : targets)

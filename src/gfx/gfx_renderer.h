@@ -15,11 +15,15 @@
 namespace Tovik {
 
 class IHost;
+class IZull;
 class IFileSystem;
 class IZullAtlasManager;
 class IGfxImage;
 class IGfxFont;
+class CGfxFont;
 class CGfxFontManager;
+class CGfxRendererDiagnostics;
+struct SFontDesc;
 class IGfxText2D;
 class CGfxImage;
 class CGfxImageManager;
@@ -94,6 +98,7 @@ public:
     virtual bool GetDisplaySize(int& width, int& height) = 0;
     virtual void SetReservedValue(int value) = 0;
     virtual bool Shutdown() = 0;
+    virtual bool ExecuteConsoleCommand(const std::string& command) = 0;
     virtual bool RenderScene(const std::shared_ptr<IGfxRenderTarget>& target,
                              const std::shared_ptr<IGfxViewport>& viewport,
                              const std::shared_ptr<IGfxScene>& scene) = 0;
@@ -102,6 +107,11 @@ public:
                               const std::vector<std::shared_ptr<IGfxScene>>& scenes) = 0;
     virtual std::shared_ptr<IGfxScene2D> GetOverlayScene() = 0;
     virtual std::shared_ptr<IGfxRenderWindow> GetMainWindow() = 0;
+    // Debug texts and lines shown in the overlay for one frame.
+    virtual void DrawDebugTextCentered(const vec2& centre, const std::string& text, const color& colour) = 0;
+    virtual void DrawDebugText(const std::string& text, const color& colour) = 0;
+    virtual void DrawDebugLine(const vec2& from, const vec2& to, const color& colour) = 0;
+    virtual bool ClearDebugLines() = 0;
     virtual bool EnumerateDisplayModes(std::vector<DisplayMode>& modes) = 0;
     virtual bool FindDisplayMode(uint32_t maxWidth, uint32_t maxHeight, uint16_t adapter, int& width,
                                  int& height) = 0;
@@ -132,8 +142,13 @@ public:
     CGfxRenderer();
     ~CGfxRenderer() override;
 
-    // Set-up, run once by CreateGfxRenderer.
-    bool Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, int type);
+    // Set-up, run once by CreateGfxRenderer. The engine core (which may be null) answers the font
+    // definitions and the other engine services.
+    bool Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, IZull* engine, int type);
+    bool Init(const std::shared_ptr<CGfxRenderer>& self, IHost* host, int type)
+    {
+        return Init(self, host, nullptr, type);
+    }
 
     std::shared_ptr<IGfxViewport> CreateViewport() override;
     std::shared_ptr<IGfxScene2D> CreateScene2D() override;
@@ -171,6 +186,7 @@ public:
     bool GetDisplaySize(int& width, int& height) override;
     void SetReservedValue(int value) override { m_reservedValue = value; }
     bool Shutdown() override;
+    bool ExecuteConsoleCommand(const std::string& command) override;
     bool RenderScene(const std::shared_ptr<IGfxRenderTarget>& target,
                      const std::shared_ptr<IGfxViewport>& viewport,
                      const std::shared_ptr<IGfxScene>& scene) override;
@@ -179,6 +195,10 @@ public:
                       const std::vector<std::shared_ptr<IGfxScene>>& scenes) override;
     std::shared_ptr<IGfxScene2D> GetOverlayScene() override;
     std::shared_ptr<IGfxRenderWindow> GetMainWindow() override;
+    void DrawDebugTextCentered(const vec2& centre, const std::string& text, const color& colour) override;
+    void DrawDebugText(const std::string& text, const color& colour) override;
+    void DrawDebugLine(const vec2& from, const vec2& to, const color& colour) override;
+    bool ClearDebugLines() override;
     bool EnumerateDisplayModes(std::vector<DisplayMode>& modes) override;
     bool FindDisplayMode(uint32_t maxWidth, uint32_t maxHeight, uint16_t adapter, int& width,
                          int& height) override;
@@ -210,18 +230,33 @@ public:
     // The 32 x 32 placeholder texture, built on first use when a backend exists.
     std::shared_ptr<ITexture> GetNoTexture();
     std::shared_ptr<ITexture> GetDefaultTexture() { return GetNoTexture(); }
+    void DrawDebugTextAt(const std::string& text, const color& colour, uint16_t x, uint16_t y);
     // The image's usage reference (loaded while held); empty for an empty name.
     std::shared_ptr<CGfxImage> GetImageInstance(const std::string& name);
     std::shared_ptr<CGfxImage> AcquireImage(const std::string& name) { return GetImageInstance(name); }
     std::shared_ptr<CGfxImage> FindImage(const std::string& name);
+    // The font's usage reference (its glyph pages exist while held); empty when the name gives no font.
+    std::shared_ptr<CGfxFont> GetFontInstance(const std::string& name);
+    std::shared_ptr<CGfxFont> AcquireFont(const std::string& name) { return GetFontInstance(name); }
+    // The cached font of a name (owning reference), made on first request; empty when there is none.
+    std::shared_ptr<CGfxFont> FindFont(const std::string& name);
+    // The engine's font definition of a name; false without an engine or definition.
+    bool GetFontDefinition(const std::string& name, SFontDesc& out);
+    // True when any of the bits is set in the process-wide option word (0x8000 turns the font side files
+    // off).
+    static bool IsOptionSet(uint32_t bits);
+    static uint32_t& Options();
     void RenderTarget(const std::shared_ptr<CGfxRenderTarget>& target);
     bool SwitchBackend(int backendNumber);
 
-    // Services of the engine core, handed in by its owner.
+    // Services of the engine core: the engine's file system and atlas manager. A file system or atlas
+    // manager set here is used in place of the engine's (a renderer without an engine has only these).
     void SetFileSystem(const std::shared_ptr<IFileSystem>& fileSystem) { m_engineFiles = fileSystem; }
-    std::shared_ptr<IFileSystem> GetFileSystem() { return m_engineFiles; }
+    std::shared_ptr<IFileSystem> GetFileSystem();
     void SetAtlasManager(const std::shared_ptr<IZullAtlasManager>& atlas) { m_atlas = atlas; }
-    std::shared_ptr<IZullAtlasManager> GetAtlasManager() { return m_atlas; }
+    std::shared_ptr<IZullAtlasManager> GetAtlasManager();
+    IZull* GetEngine() const { return m_engine; }
+    CGfxRendererDiagnostics& GetDiagnostics() { return *m_diagnostics; }
 
     const std::shared_ptr<IRenderer>& GetBackend() const { return m_backend; }
     const std::shared_ptr<CGfxImageManager>& GetImageManager() const { return m_imageManager; }
@@ -253,6 +288,7 @@ private:
     void FinishFrame();
 
     IHost* m_host = nullptr;
+    IZull* m_engine = nullptr;
     int m_rendererType = -1;
     int m_requestedType = -1;
     std::shared_ptr<IRenderer> m_backend;
@@ -293,11 +329,17 @@ private:
     int64_t m_previousFrame = 0;
     std::shared_ptr<IFileSystem> m_engineFiles;
     std::shared_ptr<IZullAtlasManager> m_atlas;
+    // Declared last, so its drawables go before the overlay scene they sit in.
+    std::unique_ptr<CGfxRendererDiagnostics> m_diagnostics;
 };
 
 // Makes the renderer with the configured renderer type; empty when neither that backend nor the null
 // backend initialises.
-void CreateGfxRenderer(std::shared_ptr<IGfxRenderer>& out, IHost* host, int type);
+void CreateGfxRenderer(std::shared_ptr<IGfxRenderer>& out, IHost* host, IZull* engine, int type);
+inline void CreateGfxRenderer(std::shared_ptr<IGfxRenderer>& out, IHost* host, int type)
+{
+    CreateGfxRenderer(out, host, nullptr, type);
+}
 std::shared_ptr<IGfxRenderer> GetGfxRenderer();
 std::shared_ptr<CGfxRenderer> GetGfxRendererInstance();
 // The backend of the graphics renderer, or empty.

@@ -120,7 +120,9 @@ DebugTextSlot* CGfxRendererDiagnostics::NextSlot()
     if (!overlay)
         return nullptr;
     if (m_count == m_pool.size()) {
-        auto text = std::make_shared<CGfxText2D>();
+        std::shared_ptr<IGfxText2D> text = m_renderer.CreateText2D();
+        if (!text)
+            return nullptr;
         DebugTextSlot slot;
         slot.text = text;
         m_pool.push_back(slot);
@@ -350,6 +352,14 @@ void CGfxRendererDiagnostics::ReleaseDeviceResources()
     m_lines.clear();
     m_lineDrawable.reset();
     m_legend.reset();
+    m_chart.reset();
+}
+
+void CGfxRendererDiagnostics::ReleaseFpsChart()
+{
+    std::shared_ptr<IGfxScene2D> overlay = m_renderer.GetOverlayScene();
+    if (overlay && m_chart)
+        overlay->RemoveObject(m_chart);
     m_chart.reset();
 }
 

@@ -66,6 +66,8 @@ public:
     void CreateOverdrawLegend();
     // Before a backend switch: drops every diagnostic drawable and the pending texts and lines.
     void ReleaseDeviceResources();
+    // At shutdown: takes the FPS chart out of the overlay scene and drops it.
+    void ReleaseFpsChart();
 
     const std::vector<DebugTextSlot>& GetTextPool() const { return m_pool; }
     uint32_t GetTextCount() const { return m_count; }

@@ -37,6 +37,15 @@ bool SameColor(const color& a, const color& b)
 
 } // namespace
 
+namespace {
+// A usage reference of the named font from the graphics renderer; empty without one.
+std::shared_ptr<CGfxFont> AcquireRendererFont(const std::string& name)
+{
+    std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
+    return renderer ? renderer->AcquireFont(name) : nullptr;
+}
+} // namespace
+
 CGfxText2D::~CGfxText2D()
 {
     ReleaseIndices(m_indices);
@@ -47,7 +56,8 @@ std::shared_ptr<CGfxFont> CGfxText2D::FontForMetrics()
 {
     if (m_font)
         return m_font;
-    return GetGfxRendererInstance() ? GetGfxFont(m_fontName) : nullptr;
+    std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
+    return renderer ? renderer->FindFont(m_fontName) : nullptr;
 }
 
 std::shared_ptr<IGfxFont> CGfxText2D::GetFont()
@@ -83,7 +93,7 @@ bool CGfxText2D::SetFont(const std::string& name)
         return true;
     m_fontName = name;
     if (IsLoaded())
-        m_font = GetGfxRendererInstance() ? AcquireGfxFont(m_fontName) : nullptr;
+        m_font = AcquireRendererFont(m_fontName);
     m_layoutDirty = true;
     MarkDirty(m_vertices);
     MarkDirty(m_indices);
@@ -162,7 +172,7 @@ int CGfxText2D::GetFontLineHeight()
 bool CGfxText2D::OnLoad()
 {
     if (!m_font)
-        m_font = GetGfxRendererInstance() ? AcquireGfxFont(m_fontName) : nullptr;
+        m_font = AcquireRendererFont(m_fontName);
     MarkDirty(m_vertices);
     MarkDirty(m_indices);
     return true;

@@ -75,21 +75,26 @@ bool CConsole::Init(const std::shared_ptr<IGfxRenderer>& renderer)
     m_background = makeImage("_blacktex.png", {1.0f, 1.0f, 1.0f, 0.5f}, 384.0f, 65000, 0.0f);
     m_promptBackground = makeImage("_whitetex.png", {1.0f, 1.0f, 1.0f, 0.2f}, 14.0f, 65001, 370.0f);
 
-    m_prompt = std::make_shared<CGfxText2D>();
-    m_prompt->SetOrder(65002);
-    m_prompt->Load();
-    m_prompt->SetText("root > ");
-    m_prompt->SetMatrix(TranslationMatrix(0.0f, 370.0f, 0.0f));
-    m_prompt->SetVisible(false);
+    m_prompt = renderer->CreateText2D();
+    if (m_prompt) {
+        m_prompt->SetOrder(65002);
+        m_prompt->Load();
+        m_prompt->SetText("root > ");
+        m_prompt->SetMatrix(TranslationMatrix(0.0f, 370.0f, 0.0f));
+        m_prompt->SetVisible(false);
+    }
 
     if (m_background)
         overlay->AddObject(m_background);
     if (m_promptBackground)
         overlay->AddObject(m_promptBackground);
-    overlay->AddObject(m_prompt);
+    if (m_prompt)
+        overlay->AddObject(m_prompt);
 
     for (size_t i = 0; i < kShownLines; ++i) {
-        auto line = std::make_shared<CGfxText2D>();
+        std::shared_ptr<IGfxText2D> line = renderer->CreateText2D();
+        if (!line)
+            continue;
         line->SetOrder(65002);
         line->Load();
         line->SetColor({0.8f, 0.8f, 0.8f, 1.0f});

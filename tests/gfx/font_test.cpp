@@ -198,7 +198,7 @@ TEST_F(FontFixture, PagesExistWhileAFontIsInUseAndAreShared)
     PutFont("sans.ttf");
     Define("A", "sans.ttf", 20, 20, Ascii());
     Define("B", "sans.ttf", 24, 20, Ascii());
-    std::shared_ptr<CGfxFont> a = AcquireGfxFont("A");
+    std::shared_ptr<CGfxFont> a = renderer->AcquireFont("A");
     ASSERT_NE(a, nullptr);
     const std::shared_ptr<CGfxFontInstance> instance = a->GetInstance();
     ASSERT_GE(instance->GetPageCount(), 1);
@@ -211,7 +211,7 @@ TEST_F(FontFixture, PagesExistWhileAFontIsInUseAndAreShared)
     EXPECT_EQ(a->GetPageTexture(-1), renderer->GetDefaultTexture());
 
     const size_t made = Pixels().pixelsOf.size();
-    std::shared_ptr<CGfxFont> b = AcquireGfxFont("B");
+    std::shared_ptr<CGfxFont> b = renderer->AcquireFont("B");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->GetInstance(), instance);
     EXPECT_EQ(Pixels().pixelsOf.size(), made) << "the second font reuses the pages";
@@ -224,7 +224,7 @@ TEST_F(FontFixture, PagesExistWhileAFontIsInUseAndAreShared)
     EXPECT_EQ(instance->pages[0].texture, nullptr);
     EXPECT_FALSE(instance->ArePagesInUse());
     // Used again: the pages are made again.
-    std::shared_ptr<CGfxFont> again = AcquireGfxFont("a");
+    std::shared_ptr<CGfxFont> again = renderer->AcquireFont("a");
     ASSERT_NE(again, nullptr);
     EXPECT_NE(instance->pages[0].texture, nullptr);
 }
@@ -235,7 +235,7 @@ TEST_F(FontFixture, SmallSizesRasteriseMonochrome)
     Define("Tiny", "mono.ttf", 7, 7, "ABCabc123");
     Define("Normal", "mono.ttf", 12, 12, "ABCabc123");
     auto coverage = [&](const std::string& name) {
-        std::shared_ptr<CGfxFont> font = AcquireGfxFont(name);
+        std::shared_ptr<CGfxFont> font = renderer->AcquireFont(name);
         std::set<uint32_t> alphas;
         if (!font)
             return alphas;
@@ -255,7 +255,7 @@ TEST_F(FontFixture, PixelsOfAGlyphLieInsideItsRectangle)
 {
     PutFont("sans.ttf");
     Define("F", "sans.ttf", 40, 40, "IO.");
-    std::shared_ptr<CGfxFont> font = AcquireGfxFont("F");
+    std::shared_ptr<CGfxFont> font = renderer->AcquireFont("F");
     ASSERT_NE(font, nullptr);
     const CGfxFontInstance& instance = *font->GetInstance();
     ASSERT_EQ(instance.GetPageCount(), 1);
@@ -378,7 +378,7 @@ TEST_F(FontFixture, ChangedDefinitionRebuildsTheFont)
 {
     PutFont("sans.ttf");
     Define("F", "sans.ttf", 12, 12, Ascii());
-    std::shared_ptr<CGfxFont> font = AcquireGfxFont("F");
+    std::shared_ptr<CGfxFont> font = renderer->AcquireFont("F");
     ASSERT_NE(font, nullptr);
     const std::shared_ptr<CGfxFontInstance> before = font->GetInstance();
     EXPECT_FALSE(font->NeedsRebuild());
@@ -443,7 +443,7 @@ TEST_F(FontFixture, ReadsAPreRenderedFont)
                                                  {'a', SideGlyph(20, 5, 5, 5, 6)}}));
     SFontDesc& desc = Define("Side", "side.ttf", 20, 10, "ab");
     desc.dynamic = false;
-    std::shared_ptr<CGfxFont> font = AcquireGfxFont("Side");
+    std::shared_ptr<CGfxFont> font = renderer->AcquireFont("Side");
     ASSERT_NE(font, nullptr);
     const CGfxFontInstance& instance = *font->GetInstance();
     EXPECT_TRUE(instance.fromSideFile);
@@ -537,7 +537,7 @@ TEST_F(FontFixture, SideFilePageWithoutTextureUsesTheDefault)
                MakeDescFile("gone.png", 10, 9, -3, 12, {{'a', SideGlyph(0, 6, 6, 6, 7)}}));
     SFontDesc& desc = Define("F", "nopage.ttf", 10, 10, "a");
     desc.dynamic = false;
-    std::shared_ptr<CGfxFont> font = AcquireGfxFont("F");
+    std::shared_ptr<CGfxFont> font = renderer->AcquireFont("F");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->GetPageTexture(0), renderer->GetDefaultTexture());
 }

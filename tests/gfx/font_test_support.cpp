@@ -98,8 +98,8 @@ void FontFixture::SetUp()
     };
     services.isEditorMode = [this] { return editorMode; };
     services.isOptionSet = [this](uint32_t bits) { return (options & bits) != 0; };
-    fonts = std::make_shared<CGfxFontManager>(services);
-    SetGfxFontManager(fonts);
+    fonts = renderer->GetFontManager();
+    fonts->SetServices(services);
 }
 
 void FontFixture::TearDown()

@@ -4,6 +4,7 @@
 
 #include "gfx/gfx_custom_2d.h"
 #include "gfx/gfx_matrix.h"
+#include "gfx/gfx_scene.h"
 #include "gfx/renderer_diagnostics.h"
 #include "gfx/text_drawable.h"
 #include "renderer/renderer.h"
@@ -264,4 +265,60 @@ TEST_F(DiagnosticsFixture, ReleasingDropsEveryDrawable)
     EXPECT_TRUE(diagnostics->GetLines().empty());
     diagnostics->CreateFpsChart();
     EXPECT_NE(diagnostics->GetFpsChart(), nullptr);
+}
+
+// The renderer's own diagnostics, driven by its frame.
+TEST_F(DiagnosticsFixture, TheFrameRunsTheFpsCounterAndTheOverlaySteps)
+{
+    CGfxRendererDiagnostics& own = renderer->GetDiagnostics();
+    std::shared_ptr<IGfxCustom2D> chart = own.GetFpsChart();
+    ASSERT_NE(chart, nullptr) << "the chart is made at set-up";
+
+    GfxDebugFlags() = GFX_DEBUG_STATS | GFX_DEBUG_FPS_CHART;
+    ASSERT_TRUE(renderer->Render());
+    EXPECT_TRUE(chart->IsVisible());
+    EXPECT_EQ(Mesh(chart).GetPositions().size(), 204u);
+    // The statistics are written after the layout, from the first slot on.
+    ASSERT_FALSE(own.GetTextPool().empty());
+    EXPECT_EQ(own.GetTextPool()[0].text->GetText(), "Renderer : ");
+
+    // Without the statistics a text placed before the frame is laid out at the left edge.
+    GfxDebugFlags() = 0;
+    renderer->DrawDebugText("first", {1, 1, 1, 1});
+    ASSERT_TRUE(renderer->Render());
+    EXPECT_FALSE(chart->IsVisible());
+    // The statistics of the last frame counted toward this one, so the text took the slot after them.
+    ASSERT_EQ(own.GetTextPool().size(), 20u);
+    const std::shared_ptr<IGfxText2D>& first = own.GetTextPool()[19].text;
+    EXPECT_EQ(first->GetText(), "first");
+    EXPECT_FLOAT_EQ(first->GetMatrix()(3, 0), 10.0f);
+    EXPECT_FLOAT_EQ(first->GetMatrix()(3, 1), 10.0f);
+    EXPECT_TRUE(first->IsVisible());
+
+    // Lines and console words reach the same diagnostics.
+    renderer->DrawDebugLine({0, 0}, {5, 5}, {1, 0, 0, 1});
+    EXPECT_EQ(own.GetLines().size(), 1u);
+    EXPECT_TRUE(renderer->ClearDebugLines());
+    EXPECT_TRUE(own.GetLines().empty());
+    EXPECT_FALSE(renderer->ExecuteConsoleCommand("fpschart"));
+    EXPECT_EQ(GfxDebugFlags(), uint32_t(GFX_DEBUG_FPS_CHART));
+
+    // A backend switch drops the chart and makes a new one in the overlay.
+    const size_t overlayObjects =
+        std::dynamic_pointer_cast<CGfxScene2D>(renderer->GetOverlayScene())->GetObjectCount();
+    std::weak_ptr<IGfxCustom2D> old = chart;
+    chart.reset();
+    EXPECT_TRUE(renderer->ExecuteConsoleCommand("switch dx9"));
+    EXPECT_TRUE(old.expired());
+    ASSERT_NE(own.GetFpsChart(), nullptr);
+    EXPECT_TRUE(own.GetTextPool().empty());
+    EXPECT_LT(std::dynamic_pointer_cast<CGfxScene2D>(renderer->GetOverlayScene())->GetObjectCount(),
+              overlayObjects);
+    GfxDebugFlags() = GFX_DEBUG_STATS | GFX_DEBUG_FPS_CHART;
+    ASSERT_TRUE(renderer->Render());
+    EXPECT_TRUE(own.GetFpsChart()->IsVisible());
+
+    std::weak_ptr<IGfxCustom2D> last = own.GetFpsChart();
+    renderer->Shutdown();
+    EXPECT_TRUE(last.expired()) << "shutdown drops the chart";
 }

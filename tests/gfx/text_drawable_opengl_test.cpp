@@ -98,8 +98,8 @@ protected:
             out = definition.characters;
             return true;
         };
-        fonts = std::make_shared<CGfxFontManager>(services);
-        SetGfxFontManager(fonts);
+        fonts = renderer->GetFontManager();
+        fonts->SetServices(services);
         scene = renderer->CreateScene2D();
     }
     void TearDown() override

@@ -134,7 +134,7 @@ TEST_F(TextFixture, ShadowQuadsComeFirst)
 
 TEST_F(TextFixture, CharactersAreBatchedByPageAndDrawnPageByPage)
 {
-    std::shared_ptr<CGfxFont> font = AcquireGfxFont("Default");
+    std::shared_ptr<CGfxFont> font = renderer->AcquireFont("Default");
     ASSERT_NE(font, nullptr);
     CGfxFontInstance& instance = *font->GetInstance();
     instance.pages.resize(3, instance.pages[0]);
