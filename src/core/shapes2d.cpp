@@ -1,11 +1,17 @@
 // The 2D helper base and the bounding rectangle.
 #include "core/shapes2d.h"
 
-#include "core/shapes2d_gfx.h"
-
-#include <utility>
+#include "gfx/gfx_custom_2d.h"
+#include "gfx/gfx_renderer.h"
+#include "gfx/gfx_scene.h"
 
 namespace Tovik {
+
+namespace {
+// Primitive kinds of a custom drawable's building pass.
+constexpr int kTriangleList = 1;
+constexpr int kLineList = 2;
+} // namespace
 
 void CHelper2D::SetLayer(int32_t) {}
 
@@ -28,10 +34,11 @@ CBoundingRectangle2D::CBoundingRectangle2D(const std::shared_ptr<IGfxRenderer>& 
         m_hasDrawables = false;
         return;
     }
-    m_outline->Create();
-    m_outline->SetDrawOrder(kOutlineOrder);
-    m_fill->Create();
-    m_fill->SetDrawOrder(kFillOrder);
+    // Loading acquires the drawables' resources; they draw only while loaded.
+    m_outline->Load();
+    m_outline->SetOrder(uint32_t(kOutlineOrder));
+    m_fill->Load();
+    m_fill->SetOrder(uint32_t(kFillOrder));
     m_fill->SetBlendMode(1);
     SetVisible(false);
 }
@@ -71,28 +78,26 @@ void CBoundingRectangle2D::SetSize(float width, float height)
     Redraw();
 }
 
-void CBoundingRectangle2D::SetParent(const std::shared_ptr<IGfxObject>& parent)
+void CBoundingRectangle2D::SetParent(const std::shared_ptr<CHierarchyObject>& parent)
 {
     m_parent = parent;
-    if (m_hasDrawables) {
-        m_outline->SetParent(parent);
-        m_fill->SetParent(parent);
-    }
+    AttachTo(parent);
 }
 
-void CBoundingRectangle2D::AttachTo(const std::shared_ptr<IGfxObject>& parent)
+void CBoundingRectangle2D::AttachTo(const std::shared_ptr<CHierarchyObject>& parent)
 {
     if (m_hasDrawables) {
-        m_outline->SetParent(parent);
-        m_fill->SetParent(parent);
+        m_outline->SetOwner(parent);
+        m_fill->SetOwner(parent);
     }
 }
 
 void CBoundingRectangle2D::SetLayer(int32_t layer)
 {
+    // Unsigned sums: any layer wraps instead of overflowing; the drawables keep the low 28 bits.
     if (m_hasDrawables) {
-        m_outline->SetDrawOrder(layer + kOutlineOrder);
-        m_fill->SetDrawOrder(layer + kFillOrder);
+        m_outline->SetOrder(uint32_t(layer) + uint32_t(kOutlineOrder));
+        m_fill->SetOrder(uint32_t(layer) + uint32_t(kFillOrder));
     }
 }
 
@@ -117,8 +122,8 @@ void CBoundingRectangle2D::Redraw()
         return;
     const bool building = !m_built;
     if (building) {
-        m_outline->BeginGeometry(GFX_PRIMITIVE_LINE_LIST);
-        m_fill->BeginGeometry(GFX_PRIMITIVE_TRIANGLE_LIST);
+        m_outline->Begin(kLineList);
+        m_fill->Begin(kTriangleList);
     } else {
         m_outline->BeginUpdate();
         m_fill->BeginUpdate();
@@ -144,8 +149,8 @@ void CBoundingRectangle2D::Redraw()
     m_fill->AddQuad(0, 1, 2, 3);
 
     if (building) {
-        m_outline->EndGeometry();
-        m_fill->EndGeometry();
+        m_outline->End();
+        m_fill->End();
         m_built = true;
     } else {
         m_outline->EndUpdate();

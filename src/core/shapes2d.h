@@ -9,7 +9,7 @@
 
 namespace Tovik {
 
-class IGfxObject;
+class CHierarchyObject;
 class IGfxCustom2D;
 class IGfxScene2D;
 class IGfxRenderer;
@@ -28,7 +28,8 @@ public:
     virtual void SetColor(float red, float green, float blue, float alpha) = 0;
     // The code of the helper family (12).
     virtual int32_t GetHelperCode() const = 0;
-    virtual void SetParent(const std::shared_ptr<IGfxObject>& parent) = 0;
+    // The object the drawables hang under: they take its world transform (the drawables' owner).
+    virtual void SetParent(const std::shared_ptr<CHierarchyObject>& parent) = 0;
     virtual void Reserved1() = 0;
     virtual void Reserved2() = 0;
     virtual void Reserved3() = 0;
@@ -42,7 +43,7 @@ public:
     void SetValue32(int32_t) override {}
     void SetColor(float, float, float, float) override {}
     int32_t GetHelperCode() const override { return 12; }
-    void SetParent(const std::shared_ptr<IGfxObject>& parent) override { m_parent = parent; }
+    void SetParent(const std::shared_ptr<CHierarchyObject>& parent) override { m_parent = parent; }
     void Reserved1() override {}
     void Reserved2() override {}
     void Reserved3() override {}
@@ -52,7 +53,7 @@ public:
 
 protected:
     std::weak_ptr<IGfxScene2D> m_scene;
-    std::weak_ptr<IGfxObject> m_parent;
+    std::weak_ptr<CHierarchyObject> m_parent;
     bool m_hasDrawables = false;
 };
 
@@ -60,7 +61,7 @@ class IBoundingRectangle2D : public virtual IHelper2D {
 public:
     virtual void SetSize(float width, float height) = 0;
     virtual void SetFillVisible(bool visible) = 0;
-    virtual void AttachTo(const std::shared_ptr<IGfxObject>& parent) = 0;
+    virtual void AttachTo(const std::shared_ptr<CHierarchyObject>& parent) = 0;
 };
 
 class CBoundingRectangle2D : public CHelper2D, public IBoundingRectangle2D {
@@ -73,7 +74,7 @@ public:
     void SetValue32(int32_t) override {}
     void SetColor(float red, float green, float blue, float alpha) override;
     int32_t GetHelperCode() const override { return 12; }
-    void SetParent(const std::shared_ptr<IGfxObject>& parent) override;
+    void SetParent(const std::shared_ptr<CHierarchyObject>& parent) override;
     void Reserved1() override {}
     void Reserved2() override {}
     void Reserved3() override {}
@@ -83,7 +84,7 @@ public:
 
     void SetSize(float width, float height) override;
     void SetFillVisible(bool visible) override;
-    void AttachTo(const std::shared_ptr<IGfxObject>& parent) override;
+    void AttachTo(const std::shared_ptr<CHierarchyObject>& parent) override;
 
     // Draw orders above every scene layer: the fill just below the outline.
     static constexpr int32_t kOutlineOrder = 32490;
