@@ -2,6 +2,7 @@
 // interval numbering, and the registry (CRTTISystem) that finds types and classes by name.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -237,10 +238,10 @@ public:
     std::shared_ptr<CTriggerDef> GetTriggerDef(unsigned index) const;
     std::shared_ptr<CTriggerDef> FindTriggerDef(std::string_view name) const;
 
-    // Instances.
-    int GetCreatedCount() const { return m_createdCount; }
-    int GetLiveCount() const { return m_liveCount; }
-    void ReleaseInstance() { --m_liveCount; }
+    // Instances. The counters are atomic: background loaders create and drop objects too.
+    int GetCreatedCount() const { return m_createdCount.load(std::memory_order_relaxed); }
+    int GetLiveCount() const { return m_liveCount.load(std::memory_order_relaxed); }
+    void ReleaseInstance() { m_liveCount.fetch_sub(1, std::memory_order_relaxed); }
 
 private:
     void AddInheritedField(const std::shared_ptr<CClassField>& field);
@@ -262,8 +263,8 @@ private:
     NameMap<CTriggerDef> m_triggersByName, m_ownTriggersByName;
     std::vector<bool> m_nonDefaultHere; // by field index: the constructor of this class sets another value
     bool m_defaultsChecked = false;
-    int m_createdCount = 0;
-    int m_liveCount = 0;
+    std::atomic<int> m_createdCount{0};
+    std::atomic<int> m_liveCount{0};
 };
 
 // The registry of type records.

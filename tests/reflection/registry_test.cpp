@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace Tovik;
 
 namespace {
@@ -310,6 +313,26 @@ TEST(ReflectionClassSetup, InstancesComeFromTheFactory)
     EXPECT_TRUE(large->IsSetUp());
     EXPECT_GE(large->GetCreatedCount(), 1);
     EXPECT_EQ(large->GetLiveCount(), 0);
+}
+
+TEST(ReflectionClassSetup, InstanceCountsStayExactWhenThreadsCreateAndDrop)
+{
+    // Background loaders create and drop objects while the main thread does too.
+    TovikTest::InitReflectionOnce();
+    auto cls = CExampleItem::GetStaticClass();
+    const int created = cls->GetCreatedCount();
+    const int live = cls->GetLiveCount();
+    constexpr int kThreads = 4, kEach = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&cls] {
+            for (int i = 0; i < kEach; ++i)
+                cls->CreateInstance(GetNullGuid(), "");
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(cls->GetCreatedCount(), created + kThreads * kEach);
+    EXPECT_EQ(cls->GetLiveCount(), live);
 }
 
 TEST(ReflectionObject, KindTestsFlagsAndLookups)

@@ -54,11 +54,12 @@ HBitmap CreateBitmap(int width, int height, std::uint32_t planes, std::uint32_t 
 bool DeleteObject(HObject object)
 {
     auto* b = static_cast<BitmapRecord*>(object);
-    if (!g_bitmaps.erase(b))
+    if (!g_bitmaps.count(b))
         return false;
     for (ContextRecord* c : g_contexts)
         if (c->bitmap == b)
-            return false; // still selected: like the real call, refuse
+            return false; // still selected: like the real call, refuse, and keep it for a later delete
+    g_bitmaps.erase(b);
     delete b;
     return true;
 }

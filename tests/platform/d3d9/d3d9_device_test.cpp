@@ -261,6 +261,7 @@ TEST(D3D9Gdi, StretchBltScalesABitmapOntoTheWindowCanvas)
     ASSERT_TRUE(StretchBlt(dc, 2, 0, 4, 4, memory, 0, 0, 2, 2, ROP_SRCCOPY));
     EXPECT_FALSE(DeleteObject(bitmap)) << "still selected";
     SelectObject(memory, previous);
+    EXPECT_TRUE(DeleteObject(bitmap)) << "deselected, it can go";
     EXPECT_TRUE(DeleteContext(memory));
     EXPECT_TRUE(ReleaseWindowContext(handle, dc));
     int w = 0, h = 0;
