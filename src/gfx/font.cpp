@@ -262,7 +262,12 @@ std::shared_ptr<void> CGfxFontInstance::AcquirePages()
     if (std::shared_ptr<IRenderer> backend = GetLowLevelRenderer())
         CreatePageTextures(*backend);
     std::shared_ptr<CGfxFontInstance> self = shared_from_this();
-    std::shared_ptr<void> family(self.get(), [self](void*) { self->ReleasePageTextures(); });
+    // The instance keeps only a weak link to this handle, and that link keeps the deleter alive: the
+    // deleter drops its hold on the instance once it has run, or the two would keep each other forever.
+    std::shared_ptr<void> family(self.get(), [self](void*) mutable {
+        self->ReleasePageTextures();
+        self.reset();
+    });
     m_pagesHandle = family;
     return family;
 }
