@@ -135,6 +135,12 @@ void SdlRendererSprites(benchmark::State& state)
     }
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    // Naming a driver turns SDL's command batching off unless asked for; an application that only draws
+    // through SDL has it on, so it is asked for here. It cannot merge these draws (the texture changes
+    // from one sprite to the next), so both sides make 500 draw calls with 500 texture switches.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Linear filtering, as the backend samples.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Window* window =
         SDL_CreateWindow("sdl", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;

@@ -782,7 +782,10 @@ bool BindTarget(DeviceState& d, std::uint32_t& width, std::uint32_t& height)
     GLuint tex = ColorTextureOf(d.renderTarget, &level);
     if (!tex)
         return false;
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
+    if (!d.drawFramebufferBound) {
+        gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
+        d.drawFramebufferBound = true;
+    }
     GLuint depth = d.depthStencil && d.depthStencil->impl ? d.depthStencil->impl->glRenderbuffer : 0;
     Core& core = *d.core;
     if (tex != core.attachedTexture || level != core.attachedLevel || depth != core.attachedDepth) {
@@ -798,8 +801,14 @@ bool BindTarget(DeviceState& d, std::uint32_t& width, std::uint32_t& height)
     width = d.renderTarget->impl->desc.Width;
     height = d.renderTarget->impl->desc.Height;
     const Viewport& v = d.viewport;
-    gl.Viewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
-                static_cast<GLsizei>(v.Height));
+    const Viewport& sent = d.glViewport;
+    if (!d.haveGlViewport || v.X != sent.X || v.Y != sent.Y || v.Width != sent.Width ||
+        v.Height != sent.Height) {
+        gl.Viewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
+                    static_cast<GLsizei>(v.Height));
+        d.glViewport = v;
+        d.haveGlViewport = true;
+    }
     return true;
 }
 
@@ -873,6 +882,7 @@ Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
             gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
             gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
             gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            d.drawFramebufferBound = false;
             gl.BlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
             SDL_GL_SetSwapInterval(sc.parameters.PresentationInterval == PRESENT_INTERVAL_ONE ? 1 : 0);
             SDL_GL_SwapWindow(window);
@@ -1363,36 +1373,64 @@ bool PrepareDraw(DeviceState& d)
     if (!d.haveLastKey || std::memcmp(&key, &d.lastKey, sizeof(key)) != 0) {
         std::string bytes = key.Bytes();
         auto it = d.programs.find(bytes);
-        if (it == d.programs.end())
+        if (it == d.programs.end()) {
             it = d.programs.emplace(bytes, BuildProgram(key)).first;
+            d.usedProgram = 0; // building selects the new program
+        }
         d.lastProgram = &it->second;
         d.lastKey = key;
         d.haveLastKey = true;
     }
-    const Program& p = *d.lastProgram;
+    Program& p = *d.lastProgram;
     if (!p.id)
         return false;
-    gl.UseProgram(p.id);
+    if (d.usedProgram != p.id) {
+        gl.UseProgram(p.id);
+        d.usedProgram = p.id;
+    }
 
-    float wv[16], wvp[16];
+    // Uniforms keep their values in the program: send only those that changed since its last draw.
+    ProgramUniforms u;
+    float wv[16];
     Multiply(d.world, d.view, wv);
-    Multiply(wv, d.projection, wvp);
-    gl.UniformMatrix4fv(p.wvp, 1, GL_FALSE, wvp);
-    gl.Uniform2f(p.pixelShift, 1.0f / static_cast<float>(d.viewport.Width),
-                 1.0f / static_cast<float>(d.viewport.Height));
-    float c[4];
-    ToColorValue(rs[RS_AMBIENT], c);
-    gl.Uniform4fv(p.ambient, 1, c);
-    gl.Uniform4fv(p.matDiffuse, 1, &d.material.Diffuse.r);
-    gl.Uniform4fv(p.matAmbient, 1, &d.material.Ambient.r);
-    gl.Uniform4fv(p.matEmissive, 1, &d.material.Emissive.r);
-    ToColorValue(rs[RS_TEXTUREFACTOR], c);
-    gl.Uniform4fv(p.tfactor, 1, c);
-    float constants[kMaxStages * 4];
+    Multiply(wv, d.projection, u.wvp);
+    u.pixelShift[0] = 1.0f / static_cast<float>(d.viewport.Width);
+    u.pixelShift[1] = 1.0f / static_cast<float>(d.viewport.Height);
+    ToColorValue(rs[RS_AMBIENT], u.ambient);
+    std::memcpy(u.matDiffuse, &d.material.Diffuse.r, sizeof(u.matDiffuse));
+    std::memcpy(u.matAmbient, &d.material.Ambient.r, sizeof(u.matAmbient));
+    std::memcpy(u.matEmissive, &d.material.Emissive.r, sizeof(u.matEmissive));
+    ToColorValue(rs[RS_TEXTUREFACTOR], u.tfactor);
     for (int s = 0; s < kMaxStages; ++s)
-        ToColorValue(d.stageStates[s][TSS_CONSTANT], constants + s * 4);
-    gl.Uniform4fv(p.constants, kMaxStages, constants);
-    gl.Uniform1f(p.alphaRef, static_cast<float>(rs[RS_ALPHAREF] & 0xFF) / 255.0f);
+        ToColorValue(d.stageStates[s][TSS_CONSTANT], u.constants + s * 4);
+    u.alphaRef = static_cast<float>(rs[RS_ALPHAREF] & 0xFF) / 255.0f;
+    const bool all = !p.haveUniforms;
+    ProgramUniforms& sent = p.sent;
+    auto changed = [all](const float* now, float* before, std::size_t count) {
+        if (!all && std::memcmp(now, before, count * sizeof(float)) == 0)
+            return false;
+        std::memcpy(before, now, count * sizeof(float));
+        return true;
+    };
+    if (changed(u.wvp, sent.wvp, 16))
+        gl.UniformMatrix4fv(p.wvp, 1, GL_FALSE, u.wvp);
+    if (changed(u.pixelShift, sent.pixelShift, 2))
+        gl.Uniform2f(p.pixelShift, u.pixelShift[0], u.pixelShift[1]);
+    if (changed(u.ambient, sent.ambient, 4))
+        gl.Uniform4fv(p.ambient, 1, u.ambient);
+    if (changed(u.matDiffuse, sent.matDiffuse, 4))
+        gl.Uniform4fv(p.matDiffuse, 1, u.matDiffuse);
+    if (changed(u.matAmbient, sent.matAmbient, 4))
+        gl.Uniform4fv(p.matAmbient, 1, u.matAmbient);
+    if (changed(u.matEmissive, sent.matEmissive, 4))
+        gl.Uniform4fv(p.matEmissive, 1, u.matEmissive);
+    if (changed(u.tfactor, sent.tfactor, 4))
+        gl.Uniform4fv(p.tfactor, 1, u.tfactor);
+    if (changed(u.constants, sent.constants, kMaxStages * 4))
+        gl.Uniform4fv(p.constants, kMaxStages, u.constants);
+    if (changed(&u.alphaRef, &sent.alphaRef, 1))
+        gl.Uniform1f(p.alphaRef, u.alphaRef);
+    p.haveUniforms = true;
 
     for (int s = 0; s < key.stageCount; ++s) {
         gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(s));
@@ -1421,6 +1459,7 @@ bool PrepareDraw(DeviceState& d)
             gl.Enable(GL_BLEND);
             gl.BlendFunc(GlBlend(rs[RS_SRCBLEND]), GlBlend(rs[RS_DESTBLEND]));
             gl.BlendEquation(GlBlendOp(rs[RS_BLENDOP]));
+            float c[4];
             ToColorValue(rs[RS_BLENDFACTOR], c);
             gl.BlendColor(c[0], c[1], c[2], c[3]);
         } else {

@@ -66,10 +66,21 @@ struct ProgramKey {
     std::string Bytes() const;
 };
 
+// The uniform values a program was last given; a draw sends only those that differ.
+struct ProgramUniforms {
+    float wvp[16];
+    float pixelShift[2];
+    float ambient[4], matDiffuse[4], matAmbient[4], matEmissive[4], tfactor[4];
+    float constants[kMaxStages * 4];
+    float alphaRef;
+};
+
 struct Program {
     GLuint id = 0;
     GLint wvp = -1, pixelShift = -1, ambient = -1, matDiffuse = -1, matAmbient = -1, matEmissive = -1;
     GLint tfactor = -1, constants = -1, alphaRef = -1;
+    bool haveUniforms = false; // sent holds what GL has
+    ProgramUniforms sent = {};
 };
 
 // Builds and links the program of a key; id 0 on failure (logged).
@@ -188,7 +199,11 @@ struct DeviceState {
     bool layoutDirty = true;
     bool haveLastKey = false;
     ProgramKey lastKey;
-    const Program* lastProgram = nullptr;
+    Program* lastProgram = nullptr;
+    GLuint usedProgram = 0;            // the program glUseProgram last selected
+    bool drawFramebufferBound = false; // GL_DRAW_FRAMEBUFFER is our framebuffer
+    Viewport glViewport;               // the viewport last given to GL
+    bool haveGlViewport = false;
     bool stageMips[kMaxStages] = {};
 
     void SetDefaults();
