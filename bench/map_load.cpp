@@ -1,6 +1,7 @@
 // Generates a map of 50,000 objects (fields of several kinds, references between objects, connected
 // events), saves it as an XML map document and as a binary twin, and prints the load time of each form,
-// objects per second and the ratio between them.
+// objects per second and the ratio between them. An optional argument sets the number of objects (a small
+// map suits a profiler).
 #include "core/math_types.h"
 #include "core/xml.h"
 #include "filesystem/stream_memory.h"
@@ -56,7 +57,7 @@ using namespace Tovik;
 
 namespace {
 
-constexpr int kObjects = 50000;
+int g_objects = 50000;
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
 {
@@ -68,9 +69,9 @@ std::shared_ptr<CHierarchy> BuildMap()
     auto h = CHierarchy::Create(false);
     h->SetName("bench");
     std::vector<std::shared_ptr<CBenchMapNode>> nodes;
-    nodes.reserve(kObjects);
+    nodes.reserve(size_t(g_objects));
     HierarchyObjectPtr group;
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < g_objects; ++i) {
         // Groups of 50 under one parent keep sibling lists short, as real maps do.
         HierarchyObjectPtr parent = (i % 50 == 0 || !group) ? nullptr : group;
         auto n = std::static_pointer_cast<CBenchMapNode>(
@@ -91,10 +92,37 @@ std::shared_ptr<CHierarchy> BuildMap()
     return h;
 }
 
+// Both loaded copies must equal the source: same names and values, fresh identifiers, and each reference
+// leading to the copy of its target inside the same copy.
+bool SameAsSource(const std::vector<HierarchyObjectPtr>& source, const std::vector<HierarchyObjectPtr>& copy,
+                  const std::shared_ptr<CHierarchy>& owner)
+{
+    if (source.size() != copy.size())
+        return false;
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source[i]->GetName() != copy[i]->GetName() || *source[i]->GetGuid() == *copy[i]->GetGuid())
+            return false;
+        auto s = std::dynamic_pointer_cast<CBenchMapNode>(source[i]);
+        auto c = std::dynamic_pointer_cast<CBenchMapNode>(copy[i]);
+        if (!s || !c)
+            continue;
+        if (s->m_count != c->m_count || s->m_speed != c->m_speed || s->m_caption != c->m_caption ||
+            s->m_enabled != c->m_enabled)
+            return false;
+        auto st = s->m_target.Lock();
+        auto ct = c->m_target.Lock();
+        if (bool(st) != bool(ct) || (ct && (ct->GetName() != st->GetName() || ct->GetHierarchy() != owner)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        g_objects = std::atoi(argv[1]);
     srand(1);
     RegisterEngineClasses();
     RegisterHierarchyClasses();
@@ -119,15 +147,20 @@ int main()
     fromXml->CollectObjects(a);
     fromBin->CollectObjects(b);
     const double xml = Seconds(t0, t1), bin = Seconds(t1, t2);
-    std::printf("map of %d objects (+ root): XML %zu bytes, binary twin %zu bytes\n", kObjects,
+    std::printf("map of %d objects (+ root): XML %zu bytes, binary twin %zu bytes\n", g_objects,
                 xmlBytes.size(), binBytes.size());
     std::printf("XML load:    %8.3f s  %10.0f objects/s  (%zu objects)\n", xml, double(a.size()) / xml,
                 a.size());
     std::printf("binary load: %8.3f s  %10.0f objects/s  (%zu objects)\n", bin, double(b.size()) / bin,
                 b.size());
     std::printf("binary twin is %.2fx the speed of XML\n", xml / bin);
+    std::vector<HierarchyObjectPtr> s;
+    source->CollectObjects(s);
+    const bool ok = SameAsSource(s, a, fromXml) && SameAsSource(s, b, fromBin);
+    if (!ok)
+        std::printf("a loaded copy differs from the source map\n");
     source->Shutdown();
     fromXml->Shutdown();
     fromBin->Shutdown();
-    return a.size() == b.size() ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -3,17 +3,137 @@
 
 #include "platform/thread.h"
 
-#include <map>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace Tovik {
 
 namespace {
 
-// The lock is declared before the map so that at exit the map goes first (releasing its weak references),
-// then the lock.
+// Identifiers are looked up several times for every object a map loads, and nothing needs the entries in
+// order, so the table is a hash table with open addressing: the identifier and its weak reference sit in
+// the slot itself, and a lookup usually touches a single cache line. Linear probing; a removal shifts the
+// following entries of its run back, so there are no tombstones and the table never fills up with them.
+class CGuidTable {
+public:
+    std::weak_ptr<CRttiClass>* Find(const ZULL_GUID& guid)
+    {
+        if (m_slots.empty())
+            return nullptr;
+        for (size_t i = Home(guid);; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.used)
+                return nullptr;
+            if (Same(slot.key, guid))
+                return &slot.object;
+        }
+    }
+
+    // The entry for the identifier, created empty when there is none.
+    std::weak_ptr<CRttiClass>& Get(const ZULL_GUID& guid)
+    {
+        if (auto* found = Find(guid))
+            return *found;
+        // The load stays at most 3/4, so every run ends at a free slot.
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
+            Grow();
+        Slot& slot = m_slots[FreeSlot(guid)];
+        slot.used = true;
+        slot.key = guid;
+        ++m_count;
+        return slot.object;
+    }
+
+    void Erase(const ZULL_GUID& guid)
+    {
+        if (m_slots.empty())
+            return;
+        size_t hole = Home(guid);
+        while (m_slots[hole].used && !Same(m_slots[hole].key, guid))
+            hole = (hole + 1) & m_mask;
+        if (!m_slots[hole].used)
+            return;
+        // Entries after the hole move into it unless their home slot lies after the hole, up to them.
+        for (size_t j = (hole + 1) & m_mask; m_slots[j].used; j = (j + 1) & m_mask) {
+            const size_t home = Home(m_slots[j].key);
+            const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+            if (stays)
+                continue;
+            m_slots[hole].key = m_slots[j].key;
+            m_slots[hole].object = std::move(m_slots[j].object);
+            hole = j;
+        }
+        m_slots[hole].used = false;
+        m_slots[hole].object.reset();
+        --m_count;
+    }
+
+private:
+    struct Slot {
+        ZULL_GUID key;
+        bool used = false;
+        std::weak_ptr<CRttiClass> object;
+    };
+
+    // The first 16 bytes come from the system's GUID generator and are well spread, but identifiers read
+    // from files may not be, so all 20 bytes are mixed.
+    static size_t Hash(const ZULL_GUID& guid)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&guid);
+        uint64_t a, b;
+        uint32_t c;
+        std::memcpy(&a, bytes, 8);
+        std::memcpy(&b, bytes + 8, 8);
+        std::memcpy(&c, bytes + 16, 4);
+        uint64_t h = a * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29) ^ b) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 32) ^ c) * 0x94D049BB133111EBull;
+        return size_t(h ^ (h >> 31));
+    }
+
+    // All 20 bytes, as the identifier's operator== compares them.
+    static bool Same(const ZULL_GUID& x, const ZULL_GUID& y)
+    {
+        return std::memcmp(&x, &y, sizeof(ZULL_GUID)) == 0;
+    }
+
+    size_t Home(const ZULL_GUID& guid) const { return Hash(guid) & m_mask; }
+
+    size_t FreeSlot(const ZULL_GUID& guid) const
+    {
+        size_t i = Home(guid);
+        while (m_slots[i].used)
+            i = (i + 1) & m_mask;
+        return i;
+    }
+
+    void Grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        const size_t size = old.empty() ? 1024 : old.size() * 2;
+        m_slots = std::vector<Slot>(size);
+        m_mask = size - 1;
+        for (Slot& slot : old) {
+            if (!slot.used)
+                continue;
+            Slot& target = m_slots[FreeSlot(slot.key)];
+            target.used = true;
+            target.key = slot.key;
+            target.object = std::move(slot.object);
+        }
+    }
+
+    std::vector<Slot> m_slots; // a power of two in size, or empty
+    size_t m_mask = 0;
+    size_t m_count = 0;
+};
+
+// The lock is declared before the table so that at exit the table goes first (releasing its weak
+// references), then the lock.
 struct RegistryState {
     CCriticalSection lock;
-    std::map<ZULL_GUID, std::weak_ptr<CRttiClass>> objects;
+    CGuidTable objects;
 };
 
 // Created at program start (see the initialiser below) and on first use by any static initialiser that
@@ -42,38 +162,36 @@ bool ObjectRegistry::Contains(const ZULL_GUID& guid)
 {
     RegistryState& state = State();
     CScopedLock guard(state.lock);
-    return state.objects.find(guid) != state.objects.end();
+    return state.objects.Find(guid) != nullptr;
 }
 
 void ObjectRegistry::Reserve(const ZULL_GUID& guid)
 {
     RegistryState& state = State();
     CScopedLock guard(state.lock);
-    state.objects[guid].reset();
+    state.objects.Get(guid).reset();
 }
 
 void ObjectRegistry::Register(const ZULL_GUID& guid, const std::shared_ptr<CRttiClass>& object)
 {
     RegistryState& state = State();
     CScopedLock guard(state.lock);
-    state.objects[guid] = object;
+    state.objects.Get(guid) = object;
 }
 
 void ObjectRegistry::Unregister(const ZULL_GUID& guid)
 {
     RegistryState& state = State();
     CScopedLock guard(state.lock);
-    state.objects.erase(guid);
+    state.objects.Erase(guid);
 }
 
 std::shared_ptr<CRttiClass> ObjectRegistry::Find(const ZULL_GUID& guid)
 {
     RegistryState& state = State();
     CScopedLock guard(state.lock);
-    auto it = state.objects.find(guid);
-    if (it == state.objects.end())
-        return {};
-    return it->second.lock();
+    auto* entry = state.objects.Find(guid);
+    return entry ? entry->lock() : nullptr;
 }
 
 ZULL_GUID ObjectRegistry::CreateGuid()

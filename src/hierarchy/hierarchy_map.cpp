@@ -20,7 +20,9 @@
 #include "reflection/serialize_binary.h"
 #include "reflection/trigger.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Tovik {
 
@@ -75,6 +77,56 @@ std::shared_ptr<CMemoryStreamReader> CopyToMemory(IStreamReader& stream)
     return std::make_shared<CMemoryStreamReader>(stream, stream.GetSize());
 }
 
+// Identifiers of one pre-scan that were already taken, each with the fresh identifier that replaces it. They
+// go into the replacer in identifier order at the end of the scan, each placed after the last, which spares
+// one search of the replacer per identifier.
+class CFreshGuids {
+public:
+    // Reserves the identifier (the caller holds the registry lock), or a fresh one in its place when it is
+    // taken, which is then kept for the replacer. An identifier that comes twice is taken the second time.
+    void Reserve(ZULL_GUID guid, uint32_t scope)
+    {
+        guid.scope = scope;
+        if (ObjectRegistry::Contains(guid)) {
+            ZULL_GUID fresh = ObjectRegistry::CreateGuid();
+            fresh.scope = scope;
+            ObjectRegistry::Reserve(fresh);
+            m_pairs.emplace_back(guid, fresh);
+        } else {
+            ObjectRegistry::Reserve(guid);
+        }
+    }
+
+    // Adds the kept pairs; for an identifier kept twice the later fresh one holds, as with assignment in
+    // scan order.
+    void MoveTo(CGuidReplacer& replacer)
+    {
+        std::stable_sort(m_pairs.begin(), m_pairs.end(),
+                         [](const auto& a, const auto& b) { return Less(a.first, b.first); });
+        for (const auto& [taken, fresh] : m_pairs)
+            replacer.insert_or_assign(replacer.end(), taken, fresh);
+        m_pairs.clear();
+    }
+
+private:
+    // The identifier order (unsigned bytes in memory order) read as big-endian words.
+    static bool Less(const ZULL_GUID& a, const ZULL_GUID& b)
+    {
+        uint64_t x[2], y[2];
+        uint32_t xs, ys;
+        std::memcpy(x, &a, 16);
+        std::memcpy(y, &b, 16);
+        std::memcpy(&xs, reinterpret_cast<const unsigned char*>(&a) + 16, 4);
+        std::memcpy(&ys, reinterpret_cast<const unsigned char*>(&b) + 16, 4);
+        for (int i = 0; i < 2; ++i)
+            if (x[i] != y[i])
+                return __builtin_bswap64(x[i]) < __builtin_bswap64(y[i]);
+        return __builtin_bswap32(xs) < __builtin_bswap32(ys);
+    }
+
+    std::vector<std::pair<ZULL_GUID, ZULL_GUID>> m_pairs;
+};
+
 void RemapObject(CHierarchyObject& object, const CGuidReplacer& replacer)
 {
     if (replacer.empty())
@@ -112,33 +164,29 @@ std::string CHierarchy::GetBinaryMapName(const std::string& path)
 
 void CHierarchy::ReserveGuid(ZULL_GUID guid, CGuidReplacer& replacer) const
 {
-    guid.scope = m_GuidScope;
-    if (ObjectRegistry::Contains(guid)) {
-        ZULL_GUID fresh = ObjectRegistry::CreateGuid();
-        fresh.scope = m_GuidScope;
-        ObjectRegistry::Reserve(fresh);
-        replacer[guid] = fresh;
-    } else {
-        ObjectRegistry::Reserve(guid);
-    }
+    CFreshGuids fresh;
+    fresh.Reserve(guid, m_GuidScope);
+    fresh.MoveTo(replacer);
 }
 
 std::shared_ptr<CGuidReplacer> CHierarchy::PrescanXml(const std::shared_ptr<IXMLNode>& document)
 {
     auto replacer = std::make_shared<CGuidReplacer>();
+    CFreshGuids fresh;
     ObjectRegistry::Lock();
     std::vector<std::shared_ptr<IXMLNode>> stack{document};
     while (!stack.empty()) {
-        auto node = stack.back();
+        auto node = std::move(stack.back());
         stack.pop_back();
         if (!node)
             continue;
         if (node->NameIs("OBJECT"))
-            ReserveGuid(ParseGuidText(node->GetAttribute("GUID")), *replacer);
+            fresh.Reserve(ParseGuidText(node->GetAttribute("GUID")), m_GuidScope);
         for (unsigned i = node->GetChildCount(); i-- > 0;)
             stack.push_back(node->GetChild(i));
     }
     ObjectRegistry::Unlock();
+    fresh.MoveTo(*replacer);
     return replacer;
 }
 
@@ -406,13 +454,15 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
         reader.EndReadBlock();
         return;
     }
+    CFreshGuids fresh;
     ObjectRegistry::Lock();
     for (uint32_t i = 0; i < count; ++i) {
         ZULL_GUID g;
         reader.ReadGuid(g);
-        ReserveGuid(g, *replacer);
+        fresh.Reserve(g, m_GuidScope);
     }
     ObjectRegistry::Unlock();
+    fresh.MoveTo(*replacer);
     uint32_t top = 0;
     reader.ReadU32(top);
     if (top != 1) {
@@ -616,13 +666,15 @@ bool CHierarchy::ReadRawChunk(const std::shared_ptr<IStreamReader>& stream, cons
                   r.GetName().c_str(), count);
         return false;
     }
+    CFreshGuids fresh;
     ObjectRegistry::Lock();
     for (uint32_t i = 0; i < count; ++i) {
         ZULL_GUID g;
         r.Read(&g, 20);
-        ReserveGuid(g, *replacer);
+        fresh.Reserve(g, m_GuidScope);
     }
     ObjectRegistry::Unlock();
+    fresh.MoveTo(*replacer);
     uint32_t objects = 0;
     r.Read(objects);
     std::vector<HierarchyObjectPtr> loaded;

@@ -332,7 +332,7 @@ bool CBlockReader::ReadDictionary(uint32_t position)
             } else if (section == 2) {
                 auto field = cls->FindField(name);
                 if (field && !(field->GetFlags() & kStoredFieldMask) && field->GetTypeCode() == int(typeCode))
-                    m_fields[number] = field;
+                    m_fields[number] = FieldEntry{field, field->GetOwnerClass()};
             } else {
                 if (auto def = cls->FindFunction(name))
                     m_functions[number] = def;
@@ -496,7 +496,20 @@ std::shared_ptr<CClassField> CBlockReader::ReadFieldRef()
     if (ReadU32(n) != 4)
         return nullptr;
     auto it = m_fields.find(n);
-    return it == m_fields.end() ? nullptr : it->second;
+    return it == m_fields.end() ? nullptr : it->second.field;
+}
+
+CClassField* CBlockReader::ReadFieldRef(CClassTypeInfo*& owner)
+{
+    owner = nullptr;
+    uint32_t n = 0;
+    if (ReadU32(n) != 4)
+        return nullptr;
+    auto it = m_fields.find(n);
+    if (it == m_fields.end())
+        return nullptr;
+    owner = it->second.owner.get();
+    return it->second.field.get();
 }
 
 // ---- chunks ----
@@ -889,11 +902,11 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map)
         if (!reader.ReadBlockHeader(TAG_FIELD, v))
             continue;
         if (v == 2) {
-            auto field = reader.ReadFieldRef();
+            CClassTypeInfo* owner = nullptr;
+            CClassField* field = reader.ReadFieldRef(owner);
             // The dictionary names a field of some class; only a field of this object's class (or of one
             // of its bases) lies inside this object.
-            auto owner = field ? field->GetOwnerClass() : nullptr;
-            if (owner && cls->IsKindOfClass(owner.get())) {
+            if (field && owner && cls->IsKindOfClass(owner)) {
                 field->ReadBinary(this, r);
                 field->ApplyKeyScope(this, scope, &map);
             }

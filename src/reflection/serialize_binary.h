@@ -107,6 +107,9 @@ public:
     std::shared_ptr<CTriggerDef> ReadTriggerDefRef();
     std::shared_ptr<CFunctionDef> ReadFunctionRef();
     std::shared_ptr<CClassField> ReadFieldRef();
+    // The same read for the per-field loop of an object: the field without taking a reference, and the class
+    // that declares it (both null when the number names no field). Both live as long as the reader.
+    CClassField* ReadFieldRef(CClassTypeInfo*& owner);
     // The class (type record) mapped to a dictionary number; empty when none.
     std::shared_ptr<CTypeInfo> GetClassByNumber(uint32_t number) const;
 
@@ -129,7 +132,11 @@ private:
     std::vector<Block> m_stack;
     std::unordered_map<uint32_t, std::shared_ptr<CTypeInfo>> m_classes;
     std::unordered_map<uint32_t, std::shared_ptr<CTriggerDef>> m_triggers;
-    std::unordered_map<uint32_t, std::shared_ptr<CClassField>> m_fields;
+    struct FieldEntry {
+        std::shared_ptr<CClassField> field;
+        std::shared_ptr<CClassTypeInfo> owner; // the class that declares the field
+    };
+    std::unordered_map<uint32_t, FieldEntry> m_fields;
     std::unordered_map<uint32_t, std::shared_ptr<CFunctionDef>> m_functions;
 };
 
