@@ -97,6 +97,90 @@ bool SGfxBufferSlot::IsWhollyFree() const
     return FreeBlocks.size() == 1 && FreeBlocks[0].Count == int32_t(Capacity);
 }
 
+// The steps both managers share, over their own kind of slot (a vertex or an index buffer slot).
+namespace {
+// Looks for room in an existing buffer that `fits`; notes the first released slot on the way.
+template <class Slot, class Fits>
+bool AllocateInSlots(std::vector<Slot>& slots, uint32_t count, Fits fits, SGfxBufferRange& range,
+                     int& firstEmpty)
+{
+    firstEmpty = -1;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Slot& slot = slots[i];
+        if (!slot.Buffer) {
+            if (firstEmpty < 0)
+                firstEmpty = int(i);
+            continue;
+        }
+        int32_t start = 0;
+        if (fits(slot) && slot.AllocateBlock(int32_t(count), start)) {
+            range = {start, int32_t(i), int32_t(count), true};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Puts a fresh slot in the first released place (or at the end) and takes the range from it.
+template <class Slot>
+bool AllocateInNewSlot(std::vector<Slot>& slots, Slot slot, int firstEmpty, uint32_t count,
+                       SGfxBufferRange& range)
+{
+    slot.FreeBlocks.push_back({0, int32_t(slot.Capacity)});
+    size_t index = 0;
+    if (firstEmpty >= 0) {
+        index = size_t(firstEmpty);
+        slots[index] = std::move(slot);
+    } else {
+        index = slots.size();
+        slots.push_back(std::move(slot));
+    }
+    int32_t start = 0;
+    if (!slots[index].AllocateBlock(int32_t(count), start))
+        return false;
+    range = {start, int32_t(index), int32_t(count), true};
+    return true;
+}
+
+template <class Slot> void FreeInSlots(std::vector<Slot>& slots, const SGfxBufferRange& range)
+{
+    if (range.BufferIndex < 0 || size_t(range.BufferIndex) >= slots.size() || range.Count <= 0)
+        return;
+    slots[size_t(range.BufferIndex)].FreeBlock(range.Start, range.Count);
+}
+
+template <class Slot> decltype(Slot::Buffer) SlotBuffer(const std::vector<Slot>& slots, int32_t index)
+{
+    if (index < 0 || size_t(index) >= slots.size())
+        return {};
+    return slots[size_t(index)].Buffer;
+}
+
+template <class Slot> void ReleaseEmptySlots(std::vector<Slot>& slots)
+{
+    for (size_t i = slots.size(); i-- > 0;)
+        if (slots[i].Buffer && slots[i].IsWhollyFree())
+            slots[i].Buffer.reset();
+}
+
+template <class Slot> void ReleaseAllSlots(std::vector<Slot>& slots)
+{
+    for (Slot& slot : slots)
+        slot.Buffer.reset();
+}
+
+// Creates the buffer of every slot that once had one again, with `create(backend, slot)`.
+template <class Slot, class Create> void RecreateSlots(std::vector<Slot>& slots, Create create)
+{
+    std::shared_ptr<IRenderer> backend = GetLowLevelRenderer();
+    if (!backend)
+        return;
+    for (Slot& slot : slots)
+        if (slot.Capacity != 0)
+            slot.Buffer = create(*backend, slot);
+}
+} // namespace
+
 CGfxVertexBufferManager::CGfxVertexBufferManager()
 {
     m_capacities[GFX_FORMAT_TEX1] = 32767;
@@ -108,19 +192,9 @@ bool CGfxVertexBufferManager::Allocate(uint32_t format, uint32_t count, SGfxBuff
     if (count == 0 || count > 0x7FFFFFFFu)
         return false;
     int firstEmpty = -1;
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        SGfxVertexBufferSlot& slot = m_slots[i];
-        if (!slot.Buffer) {
-            if (firstEmpty < 0)
-                firstEmpty = int(i);
-            continue;
-        }
-        int32_t start = 0;
-        if (slot.Format == format && slot.AllocateBlock(int32_t(count), start)) {
-            range = {start, int32_t(i), int32_t(count), true};
-            return true;
-        }
-    }
+    auto fits = [format](const SGfxVertexBufferSlot& slot) { return slot.Format == format; };
+    if (AllocateInSlots(m_slots, count, fits, range, firstEmpty))
+        return true;
     std::shared_ptr<IRenderer> backend = GetLowLevelRenderer();
     if (!backend)
         return false;
@@ -135,57 +209,34 @@ bool CGfxVertexBufferManager::Allocate(uint32_t format, uint32_t count, SGfxBuff
     std::shared_ptr<IVertexDef> definition = buffer->GetVertexDef();
     slot.Format = definition ? definition->GetFlags() : format;
     slot.Capacity = buffer->GetCount();
-    slot.FreeBlocks.push_back({0, int32_t(slot.Capacity)});
-    size_t index = 0;
-    if (firstEmpty >= 0) {
-        index = size_t(firstEmpty);
-        m_slots[index] = std::move(slot);
-    } else {
-        index = m_slots.size();
-        m_slots.push_back(std::move(slot));
-    }
-    int32_t start = 0;
-    if (!m_slots[index].AllocateBlock(int32_t(count), start))
-        return false;
-    range = {start, int32_t(index), int32_t(count), true};
-    return true;
+    return AllocateInNewSlot(m_slots, std::move(slot), firstEmpty, count, range);
 }
 
 void CGfxVertexBufferManager::Free(SGfxBufferRange& range)
 {
-    if (range.BufferIndex < 0 || size_t(range.BufferIndex) >= m_slots.size() || range.Count <= 0)
-        return;
-    m_slots[size_t(range.BufferIndex)].FreeBlock(range.Start, range.Count);
+    FreeInSlots(m_slots, range);
 }
 
 std::shared_ptr<IVertexBuffer> CGfxVertexBufferManager::GetBuffer(int32_t index) const
 {
-    if (index < 0 || size_t(index) >= m_slots.size())
-        return {};
-    return m_slots[size_t(index)].Buffer;
+    return SlotBuffer(m_slots, index);
 }
 
 void CGfxVertexBufferManager::ReleaseEmptyBuffers()
 {
-    for (size_t i = m_slots.size(); i-- > 0;)
-        if (m_slots[i].Buffer && m_slots[i].IsWhollyFree())
-            m_slots[i].Buffer.reset();
+    ReleaseEmptySlots(m_slots);
 }
 
 void CGfxVertexBufferManager::ReleaseAllBuffers()
 {
-    for (SGfxVertexBufferSlot& slot : m_slots)
-        slot.Buffer.reset();
+    ReleaseAllSlots(m_slots);
 }
 
 void CGfxVertexBufferManager::RecreateBuffers()
 {
-    std::shared_ptr<IRenderer> backend = GetLowLevelRenderer();
-    if (!backend)
-        return;
-    for (SGfxVertexBufferSlot& slot : m_slots)
-        if (slot.Capacity != 0)
-            slot.Buffer = backend->CreateVertexBuffer(slot.Format, slot.Capacity);
+    RecreateSlots(m_slots, [](IRenderer& backend, const SGfxVertexBufferSlot& slot) {
+        return backend.CreateVertexBuffer(slot.Format, slot.Capacity);
+    });
 }
 
 bool CGfxIndexBufferManager::Allocate(uint32_t count, bool is32Bit, SGfxBufferRange& range)
@@ -193,19 +244,9 @@ bool CGfxIndexBufferManager::Allocate(uint32_t count, bool is32Bit, SGfxBufferRa
     if (count == 0 || count > 0x7FFFFFFFu)
         return false;
     int firstEmpty = -1;
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        SGfxIndexBufferSlot& slot = m_slots[i];
-        if (!slot.Buffer) {
-            if (firstEmpty < 0)
-                firstEmpty = int(i);
-            continue;
-        }
-        int32_t start = 0;
-        if (slot.Is32Bit == is32Bit && slot.AllocateBlock(int32_t(count), start)) {
-            range = {start, int32_t(i), int32_t(count), true};
-            return true;
-        }
-    }
+    auto fits = [is32Bit](const SGfxIndexBufferSlot& slot) { return slot.Is32Bit == is32Bit; };
+    if (AllocateInSlots(m_slots, count, fits, range, firstEmpty))
+        return true;
     std::shared_ptr<IRenderer> backend = GetLowLevelRenderer();
     if (!backend)
         return false;
@@ -217,57 +258,34 @@ bool CGfxIndexBufferManager::Allocate(uint32_t count, bool is32Bit, SGfxBufferRa
     slot.Buffer = buffer;
     slot.Is32Bit = buffer->GetIndexSize() == 4;
     slot.Capacity = buffer->GetCount();
-    slot.FreeBlocks.push_back({0, int32_t(slot.Capacity)});
-    size_t index = 0;
-    if (firstEmpty >= 0) {
-        index = size_t(firstEmpty);
-        m_slots[index] = std::move(slot);
-    } else {
-        index = m_slots.size();
-        m_slots.push_back(std::move(slot));
-    }
-    int32_t start = 0;
-    if (!m_slots[index].AllocateBlock(int32_t(count), start))
-        return false;
-    range = {start, int32_t(index), int32_t(count), true};
-    return true;
+    return AllocateInNewSlot(m_slots, std::move(slot), firstEmpty, count, range);
 }
 
 void CGfxIndexBufferManager::Free(SGfxBufferRange& range)
 {
-    if (range.BufferIndex < 0 || size_t(range.BufferIndex) >= m_slots.size() || range.Count <= 0)
-        return;
-    m_slots[size_t(range.BufferIndex)].FreeBlock(range.Start, range.Count);
+    FreeInSlots(m_slots, range);
 }
 
 std::shared_ptr<IIndexBuffer> CGfxIndexBufferManager::GetBuffer(int32_t index) const
 {
-    if (index < 0 || size_t(index) >= m_slots.size())
-        return {};
-    return m_slots[size_t(index)].Buffer;
+    return SlotBuffer(m_slots, index);
 }
 
 void CGfxIndexBufferManager::ReleaseEmptyBuffers()
 {
-    for (size_t i = m_slots.size(); i-- > 0;)
-        if (m_slots[i].Buffer && m_slots[i].IsWhollyFree())
-            m_slots[i].Buffer.reset();
+    ReleaseEmptySlots(m_slots);
 }
 
 void CGfxIndexBufferManager::ReleaseAllBuffers()
 {
-    for (SGfxIndexBufferSlot& slot : m_slots)
-        slot.Buffer.reset();
+    ReleaseAllSlots(m_slots);
 }
 
 void CGfxIndexBufferManager::RecreateBuffers()
 {
-    std::shared_ptr<IRenderer> backend = GetLowLevelRenderer();
-    if (!backend)
-        return;
-    for (SGfxIndexBufferSlot& slot : m_slots)
-        if (slot.Capacity != 0)
-            slot.Buffer = backend->CreateIndexBuffer(slot.Capacity, slot.Is32Bit);
+    RecreateSlots(m_slots, [](IRenderer& backend, const SGfxIndexBufferSlot& slot) {
+        return backend.CreateIndexBuffer(slot.Capacity, slot.Is32Bit);
+    });
 }
 
 void SetVertexBufferManager(const std::shared_ptr<CGfxVertexBufferManager>& manager)
@@ -308,26 +326,28 @@ bool AllocateIndices(SGfxBufferRange& range, uint32_t count, bool is32Bit)
     return manager->Allocate(count, is32Bit, range);
 }
 
-void ReleaseVertices(SGfxBufferRange& range)
+namespace {
+// Hands a range back to its manager (when there is one) and leaves the range empty.
+template <class Manager> void ReleaseRange(SGfxBufferRange& range, std::shared_ptr<Manager> (*getManager)())
 {
     if (range.BufferIndex == -1)
         return;
-    if (std::shared_ptr<CGfxVertexBufferManager> manager = GetVertexBufferManager())
+    if (std::shared_ptr<Manager> manager = getManager())
         manager->Free(range);
     range.BufferIndex = -1;
     range.Start = 0;
     range.Count = 0;
 }
+} // namespace
+
+void ReleaseVertices(SGfxBufferRange& range)
+{
+    ReleaseRange(range, &GetVertexBufferManager);
+}
 
 void ReleaseIndices(SGfxBufferRange& range)
 {
-    if (range.BufferIndex == -1)
-        return;
-    if (std::shared_ptr<CGfxIndexBufferManager> manager = GetIndexBufferManager())
-        manager->Free(range);
-    range.BufferIndex = -1;
-    range.Start = 0;
-    range.Count = 0;
+    ReleaseRange(range, &GetIndexBufferManager);
 }
 
 bool HasVertexBuffer(const SGfxBufferRange& range)

@@ -28,6 +28,13 @@ bool HasBackend()
     std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
     return renderer && renderer->GetBackend();
 }
+
+// The renderer's image of the texture name, or none without a renderer.
+std::shared_ptr<CGfxImage> AcquireNamedImage(const std::string& name)
+{
+    std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
+    return renderer ? renderer->AcquireImage(name) : nullptr;
+}
 } // namespace
 
 CGfxMesh2D::~CGfxMesh2D()
@@ -349,10 +356,8 @@ bool CGfxCustom2D::SetFirstTextureName(const std::string& name)
 {
     m_firstName = name;
     m_geometryChanged = true;
-    if (IsLoaded()) {
-        std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
-        m_firstImage = renderer ? renderer->AcquireImage(name) : nullptr;
-    }
+    if (IsLoaded())
+        m_firstImage = AcquireNamedImage(name);
     return true;
 }
 
@@ -360,10 +365,8 @@ bool CGfxCustom2D::SetSecondTextureName(const std::string& name)
 {
     m_secondName = name;
     m_geometryChanged = true;
-    if (IsLoaded()) {
-        std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
-        m_secondImage = renderer ? renderer->AcquireImage(name) : nullptr;
-    }
+    if (IsLoaded())
+        m_secondImage = AcquireNamedImage(name);
     return true;
 }
 
@@ -423,8 +426,7 @@ bool CGfxAnimatedCustom2D::Draw(const std::shared_ptr<IRenderer>& backend)
 bool CGfxAnimatedCustom2D::OnLoad()
 {
     m_geometryChanged = true;
-    std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
-    m_image = renderer ? renderer->AcquireImage(m_textureName) : nullptr;
+    m_image = AcquireNamedImage(m_textureName);
     return true;
 }
 
@@ -432,10 +434,8 @@ bool CGfxAnimatedCustom2D::SetTextureName(const std::string& name)
 {
     m_textureName = name;
     m_geometryChanged = true;
-    if (IsLoaded()) {
-        std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
-        m_image = renderer ? renderer->AcquireImage(name) : nullptr;
-    }
+    if (IsLoaded())
+        m_image = AcquireNamedImage(name);
     return true;
 }
 

@@ -17,6 +17,18 @@ std::set<CGfxRenderTarget*>& LiveTargets()
     static std::set<CGfxRenderTarget*> live;
     return live;
 }
+
+// Drops the first entry that still points at the target; false when there is none.
+template <class T> bool EraseFirst(std::vector<std::weak_ptr<T>>& list, const std::shared_ptr<T>& target)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->lock() == target) {
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 bool CGfxViewport::SetRect(float x, float y, float width, float height)
@@ -75,13 +87,7 @@ bool CGfxScene::RemoveObject(const std::shared_ptr<IGfxObject>& object)
     std::shared_ptr<CGfxObject> target = std::dynamic_pointer_cast<CGfxObject>(object);
     if (!target)
         return false;
-    for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
-        if (it->lock() == target) {
-            m_objects.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return EraseFirst(m_objects, target);
 }
 
 bool CGfxScene::ClearObjects()
@@ -120,13 +126,7 @@ bool CGfxScene::RemoveScene(const std::shared_ptr<IGfxScene>& scene)
     std::shared_ptr<CGfxScene> child = std::dynamic_pointer_cast<CGfxScene>(scene);
     if (!child)
         return false;
-    for (auto it = m_scenes.begin(); it != m_scenes.end(); ++it) {
-        if (it->lock() == child) {
-            m_scenes.erase(it);
-            return true;
-        }
-    }
-    return false;
+    return EraseFirst(m_scenes, child);
 }
 
 bool CGfxScene::ClearScenes()

@@ -23,6 +23,31 @@ void EnterCopy(CHierarchy& hierarchy, const HierarchyObjectPtr& copy)
         o->Enter();
 }
 
+// Stores the source with `save` and reads it back under the parent with `load`; the copy is the one new
+// child. Under the source's own parent the source is stored under a passing "_cloned" name.
+template <class Save, class Load>
+HierarchyObjectPtr CopyUnder(CHierarchy& hierarchy, const HierarchyObjectPtr& source,
+                             const HierarchyObjectPtr& parent, SLoadContext& context, Save save, Load load)
+{
+    const unsigned before = parent->GetChildCount();
+    SLoadContext loadContext;
+    loadContext.wantReplacer = context.wantReplacer;
+    const bool sameParent = source->GetParentObject() == parent;
+    const std::string name = source->GetName();
+    if (sameParent)
+        source->SetName(name + "_cloned");
+    save();
+    if (sameParent)
+        source->SetName(name);
+    load(loadContext);
+    context.replacer = loadContext.replacer;
+    if (parent->GetChildCount() != before + 1)
+        return nullptr;
+    HierarchyObjectPtr copy = parent->GetChildObject(before);
+    EnterCopy(hierarchy, copy);
+    return copy;
+}
+
 // True when the object's class or one of its bases bears the name.
 bool IsKindOfName(const CHierarchyObject& object, const std::string& name)
 {
@@ -42,24 +67,10 @@ HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const Hie
     auto targetHierarchy = parent->GetOwner();
     if (!sourceHierarchy || !targetHierarchy)
         return nullptr;
-    const unsigned before = parent->GetChildCount();
-    SLoadContext load;
-    load.wantReplacer = context.wantReplacer;
-    const bool sameParent = source->GetParentObject() == parent;
-    const std::string name = source->GetName();
-    if (sameParent)
-        source->SetName(name + "_cloned");
     auto node = CreateXmlNode();
-    sourceHierarchy->SaveObjectXml(node, source, true);
-    if (sameParent)
-        source->SetName(name);
-    targetHierarchy->LoadXmlTree(node, parent, load);
-    context.replacer = load.replacer;
-    if (parent->GetChildCount() != before + 1)
-        return nullptr;
-    HierarchyObjectPtr copy = parent->GetChildObject(before);
-    EnterCopy(*this, copy);
-    return copy;
+    return CopyUnder(
+        *this, source, parent, context, [&] { sourceHierarchy->SaveObjectXml(node, source, true); },
+        [&](SLoadContext& load) { targetHierarchy->LoadXmlTree(node, parent, load); });
 }
 
 HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent)
@@ -73,26 +84,17 @@ HierarchyObjectPtr CHierarchy::CloneRaw(const HierarchyObjectPtr& source, const 
 {
     if (!source || !parent)
         return nullptr;
-    const unsigned before = parent->GetChildCount();
-    SLoadContext load;
-    load.wantReplacer = context.wantReplacer;
-    const bool sameParent = source->GetParentObject() == parent;
-    const std::string name = source->GetName();
-    if (sameParent)
-        source->SetName(name + "_cloned");
     std::vector<unsigned char> buffer;
-    auto writer = std::make_shared<CMemoryStreamWriter>(buffer);
-    SaveObjectRaw(writer, source);
-    if (sameParent)
-        source->SetName(name);
-    auto reader = std::make_shared<CMemoryStreamReader>(buffer, "");
-    LoadRawObjects(reader, parent, load);
-    context.replacer = load.replacer;
-    if (parent->GetChildCount() != before + 1)
-        return nullptr;
-    HierarchyObjectPtr copy = parent->GetChildObject(before);
-    EnterCopy(*this, copy);
-    return copy;
+    return CopyUnder(
+        *this, source, parent, context,
+        [&] {
+            auto writer = std::make_shared<CMemoryStreamWriter>(buffer);
+            SaveObjectRaw(writer, source);
+        },
+        [&](SLoadContext& load) {
+            auto reader = std::make_shared<CMemoryStreamReader>(buffer, "");
+            LoadRawObjects(reader, parent, load);
+        });
 }
 
 HierarchyObjectPtr CHierarchy::CloneRaw(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent)

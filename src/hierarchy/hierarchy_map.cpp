@@ -210,15 +210,19 @@ void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, con
 
 // Choosing the stored form
 
-void CHierarchy::Load(const std::string& path, bool clearFirst)
+namespace {
+// Outside the editor a map's binary twin, when there is one, is read with `loadBinary(twin)`; else the
+// XML document is read and handed to `loadDocument(document)`.
+template <class LoadBinary, class LoadDocument>
+void LoadMapForm(const void* sender, bool editorMode, const std::string& path, const char* function,
+                 LoadBinary loadBinary, LoadDocument loadDocument)
 {
-    m_Name = GetFileBaseName(path);
     auto fs = Files();
     if (!fs)
         return;
-    std::string twin = GetBinaryMapName(path);
-    if (!m_EditorMode && !twin.empty() && fs->FileExists(twin)) {
-        LoadBinaryFile(twin, clearFirst);
+    std::string twin = CHierarchy::GetBinaryMapName(path);
+    if (!editorMode && !twin.empty() && fs->FileExists(twin)) {
+        loadBinary(twin);
         return;
     }
     auto stream = fs->OpenFile(path, false);
@@ -226,32 +230,28 @@ void CHierarchy::Load(const std::string& path, bool clearFirst)
         return;
     auto document = Tovik::LoadXml(stream);
     if (IsEmptyDocument(document)) {
-        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::Load", "%s: the map document cannot be read", path.c_str());
+        TOVIK_LOG(sender, LOG_ERROR, function, "%s: the map document cannot be read", path.c_str());
         return;
     }
-    LoadXmlDocument(document, clearFirst);
+    loadDocument(document);
+}
+} // namespace
+
+void CHierarchy::Load(const std::string& path, bool clearFirst)
+{
+    m_Name = GetFileBaseName(path);
+    LoadMapForm(
+        this, m_EditorMode, path, "CHierarchy::Load",
+        [&](const std::string& twin) { LoadBinaryFile(twin, clearFirst); },
+        [&](const std::shared_ptr<IXMLNode>& document) { LoadXmlDocument(document, clearFirst); });
 }
 
 void CHierarchy::LoadFile(const std::string& path, const HierarchyObjectPtr& parent)
 {
-    auto fs = Files();
-    if (!fs)
-        return;
-    std::string twin = GetBinaryMapName(path);
-    if (!m_EditorMode && !twin.empty() && fs->FileExists(twin)) {
-        LoadBinaryName(twin, parent);
-        return;
-    }
-    auto stream = fs->OpenFile(path, false);
-    if (!stream)
-        return;
-    auto document = Tovik::LoadXml(stream);
-    if (IsEmptyDocument(document)) {
-        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::LoadFile", "%s: the map document cannot be read",
-                  path.c_str());
-        return;
-    }
-    LoadXml(document, parent);
+    LoadMapForm(
+        this, m_EditorMode, path, "CHierarchy::LoadFile",
+        [&](const std::string& twin) { LoadBinaryName(twin, parent); },
+        [&](const std::shared_ptr<IXMLNode>& document) { LoadXml(document, parent); });
 }
 
 // XML

@@ -3,6 +3,7 @@
 #include "hierarchy/hierarchy.h"
 
 #include "filesystem/file_system.h"
+#include "filesystem/spreadsheet.h"
 #include "filesystem/stream.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_locks.h"
@@ -20,28 +21,11 @@ namespace {
 int s_removedTotal = 0;
 int s_seenTotal = 0;
 
+// HTML wants the same four entities as XML text.
 std::string EscapeHtml(const std::string& text)
 {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    EncodeXmlEntities(text, out);
     return out;
 }
 

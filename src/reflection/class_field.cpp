@@ -18,6 +18,18 @@ std::string MakeFullName(const std::string& prefix, const std::string& name)
 {
     return prefix.empty() ? name : prefix + "." + name;
 }
+
+// The property kind a string field's flags choose (file name, text, font name), or -1 for a plain string.
+int StringKindOf(uint32_t flags)
+{
+    if (flags & FIELD_FILE_NAME)
+        return PROP_FILENAME;
+    if (flags & FIELD_TEXT)
+        return PROP_TEXT;
+    if (flags & FIELD_FONT_NAME)
+        return PROP_FONTNAME;
+    return -1;
+}
 } // namespace
 
 CClassField::CClassField(const std::string& prefix, const std::string& name, int offset, int subOffset)
@@ -220,13 +232,7 @@ bool CClassField::Finish()
     m_propertyKind |= t->GetPropertyKind();
     m_typeCode = t->GetTypeCode();
     if (m_typeCode == TYPE_STRING) {
-        int kind = -1;
-        if (m_flags & FIELD_FILE_NAME)
-            kind = PROP_FILENAME;
-        else if (m_flags & FIELD_TEXT)
-            kind = PROP_TEXT;
-        else if (m_flags & FIELD_FONT_NAME)
-            kind = PROP_FONTNAME;
+        const int kind = StringKindOf(m_flags);
         if (kind >= 0)
             m_propertyKind = kind | ((mods & MOD_VECTOR) ? PROP_VECTOR : 0);
     } else {
@@ -242,13 +248,7 @@ bool CClassField::Finish()
 CClassField& CClassField::ApplyFlags(uint32_t f)
 {
     if (m_typeCode == TYPE_STRING) {
-        int kind = -1;
-        if (f & FIELD_FILE_NAME)
-            kind = PROP_FILENAME;
-        else if (f & FIELD_TEXT)
-            kind = PROP_TEXT;
-        else if (f & FIELD_FONT_NAME)
-            kind = PROP_FONTNAME;
+        const int kind = StringKindOf(f);
         if (kind >= 0)
             m_propertyKind = kind | ((m_type.modifiers & MOD_VECTOR) ? PROP_VECTOR : 0);
     } else {

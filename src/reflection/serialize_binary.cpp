@@ -160,6 +160,18 @@ void CBlockWriter::Record(std::vector<std::shared_ptr<T>>& table, const std::sha
     table[size_t(number)] = item;
 }
 
+template <class T>
+int CBlockWriter::RecordWithOwner(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item)
+{
+    int number = item ? item->GetNumber() : 0;
+    Record(table, item, number);
+    if (item) {
+        auto owner = item->GetOwnerClass();
+        Record(m_classes, owner, owner ? owner->GetSerial() : 0);
+    }
+    return number;
+}
+
 void CBlockWriter::WriteClassRef(const std::shared_ptr<CClassTypeInfo>& cls)
 {
     int number = cls ? cls->GetSerial() : 0;
@@ -169,35 +181,17 @@ void CBlockWriter::WriteClassRef(const std::shared_ptr<CClassTypeInfo>& cls)
 
 void CBlockWriter::WriteTriggerDefRef(const std::shared_ptr<CTriggerDef>& def)
 {
-    int number = def ? def->GetNumber() : 0;
-    Record(m_triggers, def, number);
-    if (def) {
-        auto owner = def->GetOwnerClass();
-        Record(m_classes, owner, owner ? owner->GetSerial() : 0);
-    }
-    WriteU16(uint16_t(number));
+    WriteU16(uint16_t(RecordWithOwner(m_triggers, def)));
 }
 
 void CBlockWriter::WriteFunctionRef(const std::shared_ptr<CFunctionDef>& def)
 {
-    int number = def ? def->GetNumber() : 0;
-    Record(m_functions, def, number);
-    if (def) {
-        auto owner = def->GetOwnerClass();
-        Record(m_classes, owner, owner ? owner->GetSerial() : 0);
-    }
-    WriteU16(uint16_t(number));
+    WriteU16(uint16_t(RecordWithOwner(m_functions, def)));
 }
 
 void CBlockWriter::WriteFieldRef(const std::shared_ptr<CClassField>& field)
 {
-    int number = field ? field->GetNumber() : 0;
-    Record(m_fields, field, number);
-    if (field) {
-        auto owner = field->GetOwnerClass();
-        Record(m_classes, owner, owner ? owner->GetSerial() : 0);
-    }
-    WriteU32(uint32_t(number));
+    WriteU32(uint32_t(RecordWithOwner(m_fields, field)));
 }
 
 bool CBlockWriter::Close()

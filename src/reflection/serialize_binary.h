@@ -73,6 +73,9 @@ private:
     };
     template <class T>
     void Record(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item, int number);
+    // Records a numbered definition and the class that owns it; answers the definition's number.
+    template <class T>
+    int RecordWithOwner(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item);
 
     std::shared_ptr<IStreamWriter> m_stream;
     uint32_t m_start = 0;

@@ -3,6 +3,8 @@
 // the console is attached to it at start-up and released at shutdown.
 #include "core/zull_engine.h"
 
+#include "zull_pack.h"
+
 #include "filesystem/package.h"
 #include "gfx/font.h"
 #include "gfx/gfx_renderer.h"
@@ -60,15 +62,7 @@ struct EngineGraphics : ::testing::Test {
 
     void Pack(const std::string& base, const std::vector<std::pair<std::string, std::string>>& files)
     {
-        CPackageCreator creator;
-        std::filesystem::create_directories(Path("staging/" + base));
-        for (const auto& file : files) {
-            const std::string source = Path("staging/" + base + "/" + file.first);
-            TovikTest::WriteFile(source, file.second);
-            creator.GetFiles().push_back(std::make_shared<CPackageFileInfo>(
-                source, file.first, static_cast<uint32_t>(file.second.size())));
-        }
-        ASSERT_TRUE(creator.Save(Path(base)));
+        TovikTest::WriteZullPack(dir.Path().string(), base, files);
     }
 
     IZull* Start()

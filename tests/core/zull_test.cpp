@@ -3,6 +3,8 @@
 // language, the startup project, and the decision tables and services of the core object.
 #include "core/zull_engine.h"
 
+#include "zull_pack.h"
+
 #include "core/config.h"
 #include "core/device_type_info.h"
 #include "core/editor_mode.h"
@@ -80,15 +82,7 @@ struct EngineFixture : ::testing::Test {
     // Writes the pack base + ".zul" from files given as name and bytes (staged outside the game folders).
     void Pack(const std::string& base, const std::vector<std::pair<std::string, std::string>>& files)
     {
-        CPackageCreator creator;
-        std::filesystem::create_directories(Path("staging/" + base));
-        for (const auto& file : files) {
-            const std::string source = Path("staging/" + base + "/" + file.first);
-            TovikTest::WriteFile(source, file.second);
-            creator.GetFiles().push_back(std::make_shared<CPackageFileInfo>(
-                source, file.first, static_cast<uint32_t>(file.second.size())));
-        }
-        ASSERT_TRUE(creator.Save(Path(base)));
+        TovikTest::WriteZullPack(dir.Path().string(), base, files);
     }
 
     SEngineStartParams Params()
