@@ -3,17 +3,12 @@
 // in MB of decoded RGBA pixels a second and their ratio.
 #include "renderer/png_decoder.h"
 
+#include "bench_summary.h"
+
 #include <benchmark/benchmark.h>
 #include <stb/stb_image.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "../tests/support/stb_image_write_impl.h"
 
 #include <malloc.h>
 
@@ -141,20 +136,6 @@ void Stb(benchmark::State& state, const std::string& kind)
     state.SetBytesProcessed(state.iterations() * DecodedBytes(kind));
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                speeds[run.benchmark_name()] = it->second.value / 1e6;
-        }
-    }
-    std::map<std::string, double> speeds;
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(Ours, all, std::string())->Unit(benchmark::kMillisecond);
@@ -174,12 +155,12 @@ int main(int argc, char** argv)
         compressed += f.bytes.size();
     std::printf("%zu PNG files: %.1f MB of RGBA pixels, %.1f MB compressed\n", Files().size(),
                 DecodedBytes("") / 1e6, compressed / 1e6);
-    SummaryReporter reporter;
+    TovikBench::CounterSummary reporter("bytes_per_second", 1e6);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char* kind : {"all", "photo", "flat"}) {
-        const double ours = reporter.speeds[std::string("Ours/") + kind];
-        const double stb = reporter.speeds[std::string("Stb/") + kind];
+        const double ours = reporter.values[std::string("Ours/") + kind];
+        const double stb = reporter.values[std::string("Stb/") + kind];
         if (ours > 0 && stb > 0)
             std::printf("image_decode %s: ours %.0f MB/s, stb_image %.0f MB/s, ratio ours/stb %.2f\n", kind,
                         ours, stb, ours / stb);

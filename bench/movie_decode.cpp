@@ -6,6 +6,8 @@
 
 #include "../fuzz/movie_decoder_fuzz_support.h"
 
+#include "bench_summary.h"
+
 #include <benchmark/benchmark.h>
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
@@ -201,9 +203,9 @@ const Movies& GetMovies()
 void PlayThroughDecoder(benchmark::State& state, Tovik::CMovieDecoder& decoder, const std::string& name,
                         const std::string& bytes, uint32_t format)
 {
-    std::shared_ptr<TovikFuzz::OneFileSystem> files = TovikFuzz::FuzzFiles();
-    files->name = name;
-    files->bytes.assign(bytes.begin(), bytes.end());
+    std::shared_ptr<TovikTest::MemoryFileSystem> files = TovikFuzz::FuzzFiles();
+    files->files.clear();
+    files->files[name].assign(bytes.begin(), bytes.end());
     if (!decoder.Open(name) || !decoder.Initialize()) {
         state.SkipWithError("the movie does not open");
         return;
@@ -292,20 +294,6 @@ void BareTheora(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("fps");
-            if (it != run.counters.end())
-                fps[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> fps;
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(WebmDecoder, argb, Tovik::TEXTURE_FORMAT_ARGB8888)->Unit(benchmark::kMillisecond);
@@ -319,7 +307,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     GetMovies();
-    SummaryReporter reporter;
+    TovikBench::CounterSummary reporter("fps");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const struct {
@@ -330,8 +318,8 @@ int main(int argc, char** argv)
                 {"OggDecoder/argb", "BareTheora"},
                 {"OggDecoder/yuva", "BareTheora"}};
     for (const auto& row : rows) {
-        const double ours = reporter.fps[row.name];
-        const double bare = reporter.fps[row.bare];
+        const double ours = reporter.values[row.name];
+        const double bare = reporter.values[row.bare];
         if (ours > 0 && bare > 0)
             std::printf(
                 "movie_decode %s: %.0f frames/s into the texture, bare decode %.0f frames/s, ratio %.2f\n",

@@ -2,13 +2,12 @@
 // layer on the null backend and prints glyphs per second; the first frame, which rasterises the fonts with
 // FreeType, is measured apart from the cached frames after it.
 #include "core/font_desc.h"
-#include "filesystem/file_entry.h"
-#include "filesystem/file_system.h"
-#include "filesystem/stream_memory.h"
 #include "gfx/font.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/text_drawable.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
+
+#include "../tests/support/memory_file_system.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,10 +25,10 @@ using namespace Tovik;
 
 constexpr int kLabels = 10000;
 
-// The two font files, read from Debian's fonts-dejavu-core, served by name.
-class FontFiles : public IFileSystem {
+// The two font files, read from Debian's fonts-dejavu-core, served by name with no language set.
+class FontFiles : public TovikTest::MemoryFileSystem {
 public:
-    std::map<std::string, std::vector<uint8_t>> files;
+    FontFiles() : MemoryFileSystem(ExactNames, "") {}
 
     bool Load(const std::string& name, const std::string& path)
     {
@@ -39,73 +38,6 @@ public:
         files[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         return true;
     }
-
-    bool Init(bool, bool) override { return true; }
-    std::shared_ptr<IStreamWriter> OpenForWrite(const std::string&, const std::string&, uint32_t) override
-    {
-        return {};
-    }
-    std::shared_ptr<IStreamReader> OpenFile(const std::string& name, bool) override
-    {
-        auto found = files.find(name);
-        if (found == files.end())
-            return {};
-        return std::make_shared<CMemoryStreamReader>(found->second, name.c_str());
-    }
-    std::shared_ptr<IStreamReader> OpenFile(const std::string& name) override
-    {
-        return OpenFile(name, false);
-    }
-    bool BuildPacks(const std::string&, bool, bool, bool) override { return false; }
-    std::shared_ptr<IPackageFactory> CreatePackage(const std::string&, const std::string&) override
-    {
-        return {};
-    }
-    bool FileExists(const std::string& name) override { return files.count(name) != 0; }
-    const SFileEntry& GetFileEntry(const std::string&) override
-    {
-        static const SFileEntry none{};
-        return none;
-    }
-    void Rebuild(const std::shared_ptr<IStreamWriter>&) override {}
-    bool CreateFolderInSearchPath(const std::string&) override { return false; }
-    bool CreateFolder(const std::string&) override { return false; }
-    void FindFiles(const std::string&, std::vector<SFileListEntry>&, bool) override {}
-    void FindFilesByExtension(const std::vector<std::string>&, std::vector<SFileListEntry>&, bool) override {}
-    bool RemoveFile(const std::string&) override { return false; }
-    bool RemoveFileIn(const std::string&, const std::string&) override { return false; }
-    bool DeleteFolder(const std::string&) override { return false; }
-    bool ClearFolder(const std::string&) override { return false; }
-    uint32_t GetFileSize(const std::string& name) override
-    {
-        auto found = files.find(name);
-        return found == files.end() ? 0 : uint32_t(found->second.size());
-    }
-    bool MountPack(const std::string&, bool) override { return false; }
-    bool UnmountPack(const std::string&) override { return false; }
-    bool DeletePack(const std::string&) override { return false; }
-    bool VerifyPack(const std::string&, bool&) override { return false; }
-    std::string GetLanguage() override { return {}; }
-    uint32_t GetLanguageCount() override { return 0; }
-    std::string GetLanguageAt(uint32_t) override { return {}; }
-    void SetLanguage(const std::string&) override {}
-    bool GetRootPaths(std::vector<std::string>&) override { return false; }
-    bool GetSearchFolders(std::vector<std::string>&) override { return false; }
-    std::string GetSearchFolderOf(const std::string&) override { return {}; }
-    bool IsLocalized(const std::string&) override { return false; }
-    bool CopyToDesktop(const std::string&, const std::string&) override { return false; }
-    bool CopyToDocuments(const std::string&, const std::string&) override { return false; }
-    std::string GetProjectPath() override { return {}; }
-    bool CopyFileTo(const std::string&, const std::string&) override { return false; }
-    bool CopyPack(const std::string&, const std::string&) override { return false; }
-    bool RenameFile(const std::string&, const std::string&) override { return false; }
-    bool RenamePack(const std::string&, const std::string&) override { return false; }
-    void SetAutoRefresh(bool) override {}
-    bool IsLowResolution() override { return false; }
-    bool IsInSearchFolder(const std::string&) override { return false; }
-    void GetFileList(std::vector<std::string>&) override {}
-    uint32_t GetFileCount() override { return uint32_t(files.size()); }
-    void SetOpenMode(unsigned char) override {}
 };
 
 struct TextWorld {

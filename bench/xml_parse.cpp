@@ -3,6 +3,8 @@
 #include "core/xml.h"
 #include "filesystem/stream_memory.h"
 
+#include "bench_summary.h"
+
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
@@ -117,21 +119,6 @@ void PugixmlTree(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
 }
 
-// Keeps each run's speed for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                speeds[run.benchmark_name()] = it->second.value / 1e6;
-        }
-    }
-    std::map<std::string, double> speeds;
-};
-
 } // namespace
 
 BENCHMARK(OursTokenizer)->Unit(benchmark::kMillisecond);
@@ -147,12 +134,12 @@ int main(int argc, char** argv)
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     std::printf("document: %.1f MB\n", MapDocument().size() / 1e6);
-    SummaryReporter reporter;
+    TovikBench::CounterSummary reporter("bytes_per_second", 1e6);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double pugi = reporter.speeds["PugixmlTree"];
-    const double tokens = reporter.speeds["OursTokenizer"];
-    const double tree = reporter.speeds["OursTree"];
+    const double pugi = reporter.values["PugixmlTree"];
+    const double tokens = reporter.values["OursTokenizer"];
+    const double tree = reporter.values["OursTree"];
     if (pugi > 0 && tokens > 0 && tree > 0) {
         std::printf("xml_parse: ours tokenizer %.0f MB/s, ours tree %.0f MB/s, pugixml %.0f MB/s; "
                     "ratio tokenizer/pugixml %.2f, tree/pugixml %.2f\n",

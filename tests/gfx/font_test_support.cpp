@@ -69,16 +69,9 @@ bool LogRecorder::Contains(const std::string& part) const
 
 void FontFixture::SetUp()
 {
-    CGfxRenderer::SetBackendFactory([this](int number) -> std::shared_ptr<IRenderer> {
-        auto backend = std::make_shared<PixelKeepingRenderer>();
-        backends.push_back(backend);
-        backendNumbers.push_back(number);
-        return backend;
-    });
-    SetGfxShuttingDown(false);
-    renderer = std::make_shared<CGfxRenderer>();
-    renderer->SetFileSystem(files);
-    ASSERT_TRUE(renderer->Init(renderer, nullptr, -1));
+    GfxFixture::SetUp();
+    if (HasFatalFailure())
+        return;
 
     SGfxFontServices services;
     services.getFontDefinition = [this](const std::string& name, SFontDesc& out) {

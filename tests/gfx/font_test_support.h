@@ -41,6 +41,10 @@ protected:
     void TearDown() override;
 
     PixelKeepingRenderer& Pixels() { return static_cast<PixelKeepingRenderer&>(Backend()); }
+    std::shared_ptr<RecordingRenderer> MakeBackend() override
+    {
+        return std::make_shared<PixelKeepingRenderer>();
+    }
     // Puts a DejaVu font file into the file system under the name.
     void PutFont(const std::string& name, const std::string& dejavuFile = "DejaVuSans.ttf");
     // A definition of source at size and generation size, dynamic, with the characters of text (UTF-8).

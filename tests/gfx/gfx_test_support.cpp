@@ -6,7 +6,6 @@
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_resource.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace TovikTest {
@@ -41,36 +40,6 @@ void Chunk(Bytes& out, const char* type, const Bytes& data)
     out.insert(out.end(), body.begin(), body.end());
     Put32(out, Crc32(body.data(), body.size()));
 }
-
-// A stream that announces more bytes than it holds.
-class ShortReader : public IStreamReader {
-public:
-    ShortReader(Bytes bytes, uint32_t missing, std::string name)
-        : m_bytes(std::move(bytes)), m_missing(missing), m_name(std::move(name))
-    {
-    }
-    unsigned int Read(void* data, unsigned int size) override
-    {
-        const unsigned int left = unsigned(m_bytes.size()) - m_position;
-        const unsigned int take = size < left ? size : left;
-        if (take)
-            std::memcpy(data, m_bytes.data() + m_position, take);
-        m_position += take;
-        return take;
-    }
-    void SeekRelative(int offset) override { m_position = unsigned(int(m_position) + offset); }
-    void Seek(unsigned int position) override { m_position = position; }
-    unsigned int Tell() override { return m_position; }
-    bool IsEof() override { return m_position >= m_bytes.size(); }
-    unsigned int GetSize() override { return unsigned(m_bytes.size()) + m_missing; }
-    const std::string& GetName() override { return m_name; }
-
-private:
-    Bytes m_bytes;
-    uint32_t m_missing;
-    std::string m_name;
-    unsigned int m_position = 0;
-};
 } // namespace
 
 Bytes MakeRgbaPng(uint32_t width, uint32_t height, uint32_t argb, uint32_t perUnitX, uint32_t perUnitY)
@@ -114,37 +83,6 @@ Bytes MakeRgbaPng(uint32_t width, uint32_t height, uint32_t argb, uint32_t perUn
     Chunk(out, "IDAT", zlib);
     Chunk(out, "IEND", {});
     return out;
-}
-
-std::string FakeFileSystem::Lower(std::string s)
-{
-    for (char& c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::shared_ptr<IStreamReader> FakeFileSystem::OpenFile(const std::string& name, bool)
-{
-    auto found = files.find(Lower(name));
-    if (found == files.end())
-        return {};
-    auto missing = shortBy.find(Lower(name));
-    if (missing != shortBy.end())
-        return std::make_shared<ShortReader>(found->second, missing->second, name);
-    return std::make_shared<CMemoryStreamReader>(found->second.data(), unsigned(found->second.size()),
-                                                 name.c_str());
-}
-
-const SFileEntry& FakeFileSystem::GetFileEntry(const std::string&)
-{
-    static SFileEntry none;
-    return none;
-}
-
-uint32_t FakeFileSystem::GetFileSize(const std::string& name)
-{
-    auto found = files.find(Lower(name));
-    return found == files.end() ? 0 : uint32_t(found->second.size());
 }
 
 RecordedCall RecordingRenderer::Snapshot(const std::string& kind)
@@ -260,7 +198,7 @@ std::vector<RecordedCall> RecordingRenderer::Of(const std::string& kind) const
 void GfxFixture::SetUp()
 {
     CGfxRenderer::SetBackendFactory([this](int number) -> std::shared_ptr<IRenderer> {
-        auto backend = std::make_shared<RecordingRenderer>();
+        std::shared_ptr<RecordingRenderer> backend = MakeBackend();
         backends.push_back(backend);
         backendNumbers.push_back(number);
         return backend;

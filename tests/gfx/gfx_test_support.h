@@ -3,9 +3,9 @@
 // renderer over them.
 #pragma once
 
-#include "filesystem/file_system.h"
 #include "gfx/gfx_renderer.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
+#include "support/memory_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -22,71 +22,10 @@ using Bytes = std::vector<unsigned char>;
 Bytes MakeRgbaPng(uint32_t width, uint32_t height, uint32_t argb, uint32_t perUnitX = 0,
                   uint32_t perUnitY = 0);
 
-class FakeFileSystem : public Tovik::IFileSystem {
+// Files served case-insensitively, with no language set; see MemoryFileSystem for short reads.
+class FakeFileSystem : public MemoryFileSystem {
 public:
-    std::map<std::string, Bytes> files;
-    // Files whose stream announces more bytes than it delivers.
-    std::map<std::string, uint32_t> shortBy;
-
-    void Put(const std::string& name, const Bytes& bytes) { files[Lower(name)] = bytes; }
-    static std::string Lower(std::string s);
-
-    bool Init(bool, bool) override { return true; }
-    std::shared_ptr<Tovik::IStreamWriter> OpenForWrite(const std::string&, const std::string&,
-                                                       uint32_t) override
-    {
-        return {};
-    }
-    std::shared_ptr<Tovik::IStreamReader> OpenFile(const std::string& name, bool readWhole) override;
-    std::shared_ptr<Tovik::IStreamReader> OpenFile(const std::string& name) override
-    {
-        return OpenFile(name, false);
-    }
-    bool BuildPacks(const std::string&, bool, bool, bool) override { return false; }
-    std::shared_ptr<Tovik::IPackageFactory> CreatePackage(const std::string&, const std::string&) override
-    {
-        return {};
-    }
-    bool FileExists(const std::string& name) override { return files.count(Lower(name)) != 0; }
-    const Tovik::SFileEntry& GetFileEntry(const std::string&) override;
-    void Rebuild(const std::shared_ptr<Tovik::IStreamWriter>&) override {}
-    bool CreateFolderInSearchPath(const std::string&) override { return false; }
-    bool CreateFolder(const std::string&) override { return false; }
-    void FindFiles(const std::string&, std::vector<Tovik::SFileListEntry>&, bool) override {}
-    void FindFilesByExtension(const std::vector<std::string>&, std::vector<Tovik::SFileListEntry>&,
-                              bool) override
-    {
-    }
-    bool RemoveFile(const std::string&) override { return false; }
-    bool RemoveFileIn(const std::string&, const std::string&) override { return false; }
-    bool DeleteFolder(const std::string&) override { return false; }
-    bool ClearFolder(const std::string&) override { return false; }
-    uint32_t GetFileSize(const std::string& name) override;
-    bool MountPack(const std::string&, bool) override { return false; }
-    bool UnmountPack(const std::string&) override { return false; }
-    bool DeletePack(const std::string&) override { return false; }
-    bool VerifyPack(const std::string&, bool&) override { return false; }
-    std::string GetLanguage() override { return {}; }
-    uint32_t GetLanguageCount() override { return 0; }
-    std::string GetLanguageAt(uint32_t) override { return {}; }
-    void SetLanguage(const std::string&) override {}
-    bool GetRootPaths(std::vector<std::string>&) override { return false; }
-    bool GetSearchFolders(std::vector<std::string>&) override { return false; }
-    std::string GetSearchFolderOf(const std::string&) override { return {}; }
-    bool IsLocalized(const std::string&) override { return false; }
-    bool CopyToDesktop(const std::string&, const std::string&) override { return false; }
-    bool CopyToDocuments(const std::string&, const std::string&) override { return false; }
-    std::string GetProjectPath() override { return {}; }
-    bool CopyFileTo(const std::string&, const std::string&) override { return false; }
-    bool CopyPack(const std::string&, const std::string&) override { return false; }
-    bool RenameFile(const std::string&, const std::string&) override { return false; }
-    bool RenamePack(const std::string&, const std::string&) override { return false; }
-    void SetAutoRefresh(bool) override {}
-    bool IsLowResolution() override { return false; }
-    bool IsInSearchFolder(const std::string&) override { return false; }
-    void GetFileList(std::vector<std::string>&) override {}
-    uint32_t GetFileCount() override { return uint32_t(files.size()); }
-    void SetOpenMode(unsigned char) override {}
+    FakeFileSystem() : MemoryFileSystem(LowerCaseNames, "") {}
 };
 
 // One call the backend received, with the states it ran with.
@@ -179,6 +118,8 @@ protected:
 
     // The backend the renderer runs on now (a new one after a switch).
     RecordingRenderer& Backend() { return *backends.back(); }
+    // Makes each backend the renderer asks for; a fixture overrides it to run on a subclass.
+    virtual std::shared_ptr<RecordingRenderer> MakeBackend() { return std::make_shared<RecordingRenderer>(); }
 
     std::shared_ptr<FakeFileSystem> files = std::make_shared<FakeFileSystem>();
     std::shared_ptr<Tovik::CGfxRenderer> renderer;

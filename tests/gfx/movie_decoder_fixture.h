@@ -97,6 +97,27 @@ protected:
     std::shared_ptr<Tovik::IGfxRenderer> renderer;
 };
 
+// MovieFilesTest for one decoder class: opens a movie of the fixture's files and reads the luma of the
+// current frame through a format 11 copy into a width x height texture.
+template <class Decoder, int Width, int Height> class MovieDecoderTest : public MovieFilesTest {
+protected:
+    std::shared_ptr<Decoder> OpenMovie(const std::string& name)
+    {
+        auto decoder = std::make_shared<Decoder>();
+        if (!decoder->Open(name) || !decoder->Initialize())
+            return {};
+        return decoder;
+    }
+
+    int CurrentLuma(Decoder& decoder)
+    {
+        MemoryTexture texture(Width, Height, Tovik::TEXTURE_FORMAT_YUVA);
+        if (!decoder.CopyFrame(std::shared_ptr<Tovik::ITexture>(&texture, [](Tovik::ITexture*) {})))
+            return -1;
+        return texture.At(5, 5)[0];
+    }
+};
+
 // The luma, chroma and alpha bytes of a format 11 pixel are near the expected ones (lossy coding).
 ::testing::AssertionResult NearYuva(const uint8_t* pixel, int y, int u, int v, int a, int tolerance = 3);
 

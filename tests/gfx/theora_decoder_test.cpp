@@ -15,29 +15,13 @@ using TovikTest::NearYuva;
 
 namespace {
 
-class OggDecoderTest : public TovikTest::MovieFilesTest {
+class OggDecoderTest : public TovikTest::MovieDecoderTest<COggDecoder, 32, 32> {
 protected:
     // Three frames at 25 a second with luma 50, 100 and 150.
     void AddMovie(const std::string& name, int width = 32, int height = 32)
     {
         files->files[name] =
             TovikTest::MakeOgg({{50, 128, 128}, {100, 90, 160}, {150, 128, 128}}, width, height, 25);
-    }
-
-    std::shared_ptr<COggDecoder> OpenMovie(const std::string& name)
-    {
-        auto decoder = std::make_shared<COggDecoder>();
-        if (!decoder->Open(name) || !decoder->Initialize())
-            return {};
-        return decoder;
-    }
-
-    int CurrentLuma(COggDecoder& decoder)
-    {
-        MemoryTexture texture(32, 32, TEXTURE_FORMAT_YUVA);
-        if (!decoder.CopyFrame(std::shared_ptr<ITexture>(&texture, [](ITexture*) {})))
-            return -1;
-        return texture.At(5, 5)[0];
     }
 };
 

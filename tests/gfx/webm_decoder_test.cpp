@@ -13,30 +13,13 @@ using TovikTest::NearYuva;
 
 namespace {
 
-class WebmDecoderTest : public TovikTest::MovieFilesTest {
+class WebmDecoderTest : public TovikTest::MovieDecoderTest<CWebmDecoder, 32, 24> {
 protected:
     // Three frames at 0, 40 and 80 ms with luma 50, 100 and 150.
     void AddMovie(const std::string& name, int width = 32, int height = 24)
     {
         files->files[name] = TovikTest::MakeWebm({{50, 128, 128}, {100, 90, 160}, {150, 128, 128}},
                                                  {0, 40, 80}, width, height);
-    }
-
-    std::shared_ptr<CWebmDecoder> OpenMovie(const std::string& name)
-    {
-        auto decoder = std::make_shared<CWebmDecoder>();
-        if (!decoder->Open(name) || !decoder->Initialize())
-            return {};
-        return decoder;
-    }
-
-    // The luma of the current frame, read through a format 11 copy.
-    int CurrentLuma(CWebmDecoder& decoder)
-    {
-        MemoryTexture texture(32, 24, TEXTURE_FORMAT_YUVA);
-        if (!decoder.CopyFrame(std::shared_ptr<ITexture>(&texture, [](ITexture*) {})))
-            return -1;
-        return texture.At(5, 5)[0];
     }
 };
 

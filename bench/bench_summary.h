@@ -1,0 +1,35 @@
+// A console reporter for the benchmarks' summary lines: keeps one counter of every run by benchmark name.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace TovikBench {
+
+// Prints the runs as the console reporter does and keeps counter / divisor of each run that has it.
+class CounterSummary : public benchmark::ConsoleReporter {
+public:
+    explicit CounterSummary(std::string counter, double divisor = 1.0)
+        : m_counter(std::move(counter)), m_divisor(divisor)
+    {
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto it = run.counters.find(m_counter);
+            if (it != run.counters.end())
+                values[run.benchmark_name()] = it->second.value / m_divisor;
+        }
+    }
+    std::map<std::string, double> values;
+
+private:
+    std::string m_counter;
+    double m_divisor;
+};
+
+} // namespace TovikBench
