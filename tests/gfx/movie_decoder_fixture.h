@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,47 @@ protected:
         if (!decoder.CopyFrame(std::shared_ptr<Tovik::ITexture>(&texture, [](Tovik::ITexture*) {})))
             return -1;
         return texture.At(5, 5)[0];
+    }
+
+    // The movie cut at each length, then damaged by flipping 12 bytes at each offset.
+    static std::vector<std::string> CutAndDamaged(const std::string& movie, std::initializer_list<size_t> cuts,
+                                                  std::initializer_list<size_t> damageAt)
+    {
+        std::vector<std::string> variants;
+        for (size_t cut : cuts)
+            variants.push_back(movie.substr(0, cut));
+        for (size_t at : damageAt) {
+            std::string damaged = movie;
+            for (size_t i = at; i < at + 12 && i < damaged.size(); ++i)
+                damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+            variants.push_back(damaged);
+        }
+        return variants;
+    }
+
+    // Plays each variant that opens under the given name for at most 20 steps; each must stop before
+    // that. Returns the number of frames played in all. With rewind, a finished variant is restarted.
+    int PlayVariants(const std::string& name, const std::vector<std::string>& variants, bool rewind)
+    {
+        int played = 0;
+        for (size_t i = 0; i < variants.size(); ++i) {
+            files->files[name] = variants[i];
+            std::shared_ptr<Decoder> decoder = OpenMovie(name);
+            if (!decoder)
+                continue;
+            MemoryTexture texture(Width, Height, Tovik::TEXTURE_FORMAT_ARGB8888);
+            std::shared_ptr<Tovik::ITexture> handle(&texture, [](Tovik::ITexture*) {});
+            int steps = 0;
+            while (steps < 20 && decoder->Update(0.04f, false)) {
+                decoder->CopyFrame(handle);
+                ++steps;
+            }
+            EXPECT_LT(steps, 20) << "variant " << i;
+            played += steps;
+            if (rewind)
+                decoder->Rewind();
+        }
+        return played;
     }
 };
 

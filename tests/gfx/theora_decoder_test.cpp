@@ -183,32 +183,11 @@ TEST_F(OggDecoderTest, CutAndDamagedFilesStopWithoutCrashing)
     for (int i = 0; i < 12; ++i)
         frames.push_back({static_cast<uint8_t>(40 + i * 10), 128, 128});
     const std::string movie = TovikTest::MakeOgg(frames, 32, 32, 25);
-    std::vector<std::string> variants;
-    for (size_t cut : {size_t(3), size_t(30), size_t(100), movie.size() / 3, movie.size() / 2,
-                       movie.size() - 7, movie.size() - 1})
-        variants.push_back(movie.substr(0, cut));
-    for (size_t at : {size_t(40), movie.size() / 2, movie.size() - 30}) {
-        std::string damaged = movie;
-        for (size_t i = at; i < at + 12 && i < damaged.size(); ++i)
-            damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
-        variants.push_back(damaged);
-    }
-    int played = 0;
-    for (size_t i = 0; i < variants.size(); ++i) {
-        files->files["cut.ogv"] = variants[i];
-        auto decoder = std::make_shared<COggDecoder>();
-        if (!decoder->Open("cut.ogv") || !decoder->Initialize())
-            continue;
-        MemoryTexture texture(32, 32, TEXTURE_FORMAT_ARGB8888);
-        std::shared_ptr<ITexture> handle(&texture, [](ITexture*) {});
-        int steps = 0;
-        while (steps < 20 && decoder->Update(0.04f, false)) {
-            decoder->CopyFrame(handle);
-            ++steps;
-        }
-        EXPECT_LT(steps, 20) << "variant " << i;
-        played += steps;
-        decoder->Rewind(); // restarting a damaged file must not crash either
-    }
+    const std::vector<std::string> variants =
+        CutAndDamaged(movie, {size_t(3), size_t(30), size_t(100), movie.size() / 3, movie.size() / 2,
+                              movie.size() - 7, movie.size() - 1},
+                      {size_t(40), movie.size() / 2, movie.size() - 30});
+    // Restarting a damaged file must not crash either.
+    const int played = PlayVariants("cut.ogv", variants, true);
     EXPECT_GT(played, 0);
 }

@@ -194,32 +194,11 @@ TEST_F(WebmDecoderTest, CutAndDamagedFilesStopWithoutCrashing)
         times.push_back(i * 40);
     }
     const std::string movie = TovikTest::MakeWebm(frames, times, 32, 24);
-    std::vector<std::string> variants;
-    for (size_t cut : {size_t(3), size_t(20), size_t(60), size_t(120), movie.size() / 3, movie.size() / 2,
-                       movie.size() - 7, movie.size() - 1})
-        variants.push_back(movie.substr(0, cut));
-    for (size_t at : {size_t(70), movie.size() / 2, movie.size() - 30}) {
-        std::string damaged = movie;
-        for (size_t i = at; i < at + 12 && i < damaged.size(); ++i)
-            damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
-        variants.push_back(damaged);
-    }
-    int played = 0;
-    for (size_t i = 0; i < variants.size(); ++i) {
-        files->files["cut.webm"] = variants[i];
-        auto decoder = std::make_shared<CWebmDecoder>();
-        if (!decoder->Open("cut.webm") || !decoder->Initialize())
-            continue;
-        MemoryTexture texture(32, 24, TEXTURE_FORMAT_ARGB8888);
-        std::shared_ptr<ITexture> handle(&texture, [](ITexture*) {});
-        int steps = 0;
-        while (steps < 20 && decoder->Update(0.04f, false)) {
-            decoder->CopyFrame(handle);
-            ++steps;
-        }
-        EXPECT_LT(steps, 20) << "variant " << i;
-        played += steps;
-    }
+    const std::vector<std::string> variants =
+        CutAndDamaged(movie, {size_t(3), size_t(20), size_t(60), size_t(120), movie.size() / 3,
+                              movie.size() / 2, movie.size() - 7, movie.size() - 1},
+                      {size_t(70), movie.size() / 2, movie.size() - 30});
+    const int played = PlayVariants("cut.webm", variants, false);
     EXPECT_GT(played, 0); // the later cuts still play their first frames
 }
 
