@@ -14,6 +14,7 @@
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/trigger.h"
+#include "scenario/object_2d_flight.h"
 
 #include <cmath>
 
@@ -145,7 +146,14 @@ float CHierarchyObject2D::GetParentWorldRotation()
 vec2 CHierarchyObject2D::GetParentWorldPosition()
 {
     std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
-    return parent ? parent->GetWorldPosition() : vec2{};
+    if (parent)
+        return parent->GetWorldPosition();
+    // Without a 2D parent the enclosing 2D scene's view places the object.
+    if (HierarchyObjectPtr scene = GetScene()) {
+        const matrix4& view = scene->GetWorldMatrix();
+        return {view(3, 0), view(3, 1)};
+    }
+    return {};
 }
 
 color CHierarchyObject2D::GetPassedDownColor()
@@ -182,7 +190,11 @@ vec2 CHierarchyObject2D::GetParentScale()
 matrix4 CHierarchyObject2D::GetParentWorldMatrix()
 {
     std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
-    return parent ? parent->GetWorldMatrix() : matrix4{};
+    if (parent)
+        return parent->GetWorldMatrix();
+    if (HierarchyObjectPtr scene = GetScene())
+        return scene->GetWorldMatrix();
+    return matrix4{};
 }
 
 void CHierarchyObject2D::RebuildWorldMatrix()
@@ -688,8 +700,60 @@ void CHierarchyObject2D::RefreshParent2D()
     }
 }
 
+bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float value, bool world, int mode,
+                                     std::shared_ptr<CObject2DFlight> flight)
+{
+    if (!flight)
+        flight = std::make_shared<CObject2DFlight>();
+    // The flight replaced here is dropped without finishing, so it raises no "OnFlightFinished".
+    m_Flight = flight;
+    std::shared_ptr<CHierarchyObject2D> self = std::dynamic_pointer_cast<CHierarchyObject2D>(GetSelf());
+    const bool started = flight->Start(self, from, to, value, world, mode);
+    if (!started && m_Flight == flight)
+        m_Flight.reset();
+    return started;
+}
+
+bool CHierarchyObject2D::IsInFlight(float& /*remaining*/) const
+{
+    return HasActiveFlight();
+}
+
+bool CHierarchyObject2D::HasActiveFlight() const
+{
+    return m_Flight && m_Flight->IsRunning();
+}
+
+void CHierarchyObject2D::FinishFlight()
+{
+    // Held here, so that a handler of "OnFlightFinished" may start the next flight; that one stays.
+    std::shared_ptr<CObject2DFlight> flight = m_Flight;
+    if (!flight || !flight->IsRunning())
+        return;
+    flight->Finish();
+    if (m_Flight == flight)
+        m_Flight.reset();
+}
+
+float CHierarchyObject2D::GetFlightDuration() const
+{
+    return m_Flight ? m_Flight->GetDuration() : 0.0f;
+}
+
+void CHierarchyObject2D::FireFlightFinished()
+{
+    FireTrigger("OnFlightFinished");
+    OnFlightFinished();
+}
+
 void CHierarchyObject2D::Update(float dt)
 {
+    if (m_Flight) {
+        std::shared_ptr<CObject2DFlight> flight = m_Flight;
+        flight->Update(dt);
+        if (!flight->IsRunning() && m_Flight == flight)
+            m_Flight.reset();
+    }
     if (m_TransformDirty)
         RebuildWorldMatrix();
     if (m_ColorDirty)
@@ -779,12 +843,11 @@ void CHierarchyObject2D::PostLoad()
 void CHierarchyObject2D::SetParent(const HierarchyObjectPtr& parent)
 {
     CVisibleObject::SetParent(parent);
-    // The drawables join the graphics scene of the 2D object above that has one; without one they stay
-    // where they were registered.
+    // The drawables join the graphics scene of the nearest object above that has one (a 2D object or
+    // the 2D scene); without one they stay where they were registered.
     for (HierarchyObjectPtr walk = parent; walk; walk = walk->GetParentObject()) {
-        auto above = CastByClassDescriptor<CHierarchyObject2D>(walk);
-        if (above && above->GetGfxScene()) {
-            AttachToScene(above->GetGfxScene(), true);
+        if (std::shared_ptr<IGfxScene2D> scene = walk->GetGfxScene()) {
+            AttachToScene(scene, true);
             break;
         }
     }

@@ -19,6 +19,7 @@ class IGfxCustom2D;
 class IGfxAnimatedCustom2D;
 class IGfxParticleEmitter2D;
 class IGfxWideImage2D;
+class CObject2DFlight;
 
 class CHierarchyObject2D : public CVisibleObject {
     TOVIK_CLASS(CHierarchyObject2D, CVisibleObject)
@@ -30,6 +31,10 @@ public:
     ~CHierarchyObject2D() override;
 
     // Hierarchy object hooks.
+    // True while a flight runs; the remaining time is left as it is.
+    bool IsInFlight(float& remaining) const override;
+    // Ends a running flight at once: the object lands on the end point and "OnFlightFinished" fires.
+    void FinishFlight() override;
     bool ContainsPoint(const vec2& point) const override;
     void LoadGfxResources() override;
     void ReleaseGfxResources() override;
@@ -49,7 +54,7 @@ public:
     virtual void RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& drawable);
     virtual void ReleaseGfx();
     // The local-to-world transform of this object, rebuilt when dirty.
-    virtual const matrix4& GetWorldMatrix();
+    const matrix4& GetWorldMatrix() override;
     // Moves the drawables (and, when recursive, those of the 2D objects below) into the graphics scene.
     virtual void AttachToScene(const std::shared_ptr<IGfxScene2D>& scene, bool recursive);
 
@@ -110,6 +115,8 @@ public:
     virtual void GetLocalCorners(vec2 out[4]) const;
     virtual void GetWorldCorners(vec2 out[4]);
     virtual void RefreshParent2D();
+    // Runs after the event "OnFlightFinished" has fired.
+    virtual void OnFlightFinished() {}
 
     std::shared_ptr<IGfxImage2D> CreateGfxImage();
     std::shared_ptr<IGfxText2D> CreateGfxText();
@@ -118,6 +125,18 @@ public:
     std::shared_ptr<IGfxParticleEmitter2D> CreateGfxParticleEmitter();
     std::shared_ptr<IGfxWideImage2D> CreateGfxWideImage();
     int GetRenderLayer() const { return m_RenderLayer; }
+
+    // Starts moving the object from one point to another (world positions when world is set, else
+    // positions in the parent's frame) by time (mode 0, value in seconds) or by speed (mode 1, units per
+    // second). The flight given, or a new straight one, replaces the current flight without finishing
+    // it. False, and no flight, when it cannot start.
+    bool StartFlight(const vec2& from, const vec2& to, float value, bool world, int mode,
+                     std::shared_ptr<CObject2DFlight> flight = nullptr);
+    bool HasActiveFlight() const;
+    // The running flight's duration in seconds; 0 without a flight.
+    float GetFlightDuration() const;
+    // Fires "OnFlightFinished", then the hook OnFlightFinished; the flight calls it when it ends.
+    void FireFlightFinished();
 
     void InvalidateTransform();
     void InvalidatePosition();
@@ -128,7 +147,7 @@ public:
     bool IsPivotInCenter() const { return (GetObjectWord() & kPivotInCenter) != 0; }
     const std::vector<std::shared_ptr<IGfxObject2D>>& GetDrawables() const { return m_Drawables; }
     std::shared_ptr<CHierarchyObject2D> GetParent2D() const { return m_Parent2D.lock(); }
-    std::shared_ptr<IGfxScene2D> GetGfxScene() const { return m_GfxScene.lock(); }
+    std::shared_ptr<IGfxScene2D> GetGfxScene() const override { return m_GfxScene.lock(); }
 
     vec2 m_Position;
     float m_Rotation = 0.0f;
@@ -137,6 +156,10 @@ public:
     float m_Width = 100.0f;
     float m_Height = 100.0f;
     color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+
+protected:
+    // The flight that moves the object, if any.
+    std::shared_ptr<CObject2DFlight> m_Flight;
 
 private:
     // Steps of every drawable factory after the renderer made the drawable.
