@@ -21,6 +21,7 @@
 #include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "renderer/atlas_manager.h"
+#include "scenario/hitmap_image.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -92,6 +93,7 @@ void ReleaseEngine()
     state.localeSystem.reset();
     // The console's drawables go before the renderer that made them.
     CConsole::ReleaseInstance();
+    ReleaseHitmapCache();
     if (state.renderer)
         state.renderer->Shutdown();
     state.renderer.reset();

@@ -29,6 +29,7 @@ class IDropDownList;
 class ISchemaSelection;
 class CRttiClass;
 class CHierarchy;
+class CRenderWindow;
 class IHierarchy;
 class IStreamWriter;
 struct ZULL_GUID;
@@ -141,6 +142,9 @@ public:
     virtual void SetEditorNotificationsSuspended(bool suspended) = 0;
     virtual bool AreEditorNotificationsSuspended() = 0;
     virtual IEditorModeListner* GetEditorModeListener() = 0;
+    // A render window bound to a native window handle (0: the main window), kept by the engine; empty
+    // when there is no graphics renderer or the binding fails.
+    virtual std::shared_ptr<CRenderWindow> CreateRenderWindow(int windowHandle) = 0;
     virtual std::shared_ptr<CGfxRenderer> GetRenderer() = 0;
     virtual std::shared_ptr<IJSONManager> GetJSONManager() = 0;
     virtual bool IsEditorMode() = 0;

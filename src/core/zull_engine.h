@@ -85,6 +85,7 @@ public:
     void SetEditorNotificationsSuspended(bool suspended) override;
     bool AreEditorNotificationsSuspended() override;
     IEditorModeListner* GetEditorModeListener() override { return &m_editorDispatcher; }
+    std::shared_ptr<CRenderWindow> CreateRenderWindow(int windowHandle) override;
     std::shared_ptr<CGfxRenderer> GetRenderer() override;
     std::shared_ptr<IJSONManager> GetJSONManager() override;
     bool IsEditorMode() override { return m_editorMode; }
@@ -122,6 +123,7 @@ private:
 
     CFontRegistry m_fonts;
     CResourceNames m_resourceNames;
+    std::vector<std::shared_ptr<CRenderWindow>> m_renderWindows;
     std::shared_ptr<IDeviceTypeInfo> m_device;
     std::shared_ptr<void> m_userObject;
     std::set<uint32_t> m_valueSet;

@@ -22,6 +22,7 @@ class CClassTypeInfo;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
 class CProject;
+class CRenderWindow;
 class IStreamReader;
 class IStreamWriter;
 class IXMLNode;
@@ -152,6 +153,14 @@ public:
     void RemoveRenderCallback(const std::shared_ptr<IRenderCallback>& callback);
     unsigned PurgeRenderCallbacks();
     std::shared_ptr<IRenderCallback> GetRenderCallback(unsigned index) const;
+
+    // The render windows a 2D scene of this hierarchy draws into (none: the main window).
+    void AddRenderWindow(const std::shared_ptr<CRenderWindow>& window) { m_RenderWindows.push_back(window); }
+    unsigned GetRenderWindowCount() const { return unsigned(m_RenderWindows.size()); }
+    std::shared_ptr<CRenderWindow> GetRenderWindow(unsigned index) const
+    {
+        return index < m_RenderWindows.size() ? m_RenderWindows[index].lock() : nullptr;
+    }
 
     // The dialog stack (bottom first); the top dialog is what picking searches.
     void PushDialog(const HierarchyObjectPtr& dialog, float fadeTime);
@@ -294,6 +303,7 @@ private:
     int32_t m_FinishFlightsArgument = 0;
     std::weak_ptr<CHierarchyObject> m_HoveredObject;
     std::vector<std::weak_ptr<IRenderCallback>> m_RenderCallbacks;
+    std::vector<std::weak_ptr<CRenderWindow>> m_RenderWindows;
     std::vector<std::weak_ptr<CHierarchyObject>> m_Dialogs;
     std::atomic<int> m_BackgroundJobs{0};
 };

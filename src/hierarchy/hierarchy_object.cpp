@@ -13,6 +13,7 @@
 #include "reflection/property.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
+#include "renderer/renderer_types.h"
 
 #include <algorithm>
 
@@ -211,6 +212,12 @@ HierarchyObjectPtr CHierarchyObject::GetScene() const
         if (o->IsKindOf(cls))
             return o;
     return nullptr;
+}
+
+const matrix4& CHierarchyObject::GetWorldMatrix()
+{
+    static const matrix4 identity;
+    return identity;
 }
 
 void CHierarchyObject::Update(float dt)

@@ -17,6 +17,8 @@ class CHierarchy;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
 class CProject;
+class IGfxScene2D;
+struct matrix4;
 
 using HierarchyObjectPtr = std::shared_ptr<CHierarchyObject>;
 
@@ -72,6 +74,10 @@ public:
     virtual bool HasFlaggedProperty();
     // The nearest ancestor (not the object itself) that is a 2D scene ("CBaseScene2D"), else empty.
     virtual HierarchyObjectPtr GetScene() const;
+    // The graphics scene the drawables of this object (a 2D scene: of its subtree) go into; empty here.
+    virtual std::shared_ptr<IGfxScene2D> GetGfxScene() const { return nullptr; }
+    // The object's transform to the screen (a 2D scene: its view); the identity here.
+    virtual const matrix4& GetWorldMatrix();
     virtual void OnGfxResourcesLoaded() {}
     virtual void LoadGfxResources() {}
     virtual void ReleaseGfxResources() {}

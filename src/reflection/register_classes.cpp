@@ -4,6 +4,8 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/rtti_class.h"
+#include "scenario/base_scene_2d.h"
+#include "widgets/register_widget_classes.h"
 
 namespace Tovik {
 
@@ -17,6 +19,8 @@ void RegisterEngineClasses()
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
     RegisterHierarchyObject2DClass();
+    RegisterWidgetClasses();
+    RegisterSceneClasses();
 }
 
 } // namespace Tovik
