@@ -2,10 +2,13 @@
 // textures.
 #include "gfx/gfx_custom_2d.h"
 
+#include "gfx/gfx_animated_element.h"
 #include "gfx/gfx_image.h"
+#include "gfx/gfx_movie_panel.h"
 #include "gfx/gfx_renderer.h"
 #include "renderer/renderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Tovik {
@@ -222,8 +225,7 @@ bool CGfxMesh2D::BuildGeometry()
             vec2 uv{0.0f, 0.0f};
             if (2 * i + 1 < m_uv[set].size())
                 uv = {m_uv[set][2 * i], m_uv[set][2 * i + 1]};
-            if (images[set])
-                uv = images[set]->MapUV(uv);
+            uv = MapMeshUV(set, images[set], uv);
             std::memcpy(out + 16 + 8 * set, &uv.x, 4);
             std::memcpy(out + 20 + 8 * set, &uv.y, 4);
         }
@@ -236,6 +238,11 @@ bool CGfxMesh2D::BuildGeometry()
     ClearDirty(m_indexRange);
     m_geometryChanged = false;
     return true;
+}
+
+vec2 CGfxMesh2D::MapMeshUV(int, CGfxImage* image, const vec2& uv)
+{
+    return image ? image->MapUV(uv) : uv;
 }
 
 bool CGfxMesh2D::Prepare(const std::shared_ptr<IRenderer>&)
@@ -405,6 +412,49 @@ CGfxImage* CGfxCustom2D::GetUVImage(int set)
     return set == 0 ? m_firstImage.get() : m_secondImage.get();
 }
 
+CGfxAnimatedCustom2D::~CGfxAnimatedCustom2D()
+{
+    if (m_animation)
+        m_animation->Close();
+}
+
+CGfxImage* CGfxAnimatedCustom2D::GetUVImage(int set)
+{
+    if (set != 0)
+        return nullptr;
+    // The frames of a stop motion are cut from its images; a movie has its own texture and no image.
+    return m_animation ? m_animation->GetCurrentImage().get() : m_image.get();
+}
+
+vec2 CGfxAnimatedCustom2D::MapMeshUV(int set, CGfxImage* image, const vec2& uv)
+{
+    vec2 inFrame = uv;
+    auto* movie = dynamic_cast<CGfxMoviePanel*>(m_animation.get());
+    if (movie) {
+        // The video texture may be larger than the picture: coordinates 0..1 span only the picture.
+        const std::shared_ptr<ITexture>& texture = movie->GetTexture();
+        if (texture && texture->GetWidth() > 0 && texture->GetHeight() > 0)
+            inFrame = {uv.x * float(movie->GetWidth()) / float(texture->GetWidth()),
+                       uv.y * float(movie->GetHeight()) / float(texture->GetHeight())};
+    } else if (m_animation) {
+        const SGfxRect frame = m_animation->GetCurrentFrameRect();
+        inFrame = {frame.left + uv.x * (frame.right - frame.left),
+                   frame.top + uv.y * (frame.bottom - frame.top)};
+    }
+    return CGfxMesh2D::MapMeshUV(set, image, inFrame);
+}
+
+bool CGfxAnimatedCustom2D::Prepare(const std::shared_ptr<IRenderer>& backend)
+{
+    if (m_animation) {
+        // Keeps a movie's texture on the current frame.
+        m_animation->PrepareIfActive();
+        if (m_animation->HasFrameChanged())
+            m_geometryChanged = true;
+    }
+    return CGfxMesh2D::Prepare(backend);
+}
+
 bool CGfxAnimatedCustom2D::Draw(const std::shared_ptr<IRenderer>& backend)
 {
     if (!backend || !HasVertexBuffer(m_vertexRange) || !HasIndexBuffer(m_indexRange))
@@ -415,9 +465,14 @@ bool CGfxAnimatedCustom2D::Draw(const std::shared_ptr<IRenderer>& backend)
     r.SetWorldTransform(GetWorldMatrix());
     r.EnableZBuffer(false);
     ApplyBlendMode(r, m_blendMode, m_color);
-    if (m_image && m_image->GetAlphaTexture())
-        SetupAlphaStage(r, 1, m_image->GetAlphaTexture(), 0);
-    r.SetTexture(0, m_image ? m_image->GetTexture() : nullptr);
+    std::shared_ptr<CGfxImage> image = m_animation ? m_animation->GetCurrentImage() : m_image;
+    if (image && image->GetAlphaTexture())
+        SetupAlphaStage(r, 1, image->GetAlphaTexture(), 0);
+    std::shared_ptr<ITexture> texture = image ? image->GetTexture() : nullptr;
+    if (!image && m_animation)
+        if (auto* movie = dynamic_cast<CGfxMoviePanel*>(m_animation.get()))
+            texture = movie->GetTexture();
+    r.SetTexture(0, texture);
     DrawMesh(r, 2);
     saved.Restore(r);
     return true;
@@ -426,17 +481,136 @@ bool CGfxAnimatedCustom2D::Draw(const std::shared_ptr<IRenderer>& backend)
 bool CGfxAnimatedCustom2D::OnLoad()
 {
     m_geometryChanged = true;
-    m_image = AcquireNamedImage(m_textureName);
+    if (m_animation)
+        m_animation->Open();
+    else
+        m_image = AcquireNamedImage(m_textureName);
     return true;
+}
+
+bool CGfxAnimatedCustom2D::OnUnload()
+{
+    if (m_animation)
+        m_animation->Close();
+    return CGfxMesh2D::OnUnload();
+}
+
+void CGfxAnimatedCustom2D::ReleaseDeviceData()
+{
+    if (m_animation)
+        m_animation->ReleaseDeviceData();
+    CGfxMesh2D::ReleaseDeviceData();
+}
+
+void CGfxAnimatedCustom2D::RecreateDeviceData()
+{
+    if (m_animation)
+        m_animation->RestoreDeviceData();
+    CGfxMesh2D::RecreateDeviceData();
+}
+
+void CGfxAnimatedCustom2D::Update(float seconds)
+{
+    if (m_animation)
+        m_animation->Tick(seconds);
 }
 
 bool CGfxAnimatedCustom2D::SetTextureName(const std::string& name)
 {
     m_textureName = name;
     m_geometryChanged = true;
-    if (IsLoaded())
-        m_image = AcquireNamedImage(name);
+    if (m_animation)
+        m_animation->Close();
+    m_animation = CreateAnimatedElement(name);
+    m_image.reset();
+    if (IsLoaded()) {
+        if (m_animation)
+            m_animation->Open();
+        else
+            m_image = AcquireNamedImage(name);
+    }
     return true;
+}
+
+bool CGfxAnimatedCustom2D::Play(bool looped)
+{
+    return m_animation && m_animation->Play(looped);
+}
+
+bool CGfxAnimatedCustom2D::Stop()
+{
+    return m_animation && m_animation->Stop();
+}
+
+bool CGfxAnimatedCustom2D::Pause()
+{
+    return m_animation && m_animation->Pause();
+}
+
+bool CGfxAnimatedCustom2D::Resume()
+{
+    return m_animation && m_animation->Resume();
+}
+
+bool CGfxAnimatedCustom2D::IsPlaying()
+{
+    return m_animation && m_animation->IsPlaying();
+}
+
+bool CGfxAnimatedCustom2D::IsPaused()
+{
+    return m_animation && m_animation->IsPaused();
+}
+
+bool CGfxAnimatedCustom2D::IsLooped()
+{
+    return m_animation && m_animation->IsLooped();
+}
+
+bool CGfxAnimatedCustom2D::SetLooped(bool looped)
+{
+    if (!m_animation)
+        return false;
+    m_animation->SetLooped(looped);
+    return true;
+}
+
+int CGfxAnimatedCustom2D::GetFrameCount()
+{
+    return m_animation ? int(m_animation->GetFrameCount()) : 0;
+}
+
+int CGfxAnimatedCustom2D::GetCurrentFrame()
+{
+    return m_animation ? int(m_animation->GetPosition()) : 0;
+}
+
+bool CGfxAnimatedCustom2D::SetFrame(int index)
+{
+    if (!m_animation)
+        return false;
+    m_geometryChanged = true;
+    return m_animation->SetPosition(uint32_t(std::max(index, 0)));
+}
+
+bool CGfxAnimatedCustom2D::HasLooped()
+{
+    return m_animation && m_animation->HasWrapped();
+}
+
+bool CGfxAnimatedCustom2D::HasFinished()
+{
+    return m_animation && m_animation->HasFinished();
+}
+
+float CGfxAnimatedCustom2D::GetTimeOfFrame(int index)
+{
+    return m_animation ? m_animation->GetTimeOfFrame(uint32_t(std::max(index, 0))) : 0.0f;
+}
+
+int CGfxAnimatedCustom2D::GetFrameAtTime(float seconds)
+{
+    return m_animation ? int(m_animation->GetFrameAtTime(seconds)) : 0;
 }
 
 } // namespace Tovik

@@ -10,6 +10,7 @@
 
 namespace Tovik {
 
+class CGfxAnimatedElement;
 class CGfxImage;
 
 // The geometry both mesh drawables build.
@@ -51,12 +52,22 @@ public:
 class IGfxAnimatedCustom2D : public virtual IGfxMesh2D {
 public:
     virtual bool SetTextureName(const std::string& name) = 0;
+    // Animation controls, as the image drawable has them; false or 0 without an animation.
     virtual bool Play(bool looped) = 0;
     virtual bool Stop() = 0;
+    virtual bool Pause() = 0;
+    virtual bool Resume() = 0;
     virtual bool IsPlaying() = 0;
+    virtual bool IsPaused() = 0;
+    virtual bool IsLooped() = 0;
+    virtual bool SetLooped(bool looped) = 0;
     virtual int GetFrameCount() = 0;
     virtual int GetCurrentFrame() = 0;
     virtual bool SetFrame(int index) = 0;
+    virtual bool HasLooped() = 0;
+    virtual bool HasFinished() = 0;
+    virtual float GetTimeOfFrame(int index) = 0;
+    virtual int GetFrameAtTime(float seconds) = 0;
 };
 
 // The shared part of both mesh drawables.
@@ -102,6 +113,9 @@ protected:
     virtual void ReleaseImages() = 0;
     // The image whose mapping applies to UV set 0 or 1; may be empty.
     virtual CGfxImage* GetUVImage(int set) = 0;
+    // A vertex's texture coordinates of the set in the texture: through the image's mapping when there is
+    // one.
+    virtual vec2 MapMeshUV(int set, CGfxImage* image, const vec2& uv);
     bool DrawMesh(IRenderer& r, uint8_t savedStages);
     template <class T> bool AppendOrWrite(std::vector<T>& list, uint32_t& counter, const T& value);
     uint32_t IndicesPerPrimitive() const { return m_primitiveType == 2 ? 2u : 3u; }
@@ -157,24 +171,47 @@ private:
 class CGfxAnimatedCustom2D : public CGfxMesh2D, public virtual IGfxAnimatedCustom2D {
 public:
     CGfxAnimatedCustom2D() : CGfxMesh2D(GFX_FORMAT_TEX1, 1) {}
+    ~CGfxAnimatedCustom2D() override;
 
+    bool Prepare(const std::shared_ptr<IRenderer>& backend) override;
     bool Draw(const std::shared_ptr<IRenderer>& backend) override;
     bool OnLoad() override;
+    bool OnUnload() override;
+    void ReleaseDeviceData() override;
+    void RecreateDeviceData() override;
+    // Advances the animation by the frame time.
+    void Update(float seconds) override;
 
     bool SetTextureName(const std::string& name) override;
-    bool Play(bool) override { return false; }
-    bool Stop() override { return false; }
-    bool IsPlaying() override { return false; }
-    int GetFrameCount() override { return 0; }
-    int GetCurrentFrame() override { return 0; }
-    bool SetFrame(int) override { return false; }
+    bool Play(bool looped) override;
+    bool Stop() override;
+    bool Pause() override;
+    bool Resume() override;
+    bool IsPlaying() override;
+    bool IsPaused() override;
+    bool IsLooped() override;
+    bool SetLooped(bool looped) override;
+    int GetFrameCount() override;
+    int GetCurrentFrame() override;
+    bool SetFrame(int index) override;
+    bool HasLooped() override;
+    bool HasFinished() override;
+    float GetTimeOfFrame(int index) override;
+    int GetFrameAtTime(float seconds) override;
+
+    const std::shared_ptr<CGfxAnimatedElement>& GetAnimation() const { return m_animation; }
 
 private:
     void ReleaseImages() override { m_image.reset(); }
-    CGfxImage* GetUVImage(int set) override { return set == 0 ? m_image.get() : nullptr; }
+    CGfxImage* GetUVImage(int set) override;
+    // A stop motion's coordinates lie in its current frame, which is cut from the frame's image; a movie's
+    // span its picture, which may be smaller than its texture.
+    vec2 MapMeshUV(int set, CGfxImage* image, const vec2& uv) override;
 
     std::string m_textureName;
     std::shared_ptr<CGfxImage> m_image;
+    // Present when the name denotes a movie or an animated image; its current frame textures the mesh.
+    std::shared_ptr<CGfxAnimatedElement> m_animation;
 };
 
 } // namespace Tovik

@@ -1,6 +1,7 @@
 // CGfxImage2D and CGfxWideImage2D: resources, quad geometry in the shared vertex buffers, and drawing.
 #include "gfx/gfx_image_2d.h"
 
+#include "gfx/gfx_animated_element.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_matrix.h"
 #include "gfx/gfx_renderer.h"
@@ -25,11 +26,19 @@ void WriteQuad(SGfxVertexTex1* out, const vec2 pos[4], const vec2 uv[4], uint32_
 
 CGfxImage2D::~CGfxImage2D()
 {
+    if (m_animation)
+        m_animation->Close();
     ReleaseVertices(m_vertices);
 }
 
 void CGfxImage2D::RefreshResources()
 {
+    if (IsLoaded() && m_animation) {
+        ReleaseVertices(m_vertices);
+        m_image.reset();
+        m_animation->Open();
+        return;
+    }
     if (IsLoaded()) {
         std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
         if (renderer && renderer->GetBackend() && !HasVertexBuffer(m_vertices)) {
@@ -39,6 +48,8 @@ void CGfxImage2D::RefreshResources()
         m_image = renderer ? renderer->AcquireImage(m_textureName) : nullptr;
         return;
     }
+    if (m_animation)
+        m_animation->Close();
     ReleaseVertices(m_vertices);
     m_image.reset();
 }
@@ -62,6 +73,8 @@ bool CGfxImage2D::RebuildGeometry()
 
 bool CGfxImage2D::Prepare(const std::shared_ptr<IRenderer>&)
 {
+    if (m_animation)
+        return m_animation->PrepareIfActive();
     if (IsDirty(m_vertices))
         RebuildGeometry();
     return true;
@@ -70,7 +83,7 @@ bool CGfxImage2D::Prepare(const std::shared_ptr<IRenderer>&)
 bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& backend)
 {
     std::shared_ptr<IVertexBuffer> buffer = GetVertexBuffer(m_vertices);
-    if (!backend || !buffer)
+    if (!backend || (!buffer && !m_animation))
         return false;
     IRenderer& r = *backend;
     SGfxSavedStates saved;
@@ -83,6 +96,11 @@ bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& backend)
             r.SetTextureWrapU(s, WRAP_WRAP);
             r.SetTextureWrapV(s, WRAP_WRAP);
         }
+    }
+    if (m_animation) {
+        m_animation->DrawIfActive(r);
+        saved.Restore(r);
+        return true;
     }
     if (m_image && m_image->GetAlphaTexture())
         SetupAlphaStage(r, 1, m_image->GetAlphaTexture(), 0);
@@ -107,28 +125,50 @@ bool CGfxImage2D::OnUnload()
 
 void CGfxImage2D::ReleaseDeviceData()
 {
+    if (m_animation)
+        m_animation->ReleaseDeviceData();
     ReleaseVertices(m_vertices);
 }
 
 void CGfxImage2D::RecreateDeviceData()
 {
+    if (m_animation)
+        m_animation->RestoreDeviceData();
     RefreshResources();
 }
 
 bool CGfxImage2D::ReloadDeviceData()
 {
-    return RebuildGeometry();
+    return m_animation ? true : RebuildGeometry();
 }
 
 bool CGfxImage2D::SetColor(const color& value)
 {
     MarkDirty(m_vertices);
+    if (m_animation)
+        m_animation->SetColor(value);
     return CGfxObject2D::SetColor(value);
 }
+
+namespace {
+// The bounding rectangle of the top-left and bottom-right UV corners.
+SGfxRect UVBounds(const vec2& topLeft, const vec2& bottomRight)
+{
+    return {std::min(topLeft.x, bottomRight.x), std::min(topLeft.y, bottomRight.y),
+            std::max(topLeft.x, bottomRight.x), std::max(topLeft.y, bottomRight.y)};
+}
+} // namespace
 
 bool CGfxImage2D::SetTextureName(const std::string& name)
 {
     m_textureName = name;
+    if (m_animation)
+        m_animation->Close();
+    m_animation = CreateAnimatedElement(name);
+    if (m_animation) {
+        m_animation->SetColor(m_color);
+        m_animation->SetCropRect(UVBounds(m_uv[0], m_uv[3]));
+    }
     RefreshResources();
     MarkDirty(m_vertices);
     return true;
@@ -141,6 +181,8 @@ bool CGfxImage2D::SetUVs(const vec2& topLeft, const vec2& topRight, const vec2& 
     m_uv[1] = topRight;
     m_uv[2] = bottomLeft;
     m_uv[3] = bottomRight;
+    if (m_animation)
+        m_animation->SetCropRect(UVBounds(topLeft, bottomRight));
     MarkDirty(m_vertices);
     return true;
 }
@@ -158,12 +200,16 @@ bool CGfxImage2D::SetWrap(bool wrap)
 
 float CGfxImage2D::GetTextureWidth()
 {
+    if (m_animation)
+        return float(m_animation->GetWidth());
     std::shared_ptr<IGfxImage> image = GetImage();
     return image ? float(image->GetWidth()) : 0.0f;
 }
 
 float CGfxImage2D::GetTextureHeight()
 {
+    if (m_animation)
+        return float(m_animation->GetHeight());
     std::shared_ptr<IGfxImage> image = GetImage();
     return image ? float(image->GetHeight()) : 0.0f;
 }
@@ -177,7 +223,7 @@ bool CGfxImage2D::SetSize(float width, float height)
 
 bool CGfxImage2D::HasImage()
 {
-    return GetImage() != nullptr;
+    return m_animation || GetImage() != nullptr;
 }
 
 std::shared_ptr<IGfxImage> CGfxImage2D::GetImage()
@@ -186,6 +232,97 @@ std::shared_ptr<IGfxImage> CGfxImage2D::GetImage()
         return m_image;
     std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
     return renderer ? renderer->GetImage(m_textureName) : nullptr;
+}
+
+bool CGfxImage2D::Play(bool looped)
+{
+    return m_animation && m_animation->Play(looped);
+}
+
+bool CGfxImage2D::Stop()
+{
+    return m_animation && m_animation->Stop();
+}
+
+bool CGfxImage2D::Pause()
+{
+    return m_animation && m_animation->Pause();
+}
+
+bool CGfxImage2D::Resume()
+{
+    return m_animation && m_animation->Resume();
+}
+
+bool CGfxImage2D::IsPlaying()
+{
+    return m_animation && m_animation->IsPlaying();
+}
+
+bool CGfxImage2D::IsPaused()
+{
+    return m_animation && m_animation->IsPaused();
+}
+
+bool CGfxImage2D::IsLooped()
+{
+    return m_animation && m_animation->IsLooped();
+}
+
+bool CGfxImage2D::SetLooped(bool looped)
+{
+    if (!m_animation)
+        return false;
+    m_animation->SetLooped(looped);
+    return true;
+}
+
+int CGfxImage2D::GetFrameCount()
+{
+    return m_animation ? int(m_animation->GetFrameCount()) : 0;
+}
+
+int CGfxImage2D::GetCurrentFrame()
+{
+    return m_animation ? int(m_animation->GetPosition()) : 0;
+}
+
+bool CGfxImage2D::SetFrame(int index)
+{
+    return m_animation && m_animation->SetPosition(uint32_t(std::max(index, 0)));
+}
+
+bool CGfxImage2D::HasLooped()
+{
+    return m_animation && m_animation->HasWrapped();
+}
+
+bool CGfxImage2D::HasFinished()
+{
+    return m_animation && m_animation->HasFinished();
+}
+
+float CGfxImage2D::GetTimeOfFrame(int index)
+{
+    return m_animation ? m_animation->GetTimeOfFrame(uint32_t(std::max(index, 0))) : 0.0f;
+}
+
+int CGfxImage2D::GetFrameAtTime(float seconds)
+{
+    return m_animation ? int(m_animation->GetFrameAtTime(seconds)) : 0;
+}
+
+bool CGfxImage2D::SetSyncTimer(const std::shared_ptr<void>& timer)
+{
+    if (!m_animation)
+        return false;
+    return m_animation->SetSyncTimer(std::static_pointer_cast<IAVSyncTimer>(timer));
+}
+
+void CGfxImage2D::Update(float seconds)
+{
+    if (m_animation)
+        m_animation->Tick(seconds);
 }
 
 CGfxWideImage2D::~CGfxWideImage2D()

@@ -9,6 +9,7 @@
 
 namespace Tovik {
 
+class CGfxAnimatedElement;
 class CGfxImage;
 class IGfxImage;
 
@@ -73,24 +74,29 @@ public:
     bool SetSize(float width, float height) override;
     bool HasImage() override;
     std::shared_ptr<IGfxImage> GetImage() override;
-    bool Play(bool) override { return false; }
-    bool Stop() override { return false; }
-    bool Pause() override { return false; }
-    bool Resume() override { return false; }
-    bool IsPlaying() override { return false; }
-    bool IsPaused() override { return false; }
-    bool IsLooped() override { return false; }
-    bool SetLooped(bool) override { return false; }
-    int GetFrameCount() override { return 0; }
-    int GetCurrentFrame() override { return 0; }
-    bool SetFrame(int) override { return false; }
-    bool HasLooped() override { return false; }
-    bool HasFinished() override { return false; }
-    float GetTimeOfFrame(int) override { return 0.0f; }
-    int GetFrameAtTime(float) override { return 0; }
+    bool Play(bool looped) override;
+    bool Stop() override;
+    bool Pause() override;
+    bool Resume() override;
+    bool IsPlaying() override;
+    bool IsPaused() override;
+    bool IsLooped() override;
+    bool SetLooped(bool looped) override;
+    int GetFrameCount() override;
+    int GetCurrentFrame() override;
+    bool SetFrame(int index) override;
+    bool HasLooped() override;
+    bool HasFinished() override;
+    float GetTimeOfFrame(int index) override;
+    int GetFrameAtTime(float seconds) override;
+    // The timer must be an IAVSyncTimer; it is handed to the animation.
+    bool SetSyncTimer(const std::shared_ptr<void>& timer) override;
+    // Advances the animation by the frame time.
+    void Update(float seconds) override;
 
     const SGfxBufferRange& GetVertexRange() const { return m_vertices; }
     const std::shared_ptr<CGfxImage>& GetHeldImage() const { return m_image; }
+    const std::shared_ptr<CGfxAnimatedElement>& GetAnimation() const { return m_animation; }
 
 private:
     void RefreshResources();
@@ -102,6 +108,8 @@ private:
     float m_height = 100.0f;
     std::shared_ptr<CGfxImage> m_image;
     SGfxBufferRange m_vertices;
+    // Present when the name denotes a movie or an animated image; it then draws itself.
+    std::shared_ptr<CGfxAnimatedElement> m_animation;
     bool m_wrap = false;
 };
 
