@@ -312,11 +312,11 @@ int CGfxImage2D::GetFrameAtTime(float seconds)
     return m_animation ? int(m_animation->GetFrameAtTime(seconds)) : 0;
 }
 
-bool CGfxImage2D::SetSyncTimer(const std::shared_ptr<void>& timer)
+bool CGfxImage2D::SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer)
 {
     if (!m_animation)
         return false;
-    return m_animation->SetSyncTimer(std::static_pointer_cast<IAVSyncTimer>(timer));
+    return m_animation->SetSyncTimer(timer);
 }
 
 void CGfxImage2D::Update(float seconds)

@@ -89,8 +89,8 @@ public:
     bool HasFinished() override;
     float GetTimeOfFrame(int index) override;
     int GetFrameAtTime(float seconds) override;
-    // The timer must be an IAVSyncTimer; it is handed to the animation.
-    bool SetSyncTimer(const std::shared_ptr<void>& timer) override;
+    // The timer is handed to the animation.
+    bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) override;
     // Advances the animation by the frame time.
     void Update(float seconds) override;
 

@@ -104,7 +104,7 @@ bool CGfxObject::SetLayer(uint32_t layer)
     return true;
 }
 
-bool CGfxObject::SetSyncTimer(const std::shared_ptr<void>&)
+bool CGfxObject::SetSyncTimer(const std::shared_ptr<IAVSyncTimer>&)
 {
     return false;
 }

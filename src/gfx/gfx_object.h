@@ -11,6 +11,7 @@
 
 namespace Tovik {
 
+class IAVSyncTimer;
 class CHierarchyObject;
 class IRenderer;
 class ITexture;
@@ -40,7 +41,7 @@ public:
     virtual uint32_t GetLayer() = 0;
     virtual bool SetLayer(uint32_t layer) = 0;
     // Hands an audio-video sync timer to the drawable's animation; false where there is none.
-    virtual bool SetSyncTimer(const std::shared_ptr<void>& timer) = 0;
+    virtual bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) = 0;
 };
 
 class CGfxObject : public virtual IGfxObject {
@@ -64,7 +65,7 @@ public:
     bool SetOrder(uint32_t order) override;
     uint32_t GetLayer() override { return m_key >> 28; }
     bool SetLayer(uint32_t layer) override;
-    bool SetSyncTimer(const std::shared_ptr<void>& timer) override;
+    bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) override;
 
     // Per frame: Prepare once, then Draw in draw-key order.
     virtual bool Prepare(const std::shared_ptr<IRenderer>& backend);

@@ -143,10 +143,10 @@ TEST_F(AnimatedDrawableTest, ImageWithAMovieFollowsTheDeviceAndItsClock)
         bool IsActive() override { return true; }
     };
     std::shared_ptr<IAVSyncTimer> clock = std::make_shared<Clock>();
-    EXPECT_TRUE(image->SetSyncTimer(std::shared_ptr<void>(clock, clock.get())));
+    EXPECT_TRUE(image->SetSyncTimer(clock));
     image->Update(0.06f); // within 0.1 s of the clock less 0.1 s: the movie runs on to 0.06 s
     EXPECT_EQ(image->GetCurrentFrame(), 6);
-    EXPECT_FALSE(Image("strip.png")->SetSyncTimer(std::shared_ptr<void>(clock, clock.get())));
+    EXPECT_FALSE(Image("strip.png")->SetSyncTimer(clock));
 }
 
 TEST_F(AnimatedDrawableTest, ImageWithAMovieSurvivesABackendSwitch)
