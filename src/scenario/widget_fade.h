@@ -1,0 +1,47 @@
+// WidgetAlphaFade: the alpha fade a widget owns while it fades in or out; it disables the widget for the
+// fade, moves the colour's alpha linearly to its target and runs the widget's finishing steps.
+#pragma once
+
+#include <memory>
+
+namespace Tovik {
+
+class CWidget;
+
+class WidgetAlphaFade {
+public:
+    // Reads the widget's alpha, takes the rate that reaches the target in the time (raised to 0.0001),
+    // remembers "Enabled", switches a panel's alpha blend mode 0 to 1, disables the widget, and for a
+    // fade in makes it visible.
+    WidgetAlphaFade(const std::shared_ptr<CWidget>& widget, float seconds, bool fadeIn);
+    ~WidgetAlphaFade();
+    WidgetAlphaFade(const WidgetAlphaFade&) = delete;
+    WidgetAlphaFade& operator=(const WidgetAlphaFade&) = delete;
+
+    // Advances the widget's alpha by rate x dt (clamped to 0..1, colour kept); on reaching the target the
+    // fade finishes.
+    void Step(float dt);
+    // Completes the fade at once, with its finishing steps.
+    void Stop() { Step(10000.0f); }
+
+    bool IsRunning() const { return m_running; }
+    bool IsFadeIn() const { return m_fadeIn; }
+    float GetRate() const { return m_rate; }
+    // Seconds until the target is reached at the current rate; 0 once finished.
+    float GetRemainingTime() const;
+
+private:
+    void Finish(const std::shared_ptr<CWidget>& widget);
+
+    // Held weakly: the widget owns its fade, and a fade must not keep a deleted widget alive.
+    std::weak_ptr<CWidget> m_widget;
+    float m_rate = 1.0f;
+    bool m_fadeIn = true;
+    bool m_running = true;
+    bool m_wasEnabled = true;
+    // The panel's alpha blend mode before the fade, when the fade changed it.
+    bool m_restoreBlendMode = false;
+    int m_blendMode = 0;
+};
+
+} // namespace Tovik

@@ -1,0 +1,374 @@
+// The widget base: construction, the switches and the tag, fades, the widescreen fit after loading, the
+// registration of the class (fields, functions, events) and of the widget family's base classes.
+#include "widgets/widget.h"
+
+#include "core/porting_manager.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/hierarchy_services.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+#include "reflection/function_bind.h"
+#include "reflection/trigger.h"
+#include "scenario/hitmap_image.h"
+#include "scenario/widget_fade.h"
+#include "widgets/gesture_records.h"
+#include "widgets/widget_component.h"
+
+#include <cstdlib>
+
+namespace Tovik {
+
+namespace {
+FieldHandle s_noInputField;
+FieldHandle s_enabledField;
+FieldHandle s_fitWidescreenField;
+FieldHandle s_tagField;
+FieldHandle s_activeAreaField;
+FieldHandle s_hitmapFileField;
+
+// The reference screen of the widescreen fit when no input source reports its window.
+constexpr float kReferenceScreenWidth = 1024.0f;
+constexpr float kReferenceScreenHeight = 768.0f;
+
+// Editor value list of "WidgetComponents": "..." and every class derived from CWidgetComponent.
+void MakeWidgetComponentClassList(std::vector<std::string>& values, CRttiClass*)
+{
+    values.clear();
+    values.push_back("...");
+    auto base = CWidgetComponent::GetStaticClass();
+    CRTTISystem* rtti = CRTTISystem::Get();
+    if (!base || !rtti)
+        return;
+    for (unsigned i = 0; i < rtti->GetTypeCount(); ++i) {
+        const auto& type = rtti->GetTypeAt(i);
+        if (type && type != base && type->IsClassRecord() && type->IsKindOf(base))
+            values.push_back(type->GetName());
+    }
+}
+} // namespace
+
+CWidget::CWidget()
+{
+    SetObjectWord((GetObjectWord() | kEnabled) & ~kFitWidescreen);
+}
+
+// The fade is freed without completing it: destruction raises no events.
+CWidget::~CWidget() = default;
+
+bool CWidget::IsInFlight(float& remaining) const
+{
+    if (IsFading()) {
+        remaining = m_Fade->GetRemainingTime();
+        return true;
+    }
+    return CHierarchyObject2D::IsInFlight(remaining);
+}
+
+void CWidget::FinishFlight()
+{
+    CHierarchyObject2D::FinishFlight();
+    if (IsFading())
+        StopFade();
+}
+
+void CWidget::Update(float dt)
+{
+    CHierarchyObject2D::Update(dt);
+    UpdateFade(dt);
+}
+
+void CWidget::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CHierarchyObject2D::SetHierarchy(hierarchy);
+}
+
+void CWidget::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CHierarchyObject2D::OnPropertyChanged(field);
+}
+
+void CWidget::PostLoad()
+{
+    CHierarchyObject2D::PostLoad();
+    FitToWidescreen();
+}
+
+vec2 ComputeWidescreenScale(const vec2& screen, const vec2& scale)
+{
+    // The quotients in double precision, the ratio then rounded to single precision.
+    const double aspect = double(screen.x) / double(screen.y);
+    float ratio = float(aspect / double(1.3333334f));
+    if (ratio > 1.2499999f)
+        ratio = 1.2499999f;
+    return vec2{ratio, scale.y * ratio / scale.x};
+}
+
+void CWidget::FitToWidescreen()
+{
+    auto hierarchy = GetOwner();
+    if (hierarchy && hierarchy->IsEditorMode())
+        return;
+    const int platform = GetEnginePlatformType();
+    if (platform != PLATFORM_IOS && platform != PLATFORM_ANDROID && platform != PLATFORM_PHONE8)
+        return;
+    if (!IsFitWidescreen())
+        return;
+    vec2 screen{kReferenceScreenWidth, kReferenceScreenHeight};
+    // Once the input service exists, the window size its low-level input source reports replaces the
+    // reference screen here; the engine has no input service yet (IZull::GetInput answers empty).
+    const vec2 scale = GetScale();
+    // A zero horizontal scale has no proportion to keep (the result would be infinite), and a window of
+    // no height no aspect: the widget keeps its scale.
+    if (scale.x == 0.0f || !(screen.y > 0.0f))
+        return;
+    SetScale(ComputeWidescreenScale(screen, scale));
+}
+
+// ---- switches, tag, visibility ----
+
+void CWidget::SetWordBit(uint32_t mask, bool on, const std::shared_ptr<CClassField>& field)
+{
+    const uint32_t word = GetObjectWord();
+    if (((word & mask) != 0) == on)
+        return;
+    SetObjectWord(on ? (word | mask) : (word & ~mask));
+    NotifyPropertyChanged(field);
+}
+
+void CWidget::SetNoInput(bool on)
+{
+    SetWordBit(kNoInput, on, s_noInputField.field.lock());
+}
+
+void CWidget::SetEnabled(bool on)
+{
+    SetWordBit(kEnabled, on, s_enabledField.field.lock());
+}
+
+void CWidget::SetVisible(bool visible)
+{
+    auto cls = CVisibleObject::GetStaticClass();
+    SetWordBit(kVisible, visible, cls ? cls->FindFieldByName("Visible", "") : nullptr);
+}
+
+bool CWidget::IsInputEnabled() const
+{
+    return !GetNoInput();
+}
+
+std::string CWidget::GetTag() const
+{
+    return m_Tag;
+}
+
+int32_t CWidget::GetTagAsInt() const
+{
+    return int32_t(std::atoi(m_Tag.c_str()));
+}
+
+void CWidget::SetTag(const std::string& tag)
+{
+    if (tag == m_Tag)
+        return;
+    m_Tag = tag;
+    NotifyPropertyChanged(s_tagField.field.lock());
+}
+
+bool CWidget::IsTagEmpty() const
+{
+    return m_Tag.empty();
+}
+
+void CWidget::SetHitmapFile(const std::string& file)
+{
+    if (file == m_HitmapFile)
+        return;
+    m_HitmapFile = file;
+    NotifyPropertyChanged(s_hitmapFileField.field.lock());
+}
+
+void CWidget::FillZoomParams(SZoomOpenParams*) {}
+
+bool CWidget::HasLinkedWidget()
+{
+    return false;
+}
+
+WidgetPtr CWidget::GetLinkedWidget()
+{
+    return nullptr;
+}
+
+// ---- fades ----
+
+void CWidget::FadeIn(float seconds)
+{
+    if (m_Fade)
+        StopFade();
+    m_Fade = std::make_unique<WidgetAlphaFade>(CastByClassDescriptor<CWidget>(GetSelf()), seconds, true);
+}
+
+void CWidget::FadeOut(float seconds)
+{
+    if (m_Fade)
+        StopFade();
+    m_Fade = std::make_unique<WidgetAlphaFade>(CastByClassDescriptor<CWidget>(GetSelf()), seconds, false);
+}
+
+void CWidget::StopFade()
+{
+    // Taken out first: the finishing events may start a new fade on this widget.
+    std::unique_ptr<WidgetAlphaFade> fade = std::move(m_Fade);
+    if (!fade)
+        return;
+    auto keep = GetSelf();
+    fade->Stop();
+}
+
+void CWidget::UpdateFade(float dt)
+{
+    if (!m_Fade)
+        return;
+    // The finishing events may start a new fade or drop the widget's last owner.
+    auto keep = GetSelf();
+    std::unique_ptr<WidgetAlphaFade> fade = std::move(m_Fade);
+    fade->Step(dt);
+    if (fade->IsRunning() && !m_Fade)
+        m_Fade = std::move(fade);
+}
+
+bool CWidget::IsFading() const
+{
+    return m_Fade && m_Fade->IsRunning();
+}
+
+void CWidget::NotifyFadeInFinished()
+{
+    FireTrigger("OnFadeInFinished");
+    FadeInDone();
+}
+
+void CWidget::NotifyFadeOutFinished()
+{
+    FireTrigger("OnFadeOutFinished");
+    FadeOutDone();
+}
+
+void CWidget::FadeInDone() {}
+
+void CWidget::FadeOutDone() {}
+
+// ---- hooks of the hierarchy services ----
+
+int GetWidgetInputState(const CHierarchyObject& object)
+{
+    const auto& cls = CWidget::GetStaticClass();
+    if (!cls || !object.IsKindOf(cls))
+        return WIDGET_NONE;
+    const auto& widget = static_cast<const CWidget&>(object);
+    if (!widget.IsInputEnabled())
+        return WIDGET_NO_INPUT;
+    // The input routing's active-widgets filter (IActiveWidgetsFilter::IsActive) decides between accepted
+    // and refused once the input manager exists; without a filter every widget may take input.
+    return WIDGET_ACCEPTED;
+}
+
+void RegisterWidgetBaseClasses()
+{
+    CWidget::GetStaticClass();
+    CWidgetComponent::GetStaticClass();
+    CWidgetHitmapComponent::GetStaticClass();
+
+    SHierarchyServices& services = GetHierarchyServices();
+    services.widgetInputState = &GetWidgetInputState;
+    services.isFading = [](const std::shared_ptr<CHierarchyObject>& o) {
+        auto w = CastByClassDescriptor<CWidget>(o);
+        return w && w->IsFading();
+    };
+    services.fadeIn = [](const std::shared_ptr<CHierarchyObject>& o, float seconds) {
+        if (auto w = CastByClassDescriptor<CWidget>(o))
+            w->FadeIn(seconds);
+    };
+    services.fadeOut = [](const std::shared_ptr<CHierarchyObject>& o, float seconds) {
+        if (auto w = CastByClassDescriptor<CWidget>(o))
+            w->FadeOut(seconds);
+    };
+    services.setAlpha = [](const std::shared_ptr<CHierarchyObject>& o, float alpha) {
+        if (auto w = CastByClassDescriptor<CWidget>(o))
+            w->SetAlpha(alpha);
+    };
+    services.mouseLeave = [](const std::shared_ptr<CHierarchyObject>& o) {
+        if (auto w = CastByClassDescriptor<CWidget>(o))
+            w->HandleMouseLeave(nullptr, nullptr);
+    };
+}
+
+TOVIK_IMPLEMENT_CLASS(CWidget, 0)
+{
+    bind.Flag("No Input", CWidget::kNoInput)
+        .Description("When true, the object is transparent to input, regardless of other properties. Read "
+                     "the documentation for more information.")
+        .Handle(s_noInputField);
+    bind.Flag("Enabled", CWidget::kEnabled)
+        .Description("When true, the object will receive input events. Read the documentation for more "
+                     "information.")
+        .Handle(s_enabledField);
+    bind.Flag("FitWidescreen", CWidget::kFitWidescreen).Handle(s_fitWidescreenField);
+    bind.Field("Tag", &CWidget::m_Tag).Description("Tag").Handle(s_tagField);
+    bind.Field("Active Area Offset", &CWidget::m_ActiveAreaOffset)
+        .CharParam(1)
+        .Step(0.5f)
+        .Handle(s_activeAreaField);
+    bind.Field("Hitmap file", &CWidget::m_HitmapFile, FIELD_FILE_NAME)
+        .FileFilter("")
+        .Description("Provide a filename of a hitmap file.")
+        .Handle(s_hitmapFileField);
+    bind.Add(MakeEventField("", "WidgetComponents"), FIELD_EVENT_SLOT).Values(&MakeWidgetComponentClassList);
+    bind.Group("Logic");
+    bind.EventSlot("OnClick").Description("").Values(&MakeActionClassList);
+    bind.Group("");
+
+    using ShowFn = void (CWidget::*)(const SEventCallInfo&);
+    using HideFn = void (CWidget::*)();
+    bind.Function(MakeFunctionDef("Show", static_cast<ShowFn>(&CWidget::Show)));
+    bind.Function(MakeFunctionDef("Hide", static_cast<HideFn>(&CWidget::Hide)));
+
+    bind.Event(MakeTriggerDef<void()>("OnMouseEnter"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseLeave"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseMoveOver"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseButtonDown"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseLeftButtonDown"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseRightButtonDown"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseMiddleButtonDown"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseButtonUp"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseLeftButtonUp"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseRightButtonUp"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseMiddleButtonUp"));
+    bind.Event(MakeTriggerDef<void(vec2)>("OnClick"));
+    bind.Event(MakeTriggerDef<void()>("OnTouchClick"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseClick"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseLeftClick"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseRightClick"));
+    bind.Event(MakeTriggerDef<void()>("OnMouseMiddleClick"));
+    bind.Event(MakeTriggerDef<void()>("OnRotateStart"));
+    bind.Event(MakeTriggerDef<void()>("OnRotateUpdate"));
+    bind.Event(MakeTriggerDef<void()>("OnRotateEnd"));
+    bind.Event(MakeTriggerDef<void()>("OnRotateCancel"));
+    bind.Event(MakeTriggerDef<void()>("OnZoomStart"));
+    bind.Event(MakeTriggerDef<void()>("OnZoomUpdate"));
+    bind.Event(MakeTriggerDef<void()>("OnZoomEnd"));
+    bind.Event(MakeTriggerDef<void()>("OnZoomCancel"));
+    bind.Event(MakeTriggerDef<void()>("OnFadeInFinished"));
+    bind.Event(MakeTriggerDef<void()>("OnFadeOutFinished"));
+    bind.Event(MakeTriggerDef<void(SDragGestureEventInfo*)>("OnDragStart"));
+    bind.Event(MakeTriggerDef<void(SDragGestureEventInfo*)>("OnDragUpdate"));
+    bind.Event(MakeTriggerDef<void(SDragGestureEventInfo*)>("OnDragEnd"));
+    bind.Event(MakeTriggerDef<void(SDragGestureEventInfo*)>("OnDragCancel"));
+    bind.Event(MakeTriggerDef<void(SGrabGestureEventInfo*)>("OnGrabStart"));
+    bind.Event(MakeTriggerDef<void(SGrabGestureEventInfo*)>("OnGrabUpdate"));
+    bind.Event(MakeTriggerDef<void(SGrabGestureEventInfo*)>("OnGrabEnd"));
+    bind.Event(MakeTriggerDef<void(SGrabGestureEventInfo*)>("OnGrabCancel"));
+}
+
+} // namespace Tovik
