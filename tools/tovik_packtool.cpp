@@ -1,11 +1,18 @@
 // The pack tool: writes one data pack from the packable files of a game folder and its sub-folders, with
 // the rules the engine's own pack builder applies, so a build can make the packs of a game from its
-// source folders.
+// source folders. A game ships its maps in binary form: every XML map (".zullmap") is loaded and stored
+// in the pack as its binary twin (".zullbin").
 //
 //     tovik_packtool <source folder> <output pack path without ".zul">
+#include "core/xml.h"
 #include "filesystem/directory_iterator.h"
 #include "filesystem/file_system.h"
 #include "filesystem/package.h"
+#include "filesystem/stream_file.h"
+#include "filesystem/stream_memory.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/register_classes.h"
+#include "reflection/rtti_class.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,12 +21,45 @@
 
 namespace {
 
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Loads the XML map at path and adds its binary twin under the leaf name with ".zullbin".
+bool AddBinaryMap(const std::string& path, const std::string& leaf, Tovik::CPackageCreator& creator)
+{
+    auto input = std::make_shared<Tovik::CStreamReader>(path);
+    auto document = input->Open() ? Tovik::LoadXml(input) : nullptr;
+    if (!document) {
+        std::fprintf(stderr, "tovik_packtool: %s is not a readable map\n", path.c_str());
+        return false;
+    }
+    auto hierarchy = Tovik::CHierarchy::Create(false);
+    hierarchy->LoadXmlDocument(document, true);
+    if (!hierarchy->HasRoot()) {
+        std::fprintf(stderr, "tovik_packtool: %s holds no objects\n", path.c_str());
+        return false;
+    }
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    hierarchy->SaveBinary(std::make_shared<Tovik::CMemoryStreamWriter>(*bytes));
+    hierarchy->Shutdown();
+    const std::string name = leaf.substr(0, leaf.size() - 3) + "bin";
+    auto file = std::make_shared<Tovik::CPackageFileInfo>("", name, uint32_t(bytes->size()));
+    file->source =
+        std::make_shared<Tovik::CMemoryStreamReader>(bytes->data(), unsigned(bytes->size()), name.c_str());
+    creator.GetFiles().push_back(file);
+    return true;
+}
+
 // Breadth-first over the folder, as the engine's builder walks it; entries keep their leaf names.
 bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
 {
     const std::vector<std::string> skip{".svn", ".", ".."};
     Tovik::SPackSelection selection;
     selection.skipNames = skip;
+    // The game folders hold only pictures, sounds and movies the game uses: every one counts as known.
+    selection.resourceState = [](const std::string&) { return 0; };
     std::vector<std::string> folders{root};
     for (size_t i = 0; i < folders.size(); ++i) {
         const std::string current = folders[i];
@@ -29,6 +69,11 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
             if (entry.isDirectory) {
                 if (std::find(skip.begin(), skip.end(), entry.name) == skip.end())
                     folders.push_back(current + "/" + entry.name);
+                continue;
+            }
+            if (EndsWith(entry.name, ".zullmap")) {
+                if (!AddBinaryMap(current + "/" + entry.name, entry.name, creator))
+                    return false;
                 continue;
             }
             if (entry.size == 0 || !Tovik::CPackageCreator::ShouldPackFile(entry, selection)) {
@@ -51,6 +96,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tovik_packtool <source folder> <output pack without .zul>\n");
         return 2;
     }
+    Tovik::RegisterEngineClasses();
+    Tovik::InitializeReflection();
     Tovik::CPackageCreator creator;
     if (!CollectFiles(argv[1], creator)) {
         std::fprintf(stderr, "tovik_packtool: %s holds no packable file\n", argv[1]);
