@@ -1,15 +1,13 @@
-// Renders a generated map of 2D objects with images through the graphics layer, on the null backend and on
-// the Direct3D 9 backend over OpenGL (SDL's offscreen driver), and prints the CPU time per frame of the
-// frame's preparation, sorting and submission for 250, 1,000 and 4,000 objects.
-#include "gfx/gfx_image_2d.h"
+// Renders a generated map (a 2D scene of textured panels) through the graphics layer, on the null backend
+// and on the Direct3D 9 backend over OpenGL (SDL's offscreen driver), and prints the CPU time per frame of
+// the frame's preparation, sorting and submission for 250, 1,000 and 4,000 objects.
 #include "gfx/gfx_renderer.h"
-#include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
 #include "platform/host.h"
 #include "reflection/register_classes.h"
 #include "reflection/type_info.h"
+#include "widgets/panel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,19 +34,16 @@ void InitClasses()
 {
     static bool done = [] {
         RegisterEngineClasses();
-        RegisterHierarchyClasses();
-        RegisterHierarchyObject2DClass();
         return InitializeReflection();
     }();
     (void)done;
 }
 
-// One renderer, one map of generated objects, one scene.
+// One renderer and one map: a 2D scene holding the generated panels, which submits itself each frame.
 struct FrameWorld {
     BackBufferHost host;
     std::shared_ptr<CGfxRenderer> renderer;
     std::shared_ptr<CHierarchy> hierarchy;
-    std::shared_ptr<IGfxScene2D> scene;
 
     bool Open(int rendererType, int objects)
     {
@@ -63,27 +58,23 @@ struct FrameWorld {
                 pixels[i] = 0x80000000u | uint32_t(t * 0x0F0F0F) | uint32_t(i & 0xFF);
             renderer->RegisterImage("tex" + std::to_string(t), pixels.data(), 64, 64);
         }
-        scene = renderer->CreateScene2D();
+        // Without an engine the hierarchy reaches the renderer through these services.
         SHierarchyServices& s = GetHierarchyServices();
         s.hasRenderer = [] { return GetGfxRenderer() != nullptr; };
         s.setDrawOrder = [](uint32_t n) { GetGfxRenderer()->SetDrawOrderCounter(int(n)); };
-        s.renderFrame = [this] {
-            renderer->RenderScene(nullptr, nullptr, scene);
-            renderer->Render();
-        };
+        s.renderFrame = [this] { renderer->Render(); };
         hierarchy = CHierarchy::Create(false);
-        auto layer = CastByClassDescriptor<CHierarchyObject2D>(
-            hierarchy->CreateObjectByClassName("layer", "CHierarchyObject2D", hierarchy->GetRoot()));
-        layer->AttachToScene(scene, true);
+        auto scene = hierarchy->CreateObjectByClassName("scene", "CScene2D", hierarchy->GetRoot());
         std::srand(1234);
         for (int i = 0; i < objects; ++i) {
-            auto object = CastByClassDescriptor<CHierarchyObject2D>(
-                hierarchy->CreateObjectByClassName("o" + std::to_string(i), "CHierarchyObject2D", layer));
-            object->SetPosition({float(std::rand() % kWidth), float(std::rand() % kHeight)});
-            object->SetRotation(float(std::rand() % 628) * 0.01f);
-            auto image = object->CreateGfxImage();
-            image->SetTextureName("tex" + std::to_string(i % kTextures));
-            image->SetSize(48.0f, 48.0f);
+            auto panel = CastByClassDescriptor<CPanel>(
+                hierarchy->CreateObjectByClassName("o" + std::to_string(i), "CPanel", scene));
+            panel->SetPosition({float(std::rand() % kWidth), float(std::rand() % kHeight)});
+            panel->SetRotation(float(std::rand() % 628) * 0.01f);
+            panel->SetWidth(48.0f);
+            panel->SetHeight(48.0f);
+            panel->SetAlphaBlendMode(1);
+            panel->SetTextureName("tex" + std::to_string(i % kTextures));
         }
         hierarchy->CreateGraphics();
         return true;
@@ -94,7 +85,6 @@ struct FrameWorld {
         if (hierarchy)
             hierarchy->Shutdown();
         hierarchy.reset();
-        scene.reset();
         if (renderer)
             renderer->Shutdown();
         renderer.reset();
