@@ -143,7 +143,7 @@ TEST_F(DemoMenuFrame, RendersTheMenuMapLikeItsReference)
         ASSERT_TRUE(file.good()) << framePath;
     }
 
-    std::ifstream in(TovikTest::DataPath("demo_menu_frame.png"), std::ios::binary);
+    std::ifstream in(TovikTest::DataPath("widgets/demo_menu_frame.png"), std::ios::binary);
     ASSERT_TRUE(in.good()) << "the reference picture is missing";
     const std::string reference(std::istreambuf_iterator<char>(in), {});
     int rw = 0, rh = 0, channels = 0;
