@@ -56,10 +56,11 @@ void CGfxResource::ReleaseOwner(CGfxResource* resource)
 
 void CGfxResource::ReleaseUsage(CGfxResource* resource)
 {
-    if (g_shuttingDown)
-        return;
+    // While the renderer shuts down nothing is unloaded (the device may be gone), but a resource whose
+    // owners are gone too is still destroyed: nothing else would ever free it.
     if (!resource->m_ownersGone) {
-        resource->Unload();
+        if (!g_shuttingDown)
+            resource->Unload();
         return;
     }
     delete resource;

@@ -183,6 +183,19 @@ TEST_F(ImageFixture, ReleasingDuringShutdownNeitherUnloadsNorDestroys)
     SetGfxShuttingDown(false);
 }
 
+TEST_F(ImageFixture, ALastUsageReleasedDuringShutdownStillFreesAnImageWithoutOwners)
+{
+    files->Put("pic.png", MakeRgbaPng(2, 2, 0xFFFFFFFF));
+    std::shared_ptr<CGfxImage> usage = renderer->AcquireImage("pic.png");
+    std::weak_ptr<ITexture> texture = usage->GetTexture();
+    ASSERT_FALSE(texture.expired());
+    Manager()->Store("pic.png", nullptr); // the last owning reference
+    SetGfxShuttingDown(true);
+    usage.reset();
+    SetGfxShuttingDown(false);
+    EXPECT_TRUE(texture.expired()); // the image was destroyed with its texture
+}
+
 TEST_F(ImageFixture, TextureRectangleAndMapping)
 {
     const std::vector<uint32_t> pixels(128 * 64, 0xFFFFFFFFu);
