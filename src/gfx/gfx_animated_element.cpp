@@ -9,6 +9,8 @@
 #include "gfx/theora_decoder.h"
 #include "gfx/webm_decoder.h"
 
+#include <algorithm>
+
 namespace Tovik {
 
 bool CGfxAnimatedElement::Play(bool looped)
@@ -133,6 +135,84 @@ std::shared_ptr<CGfxAnimatedElement> CreateMoviePanel(const std::string& name)
         return {};
     }
     return panel;
+}
+
+bool CGfxAnimationControls::Play(bool looped)
+{
+    return m_animation && m_animation->Play(looped);
+}
+
+bool CGfxAnimationControls::Stop()
+{
+    return m_animation && m_animation->Stop();
+}
+
+bool CGfxAnimationControls::Pause()
+{
+    return m_animation && m_animation->Pause();
+}
+
+bool CGfxAnimationControls::Resume()
+{
+    return m_animation && m_animation->Resume();
+}
+
+bool CGfxAnimationControls::IsPlaying()
+{
+    return m_animation && m_animation->IsPlaying();
+}
+
+bool CGfxAnimationControls::IsPaused()
+{
+    return m_animation && m_animation->IsPaused();
+}
+
+bool CGfxAnimationControls::IsLooped()
+{
+    return m_animation && m_animation->IsLooped();
+}
+
+bool CGfxAnimationControls::SetLooped(bool looped)
+{
+    if (!m_animation)
+        return false;
+    m_animation->SetLooped(looped);
+    return true;
+}
+
+int CGfxAnimationControls::GetFrameCount()
+{
+    return m_animation ? int(m_animation->GetFrameCount()) : 0;
+}
+
+int CGfxAnimationControls::GetCurrentFrame()
+{
+    return m_animation ? int(m_animation->GetPosition()) : 0;
+}
+
+bool CGfxAnimationControls::SetFrame(int index)
+{
+    return m_animation && m_animation->SetPosition(uint32_t(std::max(index, 0)));
+}
+
+bool CGfxAnimationControls::HasLooped()
+{
+    return m_animation && m_animation->HasWrapped();
+}
+
+bool CGfxAnimationControls::HasFinished()
+{
+    return m_animation && m_animation->HasFinished();
+}
+
+float CGfxAnimationControls::GetTimeOfFrame(int index)
+{
+    return m_animation ? m_animation->GetTimeOfFrame(uint32_t(std::max(index, 0))) : 0.0f;
+}
+
+int CGfxAnimationControls::GetFrameAtTime(float seconds)
+{
+    return m_animation ? int(m_animation->GetFrameAtTime(seconds)) : 0;
 }
 
 } // namespace Tovik

@@ -124,4 +124,52 @@ std::shared_ptr<CGfxAnimatedElement> CreateStopMotionPanel(const std::string& na
 // ".webm".
 std::shared_ptr<CGfxAnimatedElement> CreateMoviePanel(const std::string& name);
 
+// The animation controls of a drawable that may show an animated element (the image and the animated
+// custom drawable); they answer false or 0 while it shows none.
+class IGfxAnimationControls {
+public:
+    virtual ~IGfxAnimationControls() = default;
+    virtual bool Play(bool looped) = 0;
+    virtual bool Stop() = 0;
+    virtual bool Pause() = 0;
+    virtual bool Resume() = 0;
+    virtual bool IsPlaying() = 0;
+    virtual bool IsPaused() = 0;
+    virtual bool IsLooped() = 0;
+    virtual bool SetLooped(bool looped) = 0;
+    virtual int GetFrameCount() = 0;
+    virtual int GetCurrentFrame() = 0;
+    virtual bool SetFrame(int index) = 0;
+    virtual bool HasLooped() = 0;
+    virtual bool HasFinished() = 0;
+    virtual float GetTimeOfFrame(int index) = 0;
+    virtual int GetFrameAtTime(float seconds) = 0;
+};
+
+// The controls passed on to the element the drawable holds.
+class CGfxAnimationControls : public virtual IGfxAnimationControls {
+public:
+    bool Play(bool looped) override;
+    bool Stop() override;
+    bool Pause() override;
+    bool Resume() override;
+    bool IsPlaying() override;
+    bool IsPaused() override;
+    bool IsLooped() override;
+    bool SetLooped(bool looped) override;
+    int GetFrameCount() override;
+    int GetCurrentFrame() override;
+    bool SetFrame(int index) override;
+    bool HasLooped() override;
+    bool HasFinished() override;
+    float GetTimeOfFrame(int index) override;
+    int GetFrameAtTime(float seconds) override;
+
+    const std::shared_ptr<CGfxAnimatedElement>& GetAnimation() const { return m_animation; }
+
+protected:
+    // Present when the drawable's name denotes a movie or an animated image.
+    std::shared_ptr<CGfxAnimatedElement> m_animation;
+};
+
 } // namespace Tovik

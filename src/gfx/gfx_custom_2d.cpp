@@ -532,85 +532,12 @@ bool CGfxAnimatedCustom2D::SetTextureName(const std::string& name)
     return true;
 }
 
-bool CGfxAnimatedCustom2D::Play(bool looped)
-{
-    return m_animation && m_animation->Play(looped);
-}
-
-bool CGfxAnimatedCustom2D::Stop()
-{
-    return m_animation && m_animation->Stop();
-}
-
-bool CGfxAnimatedCustom2D::Pause()
-{
-    return m_animation && m_animation->Pause();
-}
-
-bool CGfxAnimatedCustom2D::Resume()
-{
-    return m_animation && m_animation->Resume();
-}
-
-bool CGfxAnimatedCustom2D::IsPlaying()
-{
-    return m_animation && m_animation->IsPlaying();
-}
-
-bool CGfxAnimatedCustom2D::IsPaused()
-{
-    return m_animation && m_animation->IsPaused();
-}
-
-bool CGfxAnimatedCustom2D::IsLooped()
-{
-    return m_animation && m_animation->IsLooped();
-}
-
-bool CGfxAnimatedCustom2D::SetLooped(bool looped)
-{
-    if (!m_animation)
-        return false;
-    m_animation->SetLooped(looped);
-    return true;
-}
-
-int CGfxAnimatedCustom2D::GetFrameCount()
-{
-    return m_animation ? int(m_animation->GetFrameCount()) : 0;
-}
-
-int CGfxAnimatedCustom2D::GetCurrentFrame()
-{
-    return m_animation ? int(m_animation->GetPosition()) : 0;
-}
-
 bool CGfxAnimatedCustom2D::SetFrame(int index)
 {
     if (!m_animation)
         return false;
     m_geometryChanged = true;
-    return m_animation->SetPosition(uint32_t(std::max(index, 0)));
-}
-
-bool CGfxAnimatedCustom2D::HasLooped()
-{
-    return m_animation && m_animation->HasWrapped();
-}
-
-bool CGfxAnimatedCustom2D::HasFinished()
-{
-    return m_animation && m_animation->HasFinished();
-}
-
-float CGfxAnimatedCustom2D::GetTimeOfFrame(int index)
-{
-    return m_animation ? m_animation->GetTimeOfFrame(uint32_t(std::max(index, 0))) : 0.0f;
-}
-
-int CGfxAnimatedCustom2D::GetFrameAtTime(float seconds)
-{
-    return m_animation ? int(m_animation->GetFrameAtTime(seconds)) : 0;
+    return CGfxAnimationControls::SetFrame(index);
 }
 
 } // namespace Tovik

@@ -2,6 +2,7 @@
 // (one texture, one UV set, format 21), fed by a building pass or an in-place update pass.
 #pragma once
 
+#include "gfx/gfx_animated_element.h"
 #include "gfx/gfx_buffers.h"
 #include "gfx/gfx_object.h"
 
@@ -49,25 +50,9 @@ public:
     virtual bool SetSecondColorOp(uint32_t op) = 0;
 };
 
-class IGfxAnimatedCustom2D : public virtual IGfxMesh2D {
+class IGfxAnimatedCustom2D : public virtual IGfxMesh2D, public virtual IGfxAnimationControls {
 public:
     virtual bool SetTextureName(const std::string& name) = 0;
-    // Animation controls, as the image drawable has them; false or 0 without an animation.
-    virtual bool Play(bool looped) = 0;
-    virtual bool Stop() = 0;
-    virtual bool Pause() = 0;
-    virtual bool Resume() = 0;
-    virtual bool IsPlaying() = 0;
-    virtual bool IsPaused() = 0;
-    virtual bool IsLooped() = 0;
-    virtual bool SetLooped(bool looped) = 0;
-    virtual int GetFrameCount() = 0;
-    virtual int GetCurrentFrame() = 0;
-    virtual bool SetFrame(int index) = 0;
-    virtual bool HasLooped() = 0;
-    virtual bool HasFinished() = 0;
-    virtual float GetTimeOfFrame(int index) = 0;
-    virtual int GetFrameAtTime(float seconds) = 0;
 };
 
 // The shared part of both mesh drawables.
@@ -168,7 +153,9 @@ private:
     std::shared_ptr<CGfxImage> m_firstImage, m_secondImage;
 };
 
-class CGfxAnimatedCustom2D : public CGfxMesh2D, public virtual IGfxAnimatedCustom2D {
+class CGfxAnimatedCustom2D : public CGfxMesh2D,
+                             public virtual IGfxAnimatedCustom2D,
+                             public CGfxAnimationControls {
 public:
     CGfxAnimatedCustom2D() : CGfxMesh2D(GFX_FORMAT_TEX1, 1) {}
     ~CGfxAnimatedCustom2D() override;
@@ -183,23 +170,8 @@ public:
     void Update(float seconds) override;
 
     bool SetTextureName(const std::string& name) override;
-    bool Play(bool looped) override;
-    bool Stop() override;
-    bool Pause() override;
-    bool Resume() override;
-    bool IsPlaying() override;
-    bool IsPaused() override;
-    bool IsLooped() override;
-    bool SetLooped(bool looped) override;
-    int GetFrameCount() override;
-    int GetCurrentFrame() override;
+    // A new frame changes the mesh's texture coordinates.
     bool SetFrame(int index) override;
-    bool HasLooped() override;
-    bool HasFinished() override;
-    float GetTimeOfFrame(int index) override;
-    int GetFrameAtTime(float seconds) override;
-
-    const std::shared_ptr<CGfxAnimatedElement>& GetAnimation() const { return m_animation; }
 
 private:
     void ReleaseImages() override { m_image.reset(); }
@@ -210,8 +182,6 @@ private:
 
     std::string m_textureName;
     std::shared_ptr<CGfxImage> m_image;
-    // Present when the name denotes a movie or an animated image; its current frame textures the mesh.
-    std::shared_ptr<CGfxAnimatedElement> m_animation;
 };
 
 } // namespace Tovik

@@ -2,6 +2,7 @@
 // CGfxWideImage2D, an image that may be three atlas slices laid side by side.
 #pragma once
 
+#include "gfx/gfx_animated_element.h"
 #include "gfx/gfx_buffers.h"
 #include "gfx/gfx_object.h"
 
@@ -13,7 +14,7 @@ class CGfxAnimatedElement;
 class CGfxImage;
 class IGfxImage;
 
-class IGfxImage2D : public virtual IGfxObject2D {
+class IGfxImage2D : public virtual IGfxObject2D, public virtual IGfxAnimationControls {
 public:
     virtual const std::string& GetTextureName() = 0;
     virtual bool SetTextureName(const std::string& name) = 0;
@@ -29,25 +30,9 @@ public:
     virtual bool SetSize(float width, float height) = 0;
     virtual bool HasImage() = 0;
     virtual std::shared_ptr<IGfxImage> GetImage() = 0;
-    // Animation controls; they answer false or 0 for a plain image.
-    virtual bool Play(bool looped) = 0;
-    virtual bool Stop() = 0;
-    virtual bool Pause() = 0;
-    virtual bool Resume() = 0;
-    virtual bool IsPlaying() = 0;
-    virtual bool IsPaused() = 0;
-    virtual bool IsLooped() = 0;
-    virtual bool SetLooped(bool looped) = 0;
-    virtual int GetFrameCount() = 0;
-    virtual int GetCurrentFrame() = 0;
-    virtual bool SetFrame(int index) = 0;
-    virtual bool HasLooped() = 0;
-    virtual bool HasFinished() = 0;
-    virtual float GetTimeOfFrame(int index) = 0;
-    virtual int GetFrameAtTime(float seconds) = 0;
 };
 
-class CGfxImage2D : public CGfxObject2D, public virtual IGfxImage2D {
+class CGfxImage2D : public CGfxObject2D, public virtual IGfxImage2D, public CGfxAnimationControls {
 public:
     ~CGfxImage2D() override;
 
@@ -74,21 +59,6 @@ public:
     bool SetSize(float width, float height) override;
     bool HasImage() override;
     std::shared_ptr<IGfxImage> GetImage() override;
-    bool Play(bool looped) override;
-    bool Stop() override;
-    bool Pause() override;
-    bool Resume() override;
-    bool IsPlaying() override;
-    bool IsPaused() override;
-    bool IsLooped() override;
-    bool SetLooped(bool looped) override;
-    int GetFrameCount() override;
-    int GetCurrentFrame() override;
-    bool SetFrame(int index) override;
-    bool HasLooped() override;
-    bool HasFinished() override;
-    float GetTimeOfFrame(int index) override;
-    int GetFrameAtTime(float seconds) override;
     // The timer is handed to the animation.
     bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) override;
     // Advances the animation by the frame time.
@@ -96,7 +66,6 @@ public:
 
     const SGfxBufferRange& GetVertexRange() const { return m_vertices; }
     const std::shared_ptr<CGfxImage>& GetHeldImage() const { return m_image; }
-    const std::shared_ptr<CGfxAnimatedElement>& GetAnimation() const { return m_animation; }
 
 private:
     void RefreshResources();
@@ -108,8 +77,6 @@ private:
     float m_height = 100.0f;
     std::shared_ptr<CGfxImage> m_image;
     SGfxBufferRange m_vertices;
-    // Present when the name denotes a movie or an animated image; it then draws itself.
-    std::shared_ptr<CGfxAnimatedElement> m_animation;
     bool m_wrap = false;
 };
 
