@@ -104,7 +104,6 @@ CHierarchyObject::FindObjectsOfClass(const std::shared_ptr<CClassTypeInfo>& cls)
     return result;
 }
 
-namespace {
 void FillClassList(std::vector<std::string>& values, const char* baseName)
 {
     values.clear();
@@ -119,7 +118,6 @@ void FillClassList(std::vector<std::string>& values, const char* baseName)
             values.push_back(type->GetName());
     }
 }
-} // namespace
 
 void MakeActionClassList(std::vector<std::string>& values, CRttiClass*)
 {

@@ -46,6 +46,8 @@ CollectFieldObjectsOfClass(const std::shared_ptr<CHierarchyObject>& owner,
 
 // Editor value lists of event lists and condition lists: "..." and the classes derived from the action
 // base "CActionLogic" or the condition base "CCondition".
+// "..." followed by the name of every class derived from the named one (not the class itself).
+void FillClassList(std::vector<std::string>& values, const char* baseName);
 void MakeActionClassList(std::vector<std::string>& values, class CRttiClass* object);
 void MakeConditionClassList(std::vector<std::string>& values, class CRttiClass* object);
 

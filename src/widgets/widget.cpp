@@ -34,17 +34,7 @@ constexpr float kReferenceScreenHeight = 768.0f;
 // Editor value list of "WidgetComponents": "..." and every class derived from CWidgetComponent.
 void MakeWidgetComponentClassList(std::vector<std::string>& values, CRttiClass*)
 {
-    values.clear();
-    values.push_back("...");
-    auto base = CWidgetComponent::GetStaticClass();
-    CRTTISystem* rtti = CRTTISystem::Get();
-    if (!base || !rtti)
-        return;
-    for (unsigned i = 0; i < rtti->GetTypeCount(); ++i) {
-        const auto& type = rtti->GetTypeAt(i);
-        if (type && type != base && type->IsClassRecord() && type->IsKindOf(base))
-            values.push_back(type->GetName());
-    }
+    FillClassList(values, "CWidgetComponent");
 }
 } // namespace
 
