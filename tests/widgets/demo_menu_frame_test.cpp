@@ -132,9 +132,9 @@ TEST_F(DemoMenuFrame, RendersTheMenuMapLikeItsReference)
             << p.x << "," << p.y << ": " << TovikTest::Hex(got) << " instead of " << TovikTest::Hex(p.rgb);
     }
 
-    // The frame as a picture: beside the test's working folder, or where TOVIK_FRAME_OUT names.
+    // The frame as a picture: beside the test program, or where TOVIK_FRAME_OUT names.
     const char* out = std::getenv("TOVIK_FRAME_OUT");
-    const std::string framePath = out ? out : "demo_menu_frame.png";
+    const std::string framePath = out ? out : GetExecutableDirectory() + "/demo_menu_frame.png";
     const std::vector<unsigned char> png = EncodePng(frame, width, height);
     ASSERT_FALSE(png.empty());
     {
