@@ -1,0 +1,100 @@
+// CMoviePanel: the synchronised play, the per-frame drive of the fire-track scenario, the drawables'
+// activation by visibility, and the class registration.
+#include "widgets/movie_panel.h"
+
+#include "core/zull.h"
+#include "gfx/gfx_animated_element.h"
+#include "gfx/gfx_image_2d.h"
+#include "hierarchy/hierarchy.h"
+#include "reflection/class_binder.h"
+#include "reflection/reference_family.h"
+
+namespace Tovik {
+
+// The scenario references of the widgets point at hierarchy objects until the scenario class exists.
+TOVIK_REFERENCE_FAMILY(CHierarchyObject);
+
+namespace {
+
+// Whether the music can give a movie its clock: the engine has an audio device, and a music manager that
+// is not disabled. The music subsystem is not part of the engine yet, so without its manager no movie
+// follows the music: a synchronised play leaves the movie on its own clock.
+bool MusicCanDriveMovie()
+{
+    IZull* engine = GetEngine();
+    if (!engine || !engine->GetAudioDevice())
+        return false;
+    // Here the music manager is asked (CMusicManager::GetInstance, then IsDisabled) once it exists.
+    return false;
+}
+
+} // namespace
+
+CMoviePanel::CMoviePanel() = default;
+
+CMoviePanel::~CMoviePanel()
+{
+    m_SyncTimer.reset();
+    m_FireTrackScenario.Reset();
+}
+
+void CMoviePanel::Play()
+{
+    std::shared_ptr<IGfxImage2D> image = m_Image;
+    if (image && !image->IsPlaying() && m_AVSync) {
+        if (MusicCanDriveMovie()) {
+            // A new CAVSyncTimer made with "Time Offset" goes here (the music position plus the offset,
+            // never below 0); the panel keeps it weakly and hands it to the drawable with SetSyncTimer,
+            // replacing an earlier clock. The audio clock class comes with the music subsystem.
+        }
+        if (std::shared_ptr<CHierarchyObject> scenario = m_FireTrackScenario.Lock()) {
+            // The scenario's duration is computed afresh here (CScenario::GetDuration, which caches it)
+            // once the scenario class exists.
+            (void)scenario;
+        }
+    }
+    CPanel::Play();
+}
+
+void CMoviePanel::Update(float dt)
+{
+    CPanel::Update(dt);
+    std::shared_ptr<IGfxImage2D> image = m_Image;
+    if (!image || !image->IsPlaying() || !m_AVSync)
+        return;
+    std::shared_ptr<CHierarchyObject> scenario = m_FireTrackScenario.Lock();
+    std::shared_ptr<IAVSyncTimer> timer = m_SyncTimer.lock();
+    if (!scenario || !timer)
+        return;
+    // With the scenario class: while its cached duration is above its current time, the scenario is moved
+    // to the timer's time (CScenario::SetTime(timer->GetTime())), so its tracks fire with the movie.
+}
+
+void CMoviePanel::LoadGfxResources()
+{
+    if (IsVisibleInTree())
+        CPanel::LoadGfxResources();
+}
+
+void CMoviePanel::UpdateGfxVisibility()
+{
+    CPanel::UpdateGfxVisibility();
+    std::shared_ptr<CHierarchy> hierarchy = GetOwner();
+    if (!hierarchy || !hierarchy->AreGraphicsCreated())
+        return;
+    if (IsVisibleInTree())
+        CPanel::LoadGfxResources();
+    else
+        CPanel::ReleaseGfxResources();
+}
+
+TOVIK_IMPLEMENT_CLASS(CMoviePanel, 0)
+{
+    bind.Group("Graphics");
+    bind.Field("AV Sync", &CMoviePanel::m_AVSync);
+    bind.Field("Time Offset", &CMoviePanel::m_TimeOffset);
+    bind.Field("Fire Track Scenario", &CMoviePanel::m_FireTrackScenario);
+    bind.Group("");
+}
+
+} // namespace Tovik
