@@ -10,14 +10,12 @@
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/property.h"
-#include "reflection/reference_family.h"
 #include "reflection/type_info.h"
 
 #include <algorithm>
 
 namespace Tovik {
 
-TOVIK_REFERENCE_FAMILY(CHierarchyObject2D);
 
 namespace {
 

@@ -7,12 +7,10 @@
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_binder.h"
-#include "reflection/reference_family.h"
 
 namespace Tovik {
 
 // The scenario references of the widgets point at hierarchy objects until the scenario class exists.
-TOVIK_REFERENCE_FAMILY(CHierarchyObject);
 
 namespace {
 

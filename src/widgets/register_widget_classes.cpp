@@ -2,7 +2,25 @@
 // that are not built yet keep their place in the list as comments.
 #include "widgets/register_widget_classes.h"
 
+#include "widgets/button.h"
+#include "widgets/check_box.h"
+#include "widgets/drag_widget.h"
+#include "widgets/edit_box.h"
+#include "widgets/fader.h"
+#include "widgets/frame.h"
+#include "widgets/label.h"
+#include "widgets/label_variants.h"
+#include "widgets/lipsync.h"
+#include "widgets/movie_panel.h"
 #include "widgets/panel.h"
+#include "widgets/progress_bar.h"
+#include "widgets/radio_group.h"
+#include "widgets/scroll_area.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/scroll_image.h"
+#include "widgets/slider.h"
+#include "widgets/toggle_button.h"
+#include "widgets/tool_box.h"
 #include "widgets/uv_panel.h"
 #include "widgets/wide_panel.h"
 #include "widgets/widget.h"
@@ -12,42 +30,42 @@ namespace Tovik {
 void RegisterWidgetClasses()
 {
     CPanel::GetStaticClass();
-    // CMoviePanel (base CPanel)
+    CMoviePanel::GetStaticClass();
     CUVPanel::GetStaticClass();
     CWidePanel::GetStaticClass();
-    // CFrame (base CWidget)
-    // CFrameDecorator (class flags 8, base CHierarchyObject)
+    CFrame::GetStaticClass();
+    CFrameDecorator::GetStaticClass();
     // CWidget and the widget components, with the widgets' hierarchy hooks.
     RegisterWidgetBaseClasses();
-    // CScrollBar (base CWidget)
-    // CLabel (base CBaseLabel)
-    // CLoadingLabel (base CBaseLabel)
-    // CVersionLabel (base CBaseLabel)
-    // CButton (base CWidget)
-    // CToggleButton (base CButton)
-    // CRadioGroup (base CWidget)
-    // CBaseProgressBar (base CWidget)
-    // CProgressBar (base CBaseProgressBar)
-    // CProgressScenario (base CBaseProgressBar)
-    // CFader (base CPanel)
-    // CEditBox (base CWidget)
-    // CText (base CLabel)
-    // CCommentLabel (base CLabel)
-    // CBaseLabel (class flags 4, base CWidget)
-    // CContextLabel (base CBaseLabel)
-    // CDebugLabel (base CBaseLabel)
-    // CLabelWithBackground (base CLabel)
-    // CCheckbox (base CWidget)
-    // CSliderElement (base CPanel)
-    // CSlider (base CPanel)
-    // CLipsync (base CWidget)
-    // CScrollArea (base CWidget)
-    // CScrollImage (base CWidget)
-    // CToolBox (base CPanel)
+    CScrollBar::GetStaticClass();
+    CLabel::GetStaticClass();
+    CLoadingLabel::GetStaticClass();
+    CVersionLabel::GetStaticClass();
+    CButton::GetStaticClass();
+    CToggleButton::GetStaticClass();
+    CRadioGroup::GetStaticClass();
+    CBaseProgressBar::GetStaticClass();
+    CProgressBar::GetStaticClass();
+    CProgressScenario::GetStaticClass();
+    CFader::GetStaticClass();
+    CEditBox::GetStaticClass();
+    CText::GetStaticClass();
+    CCommentLabel::GetStaticClass();
+    CBaseLabel::GetStaticClass();
+    CContextLabel::GetStaticClass();
+    CDebugLabel::GetStaticClass();
+    CLabelWithBackground::GetStaticClass();
+    CCheckbox::GetStaticClass();
+    CSliderElement::GetStaticClass();
+    CSlider::GetStaticClass();
+    CLipsync::GetStaticClass();
+    CScrollArea::GetStaticClass();
+    CScrollImage::GetStaticClass();
+    CToolBox::GetStaticClass();
     // CShowToolBoxAction (base CActionLogic)
     // CHideToolBoxAction (base CActionLogic)
-    // CDragWidget (base CWidget)
-    // CDynamicLabel (base CBaseLabel)
+    CDragWidget::GetStaticClass();
+    CDynamicLabel::GetStaticClass();
 }
 
 } // namespace Tovik

@@ -6,7 +6,6 @@
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
-#include "reflection/reference_family.h"
 #include "widgets/gesture_records.h"
 #include "widgets/scroll_bar.h"
 
@@ -16,9 +15,6 @@
 
 namespace Tovik {
 
-TOVIK_REFERENCE_FAMILY(CHierarchyObject2D);
-TOVIK_REFERENCE_FAMILY(CWidget);
-TOVIK_REFERENCE_FAMILY(CScrollBar);
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
-#include "reflection/reference_family.h"
 #include "reflection/trigger.h"
 #include "widgets/gesture_records.h"
 
@@ -15,7 +14,6 @@
 
 namespace Tovik {
 
-TOVIK_REFERENCE_FAMILY(CSliderElement);
 
 namespace {
 constexpr float kPi = 3.1415927f;

@@ -6,7 +6,6 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
-#include "reflection/reference_family.h"
 #include "reflection/trigger.h"
 #include "widgets/gesture_records.h"
 
@@ -15,7 +14,6 @@
 
 namespace Tovik {
 
-TOVIK_REFERENCE_FAMILY(CDragWidget);
 
 CToolBox::CToolBox() = default;
 CToolBox::~CToolBox() = default;
