@@ -67,6 +67,17 @@ using WideString = std::u16string;
 // byte alone, so the decoder never reads past the text; at end itself it returns 0 and stays.
 uint32_t DecodeUtf8Char(const char*& cursor);
 uint32_t DecodeUtf8Char(const char*& cursor, const char* end);
+// Bytes of the UTF-8 sequence that a lead byte starts, by the lead byte alone (1 for any other byte).
+inline size_t Utf8LeadLength(unsigned char lead)
+{
+    if ((lead & 0xE0) == 0xC0)
+        return 2;
+    if ((lead & 0xF0) == 0xE0)
+        return 3;
+    if ((lead & 0xF8) == 0xF0)
+        return 4;
+    return 1;
+}
 // Appends the 1- to 4-byte UTF-8 form of a code point.
 void EncodeUtf8Char(uint32_t codePoint, std::string& out);
 

@@ -39,24 +39,12 @@ inline bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-// Bytes of the UTF-8 sequence that the lead byte starts (other bytes count as one character).
-inline size_t LeadLength(unsigned char b)
-{
-    if ((b & 0xE0) == 0xC0)
-        return 2;
-    if ((b & 0xF0) == 0xE0)
-        return 3;
-    if ((b & 0xF8) == 0xF0)
-        return 4;
-    return 1;
-}
-
 // Byte offset of character index in text, clamped to the text's size.
 size_t CharOffset(const std::string& text, int index)
 {
     size_t offset = 0;
     for (int i = 0; i < index && offset < text.size(); ++i)
-        offset += std::min(LeadLength(static_cast<unsigned char>(text[offset])), text.size() - offset);
+        offset += std::min(Utf8LeadLength(static_cast<unsigned char>(text[offset])), text.size() - offset);
     return offset;
 }
 
@@ -340,7 +328,7 @@ int Utf8LengthRange(const char* begin, const char* end)
     if (begin == nullptr || end == nullptr)
         return 0;
     for (const char* p = begin; p < end; ++count) {
-        const size_t step = LeadLength(static_cast<unsigned char>(*p));
+        const size_t step = Utf8LeadLength(static_cast<unsigned char>(*p));
         p += std::min(step, static_cast<size_t>(end - p));
     }
     return count;
@@ -356,7 +344,7 @@ void Utf8Advance(const char*& p, int count)
     if (p == nullptr)
         return;
     for (int i = 0; i < count && *p != '\0'; ++i) {
-        const size_t step = LeadLength(static_cast<unsigned char>(*p));
+        const size_t step = Utf8LeadLength(static_cast<unsigned char>(*p));
         ++p;
         for (size_t k = 1; k < step && *p != '\0'; ++k)
             ++p;

@@ -98,13 +98,7 @@ int CountUtf8Chars(const std::string& text)
     int count = 0;
     for (size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = 1;
-        if ((lead & 0xE0) == 0xC0)
-            length = 2;
-        else if ((lead & 0xF0) == 0xE0)
-            length = 3;
-        else if ((lead & 0xF8) == 0xF0)
-            length = 4;
+        const size_t length = Utf8LeadLength(lead);
         i += length;
         ++count;
     }

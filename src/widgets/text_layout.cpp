@@ -2,6 +2,8 @@
 // font's advances, and the split at hard line breaks. Indices count code points, not bytes.
 #include "widgets/text_layout.h"
 
+#include "core/string_utils.h"
+
 #include "core/zull.h"
 #include "gfx/font.h"
 
@@ -22,13 +24,7 @@ std::vector<size_t> CodePointOffsets(const std::string& text)
     while (pos < text.size()) {
         offsets.push_back(pos);
         const unsigned char lead = static_cast<unsigned char>(text[pos]);
-        size_t length = 1;
-        if ((lead & 0xE0) == 0xC0)
-            length = 2;
-        else if ((lead & 0xF0) == 0xE0)
-            length = 3;
-        else if ((lead & 0xF8) == 0xF0)
-            length = 4;
+        const size_t length = Utf8LeadLength(lead);
         pos = pos + length < text.size() ? pos + length : text.size();
     }
     offsets.push_back(text.size());

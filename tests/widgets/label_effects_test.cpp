@@ -1,6 +1,6 @@
 // The typing effect: text typed out over time across the lines, the label hidden after the delay, the
 // effect finished and deleted by the label, replaced by a second TypeText and ended by a flight's end.
-#include "label_variants_fixture.h"
+#include "label_font_fixture.h"
 
 #include "widgets/label_effects.h"
 

@@ -1,7 +1,7 @@
 // The label base over the null backend with DejaVu Sans Mono fonts: lazy layout, line drawables and their
 // reuse, vertical and horizontal placement, fit height, clamping, font and colour changes, effects,
 // localised keys through the engine's locale system, and the map round trip.
-#include "panel_test_support.h"
+#include "label_font_fixture.h"
 
 #include "../core/zull_pack.h"
 #include "core/font_desc.h"
@@ -27,68 +27,21 @@ constexpr float kAscender = 16.0f;
 constexpr float kDescender = -4.0f;
 constexpr float kLineHeight = 20.0f;
 
-class LabelTest : public PanelTest {
+class LabelTest : public LabelFontTest {
 protected:
     void SetUp() override
     {
-        PanelTest::SetUp();
+        LabelFontTest::SetUp();
         if (HasFatalFailure())
             return;
-        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", std::ios::binary);
-        ASSERT_TRUE(in.good()) << "DejaVuSansMono.ttf is missing (Debian's fonts-dejavu-core)";
-        files->Put("mono.ttf", std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
-                                                          std::istreambuf_iterator<char>()));
-        Define("Default", 16, kAscender, kDescender, kLineHeight);
         Define("Big", 32, 30.0f, -8.0f, 40.0f);
-        SGfxFontServices services;
-        services.getFontDefinition = [this](const std::string& name, SFontDesc& out) {
-            auto found = definitions.find(name);
-            if (found == definitions.end())
-                return false;
-            out = found->second;
-            return true;
-        };
-        services.getFontCharacters = [this](const std::string& source, int genSize, std::set<uint32_t>& out) {
-            for (auto& entry : definitions)
-                if (entry.second.source == source && entry.second.gensize == genSize)
-                    out.insert(entry.second.characters.begin(), entry.second.characters.end());
-            return true;
-        };
-        renderer->GetFontManager()->SetServices(services);
-    }
-
-    void Define(const std::string& name, int size, float ascender, float descender, float lineHeight)
-    {
-        SFontDesc desc;
-        desc.source = "mono.ttf";
-        desc.size = desc.gensize = size;
-        desc.dynamic = true;
-        desc.ascender = int(ascender);
-        desc.descender = int(descender);
-        desc.lineHeight = int(lineHeight);
-        desc.hasAscender = desc.hasDescender = desc.hasLineHeight = true;
-        for (uint32_t c = 32; c < 127; ++c)
-            desc.characters.insert(c);
-        definitions[name] = desc;
     }
 
     std::shared_ptr<CBaseLabel> MakeLabel(const std::string& name = "label")
     {
         return Make<CBaseLabel>("CBaseLabel", name);
     }
-    // The advance of one character of a font.
-    float Advance(const std::string& font = "Default")
-    {
-        return renderer->GetFont(font)->MeasureText("a", nullptr, nullptr);
-    }
-
-    static std::vector<std::string> Texts(const CBaseLabel& label)
-    {
-        std::vector<std::string> out;
-        for (const auto& line : label.GetLines())
-            out.push_back(line->GetText());
-        return out;
-    }
+    using LabelFontTest::Offset;
     static vec2 Offset(const CBaseLabel& label, unsigned i)
     {
         const matrix4& m = label.GetLines().at(i)->GetMatrix();
@@ -109,8 +62,6 @@ protected:
                 ++count;
         return count;
     }
-
-    std::map<std::string, SFontDesc> definitions;
 };
 
 // A text effect that finishes after a set number of updates and records its calls.

@@ -1,7 +1,7 @@
 // The concrete label classes: their reflection, the caption reaction, the paragraphs of CText, the
 // backgrounds of CLabelWithBackground, the loading animation, the version text, the comment label's
 // remembered look and the dynamic label's editor placeholder.
-#include "label_variants_fixture.h"
+#include "label_font_fixture.h"
 
 #include "gfx/gfx_image_2d.h"
 #include "reflection/class_field.h"

@@ -1,5 +1,5 @@
-// Fixture of the label variant and label effect tests: the panel fixture's renderer and hierarchy with
-// DejaVu Sans Mono fonts defined in memory ("Default": ascender 16, descender -4, line height 20).
+// Fixture of the label tests: the panel fixture's renderer and hierarchy with DejaVu Sans Mono fonts
+// defined in memory ("Default": ascender 16, descender -4, line height 20).
 #pragma once
 
 #include "panel_test_support.h"
@@ -27,17 +27,7 @@ protected:
         ASSERT_TRUE(in.good()) << "DejaVuSansMono.ttf is missing (Debian's fonts-dejavu-core)";
         files->Put("mono.ttf", std::vector<unsigned char>(std::istreambuf_iterator<char>(in),
                                                           std::istreambuf_iterator<char>()));
-        Tovik::SFontDesc desc;
-        desc.source = "mono.ttf";
-        desc.size = desc.gensize = 16;
-        desc.dynamic = true;
-        desc.ascender = 16;
-        desc.descender = -4;
-        desc.lineHeight = 20;
-        desc.hasAscender = desc.hasDescender = desc.hasLineHeight = true;
-        for (uint32_t c = 32; c < 127; ++c)
-            desc.characters.insert(c);
-        definitions["Default"] = desc;
+        Define("Default", 16, 16.0f, -4.0f, 20.0f);
         Tovik::SGfxFontServices services;
         services.getFontDefinition = [this](const std::string& name, Tovik::SFontDesc& out) {
             auto found = definitions.find(name);
@@ -55,8 +45,27 @@ protected:
         renderer->GetFontManager()->SetServices(services);
     }
 
-    // The advance of one character of the monospaced font.
-    float Advance() { return renderer->GetFont("Default")->MeasureText("a", nullptr, nullptr); }
+    // Defines a font of the monospaced face with fixed metrics, every printable ASCII character made.
+    void Define(const std::string& name, int size, float ascender, float descender, float lineHeight)
+    {
+        Tovik::SFontDesc desc;
+        desc.source = "mono.ttf";
+        desc.size = desc.gensize = size;
+        desc.dynamic = true;
+        desc.ascender = int(ascender);
+        desc.descender = int(descender);
+        desc.lineHeight = int(lineHeight);
+        desc.hasAscender = desc.hasDescender = desc.hasLineHeight = true;
+        for (uint32_t c = 32; c < 127; ++c)
+            desc.characters.insert(c);
+        definitions[name] = desc;
+    }
+
+    // The advance of one character of a monospaced font.
+    float Advance(const std::string& font = "Default")
+    {
+        return renderer->GetFont(font)->MeasureText("a", nullptr, nullptr);
+    }
 
     static std::vector<std::string> Texts(const Tovik::CBaseLabel& label)
     {
