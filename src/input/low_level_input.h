@@ -1,5 +1,5 @@
 // The engine's receiver of platform input (ILowLevelInput) and the platform input source it is fed by
-// (ILowLevelInputSource), as far as the platform sources use them.
+// (ILowLevelInputSource).
 #pragma once
 
 #include "core/math_types.h"
@@ -19,15 +19,18 @@ enum : std::uint32_t {
 // Engine key code meaning "no key".
 inline constexpr int ENGINE_KEY_NONE = 136;
 
-// Queues each call as an event record for the input dispatch of the next frame.
+// Queues each call as an event record for the input dispatch of the next frame. Positions are window
+// client pixels.
 class ILowLevelInput {
 public:
     virtual ~ILowLevelInput() = default;
 
+    // The source's capabilities or state changed: the input service refreshes what it read from it.
+    virtual void OnSourceChanged() {}
     virtual void OnKeyDown(int key, std::uint32_t modifiers) = 0;
     virtual void OnKeyUp(int key, std::uint32_t modifiers) = 0;
     virtual void OnChar(std::uint32_t code) = 0;
-    // Buttons: 0 left, 1 right, 2 middle. Positions are client pixels.
+    // Buttons: 0 left, 1 right, 2 middle.
     virtual void OnMouseButtonDown(const vec2& position, int button, std::uint32_t modifiers) = 0;
     virtual void OnMouseButtonUp(const vec2& position, int button, std::uint32_t modifiers) = 0;
     virtual void OnMouseMove(const vec2& position, std::uint32_t modifiers) = 0;
@@ -40,6 +43,12 @@ public:
     virtual void OnTouchBegin(std::int32_t id, const vec2& position, std::uint32_t flags) = 0;
     virtual void OnTouchEnd(std::int32_t id, const vec2& position, std::uint32_t flags) = 0;
     virtual void OnTouchMove(std::int32_t id, const vec2& position, std::uint32_t flags) = 0;
+    virtual void OnTouchCancel(std::int32_t, const vec2&, std::uint32_t) {}
+    // The game runs again / is suspended (the application shell calls these through the source).
+    virtual void OnApplicationResume() {}
+    virtual void OnApplicationSuspend() {}
+    virtual bool IsCheatProfileActive() { return false; }
+    // The game window gained or lost the keyboard focus.
     virtual void OnFocusGained() = 0;
     virtual void OnFocusLost() = 0;
 };
@@ -47,24 +56,29 @@ public:
 // Capability bits of an input source.
 enum : std::uint32_t {
     INPUT_CAPABILITY_MOUSE = 0x1,
+    INPUT_CAPABILITY_2 = 0x2,
+    INPUT_CAPABILITY_ON_SCREEN_KEYBOARD = 0x4,
     INPUT_CAPABILITY_TOUCH = 0x8,
+    INPUT_CAPABILITY_16 = 0x10,
 };
 
 class ILowLevelInputSource {
 public:
     virtual ~ILowLevelInputSource() = default;
 
+    // The receiver of every call above; an empty pointer detaches.
     virtual void SetListener(const std::shared_ptr<ILowLevelInput>& listener) = 0;
     virtual std::uint32_t GetCapabilities() = 0;
-    // Tells the listener when the pointer entered or left the window.
-    virtual void UpdatePointerState() = 0;
+    // Called once a frame: tells the listener when the pointer entered or left the window.
+    virtual void UpdatePointerCapture() = 0;
     virtual void SetCursorPosition(const vec2& position) = 0;
     virtual vec2 GetCursorPosition() = 0;
-    virtual bool ShowTextInput() = 0;
-    virtual void HideTextInput() = 0;
-    virtual bool IsPointInClient(const vec2& position) = 0;
+    virtual bool ShowOnScreenKeyboard() = 0;
+    virtual void HideOnScreenKeyboard() = 0;
+    virtual bool IsPointInWindow(const vec2& position) = 0;
     virtual bool IsCursorOverWindow() = 0;
-    virtual vec2 GetScreenSize() = 0;
+    // The size of the game area in client pixels.
+    virtual vec2 GetWindowSize() = 0;
     virtual float GetDpi() = 0;
 };
 

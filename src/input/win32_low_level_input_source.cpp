@@ -189,7 +189,7 @@ std::uint32_t Win32LowLevelInputSource::GetCapabilities()
     return m_capabilities;
 }
 
-void Win32LowLevelInputSource::UpdatePointerState()
+void Win32LowLevelInputSource::UpdatePointerCapture()
 {
     const bool inside = IsCursorOverWindow() || GetMouseCapture() == m_window;
     if (inside == m_pointerInside || !m_listener)
@@ -216,14 +216,14 @@ vec2 Win32LowLevelInputSource::GetCursorPosition()
     return {static_cast<float>(point.x), static_cast<float>(point.y)};
 }
 
-bool Win32LowLevelInputSource::ShowTextInput()
+bool Win32LowLevelInputSource::ShowOnScreenKeyboard()
 {
     return false;
 }
 
-void Win32LowLevelInputSource::HideTextInput() {}
+void Win32LowLevelInputSource::HideOnScreenKeyboard() {}
 
-bool Win32LowLevelInputSource::IsPointInClient(const vec2& position)
+bool Win32LowLevelInputSource::IsPointInWindow(const vec2& position)
 {
     Rect client;
     if (!GetClientRectangle(m_window, client))
@@ -245,7 +245,7 @@ bool Win32LowLevelInputSource::IsCursorOverWindow()
            point.y < client.bottom;
 }
 
-vec2 Win32LowLevelInputSource::GetScreenSize()
+vec2 Win32LowLevelInputSource::GetWindowSize()
 {
     if (m_clientWidth != 0 && m_clientHeight != 0)
         return {static_cast<float>(m_clientWidth), static_cast<float>(m_clientHeight)};

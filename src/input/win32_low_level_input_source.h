@@ -18,14 +18,14 @@ public:
 
     void SetListener(const std::shared_ptr<Tovik::ILowLevelInput>& listener) override;
     std::uint32_t GetCapabilities() override;
-    void UpdatePointerState() override;
+    void UpdatePointerCapture() override;
     void SetCursorPosition(const Tovik::vec2& position) override;
     Tovik::vec2 GetCursorPosition() override;
-    bool ShowTextInput() override;
-    void HideTextInput() override;
-    bool IsPointInClient(const Tovik::vec2& position) override;
+    bool ShowOnScreenKeyboard() override;
+    void HideOnScreenKeyboard() override;
+    bool IsPointInWindow(const Tovik::vec2& position) override;
     bool IsCursorOverWindow() override;
-    Tovik::vec2 GetScreenSize() override;
+    Tovik::vec2 GetWindowSize() override;
     float GetDpi() override;
 
     // True when the message was consumed: the window procedure then answers 0 without default handling.

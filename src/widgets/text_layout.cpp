@@ -3,7 +3,6 @@
 #include "widgets/text_layout.h"
 
 #include "core/string_utils.h"
-
 #include "core/zull.h"
 #include "gfx/font.h"
 

@@ -278,29 +278,29 @@ TEST_F(InputSourceTest, FocusIsForwarded)
 
 TEST_F(InputSourceTest, PointerStateIsReportedOncePerChange)
 {
-    source->UpdatePointerState();
+    source->UpdatePointerCapture();
     EXPECT_TRUE(input->calls.empty());
     PushMotion(10, 10); // the pointer comes over the client area
     Feed();
     input->calls.clear();
-    source->UpdatePointerState();
-    source->UpdatePointerState();
+    source->UpdatePointerCapture();
+    source->UpdatePointerCapture();
     EXPECT_EQ(input->calls, (Calls{"captured"}));
     PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
     Feed();
     SetMouseCapture(window); // held capture keeps the pointer in
-    source->UpdatePointerState();
+    source->UpdatePointerCapture();
     ReleaseMouseCapture();
-    source->UpdatePointerState();
+    source->UpdatePointerCapture();
     EXPECT_EQ(input->calls, (Calls{"released"}));
     // Without a listener the change waits until one is set.
     source->SetListener(nullptr);
     PushMotion(20, 20);
     Feed();
-    source->UpdatePointerState();
+    source->UpdatePointerCapture();
     EXPECT_TRUE(input->calls.empty());
     source->SetListener(input);
-    source->UpdatePointerState();
+    source->UpdatePointerCapture();
     EXPECT_EQ(input->calls, (Calls{"captured"}));
 }
 
@@ -312,23 +312,23 @@ TEST_F(InputSourceTest, CursorPositionIsInClientCoordinates)
     GetCursorScreenPosition(screen);
     EXPECT_EQ(screen.x, 113);
     EXPECT_EQ(screen.y, 146);
-    EXPECT_TRUE(source->IsPointInClient({-0.5f, 0.0f})); // truncated to 0
-    EXPECT_TRUE(source->IsPointInClient({639.9f, 479.0f}));
-    EXPECT_FALSE(source->IsPointInClient({640.0f, 10.0f}));
-    EXPECT_FALSE(source->IsPointInClient({-1.0f, 10.0f}));
+    EXPECT_TRUE(source->IsPointInWindow({-0.5f, 0.0f})); // truncated to 0
+    EXPECT_TRUE(source->IsPointInWindow({639.9f, 479.0f}));
+    EXPECT_FALSE(source->IsPointInWindow({640.0f, 10.0f}));
+    EXPECT_FALSE(source->IsPointInWindow({-1.0f, 10.0f}));
 }
 
 TEST_F(InputSourceTest, ScreenSizeDpiAndCapabilities)
 {
-    EXPECT_EQ(source->GetScreenSize(), (vec2{640.0f, 480.0f}));
+    EXPECT_EQ(source->GetWindowSize(), (vec2{640.0f, 480.0f}));
     source->SetClientSize(800, 600);
-    EXPECT_EQ(source->GetScreenSize(), (vec2{800.0f, 600.0f}));
+    EXPECT_EQ(source->GetWindowSize(), (vec2{800.0f, 600.0f}));
     source->SetClientSize(800, 0);
-    EXPECT_EQ(source->GetScreenSize(), (vec2{640.0f, 480.0f}));
+    EXPECT_EQ(source->GetWindowSize(), (vec2{640.0f, 480.0f}));
     DestroyAppWindow(window);
-    EXPECT_EQ(source->GetScreenSize(), (vec2{100.0f, 100.0f}));
+    EXPECT_EQ(source->GetWindowSize(), (vec2{100.0f, 100.0f}));
     EXPECT_EQ(source->GetDpi(), 96.0f);
-    EXPECT_FALSE(source->ShowTextInput());
+    EXPECT_FALSE(source->ShowOnScreenKeyboard());
     EXPECT_EQ(source->GetCapabilities(), INPUT_CAPABILITY_MOUSE); // no touch screen here
     EXPECT_FALSE(Handle(MSG_TOUCH, 1, 1));
 }
