@@ -1,0 +1,373 @@
+// CCursor: the cursor requests by priority, their refresh from the active preset, the hot-spot types,
+// and showing the winner through the platform implementation, the cursor object or the system arrow.
+#include "input/cursor.h"
+
+#include "input/cursor_impl.h"
+#include "input/cursor_object.h"
+#include "input/cursor_preset.h"
+#include "input/cursor_services.h"
+
+#include <cctype>
+
+namespace Tovik {
+
+namespace {
+
+constexpr char kSystemName[] = "system";
+
+bool ReadsTrue(const std::string& text)
+{
+    std::string lower;
+    for (char c : text)
+        lower.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    return lower == "1" || lower == "true";
+}
+
+} // namespace
+
+CCursor::CCursor()
+{
+    m_shown = true;
+    RecreateImplementation();
+    m_useCustomPreset = true;
+    m_streaming = ReadsTrue(CursorServices::GameVariable("streaming"));
+}
+
+CCursor::~CCursor() = default;
+
+void CCursor::RecreateImplementation()
+{
+    // The old implementation goes first: the desktop one puts the arrow back as it goes.
+    m_impl.reset();
+    if (CursorServices::IsMobilePlatform() || CursorServices::InputMode() != 0)
+        m_impl = std::make_shared<iPhoneSimulatorCursorImpl>();
+    else
+        m_impl = std::make_shared<WindowsCursorImpl>();
+}
+
+std::shared_ptr<CCursorPreset> CCursor::GetActivePreset() const
+{
+    return m_useCustomPreset ? m_customPreset.lock() : m_standardPreset.lock();
+}
+
+CursorImageDesc& CCursor::GetCurrentEntryRef()
+{
+    if (m_entries.empty()) {
+        CursorImageDesc& entry = m_entries[-1];
+        entry.priority = -1;
+        RefreshEntry(entry);
+        return entry;
+    }
+    return m_entries.rbegin()->second;
+}
+
+void CCursor::SetEntryVisible(int32_t priority, bool visible)
+{
+    if (!m_impl)
+        return;
+    CursorImageDesc& entry = m_entries[priority];
+    entry.visible = visible;
+    entry.priority = priority;
+    if (&entry == &GetCurrentEntryRef())
+        Apply();
+}
+
+void CCursor::SetShown(bool shown)
+{
+    m_shown = shown;
+    UpdateVisibility();
+}
+
+bool CCursor::IsEntryVisible(int32_t priority)
+{
+    auto found = m_entries.find(priority);
+    return found == m_entries.end() || found->second.visible;
+}
+
+void CCursor::RemoveEntry(int32_t priority)
+{
+    m_entries.erase(priority);
+    Apply();
+}
+
+CursorImageDesc CCursor::GetEntry(int32_t priority)
+{
+    auto found = m_entries.find(priority);
+    return found == m_entries.end() ? CursorImageDesc{} : found->second;
+}
+
+bool CCursor::SetEntry(const CursorImageDesc& desc)
+{
+    if (!m_impl)
+        return false;
+    if (desc.name.empty()) {
+        RemoveEntry(desc.priority);
+        return true;
+    }
+    CursorImageDesc& entry = m_entries[desc.priority];
+    entry = desc;
+    RefreshEntry(entry);
+    if (entry.priority == GetCurrentEntryRef().priority)
+        return Apply();
+    return true;
+}
+
+bool CCursor::SetImage(int32_t priority, const std::string& name, const vec2& scale, const vec2& hotSpot,
+                       float rotation)
+{
+    CursorImageDesc desc;
+    desc.priority = priority;
+    desc.name = name;
+    desc.scale = scale;
+    desc.hotSpot = hotSpot;
+    desc.rotation = rotation;
+    desc.hotSpotType = 0;
+    return SetEntry(desc);
+}
+
+bool CCursor::SetScaledImage(int32_t priority, const std::string& name, const vec2& scale)
+{
+    CursorImageDesc desc;
+    desc.priority = priority;
+    desc.name = name;
+    desc.scale = scale;
+    desc.hotSpot = vec2{0.0f, 0.0f};
+    desc.hotSpotType = 1;
+    return SetEntry(desc);
+}
+
+bool CCursor::SetImageByName(int32_t priority, const std::string& name)
+{
+    return SetScaledImage(priority, name, vec2{1.0f, 1.0f});
+}
+
+bool CCursor::SetCursorType(int32_t priority, uint32_t type)
+{
+    return SetImageByName(priority, GetCursorTypeName(type));
+}
+
+void CCursor::SetStandardPreset(const std::shared_ptr<CCursorPreset>& preset)
+{
+    if (!m_impl || !m_standardPreset.expired())
+        return;
+    m_standardPreset = preset;
+    if (!m_useCustomPreset) {
+        RefreshEntries();
+        Apply();
+    }
+}
+
+void CCursor::SetCustomPreset(const std::shared_ptr<CCursorPreset>& preset)
+{
+    if (!m_impl || !m_customPreset.expired())
+        return;
+    m_customPreset = preset;
+    if (m_useCustomPreset) {
+        RefreshEntries();
+        Apply();
+    }
+}
+
+void CCursor::SetCursorObject(const std::shared_ptr<CCursorObject>& object)
+{
+    if (!m_impl)
+        return;
+    m_cursorObject = object;
+    RefreshEntries();
+    Apply();
+}
+
+std::string CCursor::ResolveImageName(const std::string& name)
+{
+    if (name.empty())
+        return std::string();
+    std::shared_ptr<CCursorPreset> preset = GetActivePreset();
+    if (!preset)
+        return std::string();
+    const int type = GetCursorTypeIndex(name);
+    return type < kCursorTypeCount ? preset->GetRecord(type).imageFile : name;
+}
+
+void CCursor::UseCustomPreset(bool use)
+{
+    m_useCustomPreset = use;
+    RefreshEntries();
+    Apply();
+}
+
+void CCursor::RefreshSystemCursor()
+{
+    if (m_impl && GetCurrentEntryRef().displayMode != CURSOR_DISPLAY_OBJECT)
+        m_impl->Reapply();
+}
+
+bool CCursor::IsSystemDrawn()
+{
+    return GetCurrentEntryRef().displayMode != CURSOR_DISPLAY_OBJECT;
+}
+
+void CCursor::UpdateImplementation()
+{
+    if (m_impl)
+        m_impl->UpdateHook();
+}
+
+bool CCursor::QueryImplementation()
+{
+    return m_impl && m_impl->Query();
+}
+
+void CCursor::RefreshEntry(CursorImageDesc& entry)
+{
+    if (std::shared_ptr<CCursorPreset> preset = GetActivePreset())
+        preset->Fill(entry);
+    entry.hotSpot = ComputeHotSpot(entry);
+}
+
+void CCursor::RefreshEntries()
+{
+    for (auto& [priority, entry] : m_entries)
+        RefreshEntry(entry);
+}
+
+vec2 CCursor::ComputeHotSpot(const CursorImageDesc& entry) const
+{
+    if (entry.hotSpotType == 1)
+        return vec2{0.0f, 0.0f};
+    if (entry.hotSpotType < 2 || entry.hotSpotType > 17)
+        return entry.hotSpot;
+    int width = 0, height = 0;
+    if (!CursorServices::TextureSize(entry.imageFile, width, height))
+        return entry.hotSpot;
+    const float hw = float(width) / 2.0f, hh = float(height) / 2.0f;
+    switch (entry.hotSpotType) {
+    case 2:
+        return {0.0f, -hh};
+    case 3:
+        return {0.0f, hh};
+    case 4:
+        return {hw, 0.0f};
+    case 5:
+        return {-hw, 0.0f};
+    case 6:
+        return {hw, -hh};
+    case 7:
+        return {-hw, -hh};
+    case 8:
+        return {hw, hh};
+    case 9:
+        return {-hw, hh};
+    case 10:
+        return {0.0f, -hh / 2.0f};
+    case 11:
+        return {0.0f, hh / 2.0f};
+    case 12:
+        return {hw / 2.0f, 0.0f};
+    case 13:
+        return {-hw / 2.0f, 0.0f};
+    case 14:
+        return {hw / 2.0f, -hh / 2.0f};
+    case 15:
+        return {-hw / 2.0f, -hh / 2.0f};
+    case 16:
+        return {hw / 2.0f, hh / 2.0f};
+    default:
+        return {-hw / 2.0f, hh / 2.0f};
+    }
+}
+
+void CCursor::ShowSystemCursor(CursorImageDesc& entry)
+{
+    m_impl->SetSystemCursor(true);
+    m_impl->ResetToArrow();
+    entry.displayMode = CURSOR_DISPLAY_SYSTEM;
+    UpdateVisibility();
+}
+
+bool CCursor::Apply()
+{
+    if (!m_impl)
+        return false;
+    // A cursor object that died is dropped (the entries do not depend on it, so nothing to refresh).
+    if (m_cursorObject.expired())
+        m_cursorObject.reset();
+    CursorImageDesc& entry = GetCurrentEntryRef();
+    if (entry.name.empty() || entry.name == kSystemName) {
+        ShowSystemCursor(entry);
+        return true;
+    }
+    if (entry.scale.x == 1.0f && entry.scale.y == 1.0f && entry.rotation == 0.0f &&
+        m_impl->SetCursorImage(entry)) {
+        entry.displayMode = CURSOR_DISPLAY_OS;
+        UpdateVisibility();
+        return true;
+    }
+    if (std::shared_ptr<CCursorObject> object = m_cursorObject.lock()) {
+        const std::string& image = entry.imageFile.empty() ? entry.name : entry.imageFile;
+        if (object->SetImage(image, entry.hotSpot, entry.scale, entry.rotation, entry.colour)) {
+            entry.displayMode = CURSOR_DISPLAY_OBJECT;
+            UpdateVisibility();
+            return true;
+        }
+    }
+    ShowSystemCursor(entry);
+    return false;
+}
+
+vec2 CCursor::GetCursorSize()
+{
+    if (!m_impl)
+        return vec2{0.0f, 0.0f};
+    if (GetCurrentEntryRef().displayMode == CURSOR_DISPLAY_OBJECT) {
+        std::shared_ptr<CCursorObject> object = m_cursorObject.lock();
+        return object ? object->GetImageSize() : vec2{0.0f, 0.0f};
+    }
+    if (m_impl->IsSystemCursor())
+        return vec2{float(m_impl->GetMaxCursorWidth()), float(m_impl->GetMaxCursorHeight())};
+    return vec2{float(m_impl->GetCurrent().width), float(m_impl->GetCurrent().height)};
+}
+
+void CCursor::UpdateVisibility()
+{
+    if (!m_impl)
+        return;
+    const CursorImageDesc& entry = GetCurrentEntryRef();
+    bool drawObject = true;
+    if (m_streaming && (entry.name == GetCursorTypeName(0) || entry.name == GetCursorTypeName(1)))
+        drawObject = false;
+    std::shared_ptr<CCursorObject> object = m_cursorObject.lock();
+    if (entry.displayMode == CURSOR_DISPLAY_OBJECT) {
+        m_impl->HideCursor();
+        if (object)
+            object->SetVisible(entry.visible && m_shown && drawObject);
+        return;
+    }
+    if (entry.visible && m_shown)
+        m_impl->ShowCursor();
+    else
+        m_impl->HideCursor();
+    if (object)
+        object->SetVisible(false);
+}
+
+void CCursor::OnPointerEntered()
+{
+    if (m_impl)
+        Apply();
+}
+
+void CCursor::OnPointerLeft()
+{
+    if (!m_impl)
+        return;
+    if (std::shared_ptr<CCursorObject> object = m_cursorObject.lock())
+        object->SetVisible(false);
+}
+
+void CCursor::Update(float dt)
+{
+    if (m_impl && GetCurrentEntryRef().displayMode == CURSOR_DISPLAY_OS)
+        m_impl->Advance(dt);
+}
+
+} // namespace Tovik
