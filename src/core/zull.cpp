@@ -16,6 +16,8 @@
 #include "filesystem/locale_system.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/console.h"
+#include "input/cursor.h"
+#include "input/new_input.h"
 #include "platform/host.h"
 #include "platform/thread.h"
 #include "reflection/register_classes.h"
@@ -43,6 +45,8 @@ struct SEngineState {
     std::shared_ptr<CJSONManager> variables;
     std::shared_ptr<CIOManager> ioManager;
     std::shared_ptr<CGfxRenderer> renderer;
+    std::shared_ptr<CNewInput> input;
+    std::shared_ptr<CCursor> cursor;
     std::string startupError;
     std::vector<void (*)()> shutdownCallbacks;
 };
@@ -91,6 +95,8 @@ void ReleaseEngine()
     state.config.reset();
     state.fileSystem.reset();
     state.localeSystem.reset();
+    state.input.reset();
+    state.cursor.reset();
     // The console's drawables go before the renderer that made them.
     CConsole::ReleaseInstance();
     ReleaseHitmapCache();
@@ -232,6 +238,13 @@ IZull* CreateEngine(const SEngineStartParams& params)
                       params.buildName);
         }
 
+        // The platform input source is attached by the application once the window exists.
+        state.input = std::make_shared<CNewInput>();
+        state.input->Init(state.input);
+
+        // The cursor service comes right after the input service.
+        state.cursor = std::make_shared<CCursor>();
+
         SLocaleServices localeServices;
         localeServices.fileSystem = state.fileSystem;
         localeServices.loadInfo = engine->m_loadInfo;
@@ -285,6 +298,16 @@ IZull* CreateEngine(const SEngineStartParams& params)
 IZull* GetEngine()
 {
     return State().engine;
+}
+
+std::shared_ptr<IInput> CZull::GetInput()
+{
+    return State().input;
+}
+
+std::shared_ptr<CCursor> CZull::GetCursor()
+{
+    return State().cursor;
 }
 
 void DestroyEngine()

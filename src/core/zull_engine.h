@@ -40,8 +40,8 @@ public:
     std::shared_ptr<ISchemaSelection> CreateSchemaSelection() override;
     std::shared_ptr<IZullAtlasManager> GetAtlasManager() override;
     std::shared_ptr<CRttiClass> FindObjectByGuid(const ZULL_GUID& guid) override;
-    std::shared_ptr<IInput> GetInput() override { return nullptr; }
-    std::shared_ptr<CCursor> GetCursor() override { return nullptr; }
+    std::shared_ptr<IInput> GetInput() override;
+    std::shared_ptr<CCursor> GetCursor() override;
     std::shared_ptr<ICurveManager> GetCurveManager() override { return nullptr; }
     std::shared_ptr<CIOManager> GetIOManager() override;
     std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override { return nullptr; }

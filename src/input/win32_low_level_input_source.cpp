@@ -278,6 +278,18 @@ void Win32LowLevelInputSource::OnFocusLost()
         m_listener->OnFocusLost();
 }
 
+void Win32LowLevelInputSource::OnApplicationSuspend()
+{
+    if (m_listener)
+        m_listener->OnApplicationSuspend();
+}
+
+void Win32LowLevelInputSource::OnApplicationResume()
+{
+    if (m_listener)
+        m_listener->OnApplicationResume();
+}
+
 bool Win32LowLevelInputSource::HandleMessage(HWindow window, std::uint32_t message, LParam lParam,
                                              WParam wParam)
 {

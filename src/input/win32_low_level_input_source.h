@@ -34,6 +34,9 @@ public:
     void SetClientSize(int width, int height);
     void OnFocusGained();
     void OnFocusLost();
+    // The application suspends the game / lets it run again.
+    void OnApplicationSuspend();
+    void OnApplicationResume();
 
 private:
     struct TouchFunctions;

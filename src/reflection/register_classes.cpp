@@ -3,6 +3,7 @@
 
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "input/cursor_preset.h"
 #include "reflection/rtti_class.h"
 #include "scenario/base_scene_2d.h"
 #include "widgets/register_widget_classes.h"
@@ -21,6 +22,7 @@ void RegisterEngineClasses()
     RegisterHierarchyObject2DClass();
     RegisterWidgetClasses();
     RegisterSceneClasses();
+    RegisterCursorClasses();
 }
 
 } // namespace Tovik

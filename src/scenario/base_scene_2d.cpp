@@ -12,11 +12,13 @@
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "input/widgets_input_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/reference_family.h"
 #include "scenario/render_window.h"
 #include "scenario/scene_zoom_rectangle.h"
+#include "widgets/widget.h"
 
 #include <algorithm>
 
@@ -355,17 +357,68 @@ void CBaseScene2D::PostLoad()
         AttachSubtreeToScene(m_gfxScene);
 }
 
+namespace {
+
+// The scene's form of a gesture record of the widgets input manager.
+SSceneGestureInfo ToSceneGesture(const SGestureEventInfo& record)
+{
+    SSceneGestureInfo gesture;
+    gesture.gestureId = record.gestureId;
+    gesture.position = record.position;
+    if (record.gestureId == GESTURE_DRAG) {
+        const auto& drag = static_cast<const SDragGestureEventInfo&>(record);
+        gesture.offset = drag.offset;
+        gesture.delta = drag.delta;
+    } else if (record.gestureId == GESTURE_GRAB) {
+        const auto& grab = static_cast<const SGrabGestureEventInfo&>(record);
+        gesture.grabStep = grab.step;
+        gesture.offset = grab.offset;
+        gesture.delta = grab.delta;
+    } else if (record.gestureId == GESTURE_PINCH) {
+        gesture.scale = static_cast<const SZoomGestureEventInfo&>(record).factor;
+    }
+    return gesture;
+}
+
+} // namespace
+
+void CBaseScene2D::OnInputGestureStart(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record)
+{
+    if (record)
+        OnInputGestureStart(HierarchyObjectPtr(widget), ToSceneGesture(*record));
+}
+
+void CBaseScene2D::OnInputGestureUpdate(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record)
+{
+    if (record)
+        OnInputGestureUpdate(HierarchyObjectPtr(widget), ToSceneGesture(*record));
+}
+
+void CBaseScene2D::OnInputGestureEnd(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record)
+{
+    if (record)
+        OnInputGestureEnd(HierarchyObjectPtr(widget), ToSceneGesture(*record));
+}
+
+void CBaseScene2D::OnInputGestureCancel(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record)
+{
+    if (record)
+        OnInputGestureCancel(HierarchyObjectPtr(widget), ToSceneGesture(*record));
+}
+
 void CBaseScene2D::Enter()
 {
     CHierarchyObject::Enter();
-    // Registers the scene with the widgets input manager as an observer of drags and pinches (gesture ids
-    // 1 and 3) once the input service exists; until then no gesture reaches the hooks.
+    // The scene watches drags and pinches (gesture ids 1 and 3) through the widgets input manager.
+    if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+        manager->AddInputObserver(GetSelfObject(), {GESTURE_DRAG, GESTURE_PINCH});
 }
 
 void CBaseScene2D::Leave()
 {
     CHierarchyObject::Leave();
-    // Takes the scene off the widgets input manager's observers once the input service exists.
+    if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+        manager->RemoveInputObserver(GetSelfObject());
     Unzoom(0.0f);
     // The graphics scene keeps no per-frame state; dropping its dead links is all a reset has to do.
     if (m_gfxScene)
@@ -374,7 +427,8 @@ void CBaseScene2D::Leave()
 
 void CBaseScene2D::DetachAll()
 {
-    // Takes the scene off the widgets input manager's observers once the input service exists.
+    if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+        manager->RemoveInputObserver(GetSelfObject());
     std::shared_ptr<IGfxRenderTexture>& shared = SharedSceneRenderTexture();
     if (shared) {
         shared->Release();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hierarchy/hierarchy_object.h"
+#include "input/widgets_input_observer.h"
 #include "reflection/reference_ptr.h"
 #include "renderer/renderer_types.h"
 #include "scenario/scene_zoom.h"
@@ -44,7 +45,7 @@ struct SSceneGestureInfo {
     float scale = 1.0f;
 };
 
-class CBaseScene2D : public CHierarchyObject {
+class CBaseScene2D : public CHierarchyObject, public IWidgetsInputObserver {
     TOVIK_CLASS(CBaseScene2D, CHierarchyObject)
 public:
     // Edge-scroll directions.
@@ -79,6 +80,11 @@ public:
     virtual void OnInputGestureUpdate(const HierarchyObjectPtr& widget, const SSceneGestureInfo& gesture);
     virtual void OnInputGestureEnd(const HierarchyObjectPtr& widget, const SSceneGestureInfo& gesture);
     virtual void OnInputGestureCancel(const HierarchyObjectPtr& widget, const SSceneGestureInfo& gesture);
+    // The widgets input manager's observer hooks, read into the scene's gesture form.
+    void OnInputGestureStart(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record) override;
+    void OnInputGestureUpdate(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record) override;
+    void OnInputGestureEnd(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record) override;
+    void OnInputGestureCancel(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record) override;
 
     // View and coordinates.
     virtual vec2 GetNativeResolution() const;

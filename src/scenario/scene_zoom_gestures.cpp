@@ -2,7 +2,9 @@
 // while something is dragged near the screen border, and the gesture hooks that drive them.
 #include "scenario/base_scene_2d.h"
 
+#include "core/zull.h"
 #include "hierarchy/hierarchy.h"
+#include "input/input_service.h"
 
 #include <algorithm>
 
@@ -61,9 +63,17 @@ void CBaseScene2D::UpdatePinch(float scale)
 
 void CBaseScene2D::SetEdgeScrollFromBox(const SSceneRect& box)
 {
-    // The window of the platform input source once the input service exists; until then the screen in
-    // reference units stands for it.
-    const vec2 window = GetReferenceSize();
+    // The window of the platform input source; the screen in reference units stands for it where no
+    // source is attached.
+    vec2 window = GetReferenceSize();
+    if (IZull* engine = GetEngine()) {
+        if (auto input = engine->GetInput()) {
+            // A window without area (minimised) has no band to scroll in: the reference screen stays.
+            if (auto source = input->GetInputSource();
+                source && source->GetWindowSize().x > 0.0f && source->GetWindowSize().y > 0.0f)
+                window = source->GetWindowSize();
+        }
+    }
     const float bandW = kBorderBand * window.x, bandH = kBorderBand * window.y;
     if (box.top < bandH) {
         m_edgeScrollDirection = EDGE_UP;

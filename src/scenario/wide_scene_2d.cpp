@@ -3,10 +3,12 @@
 #include "scenario/wide_scene_2d.h"
 
 #include "core/porting_manager.h"
+#include "core/zull.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
+#include "input/input_service.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/property.h"
@@ -60,9 +62,16 @@ void CWideScene2D::ResetPrimaryLimits()
 void CWideScene2D::ComputeAlternativeLimits()
 {
     m_alternativeLimits = m_primaryLimits;
-    // Off the desktop the screen is the window of the platform input source once the input service
-    // exists; the 4:3 reference screen stands for it until then and on the desktop.
-    const vec2 screen{1024.0f, 768.0f};
+    // Off the desktop the screen is the window of the platform input source; the 4:3 reference screen
+    // stands for it on the desktop and where no source is attached.
+    vec2 screen{1024.0f, 768.0f};
+    if (IsMobilePlatform()) {
+        IZull* engine = GetEngine();
+        if (auto input = engine ? engine->GetInput() : nullptr) {
+            if (auto source = input->GetInputSource())
+                screen = source->GetWindowSize();
+        }
+    }
     const vec2 native = GetNativeResolution();
     float aspect = std::min(native.x / native.y, screen.x / screen.y);
     if (aspect < kMinViewAspect)

@@ -9,6 +9,7 @@
 #include "gfx/gfx_renderer.h"
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/cursor.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
@@ -19,8 +20,7 @@ namespace Tovik {
 
 namespace {
 
-// The name of cursor type 0. The cursor service is not part of the engine yet; once it is, this is its
-// GetCursorTypeName(0).
+// The name of cursor type 0 (what GetCursorTypeName(0) answers).
 constexpr char kDefaultCursorName[] = "Default";
 // A down texture of this exact name counts as no down image: the skin falls back to over, then up.
 constexpr char kPlaceholderDownTexture[] = "button_down.png";
@@ -347,8 +347,9 @@ void CButton::HandleMouseEnter(const WidgetPtr& from, const vec2* position)
     UpdateSkin();
     ShowContextText();
     if (m_Cursor != kDefaultCursorName) {
-        // The cursor service is not part of the engine yet. Once it is, the hover cursor is set here:
-        // ICursor::SetStateCursor(3, "Cursor").
+        // The hover cursor, under the buttons' cursor priority 3.
+        if (std::shared_ptr<CCursor> cursor = GetEngine() ? GetEngine()->GetCursor() : nullptr)
+            cursor->SetImageByName(3, m_Cursor);
     }
     if (PlaysMechanicsSounds())
         PlayMechanicsSound("Button_Over");
@@ -365,8 +366,8 @@ void CButton::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
     UpdateSkin();
     HideContextText();
     if (m_Cursor != kDefaultCursorName) {
-        // The cursor service is not part of the engine yet. Once it is, the hover cursor is cleared
-        // here: ICursor::SetStateCursor(3, "").
+        if (std::shared_ptr<CCursor> cursor = GetEngine() ? GetEngine()->GetCursor() : nullptr)
+            cursor->SetImageByName(3, "");
     }
     FireEvent("OnMouseLeave");
 }

@@ -11,6 +11,7 @@
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/input_service.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
@@ -28,6 +29,13 @@ const char* const kEditBoxDefaultCharset = "zxcvbnmasdfghjklqwertyuiopZXCVBNMASD
 namespace {
 
 const char* const kCaretText = "|";
+
+// The engine's input service; empty without an engine.
+std::shared_ptr<IInput> EngineInput()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetInput() : nullptr;
+}
 
 // The byte offset where each code point of the text starts, then the text's size.
 std::vector<size_t> CodePointOffsets(const std::string& text)
@@ -218,9 +226,9 @@ void CEditBox::ApplyKey(int key)
         }
         break;
     case kKeyEnter: {
-        // Only a plain Enter accepts: Alt+Enter is the shell's full-screen toggle. The held modifiers come
-        // from the input service (GetModifiers), which the engine does not have yet; until it lands every
-        // Enter counts as plain.
+        // Only a plain Enter accepts: Alt+Enter is the shell's full-screen toggle.
+        if (auto input = EngineInput(); input && input->GetModifiers() != 0)
+            break;
         std::shared_ptr<CRttiClass> self = GetSelf();
         FireTrigger("OnAccept");
         FireEvent("OnAccept");
@@ -291,8 +299,11 @@ void CEditBox::ApplyCharacter(int character)
 void CEditBox::HandleMouseClick(int32_t kind, const vec2* position)
 {
     CWidget::HandleMouseClick(kind, position);
-    // A touch click shows the virtual keyboard where the input service offers one (HasVirtualKeyboard,
-    // ShowVirtualKeyboard); the engine has no input service yet.
+    // A touch click shows the on-screen keyboard where the input service offers one.
+    if (kind == 3) {
+        if (auto input = EngineInput(); input && input->HasOnScreenKeyboard())
+            input->ShowOnScreenKeyboard();
+    }
 }
 
 // ---- layout ----
@@ -451,8 +462,13 @@ void CEditBox::UpdateGfxVisibility()
 {
     CWidget::UpdateGfxVisibility();
     UpdateCaretVisibility();
-    // The input service's virtual keyboard follows the box's visibility here (ShowVirtualKeyboard while
-    // visible in the tree, else HideVirtualKeyboard) once the engine has that service.
+    // The on-screen keyboard follows the box's visibility.
+    if (auto input = EngineInput()) {
+        if (IsVisibleInTree())
+            input->ShowOnScreenKeyboard();
+        else
+            input->HideOnScreenKeyboard();
+    }
 }
 
 void CEditBox::RefreshDrawOrder(bool changed)

@@ -4,6 +4,7 @@
 
 #include "core/string_utils.h"
 #include "hierarchy/hierarchy.h"
+#include "input/widgets_input_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "widgets/gesture_records.h"
@@ -357,9 +358,11 @@ void CScrollArea::RequestListening(bool force)
     m_ListeningWanted = true;
     if (force || m_Registered || InEditor())
         return;
-    // Registration with the widgets input manager's global listeners for the gestures drag, first touch,
-    // press and simple touch (CWidgetsInputManager::AddGlobalListener) goes here once the input service is
-    // built; its wheel and gesture callbacks are the OnGlobal... hooks.
+    // A global listener of the widgets input manager for the gestures drag, first touch, press and simple
+    // touch; its wheel and gesture callbacks are the OnGlobal... hooks.
+    if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+        manager->AddGlobalListener(GetSelfObject(),
+                                   {GESTURE_DRAG, GESTURE_FIRST_TOUCH, GESTURE_PRESS, GESTURE_SIMPLE_TOUCH});
     m_Registered = true;
 }
 
@@ -368,7 +371,8 @@ void CScrollArea::StopListening()
     m_ListeningWanted = false;
     if (!m_Registered)
         return;
-    // The input manager's removal of the global listener goes here once the input service is built.
+    if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+        manager->RemoveGlobalListener(GetSelfObject());
     m_Registered = false;
 }
 

@@ -3,6 +3,7 @@
 // optional snapping to section points and a scroll indicator that fades in and out.
 #pragma once
 
+#include "input/widgets_input_observer.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widget.h"
 
@@ -13,7 +14,7 @@ namespace Tovik {
 
 class CScrollBar;
 
-class CScrollArea : public CWidget {
+class CScrollArea : public CWidget, public IGlobalGestureListener {
     TOVIK_CLASS(CScrollArea, CWidget)
 public:
     // Bits of the object word that the area owns.
@@ -42,11 +43,11 @@ public:
 
     // The global-listener hooks the widgets input manager calls for every registered area, wherever the
     // pointer is; positions are world positions.
-    virtual void OnGlobalMouseWheel(float delta);
-    virtual void OnGlobalGestureBegin(SGestureEventRecord* record);
-    virtual void OnGlobalGestureUpdate(SGestureEventRecord* record);
-    virtual void OnGlobalGestureEnd(SGestureEventRecord* record);
-    virtual void OnGlobalGestureCancel(SGestureEventRecord* record);
+    void OnGlobalMouseWheel(float delta) override;
+    void OnGlobalGestureBegin(SGestureEventRecord* record) override;
+    void OnGlobalGestureUpdate(SGestureEventRecord* record) override;
+    void OnGlobalGestureEnd(SGestureEventRecord* record) override;
+    void OnGlobalGestureCancel(SGestureEventRecord* record) override;
 
     // Script function run by the linked bar's "On change value".
     void ScrollBarChangedValue();

@@ -4,6 +4,7 @@
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/widgets_input_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -140,9 +141,10 @@ void CToolBox::StartListening()
 {
     if (m_Listening || InEditorMode())
         return;
-    // The box registers here with the widgets input manager as a global gesture listener for first
-    // touches (gesture 5), which then calls OnGlobalGesture; the engine has no input manager yet, so only
-    // the state is kept.
+    // A global gesture listener for first touches (gesture 5), which the manager reports to
+    // OnGlobalGesture.
+    if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+        manager->AddGlobalListener(GetSelfObject(), {GESTURE_FIRST_TOUCH});
     m_Listening = true;
 }
 
@@ -150,7 +152,8 @@ void CToolBox::StopListening()
 {
     if (!m_Listening)
         return;
-    // The box unregisters from the widgets input manager here once that manager exists.
+    if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+        manager->RemoveGlobalListener(GetSelfObject());
     m_Listening = false;
 }
 

@@ -2,6 +2,7 @@
 // drag-widget handle, by scripts, and slid back in by a touch outside it.
 #pragma once
 
+#include "input/widgets_input_observer.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/drag_widget.h"
 #include "widgets/panel.h"
@@ -10,7 +11,7 @@
 
 namespace Tovik {
 
-class CToolBox : public CPanel {
+class CToolBox : public CPanel, public IGlobalGestureListener {
     TOVIK_CLASS(CToolBox, CPanel)
 public:
     // Values of the motion.
@@ -31,12 +32,11 @@ public:
     // Wires the handle's events (not in the editor), lays out the track and, in the game, starts hidden.
     void PostLoad() override;
 
-    // The global gesture hook for the widgets input manager, which calls it on its global listeners with
-    // the recognised gesture, the touched object and the position: a first touch outside the box and its
-    // handle slides it back in. It becomes the override of the hierarchy object's hook once the input
-    // manager and that hook exist.
+    // The global gesture hook the widgets input manager calls on its global listeners with the recognised
+    // gesture, the touched object and the position: a first touch outside the box and its handle slides
+    // it back in.
     void OnGlobalGesture(SGestureEventRecord* record, const HierarchyObjectPtr& touched,
-                         const vec2& position);
+                         const vec2& position) override;
 
     // Slides the box fully out (or jumps there, raising "OnToolBoxShow", when instant). Always true.
     bool Show(bool instant);

@@ -3,9 +3,12 @@
 #include "widgets/widget.h"
 
 #include "core/porting_manager.h"
+#include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_services.h"
+#include "input/input_service.h"
+#include "input/widgets_input_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
@@ -104,9 +107,14 @@ void CWidget::FitToWidescreen()
         return;
     if (!IsFitWidescreen())
         return;
+    // The game area of the platform input source; the reference screen without one.
     vec2 screen{kReferenceScreenWidth, kReferenceScreenHeight};
-    // Once the input service exists, the window size its low-level input source reports replaces the
-    // reference screen here; the engine has no input service yet (IZull::GetInput answers empty).
+    if (IZull* engine = GetEngine()) {
+        if (auto input = engine->GetInput()) {
+            if (auto source = input->GetInputSource())
+                screen = source->GetWindowSize();
+        }
+    }
     const vec2 scale = GetScale();
     // A zero horizontal scale has no proportion to keep (the result would be infinite), and a window of
     // no height no aspect: the widget keeps its scale.
@@ -259,8 +267,11 @@ int GetWidgetInputState(const CHierarchyObject& object)
     const auto& widget = static_cast<const CWidget&>(object);
     if (!widget.IsInputEnabled())
         return WIDGET_NO_INPUT;
-    // The input routing's active-widgets filter (IActiveWidgetsFilter::IsActive) decides between accepted
-    // and refused once the input manager exists; without a filter every widget may take input.
+    // The active-widgets filter of the engine's widgets input manager decides between accepted and
+    // refused; without a filter every widget may take input.
+    if (CActiveWidgetsFilter* filter = GetEngineActiveWidgetsFilter())
+        if (!filter->IsAllowed(std::static_pointer_cast<CWidget>(widget.GetSelf())))
+            return WIDGET_REFUSED;
     return WIDGET_ACCEPTED;
 }
 
@@ -272,6 +283,12 @@ void RegisterWidgetBaseClasses()
 
     SHierarchyServices& services = GetHierarchyServices();
     services.widgetInputState = &GetWidgetInputState;
+    // A deleted widget is forgotten by the widgets input manager's interaction records.
+    services.forgetWidget = [](const std::shared_ptr<CHierarchyObject>& o) {
+        if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+            if (auto w = CastByClassDescriptor<CWidget>(o))
+                manager->OnWidgetRemoved(w);
+    };
     services.isFading = [](const std::shared_ptr<CHierarchyObject>& o) {
         auto w = CastByClassDescriptor<CWidget>(o);
         return w && w->IsFading();

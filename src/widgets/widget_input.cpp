@@ -8,6 +8,7 @@
 #include "filesystem/file_system.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
+#include "input/input_service.h"
 #include "reflection/trigger.h"
 #include "scenario/hitmap_image.h"
 #include "widgets/gesture_records.h"
@@ -352,8 +353,16 @@ void CWidget::LoadHitmap()
 vec2 CWidget::GetMinimumSizeOffset(float sizeCm)
 {
     auto* engine = dynamic_cast<CZull*>(GetEngine());
-    // The input source's own density replaces the 96 here once the input service exists.
-    const float dpi = GetScreenDpi(engine && engine->IsEmulatedDevice(), nullptr);
+    // The density the platform input source reports, where one is attached.
+    float sourceDpi = 0.0f;
+    const float* sourceDpiPtr = nullptr;
+    if (auto input = engine ? engine->GetInput() : nullptr) {
+        if (auto source = input->GetInputSource()) {
+            sourceDpi = source->GetDpi();
+            sourceDpiPtr = &sourceDpi;
+        }
+    }
+    const float dpi = GetScreenDpi(engine && engine->IsEmulatedDevice(), sourceDpiPtr);
     return ComputeMinimumSizeOffset(sizeCm, dpi);
 }
 

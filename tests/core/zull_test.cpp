@@ -22,6 +22,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_services.h"
+#include "input/input_service.h"
 #include "platform/host.h"
 #include "reflection/property_selection.h"
 #include "renderer/atlas_manager.h"
@@ -157,9 +158,10 @@ TEST_F(EngineFixture, CreatesEveryBuiltManagerAndReleasesThemAll)
     EXPECT_EQ(engine->GetPlatformType(), PLATFORM_WINDOWS);
     EXPECT_TRUE(engine->GetPortingManager());
     EXPECT_EQ(engine->GetPortingManager(), engine->GetPortingManager());
+    EXPECT_TRUE(engine->GetCursor());
+    ASSERT_TRUE(engine->GetInput());
+    EXPECT_TRUE(engine->GetInput()->GetWidgetsInputManager());
     // Managers of subsystems the engine does not hold answer empty, and the engine still runs.
-    EXPECT_FALSE(engine->GetInput());
-    EXPECT_FALSE(engine->GetCursor());
     EXPECT_FALSE(engine->GetAudioDevice());
     EXPECT_FALSE(engine->GetSoundManager());
     // "Null" runs the graphics layer without a real backend.

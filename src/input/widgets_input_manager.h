@@ -1,0 +1,198 @@
+// The widgets input manager: the receiver of all processed input, which hovers, presses, clicks, drags
+// and grabs the widgets of the input hierarchy, tells input observers and global gesture listeners, and
+// owns the active-widgets filter. CInputEventsProxy is its interaction record of one target widget.
+#pragma once
+
+#include "core/math_types.h"
+#include "input/active_widgets_filter.h"
+#include "input/input_service.h"
+#include "widgets/gesture_records.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace Tovik {
+
+class CHierarchy;
+class CHierarchyObject;
+class CWidget;
+class CInputEventsProxy;
+class IInput;
+
+// Sequence ids: every touch belongs to the one touch sequence, the mouse to its own.
+inline constexpr int kTouchSequenceId = 123;
+inline constexpr int kMouseSequenceId = 999;
+// Render layer of a widget while it is dragged or grabbed, unless its start handler chooses another.
+inline constexpr int kDragRenderLayer = 13;
+
+class CWidgetsInputManager : public IWidgetsInputManager {
+public:
+    CWidgetsInputManager();
+    ~CWidgetsInputManager() override;
+    CWidgetsInputManager(const CWidgetsInputManager&) = delete;
+    CWidgetsInputManager& operator=(const CWidgetsInputManager&) = delete;
+
+    // IHighInputEventsListener.
+    void OnKeyDown(uint32_t key, uint32_t modifiers) override;
+    void OnKeyUp(uint32_t key, uint32_t modifiers) override;
+    void OnChar(uint32_t code) override;
+    void OnMouseButtonDown(const vec2& position, int button, uint32_t modifiers) override;
+    void OnMouseButtonUp(const vec2& position, int button, uint32_t modifiers) override;
+    void OnMouseMove(const vec2& position, uint32_t modifiers) override;
+    void OnMouseWheel(const vec2& position, float amount, uint32_t modifiers) override;
+    void OnTap(int sequenceId, const vec2& position) override;
+    void OnGestureStart(int sequenceId, SGestureEventInfo* record) override;
+    void OnGestureUpdate(int sequenceId, SGestureEventInfo* record) override;
+    void OnGestureEnd(int sequenceId, SGestureEventInfo* record) override;
+    void OnGestureCancel(int sequenceId, SGestureEventInfo* record) override;
+    void OnGestureRecognized(int sequenceId, SGestureEventInfo* record) override;
+    void OnIdle(uint32_t time) override;
+
+    // IWidgetsInputManager.
+    CActiveWidgetsFilter& GetActiveWidgetsFilter() override { return m_Filter; }
+    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    std::shared_ptr<CHierarchy> GetHierarchy() override { return m_Hierarchy.lock(); }
+    void AddInputObserver(const std::shared_ptr<CHierarchyObject>& object,
+                          const std::set<int>& gestures) override;
+    void RemoveInputObserver(const std::shared_ptr<CHierarchyObject>& object) override;
+    bool StartGrab(const std::shared_ptr<CWidget>& widget) override;
+    void RequestReset() override;
+    void OnWidgetRemoved(const std::shared_ptr<CWidget>& widget) override;
+    void BeginDispatch() override;
+    void EndDispatch() override;
+    void Reset() override;
+    int BeginSequence(float x, float y, bool isMouse) override;
+    void GetExpectedGestures(int sequenceId, std::set<int>& gestures) override;
+    bool IsSequenceActive(int sequenceId) override;
+    void EndSequence(int sequenceId) override;
+    void DrawDebugInfo() override;
+
+    // Global gesture listeners: every event of a listed gesture id reaches the listener's global gesture
+    // hooks besides the normal routing; the wheel reaches every listener wherever the pointer is.
+    void AddGlobalListener(const std::shared_ptr<CHierarchyObject>& object, const std::set<int>& gestures);
+    void RemoveGlobalListener(const std::shared_ptr<CHierarchyObject>& object);
+
+    // The debug text lines DrawDebugInfo draws.
+    std::vector<std::string> GetDebugLines();
+
+    // For inspection: the interaction records.
+    const std::shared_ptr<CInputEventsProxy>& GetMouseRecord() const { return m_MouseRecord; }
+    std::shared_ptr<CInputEventsProxy> GetTouchRecord(int sequenceId) const;
+
+private:
+    using ObserverRef = std::weak_ptr<CHierarchyObject>;
+    using ObserverList = std::vector<ObserverRef>;
+
+    std::shared_ptr<CWidget> Pick(const vec2& point);
+    std::shared_ptr<CInputEventsProxy> MakeRecord(const std::shared_ptr<CWidget>& widget);
+    void DropMouseRecord();
+    std::shared_ptr<CInputEventsProxy> FindRecord(int sequenceId) const;
+    // The live observers of the list (dead entries pruned), in order.
+    std::vector<std::shared_ptr<CHierarchyObject>> LiveObservers(ObserverList& list);
+    ObserverList& SequenceObservers(int sequenceId);
+    void RouteGesture(int sequenceId, SGestureEventInfo* record);
+    void ToggleMouseGrab(const vec2& position, int button, uint32_t modifiers);
+    void NotifyGlobalListeners(SGestureEventInfo* record, const std::shared_ptr<CWidget>& widget);
+    uint32_t CurrentModifiers() const;
+
+    CActiveWidgetsFilter m_Filter;
+    ObserverList m_Observers;
+    std::map<ObserverRef, std::set<int>, std::owner_less<ObserverRef>> m_ObserverGestures;
+    std::set<int> m_ActiveSequences;
+    std::map<int, ObserverList> m_SequenceObservers;
+    std::map<int, std::shared_ptr<CInputEventsProxy>> m_TouchRecords;
+    std::weak_ptr<CHierarchy> m_Hierarchy;
+    std::shared_ptr<CInputEventsProxy> m_MouseRecord;
+    SGrabGestureEventInfo m_MouseGrabInfo;
+    bool m_ResetRequested = false;
+    std::shared_ptr<CWidget> m_PendingGrabWidget;
+    bool m_Dispatching = false;
+    int m_MouseSequenceId = kMouseSequenceId;
+    std::vector<std::pair<ObserverRef, std::set<int>>> m_GlobalListeners;
+};
+
+// The interaction record of one target widget (of the mouse or of a touch sequence): hover, held buttons,
+// running gestures with their last records, and the record of the widget under a dragged or grabbed target.
+class CInputEventsProxy {
+public:
+    CInputEventsProxy(const std::shared_ptr<CWidget>& target, CActiveWidgetsFilter* filter);
+    ~CInputEventsProxy();
+    CInputEventsProxy(const CInputEventsProxy&) = delete;
+    CInputEventsProxy& operator=(const CInputEventsProxy&) = delete;
+
+    // The target while it lives and is alive; otherwise empty, and the record clears its flags.
+    std::shared_ptr<CWidget> LockTarget();
+    void Clear();
+    bool IsIdle();
+    bool Expects(int gestureId) const { return m_ExpectedGestures.count(gestureId) != 0; }
+    bool IsGestureActive(int gestureId) const;
+    bool IsHovered() const { return m_Hovered; }
+    bool IsDragOver() const { return m_DragOver; }
+    bool IsButtonHeld(int button) const { return button >= 0 && button < 3 && m_ButtonHeld[size_t(button)]; }
+    const std::set<int>& GetExpectedGestures() const { return m_ExpectedGestures; }
+    // The target without the alive check (for comparisons).
+    std::shared_ptr<CWidget> PeekTarget() const { return m_Target.lock(); }
+
+    void SendMouseEnter(const std::shared_ptr<CWidget>& other, const vec2& position);
+    void SendMouseMoveOver(const vec2& position);
+    void SendMouseLeave(const std::shared_ptr<CWidget>& other, const vec2& position);
+    void SendMouseButtonDown(int button, const vec2& position);
+    void SendMouseButtonUp(int button, const vec2& position);
+    void SendMouseClick(int button, const vec2& position);
+    void SendTouchClick(const vec2& position);
+
+    // Gesture delivery to the target.
+    void DispatchGesture(SGestureEventInfo* record);
+    // The drag-over notifications this record's target gets from a dragged or grabbed widget.
+    void SendDragEnter(const std::shared_ptr<CWidget>& dragged, SGestureEventInfo* record);
+    void SendDragOver(const std::shared_ptr<CWidget>& dragged, SGestureEventInfo* record);
+    void SendDragLeave(const std::shared_ptr<CWidget>& dragged, SGestureEventInfo* record);
+    void SendDrop(const std::shared_ptr<CWidget>& dragged, SGestureEventInfo* record);
+    void UpdateDragOver(const std::shared_ptr<CWidget>& under, SGestureEventInfo* record);
+    void DropOnTarget(SGestureEventInfo* record);
+    void CancelDragOver(SGestureEventInfo* record);
+
+    // Closes everything open on the target: leave, button-ups, gesture cancels, drag leave.
+    void CancelAll();
+
+    // The debug lines of this record.
+    void AppendDebugLines(std::vector<std::string>& lines, int sequenceId);
+
+private:
+    void DispatchDrag(const std::shared_ptr<CWidget>& target, SDragGestureEventInfo* record);
+    void DispatchGrab(const std::shared_ptr<CWidget>& target, SGrabGestureEventInfo* record);
+    void DispatchZoom(const std::shared_ptr<CWidget>& target, SZoomGestureEventInfo* record);
+    void DispatchRotation(const std::shared_ptr<CWidget>& target, SRotateGestureEventInfo* record);
+    void DispatchOther(const std::shared_ptr<CWidget>& target, SGestureEventInfo* record);
+    std::shared_ptr<CHierarchyObject> PickUnder(const std::shared_ptr<CWidget>& target, const vec2& point);
+
+    static constexpr int kSlots = 21;
+    std::weak_ptr<CWidget> m_Target;
+    CActiveWidgetsFilter* m_Filter = nullptr;
+    std::array<bool, kSlots> m_GestureActive{};
+    std::array<bool, kSlots> m_GestureStarted{};
+    bool m_Hovered = false;
+    bool m_DragOver = false;
+    std::array<bool, 3> m_ButtonHeld{};
+    std::array<vec2, 3> m_PressPosition{};
+    SDragGestureEventInfo m_LastDrag;
+    SGrabGestureEventInfo m_LastGrab;
+    SZoomGestureEventInfo m_LastZoom;
+    SRotateGestureEventInfo m_LastRotation;
+    std::array<SGestureEventInfo, kSlots> m_LastGesture{};
+    int m_DragLayer = 7;
+    int m_GrabLayer = 7;
+    std::shared_ptr<CInputEventsProxy> m_DragOverRecord;
+    std::set<int> m_ExpectedGestures;
+};
+
+// The engine's widgets input manager (through its input service), or null while there is none.
+CWidgetsInputManager* GetEngineWidgetsInputManager();
+// The active-widgets filter of that manager, or null.
+CActiveWidgetsFilter* GetEngineActiveWidgetsFilter();
+
+} // namespace Tovik
