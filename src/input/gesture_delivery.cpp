@@ -271,6 +271,23 @@ void SetOverTarget(SGestureEventInfo* record, const std::shared_ptr<CWidget>& wi
 
 } // namespace
 
+namespace {
+
+using GrabHandler = void (CWidget::*)(const std::shared_ptr<CWidget>&, SGrabGestureEventInfo*);
+using DragHandler = void (CWidget::*)(const std::shared_ptr<CWidget>&, SDragGestureEventInfo*);
+
+// Hands a drag or grab record to the target's handler of its kind; other gestures go nowhere.
+void DeliverToTarget(CWidget& target, const std::shared_ptr<CWidget>& dragged, SGestureEventInfo* record,
+                     GrabHandler onGrab, DragHandler onDrag)
+{
+    if (record->gestureId == GESTURE_GRAB)
+        (target.*onGrab)(dragged, static_cast<SGrabGestureEventInfo*>(record));
+    else if (record->gestureId == GESTURE_DRAG)
+        (target.*onDrag)(dragged, static_cast<SDragGestureEventInfo*>(record));
+}
+
+} // namespace
+
 void CInputEventsProxy::SendDragEnter(const std::shared_ptr<CWidget>& dragged, SGestureEventInfo* record)
 {
     std::shared_ptr<CWidget> target = LockTarget();
@@ -278,10 +295,7 @@ void CInputEventsProxy::SendDragEnter(const std::shared_ptr<CWidget>& dragged, S
         return;
     SetOverTarget(record, target);
     m_DragOver = true;
-    if (record->gestureId == GESTURE_GRAB)
-        target->HandleGrabEnter(dragged, static_cast<SGrabGestureEventInfo*>(record));
-    else if (record->gestureId == GESTURE_DRAG)
-        target->HandleDragEnter(dragged, static_cast<SDragGestureEventInfo*>(record));
+    DeliverToTarget(*target, dragged, record, &CWidget::HandleGrabEnter, &CWidget::HandleDragEnter);
 }
 
 void CInputEventsProxy::SendDragOver(const std::shared_ptr<CWidget>& dragged, SGestureEventInfo* record)
@@ -289,10 +303,7 @@ void CInputEventsProxy::SendDragOver(const std::shared_ptr<CWidget>& dragged, SG
     std::shared_ptr<CWidget> target = LockTarget();
     if (!target || !record)
         return;
-    if (record->gestureId == GESTURE_GRAB)
-        target->HandleGrabOver(dragged, static_cast<SGrabGestureEventInfo*>(record));
-    else if (record->gestureId == GESTURE_DRAG)
-        target->HandleDragOver(dragged, static_cast<SDragGestureEventInfo*>(record));
+    DeliverToTarget(*target, dragged, record, &CWidget::HandleGrabOver, &CWidget::HandleDragOver);
 }
 
 void CInputEventsProxy::SendDragLeave(const std::shared_ptr<CWidget>& dragged, SGestureEventInfo* record)
@@ -302,10 +313,7 @@ void CInputEventsProxy::SendDragLeave(const std::shared_ptr<CWidget>& dragged, S
         return;
     SetOverTarget(record, nullptr);
     m_DragOver = false;
-    if (record->gestureId == GESTURE_GRAB)
-        target->HandleGrabLeave(dragged, static_cast<SGrabGestureEventInfo*>(record));
-    else if (record->gestureId == GESTURE_DRAG)
-        target->HandleDragLeave(dragged, static_cast<SDragGestureEventInfo*>(record));
+    DeliverToTarget(*target, dragged, record, &CWidget::HandleGrabLeave, &CWidget::HandleDragLeave);
 }
 
 void CInputEventsProxy::SendDrop(const std::shared_ptr<CWidget>& dragged, SGestureEventInfo* record)
@@ -315,10 +323,7 @@ void CInputEventsProxy::SendDrop(const std::shared_ptr<CWidget>& dragged, SGestu
         return;
     SetOverTarget(record, nullptr);
     m_DragOver = false;
-    if (record->gestureId == GESTURE_GRAB)
-        target->HandleGrabDrop(dragged, static_cast<SGrabGestureEventInfo*>(record));
-    else if (record->gestureId == GESTURE_DRAG)
-        target->HandleDragDrop(dragged, static_cast<SDragGestureEventInfo*>(record));
+    DeliverToTarget(*target, dragged, record, &CWidget::HandleGrabDrop, &CWidget::HandleDragDrop);
 }
 
 void CInputEventsProxy::UpdateDragOver(const std::shared_ptr<CWidget>& under, SGestureEventInfo* record)

@@ -90,6 +90,12 @@ void IGestureRecognizer::Fail()
         m_state = GESTURE_STATE_FAILED;
 }
 
+void IGestureRecognizer::Cancel()
+{
+    if (!IsFinalGestureState(m_state))
+        m_state = GESTURE_STATE_FAILED;
+}
+
 void IGestureRecognizer::Notify(SGestureEventInfo& record)
 {
     // A copy keeps the listener alive while it handles the report.

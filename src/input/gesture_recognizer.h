@@ -66,8 +66,8 @@ public:
     virtual void Accept() = 0;
     // State 0 or 1 becomes 7; any other state stays.
     virtual void Fail();
-    // Stop a running gesture.
-    virtual void Cancel() = 0;
+    // Stop a running gesture; by default a gesture not yet in a final state fails.
+    virtual void Cancel();
 
     int GetGestureId() const { return m_gestureId; }
     int GetState() const { return m_state; }

@@ -129,12 +129,6 @@ void CTapGestureRecognizer::Accept()
         listener->OnTap(m_sequenceId, m_downPosition);
 }
 
-void CTapGestureRecognizer::Cancel()
-{
-    if (!IsFinalGestureState(m_state))
-        m_state = GESTURE_STATE_FAILED;
-}
-
 // ---- drag ----
 
 CDragGestureRecognizer::CDragGestureRecognizer(int sequenceId,
@@ -680,12 +674,6 @@ void CFirstTouchGestureRecognizer::Accept()
     Notify(record);
 }
 
-void CFirstTouchGestureRecognizer::Cancel()
-{
-    if (!IsFinalGestureState(m_state))
-        m_state = GESTURE_STATE_FAILED;
-}
-
 // ---- flick ----
 
 CFlickGestureRecognizer::CFlickGestureRecognizer(int sequenceId,
@@ -792,12 +780,6 @@ void CFlickGestureRecognizer::Accept()
     record.position = m_downPosition;
     record.velocity = m_velocity;
     Notify(record);
-}
-
-void CFlickGestureRecognizer::Cancel()
-{
-    if (!IsFinalGestureState(m_state))
-        m_state = GESTURE_STATE_FAILED;
 }
 
 // ---- long press ----
@@ -1194,12 +1176,6 @@ void CTapFourGestureRecognizer::Accept()
     record.phase = GESTURE_RECOGNIZED;
     record.position = m_downPosition[0];
     Notify(record);
-}
-
-void CTapFourGestureRecognizer::Cancel()
-{
-    if (!IsFinalGestureState(m_state))
-        m_state = GESTURE_STATE_FAILED;
 }
 
 } // namespace Tovik

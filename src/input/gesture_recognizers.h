@@ -33,7 +33,6 @@ public:
     void Update(std::uint32_t now) override;
     void Reset() override;
     void Accept() override;
-    void Cancel() override;
 
     const vec2& GetDownPosition() const { return m_downPosition; }
 
@@ -175,7 +174,6 @@ public:
     void Update(std::uint32_t now) override;
     void Reset() override;
     void Accept() override;
-    void Cancel() override;
 
 private:
     vec2 m_position;
@@ -192,7 +190,6 @@ public:
     void Update(std::uint32_t now) override;
     void Reset() override;
     void Accept() override;
-    void Cancel() override;
 
     const vec2& GetVelocity() const { return m_velocity; }
 
@@ -273,7 +270,6 @@ public:
     void Update(std::uint32_t now) override;
     void Reset() override;
     void Accept() override;
-    void Cancel() override;
 
 private:
     int m_touchId[4] = {-1, -1, -1, -1};
