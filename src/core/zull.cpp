@@ -23,6 +23,7 @@
 #include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "renderer/atlas_manager.h"
+#include "scenario/curve_manager.h"
 #include "scenario/hitmap_image.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ struct SEngineState {
     std::shared_ptr<CGfxRenderer> renderer;
     std::shared_ptr<CNewInput> input;
     std::shared_ptr<CCursor> cursor;
+    std::shared_ptr<CCurveManager> curves;
     std::string startupError;
     std::vector<void (*)()> shutdownCallbacks;
 };
@@ -96,6 +98,7 @@ void ReleaseEngine()
     state.fileSystem.reset();
     state.localeSystem.reset();
     state.input.reset();
+    state.curves.reset();
     state.cursor.reset();
     // The console's drawables go before the renderer that made them.
     CConsole::ReleaseInstance();
@@ -245,6 +248,27 @@ IZull* CreateEngine(const SEngineStartParams& params)
         // The cursor service comes right after the input service.
         state.cursor = std::make_shared<CCursor>();
 
+        // The curve manager loads every curve pack once, through the file system and the configuration.
+        state.curves = CCurveManager::GetInstance();
+        SCurveManagerServices curveServices;
+        curveServices.openFile = [files =
+                                      std::weak_ptr<CFileSystem>(state.fileSystem)](const std::string& name) {
+            auto fileSystem = files.lock();
+            return fileSystem ? fileSystem->OpenFile(name, true) : nullptr;
+        };
+        curveServices.openForWrite = [files = std::weak_ptr<CFileSystem>(state.fileSystem)](
+                                         const std::string& name, const std::string& folder) {
+            auto fileSystem = files.lock();
+            return fileSystem ? fileSystem->OpenForWrite(name, folder, 0) : nullptr;
+        };
+        curveServices.getConfigString =
+            [config = std::weak_ptr<CConfig>(state.config)](const std::string& key, std::string& out) {
+                auto store = config.lock();
+                return store && store->GetString(key, out);
+            };
+        state.curves->SetServices(std::move(curveServices));
+        state.curves->LoadAll();
+
         SLocaleServices localeServices;
         localeServices.fileSystem = state.fileSystem;
         localeServices.loadInfo = engine->m_loadInfo;
@@ -308,6 +332,11 @@ std::shared_ptr<IInput> CZull::GetInput()
 std::shared_ptr<CCursor> CZull::GetCursor()
 {
     return State().cursor;
+}
+
+std::shared_ptr<ICurveManager> CZull::GetCurveManager()
+{
+    return State().curves;
 }
 
 void DestroyEngine()

@@ -42,7 +42,7 @@ public:
     std::shared_ptr<CRttiClass> FindObjectByGuid(const ZULL_GUID& guid) override;
     std::shared_ptr<IInput> GetInput() override;
     std::shared_ptr<CCursor> GetCursor() override;
-    std::shared_ptr<ICurveManager> GetCurveManager() override { return nullptr; }
+    std::shared_ptr<ICurveManager> GetCurveManager() override;
     std::shared_ptr<CIOManager> GetIOManager() override;
     std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override { return nullptr; }
     std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() override { return nullptr; }

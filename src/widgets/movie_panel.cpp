@@ -7,6 +7,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_binder.h"
+#include "scenario/scenario.h"
 
 namespace Tovik {
 
@@ -45,11 +46,9 @@ void CMoviePanel::Play()
             // never below 0); the panel keeps it weakly and hands it to the drawable with SetSyncTimer,
             // replacing an earlier clock. The audio clock class comes with the music subsystem.
         }
-        if (std::shared_ptr<CHierarchyObject> scenario = m_FireTrackScenario.Lock()) {
-            // The scenario's duration is computed afresh here (CScenario::GetDuration, which caches it)
-            // once the scenario class exists.
-            (void)scenario;
-        }
+        // The scenario's duration is computed afresh (and cached) for the synchronisation in Update.
+        if (auto scenario = CastByClassDescriptor<CScenario>(m_FireTrackScenario.Lock()))
+            scenario->ComputeDuration();
     }
     CPanel::Play();
 }
@@ -60,12 +59,14 @@ void CMoviePanel::Update(float dt)
     std::shared_ptr<IGfxImage2D> image = m_Image;
     if (!image || !image->IsPlaying() || !m_AVSync)
         return;
-    std::shared_ptr<CHierarchyObject> scenario = m_FireTrackScenario.Lock();
+    auto scenario = CastByClassDescriptor<CScenario>(m_FireTrackScenario.Lock());
     std::shared_ptr<IAVSyncTimer> timer = m_SyncTimer.lock();
     if (!scenario || !timer)
         return;
-    // With the scenario class: while its cached duration is above its current time, the scenario is moved
-    // to the timer's time (CScenario::SetTime(timer->GetTime())), so its tracks fire with the movie.
+    // While the scenario's cached duration is above its current time, it follows the movie's clock, so its
+    // tracks fire with the movie.
+    if (scenario->GetDuration() > scenario->GetTime())
+        scenario->SetTime(timer->GetTime());
 }
 
 void CMoviePanel::LoadGfxResources()

@@ -35,8 +35,8 @@ public:
 
     bool m_AVSync = true;
     float m_TimeOffset = 0.0f;
-    // The scenario whose tracks fire at the movie's times. Typed as a hierarchy object until the scenario
-    // class exists; the stored form (the target's key) is the same.
+    // The scenario whose tracks fire at the movie's times. Typed as a hierarchy object (the stored form, the
+    // target's key, is the same); the panel acts only when it is a CScenario.
     reference_ptr<CHierarchyObject> m_FireTrackScenario;
 
 private:

@@ -9,6 +9,7 @@
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
+#include "scenario/scenario.h"
 
 namespace Tovik {
 
@@ -271,11 +272,12 @@ CProgressScenario::~CProgressScenario()
 
 void CProgressScenario::ApplyValue()
 {
-    std::shared_ptr<CHierarchyObject> scenario = m_TargetScenario.Lock();
+    auto scenario = CastByClassDescriptor<CScenario>(m_TargetScenario.Lock());
     if (!scenario)
         return;
-    // With the scenario class: CScenario::GetDuration (recomputing the duration from the tracks), then
-    // CScenario::Seek(Value × CScenario::GetCachedDuration()) moves every track to the matching time.
+    // The duration is recomputed from the tracks, then the seek moves every track to the matching time.
+    scenario->ComputeDuration();
+    scenario->SetTime(m_Value * scenario->GetDuration());
 }
 
 void CProgressScenario::PostLoad()

@@ -92,7 +92,7 @@ public:
     // Moves the target scenario to the value times its duration; nothing when it does not resolve.
     void ApplyValue();
 
-    // Typed as a hierarchy object until the scenario class exists; the stored form (the key) is the same.
+    // Typed as a hierarchy object (the stored form, the key, is the same); acted on only when a CScenario.
     reference_ptr<CHierarchyObject> m_TargetScenario;
 };
 

@@ -270,7 +270,7 @@ TEST_F(CheckBoxTest, BoxesOfAGroupAreExclusive)
     log.clear();
     auto third = Box("third", group);
     group->m_Checkboxes.push_back(third);
-    h->GetRoot()->FindChild("g")->RemoveChild(third);
+    h->DeleteObject(third);
     third.reset();
     first->Uncheck();
     first->Check();

@@ -323,6 +323,9 @@ TEST_F(ToggleButtonTest, GroupDetachEmptiesItsButtonList)
     group->DetachAll();
     EXPECT_TRUE(group->GetToggleButtons().empty());
     EXPECT_EQ(group->GetCheckboxes().size(), 1u);
+    // The members, cut off from the tree by the call, are detached as the hierarchy would detach them.
+    a->DetachAll();
+    box->DetachAll();
 }
 
 TEST_F(ToggleButtonTest, ToggledPropertyChangesTheLookOnlyInTheEditor)
