@@ -1,5 +1,7 @@
 // Key stores: building from keys, typed access by index, segment filling, the binary form byte for byte,
 // round trips for every store type, and damaged or truncated stores.
+#include "engine_classes_fixture.h"
+
 #include "scenario/key_store.h"
 
 #include "filesystem/stream_memory.h"
@@ -18,20 +20,8 @@ using namespace Tovik;
 
 namespace {
 
-class KeyStoreTest : public ::testing::Test {
+class KeyStoreTest : public TovikTest::EngineClassesTest {
 protected:
-    std::shared_ptr<CHierarchy> h;
-    void SetUp() override
-    {
-        static bool done = [] {
-            RegisterEngineClasses();
-            return InitializeReflection();
-        }();
-        ASSERT_TRUE(done);
-        h = CHierarchy::Create(false);
-    }
-    void TearDown() override { h->Shutdown(); }
-
     template <class T> std::shared_ptr<T> Make(const char* className, float time, int32_t mode)
     {
         auto key = CastByClassDescriptor<T>(h->CreateObjectByClassName("k", className, nullptr));

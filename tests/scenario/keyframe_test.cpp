@@ -1,5 +1,7 @@
 // The keyframe classes in a hierarchy: fields and defaults, segment filling per key type (Apply and
 // ApplyAt), capture from a property, value comparison across types, and re-sorting the track on a move.
+#include "engine_classes_fixture.h"
+
 #include "scenario/keyframe.h"
 
 #include "filesystem/stream_memory.h"
@@ -18,20 +20,8 @@ using namespace Tovik;
 
 namespace {
 
-class KeyframeTest : public ::testing::Test {
+class KeyframeTest : public TovikTest::EngineClassesTest {
 protected:
-    std::shared_ptr<CHierarchy> h;
-    void SetUp() override
-    {
-        static bool done = [] {
-            RegisterEngineClasses();
-            return InitializeReflection();
-        }();
-        ASSERT_TRUE(done);
-        h = CHierarchy::Create(false);
-    }
-    void TearDown() override { h->Shutdown(); }
-
     template <class T = CKey>
     std::shared_ptr<T> Make(const char* className, const HierarchyObjectPtr& parent = nullptr)
     {

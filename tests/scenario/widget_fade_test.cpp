@@ -1,5 +1,7 @@
 // The widget alpha fade on its own: rate from the current alpha, the minimum time, the remembered
 // "Enabled", visibility, and the panel's alpha blend mode during the fade.
+#include "engine_classes_fixture.h"
+
 #include "scenario/widget_fade.h"
 
 #include "hierarchy/hierarchy.h"
@@ -14,19 +16,8 @@ using namespace Tovik;
 
 namespace {
 
-class WidgetFadeTest : public ::testing::Test {
+class WidgetFadeTest : public TovikTest::EngineClassesTest {
 protected:
-    std::shared_ptr<CHierarchy> h;
-    void SetUp() override
-    {
-        static bool done = [] {
-            RegisterEngineClasses();
-            return InitializeReflection();
-        }();
-        ASSERT_TRUE(done);
-        h = CHierarchy::Create(false);
-    }
-    void TearDown() override { h->Shutdown(); }
     std::shared_ptr<CWidget> Make(const char* className)
     {
         return std::static_pointer_cast<CWidget>(h->CreateObjectByClassName("w", className, nullptr));
