@@ -79,6 +79,11 @@ protected:
     // Reports the record to the listener by its phase: 2 OnGestureRecognized, 3 OnGestureStart,
     // 4 OnGestureUpdate, 5 OnGestureEnd, 6 OnGestureCancel; nothing without a listener.
     void Notify(SGestureEventInfo& record);
+    // Cancels a running gesture; fails one that is not running yet.
+    void CancelOrFail();
+    // The rest of a touch that must stay within the tolerance of where it went down (info.position):
+    // moving farther stops the gesture, lifting within it ends and reports it, a cancelled touch stops it.
+    void FollowStillTouch(const STouchInfo& touch, SGestureEventInfo& info, float tolerance);
 
     int m_gestureId = -1;
     int m_state = GESTURE_STATE_POSSIBLE;

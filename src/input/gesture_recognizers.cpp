@@ -55,6 +55,41 @@ float FlickDirection(const vec2& from, const vec2& to)
 
 } // namespace
 
+void IGestureRecognizer::CancelOrFail()
+{
+    if (IsRunning(m_state))
+        Cancel();
+    else
+        Fail();
+}
+
+void IGestureRecognizer::FollowStillTouch(const STouchInfo& touch, SGestureEventInfo& info, float tolerance)
+{
+    const bool away = Distance(touch.position, info.position) > tolerance;
+    switch (touch.phase) {
+    case TOUCH_PHASE_MOVED:
+        if (away)
+            CancelOrFail();
+        break;
+    case TOUCH_PHASE_ENDED:
+        if (!IsRunning(m_state)) {
+            Fail();
+        } else if (away) {
+            Cancel();
+        } else {
+            m_state = GESTURE_STATE_ENDED;
+            info.phase = m_state;
+            Notify(info);
+        }
+        break;
+    case TOUCH_PHASE_CANCELLED:
+        CancelOrFail();
+        break;
+    default:
+        break;
+    }
+}
+
 // ---- tap ----
 
 CTapGestureRecognizer::CTapGestureRecognizer(int sequenceId,
@@ -158,10 +193,7 @@ void CDragGestureRecognizer::OnTouch(const STouchInfo& touch)
     if (m_touchId == -1) {
         m_touchId = touch.id;
     } else if (touch.id != m_touchId) {
-        if (IsRunning(m_state))
-            Cancel();
-        else
-            Fail();
+        CancelOrFail();
         return;
     }
     switch (touch.phase) {
@@ -304,10 +336,7 @@ void CGrabGestureRecognizer::OnTouch(const STouchInfo& touch)
     if (m_touchId == -1) {
         m_touchId = touch.id;
     } else if (touch.id != m_touchId) {
-        if (IsRunning(m_state))
-            Cancel();
-        else
-            Fail();
+        CancelOrFail();
         return;
     }
 
@@ -445,10 +474,7 @@ void CTwoFingerGestureRecognizer::OnTouch(const STouchInfo& touch)
     }
     if (finger < 0) {
         // A third finger.
-        if (IsRunning(m_state))
-            Cancel();
-        else
-            Fail();
+        CancelOrFail();
         return;
     }
 
@@ -805,10 +831,7 @@ void CLongPressGestureRecognizer::OnTouch(const STouchInfo& touch)
     if (m_touchId == -1) {
         m_touchId = touch.id;
     } else if (touch.id != m_touchId) {
-        if (IsRunning(m_state))
-            Cancel();
-        else
-            Fail();
+        CancelOrFail();
         return;
     }
     switch (touch.phase) {
@@ -823,31 +846,9 @@ void CLongPressGestureRecognizer::OnTouch(const STouchInfo& touch)
     case TOUCH_PHASE_MOVED:
         if (m_state == GESTURE_STATE_POSSIBLE && Elapsed(touch.time, m_downTime) > LONG_PRESS_DELAY_MS)
             m_state = GESTURE_STATE_RECOGNIZED;
-        if (Distance(touch.position, m_info.position) > m_tolerance) {
-            if (IsRunning(m_state))
-                Cancel();
-            else
-                Fail();
-        }
-        break;
-    case TOUCH_PHASE_ENDED:
-        if (!IsRunning(m_state)) {
-            Fail();
-        } else if (Distance(touch.position, m_info.position) > m_tolerance) {
-            Cancel();
-        } else {
-            m_state = GESTURE_STATE_ENDED;
-            m_info.phase = m_state;
-            Notify(m_info);
-        }
-        break;
-    case TOUCH_PHASE_CANCELLED:
-        if (IsRunning(m_state))
-            Cancel();
-        else
-            Fail();
-        break;
+        [[fallthrough]];
     default:
+        FollowStillTouch(touch, m_info, m_tolerance);
         break;
     }
 }
@@ -904,10 +905,7 @@ void CPressGestureRecognizer::OnTouch(const STouchInfo& touch)
     if (m_touchId == -1) {
         m_touchId = touch.id;
     } else if (touch.id != m_touchId) {
-        if (IsRunning(m_state))
-            Cancel();
-        else
-            Fail();
+        CancelOrFail();
         return;
     }
     switch (touch.phase) {
@@ -918,32 +916,8 @@ void CPressGestureRecognizer::OnTouch(const STouchInfo& touch)
         m_state = GESTURE_STATE_RECOGNIZED;
         m_info.position = touch.position;
         break;
-    case TOUCH_PHASE_MOVED:
-        if (Distance(touch.position, m_info.position) > m_tolerance) {
-            if (IsRunning(m_state))
-                Cancel();
-            else
-                Fail();
-        }
-        break;
-    case TOUCH_PHASE_ENDED:
-        if (!IsRunning(m_state)) {
-            Fail();
-        } else if (Distance(touch.position, m_info.position) > m_tolerance) {
-            Cancel();
-        } else {
-            m_state = GESTURE_STATE_ENDED;
-            m_info.phase = m_state;
-            Notify(m_info);
-        }
-        break;
-    case TOUCH_PHASE_CANCELLED:
-        if (IsRunning(m_state))
-            Cancel();
-        else
-            Fail();
-        break;
     default:
+        FollowStillTouch(touch, m_info, m_tolerance);
         break;
     }
 }
@@ -999,10 +973,7 @@ void CSimpleTouchGestureRecognizer::OnTouch(const STouchInfo& touch)
     if (m_touchId == -1) {
         m_touchId = touch.id;
     } else if (touch.id != m_touchId) {
-        if (IsRunning(m_state))
-            Cancel();
-        else
-            Fail();
+        CancelOrFail();
         return;
     }
     switch (touch.phase) {
