@@ -79,6 +79,9 @@ protected:
     // Reports the record to the listener by its phase: 2 OnGestureRecognized, 3 OnGestureStart,
     // 4 OnGestureUpdate, 5 OnGestureEnd, 6 OnGestureCancel; nothing without a listener.
     void Notify(SGestureEventInfo& record);
+    // A discrete gesture's firing: from the recognised state it moves to the fired state and reports the
+    // record (given this recogniser's id) as recognised; in any other state nothing happens.
+    void FireRecognized(SGestureEventInfo& record);
     // Cancels a running gesture; fails one that is not running yet.
     void CancelOrFail();
     // The rest of a touch that must stay within the tolerance of where it went down (info.position):

@@ -55,6 +55,16 @@ float FlickDirection(const vec2& from, const vec2& to)
 
 } // namespace
 
+void IGestureRecognizer::FireRecognized(SGestureEventInfo& record)
+{
+    if (m_state != GESTURE_STATE_RECOGNIZED)
+        return;
+    m_state = GESTURE_STATE_FIRED;
+    record.gestureId = m_gestureId;
+    record.phase = GESTURE_RECOGNIZED;
+    Notify(record);
+}
+
 void IGestureRecognizer::CancelOrFail()
 {
     if (IsRunning(m_state))
@@ -690,14 +700,9 @@ void CFirstTouchGestureRecognizer::Reset()
 
 void CFirstTouchGestureRecognizer::Accept()
 {
-    if (m_state != GESTURE_STATE_RECOGNIZED)
-        return;
-    m_state = GESTURE_STATE_FIRED;
     SGestureEventInfo record;
-    record.gestureId = GESTURE_FIRST_TOUCH;
-    record.phase = GESTURE_RECOGNIZED;
     record.position = m_position;
-    Notify(record);
+    FireRecognized(record);
 }
 
 // ---- flick ----
@@ -797,15 +802,10 @@ void CFlickGestureRecognizer::Reset()
 
 void CFlickGestureRecognizer::Accept()
 {
-    if (m_state != GESTURE_STATE_RECOGNIZED)
-        return;
-    m_state = GESTURE_STATE_FIRED;
     SFlickGestureEventInfo record;
-    record.gestureId = GESTURE_FLICK;
-    record.phase = GESTURE_RECOGNIZED;
     record.position = m_downPosition;
     record.velocity = m_velocity;
-    Notify(record);
+    FireRecognized(record);
 }
 
 // ---- long press ----
@@ -1139,14 +1139,9 @@ void CTapFourGestureRecognizer::Reset()
 
 void CTapFourGestureRecognizer::Accept()
 {
-    if (m_state != GESTURE_STATE_RECOGNIZED)
-        return;
-    m_state = GESTURE_STATE_FIRED;
     SGestureEventInfo record;
-    record.gestureId = GESTURE_FOUR_FINGER_TAP;
-    record.phase = GESTURE_RECOGNIZED;
     record.position = m_downPosition[0];
-    Notify(record);
+    FireRecognized(record);
 }
 
 } // namespace Tovik
