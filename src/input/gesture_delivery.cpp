@@ -43,30 +43,58 @@ void CInputEventsProxy::DispatchGesture(SGestureEventInfo* record)
     }
 }
 
+template <class R>
+void CInputEventsProxy::BeginCarry(const std::shared_ptr<CWidget>& target, R* record, int& savedLayer,
+                                   size_t id, void (CWidget::*start)(R*))
+{
+    const vec2 at = target->GetWorldPosition();
+    record->offset = vec2{at.x - record->position.x, at.y - record->position.y};
+    savedLayer = target->GetRenderLayer();
+    if (m_Filter)
+        m_Filter->AddUsedWidget(target);
+    record->renderLayer = kDragRenderLayer;
+    ((*target).*start)(record);
+    target->SetRenderLayer(record->renderLayer);
+    m_GestureActive[id] = true;
+    m_GestureStarted[id] = true;
+}
+
+template <class R>
+void CInputEventsProxy::MoveCarry(const std::shared_ptr<CWidget>& target, R* record, size_t id,
+                                  void (CWidget::*update)(R*))
+{
+    if (!m_GestureActive[id])
+        return;
+    const vec2 point{record->position.x + record->offset.x, record->position.y + record->offset.y};
+    UpdateDragOver(CastByClassDescriptor<CWidget>(PickUnder(target, point)), record);
+    ((*target).*update)(record);
+}
+
+template <class R>
+void CInputEventsProxy::CancelCarry(const std::shared_ptr<CWidget>& target, R* record, int savedLayer,
+                                    size_t id, void (CWidget::*cancel)(R*))
+{
+    if (!m_GestureActive[id])
+        return;
+    CancelDragOver(record);
+    record->dropObject.reset();
+    ((*target).*cancel)(record);
+    target->SetRenderLayer(savedLayer);
+    if (m_Filter)
+        m_Filter->RemoveUsedWidget(target);
+    m_GestureActive[id] = false;
+}
+
 void CInputEventsProxy::DispatchDrag(const std::shared_ptr<CWidget>& target, SDragGestureEventInfo* record)
 {
     const size_t id = GESTURE_DRAG;
     record->localPosition = target->WorldToLocal(record->position, true);
     switch (record->phase) {
-    case GESTURE_BEGAN: {
-        const vec2 at = target->GetWorldPosition();
-        record->offset = vec2{at.x - record->position.x, at.y - record->position.y};
-        m_DragLayer = target->GetRenderLayer();
-        if (m_Filter)
-            m_Filter->AddUsedWidget(target);
-        record->renderLayer = kDragRenderLayer;
-        target->HandleDragStart(record);
-        target->SetRenderLayer(record->renderLayer);
-        m_GestureActive[id] = true;
-        m_GestureStarted[id] = true;
+    case GESTURE_BEGAN:
+        BeginCarry(target, record, m_DragLayer, id, &CWidget::HandleDragStart);
         break;
-    }
     case GESTURE_CHANGED:
-        if (m_GestureActive[id]) {
-            const vec2 point{record->position.x + record->offset.x, record->position.y + record->offset.y};
-            UpdateDragOver(CastByClassDescriptor<CWidget>(PickUnder(target, point)), record);
-            target->HandleDragUpdate(record);
-        }
+        MoveCarry(target, record, id, &CWidget::HandleDragUpdate);
         break;
     case GESTURE_ENDED:
         if (m_GestureActive[id]) {
@@ -82,15 +110,7 @@ void CInputEventsProxy::DispatchDrag(const std::shared_ptr<CWidget>& target, SDr
         }
         break;
     case GESTURE_CANCELLED:
-        if (m_GestureActive[id]) {
-            CancelDragOver(record);
-            record->dropObject.reset();
-            target->HandleDragCancel(record);
-            target->SetRenderLayer(m_DragLayer);
-            if (m_Filter)
-                m_Filter->RemoveUsedWidget(target);
-            m_GestureActive[id] = false;
-        }
+        CancelCarry(target, record, m_DragLayer, id, &CWidget::HandleDragCancel);
         break;
     default:
         break;
@@ -103,25 +123,11 @@ void CInputEventsProxy::DispatchGrab(const std::shared_ptr<CWidget>& target, SGr
     const size_t id = GESTURE_GRAB;
     record->localPosition = target->WorldToLocal(record->position, true);
     switch (record->phase) {
-    case GESTURE_BEGAN: {
-        const vec2 at = target->GetWorldPosition();
-        record->offset = vec2{at.x - record->position.x, at.y - record->position.y};
-        m_GrabLayer = target->GetRenderLayer();
-        if (m_Filter)
-            m_Filter->AddUsedWidget(target);
-        record->renderLayer = kDragRenderLayer;
-        target->HandleGrabStart(record);
-        target->SetRenderLayer(record->renderLayer);
-        m_GestureActive[id] = true;
-        m_GestureStarted[id] = true;
+    case GESTURE_BEGAN:
+        BeginCarry(target, record, m_GrabLayer, id, &CWidget::HandleGrabStart);
         break;
-    }
     case GESTURE_CHANGED:
-        if (m_GestureActive[id]) {
-            const vec2 point{record->position.x + record->offset.x, record->position.y + record->offset.y};
-            UpdateDragOver(CastByClassDescriptor<CWidget>(PickUnder(target, point)), record);
-            target->HandleGrabUpdate(record);
-        }
+        MoveCarry(target, record, id, &CWidget::HandleGrabUpdate);
         break;
     case GESTURE_ENDED:
         if (m_GestureActive[id]) {
@@ -142,15 +148,7 @@ void CInputEventsProxy::DispatchGrab(const std::shared_ptr<CWidget>& target, SGr
         }
         break;
     case GESTURE_CANCELLED:
-        if (m_GestureActive[id]) {
-            CancelDragOver(record);
-            record->dropObject.reset();
-            target->HandleGrabCancel(record);
-            target->SetRenderLayer(m_GrabLayer);
-            if (m_Filter)
-                m_Filter->RemoveUsedWidget(target);
-            m_GestureActive[id] = false;
-        }
+        CancelCarry(target, record, m_GrabLayer, id, &CWidget::HandleGrabCancel);
         break;
     default:
         break;

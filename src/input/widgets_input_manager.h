@@ -165,6 +165,16 @@ public:
 private:
     void DispatchDrag(const std::shared_ptr<CWidget>& target, SDragGestureEventInfo* record);
     void DispatchGrab(const std::shared_ptr<CWidget>& target, SGrabGestureEventInfo* record);
+    // The phases a drag and a grab share: the start lifts the widget into the drag layer, a change follows
+    // the pointer over the widgets below, a cancel puts the widget back.
+    template <class R>
+    void BeginCarry(const std::shared_ptr<CWidget>& target, R* record, int& savedLayer, size_t id,
+                    void (CWidget::*start)(R*));
+    template <class R>
+    void MoveCarry(const std::shared_ptr<CWidget>& target, R* record, size_t id, void (CWidget::*update)(R*));
+    template <class R>
+    void CancelCarry(const std::shared_ptr<CWidget>& target, R* record, int savedLayer, size_t id,
+                     void (CWidget::*cancel)(R*));
     void DispatchZoom(const std::shared_ptr<CWidget>& target, SZoomGestureEventInfo* record);
     void DispatchRotation(const std::shared_ptr<CWidget>& target, SRotateGestureEventInfo* record);
     void DispatchOther(const std::shared_ptr<CWidget>& target, SGestureEventInfo* record);
