@@ -82,6 +82,9 @@ protected:
     // A discrete gesture's firing: from the recognised state it moves to the fired state and reports the
     // record (given this recogniser's id) as recognised; in any other state nothing happens.
     void FireRecognized(SGestureEventInfo& record);
+    // A continuous gesture's cancel: a running gesture moves to the cancelled state and reports the record;
+    // otherwise nothing happens.
+    void CancelRunning(SGestureEventInfo& record);
     // Cancels a running gesture; fails one that is not running yet.
     void CancelOrFail();
     // The rest of a touch that must stay within the tolerance of where it went down (info.position):

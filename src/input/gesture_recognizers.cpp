@@ -65,6 +65,15 @@ void IGestureRecognizer::FireRecognized(SGestureEventInfo& record)
     Notify(record);
 }
 
+void IGestureRecognizer::CancelRunning(SGestureEventInfo& record)
+{
+    if (!IsRunning(m_state))
+        return;
+    m_state = GESTURE_STATE_CANCELLED;
+    record.phase = m_state;
+    Notify(record);
+}
+
 void IGestureRecognizer::CancelOrFail()
 {
     if (IsRunning(m_state))
@@ -549,12 +558,7 @@ void CTwoFingerGestureRecognizer::Update(std::uint32_t now)
 
 void CTwoFingerGestureRecognizer::Cancel()
 {
-    if (!IsRunning(m_state))
-        return;
-    m_state = GESTURE_STATE_CANCELLED;
-    SGestureEventInfo& record = Record();
-    record.phase = m_state;
-    Notify(record);
+    CancelRunning(Record());
 }
 
 CPinchGestureRecognizer::CPinchGestureRecognizer(int sequenceId,
@@ -880,11 +884,7 @@ void CLongPressGestureRecognizer::Accept()
 
 void CLongPressGestureRecognizer::Cancel()
 {
-    if (!IsRunning(m_state))
-        return;
-    m_state = GESTURE_STATE_CANCELLED;
-    m_info.phase = m_state;
-    Notify(m_info);
+    CancelRunning(m_info);
 }
 
 // ---- press ----
@@ -943,11 +943,7 @@ void CPressGestureRecognizer::Accept()
 
 void CPressGestureRecognizer::Cancel()
 {
-    if (!IsRunning(m_state))
-        return;
-    m_state = GESTURE_STATE_CANCELLED;
-    m_info.phase = m_state;
-    Notify(m_info);
+    CancelRunning(m_info);
 }
 
 // ---- simple touch ----
@@ -1046,11 +1042,7 @@ void CSimpleTouchGestureRecognizer::Accept()
 
 void CSimpleTouchGestureRecognizer::Cancel()
 {
-    if (!IsRunning(m_state))
-        return;
-    m_state = GESTURE_STATE_CANCELLED;
-    m_info.phase = m_state;
-    Notify(m_info);
+    CancelRunning(m_info);
 }
 
 // ---- tap with four fingers ----
