@@ -4,6 +4,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "input/cursor_preset.h"
+#include "logic/register_logic_classes.h"
 #include "reflection/rtti_class.h"
 #include "scenario/base_scene_2d.h"
 #include "widgets/register_widget_classes.h"
@@ -23,6 +24,7 @@ void RegisterEngineClasses()
     RegisterWidgetClasses();
     RegisterSceneClasses();
     RegisterCursorClasses();
+    RegisterLogicClasses();
 }
 
 } // namespace Tovik

@@ -1,0 +1,132 @@
+// The action base: firing with the condition check and the hint-probe steps, the owner lookups, and the
+// process-wide probe state.
+#include "logic/actions/action_logic.h"
+
+#include "hierarchy/hierarchy_lists.h"
+#include "logic/actions/probe_state.h"
+#include "logic/conditions/condition.h"
+#include "logic/logic_binding.h"
+#include "logic/logic_services.h"
+#include "widgets/widget.h"
+
+namespace Tovik {
+
+namespace {
+
+FieldHandle s_conditionsField;
+
+} // namespace
+
+CActionLogic::CActionLogic()
+{
+    SetObjectWord(GetObjectWord() | kAllConditions);
+}
+
+CActionLogic::~CActionLogic() = default;
+
+void CActionLogic::SetAllConditionsMustHold(bool on)
+{
+    SetObjectWord(on ? GetObjectWord() | kAllConditions : GetObjectWord() & ~kAllConditions);
+}
+
+bool CActionLogic::Fire()
+{
+    if (!CanFire())
+        return false;
+    SHintProbeState& probe = GetHintProbeState();
+    if (!probe.mode)
+        return Execute();
+    if (probe.hit)
+        return true;
+    if (ProbeTest()) {
+        probe.hit = true;
+        return true;
+    }
+    if (probe.hit)
+        return true;
+    return ProbeExecute();
+}
+
+bool CActionLogic::CanFire()
+{
+    return CheckOwnConditions();
+}
+
+bool CActionLogic::ProbeTest()
+{
+    return ConditionsAnswerProbe();
+}
+
+bool CActionLogic::ConditionsAnswerProbe()
+{
+    auto list = CollectFieldObjects(GetSelfObject(), s_conditionsField.field.lock());
+    for (uint32_t i = 0; i < list->Count(); ++i)
+        if (auto condition = CastByClassDescriptor<CCondition>(list->GetObjectAt(i)))
+            if (condition->ProbeTest())
+                return true;
+    return false;
+}
+
+std::shared_ptr<CWidget> CActionLogic::FindOwner() const
+{
+    for (HierarchyObjectPtr o = GetParentObject(); o; o = o->GetParentObject()) {
+        if (IsLogicObject(*o))
+            return std::static_pointer_cast<CWidget>(o);
+        if (o->IsKindOf(CWidget::GetStaticClass()))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CWidget> CActionLogic::ResolveTargetOrOwner(reference_ptr<CWidget>& target) const
+{
+    if (target.IsNull())
+        return FindOwner();
+    return target.Lock();
+}
+
+void CActionLogic::FireUngroupedList(const std::string& listName)
+{
+    auto cls = GetClass();
+    auto list = CollectFieldObjects(GetSelfObject(), cls ? cls->FindFieldByName(listName, "") : nullptr);
+    for (uint32_t i = 0; i < list->Count(); ++i)
+        if (auto action = CastByClassDescriptor<CActionLogic>(list->GetObjectAt(i)))
+            action->Fire();
+}
+
+void SetHintProbeMode(bool on)
+{
+    GetHintProbeState().mode = on;
+}
+
+bool IsHintProbeMode()
+{
+    return GetHintProbeState().mode;
+}
+
+bool IsHintProbeHit()
+{
+    return GetHintProbeState().hit;
+}
+
+void ClearStaticMap()
+{
+    SHintProbeState& probe = GetHintProbeState();
+    probe.hit = false;
+    probe.delayVisits.clear();
+}
+
+SHintProbeState& GetHintProbeState()
+{
+    static SHintProbeState state;
+    return state;
+}
+
+TOVIK_IMPLEMENT_CLASS(CActionLogic, 32)
+{
+    bind.Flag("All conditions must be true", CActionLogic::kAllConditions)
+        .Description("Indicates that all of the conditions must be true to fire the action.");
+    ConditionList(bind).Handle(s_conditionsField);
+}
+
+} // namespace Tovik

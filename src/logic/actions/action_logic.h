@@ -1,0 +1,60 @@
+// CActionLogic: the base of every action (a hierarchy object fired from an event list of its owner, gated
+// by its own "Conditions"), the firing rule with its hint-probe mode, the owner lookups, and the
+// process-wide probe state.
+#pragma once
+
+#include "hierarchy/hierarchy_object.h"
+#include "reflection/reference_ptr.h"
+
+#include <memory>
+
+namespace Tovik {
+
+class CWidget;
+
+class CActionLogic : public CHierarchyObject {
+    TOVIK_CLASS(CActionLogic, CHierarchyObject)
+public:
+    // "All conditions must be true": AND (set) or OR (clear) over "Conditions".
+    static constexpr uint32_t kAllConditions = 1u << 29;
+
+    CActionLogic();
+    ~CActionLogic() override;
+
+    // Checks the conditions, then runs the work, or in probe mode the probe steps.
+    bool Fire();
+
+    virtual bool ProbeTest();
+    virtual bool Execute() { return false; }
+    virtual bool ProbeExecute() { return true; }
+    virtual bool CanFire();
+    // The nearest logic object above the action, through plain objects but never through a plain widget.
+    virtual std::shared_ptr<CWidget> FindOwner() const;
+
+    // The referenced widget, or the owner when the reference is unset.
+    std::shared_ptr<CWidget> ResolveTargetOrOwner(reference_ptr<CWidget>& target) const;
+
+    bool AllConditionsMustHold() const { return (GetObjectWord() & kAllConditions) != 0; }
+    void SetAllConditionsMustHold(bool on);
+    // The "Conditions" list with the action's AND or OR rule.
+    bool CheckOwnConditions() { return CheckConditions("Conditions", AllConditionsMustHold()); }
+    // The base probe test: some condition of the list answers the probe.
+    bool ConditionsAnswerProbe();
+
+    // Actions and their subtrees are neither drawn nor picked.
+    void PrepareRender() override {}
+    HierarchyObjectPtr GetObjectAt(const vec2&, bool, bool&) override { return nullptr; }
+
+    // Fires every action of the list of that name and no group (FireEvent takes the "Events" group);
+    // results are ignored.
+    void FireUngroupedList(const std::string& listName);
+};
+
+// The hint-probe state: while the mode is on, firing runs the probe steps instead of the actions' work.
+void SetHintProbeMode(bool on);
+bool IsHintProbeMode();
+bool IsHintProbeHit();
+// Clears the hit flag and the delay visit counts.
+void ClearStaticMap();
+
+} // namespace Tovik

@@ -1,0 +1,104 @@
+// The project lookup of actions and conditions with its null project, the scene-object service slots and
+// the logic-object classes.
+#include "logic/logic_services.h"
+
+#include "hierarchy/hierarchy_object.h"
+#include "logic/logic_project.h"
+#include "reflection/type_info.h"
+
+namespace Tovik {
+
+namespace {
+
+// The answers of a game without a project.
+class CNullLogicProject final : public ILogicProject {
+public:
+    int GetGameContentType() const override { return 4; }
+    int GetCurrentSceneType() const override { return 8; }
+    std::shared_ptr<CHierarchyObject> GetCurrentMapNode() const override { return nullptr; }
+    std::shared_ptr<CHierarchy> GetActiveMap() const override { return nullptr; }
+    std::shared_ptr<CHierarchy> GetNodeHierarchy(const std::shared_ptr<CHierarchyObject>&) const override
+    {
+        return nullptr;
+    }
+    bool IsOpenedFromMainMenu() const override { return false; }
+    bool IsGamePaused() const override { return false; }
+    bool IsFastForwarding() const override { return false; }
+    float GetFaderDuration(int, int) const override { return 0.5f; }
+    void RequestSave() override {}
+    void ReturnToMainMenuNow() override {}
+    void QuitGame() override {}
+};
+
+LogicProjectLookup& ProjectLookup()
+{
+    static LogicProjectLookup lookup;
+    return lookup;
+}
+
+std::vector<std::shared_ptr<CClassTypeInfo>>& LogicObjectClasses()
+{
+    static std::vector<std::shared_ptr<CClassTypeInfo>> classes;
+    return classes;
+}
+
+} // namespace
+
+void SetLogicProjectLookup(LogicProjectLookup lookup)
+{
+    ProjectLookup() = std::move(lookup);
+}
+
+bool HasLogicProjectLookup()
+{
+    return bool(ProjectLookup());
+}
+
+std::shared_ptr<ILogicProject> GetLogicProject(const CHierarchyObject& object)
+{
+    static const std::shared_ptr<ILogicProject> none = std::make_shared<CNullLogicProject>();
+    const LogicProjectLookup& lookup = ProjectLookup();
+    std::shared_ptr<ILogicProject> project = lookup ? lookup(object) : nullptr;
+    return project ? project : none;
+}
+
+SLogicSceneServices& GetLogicSceneServices()
+{
+    static SLogicSceneServices services;
+    return services;
+}
+
+void RegisterLogicObjectClass(const std::shared_ptr<CClassTypeInfo>& cls)
+{
+    if (!cls)
+        return;
+    for (const auto& known : LogicObjectClasses())
+        if (known == cls)
+            return;
+    LogicObjectClasses().push_back(cls);
+}
+
+bool IsLogicObject(const CHierarchyObject& object)
+{
+    for (const auto& cls : LogicObjectClasses())
+        if (object.IsKindOf(cls))
+            return true;
+    return false;
+}
+
+void ListWaitingLogicServices(std::vector<std::string>& names)
+{
+    const SLogicSceneServices& s = GetLogicSceneServices();
+    if (!HasLogicProjectLookup())
+        names.push_back("project (actions and conditions)");
+    if (!s.setObjectActive || !s.isActivationHintTarget || !s.isGameObject)
+        names.push_back("game objects (activate and deactivate actions)");
+    if (!s.setElementState)
+        names.push_back("active elements (set-state action)");
+    if (!s.openZoomSwitcher)
+        names.push_back("zooms (switch action on zoom switchers)");
+    if (!s.enableMapElements)
+        names.push_back("game map (map-element action)");
+}
+
+} // namespace Tovik

@@ -1,0 +1,41 @@
+// The action and condition classes in registration order, and the hooks through which the hierarchy's
+// event lists and condition lists reach them.
+#include "logic/register_logic_classes.h"
+
+#include "hierarchy/hierarchy_services.h"
+#include "logic/actions/action_logic.h"
+#include "logic/conditions/condition.h"
+
+namespace Tovik {
+
+namespace {
+
+int FireActionHook(const std::shared_ptr<CHierarchyObject>& object)
+{
+    auto action = CastByClassDescriptor<CActionLogic>(object);
+    if (!action)
+        return LOGIC_NOT_APPLICABLE;
+    return action->Fire() ? LOGIC_TRUE : LOGIC_FALSE;
+}
+
+int CheckConditionHook(const std::shared_ptr<CHierarchyObject>& object)
+{
+    auto condition = CastByClassDescriptor<CCondition>(object);
+    if (!condition)
+        return LOGIC_NOT_APPLICABLE;
+    return condition->Check() ? LOGIC_TRUE : LOGIC_FALSE;
+}
+
+} // namespace
+
+void RegisterLogicClasses()
+{
+    CActionLogic::GetStaticClass();
+    CCondition::GetStaticClass();
+
+    SHierarchyServices& services = GetHierarchyServices();
+    services.fireAction = &FireActionHook;
+    services.checkCondition = &CheckConditionHook;
+}
+
+} // namespace Tovik

@@ -1,0 +1,221 @@
+// Firing of actions: AND and OR condition checks with their short cuts, event lists with both kinds of
+// members, the hint-probe mode, the owner lookup, and the condition base with "Reverse".
+#include "logic_fixture.h"
+
+#include "hierarchy/hierarchy_lists.h"
+#include "reflection/class_field.h"
+#include "reflection/property.h"
+#include "reflection/type_info.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+class ActionFiringTest : public LogicTest {};
+
+TEST_F(ActionFiringTest, ConditionListsInAndAndOrMode)
+{
+    // Each member: 't' true condition, 'f' false condition, 'o' plain object (no condition).
+    struct Case {
+        const char* members;
+        bool allMustHold;
+        bool fires;
+    } cases[] = {
+        {"", true, true},     {"", false, true},   {"o", true, true},   {"o", false, false},
+        {"oo", false, false}, {"tt", true, true},  {"tf", true, false}, {"ff", false, false},
+        {"ft", false, true},  {"of", true, false}, {"ot", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("members '") + c.members + "' " + (c.allMustHold ? "AND" : "OR"));
+        auto action = Action("A", nullptr);
+        action->SetAllConditionsMustHold(c.allMustHold);
+        auto list = Make("CHierarchyObject", "Conditions", action);
+        int i = 0;
+        for (const char* m = c.members; *m; ++m, ++i) {
+            std::string name = "c" + std::to_string(i);
+            if (*m == 'o')
+                Make("CHierarchyObject", name, list);
+            else
+                Condition(name, list, *m == 't');
+        }
+        EXPECT_EQ(action->Fire(), c.fires);
+        EXPECT_EQ(action->executed, c.fires ? 1 : 0);
+        h->DeleteObject(action);
+    }
+}
+
+TEST_F(ActionFiringTest, ChecksStopAtTheDecidingCondition)
+{
+    auto andAction = Action("And", nullptr);
+    auto a = Condition("Conditions_a", andAction, false);
+    auto b = Condition("Conditions_b", andAction, true);
+    EXPECT_FALSE(andAction->Fire());
+    EXPECT_EQ(a->evaluated, 1);
+    EXPECT_EQ(b->evaluated, 0);
+
+    auto orAction = Action("Or", nullptr);
+    orAction->SetAllConditionsMustHold(false);
+    auto c = Condition("Conditions_c", orAction, true);
+    auto d = Condition("Conditions_d", orAction, false);
+    EXPECT_TRUE(orAction->Fire());
+    EXPECT_EQ(c->evaluated, 1);
+    EXPECT_EQ(d->evaluated, 0);
+}
+
+TEST_F(ActionFiringTest, EventListsFireContainerMembersFirstAndOrTheResults)
+{
+    auto owner = Make("CEventOwner", "Owner");
+    auto folder = Make("CHierarchyObject", "OnClick", owner);
+    Action("direct", owner, true)->SetName("OnClick_direct");
+    Action("inFolder1", folder, false);
+    Action("inFolder2", folder, false);
+    Action("Other", owner, true); // not a member: no "OnClick_" prefix
+    EXPECT_TRUE(owner->FireEvent("OnClick"));
+    EXPECT_EQ(ExecutionLog(), (std::vector<std::string>{"inFolder1", "inFolder2", "OnClick_direct"}));
+
+    // All members false: the event reports false, but every one of them ran.
+    ExecutionLog().clear();
+    auto quiet = Make("CEventOwner", "Quiet");
+    Action("OnClick_1", quiet, false);
+    Action("OnClick_2", quiet, false);
+    EXPECT_FALSE(quiet->FireEvent("OnClick"));
+    EXPECT_EQ(ExecutionLog().size(), 2u);
+}
+
+TEST_F(ActionFiringTest, UnregisteredEventFiresNothing)
+{
+    auto owner = Make("CEventOwner", "Owner");
+    auto folder = Make("CHierarchyObject", "OnHover", owner);
+    Action("a", folder);
+    Action("OnHover_b", owner);
+    EXPECT_FALSE(owner->FireEvent("OnHover"));
+    EXPECT_TRUE(ExecutionLog().empty());
+    EXPECT_FALSE(owner->FireEvent("OnClick")); // registered but empty
+}
+
+TEST_F(ActionFiringTest, PlainActionFiresFalse)
+{
+    auto plain = MakeAs<CActionLogic>("CActionLogic", "Plain");
+    EXPECT_TRUE(plain->AllConditionsMustHold());
+    EXPECT_FALSE(plain->Fire());
+    auto cls = CActionLogic::GetStaticClass();
+    auto field = cls->FindFieldByName("Conditions", "");
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(field->GetFlags() & FIELD_EVENT_SLOT, 0u);
+    EXPECT_NE(cls->FindFieldByName("All conditions must be true", ""), nullptr);
+}
+
+TEST_F(ActionFiringTest, ProbeModeRunsProbeStepsInsteadOfTheWork)
+{
+    auto owner = Make("CEventOwner", "Owner");
+    auto blocked = Action("OnClick_1blocked", owner);
+    Condition("Conditions_no", blocked, false);
+    auto quiet = Action("OnClick_2quiet", owner, false);
+    auto hitter = Action("OnClick_3hit", owner);
+    hitter->probeHit = true;
+    auto later = Action("OnClick_4later", owner, false);
+
+    SetHintProbeMode(true);
+    ClearStaticMap();
+    EXPECT_TRUE(owner->FireEvent("OnClick"));
+    EXPECT_TRUE(IsHintProbeHit());
+    // Nothing executed; the blocked action was not probed; after the hit nothing more is probed.
+    EXPECT_TRUE(ExecutionLog().empty());
+    EXPECT_EQ(blocked->probed, 0);
+    EXPECT_EQ(quiet->probed, 1);
+    EXPECT_EQ(later->probed, 0);
+    EXPECT_TRUE(later->Fire());
+    EXPECT_EQ(later->probed, 0);
+
+    ClearStaticMap();
+    EXPECT_FALSE(IsHintProbeHit());
+    EXPECT_FALSE(later->Fire());
+    EXPECT_EQ(later->probed, 1);
+    SetHintProbeMode(false);
+    EXPECT_FALSE(later->Fire());
+    EXPECT_EQ(later->executed, 1);
+}
+
+TEST_F(ActionFiringTest, ProbeHitsOnlyThroughConditionsThatAnswerTheProbe)
+{
+    auto action = MakeAs<CActionLogic>("CActionLogic", "Plain");
+    auto asks = Condition("Conditions_asks", action, true);
+    SetHintProbeMode(true);
+    ClearStaticMap();
+    EXPECT_TRUE(action->Fire()); // the base probe execution: would run
+    EXPECT_FALSE(IsHintProbeHit());
+    asks->probe = true;
+    ClearStaticMap();
+    EXPECT_TRUE(action->Fire());
+    EXPECT_TRUE(IsHintProbeHit());
+}
+
+TEST_F(ActionFiringTest, OwnerIsTheNearestLogicObjectButNeverBehindAPlainWidget)
+{
+    auto logic = Make("CTestLogicObject", "Logic");
+    auto folder = Make("CHierarchyObject", "OnClick", logic);
+    auto nested = Make("CHierarchyObject", "Nested", folder);
+    auto deep = Action("Deep", nested);
+    EXPECT_EQ(deep->FindOwner(), logic);
+
+    auto widget = Make("CWidget", "Plain", logic);
+    auto behindWidget = Action("Behind", widget);
+    EXPECT_EQ(behindWidget->FindOwner(), nullptr);
+
+    auto loose = Action("Loose", nullptr);
+    EXPECT_EQ(loose->FindOwner(), nullptr);
+
+    reference_ptr<CWidget> unset;
+    EXPECT_EQ(deep->ResolveTargetOrOwner(unset), logic);
+    reference_ptr<CWidget> set(std::static_pointer_cast<CWidget>(widget));
+    EXPECT_EQ(deep->ResolveTargetOrOwner(set), widget);
+}
+
+TEST_F(ActionFiringTest, ConditionAnswersWithReverse)
+{
+    struct Case {
+        const char* className;
+        bool answer;
+        bool reverse;
+        bool check;
+    } cases[] = {
+        {"CCondition", false, false, false},      {"CCondition", false, true, false},
+        {"CFixedCondition", true, false, true},   {"CFixedCondition", true, true, false},
+        {"CFixedCondition", false, false, false}, {"CFixedCondition", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + (c.answer ? " true" : " false") +
+                     (c.reverse ? " reversed" : ""));
+        auto condition = MakeAs<CCondition>(c.className, "C");
+        if (auto fixed = CastByClassDescriptor<CFixedCondition>(condition))
+            fixed->answer = c.answer;
+        condition->SetReversed(c.reverse);
+        EXPECT_EQ(condition->Check(), c.check);
+        h->DeleteObject(condition);
+    }
+
+    // A plain condition blocks its action in AND mode whatever "Reverse" says.
+    auto action = Action("A", nullptr);
+    auto plain = MakeAs<CCondition>("CCondition", "Conditions_plain", action);
+    EXPECT_FALSE(action->Fire());
+    plain->SetReversed(true);
+    EXPECT_FALSE(action->Fire());
+}
+
+TEST_F(ActionFiringTest, ReverseIsBit23OfTheObjectWordOnly)
+{
+    auto condition = MakeAs<CCondition>("CCondition", "C");
+    condition->SetObjectWord(0x12345678u & ~CCondition::kReverse);
+    auto prop = condition->FindProperty("Reverse", "");
+    ASSERT_NE(prop, nullptr);
+    prop->SetBool(true);
+    EXPECT_EQ(condition->GetObjectWord(), (0x12345678u & ~CCondition::kReverse) | CCondition::kReverse);
+    EXPECT_TRUE(condition->IsReversed());
+    prop->SetBool(false);
+    EXPECT_EQ(condition->GetObjectWord(), 0x12345678u & ~CCondition::kReverse);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// The recording classes and the fixture of the action and condition tests.
+#include "logic_fixture.h"
+
+#include "logic/logic_binding.h"
+#include "logic/logic_services.h"
+#include "reflection/class_binder.h"
+#include "reflection/register_classes.h"
+#include "reflection/type_info.h"
+
+#include <cstdlib>
+
+namespace TovikTest {
+
+using namespace Tovik;
+
+bool CRecordingAction::Execute()
+{
+    ++executed;
+    ExecutionLog().push_back(GetName());
+    if (onExecute)
+        onExecute();
+    return result;
+}
+
+bool CRecordingAction::ProbeExecute()
+{
+    ++probed;
+    return result;
+}
+
+TOVIK_IMPLEMENT_CLASS(CRecordingAction, 0) {}
+TOVIK_IMPLEMENT_CLASS(CFixedCondition, 0) {}
+TOVIK_IMPLEMENT_CLASS(CEventOwner, 0)
+{
+    ActionList(bind, "OnClick");
+}
+TOVIK_IMPLEMENT_CLASS(CTestLogicObject, 0) {}
+
+std::vector<std::string>& ExecutionLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+void LogicTest::SetUp()
+{
+    static const bool ready = [] {
+        RegisterEngineClasses();
+        CRecordingAction::GetStaticClass();
+        CFixedCondition::GetStaticClass();
+        CEventOwner::GetStaticClass();
+        CTestLogicObject::GetStaticClass();
+        RegisterLogicObjectClass(CTestLogicObject::GetStaticClass());
+        return InitializeReflection();
+    }();
+    ASSERT_TRUE(ready);
+    ExecutionLog().clear();
+    SetHintProbeMode(false);
+    ClearStaticMap();
+    srand(1);
+    h = CHierarchy::Create(false);
+}
+
+void LogicTest::TearDown()
+{
+    SetHintProbeMode(false);
+    ClearStaticMap();
+    if (h)
+        h->Shutdown();
+    h.reset();
+}
+
+HierarchyObjectPtr LogicTest::Make(const std::string& className, const std::string& name,
+                                   const HierarchyObjectPtr& parent)
+{
+    auto object = h->CreateObjectByClassName(name, className, parent ? parent : h->GetRoot());
+    EXPECT_NE(object, nullptr) << className;
+    return object;
+}
+
+} // namespace TovikTest

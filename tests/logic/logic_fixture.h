@@ -1,0 +1,95 @@
+// Fixture of the action and condition tests: the engine's classes plus two recording classes (an action
+// and a condition whose answers the test sets), and one hierarchy to build objects in.
+#pragma once
+
+#include "hierarchy/hierarchy.h"
+#include "logic/actions/action_logic.h"
+#include "logic/conditions/condition.h"
+#include "widgets/widget.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TovikTest {
+
+// An action that records its runs in a shared log and answers what the test sets.
+class CRecordingAction : public Tovik::CActionLogic {
+    TOVIK_CLASS(CRecordingAction, Tovik::CActionLogic)
+public:
+    bool Execute() override;
+    bool ProbeTest() override { return probeHit || CActionLogic::ProbeTest(); }
+    bool ProbeExecute() override;
+
+    bool result = true;
+    bool probeHit = false;
+    int executed = 0;
+    int probed = 0;
+    // Run on each execution (a test's way to make an action reach back into the tree).
+    std::function<void()> onExecute;
+};
+
+// A condition with a set answer that counts its evaluations.
+class CFixedCondition : public Tovik::CCondition {
+    TOVIK_CLASS(CFixedCondition, Tovik::CCondition)
+public:
+    bool Evaluate() override
+    {
+        ++evaluated;
+        return answer;
+    }
+    bool ProbeTest() override { return probe; }
+
+    bool answer = true;
+    bool probe = false;
+    int evaluated = 0;
+};
+
+// A plain object with one event list, "OnClick".
+class CEventOwner : public Tovik::CHierarchyObject {
+    TOVIK_CLASS(CEventOwner, Tovik::CHierarchyObject)
+};
+
+// A widget that counts as a logic object for the owner lookup.
+class CTestLogicObject : public Tovik::CWidget {
+    TOVIK_CLASS(CTestLogicObject, Tovik::CWidget)
+};
+
+// The names of the recording actions in the order they ran.
+std::vector<std::string>& ExecutionLog();
+
+class LogicTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Tovik::CHierarchy> h;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    Tovik::HierarchyObjectPtr Make(const std::string& className, const std::string& name,
+                                   const Tovik::HierarchyObjectPtr& parent = nullptr);
+    template <class T>
+    std::shared_ptr<T> MakeAs(const std::string& className, const std::string& name,
+                              const Tovik::HierarchyObjectPtr& parent = nullptr)
+    {
+        return std::static_pointer_cast<T>(Make(className, name, parent));
+    }
+    std::shared_ptr<CRecordingAction> Action(const std::string& name, const Tovik::HierarchyObjectPtr& parent,
+                                             bool result = true)
+    {
+        auto a = MakeAs<CRecordingAction>("CRecordingAction", name, parent);
+        a->result = result;
+        return a;
+    }
+    std::shared_ptr<CFixedCondition> Condition(const std::string& name,
+                                               const Tovik::HierarchyObjectPtr& parent, bool answer)
+    {
+        auto c = MakeAs<CFixedCondition>("CFixedCondition", name, parent);
+        c->answer = answer;
+        return c;
+    }
+};
+
+} // namespace TovikTest
