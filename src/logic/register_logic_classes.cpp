@@ -5,6 +5,8 @@
 #include "hierarchy/hierarchy_services.h"
 #include "logic/actions/action_logic.h"
 #include "logic/conditions/condition.h"
+#include "logic/logic_services.h"
+#include "scenario/hierarchy_switcher.h"
 
 namespace Tovik {
 
@@ -32,6 +34,9 @@ void RegisterLogicClasses()
 {
     CActionLogic::GetStaticClass();
     CCondition::GetStaticClass();
+
+    // The switcher is a game object, so actions below it belong to it.
+    RegisterLogicObjectClass(CHierarchySwitcher::GetStaticClass());
 
     SHierarchyServices& services = GetHierarchyServices();
     services.fireAction = &FireActionHook;

@@ -1,5 +1,6 @@
 // The 2D scene classes, touched for registration before the reflection system is initialised.
 #include "scenario/base_scene_2d.h"
+#include "scenario/hierarchy_switcher.h"
 #include "scenario/keyframe.h"
 #include "scenario/scenario.h"
 #include "scenario/scene_zoom_rectangle.h"
@@ -35,6 +36,7 @@ void RegisterSceneClasses()
     CKeyString::GetStaticClass();
     CKeyFireAction::GetStaticClass();
     RegisterTimedActionClasses();
+    CHierarchySwitcher::GetStaticClass();
 }
 
 } // namespace Tovik

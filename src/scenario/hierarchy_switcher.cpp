@@ -1,0 +1,314 @@
+// The hierarchy switcher: the switch request, its scenario with input blocked, the zoom towards the
+// switcher, hover feedback, clicks and taps, and the services it asks of the folders above it.
+#include "scenario/hierarchy_switcher.h"
+
+#include "core/zull.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "input/active_widgets_filter.h"
+#include "input/cursor.h"
+#include "input/widgets_input_manager.h"
+#include "reflection/class_binder.h"
+#include "reflection/engine_strings.h"
+#include "reflection/function_bind.h"
+#include "reflection/property.h"
+#include "reflection/trigger.h"
+#include "reflection/type_info.h"
+#include "scenario/base_scene_2d.h"
+#include "scenario/scenario.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tovik {
+
+namespace {
+
+FieldHandle s_activeField;
+
+std::shared_ptr<CCursor> EngineCursor()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetCursor() : nullptr;
+}
+
+} // namespace
+
+SSwitcherServices& GetSwitcherServices()
+{
+    static SSwitcherServices services;
+    return services;
+}
+
+CHierarchySwitcher::CHierarchySwitcher() = default;
+CHierarchySwitcher::~CHierarchySwitcher() = default;
+
+std::shared_ptr<CHierarchyObject> CHierarchySwitcher::GetTarget()
+{
+    return CastByClassDescriptor<CHierarchyObject>(m_Target.Lock());
+}
+
+void CHierarchySwitcher::SetTarget(const std::shared_ptr<CHierarchyObject>& node)
+{
+    if (!node)
+        return;
+    if (std::shared_ptr<IProperty> property = FindProperty("Target", ""))
+        property->SetGuid(*node->GetGuid());
+}
+
+std::shared_ptr<CHierarchy> CHierarchySwitcher::GetTargetHierarchy() const
+{
+    auto node = CastByClassDescriptor<CHierarchyObject>(
+        const_cast<reference_ptr<CHierarchyObject>&>(m_Target).Lock());
+    const auto& lookup = GetSwitcherServices().nodeHierarchy;
+    if (!node || !lookup)
+        return nullptr;
+    return lookup(*this, node);
+}
+
+std::string CHierarchySwitcher::GetHintImage() const
+{
+    if (!m_HintImage.empty())
+        return m_HintImage;
+    const std::string& name = m_CustomCursor.empty() ? m_Cursor : m_CustomCursor;
+    std::shared_ptr<CCursor> cursor = EngineCursor();
+    return cursor ? cursor->ResolveImageName(name) : std::string();
+}
+
+bool CHierarchySwitcher::CheckSwitchConditions()
+{
+    return CheckConditions("Conditions", true);
+}
+
+bool CHierarchySwitcher::IsSwitchAllowed() const
+{
+    const auto& inHand = GetSwitcherServices().itemInHand;
+    return !inHand || !inHand();
+}
+
+void CHierarchySwitcher::ShowCursorContextLabel(const std::shared_ptr<CHierarchyObject>&, const vec2&)
+{
+    // WAITS(touch highlight): the context label of the touch highlight comes with the highlight.
+}
+
+void CHierarchySwitcher::RemoveTouchHighlight()
+{
+    // WAITS(touch highlight): nothing is shown until the touch highlight exists.
+    m_TouchHighlight.reset();
+    m_TouchHighlightShown = false;
+}
+
+bool CHierarchySwitcher::ToggleTouchHighlight()
+{
+    // WAITS(touch highlight): no highlight can be shown yet, so a tap switches at once.
+    return false;
+}
+
+void CHierarchySwitcher::SetActiveProperty(bool on)
+{
+    if (std::shared_ptr<IProperty> property = FindProperty("Active", ""))
+        property->SetBool(on);
+}
+
+void CHierarchySwitcher::MarkActionSwitch()
+{
+    if (IsActive())
+        SetObjectWord(GetObjectWord() | kActionSwitch);
+}
+
+std::shared_ptr<CBaseScene2D> CHierarchySwitcher::FindParentScene() const
+{
+    return CastByClassDescriptor<CBaseScene2D>(GetScene());
+}
+
+void CHierarchySwitcher::SwitchToTarget()
+{
+    // Held for the calls: the events may delete the switcher.
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    std::shared_ptr<CHierarchy> targetMap = GetTargetHierarchy();
+    if (targetMap && targetMap == GetOwner())
+        return;
+    if (!CheckSwitchConditions())
+        return;
+    if (std::shared_ptr<CScenario> scenario = m_SwitchScenario.Lock()) {
+        scenario->Play();
+        scenario->ConnectTrigger("OnEnd", self, "DoSwitchTarget");
+        if (CActiveWidgetsFilter* filter = GetEngineActiveWidgetsFilter()) {
+            filter->ClearEntry(kBlockingFilterEntry);
+            filter->AddDeniedClass("CWidget", kBlockingFilterEntry);
+        }
+    } else {
+        DoSwitchTarget();
+    }
+    if (m_ZoomOnSwitch)
+        if (std::shared_ptr<CBaseScene2D> scene = FindParentScene())
+            ZoomTowardsSwitcher(*scene);
+    FireEvent("OnMove");
+    // WAITS(audio): "Switch sound" is played through the sound manager once it exists.
+}
+
+void CHierarchySwitcher::ZoomTowardsSwitcher(CBaseScene2D& scene)
+{
+    const float scale = std::max(m_TargetScale / 100.0f, 1.0f);
+    const SZoomLimits& limits = scene.GetOwnZoomLimits();
+    const vec2 limitsSize(limits.bottomRight.x - limits.topLeft.x, limits.bottomRight.y - limits.topLeft.y);
+    const float d1 = limitsSize.Length();
+    const float d2 = scene.GetSize().Length();
+    const float reduced = std::max(d2 / scale, 1.0f);
+    const float zoom = d1 / reduced;
+    float duration = 0.5f;
+    if (const auto& fader = GetSwitcherServices().faderDuration)
+        duration = fader(*this, 1, 0);
+    const vec2 local = m_CustomOffsetEnable ? m_CustomOffset : GetPivot();
+    const vec2 anchor = scene.ScreenToScene(LocalToWorld(local, true));
+    scene.ZoomAtPoint(anchor, duration, vec2(zoom, zoom), false);
+}
+
+void CHierarchySwitcher::DoSwitchTarget()
+{
+    if (std::shared_ptr<CScenario> scenario = m_SwitchScenario.Lock()) {
+        scenario->DisconnectTrigger("OnEnd", GetSelf(), "DoSwitchTarget");
+        if (CActiveWidgetsFilter* filter = GetEngineActiveWidgetsFilter())
+            filter->ClearEntry(kBlockingFilterEntry);
+    }
+    SetObjectWord(GetObjectWord() | kActive);
+}
+
+void CHierarchySwitcher::HandleMouseClick(int32_t kind, const vec2* position)
+{
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    CPanel::HandleMouseClick(kind, position);
+    if (kind != kClickLeft && kind != kClickTouch)
+        return;
+    if (!IsSwitchAllowed())
+        return;
+    const SSwitcherServices& services = GetSwitcherServices();
+    if (kind == kClickLeft) {
+        if (services.hideAllComments)
+            services.hideAllComments();
+        RemoveTouchHighlight();
+        SwitchToTarget();
+        return;
+    }
+    const bool touchEffects = !services.touchEffectsOnSwitchers || services.touchEffectsOnSwitchers(*this);
+    if (services.hideAllComments)
+        services.hideAllComments();
+    if (!touchEffects || m_HighlightOnFirstTap == 0 || !ToggleTouchHighlight())
+        SwitchToTarget();
+}
+
+void CHierarchySwitcher::HandleMouseEnter(const WidgetPtr& from, const vec2* position)
+{
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    CPanel::HandleMouseEnter(from, position);
+    const SSwitcherServices& services = GetSwitcherServices();
+    if (CheckSwitchConditions())
+        if (std::shared_ptr<CCursor> cursor = EngineCursor())
+            cursor->SetImageByName(kCursorPriority, m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
+    if (m_ShowsCursorContext && IsSwitchAllowed() && services.showCursorContext)
+        services.showCursorContext(m_CursorContextText);
+    if (std::shared_ptr<CScenario> hover = m_HighlightScenario.Lock()) {
+        if (hover->IsPlaying()) {
+            if (!hover->IsForwardDirection())
+                hover->ChangeDirection();
+        } else {
+            hover->PlayForward();
+        }
+    }
+}
+
+void CHierarchySwitcher::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
+{
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    CPanel::HandleMouseLeave(to, position);
+    if (std::shared_ptr<CCursor> cursor = EngineCursor())
+        cursor->SetImageByName(kCursorPriority, "");
+    const SSwitcherServices& services = GetSwitcherServices();
+    if (m_ShowsCursorContext && services.clearCursorContext)
+        services.clearCursorContext();
+    if (std::shared_ptr<CScenario> hover = m_HighlightScenario.Lock()) {
+        if (hover->IsPlaying()) {
+            if (hover->IsForwardDirection())
+                hover->ChangeDirection();
+        } else {
+            hover->PlayBackward();
+        }
+    }
+}
+
+void CHierarchySwitcher::GetExpectedGestures(std::set<int>& gestures)
+{
+    CPanel::GetExpectedGestures(gestures);
+    gestures.insert(0); // tap
+    gestures.insert(5); // first touch
+}
+
+void CHierarchySwitcher::Enter()
+{
+    CPanel::Enter();
+    if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+        manager->AddInputObserver(GetSelfObject(), {});
+}
+
+void CHierarchySwitcher::Leave()
+{
+    CPanel::Leave();
+    RemoveTouchHighlight();
+    if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+        manager->RemoveInputObserver(GetSelfObject());
+    if (std::shared_ptr<CBaseScene2D> scene = FindParentScene())
+        scene->Unzoom(0.0f);
+}
+
+void CHierarchySwitcher::PostLoad()
+{
+    CPanel::PostLoad();
+    // Resources are loaded: derived switchers apply their class defaults once they see this mark.
+    SetObjectWord(GetObjectWord() | kFixedSwitcher);
+}
+
+void CHierarchySwitcher::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    if (s_activeField.Matches(field.get()))
+        SetObjectWord(GetObjectWord() & ~kActionSwitch);
+    CPanel::OnPropertyChanged(field);
+}
+
+bool CHierarchySwitcher::CollectFontNames(const std::string& fieldName, int contentPart,
+                                          std::vector<std::string>& fonts, std::string& extraCharacters)
+{
+    if (fieldName == "Cursor Context Text") {
+        fonts.push_back("CursorContext" + GetContentTypeSuffix(contentPart));
+        return true;
+    }
+    return CPanel::CollectFontNames(fieldName, contentPart, fonts, extraCharacters);
+}
+
+TOVIK_IMPLEMENT_CLASS(CHierarchySwitcher, 0)
+{
+    bind.Group("Logic");
+    bind.Field("Cursor", &CHierarchySwitcher::m_Cursor);
+    bind.Field("Custom Cursor", &CHierarchySwitcher::m_CustomCursor, FIELD_FILE_NAME)
+        .FileFilter(kFilterImages);
+    bind.Field("Target", &CHierarchySwitcher::m_Target)
+        .Description("Select the target Project_Hierarchy object to switch to.");
+    bind.Flag("Active", CHierarchySwitcher::kActive).Handle(s_activeField);
+    bind.Flag("NoFade", CHierarchySwitcher::kNoFade);
+    bind.Field("OnHighlightScenario", &CHierarchySwitcher::m_HighlightScenario);
+    bind.Field("On Switch Target Scenario", &CHierarchySwitcher::m_SwitchScenario);
+    bind.Field("Hint Image", &CHierarchySwitcher::m_HintImage, FIELD_FILE_NAME).FileFilter(kFilterImages);
+    bind.Field("Cursor Context Text", &CHierarchySwitcher::m_CursorContextText, FIELD_TEXT);
+    bind.Field("Switch sound", &CHierarchySwitcher::m_SwitchSound, FIELD_FILE_NAME).FileFilter(kFilterSounds);
+    bind.Field("Enable", &CHierarchySwitcher::m_ZoomOnSwitch).Group("Zooming On Switch");
+    bind.Field("Target Scale", &CHierarchySwitcher::m_TargetScale).Group("Zooming On Switch");
+    bind.Field("Custom Offset Enable", &CHierarchySwitcher::m_CustomOffsetEnable).Group("Zooming On Switch");
+    bind.Field("Custom Offset", &CHierarchySwitcher::m_CustomOffset).Step(0.5f).Group("Zooming On Switch");
+    bind.Flag("FixedSwitcher", CHierarchySwitcher::kFixedSwitcher);
+    bind.Add(MakeEventField("", "Conditions"), FIELD_EVENT_SLOT).Values(MakeConditionClassList);
+    bind.EventSlot("OnMove").Values(MakeActionClassList).Group("Events");
+    bind.Function(MakeFunctionDef("SwitchToTarget", &CHierarchySwitcher::SwitchToTarget));
+    bind.Function(MakeFunctionDef("DoSwitchTarget", &CHierarchySwitcher::DoSwitchTarget));
+    bind.Event(MakeTriggerDef<void()>("AfterEnterTarget"));
+}
+
+} // namespace Tovik

@@ -1,0 +1,140 @@
+// CHierarchySwitcher: the scene object the player clicks to leave the map for another one. It never loads a
+// map: it raises its switch request ("Active"), which the project consumes in its next update, and gives
+// the feedback around it (cursor, context text, hover scenario, a scenario before the request with input
+// blocked, a zoom towards the switcher, "OnMove" and a switch sound). SSwitcherServices carries what the
+// switcher asks of the folders above it.
+#pragma once
+
+#include "reflection/reference_ptr.h"
+#include "widgets/panel.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Tovik {
+
+class CBaseScene2D;
+class CHierarchy;
+class CScenario;
+
+// What a switcher asks of the project, the HUD, the inventory and the comments, which sit above this
+// folder. Each slot is filled by the folder that provides it; an empty slot gives the answer in brackets.
+struct SSwitcherServices {
+    // WAITS(project): the map hierarchy loaded for a project node (empty).
+    std::function<std::shared_ptr<CHierarchy>(const CHierarchyObject& switcher,
+                                              const std::shared_ptr<CHierarchyObject>& node)>
+        nodeHierarchy;
+    // WAITS(project): the duration of the project's fader of that direction and kind (0.5 s).
+    std::function<float(const CHierarchyObject& switcher, int direction, int kind)> faderDuration;
+    // WAITS(project): the tap settings' "Enable Touch Effects On Switchers" (true).
+    std::function<bool(const CHierarchyObject& switcher)> touchEffectsOnSwitchers;
+    // WAITS(inventory): the player holds an item (false).
+    std::function<bool()> itemInHand;
+    // WAITS(comments): hides every comment shown (nothing).
+    std::function<void()> hideAllComments;
+    // WAITS(HUD): shows a cursor-context text key in white and clears it (nothing; false: no HUD).
+    std::function<bool(const std::string& textKey)> showCursorContext;
+    std::function<void()> clearCursorContext;
+};
+
+SSwitcherServices& GetSwitcherServices();
+
+class CHierarchySwitcher : public CPanel {
+    TOVIK_CLASS(CHierarchySwitcher, CPanel)
+public:
+    // Bits of the object word.
+    static constexpr uint32_t kActive = 0x2000;
+    static constexpr uint32_t kActionSwitch = 0x40000;
+    static constexpr uint32_t kNoFade = 1u << 26;
+    static constexpr uint32_t kFixedSwitcher = 1u << 29;
+    // The cursor priority of the hover cursor.
+    static constexpr int32_t kCursorPriority = 3;
+    // The active-widgets filter entry that blocks input while the switch scenario plays.
+    static constexpr int kBlockingFilterEntry = 9;
+
+    CHierarchySwitcher();
+    ~CHierarchySwitcher() override;
+
+    // Starts a switch: conditions, then the switch scenario or the request at once, the zoom, "OnMove"
+    // and the sound. Nothing when the switcher already stands in its target's map.
+    virtual void SwitchToTarget();
+    // Raises the request ("Active") and lets input flow again.
+    virtual void DoSwitchTarget();
+    virtual bool IsForceNewGameSwitch() const { return m_ForceNewGameSwitch; }
+    virtual bool IsExitGameSwitch() const { return m_ExitGameSwitch; }
+    virtual bool IsBackSwitch() const { return m_BackSwitch; }
+    // Stores the node's key into "Target" through the reflection; an empty node changes nothing.
+    virtual void SetTarget(const std::shared_ptr<CHierarchyObject>& node);
+    virtual std::shared_ptr<CHierarchy> GetTargetHierarchy() const;
+    virtual std::string GetHintImage() const;
+    virtual bool IsHintTarget() const { return true; }
+    // Every condition of "Conditions" holds (an empty list holds).
+    virtual bool CheckSwitchConditions();
+    // No item is in the player's hand.
+    virtual bool IsSwitchAllowed() const;
+    virtual void ShowCursorContextLabel(const std::shared_ptr<CHierarchyObject>& object,
+                                        const vec2& position);
+    virtual bool IsNoFade() const { return (GetObjectWord() & kNoFade) != 0; }
+    virtual void RefreshTouchHighlight() {}
+    virtual void RemoveTouchHighlight();
+    virtual bool IsTouchHighlightShown() const { return m_TouchHighlightShown; }
+
+    // The project's side of the request.
+    bool IsActive() const { return (GetObjectWord() & kActive) != 0; }
+    // Sets or clears "Active" through the reflection, which also clears the action mark.
+    void SetActiveProperty(bool on);
+    // The target project node, resolved; empty when unset or gone.
+    std::shared_ptr<CHierarchyObject> GetTarget();
+    // The action mark: set only while "Active" is set.
+    void MarkActionSwitch();
+    bool IsActionSwitch() const { return (GetObjectWord() & kActionSwitch) != 0; }
+    bool IsFixedSwitcher() const { return (GetObjectWord() & kFixedSwitcher) != 0; }
+    // The nearest ancestor that is a 2D scene.
+    std::shared_ptr<CBaseScene2D> FindParentScene() const;
+    // Shows the touch highlight on the first tap; false when none can be shown.
+    bool ToggleTouchHighlight();
+
+    // Widget and hierarchy hooks.
+    void Enter() override;
+    void Leave() override;
+    void PostLoad() override;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
+    void HandleMouseEnter(const WidgetPtr& from, const vec2* position) override;
+    void HandleMouseLeave(const WidgetPtr& to, const vec2* position) override;
+    void HandleMouseClick(int32_t kind, const vec2* position) override;
+    void GetExpectedGestures(std::set<int>& gestures) override;
+    bool CollectFontNames(const std::string& fieldName, int contentPart, std::vector<std::string>& fonts,
+                          std::string& extraCharacters) override;
+    // Switchers never glimmer.
+    virtual bool CanGlimmer() const { return false; }
+
+    std::string m_Cursor = "Default";
+    std::string m_CustomCursor;
+    reference_ptr<CHierarchyObject> m_Target;
+    reference_ptr<CScenario> m_HighlightScenario;
+    reference_ptr<CScenario> m_SwitchScenario;
+    std::string m_HintImage;
+    std::string m_CursorContextText;
+    std::string m_SwitchSound;
+    bool m_ZoomOnSwitch = false;
+    float m_TargetScale = 170.0f;
+    bool m_CustomOffsetEnable = false;
+    vec2 m_CustomOffset;
+
+protected:
+    // Set by the derived switchers' constructors.
+    bool m_ShowsCursorContext = false;
+    int m_HighlightOnFirstTap = 0;
+    bool m_ExitGameSwitch = false;
+    bool m_ForceNewGameSwitch = false;
+    bool m_BackSwitch = false;
+
+private:
+    void ZoomTowardsSwitcher(CBaseScene2D& scene);
+
+    std::weak_ptr<CHierarchyObject> m_TouchHighlight;
+    bool m_TouchHighlightShown = false;
+};
+
+} // namespace Tovik
