@@ -1,0 +1,35 @@
+// The Ogg Vorbis decoder: vorbisfile over the audio file interface, decoding to 16-bit little-endian PCM.
+#pragma once
+
+#include "audio/decoder.h"
+
+#include <memory>
+
+namespace Tovik {
+
+class cVorbisDecoder : public cDecoderBase {
+public:
+    cVorbisDecoder();
+    ~cVorbisDecoder() override;
+
+    std::shared_ptr<IDecoder> Clone() override;
+    bool Probe(const std::shared_ptr<IAudioFile>& file) override;
+    bool Open(const std::shared_ptr<IAudioFile>& file) override;
+    void Close() override;
+    bool Read(void* destination, std::uint32_t bytes, std::uint32_t& delivered) override;
+    bool Seek(std::uint32_t position) override;
+    std::uint32_t GetSize() override { return m_totalBytes; }
+    const WaveFormat* GetFormat() override { return &m_format; }
+    const char* GetName() override { return "OGG Vorbis Decoder"; }
+
+private:
+    struct SState; // the vorbisfile stream state, kept out of this header
+    std::shared_ptr<IAudioFile> m_file;
+    std::unique_ptr<SState> m_state;
+    WaveFormat m_format;
+    std::uint32_t m_totalBytes = 0;
+    int m_bigEndian = 0;
+    bool m_open = false;
+};
+
+} // namespace Tovik

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Makes the sound fixtures of the audio tests with real encoders (sox, oggenc, ffmpeg) and the reference
+# PCM each should decode to. CI uses the committed files; run this only to remake them.
+#   *.raw: the reference samples, little-endian, interleaved.
+set -euo pipefail
+cd "$(dirname "$0")"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# Sources: a tone on the left and pink noise on the right, so the predictors and the entropy coders see
+# both smooth and rough signals.
+sox -R -n -r 44100 -b 16 -c 2 "$tmp/src16.wav" synth 0.3 sine 440 pinknoise vol 0.6
+sox -R -n -r 44100 -b 24 -c 2 -t wavpcm "$tmp/src24.wav" synth 0.2 sine 523 pinknoise vol 0.6
+sox -R -n -r 22050 -b 16 -c 1 "$tmp/mono16.wav" synth 0.3 sine 330 vol 0.7
+
+# WAV: 8-bit mono, 24-bit stereo, and 16-bit stereo rewritten with a "LIST" chunk before an 18-byte "fmt "
+# chunk and an odd-sized chunk between "fmt " and "data".
+sox -R -n -r 22050 -b 8 -c 1 pcm8_mono.wav synth 0.2 sine 300
+cp "$tmp/src24.wav" pcm24_stereo.wav
+python3 - "$tmp/src16.wav" pcm16_stereo_chunks.wav <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+chunks, pos = {}, 12
+while pos + 8 <= len(data):
+    cid, size = data[pos:pos + 4], struct.unpack('<I', data[pos + 4:pos + 8])[0]
+    chunks[cid] = data[pos + 8:pos + 8 + size]
+    pos += 8 + size + (size & 1)
+def chunk(cid, body):
+    return cid + struct.pack('<I', len(body)) + body
+info = b'INFO' + chunk(b'ISFT', b'tovik fixture\0\0')
+body = (b'WAVE' + chunk(b'LIST', info) + chunk(b'fmt ', chunks[b'fmt '][:16] + b'\0\0') +
+        chunk(b'junk', b'odd') + chunk(b'data', chunks[b'data']))
+open(sys.argv[2], 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
+PY
+for f in pcm8_mono pcm24_stereo; do sox "$f.wav" -t raw "$f.raw"; done
+sox "$tmp/src16.wav" -t raw pcm16_stereo_chunks.raw
+
+# Ogg Vorbis, decoded for reference by oggdec (16-bit signed little-endian).
+oggenc -Q -q 2 -o vorbis_stereo.ogg "$tmp/src16.wav"
+oggenc -Q -q 2 -o vorbis_mono.ogg "$tmp/mono16.wav"
+sox -R -n -r 44100 -b 16 -c 2 "$tmp/music.wav" synth 2.0 sine 220 sine 330 vol 0.5
+oggenc -Q -q 0 -o music_stereo.ogg "$tmp/music.wav"
+for f in vorbis_stereo vorbis_mono; do oggdec -Q -R -b 16 -e 0 -s 1 -o "$f.raw" "$f.ogg"; done
+
+# CAF: IMA4 mono and stereo (reference: ffmpeg's own decode), Apple Lossless at 16 and 24 bits (reference:
+# the source samples).
+ffmpeg -v error -y -i "$tmp/mono16.wav" -c:a adpcm_ima_qt -f caf ima4_mono.caf
+ffmpeg -v error -y -i "$tmp/src16.wav" -c:a adpcm_ima_qt -f caf ima4_stereo.caf
+for f in ima4_mono ima4_stereo; do ffmpeg -v error -y -i "$f.caf" -f s16le "$f.raw"; done
+ffmpeg -v error -y -i "$tmp/src16.wav" -c:a alac -f caf alac16_stereo.caf
+ffmpeg -v error -y -i "$tmp/mono16.wav" -c:a alac -f caf alac16_mono.caf
+ffmpeg -v error -y -i "$tmp/src24.wav" -c:a alac -f caf alac24_stereo.caf
+# ffmpeg's packet table counts the padding of the last packet as valid frames; Apple's tools count the real
+# frames and put the padding in the remainder. The tables are set the way Apple's tools write them.
+for pair in alac16_stereo:13230 alac16_mono:6615 alac24_stereo:8820; do
+  python3 - "${pair%%:*}.caf" "${pair##*:}" <<'PY'
+import struct, sys
+name, frames = sys.argv[1], int(sys.argv[2])
+data = bytearray(open(name, 'rb').read())
+pos = 8
+while pos + 12 <= len(data):
+    kind, size = data[pos:pos + 4], struct.unpack('>q', data[pos + 4:pos + 12])[0]
+    if kind == b'pakt':
+        packets, valid, priming, remainder = struct.unpack('>qqii', data[pos + 12:pos + 36])
+        data[pos + 12:pos + 36] = struct.pack('>qqii', packets, frames, priming, valid - frames)
+    pos += 12 + size
+open(name, 'wb').write(data)
+PY
+done
+sox "$tmp/src16.wav" -t raw alac16_stereo.raw
+sox "$tmp/mono16.wav" -t raw alac16_mono.raw
+sox "$tmp/src24.wav" -t raw alac24_stereo.raw
