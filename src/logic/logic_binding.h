@@ -11,7 +11,7 @@ namespace Tovik {
 // An action list in the group "Events", fired through FireEvent.
 template <class T> FieldBuilder ActionList(ClassBinder<T>& bind, const std::string& name)
 {
-    return bind.EventSlot(name).Values(MakeActionClassList).Description("");
+    return bind.EventSlot(name).Values(MakeActionClassList);
 }
 
 // An action list without a group, collected directly by its owner.

@@ -4,6 +4,9 @@
 
 #include "hierarchy/hierarchy_services.h"
 #include "logic/actions/action_logic.h"
+#include "logic/actions/list_actions.h"
+#include "logic/actions/state_actions.h"
+#include "logic/actions/switch_actions.h"
 #include "logic/conditions/condition.h"
 #include "logic/logic_services.h"
 #include "scenario/hierarchy_switcher.h"
@@ -34,6 +37,18 @@ void RegisterLogicClasses()
 {
     CActionLogic::GetStaticClass();
     CCondition::GetStaticClass();
+    CDelayAction::GetStaticClass();
+    CGroupAction::GetStaticClass();
+    CIfElseAction::GetStaticClass();
+    CRandomAction::GetStaticClass();
+    CSetStateAction::GetStaticClass();
+    CActivateAction::GetStaticClass();
+    CDeactivateAction::GetStaticClass();
+    CShowAction::GetStaticClass();
+    CHideAction::GetStaticClass();
+    CSwitchAction::GetStaticClass();
+    CSetSwitchTargetAction::GetStaticClass();
+    CEnableMapElementsAction::GetStaticClass();
 
     // The switcher is a game object, so actions below it belong to it.
     RegisterLogicObjectClass(CHierarchySwitcher::GetStaticClass());

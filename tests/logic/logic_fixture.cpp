@@ -25,6 +25,8 @@ bool CRecordingAction::Execute()
 bool CRecordingAction::ProbeExecute()
 {
     ++probed;
+    if (onProbe)
+        onProbe();
     return result;
 }
 

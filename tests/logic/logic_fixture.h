@@ -28,8 +28,10 @@ public:
     bool probeHit = false;
     int executed = 0;
     int probed = 0;
-    // Run on each execution (a test's way to make an action reach back into the tree).
+    // Run on each execution and each probe execution (a test's way to make an action reach back into the
+    // tree).
     std::function<void()> onExecute;
+    std::function<void()> onProbe;
 };
 
 // A condition with a set answer that counts its evaluations.

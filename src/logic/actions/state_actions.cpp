@@ -1,0 +1,254 @@
+// Set-state, activate, deactivate, show and hide actions.
+#include "logic/actions/state_actions.h"
+
+#include "hierarchy/hierarchy.h"
+#include "logic/logic_binding.h"
+#include "logic/logic_services.h"
+#include "reflection/property.h"
+#include "widgets/edit_box.h"
+#include "widgets/widget.h"
+
+namespace Tovik {
+
+namespace {
+
+using WidgetList = std::vector<std::shared_ptr<CWidget>>;
+
+// The widgets of the list that resolve, in order; anySet tells whether some entry was set at all.
+WidgetList ResolveTargets(std::vector<reference_ptr<CWidget>>& targets, bool& anySet)
+{
+    WidgetList widgets;
+    anySet = false;
+    for (auto& target : targets) {
+        if (target.IsNull())
+            continue;
+        anySet = true;
+        if (std::shared_ptr<CWidget> widget = target.Lock())
+            widgets.push_back(std::move(widget));
+    }
+    return widgets;
+}
+
+// Activate and deactivate: each set entry gets the step (the gone ones nothing); no entry set: the owner.
+bool ApplyToTargetsOrOwner(const CActionLogic& action, std::vector<reference_ptr<CWidget>>& targets,
+                           void (*step)(const std::shared_ptr<CWidget>&))
+{
+    bool anySet = false;
+    for (const auto& widget : ResolveTargets(targets, anySet))
+        step(widget);
+    if (anySet)
+        return true;
+    std::shared_ptr<CWidget> owner = action.FindOwner();
+    if (!owner)
+        return false;
+    step(owner);
+    return true;
+}
+
+bool ActivationProbe(const CActionLogic& action, std::vector<reference_ptr<CWidget>>& targets)
+{
+    const SLogicSceneServices& services = GetLogicSceneServices();
+    bool anySet = false;
+    for (const auto& widget : ResolveTargets(targets, anySet))
+        if (services.isActivationHintTarget && services.isActivationHintTarget(widget))
+            return true;
+    if (anySet)
+        return false;
+    std::shared_ptr<CWidget> owner = action.FindOwner();
+    return owner && services.isGameObject && services.isGameObject(owner);
+}
+
+void SetWidgetActive(const std::shared_ptr<CWidget>& widget, bool active)
+{
+    if (!widget)
+        return;
+    const auto& gameStep = GetLogicSceneServices().setObjectActive;
+    if (gameStep && gameStep(widget, active))
+        return;
+    if (auto editBox = CastByClassDescriptor<CEditBox>(widget))
+        editBox->SetActive(active);
+    else
+        widget->SetNoInput(!active);
+}
+
+// A new action made in an editor-mode hierarchy starts with one empty target entry.
+void GiveEditorTargetEntry(CActionLogic& action, bool loading)
+{
+    if (loading)
+        return;
+    std::shared_ptr<CHierarchy> owner = action.GetOwner();
+    if (!owner || !owner->IsEditorMode())
+        return;
+    if (std::shared_ptr<IProperty> property = action.FindProperty("Target", ""))
+        property->ResizeElements(1);
+}
+
+// Show and hide: the widgets that resolve, else the owner when the class's rule allows it.
+WidgetList CollectShown(const CActionLogic& action, std::vector<reference_ptr<CWidget>>& targets, bool hide)
+{
+    bool anySet = false;
+    WidgetList widgets = ResolveTargets(targets, anySet);
+    const bool useOwner = hide ? widgets.empty() : !anySet;
+    if (useOwner) {
+        reference_ptr<CWidget> unset;
+        if (std::shared_ptr<CWidget> owner = action.ResolveTargetOrOwner(unset))
+            widgets.push_back(std::move(owner));
+    }
+    return widgets;
+}
+
+} // namespace
+
+void ActivateWidget(const std::shared_ptr<CWidget>& widget)
+{
+    SetWidgetActive(widget, true);
+}
+
+void DeactivateWidget(const std::shared_ptr<CWidget>& widget)
+{
+    SetWidgetActive(widget, false);
+}
+
+// ---- CSetStateAction -----------------------------------------------------------------------------------
+
+bool CSetStateAction::Execute()
+{
+    std::shared_ptr<CHierarchyObject> element = CastByClassDescriptor<CHierarchyObject>(m_Target.Lock());
+    const auto& setState = GetLogicSceneServices().setElementState;
+    if (!element || !setState)
+        return false;
+    return setState(element, m_State, m_ResizeAfterChange) == 1;
+}
+
+bool CSetStateAction::ProbeTest()
+{
+    return m_Target.Lock() != nullptr;
+}
+
+void CSetStateAction::ClearResizeAfterChange()
+{
+    if (GetClassName() != "CSetStateAction")
+        return;
+    if (std::shared_ptr<IProperty> property = FindProperty("Resize after change", ""))
+        property->SetBool(false);
+}
+
+TOVIK_IMPLEMENT_CLASS(CSetStateAction, 0)
+{
+    bind.Field("Target", &CSetStateAction::m_Target);
+    bind.Field("Resize after change", &CSetStateAction::m_ResizeAfterChange);
+    bind.Field("State", &CSetStateAction::m_State, FIELD_EDITOR_40);
+}
+
+// ---- CActivateAction, CDeactivateAction ----------------------------------------------------------------
+
+bool CActivateAction::Execute()
+{
+    return ApplyToTargetsOrOwner(*this, m_Targets, &ActivateWidget);
+}
+
+bool CActivateAction::ProbeTest()
+{
+    return ActivationProbe(*this, m_Targets);
+}
+
+void CActivateAction::OnCreated(bool loading)
+{
+    CActionLogic::OnCreated(loading);
+    GiveEditorTargetEntry(*this, loading);
+}
+
+TOVIK_IMPLEMENT_CLASS(CActivateAction, 0)
+{
+    bind.Field("Target", &CActivateAction::m_Targets);
+}
+
+bool CDeactivateAction::Execute()
+{
+    return ApplyToTargetsOrOwner(*this, m_Targets, &DeactivateWidget);
+}
+
+bool CDeactivateAction::ProbeTest()
+{
+    return ActivationProbe(*this, m_Targets);
+}
+
+void CDeactivateAction::OnCreated(bool loading)
+{
+    CActionLogic::OnCreated(loading);
+    GiveEditorTargetEntry(*this, loading);
+}
+
+TOVIK_IMPLEMENT_CLASS(CDeactivateAction, 0)
+{
+    bind.Field("Target", &CDeactivateAction::m_Targets);
+}
+
+// ---- CShowAction, CHideAction --------------------------------------------------------------------------
+
+bool CShowAction::Execute()
+{
+    WidgetList widgets = CollectShown(*this, m_Targets, false);
+    if (widgets.empty())
+        return false;
+    for (const auto& widget : widgets) {
+        if (!DoesFade()) {
+            widget->MakeVisible();
+            continue;
+        }
+        if (!widget->IsVisibleInTree() && !widget->IsFading()) {
+            color c = widget->GetColor();
+            c.a = 0.0f;
+            widget->SetColor(c);
+        }
+        widget->FadeIn(m_FadeTime);
+    }
+    return true;
+}
+
+bool CShowAction::ProbeTest()
+{
+    return !CollectShown(*this, m_Targets, false).empty();
+}
+
+void CShowAction::OnCreated(bool loading)
+{
+    CActionLogic::OnCreated(loading);
+    GiveEditorTargetEntry(*this, loading);
+}
+
+TOVIK_IMPLEMENT_CLASS(CShowAction, 0)
+{
+    bind.Field("Target", &CShowAction::m_Targets);
+    bind.Flag("Do fade", CShowAction::kDoFade);
+    bind.Field("Fade time", &CShowAction::m_FadeTime);
+}
+
+bool CHideAction::Execute()
+{
+    WidgetList widgets = CollectShown(*this, m_Targets, true);
+    if (widgets.empty())
+        return false;
+    for (const auto& widget : widgets) {
+        if (DoesFade())
+            widget->FadeOut(m_FadeTime);
+        else
+            widget->Hide();
+    }
+    return true;
+}
+
+void CHideAction::OnCreated(bool loading)
+{
+    CActionLogic::OnCreated(loading);
+    GiveEditorTargetEntry(*this, loading);
+}
+
+TOVIK_IMPLEMENT_CLASS(CHideAction, 0)
+{
+    bind.Field("Target", &CHideAction::m_Targets);
+    bind.Flag("Do fade", CHideAction::kDoFade);
+    bind.Field("Fade time", &CHideAction::m_FadeTime);
+}
+
+} // namespace Tovik

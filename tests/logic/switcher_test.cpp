@@ -1,0 +1,256 @@
+// The hierarchy switcher through the real engine services (cursor, active-widgets filter) and the action
+// wiring: the switch request and its conditions, the switch scenario that blocks input until its end, hover
+// feedback, click kinds, the action mark; and the switch, set-switch-target and map-element actions.
+#include "logic_fixture.h"
+
+#include "../core/zull_pack.h"
+#include "core/zull.h"
+#include "input/active_widgets_filter.h"
+#include "input/cursor.h"
+#include "input/widgets_input_manager.h"
+#include "logic/actions/switch_actions.h"
+#include "platform/host.h"
+#include "reflection/property.h"
+#include "scenario/hierarchy_switcher.h"
+#include "scenario/scenario.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+class FixedHost : public IHost {
+public:
+    WindowHandle GetWindowHandle() override { return this; }
+};
+
+class SwitcherTest : public LogicTest {
+protected:
+    TempDir dir;
+    FixedHost host;
+    std::string configPath, rootPaths;
+    std::shared_ptr<CHierarchySwitcher> switcher;
+    std::shared_ptr<CRecordingAction> onMove;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(GetEngine(), nullptr);
+        WriteZullPack(
+            dir.Path().string(), "Game",
+            {{"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
+                              "<device name=\"windows\" packages=\"Game\"/></loadinfo>"}});
+        WriteFile(dir.File("engine.zull"), "<CONFIG></CONFIG>");
+        configPath = dir.File("engine");
+        rootPaths = dir.File("Game");
+        SEngineStartParams params;
+        params.host = &host;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        params.rendererType = "Null";
+        ASSERT_NE(CreateEngine(params), nullptr) << GetStartupError();
+        LogicTest::SetUp();
+        switcher = MakeAs<CHierarchySwitcher>("CHierarchySwitcher", "Switcher");
+        onMove = Action("move", Make("CHierarchyObject", "OnMove", switcher));
+    }
+    void TearDown() override
+    {
+        GetSwitcherServices() = SSwitcherServices();
+        switcher.reset();
+        onMove.reset();
+        LogicTest::TearDown();
+        DestroyEngine();
+        SetStartupError("");
+    }
+    CActiveWidgetsFilter& Filter() { return *GetEngineActiveWidgetsFilter(); }
+    std::string HoverCursor() { return GetEngine()->GetCursor()->GetEntry(3).name; }
+};
+
+TEST_F(SwitcherTest, SwitchRaisesTheRequestWhenTheConditionsHold)
+{
+    EXPECT_TRUE(switcher->CheckSwitchConditions());
+    switcher->SwitchToTarget();
+    EXPECT_TRUE(switcher->IsActive());
+    EXPECT_EQ(onMove->executed, 1);
+
+    // The project consumes the request through the reflection, which also clears the action mark.
+    switcher->MarkActionSwitch();
+    EXPECT_TRUE(switcher->IsActionSwitch());
+    switcher->SetActiveProperty(false);
+    EXPECT_FALSE(switcher->IsActive());
+    EXPECT_FALSE(switcher->IsActionSwitch());
+    // The mark needs the request.
+    switcher->MarkActionSwitch();
+    EXPECT_FALSE(switcher->IsActionSwitch());
+
+    auto no = Condition("Conditions_no", switcher, false);
+    switcher->SwitchToTarget();
+    EXPECT_FALSE(switcher->IsActive());
+    EXPECT_EQ(onMove->executed, 1);
+}
+
+TEST_F(SwitcherTest, SwitcherStandingInItsTargetsMapDoesNothing)
+{
+    auto node = Make("CHierarchyObject", "Node");
+    switcher->SetTarget(node);
+    EXPECT_EQ(switcher->GetTarget(), node);
+    std::shared_ptr<CHierarchy> loaded = h;
+    GetSwitcherServices().nodeHierarchy = [&](const CHierarchyObject&, const HierarchyObjectPtr& n) {
+        return n == node ? loaded : nullptr;
+    };
+    switcher->SwitchToTarget();
+    EXPECT_FALSE(switcher->IsActive());
+    EXPECT_EQ(onMove->executed, 0);
+
+    // The same target loaded in another map: the switch goes ahead.
+    loaded = CHierarchy::Create(false);
+    switcher->SwitchToTarget();
+    EXPECT_TRUE(switcher->IsActive());
+    loaded->Shutdown();
+}
+
+TEST_F(SwitcherTest, SwitchScenarioBlocksInputUntilItsEnd)
+{
+    auto scenario = MakeAs<CScenario>("CScenario", "Leave");
+    switcher->m_SwitchScenario = scenario;
+    auto other = MakeAs<CWidget>("CWidget", "Other");
+    ASSERT_TRUE(Filter().IsAllowed(other));
+
+    switcher->SwitchToTarget();
+    EXPECT_TRUE(scenario->IsPlaying());
+    EXPECT_FALSE(switcher->IsActive());
+    EXPECT_FALSE(Filter().IsAllowed(other));
+    EXPECT_FALSE(Filter().IsAllowed(switcher));
+    EXPECT_EQ(onMove->executed, 1);
+
+    // The scenario (without tracks) ends at its next update.
+    scenario->Update(0.1f);
+    EXPECT_FALSE(scenario->IsPlaying());
+    EXPECT_TRUE(switcher->IsActive());
+    EXPECT_TRUE(Filter().IsAllowed(other));
+    // The connection went with it: another end does not raise the request again.
+    switcher->SetActiveProperty(false);
+    scenario->Play();
+    scenario->Update(0.1f);
+    EXPECT_FALSE(switcher->IsActive());
+}
+
+TEST_F(SwitcherTest, HoverShowsTheCursorAndTurnsTheHoverScenario)
+{
+    auto hover = MakeAs<CScenario>("CScenario", "Hover");
+    switcher->m_HighlightScenario = hover;
+    switcher->m_Cursor = "Walk";
+
+    switcher->HandleMouseEnter(nullptr, nullptr);
+    EXPECT_EQ(HoverCursor(), "Walk");
+    EXPECT_TRUE(hover->IsPlaying());
+    EXPECT_TRUE(hover->IsForwardDirection());
+    switcher->HandleMouseLeave(nullptr, nullptr);
+    EXPECT_EQ(HoverCursor(), "");
+    // Left before the hover scenario ended: it turns back, and forward again on the next enter.
+    EXPECT_TRUE(hover->IsPlaying());
+    EXPECT_FALSE(hover->IsForwardDirection());
+    switcher->HandleMouseEnter(nullptr, nullptr);
+    EXPECT_TRUE(hover->IsForwardDirection());
+    switcher->HandleMouseLeave(nullptr, nullptr);
+    // Not playing: leaving plays it backward.
+    hover->Stop();
+    switcher->HandleMouseLeave(nullptr, nullptr);
+    EXPECT_TRUE(hover->IsPlaying());
+    EXPECT_FALSE(hover->IsForwardDirection());
+    hover->Stop();
+
+    // A custom cursor wins; failing conditions show no cursor.
+    switcher->m_CustomCursor = "door.png";
+    switcher->HandleMouseEnter(nullptr, nullptr);
+    EXPECT_EQ(HoverCursor(), "door.png");
+    switcher->HandleMouseLeave(nullptr, nullptr);
+    Condition("Conditions_no", switcher, false);
+    switcher->HandleMouseEnter(nullptr, nullptr);
+    EXPECT_EQ(HoverCursor(), "");
+}
+
+TEST_F(SwitcherTest, ClickKindsAndTheItemInHand)
+{
+    bool holding = false;
+    GetSwitcherServices().itemInHand = [&] { return holding; };
+    int hidden = 0;
+    GetSwitcherServices().hideAllComments = [&] { ++hidden; };
+    struct Case {
+        int kind;
+        bool holding;
+        bool switches;
+    } cases[] = {
+        {CWidget::kClickLeft, false, true},    {CWidget::kClickRight, false, false},
+        {CWidget::kClickMiddle, false, false}, {CWidget::kClickTouch, false, true},
+        {CWidget::kClickLeft, true, false},    {CWidget::kClickTouch, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.holding ? " holding" : ""));
+        holding = c.holding;
+        hidden = 0;
+        switcher->SetActiveProperty(false);
+        const vec2 at{1, 1};
+        switcher->HandleMouseClick(c.kind, &at);
+        EXPECT_EQ(switcher->IsActive(), c.switches);
+        EXPECT_EQ(hidden, c.switches ? 1 : 0);
+    }
+    std::set<int> gestures;
+    switcher->GetExpectedGestures(gestures);
+    EXPECT_TRUE(gestures.count(0) && gestures.count(5));
+}
+
+TEST_F(SwitcherTest, SwitchActionUsesTheSwitcherAndMarksItForSaving)
+{
+    auto action = MakeAs<CSwitchAction>("CSwitchAction", "Use");
+    EXPECT_FALSE(action->Fire());
+    action->m_Target = switcher;
+    action->m_AllowSwitchOnSave = true;
+    EXPECT_TRUE(action->Fire());
+    EXPECT_TRUE(switcher->IsActive());
+    EXPECT_TRUE(switcher->IsActionSwitch());
+
+    // A switcher that refuses still counts as used; an inactive one gets no mark.
+    switcher->SetActiveProperty(false);
+    Condition("Conditions_no", switcher, false);
+    EXPECT_TRUE(action->Fire());
+    EXPECT_FALSE(switcher->IsActive());
+    EXPECT_FALSE(switcher->IsActionSwitch());
+
+    // An object that is no switcher: false when run, yet a probe hit.
+    action->m_Target = Make("CHierarchyObject", "NoSwitcher");
+    EXPECT_FALSE(action->Fire());
+    SetHintProbeMode(true);
+    ClearStaticMap();
+    EXPECT_TRUE(action->Fire());
+    EXPECT_TRUE(IsHintProbeHit());
+}
+
+TEST_F(SwitcherTest, SetSwitchTargetRepointsTheSwitcherThroughItsProperty)
+{
+    auto node = Make("CHierarchyObject", "Node");
+    auto action = MakeAs<CSetSwitchTargetAction>("CSetSwitchTargetAction", "Retarget");
+    action->m_Switcher = switcher;
+    EXPECT_FALSE(action->Fire());
+    action->m_NewTarget = node;
+    EXPECT_TRUE(action->Fire());
+    EXPECT_EQ(switcher->GetTarget(), node);
+}
+
+TEST_F(SwitcherTest, MapElementActionAlwaysReportsTrue)
+{
+    auto action = MakeAs<CEnableMapElementsAction>("CEnableMapElementsAction", "Reveal");
+    EXPECT_TRUE(action->m_Enable);
+    EXPECT_TRUE(action->Fire());
+    action->m_Map = Make("CHierarchyObject", "NotAMap");
+    EXPECT_TRUE(action->Fire());
+}
+
+TEST_F(SwitcherTest, ActionsUnderASwitcherBelongToIt)
+{
+    EXPECT_EQ(onMove->FindOwner(), switcher);
+}
+
+} // namespace
