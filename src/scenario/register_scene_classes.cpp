@@ -4,6 +4,8 @@
 #include "scenario/keyframe.h"
 #include "scenario/scenario.h"
 #include "scenario/scene_zoom_rectangle.h"
+#include "scenario/splash_screen.h"
+#include "scenario/tap_indicator.h"
 #include "scenario/timed_action.h"
 #include "scenario/timer.h"
 #include "scenario/track.h"
@@ -37,6 +39,8 @@ void RegisterSceneClasses()
     CKeyFireAction::GetStaticClass();
     RegisterTimedActionClasses();
     CHierarchySwitcher::GetStaticClass();
+    CSplashScreen::GetStaticClass();
+    CTapIndicator::GetStaticClass();
 }
 
 } // namespace Tovik
