@@ -7,6 +7,7 @@
 #include "renderer/renderer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Tovik {
 
@@ -55,6 +56,16 @@ void WriteAlphaBytes(uint8_t* pixels, int pitch, int width, int height, const Mo
 }
 
 } // namespace
+
+int32_t MovieMilliseconds(float seconds)
+{
+    const double ms = static_cast<double>(seconds) * 1000.0;
+    if (ms >= std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (ms <= std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(ms);
+}
 
 bool CopyMovieFrame(ITexture& texture, const MoviePicture& picture, const MovieAlphaPlane* alpha,
                     const char* function)

@@ -71,6 +71,10 @@ struct MovieAlphaPlane {
     int height = 0;
 };
 
+// A requested movie time in whole milliseconds, the fraction dropped and kept within the 32-bit range; both
+// decoders show the first frame that starts at or after it.
+int32_t MovieMilliseconds(float seconds);
+
 // Writes the picture into the texture (format 0 or 11; any other format is refused) with a one-pixel
 // border column and row where the picture is narrower or shorter than the texture; the alpha plane, when
 // given, becomes the alpha of every pixel through VideoAlphaTable. A picture larger than the texture is cut

@@ -10,6 +10,7 @@
 #include "gfx/yuv_convert.h"
 #include "renderer/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovik {
@@ -312,15 +313,24 @@ bool COggDecoder::NextVideoPacket(Half& half, ogg_packet& packet)
     }
 }
 
-bool COggDecoder::DecodeTo(Half& half, double target, const char* function)
+double COggDecoder::FrameStart(const Half& half)
+{
+    if (!half.video || !half.video->theora->decoder)
+        return 0.0;
+    const th_info& info = half.video->theora->info;
+    const ogg_int64_t frame = th_granule_frame(half.video->theora->decoder, half.granulePosition);
+    if (frame < 0 || info.fps_numerator == 0)
+        return 0.0;
+    return static_cast<double>(frame) * 1000.0 * info.fps_denominator / info.fps_numerator;
+}
+
+bool COggDecoder::DecodeTo(Half& half, int32_t milliseconds, const char* function)
 {
     if (!half.video || !half.video->theora->decoder)
         return false;
-    const float goal = static_cast<float>(target);
-    for (;;) {
-        const float frameTime = static_cast<float>(FrameTime(half));
-        if (!(frameTime < goal || (frameTime == goal && !half.frameDecoded)))
-            return true;
+    // The frame shown at a time is the first whose start is at or after it, as in the WebM decoder (whose
+    // block times are frame starts); the granule time libtheora gives is a frame's end.
+    while (!half.frameDecoded || FrameStart(half) < milliseconds) {
         ogg_packet packet;
         if (!NextVideoPacket(half, packet))
             return false;
@@ -334,6 +344,7 @@ bool COggDecoder::DecodeTo(Half& half, double target, const char* function)
                       half.fileName.c_str(), answer);
         }
     }
+    return true;
 }
 
 bool COggDecoder::Update(float time, bool absolute)
@@ -347,9 +358,10 @@ bool COggDecoder::Update(float time, bool absolute)
     if (target < m_time)
         Rewind();
     m_time = target;
-    if (!DecodeTo(m_main, target, function))
+    const int32_t milliseconds = MovieMilliseconds(target);
+    if (!DecodeTo(m_main, milliseconds, function))
         return false;
-    if (m_hasAlpha && !DecodeTo(m_alpha, target, function))
+    if (m_hasAlpha && !DecodeTo(m_alpha, milliseconds, function))
         return false;
     return true;
 }
@@ -375,7 +387,7 @@ bool COggDecoder::Rewind()
     return restarted;
 }
 
-bool COggDecoder::GetPicture(const Half& half, th_ycbcr_buffer planes, MoviePicture& picture)
+bool COggDecoder::GetPicture(Half& half, th_ycbcr_buffer planes, MoviePicture& picture, const char* function)
 {
     if (!half.video || !half.video->theora->decoder || !half.frameDecoded)
         return false;
@@ -397,6 +409,41 @@ bool COggDecoder::GetPicture(const Half& half, th_ycbcr_buffer planes, MoviePict
     // Rows and columns are read from the picture offset to the end of the planes, never beyond them.
     picture.width = planes[0].width - x;
     picture.height = planes[0].height - y;
+    if (info.pixel_fmt == TH_PF_420)
+        return true;
+    if (info.pixel_fmt != TH_PF_422 && info.pixel_fmt != TH_PF_444) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': pixel format %d is not read", half.fileName.c_str(),
+                  static_cast<int>(info.pixel_fmt));
+        return false;
+    }
+    // The copy reads 4:2:0; the finer chroma of 4:2:2 (full height) and 4:4:4 (full size) is averaged
+    // down to one sample for each two by two pixels.
+    const int stepX = planes[1].width == planes[0].width ? 2 : 1;
+    const int stepY = planes[1].height == planes[0].height ? 2 : 1;
+    const int width = (picture.width + 1) / 2;
+    const int height = (picture.height + 1) / 2;
+    const int sourceWidth = planes[1].width - cx;
+    const int sourceHeight = planes[1].height - cy;
+    half.chroma.resize(static_cast<size_t>(width) * height * 2);
+    const uint8_t* sources[2] = {picture.u, picture.v};
+    for (int plane = 0; plane < 2; ++plane) {
+        uint8_t* out = half.chroma.data() + static_cast<size_t>(plane) * width * height;
+        for (int row = 0; row < height; ++row) {
+            const int top = std::min(row * stepY, sourceHeight - 1);
+            const int bottom = std::min(row * stepY + stepY - 1, sourceHeight - 1);
+            const uint8_t* first = sources[plane] + static_cast<std::ptrdiff_t>(top) * picture.uvStride;
+            const uint8_t* second = sources[plane] + static_cast<std::ptrdiff_t>(bottom) * picture.uvStride;
+            for (int column = 0; column < width; ++column) {
+                const int left = std::min(column * stepX, sourceWidth - 1);
+                const int right = std::min(column * stepX + stepX - 1, sourceWidth - 1);
+                const int sum = first[left] + first[right] + second[left] + second[right];
+                out[static_cast<size_t>(row) * width + column] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    picture.u = half.chroma.data();
+    picture.v = half.chroma.data() + static_cast<size_t>(width) * height;
+    picture.uvStride = width;
     return true;
 }
 
@@ -406,20 +453,21 @@ bool COggDecoder::CopyFrame(const std::shared_ptr<ITexture>& texture)
         return false;
     th_ycbcr_buffer planes;
     MoviePicture picture;
-    if (!GetPicture(m_main, planes, picture))
+    const char* function = "COggDecoder::CopyFrame";
+    if (!GetPicture(m_main, planes, picture, function))
         return false;
     MovieAlphaPlane alpha;
     if (m_hasAlpha) {
         th_ycbcr_buffer alphaPlanes;
         MoviePicture alphaPicture;
-        if (!GetPicture(m_alpha, alphaPlanes, alphaPicture))
+        if (!GetPicture(m_alpha, alphaPlanes, alphaPicture, function))
             return false;
         alpha.luma = alphaPicture.y;
         alpha.stride = alphaPicture.yStride;
         alpha.width = alphaPicture.width;
         alpha.height = alphaPicture.height;
     }
-    return CopyMovieFrame(*texture, picture, m_hasAlpha ? &alpha : nullptr, "COggDecoder::CopyFrame");
+    return CopyMovieFrame(*texture, picture, m_hasAlpha ? &alpha : nullptr, function);
 }
 
 } // namespace Tovik

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -82,6 +83,8 @@ private:
         int64_t granulePosition = 0;
         std::shared_ptr<IStreamReader> file;
         bool frameDecoded = false;
+        // The chroma of a 4:2:2 or 4:4:4 picture brought to 4:2:0 for the copy.
+        std::vector<uint8_t> chroma;
     };
 
     static bool StartSync(Half& half);
@@ -93,9 +96,11 @@ private:
     static bool Load(Half& half, const char* function);
     static void Release(Half& half);
     static bool NextVideoPacket(Half& half, ogg_packet& packet);
-    static bool DecodeTo(Half& half, double target, const char* function);
+    static bool DecodeTo(Half& half, int32_t milliseconds, const char* function);
     static double FrameTime(const Half& half);
-    static bool GetPicture(const Half& half, th_ycbcr_buffer planes, MoviePicture& picture);
+    // The start of the last decoded frame in milliseconds.
+    static double FrameStart(const Half& half);
+    static bool GetPicture(Half& half, th_ycbcr_buffer planes, MoviePicture& picture, const char* function);
 
     Half m_main;
     Half m_alpha;

@@ -530,12 +530,18 @@ bool CWebmDecoder::DecodeTo(Stream& stream, int32_t target, bool keepFirstImage,
     if (found == stream.index.end())
         return false;
     const int last = static_cast<int>(found - stream.index.begin());
-    for (int entry = stream.lastDecoded + 1; entry <= last; ++entry) {
-        if (!DecodeEntry(stream, static_cast<size_t>(entry), keepFirstImage, function))
-            return false;
+    if (stream.lastDecoded >= last)
+        return stream.image != nullptr;
+    // A block that gives no picture (a hidden alternate reference frame, which two-pass encoders store
+    // as a block of its own) only feeds the codec. When the block reached gives none, decoding goes on
+    // to the next block that does; running out of blocks first is the end of the movie.
+    const int count = static_cast<int>(stream.index.size());
+    bool shown = false;
+    for (int entry = stream.lastDecoded + 1; entry < count && (entry <= last || !shown); ++entry) {
+        shown = DecodeEntry(stream, static_cast<size_t>(entry), keepFirstImage, function);
         stream.lastDecoded = entry;
     }
-    return true;
+    return shown;
 }
 
 bool CWebmDecoder::Update(float time, bool absolute)
@@ -547,11 +553,7 @@ bool CWebmDecoder::Update(float time, bool absolute)
     if (m_time > target)
         Rewind();
     m_time = target;
-    const double ms = static_cast<double>(target) * 1000.0;
-    const int32_t milliseconds =
-        ms >= std::numeric_limits<int32_t>::max()   ? std::numeric_limits<int32_t>::max()
-        : ms <= std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::min()
-                                                    : static_cast<int32_t>(ms);
+    const int32_t milliseconds = MovieMilliseconds(target);
     if (!DecodeTo(m_main, milliseconds, false, function))
         return false;
     if (m_hasAlpha && !DecodeTo(m_alpha, milliseconds, true, function))

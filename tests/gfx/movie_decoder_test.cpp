@@ -1,9 +1,12 @@
 // The shared frame copy of the movie decoders: the Y, U, V, A layout of format 11, the 32-bit conversion
 // with alpha bytes from the alpha movie, the border column and row, and refused textures.
 #include "gfx/movie_decoder.h"
+#include "gfx/theora_decoder.h"
+#include "gfx/webm_decoder.h"
 #include "gfx/yuv_convert.h"
 
 #include "movie_decoder_fixture.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -144,4 +147,53 @@ TEST(MovieFrameCopy, PictureLargerThanTheTextureIsCutAndSmallAlphaIsIgnored)
     MemoryTexture opaque(16, 8, TEXTURE_FORMAT_YUVA);
     ASSERT_TRUE(CopyMovieFrame(opaque, source.picture, &small.alpha, "test"));
     EXPECT_EQ(opaque.At(10, 5)[3], 255);
+}
+
+namespace {
+
+class MovieTimingTest : public TovikTest::MovieFilesTest {
+protected:
+    // The luma at the centre of the frame shown after an absolute update to the time; -1 at the end.
+    template <class Decoder> static int LumaAt(Decoder& decoder, float time)
+    {
+        if (!decoder.Update(time, true))
+            return -1;
+        MemoryTexture texture(32, 24, TEXTURE_FORMAT_YUVA);
+        if (!decoder.CopyFrame(std::shared_ptr<ITexture>(&texture, [](ITexture*) {})))
+            return -2;
+        return texture.At(16, 12)[0];
+    }
+};
+
+} // namespace
+
+// One movie of 12 flat frames at 25 a second (luma 40 + 14 n), encoded by ffmpeg as VP8 in WebM and as
+// Theora in Ogg: both decoders show, for each time, the first frame that starts at or after it.
+TEST_F(MovieTimingTest, BothDecodersShowTheSameFrameAtTheSameTime)
+{
+    files->files["steps.webm"] = TovikTest::ReadFile(TovikTest::DataPath("gfx/steps.webm"));
+    files->files["steps.ogv"] = TovikTest::ReadFile(TovikTest::DataPath("gfx/steps.ogv"));
+    auto webm = std::make_shared<CWebmDecoder>();
+    auto ogg = std::make_shared<COggDecoder>();
+    ASSERT_TRUE(webm->Open("steps.webm") && webm->Initialize());
+    ASSERT_TRUE(ogg->Open("steps.ogv") && ogg->Initialize());
+    struct Case {
+        float time;
+        int frame; // -1: the end
+    };
+    // Forward and backward, at frame starts, between them, and past the last frame's start.
+    const Case cases[] = {{0.0f, 0}, {0.04f, 1}, {0.02f, 1},  {0.0401f, 1}, {0.041f, 2},   {0.12f, 3},
+                          {0.2f, 5}, {0.19f, 5}, {0.001f, 1}, {0.44f, 11},  {0.3999f, 10}, {0.441f, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        const int webmLuma = LumaAt(*webm, c.time);
+        const int oggLuma = LumaAt(*ogg, c.time);
+        if (c.frame < 0) {
+            EXPECT_EQ(webmLuma, -1);
+            EXPECT_EQ(oggLuma, -1);
+            continue;
+        }
+        EXPECT_NEAR(webmLuma, 40 + 14 * c.frame, 4);
+        EXPECT_NEAR(oggLuma, 40 + 14 * c.frame, 4);
+    }
 }

@@ -3,6 +3,7 @@
 #include "gfx/theora_decoder.h"
 
 #include "movie_decoder_fixture.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,14 @@ TEST_F(OggDecoderTest, ReportsPictureAndFrameSizesAndAnUnknownFrameCount)
     EXPECT_FLOAT_EQ(empty.GetTime(), 0.0f);
 }
 
-TEST_F(OggDecoderTest, DecodesWhileTheFrameTimeIsBelowTheTarget)
+TEST_F(OggDecoderTest, ShowsTheFirstFrameStartingAtOrAfterTheTime)
 {
     AddMovie("intro.ogv");
     auto decoder = OpenMovie("intro.ogv");
     ASSERT_TRUE(decoder);
     EXPECT_EQ(CurrentLuma(*decoder), -1); // nothing decoded yet
 
-    // Frame n ends at (n + 1) / 25 s; a target at a frame's end time keeps that frame.
+    // Frame n starts at n / 25 s and ends at (n + 1) / 25 s; the clock gives the shown frame's end.
     struct Step {
         float time;
         bool absolute;
@@ -66,8 +67,9 @@ TEST_F(OggDecoderTest, DecodesWhileTheFrameTimeIsBelowTheTarget)
         int luma;
     };
     const Step steps[] = {
-        {0.0f, true, true, 0.04f, 50},    {0.04f, true, true, 0.04f, 50}, {0.01f, false, true, 0.08f, 100},
-        {0.07f, false, true, 0.12f, 150}, {0.0f, true, true, 0.04f, 50},  {0.2f, true, false, 0.12f, -1},
+        {0.0f, true, true, 0.04f, 50},    {0.04f, true, true, 0.08f, 100}, {0.0f, false, true, 0.08f, 100},
+        {0.01f, false, true, 0.12f, 150}, {0.0f, true, true, 0.04f, 50},   {0.02f, true, true, 0.08f, 100},
+        {0.081f, true, false, 0.12f, -1},
     };
     for (const Step& step : steps) {
         EXPECT_EQ(decoder->Update(step.time, step.absolute), step.result) << step.time;
@@ -86,7 +88,7 @@ TEST_F(OggDecoderTest, EndOfMovieThenRewindPlaysFromTheStart)
     int updates = 0;
     while (updates < 10 && decoder->Update(0.04f, false))
         ++updates;
-    EXPECT_EQ(updates, 3); // frames end at 0.04, 0.08 and 0.12; nothing reaches 0.16
+    EXPECT_EQ(updates, 2); // 0.04 and 0.08; no frame starts at 0.12 or later
     EXPECT_TRUE(decoder->Rewind());
     EXPECT_FLOAT_EQ(decoder->GetTime(), 0.0f);
     EXPECT_TRUE(decoder->Advance(0.0f, false));
@@ -100,7 +102,7 @@ TEST_F(OggDecoderTest, CopiesKnownColoursInBothFormats)
     AddMovie("intro.ogv");
     auto decoder = OpenMovie("intro.ogv");
     ASSERT_TRUE(decoder);
-    ASSERT_TRUE(decoder->Update(0.05f, true)); // the second frame: luma 100, U 90, V 160
+    ASSERT_TRUE(decoder->Update(0.04f, true)); // the second frame: luma 100, U 90, V 160
     MemoryTexture yuva(32, 32, TEXTURE_FORMAT_YUVA);
     ASSERT_TRUE(decoder->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
     EXPECT_TRUE(NearYuva(yuva.At(10, 10), 100, 90, 160, 255));
@@ -111,6 +113,42 @@ TEST_F(OggDecoderTest, CopiesKnownColoursInBothFormats)
     EXPECT_NEAR(abgr.At(10, 10)[0], 149, 6);
     EXPECT_NEAR(abgr.At(10, 10)[1], 86, 6);
     EXPECT_NEAR(abgr.At(10, 10)[2], 23, 6);
+}
+
+// Four coloured quarters encoded by ffmpeg in each chroma layout Theora has (4:4:4 is ffmpeg's choice
+// for RGB sources): every quarter keeps its colour in both texture formats.
+TEST_F(OggDecoderTest, FinerChromaLayoutsKeepTheirColours)
+{
+    struct Quarter {
+        int x, y;
+        uint8_t red, green, blue;
+    };
+    const Quarter quarters[] = {
+        {8, 8, 255, 0, 0}, {24, 8, 0, 255, 0}, {8, 24, 0, 0, 255}, {24, 24, 255, 255, 0}};
+    for (const char* layout : {"420", "422", "444"}) {
+        SCOPED_TRACE(layout);
+        const std::string name = std::string("quads") + layout + ".ogv";
+        files->files[name] = TovikTest::ReadFile(TovikTest::DataPath("gfx/" + name));
+        auto decoder = OpenMovie(name);
+        ASSERT_TRUE(decoder);
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+        MemoryTexture abgr(32, 32, TEXTURE_FORMAT_ARGB8888, false);
+        ASSERT_TRUE(decoder->CopyFrame(std::shared_ptr<ITexture>(&abgr, [](ITexture*) {})));
+        MemoryTexture yuva(32, 32, TEXTURE_FORMAT_YUVA);
+        ASSERT_TRUE(decoder->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
+        for (const Quarter& quarter : quarters) {
+            SCOPED_TRACE(testing::Message() << quarter.x << "," << quarter.y);
+            const uint8_t* pixel = abgr.At(quarter.x, quarter.y);
+            EXPECT_NEAR(pixel[0], quarter.red, 12);
+            EXPECT_NEAR(pixel[1], quarter.green, 12);
+            EXPECT_NEAR(pixel[2], quarter.blue, 12);
+            // Studio-range chroma of the quarter's colour (BT.601).
+            const double u = 128 + (-0.148 * quarter.red - 0.291 * quarter.green + 0.439 * quarter.blue);
+            const double v = 128 + (0.439 * quarter.red - 0.368 * quarter.green - 0.071 * quarter.blue);
+            EXPECT_NEAR(yuva.At(quarter.x, quarter.y)[1], u, 6);
+            EXPECT_NEAR(yuva.At(quarter.x, quarter.y)[2], v, 6);
+        }
+    }
 }
 
 TEST_F(OggDecoderTest, PictureOffsetCopyStopsAtThePlaneEdge)
@@ -146,7 +184,7 @@ TEST_F(OggDecoderTest, AlphaCompanionLumaBecomesAlphaAndAnotherSizeIsDropped)
     std::shared_ptr<ITexture> handle(&texture, [](ITexture*) {});
     ASSERT_TRUE(decoder->CopyFrame(handle));
     EXPECT_NEAR(texture.At(3, 3)[3], 127, 3);
-    ASSERT_TRUE(decoder->Update(0.05f, true));
+    ASSERT_TRUE(decoder->Update(0.04f, true));
     ASSERT_TRUE(decoder->CopyFrame(handle));
     EXPECT_EQ(texture.At(3, 3)[3], 255);
 
@@ -184,8 +222,9 @@ TEST_F(OggDecoderTest, CutAndDamagedFilesStopWithoutCrashing)
         frames.push_back({static_cast<uint8_t>(40 + i * 10), 128, 128});
     const std::string movie = TovikTest::MakeOgg(frames, 32, 32, 25);
     const std::vector<std::string> variants =
-        CutAndDamaged(movie, {size_t(3), size_t(30), size_t(100), movie.size() / 3, movie.size() / 2,
-                              movie.size() - 7, movie.size() - 1},
+        CutAndDamaged(movie,
+                      {size_t(3), size_t(30), size_t(100), movie.size() / 3, movie.size() / 2,
+                       movie.size() - 7, movie.size() - 1},
                       {size_t(40), movie.size() / 2, movie.size() - 30});
     // Restarting a damaged file must not crash either.
     const int played = PlayVariants("cut.ogv", variants, true);

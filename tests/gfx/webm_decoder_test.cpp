@@ -3,6 +3,7 @@
 #include "gfx/webm_decoder.h"
 
 #include "movie_decoder_fixture.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,26 @@ TEST_F(WebmDecoderTest, EndOfMovieThenRewindPlaysFromTheStart)
     EXPECT_NEAR(CurrentLuma(*decoder), 50, 3);
     EXPECT_TRUE(decoder->Close());
     EXPECT_FALSE(decoder->Update(0.0f, false));
+}
+
+// vpxenc's two-pass output stores a hidden alternate reference frame as a block of its own, between the
+// blocks of the first and the second picture: it feeds the codec and the movie plays on to its end.
+TEST_F(WebmDecoderTest, HiddenAlternateReferenceBlocksDoNotEndTheMovie)
+{
+    files->files["altref.webm"] = TovikTest::ReadFile(TovikTest::DataPath("gfx/altref.webm"));
+    auto decoder = OpenMovie("altref.webm");
+    ASSERT_TRUE(decoder);
+    MemoryTexture texture(64, 48, TEXTURE_FORMAT_ARGB8888);
+    std::shared_ptr<ITexture> handle(&texture, [](ITexture*) {});
+    int shown = 0;
+    for (int step = 0; step < 40 && decoder->Update(step == 0 ? 0.0f : 0.04f, false); ++step) {
+        EXPECT_TRUE(decoder->CopyFrame(handle)) << step;
+        ++shown;
+    }
+    EXPECT_EQ(shown, 30); // 1.2 s at 25 frames a second
+    // Asking again for the time of the hidden block's picture shows a picture.
+    ASSERT_TRUE(decoder->Update(0.04f, true));
+    EXPECT_TRUE(decoder->CopyFrame(handle));
 }
 
 TEST_F(WebmDecoderTest, CopiesKnownColoursInBothFormats)
@@ -195,8 +216,9 @@ TEST_F(WebmDecoderTest, CutAndDamagedFilesStopWithoutCrashing)
     }
     const std::string movie = TovikTest::MakeWebm(frames, times, 32, 24);
     const std::vector<std::string> variants =
-        CutAndDamaged(movie, {size_t(3), size_t(20), size_t(60), size_t(120), movie.size() / 3,
-                              movie.size() / 2, movie.size() - 7, movie.size() - 1},
+        CutAndDamaged(movie,
+                      {size_t(3), size_t(20), size_t(60), size_t(120), movie.size() / 3, movie.size() / 2,
+                       movie.size() - 7, movie.size() - 1},
                       {size_t(70), movie.size() / 2, movie.size() - 30});
     const int played = PlayVariants("cut.webm", variants, false);
     EXPECT_GT(played, 0); // the later cuts still play their first frames
