@@ -205,6 +205,13 @@ std::shared_ptr<SImageData> SImageData::LoadJpeg(const std::shared_ptr<IStreamRe
     std::vector<uint8_t> bytes;
     if (!ReadRest(*stream, bytes, "SImageData::LoadJpeg") || bytes.empty() || bytes.size() > 0x7FFFFFFFu)
         return nullptr;
+    // stb_image reads many formats, some without a magic and with sizes it trusts; only data that
+    // starts as a JPEG (a start-of-image marker followed by another marker) is handed to it.
+    if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "SImageData::LoadJpeg", "'%s' is not a JPEG file",
+                  stream->GetName().c_str());
+        return nullptr;
+    }
     int width = 0, height = 0, components = 0;
     const int length = static_cast<int>(bytes.size());
     if (!JpegTablesSafe(bytes) ||
@@ -266,31 +273,35 @@ std::shared_ptr<SImageData> SImageData::LoadDds(const std::shared_ptr<IStreamRea
     image->levelCount = header.mipMapCount + 1;
     image->pixels.reset(new uint8_t[image->dataSize]());
 
-    const bool argb = header.rgbBitCount == 32 && header.redMask == 0x00FF0000u &&
-                      header.greenMask == 0x0000FF00u && header.blueMask == 0x000000FFu &&
-                      header.alphaMask == 0xFF000000u;
-    if (argb) {
-        const size_t rowBytes = size_t(header.width) * 4;
+    // Uncompressed layouts: A8R8G8B8, and R8G8B8 (24 bits, opaque), each pixel stored B, G, R (, A).
+    const bool rgbMasks =
+        header.redMask == 0x00FF0000u && header.greenMask == 0x0000FF00u && header.blueMask == 0x000000FFu;
+    const bool argb = header.rgbBitCount == 32 && rgbMasks && header.alphaMask == 0xFF000000u;
+    const bool rgb = header.rgbBitCount == 24 && rgbMasks && !(header.formatFlags & 4);
+    if (argb || rgb) {
+        const size_t pixelBytes = argb ? 4 : 3;
+        const size_t rowBytes = size_t(header.width) * pixelBytes;
         const size_t pitch = header.pitchOrLinearSize ? header.pitchOrLinearSize : rowBytes;
         if (pitch < rowBytes || pitch * header.height > left) {
             TOVIK_LOG(nullptr, LOG_ERROR, function,
-                      "'%s': pitch %zu for %zu bytes of rows, %zu bytes in the file",
-                      stream->GetName().c_str(), pitch, rowBytes, left);
+                      "'%s': pitch %zu for %zu bytes of rows, %zu bytes in the file at offset %u",
+                      stream->GetName().c_str(), pitch, rowBytes, left, position);
             return nullptr;
         }
         std::vector<uint8_t> row(pitch);
         for (uint32_t y = 0; y < header.height; ++y) {
             if (stream->Read(row.data(), static_cast<unsigned>(pitch)) != pitch)
                 return nullptr;
-            uint8_t* out = image->pixels.get() + y * rowBytes;
-            for (size_t x = 0; x < rowBytes; x += 4) {
-                out[x] = row[x + 3];
-                out[x + 1] = row[x + 2];
-                out[x + 2] = row[x + 1];
-                out[x + 3] = row[x];
+            uint8_t* out = image->pixels.get() + size_t(y) * header.width * 4;
+            for (size_t x = 0; x < header.width; ++x) {
+                const uint8_t* in = row.data() + x * pixelBytes;
+                out[4 * x] = argb ? in[3] : 255;
+                out[4 * x + 1] = in[2];
+                out[4 * x + 2] = in[1];
+                out[4 * x + 3] = in[0];
             }
         }
-        image->format = "A8R8G8B8";
+        image->format = argb ? "A8R8G8B8" : "R8G8B8";
         return image;
     }
     if (header.formatFlags & 4) {
@@ -313,8 +324,11 @@ std::shared_ptr<SImageData> SImageData::LoadDds(const std::shared_ptr<IStreamRea
         image->format = kind == 1 ? "DXT1" : kind == 3 ? "DXT3" : "DXT5";
         return image;
     }
-    // Neither layout: the record keeps its size with transparent black pixels and no format name.
-    return image;
+    TOVIK_LOG(nullptr, LOG_ERROR, function,
+              "'%s': pixel layout of %u bits (flags 0x%x, masks 0x%08x 0x%08x 0x%08x 0x%08x) is not read",
+              stream->GetName().c_str(), header.rgbBitCount, header.formatFlags, header.redMask,
+              header.greenMask, header.blueMask, header.alphaMask);
+    return nullptr;
 }
 
 std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamReader>& stream)
@@ -331,10 +345,13 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
                   stream->GetName().c_str(), got);
         return nullptr;
     }
+    const uint32_t pixelOffset = Le32(headers + 10);
+    const uint32_t infoSize = Le32(headers + 14);
     const int32_t width = static_cast<int32_t>(Le32(headers + 18));
     const int32_t height = static_cast<int32_t>(Le32(headers + 22));
     const unsigned bitCount = headers[28] | (headers[29] << 8);
     const uint32_t compression = Le32(headers + 30);
+    const uint32_t colourCount = Le32(headers + 46);
     if (bitCount < 8)
         return nullptr;
     if (bitCount != 8 && bitCount != 24) {
@@ -342,25 +359,55 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
                   stream->GetName().c_str(), bitCount);
         return nullptr;
     }
+    // Later versions of the information header (108 and 124 bytes) only add fields after the first 40.
+    if (infoSize < 40 || compression != 0) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function,
+                  "'%s': information header of %u bytes, compression %s: not read", stream->GetName().c_str(),
+                  infoSize, BmpCompressionName(compression).c_str());
+        return nullptr;
+    }
     if (!SizeAccepted(width, height)) {
         TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': size %d x %d refused", stream->GetName().c_str(),
                   width, height);
         return nullptr;
     }
-    uint8_t palette[1024];
-    if (bitCount == 8 && stream->Read(palette, sizeof palette) != sizeof palette) {
-        TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': palette cut short", stream->GetName().c_str());
+    const unsigned size = stream->GetSize();
+    // The colour table follows the information header; the rows start at the pixel offset (or right
+    // after the table when the offset is 0).
+    const uint64_t tableStart = 14 + uint64_t(infoSize);
+    uint32_t colours = 0;
+    uint8_t palette[1024] = {};
+    if (bitCount == 8) {
+        colours = colourCount == 0 || colourCount > 256 ? 256 : colourCount;
+        if (pixelOffset != 0 && pixelOffset >= tableStart)
+            colours = static_cast<uint32_t>(std::min<uint64_t>(colours, (pixelOffset - tableStart) / 4));
+        if (tableStart + 4 * uint64_t(colours) > size) {
+            TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': colour table at offset %llu cut short",
+                      stream->GetName().c_str(), static_cast<unsigned long long>(tableStart));
+            return nullptr;
+        }
+        stream->Seek(static_cast<unsigned>(tableStart));
+        if (stream->Read(palette, 4 * colours) != 4 * colours) {
+            TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': colour table cut short",
+                      stream->GetName().c_str());
+            return nullptr;
+        }
+    }
+    const uint64_t rowsStart = pixelOffset != 0 ? pixelOffset : tableStart + 4 * uint64_t(colours);
+    if (rowsStart < tableStart + 4 * uint64_t(colours) || rowsStart > size) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': pixel offset %u lies outside the file",
+                  stream->GetName().c_str(), pixelOffset);
         return nullptr;
     }
     const size_t rowBytes = ((size_t(width) * bitCount / 8) + 3) & ~size_t(3);
-    const unsigned size = stream->GetSize();
-    const unsigned position = stream->Tell();
-    const size_t left = position < size ? size - position : 0;
+    const size_t left = size - rowsStart;
     if (rowBytes * size_t(height) > left) {
-        TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': %zu bytes of rows needed, %zu in the file",
-                  stream->GetName().c_str(), rowBytes * size_t(height), left);
+        TOVIK_LOG(nullptr, LOG_ERROR, function,
+                  "'%s': %zu bytes of rows needed, %zu in the file at offset %llu", stream->GetName().c_str(),
+                  rowBytes * size_t(height), left, static_cast<unsigned long long>(rowsStart));
         return nullptr;
     }
+    stream->Seek(static_cast<unsigned>(rowsStart));
     auto image = std::make_shared<SImageData>();
     image->width = width;
     image->height = height;
@@ -375,6 +422,7 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
             return nullptr;
         uint8_t* out = image->pixels.get() + size_t(y) * width * 3;
         for (int32_t x = 0; x < width; ++x) {
+            // An index past a short colour table gives black.
             const uint8_t* bgr = bitCount == 8 ? palette + 4 * row[x] : row.data() + 3 * x;
             out[3 * x] = bgr[2];
             out[3 * x + 1] = bgr[1];

@@ -150,9 +150,14 @@ bool ConvertDdsToContainer(const std::shared_ptr<CGfxStream>& stream, bool compr
         return false;
     SDdsHeader h;
     ParseDdsHeader(raw, h);
-    if (h.magic != kDdsMagic || h.size != 124 || (h.formatFlags != 4 && h.formatFlags != 0x41) ||
-        !(h.caps & 0x1000))
+    if (h.magic != kDdsMagic)
         return false;
+    if (h.size != 124 || (h.formatFlags != 4 && h.formatFlags != 0x41) || !(h.caps & 0x1000)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function,
+                  "DDS header (size %u, pixel flags 0x%x, %u bits) is not converted", h.size, h.formatFlags,
+                  h.rgbBitCount);
+        return false;
+    }
     uint32_t format = 0;
     int kind = 0;
     if (h.formatFlags == 4) {
@@ -162,8 +167,10 @@ bool ConvertDdsToContainer(const std::shared_ptr<CGfxStream>& stream, bool compr
         format = h.fourCC;
     } else {
         if (h.redMask != 0xFF0000u || h.greenMask != 0xFF00u || h.blueMask != 0xFFu ||
-            h.alphaMask != 0xFF000000u)
+            h.alphaMask != 0xFF000000u) {
+            TOVIK_LOG(nullptr, LOG_ERROR, function, "DDS pixel masks are not A8R8G8B8");
             return false;
+        }
         format = kTextureContainerFormatArgb;
     }
     if (!IsTextureSizeAllowed(h.width, h.height, 4)) {

@@ -234,13 +234,10 @@ TEST(ImageData, DdsRefusedHeadersAndSizes)
     auto data = SImageData::LoadDds(MemoryStream(MakeDds(odd, four)));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->dataSize, 6u * 6 * 4);
-    // Neither A8R8G8B8 nor a four-character code: no format, transparent black pixels.
+    // Neither an uncompressed layout the reader knows nor a four-character code: refused.
     DdsFields plain = f;
     plain.formatFlags = 0x40;
-    data = SImageData::LoadDds(MemoryStream(MakeDds(plain, block)));
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->format, "");
-    EXPECT_EQ(Pixels(*data), Bytes(64, 0));
+    EXPECT_FALSE(SImageData::LoadDds(MemoryStream(MakeDds(plain, block))));
 }
 
 Bytes MakeBmp(int32_t width, int32_t height, unsigned bits, uint32_t compression, const Bytes& palette,
@@ -280,10 +277,12 @@ TEST(ImageData, Bmp24And8BitRowsBottomUp)
     palette[4 * 1 + 1] = 20;
     palette[4 * 1 + 2] = 10;
     const Bytes indexRows = {1, 0, 0, 0, 0, 1, 0, 0};
-    data = SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, 8, 7, palette, indexRows)));
+    data = SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, 8, 0, palette, indexRows)));
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->format, "Unknown");
     EXPECT_EQ(Pixels(*data), (Bytes{0, 0, 0, 10, 20, 30, 10, 20, 30, 0, 0, 0}));
+    // Compressed rows (RLE8, an unknown code) are not read as plain rows.
+    for (uint32_t compression : {1u, 3u, 7u})
+        EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, 8, compression, palette, indexRows))));
 }
 
 TEST(ImageData, BmpRefusedAndCutShort)
