@@ -63,6 +63,23 @@ void AppendEscaped(std::string& out, const char* text)
     out.append(run);
 }
 
+// A value as text: escaped, and with its first byte as a character reference when it holds blanks only,
+// which the reader would otherwise take for the blanks between tags.
+void AppendValue(std::string& out, const char* value)
+{
+    const char* p = value;
+    while (*p && static_cast<unsigned char>(*p) <= 0x20)
+        ++p;
+    if (*p || !*value) {
+        AppendEscaped(out, value);
+        return;
+    }
+    out += "&#";
+    out += std::to_string(static_cast<unsigned char>(*value));
+    out += ';';
+    out += value + 1;
+}
+
 } // namespace
 
 // The nodes of the trees built from one document, placed one after the other in large blocks that are
@@ -408,8 +425,12 @@ void CXMLNodeEx::WriteNode(std::string& out, IStreamWriter& writer, unsigned dep
     } else {
         out += '>';
         if (m_value)
-            AppendEscaped(out, m_value);
+            AppendValue(out, m_value);
         if (!m_children.empty()) {
+            // The reader passes over the tag that follows a text, so an empty one ('<') stands between a
+            // value and the children (a document's top element reads back with both).
+            if (m_value)
+                out += '<';
             out += '\n';
             for (const auto& child : m_children)
                 static_cast<const CXMLNodeEx*>(child.get())->WriteNode(out, writer, depth + 1);

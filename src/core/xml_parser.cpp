@@ -474,6 +474,13 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
     p = ScanAttributeName(p);
     if (p == end)
         return FailAt("document ends inside a tag", name);
+    // An attribute name holds name bytes only: a byte that opens or closes a tag or a value inside it
+    // could not be written back as the same tag.
+    for (const char* q = name; q < p; ++q) {
+        const char c = *q;
+        if (c == '<' || c == '>' || c == '/' || c == '"' || c == '\'')
+            return FailAt("attribute name with a byte that is not a name byte", q);
+    }
     const char delimiter = *p;
     *p++ = 0;
     if (delimiter != '=') {

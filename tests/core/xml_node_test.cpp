@@ -6,6 +6,7 @@
 using namespace Tovik;
 using TovikTest::ParseXmlText;
 using TovikTest::SaveXmlText;
+using TovikTest::XmlLogCounter;
 using TovikTest::XmlStream;
 
 TEST(XmlNode, TextsOfSingleElements)
@@ -144,7 +145,7 @@ TEST(XmlNode, EscapedTextsReadBackUnchanged)
         EXPECT_STREQ(back->GetAttribute("a"), text);
         ASSERT_EQ(back->GetChildCount(), 1u);
         EXPECT_STREQ(back->GetChild(0)->GetAttribute("b"), text);
-        // A value with children is written before them and so does not read back; a lone value does.
+        // A lone value reads back too.
         auto leaf = CreateXmlNode();
         leaf->SetName("v");
         leaf->SetValue(text);
@@ -196,17 +197,71 @@ TEST(XmlNode, LevelsAboveTenAreNotIndented)
     EXPECT_STREQ(back->GetValue(), "v");
 }
 
-TEST(XmlNode, ValueAndChildrenTogetherDoNotReadBack)
+TEST(XmlNode, ValueAndChildrenOfTheTopElementReadBack)
 {
     auto node = CreateXmlNode();
     node->SetName("a");
     node->SetValue("t");
     node->AddChild()->SetName("b");
     const std::string saved = SaveXmlText(node);
-    EXPECT_EQ(saved, "<a>t\n\t<b/>\n</a>\n");
+    EXPECT_EQ(saved, "<a>t<\n\t<b/>\n</a>\n");
     auto back = ParseXmlText(saved);
-    EXPECT_STREQ(back->GetValue(), "t\n\t");
-    EXPECT_EQ(back->GetChildCount(), 0u);
+    EXPECT_STREQ(back->GetValue(), "t");
+    ASSERT_EQ(back->GetChildCount(), 1u);
+    EXPECT_STREQ(back->GetChild(0)->GetName(), "b");
+}
+
+// The same tree: names, values and children (the attributes are compared through the saved texts).
+::testing::AssertionResult SameTree(const std::shared_ptr<IXMLNode>& a, const std::shared_ptr<IXMLNode>& b)
+{
+    auto text = [](const char* t) { return std::string(t ? t : "(none)"); };
+    if (text(a->GetName()) != text(b->GetName()) || text(a->GetValue()) != text(b->GetValue()))
+        return ::testing::AssertionFailure()
+               << text(a->GetName()) << "=" << text(a->GetValue()) << " against " << text(b->GetName()) << "="
+               << text(b->GetValue());
+    if (a->GetChildCount() != b->GetChildCount())
+        return ::testing::AssertionFailure() << "children of " << text(a->GetName());
+    for (unsigned i = 0; i < a->GetChildCount(); ++i) {
+        auto result = SameTree(a->GetChild(i), b->GetChild(i));
+        if (!result)
+            return result;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(XmlNode, LoadedDocumentsSaveAsTextThatLoadsToTheSameTree)
+{
+    const char* documents[] = {
+        "<a>x<<b/>", // a text followed by "<<": the top element keeps both
+        "<a>x<<b k=\"1\"/><c>y</c>",
+        "<r><a>t</a><b q='&lt;'/></r>",
+        "<a>&#32;&#9;</a>", // a value of blanks only
+        "<a k=\"&quot;&amp;\" z=\" \"/>",
+        "<a/><b/>", // a second top element becomes a child
+        "<a b&c=\"1\"/>",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        auto node = ParseXmlText(document);
+        ASSERT_STRNE(node->GetName(), "");
+        const std::string saved = SaveXmlText(node);
+        SCOPED_TRACE(saved);
+        auto back = ParseXmlText(saved);
+        EXPECT_TRUE(SameTree(node, back));
+        EXPECT_EQ(SaveXmlText(back), saved);
+    }
+}
+
+TEST(XmlNode, AttributeNamesHoldOnlyNameBytes)
+{
+    for (const char* document : {"<a <=\"1\"/>", "<a x<=\"1\"/>", "<a b>c=\"1\"/>", "<a \"=\"1\"/>",
+                                 "<a '=\"1\"/>", "<r>t<<a <=\"1\"/>"}) {
+        SCOPED_TRACE(document);
+        XmlLogCounter log;
+        auto node = ParseXmlText(document);
+        EXPECT_STREQ(node->GetName(), "");
+        EXPECT_GT(log.errors(), 0);
+    }
 }
 
 TEST(XmlNode, SettersOnLoadedAndNewNodes)

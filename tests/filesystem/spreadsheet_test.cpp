@@ -110,8 +110,8 @@ TEST(Spreadsheet, KeysWithMarkupCharactersSurviveTheRoundTrip)
     EXPECT_EQ(back.at("A<B"), "one");
     EXPECT_EQ(back.at("C&D"), "two");
     EXPECT_EQ(back.at("E\"F>"), "three");
-    // A key made only of blanks reads back empty.
-    EXPECT_EQ(back.at(""), "blank key");
+    // A key made only of blanks reads back too.
+    EXPECT_EQ(back.at("   "), "blank key");
 }
 
 TEST(Spreadsheet, TheSecondFlavourNamesItsWorksheetWithThePrefix)
