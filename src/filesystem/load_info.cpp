@@ -264,8 +264,10 @@ bool CLoadInfo::LoadBinary(const std::shared_ptr<IStreamReader>& stream)
     m_fontDescription = std::move(record.fontDescription);
     m_videoExtension = std::move(record.videoExtension);
     m_atlasFormat = record.atlasFormat;
-    std::memcpy(m_zoomFactors, record.zoom.data(),
-                std::min<size_t>(record.zoom.size(), sizeof(m_zoomFactors)));
+    // An empty zoom block keeps the factors as they are (and has no bytes to copy from).
+    if (!record.zoom.empty())
+        std::memcpy(m_zoomFactors, record.zoom.data(),
+                    std::min<size_t>(record.zoom.size(), sizeof(m_zoomFactors)));
     return true;
 }
 

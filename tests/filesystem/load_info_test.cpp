@@ -161,6 +161,16 @@ TEST_F(LoadInfoFixture, BinaryTakesTheFirstMatchOrTheLast)
 
     CLoadInfo none;
     EXPECT_FALSE(none.LoadBinary(Binary().U32(0).U32(0).U32(0).Stream()));
+
+    // A record with an empty zoom block loads and keeps the factors.
+    const auto empty = Record("nozoom", {});
+    Binary noZoom;
+    noZoom.U32(0).U32(0).U32(1).Str("windows").U32(static_cast<uint32_t>(empty.size())).Raw(empty);
+    CLoadInfo unzoomed;
+    EXPECT_TRUE(unzoomed.LoadBinary(noZoom.Stream()));
+    EXPECT_EQ(unzoomed.GetPackages()[1], "nozoom");
+    for (uint32_t scene = 0; scene < 9; ++scene)
+        EXPECT_FLOAT_EQ(unzoomed.GetZoomFactor(scene), 1.0f) << scene;
 }
 
 TEST_F(LoadInfoFixture, DamagedBinaryChangesNothing)
