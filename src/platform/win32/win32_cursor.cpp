@@ -11,9 +11,35 @@ namespace {
 // Far above any cursor a desktop shows, and small enough that the pixel copy stays cheap.
 constexpr int kMaxCursorSide = 1024;
 
+// Makes the SDL cursor of the record once, on the main thread with video up; false otherwise.
+bool RealiseCursor(CursorRecord& record)
+{
+    if (!EnsureVideo())
+        return false;
+    if (record.realised)
+        return true;
+    record.realised = true;
+    if (record.systemCursor >= 0) {
+        record.sdl = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(record.systemCursor));
+        return true;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, record.width, record.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+        for (int row = 0; row < record.height; ++row)
+            SDL_memcpy(static_cast<std::uint8_t*>(surface->pixels) + row * surface->pitch,
+                       record.pixels.data() + static_cast<std::size_t>(row) * record.width,
+                       static_cast<std::size_t>(record.width) * 4);
+        // Null on drivers without cursors; the record still stands for the cursor.
+        record.sdl = SDL_CreateColorCursor(surface, record.hotX, record.hotY);
+        SDL_FreeSurface(surface);
+    }
+    return true;
+}
+
 void ShowCursorRecord(HCursor cursor)
 {
-    if (cursor && cursor->sdl)
+    if (cursor && RealiseCursor(*cursor) && cursor->sdl)
         SDL_SetCursor(cursor->sdl);
 }
 
@@ -31,18 +57,8 @@ HCursor CreateCursorFromPixels(const std::uint32_t* pixels, int width, int heigh
     // A hot spot outside the image is pulled to its nearest edge, as SDL takes only inside points.
     record->hotX = std::clamp(hotX, 0, width - 1);
     record->hotY = std::clamp(hotY, 0, height - 1);
-    if (EnsureVideo()) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface) {
-            for (int row = 0; row < height; ++row)
-                SDL_memcpy(static_cast<std::uint8_t*>(surface->pixels) + row * surface->pitch,
-                           pixels + static_cast<std::size_t>(row) * width,
-                           static_cast<std::size_t>(width) * 4);
-            // Null on drivers without cursors; the record still stands for the cursor.
-            record->sdl = SDL_CreateColorCursor(surface, record->hotX, record->hotY);
-            SDL_FreeSurface(surface);
-        }
-    }
+    record->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+    RealiseCursor(*record);
     HCursor handle = record.get();
     State().cursors.push_back(std::move(record));
     return handle;
@@ -68,8 +84,8 @@ HCursor LoadStandardCursor(std::uint32_t id)
         return it->second;
     auto record = std::make_unique<CursorRecord>();
     record->width = record->height = 32;
-    if (EnsureVideo())
-        record->sdl = SDL_CreateSystemCursor(which);
+    record->systemCursor = static_cast<int>(which);
+    RealiseCursor(*record);
     HCursor handle = record.get();
     s.cursors.push_back(std::move(record));
     s.standardCursors[id] = handle;

@@ -34,6 +34,11 @@ struct CursorRecord {
     int height = 0;
     int hotX = 0;
     int hotY = 0;
+    // What the SDL cursor is made from, kept so that a cursor made on another thread is realised on the
+    // main thread when it is first shown: the 0xAARRGGBB pixels, or the SDL system cursor (-1: none).
+    std::vector<std::uint32_t> pixels;
+    int systemCursor = -1;
+    bool realised = false;
 };
 
 struct WindowRecord {
@@ -98,7 +103,10 @@ struct LayerState {
 
 LayerState& State();
 
-// Starts SDL's video (and events) once; false when no video driver can start.
+// True on the process's main thread, the only one that may call SDL's video and cursor functions.
+bool OnMainThread();
+// Starts SDL's video (and events) once; false when no video driver can start, and on any thread but the
+// main thread, which alone calls SDL's video functions.
 bool EnsureVideo();
 // Moves every pending SDL event into the layer as messages.
 void PumpSdlEvents();

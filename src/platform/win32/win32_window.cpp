@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace Tovik::Win32 {
 namespace {
@@ -145,12 +147,25 @@ void SetLastErrorCode(std::uint32_t code)
 
 std::uint32_t NowMs()
 {
-    return EnsureVideo() ? SDL_GetTicks() : 0;
+    // SDL's clock needs no video and may be read from any thread.
+    return SDL_GetTicks();
+}
+
+bool OnMainThread()
+{
+    return static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
 }
 
 bool EnsureVideo()
 {
     LayerState& s = State();
+    if (!OnMainThread()) {
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true))
+            TOVIK_LOG(nullptr, LOG_WARNING, "Win32::EnsureVideo",
+                      "video and cursor calls off the main thread are left to the main thread");
+        return false;
+    }
     if (s.videoUp.load())
         return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
