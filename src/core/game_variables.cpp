@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "platform/platform_files.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Tovik {
@@ -74,6 +75,8 @@ bool ParseJSONObject(const SJSONText& doc, unsigned int start, unsigned int end,
     }
     std::string key;
     bool colon = false;
+    // Nested objects and lists close at or before this object's closing brace.
+    const unsigned int limit = std::min(end + 1, doc.length);
     for (unsigned int i = start + 1; i < end && i < doc.length; ++i) {
         const char c = doc.text[i];
         if (c == '"') {
@@ -95,7 +98,9 @@ bool ParseJSONObject(const SJSONText& doc, unsigned int start, unsigned int end,
         } else if (c == ':') {
             colon = true;
         } else if (c == '{') {
-            const unsigned int match = FindMatchingBrace(doc.text, doc.length, i);
+            // A match found past this object's end would make ranges that overlap their parent, and damaged
+            // text would be parsed again and again (exponentially in the nesting).
+            const unsigned int match = FindMatchingBrace(doc.text, limit, i);
             if (match == i) {
                 TOVIK_LOG(nullptr, LOG_ERROR, "ParseJSONObject", "unmatched '{' at offset %u", i);
                 return false;
@@ -109,7 +114,7 @@ bool ParseJSONObject(const SJSONText& doc, unsigned int start, unsigned int end,
             }
             i = match;
         } else if (c == '[') {
-            const unsigned int match = FindMatchingBracket(doc.text, doc.length, i);
+            const unsigned int match = FindMatchingBracket(doc.text, limit, i);
             if (match == i) {
                 TOVIK_LOG(nullptr, LOG_ERROR, "ParseJSONObject", "unmatched '[' at offset %u", i);
                 return false;
@@ -121,7 +126,7 @@ bool ParseJSONObject(const SJSONText& doc, unsigned int start, unsigned int end,
                 for (unsigned int j = i + 1; j < match; ++j) {
                     if (doc.text[j] != '{')
                         continue;
-                    const unsigned int k = FindMatchingBrace(doc.text, doc.length, j);
+                    const unsigned int k = FindMatchingBrace(doc.text, match + 1, j);
                     if (k == j) {
                         TOVIK_LOG(nullptr, LOG_ERROR, "ParseJSONObject", "unmatched '{' at offset %u", j);
                         return false;

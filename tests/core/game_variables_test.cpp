@@ -152,6 +152,7 @@ TEST_F(JsonFixture, DamagedDocumentsAreEmptyOrPartial)
         {"{\"a\": \"b\", \"c\": \"d}", 0, ""}, // string never closed
         {"{\"a\": {\"b\": \"c\" }", 1, "c"},   // the outer brace closes the inner object
         {"{\"a\": [ {\"b\": \"c\" }", 0, ""},  // unmatched bracket
+        {"{\"a\":{\"b\":[}]}", 0, ""},          // a list closing past the end of its object
         {"}{", 0, ""},
         {"{}", 1, ""},
         {nested.c_str(), 0, ""}, // nested too deep
@@ -162,6 +163,15 @@ TEST_F(JsonFixture, DamagedDocumentsAreEmptyOrPartial)
         EXPECT_EQ(json->GetVariable("a"), c.a) << c.text;
         EXPECT_EQ(json->GetArraySize("a"), 0) << c.text;
     }
+}
+
+// Found by the fuzz target: lists and objects whose closing bytes lie past the end of their parents, nested
+// deeply, once made ranges that overlap and were parsed again and again; the parse now ends at once.
+TEST(JsonParse, OverlappingRangesAreDamageNotWork)
+{
+    const std::string text = TovikTest::ReadFile(TovikTest::DataPath("core/json_overlapping_brackets.json"));
+    ASSERT_FALSE(text.empty());
+    EXPECT_FALSE(ParseJSONDocument(text.data(), static_cast<unsigned>(text.size())));
 }
 
 TEST_F(JsonFixture, MissingFileGivesNoDocument)
