@@ -151,7 +151,7 @@ void CHierarchySwitcher::ZoomTowardsSwitcher(CBaseScene2D& scene)
 {
     const float scale = std::max(m_TargetScale / 100.0f, 1.0f);
     const SZoomLimits& limits = scene.GetOwnZoomLimits();
-    const vec2 limitsSize(limits.bottomRight.x - limits.topLeft.x, limits.bottomRight.y - limits.topLeft.y);
+    const vec2 limitsSize{limits.bottomRight.x - limits.topLeft.x, limits.bottomRight.y - limits.topLeft.y};
     const float d1 = limitsSize.Length();
     const float d2 = scene.GetSize().Length();
     const float reduced = std::max(d2 / scale, 1.0f);
@@ -161,7 +161,7 @@ void CHierarchySwitcher::ZoomTowardsSwitcher(CBaseScene2D& scene)
         duration = fader(*this, 1, 0);
     const vec2 local = m_CustomOffsetEnable ? m_CustomOffset : GetPivot();
     const vec2 anchor = scene.ScreenToScene(LocalToWorld(local, true));
-    scene.ZoomAtPoint(anchor, duration, vec2(zoom, zoom), false);
+    scene.ZoomAtPoint(anchor, duration, vec2{zoom, zoom}, false);
 }
 
 void CHierarchySwitcher::DoSwitchTarget()
