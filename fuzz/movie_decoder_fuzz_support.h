@@ -3,11 +3,10 @@
 // input goes through.
 #pragma once
 
-#include "gfx/gfx_renderer.h"
 #include "gfx/movie_decoder.h"
 #include "renderer/renderer.h"
 
-#include "../tests/support/memory_file_system.h"
+#include "fuzz_files.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -50,33 +49,13 @@ private:
     std::string m_name = "fuzz";
 };
 
-// The process-wide renderer and file system, made on the first input.
-inline std::shared_ptr<TovikTest::MemoryFileSystem> FuzzFiles()
-{
-    // Both live to the end of the process and are never destroyed, so that no exit-time destructor order
-    // matters.
-    static auto* renderer = new std::shared_ptr<Tovik::IGfxRenderer>();
-    static auto* files = new std::shared_ptr<TovikTest::MemoryFileSystem>();
-    if (!*files) {
-        *files = std::make_shared<TovikTest::MemoryFileSystem>();
-        Tovik::CreateGfxRenderer(*renderer, nullptr, Tovik::RENDERER_NULL);
-        std::shared_ptr<Tovik::CGfxRenderer> instance = Tovik::GetGfxRendererInstance();
-        if (!instance)
-            std::abort();
-        instance->SetFileSystem(*files);
-    }
-    return *files;
-}
-
 // Opens the input as a movie and plays it forward, with a seek back and a restart, copying every frame into
 // textures of the frame size (which may be smaller than the frames the codec delivers). Movies larger than
 // 1024 x 1024 are opened but not played, to keep the codecs' memory within the fuzzer's limit.
 inline void PlayMovie(Tovik::CMovieDecoder& decoder, const std::string& name, const uint8_t* data,
                       size_t size)
 {
-    std::shared_ptr<TovikTest::MemoryFileSystem> files = FuzzFiles();
-    files->files.clear();
-    files->files[name].assign(reinterpret_cast<const char*>(data), size);
+    PutInput(name, data, size);
     if (!decoder.Open(name) || !decoder.Initialize())
         return;
     int width = 0, height = 0;

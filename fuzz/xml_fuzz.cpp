@@ -1,6 +1,6 @@
 // Fuzz target for the XML reader: the input is read as a document by the tree builder and by the pull
-// cursor; a tree with plain names that loads is written back, and the written text must load again with
-// the same root.
+// cursor; a tree with plain element names that loads is written back, and the written text must load
+// again to the same tree, attribute names and values included.
 #include "core/log.h"
 #include "core/xml.h"
 #include "filesystem/stream_memory.h"
@@ -28,8 +28,8 @@ std::vector<unsigned char> Save(const std::shared_ptr<IXMLNode>& node)
     return out;
 }
 
-// True when every element and attribute name of the tree is a plain name that the writer can put into a
-// tag as it stands (names are not escaped).
+// True when every element name of the tree is a plain name that the writer can put into a tag as it stands
+// (names are not escaped; the reader takes attribute names of name bytes only).
 bool PlainNames(const std::shared_ptr<IXMLNode>& root)
 {
     auto plain = [](const char* name) {
@@ -70,9 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto node = LoadXml(Stream(bytes));
     if (node->GetName()[0] && PlainNames(node)) {
-        auto again = LoadXml(Stream(Save(node)));
-        if (std::strcmp(again->GetName(), node->GetName()) != 0 ||
-            (again->GetChildCount() == 0 && !again->GetName()[0]))
+        // Attribute names hold name bytes only, so they are written as they stand; the written text must
+        // read back to a tree that is written as the same text (names, attributes, values and children).
+        const std::vector<unsigned char> saved = Save(node);
+        auto again = LoadXml(Stream(saved));
+        if (std::strcmp(again->GetName(), node->GetName()) != 0 || Save(again) != saved)
             std::abort();
     }
 

@@ -1,0 +1,57 @@
+// Shared by the fuzz targets whose readers open files by name: a graphics renderer on the null backend
+// whose in-memory file system (also the engine's file system of the graphics layer) holds the inputs, and
+// a log sink that drops the readers' messages.
+#pragma once
+
+#include "core/log.h"
+#include "gfx/gfx_renderer.h"
+
+#include "../tests/support/memory_file_system.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace TovikFuzz {
+
+// The process-wide renderer and file system, made on the first input.
+inline std::shared_ptr<TovikTest::MemoryFileSystem> FuzzFiles()
+{
+    // Both live to the end of the process and are never destroyed, so that no exit-time destructor order
+    // matters.
+    static auto* renderer = new std::shared_ptr<Tovik::IGfxRenderer>();
+    static auto* files = new std::shared_ptr<TovikTest::MemoryFileSystem>();
+    if (!*files) {
+        *files = std::make_shared<TovikTest::MemoryFileSystem>();
+        Tovik::CreateGfxRenderer(*renderer, nullptr, Tovik::RENDERER_NULL);
+        std::shared_ptr<Tovik::CGfxRenderer> instance = Tovik::GetGfxRendererInstance();
+        if (!instance)
+            std::abort();
+        instance->SetFileSystem(*files);
+    }
+    return *files;
+}
+
+// Empties the file system and puts the input under the name.
+inline std::shared_ptr<TovikTest::MemoryFileSystem> PutInput(const std::string& name, const uint8_t* data,
+                                                             size_t size)
+{
+    std::shared_ptr<TovikTest::MemoryFileSystem> files = FuzzFiles();
+    files->files.clear();
+    files->files[name].assign(reinterpret_cast<const char*>(data), size);
+    return files;
+}
+
+// Drops every log line, once for the process.
+inline void QuietLog()
+{
+    static const bool quiet = [] {
+        Tovik::SetLogSink([](const void*, int, const char*, int, const char*, const char*) {});
+        return true;
+    }();
+    (void)quiet;
+}
+
+} // namespace TovikFuzz
