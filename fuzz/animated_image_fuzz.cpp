@@ -1,8 +1,9 @@
 // Fuzz target for animated-image XML (".zullimage"): any input is parsed into sources and frames or
 // refused.
-#include "core/log.h"
 #include "filesystem/stream_memory.h"
 #include "renderer/animated_image.h"
+
+#include "fuzz_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Tovik;
-    static const bool quiet = [] {
-        SetLogSink([](const void*, int, const char*, int, const char*, const char*) {});
-        return true;
-    }();
-    (void)quiet;
+    TovikFuzz::QuietLog();
     if (size > (1u << 20))
         return 0;
     CZullImageParser parser([data, size](const std::string& name) -> std::shared_ptr<IStreamReader> {

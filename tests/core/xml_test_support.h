@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/xml.h"
 #include "filesystem/stream_memory.h"
+#include "support/log_counter.h"
 
 #include <memory>
 #include <string>
@@ -30,24 +31,6 @@ inline std::string SaveXmlText(const std::shared_ptr<Tovik::IXMLNode>& node)
 }
 
 // Counts the errors logged while it lives.
-class XmlLogCounter {
-public:
-    XmlLogCounter() : m_previous(Tovik::SetLogSink(&Sink)) { Errors() = 0; }
-    ~XmlLogCounter() { Tovik::SetLogSink(m_previous); }
-    int errors() const { return Errors(); }
-
-private:
-    static int& Errors()
-    {
-        static int count = 0;
-        return count;
-    }
-    static void Sink(const void*, int level, const char*, int, const char*, const char*)
-    {
-        if (level >= Tovik::LOG_ERROR)
-            ++Errors();
-    }
-    Tovik::LogSinkFn m_previous;
-};
+using XmlLogCounter = ErrorLogCounter;
 
 } // namespace TovikTest

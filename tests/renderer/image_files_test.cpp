@@ -1,9 +1,9 @@
 // The image readers on pictures made by ImageMagick and nvcompress: BMP files with the larger information
 // headers, a short colour table or compressed rows, DDS files in the uncompressed 24- and 32-bit layouts
 // and in DXT1, and JPEG decoding that takes only JPEG data.
-#include "core/log.h"
 #include "renderer/image_data.h"
 #include "renderer/image_test_support.h"
+#include "support/log_counter.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,26 +21,7 @@ Bytes Fixture(const std::string& name)
     return Bytes(text.begin(), text.end());
 }
 
-// Counts the errors logged while it lives.
-class ErrorCounter {
-public:
-    ErrorCounter() : m_previous(SetLogSink(&Sink)) { Count() = 0; }
-    ~ErrorCounter() { SetLogSink(m_previous); }
-    int errors() const { return Count(); }
-
-private:
-    static int& Count()
-    {
-        static int count = 0;
-        return count;
-    }
-    static void Sink(const void*, int level, const char*, int, const char*, const char*)
-    {
-        if (level == LOG_ERROR)
-            ++Count();
-    }
-    LogSinkFn m_previous;
-};
+using ErrorCounter = TovikTest::ErrorLogCounter;
 
 // The reference picture, 20 x 2, as R, G, B bytes.
 Bytes ReferenceRgb()
