@@ -420,16 +420,18 @@ void CXMLNodeEx::WriteNode(std::string& out, IStreamWriter& writer, unsigned dep
             AppendEscaped(out, attribute.second);
         out += '"';
     }
-    if (!m_value && m_children.empty()) {
+    // An empty value (a text that starts with a zero byte reads as one) is written as none.
+    const bool hasValue = m_value && *m_value;
+    if (!hasValue && m_children.empty()) {
         out += "/>\n";
     } else {
         out += '>';
-        if (m_value)
+        if (hasValue)
             AppendValue(out, m_value);
         if (!m_children.empty()) {
             // The reader passes over the tag that follows a text, so an empty one ('<') stands between a
             // value and the children (a document's top element reads back with both).
-            if (m_value)
+            if (hasValue)
                 out += '<';
             out += '\n';
             for (const auto& child : m_children)

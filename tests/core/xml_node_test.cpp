@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace Tovik;
 using TovikTest::ParseXmlText;
 using TovikTest::SaveXmlText;
@@ -240,7 +243,11 @@ TEST(XmlNode, LoadedDocumentsSaveAsTextThatLoadsToTheSameTree)
         "<a/><b/>", // a second top element becomes a child
         "<a b&c=\"1\"/>",
     };
-    for (const char* document : documents) {
+    // A text that starts with a zero byte reads as an empty value, which is written as none.
+    const std::string zeroText("<a>\0\0/</a>", 10);
+    std::vector<std::string> texts(std::begin(documents), std::end(documents));
+    texts.push_back(zeroText);
+    for (const std::string& document : texts) {
         SCOPED_TRACE(document);
         auto node = ParseXmlText(document);
         ASSERT_STRNE(node->GetName(), "");
