@@ -219,3 +219,45 @@ TEST_F(ActionFiringTest, ReverseIsBit23OfTheObjectWordOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ActionFiringTest, ClassesAreRegisteredWithTheirBasesAndFlags)
+{
+    struct Case {
+        const char* name;
+        const char* base;
+        uint32_t flags;
+    } cases[] = {
+        {"CActionLogic", "CHierarchyObject", 32},
+        {"CCondition", "CHierarchyObject", 64},
+        {"CGroupAction", "CActionLogic", 0},
+        {"CRandomAction", "CActionLogic", 0},
+        {"CIfElseAction", "CActionLogic", 0},
+        {"CDelayAction", "CActionLogic", 0},
+        {"CSetStateAction", "CActionLogic", 0},
+        {"CActivateAction", "CActionLogic", 0},
+        {"CDeactivateAction", "CActionLogic", 0},
+        {"CShowAction", "CActionLogic", 0},
+        {"CHideAction", "CActionLogic", 0},
+        {"CSwitchAction", "CActionLogic", 0},
+        {"CSetSwitchTargetAction", "CActionLogic", 0},
+        {"CEnableMapElementsAction", "CActionLogic", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cls = FindClassByName(c.name);
+        ASSERT_NE(cls, nullptr);
+        ASSERT_NE(cls->GetBaseClass(), nullptr);
+        EXPECT_EQ(cls->GetBaseClass()->GetName(), c.base);
+        EXPECT_EQ(cls->GetClassFlags() & 0x60u, c.flags);
+        // Every action and condition is made by its class and carries the AND default where it is an action.
+        auto object = h->CreateObjectByClassName("x", c.name, h->GetRoot());
+        ASSERT_NE(object, nullptr);
+        if (object->IsKindOf(CActionLogic::GetStaticClass()))
+            EXPECT_NE(object->GetObjectWord() & CActionLogic::kAllConditions, 0u);
+        h->DeleteObject(object);
+    }
+}
+
+} // namespace

@@ -3,17 +3,14 @@
 // feedback, click kinds, the action mark; and the switch, set-switch-target and map-element actions.
 #include "logic_fixture.h"
 
-#include "../core/zull_pack.h"
-#include "core/zull.h"
 #include "input/active_widgets_filter.h"
 #include "input/cursor.h"
 #include "input/widgets_input_manager.h"
 #include "logic/actions/switch_actions.h"
-#include "platform/host.h"
 #include "reflection/property.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
-#include "support/test_support.h"
+#include "support/test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -22,35 +19,17 @@ using namespace TovikTest;
 
 namespace {
 
-class FixedHost : public IHost {
-public:
-    WindowHandle GetWindowHandle() override { return this; }
-};
-
 class SwitcherTest : public LogicTest {
 protected:
-    TempDir dir;
-    FixedHost host;
-    std::string configPath, rootPaths;
+    TestEngine engine;
     std::shared_ptr<CHierarchySwitcher> switcher;
     std::shared_ptr<CRecordingAction> onMove;
 
     void SetUp() override
     {
-        ASSERT_EQ(GetEngine(), nullptr);
-        WriteZullPack(
-            dir.Path().string(), "Game",
-            {{"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
-                              "<device name=\"windows\" packages=\"Game\"/></loadinfo>"}});
-        WriteFile(dir.File("engine.zull"), "<CONFIG></CONFIG>");
-        configPath = dir.File("engine");
-        rootPaths = dir.File("Game");
-        SEngineStartParams params;
-        params.host = &host;
-        params.configPath = configPath.c_str();
-        params.rootPaths = rootPaths.c_str();
-        params.rendererType = "Null";
-        ASSERT_NE(CreateEngine(params), nullptr) << GetStartupError();
+        engine.Start();
+        if (HasFatalFailure())
+            return;
         LogicTest::SetUp();
         switcher = MakeAs<CHierarchySwitcher>("CHierarchySwitcher", "Switcher");
         onMove = Action("move", Make("CHierarchyObject", "OnMove", switcher));
@@ -61,8 +40,7 @@ protected:
         switcher.reset();
         onMove.reset();
         LogicTest::TearDown();
-        DestroyEngine();
-        SetStartupError("");
+        engine.Stop();
     }
     CActiveWidgetsFilter& Filter() { return *GetEngineActiveWidgetsFilter(); }
     std::string HoverCursor() { return GetEngine()->GetCursor()->GetEntry(3).name; }

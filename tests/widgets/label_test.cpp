@@ -12,6 +12,7 @@
 #include "gfx/text_drawable.h"
 #include "platform/host.h"
 #include "reflection/property.h"
+#include "support/test_engine.h"
 #include "widgets/label.h"
 
 #include <fstream>
@@ -444,33 +445,14 @@ TEST_F(LabelTest, ReflectionAndMapRoundTrip)
 }
 
 // An engine over a pack with a dictionary, so that keys go through the engine's locale system.
-class FixedHost : public IHost {
-public:
-    WindowHandle GetWindowHandle() override { return this; }
-};
-
 class LabelLocaleTest : public LabelTest {
 protected:
-    TempDir dir;
-    FixedHost host;
-    std::string configPath, rootPaths;
+    TestEngine engine;
 
     void SetUp() override
     {
-        ASSERT_EQ(GetEngine(), nullptr);
-        WriteZullPack(
-            dir.Path().string(), "Game",
-            {{"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
-                              "<device name=\"windows\" packages=\"Game\"/></loadinfo>"}});
-        WriteFile(dir.File("engine.zull"), "<CONFIG></CONFIG>");
-        configPath = dir.File("engine");
-        rootPaths = dir.File("Game");
-        SEngineStartParams params;
-        params.host = &host;
-        params.configPath = configPath.c_str();
-        params.rootPaths = rootPaths.c_str();
-        params.rendererType = "Null";
-        ASSERT_NE(CreateEngine(params), nullptr) << GetStartupError();
+        engine.Start();
+        ASSERT_FALSE(HasFatalFailure());
         auto locale = std::dynamic_pointer_cast<CLocaleSystem>(GetEngine()->GetLocaleSystem());
         ASSERT_NE(locale, nullptr);
         locale->MergeTexts({{"GREETING", "Hello there"}, {"TWO_LINES", "first\\nsecond"}});
@@ -479,8 +461,7 @@ protected:
     void TearDown() override
     {
         LabelTest::TearDown();
-        DestroyEngine();
-        SetStartupError("");
+        engine.Stop();
     }
 };
 

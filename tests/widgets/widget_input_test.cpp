@@ -6,6 +6,7 @@
 #include "../core/zull_pack.h"
 #include "core/zull.h"
 #include "platform/host.h"
+#include "support/test_engine.h"
 #include "support/test_support.h"
 
 #include <cstring>
@@ -169,11 +170,6 @@ TEST_F(WidgetEventTest, RotateAndZoomApplyTheGestureToTheStartValues)
 
 // ---- hit testing ----
 
-class FixedHost : public IHost {
-public:
-    WindowHandle GetWindowHandle() override { return this; }
-};
-
 // A 1-bit top-down hit map of the given rows ('#' set), as the hit-map component writes it.
 std::string HitmapBytes(const std::vector<std::string>& rows)
 {
@@ -219,38 +215,21 @@ protected:
 // The hit maps come through the engine's file system and the shared cache: an engine over a pack.
 class HitMapTest : public HitTestTest {
 protected:
-    TempDir dir;
-    FixedHost host;
-    std::string configPath, rootPaths;
+    TestEngine engine;
 
     void SetUp() override
     {
-        ASSERT_EQ(GetEngine(), nullptr);
-        WriteZullPack(
-            dir.Path().string(), "Game",
-            {{"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
-                              "<device name=\"windows\" packages=\"Game\"/>"
-                              "</loadinfo>"},
-             {"half_hitmap.bmp", HitmapBytes({"##..", "##.."})},
-             {"a_hitmap.bmp", HitmapBytes({"#."})},
-             {"b_hitmap.bmp", HitmapBytes({".#"})},
-             {"bad_hitmap.bmp", "BM but not a bitmap"}});
-        WriteFile(dir.File("engine.zull"), "<CONFIG></CONFIG>");
-        configPath = dir.File("engine");
-        rootPaths = dir.File("Game");
-        SEngineStartParams params;
-        params.host = &host;
-        params.configPath = configPath.c_str();
-        params.rootPaths = rootPaths.c_str();
-        params.rendererType = "Null";
-        ASSERT_NE(CreateEngine(params), nullptr) << GetStartupError();
+        engine.Start({{"half_hitmap.bmp", HitmapBytes({"##..", "##.."})},
+                      {"a_hitmap.bmp", HitmapBytes({"#."})},
+                      {"b_hitmap.bmp", HitmapBytes({".#"})},
+                      {"bad_hitmap.bmp", "BM but not a bitmap"}});
+        ASSERT_FALSE(HasFatalFailure());
         HitTestTest::SetUp();
     }
     void TearDown() override
     {
         HitTestTest::TearDown();
-        DestroyEngine();
-        SetStartupError("");
+        engine.Stop();
     }
 };
 

@@ -140,43 +140,27 @@ TOVIK_IMPLEMENT_CLASS(CSetStateAction, 0)
     bind.Field("State", &CSetStateAction::m_State, FIELD_EDITOR_40);
 }
 
-// ---- CActivateAction, CDeactivateAction ----------------------------------------------------------------
+// ---- CWidgetTargetsAction, CActivateAction, CDeactivateAction ----------------------------------------
 
-bool CActivateAction::Execute()
-{
-    return ApplyToTargetsOrOwner(*this, m_Targets, &ActivateWidget);
-}
-
-bool CActivateAction::ProbeTest()
-{
-    return ActivationProbe(*this, m_Targets);
-}
-
-void CActivateAction::OnCreated(bool loading)
+void CWidgetTargetsAction::OnCreated(bool loading)
 {
     CActionLogic::OnCreated(loading);
     GiveEditorTargetEntry(*this, loading);
+}
+
+bool CInputSwitchAction::Execute()
+{
+    return ApplyToTargetsOrOwner(*this, m_Targets, Activates() ? &ActivateWidget : &DeactivateWidget);
+}
+
+bool CInputSwitchAction::ProbeTest()
+{
+    return ActivationProbe(*this, m_Targets);
 }
 
 TOVIK_IMPLEMENT_CLASS(CActivateAction, 0)
 {
     bind.Field("Target", &CActivateAction::m_Targets);
-}
-
-bool CDeactivateAction::Execute()
-{
-    return ApplyToTargetsOrOwner(*this, m_Targets, &DeactivateWidget);
-}
-
-bool CDeactivateAction::ProbeTest()
-{
-    return ActivationProbe(*this, m_Targets);
-}
-
-void CDeactivateAction::OnCreated(bool loading)
-{
-    CActionLogic::OnCreated(loading);
-    GiveEditorTargetEntry(*this, loading);
 }
 
 TOVIK_IMPLEMENT_CLASS(CDeactivateAction, 0)
@@ -211,12 +195,6 @@ bool CShowAction::ProbeTest()
     return !CollectShown(*this, m_Targets, false).empty();
 }
 
-void CShowAction::OnCreated(bool loading)
-{
-    CActionLogic::OnCreated(loading);
-    GiveEditorTargetEntry(*this, loading);
-}
-
 TOVIK_IMPLEMENT_CLASS(CShowAction, 0)
 {
     bind.Field("Target", &CShowAction::m_Targets);
@@ -236,12 +214,6 @@ bool CHideAction::Execute()
             widget->Hide();
     }
     return true;
-}
-
-void CHideAction::OnCreated(bool loading)
-{
-    CActionLogic::OnCreated(loading);
-    GiveEditorTargetEntry(*this, loading);
 }
 
 TOVIK_IMPLEMENT_CLASS(CHideAction, 0)

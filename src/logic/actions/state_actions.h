@@ -29,53 +29,58 @@ public:
 void ActivateWidget(const std::shared_ptr<CWidget>& widget);
 void DeactivateWidget(const std::shared_ptr<CWidget>& widget);
 
-class CActivateAction : public CActionLogic {
-    TOVIK_CLASS(CActivateAction, CActionLogic)
+// What the widget-list actions share (not a class of its own for the maps): the "Target" list, and a new
+// action made in an editor-mode hierarchy starts with one empty entry in it.
+class CWidgetTargetsAction : public CActionLogic {
 public:
-    bool Execute() override;
-    bool ProbeTest() override;
     void OnCreated(bool loading) override;
 
     std::vector<reference_ptr<CWidget>> m_Targets;
 };
 
-class CDeactivateAction : public CActionLogic {
-    TOVIK_CLASS(CDeactivateAction, CActionLogic)
+// Activate and deactivate, which differ only in the per-widget step.
+class CInputSwitchAction : public CWidgetTargetsAction {
 public:
     bool Execute() override;
     bool ProbeTest() override;
-    void OnCreated(bool loading) override;
 
-    std::vector<reference_ptr<CWidget>> m_Targets;
+protected:
+    virtual bool Activates() const = 0;
 };
 
-class CShowAction : public CActionLogic {
-    TOVIK_CLASS(CShowAction, CActionLogic)
+class CActivateAction : public CInputSwitchAction {
+    TOVIK_CLASS(CActivateAction, CInputSwitchAction)
+protected:
+    bool Activates() const override { return true; }
+};
+
+class CDeactivateAction : public CInputSwitchAction {
+    TOVIK_CLASS(CDeactivateAction, CInputSwitchAction)
+protected:
+    bool Activates() const override { return false; }
+};
+
+// Show and hide share "Do fade" (bit 25) and "Fade time".
+class CVisibilityAction : public CWidgetTargetsAction {
 public:
     static constexpr uint32_t kDoFade = 1u << 25;
 
-    bool Execute() override;
-    bool ProbeTest() override;
-    void OnCreated(bool loading) override;
-
     bool DoesFade() const { return (GetObjectWord() & kDoFade) != 0; }
 
-    std::vector<reference_ptr<CWidget>> m_Targets;
     float m_FadeTime = 1.0f;
 };
 
-class CHideAction : public CActionLogic {
-    TOVIK_CLASS(CHideAction, CActionLogic)
+class CShowAction : public CVisibilityAction {
+    TOVIK_CLASS(CShowAction, CVisibilityAction)
 public:
-    static constexpr uint32_t kDoFade = 1u << 25;
-
     bool Execute() override;
-    void OnCreated(bool loading) override;
+    bool ProbeTest() override;
+};
 
-    bool DoesFade() const { return (GetObjectWord() & kDoFade) != 0; }
-
-    std::vector<reference_ptr<CWidget>> m_Targets;
-    float m_FadeTime = 1.0f;
+class CHideAction : public CVisibilityAction {
+    TOVIK_CLASS(CHideAction, CVisibilityAction)
+public:
+    bool Execute() override;
 };
 
 } // namespace Tovik

@@ -1,0 +1,72 @@
+// A headless engine for tests: a game folder whose pack "Game" holds a load-info index and the given files,
+// an empty configuration and the null renderer; destroyed with the object.
+#pragma once
+
+#include "../core/zull_pack.h"
+#include "core/zull.h"
+#include "platform/host.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TovikTest {
+
+class TestEngine {
+public:
+    using Files = std::vector<std::pair<std::string, std::string>>;
+
+    TestEngine() = default;
+    TestEngine(const TestEngine&) = delete;
+    TestEngine& operator=(const TestEngine&) = delete;
+    ~TestEngine() { Stop(); }
+
+    // Writes the game folder and creates the engine; a "loadinfo.xml" among the files replaces the default.
+    void Start(Files files = {})
+    {
+        ASSERT_EQ(Tovik::GetEngine(), nullptr);
+        bool hasLoadInfo = false;
+        for (const auto& file : files)
+            hasLoadInfo = hasLoadInfo || file.first == "loadinfo.xml";
+        if (!hasLoadInfo)
+            files.emplace_back("loadinfo.xml",
+                               "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
+                               "<device name=\"windows\" packages=\"Game\"/></loadinfo>");
+        WriteZullPack(m_dir.Path().string(), "Game", files);
+        WriteFile(m_dir.File("engine.zull"), "<CONFIG></CONFIG>");
+        m_configPath = m_dir.File("engine");
+        m_rootPaths = m_dir.File("Game");
+        Tovik::SEngineStartParams params;
+        params.host = &m_host;
+        params.configPath = m_configPath.c_str();
+        params.rootPaths = m_rootPaths.c_str();
+        params.rendererType = "Null";
+        ASSERT_NE(Tovik::CreateEngine(params), nullptr) << Tovik::GetStartupError();
+        m_started = true;
+    }
+    void Stop()
+    {
+        if (!m_started)
+            return;
+        Tovik::DestroyEngine();
+        Tovik::SetStartupError("");
+        m_started = false;
+    }
+    const TempDir& Dir() const { return m_dir; }
+
+private:
+    class FixedHost : public Tovik::IHost {
+    public:
+        Tovik::WindowHandle GetWindowHandle() override { return this; }
+    };
+
+    TempDir m_dir;
+    FixedHost m_host;
+    std::string m_configPath, m_rootPaths;
+    bool m_started = false;
+};
+
+} // namespace TovikTest
