@@ -241,6 +241,26 @@ TEST_F(ListActionsTest, DelayFiredByItsOwnActionsStartsANewCycleInsteadOfRecursi
     }
 }
 
+TEST_F(ListActionsTest, CopiedDelayResumesItsRunningState)
+{
+    auto delay = Delay(3, true, 4, 1, 0);
+    Action("Actions_1", delay);
+    delay->Fire();
+    delay->Update(3.0f); // the first run; replays left 3
+    delay->Update(0.25f);
+    // A copy goes through the stored form of the fields, like a map saved and loaded again.
+    auto copy = CastByClassDescriptor<CDelayAction>(h->Clone(delay, h->GetRoot()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsCounting());
+    EXPECT_TRUE(copy->IsLooped());
+    EXPECT_FLOAT_EQ(copy->m_TimeLeftToFire, 0.75f);
+    EXPECT_EQ(copy->m_ReplaysLeft, 3);
+    auto copied = CastByClassDescriptor<CRecordingAction>(copy->FindChild("Actions_1"));
+    ASSERT_NE(copied, nullptr);
+    copy->Update(0.75f);
+    EXPECT_EQ(copied->executed, 1);
+}
+
 TEST_F(ListActionsTest, ProbeOfADelayThatLeadsBackToItselfIsCapped)
 {
     auto delay = Delay(5);
