@@ -274,6 +274,8 @@ void CHierarchySwitcher::OnPropertyChanged(const std::shared_ptr<CClassField>& f
     CPanel::OnPropertyChanged(field);
 }
 
+// WAITS(HUD): the font-usage report records "Cursor Context Text" with the font of the HUD's cursor-context
+// label once the HUD exists; until then the base report stands.
 bool CHierarchySwitcher::CollectFontNames(const std::string& fieldName, int contentPart,
                                           std::vector<std::string>& fonts, std::string& extraCharacters)
 {
