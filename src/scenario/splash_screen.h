@@ -51,6 +51,8 @@ public:
     void UpdateGfxVisibility() override;
     void ApplyColorToGfx() override;
     void HandleMouseClick(int32_t kind, const vec2* position) override;
+    // A running fade disables a widget; the splash screen still takes the click that skips it.
+    bool AcceptsInput() const override { return IsEnabled() || IsFading(); }
     void FadeInDone() override;
     void FadeOutDone() override;
 

@@ -151,6 +151,17 @@ TEST_F(SplashScreenTest, ClickSkipsSkippableEntriesOnly)
     EXPECT_TRUE(splash->IsFinished());
 }
 
+TEST_F(SplashScreenTest, PointerFindsTheSplashWhileItFades)
+{
+    Read(R"({"splashscreen": [{"image": "a.png"}]})");
+    splash->SetPosition({0, 0});
+    splash->Start();
+    splash->Update(0.1f);
+    ASSERT_TRUE(splash->IsFading());
+    bool found = false;
+    EXPECT_EQ(h->GetRoot()->GetObjectAt({50, 50}, false, found), splash);
+}
+
 TEST_F(SplashScreenTest, OnlyTheImageTakesTheWidgetsAlpha)
 {
     Read(R"({"splashscreen": [{"image": "a.png", "background": "0.2:0.4:0.6"}]})");
