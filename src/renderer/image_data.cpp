@@ -265,13 +265,17 @@ std::shared_ptr<SImageData> SImageData::LoadDds(const std::shared_ptr<IStreamRea
     const unsigned position = stream->Tell();
     const size_t left = position < size ? size - position : 0;
 
-    auto image = std::make_shared<SImageData>();
-    image->width = static_cast<int32_t>(header.width);
-    image->height = static_cast<int32_t>(header.height);
-    image->pixelSize = 4;
-    image->dataSize = header.width * header.height * 4;
-    image->levelCount = header.mipMapCount + 1;
-    image->pixels.reset(new uint8_t[image->dataSize]());
+    // The pixel buffer is allocated only once the file is known to hold the data it is filled from.
+    auto makeImage = [&header] {
+        auto image = std::make_shared<SImageData>();
+        image->width = static_cast<int32_t>(header.width);
+        image->height = static_cast<int32_t>(header.height);
+        image->pixelSize = 4;
+        image->dataSize = header.width * header.height * 4;
+        image->levelCount = header.mipMapCount + 1;
+        image->pixels.reset(new uint8_t[image->dataSize]());
+        return image;
+    };
 
     // Uncompressed layouts: A8R8G8B8, and R8G8B8 (24 bits, opaque), each pixel stored B, G, R (, A).
     const bool rgbMasks =
@@ -288,6 +292,7 @@ std::shared_ptr<SImageData> SImageData::LoadDds(const std::shared_ptr<IStreamRea
                       stream->GetName().c_str(), pitch, rowBytes, left, position);
             return nullptr;
         }
+        auto image = makeImage();
         std::vector<uint8_t> row(pitch);
         for (uint32_t y = 0; y < header.height; ++y) {
             if (stream->Read(row.data(), static_cast<unsigned>(pitch)) != pitch)
@@ -320,6 +325,7 @@ std::shared_ptr<SImageData> SImageData::LoadDds(const std::shared_ptr<IStreamRea
         std::vector<uint8_t> blocks(needed);
         if (stream->Read(blocks.data(), static_cast<unsigned>(needed)) != needed)
             return nullptr;
+        auto image = makeImage();
         DecodeDxt(kind, blocks.data(), header.width, header.height, image->pixels.get());
         image->format = kind == 1 ? "DXT1" : kind == 3 ? "DXT3" : "DXT5";
         return image;
