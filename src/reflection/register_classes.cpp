@@ -5,6 +5,8 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "input/cursor_preset.h"
 #include "logic/register_logic_classes.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
 #include "reflection/rtti_class.h"
 #include "scenario/base_scene_2d.h"
 #include "widgets/register_widget_classes.h"
@@ -25,6 +27,8 @@ void RegisterEngineClasses()
     RegisterSceneClasses();
     RegisterCursorClasses();
     RegisterLogicClasses();
+    RegisterProjectClasses();
+    InstallProjectServices();
 }
 
 } // namespace Tovik

@@ -494,10 +494,16 @@ void CFaderScenario::Enter()
         RegisterFader();
 }
 
+SFaderServices& GetFaderServices()
+{
+    static SFaderServices services;
+    return services;
+}
+
 void CFaderScenario::DetachAll()
 {
-    // The project's fader table (UnregisterFader) comes with the project, which is not built yet; the
-    // fader is forgotten there once it exists.
+    if (const auto& unregister = GetFaderServices().unregisterFader)
+        unregister(std::static_pointer_cast<CFaderScenario>(GetSelfObject()));
     CScenario::DetachAll();
 }
 
@@ -509,8 +515,8 @@ void CFaderScenario::PostLoad()
 
 void CFaderScenario::RegisterFader()
 {
-    // The fader goes to the fader table of the owning hierarchy's project (slot direction × 3 + kind) once
-    // the project is built; until then there is no table to take it.
+    if (const auto& offer = GetFaderServices().registerFader)
+        offer(std::static_pointer_cast<CFaderScenario>(GetSelfObject()));
 }
 
 TOVIK_IMPLEMENT_CLASS(CFaderScenario, 0)

@@ -4,6 +4,7 @@
 
 #include "hierarchy/hierarchy_object.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -146,6 +147,13 @@ private:
     int m_Direction = 0;
     int m_Type = 0;
 };
+
+// How a fader offers itself to the project of its hierarchy and withdraws; the project layer installs both.
+struct SFaderServices {
+    std::function<void(const std::shared_ptr<CFaderScenario>&)> registerFader;
+    std::function<void(const std::shared_ptr<CFaderScenario>&)> unregisterFader;
+};
+SFaderServices& GetFaderServices();
 
 // A plain node that groups objects in a hierarchy.
 class CGroup : public CHierarchyObject {

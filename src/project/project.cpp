@@ -1,0 +1,530 @@
+// CProject: construction, the reflected settings, start-up with the first map, the start-up job, the
+// per-frame update and shutdown, and the class record of the project object.
+#include "project/project.h"
+
+#include "core/async_task.h"
+#include "core/config.h"
+#include "core/io_manager.h"
+#include "core/log.h"
+#include "core/zull.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/console.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "input/cursor.h"
+#include "input/active_widgets_filter.h"
+#include "input/input_service.h"
+#include "project/project_nodes.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+#include "reflection/trigger.h"
+#include "scenario/scenario.h"
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+
+namespace Tovik {
+
+namespace {
+
+std::atomic<bool> g_resetInput{false};
+std::weak_ptr<CProject> g_runningProject;
+
+// Whether an object's class name, or that of one of its ancestors above it, is exactly the name.
+bool HasAncestorNamed(const std::shared_ptr<CHierarchyObject>& node, const char* className)
+{
+    if (!node)
+        return false;
+    for (HierarchyObjectPtr o = node->GetParentObject(); o; o = o->GetParentObject())
+        if (o->GetClassName() == className)
+            return true;
+    return false;
+}
+
+// The developer console, which the engine makes only when a renderer exists.
+std::shared_ptr<CConsole> ExistingConsole()
+{
+    IZull* engine = GetEngine();
+    return engine && engine->GetRenderer() ? CConsole::GetInstance() : nullptr;
+}
+
+std::shared_ptr<IInput> EngineInput()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetInput() : nullptr;
+}
+
+} // namespace
+
+bool CProject::IsInputResetRequested()
+{
+    return g_resetInput.load();
+}
+
+void CProject::RequestInputReset()
+{
+    g_resetInput = true;
+}
+
+std::shared_ptr<CProject> CProject::GetProjectInstance()
+{
+    return g_runningProject.lock();
+}
+
+CProject::CProject() = default;
+CProject::~CProject() = default;
+
+std::shared_ptr<CProject_Hierarchy> CProject::GetStartupNode() const
+{
+    return const_cast<reference_ptr<CProject_Hierarchy>&>(m_startupHierarchy).Lock();
+}
+
+std::string CProject::GetProfileFolderName() const
+{
+    if (m_survey)
+        return m_gameName + "/Survey";
+    return m_gameName + (m_isCE ? "/CE" : "/SE");
+}
+
+// ---- hooks ------------------------------------------------------------------------------------------------
+
+void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CHierarchyRoot::SetHierarchy(hierarchy);
+    if (!hierarchy)
+        return;
+    g_runningProject = std::static_pointer_cast<CProject>(GetSelfObject());
+    if (IZull* engine = GetEngine())
+        if (auto config = engine->GetConfig()) {
+            int useSave = 1;
+            if (config->GetInt("USE_SAVE", useSave) && useSave == 0)
+                m_savesDisabled = true;
+        }
+    hierarchy->SetProject(std::static_pointer_cast<CProject>(GetSelfObject()));
+    // WAITS(profiles): the profile manager learns its owner project here once it exists.
+}
+
+void CProject::DetachAll()
+{
+    if (auto input = EngineInput())
+        if (auto manager = input->GetWidgetsInputManager())
+            manager->RemoveInputObserver(GetSelfObject());
+    CHierarchyRoot::DetachAll();
+}
+
+void CProject::OnInputKeyDown(int key, uint32_t)
+{
+    HandleKey(key);
+}
+
+void CProject::OnInputChar(int code)
+{
+    if (code <= 0 || code >= 255 || code == '\t' || !std::isprint(code))
+        return;
+    if (auto console = ExistingConsole())
+        console->SetInputLine(console->GetInputLine() + char(code));
+}
+
+// ---- start-up ---------------------------------------------------------------------------------------------
+
+void CProject::LoadNow(SProjectHierarchyEntry& entry)
+{
+    if (entry.map)
+        entry.map->Load(entry.fileName, true);
+    entry.loadPending = false;
+}
+
+void CProject::Start()
+{
+    SetupDisplaySizes();
+    UpdateInputTransform();
+    // WAITS(profiles): the profile manager takes GetProfileFolderName() and "Company name", loads the
+    // profiles and answers the stored aspect correction and full-screen choice; until then both are off.
+    SetAspectCorrection(false);
+    SetFullScreen(false);
+
+    IZull* engine = GetEngine();
+    std::shared_ptr<CHierarchy> own = GetOwner();
+    std::shared_ptr<CProject_Hierarchy> startup = GetStartupNode();
+    if (own && engine) {
+        auto nodes = own->FindObjectsOfClass(CProject_Hierarchy::GetStaticClass());
+        for (uint32_t i = 0; nodes && i < nodes->Count(); ++i) {
+            auto node = std::static_pointer_cast<CProject_Hierarchy>(nodes->GetObjectAt(i));
+            if (node->IsKindOf(CProject_Zoom::GetStaticClass()))
+                continue;
+            const std::string& fileName = node->GetFileName();
+            if (fileName.empty() || HasAncestorNamed(node, "CProject_GameContent"))
+                continue;
+            std::shared_ptr<CHierarchy> map = engine->CreateHierarchy(false);
+            if (!map)
+                continue;
+            map->SetProject(std::static_pointer_cast<CProject>(GetSelfObject()));
+            map->SetGuidScope(m_hierarchyScope);
+            SProjectHierarchyEntry& entry = m_hierarchyTable[node.get()];
+            entry.contentEntry = false;
+            entry.map = map;
+            entry.fileName = fileName;
+            entry.loadPending = true;
+            if (node == startup)
+                LoadNow(entry);
+            if (node->GetName().find("MainMenu") != std::string::npos || node->IsMainMenu())
+                LoadNow(entry);
+            if (node->IsMainMenu())
+                m_mainMenuNode = node;
+            if (node->IsKindOf(CProject_Templates::GetStaticClass())) {
+                LoadNow(entry);
+                if (!m_templatesMap) {
+                    m_templatesMap = map;
+                    SetTemplatesNode(map->GetRoot());
+                }
+            }
+        }
+    }
+    // The table's nodes are kept alive by the project's own hierarchy; the keys are their addresses.
+
+    std::shared_ptr<CIOManager> io = engine ? engine->GetIOManager() : nullptr;
+    m_startupTask = io ? io->CreateTask() : nullptr;
+    bool started = false;
+    if (m_startupTask) {
+        std::weak_ptr<CProject> self = std::static_pointer_cast<CProject>(GetSelfObject());
+        m_startupTask->SetWork(
+            [self](const std::shared_ptr<IAsyncTask>&) {
+                if (auto project = self.lock())
+                    project->RunStartupJob();
+            },
+            false);
+        started = m_startupTask->Start(0);
+    }
+    if (!started) {
+        m_startupTask.reset();
+        RunStartupJob();
+    }
+
+    if (auto input = EngineInput())
+        if (auto manager = input->GetWidgetsInputManager())
+            manager->AddInputObserver(GetSelfObject(), {});
+}
+
+void CProject::RunStartupJob()
+{
+    for (auto& [node, entry] : m_hierarchyTable) {
+        if (!entry.loadPending)
+            continue;
+        LoadNow(entry);
+        if (entry.map && node->IsKindOf(CProject_Dialogs::GetStaticClass())) {
+            int type = static_cast<CProject_Dialogs*>(node)->m_contentType;
+            m_dialogsByContentType.emplace(type, entry.map);
+        }
+        if (node->IsKindOf(CProject_Achievements::GetStaticClass()))
+            m_achievements = node->GetSelfObject();
+    }
+    if (std::shared_ptr<CHierarchy> own = GetOwner()) {
+        auto contents = own->FindObjectsOfClass(CProject_GameContent::GetStaticClass());
+        for (uint32_t i = 0; contents && i < contents->Count(); ++i) {
+            auto content = std::static_pointer_cast<CProject_GameContent>(contents->GetObjectAt(i));
+            content->PrepareHierarchyTable();
+            int type = content->GetContentType();
+            if (type >= 0 && type < 3)
+                m_contentParts[size_t(type)] = content;
+        }
+    }
+}
+
+std::shared_ptr<CHierarchy> CProject::LoadStartup()
+{
+    m_startupCountdown = 2.0f;
+    std::shared_ptr<CProject_Hierarchy> node = GetStartupNode();
+    if (!node)
+        return nullptr;
+    if (auto content = FindGameContentAncestor(node)) {
+        if (m_startupTask) {
+            m_startupTask->Wait();
+            m_startupTask.reset();
+        }
+        m_currentContent = content;
+        content->Load(false);
+        m_contentLoaded = true;
+    } else {
+        for (auto& [key, entry] : m_hierarchyTable) {
+            if (key->GetName().find("MainMenu") == std::string::npos)
+                continue;
+            if (entry.map) {
+                entry.map->CreateGraphics();
+                entry.map->ReleaseGraphics();
+            }
+            break;
+        }
+    }
+    m_currentNode = node;
+    m_inMainMenu = node->IsMainMenu();
+    if (node->GetFileName().empty())
+        return m_activeMap;
+    m_activeMap = GetMapFor(node);
+    if (!m_activeMap)
+        return m_activeMap;
+    // WAITS(hud): the HUD is attached here for nodes other than plain, cut-scene and start-up maps.
+    AttachCursorObject(m_activeMap);
+    m_activeMap->CreateGraphics();
+    // The graphics layer's per-map drawing state starts afresh with a new map; it keeps none today.
+    SuspendSwitchers();
+    RefreshWidgetOverlay(true);
+    if (auto input = EngineInput())
+        if (auto manager = input->GetWidgetsInputManager())
+            manager->GetActiveWidgetsFilter().ClearAll();
+    m_activeMap->Activate();
+    if (auto console = ExistingConsole())
+        console->SetHierarchy(m_activeMap);
+    return m_activeMap;
+}
+
+bool CProject::SelectStartupHierarchy(const std::string& text)
+{
+    std::shared_ptr<CHierarchy> own = GetOwner();
+    if (!own)
+        return false;
+    auto nodes = FindObjectsOfClass(CProject_Hierarchy::GetStaticClass());
+    for (uint32_t i = 0; nodes && i < nodes->Count(); ++i) {
+        auto node = std::static_pointer_cast<CProject_Hierarchy>(nodes->GetObjectAt(i));
+        if (node->GetCheat() == text || node->GetName() == text || node->GetFullName() == text) {
+            m_startupHierarchy = node;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- the frame --------------------------------------------------------------------------------------------
+
+bool CProject::ComputePaused(float) const
+{
+    // WAITS(dialogs): true while the in-game menu or another game-pausing dialog shows.
+    return false;
+}
+
+void CProject::Update(double dt)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto updateStart = Clock::now();
+    if (m_timingChart) {
+        // WAITS(developer-commands): the frame-timing chart is made by the developer commands.
+    }
+    const double scaled = dt * double(m_timeScale);
+    const float scaledF = float(scaled);
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+
+    if (g_resetInput && !m_fastForward && input) {
+        input->Reset(true);
+        g_resetInput = false;
+    }
+    if (m_activeMap && input)
+        input->Update(m_activeMap);
+    UpdateInputCursor();
+    UpdatePointerCursor();
+
+    if (m_startupCountdown > 0.0f) {
+        m_startupCountdown -= scaledF;
+        if (m_startupCountdown <= 0.0f)
+            QueryRenderToBitmap();
+    }
+    if (std::shared_ptr<CHierarchy> own = GetOwner())
+        own->Update(scaledF);
+    m_paused = m_fastForward ? false : ComputePaused(scaledF);
+    FireTrigger("UpdateWorkingThread");
+    // WAITS(audio): the sound manager updates with 0 while paused, the music manager with the scaled delta.
+
+    // The start-up job ends on its worker; the task is dropped here once it has finished.
+    if (m_startupTask && !m_startupTask->IsRunning()) {
+        m_startupTask->Wait();
+        m_startupTask.reset();
+    }
+    bool ready = false;
+    if (!m_startupTask)
+        TakeSwitchRequest(ready);
+    if (m_currentNode && IsInsideGameContent(m_currentNode) && ready)
+        CloseZoomForSwitch(m_switchRequest.target);
+    if (ready && !m_switching) {
+        std::shared_ptr<CHierarchyObject> requester = m_switchRequest.requester.lock();
+        if (!requester || (requester->GetObjectWord() & kSwitcherNoFade) == 0)
+            PlayTransition(1, m_currentNode);
+        else
+            NotifyOnFadeOutEnd(SEventCallInfo{});
+    }
+    FireTrigger("SwitchMap");
+    if (auto trigger = GetTrigger(std::string_view("SwitchMap")))
+        while (trigger->GetConnectionCount() > 0)
+            trigger->RemoveConnection(0);
+
+    if (m_activeMap) {
+        const auto mapStart = Clock::now();
+        RefreshWidgetOverlay(true);
+        m_activeMap->Update(m_paused ? 0.0f : scaledF);
+        if (engine)
+            if (auto cursor = engine->GetCursor())
+                cursor->Update(m_paused ? 0.0f : scaledF);
+        m_mapUpdateTime =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - mapStart).count();
+    }
+    // WAITS(fast-forward): the fast-forward step runs here while fast-forwarding.
+    // WAITS(achievements): the achievements node processes the frame's game events here.
+    while (!m_deferredRemovals.empty()) {
+        std::weak_ptr<CHierarchyObject> last = m_deferredRemovals.back();
+        m_deferredRemovals.pop_back();
+        if (auto object = last.lock())
+            if (auto owner = object->GetOwner())
+                owner->DeleteObject(object);
+    }
+    m_updateTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - updateStart).count();
+}
+
+void CProject::TakeSwitchRequest(bool& ready)
+{
+    ready = false;
+    if (auto jump = m_jumpTarget.Lock()) {
+        m_switchRequest.target = jump;
+        m_switchRequest.first.reset();
+        m_jumpTarget.Reset();
+        m_switchRequest.requester.reset();
+        ready = true;
+    } else if (m_mainMenuRequested) {
+        m_switchRequest.target = m_mainMenuNode.lock();
+        m_switchRequest.first.reset();
+        m_jumpTarget.Reset();
+        m_switchRequest.requester.reset();
+        ready = true;
+        if (!m_switchRequest.target) {
+            ready = false;
+            m_mainMenuRequested = false;
+        }
+    } else if (m_activeMap && !m_switchRequest.requester.lock()) {
+        ready = PickActivatedSwitcher(m_switchRequest, false);
+    }
+}
+
+void CProject::CloseZoomForSwitch(const std::shared_ptr<CProject_Hierarchy>&)
+{
+    // WAITS(zooms): the current node's zoom scene closes its open zoom before the fade.
+}
+
+void CProject::ForceMainMenu()
+{
+    // WAITS(content-parts): a busy load or save job of the current content part is waited for first.
+    if (m_activeMap)
+        m_activeMap->CloseTopDialogs(nullptr, false, 0.0f);
+    m_mainMenuRequested = true;
+}
+
+void CProject::SaveState()
+{
+    // WAITS(profiles): the game save and the profiles are written here.
+}
+
+void CProject::ShowInGameMenu(bool)
+{
+    // WAITS(dialogs): the dialog named by "In Game Menu Class Name" shows here, its "OnHide" connected to
+    // "OnInGameMenuDialogHide".
+    FireTrigger("OnShowInGameMenu");
+}
+
+void CProject::OnInGameMenuDialogHide(const SEventCallInfo& info)
+{
+    if (info.sender)
+        info.sender->DisconnectTrigger("OnHide", GetSelf(), "OnInGameMenuDialogHide");
+    // WAITS(dialogs): layer 11 of the active-widgets filter, which the in-game menu restricted, is cleared.
+}
+
+void CProject::OnDialogHidden(bool stackEmpty)
+{
+    // WAITS(dialogs): with the stack empty inside a content part the active-widgets filter leaves its
+    // dialog mode, the dialog cursor level goes and the sound groups resume.
+    (void)stackEmpty;
+    FireTrigger("OnHideDialog");
+}
+
+void CProject::OnSuspend(bool active)
+{
+    if (active)
+        g_resetInput = true;
+    // WAITS(content-parts): the current content part's clock stops while inactive.
+}
+
+void CProject::ShowBadScreenSizeDialog()
+{
+    // WAITS(dialogs): opens the dialog of class "CInfoBadScreenSizeDialog".
+}
+
+bool CProject::RequestScreenshot()
+{
+    if (IZull* engine = GetEngine())
+        if (auto renderer = engine->GetRenderer())
+            renderer->RequestFrameCapture();
+    return true;
+}
+
+void CProject::Shutdown(bool)
+{
+    if (m_startupTask) {
+        m_startupTask->Wait();
+        m_startupTask.reset();
+    }
+    if (m_activeMap) {
+        m_activeMap->Deactivate();
+        m_activeMap->ReleaseGraphics();
+    }
+    ReleaseCursorObject(m_activeMap);
+    m_activeMap.reset();
+    m_switchers.clear();
+    for (auto& [node, entry] : m_hierarchyTable)
+        if (entry.map)
+            entry.map->Shutdown();
+    m_hierarchyTable.clear();
+    m_dialogsByContentType.clear();
+    m_templatesMap.reset();
+    m_templatesNode.reset();
+    m_currentNode.reset();
+    m_previousLocation.reset();
+    m_backTarget.reset();
+    m_switchRequest = SSwitchRequest{};
+    // The project's own hierarchy goes last; the caller's pointer keeps the project object itself.
+    if (auto own = std::move(m_ownHierarchy))
+        own->Shutdown();
+}
+
+// ---- class record -----------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CProject, 26)
+{
+    bind.Field("StartUp Hierarchy", &CProject::m_startupHierarchy)
+        .Description("Select a hierarchy to load as the first one when the game is launched.");
+    bind.Field("Common ZoomScene", &CProject::m_commonZoomScene)
+        .Description("Default zoom scene to be used if a custom one is not set for a location.");
+    bind.Field("SurveyUrl", &CProject::m_surveyUrl);
+    bind.Field("Game ID CE", &CProject::m_gameIdCE);
+    bind.Field("Game ID SE", &CProject::m_gameIdSE);
+    bind.Field("is_ce", &CProject::m_isCE, 1);
+    bind.Field("Survey", &CProject::m_survey);
+    bind.Field("Widescreen Project", &CProject::m_widescreenProject);
+    bind.Field("Native Resolution", &CProject::m_nativeResolution).Flags(64);
+    bind.Field("Game name", &CProject::m_gameName);
+    bind.Field("Company name", &CProject::m_companyName);
+    bind.Field("Version", &CProject::m_version);
+    bind.Field("Override Scene Deformation", &CProject::m_overrideSceneDeformation);
+    bind.Field("Default Credentials", &CProject::m_defaultCredentials).Flags(64);
+    bind.Field("In Game Menu Class Name", &CProject::m_inGameMenuClassName).Flags(64);
+    bind.Function(MakeFunctionDef("QueryRenderToBitmap", &CProject::QueryRenderToBitmap));
+    bind.Function(MakeFunctionDef("NotifyOnFadeOutEnd", &CProject::NotifyOnFadeOutEnd));
+    bind.Function(MakeFunctionDef("OnInGameMenuDialogHide", &CProject::OnInGameMenuDialogHide));
+    bind.Function(MakeFunctionDef("DoSwitchMap", &CProject::DoSwitchMap));
+    bind.Event(MakeTriggerDef<void()>("OnFocusLost"));
+    bind.Event(MakeTriggerDef<void()>("OnShowInGameMenu"));
+    bind.Event(MakeTriggerDef<void()>("OnLoadingThreadDone"));
+    bind.Event(MakeTriggerDef<void()>("OnSavingThreadDone"));
+    bind.Event(MakeTriggerDef<void()>("OnOpenDialog"));
+    bind.Event(MakeTriggerDef<void()>("SwitchMap"));
+    bind.Event(MakeTriggerDef<void()>("OnShowDialog"));
+    bind.Event(MakeTriggerDef<void()>("OnHideDialog"));
+    bind.Event(MakeTriggerDef<void()>("UpdateWorkingThread"));
+}
+
+} // namespace Tovik

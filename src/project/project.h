@@ -1,0 +1,296 @@
+// CProject, the object that runs the game: the root of the project file, its reflected settings, the
+// start-up and the first map, the per-frame update, map switching behind fades, the project's queries,
+// display modes with the input mapping, rendering and the keys it answers for the whole game.
+#pragma once
+
+#include "core/math_types.h"
+#include "hierarchy/hierarchy_object.h"
+#include "input/widgets_input_observer.h"
+#include "reflection/delegate.h"
+#include "reflection/reference_ptr.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CFaderScenario;
+class CHierarchy;
+class CProject_GameContent;
+class CProject_Hierarchy;
+class IAsyncTask;
+class IGfxChart2D;
+class ITovikApp;
+
+// The pending map switch.
+struct SSwitchRequest {
+    std::shared_ptr<CRttiClass> first;
+    std::weak_ptr<CHierarchyObject> requester;
+    std::shared_ptr<CProject_Hierarchy> target;
+    uint8_t zoom = 0;
+};
+
+// One map of the project.
+struct SProjectHierarchyEntry {
+    bool contentEntry = false;
+    std::shared_ptr<CHierarchy> map;
+    std::string fileName;
+    std::vector<std::string> sharedObjects;
+    bool loadPending = false;
+    bool reload = false;
+};
+
+// The flags of a switcher that the project reads (the object word of a CHierarchySwitcher).
+inline constexpr uint32_t kSwitcherActive = 0x2000;
+inline constexpr uint32_t kSwitcherSwitchOnSave = 0x40000;
+inline constexpr uint32_t kSwitcherNoFade = 1u << 26;
+
+class CProject : public CHierarchyRoot, public IWidgetsInputObserver {
+    TOVIK_CLASS(CProject, CHierarchyRoot)
+public:
+    CProject();
+    ~CProject() override;
+
+    // ---- the shell's side ----
+    virtual void Start();
+    virtual std::shared_ptr<CHierarchy> LoadStartup();
+    virtual bool SelectStartupHierarchy(const std::string& text);
+    virtual std::shared_ptr<CHierarchy> GetActiveMap() const { return m_activeMap; }
+    virtual void SetHierarchyScope(uint8_t scope) { m_hierarchyScope = scope; }
+    virtual void SaveState();
+    virtual bool IsFastForwarding() const { return m_fastForward; }
+    virtual void StartFastForward()
+    {
+        m_fastForward = true;
+        m_fastForwardCompanion = true;
+    }
+    virtual void HandleKey(int key);
+    virtual bool IsInMainMenu() const { return m_inMainMenu; }
+
+    void Update(double dt);
+    int64_t Render();
+    void SetApplication(ITovikApp* application) { m_application = application; }
+    ITovikApp* GetApplication() const { return m_application; }
+    void SetGuidScope(int scope) { m_guidScope = uint8_t(scope); }
+    uint8_t GetGuidScopeByte() const { return m_guidScope; }
+    bool IsCE() const { return m_isCE; }
+    const std::string& GetVersion() const { return m_version; }
+    int GetDefaultCredentials() const { return m_defaultCredentials; }
+    bool IsSceneDeformationOverridden() const { return m_overrideSceneDeformation; }
+    bool IsGamePaused() const { return m_paused; }
+    bool IsSwitching() const { return m_switching; }
+    bool IsSavePending() const { return m_savePending; }
+    bool IsSavingDisabled() const { return m_savesDisabled; }
+    bool IsMainMenuRequested() const { return m_mainMenuRequested; }
+    float GetStartupCountdown() const { return m_startupCountdown; }
+    void SetTimeScale(float scale) { m_timeScale = scale; }
+    std::shared_ptr<CProject_Hierarchy> GetCurrentNode() const { return m_currentNode; }
+    std::shared_ptr<CProject_Hierarchy> GetMainMenuNode() const { return m_mainMenuNode.lock(); }
+    std::shared_ptr<CProject_Hierarchy> GetPreviousLocationNode() const { return m_previousLocation; }
+    std::shared_ptr<CProject_Hierarchy> GetStartupNode() const;
+    const SSwitchRequest& GetSwitchRequest() const { return m_switchRequest; }
+    const std::map<CProject_Hierarchy*, SProjectHierarchyEntry>& GetHierarchyTable() const
+    {
+        return m_hierarchyTable;
+    }
+    const std::string& GetGameName() const { return m_gameName; }
+    const std::string& GetCompanyName() const { return m_companyName; }
+    // The profile folder name: "Game name" and "/Survey", "/CE" or "/SE".
+    std::string GetProfileFolderName() const;
+    void OnSuspend(bool active);
+    void ShowInGameMenu(bool immediate);
+    void Shutdown(bool openSurvey);
+    bool RequestScreenshot();
+    void OnPaint() { BlitFrameToWindow(); }
+    bool CanLeaveFullScreen() const { return m_windowedPossible; }
+    void ShowBadScreenSizeDialog();
+    bool SetRendererFullScreen() { return ApplyFullScreenToggle(); }
+    void ApplyWindowModeSwitch(bool ok) { CommitFullScreenToggle(ok); }
+    float GetAspectRatio();
+    void ForceMainMenu();
+    // The hierarchy of the project file, kept from loading until Shutdown.
+    void KeepOwnHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_ownHierarchy = hierarchy; }
+    void QueueRemoval(const std::shared_ptr<CHierarchyObject>& object) { m_deferredRemovals.push_back(object); }
+
+    // ---- queries and lookups ----
+    int GetCurrentSceneType() const;
+    int GetCurrentNodeKind() const { return GetCurrentSceneType(); }
+    bool IsCurrentNodeHOGame() const;
+    static std::shared_ptr<CProject_GameContent>
+    FindGameContentAncestor(const std::shared_ptr<CHierarchyObject>& node);
+    static bool IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& node)
+    {
+        return FindGameContentAncestor(node) != nullptr;
+    }
+    static int GetContentTypeOf(const std::shared_ptr<CHierarchyObject>& object);
+    bool IsOtherGameContent(const std::shared_ptr<CProject_Hierarchy>& node) const;
+    std::shared_ptr<CHierarchy> GetNodeHierarchy(const std::shared_ptr<CProject_Hierarchy>& node) const;
+    std::shared_ptr<CHierarchy> GetMapFor(const std::shared_ptr<CProject_Hierarchy>& node) const
+    {
+        return GetNodeHierarchy(node);
+    }
+    std::string GetMapFileName(const std::shared_ptr<CHierarchy>& map) const;
+    static std::string GetBinaryMapName(const std::string& name);
+    std::shared_ptr<CProject_GameContent> GetGameContent() const { return m_currentContent; }
+    int GetGameContentType() const;
+    std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name, int contentType) const;
+    std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) const
+    {
+        return FindTemplate(name, GetGameContentType());
+    }
+    void SetTemplatesNode(const std::shared_ptr<CHierarchyObject>& node);
+    std::shared_ptr<CHierarchyObject> GetZoomSceneFor(const std::shared_ptr<CProject_Hierarchy>& node) const;
+    static std::shared_ptr<CHierarchyObject> FindTopScene2D(const std::shared_ptr<CHierarchy>& map);
+    void RequestSave();
+    void MarkCurrentContentFinished();
+    void QuitGame();
+    void OnDialogHidden(bool stackEmpty);
+    static std::shared_ptr<CProject> GetProjectInstance();
+
+    // ---- display ----
+    void SetScreenSize(const vec2& size) { m_screenSize = size; }
+    const vec2& GetScreenSize() const { return m_screenSize; }
+    int GetDisplayWidth() const { return m_displayWidth; }
+    int GetDisplayHeight() const { return m_displayHeight; }
+    int GetDesignWidth() const { return m_designWidth; }
+    int GetDesignHeight() const { return m_designHeight; }
+    bool IsFullScreen() const { return m_fullScreen; }
+    bool IsAspectCorrectionOn() const { return m_aspectCorrection; }
+    bool IsWindowedModePossible() const { return m_windowedPossible; }
+    bool IsAspectMismatch() const;
+    bool IsWideScreenMode() const;
+    bool IsWidescreenActive() const;
+    int GetSceneWidth() const;
+    // The table entry of "Native Resolution"; a value above 2 from a project file reads the last entry.
+    const vec2& GetNativeResolution() const;
+    float GetNativeAspect() const;
+    vec2 GetViewSize() const;
+    void SetupDisplaySizes();
+    void RefreshDisplaySizes();
+    bool ApplyFullScreenToggle();
+    void CommitFullScreenToggle(bool ok);
+    bool SetAspectCorrection(bool on);
+    bool SetFullScreen(bool on);
+    void UpdateInputTransform();
+    void UpdatePointerCursor();
+    void BlitFrameToWindow();
+    void QueryRenderToBitmap();
+    void AttachCursorObject(const std::shared_ptr<CHierarchy>& map);
+    void ReleaseCursorObject(const std::shared_ptr<CHierarchy>& map);
+
+    // ---- switching ----
+    void DoSwitchMap();
+    void NotifyOnFadeOutEnd(const SEventCallInfo& info);
+    void OnInGameMenuDialogHide(const SEventCallInfo& info);
+    void RegisterFader(const std::shared_ptr<CFaderScenario>& fader);
+    void UnregisterFader(const std::shared_ptr<CFaderScenario>& fader);
+    std::shared_ptr<CFaderScenario> GetFader(int direction, int type) const;
+    float GetFadeDuration(int direction, int type) const;
+    void PlayTransition(int direction, const std::shared_ptr<CProject_Hierarchy>& node);
+    bool PickActivatedSwitcher(SSwitchRequest& request, bool contentCheck);
+    void PickBackTarget();
+    void ApplyBackTarget();
+    bool IsContentChangingSwitch(const std::shared_ptr<CProject_Hierarchy>& target) const;
+    void MarkWorkerForReload(const std::shared_ptr<CProject_Hierarchy>& node);
+    void ReloadMarkedNode(const std::shared_ptr<CProject_Hierarchy>& node);
+    // Collects the switchers of the active map and switches their "Active" flags off.
+    void SuspendSwitchers();
+    const std::vector<std::weak_ptr<CHierarchyObject>>& GetActiveMapSwitchers() const { return m_switchers; }
+
+    // ---- hooks ----
+    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void DetachAll() override;
+    void OnInputKeyDown(int key, uint32_t modifiers) override;
+    void OnInputChar(int code) override;
+
+    // The process-wide reset-input request of the frame update.
+    static bool IsInputResetRequested();
+    static void RequestInputReset();
+
+    // Reflected settings.
+    reference_ptr<CProject_Hierarchy> m_startupHierarchy;
+    // WAITS(zooms): a reference to the zoom scene class once it exists.
+    reference_ptr<CHierarchyObject> m_commonZoomScene;
+    std::string m_surveyUrl;
+    std::string m_gameIdCE;
+    std::string m_gameIdSE;
+    bool m_isCE = true;
+    bool m_survey = false;
+    bool m_widescreenProject = false;
+    unsigned int m_nativeResolution = 1;
+    std::string m_gameName = "UNKNOWN_GAME_NAME";
+    std::string m_companyName = "Vantora";
+    std::string m_version = "0.1";
+    bool m_overrideSceneDeformation = false;
+    int m_defaultCredentials = 0;
+    std::string m_inGameMenuClassName = "CInGameMenuDialog";
+
+private:
+    void TakeSwitchRequest(bool& ready);
+    void CloseZoomForSwitch(const std::shared_ptr<CProject_Hierarchy>& target);
+    void RunStartupJob();
+    void LoadNow(SProjectHierarchyEntry& entry);
+    bool ComputePaused(float dt) const;
+    void RefreshWidgetOverlay(bool) {}
+    void HideZoomScene(bool reset);
+    void UpdateInputCursor() {}
+    std::shared_ptr<CHierarchyObject> GetSwitcherTarget(const std::shared_ptr<CHierarchyObject>& switcher) const;
+    bool IsSwitcherKind(const std::shared_ptr<CHierarchyObject>& switcher, const char* className) const;
+
+    // Run-time members.
+    std::shared_ptr<CProject_Hierarchy> m_currentNode;
+    SSwitchRequest m_switchRequest;
+    std::shared_ptr<CHierarchy> m_activeMap;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_switchers;
+    std::map<CProject_Hierarchy*, SProjectHierarchyEntry> m_hierarchyTable;
+    std::array<std::weak_ptr<CProject_GameContent>, 3> m_contentParts;
+    std::weak_ptr<CProject_Hierarchy> m_mainMenuNode;
+    bool m_mainMenuRequested = false;
+    std::shared_ptr<CProject_GameContent> m_currentContent;
+    uint8_t m_hierarchyScope = 0;
+    uint8_t m_guidScope = 0;
+    float m_timeScale = 1.0f;
+    vec2 m_screenSize;
+    int m_designWidth = 0, m_designHeight = 0;
+    int m_displayWidth = 0, m_displayHeight = 0;
+    bool m_fullScreen = false;
+    bool m_aspectCorrection = false;
+    bool m_windowedPossible = false;
+    bool m_fullScreenDisabled = false;
+    bool m_pointerInsideView = false;
+    float m_startupCountdown = 2.0f;
+    std::map<int, std::shared_ptr<CHierarchy>> m_dialogsByContentType;
+    std::shared_ptr<CHierarchy> m_templatesMap;
+    std::shared_ptr<CHierarchyObject> m_templatesNode;
+    bool m_contentLoaded = false;
+    bool m_savesDisabled = false;
+    bool m_paused = false;
+    std::array<std::array<std::weak_ptr<CFaderScenario>, 3>, 2> m_faders;
+    bool m_switching = false;
+    std::shared_ptr<IAsyncTask> m_startupTask;
+    reference_ptr<CProject_Hierarchy> m_jumpTarget;
+    bool m_fastForward = false;
+    bool m_fastForwardCompanion = false;
+    bool m_initialiseMapsWhileFastForwarding = true;
+    std::shared_ptr<CProject_Hierarchy> m_previousLocation;
+    std::shared_ptr<CProject_Hierarchy> m_backTarget;
+    bool m_savePending = false;
+    std::shared_ptr<CHierarchyObject> m_achievements;
+    bool m_inMainMenu = false;
+    std::weak_ptr<CHierarchyObject> m_cursorObject;
+    int64_t m_updateTime = 0, m_renderTime = 0, m_mapUpdateTime = 0;
+    int64_t m_mapDrawTime = 0, m_rendererTime = 0, m_deviceTime = 0;
+    std::shared_ptr<IGfxChart2D> m_timingChart;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_deferredRemovals;
+    ITovikApp* m_application = nullptr;
+    std::shared_ptr<CHierarchy> m_ownHierarchy;
+};
+
+// Installs the project's answers to the lower folders (fader registration, the hierarchy's project hooks).
+void InstallProjectServices();
+
+} // namespace Tovik

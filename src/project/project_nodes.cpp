@@ -1,0 +1,211 @@
+// The project node classes: their defaults, their queries and their class records with the fields the
+// project file stores, registered in the project unit's order.
+#include "project/project_nodes.h"
+
+#include "hierarchy/hierarchy.h"
+#include "project/project.h"
+#include "reflection/class_binder.h"
+#include "reflection/engine_strings.h"
+#include "reflection/reference_family.h"
+
+namespace Tovik {
+
+TOVIK_REFERENCE_FAMILY(CProject_Hierarchy);
+
+// ---- CProject_Hierarchy ---------------------------------------------------------------------------------
+
+CProject_Hierarchy::CProject_Hierarchy() = default;
+CProject_Hierarchy::~CProject_Hierarchy() = default;
+
+std::shared_ptr<CProject> CProject_Hierarchy::GetProject() const
+{
+    std::shared_ptr<CHierarchy> hierarchy = GetOwner();
+    if (!hierarchy || !hierarchy->HasRoot())
+        return nullptr;
+    HierarchyObjectPtr root = hierarchy->GetRoot();
+    if (!root || root->GetClassName() != "CProject")
+        return nullptr;
+    return std::static_pointer_cast<CProject>(root);
+}
+
+std::shared_ptr<CHierarchyObject> CProject_Hierarchy::GetCustomZoomScene() const
+{
+    return const_cast<reference_ptr<CHierarchyObject>&>(m_customZoomScene).Lock();
+}
+
+TOVIK_IMPLEMENT_CLASS(CProject_Hierarchy, 2)
+{
+    bind.Field("Filename", &CProject_Hierarchy::m_fileName, FIELD_FILE_NAME)
+        .FileFilter(kFilterMaps)
+        .Description("Hierarchy filename.");
+    bind.Field("Target", &CProject_Hierarchy::m_target).Description("Unused.");
+    bind.Field("Custom ZoomScene", &CProject_Hierarchy::m_customZoomScene)
+        .Description("Select a ZoomScene object to use as a custom Zoom template.");
+    bind.Field("Cheat", &CProject_Hierarchy::m_cheat)
+        .Description("Provide an optional Cheat to forcefully switch to this location during the game.");
+    bind.Field("Force No Back", &CProject_Hierarchy::m_forceNoBack)
+        .Description("Select this flag if the player can switch back to this location using the BackSwitcher.");
+    bind.Field("Is Main Menu", &CProject_Hierarchy::m_isMainMenu)
+        .Description("Select this flag if this location should be identified as the Main Menu. Only one Main "
+                     "Menu location in the project is currently supported.");
+    bind.Field("No Res Group", &CProject_Hierarchy::m_noResGroup)
+        .Description("Select this flag to skip resurce generation for this location. This is recommended for "
+                     "copies of locations, e.g. HO Scenes or Minigames in Extras.");
+    bind.Field("CE_Only", &CProject_Hierarchy::m_ceOnly, 0x1).Group("Editor Only");
+}
+
+// ---- kinds with fields ----------------------------------------------------------------------------------
+
+CProject_Location::CProject_Location() = default;
+CProject_Location::~CProject_Location() = default;
+
+std::shared_ptr<CHierarchyObject> CProject_Location::GetZoomRoot() const
+{
+    return const_cast<reference_ptr<CHierarchyObject>&>(m_zoomRoot).Lock();
+}
+
+TOVIK_IMPLEMENT_CLASS(CProject_Location, 2)
+{
+    bind.Field("Zoom Root", &CProject_Location::m_zoomRoot).Description("Select a node to attach zooms to.");
+    bind.Flag("Disable InGameMenu", CProject_Hierarchy::kDisableInGameMenu)
+        .Group("Customize")
+        .Description("Select this flag to disable opening In Game Menu in this location.");
+}
+
+CProject_Zoom::CProject_Zoom() = default;
+CProject_Zoom::~CProject_Zoom() = default;
+TOVIK_IMPLEMENT_CLASS(CProject_Zoom, 2)
+{
+    bind.Field("Use Own Res Group", &CProject_Zoom::m_useOwnResGroup);
+}
+
+CProject_Dialogs::CProject_Dialogs() = default;
+CProject_Dialogs::~CProject_Dialogs() = default;
+TOVIK_IMPLEMENT_CLASS(CProject_Dialogs, 2)
+{
+    bind.Field("Content Type", &CProject_Dialogs::m_contentType, 0x40);
+}
+
+CProject_CutScene::CProject_CutScene() = default;
+CProject_CutScene::~CProject_CutScene() = default;
+TOVIK_IMPLEMENT_CLASS(CProject_CutScene, 2) {}
+
+CProject_StrategyGuide::CProject_StrategyGuide() = default;
+CProject_StrategyGuide::~CProject_StrategyGuide() = default;
+TOVIK_IMPLEMENT_CLASS(CProject_StrategyGuide, 2) {}
+
+CProject_Group::CProject_Group() = default;
+CProject_Group::~CProject_Group() = default;
+TOVIK_IMPLEMENT_CLASS(CProject_Group, 2)
+{
+    bind.Field("CE_Only", &CProject_Group::m_ceOnly, 0x1).Group("Editor Only");
+}
+
+CProject_GameContent::CProject_GameContent() = default;
+CProject_GameContent::~CProject_GameContent() = default;
+TOVIK_IMPLEMENT_CLASS(CProject_GameContent, 2)
+{
+    bind.Field("Content Type", &CProject_GameContent::m_contentType);
+    bind.Field("Save Disabled", &CProject_GameContent::m_saveDisabled);
+}
+
+CProject_TextureResource::CProject_TextureResource() = default;
+CProject_TextureResource::~CProject_TextureResource() = default;
+
+float CProject_TextureResource::GetAtlasDownscaleFactor() const
+{
+    static const float kFactors[] = {1.0f, 2.0f, 4.0f, 8.0f, 0.5f, 0.25f, 0.125f};
+    if (m_atlasDownscaleFactor < 0 || m_atlasDownscaleFactor > 6)
+        return 1.0f;
+    return kFactors[m_atlasDownscaleFactor];
+}
+
+TOVIK_IMPLEMENT_CLASS(CProject_TextureResource, 10)
+{
+    bind.Field("Exclude from atlas", &CProject_TextureResource::m_excludeFromAtlas)
+        .Description("When this flag is set, the texture will not be stored in atlases, but added to packs "
+                     "as-is.");
+    bind.Field("Force common group", &CProject_TextureResource::m_forceCommonGroup)
+        .Description("When this flag is set, the texture will be stored in common group (i.e. HUD), instead "
+                     "of automatic assignment to per-location atlas.");
+    bind.Field("Atlas downscale factor", &CProject_TextureResource::m_atlasDownscaleFactor).Flags(0x40);
+    bind.Field("Sharpen if scaled", &CProject_TextureResource::m_sharpenIfScaled)
+        .Description("For now sharpen is always disabled when downsaling texture");
+    bind.Field("Atlas category", &CProject_TextureResource::m_atlasCategory).Flags(0x40);
+}
+
+// ---- kinds without fields -------------------------------------------------------------------------------
+
+#define TOVIK_PLAIN_PROJECT_NODE_BODY(Name, flags)                                                             \
+    Name::Name() = default;                                                                                    \
+    Name::~Name() = default;                                                                                   \
+    TOVIK_IMPLEMENT_CLASS(Name, flags) {}
+
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_HOGame, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_MiniGame, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Items, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Diary, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_HUD, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_InGameMenu, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Templates, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_StartupMap, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Dashboard, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_CustomMap, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_CutSceneWorkingThread, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Achievements, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_ResourcesRoot, 26)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Resources, 10)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_TextureResources, 10)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_TextureResourcesUsed, 10)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_TextureResourcesUnused, 10)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Resource, 10)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_FontResource, 10)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_SoundResource, 10)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_VideoResource, 10)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Settings, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_TapSettings, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_PortingSettings, 2)
+TOVIK_PLAIN_PROJECT_NODE_BODY(CPlatformGroupBinding, 10)
+
+#undef TOVIK_PLAIN_PROJECT_NODE_BODY
+
+void RegisterProjectClasses()
+{
+    CProject_GameContent::GetStaticClass();
+    CProject_Group::GetStaticClass();
+    CProject_Hierarchy::GetStaticClass();
+    CProject_HOGame::GetStaticClass();
+    CProject_Location::GetStaticClass();
+    CProject_Items::GetStaticClass();
+    CProject_MiniGame::GetStaticClass();
+    CProject::GetStaticClass();
+    CProject_Diary::GetStaticClass();
+    CProject_Zoom::GetStaticClass();
+    CProject_InGameMenu::GetStaticClass();
+    CProject_HUD::GetStaticClass();
+    CProject_ResourcesRoot::GetStaticClass();
+    CProject_Resources::GetStaticClass();
+    CProject_TextureResources::GetStaticClass();
+    CProject_TextureResourcesUsed::GetStaticClass();
+    CProject_TextureResourcesUnused::GetStaticClass();
+    CProject_Resource::GetStaticClass();
+    CProject_FontResource::GetStaticClass();
+    CProject_SoundResource::GetStaticClass();
+    CProject_VideoResource::GetStaticClass();
+    CProject_TextureResource::GetStaticClass();
+    CPlatformGroupBinding::GetStaticClass();
+    CProject_PortingSettings::GetStaticClass();
+    CProject_CutScene::GetStaticClass();
+    CProject_StrategyGuide::GetStaticClass();
+    CProject_Dialogs::GetStaticClass();
+    CProject_Templates::GetStaticClass();
+    CProject_TapSettings::GetStaticClass();
+    CProject_Settings::GetStaticClass();
+    CProject_StartupMap::GetStaticClass();
+    CProject_Dashboard::GetStaticClass();
+    CProject_CustomMap::GetStaticClass();
+    CProject_CutSceneWorkingThread::GetStaticClass();
+    CProject_Achievements::GetStaticClass();
+}
+
+} // namespace Tovik

@@ -1,0 +1,423 @@
+// CProject's map switching: the switch itself ("DoSwitchMap"), the fades around it, the switchers of the
+// active map, back targets and reloaded worker maps; and the keys the project answers for the whole game.
+#include "project/project.h"
+
+#include "core/string_utils.h"
+#include "core/zull.h"
+#include "hierarchy/console.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/hierarchy_services.h"
+#include "input/active_widgets_filter.h"
+#include "input/input_service.h"
+#include "platform/host.h"
+#include "project/project_nodes.h"
+#include "reflection/property.h"
+#include "reflection/trigger.h"
+#include "reflection/type_info.h"
+#include "scenario/scenario.h"
+#include "widgets/widget.h"
+
+namespace Tovik {
+
+namespace {
+
+constexpr int kKeyEnter = 19;
+constexpr int kKeyEscape = 23;
+constexpr int kKeyBack = 132;
+
+bool IsKindOfNamed(const std::shared_ptr<CHierarchyObject>& object, const char* className)
+{
+    if (!object)
+        return false;
+    auto cls = FindClassByName(className);
+    return cls && object->IsKindOf(cls);
+}
+
+bool HasFlag(const std::shared_ptr<CHierarchyObject>& object, uint32_t mask)
+{
+    return object && (object->GetObjectWord() & mask) != 0;
+}
+
+void SetFlag(const std::shared_ptr<CHierarchyObject>& object, uint32_t mask, bool on)
+{
+    uint32_t word = object->GetObjectWord();
+    object->SetObjectWord(on ? (word | mask) : (word & ~mask));
+}
+
+// A requester that still lives and is still part of a map.
+bool IsInMap(const std::shared_ptr<CHierarchyObject>& object)
+{
+    return object && object->IsAlive() && object->GetOwner() != nullptr;
+}
+
+} // namespace
+
+// ---- the switchers of the active map -----------------------------------------------------------------------
+
+bool CProject::IsSwitcherKind(const std::shared_ptr<CHierarchyObject>& switcher, const char* className) const
+{
+    return IsKindOfNamed(switcher, className);
+}
+
+std::shared_ptr<CHierarchyObject>
+CProject::GetSwitcherTarget(const std::shared_ptr<CHierarchyObject>& switcher) const
+{
+    std::shared_ptr<IProperty> target = switcher ? switcher->FindProperty("Target", "") : nullptr;
+    IZull* engine = GetEngine();
+    if (!target || !engine)
+        return nullptr;
+    ZULL_GUID key;
+    target->GetGuid(key);
+    if (key == GetNullGuid())
+        return nullptr;
+    auto object = std::dynamic_pointer_cast<CHierarchyObject>(engine->FindObjectByGuid(key));
+    return object && object->IsKindOf(CProject_Hierarchy::GetStaticClass()) ? object : nullptr;
+}
+
+void CProject::SuspendSwitchers()
+{
+    m_switchers.clear();
+    auto cls = FindClassByName("CHierarchySwitcher");
+    if (!m_activeMap || !cls)
+        return;
+    auto found = m_activeMap->FindObjectsOfClass(cls);
+    for (uint32_t i = 0; found && i < found->Count(); ++i) {
+        const auto& switcher = found->GetObjectAt(i);
+        SetFlag(switcher, kSwitcherActive, false);
+        m_switchers.push_back(switcher);
+    }
+}
+
+bool CProject::PickActivatedSwitcher(SSwitchRequest& request, bool contentCheck)
+{
+    if (auto jobs = GetTrigger(std::string_view("UpdateWorkingThread")))
+        if (jobs->GetConnectionCount() > 0)
+            return false;
+    for (const auto& weak : m_switchers) {
+        std::shared_ptr<CHierarchyObject> switcher = weak.lock();
+        if (!switcher || !switcher->IsAlive() || !HasFlag(switcher, kSwitcherActive))
+            continue;
+        auto target = std::static_pointer_cast<CProject_Hierarchy>(GetSwitcherTarget(switcher));
+        const bool exitSwitcher = IsSwitcherKind(switcher, "CExitGameSwitcher");
+        // A switcher whose request is refused here keeps its "Active" flag, so it is asked again once the
+        // refusal no longer holds (the new-game check of a content part).
+        const bool picked = target ? !(contentCheck && !IsInsideGameContent(target)) : exitSwitcher;
+        if (!picked)
+            continue;
+        request.zoom = HasFlag(switcher, kSwitcherSwitchOnSave) ? 1 : 0;
+        SetFlag(switcher, kSwitcherActive, false);
+        request.requester = switcher;
+        request.target = target;
+        request.first.reset();
+        return true;
+    }
+    return false;
+}
+
+void CProject::PickBackTarget()
+{
+    for (const auto& weak : m_switchers) {
+        std::shared_ptr<CHierarchyObject> switcher = weak.lock();
+        if (!switcher || !IsSwitcherKind(switcher, "CBackSwitcher"))
+            continue;
+        if (auto target = GetSwitcherTarget(switcher)) {
+            m_backTarget = std::static_pointer_cast<CProject_Hierarchy>(target);
+            return;
+        }
+    }
+}
+
+void CProject::ApplyBackTarget()
+{
+    if (!m_backTarget)
+        PickBackTarget();
+    if (!m_backTarget || m_backTarget == m_currentNode)
+        return;
+    for (const auto& weak : m_switchers) {
+        std::shared_ptr<CHierarchyObject> switcher = weak.lock();
+        if (!switcher || !IsSwitcherKind(switcher, "CBackSwitcher"))
+            continue;
+        if (auto target = switcher->FindProperty("Target", ""))
+            target->SetGuid(*m_backTarget->GetGuid());
+    }
+}
+
+// ---- faders -------------------------------------------------------------------------------------------------
+
+void CProject::RegisterFader(const std::shared_ptr<CFaderScenario>& fader)
+{
+    if (!fader)
+        return;
+    const int type = fader->GetFadeType();
+    const int direction = fader->GetFadeDirection();
+    if (type < 0 || type >= 3 || (direction != 0 && direction != 1))
+        return;
+    auto& cell = m_faders[size_t(direction)][size_t(type)];
+    if (cell.lock() != fader)
+        cell = fader;
+}
+
+void CProject::UnregisterFader(const std::shared_ptr<CFaderScenario>& fader)
+{
+    if (!fader)
+        return;
+    const int type = fader->GetFadeType();
+    const int direction = fader->GetFadeDirection();
+    if (type < 0 || type >= 3 || (direction != 0 && direction != 1))
+        return;
+    auto& cell = m_faders[size_t(direction)][size_t(type)];
+    if (cell.lock() == fader)
+        cell.reset();
+}
+
+std::shared_ptr<CFaderScenario> CProject::GetFader(int direction, int type) const
+{
+    if ((direction != 0 && direction != 1) || type < 0 || type > 2)
+        return nullptr;
+    return m_faders[size_t(direction)][size_t(type)].lock();
+}
+
+float CProject::GetFadeDuration(int direction, int type) const
+{
+    auto fader = GetFader(direction, type);
+    return fader ? fader->ComputeDuration() : 0.5f;
+}
+
+void CProject::PlayTransition(int direction, const std::shared_ptr<CProject_Hierarchy>& node)
+{
+    int type = 0;
+    if (node && node->IsKindOf(CProject_CutScene::GetStaticClass()))
+        type = 1;
+    else if (node && (node->GetClassName() == "CProject_MainMenu" || CompareNoCase(node->GetName(), "mainmenu") == 0))
+        type = 2;
+    std::shared_ptr<CFaderScenario> fader = GetFader(direction, type);
+    if (fader)
+        if (HierarchyObjectPtr parent = fader->GetParentObject())
+            while (parent->MoveDown()) {
+            }
+    const bool inActiveMap = fader && m_activeMap && fader->GetOwner() == m_activeMap;
+    if (direction == 0) {
+        if (inActiveMap)
+            fader->Play();
+        return;
+    }
+    if (direction != 1)
+        return;
+    m_switching = true;
+    if (inActiveMap) {
+        fader->ConnectTrigger("OnEnd", GetSelf(), "NotifyOnFadeOutEnd");
+        if (auto widget = CastByClassDescriptor<CWidget>(fader->GetParentObject()))
+            widget->SetVisible(true);
+        fader->Play();
+    } else {
+        NotifyOnFadeOutEnd(SEventCallInfo{});
+    }
+}
+
+void CProject::NotifyOnFadeOutEnd(const SEventCallInfo& info)
+{
+    if (info.sender)
+        info.sender->DisconnectTrigger("OnEnd", GetSelf(), "NotifyOnFadeOutEnd");
+    m_switching = false;
+    ConnectTrigger("SwitchMap", GetSelf(), "DoSwitchMap");
+}
+
+// ---- the switch ---------------------------------------------------------------------------------------------
+
+bool CProject::IsOtherGameContent(const std::shared_ptr<CProject_Hierarchy>& node) const
+{
+    if (!node)
+        return m_currentContent != nullptr;
+    if (node->IsKindOf(CProject_StrategyGuide::GetStaticClass()))
+        return false;
+    return FindGameContentAncestor(node) != m_currentContent;
+}
+
+bool CProject::IsContentChangingSwitch(const std::shared_ptr<CProject_Hierarchy>& target) const
+{
+    if (FindGameContentAncestor(target) == m_currentContent)
+        return false;
+    return !(target && target->IsCutSceneLike());
+}
+
+void CProject::MarkWorkerForReload(const std::shared_ptr<CProject_Hierarchy>& node)
+{
+    if (!node || !node->IsKindOf(CProject_CutSceneWorkingThread::GetStaticClass()))
+        return;
+    auto it = m_hierarchyTable.find(node.get());
+    if (it != m_hierarchyTable.end())
+        it->second.reload = true;
+}
+
+void CProject::ReloadMarkedNode(const std::shared_ptr<CProject_Hierarchy>& node)
+{
+    auto it = node ? m_hierarchyTable.find(node.get()) : m_hierarchyTable.end();
+    if (it == m_hierarchyTable.end() || !it->second.reload)
+        return;
+    SProjectHierarchyEntry& entry = it->second;
+    if (entry.map) {
+        entry.map->ReleaseGraphics();
+        entry.map->Clear();
+    }
+    if (IZull* engine = GetEngine()) {
+        entry.map = engine->CreateHierarchy(false);
+        if (entry.map) {
+            entry.map->SetProject(std::static_pointer_cast<CProject>(GetSelfObject()));
+            entry.map->SetGuidScope(m_hierarchyScope);
+            if (!node->GetFileName().empty())
+                entry.map->Load(node->GetFileName(), false);
+        }
+    }
+    entry.reload = false;
+}
+
+void CProject::HideZoomScene(bool)
+{
+    // WAITS(zooms): the current node's zoom scene is hidden and, with reset, reset.
+}
+
+void CProject::QuitGame()
+{
+    m_switchRequest.requester.reset();
+    m_switchRequest.target.reset();
+    if (IZull* engine = GetEngine())
+        RequestHostClose(engine->GetHost());
+}
+
+void CProject::DoSwitchMap()
+{
+    std::shared_ptr<CProject_Hierarchy> target = m_switchRequest.target;
+    std::shared_ptr<CHierarchyObject> requester = m_switchRequest.requester.lock();
+    if (requester && !requester->IsAlive())
+        requester.reset();
+    const std::shared_ptr<CProject_Hierarchy> current = m_currentNode;
+
+    // 1. An exit switcher closes the game window.
+    if (requester && IsSwitcherKind(requester, "CExitGameSwitcher")) {
+        QuitGame();
+        return;
+    }
+    const bool currentInContent = current && IsInsideGameContent(current);
+    if (currentInContent)
+        CloseZoomForSwitch(target);
+
+    // 3. Take the request.
+    m_switchRequest.requester.reset();
+    m_switchRequest.target.reset();
+
+    m_inMainMenu = target && target->IsMainMenu();
+    const bool menuAsked = m_mainMenuRequested;
+    if (target && target == m_mainMenuNode.lock())
+        m_mainMenuRequested = false; // no platform-services object on the desktop
+    // WAITS(switchers): the fresh-start flag of a force-new-game switcher.
+    const bool freshStart = false;
+
+    // 7. Leave the current map.
+    IZull* engine = GetEngine();
+    if (m_activeMap) {
+        m_activeMap->FinishAllFlights(2);
+        m_activeMap->Deactivate();
+        m_activeMap->FinishAllFlights(4);
+        if (auto input = engine ? engine->GetInput() : nullptr)
+            if (auto manager = input->GetWidgetsInputManager())
+                manager->GetActiveWidgetsFilter().ClearAll();
+        RefreshWidgetOverlay(false);
+        m_activeMap->ReleaseGraphics();
+    }
+    // 8. The zoom scene of the current node.
+    bool reset = true;
+    if (currentInContent)
+        reset = target && IsInsideGameContent(target) && !target->GetCustomZoomScene() &&
+                (target->GetClassName() != "CProject_CutScene" || target->IsKindOf(CProject_StrategyGuide::GetStaticClass()));
+    HideZoomScene(reset);
+    ReleaseCursorObject(m_activeMap);
+    // WAITS(achievements): Leave/Level is reported for a current node inside a content part.
+
+    // 11. Content parts.
+    const bool targetInContent = target && IsInsideGameContent(target);
+    if (targetInContent && IsOtherGameContent(target)) {
+        m_previousLocation.reset();
+        m_currentContent = FindGameContentAncestor(target);
+        m_currentContent->Load(!freshStart && !m_savesDisabled);
+        m_contentLoaded = true;
+    } else if (IsOtherGameContent(target) && !targetInContent) {
+        // WAITS(content-parts): the content part is saved (unless saves are off or the menu was asked
+        // for) and unloaded here.
+        (void)menuAsked;
+        m_currentContent.reset();
+        m_contentLoaded = false;
+        m_previousLocation.reset();
+    } else if (targetInContent || (target && target->IsKindOf(CProject_StrategyGuide::GetStaticClass()))) {
+        if (!(current && current->IsForceNoBack()))
+            m_previousLocation = current;
+    } else {
+        m_previousLocation.reset();
+    }
+
+    // 12 to 14. The target becomes current.
+    m_activeMap.reset();
+    m_switchers.clear();
+    m_currentNode = target;
+    ReloadMarkedNode(target);
+    m_activeMap = GetMapFor(target);
+
+    if (m_activeMap) {
+        // WAITS(hud): the HUD is attached to maps of content-part nodes other than plain and cut-scene maps.
+        AttachCursorObject(m_activeMap);
+        if (!m_fastForward || m_initialiseMapsWhileFastForwarding)
+            m_activeMap->CreateGraphics();
+        SuspendSwitchers();
+        ApplyBackTarget();
+        if (IsInMap(requester))
+            requester->FireTrigger("AfterEnterTarget");
+        if (!m_savesDisabled && m_savePending && !m_fastForward) {
+            SaveState();
+            m_savePending = false;
+        }
+        MarkWorkerForReload(target);
+        m_activeMap->Activate();
+        RequestInputReset();
+        if (!requester || !HasFlag(requester, kSwitcherNoFade))
+            PlayTransition(0, target);
+        if (engine && engine->GetRenderer())
+            CConsole::GetInstance()->SetHierarchy(m_activeMap);
+    }
+    m_startupCountdown = 2.0f;
+}
+
+// ---- keys ---------------------------------------------------------------------------------------------------
+
+void CProject::HandleKey(int key)
+{
+    const auto& services = GetHierarchyServices();
+    HierarchyObjectPtr top = m_activeMap ? m_activeMap->GetTopDialog() : nullptr;
+    const bool topFading = top && services.isFading && services.isFading(top);
+    if (key == kKeyEnter) {
+        // WAITS(dialogs): the top dialog's closes-on-Enter answer (false by default).
+        return;
+    }
+    if (key != kKeyEscape && key != kKeyBack)
+        return;
+    // WAITS(cutscenes): the playing cut-scene invoker of the active map.
+    if (top) {
+        // Closes-on-Escape answers true until the dialogs say otherwise.
+        if (!topFading)
+            m_activeMap->CloseTopDialogs(top, true, 0.125f);
+        return;
+    }
+    if (GetCurrentNodeKind() == 2)
+        return;
+    // WAITS(tutorials, game-map, diary, hidden-object, inventory, zooms): the back-key steps of those
+    // subsystems come here, in that order.
+    if (m_currentContent) {
+        if (!m_currentNode || m_currentNode->IsInGameMenuAllowed())
+            ShowInGameMenu(false);
+        return;
+    }
+    if (GetCurrentNodeKind() == 6) {
+        // WAITS(dialogs): the "CQuestionQuitDialog" dialog shows over the active map (0.125 s fade).
+    }
+}
+
+} // namespace Tovik
