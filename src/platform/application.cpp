@@ -2,6 +2,7 @@
 // resume, activation, keys and the deferred window-mode switch, the single-instance guard and shutdown.
 #include "platform/application.h"
 
+#include "platform/d3d9/d3d9.h"
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window.h"
 
@@ -48,11 +49,13 @@ Application::Application(IApplicationGame& game) : m_game(game) {}
 
 Application::~Application()
 {
-    if (m_game.HasProject()) {
+    // Only the application that started the engine owns the game it runs.
+    if (m_engineStarted && m_game.HasProject()) {
         m_game.ProjectShutdown(false);
         m_game.ReleaseProject();
     }
-    m_game.ReleaseInput();
+    if (m_engineStarted)
+        m_game.ReleaseInput();
     if (m_engineStarted) {
         m_game.DestroyEngine();
         m_engineStarted = false;
@@ -74,13 +77,15 @@ bool Application::RequestWindowModeSwitch()
     return true;
 }
 
-// ---- start-up -----------------------------------------------------------------------------------------------
+// ---- start-up
+// -----------------------------------------------------------------------------------------------
 
 bool Application::Init(void* instance, const char16_t* commandLine)
 {
     m_instance = instance;
     if (HModule user32 = OpenSystemModule("user32.dll")) {
-        if (auto dpiAware = reinterpret_cast<SetDpiAwareProc>(FindSystemFunction(user32, "SetProcessDPIAware")))
+        if (auto dpiAware =
+                reinterpret_cast<SetDpiAwareProc>(FindSystemFunction(user32, "SetProcessDPIAware")))
             dpiAware();
         CloseSystemModule(user32);
     }
@@ -102,9 +107,11 @@ bool Application::Init(void* instance, const char16_t* commandLine)
     if (!RegisterWindowClass(desc) && GetLastErrorCode() != ERROR_CODE_CLASS_EXISTS)
         return false;
     g_application = this;
+    // The renderer binds to the host's window handle; the window layer tells it which SDL window that is.
+    D3D9::SetWindowResolver(&ResolveRendererWindow);
     m_window = CreateAppWindow(0, m_className.c_str(), m_title.c_str(), m_windowedStyle, USE_DEFAULT_POSITION,
-                               USE_DEFAULT_POSITION, USE_DEFAULT_POSITION, USE_DEFAULT_POSITION, nullptr, nullptr,
-                               instance, this);
+                               USE_DEFAULT_POSITION, USE_DEFAULT_POSITION, USE_DEFAULT_POSITION, nullptr,
+                               nullptr, instance, this);
     if (!m_window)
         return false;
     // The command line is split into words and otherwise ignored: the game has no options.
@@ -161,8 +168,9 @@ SAppDisplayMode Application::ChooseDisplayMode(std::vector<SAppDisplayMode> mode
         const float modeAspect = m.height > 0 ? float(m.width) / float(m.height) : 0.0f;
         return std::fabs(modeAspect - aspect);
     };
-    std::stable_sort(modes.begin(), modes.end(),
-                     [&](const SAppDisplayMode& a, const SAppDisplayMode& b) { return distance(a) < distance(b); });
+    std::stable_sort(modes.begin(), modes.end(), [&](const SAppDisplayMode& a, const SAppDisplayMode& b) {
+        return distance(a) < distance(b);
+    });
     const SAppDisplayMode& best = modes.front();
     return {int(float(best.width) * best.scale), int(float(best.height) * best.scale), best.scale};
 }
@@ -193,7 +201,8 @@ bool Application::CheckSingleInstance()
     return true;
 }
 
-// ---- the loop -------------------------------------------------------------------------------------------------
+// ---- the loop
+// -------------------------------------------------------------------------------------------------
 
 int Application::Run()
 {
@@ -202,30 +211,37 @@ int Application::Run()
     Message message;
     PeekWindowMessage(message, nullptr, 0, 0, false);
     message = Message{};
-    while (message.message != MSG_QUIT) {
-        bool got;
-        if (m_active || IsFastForwarding()) {
-            got = PeekWindowMessage(message, nullptr, 0, 0, true);
-        } else {
-            WaitWindowMessage(message, nullptr, 0, 0);
-            got = true;
-        }
-        if (got) {
-            if (message.message == MSG_QUIT)
-                break;
-            TranslateKeyMessage(message);
-            DispatchWindowMessage(message);
-        } else {
-            Tick();
-            if (m_pendingModeSwitch) {
-                m_pendingModeSwitch = false;
-                SetSuspended(true);
-                SwitchWindowMode();
-                SetSuspended(false);
-            }
-        }
+    while (RunTurn(message)) {
     }
     return int(message.wParam);
+}
+
+bool Application::RunTurn(Message& message)
+{
+    if (message.message == MSG_QUIT)
+        return false;
+    bool got;
+    if (m_active || IsFastForwarding()) {
+        got = PeekWindowMessage(message, nullptr, 0, 0, true);
+    } else {
+        WaitWindowMessage(message, nullptr, 0, 0);
+        got = true;
+    }
+    if (got) {
+        if (message.message == MSG_QUIT)
+            return false;
+        TranslateKeyMessage(message);
+        DispatchWindowMessage(message);
+        return true;
+    }
+    Tick();
+    if (m_pendingModeSwitch) {
+        m_pendingModeSwitch = false;
+        SetSuspended(true);
+        SwitchWindowMode();
+        SetSuspended(false);
+    }
+    return true;
 }
 
 void Application::Tick()
@@ -292,7 +308,9 @@ LResult Application::StaticWindowProc(HWindow window, std::uint32_t message, WPa
 LResult Application::WindowProc(HWindow window, std::uint32_t message, WParam wParam, LParam lParam)
 {
     const bool consumed = m_game.HasInputSource() && m_game.OfferMessage(window, message, wParam, lParam);
-    auto byDefault = [&] { return consumed ? LResult(0) : DefaultWindowProc(window, message, wParam, lParam); };
+    auto byDefault = [&] {
+        return consumed ? LResult(0) : DefaultWindowProc(window, message, wParam, lParam);
+    };
     switch (message) {
     case MSG_CREATE:
         m_window = window;
@@ -415,7 +433,9 @@ LResult Application::HandleKeyMessage(HWindow window, std::uint32_t message, WPa
     const bool alt = (std::uint32_t(lParam) & KEY_BIT_ALT) != 0;
     const bool ctrl = (AsyncKeyState(VKEY_RCONTROL) & 0x8000) || (AsyncKeyState(VKEY_LCONTROL) & 0x8000);
     m_keyState[wParam & 0xFF] = down ? 1 : 0;
-    auto byDefault = [&] { return consumed ? LResult(0) : DefaultWindowProc(window, message, wParam, lParam); };
+    auto byDefault = [&] {
+        return consumed ? LResult(0) : DefaultWindowProc(window, message, wParam, lParam);
+    };
     if (message == MSG_SYSKEYDOWN && wParam == VKEY_RETURN) {
         if (!alt || ctrl)
             return byDefault();
@@ -438,7 +458,8 @@ LResult Application::HandleKeyMessage(HWindow window, std::uint32_t message, WPa
     return byDefault();
 }
 
-// ---- suspension and activation ------------------------------------------------------------------------------
+// ---- suspension and activation
+// ------------------------------------------------------------------------------
 
 void Application::SetSuspended(bool suspend)
 {
@@ -532,8 +553,8 @@ void Application::ApplyWindowStyle(bool fullScreen)
     }
     GetWindowInformation(m_window, m_savedWindowInfo);
     SetWindowStyle(m_window, m_fullScreenStyle);
-    PlaceWindow(m_window, INSERT_NOTOPMOST, 0, 0, m_game.ProjectGetDisplayWidth(), m_game.ProjectGetDisplayHeight(),
-                PLACE_SHOWWINDOW);
+    PlaceWindow(m_window, INSERT_NOTOPMOST, 0, 0, m_game.ProjectGetDisplayWidth(),
+                m_game.ProjectGetDisplayHeight(), PLACE_SHOWWINDOW);
 }
 
 void Application::SetWindowSize(int width, int height, bool centre)

@@ -101,6 +101,9 @@ public:
 
     bool Init(void* instance, const char16_t* commandLine);
     int Run();
+    // One turn of the loop: a message is handled, or, when none waits, one frame runs and a pending
+    // window-mode switch follows it. False once the quit message has come (its code is in message.wParam).
+    bool RunTurn(Win32::Message& message);
     void Tick();
     void Update(double seconds);
     void Render();

@@ -11,13 +11,14 @@
 #include "hierarchy/console.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "input/cursor.h"
 #include "input/active_widgets_filter.h"
+#include "input/cursor.h"
 #include "input/input_service.h"
 #include "project/project_nodes.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
+#include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
 
 #include <atomic>
@@ -345,8 +346,8 @@ void CProject::Update(double dt)
     if (m_currentNode && IsInsideGameContent(m_currentNode) && ready)
         CloseZoomForSwitch(m_switchRequest.target);
     if (ready && !m_switching) {
-        std::shared_ptr<CHierarchyObject> requester = m_switchRequest.requester.lock();
-        if (!requester || (requester->GetObjectWord() & kSwitcherNoFade) == 0)
+        std::shared_ptr<CHierarchySwitcher> requester = m_switchRequest.requester.lock();
+        if (!requester || !requester->IsNoFade())
             PlayTransition(1, m_currentNode);
         else
             NotifyOnFadeOutEnd(SEventCallInfo{});

@@ -20,6 +20,7 @@ namespace Tovik {
 
 class CFaderScenario;
 class CHierarchy;
+class CHierarchySwitcher;
 class CProject_GameContent;
 class CProject_Hierarchy;
 class IAsyncTask;
@@ -29,7 +30,7 @@ class ITovikApp;
 // The pending map switch.
 struct SSwitchRequest {
     std::shared_ptr<CRttiClass> first;
-    std::weak_ptr<CHierarchyObject> requester;
+    std::weak_ptr<CHierarchySwitcher> requester;
     std::shared_ptr<CProject_Hierarchy> target;
     uint8_t zoom = 0;
 };
@@ -43,11 +44,6 @@ struct SProjectHierarchyEntry {
     bool loadPending = false;
     bool reload = false;
 };
-
-// The flags of a switcher that the project reads (the object word of a CHierarchySwitcher).
-inline constexpr uint32_t kSwitcherActive = 0x2000;
-inline constexpr uint32_t kSwitcherSwitchOnSave = 0x40000;
-inline constexpr uint32_t kSwitcherNoFade = 1u << 26;
 
 class CProject : public CHierarchyRoot, public IWidgetsInputObserver {
     TOVIK_CLASS(CProject, CHierarchyRoot)
@@ -70,6 +66,7 @@ public:
     }
     virtual void HandleKey(int key);
     virtual bool IsInMainMenu() const { return m_inMainMenu; }
+    virtual bool IsOpenedFromMainMenu() const { return m_openedFromMainMenu; }
 
     void Update(double dt);
     int64_t Render();
@@ -114,7 +111,10 @@ public:
     void ForceMainMenu();
     // The hierarchy of the project file, kept from loading until Shutdown.
     void KeepOwnHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_ownHierarchy = hierarchy; }
-    void QueueRemoval(const std::shared_ptr<CHierarchyObject>& object) { m_deferredRemovals.push_back(object); }
+    void QueueRemoval(const std::shared_ptr<CHierarchyObject>& object)
+    {
+        m_deferredRemovals.push_back(object);
+    }
 
     // ---- queries and lookups ----
     int GetCurrentSceneType() const;
@@ -199,7 +199,10 @@ public:
     void ReloadMarkedNode(const std::shared_ptr<CProject_Hierarchy>& node);
     // Collects the switchers of the active map and switches their "Active" flags off.
     void SuspendSwitchers();
-    const std::vector<std::weak_ptr<CHierarchyObject>>& GetActiveMapSwitchers() const { return m_switchers; }
+    const std::vector<std::weak_ptr<CHierarchySwitcher>>& GetActiveMapSwitchers() const
+    {
+        return m_switchers;
+    }
 
     // ---- hooks ----
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
@@ -238,14 +241,12 @@ private:
     void RefreshWidgetOverlay(bool) {}
     void HideZoomScene(bool reset);
     void UpdateInputCursor() {}
-    std::shared_ptr<CHierarchyObject> GetSwitcherTarget(const std::shared_ptr<CHierarchyObject>& switcher) const;
-    bool IsSwitcherKind(const std::shared_ptr<CHierarchyObject>& switcher, const char* className) const;
 
     // Run-time members.
     std::shared_ptr<CProject_Hierarchy> m_currentNode;
     SSwitchRequest m_switchRequest;
     std::shared_ptr<CHierarchy> m_activeMap;
-    std::vector<std::weak_ptr<CHierarchyObject>> m_switchers;
+    std::vector<std::weak_ptr<CHierarchySwitcher>> m_switchers;
     std::map<CProject_Hierarchy*, SProjectHierarchyEntry> m_hierarchyTable;
     std::array<std::weak_ptr<CProject_GameContent>, 3> m_contentParts;
     std::weak_ptr<CProject_Hierarchy> m_mainMenuNode;
@@ -281,6 +282,7 @@ private:
     bool m_savePending = false;
     std::shared_ptr<CHierarchyObject> m_achievements;
     bool m_inMainMenu = false;
+    bool m_openedFromMainMenu = false;
     std::weak_ptr<CHierarchyObject> m_cursorObject;
     int64_t m_updateTime = 0, m_renderTime = 0, m_mapUpdateTime = 0;
     int64_t m_mapDrawTime = 0, m_rendererTime = 0, m_deviceTime = 0;

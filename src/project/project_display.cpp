@@ -3,8 +3,8 @@
 #include "project/project.h"
 
 #include "core/config.h"
-#include "core/zull.h"
 #include "core/device_type_info.h"
+#include "core/zull.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/console.h"
 #include "hierarchy/hierarchy.h"
@@ -42,10 +42,11 @@ bool CProject::IsWideScreenMode() const
     IZull* engine = GetEngine();
     if (engine && engine->GetPlatformType() == 2) {
         auto device = engine->GetDevice();
-        return !(device && device->GetName() == "ipad");
+        return !(device && std::string(device->GetName()) == "ipad");
     }
     int screenWidth = 0, screenHeight = 0, clientWidth = 0, clientHeight = 0;
-    GetDesktopMetrics(engine ? engine->GetHost() : nullptr, screenWidth, screenHeight, clientWidth, clientHeight);
+    GetDesktopMetrics(engine ? engine->GetHost() : nullptr, screenWidth, screenHeight, clientWidth,
+                      clientHeight);
     return screenHeight > 0 && float(screenWidth) / float(screenHeight) > 1.3333334f;
 }
 
@@ -114,7 +115,8 @@ void CProject::RefreshDisplaySizes()
 {
     IZull* engine = GetEngine();
     int screenWidth = 0, screenHeight = 0, clientWidth = 0, clientHeight = 0;
-    GetDesktopMetrics(engine ? engine->GetHost() : nullptr, screenWidth, screenHeight, clientWidth, clientHeight);
+    GetDesktopMetrics(engine ? engine->GetHost() : nullptr, screenWidth, screenHeight, clientWidth,
+                      clientHeight);
     m_displayWidth = screenWidth;
     m_displayHeight = screenHeight;
     if (auto renderer = EngineRenderer()) {
@@ -266,7 +268,8 @@ void CProject::AttachCursorObject(const std::shared_ptr<CHierarchy>& map)
     std::shared_ptr<CHierarchyObject> scene = FindTopScene2D(map);
     std::shared_ptr<CCursorObject> object;
     if (scene)
-        object = CastByClassDescriptor<CCursorObject>(map->CreateObjectByClassName("CCursorObject", "CCursorObject", scene));
+        object = CastByClassDescriptor<CCursorObject>(
+            map->CreateObjectByClassName("CCursorObject", "CCursorObject", scene));
     m_cursorObject = object;
     if (cursor)
         cursor->SetCursorObject(object);

@@ -44,7 +44,8 @@ TOVIK_IMPLEMENT_CLASS(CProject_Hierarchy, 2)
     bind.Field("Cheat", &CProject_Hierarchy::m_cheat)
         .Description("Provide an optional Cheat to forcefully switch to this location during the game.");
     bind.Field("Force No Back", &CProject_Hierarchy::m_forceNoBack)
-        .Description("Select this flag if the player can switch back to this location using the BackSwitcher.");
+        .Description(
+            "Select this flag if the player can switch back to this location using the BackSwitcher.");
     bind.Field("Is Main Menu", &CProject_Hierarchy::m_isMainMenu)
         .Description("Select this flag if this location should be identified as the Main Menu. Only one Main "
                      "Menu location in the project is currently supported.");
@@ -136,9 +137,9 @@ TOVIK_IMPLEMENT_CLASS(CProject_TextureResource, 10)
 
 // ---- kinds without fields -------------------------------------------------------------------------------
 
-#define TOVIK_PLAIN_PROJECT_NODE_BODY(Name, flags)                                                             \
-    Name::Name() = default;                                                                                    \
-    Name::~Name() = default;                                                                                   \
+#define TOVIK_PLAIN_PROJECT_NODE_BODY(Name, flags)                                                           \
+    Name::Name() = default;                                                                                  \
+    Name::~Name() = default;                                                                                 \
     TOVIK_IMPLEMENT_CLASS(Name, flags) {}
 
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_HOGame, 2)

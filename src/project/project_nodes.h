@@ -99,12 +99,12 @@ public:
 };
 
 // The node kinds without fields or behaviour of their own.
-#define TOVIK_PLAIN_PROJECT_NODE(Name, Base)                                                                   \
-    class Name : public Base {                                                                                 \
-        TOVIK_CLASS(Name, Base)                                                                                \
-    public:                                                                                                    \
-        Name();                                                                                                \
-        ~Name() override;                                                                                      \
+#define TOVIK_PLAIN_PROJECT_NODE(Name, Base)                                                                 \
+    class Name : public Base {                                                                               \
+        TOVIK_CLASS(Name, Base)                                                                              \
+    public:                                                                                                  \
+        Name();                                                                                              \
+        ~Name() override;                                                                                    \
     };
 
 TOVIK_PLAIN_PROJECT_NODE(CProject_HOGame, CProject_Hierarchy)
@@ -157,7 +157,10 @@ public:
     int GetContentType() const { return m_contentType; }
     // WAITS(content-parts): the content part's own map table, its load and save jobs and its clock; until
     // they exist the part keeps no maps, so its nodes have none.
-    std::shared_ptr<CHierarchy> GetMapFor(const std::shared_ptr<CProject_Hierarchy>&) const { return nullptr; }
+    std::shared_ptr<CHierarchy> GetMapFor(const std::shared_ptr<CProject_Hierarchy>&) const
+    {
+        return nullptr;
+    }
     void Load(bool /*fromSave*/) {}
     void PrepareHierarchyTable() {}
     void MarkFinished() { m_finished = true; }

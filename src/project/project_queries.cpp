@@ -41,7 +41,8 @@ bool CProject::IsCurrentNodeHOGame() const
     return m_currentNode && m_currentNode->IsKindOf(CProject_HOGame::GetStaticClass());
 }
 
-std::shared_ptr<CProject_GameContent> CProject::FindGameContentAncestor(const std::shared_ptr<CHierarchyObject>& node)
+std::shared_ptr<CProject_GameContent>
+CProject::FindGameContentAncestor(const std::shared_ptr<CHierarchyObject>& node)
 {
     if (!node)
         return nullptr;
@@ -89,7 +90,8 @@ std::string CProject::GetBinaryMapName(const std::string& name)
 {
     // Only a trailing ".zullmap" names an XML map with a binary twin; any other name is its own file.
     static const std::string kSuffix = ".zullmap";
-    if (name.size() < kSuffix.size() || name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+    if (name.size() < kSuffix.size() ||
+        name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
         return name;
     return name.substr(0, name.size() - 3) + "bin";
 }
@@ -112,7 +114,8 @@ std::shared_ptr<CHierarchyObject> CProject::FindTemplate(const std::string& name
     return nullptr;
 }
 
-std::shared_ptr<CHierarchyObject> CProject::GetZoomSceneFor(const std::shared_ptr<CProject_Hierarchy>& node) const
+std::shared_ptr<CHierarchyObject>
+CProject::GetZoomSceneFor(const std::shared_ptr<CProject_Hierarchy>& node) const
 {
     auto common = const_cast<reference_ptr<CHierarchyObject>&>(m_commonZoomScene).Lock();
     if (!node)

@@ -6,7 +6,10 @@
 #include "filesystem/file_system.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "logic/logic_project.h"
 #include "project/project.h"
+#include "project/project_nodes.h"
+#include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
 
 namespace Tovik {
@@ -19,10 +22,62 @@ std::shared_ptr<CProject> ProjectOf(const std::shared_ptr<CFaderScenario>& fader
     return owner ? owner->GetProject() : nullptr;
 }
 
+// The project as actions and conditions see it.
+class CLogicProjectView : public ILogicProject {
+public:
+    explicit CLogicProjectView(std::shared_ptr<CProject> project) : m_project(std::move(project)) {}
+
+    int GetGameContentType() const override { return m_project->GetGameContentType(); }
+    int GetCurrentSceneType() const override { return m_project->GetCurrentSceneType(); }
+    std::shared_ptr<CHierarchyObject> GetCurrentMapNode() const override
+    {
+        return m_project->GetCurrentNode();
+    }
+    std::shared_ptr<CHierarchy> GetActiveMap() const override { return m_project->GetActiveMap(); }
+    std::shared_ptr<CHierarchy> GetNodeHierarchy(const std::shared_ptr<CHierarchyObject>& node) const override
+    {
+        return m_project->GetNodeHierarchy(CastByClassDescriptor<CProject_Hierarchy>(node));
+    }
+    bool IsOpenedFromMainMenu() const override { return m_project->IsOpenedFromMainMenu(); }
+    bool IsGamePaused() const override { return m_project->IsGamePaused(); }
+    bool IsFastForwarding() const override { return m_project->IsFastForwarding(); }
+    float GetFaderDuration(int direction, int kind) const override
+    {
+        return m_project->GetFadeDuration(direction, kind);
+    }
+    void RequestSave() override { m_project->RequestSave(); }
+    void ReturnToMainMenuNow() override { m_project->ForceMainMenu(); }
+    void QuitGame() override { m_project->QuitGame(); }
+
+private:
+    std::shared_ptr<CProject> m_project;
+};
+
+std::shared_ptr<CProject> ProjectOfObject(const CHierarchyObject& object)
+{
+    std::shared_ptr<CHierarchy> owner = object.GetOwner();
+    return owner ? owner->GetProject() : nullptr;
+}
+
 } // namespace
 
 void InstallProjectServices()
 {
+    SetLogicProjectLookup([](const CHierarchyObject& object) -> std::shared_ptr<ILogicProject> {
+        auto project = ProjectOfObject(object);
+        return project ? std::make_shared<CLogicProjectView>(project) : nullptr;
+    });
+    SSwitcherServices& switchers = GetSwitcherServices();
+    switchers.nodeHierarchy = [](const CHierarchyObject& switcher,
+                                 const std::shared_ptr<CHierarchyObject>& node) {
+        auto project = ProjectOfObject(switcher);
+        return project ? project->GetNodeHierarchy(CastByClassDescriptor<CProject_Hierarchy>(node)) : nullptr;
+    };
+    switchers.faderDuration = [](const CHierarchyObject& switcher, int direction, int kind) {
+        auto project = ProjectOfObject(switcher);
+        return project ? project->GetFadeDuration(direction, kind) : 0.5f;
+    };
+
     SFaderServices& faders = GetFaderServices();
     faders.registerFader = [](const std::shared_ptr<CFaderScenario>& fader) {
         if (auto project = ProjectOf(fader))

@@ -15,6 +15,7 @@
 #include "reflection/property.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
+#include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
 #include "widgets/widget.h"
 
@@ -26,25 +27,6 @@ constexpr int kKeyEnter = 19;
 constexpr int kKeyEscape = 23;
 constexpr int kKeyBack = 132;
 
-bool IsKindOfNamed(const std::shared_ptr<CHierarchyObject>& object, const char* className)
-{
-    if (!object)
-        return false;
-    auto cls = FindClassByName(className);
-    return cls && object->IsKindOf(cls);
-}
-
-bool HasFlag(const std::shared_ptr<CHierarchyObject>& object, uint32_t mask)
-{
-    return object && (object->GetObjectWord() & mask) != 0;
-}
-
-void SetFlag(const std::shared_ptr<CHierarchyObject>& object, uint32_t mask, bool on)
-{
-    uint32_t word = object->GetObjectWord();
-    object->SetObjectWord(on ? (word | mask) : (word & ~mask));
-}
-
 // A requester that still lives and is still part of a map.
 bool IsInMap(const std::shared_ptr<CHierarchyObject>& object)
 {
@@ -53,38 +35,18 @@ bool IsInMap(const std::shared_ptr<CHierarchyObject>& object)
 
 } // namespace
 
-// ---- the switchers of the active map -----------------------------------------------------------------------
-
-bool CProject::IsSwitcherKind(const std::shared_ptr<CHierarchyObject>& switcher, const char* className) const
-{
-    return IsKindOfNamed(switcher, className);
-}
-
-std::shared_ptr<CHierarchyObject>
-CProject::GetSwitcherTarget(const std::shared_ptr<CHierarchyObject>& switcher) const
-{
-    std::shared_ptr<IProperty> target = switcher ? switcher->FindProperty("Target", "") : nullptr;
-    IZull* engine = GetEngine();
-    if (!target || !engine)
-        return nullptr;
-    ZULL_GUID key;
-    target->GetGuid(key);
-    if (key == GetNullGuid())
-        return nullptr;
-    auto object = std::dynamic_pointer_cast<CHierarchyObject>(engine->FindObjectByGuid(key));
-    return object && object->IsKindOf(CProject_Hierarchy::GetStaticClass()) ? object : nullptr;
-}
+// ---- the switchers of the active map
+// -----------------------------------------------------------------------
 
 void CProject::SuspendSwitchers()
 {
     m_switchers.clear();
-    auto cls = FindClassByName("CHierarchySwitcher");
-    if (!m_activeMap || !cls)
+    if (!m_activeMap)
         return;
-    auto found = m_activeMap->FindObjectsOfClass(cls);
+    auto found = m_activeMap->FindObjectsOfClass(CHierarchySwitcher::GetStaticClass());
     for (uint32_t i = 0; found && i < found->Count(); ++i) {
-        const auto& switcher = found->GetObjectAt(i);
-        SetFlag(switcher, kSwitcherActive, false);
+        auto switcher = std::static_pointer_cast<CHierarchySwitcher>(found->GetObjectAt(i));
+        switcher->SetActiveProperty(false);
         m_switchers.push_back(switcher);
     }
 }
@@ -95,18 +57,18 @@ bool CProject::PickActivatedSwitcher(SSwitchRequest& request, bool contentCheck)
         if (jobs->GetConnectionCount() > 0)
             return false;
     for (const auto& weak : m_switchers) {
-        std::shared_ptr<CHierarchyObject> switcher = weak.lock();
-        if (!switcher || !switcher->IsAlive() || !HasFlag(switcher, kSwitcherActive))
+        std::shared_ptr<CHierarchySwitcher> switcher = weak.lock();
+        if (!switcher || !switcher->IsAlive() || !switcher->IsActive())
             continue;
-        auto target = std::static_pointer_cast<CProject_Hierarchy>(GetSwitcherTarget(switcher));
-        const bool exitSwitcher = IsSwitcherKind(switcher, "CExitGameSwitcher");
-        // A switcher whose request is refused here keeps its "Active" flag, so it is asked again once the
-        // refusal no longer holds (the new-game check of a content part).
-        const bool picked = target ? !(contentCheck && !IsInsideGameContent(target)) : exitSwitcher;
+        auto target = CastByClassDescriptor<CProject_Hierarchy>(switcher->GetTarget());
+        // A switcher whose request is refused here keeps its "Active" flag, so that its request is taken
+        // once the refusal no longer holds; only the picked switcher's request is consumed.
+        const bool picked =
+            target ? !(contentCheck && !IsInsideGameContent(target)) : switcher->IsExitGameSwitch();
         if (!picked)
             continue;
-        request.zoom = HasFlag(switcher, kSwitcherSwitchOnSave) ? 1 : 0;
-        SetFlag(switcher, kSwitcherActive, false);
+        request.zoom = switcher->IsActionSwitch() ? 1 : 0;
+        switcher->SetActiveProperty(false);
         request.requester = switcher;
         request.target = target;
         request.first.reset();
@@ -118,11 +80,11 @@ bool CProject::PickActivatedSwitcher(SSwitchRequest& request, bool contentCheck)
 void CProject::PickBackTarget()
 {
     for (const auto& weak : m_switchers) {
-        std::shared_ptr<CHierarchyObject> switcher = weak.lock();
-        if (!switcher || !IsSwitcherKind(switcher, "CBackSwitcher"))
+        std::shared_ptr<CHierarchySwitcher> switcher = weak.lock();
+        if (!switcher || !switcher->IsBackSwitch())
             continue;
-        if (auto target = GetSwitcherTarget(switcher)) {
-            m_backTarget = std::static_pointer_cast<CProject_Hierarchy>(target);
+        if (auto target = CastByClassDescriptor<CProject_Hierarchy>(switcher->GetTarget())) {
+            m_backTarget = target;
             return;
         }
     }
@@ -134,16 +96,13 @@ void CProject::ApplyBackTarget()
         PickBackTarget();
     if (!m_backTarget || m_backTarget == m_currentNode)
         return;
-    for (const auto& weak : m_switchers) {
-        std::shared_ptr<CHierarchyObject> switcher = weak.lock();
-        if (!switcher || !IsSwitcherKind(switcher, "CBackSwitcher"))
-            continue;
-        if (auto target = switcher->FindProperty("Target", ""))
-            target->SetGuid(*m_backTarget->GetGuid());
-    }
+    for (const auto& weak : m_switchers)
+        if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock(); switcher && switcher->IsBackSwitch())
+            switcher->SetTarget(m_backTarget);
 }
 
-// ---- faders -------------------------------------------------------------------------------------------------
+// ---- faders
+// -------------------------------------------------------------------------------------------------
 
 void CProject::RegisterFader(const std::shared_ptr<CFaderScenario>& fader)
 {
@@ -189,7 +148,8 @@ void CProject::PlayTransition(int direction, const std::shared_ptr<CProject_Hier
     int type = 0;
     if (node && node->IsKindOf(CProject_CutScene::GetStaticClass()))
         type = 1;
-    else if (node && (node->GetClassName() == "CProject_MainMenu" || CompareNoCase(node->GetName(), "mainmenu") == 0))
+    else if (node &&
+             (node->GetClassName() == "CProject_MainMenu" || CompareNoCase(node->GetName(), "mainmenu") == 0))
         type = 2;
     std::shared_ptr<CFaderScenario> fader = GetFader(direction, type);
     if (fader)
@@ -223,7 +183,8 @@ void CProject::NotifyOnFadeOutEnd(const SEventCallInfo& info)
     ConnectTrigger("SwitchMap", GetSelf(), "DoSwitchMap");
 }
 
-// ---- the switch ---------------------------------------------------------------------------------------------
+// ---- the switch
+// ---------------------------------------------------------------------------------------------
 
 bool CProject::IsOtherGameContent(const std::shared_ptr<CProject_Hierarchy>& node) const
 {
@@ -288,13 +249,13 @@ void CProject::QuitGame()
 void CProject::DoSwitchMap()
 {
     std::shared_ptr<CProject_Hierarchy> target = m_switchRequest.target;
-    std::shared_ptr<CHierarchyObject> requester = m_switchRequest.requester.lock();
+    std::shared_ptr<CHierarchySwitcher> requester = m_switchRequest.requester.lock();
     if (requester && !requester->IsAlive())
         requester.reset();
     const std::shared_ptr<CProject_Hierarchy> current = m_currentNode;
 
     // 1. An exit switcher closes the game window.
-    if (requester && IsSwitcherKind(requester, "CExitGameSwitcher")) {
+    if (requester && requester->IsExitGameSwitch()) {
         QuitGame();
         return;
     }
@@ -307,11 +268,11 @@ void CProject::DoSwitchMap()
     m_switchRequest.target.reset();
 
     m_inMainMenu = target && target->IsMainMenu();
+    m_openedFromMainMenu = current && current->IsMainMenu();
     const bool menuAsked = m_mainMenuRequested;
     if (target && target == m_mainMenuNode.lock())
         m_mainMenuRequested = false; // no platform-services object on the desktop
-    // WAITS(switchers): the fresh-start flag of a force-new-game switcher.
-    const bool freshStart = false;
+    const bool freshStart = requester && requester->IsForceNewGameSwitch();
 
     // 7. Leave the current map.
     IZull* engine = GetEngine();
@@ -329,7 +290,8 @@ void CProject::DoSwitchMap()
     bool reset = true;
     if (currentInContent)
         reset = target && IsInsideGameContent(target) && !target->GetCustomZoomScene() &&
-                (target->GetClassName() != "CProject_CutScene" || target->IsKindOf(CProject_StrategyGuide::GetStaticClass()));
+                (target->GetClassName() != "CProject_CutScene" ||
+                 target->IsKindOf(CProject_StrategyGuide::GetStaticClass()));
     HideZoomScene(reset);
     ReleaseCursorObject(m_activeMap);
     // WAITS(achievements): Leave/Level is reported for a current node inside a content part.
@@ -378,7 +340,7 @@ void CProject::DoSwitchMap()
         MarkWorkerForReload(target);
         m_activeMap->Activate();
         RequestInputReset();
-        if (!requester || !HasFlag(requester, kSwitcherNoFade))
+        if (!requester || !requester->IsNoFade())
             PlayTransition(0, target);
         if (engine && engine->GetRenderer())
             CConsole::GetInstance()->SetHierarchy(m_activeMap);
@@ -386,7 +348,8 @@ void CProject::DoSwitchMap()
     m_startupCountdown = 2.0f;
 }
 
-// ---- keys ---------------------------------------------------------------------------------------------------
+// ---- keys
+// ---------------------------------------------------------------------------------------------------
 
 void CProject::HandleKey(int key)
 {

@@ -1,6 +1,7 @@
 // The explicit list of reflected classes: one line per class family.
 #include "reflection/register_classes.h"
 
+#include "game/exit_game_switcher.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "input/cursor_preset.h"
@@ -28,6 +29,7 @@ void RegisterEngineClasses()
     RegisterCursorClasses();
     RegisterLogicClasses();
     RegisterProjectClasses();
+    RegisterGameClasses();
     InstallProjectServices();
 }
 

@@ -32,6 +32,8 @@ struct DemoGame : ::testing::Test {
         params.configPath = configPath.c_str();
         params.rootPaths = rootPaths.c_str();
         params.language = language;
+        // The demo plays on the Direct3D 9 backend; these checks need no picture and run on the null one.
+        params.rendererType = "Null";
         return CreateEngine(params);
     }
 };
@@ -43,10 +45,12 @@ TEST_F(DemoGame, StartsHeadlessWithItsTextsInEnglishAndGerman)
     IZull* engine = Start(nullptr);
     ASSERT_NE(engine, nullptr) << "startup error: " << GetStartupError();
 
-    // The configuration file chose the null renderer and English.
-    std::string rendererType;
+    // The configuration file named the project and English; the renderer is the one the test asked for.
+    std::string rendererType, project;
     ASSERT_TRUE(engine->GetConfig()->GetString("RendererType", rendererType));
     EXPECT_EQ(GetRendererTypeCode(&rendererType), -1);
+    ASSERT_TRUE(engine->GetConfig()->GetString("STARTUP_PROJECT", project));
+    EXPECT_EQ(project, "demo.zullproject");
     EXPECT_EQ(engine->GetCurrentLanguage(), "en");
 
     // Every text came from the packs the build made.

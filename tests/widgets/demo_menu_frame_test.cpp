@@ -1,6 +1,7 @@
 // The demo's menu map drawn by the whole engine: started on the demo game as the build packed it, with the
-// Direct3D 9 backend over OpenGL on SDL's offscreen driver, the map of a 2D scene with panels of our own
-// pictures is loaded, one frame is rendered, read back, written as a PNG and compared with its reference.
+// Direct3D 9 backend over OpenGL on SDL's offscreen driver, the map of a 2D scene with panels and labels of
+// our own pictures and texts is loaded, one frame is rendered, read back, written as a PNG and compared with
+// its reference.
 #include "core/zull_engine.h"
 
 #include "gfx/gfx_renderer.h"

@@ -441,6 +441,15 @@ HWindow CreateAppWindow(std::uint32_t exStyle, const char16_t* className, const 
     return w;
 }
 
+void* ResolveRendererWindow(std::uintptr_t handle)
+{
+    LayerState& s = State();
+    for (const auto& w : s.windows)
+        if (w && w->sdl && std::uint32_t(reinterpret_cast<std::uintptr_t>(w.get())) == std::uint32_t(handle))
+            return w->sdl;
+    return SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetWindowFromID(static_cast<Uint32>(handle)) : nullptr;
+}
+
 bool IsLiveWindow(HWindow window)
 {
     if (!window)

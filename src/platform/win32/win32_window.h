@@ -32,6 +32,10 @@ HWindow CreateAppWindow(std::uint32_t exStyle, const char16_t* className, const 
 // Sends MSG_DESTROY and MSG_NCDESTROY, then frees the window; its queued messages are dropped.
 bool DestroyAppWindow(HWindow window);
 bool IsLiveWindow(HWindow window);
+// The SDL window of the renderer's handle for a window: the renderer keeps the host's window handle in
+// 32 bits, so a live window whose handle agrees in those bits is meant; other values are read as SDL
+// window ids. Null when there is no such window. Installed as the Direct3D 9 layer's window resolver.
+void* ResolveRendererWindow(std::uintptr_t handle);
 
 // The default handling of a message: MSG_CLOSE destroys the window, MSG_PAINT validates it, system
 // commands close, minimise and restore, Alt+F4 becomes SYSCMD_CLOSE.

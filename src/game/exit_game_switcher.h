@@ -1,0 +1,18 @@
+// CExitGameSwitcher: the switcher that ends the game; its request leads the project to close the window.
+#pragma once
+
+#include "scenario/hierarchy_switcher.h"
+
+namespace Tovik {
+
+class CExitGameSwitcher : public CHierarchySwitcher {
+    TOVIK_CLASS(CExitGameSwitcher, CHierarchySwitcher)
+public:
+    CExitGameSwitcher();
+    ~CExitGameSwitcher() override;
+};
+
+// Touches the game folder's classes for registration.
+void RegisterGameClasses();
+
+} // namespace Tovik

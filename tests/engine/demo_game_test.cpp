@@ -1,0 +1,246 @@
+// The demo game played through the real application shell on SDL's offscreen video driver with the
+// Direct3D 9 backend over OpenGL: the splash leads to the menu, a click on the start button reaches its
+// switcher through the input routing and the switch runs behind its fades across frames, the frame after
+// the switch matches its reference picture, the arrow leads back, and the quit button ends the loop.
+#include "engine/game_services.h"
+
+#include "core/zull.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy.h"
+#include "platform/application.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/platform_files.h"
+#include "platform/win32/win32_window.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
+#include "renderer/renderer.h"
+#include "support/offscreen_video.h"
+#include "support/test_support.h"
+
+#include "support/stb_image_static.h"
+#define STB_IMAGE_WRITE_STATIC
+#include "support/stb_image_write_impl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+
+using namespace Tovik;
+using namespace Tovik::Win32;
+
+namespace {
+
+// The frame clock of the tests: each turn of the loop advances it by one sixtieth of a second.
+std::int64_t g_now = 1;
+constexpr std::int64_t kFrequency = 600;
+std::int64_t FakeCounter()
+{
+    return g_now;
+}
+
+LParam Point(int x, int y)
+{
+    return LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
+}
+
+struct DemoGameTest : ::testing::Test {
+    std::string folder = GetExecutableDirectory() + "/../demo";
+    std::string configPath = folder + "/tovik";
+    std::string rootPaths = folder + "/Game";
+    TovikTest::OffscreenVideo video;
+    std::unique_ptr<CGameServices> game;
+    std::unique_ptr<Application> app;
+    Message message;
+
+    void SetUp() override
+    {
+        D3D9::ResetControls();
+        if (!D3D9::IsGlAvailable())
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        game = std::make_unique<CGameServices>();
+        SEngineStartParams params;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        game->SetStartOverrides(params);
+        game->SetTimerClock(&FakeCounter, kFrequency);
+        app = std::make_unique<Application>(*game);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        game.reset();
+        ShutdownWindowing();
+        D3D9::ResetControls();
+    }
+
+    std::shared_ptr<CProject> Project() const { return game->GetProject(); }
+    std::string CurrentNode() const
+    {
+        auto node = Project()->GetCurrentNode();
+        return node ? node->GetName() : std::string();
+    }
+    // Turns of the loop until the frames have advanced by the seconds.
+    void Play(double seconds)
+    {
+        const std::int64_t end = g_now + std::int64_t(seconds * double(kFrequency));
+        while (g_now < end) {
+            g_now += kFrequency / 60;
+            PumpAndTick();
+        }
+    }
+    // Every waiting message, then one frame.
+    void PumpAndTick()
+    {
+        for (int guard = 0; guard < 1000; ++guard) {
+            ASSERT_TRUE(app->RunTurn(message));
+            if (message.message == MSG_NULL)
+                break;
+            message = Message{};
+        }
+        message = Message{};
+    }
+    void Click(int x, int y)
+    {
+        HWindow w = app->GetWindow();
+        PostWindowMessage(w, MSG_MOUSEMOVE, 0, Point(x, y));
+        PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, Point(x, y));
+        Play(0.05);
+        PostWindowMessage(w, MSG_LBUTTONUP, 0, Point(x, y));
+    }
+    std::vector<std::uint32_t> Frame(int& width, int& height)
+    {
+        auto renderer = GetEngine()->GetRenderer();
+        std::shared_ptr<IRenderTarget> window = renderer->GetBackend()->GetRenderWindow();
+        width = int(window->GetWidth());
+        height = int(window->GetHeight());
+        std::vector<std::uint32_t> pixels(size_t(width) * size_t(height));
+        window->ReadPixels(reinterpret_cast<std::uint8_t*>(pixels.data()), std::uint32_t(pixels.size() * 4));
+        return pixels;
+    }
+};
+
+} // namespace
+
+// The demo's frames read as pictures: RGBA bytes from 0xAARRGGBB words, made opaque, and the PNG codec.
+std::vector<unsigned char> ToRgba(const std::vector<std::uint32_t>& argb)
+{
+    std::vector<unsigned char> out;
+    out.reserve(argb.size() * 4);
+    for (std::uint32_t p : argb) {
+        out.push_back(static_cast<unsigned char>(p >> 16));
+        out.push_back(static_cast<unsigned char>(p >> 8));
+        out.push_back(static_cast<unsigned char>(p));
+        out.push_back(255);
+    }
+    return out;
+}
+
+void AppendBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+}
+
+// Pixels whose channels differ by more than 8 from the reference picture (which must have the same size).
+size_t CountDifferingPixels(const std::vector<unsigned char>& frame, int width, int height,
+                            const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string reference(std::istreambuf_iterator<char>(in), {});
+    int rw = 0, rh = 0, channels = 0;
+    unsigned char* expected = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(reference.data()),
+                                                    int(reference.size()), &rw, &rh, &channels, 4);
+    if (!expected || rw != width || rh != height) {
+        stbi_image_free(expected);
+        return frame.size() / 4;
+    }
+    size_t off = 0;
+    for (size_t i = 0; i < frame.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(frame[i + c]) - int(expected[i + c])));
+        if (d > 8)
+            ++off;
+    }
+    stbi_image_free(expected);
+    return off;
+}
+
+TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuits)
+{
+    ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
+    ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
+    game->ResetTimer();
+    ASSERT_TRUE(Project());
+    EXPECT_EQ(CurrentNode(), "Splash");
+    EXPECT_EQ(app->GetWidth(), 1024);
+    EXPECT_EQ(app->GetHeight(), 768);
+
+    // The splash's timer asks its switcher to lead on; the menu follows.
+    Play(2.5);
+    EXPECT_EQ(CurrentNode(), "MainMenu");
+    EXPECT_TRUE(Project()->IsInMainMenu());
+    Play(1.0);
+
+    // A click on the start button reaches its switcher through the input routing; the fade-out runs over
+    // the following frames while the menu stays, and the garden comes on a later frame.
+    Click(712 + 120, 300 + 40);
+    int framesUntilSwitch = 0;
+    bool sawFadeOut = false;
+    while (CurrentNode() == "MainMenu" && framesUntilSwitch < 120) {
+        Play(1.0 / 60);
+        sawFadeOut = sawFadeOut || Project()->IsSwitching();
+        ++framesUntilSwitch;
+    }
+    EXPECT_TRUE(sawFadeOut);
+    EXPECT_GT(framesUntilSwitch, 10) << "the switch did not wait for the fade-out";
+    ASSERT_EQ(CurrentNode(), "Garden");
+    EXPECT_FALSE(Project()->IsInMainMenu());
+
+    // Once the fade-in is over the garden's frame matches its reference.
+    Play(1.0);
+    int width = 0, height = 0;
+    const std::vector<unsigned char> frame = ToRgba(Frame(width, height));
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+    // What the map says, independently of the reference: the arrow back, the lantern's glass.
+    for (auto [x, y, rgb] : {std::tuple{60, 712, 0xF0DCAAu}, std::tuple{484, 476, 0xFFFFC8u}}) {
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+        const std::uint32_t got =
+            (std::uint32_t(frame[i]) << 16) | (std::uint32_t(frame[i + 1]) << 8) | frame[i + 2];
+        EXPECT_TRUE(TovikTest::NearRgb(got, rgb, 40)) << x << "," << y << ": " << TovikTest::Hex(got);
+    }
+    const std::string framePath = GetExecutableDirectory() + "/demo_garden_frame.png";
+    {
+        std::vector<unsigned char> png;
+        stbi_write_png_to_func(AppendBytes, &png, width, height, 4, frame.data(), width * 4);
+        std::ofstream file(framePath, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    EXPECT_LE(CountDifferingPixels(frame, width, height, TovikTest::DataPath("engine/demo_garden_frame.png")),
+              size_t(100))
+        << "the frame is in " << framePath;
+
+    // The arrow leads back to the menu.
+    Click(24 + 48, 680 + 32);
+    Play(1.5);
+    EXPECT_EQ(CurrentNode(), "MainMenu");
+
+    // The quit button's switch closes the window; the loop then ends with exit code 0.
+    Click(712 + 120, 400 + 40);
+    bool running = true;
+    for (int turn = 0; turn < 2000 && running; ++turn) {
+        g_now += kFrequency / 60;
+        running = app->RunTurn(message);
+        if (running && message.message != MSG_NULL)
+            message = Message{};
+    }
+    EXPECT_FALSE(running);
+    EXPECT_EQ(message.message, std::uint32_t(MSG_QUIT));
+    EXPECT_EQ(int(message.wParam), 0);
+    EXPECT_FALSE(IsLiveWindow(app->GetWindow()));
+}
