@@ -63,6 +63,10 @@ float CCurve::GetValue(float x) const
         return m_Samples[0];
     const float u = x - m_MinX;
     const float f = static_cast<float>(n - 1) * u / (m_MaxX - m_MinX);
+    // Extreme bounds read from a file can overflow the position to infinity (or make it NaN), which no
+    // index can take: the table's last value (or its first) stands for it.
+    if (!(f < static_cast<float>(n - 1)))
+        return f > 0.0f ? m_Samples[n - 1] : m_Samples[0];
     size_t i = f > 0.0f ? static_cast<size_t>(f) : 0;
     // Bounds read as stored may not enclose the table's range; never read past its end.
     if (i > n - 2)

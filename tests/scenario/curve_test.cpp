@@ -158,6 +158,12 @@ TEST(CurveTest, GetValueUsesTheSampleTableAndItsMargins)
     for (float at : {-100.0f, 3.0f, 3.0005f, 50.0f})
         EXPECT_EQ(single->GetValue(at), 7.0f) << at;
 
+    // Bounds so far apart that the position in the table overflows: a value of the table, not garbage.
+    auto extreme = MakeSpline({{-2e38f, 0}, {1e38f, 1}});
+    const std::vector<float>& e = extreme->GetSamples();
+    const float value = extreme->GetValue(0.0f);
+    EXPECT_TRUE(value == e.front() || value == e.back()) << value;
+
     // Fewer than two samples leave an empty table; the lookup then answers 0.
     hump->Resample(1);
     EXPECT_TRUE(hump->GetSamples().empty());
