@@ -122,7 +122,7 @@ TEST_F(SplashScreenTest, EmptySequenceEndsAtOnce)
 TEST_F(SplashScreenTest, ClickSkipsSkippableEntriesOnly)
 {
     Read(R"({"splashscreen": [{"image": "a.png", "in": "2"}, {"image": "b.png", "skippable": "0"},
-                              {"image": "c.png"}]})");
+                              {"image": "c.png"}, {"image": "d.png"}]})");
     splash->Start();
     splash->Update(0.1f);
     ASSERT_TRUE(splash->IsFading());
@@ -148,7 +148,17 @@ TEST_F(SplashScreenTest, ClickSkipsSkippableEntriesOnly)
         splash->Update(0.05f);
     splash->HandleMouseClick(CWidget::kClickTouch, &at);
     splash->Update(0.01f);
+    EXPECT_EQ(splash->GetIndex(), 3);
+
+    // During the fade-out: finished at once, on to the next entry (here the end).
+    while (!splash->IsHolding())
+        splash->Update(0.05f);
+    while (splash->IsHolding())
+        splash->Update(0.05f);
+    ASSERT_TRUE(splash->IsFading());
+    splash->HandleMouseClick(CWidget::kClickLeft, &at);
     EXPECT_TRUE(splash->IsFinished());
+    EXPECT_EQ(fired.size(), 1u);
 }
 
 TEST_F(SplashScreenTest, PointerFindsTheSplashWhileItFades)
