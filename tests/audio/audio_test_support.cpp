@@ -1,9 +1,17 @@
-// Tone generation for the audio tests.
+// Tone generation, the audio system fixture and the log capture of the audio tests.
 #include "audio_test_support.h"
 
+#include "core/log.h"
+#include "platform/dsound/dsound.h"
+#include "platform/thread.h"
+#include "platform/win32/win32_window.h"
+
 #include <cmath>
+#include <cstdlib>
 
 namespace AudioTest {
+
+using namespace Tovik;
 
 Bytes MakeToneWave(std::uint32_t frames, std::uint16_t channels, std::uint32_t rate, double frequency,
                    double amplitude)
@@ -19,6 +27,100 @@ Bytes MakeToneWave(std::uint32_t frames, std::uint16_t channels, std::uint32_t r
             PutLe16(spec.data, static_cast<std::uint16_t>(sample));
     }
     return MakeWave(spec);
+}
+
+namespace {
+
+Win32::LResult Procedure(Win32::HWindow w, std::uint32_t message, Win32::WParam wParam, Win32::LParam lParam)
+{
+    return Win32::DefaultWindowProc(w, message, wParam, lParam);
+}
+
+} // namespace
+
+void AudioSystemFixture::SetUp()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Win32::WindowClassDesc desc;
+    desc.procedure = &Procedure;
+    desc.className = u"TovikAudioTest";
+    ASSERT_TRUE(Win32::RegisterWindowClass(desc));
+    window = Win32::CreateAppWindow(0, u"TovikAudioTest", u"Audio", Win32::STYLE_WINDOWED_GAME, 0, 0, 320,
+                                    240, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    DSound::SetOutputMode(DSound::EOutput::Manual);
+    system = NewSystem();
+    ASSERT_TRUE(system->Initialize(window));
+}
+
+void AudioSystemFixture::TearDown()
+{
+    if (system)
+        system->Deinitialize();
+    system.reset();
+    DSound::SetOutputMode(DSound::EOutput::Device);
+    Win32::ShutdownWindowing();
+}
+
+std::shared_ptr<cDSAudioSystem> AudioSystemFixture::NewSystem()
+{
+    auto created = std::make_shared<cDSAudioSystem>();
+    created->SetSelf(created.get(), created);
+    return created;
+}
+
+std::string AudioSystemFixture::Put(const std::string& name, const Bytes& bytes)
+{
+    TovikTest::WriteFile(dir.File(name), std::string(bytes.begin(), bytes.end()));
+    return dir.File(name);
+}
+
+void AudioSystemFixture::Pump(std::uint32_t frames)
+{
+    std::vector<std::int16_t> period(DSound::kOutputPeriodFrames * 2);
+    while (frames > 0) {
+        const std::uint32_t n = std::min(frames, DSound::kOutputPeriodFrames);
+        ASSERT_TRUE(DSound::RenderOutput(period.data(), n));
+        output.insert(output.end(), period.begin(), period.begin() + 2 * n);
+        frames -= n;
+        CScopedLock lock(GetAudioLock());
+        system->Update();
+    }
+}
+
+namespace {
+
+void Sink(const void*, int, const char*, int, const char*, const char* message)
+{
+    CaptureLog::Lines().push_back(message);
+}
+
+} // namespace
+
+std::vector<std::string>& CaptureLog::Lines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+CaptureLog::CaptureLog()
+{
+    Lines().clear();
+    SetLogSink(&Sink);
+}
+
+CaptureLog::~CaptureLog()
+{
+    SetLogSink(nullptr);
+}
+
+bool CaptureLog::Has(const std::string& text) const
+{
+    for (const auto& line : Lines())
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace AudioTest

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "audio/audio_file.h"
+#include "audio/audio_system.h"
 #include "audio/decoder.h"
 #include "filesystem/stream_memory.h"
 #include "support/test_support.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -110,5 +113,37 @@ inline Bytes MakeWave(const WaveSpec& spec)
 // A 16-bit PCM wave file holding frames of a sine tone on every channel.
 Bytes MakeToneWave(std::uint32_t frames, std::uint16_t channels, std::uint32_t rate, double frequency,
                    double amplitude = 0.5);
+
+} // namespace AudioTest
+
+namespace AudioTest {
+
+// A live window on SDL's dummy video driver, the mixer on a manual clock, and a started audio system
+// whose file access reads plain files; Pump mixes periods and runs the working thread's pass after each.
+class AudioSystemFixture : public ::testing::Test {
+protected:
+    void* window = nullptr;
+    std::shared_ptr<Tovik::cDSAudioSystem> system;
+    TovikTest::TempDir dir;
+    std::vector<std::int16_t> output;
+
+    void SetUp() override;
+    void TearDown() override;
+    // A fresh system (its Initialize not yet called).
+    std::shared_ptr<Tovik::cDSAudioSystem> NewSystem();
+    // Writes bytes to a temporary file and answers its path.
+    std::string Put(const std::string& name, const Bytes& bytes);
+    // Mixes frames of output (appended to output) in periods of 1,024, with one pass after each period.
+    void Pump(std::uint32_t frames);
+};
+
+// Log lines seen while a CaptureLog lives.
+class CaptureLog {
+public:
+    CaptureLog();
+    ~CaptureLog();
+    bool Has(const std::string& text) const;
+    static std::vector<std::string>& Lines();
+};
 
 } // namespace AudioTest

@@ -1,5 +1,6 @@
 // The crash handler standing for the stack walker: on a fatal signal the faulting thread's call stack,
 // with module and symbol names from dladdr, goes to standard error; then the process ends by the signal.
+// A thread may install a writer of its own that runs first (the audio thread's numbered dump file).
 #include "platform/win32/win32_system.h"
 
 #include <csignal>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Tovik::Win32 {
@@ -15,12 +17,13 @@ namespace {
 constexpr int kMaxFrames = 64;
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 alignas(16) char g_alternateStack[64 * 1024];
+thread_local ThreadCrashWriter t_crashWriter = nullptr;
 
-void WriteText(const char* text)
+void WriteTextTo(int fd, const char* text)
 {
     std::size_t left = std::strlen(text);
     while (left > 0) {
-        const ssize_t n = write(STDERR_FILENO, text, left);
+        const ssize_t n = write(fd, text, left);
         if (n <= 0)
             return;
         text += n;
@@ -28,7 +31,13 @@ void WriteText(const char* text)
     }
 }
 
-void WriteFrames(void* const* frames, int count)
+void WriteText(const char* text)
+{
+    WriteTextTo(STDERR_FILENO, text);
+}
+
+// Each line goes to standard error and, when fd is open, into that file too.
+void WriteFramesTo(int fd, void* const* frames, int count)
 {
     char line[512];
     for (int i = 0; i < count; ++i) {
@@ -44,11 +53,22 @@ void WriteFrames(void* const* frames, int count)
             std::snprintf(line, sizeof(line), "  #%02d %p ?\n", i, frames[i]);
         }
         WriteText(line);
+        if (fd >= 0)
+            WriteTextTo(fd, line);
     }
 }
 
-void OnFatalSignal(int signal, siginfo_t* info, void*)
+void WriteFrames(void* const* frames, int count)
 {
+    WriteFramesTo(-1, frames, count);
+}
+
+void OnFatalSignal(int signal, siginfo_t* info, void* context)
+{
+    if (ThreadCrashWriter writer = t_crashWriter) {
+        t_crashWriter = nullptr;
+        writer(context);
+    }
     char head[160];
     std::snprintf(head, sizeof(head), "Fatal signal %d (%s) at address %p\nCall stack:\n", signal,
                   strsignal(signal), info ? info->si_addr : nullptr);
@@ -93,6 +113,35 @@ void WriteStackDump(const char* reason)
     WriteText(head);
     void* frames[kMaxFrames];
     WriteFrames(frames, backtrace(frames, kMaxFrames));
+}
+
+void SetThreadCrashWriter(ThreadCrashWriter writer)
+{
+    t_crashWriter = writer;
+}
+
+bool WriteNumberedStackDump(const char* pattern)
+{
+    int fd = -1;
+    char name[512];
+    for (int index = 0; index < 1000 && fd < 0; ++index) {
+        std::snprintf(name, sizeof(name), pattern, index);
+        const int existing = open(name, O_RDONLY | O_CLOEXEC);
+        if (existing >= 0) {
+            close(existing);
+            continue;
+        }
+        fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            break; // the folder is missing or cannot be written: standard error only
+    }
+    if (fd >= 0)
+        WriteTextTo(fd, "\n\n");
+    void* frames[kMaxFrames];
+    WriteFramesTo(fd, frames, backtrace(frames, kMaxFrames));
+    if (fd >= 0)
+        close(fd);
+    return fd >= 0;
 }
 
 } // namespace Tovik::Win32

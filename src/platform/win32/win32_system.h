@@ -79,5 +79,13 @@ void CloseNamedMutex(HNamedMutex mutex);
 void InstallCrashHandler();
 // Writes the call stack of the calling thread to standard error, headed by the reason.
 void WriteStackDump(const char* reason);
+// A writer the fatal-signal handler runs first when the signal hits the thread that installed it (with
+// the signal's machine context); the process-wide dump and the end by the signal follow. Null removes it.
+using ThreadCrashWriter = void (*)(void* context);
+void SetThreadCrashWriter(ThreadCrashWriter writer);
+// Writes the calling thread's call stack into the first free file named by the pattern (one %03d, counted
+// from 0; a name that opens for reading is taken), starting with "\n\n", one line per frame ending in "\n";
+// every line also goes to standard error. False when no file could be written.
+bool WriteNumberedStackDump(const char* pattern);
 
 } // namespace Tovik::Win32
