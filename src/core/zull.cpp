@@ -2,6 +2,7 @@
 // its fixed order under the engine lock, DestroyEngine releasing them in theirs, and the manager getters.
 #include "core/zull_engine.h"
 
+#include "audio/audio_device.h"
 #include "core/config.h"
 #include "core/game_variables.h"
 #include "core/io_manager.h"
@@ -49,6 +50,7 @@ struct SEngineState {
     std::shared_ptr<CNewInput> input;
     std::shared_ptr<CCursor> cursor;
     std::shared_ptr<CCurveManager> curves;
+    std::shared_ptr<IAudioDevice> audioDevice;
     std::string startupError;
     std::vector<void (*)()> shutdownCallbacks;
 };
@@ -93,6 +95,8 @@ void ReleaseEngine()
         if (callback)
             callback();
     }
+    // The audio system stops before the managers go; the engine's copy of the device goes after the console.
+    DestroyAudioDevice();
     state.engine->DisconnectServices();
     state.config.reset();
     state.fileSystem.reset();
@@ -102,6 +106,7 @@ void ReleaseEngine()
     state.cursor.reset();
     // The console's drawables go before the renderer that made them.
     CConsole::ReleaseInstance();
+    state.audioDevice.reset();
     ReleaseHitmapCache();
     if (state.renderer)
         state.renderer->Shutdown();
@@ -311,6 +316,11 @@ IZull* CreateEngine(const SEngineStartParams& params)
             console->SetServices({state.fileSystem, state.localeSystem, state.atlasManager});
             console->Init(state.renderer);
         }
+
+        // The real device (type 0); without a window or a sound output the engine runs without one.
+        // WAITS(sound manager): "NO_SOUND" 1 mutes the sound manager, which is created right after.
+        CreateAudioDevice(state.fileSystem, engine, 0);
+        state.audioDevice = Tovik::GetAudioDevice();
         return engine;
     } catch (...) {
         ReleaseEngine();
@@ -332,6 +342,11 @@ std::shared_ptr<IInput> CZull::GetInput()
 std::shared_ptr<CCursor> CZull::GetCursor()
 {
     return State().cursor;
+}
+
+std::shared_ptr<IAudioDevice> CZull::GetAudioDevice()
+{
+    return State().audioDevice;
 }
 
 std::shared_ptr<ICurveManager> CZull::GetCurveManager()

@@ -98,7 +98,7 @@ public:
     void RemoveHandler(const std::shared_ptr<IEngineHandler>& handler) override;
     bool DispatchToHandlers(int code) override;
     std::shared_ptr<CLoadInfo> GetLoadInfo() override { return m_loadInfo; }
-    std::shared_ptr<IAudioDevice> GetAudioDevice() override { return nullptr; }
+    std::shared_ptr<IAudioDevice> GetAudioDevice() override;
     void SetSoundVolume(float volume) override;
     void SetMusicVolume(float volume) override;
     bool UseAtlas() override;
