@@ -17,6 +17,7 @@
 #include <new>
 #include <string>
 #include <strings.h>
+#include <time.h>
 
 namespace Tovik::DSound {
 namespace {
@@ -240,32 +241,46 @@ private:
     std::uint64_t m_step = kOne;
 };
 
+// A sample as a float in its own integer units; the mixer folds the scale into the gains.
 template <int Bits> inline float SampleAt(const std::uint8_t* p)
 {
     if constexpr (Bits == 8) {
-        return (static_cast<int>(p[0]) - 128) * (1.0f / 128.0f);
+        return static_cast<float>(static_cast<int>(p[0]) - 128);
     } else if constexpr (Bits == 16) {
         std::int16_t v;
         std::memcpy(&v, p, 2);
-        return v * (1.0f / 32768.0f);
+        return static_cast<float>(v);
     } else if constexpr (Bits == 24) {
         const std::int32_t v = static_cast<std::int32_t>(
             (std::uint32_t(p[0]) << 8) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 24));
-        return static_cast<float>(v) * (1.0f / 2147483648.0f);
+        return static_cast<float>(v >> 8);
     } else {
         std::int32_t v;
         std::memcpy(&v, p, 4);
-        return static_cast<float>(v) * (1.0f / 2147483648.0f);
+        return static_cast<float>(v);
     }
+}
+
+template <int Bits>
+constexpr float kSampleScale = Bits == 8    ? 1.0f / 128.0f
+                               : Bits == 16 ? 1.0f / 32768.0f
+                               : Bits == 24 ? 1.0f / 8388608.0f
+                                            : 1.0f / 2147483648.0f;
+
+// The interpolation fraction of a 32.32 position, from its top 24 fraction bits.
+inline float Fraction(std::uint64_t position)
+{
+    return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(position) >> 8)) *
+           (1.0f / 16777216.0f);
 }
 
 template <int Bits, int Channels> void CBuffer::MixFormat(float* out, std::uint32_t frames)
 {
     constexpr std::uint32_t kSampleBytes = Bits / 8;
-    const std::uint32_t block = m_format.blockAlign;
+    constexpr std::uint32_t kBlock = kSampleBytes * Channels;
     const std::uint8_t* data = m_data;
-    const float gainLeft = m_gainLeft;
-    const float gainRight = m_gainRight;
+    const float gainLeft = m_gainLeft * kSampleScale<Bits>;
+    const float gainRight = m_gainRight * kSampleScale<Bits>;
     const std::uint64_t step = m_step;
     const std::uint64_t end = std::uint64_t(m_frames) << 32;
     const std::uint64_t lastSafe = std::uint64_t(m_frames - 1) << 32; // positions below it have a next frame
@@ -280,15 +295,14 @@ template <int Bits, int Channels> void CBuffer::MixFormat(float* out, std::uint3
         }
         float* target = out + 2 * done;
         for (std::uint32_t i = 0; i < run; ++i) {
-            const std::uint8_t* frame = data + static_cast<std::uint32_t>(position >> 32) * block;
-            const float fraction =
-                static_cast<float>(static_cast<std::uint32_t>(position)) * (1.0f / 4294967296.0f);
+            const std::uint8_t* frame = data + static_cast<std::size_t>(position >> 32) * kBlock;
+            const float fraction = Fraction(position);
             const float left0 = SampleAt<Bits>(frame);
-            const float left = left0 + (SampleAt<Bits>(frame + block) - left0) * fraction;
+            const float left = left0 + (SampleAt<Bits>(frame + kBlock) - left0) * fraction;
             float right = left;
             if constexpr (Channels == 2) {
                 const float right0 = SampleAt<Bits>(frame + kSampleBytes);
-                right = right0 + (SampleAt<Bits>(frame + block + kSampleBytes) - right0) * fraction;
+                right = right0 + (SampleAt<Bits>(frame + kBlock + kSampleBytes) - right0) * fraction;
             }
             target[2 * i] += left * gainLeft;
             target[2 * i + 1] += right * gainRight;
@@ -310,10 +324,9 @@ template <int Bits, int Channels> void CBuffer::MixFormat(float* out, std::uint3
         // The last frame: it blends into the first when looping, and holds otherwise.
         const std::uint32_t index = static_cast<std::uint32_t>(position >> 32);
         const std::uint32_t nextIndex = m_looping ? 0 : index;
-        const std::uint8_t* frame = data + index * block;
-        const std::uint8_t* next = data + nextIndex * block;
-        const float fraction =
-            static_cast<float>(static_cast<std::uint32_t>(position)) * (1.0f / 4294967296.0f);
+        const std::uint8_t* frame = data + std::size_t(index) * kBlock;
+        const std::uint8_t* next = data + std::size_t(nextIndex) * kBlock;
+        const float fraction = Fraction(position);
         const float left0 = SampleAt<Bits>(frame);
         const float left = left0 + (SampleAt<Bits>(next) - left0) * fraction;
         float right = left;
@@ -373,9 +386,17 @@ std::uint32_t CBuffer::Release()
 }
 
 // Mixes one period for the output; the mixer lock is held.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void MixPeriod(SMixer& mixer, std::int16_t* out, std::uint32_t frames)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     if (mixer.accumulator.size() < std::size_t(frames) * 2)
         mixer.accumulator.resize(std::size_t(frames) * 2);
     float* mix = mixer.accumulator.data();
@@ -397,7 +418,8 @@ void MixPeriod(SMixer& mixer, std::int16_t* out, std::uint32_t frames)
     SOutputStats& stats = mixer.stats;
     ++stats.periods;
     stats.framesMixed += frames;
-    stats.worstPeriodSeconds = std::max(stats.worstPeriodSeconds, seconds);
+    stats.worstPeriodSeconds = std::max(stats.worstPeriodSeconds, ThreadCpuSeconds() - cpuStart);
+    stats.worstPeriodWallSeconds = std::max(stats.worstPeriodWallSeconds, seconds);
     if (seconds > static_cast<double>(frames) / kOutputRate)
         ++stats.underruns;
     stats.voicesPlaying = playing;

@@ -138,9 +138,11 @@ void SetModuleHidden(bool hidden);
 struct SOutputStats {
     std::uint64_t periods = 0;
     std::uint64_t framesMixed = 0;
-    // The longest time one period took to mix, and the periods whose mixing took longer than the period
-    // lasts (the output would have run dry).
+    // The most processor time one period took to mix, the longest wall time (which includes the time the
+    // thread was not running), and the periods whose mixing took longer than the period lasts (the output
+    // would have run dry).
     double worstPeriodSeconds = 0;
+    double worstPeriodWallSeconds = 0;
     std::uint64_t underruns = 0;
     std::uint32_t voicesPlaying = 0;
 };
