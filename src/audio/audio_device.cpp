@@ -35,9 +35,11 @@ bool CreateAudioDevice(const std::shared_ptr<IFileSystem>& fileSystem, IZull* en
 
 void DestroyAudioDevice()
 {
+    // The link goes even when no device started: a failed creation left it set, and the engine it points
+    // to is about to go.
+    g_engine = nullptr;
     if (!g_currentDevice)
         return;
-    g_engine = nullptr;
     g_currentDevice->Shutdown();
     g_currentDevice.reset();
 }

@@ -24,7 +24,6 @@ namespace {
 
 std::weak_ptr<cAudioSystem> g_published;
 std::atomic<float> g_outputFactor{1.0f};
-DSound::Module g_module = nullptr;
 
 // The nominal period of the working thread, in seconds, by which fades step.
 constexpr float kPassSeconds = 0.004f;
@@ -229,19 +228,16 @@ void cAudioSystem::ClearLists()
 
 // ---- Sound-output back end -------------------------------------------------------------------------------
 
-cDSAudioSystem::cDSAudioSystem()
-{
-    if (g_module)
-        DSound::CloseModule(g_module);
-    g_module = DSound::OpenModule("dsound.dll");
-}
+// Each system holds its own module handle, so that the end of one system never takes the library from
+// another that is still running.
+cDSAudioSystem::cDSAudioSystem() : m_module(DSound::OpenModule("dsound.dll")) {}
 
 cDSAudioSystem::~cDSAudioSystem()
 {
     Deinitialize();
-    if (g_module)
-        DSound::CloseModule(g_module);
-    g_module = nullptr;
+    if (m_module)
+        DSound::CloseModule(m_module);
+    m_module = nullptr;
 }
 
 bool cDSAudioSystem::Initialize(void* window)
@@ -251,7 +247,7 @@ bool cDSAudioSystem::Initialize(void* window)
     if ((published && published.get() != this) || !m_self.lock())
         return false;
     auto create =
-        reinterpret_cast<DSound::CreateFunction>(DSound::FindFunction(g_module, "DirectSoundCreate"));
+        reinterpret_cast<DSound::CreateFunction>(DSound::FindFunction(m_module, "DirectSoundCreate"));
     if (!create) {
         Log(2, "Can't load direct sound dll");
         return false;

@@ -100,6 +100,7 @@ public:
     DSound::IDevice* GetDirectSound() const { return m_directSound; }
 
 private:
+    void* m_module = nullptr;
     DSound::IDevice* m_directSound = nullptr;
 };
 

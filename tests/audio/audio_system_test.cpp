@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace Tovik;
 using namespace AudioTest;
@@ -261,7 +263,9 @@ TEST_F(AudioSystemFixture, PositionsDuplicatesAndHousekeeping)
     Pump(1024);
     EXPECT_EQ(fast->GetStreamPosition(), 2048u * 4);
     EXPECT_EQ(system->GetOwnedCount(), 4u);
-    // A handle dropped while playing plays on until the next pass releases its buffer.
+    // A handle dropped while playing plays on until the next pass releases its buffer. The audio lock keeps
+    // the working thread's passes out while the test counts.
+    CScopedLock lock(GetAudioLock());
     fast.reset();
     copy.reset();
     EXPECT_EQ(system->GetOwnedCount(), 4u);
@@ -310,4 +314,23 @@ TEST(AudioCrashLog, TakesTheFirstFreeNumber)
     EXPECT_EQ(written.substr(0, 2), "\n\n");
     EXPECT_GT(written.size(), 10u);
     EXPECT_EQ(TovikTest::ReadFile(dir.File("Out/AudioCrash001.txt")), "old");
+}
+
+TEST_F(AudioSystemFixture, TheWorkingThreadStreamsVorbisInRealTime)
+{
+    // The refills run on the working thread's 64 KiB stack, reopening and seeking the decoder each time.
+    system->Deinitialize();
+    DSound::SetOutputMode(DSound::EOutput::Device);
+    system = NewSystem();
+    ASSERT_TRUE(system->Initialize(window));
+    SetKeepStreamDecoders(false);
+    auto controler = system->LoadSound(Put("music.ogg", FixtureBytes("music_stereo.ogg")).c_str(), true);
+    ASSERT_NE(controler, nullptr);
+    ASSERT_TRUE(controler->Play());
+    const auto start = std::chrono::steady_clock::now();
+    while (controler->IsPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(controler->IsPlaying());
+    EXPECT_GE(controler->GetStreamPosition(), 0u);
+    SetKeepStreamDecoders(true);
 }
