@@ -78,9 +78,8 @@ bool FindPhys(const std::vector<uint8_t>& png, uint32_t& pixelsPerUnit, bool& fo
 // stb_image trusts the counts of a JPEG's Huffman tables and writes past its tables when they add up to
 // more than 256 codes. Walks every marker segment (skipping entropy-coded data) and checks each table
 // first; false for such a table or a marker structure that does not hold together.
-bool JpegTablesSafe(const std::vector<uint8_t>& jpeg)
+bool JpegTablesSafe(const uint8_t* jpeg, size_t size)
 {
-    const size_t size = jpeg.size();
     if (size < 2 || jpeg[0] != 0xFF)
         return true; // stb_image reads a JPEG only from a marker at the first byte
     size_t pos = 0;
@@ -132,6 +131,11 @@ bool SizeAccepted(int64_t width, int64_t height)
 
 } // namespace
 
+bool IsSafeForStbImage(const uint8_t* data, size_t size)
+{
+    return data && JpegTablesSafe(data, size);
+}
+
 const std::string& BmpCompressionName(uint32_t code)
 {
     static const std::string kNames[] = {"RGB", "RLE8", "RLE4", "BITFIELDS", "JPEG", "PNG", "Unknown"};
@@ -152,7 +156,7 @@ std::shared_ptr<SImageHeader> SImageHeader::ReadPng(const std::shared_ptr<IStrea
     int width = 0, height = 0, components = 0;
     uint32_t pixelsPerUnit = 0;
     bool found = false;
-    if (bytes.empty() || bytes.size() > 0x7FFFFFFFu || !JpegTablesSafe(bytes) ||
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFFu || !JpegTablesSafe(bytes.data(), bytes.size()) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &components) ||
         !FindPhys(bytes, pixelsPerUnit, found) || !SizeAccepted(width, height)) {
         return header;
@@ -214,7 +218,7 @@ std::shared_ptr<SImageData> SImageData::LoadJpeg(const std::shared_ptr<IStreamRe
     }
     int width = 0, height = 0, components = 0;
     const int length = static_cast<int>(bytes.size());
-    if (!JpegTablesSafe(bytes) ||
+    if (!JpegTablesSafe(bytes.data(), bytes.size()) ||
         !stbi_info_from_memory(bytes.data(), length, &width, &height, &components) ||
         !SizeAccepted(width, height)) {
         TOVIK_LOG(nullptr, LOG_ERROR, "SImageData::LoadJpeg", "'%s' is not a readable picture",

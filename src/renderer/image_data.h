@@ -43,6 +43,10 @@ struct SImageData : SImageHeader {
     static std::shared_ptr<SImageData> LoadBmp(const std::shared_ptr<IStreamReader>& stream);
 };
 
+// False for data that stb_image must not be given: a JPEG whose Huffman tables claim more codes than
+// they can hold (stb_image writes past its tables). Every caller of stb_image checks it first.
+bool IsSafeForStbImage(const uint8_t* data, size_t size);
+
 // The name of a BMP compression code: 0 "RGB", 1 "RLE8", 2 "RLE4", 3 "BITFIELDS", 4 "JPEG", 5 "PNG",
 // anything else "Unknown".
 const std::string& BmpCompressionName(uint32_t code);

@@ -1,6 +1,7 @@
 // The null backend: its factories and resources, texture files measured without decoding (DDS headers and
 // picture sizes), size limits, and the rule that null resources act only under a null current renderer.
 #include "renderer_test_support.h"
+#include "support/test_support.h"
 
 #include "core/log.h"
 
@@ -213,6 +214,13 @@ TEST_F(NullRendererTest, ShortAndDamagedFilesFailCleanly)
     }
     fileSystem->files["noise.bin"] = std::string(300, '\x5a');
     EXPECT_FALSE(renderer->CreateTexture("noise.bin"));
+    // Found by the texture loader's fuzz target: a JPEG whose Huffman tables claim more than 256 codes
+    // (stb_image would write past its tables) is refused before stb_image reads it.
+    const std::string overflow =
+        TovikTest::ReadFile(TovikTest::DataPath("renderer/jpeg_huffman_overflow.bin")).substr(1);
+    ASSERT_FALSE(overflow.empty());
+    fileSystem->files["tables.png"] = overflow;
+    EXPECT_FALSE(renderer->CreateTexture("tables.png"));
     EXPECT_FALSE(renderer->CreateTexture("missing.png"));
     EXPECT_EQ(renderer->GetStatistics().textureCount, 0u);
 }

@@ -6,6 +6,7 @@
 #include "filesystem/stream.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_base_renderer.h"
 #include "renderer/etc1_reader.h"
+#include "renderer/image_data.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/pvr_reader.h"
 #include "renderer/texture_container.h"
@@ -504,7 +505,8 @@ bool cD3D9Texture::LoadWithImageLibrary(const char* fileName)
     if (!stream || !stream->GetData() || stream->GetDataSize() == 0 || stream->GetDataSize() > 0x7FFFFFFF)
         return false;
     int w = 0, h = 0, components = 0;
-    if (!stbi_info_from_memory(stream->GetData(), static_cast<int>(stream->GetDataSize()), &w, &h,
+    if (!IsSafeForStbImage(stream->GetData(), stream->GetDataSize()) ||
+        !stbi_info_from_memory(stream->GetData(), static_cast<int>(stream->GetDataSize()), &w, &h,
                                &components) ||
         w <= 0 || h <= 0 || uint32_t(w) > r->GetMaxTextureSize() || uint32_t(h) > r->GetMaxTextureSize())
         return false;

@@ -6,6 +6,7 @@
 #include "filesystem/stream.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "renderer/etc1_reader.h"
+#include "renderer/image_data.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/pvr_reader.h"
 #include "renderer/texture_files.h"
@@ -117,7 +118,8 @@ bool cNullTexture::Load(const std::string& name)
     int width = 0;
     int height = 0;
     int components = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(size), &width, &height, &components))
+    if (!IsSafeForStbImage(bytes.data(), bytes.size()) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(size), &width, &height, &components))
         return false;
     if (width < 1 || height < 1 ||
         !IsSizeAllowed(static_cast<uint32_t>(width), static_cast<uint32_t>(height))) {
