@@ -62,6 +62,9 @@ Application::~Application()
     }
     if (m_instanceMutex) {
         ReleaseNamedMutex(m_instanceMutex);
+        // The name is given up with the handle, so the game can start again within this process (tests,
+        // benchmarks); at process exit the system would close it all the same.
+        CloseNamedMutex(m_instanceMutex);
         m_instanceMutex = nullptr;
     }
     if (m_window && IsLiveWindow(m_window))
@@ -471,25 +474,35 @@ void Application::SetSuspended(bool suspend)
     else
         m_game.ResumeTimer();
     if (!wasSuspended && m_suspendCounter > 0 && m_focused) {
-        m_focused = false;
-        m_redrawRequested = true;
-        if (m_engineStarted && m_game.HasInputSource())
-            m_game.InputFocusLost();
-        if (m_game.HasProject()) {
-            if (!m_inSizeMove)
-                m_game.ProjectShowInGameMenu(true);
-            m_game.ProjectOnSuspend(false);
-        }
+        LoseFocus();
     }
     if (wasSuspended && m_suspendCounter == 0 && !m_focused) {
-        m_focused = true;
-        if (m_game.HasInputSource())
-            m_game.InputFocusGained();
-        if (m_game.HasProject())
-            m_game.ProjectOnSuspend(true);
+        GainFocus();
     }
     m_suspended = m_suspendCounter > 0;
     m_renderSuspended = m_renderSuspendCounter > 0;
+}
+
+void Application::LoseFocus()
+{
+    m_focused = false;
+    m_redrawRequested = true;
+    if (m_engineStarted && m_game.HasInputSource())
+        m_game.InputFocusLost();
+    if (m_game.HasProject()) {
+        if (!m_inSizeMove)
+            m_game.ProjectShowInGameMenu(true);
+        m_game.ProjectOnSuspend(false);
+    }
+}
+
+void Application::GainFocus()
+{
+    m_focused = true;
+    if (m_game.HasInputSource())
+        m_game.InputFocusGained();
+    if (m_game.HasProject())
+        m_game.ProjectOnSuspend(true);
 }
 
 void Application::Activate(bool active)
@@ -499,11 +512,7 @@ void Application::Activate(bool active)
             return;
         m_active = true;
         if (!m_focused) {
-            m_focused = true;
-            if (m_game.HasInputSource())
-                m_game.InputFocusGained();
-            if (m_game.HasProject())
-                m_game.ProjectOnSuspend(true);
+            GainFocus();
         }
         return;
     }
@@ -511,15 +520,7 @@ void Application::Activate(bool active)
         return;
     m_active = false;
     if (m_focused) {
-        m_focused = false;
-        m_redrawRequested = true;
-        if (m_engineStarted && m_game.HasInputSource())
-            m_game.InputFocusLost();
-        if (m_game.HasProject()) {
-            if (!m_inSizeMove)
-                m_game.ProjectShowInGameMenu(true);
-            m_game.ProjectOnSuspend(false);
-        }
+        LoseFocus();
     }
     if (m_game.HasProject() && m_game.ProjectIsFullScreen())
         ShowAppWindow(m_window, SHOW_MINIMIZE);

@@ -140,6 +140,10 @@ private:
                                            Win32::LParam lParam);
     Win32::LResult HandleKeyMessage(Win32::HWindow window, std::uint32_t message, Win32::WParam wParam,
                                     Win32::LParam lParam, bool consumed);
+    // The focus goes (the input source is told, the in-game menu opens outside a size or move loop and
+    // the project is suspended) or comes back (the input source and the project are told).
+    void LoseFocus();
+    void GainFocus();
 
     IApplicationGame& m_game;
     Win32::HWindow m_window = nullptr;

@@ -45,6 +45,15 @@ struct SProjectHierarchyEntry {
     bool reload = false;
 };
 
+// How window positions map to scene positions: (p - offset) x scale, clamped to the clamp rectangle; the
+// inside rectangle tells whether the pointer is over the game view.
+struct SInputMapping {
+    vec2 offset{0.0f, 0.0f};
+    vec2 scale{1.0f, 1.0f};
+    vec2 clampMin{0.0f, 0.0f}, clampMax{0.0f, 0.0f};
+    vec2 insideMin{0.0f, 0.0f}, insideMax{0.0f, 0.0f};
+};
+
 class CProject : public CHierarchyRoot, public IWidgetsInputObserver {
     TOVIK_CLASS(CProject, CHierarchyRoot)
 public:
@@ -84,6 +93,8 @@ public:
     bool IsSavingDisabled() const { return m_savesDisabled; }
     bool IsMainMenuRequested() const { return m_mainMenuRequested; }
     float GetStartupCountdown() const { return m_startupCountdown; }
+    // The start-up job still owns its task (the frame update drops it once the job has ended).
+    bool HasStartupJob() const { return m_startupTask != nullptr; }
     void SetTimeScale(float scale) { m_timeScale = scale; }
     std::shared_ptr<CProject_Hierarchy> GetCurrentNode() const { return m_currentNode; }
     std::shared_ptr<CProject_Hierarchy> GetMainMenuNode() const { return m_mainMenuNode.lock(); }
@@ -176,6 +187,10 @@ public:
     bool SetAspectCorrection(bool on);
     bool SetFullScreen(bool on);
     void UpdateInputTransform();
+    // The mapping for a design size shown windowed (one to one) or full screen on a w x h back buffer,
+    // stretched or, with aspect correction, letterboxed.
+    static SInputMapping ComputeInputMapping(int designWidth, int designHeight, bool fullScreen,
+                                             bool aspectCorrection, float w, float h);
     void UpdatePointerCursor();
     void BlitFrameToWindow();
     void QueryRenderToBitmap();
@@ -234,6 +249,7 @@ public:
 
 private:
     void TakeSwitchRequest(bool& ready);
+    std::weak_ptr<CFaderScenario>* FaderCell(const CFaderScenario& fader);
     void CloseZoomForSwitch(const std::shared_ptr<CProject_Hierarchy>& target);
     void RunStartupJob();
     void LoadNow(SProjectHierarchyEntry& entry);

@@ -167,45 +167,54 @@ bool CProject::SetFullScreen(bool on)
     return true;
 }
 
+SInputMapping CProject::ComputeInputMapping(int designWidth, int designHeight, bool fullScreen,
+                                            bool aspectCorrection, float w, float h)
+{
+    const float W = float(designWidth), H = float(designHeight);
+    SInputMapping m;
+    m.clampMax = {W, H};
+    m.insideMax = {W, H};
+    if (!fullScreen)
+        return m;
+    if (w > 0.0f && h > 0.0f && H > 0.0f) {
+        if (aspectCorrection) {
+            const float aspect = W / H;
+            if (aspect < w / h) {
+                m.offset.x = (w - h * aspect) * 0.5f;
+                m.scale = {W / (w - 2.0f * m.offset.x), H / h};
+            } else {
+                m.offset.y = (h - w / aspect) * 0.5f;
+                m.scale = {W / w, H / (h - 2.0f * m.offset.y)};
+            }
+        } else {
+            m.scale = {W / w, H / h};
+        }
+    }
+    m.clampMin = {-m.offset.x, -m.offset.y};
+    m.clampMax = {(w - m.offset.x) * m.scale.x - 6.0f, (h - m.offset.y) * m.scale.y - 6.0f};
+    return m;
+}
+
 void CProject::UpdateInputTransform()
 {
     IZull* engine = GetEngine();
     std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
     if (!input)
         return;
-    const float W = float(m_designWidth), H = float(m_designHeight);
-    vec2 offset{0.0f, 0.0f}, scale{1.0f, 1.0f};
-    vec2 clampMin{0.0f, 0.0f}, clampMax{W, H};
-    if (m_fullScreen) {
-        float w = float(m_displayWidth), h = float(m_displayHeight);
-        int backWidth = 0, backHeight = 0;
-        if (auto renderer = EngineRenderer())
-            if (renderer->GetDisplaySize(backWidth, backHeight) && backWidth > 0 && backHeight > 0) {
-                w = float(backWidth);
-                h = float(backHeight);
-            }
-        if (w > 0.0f && h > 0.0f && H > 0.0f) {
-            if (m_aspectCorrection) {
-                const float m = W / H;
-                if (m < w / h) {
-                    offset.x = (w - h * m) * 0.5f;
-                    scale = {W / (w - 2.0f * offset.x), H / h};
-                } else {
-                    offset.y = (h - w / m) * 0.5f;
-                    scale = {W / w, H / (h - 2.0f * offset.y)};
-                }
-            } else {
-                scale = {W / w, H / h};
-            }
+    float w = float(m_displayWidth), h = float(m_displayHeight);
+    int backWidth = 0, backHeight = 0;
+    if (auto renderer = EngineRenderer())
+        if (renderer->GetDisplaySize(backWidth, backHeight) && backWidth > 0 && backHeight > 0) {
+            w = float(backWidth);
+            h = float(backHeight);
         }
-        clampMin = {-offset.x, -offset.y};
-        clampMax = {(w - offset.x) * scale.x - 6.0f, (h - offset.y) * scale.y - 6.0f};
-    }
+    const SInputMapping m =
+        ComputeInputMapping(m_designWidth, m_designHeight, m_fullScreen, m_aspectCorrection, w, h);
     IInputPositionsTransformer& transformer = input->GetPositionsTransformer();
-    transformer.SetClampRect(clampMin, clampMax);
-    transformer.SetInsideRect({0.0f, 0.0f}, {W, H});
-    transformer.SetOffset(offset);
-    transformer.SetScale(scale);
+    transformer.SetClampRect(m.clampMin, m.clampMax);
+    transformer.SetInsideRect(m.insideMin, m.insideMax);
+    transformer.SetOffset(m.offset);
+    transformer.SetScale(m.scale);
 }
 
 void CProject::UpdatePointerCursor()

@@ -104,30 +104,26 @@ void CProject::ApplyBackTarget()
 // ---- faders
 // -------------------------------------------------------------------------------------------------
 
+// The fader table's cell of a fader's direction and type; null for a direction or type outside the table.
+std::weak_ptr<CFaderScenario>* CProject::FaderCell(const CFaderScenario& fader)
+{
+    const int type = fader.GetFadeType();
+    const int direction = fader.GetFadeDirection();
+    if (type < 0 || type >= 3 || (direction != 0 && direction != 1))
+        return nullptr;
+    return &m_faders[size_t(direction)][size_t(type)];
+}
+
 void CProject::RegisterFader(const std::shared_ptr<CFaderScenario>& fader)
 {
-    if (!fader)
-        return;
-    const int type = fader->GetFadeType();
-    const int direction = fader->GetFadeDirection();
-    if (type < 0 || type >= 3 || (direction != 0 && direction != 1))
-        return;
-    auto& cell = m_faders[size_t(direction)][size_t(type)];
-    if (cell.lock() != fader)
-        cell = fader;
+    if (auto* cell = fader ? FaderCell(*fader) : nullptr; cell && cell->lock() != fader)
+        *cell = fader;
 }
 
 void CProject::UnregisterFader(const std::shared_ptr<CFaderScenario>& fader)
 {
-    if (!fader)
-        return;
-    const int type = fader->GetFadeType();
-    const int direction = fader->GetFadeDirection();
-    if (type < 0 || type >= 3 || (direction != 0 && direction != 1))
-        return;
-    auto& cell = m_faders[size_t(direction)][size_t(type)];
-    if (cell.lock() == fader)
-        cell.reset();
+    if (auto* cell = fader ? FaderCell(*fader) : nullptr; cell && cell->lock() == fader)
+        cell->reset();
 }
 
 std::shared_ptr<CFaderScenario> CProject::GetFader(int direction, int type) const

@@ -17,9 +17,7 @@
 #include "support/offscreen_video.h"
 #include "support/test_support.h"
 
-#include "support/stb_image_static.h"
-#define STB_IMAGE_WRITE_STATIC
-#include "support/stb_image_write_impl.h"
+#include "support/frame_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -125,26 +123,6 @@ struct DemoGameTest : ::testing::Test {
 
 } // namespace
 
-// The demo's frames read as pictures: RGBA bytes from 0xAARRGGBB words, made opaque, and the PNG codec.
-std::vector<unsigned char> ToRgba(const std::vector<std::uint32_t>& argb)
-{
-    std::vector<unsigned char> out;
-    out.reserve(argb.size() * 4);
-    for (std::uint32_t p : argb) {
-        out.push_back(static_cast<unsigned char>(p >> 16));
-        out.push_back(static_cast<unsigned char>(p >> 8));
-        out.push_back(static_cast<unsigned char>(p));
-        out.push_back(255);
-    }
-    return out;
-}
-
-void AppendBytes(void* context, void* data, int size)
-{
-    auto* out = static_cast<std::vector<unsigned char>*>(context);
-    out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
-}
-
 // Pixels whose channels differ by more than 8 from the reference picture (which must have the same size).
 size_t CountDifferingPixels(const std::vector<unsigned char>& frame, int width, int height,
                             const std::string& path)
@@ -204,7 +182,7 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
     // Once the fade-in is over the garden's frame matches its reference.
     Play(1.0);
     int width = 0, height = 0;
-    const std::vector<unsigned char> frame = ToRgba(Frame(width, height));
+    const std::vector<unsigned char> frame = TovikTest::ToRgba(Frame(width, height));
     ASSERT_EQ(width, 1024);
     ASSERT_EQ(height, 768);
     // What the map says, independently of the reference: the arrow back, the lantern's glass.
@@ -216,8 +194,7 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
     }
     const std::string framePath = GetExecutableDirectory() + "/demo_garden_frame.png";
     {
-        std::vector<unsigned char> png;
-        stbi_write_png_to_func(AppendBytes, &png, width, height, 4, frame.data(), width * 4);
+        const std::vector<unsigned char> png = TovikTest::EncodePng(frame, width, height);
         std::ofstream file(framePath, std::ios::binary);
         file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }

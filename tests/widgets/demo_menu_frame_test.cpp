@@ -13,9 +13,7 @@
 #include "support/offscreen_video.h"
 #include "support/test_support.h"
 
-#include "support/stb_image_static.h"
-#define STB_IMAGE_WRITE_STATIC
-#include "support/stb_image_write_impl.h"
+#include "support/frame_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,34 +30,6 @@ class BackBufferHost : public IHost {
 public:
     WindowHandle GetWindowHandle() override { return reinterpret_cast<WindowHandle>(intptr_t(0x7FFF0000)); }
 };
-
-// RGBA bytes of a frame read back as 0xAARRGGBB words, made opaque.
-std::vector<unsigned char> ToRgba(const std::vector<uint32_t>& argb)
-{
-    std::vector<unsigned char> out;
-    out.reserve(argb.size() * 4);
-    for (uint32_t p : argb) {
-        out.push_back(static_cast<unsigned char>(p >> 16));
-        out.push_back(static_cast<unsigned char>(p >> 8));
-        out.push_back(static_cast<unsigned char>(p));
-        out.push_back(255);
-    }
-    return out;
-}
-
-void AppendBytes(void* context, void* data, int size)
-{
-    auto* out = static_cast<std::vector<unsigned char>*>(context);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
-
-std::vector<unsigned char> EncodePng(const std::vector<unsigned char>& rgba, int width, int height)
-{
-    std::vector<unsigned char> png;
-    stbi_write_png_to_func(AppendBytes, &png, width, height, 4, rgba.data(), width * 4);
-    return png;
-}
 
 struct DemoMenuFrame : ::testing::Test {
     std::string folder = GetExecutableDirectory() + "/../demo";
@@ -117,7 +87,7 @@ TEST_F(DemoMenuFrame, RendersTheMenuMapLikeItsReference)
     ASSERT_EQ(height, 768);
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
     ASSERT_TRUE(window->ReadPixels(reinterpret_cast<uint8_t*>(pixels.data()), uint32_t(pixels.size() * 4)));
-    const std::vector<unsigned char> frame = ToRgba(pixels);
+    const std::vector<unsigned char> frame = TovikTest::ToRgba(pixels);
 
     // What the map says, independently of the reference: the sky's top row, the hill in front, a star
     // tinted by its group's forced colour, a star whose own colour multiplies the group's, and the
@@ -136,7 +106,7 @@ TEST_F(DemoMenuFrame, RendersTheMenuMapLikeItsReference)
     // The frame as a picture: beside the test program, or where TOVIK_FRAME_OUT names.
     const char* out = std::getenv("TOVIK_FRAME_OUT");
     const std::string framePath = out ? out : GetExecutableDirectory() + "/demo_menu_frame.png";
-    const std::vector<unsigned char> png = EncodePng(frame, width, height);
+    const std::vector<unsigned char> png = TovikTest::EncodePng(frame, width, height);
     ASSERT_FALSE(png.empty());
     {
         std::ofstream file(framePath, std::ios::binary);

@@ -1,0 +1,214 @@
+// The application shell through its real window and message loop on SDL's offscreen driver, over the demo
+// on the null renderer: the "no_packs" start-up failure, the clamped frame delta, suspension on focus loss
+// and minimising, the window-mode switch between frames, a second instance refused, and closing.
+#include "engine/game_services.h"
+
+#include "core/zull.h"
+#include "hierarchy/hierarchy.h"
+#include "platform/application.h"
+#include "platform/platform_files.h"
+#include "platform/win32/win32_window.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
+#include "support/offscreen_video.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovik;
+using namespace Tovik::Win32;
+
+namespace {
+
+std::int64_t g_clock = 1;
+std::int64_t TestClock()
+{
+    return g_clock;
+}
+constexpr std::int64_t kTicksPerSecond = 1000;
+
+struct ShellTest : ::testing::Test {
+    std::string folder = GetExecutableDirectory() + "/../demo";
+    std::string configPath = folder + "/tovik";
+    std::string rootPaths = folder + "/Game";
+    TovikTest::OffscreenVideo video;
+    CGameServices game;
+    std::unique_ptr<Application> app;
+    Message message;
+
+    void SetUp() override
+    {
+        SEngineStartParams params;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        params.rendererType = "Null";
+        game.SetStartOverrides(params);
+        game.SetTimerClock(&TestClock, kTicksPerSecond);
+        app = std::make_unique<Application>(game);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        ShutdownWindowing();
+    }
+    void Start()
+    {
+        ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
+        game.ResetTimer();
+    }
+    // The project's own hierarchy time, which every update advances by the delta it was given.
+    float ProjectTime() const { return game.GetProject()->GetOwner()->GetTime(); }
+    // One frame after the clock moved by the milliseconds (every queued message is handled first).
+    void Frame(std::int64_t milliseconds)
+    {
+        g_clock += milliseconds;
+        for (int guard = 0; guard < 1000; ++guard) {
+            ASSERT_TRUE(app->RunTurn(message));
+            const bool wasFrame = message.message == MSG_NULL;
+            message = Message{};
+            if (wasFrame)
+                return;
+        }
+    }
+    LResult Send(std::uint32_t msg, WParam wParam = 0, LParam lParam = 0)
+    {
+        return SendWindowMessage(app->GetWindow(), msg, wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST_F(ShellTest, AGameWithoutPacksStopsWithTheReinstallMessage)
+{
+    TovikTest::TempDir empty;
+    static std::string noRoot;
+    noRoot = empty.File("Game");
+    SEngineStartParams params;
+    params.configPath = configPath.c_str();
+    params.rootPaths = noRoot.c_str();
+    params.rendererType = "Null";
+    game.SetStartOverrides(params);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(app->Init(nullptr, u""));
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GetStartupError(), "no_packs");
+    EXPECT_NE(shown.find("Data corrupted. Please reinstall the application."), std::string::npos) << shown;
+    EXPECT_EQ(GetEngine(), nullptr);
+    EXPECT_FALSE(game.HasProject());
+}
+
+TEST_F(ShellTest, StartsTheEngineThenTheProjectInAWindowOfTheChosenSize)
+{
+    Start();
+    ASSERT_NE(GetEngine(), nullptr);
+    ASSERT_TRUE(game.HasProject());
+    // Start and the first map ran: the splash is entered.
+    ASSERT_TRUE(game.GetProject()->GetCurrentNode());
+    EXPECT_EQ(game.GetProject()->GetCurrentNode()->GetName(), "Splash");
+    Rect client;
+    ASSERT_TRUE(GetClientRectangle(app->GetWindow(), client));
+    EXPECT_EQ(client.Width(), app->GetWidth());
+    EXPECT_EQ(client.Height(), app->GetHeight());
+    EXPECT_TRUE(app->IsActive());
+    EXPECT_TRUE(app->IsFocused());
+}
+
+TEST_F(ShellTest, TheFrameDeltaIsClampedToATenthOfASecond)
+{
+    Start();
+    struct Case {
+        double seconds;
+        float expected;
+    };
+    for (const Case& c : {Case{0.25, 0.1f}, Case{-1.0, 0.0f}, Case{0.05, 0.05f}}) {
+        SCOPED_TRACE(c.seconds);
+        const float before = ProjectTime();
+        app->Update(c.seconds);
+        EXPECT_NEAR(ProjectTime() - before, c.expected, 1e-6f);
+    }
+    // Through the timer: a stall of half a second advances the game by a tenth.
+    Frame(16);
+    const float before = ProjectTime();
+    Frame(500);
+    EXPECT_NEAR(ProjectTime() - before, 0.1f, 1e-6f);
+}
+
+TEST_F(ShellTest, LosingActivationSuspendsUntilItComesBackAndRedrawsOnce)
+{
+    Start();
+    Frame(16);
+    Send(MSG_ACTIVATEAPP, 0);
+    EXPECT_EQ(app->GetSuspendCounter(), 1);
+    EXPECT_FALSE(app->IsFocused());
+    EXPECT_TRUE(app->IsRedrawRequested());
+    // The timer is paused: the next frame sees no time, but the redraw updates and renders once.
+    g_clock += 300;
+    app->Tick();
+    EXPECT_DOUBLE_EQ(app->GetLastDelta(), 0.0);
+    EXPECT_FALSE(app->IsRedrawRequested());
+    Send(MSG_ACTIVATEAPP, 1);
+    EXPECT_EQ(app->GetSuspendCounter(), 0);
+    EXPECT_TRUE(app->IsFocused());
+    // The suspended time never shows up as a delta.
+    const float before = ProjectTime();
+    Frame(20);
+    EXPECT_NEAR(ProjectTime() - before, 0.02f, 1e-5f);
+}
+
+TEST_F(ShellTest, MinimisingSuspendsOnceAndRestoringNeverGoesBelowZero)
+{
+    Start();
+    Send(MSG_SIZE, SIZE_TYPE_MINIMIZED);
+    EXPECT_EQ(app->GetSuspendCounter(), 1);
+    EXPECT_TRUE(app->IsMinimised());
+    EXPECT_TRUE(app->IsSuspended());
+    const LParam size = LParam((768u << 16) | 1024u);
+    Send(MSG_SIZE, SIZE_TYPE_RESTORED, size);
+    EXPECT_EQ(app->GetSuspendCounter(), 0);
+    EXPECT_FALSE(app->IsMinimised());
+    // Resumptions that no suspension matched leave the counters at 0.
+    app->SetSuspended(false);
+    app->SetSuspended(false);
+    EXPECT_EQ(app->GetSuspendCounter(), 0);
+    EXPECT_EQ(app->GetRenderSuspendCounter(), 0);
+    // A size or move loop suspends too.
+    Send(MSG_ENTERSIZEMOVE);
+    EXPECT_EQ(app->GetSuspendCounter(), 1);
+    Send(MSG_EXITSIZEMOVE);
+    EXPECT_EQ(app->GetSuspendCounter(), 0);
+}
+
+TEST_F(ShellTest, AltEnterSwitchesTheWindowModeBetweenFramesInsideOneSuspension)
+{
+    Start();
+    EXPECT_EQ(Send(MSG_SYSKEYDOWN, VKEY_RETURN, LParam(KEY_BIT_ALT)), 0);
+    EXPECT_TRUE(app->IsModeSwitchPending());
+    // Enter without Alt is left to the default handling and asks for nothing.
+    Send(MSG_SYSKEYDOWN, VKEY_RETURN, 0);
+    const bool fullScreenBefore = game.GetProject()->IsFullScreen();
+    Frame(16);
+    EXPECT_FALSE(app->IsModeSwitchPending());
+    EXPECT_EQ(app->GetSuspendCounter(), 0);
+    // The null renderer has no full-screen mode: the switch fails and the window keeps its style.
+    EXPECT_EQ(game.GetProject()->IsFullScreen(), fullScreenBefore);
+    EXPECT_EQ(GetWindowStyle(app->GetWindow()) & STYLE_POPUP, 0u);
+}
+
+TEST_F(ShellTest, ASecondInstanceWithTheSameTitleIsRefused)
+{
+    Start();
+    Application second(game);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(second.CheckSingleInstance());
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find("Another instance of application is running!"), std::string::npos) << shown;
+}
+
+TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)
+{
+    Start();
+    Frame(16);
+    PostWindowMessage(app->GetWindow(), MSG_CLOSE, 0, 0);
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_FALSE(IsLiveWindow(app->GetWindow()));
+}

@@ -1,0 +1,446 @@
+// Tests of the project object on a small fixture game: a project file with a main menu, a location, a
+// zoom, a templates map and a content part, loaded by the engine from a pack; start-up and the first map,
+// the switch pipeline across frames behind fades, the switchers' requests, the main-menu request, the
+// faders' table, the queries and lookups, and the display's input mapping.
+#include "core/zull.h"
+
+#include "core/zull_pack.h"
+
+#include "hierarchy/hierarchy.h"
+#include "project/project.h"
+#include "project/project_loader.h"
+#include "project/project_nodes.h"
+#include "reflection/property.h"
+#include "reflection/trigger.h"
+#include "reflection/type_info.h"
+#include "scenario/hierarchy_switcher.h"
+#include "scenario/scenario.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovik;
+
+namespace {
+
+std::string Guid(int map, int n)
+{
+    return std::to_string(8000 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
+}
+
+std::string Object(const std::string& name, const std::string& cls, const std::string& guid,
+                   const std::string& properties, const std::string& children = "")
+{
+    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + cls + "\" GUID=\"" + guid + "\"><SCHEMA>" +
+           properties + "</SCHEMA>" + children + "</OBJECT>";
+}
+
+std::string Property(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
+std::string Map(const std::string& body)
+{
+    return "<?xml version=\"1.0\"?><HIERARCHY>" + body + "</HIERARCHY>";
+}
+
+// A curtain panel with a fader scenario of the direction and type whose one track takes 0.4 seconds.
+std::string Curtain(int map, int direction, int type)
+{
+    const std::string track = Object("Track", "CTrack", Guid(map, 42),
+                                     Property("Object", Guid(map, 40)) + Property("Property", "Color"),
+                                     Object("Key", "CKeyColor", Guid(map, 43),
+                                            Property("Time Offset", "0") + Property("Blend Mode", "1")) +
+                                         Object("Key", "CKeyColor", Guid(map, 44),
+                                                Property("Time Offset", "0.4") + Property("Blend Mode", "1") +
+                                                    Property("Color", "0:0:0:1")));
+    const std::string fader = Object(
+        "Fade", "CFaderScenario", Guid(map, 41),
+        Property("Direction", std::to_string(direction)) + Property("Type", std::to_string(type)), track);
+    return Object("Curtain", "CPanel", Guid(map, 40),
+                  Property("Width", "1024") + Property("Height", "768") + Property("No Input", "1"), fader);
+}
+
+std::string Switcher(int map, int n, const std::string& name, const std::string& target,
+                     const std::string& extra = "")
+{
+    return Object(name, "CHierarchySwitcher", Guid(map, n),
+                  Property("Width", "100") + Property("Height", "50") + Property("Target", target) + extra);
+}
+
+struct ProjectFixture : ::testing::Test {
+    TovikTest::TempDir dir;
+    std::shared_ptr<CProject> project;
+    const std::string menu = Guid(0, 2), room = Guid(0, 3), level = Guid(0, 7);
+
+    void SetUp() override
+    {
+        ASSERT_EQ(GetEngine(), nullptr);
+        const std::string nodes =
+            Object("Menu", "CProject_Hierarchy", menu,
+                   Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
+            Object("Room", "CProject_Location", room, Property("Filename", "room.zullmap")) +
+            Object("CloseUp", "CProject_Zoom", Guid(0, 4), Property("Filename", "closeup.zullmap")) +
+            Object("Templates", "CProject_Templates", Guid(0, 5), Property("Filename", "templates.zullmap")) +
+            Object("Part", "CProject_GameContent", Guid(0, 6), Property("Content Type", "0"),
+                   Object("Level", "CProject_Location", level, Property("Filename", "level.zullmap")));
+        const std::string projectFile =
+            Map(Object("Fixture", "CProject", Guid(0, 1), Property("StartUp Hierarchy", menu), nodes));
+        const std::string menuMap =
+            Map(Object("MenuRoot", "CHierarchyRoot", Guid(1, 1), "",
+                       Object("Scene", "CScene2D", Guid(1, 2), "",
+                              Switcher(1, 3, "ToRoom", room, Property("Position", "100:100")) +
+                                  Switcher(1, 4, "ToRoomAtOnce", room, Property("NoFade", "1")) +
+                                  Switcher(1, 5, "ToLevel", level) + Curtain(1, 1, 0))));
+        const std::string roomMap = Map(Object(
+            "RoomRoot", "CHierarchyRoot", Guid(2, 1), "",
+            Object("Scene", "CScene2D", Guid(2, 2), "", Switcher(2, 3, "Back", menu) + Curtain(2, 0, 0))));
+        const std::string templatesMap =
+            Map(Object("TemplatesRoot", "CHierarchyRoot", Guid(3, 1), "",
+                       Object("Box", "CHierarchyObject", Guid(3, 2), "") +
+                           Object("Box_SE", "CHierarchyObject", Guid(3, 3), "")));
+        TovikTest::WriteZullPack(
+            dir.Path().string(), "Game",
+            {{"loadinfo.xml",
+              "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul, Game_en.zul\"/></languages><device "
+              "name=\"windows\" packages=\"Game\" loc_packages=\"Game\"/></loadinfo>"},
+             {"fixture.zullproject", projectFile},
+             {"menu.zullmap", menuMap},
+             {"room.zullmap", roomMap},
+             {"closeup.zullmap", Map("")},
+             {"templates.zullmap", templatesMap}});
+        TovikTest::WriteZullPack(dir.Path().string(), "Game_en", {{"text.xml", "<Workbook/>"}});
+        TovikTest::WriteFile(dir.File("engine.zull"), "<CONFIG/>");
+        static std::string configPath, rootPaths;
+        configPath = dir.File("engine");
+        rootPaths = dir.File("Game");
+        SEngineStartParams params;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        params.rendererType = "Null";
+        IZull* engine = CreateEngine(params);
+        ASSERT_NE(engine, nullptr) << GetStartupError();
+        project = LoadProject(*engine, "fixture.zullproject", 0, false);
+        ASSERT_TRUE(project);
+    }
+    void TearDown() override
+    {
+        if (project)
+            project->Shutdown(false);
+        project.reset();
+        DestroyEngine();
+    }
+
+    // Start-up and the first map; then frames without time until the start-up job has read the other maps.
+    void StartAndEnter()
+    {
+        project->Start();
+        ASSERT_TRUE(project->LoadStartup());
+        for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
+            project->Update(0.0);
+        ASSERT_FALSE(project->HasStartupJob());
+    }
+    std::string Current() const
+    {
+        auto node = project->GetCurrentNode();
+        return node ? node->GetName() : std::string();
+    }
+    std::shared_ptr<CHierarchySwitcher> SwitcherOfActiveMap(const std::string& name) const
+    {
+        return CastByClassDescriptor<CHierarchySwitcher>(
+            project->GetActiveMap()->FindObjectByPath("Scene." + name));
+    }
+    // Frames of 1/60 s until the current node changes (at most the limit); the number of frames taken.
+    int FramesUntilSwitch(int limit)
+    {
+        const std::string before = Current();
+        for (int frame = 1; frame <= limit; ++frame) {
+            project->Update(1.0 / 60);
+            if (Current() != before)
+                return frame;
+        }
+        return -1;
+    }
+    std::shared_ptr<CProject_Hierarchy> Node(const std::string& path) const
+    {
+        return CastByClassDescriptor<CProject_Hierarchy>(project->FindChild(path));
+    }
+};
+
+} // namespace
+
+TEST_F(ProjectFixture, SettingsKeepTheirDefaultsAndNameTheProfileFolder)
+{
+    EXPECT_EQ(project->m_companyName, "Vantora");
+    EXPECT_EQ(project->m_gameName, "UNKNOWN_GAME_NAME");
+    EXPECT_TRUE(project->IsCE());
+    EXPECT_EQ(project->m_nativeResolution, 1u);
+    EXPECT_EQ(project->m_inGameMenuClassName, "CInGameMenuDialog");
+    struct Case {
+        bool survey, ce;
+        const char* folder;
+    };
+    for (const Case& c :
+         {Case{true, true, "UNKNOWN_GAME_NAME/Survey"}, Case{false, true, "UNKNOWN_GAME_NAME/CE"},
+          Case{false, false, "UNKNOWN_GAME_NAME/SE"}}) {
+        project->m_survey = c.survey;
+        project->m_isCE = c.ce;
+        EXPECT_EQ(project->GetProfileFolderName(), c.folder);
+    }
+}
+
+TEST_F(ProjectFixture, StartMakesOneMapPerNodeOutsideZoomsAndContentPartsAndEntersTheStartUpMap)
+{
+    StartAndEnter();
+    std::set<std::string> names;
+    for (const auto& [node, entry] : project->GetHierarchyTable())
+        names.insert(node->GetName());
+    EXPECT_EQ(names, (std::set<std::string>{"Menu", "Room", "Templates"}));
+    EXPECT_EQ(project->GetMainMenuNode(), Node("Menu"));
+    EXPECT_EQ(Current(), "Menu");
+    ASSERT_TRUE(project->GetActiveMap());
+    EXPECT_TRUE(project->GetActiveMap()->IsActive());
+    EXPECT_TRUE(project->IsInMainMenu());
+    EXPECT_FLOAT_EQ(project->GetStartupCountdown(), 2.0f);
+    // The switchers of the entered map are collected with their requests off.
+    EXPECT_EQ(project->GetActiveMapSwitchers().size(), 3u);
+    EXPECT_FALSE(SwitcherOfActiveMap("ToRoom")->IsActive());
+    // The start-up job has read the other maps.
+    EXPECT_TRUE(project->GetNodeHierarchy(Node("Room"))->HasRoot());
+    EXPECT_FALSE(project->GetNodeHierarchy(Node("CloseUp")));
+}
+
+TEST_F(ProjectFixture, ASwitchRunsBehindItsFadeOutAndPlaysTheTargetsFadeIn)
+{
+    StartAndEnter();
+    auto menuMap = project->GetActiveMap();
+    auto menuFader = project->GetFader(1, 0);
+    ASSERT_TRUE(menuFader);
+    EXPECT_EQ(menuFader->GetOwner(), menuMap);
+
+    SwitcherOfActiveMap("ToRoom")->DoSwitchTarget();
+    project->Update(1.0 / 60);
+    // The request was taken: the fade-out plays over the menu, which stays active.
+    EXPECT_TRUE(project->IsSwitching());
+    EXPECT_TRUE(menuFader->IsPlaying());
+    EXPECT_EQ(Current(), "Menu");
+    EXPECT_FALSE(SwitcherOfActiveMap("ToRoom")->IsActive());
+
+    const int frames = FramesUntilSwitch(60);
+    // The fade takes 0.4 s; "DoSwitchMap" runs in the frame after its end.
+    EXPECT_GE(frames, 22);
+    EXPECT_LE(frames, 26);
+    EXPECT_EQ(Current(), "Room");
+    EXPECT_FALSE(project->IsSwitching());
+    EXPECT_FALSE(menuMap->IsActive());
+    ASSERT_TRUE(project->GetActiveMap());
+    EXPECT_TRUE(project->GetActiveMap()->IsActive());
+    auto fadeIn = project->GetFader(0, 0);
+    ASSERT_TRUE(fadeIn);
+    EXPECT_TRUE(fadeIn->IsPlaying());
+    EXPECT_FLOAT_EQ(project->GetStartupCountdown(), 2.0f);
+    EXPECT_FALSE(project->IsInMainMenu());
+    EXPECT_TRUE(project->IsOpenedFromMainMenu());
+    // One switch per fade: "SwitchMap" keeps no connection.
+    EXPECT_EQ(project->GetTrigger(std::string_view("SwitchMap"))->GetConnectionCount(), 0u);
+}
+
+TEST_F(ProjectFixture, ANoFadeSwitchHappensInTheFrameItIsTaken)
+{
+    StartAndEnter();
+    SwitcherOfActiveMap("ToRoomAtOnce")->DoSwitchTarget();
+    EXPECT_EQ(FramesUntilSwitch(5), 1);
+    EXPECT_EQ(Current(), "Room");
+    EXPECT_FALSE(project->GetFader(0, 0)->IsPlaying());
+}
+
+TEST_F(ProjectFixture, TheMainMenuRequestLeadsBackAndClearsItself)
+{
+    StartAndEnter();
+    SwitcherOfActiveMap("ToRoomAtOnce")->DoSwitchTarget();
+    ASSERT_EQ(FramesUntilSwitch(5), 1);
+    project->ForceMainMenu();
+    EXPECT_TRUE(project->IsMainMenuRequested());
+    // The room has no fade-out of its own: the switch follows in the same frame.
+    EXPECT_EQ(FramesUntilSwitch(5), 1);
+    EXPECT_EQ(Current(), "Menu");
+    EXPECT_FALSE(project->IsMainMenuRequested());
+    EXPECT_TRUE(project->IsInMainMenu());
+}
+
+TEST_F(ProjectFixture, SwitchersThatAreNotPickedKeepTheirRequests)
+{
+    StartAndEnter();
+    auto toRoom = SwitcherOfActiveMap("ToRoom");
+    auto toLevel = SwitcherOfActiveMap("ToLevel");
+    toRoom->SetActiveProperty(true);
+    toLevel->SetActiveProperty(true);
+
+    // With the content check the room (outside every content part) is refused, the level is picked.
+    SSwitchRequest request;
+    ASSERT_TRUE(project->PickActivatedSwitcher(request, true));
+    EXPECT_EQ(request.requester.lock(), toLevel);
+    ASSERT_TRUE(request.target);
+    EXPECT_EQ(request.target->GetName(), "Level");
+    EXPECT_FALSE(toLevel->IsActive());
+    EXPECT_TRUE(toRoom->IsActive());
+
+    // Without it the kept request is the next one taken.
+    SSwitchRequest next;
+    ASSERT_TRUE(project->PickActivatedSwitcher(next, false));
+    EXPECT_EQ(next.requester.lock(), toRoom);
+    EXPECT_FALSE(toRoom->IsActive());
+    EXPECT_FALSE(project->PickActivatedSwitcher(next, false));
+
+    // While a background job is wired to the frame, no request is taken.
+    toRoom->SetActiveProperty(true);
+    project->ConnectTrigger("UpdateWorkingThread", project, "QueryRenderToBitmap");
+    EXPECT_FALSE(project->PickActivatedSwitcher(next, false));
+    EXPECT_TRUE(toRoom->IsActive());
+}
+
+TEST_F(ProjectFixture, FadersFillTheirCellAndALaterOneWins)
+{
+    auto map = GetEngine()->CreateHierarchy(false);
+    map->SetProject(project);
+    auto make = [&](const std::string& name) {
+        auto fader = CastByClassDescriptor<CFaderScenario>(
+            map->CreateObjectByClassName(name, "CFaderScenario", nullptr));
+        fader->FindProperty("Direction", "")->SetInt(1);
+        fader->FindProperty("Type", "")->SetInt(2);
+        return fader;
+    };
+    auto first = make("First");
+    auto second = make("Second");
+    EXPECT_FLOAT_EQ(project->GetFadeDuration(1, 2), 0.5f);
+    project->RegisterFader(first);
+    project->RegisterFader(second);
+    EXPECT_EQ(project->GetFader(1, 2), second);
+    project->UnregisterFader(first);
+    EXPECT_EQ(project->GetFader(1, 2), second);
+    project->UnregisterFader(second);
+    EXPECT_FALSE(project->GetFader(1, 2));
+    EXPECT_FALSE(project->GetFader(2, 0));
+    EXPECT_FALSE(project->GetFader(0, 3));
+    map->Shutdown();
+}
+
+TEST_F(ProjectFixture, BinaryMapNamesChangeOnlyATrailingMapExtension)
+{
+    struct Case {
+        const char* name;
+        const char* binary;
+    };
+    for (const Case& c : {Case{"room.zullmap", "room.zullbin"}, Case{"old.zullmap.bak1", "old.zullmap.bak1"},
+                          Case{"notes.txt", "notes.txt"}, Case{".zullmap", ".zullbin"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CProject::GetBinaryMapName(c.name), c.binary);
+    }
+}
+
+TEST_F(ProjectFixture, TemplatesAreLookedUpFromTheContentsSuffixDown)
+{
+    StartAndEnter();
+    struct Case {
+        int contentType;
+        const char* found;
+    };
+    for (const Case& c : {Case{1, "Box_SE"}, Case{0, "Box_SE"}, Case{2, "Box_SE"}, Case{4, "Box"}}) {
+        SCOPED_TRACE(c.contentType);
+        auto found = project->FindTemplate("Box", c.contentType);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->GetName(), c.found);
+    }
+    EXPECT_FALSE(project->FindTemplate("Crate", 0));
+}
+
+TEST_F(ProjectFixture, ContentPartsAreFoundAboveANodeButNotAtIt)
+{
+    auto part = CastByClassDescriptor<CProject_GameContent>(project->FindChild("Part"));
+    ASSERT_TRUE(part);
+    auto levelNode = CastByClassDescriptor<CHierarchyObject>(part->FindChild("Level"));
+    EXPECT_EQ(CProject::FindGameContentAncestor(levelNode), part);
+    EXPECT_FALSE(CProject::FindGameContentAncestor(part));
+    EXPECT_EQ(CProject::GetContentTypeOf(levelNode), 0);
+    EXPECT_EQ(CProject::GetContentTypeOf(Node("Room")), 4);
+    EXPECT_EQ(Node("Room")->GetProject(), project);
+}
+
+TEST_F(ProjectFixture, SceneKindsFollowTheCurrentNodesClass)
+{
+    StartAndEnter();
+    EXPECT_EQ(project->GetCurrentSceneType(), 6);
+    auto map = GetEngine()->CreateHierarchy(false);
+    struct Case {
+        const char* cls;
+        int kind;
+    };
+    for (const Case& c :
+         {Case{"CProject_Location", 0}, Case{"CProject_HOGame", 1}, Case{"CProject_CutSceneWorkingThread", 2},
+          Case{"CProject_StrategyGuide", 2}, Case{"CProject_MiniGame", 3}, Case{"CProject_Diary", 4},
+          Case{"CProject_Zoom", 5}, Case{"CProject_Dialogs", 7}, Case{"CProject_HUD", 8}}) {
+        SCOPED_TRACE(c.cls);
+        auto node =
+            CastByClassDescriptor<CProject_Hierarchy>(map->CreateObjectByClassName("N", c.cls, nullptr));
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->GetProject(), nullptr);
+        // A node without a map file becomes current without a map.
+        project->m_startupHierarchy = node;
+        project->LoadStartup();
+        EXPECT_EQ(project->GetCurrentSceneType(), c.kind);
+    }
+    map->Shutdown();
+}
+
+TEST_F(ProjectFixture, TheStartUpNodeIsChosenByCheatNameOrPathFirstInTreeOrder)
+{
+    Node("Room")->m_cheat = "go";
+    EXPECT_TRUE(project->SelectStartupHierarchy("go"));
+    EXPECT_EQ(project->GetStartupNode(), Node("Room"));
+    EXPECT_TRUE(project->SelectStartupHierarchy("Level"));
+    EXPECT_EQ(project->GetStartupNode()->GetName(), "Level");
+    EXPECT_FALSE(project->SelectStartupHierarchy("level"));
+    EXPECT_EQ(project->GetStartupNode()->GetName(), "Level");
+}
+
+TEST_F(ProjectFixture, NativeResolutionsOutsideTheTableTakeItsLastEntry)
+{
+    for (auto [value, width] : {std::pair{0u, 1024.0f}, std::pair{1u, 1280.0f}, std::pair{2u, 1366.0f},
+                                std::pair{3u, 1366.0f}, std::pair{4000000000u, 1366.0f}}) {
+        project->m_nativeResolution = value;
+        EXPECT_FLOAT_EQ(project->GetNativeResolution().x, width) << value;
+        EXPECT_FLOAT_EQ(project->GetNativeResolution().y, 768.0f);
+    }
+}
+
+TEST(ProjectInputMapping, WindowedMapsOneToOneAndFullScreenStretchesOrLetterboxes)
+{
+    const SInputMapping windowed = CProject::ComputeInputMapping(1024, 768, false, true, 1920.0f, 1080.0f);
+    EXPECT_FLOAT_EQ(windowed.offset.x, 0.0f);
+    EXPECT_FLOAT_EQ(windowed.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(windowed.clampMax.x, 1024.0f);
+    EXPECT_FLOAT_EQ(windowed.clampMax.y, 768.0f);
+
+    const SInputMapping boxed = CProject::ComputeInputMapping(1024, 768, true, true, 1920.0f, 1080.0f);
+    EXPECT_NEAR(boxed.offset.x, 240.0f, 0.01f);
+    EXPECT_FLOAT_EQ(boxed.offset.y, 0.0f);
+    EXPECT_NEAR(boxed.scale.x, 1024.0f / 1440.0f, 1e-5f);
+    EXPECT_NEAR(boxed.scale.y, 768.0f / 1080.0f, 1e-5f);
+    // A pointer on the left bar maps to a negative x inside the clamp rectangle, outside the view.
+    const float x = (100.0f - boxed.offset.x) * boxed.scale.x;
+    EXPECT_LT(x, 0.0f);
+    EXPECT_GE(x, boxed.clampMin.x);
+    EXPECT_LT(x, boxed.insideMin.x);
+
+    const SInputMapping stretched = CProject::ComputeInputMapping(1024, 768, true, false, 1280.0f, 1024.0f);
+    EXPECT_FLOAT_EQ(stretched.scale.x, 0.8f);
+    EXPECT_FLOAT_EQ(stretched.scale.y, 0.75f);
+    EXPECT_FLOAT_EQ(stretched.clampMax.x, 1018.0f);
+    EXPECT_FLOAT_EQ(stretched.clampMax.y, 762.0f);
+
+    // A display taller than the design letterboxes above and below.
+    const SInputMapping tall = CProject::ComputeInputMapping(1024, 768, true, true, 1024.0f, 1024.0f);
+    EXPECT_FLOAT_EQ(tall.offset.y, 128.0f);
+    EXPECT_FLOAT_EQ(tall.scale.y, 1.0f);
+}
