@@ -19,13 +19,6 @@ namespace {
 
 SoundHandleSource g_handleSource;
 
-float Clamp(float v, float low, float high)
-{
-    if (!std::isfinite(v))
-        return v > 0.0f ? high : low;
-    return std::clamp(v, low, high);
-}
-
 float FiniteTime(float seconds, float fallback)
 {
     return std::isfinite(seconds) ? seconds : fallback;
@@ -125,40 +118,40 @@ void CSampleFile::SetPaused(bool paused)
 
 void CSampleFile::SetVolume(float volume)
 {
-    m_volume = Clamp(volume, 0.0f, 1.0f);
+    m_volume = ClampSoundValue(volume, 0.0f, 1.0f);
     if (m_handle)
         m_handle->SetVolume(FullLevel() * m_categoryVolume);
 }
 
 void CSampleFile::SetParentVolume(float volume)
 {
-    m_parentVolume = Clamp(volume, 0.0f, 1.0f);
+    m_parentVolume = ClampSoundValue(volume, 0.0f, 1.0f);
     SetVolume(m_volume);
 }
 
 void CSampleFile::SetPitch(float pitch)
 {
-    m_pitch = Clamp(pitch, 0.5f, 2.0f);
+    m_pitch = ClampSoundValue(pitch, 0.5f, 2.0f);
     if (m_handle)
-        m_handle->SetPitch(Clamp(m_pitch * m_parentPitch, 0.5f, 2.0f));
+        m_handle->SetPitch(ClampSoundValue(m_pitch * m_parentPitch, 0.5f, 2.0f));
 }
 
 void CSampleFile::SetParentPitch(float pitch)
 {
-    m_parentPitch = Clamp(pitch, 0.5f, 2.0f);
+    m_parentPitch = ClampSoundValue(pitch, 0.5f, 2.0f);
     SetPitch(m_pitch);
 }
 
 void CSampleFile::SetPan(float pan)
 {
-    m_pan = Clamp(pan, -1.0f, 1.0f);
+    m_pan = ClampSoundValue(pan, -1.0f, 1.0f);
     if (m_handle)
         m_handle->SetPan(CombinePan(m_parentPan, m_pan));
 }
 
 void CSampleFile::SetParentPan(float pan)
 {
-    m_parentPan = Clamp(pan, -1.0f, 1.0f);
+    m_parentPan = ClampSoundValue(pan, -1.0f, 1.0f);
     SetPan(m_pan);
 }
 
@@ -171,7 +164,7 @@ void CSampleFile::SetLooped(bool looped)
 
 void CSampleFile::SetCategoryVolume(float volume)
 {
-    m_categoryVolume = Clamp(volume, 0.0f, 1.0f);
+    m_categoryVolume = ClampSoundValue(volume, 0.0f, 1.0f);
     if (m_handle && IsPlaying() && !m_fading)
         m_handle->SetVolume(FullLevel() * m_categoryVolume);
 }
@@ -298,9 +291,9 @@ bool CSampleFile::LoadXml(const std::shared_ptr<IXMLNode>& element)
 {
     if (!element)
         return false;
-    m_pan = Clamp(ReadScriptFloat(*element, "Pan", 0.0f), -1.0f, 1.0f);
-    m_pitch = Clamp(ReadScriptFloat(*element, "Pitch", 1.0f), 0.5f, 2.0f);
-    m_volume = Clamp(ReadScriptFloat(*element, "Volume", 1.0f), 0.0f, 1.0f);
+    m_pan = ClampSoundValue(ReadScriptFloat(*element, "Pan", 0.0f), -1.0f, 1.0f);
+    m_pitch = ClampSoundValue(ReadScriptFloat(*element, "Pitch", 1.0f), 0.5f, 2.0f);
+    m_volume = ClampSoundValue(ReadScriptFloat(*element, "Volume", 1.0f), 0.0f, 1.0f);
     const std::string fileName = element->GetAttribute("FileName");
     m_looped = ReadScriptBool(*element, "Looped", false);
     m_fadeInGiven = element->HasAttribute("FadeInTime");
@@ -383,7 +376,7 @@ bool CSample::IsPlaying()
 
 void CSample::SetVolume(float volume)
 {
-    m_volume = Clamp(volume, 0.0f, 100.0f);
+    m_volume = ClampSoundValue(volume, 0.0f, 100.0f);
     for (auto& file : m_files)
         file->SetParentVolume(m_volume * m_parentVolume);
 }
@@ -397,7 +390,7 @@ void CSample::SetPitch(float pitch)
 
 void CSample::SetPan(float pan)
 {
-    m_pan = Clamp(pan, -1.0f, 1.0f);
+    m_pan = ClampSoundValue(pan, -1.0f, 1.0f);
     for (auto& file : m_files)
         file->SetParentPan(CombinePan(m_parentPan, m_pan));
 }

@@ -17,14 +17,6 @@ namespace Tovik {
 
 namespace {
 
-// A non-finite value (a script may say "nan" or "inf") becomes the lower bound, so no NaN flows down.
-float Clamp(float v, float low, float high)
-{
-    if (!std::isfinite(v))
-        return v > 0.0f ? high : low;
-    return std::clamp(v, low, high);
-}
-
 float Finite(float v, float fallback)
 {
     return std::isfinite(v) ? v : fallback;
@@ -96,10 +88,17 @@ void WriteScriptFloat(IXMLNode& element, const char* name, float value)
     element.SetAttribute(name, StringPrintf("%g", static_cast<double>(value)));
 }
 
+float ClampSoundValue(float v, float low, float high)
+{
+    if (!std::isfinite(v))
+        return v > 0.0f ? high : low;
+    return std::clamp(v, low, high);
+}
+
 float CombinePan(float a, float b)
 {
-    a = Clamp(a, -1.0f, 1.0f);
-    b = Clamp(b, -1.0f, 1.0f);
+    a = ClampSoundValue(a, -1.0f, 1.0f);
+    b = ClampSoundValue(b, -1.0f, 1.0f);
     return (1.0f + std::min(a, 0.0f)) * (1.0f + std::min(b, 0.0f)) -
            (1.0f - std::max(a, 0.0f)) * (1.0f - std::max(b, 0.0f));
 }
@@ -125,7 +124,7 @@ void SoundNodeLog(char kind, int serial, int depth, const char* format, ...)
 
 void CContainerContent::SetParentVolume(float volume)
 {
-    m_parentVolume = Clamp(volume, 0.0f, 100.0f);
+    m_parentVolume = ClampSoundValue(volume, 0.0f, 100.0f);
     SetVolume(m_volume);
 }
 
@@ -137,7 +136,7 @@ void CContainerContent::SetParentPitch(float pitch)
 
 void CContainerContent::SetParentPan(float pan)
 {
-    m_parentPan = Clamp(pan, -1.0f, 1.0f);
+    m_parentPan = ClampSoundValue(pan, -1.0f, 1.0f);
     SetPan(m_pan);
 }
 
@@ -164,9 +163,9 @@ void CContainerContent::SetForcedEndTime(float seconds)
 
 void CContainerContent::ReadNodeAttributes(const IXMLNode& element)
 {
-    m_pan = Clamp(ReadScriptFloat(element, "Pan", 0.0f), -1.0f, 1.0f);
+    m_pan = ClampSoundValue(ReadScriptFloat(element, "Pan", 0.0f), -1.0f, 1.0f);
     m_pitch = Finite(ReadScriptFloat(element, "Pitch", 1.0f), 1.0f);
-    m_volume = Clamp(ReadScriptFloat(element, "Volume", 1.0f), 0.0f, 100.0f);
+    m_volume = ClampSoundValue(ReadScriptFloat(element, "Volume", 1.0f), 0.0f, 100.0f);
     m_weight = element.HasAttribute("Weight") ? std::atoi(element.GetAttribute("Weight")) : 1;
     m_looped = ReadScriptBool(element, "Looped", false);
     m_fadeInGiven = element.HasAttribute("FadeInTime");
@@ -328,7 +327,7 @@ void CSoundContainer::Stop()
 
 void CSoundContainer::SetVolume(float volume)
 {
-    m_volume = Clamp(volume, 0.0f, 100.0f);
+    m_volume = ClampSoundValue(volume, 0.0f, 100.0f);
     for (auto& child : m_children)
         child->SetParentVolume(m_parentVolume * m_volume);
 }
@@ -342,7 +341,7 @@ void CSoundContainer::SetPitch(float pitch)
 
 void CSoundContainer::SetPan(float pan)
 {
-    m_pan = Clamp(pan, -1.0f, 1.0f);
+    m_pan = ClampSoundValue(pan, -1.0f, 1.0f);
     for (auto& child : m_children)
         child->SetParentPan(CombinePan(m_parentPan, m_pan));
 }
@@ -618,8 +617,8 @@ bool CSoundInstance::LoadXml(const std::shared_ptr<IXMLNode>& element)
     m_volume = 1.0f;
     m_pan = 0.0f;
     m_pitch = 1.0f;
-    m_parentVolume = Clamp(ReadScriptFloat(*element, "Volume", 1.0f), 0.0f, 100.0f);
-    m_parentPan = Clamp(ReadScriptFloat(*element, "Pan", 0.0f), -1.0f, 1.0f);
+    m_parentVolume = ClampSoundValue(ReadScriptFloat(*element, "Volume", 1.0f), 0.0f, 100.0f);
+    m_parentPan = ClampSoundValue(ReadScriptFloat(*element, "Pan", 0.0f), -1.0f, 1.0f);
     m_parentPitch = Finite(ReadScriptFloat(*element, "Pitch", 1.0f), 1.0f);
     SetPan(m_pan);
     SetPitch(m_pitch);

@@ -18,6 +18,9 @@ using SoundFileNameList = std::vector<std::string>;
 
 // Pans combined pairwise: symmetric, a when b is 0, always inside [-1, 1].
 float CombinePan(float a, float b);
+// Clamps to [low, high]; infinity becomes the bound it points to and NaN the lower bound, so no NaN
+// reaches a sound handle.
+float ClampSoundValue(float v, float low, float high);
 // (rand() % 10000) / 10000: the draw every random choice of a script uses.
 float SoundRandom();
 // The debug log line of a node: "I:" or "E:", then "[serial,depth]" padded by two spaces per depth.

@@ -23,13 +23,6 @@ namespace {
 
 std::shared_ptr<CSoundManager> g_manager;
 
-float Clamp01(float v)
-{
-    if (!std::isfinite(v))
-        return v > 0.0f ? 1.0f : 0.0f;
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
 // A parsed document, or empty when the text is no XML document.
 std::shared_ptr<IXMLNode> ParseScript(const std::shared_ptr<IStreamReader>& stream)
 {
@@ -322,7 +315,7 @@ void CSoundManager::DisableSound()
 
 void CSoundManager::SetSoundVolume(float volume)
 {
-    m_soundVolume = Clamp01(volume);
+    m_soundVolume = ClampSoundValue(volume, 0.0f, 1.0f);
     for (auto& instance : m_playing)
         if (!instance->IsVoiceOver())
             instance->SetCategoryVolume(m_soundVolume);
@@ -330,7 +323,7 @@ void CSoundManager::SetSoundVolume(float volume)
 
 void CSoundManager::SetVoiceOverVolume(float volume)
 {
-    m_voiceOverVolume = Clamp01(volume);
+    m_voiceOverVolume = ClampSoundValue(volume, 0.0f, 1.0f);
     for (auto& instance : m_playing)
         if (instance->IsVoiceOver())
             instance->SetCategoryVolume(m_voiceOverVolume);
@@ -338,14 +331,14 @@ void CSoundManager::SetVoiceOverVolume(float volume)
 
 void CSoundManager::SetAmbientVolume(float volume)
 {
-    m_ambientVolume = Clamp01(volume);
+    m_ambientVolume = ClampSoundValue(volume, 0.0f, 1.0f);
     for (auto& instance : m_playing)
         instance->SetAmbientVolume(m_ambientVolume);
 }
 
 void CSoundManager::FadeAmbientVolume(float target, float seconds)
 {
-    target = Clamp01(target);
+    target = ClampSoundValue(target, 0.0f, 1.0f);
     m_ambientTarget = target;
     if (seconds != 0.0f && std::isfinite(seconds) && m_ambientVolume != target) {
         m_ambientRate = (target - m_ambientVolume) / seconds;
