@@ -1,11 +1,11 @@
 // Renders a generated map (a 2D scene of textured panels) through the graphics layer, on the null backend
 // and on the Direct3D 9 backend over OpenGL (SDL's offscreen driver), and prints the CPU time per frame of
 // the frame's preparation, sorting and submission for 250, 1,000 and 4,000 objects.
+#include "engine/register_classes.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
 #include "platform/host.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "widgets/panel.h"
 

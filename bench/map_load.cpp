@@ -3,14 +3,14 @@
 // objects per second and the ratio between them. An optional argument sets the number of objects (a small
 // map suits a profiler).
 #include "core/math_types.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/visible_object.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/reference_family.h"
-#include "reflection/register_classes.h"
 #include "reflection/trigger.h"
 
 #include <chrono>

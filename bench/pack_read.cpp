@@ -2,10 +2,10 @@
 // the pack and, in the same run, the same bytes from the loose files; prints both speeds in MB/s and their
 // ratio. Then times the index build over 50,000 loose files.
 #include "core/config.h"
+#include "core/stream.h"
+#include "core/stream_file.h"
 #include "filesystem/file_system.h"
 #include "filesystem/package.h"
-#include "filesystem/stream.h"
-#include "filesystem/stream_file.h"
 
 #include <chrono>
 #include <cstdio>

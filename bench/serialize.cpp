@@ -2,12 +2,12 @@
 // (tree and text), and prints objects/s for each beside a memcpy of the same bytes as the limit.
 #include "core/math_types.h"
 #include "core/object_registry.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
+#include "engine/register_classes.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/reference_family.h"
-#include "reflection/register_classes.h"
 #include "reflection/serialize_binary.h"
 #include "reflection/trigger.h"
 

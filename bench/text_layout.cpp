@@ -1,7 +1,7 @@
 // Lays out and draws 10,000 short labels (two DejaVu fonts at mixed sizes) per frame through the graphics
 // layer on the null backend and prints glyphs per second; the first frame, which rasterises the fonts with
 // FreeType, is measured apart from the cached frames after it.
-#include "core/font_desc.h"
+#include "filesystem/font_desc.h"
 #include "gfx/font.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/text_drawable.h"

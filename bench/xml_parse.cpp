@@ -1,7 +1,7 @@
 // Parses a large generated map-like XML document with our reader (tokenizer alone and full tree) and with
 // pugixml side by side, and prints both speeds in MB/s and their ratio.
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
 
 #include "bench_summary.h"
 

@@ -1,5 +1,5 @@
 // Fuzz target for the BMP reader: any input gives an image of exactly width x height x 3 bytes or none.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "renderer/image_data.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Fuzz target for the DDS readers: the image-data reader (A8R8G8B8 and DXT decoding) and the container
 // converter must read only what the file holds and never write past the image.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "renderer/image_data.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/texture_container.h"

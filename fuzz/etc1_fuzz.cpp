@@ -1,6 +1,6 @@
 // Fuzz target for the PKM reader with and without ETC1 decoding, its header query and the PKM
 // container converter.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "renderer/etc1_reader.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/texture_container.h"

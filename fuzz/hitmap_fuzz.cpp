@@ -1,7 +1,7 @@
 // Fuzz target for the hit-map file reader: any input gives no mask or a mask whose bits, row totals and
 // pixel tests stay inside it, and an accepted mask writes a file that reads back the same.
-#include "filesystem/stream_memory.h"
-#include "scenario/hitmap_image.h"
+#include "core/stream_memory.h"
+#include "widgets/hitmap_image.h"
 
 #include <cstddef>
 #include <cstdint>

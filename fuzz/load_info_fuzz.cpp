@@ -1,9 +1,9 @@
 // Fuzz target for the load info readers: the input is read as "loadinfo.binldinfo" and, parsed as XML, as
 // "loadinfo.xml", with the engine's device set to "windows".
 #include "core/porting_manager.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
 #include "filesystem/load_info.h"
-#include "filesystem/stream_memory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target for the map readers: the input is read as a binary twin map and as a raw object chunk into
 // a hierarchy (with the scene, track and widget classes registered, so their custom data is reached),
 // which is then cleared.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 
 #include "fuzz_map_classes.h"

@@ -1,6 +1,6 @@
 // Fuzz target for the PNG decoder, the image-data PNG reader, the PNG header query and the stb_image
 // readers behind it: any input must decode or fail cleanly, a success giving exactly the image's pixels.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "renderer/image_data.h"
 #include "renderer/png_decoder.h"
 

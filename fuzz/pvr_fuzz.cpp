@@ -1,6 +1,6 @@
 // Fuzz target for the PVR reader with and without PVRTC decoding, its header query and the PVR
 // container converter.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/pvr_reader.h"
 #include "renderer/texture_container.h"

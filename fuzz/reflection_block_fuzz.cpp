@@ -2,7 +2,7 @@
 // as a run of object blocks, each written again into a new container.
 #include "reflection_fuzz_class.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "reflection/serialize_binary.h"
 
 #include <cstddef>

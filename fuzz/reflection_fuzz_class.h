@@ -3,10 +3,10 @@
 #pragma once
 
 #include "core/math_types.h"
+#include "engine/register_classes.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/reference_family.h"
-#include "reflection/register_classes.h"
 #include "reflection/trigger.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // records, then written back and read again.
 #include "reflection_fuzz_class.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 
 #include <cstddef>
 #include <cstdint>

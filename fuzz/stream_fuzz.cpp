@@ -1,6 +1,6 @@
 // Fuzz target for the memory stream reader: the input drives a sequence of typed reads, string reads and
 // seeks over itself; every value read is written to a memory writer and must read back the same.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fuzz target for the texture container: the header query, the level reader (LZ4 included) and the
 // loaders' conversion of every level it accepts.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/texture_container.h"
 

@@ -4,14 +4,14 @@
 // in the pack as its binary twin (".zullbin").
 //
 //     tovik_packtool <source folder> <output pack path without ".zul">
+#include "core/stream_file.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
+#include "engine/register_classes.h"
 #include "filesystem/directory_iterator.h"
 #include "filesystem/file_system.h"
 #include "filesystem/package.h"
-#include "filesystem/stream_file.h"
-#include "filesystem/stream_memory.h"
 #include "hierarchy/hierarchy.h"
-#include "reflection/register_classes.h"
 #include "reflection/rtti_class.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // setters, the wide-screen flag and the built-in defaults.
 #include "core/config.h"
 
-#include "core/log.h"
+#include "core/stream_file.h"
 #include "core/xml.h"
-#include "filesystem/stream_file.h"
+#include "platform/log.h"
 #include "platform/platform_files.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 // The game variables store and its small JSON reader.
 #include "core/game_variables.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 #include "platform/platform_files.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // against the bytes that remain before anything is allocated.
 #include "core/particle_system_file.h"
 
-#include "core/log.h"
+#include "core/stream.h"
 #include "core/xml.h"
-#include "filesystem/stream.h"
+#include "platform/log.h"
 
 namespace Tovik {
 

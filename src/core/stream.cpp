@@ -1,8 +1,8 @@
 // Default typed reads and writes of the stream interfaces, built on each stream's raw read and write.
 // Values are stored by copying their bytes, which is the little-endian layout on the machines we run on.
-#include "filesystem/stream.h"
+#include "core/stream.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 
 #include <bit>
 #include <cstring>

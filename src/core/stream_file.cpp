@@ -1,8 +1,8 @@
 // File streams: every typed value is one raw read or write of its bytes through the platform file, whose
 // stdio buffer serves the small reads and writes.
-#include "filesystem/stream_file.h"
+#include "core/stream_file.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 
 #include <limits>
 

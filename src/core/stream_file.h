@@ -2,7 +2,7 @@
 // stream and hand it out only when the file opened.
 #pragma once
 
-#include "filesystem/stream.h"
+#include "core/stream.h"
 #include "platform/platform_files.h"
 
 namespace Tovik {

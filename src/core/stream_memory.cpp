@@ -1,7 +1,7 @@
 // Memory streams: bounds-checked copies out of and into a byte vector.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 
 #include <cstring>
 

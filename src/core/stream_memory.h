@@ -2,7 +2,7 @@
 // that appends to its own vector or to a caller's one.
 #pragma once
 
-#include "filesystem/stream.h"
+#include "core/stream.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // formatting, hex dumps and the LZ4 block wrappers.
 #include "core/string_utils.h"
 
-#include "core/log.h"
 #include "core/math_types.h"
+#include "platform/log.h"
 
 #include <lz4.h>
 

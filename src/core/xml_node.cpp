@@ -1,8 +1,8 @@
 // The XML element tree: building it from the tokenizer, the setters with owned or borrowed texts, the
 // retired-node list, and the tab-indented writer that escapes markup characters.
-#include "core/log.h"
+#include "core/stream.h"
 #include "core/xml.h"
-#include "filesystem/stream.h"
+#include "platform/log.h"
 
 #include <mutex>
 #include <new>

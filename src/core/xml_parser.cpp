@@ -1,7 +1,7 @@
 // The in-place XML tokenizer, its attribute map, the pull cursor over its tokens and the parser factory.
-#include "core/log.h"
+#include "core/stream.h"
 #include "core/xml.h"
-#include "filesystem/stream.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 #include "core/zull_routines.h"
 
 #include "core/guid.h"
+#include "core/stream.h"
 #include "core/string_utils.h"
-#include "filesystem/stream.h"
 
 namespace Tovik {
 

@@ -1,5 +1,5 @@
 // The explicit list of reflected classes: one line per class family.
-#include "reflection/register_classes.h"
+#include "engine/register_classes.h"
 
 #include "game/exit_game_switcher.h"
 #include "hierarchy/hierarchy_object.h"

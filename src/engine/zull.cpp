@@ -1,31 +1,31 @@
 // Engine creation and destruction: the process-wide engine state, CreateEngine building every manager in
 // its fixed order under the engine lock, DestroyEngine releasing them in theirs, and the manager getters.
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 
 #include "audio/audio_device.h"
 #include "core/config.h"
 #include "core/game_variables.h"
-#include "core/io_manager.h"
-#include "core/log.h"
-#include "core/lookup.h"
 #include "core/porting_manager.h"
 #include "core/string_utils.h"
 #include "core/value_text.h"
 #include "core/xml.h"
+#include "engine/register_classes.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
 #include "filesystem/locale_system.h"
+#include "filesystem/lookup.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/console.h"
+#include "hierarchy/io_manager.h"
 #include "input/cursor.h"
 #include "input/new_input.h"
 #include "platform/host.h"
+#include "platform/log.h"
 #include "platform/thread.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "renderer/atlas_manager.h"
 #include "scenario/curve_manager.h"
-#include "scenario/hitmap_image.h"
+#include "widgets/hitmap_image.h"
 
 #include <algorithm>
 #include <cstdlib>

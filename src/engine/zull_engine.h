@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/editor_mode.h"
-#include "core/font_desc.h"
-#include "core/resource_names.h"
 #include "core/zull.h"
+#include "filesystem/font_desc.h"
+#include "filesystem/resource_names.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,12 +1,12 @@
 // The engine's particle-system files: a particle system is a hierarchy stored as its XML document behind
 // its length, followed in curve mode by one curve block per emitter and particle.
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 
 #include "core/particle_system_file.h"
+#include "core/stream.h"
 #include "core/value_text.h"
 #include "core/xml.h"
 #include "filesystem/file_system.h"
-#include "filesystem/stream.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/property.h"

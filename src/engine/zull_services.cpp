@@ -1,15 +1,15 @@
 // The engine core object's own services: XML documents, objects by class name and key, the lookup
 // services, fonts, resource names, device, editor-mode notifications and the handler list.
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 
 #include "core/config.h"
-#include "core/lookup.h"
 #include "core/object_registry.h"
 #include "core/porting_manager.h"
 #include "core/xml.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
 #include "filesystem/locale_system.h"
+#include "filesystem/lookup.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"

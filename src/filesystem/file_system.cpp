@@ -4,7 +4,8 @@
 
 #include "core/config.h"
 #include "core/game_variables.h"
-#include "core/log.h"
+#include "core/stream_file.h"
+#include "core/stream_memory.h"
 #include "core/string_utils.h"
 #include "core/value_text.h"
 #include "core/xml.h"
@@ -12,8 +13,7 @@
 #include "filesystem/load_info.h"
 #include "filesystem/package.h"
 #include "filesystem/package_stream.h"
-#include "filesystem/stream_file.h"
-#include "filesystem/stream_memory.h"
+#include "platform/log.h"
 #include "platform/platform_files.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 // The font registry: reading font definition files by language and device, and the registry operations.
-#include "core/font_desc.h"
+#include "filesystem/font_desc.h"
 
 #include "core/config.h"
-#include "core/log.h"
 #include "core/porting_manager.h"
+#include "core/stream.h"
 #include "core/value_text.h"
 #include "core/xml.h"
 #include "filesystem/file_system.h"
 #include "filesystem/locale_system.h"
-#include "filesystem/stream.h"
+#include "platform/log.h"
 
 namespace Tovik {
 

@@ -2,12 +2,12 @@
 // count and size is checked against the bytes that remain before anything is allocated.
 #include "filesystem/load_info.h"
 
-#include "core/log.h"
 #include "core/porting_manager.h"
+#include "core/stream.h"
+#include "core/stream_memory.h"
 #include "core/string_utils.h"
 #include "core/xml.h"
-#include "filesystem/stream.h"
-#include "filesystem/stream_memory.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cstdlib>

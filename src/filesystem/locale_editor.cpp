@@ -2,10 +2,10 @@
 // workbooks through the file system.
 #include "filesystem/locale_editor.h"
 
-#include "core/log.h"
+#include "core/stream.h"
 #include "filesystem/file_system.h"
 #include "filesystem/locale_system.h"
-#include "filesystem/stream.h"
+#include "platform/log.h"
 
 namespace Tovik {
 

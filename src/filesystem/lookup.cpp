@@ -1,9 +1,9 @@
 // Regular-expression services and the text lookup of the engine.
-#include "core/lookup.h"
+#include "filesystem/lookup.h"
 
 #include "core/game_variables.h"
-#include "core/log.h"
 #include "filesystem/locale_system.h"
+#include "platform/log.h"
 #include "platform/regex.h"
 
 namespace Tovik {

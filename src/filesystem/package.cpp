@@ -2,10 +2,10 @@
 // which checks every count, offset and size against the pack file before it registers anything.
 #include "filesystem/package.h"
 
-#include "core/log.h"
 #include "core/porting_manager.h"
-#include "filesystem/stream_file.h"
-#include "filesystem/stream_memory.h"
+#include "core/stream_file.h"
+#include "core/stream_memory.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include "filesystem/package.h"
 
 #include "core/porting_manager.h"
+#include "core/stream.h"
 #include "core/string_utils.h"
-#include "filesystem/stream.h"
 
 #include <algorithm>
 #include <cstring>

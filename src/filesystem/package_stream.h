@@ -2,7 +2,7 @@
 // its end and are unscrambled; every operation on the shared pack file runs under the pack-read lock.
 #pragma once
 
-#include "filesystem/stream.h"
+#include "core/stream.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,16 +1,16 @@
 // Resource name resolution: resource files by kind, movie descriptions, the atlas switch, the resource
 // handler table and the report helpers.
-#include "core/resource_names.h"
+#include "filesystem/resource_names.h"
 
 #include "core/config.h"
 #include "core/enum_tables.h"
-#include "core/log.h"
 #include "core/porting_manager.h"
+#include "core/stream.h"
 #include "core/value_text.h"
 #include "core/xml.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
-#include "filesystem/stream.h"
+#include "platform/log.h"
 
 namespace Tovik {
 

@@ -4,11 +4,11 @@
 // text goes through exactly one decoding.
 #include "filesystem/spreadsheet.h"
 
-#include "core/log.h"
+#include "core/stream.h"
+#include "core/stream_memory.h"
 #include "core/string_utils.h"
 #include "core/xml.h"
-#include "filesystem/stream.h"
-#include "filesystem/stream_memory.h"
+#include "platform/log.h"
 
 #include <cstring>
 

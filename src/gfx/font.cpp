@@ -3,13 +3,13 @@
 #include "gfx/font.h"
 #include "gfx/font_rounding.h"
 
-#include "core/font_desc.h"
-#include "core/log.h"
 #include "core/math_types.h"
 #include "core/string_utils.h"
+#include "filesystem/font_desc.h"
 #include "gfx/gfx_buffers.h"
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_renderer.h"
+#include "platform/log.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/renderer.h"
 

@@ -2,10 +2,10 @@
 // measuring and packing the glyphs into pages, and drawing the page textures.
 #include "gfx/font.h"
 
-#include "core/font_desc.h"
-#include "core/log.h"
+#include "filesystem/font_desc.h"
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_renderer.h"
+#include "platform/log.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/renderer.h"
 

@@ -2,12 +2,12 @@
 // or a movie (WebM or Ogg) for a name.
 #include "gfx/gfx_animated_element.h"
 
-#include "core/log.h"
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_movie_panel.h"
 #include "gfx/gfx_stop_motion_panel.h"
 #include "gfx/theora_decoder.h"
 #include "gfx/webm_decoder.h"
+#include "platform/log.h"
 
 #include <algorithm>
 

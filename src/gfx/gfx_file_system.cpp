@@ -2,10 +2,10 @@
 // opener it installs for the renderer's texture readers.
 #include "gfx/gfx_file_system.h"
 
-#include "core/log.h"
+#include "core/stream.h"
 #include "filesystem/file_system.h"
-#include "filesystem/stream.h"
 #include "gfx/gfx_renderer.h"
+#include "platform/log.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/texture_files.h"
 

@@ -2,11 +2,11 @@
 // use, texture-coordinate mapping and the registration of textures made elsewhere.
 #include "gfx/gfx_image.h"
 
-#include "core/log.h"
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/gfx_scene.h"
+#include "platform/log.h"
 #include "renderer/atlas_manager.h"
 #include "renderer/etc1_reader.h"
 #include "renderer/image_data.h"

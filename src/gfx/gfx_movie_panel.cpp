@@ -2,10 +2,10 @@
 // audio clock, and the texture's loss and return with the device.
 #include "gfx/gfx_movie_panel.h"
 
-#include "core/log.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/movie_decoder.h"
+#include "platform/log.h"
 #include "renderer/renderer.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // CGfxRenderer: set-up, backend switching, full screen, resources, submissions and the frame.
 #include "gfx/gfx_renderer.h"
 
-#include "core/font_desc.h"
 #include "core/zull.h"
+#include "filesystem/font_desc.h"
 #include "gfx/font.h"
 #include "gfx/gfx_buffers.h"
 #include "gfx/gfx_chart_2d.h"

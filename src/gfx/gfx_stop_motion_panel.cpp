@@ -2,7 +2,6 @@
 // cross-faded neighbour (cropped and clipped to the element), and drawing them from the images' textures.
 #include "gfx/gfx_stop_motion_panel.h"
 
-#include "core/log.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
 #include "gfx/font_rounding.h"
@@ -10,6 +9,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_object.h"
 #include "gfx/gfx_renderer.h"
+#include "platform/log.h"
 #include "renderer/animated_image.h"
 #include "renderer/renderer.h"
 

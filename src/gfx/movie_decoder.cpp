@@ -2,8 +2,8 @@
 // convert; format 0 converts to 32-bit colour here and then sets the alpha bytes from the alpha movie.
 #include "gfx/movie_decoder.h"
 
-#include "core/log.h"
 #include "gfx/yuv_convert.h"
+#include "platform/log.h"
 #include "renderer/renderer.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The 2D helper base and the bounding rectangle.
-#include "core/shapes2d.h"
+#include "gfx/shapes2d.h"
 
 #include "gfx/gfx_custom_2d.h"
 #include "gfx/gfx_renderer.h"

@@ -2,12 +2,12 @@
 // companion, forward decoding by granule time, restart from the beginning, and the frame copy.
 #include "gfx/theora_decoder.h"
 
-#include "core/log.h"
+#include "core/stream.h"
 #include "filesystem/file_system.h"
-#include "filesystem/stream.h"
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_image.h"
 #include "gfx/yuv_convert.h"
+#include "platform/log.h"
 #include "renderer/renderer.h"
 
 #include <algorithm>

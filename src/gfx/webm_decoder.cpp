@@ -2,10 +2,10 @@
 // time, forward VP8 decoding to a requested time, and the frame copy with the alpha companion's luma.
 #include "gfx/webm_decoder.h"
 
-#include "core/log.h"
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_image.h"
 #include "gfx/yuv_convert.h"
+#include "platform/log.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/renderer.h"
 

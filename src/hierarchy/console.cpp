@@ -1,11 +1,11 @@
 // CConsole: the process-wide console, its overlay drawables, the output lines and the command words.
 #include "hierarchy/console.h"
 
-#include "core/lookup.h"
 #include "core/string_utils.h"
 #include "core/value_text.h"
 #include "filesystem/file_system.h"
 #include "filesystem/locale_system.h"
+#include "filesystem/lookup.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
 #include "gfx/gfx_renderer.h"

@@ -3,13 +3,13 @@
 #include "hierarchy/hierarchy.h"
 
 #include "core/editor_mode.h"
-#include "core/log.h"
 #include "core/object_registry.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_services.h"
 #include "hierarchy/visible_object.h"
+#include "platform/log.h"
 #include "platform/thread.h"
 #include "reflection/type_info.h"
 

@@ -2,8 +2,8 @@
 // that keeps its name, GUID, place, shared field values, connections and children.
 #include "hierarchy/hierarchy.h"
 
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
 #include "platform/thread.h"

@@ -11,10 +11,10 @@
 #include "gfx/gfx_scene.h"
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/object_2d_flight.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/trigger.h"
-#include "scenario/object_2d_flight.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // items, and the clean-up pass with its HTML statistics. Names written into HTML are escaped.
 #include "hierarchy/hierarchy.h"
 
+#include "core/stream.h"
 #include "filesystem/file_system.h"
 #include "filesystem/spreadsheet.h"
-#include "filesystem/stream.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"

@@ -1,7 +1,7 @@
 // CIOManager: the gate that lets one job run at a time, the loader and saver threads with their argument
 // hand-over, and the listener list. A hierarchy is marked busy from the request until its job ends, so it
 // is not updated, rendered or picked while the worker loads into it or saves it.
-#include "core/io_manager.h"
+#include "hierarchy/io_manager.h"
 
 #include "core/async_task.h"
 #include "hierarchy/hierarchy.h"

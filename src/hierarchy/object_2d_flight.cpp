@@ -1,6 +1,6 @@
 // Straight and sine flights of 2D objects: duration from a time or a speed, the per-frame step and the
 // arrival that puts the object on its end point and raises "OnFlightFinished".
-#include "scenario/object_2d_flight.h"
+#include "hierarchy/object_2d_flight.h"
 
 #include "hierarchy/hierarchy_object_2d.h"
 

@@ -2,8 +2,8 @@
 // and animated images, the animation step, image loading and frame cutting, and the simulator cursor.
 #include "input/cursor_impl.h"
 
-#include "core/log.h"
 #include "input/cursor_services.h"
+#include "platform/log.h"
 #include "renderer/animated_image.h"
 #include "renderer/image_data.h"
 

@@ -2,7 +2,7 @@
 // debug names of the gesture ids and the process-wide pixels-per-centimetre value of the thresholds.
 #pragma once
 
-#include "widgets/gesture_records.h"
+#include "input/gesture_records.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 // The engine log's dispatch and its two built-in sinks (discarding, and standard error for development).
-#include "core/log.h"
+#include "platform/log.h"
 
 #include <atomic>
 #include <cstdarg>

@@ -2,7 +2,7 @@
 // and events seen from an object, and the kind tests.
 #include "reflection/rtti_class.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_def.h"

@@ -3,9 +3,9 @@
 // enclosing record or block before it is used.
 #include "reflection/serialize_binary.h"
 
-#include "core/log.h"
-#include "filesystem/stream.h"
-#include "filesystem/stream_memory.h"
+#include "core/stream.h"
+#include "core/stream_memory.h"
+#include "platform/log.h"
 #include "reflection/class_field.h"
 #include "reflection/function_def.h"
 #include "reflection/rtti_class.h"

@@ -1,8 +1,8 @@
 // Stored forms of event instances and their connections: the block form, the plain binary form and XML,
 // and the text of a function's full signature that names a connection's function in XML.
-#include "core/log.h"
+#include "core/stream.h"
 #include "core/xml.h"
-#include "filesystem/stream.h"
+#include "platform/log.h"
 #include "reflection/reference_ptr.h"
 #include "reflection/rtti_class.h"
 #include "reflection/serialize_binary.h"

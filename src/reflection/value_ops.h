@@ -3,8 +3,8 @@
 // .cpp files that instantiate the reflection templates.
 #pragma once
 
+#include "core/stream.h"
 #include "core/value_text.h"
-#include "filesystem/stream.h"
 #include "reflection/class_field.h"
 #include "reflection/reference_ptr.h"
 #include "reflection/rtti_class.h"

@@ -2,8 +2,8 @@
 // sources collected once each, frame sizes and offsets relative to the document's reference size.
 #include "renderer/animated_image.h"
 
+#include "core/stream.h"
 #include "core/xml.h"
-#include "filesystem/stream.h"
 
 #include <algorithm>
 #include <locale>

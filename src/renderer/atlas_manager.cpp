@@ -2,11 +2,11 @@
 #include "renderer/atlas_manager.h"
 
 #include "core/config.h"
-#include "core/log.h"
+#include "core/stream.h"
 #include "core/xml.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
-#include "filesystem/stream.h"
+#include "platform/log.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The PKM reader and the ETC1 block decoder (individual and differential modes, flipped sub-blocks).
 #include "renderer/etc1_reader.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/renderer_types.h"
 #include "renderer/texture_files.h"

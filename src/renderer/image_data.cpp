@@ -3,8 +3,8 @@
 // bytes present and the renderer's texture size limit before anything is allocated.
 #include "renderer/image_data.h"
 
-#include "core/log.h"
-#include "filesystem/stream.h"
+#include "core/stream.h"
+#include "platform/log.h"
 #include "renderer/dds_decoder.h"
 #include "renderer/png_decoder.h"
 #include "renderer/renderer_types.h"

@@ -1,5 +1,5 @@
 // Picture conversions, resizing, cropping and blending.
-#include "core/image_data_ops.h"
+#include "renderer/image_data_ops.h"
 
 #include "renderer/image_data.h"
 

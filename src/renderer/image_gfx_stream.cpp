@@ -1,7 +1,7 @@
 // CGfxStream over memory or over an engine stream.
 #include "renderer/image_gfx_stream.h"
 
-#include "filesystem/stream.h"
+#include "core/stream.h"
 
 #include <cstring>
 

@@ -1,14 +1,14 @@
 // Loading pictures by name and composing and writing wallpapers.
-#include "core/picture_saving.h"
+#include "renderer/picture_saving.h"
 
-#include "core/image_data_ops.h"
+#include "core/stream.h"
 #include "core/string_utils.h"
 #include "core/value_text.h"
 #include "filesystem/file_system.h"
-#include "filesystem/stream.h"
 #include "platform/jpeg_writer.h"
 #include "platform/platform_files.h"
 #include "renderer/image_data.h"
+#include "renderer/image_data_ops.h"
 
 #include <climits>
 

@@ -2,8 +2,8 @@
 // compressed straight into it), level reader and the pixel conversions of the loaders.
 #include "renderer/texture_container.h"
 
-#include "core/log.h"
 #include "core/string_utils.h"
+#include "platform/log.h"
 #include "renderer/dds_decoder.h"
 #include "renderer/etc1_reader.h"
 #include "renderer/image_gfx_stream.h"

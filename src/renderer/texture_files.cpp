@@ -1,7 +1,7 @@
 // The process-wide texture file opener.
 #include "renderer/texture_files.h"
 
-#include "filesystem/stream.h"
+#include "core/stream.h"
 
 #include <utility>
 

@@ -12,13 +12,13 @@
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
-#include "input/widgets_input_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/reference_family.h"
 #include "scenario/render_window.h"
 #include "scenario/scene_zoom_rectangle.h"
 #include "widgets/widget.h"
+#include "widgets/widgets_input_manager.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "hierarchy/hierarchy_object.h"
-#include "input/widgets_input_observer.h"
 #include "reflection/reference_ptr.h"
 #include "renderer/renderer_types.h"
 #include "scenario/scene_zoom.h"
+#include "widgets/widgets_input_observer.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 // and the curve record body as packs and other files store it.
 #include "scenario/curve.h"
 
-#include "core/log.h"
-#include "filesystem/stream.h"
+#include "core/stream.h"
+#include "platform/log.h"
 #include "scenario/key_interpolation.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // every count checked against the bytes that remain, lookups by name and index, and pack writing.
 #include "scenario/curve_manager.h"
 
-#include "core/log.h"
-#include "core/lookup.h"
+#include "core/stream.h"
 #include "core/value_text.h"
-#include "filesystem/stream.h"
+#include "filesystem/lookup.h"
+#include "platform/log.h"
 #include "scenario/curve.h"
 
 namespace Tovik {

@@ -2,8 +2,8 @@
 // length checked against the bytes that remain) and the segment filling from them.
 #include "scenario/key_store.h"
 
-#include "core/log.h"
-#include "filesystem/stream.h"
+#include "core/stream.h"
+#include "platform/log.h"
 #include "reflection/property.h"
 #include "scenario/key_interpolation.h"
 #include "scenario/keyframe.h"

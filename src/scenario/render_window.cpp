@@ -1,10 +1,10 @@
 // CRenderWindow and the engine's factory of render windows.
 #include "scenario/render_window.h"
 
-#include "core/log.h"
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/gfx_scene.h"
+#include "platform/log.h"
 
 namespace Tovik {
 

@@ -3,7 +3,7 @@
 #include "scenario/track.h"
 
 #include "core/editor_mode.h"
-#include "filesystem/stream.h"
+#include "core/stream.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/class_binder.h"

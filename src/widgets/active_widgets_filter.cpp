@@ -1,6 +1,6 @@
 // The active-widgets filter: the layered allow and deny rules the hit test and the gesture set ask, and
 // the list of widgets in use (dragged or grabbed) that no hit test may pick.
-#include "input/active_widgets_filter.h"
+#include "widgets/active_widgets_filter.h"
 
 #include "reflection/type_info.h"
 #include "widgets/widget.h"

@@ -10,11 +10,11 @@
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
+#include "input/gesture_records.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/property.h"
-#include "widgets/gesture_records.h"
 
 namespace Tovik {
 

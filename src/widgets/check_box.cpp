@@ -5,11 +5,11 @@
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/gesture_records.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/trigger.h"
-#include "widgets/gesture_records.h"
 #include "widgets/radio_group.h"
 
 namespace Tovik {

@@ -3,8 +3,8 @@
 #include "widgets/drag_widget.h"
 
 #include "hierarchy/hierarchy_lists.h"
+#include "input/gesture_records.h"
 #include "reflection/class_binder.h"
-#include "widgets/gesture_records.h"
 
 namespace Tovik {
 

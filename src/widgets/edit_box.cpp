@@ -2,9 +2,9 @@
 // and caret drawables, the caret blinking, the field reactions, the font reports and the class registration.
 #include "widgets/edit_box.h"
 
-#include "core/font_desc.h"
 #include "core/string_utils.h"
 #include "core/zull.h"
+#include "filesystem/font_desc.h"
 #include "filesystem/locale_system.h"
 #include "gfx/gfx_matrix.h"
 #include "gfx/gfx_renderer.h"

@@ -2,8 +2,8 @@
 // gestures with their render layers and the filter's used widgets, and the enter, over, leave and drop
 // of the widget under a dragged or grabbed one.
 #include "hierarchy/hierarchy.h"
-#include "input/widgets_input_manager.h"
 #include "widgets/widget.h"
+#include "widgets/widgets_input_manager.h"
 
 namespace Tovik {
 

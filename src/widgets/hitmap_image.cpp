@@ -1,11 +1,11 @@
 // Hit masks: building one from a decoded picture (threshold, down-scale, thinning and growth), reading and
 // writing the 1-bit BMP hit-map file, the point and n-th-pixel queries, and the shared cache by file name.
-#include "scenario/hitmap_image.h"
+#include "widgets/hitmap_image.h"
 
-#include "core/log.h"
+#include "core/stream.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
-#include "filesystem/stream.h"
+#include "platform/log.h"
 #include "renderer/image_data.h"
 
 #include <algorithm>

@@ -2,15 +2,15 @@
 // writers and conversions, the mouth-image playback and the class registration.
 #include "widgets/lipsync.h"
 
-#include "core/log.h"
+#include "core/stream.h"
 #include "core/string_utils.h"
 #include "core/xml.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
-#include "filesystem/stream.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"

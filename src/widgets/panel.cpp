@@ -2,13 +2,13 @@
 // saved animation state in the object's custom data, and the class registration.
 #include "widgets/panel.h"
 
-#include "core/log.h"
-#include "core/resource_names.h"
+#include "core/stream.h"
 #include "core/zull.h"
 #include "filesystem/load_info.h"
-#include "filesystem/stream.h"
+#include "filesystem/resource_names.h"
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"

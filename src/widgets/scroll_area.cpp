@@ -4,10 +4,10 @@
 
 #include "core/string_utils.h"
 #include "hierarchy/hierarchy.h"
-#include "input/widgets_input_manager.h"
+#include "widgets/widgets_input_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
-#include "widgets/gesture_records.h"
+#include "input/gesture_records.h"
 #include "widgets/scroll_bar.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // optional snapping to section points and a scroll indicator that fades in and out.
 #pragma once
 
-#include "input/widgets_input_observer.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widget.h"
+#include "widgets/widgets_input_observer.h"
 
 #include <cstdint>
 #include <memory>

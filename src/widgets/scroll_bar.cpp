@@ -5,12 +5,12 @@
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
 #include "gfx/gfx_renderer.h"
+#include "input/gesture_records.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/property.h"
 #include "reflection/trigger.h"
-#include "widgets/gesture_records.h"
 
 #include <algorithm>
 

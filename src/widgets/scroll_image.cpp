@@ -4,10 +4,10 @@
 
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
+#include "input/gesture_records.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
-#include "widgets/gesture_records.h"
 
 #include <cmath>
 

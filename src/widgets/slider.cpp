@@ -8,7 +8,7 @@
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
-#include "widgets/gesture_records.h"
+#include "input/gesture_records.h"
 
 #include <cmath>
 

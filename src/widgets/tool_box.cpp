@@ -4,11 +4,11 @@
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "input/widgets_input_manager.h"
+#include "widgets/widgets_input_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
-#include "widgets/gesture_records.h"
+#include "input/gesture_records.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,10 @@
 // drag-widget handle, by scripts, and slid back in by a touch outside it.
 #pragma once
 
-#include "input/widgets_input_observer.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/drag_widget.h"
 #include "widgets/panel.h"
+#include "widgets/widgets_input_observer.h"
 
 #include <cstdint>
 

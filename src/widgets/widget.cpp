@@ -7,16 +7,16 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_services.h"
+#include "input/gesture_records.h"
 #include "input/input_service.h"
-#include "input/widgets_input_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
-#include "scenario/hitmap_image.h"
-#include "scenario/widget_fade.h"
-#include "widgets/gesture_records.h"
+#include "widgets/hitmap_image.h"
 #include "widgets/widget_component.h"
+#include "widgets/widget_fade.h"
+#include "widgets/widgets_input_manager.h"
 
 #include <cstdlib>
 

@@ -2,16 +2,16 @@
 // file from a PNG or DDS picture.
 #include "widgets/widget_component.h"
 
-#include "core/log.h"
+#include "core/stream.h"
 #include "filesystem/file_system.h"
-#include "filesystem/stream.h"
 #include "hierarchy/hierarchy_services.h"
+#include "platform/log.h"
 #include "platform/regex.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "renderer/image_data.h"
-#include "scenario/hitmap_image.h"
+#include "widgets/hitmap_image.h"
 #include "widgets/widget.h"
 
 namespace Tovik {

@@ -1,5 +1,5 @@
 // The widget alpha fade: set-up, per-frame step and the finishing steps.
-#include "scenario/widget_fade.h"
+#include "widgets/widget_fade.h"
 
 #include "reflection/property.h"
 #include "reflection/type_info.h"

@@ -4,14 +4,14 @@
 
 #include "core/porting_manager.h"
 #include "core/zull.h"
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 #include "filesystem/file_system.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
+#include "input/gesture_records.h"
 #include "input/input_service.h"
 #include "reflection/trigger.h"
-#include "scenario/hitmap_image.h"
-#include "widgets/gesture_records.h"
+#include "widgets/hitmap_image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 // The widgets input manager: hit tests in the input hierarchy, the mouse and touch interaction records,
 // hover, press, release and click, the wheel, keys to every widget, the mouse grab by clicks, gesture
 // routing, sequences, input observers, global gesture listeners, reset and debug text.
-#include "input/widgets_input_manager.h"
+#include "widgets/widgets_input_manager.h"
 
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "input/gesture_recognizer.h"
-#include "input/widgets_input_observer.h"
 #include "widgets/widget.h"
+#include "widgets/widgets_input_observer.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/math_types.h"
-#include "input/active_widgets_filter.h"
+#include "input/gesture_records.h"
 #include "input/input_service.h"
-#include "widgets/gesture_records.h"
+#include "widgets/active_widgets_filter.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The interaction record of one target widget: its weak target, hover and button bookkeeping, the
 // mouse calls into the widget, the cancel of everything open when the record goes, and its debug text.
-#include "input/widgets_input_manager.h"
+#include "widgets/widgets_input_manager.h"
 
 #include "core/zull.h"
 #include "input/gesture_recognizer.h"

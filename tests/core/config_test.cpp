@@ -2,7 +2,7 @@
 // the built-in defaults, the wide-screen flag, and damaged or missing files.
 #include "core/config.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 #include "platform/platform_files.h"
 #include "support/test_support.h"
 

@@ -2,8 +2,8 @@
 // files without curve blocks, the object walk, and damaged files.
 #include "core/particle_system_file.h"
 
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // File streams: bytes on disk, round trips, truncated files, buffered end-of-file, seeking, placeholder
 // patching and files that cannot be opened.
-#include "filesystem/stream_file.h"
-#include "filesystem/stream_memory.h"
+#include "core/stream_file.h"
+#include "core/stream_memory.h"
 #include "stream_test_values.h"
 #include "support/test_support.h"
 

@@ -1,5 +1,5 @@
 // Memory streams: byte layout, round trips, truncated and damaged data, seeking and placeholder patching.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "stream_test_values.h"
 
 #include <gtest/gtest.h>

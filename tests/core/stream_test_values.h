@@ -2,8 +2,8 @@
 // exact bytes they take on disk, and a log sink that counts errors.
 #pragma once
 
-#include "core/log.h"
-#include "filesystem/stream.h"
+#include "core/stream.h"
+#include "platform/log.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -5,8 +5,8 @@
 
 #include "../core/zull_pack.h"
 
+#include "core/stream_memory.h"
 #include "core/zull.h"
-#include "filesystem/stream_memory.h"
 #include "platform/host.h"
 #include "support/test_support.h"
 

@@ -2,7 +2,7 @@
 // Direct3D 9 backend over OpenGL on SDL's offscreen driver, the map of a 2D scene with panels and labels of
 // our own pictures and texts is loaded, one frame is rendered, read back, written as a PNG and compared with
 // its reference.
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"

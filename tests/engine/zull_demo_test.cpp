@@ -1,11 +1,11 @@
 // Starts the engine headless on the demo game as the build packed it (beside the test programs, in the
 // build folder's "demo"), checks the managers and the expanded texts in English and German, and shuts down.
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 
 #include "core/config.h"
-#include "core/font_desc.h"
 #include "core/game_variables.h"
 #include "filesystem/file_system.h"
+#include "filesystem/font_desc.h"
 #include "filesystem/load_info.h"
 #include "filesystem/locale_system.h"
 #include "gfx/gfx_renderer.h"

@@ -1,7 +1,7 @@
 // The engine core and the graphics layer together: the renderer CreateEngine makes reaches the engine's
 // file system, atlas manager and font registry (a dynamic font loads from a pack on the null backend), and
 // the console is attached to it at start-up and released at shutdown.
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 
 #include "zull_pack.h"
 

@@ -1,7 +1,7 @@
 // Tests of the engine core object on a fixture game folder whose packs are written with the engine's own
 // pack writer: one engine per process, the managers it makes and releases, a failed start-up, the
 // language, the startup project, and the decision tables and services of the core object.
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 
 #include "zull_pack.h"
 
@@ -10,20 +10,20 @@
 #include "core/editor_mode.h"
 #include "core/game_variables.h"
 #include "core/guid.h"
-#include "core/io_manager.h"
-#include "core/log.h"
+#include "core/stream_memory.h"
 #include "core/zull_routines.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
 #include "filesystem/locale_system.h"
 #include "filesystem/package.h"
-#include "filesystem/stream_memory.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/io_manager.h"
 #include "input/input_service.h"
 #include "platform/host.h"
+#include "platform/log.h"
 #include "reflection/property_selection.h"
 #include "renderer/atlas_manager.h"
 #include "support/test_support.h"

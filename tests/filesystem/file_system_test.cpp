@@ -6,11 +6,11 @@
 #include "core/config.h"
 #include "core/game_variables.h"
 #include "core/porting_manager.h"
+#include "core/stream.h"
+#include "core/stream_memory.h"
 #include "filesystem/directory_iterator.h"
 #include "filesystem/load_info.h"
 #include "filesystem/package.h"
-#include "filesystem/stream.h"
-#include "filesystem/stream_memory.h"
 #include "platform/platform_files.h"
 #include "support/test_support.h"
 

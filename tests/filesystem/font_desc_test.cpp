@@ -1,13 +1,13 @@
 // Tests of the font registry over fixture definition files: attribute reading, redefinitions, language
 // blocks, the device's scale and file, registry edits, character sets, keys and the gensize copy.
-#include "core/font_desc.h"
+#include "filesystem/font_desc.h"
 
 #include "core/config.h"
 #include "core/device_type_info.h"
-#include "core/log.h"
 #include "filesystem/file_system.h"
 #include "filesystem/locale_editor.h"
 #include "filesystem/locale_system.h"
+#include "platform/log.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "filesystem/load_info.h"
 
 #include "core/porting_manager.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 
 #include "core/config.h"
 #include "core/game_variables.h"
-#include "core/log.h"
+#include "core/stream_memory.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
 #include "filesystem/locale_editor.h"
 #include "filesystem/spreadsheet.h"
-#include "filesystem/stream_memory.h"
+#include "platform/log.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Tests of the engine's regular-expression services and of the text lookup over the localisation and
 // the game variables.
-#include "core/lookup.h"
+#include "filesystem/lookup.h"
 
 #include "core/game_variables.h"
 #include "filesystem/locale_system.h"

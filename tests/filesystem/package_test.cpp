@@ -4,9 +4,9 @@
 
 #include "core/device_type_info.h"
 #include "core/porting_manager.h"
+#include "core/stream_memory.h"
 #include "filesystem/file_entry.h"
 #include "filesystem/package_stream.h"
-#include "filesystem/stream_memory.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

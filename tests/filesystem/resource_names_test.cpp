@@ -1,7 +1,7 @@
 // Tests of resource name resolution: resource files by kind, movie descriptions chosen by device and
 // quality, the load info's video extension, sound files, the atlas switch, the handler table and the report
 // helpers.
-#include "core/resource_names.h"
+#include "filesystem/resource_names.h"
 
 #include "core/config.h"
 #include "core/device_type_info.h"

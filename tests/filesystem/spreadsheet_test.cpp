@@ -3,7 +3,7 @@
 // damaged documents.
 #include "filesystem/spreadsheet.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The font test fixture: pixel-keeping backend, DejaVu files, definitions and the side-file maker.
 #include "font_test_support.h"
 
-#include "core/log.h"
 #include "core/string_utils.h"
+#include "platform/log.h"
 
 #include <cstring>
 #include <fstream>

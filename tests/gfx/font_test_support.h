@@ -2,10 +2,10 @@
 // DejaVu fonts in the fake file system, font definitions by name and a log recorder.
 #pragma once
 
-#include "core/font_desc.h"
-#include "core/log.h"
+#include "filesystem/font_desc.h"
 #include "gfx/font.h"
 #include "gfx_test_support.h"
+#include "platform/log.h"
 
 #include <map>
 #include <set>

@@ -2,7 +2,7 @@
 // memory positioning and the texture file opener.
 #include "gfx_test_support.h"
 
-#include "filesystem/stream.h"
+#include "core/stream.h"
 #include "gfx/gfx_file_system.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/texture_files.h"

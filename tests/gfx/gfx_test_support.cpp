@@ -1,8 +1,8 @@
 // The graphics test fixtures: fake file system, recording backend, PNG maker and the renderer fixture.
 #include "gfx_test_support.h"
 
+#include "core/stream_memory.h"
 #include "filesystem/file_entry.h"
-#include "filesystem/stream_memory.h"
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_resource.h"
 

@@ -2,10 +2,10 @@
 // geometry, colours, visibility, draw orders, scene membership, owner and what a frame draws.
 #include "gfx_test_support.h"
 
-#include "core/shapes2d.h"
 #include "gfx/gfx_buffers.h"
 #include "gfx/gfx_custom_2d.h"
 #include "gfx/gfx_scene.h"
+#include "gfx/shapes2d.h"
 #include "hierarchy/hierarchy_object.h"
 #include "renderer/renderer.h"
 

@@ -1,13 +1,13 @@
 // Flights of 2D objects: by time and by speed, the refused starts, replacement without the finish event,
 // finishing at once, world and local placement under a moved and turned parent, and the sine path.
-#include "scenario/object_2d_flight.h"
+#include "hierarchy/object_2d_flight.h"
 
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 
 #include <gtest/gtest.h>

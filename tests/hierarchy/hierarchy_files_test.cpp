@@ -4,10 +4,10 @@
 
 #include "core/config.h"
 #include "core/porting_manager.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
-#include "filesystem/stream_memory.h"
 #include "support/test_support.h"
 
 #include <filesystem>

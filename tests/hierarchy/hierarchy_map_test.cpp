@@ -3,8 +3,8 @@
 #include "hierarchy_fixture.h"
 
 #include "core/object_registry.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
 #include "reflection/serialize_binary.h"
 
 #include <cstdlib>

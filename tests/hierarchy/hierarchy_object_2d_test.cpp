@@ -2,12 +2,12 @@
 // pivot handling, hit tests, drawables in their scene and the draw order of a frame in tree order.
 #include "gfx_test_support.h"
 
+#include "engine/register_classes.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 
 #include <cmath>

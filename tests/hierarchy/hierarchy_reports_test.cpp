@@ -2,7 +2,7 @@
 // statistics line.
 #include "hierarchy_fixture.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 
 using namespace Tovik;
 using namespace TovikTest;

@@ -1,12 +1,12 @@
 // Bindings and hooks of the hierarchy test classes.
 #include "hierarchy_test_classes.h"
 
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
 #include "reflection/reference_family.h"
-#include "reflection/register_classes.h"
 #include "reflection/trigger.h"
 
 namespace Tovik {

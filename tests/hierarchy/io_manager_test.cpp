@@ -1,15 +1,15 @@
 // The background loader and saver: the gate, refused requests, listeners, the one-job-at-a-time rule, and
 // a background load into one hierarchy while another one updates.
-#include "core/io_manager.h"
+#include "hierarchy/io_manager.h"
 
 #include "core/async_task.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "platform/thread.h"
 #include "reflection/class_binder.h"
-#include "reflection/register_classes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // graphics renderer over the null backend.
 #pragma once
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
+#include "engine/register_classes.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
 #include "input/cursor_impl.h"
 #include "input/cursor_services.h"
 #include "platform/win32/win32_test_support.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "support/memory_file_system.h"

@@ -2,10 +2,10 @@
 // records every gesture report with a copy of the record's main values.
 #pragma once
 
-#include "input/active_widgets_filter.h"
+#include "input/gesture_records.h"
 #include "input/input_event.h"
 #include "input/input_service.h"
-#include "widgets/gesture_records.h"
+#include "widgets/active_widgets_filter.h"
 
 #include <memory>
 #include <set>

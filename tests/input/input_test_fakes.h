@@ -2,8 +2,8 @@
 // and a platform input source whose answers the test sets.
 #pragma once
 
-#include "input/active_widgets_filter.h"
 #include "input/input_service.h"
+#include "widgets/active_widgets_filter.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The log formats its message and hands every field to the installed sink.
-#include "core/log.h"
+#include "platform/log.h"
 
 #include <gtest/gtest.h>
 #include <string>

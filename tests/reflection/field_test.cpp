@@ -2,7 +2,7 @@
 // forms of simple and flag fields with their comparisons.
 #include "reflection_fixture.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "reflection/class_field.h"
 #include "reflection/simple_field.h"
 #include "reflection/value.h"

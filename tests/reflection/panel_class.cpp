@@ -1,7 +1,7 @@
 // Bindings of the panel-like test classes.
 #include "panel_class.h"
 
-#include "filesystem/stream.h"
+#include "core/stream.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/reference_family.h"

@@ -3,7 +3,7 @@
 #include "reflection_fixture.h"
 
 #include "core/object_registry.h"
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "reflection/cast.h"
 #include "reflection/class_field.h"
 #include "reflection/reference_ptr.h"

@@ -1,9 +1,9 @@
 // Brings the registry up once for the reflection tests: the engine's classes and the example classes.
 #pragma once
 
+#include "engine/register_classes.h"
 #include "example_class.h"
 #include "panel_class.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 
 namespace TovikTest {

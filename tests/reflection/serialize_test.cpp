@@ -2,8 +2,8 @@
 // scope rule for keys read into another hierarchy; damaged data; the signature texts.
 #include "panel_fixture.h"
 
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
 #include "reflection/class_field.h"
 #include "reflection/serialize_binary.h"
 #include "reflection/serialize_xml.h"

@@ -1,7 +1,7 @@
 // Variants (the conversion table), boxed values, vector fields and boxed vectors.
 #include "reflection_fixture.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "reflection/class_field.h"
 #include "reflection/value.h"
 #include "reflection/variant.h"

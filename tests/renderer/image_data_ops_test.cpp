@@ -1,6 +1,6 @@
 // Tests of the picture operations against known pixels: layout conversions, bilinear resizing, cropping
 // and alpha blending, and their refusals.
-#include "core/image_data_ops.h"
+#include "renderer/image_data_ops.h"
 
 #include "renderer/image_data.h"
 

@@ -1,7 +1,7 @@
 // Test builders for PNG files and streams; the one compiled copy of stb_image_write in the tests.
 #include "renderer/image_test_support.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "renderer/image_gfx_stream.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "renderer_test_support.h"
 #include "support/test_support.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 
 using namespace Tovik;
 using TovikTest::NullRendererTest;

@@ -1,6 +1,6 @@
 // Tests of loading pictures by name and of wallpapers composed from a background and corner logos, over a
 // file system on a scratch game folder.
-#include "core/picture_saving.h"
+#include "renderer/picture_saving.h"
 
 #include "core/config.h"
 #include "core/porting_manager.h"

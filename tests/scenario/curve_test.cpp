@@ -1,6 +1,6 @@
 // Curves: the sampled lookup and its margins, Catmull-Rom evaluation, point editing and the adaptive
 // rebuild; curve packs: loading, named lookups, the "CurvePacks" setting, writing back, and damaged packs.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "scenario/curve.h"
 #include "scenario/curve_manager.h"
 

@@ -1,8 +1,8 @@
 // Fixture of the scenario tests that need the engine's classes and one hierarchy, without an engine.
 #pragma once
 
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 
 #include <gtest/gtest.h>

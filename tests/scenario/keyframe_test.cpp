@@ -4,10 +4,10 @@
 
 #include "scenario/keyframe.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/property.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "scenario/track.h"
 

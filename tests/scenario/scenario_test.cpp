@@ -1,7 +1,7 @@
 // Scenario playback: the clock forward and backward, the end, loop and auto delete, the forced end time,
 // pause, seek, finishing at once, direction changes, the timeline edits, and the scenario variants.
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_services.h"

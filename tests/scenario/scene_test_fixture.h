@@ -3,12 +3,12 @@
 #pragma once
 
 #include "core/porting_manager.h"
+#include "engine/register_classes.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/gfx_resource.h"
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "scenario/base_scene_2d.h"

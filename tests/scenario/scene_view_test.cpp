@@ -3,7 +3,7 @@
 #include "scene_test_fixture.h"
 
 #include "core/device_type_info.h"
-#include "core/zull_engine.h"
+#include "engine/zull_engine.h"
 #include "gfx/gfx_image_2d.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"

@@ -3,8 +3,8 @@
 #include "scene_test_fixture.h"
 
 #include "core/device_type_info.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
 #include "reflection/property.h"
 #include "scenario/scene_zoom_rectangle.h"
 

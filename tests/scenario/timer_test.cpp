@@ -1,11 +1,11 @@
 // Timers: the fields and events they register, countdown and "OnTimer" (trigger before actions), looping
 // with repeat counts and random lengths, start/stop/pause and resume, the editor's field reactions, editor
 // mode, and the finish a skip of running animations asks for.
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "scenario/timer.h"
 

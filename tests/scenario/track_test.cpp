@@ -1,6 +1,6 @@
 // Tracks: the target property found by name, the keyed clock forward and backward, values at any time,
 // the fire-action track firing the keys it passes, redundant-key pruning and the binary map round trip.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/property.h"

@@ -2,9 +2,9 @@
 // header-only so that programs that do not link the test support library can include it by path.
 #pragma once
 
+#include "core/stream_memory.h"
 #include "filesystem/file_entry.h"
 #include "filesystem/file_system.h"
-#include "filesystem/stream_memory.h"
 
 #include <cctype>
 #include <cstring>

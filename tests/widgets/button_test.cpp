@@ -7,13 +7,13 @@
 #include "gfx/gfx_matrix.h"
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/gesture_records.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 #include "widgets/button.h"
-#include "widgets/gesture_records.h"
 
 #include <algorithm>
 

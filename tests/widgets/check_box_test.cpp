@@ -4,11 +4,11 @@
 #include "button_test_fixture.h"
 
 #include "gfx/gfx_image_2d.h"
+#include "input/gesture_records.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 #include "widgets/check_box.h"
-#include "widgets/gesture_records.h"
 #include "widgets/radio_group.h"
 
 using namespace Tovik;

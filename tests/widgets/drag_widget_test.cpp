@@ -2,10 +2,10 @@
 // states, and the highlight events raised once per change by the frame update.
 #include "panel_test_support.h"
 
+#include "input/gesture_records.h"
 #include "reflection/class_field.h"
 #include "reflection/type_info.h"
 #include "widgets/drag_widget.h"
-#include "widgets/gesture_records.h"
 
 using namespace Tovik;
 using namespace TovikTest;

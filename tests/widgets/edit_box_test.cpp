@@ -2,8 +2,8 @@
 // accept and cancel, the input gate, blinking, the layout of its two drawables and the map round trip.
 #include "panel_test_support.h"
 
-#include "core/font_desc.h"
 #include "core/string_utils.h"
+#include "filesystem/font_desc.h"
 #include "gfx/font.h"
 #include "gfx/text_drawable.h"
 #include "reflection/class_field.h"

@@ -1,12 +1,12 @@
 // Hit masks: the threshold and down-scale of a decoded picture, the growth of thin strokes, the 1-bit BMP
 // file written and read (bottom-up, inverted palette, damaged files), the point and n-th-pixel queries,
 // and the shared cache by file name over the engine's file system.
-#include "scenario/hitmap_image.h"
+#include "widgets/hitmap_image.h"
 
 #include "../core/zull_pack.h"
 
+#include "core/stream_memory.h"
 #include "core/zull.h"
-#include "filesystem/stream_memory.h"
 #include "platform/host.h"
 #include "renderer/image_data.h"
 #include "support/memory_file_system.h"

@@ -4,7 +4,7 @@
 
 #include "panel_test_support.h"
 
-#include "core/font_desc.h"
+#include "filesystem/font_desc.h"
 #include "gfx/font.h"
 #include "gfx/text_drawable.h"
 #include "widgets/label.h"

@@ -4,9 +4,9 @@
 #include "label_font_fixture.h"
 
 #include "../core/zull_pack.h"
-#include "core/font_desc.h"
 #include "core/string_utils.h"
 #include "core/zull.h"
+#include "filesystem/font_desc.h"
 #include "filesystem/locale_system.h"
 #include "gfx/font.h"
 #include "gfx/text_drawable.h"

@@ -3,8 +3,8 @@
 // with and without a voice, and the image's visibility.
 #include "panel_test_support.h"
 
-#include "core/log.h"
-#include "filesystem/stream.h"
+#include "core/stream.h"
+#include "platform/log.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 #include "widgets/lipsync.h"

@@ -3,7 +3,7 @@
 // with the object and resumed from a map.
 #include "panel_test_support.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"

@@ -2,13 +2,13 @@
 // and the renderer and hierarchy set-up.
 #include "panel_test_support.h"
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
+#include "engine/register_classes.h"
 #include "gfx/gfx_resource.h"
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "widgets/register_widget_classes.h"

@@ -4,8 +4,8 @@
 #include "panel_test_support.h"
 
 #include "hierarchy/hierarchy.h"
+#include "input/gesture_records.h"
 #include "reflection/property.h"
-#include "widgets/gesture_records.h"
 #include "widgets/scroll_area.h"
 #include "widgets/scroll_bar.h"
 

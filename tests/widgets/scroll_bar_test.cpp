@@ -3,10 +3,10 @@
 #include "panel_test_support.h"
 
 #include "gfx/gfx_matrix.h"
+#include "input/gesture_records.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
-#include "widgets/gesture_records.h"
 #include "widgets/scroll_bar.h"
 
 using namespace Tovik;

@@ -3,10 +3,10 @@
 #include "panel_test_support.h"
 
 #include "gfx/gfx_image_2d.h"
+#include "input/gesture_records.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
-#include "widgets/gesture_records.h"
 #include "widgets/scroll_image.h"
 
 using namespace Tovik;

@@ -2,10 +2,10 @@
 // its single arrival event, outside state changes, the knob's wiring and the map round trip.
 #include "panel_test_support.h"
 
+#include "input/gesture_records.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
-#include "widgets/gesture_records.h"
 #include "widgets/slider.h"
 
 #include <cmath>

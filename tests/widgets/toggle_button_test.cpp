@@ -3,15 +3,15 @@
 // input, its reset, the editor's look of "Toggled", and the fields kept through a saved map.
 #include "button_test_fixture.h"
 
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/gesture_records.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 #include "widgets/check_box.h"
-#include "widgets/gesture_records.h"
 #include "widgets/radio_group.h"
 #include "widgets/toggle_button.h"
 

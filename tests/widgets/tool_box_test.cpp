@@ -2,10 +2,10 @@
 // drag, release and click, the touch outside, flights, the editor and the map round trip.
 #include "panel_test_support.h"
 
+#include "input/gesture_records.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
-#include "widgets/gesture_records.h"
 #include "widgets/tool_box.h"
 
 #include <cmath>

@@ -2,10 +2,10 @@
 // "Enabled", visibility, and the panel's alpha blend mode during the fade.
 #include "engine_classes_fixture.h"
 
-#include "scenario/widget_fade.h"
+#include "widgets/widget_fade.h"
 
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 #include "widgets/panel.h"
 #include "widgets/widget.h"

@@ -3,12 +3,12 @@
 #include "widget_test_fixture.h"
 
 #include "core/porting_manager.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
+#include "engine/register_classes.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
-#include "reflection/register_classes.h"
 #include "reflection/trigger.h"
 #include "widgets/widget_component.h"
 

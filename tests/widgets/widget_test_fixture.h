@@ -4,7 +4,7 @@
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
-#include "widgets/gesture_records.h"
+#include "input/gesture_records.h"
 #include "widgets/widget.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The logging widget and observer of the widget routing tests, and their fixture.
 #include "widgets_input_test_support.h"
 
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/class_binder.h"
-#include "reflection/register_classes.h"
 #include "reflection/type_info.h"
 
 #include <cstdio>

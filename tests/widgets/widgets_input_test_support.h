@@ -4,10 +4,10 @@
 #pragma once
 
 #include "hierarchy/hierarchy.h"
-#include "input/widgets_input_manager.h"
-#include "input/widgets_input_observer.h"
-#include "widgets/gesture_records.h"
+#include "input/gesture_records.h"
 #include "widgets/widget.h"
+#include "widgets/widgets_input_manager.h"
+#include "widgets/widgets_input_observer.h"
 
 #include <gtest/gtest.h>
 

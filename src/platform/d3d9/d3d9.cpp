@@ -2,7 +2,7 @@
 // device with its state, resources, draw calls, scenes and presentation, and the scripted faults of tests.
 #include "platform/d3d9/d3d9_internal.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cstdio>

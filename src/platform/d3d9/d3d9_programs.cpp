@@ -2,7 +2,7 @@
 // texture stages, the vertex layout, lighting and the alpha test, one program for each such combination.
 #include "platform/d3d9/d3d9_internal.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include "platform/win32/win32_system.h"
 #include "platform/win32/win32_window.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "platform/win32/win32_internal.h"
 #include "platform/win32/win32_system.h"
 
-#include "core/log.h"
 #include "platform/host.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <chrono>

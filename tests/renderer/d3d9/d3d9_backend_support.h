@@ -3,7 +3,7 @@
 // and read the default window back.
 #pragma once
 
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "platform/d3d9/d3d9.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_renderer.h"
 #include "renderer/texture_files.h"

@@ -3,7 +3,7 @@
 // buffer bindings and factories, and the draw calls.
 #include "renderer/Source/LowLevel/DirectX9/d3d9_base_renderer.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 #include "platform/win32/win32_window.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_buffers.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_module.h"

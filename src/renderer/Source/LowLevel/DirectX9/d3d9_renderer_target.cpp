@@ -2,7 +2,7 @@
 // swap chain, and render textures with their optional backup.
 #include "renderer/Source/LowLevel/DirectX9/d3d9_renderer_target.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_base_renderer.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_texture.h"
 

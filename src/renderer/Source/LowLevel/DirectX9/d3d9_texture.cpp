@@ -2,8 +2,8 @@
 // readers (engine texture container, DDS, PVR, PKM, then the image library).
 #include "renderer/Source/LowLevel/DirectX9/d3d9_texture.h"
 
-#include "core/log.h"
-#include "filesystem/stream.h"
+#include "core/stream.h"
+#include "platform/log.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_base_renderer.h"
 #include "renderer/etc1_reader.h"
 #include "renderer/image_data.h"

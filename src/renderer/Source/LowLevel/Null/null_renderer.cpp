@@ -2,7 +2,7 @@
 // factories and the plain-memory resources.
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 
-#include "core/log.h"
+#include "platform/log.h"
 #include "renderer/Source/LowLevel/Null/null_texture.h"
 
 #include <algorithm>

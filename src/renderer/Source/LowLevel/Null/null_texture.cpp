@@ -2,8 +2,8 @@
 // query, never decoded pixels.
 #include "renderer/Source/LowLevel/Null/null_texture.h"
 
-#include "core/log.h"
-#include "filesystem/stream.h"
+#include "core/stream.h"
+#include "platform/log.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "renderer/etc1_reader.h"
 #include "renderer/image_data.h"
