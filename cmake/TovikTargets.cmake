@@ -2,36 +2,53 @@
 
 set(TOVIK_WARNINGS -Wall -Wextra)
 
-# tovik_library(<name> [SYSTEM <libs...>])
-# Makes the static library tovik_<name> from every .cpp below src/<name>/. The folder libraries call each
-# other freely (the engine core object creates the managers of every folder, and they use its services),
-# so they are not linked to one another: programs link `tovik_engine`, which links them all as one group.
+# The layer order, lowest first, from src/layers.txt (the one place it is written).
+file(STRINGS "${PROJECT_SOURCE_DIR}/src/layers.txt" _tovik_layer_lines)
+set(TOVIK_LAYERS)
+foreach(line IN LISTS _tovik_layer_lines)
+  string(STRIP "${line}" line)
+  if(line AND NOT line MATCHES "^#")
+    list(APPEND TOVIK_LAYERS "${line}")
+  endif()
+endforeach()
+
+# tovik_library(<name> [DEPENDS <folders...>] [SYSTEM <libs...>] [EXCLUDE <files...>])
+# Makes the static library tovik_<name> from every .cpp below src/<name>/ but the excluded ones, linked with
+# the libraries of the folders it uses (each must sit below <name> in src/layers.txt) and with the system
+# libraries given.
 function(tovik_library name)
-  cmake_parse_arguments(ARG "" "" "SYSTEM" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SYSTEM;EXCLUDE" ${ARGN})
+  list(FIND TOVIK_LAYERS "${name}" rank)
+  if(rank LESS 0)
+    message(FATAL_ERROR "src/${name} is not listed in src/layers.txt")
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_library(tovik_${name} STATIC ${sources})
   target_include_directories(tovik_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_compile_options(tovik_${name} PRIVATE ${TOVIK_WARNINGS})
-  set_property(GLOBAL APPEND PROPERTY TOVIK_LIBRARIES tovik_${name})
+  foreach(dep IN LISTS ARG_DEPENDS)
+    list(FIND TOVIK_LAYERS "${dep}" dep_rank)
+    if(dep_rank LESS 0 OR NOT dep_rank LESS rank)
+      message(FATAL_ERROR "tovik_${name} may only use folders below it in src/layers.txt, not '${dep}'")
+    endif()
+    target_link_libraries(tovik_${name} PUBLIC tovik_${dep})
+  endforeach()
   if(ARG_SYSTEM)
     target_link_libraries(tovik_${name} PUBLIC ${ARG_SYSTEM})
   endif()
 endfunction()
 
-# tovik_engine_target(): the interface target that links every folder library as one rescanned group.
-function(tovik_engine_target)
-  get_property(libs GLOBAL PROPERTY TOVIK_LIBRARIES)
-  list(JOIN libs "," joined)
-  add_library(tovik_engine INTERFACE)
-  target_link_libraries(tovik_engine INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
-endfunction()
-
 # tovik_tests(<folder>)
-# Makes one GoogleTest binary from every .cpp below tests/<folder>/ and registers its cases with CTest.
+# Makes one GoogleTest binary from every .cpp below tests/<folder>/, linked with tovik_<folder> (and so
+# with the folders below it, nothing above), and registers its cases with CTest, with the test properties
+# in TOVIK_TEST_PROPERTIES_<folder> when it is set.
 function(tovik_tests folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
   if(NOT sources)
@@ -41,11 +58,12 @@ function(tovik_tests folder)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${TOVIK_WARNINGS})
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-  target_link_libraries(${target} PRIVATE tovik_engine GTest::gtest GTest::gmock GTest::gtest_main
+  target_link_libraries(${target} PRIVATE tovik_${folder} GTest::gtest GTest::gmock GTest::gtest_main
                         tovik_testsupport)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                       PROPERTIES ENVIRONMENT "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
+                       PROPERTIES ENVIRONMENT "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                  ${TOVIK_TEST_PROPERTIES_${folder}})
 endfunction()
 
 # tovik_benchmark(<name> [SYSTEM <libs...>])

@@ -163,6 +163,9 @@ public:
     virtual void SetMusicVolume(float volume) = 0;
     virtual bool UseAtlas() = 0;
     virtual void RegisterResourceHandler(const std::string& name, void* handler) = 0;
+    // The emulated-device flag of the start parameters: the display density then comes from the device
+    // setting "DPI".
+    virtual bool IsEmulatedDevice() = 0;
 };
 
 // Calls CreateEngine and stores its result in *engine (when engine is not null).

@@ -1,36 +1,29 @@
-// The explicit list of reflected classes: one line per class family.
+// The registration of every folder, in the layer order of src/layers.txt.
 #include "engine/register_classes.h"
 
 #include "game/exit_game_switcher.h"
-#include "hierarchy/hierarchy_object.h"
-#include "hierarchy/hierarchy_object_2d.h"
-#include "input/cursor_preset.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
 #include "logic/register_logic_classes.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
-#include "reflection/rtti_class.h"
-#include "scenario/base_scene_2d.h"
-#include "widgets/register_widget_classes.h"
+#include "reflection/register_reflection.h"
+#include "scenario/register_scenario.h"
+#include "widgets/register_widgets.h"
 
 namespace Tovik {
 
-void RegisterReflectionClasses()
-{
-    CRttiClass::GetStaticClass();
-}
-
 void RegisterEngineClasses()
 {
-    RegisterReflectionClasses();
-    RegisterHierarchyClasses();
-    RegisterHierarchyObject2DClass();
-    RegisterWidgetClasses();
-    RegisterSceneClasses();
-    RegisterCursorClasses();
+    RegisterReflectionTypes();
+    RegisterHierarchyTypes();
+    RegisterInputTypes();
+    RegisterWidgetsTypes();
+    RegisterScenarioTypes();
     RegisterLogicClasses();
     RegisterProjectClasses();
-    RegisterGameClasses();
     InstallProjectServices();
+    RegisterGameClasses();
 }
 
 } // namespace Tovik

@@ -4,6 +4,7 @@
 
 #include "audio/audio_device.h"
 #include "core/config.h"
+#include "core/engine_instance.h"
 #include "core/game_variables.h"
 #include "core/porting_manager.h"
 #include "core/string_utils.h"
@@ -26,6 +27,7 @@
 #include "renderer/atlas_manager.h"
 #include "scenario/curve_manager.h"
 #include "widgets/hitmap_image.h"
+#include "widgets/widgets_input_manager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,8 +53,6 @@ struct SEngineState {
     std::shared_ptr<CCursor> cursor;
     std::shared_ptr<CCurveManager> curves;
     std::shared_ptr<IAudioDevice> audioDevice;
-    std::string startupError;
-    std::vector<void (*)()> shutdownCallbacks;
 };
 
 SEngineState& State()
@@ -89,8 +89,7 @@ void ReleaseEngine()
     if (!state.engine)
         return;
     // Callbacks run on a copy, so one that registers another does not disturb the walk.
-    const auto callbacks = state.shutdownCallbacks;
-    state.shutdownCallbacks.clear();
+    const auto callbacks = TakeShutdownCallbacks();
     for (auto callback : callbacks) {
         if (callback)
             callback();
@@ -117,6 +116,7 @@ void ReleaseEngine()
     state.atlasManager.reset();
     state.variables.reset();
     state.host = nullptr;
+    SetEngineInstance(nullptr);
     delete state.engine;
     state.engine = nullptr;
     SetEngineDevice(nullptr);
@@ -191,12 +191,13 @@ IZull* CreateEngine(const SEngineStartParams& params)
     if (state.engine)
         return state.engine;
     // A reason left by an earlier failed attempt does not describe this one.
-    state.startupError.clear();
+    SetStartupError("");
 
     try {
         std::srand(static_cast<unsigned>(std::time(nullptr)));
         CZull* engine = new CZull();
         state.engine = engine;
+        SetEngineInstance(engine);
         state.host = params.host;
         engine->m_host = params.host;
         engine->m_emulatedDevice = params.emulatedDevice;
@@ -228,7 +229,7 @@ IZull* CreateEngine(const SEngineStartParams& params)
         state.fileSystem = std::make_shared<CFileSystem>(fileServices);
         if (!state.fileSystem->Init(true, engine->m_lowResourceMode)) {
             TOVIK_LOG(nullptr, LOG_ERROR, "CreateEngine", "the file system did not start: %s",
-                      state.startupError.c_str());
+                      GetStartupError().c_str());
             // Nothing stays half-made: the managers made so far go in the order of a normal shutdown.
             ReleaseEngine();
             SetHost(nullptr);
@@ -248,7 +249,7 @@ IZull* CreateEngine(const SEngineStartParams& params)
 
         // The platform input source is attached by the application once the window exists.
         state.input = std::make_shared<CNewInput>();
-        state.input->Init(state.input);
+        state.input->Init(state.input, CreateWidgetsInputManager());
 
         // The cursor service comes right after the input service.
         state.cursor = std::make_shared<CCursor>();
@@ -329,11 +330,6 @@ IZull* CreateEngine(const SEngineStartParams& params)
     }
 }
 
-IZull* GetEngine()
-{
-    return State().engine;
-}
-
 std::shared_ptr<IInput> CZull::GetInput()
 {
     return State().input;
@@ -359,21 +355,6 @@ void DestroyEngine()
     CScopedLock lock(g_engineLock);
     ReleaseEngine();
     SetHost(nullptr);
-}
-
-std::string GetStartupError()
-{
-    return State().startupError;
-}
-
-void SetStartupError(const std::string& reason)
-{
-    State().startupError = reason;
-}
-
-void RegisterShutdownCallback(void (*callback)())
-{
-    State().shutdownCallbacks.push_back(callback);
 }
 
 // ---- Manager getters --------------------------------------------------------------------------------

@@ -107,7 +107,7 @@ public:
     // The embedded dispatcher itself, for the hierarchy's editor notifications.
     CEditorModeDispatcher& GetEditorDispatcher() { return m_editorDispatcher; }
     const std::string& GetModuleBaseName() const { return m_moduleBaseName; }
-    bool IsEmulatedDevice() const { return m_emulatedDevice; }
+    bool IsEmulatedDevice() override { return m_emulatedDevice; }
     // The low-resource decision CreateEngine made.
     bool IsLowResourceMode() const { return m_lowResourceMode; }
 

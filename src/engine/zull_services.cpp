@@ -14,9 +14,11 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
+#include "platform/log.h"
 #include "reflection/property_selection.h"
 #include "reflection/type_info.h"
 #include "renderer/animated_image.h"
+#include "scenario/render_window.h"
 
 #include <algorithm>
 
@@ -332,6 +334,18 @@ bool CZull::UseAtlas()
 void CZull::RegisterResourceHandler(const std::string& name, void* handler)
 {
     Tovik::RegisterResourceHandler(name, handler);
+}
+
+std::shared_ptr<CRenderWindow> CZull::CreateRenderWindow(int windowHandle)
+{
+    auto window = std::make_shared<CRenderWindow>();
+    if (!window->Init(windowHandle)) {
+        TOVIK_LOG(this, LOG_WARNING, "CZull::CreateRenderWindow", "cannot bind a render window to handle %d",
+                  windowHandle);
+        return nullptr;
+    }
+    m_renderWindows.push_back(window);
+    return window;
 }
 
 } // namespace Tovik

@@ -3,7 +3,6 @@
 #include "gfx/gfx_object.h"
 
 #include "gfx/gfx_matrix.h"
-#include "hierarchy/hierarchy_object_2d.h"
 #include "renderer/renderer.h"
 
 #include <set>
@@ -18,16 +17,11 @@ std::set<CGfxObject*>& LiveDrawables()
     return live;
 }
 
-// The owner's world matrix: a 2D object's own, else the hierarchy object's when its class has one, else the
-// identity.
-template <class T> matrix4 OwnerWorldMatrix(T& owner)
+OwnerWorldMatrixFn g_ownerWorldMatrix = nullptr;
+
+matrix4 OwnerWorldMatrix(CHierarchyObject& owner)
 {
-    if (auto* object2D = dynamic_cast<CHierarchyObject2D*>(&owner))
-        return object2D->GetWorldMatrix();
-    if constexpr (requires { owner.GetWorldMatrix(); })
-        return owner.GetWorldMatrix();
-    else
-        return matrix4{};
+    return g_ownerWorldMatrix ? g_ownerWorldMatrix(owner) : matrix4{};
 }
 
 template <class F> void ForEachLoaded(F&& call)
@@ -39,6 +33,11 @@ template <class F> void ForEachLoaded(F&& call)
             call(*object);
 }
 } // namespace
+
+void SetOwnerWorldMatrixService(OwnerWorldMatrixFn service)
+{
+    g_ownerWorldMatrix = service;
+}
 
 CGfxObject::CGfxObject()
 {

@@ -98,6 +98,12 @@ private:
     std::weak_ptr<CHierarchyObject> m_owner;
 };
 
+// The world matrix of a drawable's owner. Owners are hierarchy objects, which live in a folder above the
+// graphics layer, so the hierarchy's registration installs this service; until then an owner counts as the
+// identity.
+using OwnerWorldMatrixFn = matrix4 (*)(CHierarchyObject& owner);
+void SetOwnerWorldMatrixService(OwnerWorldMatrixFn service);
+
 class IGfxObject2D : public virtual IGfxObject {
 public:
     virtual const color& GetColor() = 0;

@@ -89,9 +89,6 @@ public:
     virtual void DrawDebugInfo() = 0;
 };
 
-// The widgets input manager the input service creates (defined by the widget routing).
-std::shared_ptr<IWidgetsInputManager> CreateWidgetsInputManager();
-
 // Turns window client coordinates into scene coordinates: (p - offset) x scale, clamped to the clamp
 // rectangle; it remembers whether the unclamped point lay inside the inside rectangle (maximum edges
 // excluded).

@@ -60,11 +60,6 @@ CNewInput::~CNewInput()
     m_lowLevelInput.reset();
 }
 
-bool CNewInput::Init(const std::shared_ptr<CNewInput>& self)
-{
-    return Init(self, CreateWidgetsInputManager());
-}
-
 bool CNewInput::Init(const std::shared_ptr<CNewInput>& self,
                      const std::shared_ptr<IWidgetsInputManager>& listener)
 {

@@ -66,10 +66,8 @@ public:
     CNewInput(const CNewInput&) = delete;
     CNewInput& operator=(const CNewInput&) = delete;
 
-    // Called once, by the engine, with the shared pointer that owns this service; creates the queue and
-    // the widgets input manager the events are routed to.
-    bool Init(const std::shared_ptr<CNewInput>& self);
-    // The same with a given manager (may be empty: the events are then only tracked).
+    // Called once, by the engine, with the shared pointer that owns this service and the widgets input
+    // manager the events are routed to (may be empty: the events are then only tracked); creates the queue.
     bool Init(const std::shared_ptr<CNewInput>& self, const std::shared_ptr<IWidgetsInputManager>& listener);
 
     void SetInputSource(const std::shared_ptr<ILowLevelInputSource>& source) override;

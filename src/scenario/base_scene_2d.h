@@ -195,7 +195,4 @@ private:
     float m_maxZoomFactor = 1.0f;
 };
 
-// The 2D scene classes, touched for registration.
-void RegisterSceneClasses();
-
 } // namespace Tovik

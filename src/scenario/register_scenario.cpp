@@ -1,4 +1,6 @@
-// The 2D scene classes, touched for registration before the reflection system is initialised.
+// The scenario folder's registration: its classes, touched before the reflection system is initialised.
+#include "scenario/register_scenario.h"
+
 #include "scenario/base_scene_2d.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/keyframe.h"
@@ -13,7 +15,7 @@
 
 namespace Tovik {
 
-void RegisterSceneClasses()
+void RegisterScenarioTypes()
 {
     CGroup::GetStaticClass();
     CScenario::GetStaticClass();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "hierarchy/hierarchy_object.h"
+#include "widgets/scenario_timeline.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,7 @@ namespace Tovik {
 
 class CTrack;
 
-class CScenario : public CHierarchyObject {
+class CScenario : public CHierarchyObject, public IScenarioTimeline {
     TOVIK_CLASS(CScenario, CHierarchyObject)
 public:
     // Bits of the object word, registered as flag fields.
@@ -53,9 +54,9 @@ public:
     virtual void SetDirection(bool forward);
     virtual float GetTimeIndicator() const { return m_TimeIndicator; }
     virtual void SetTimeIndicator(float t) { m_TimeIndicator = t; }
-    virtual float GetTime() const { return m_Time; }
+    float GetTime() const override { return m_Time; }
     // The duration cached by the last ComputeDuration.
-    virtual float GetDuration() const { return m_Duration; }
+    float GetDuration() const override { return m_Duration; }
     virtual void SetAutoDelete(bool on) { SetWordBit(kAutoDelete, on); }
     virtual void PreviewAtTime(float t);
     virtual void Pause() { SetPaused(true); }
@@ -64,10 +65,10 @@ public:
     virtual void ResetActions();
     virtual void FirePlayAndEndEvents();
     // The largest duration of the tracks (0 without tracks), cached for GetDuration.
-    virtual float ComputeDuration();
+    float ComputeDuration() override;
     virtual void Rewind() { FinishFlight(); }
     // Seeks to t; at or past the end the playback stops and "OnEnd" (or "OnLoop") is raised.
-    virtual void SetTime(float t);
+    void SetTime(float t) override;
     virtual void Replay();
     virtual void Stop();
     virtual bool IsPlaying() const { return HasWordBit(kPlaying); }

@@ -7,7 +7,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_binder.h"
-#include "scenario/scenario.h"
+#include "widgets/scenario_timeline.h"
 
 namespace Tovik {
 
@@ -47,7 +47,7 @@ void CMoviePanel::Play()
             // replacing an earlier clock. The audio clock class comes with the music subsystem.
         }
         // The scenario's duration is computed afresh (and cached) for the synchronisation in Update.
-        if (auto scenario = CastByClassDescriptor<CScenario>(m_FireTrackScenario.Lock()))
+        if (IScenarioTimeline* scenario = AsScenarioTimeline(m_FireTrackScenario.Lock()))
             scenario->ComputeDuration();
     }
     CPanel::Play();
@@ -59,7 +59,8 @@ void CMoviePanel::Update(float dt)
     std::shared_ptr<IGfxImage2D> image = m_Image;
     if (!image || !image->IsPlaying() || !m_AVSync)
         return;
-    auto scenario = CastByClassDescriptor<CScenario>(m_FireTrackScenario.Lock());
+    const std::shared_ptr<CHierarchyObject> target = m_FireTrackScenario.Lock();
+    IScenarioTimeline* scenario = AsScenarioTimeline(target);
     std::shared_ptr<IAVSyncTimer> timer = m_SyncTimer.lock();
     if (!scenario || !timer)
         return;

@@ -9,7 +9,7 @@
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
-#include "scenario/scenario.h"
+#include "widgets/scenario_timeline.h"
 
 namespace Tovik {
 
@@ -272,7 +272,8 @@ CProgressScenario::~CProgressScenario()
 
 void CProgressScenario::ApplyValue()
 {
-    auto scenario = CastByClassDescriptor<CScenario>(m_TargetScenario.Lock());
+    const std::shared_ptr<CHierarchyObject> target = m_TargetScenario.Lock();
+    IScenarioTimeline* scenario = AsScenarioTimeline(target);
     if (!scenario)
         return;
     // The duration is recomputed from the tracks, then the seek moves every track to the matching time.

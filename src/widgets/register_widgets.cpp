@@ -1,6 +1,6 @@
 // The widget unit's classes in the order the unit registers them at start-up. Classes of widget families
 // that are not built yet keep their place in the list as comments.
-#include "widgets/register_widget_classes.h"
+#include "widgets/register_widgets.h"
 
 #include "widgets/button.h"
 #include "widgets/check_box.h"
@@ -27,7 +27,7 @@
 
 namespace Tovik {
 
-void RegisterWidgetClasses()
+void RegisterWidgetsTypes()
 {
     CPanel::GetStaticClass();
     CMoviePanel::GetStaticClass();

@@ -1,9 +1,11 @@
-// The widget unit's class list: touches every widget class for registration, in the unit's order.
+// The widgets folder's registration: every widget class in the unit's order, and the hooks the widgets
+// answer for the hierarchy.
 #pragma once
 
 namespace Tovik {
 
-// Called by RegisterEngineClasses, before InitializeReflection.
-void RegisterWidgetClasses();
+// Called by the engine's registration in layer order, before InitializeReflection; tests of this folder call
+// it themselves.
+void RegisterWidgetsTypes();
 
 } // namespace Tovik

@@ -4,7 +4,6 @@
 
 #include "core/porting_manager.h"
 #include "core/zull.h"
-#include "engine/zull_engine.h"
 #include "filesystem/file_system.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
@@ -352,7 +351,7 @@ void CWidget::LoadHitmap()
 
 vec2 CWidget::GetMinimumSizeOffset(float sizeCm)
 {
-    auto* engine = dynamic_cast<CZull*>(GetEngine());
+    IZull* engine = GetEngine();
     // The density the platform input source reports, where one is attached.
     float sourceDpi = 0.0f;
     const float* sourceDpiPtr = nullptr;

@@ -200,6 +200,8 @@ private:
     std::set<int> m_ExpectedGestures;
 };
 
+// A new widgets input manager, for the engine to hand to its input service.
+std::shared_ptr<IWidgetsInputManager> CreateWidgetsInputManager();
 // The engine's widgets input manager (through its input service), or null while there is none.
 CWidgetsInputManager* GetEngineWidgetsInputManager();
 // The active-widgets filter of that manager, or null.

@@ -6,9 +6,9 @@
 #include "gfx/gfx_custom_2d.h"
 #include "gfx/gfx_scene.h"
 #include "gfx/shapes2d.h"
-#include "hierarchy/hierarchy_object.h"
 #include "renderer/renderer.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -16,6 +16,14 @@ using namespace Tovik;
 using namespace TovikTest;
 
 namespace {
+
+// An owner for the drawables. The graphics layer only keeps and hands back its owners' pointers (the
+// hierarchy objects live in a folder above it), so a stand-in block of memory serves as one.
+std::shared_ptr<CHierarchyObject> MakeOwner()
+{
+    auto block = std::make_shared<std::max_align_t>();
+    return std::shared_ptr<CHierarchyObject>(block, reinterpret_cast<CHierarchyObject*>(block.get()));
+}
 
 // A 2D scene that lists every drawable it holds, shown or hidden, in the order they were added.
 class ListingScene : public CGfxScene2D {
@@ -185,11 +193,11 @@ TEST_F(ShapesFixture, LayerSceneAndParent)
     rect->SetScene(nullptr);
     EXPECT_TRUE(second->Members().empty());
 
-    auto parent = std::make_shared<CHierarchyObject>();
+    auto parent = MakeOwner();
     helper->SetParent(parent);
     EXPECT_EQ(outline->GetOwner(), parent);
     EXPECT_EQ(fill->GetOwner(), parent);
-    auto other = std::make_shared<CHierarchyObject>();
+    auto other = MakeOwner();
     rect->AttachTo(other);
     EXPECT_EQ(outline->GetOwner(), other);
     EXPECT_EQ(fill->GetOwner(), other);
@@ -229,7 +237,7 @@ TEST(Shapes2D, RectangleWithoutRendererOnlyStoresValues)
     helper->SetPosition(vec2{1, 2});
     helper->SetVisible(true);
     rect.SetFillVisible(false);
-    helper->SetParent(std::make_shared<CHierarchyObject>());
+    helper->SetParent(MakeOwner());
     auto& base = dynamic_cast<CHelper2D&>(*helper);
     auto scene = std::make_shared<ListingScene>();
     base.SetScene(scene);

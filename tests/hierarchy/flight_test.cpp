@@ -2,12 +2,13 @@
 // finishing at once, world and local placement under a moved and turned parent, and the sine path.
 #include "hierarchy/object_2d_flight.h"
 
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/register_hierarchy.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,8 @@ protected:
     void SetUp() override
     {
         static bool done = [] {
-            RegisterEngineClasses();
+            RegisterReflectionTypes();
+            RegisterHierarchyTypes();
             RegisterHierarchyClasses();
             RegisterHierarchyObject2DClass();
             CFlightProbe::GetStaticClass();

@@ -1,13 +1,14 @@
 // 2D objects over the graphics layer: transforms and pivots, world caches, colour inheritance, size and
 // pivot handling, hit tests, drawables in their scene and the draw order of a frame in tree order.
-#include "gfx_test_support.h"
+#include "../gfx/gfx_test_support.h"
 
-#include "engine/register_classes.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/register_hierarchy.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 
 #include <cmath>
@@ -19,7 +20,8 @@ namespace {
 void InitClasses()
 {
     static bool done = [] {
-        RegisterEngineClasses();
+        RegisterReflectionTypes();
+        RegisterHierarchyTypes();
         RegisterHierarchyClasses();
         RegisterHierarchyObject2DClass();
         return InitializeReflection();

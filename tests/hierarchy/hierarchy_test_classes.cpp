@@ -1,12 +1,13 @@
 // Bindings and hooks of the hierarchy test classes.
 #include "hierarchy_test_classes.h"
 
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/register_hierarchy.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
 #include "reflection/reference_family.h"
+#include "reflection/register_reflection.h"
 #include "reflection/trigger.h"
 
 namespace Tovik {
@@ -92,7 +93,8 @@ TOVIK_REFERENCE_FAMILY(CHTNode);
 void InitHierarchyTests()
 {
     static bool done = [] {
-        RegisterEngineClasses();
+        RegisterReflectionTypes();
+        RegisterHierarchyTypes();
         RegisterHierarchyClasses();
         CHTNode::GetStaticClass();
         CHTOther::GetStaticClass();

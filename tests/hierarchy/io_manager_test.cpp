@@ -5,11 +5,12 @@
 #include "core/async_task.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/register_hierarchy.h"
 #include "platform/thread.h"
 #include "reflection/class_binder.h"
+#include "reflection/register_reflection.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ namespace {
 void InitOnce()
 {
     static bool done = [] {
-        RegisterEngineClasses();
+        RegisterReflectionTypes();
+        RegisterHierarchyTypes();
         RegisterHierarchyClasses();
         CIOTestObject::GetStaticClass();
         return InitializeReflection();

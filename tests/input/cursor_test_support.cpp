@@ -20,7 +20,9 @@ void AppendBytes(void* context, void* data, int size)
 void InitClasses()
 {
     static bool done = [] {
-        RegisterEngineClasses();
+        RegisterReflectionTypes();
+        RegisterHierarchyTypes();
+        RegisterInputTypes();
         return InitializeReflection();
     }();
     (void)done;

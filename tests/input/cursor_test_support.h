@@ -4,13 +4,15 @@
 #pragma once
 
 #include "core/stream_memory.h"
-#include "engine/register_classes.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/register_hierarchy.h"
 #include "input/cursor.h"
 #include "input/cursor_impl.h"
 #include "input/cursor_services.h"
+#include "input/register_input.h"
 #include "platform/win32/win32_test_support.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "support/memory_file_system.h"

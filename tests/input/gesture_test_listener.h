@@ -5,10 +5,10 @@
 #include "input/gesture_records.h"
 #include "input/input_event.h"
 #include "input/input_service.h"
-#include "widgets/active_widgets_filter.h"
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,7 +90,12 @@ public:
     }
     void OnIdle(std::uint32_t) override {}
 
-    CActiveWidgetsFilter& GetActiveWidgetsFilter() override { return m_filter; }
+    // The filter belongs to the widgets' own manager, above the input folder; the input service never
+    // asks for it.
+    CActiveWidgetsFilter& GetActiveWidgetsFilter() override
+    {
+        throw std::logic_error("no active-widgets filter in this test double");
+    }
     void SetHierarchy(const std::shared_ptr<CHierarchy>&) override {}
     std::shared_ptr<CHierarchy> GetHierarchy() override { return nullptr; }
     void AddInputObserver(const std::shared_ptr<CHierarchyObject>&, const std::set<int>&) override {}
@@ -154,8 +159,6 @@ private:
         }
         reports.push_back(r);
     }
-
-    CActiveWidgetsFilter m_filter;
 };
 
 inline STouchInfo Touch(int id, std::uint32_t phase, float x, float y, std::uint32_t time)

@@ -315,8 +315,8 @@ TEST_F(InputServiceTest, SourceCapabilitiesAndKeyboard)
 TEST(InputServiceCreationTest, AnswersBeforeAnySourceIsSet)
 {
     auto service = std::make_shared<CNewInput>();
-    ASSERT_TRUE(service->Init(service));
-    EXPECT_NE(service->GetWidgetsInputManager(), nullptr);
+    ASSERT_TRUE(service->Init(service, nullptr));
+    EXPECT_EQ(service->GetWidgetsInputManager(), nullptr);
     EXPECT_EQ(service->GetCapabilities(), 0u);
     EXPECT_FALSE(service->IsMouseAvailable());
     EXPECT_FALSE(service->IsKeyDown(40));

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "input/input_service.h"
-#include "widgets/active_widgets_filter.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,7 +63,12 @@ public:
     void OnGestureRecognized(int, SGestureEventInfo*) override {}
     void OnIdle(std::uint32_t) override { calls.push_back("idle"); }
 
-    CActiveWidgetsFilter& GetActiveWidgetsFilter() override { return filter; }
+    // The filter belongs to the widgets' own manager, above the input folder; the input service never
+    // asks for it.
+    CActiveWidgetsFilter& GetActiveWidgetsFilter() override
+    {
+        throw std::logic_error("no active-widgets filter in this test double");
+    }
     void SetHierarchy(const std::shared_ptr<CHierarchy>& h) override
     {
         hierarchy = h;
@@ -100,8 +105,6 @@ public:
     bool IsSequenceActive(int) override { return true; }
     void EndSequence(int) override {}
     void DrawDebugInfo() override {}
-
-    CActiveWidgetsFilter filter;
 };
 
 class FakeSource : public ILowLevelInputSource {

@@ -1,9 +1,9 @@
 // Brings the registry up once for the reflection tests: the engine's classes and the example classes.
 #pragma once
 
-#include "engine/register_classes.h"
 #include "example_class.h"
 #include "panel_class.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 
 namespace TovikTest {
@@ -11,7 +11,7 @@ namespace TovikTest {
 inline void InitReflectionOnce()
 {
     static bool done = [] {
-        Tovik::RegisterEngineClasses();
+        Tovik::RegisterReflectionTypes();
         Tovik::RegisterExampleClasses();
         Tovik::RegisterPanelClasses();
         return Tovik::InitializeReflection();

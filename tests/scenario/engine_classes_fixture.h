@@ -1,9 +1,13 @@
 // Fixture of the scenario tests that need the engine's classes and one hierarchy, without an engine.
 #pragma once
 
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
+#include "scenario/register_scenario.h"
+#include "widgets/register_widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +21,11 @@ protected:
     void SetUp() override
     {
         static bool done = [] {
-            Tovik::RegisterEngineClasses();
+            Tovik::RegisterReflectionTypes();
+            Tovik::RegisterHierarchyTypes();
+            Tovik::RegisterInputTypes();
+            Tovik::RegisterWidgetsTypes();
+            Tovik::RegisterScenarioTypes();
             return Tovik::InitializeReflection();
         }();
         ASSERT_TRUE(done);

@@ -5,11 +5,15 @@
 #include "scenario/keyframe.h"
 
 #include "core/stream_memory.h"
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
 #include "reflection/property.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
+#include "scenario/register_scenario.h"
 #include "scenario/track.h"
+#include "widgets/register_widgets.h"
 
 #include <gtest/gtest.h>
 

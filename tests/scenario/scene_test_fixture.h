@@ -3,16 +3,20 @@
 #pragma once
 
 #include "core/porting_manager.h"
-#include "engine/register_classes.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/gfx_resource.h"
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "scenario/base_scene_2d.h"
+#include "scenario/register_scenario.h"
 #include "scenario/wide_scene_2d.h"
+#include "widgets/register_widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +28,11 @@ namespace TovikTest {
 inline void InitSceneClasses()
 {
     static const bool done = [] {
-        Tovik::RegisterEngineClasses();
+        Tovik::RegisterReflectionTypes();
+        Tovik::RegisterHierarchyTypes();
+        Tovik::RegisterInputTypes();
+        Tovik::RegisterWidgetsTypes();
+        Tovik::RegisterScenarioTypes();
         return Tovik::InitializeReflection();
     }();
     (void)done;

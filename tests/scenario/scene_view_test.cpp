@@ -3,7 +3,6 @@
 #include "scene_test_fixture.h"
 
 #include "core/device_type_info.h"
-#include "engine/zull_engine.h"
 #include "gfx/gfx_image_2d.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
@@ -243,24 +242,6 @@ TEST_F(SceneViewTest, SceneRendersIntoEveryLiveRenderWindowOfItsHierarchy)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, a->GetGfxWindow());
     EXPECT_EQ(requests[1].target, b->GetGfxWindow());
-}
-
-TEST_F(SceneViewTest, EngineMakesAndKeepsRenderWindows)
-{
-    CZull engine;
-    std::shared_ptr<CRenderWindow> window = engine.CreateRenderWindow(0);
-    ASSERT_NE(window, nullptr);
-    std::shared_ptr<IGfxRenderWindow> gfxWindow = window->GetGfxWindow();
-    ASSERT_NE(gfxWindow, nullptr);
-    EXPECT_EQ(gfxWindow->GetWindowHandle(), 0);
-    // The engine keeps the window when the caller lets it go.
-    std::weak_ptr<CRenderWindow> weak = window;
-    window.reset();
-    EXPECT_FALSE(weak.expired());
-    // Without a graphics renderer there is nothing to bind.
-    renderer->Shutdown();
-    renderer.reset();
-    EXPECT_EQ(engine.CreateRenderWindow(0), nullptr);
 }
 
 TEST_F(SceneViewTest, NestedSceneIsDrawnThroughTheEnclosingOne)

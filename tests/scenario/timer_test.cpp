@@ -1,13 +1,17 @@
 // Timers: the fields and events they register, countdown and "OnTimer" (trigger before actions), looping
 // with repeat counts and random lengths, start/stop/pause and resume, the editor's field reactions, editor
 // mode, and the finish a skip of running animations asks for.
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
+#include "scenario/register_scenario.h"
 #include "scenario/timer.h"
+#include "widgets/register_widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,11 @@ protected:
     void SetUp() override
     {
         static const bool ready = [] {
-            RegisterEngineClasses();
+            RegisterReflectionTypes();
+            RegisterHierarchyTypes();
+            RegisterInputTypes();
+            RegisterWidgetsTypes();
+            RegisterScenarioTypes();
             return InitializeReflection();
         }();
         ASSERT_TRUE(ready);

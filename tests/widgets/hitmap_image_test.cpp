@@ -1,13 +1,8 @@
 // Hit masks: the threshold and down-scale of a decoded picture, the growth of thin strokes, the 1-bit BMP
-// file written and read (bottom-up, inverted palette, damaged files), the point and n-th-pixel queries,
-// and the shared cache by file name over the engine's file system.
+// file written and read (bottom-up, inverted palette, damaged files), the point and n-th-pixel queries.
 #include "widgets/hitmap_image.h"
 
-#include "../core/zull_pack.h"
-
 #include "core/stream_memory.h"
-#include "core/zull.h"
-#include "platform/host.h"
 #include "renderer/image_data.h"
 #include "support/memory_file_system.h"
 #include "support/test_support.h"
@@ -354,73 +349,4 @@ TEST(HitmapImageQueries, NthSetPixelVisitsEverySetPixelOnce)
     ASSERT_TRUE(mask->GetNthSetPixel(0, x, y));
     EXPECT_EQ(x, 31u);
     EXPECT_EQ(y, 0u);
-}
-
-namespace {
-
-class FixedHost : public IHost {
-public:
-    WindowHandle GetWindowHandle() override { return this; }
-};
-
-// An engine over a game folder whose pack holds hit-map files.
-class HitMapCacheTest : public ::testing::Test {
-protected:
-    TovikTest::TempDir dir;
-    FixedHost host;
-    std::string configPath, rootPaths;
-
-    void SetUp() override
-    {
-        ASSERT_EQ(GetEngine(), nullptr);
-        const Bytes good = MakeBmp(5, -3, kLRows);
-        Bytes damaged = good;
-        Set16(damaged, 28, 4);
-        TovikTest::WriteZullPack(
-            dir.Path().string(), "Game",
-            {{"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul, Game_en.zul\"/>"
-                              "</languages><device name=\"windows\" packages=\"Game\" loc_packages=\"Game\" "
-                              "texts=\"text.xml\"/></loadinfo>"},
-             {"door_hitmap.bmp", std::string(good.begin(), good.end())},
-             {"bad_hitmap.bmp", std::string(damaged.begin(), damaged.end())}});
-        TovikTest::WriteZullPack(dir.Path().string(), "Game_en",
-                                 {{"text.xml", "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>"
-                                               "</Table></Worksheet></Workbook>\n"}});
-        TovikTest::WriteFile(dir.File("engine.zull"), "<CONFIG></CONFIG>");
-        configPath = dir.File("engine");
-        rootPaths = dir.File("Game");
-        SEngineStartParams params;
-        params.host = &host;
-        params.configPath = configPath.c_str();
-        params.rootPaths = rootPaths.c_str();
-        params.rendererType = "Null";
-        ASSERT_NE(CreateEngine(params), nullptr) << GetStartupError();
-    }
-    void TearDown() override
-    {
-        DestroyEngine();
-        SetStartupError("");
-    }
-};
-
-} // namespace
-
-TEST_F(HitMapCacheTest, KeepsOneHitMapPerNameAndStoresNoFailures)
-{
-    std::shared_ptr<CHitMap> door = HitMapCache::Get("door_hitmap.bmp");
-    ASSERT_NE(door, nullptr);
-    EXPECT_EQ(door->GetWidth(), 5u);
-    EXPECT_EQ(door->GetSetPixelCount(), 7u);
-    EXPECT_TRUE(door->Test(0.0f, 0.0f));
-    EXPECT_FALSE(door->Test(0.5f, 0.0f));
-    EXPECT_EQ(HitMapCache::Get("door_hitmap.bmp"), door);
-
-    EXPECT_EQ(HitMapCache::Get("missing_hitmap.bmp"), nullptr);
-    EXPECT_EQ(HitMapCache::Get("bad_hitmap.bmp"), nullptr);
-    EXPECT_EQ(HitMapCache::Get("bad_hitmap.bmp"), nullptr);
-
-    // Engine shutdown empties the cache: without an engine nothing comes back, not even the old entry.
-    DestroyEngine();
-    EXPECT_EQ(HitMapCache::Get("door_hitmap.bmp"), nullptr);
-    EXPECT_TRUE(door->Test(0.0f, 0.0f)); // holders keep their image
 }

@@ -1,18 +1,14 @@
 // The label base over the null backend with DejaVu Sans Mono fonts: lazy layout, line drawables and their
 // reuse, vertical and horizontal placement, fit height, clamping, font and colour changes, effects,
-// localised keys through the engine's locale system, and the map round trip.
+// and the map round trip.
 #include "label_font_fixture.h"
 
-#include "../core/zull_pack.h"
 #include "core/string_utils.h"
-#include "core/zull.h"
 #include "filesystem/font_desc.h"
 #include "filesystem/locale_system.h"
 #include "gfx/font.h"
 #include "gfx/text_drawable.h"
-#include "platform/host.h"
 #include "reflection/property.h"
-#include "support/test_engine.h"
 #include "widgets/label.h"
 
 #include <fstream>
@@ -442,53 +438,6 @@ TEST_F(LabelTest, ReflectionAndMapRoundTrip)
     // The base does not save its text; the metrics are read at load.
     EXPECT_EQ(loaded->GetText(), "");
     EXPECT_EQ(loaded->GetLineHeight(), 40.0f);
-}
-
-// An engine over a pack with a dictionary, so that keys go through the engine's locale system.
-class LabelLocaleTest : public LabelTest {
-protected:
-    TestEngine engine;
-
-    void SetUp() override
-    {
-        engine.Start();
-        ASSERT_FALSE(HasFatalFailure());
-        auto locale = std::dynamic_pointer_cast<CLocaleSystem>(GetEngine()->GetLocaleSystem());
-        ASSERT_NE(locale, nullptr);
-        locale->MergeTexts({{"GREETING", "Hello there"}, {"TWO_LINES", "first\\nsecond"}});
-        LabelTest::SetUp();
-    }
-    void TearDown() override
-    {
-        LabelTest::TearDown();
-        engine.Stop();
-    }
-};
-
-TEST_F(LabelLocaleTest, KeysShowTheirTranslationLiteralsThemselves)
-{
-    auto label = MakeLabel();
-    label->SetWidth(400.0f);
-    struct Case {
-        bool key;
-        const char* text;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {true, "GREETING", {"Hello there"}},
-        {false, "GREETING", {"GREETING"}},
-        {true, "TWO_LINES", {"first", "second"}},
-        {true, "NO_SUCH_KEY", {"NO_SUCH_KEY"}},
-        {true, "", {}},
-    };
-    for (const Case& c : cases) {
-        if (c.key)
-            label->SetTextKey(c.text);
-        else
-            label->SetText(c.text);
-        label->Update(0.0f);
-        EXPECT_EQ(Texts(*label), c.lines) << c.text << (c.key ? " as a key" : " as a literal");
-        EXPECT_EQ(label->GetText(), c.text);
-    }
 }
 
 } // namespace

@@ -3,15 +3,17 @@
 #include "panel_test_support.h"
 
 #include "core/stream_memory.h"
-#include "engine/register_classes.h"
 #include "gfx/gfx_resource.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
-#include "widgets/register_widget_classes.h"
+#include "widgets/register_widgets.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #include "support/stb_image_write_impl.h"
@@ -152,8 +154,10 @@ namespace {
 void InitClasses()
 {
     static bool done = [] {
-        RegisterEngineClasses();
-        RegisterWidgetClasses();
+        RegisterReflectionTypes();
+        RegisterHierarchyTypes();
+        RegisterInputTypes();
+        RegisterWidgetsTypes();
         CScriptedPanel::GetStaticClass();
         CScriptedUVPanel::GetStaticClass();
         return InitializeReflection();

@@ -1,13 +1,14 @@
 // The widget alpha fade on its own: rate from the current alpha, the minimum time, the remembered
 // "Enabled", visibility, and the panel's alpha blend mode during the fade.
-#include "engine_classes_fixture.h"
-
 #include "widgets/widget_fade.h"
 
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 #include "widgets/panel.h"
+#include "widgets/register_widgets.h"
 #include "widgets/widget.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,26 @@ using namespace Tovik;
 
 namespace {
 
-class WidgetFadeTest : public TovikTest::EngineClassesTest {
+// The classes of the widgets and the folders below, and one hierarchy, without an engine.
+class WidgetClassesTest : public ::testing::Test {
+protected:
+    std::shared_ptr<CHierarchy> h;
+    void SetUp() override
+    {
+        static bool done = [] {
+            RegisterReflectionTypes();
+            RegisterHierarchyTypes();
+            RegisterInputTypes();
+            RegisterWidgetsTypes();
+            return InitializeReflection();
+        }();
+        ASSERT_TRUE(done);
+        h = CHierarchy::Create(false);
+    }
+    void TearDown() override { h->Shutdown(); }
+};
+
+class WidgetFadeTest : public WidgetClassesTest {
 protected:
     std::shared_ptr<CWidget> Make(const char* className)
     {

@@ -1,10 +1,13 @@
 // The logging widget and observer of the widget routing tests, and their fixture.
 #include "widgets_input_test_support.h"
 
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
 #include "reflection/class_binder.h"
+#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
+#include "widgets/register_widgets.h"
 
 #include <cstdio>
 
@@ -240,7 +243,10 @@ TOVIK_IMPLEMENT_CLASS(CRTObserver, 0) {}
 void InitRoutingTests()
 {
     static bool done = [] {
-        RegisterEngineClasses();
+        RegisterReflectionTypes();
+        RegisterHierarchyTypes();
+        RegisterInputTypes();
+        RegisterWidgetsTypes();
         RegisterWidgetBaseClasses();
         CRTWidget::GetStaticClass();
         CRTSpecialWidget::GetStaticClass();

@@ -1,0 +1,10 @@
+// The input folder's registration: its classes, and the services it gives the folders below it.
+#pragma once
+
+namespace Tovik {
+
+// Registers the cursor classes (before InitializeReflection). Called by the engine's registration in layer
+// order; tests of this folder call it themselves.
+void RegisterInputTypes();
+
+} // namespace Tovik

@@ -1,0 +1,13 @@
+// The reflection folder's registration.
+#include "reflection/register_reflection.h"
+
+#include "reflection/rtti_class.h"
+
+namespace Tovik {
+
+void RegisterReflectionTypes()
+{
+    CRttiClass::GetStaticClass();
+}
+
+} // namespace Tovik

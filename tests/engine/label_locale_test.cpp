@@ -1,0 +1,82 @@
+// A label's text keys through the real wiring: the engine's locale system over a pack with a dictionary.
+#include "../widgets/label_font_fixture.h"
+#include "zull_pack.h"
+
+#include "core/zull.h"
+#include "filesystem/locale_system.h"
+#include "platform/host.h"
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+// An engine over a pack with a dictionary, so that keys go through the engine's locale system.
+class FixedHost : public IHost {
+public:
+    WindowHandle GetWindowHandle() override { return this; }
+};
+
+class LabelLocaleTest : public LabelFontTest {
+protected:
+    TempDir dir;
+    FixedHost host;
+    std::string configPath, rootPaths;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(GetEngine(), nullptr);
+        WriteZullPack(
+            dir.Path().string(), "Game",
+            {{"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
+                              "<device name=\"windows\" packages=\"Game\"/></loadinfo>"}});
+        WriteFile(dir.File("engine.zull"), "<CONFIG></CONFIG>");
+        configPath = dir.File("engine");
+        rootPaths = dir.File("Game");
+        SEngineStartParams params;
+        params.host = &host;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        params.rendererType = "Null";
+        ASSERT_NE(CreateEngine(params), nullptr) << GetStartupError();
+        auto locale = std::dynamic_pointer_cast<CLocaleSystem>(GetEngine()->GetLocaleSystem());
+        ASSERT_NE(locale, nullptr);
+        locale->MergeTexts({{"GREETING", "Hello there"}, {"TWO_LINES", "first\\nsecond"}});
+        LabelFontTest::SetUp();
+    }
+    std::shared_ptr<CBaseLabel> MakeLabel() { return Make<CBaseLabel>("CBaseLabel", "label"); }
+    void TearDown() override
+    {
+        LabelFontTest::TearDown();
+        DestroyEngine();
+        SetStartupError("");
+    }
+};
+
+TEST_F(LabelLocaleTest, KeysShowTheirTranslationLiteralsThemselves)
+{
+    auto label = MakeLabel();
+    label->SetWidth(400.0f);
+    struct Case {
+        bool key;
+        const char* text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {true, "GREETING", {"Hello there"}},
+        {false, "GREETING", {"GREETING"}},
+        {true, "TWO_LINES", {"first", "second"}},
+        {true, "NO_SUCH_KEY", {"NO_SUCH_KEY"}},
+        {true, "", {}},
+    };
+    for (const Case& c : cases) {
+        if (c.key)
+            label->SetTextKey(c.text);
+        else
+            label->SetText(c.text);
+        label->Update(0.0f);
+        EXPECT_EQ(Texts(*label), c.lines) << c.text << (c.key ? " as a key" : " as a literal");
+        EXPECT_EQ(label->GetText(), c.text);
+    }
+}
+
+} // namespace
