@@ -1,6 +1,6 @@
 // Fuzz target for animated-image XML (".zullimage"): any input is parsed into sources and frames or
 // refused.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "renderer/animated_image.h"
 
 #include "fuzz_files.h"

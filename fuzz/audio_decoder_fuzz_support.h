@@ -4,7 +4,7 @@
 
 #include "audio/audio_file.h"
 #include "audio/decoder.h"
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Fuzz target for curve packs and spline records: the input is loaded as a curve pack (its curves are then
 // evaluated) and read as one curve record.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "scenario/curve.h"
 #include "scenario/curve_manager.h"
 

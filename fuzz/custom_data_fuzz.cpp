@@ -1,7 +1,7 @@
 // Fuzz target for the custom data objects keep in binary maps: the first byte picks a key store of one
 // value type, a track or a panel, and the rest is read as its custom data (or refused), after which the
 // object's stored data is written out again.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "scenario/key_store.h"
 #include "scenario/track.h"
 #include "widgets/panel.h"

@@ -1,6 +1,6 @@
 // Fuzz target for opening a font file with FreeType through the graphics file system: any input is
 // rasterised at a small generation size into glyph pages, or refused.
-#include "core/font_desc.h"
+#include "filesystem/font_desc.h"
 #include "gfx/font.h"
 
 #include "fuzz_files.h"

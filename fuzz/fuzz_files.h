@@ -3,7 +3,7 @@
 // a log sink that drops the readers' messages.
 #pragma once
 
-#include "core/log.h"
+#include "platform/log.h"
 #include "gfx/gfx_renderer.h"
 
 #include "../tests/support/memory_file_system.h"

@@ -1,17 +1,13 @@
 // Shared by the map fuzz targets: a visible object class with fields of the common kinds, a reference and
-// triggers, and the registration of every class family a map can name (engine, hierarchy, scenes,
-// tracks, widgets). Each fuzz target is a program of one source file, so the class is defined here.
+// triggers, and the registration of every class a map can name. Each fuzz target is a program of one source file, so the class is defined here.
 #pragma once
 
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/visible_object.h"
 #include "reflection/class_binder.h"
 #include "reflection/reference_family.h"
-#include "reflection/register_classes.h"
+#include "engine/register_classes.h"
 #include "reflection/trigger.h"
-#include "scenario/base_scene_2d.h"
-#include "scenario/track.h"
-#include "widgets/register_widget_classes.h"
 #include "widgets/widget.h"
 
 #include <string>
@@ -52,12 +48,8 @@ namespace TovikFuzz {
 inline bool RegisterMapClasses()
 {
     static const bool ready = [] {
+        // Every folder's classes, scenes, tracks and widgets among them.
         Tovik::RegisterEngineClasses();
-        Tovik::RegisterHierarchyClasses();
-        Tovik::RegisterSceneClasses();
-        Tovik::RegisterTrackClasses();
-        Tovik::RegisterWidgetBaseClasses();
-        Tovik::RegisterWidgetClasses();
         Tovik::CFuzzMapNode::GetStaticClass();
         return Tovik::InitializeReflection();
     }();

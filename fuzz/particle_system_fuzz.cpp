@@ -1,7 +1,7 @@
 // Fuzz target for particle-system files: the length-prefixed XML document is read and loaded as a map into
 // a hierarchy, and the curve blocks after it are read in curve mode.
 #include "core/particle_system_file.h"
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 
 #include "fuzz_map_classes.h"

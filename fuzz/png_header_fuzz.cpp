@@ -1,6 +1,6 @@
 // Fuzz target for the picture header query: any input gives a size within the texture limit (with the
 // resolution of a pHYs chunk before the image data) or a zero size.
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "renderer/image_data.h"
 #include "renderer/renderer_types.h"
 

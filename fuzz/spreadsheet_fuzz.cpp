@@ -2,7 +2,7 @@
 // both worksheet flavours, and loaded as a text file by the localisation system.
 #include "filesystem/locale_system.h"
 #include "filesystem/spreadsheet.h"
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 
 #include "fuzz_files.h"
 

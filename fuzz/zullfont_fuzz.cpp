@@ -1,6 +1,6 @@
 // Fuzz target for font definition files (".zullfont"): any input is registered font by font into the
 // registry or refused, and every registered description can be read back.
-#include "core/font_desc.h"
+#include "filesystem/font_desc.h"
 
 #include "fuzz_files.h"
 

@@ -3,7 +3,7 @@
 #include "audio/audio_file.h"
 
 #include "filesystem/file_system.h"
-#include "filesystem/stream.h"
+#include "core/stream.h"
 #include "platform/platform_files.h"
 #include "platform/thread.h"
 

@@ -3,7 +3,7 @@
 #include "audio/caf_decoder.h"
 
 #include "audio/audio_file.h"
-#include "core/log.h"
+#include "platform/log.h"
 #include "platform/alac/alac_decoder.h"
 
 #include <algorithm>

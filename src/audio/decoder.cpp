@@ -3,7 +3,7 @@
 #include "audio/decoder.h"
 
 #include "audio/audio_file.h"
-#include "core/log.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cstring>

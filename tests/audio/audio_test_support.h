@@ -5,7 +5,7 @@
 #include "audio/audio_file.h"
 #include "audio/audio_system.h"
 #include "audio/decoder.h"
-#include "filesystem/stream_memory.h"
+#include "core/stream_memory.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "scenario/curve.h"
 #include "scenario/curve_manager.h"
 
-#include "zull_pack.h"
+#include "support/zull_pack.h"
 
 #include "core/stream_memory.h"
 #include "core/zull.h"

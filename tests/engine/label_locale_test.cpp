@@ -1,44 +1,24 @@
 // A label's text keys through the real wiring: the engine's locale system over a pack with a dictionary.
 #include "../widgets/label_font_fixture.h"
-#include "zull_pack.h"
 
 #include "core/zull.h"
 #include "filesystem/locale_system.h"
-#include "platform/host.h"
+#include "support/test_engine.h"
 
 using namespace Tovik;
 using namespace TovikTest;
 
 namespace {
 
-// An engine over a pack with a dictionary, so that keys go through the engine's locale system.
-class FixedHost : public IHost {
-public:
-    WindowHandle GetWindowHandle() override { return this; }
-};
-
+// An engine over a pack, so that keys go through the engine's locale system.
 class LabelLocaleTest : public LabelFontTest {
 protected:
-    TempDir dir;
-    FixedHost host;
-    std::string configPath, rootPaths;
+    TestEngine engine;
 
     void SetUp() override
     {
-        ASSERT_EQ(GetEngine(), nullptr);
-        WriteZullPack(
-            dir.Path().string(), "Game",
-            {{"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
-                              "<device name=\"windows\" packages=\"Game\"/></loadinfo>"}});
-        WriteFile(dir.File("engine.zull"), "<CONFIG></CONFIG>");
-        configPath = dir.File("engine");
-        rootPaths = dir.File("Game");
-        SEngineStartParams params;
-        params.host = &host;
-        params.configPath = configPath.c_str();
-        params.rootPaths = rootPaths.c_str();
-        params.rendererType = "Null";
-        ASSERT_NE(CreateEngine(params), nullptr) << GetStartupError();
+        engine.Start();
+        ASSERT_FALSE(HasFatalFailure());
         auto locale = std::dynamic_pointer_cast<CLocaleSystem>(GetEngine()->GetLocaleSystem());
         ASSERT_NE(locale, nullptr);
         locale->MergeTexts({{"GREETING", "Hello there"}, {"TWO_LINES", "first\\nsecond"}});
@@ -48,8 +28,7 @@ protected:
     void TearDown() override
     {
         LabelFontTest::TearDown();
-        DestroyEngine();
-        SetStartupError("");
+        engine.Stop();
     }
 };
 

@@ -1,11 +1,9 @@
 // A widget's hit map through the real wiring: the map file comes from the engine's file system over a
 // pack and goes through the shared cache, which the engine empties at shutdown.
 #include "../widgets/widget_test_fixture.h"
-#include "zull_pack.h"
 
 #include "core/zull.h"
-#include "platform/host.h"
-#include "support/test_support.h"
+#include "support/test_engine.h"
 #include "widgets/hitmap_image.h"
 
 #include <cstring>
@@ -14,11 +12,6 @@ using namespace Tovik;
 using namespace TovikTest;
 
 namespace {
-
-class FixedHost : public IHost {
-public:
-    WindowHandle GetWindowHandle() override { return this; }
-};
 
 // A 1-bit top-down hit map of the given rows ('#' set), as the hit-map component writes it.
 std::string HitmapBytes(const std::vector<std::string>& rows)
@@ -51,32 +44,16 @@ std::string HitmapBytes(const std::vector<std::string>& rows)
 // The hit maps come through the engine's file system and the shared cache: an engine over a pack.
 class HitMapTest : public WidgetTest {
 protected:
+    TestEngine engine;
     std::shared_ptr<CWTWidget> w;
-    TempDir dir;
-    FixedHost host;
-    std::string configPath, rootPaths;
 
     void SetUp() override
     {
-        ASSERT_EQ(GetEngine(), nullptr);
-        WriteZullPack(
-            dir.Path().string(), "Game",
-            {{"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
-                              "<device name=\"windows\" packages=\"Game\"/>"
-                              "</loadinfo>"},
-             {"half_hitmap.bmp", HitmapBytes({"##..", "##.."})},
-             {"a_hitmap.bmp", HitmapBytes({"#."})},
-             {"b_hitmap.bmp", HitmapBytes({".#"})},
-             {"bad_hitmap.bmp", "BM but not a bitmap"}});
-        WriteFile(dir.File("engine.zull"), "<CONFIG></CONFIG>");
-        configPath = dir.File("engine");
-        rootPaths = dir.File("Game");
-        SEngineStartParams params;
-        params.host = &host;
-        params.configPath = configPath.c_str();
-        params.rootPaths = rootPaths.c_str();
-        params.rendererType = "Null";
-        ASSERT_NE(CreateEngine(params), nullptr) << GetStartupError();
+        engine.Start({{"half_hitmap.bmp", HitmapBytes({"##..", "##.."})},
+                      {"a_hitmap.bmp", HitmapBytes({"#."})},
+                      {"b_hitmap.bmp", HitmapBytes({".#"})},
+                      {"bad_hitmap.bmp", "BM but not a bitmap"}});
+        ASSERT_FALSE(HasFatalFailure());
         WidgetTest::SetUp();
         w = Widget("w");
         w->SetWidth(100);
@@ -87,8 +64,7 @@ protected:
     {
         w.reset();
         WidgetTest::TearDown();
-        DestroyEngine();
-        SetStartupError("");
+        engine.Stop();
     }
 };
 
@@ -162,7 +138,7 @@ TEST_F(HitMapTest, TheCacheKeepsOneHitMapPerNameAndStoresNoFailures)
     EXPECT_EQ(HitMapCache::Get("bad_hitmap.bmp"), nullptr);
 
     // Engine shutdown empties the cache: without an engine nothing comes back, not even the old entry.
-    DestroyEngine();
+    engine.Stop();
     EXPECT_EQ(HitMapCache::Get("half_hitmap.bmp"), nullptr);
     EXPECT_TRUE(half->Test(0.0f, 0.0f)); // holders keep their image
 }

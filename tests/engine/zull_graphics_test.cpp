@@ -3,7 +3,7 @@
 // the console is attached to it at start-up and released at shutdown.
 #include "engine/zull_engine.h"
 
-#include "zull_pack.h"
+#include "support/zull_pack.h"
 
 #include "filesystem/package.h"
 #include "gfx/font.h"

@@ -3,7 +3,7 @@
 // language, the startup project, and the decision tables and services of the core object.
 #include "engine/zull_engine.h"
 
-#include "zull_pack.h"
+#include "support/zull_pack.h"
 
 #include "core/config.h"
 #include "core/device_type_info.h"

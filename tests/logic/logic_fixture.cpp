@@ -4,7 +4,12 @@
 #include "logic/logic_binding.h"
 #include "logic/logic_services.h"
 #include "reflection/class_binder.h"
-#include "reflection/register_classes.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
+#include "logic/register_logic_classes.h"
+#include "reflection/register_reflection.h"
+#include "scenario/register_scenario.h"
+#include "widgets/register_widgets.h"
 #include "reflection/type_info.h"
 
 #include <cstdlib>
@@ -47,7 +52,12 @@ std::vector<std::string>& ExecutionLog()
 void LogicTest::SetUp()
 {
     static const bool ready = [] {
-        RegisterEngineClasses();
+        RegisterReflectionTypes();
+        RegisterHierarchyTypes();
+        RegisterInputTypes();
+        RegisterWidgetsTypes();
+        RegisterScenarioTypes();
+        RegisterLogicClasses();
         CRecordingAction::GetStaticClass();
         CFixedCondition::GetStaticClass();
         CEventOwner::GetStaticClass();

@@ -2,7 +2,7 @@
 // Header-only, as the test support library does not link the engine.
 #pragma once
 
-#include "core/log.h"
+#include "platform/log.h"
 
 namespace TovikTest {
 

@@ -2,7 +2,7 @@
 // an empty configuration and the null renderer; destroyed with the object.
 #pragma once
 
-#include "../core/zull_pack.h"
+#include "support/zull_pack.h"
 #include "core/zull.h"
 #include "platform/host.h"
 #include "support/test_support.h"

@@ -1,11 +1,11 @@
 // The hierarchy switcher through the real engine services (cursor, active-widgets filter) and the action
 // wiring: the switch request and its conditions, the switch scenario that blocks input until its end, hover
 // feedback, click kinds, the action mark; and the switch, set-switch-target and map-element actions.
-#include "logic_fixture.h"
+#include "../logic/logic_fixture.h"
 
-#include "input/active_widgets_filter.h"
+#include "widgets/active_widgets_filter.h"
 #include "input/cursor.h"
-#include "input/widgets_input_manager.h"
+#include "widgets/widgets_input_manager.h"
 #include "logic/actions/switch_actions.h"
 #include "reflection/property.h"
 #include "scenario/hierarchy_switcher.h"
