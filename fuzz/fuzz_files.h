@@ -3,8 +3,8 @@
 // a log sink that drops the readers' messages.
 #pragma once
 
-#include "platform/log.h"
 #include "gfx/gfx_renderer.h"
+#include "platform/log.h"
 
 #include "../tests/support/memory_file_system.h"
 

@@ -1,12 +1,13 @@
 // Shared by the map fuzz targets: a visible object class with fields of the common kinds, a reference and
-// triggers, and the registration of every class a map can name. Each fuzz target is a program of one source file, so the class is defined here.
+// triggers, and the registration of every class a map can name. Each fuzz target is a program of one source
+// file, so the class is defined here.
 #pragma once
 
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/visible_object.h"
 #include "reflection/class_binder.h"
 #include "reflection/reference_family.h"
-#include "engine/register_classes.h"
 #include "reflection/trigger.h"
 #include "widgets/widget.h"
 

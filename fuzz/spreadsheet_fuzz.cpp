@@ -1,8 +1,8 @@
 // Fuzz target for spreadsheet import and the game's text files: the input is imported as a workbook in
 // both worksheet flavours, and loaded as a text file by the localisation system.
+#include "core/stream_memory.h"
 #include "filesystem/locale_system.h"
 #include "filesystem/spreadsheet.h"
-#include "core/stream_memory.h"
 
 #include "fuzz_files.h"
 

@@ -1,9 +1,9 @@
 // Fuzz target for the XML reader: the input is read as a document by the tree builder and by the pull
 // cursor; a tree with plain element names that loads is written back, and the written text must load
 // again to the same tree, attribute names and values included.
-#include "platform/log.h"
-#include "core/xml.h"
 #include "core/stream_memory.h"
+#include "core/xml.h"
+#include "platform/log.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target for XML maps: the input is read as an XML document and loaded into a hierarchy as a whole map
 // and as a tree of objects (with fields, references and triggers) under an existing object.
-#include "core/xml.h"
 #include "core/stream_memory.h"
+#include "core/xml.h"
 #include "hierarchy/hierarchy.h"
 
 #include "fuzz_files.h"

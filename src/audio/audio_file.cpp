@@ -2,8 +2,8 @@
 // pool with its live-decoder count.
 #include "audio/audio_file.h"
 
-#include "filesystem/file_system.h"
 #include "core/stream.h"
+#include "filesystem/file_system.h"
 #include "platform/platform_files.h"
 #include "platform/thread.h"
 

@@ -3,8 +3,8 @@
 #include "audio/caf_decoder.h"
 
 #include "audio/audio_file.h"
-#include "platform/log.h"
 #include "platform/alac/alac_decoder.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,11 +4,11 @@
 
 #include "core/config.h"
 #include "core/device_type_info.h"
-#include "core/log.h"
 #include "core/zull.h"
 #include "filesystem/locale_system.h"
 #include "input/input_service.h"
 #include "input/win32_low_level_input_source.h"
+#include "platform/log.h"
 #include "project/project.h"
 #include "project/project_loader.h"
 

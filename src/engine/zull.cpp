@@ -17,9 +17,11 @@
 #include "filesystem/lookup.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/console.h"
+#include "hierarchy/hierarchy_services.h"
 #include "hierarchy/io_manager.h"
 #include "input/cursor.h"
 #include "input/new_input.h"
+#include "logic/logic_services.h"
 #include "platform/host.h"
 #include "platform/log.h"
 #include "platform/thread.h"
@@ -121,6 +123,19 @@ void ReleaseEngine()
     state.engine = nullptr;
     SetEngineDevice(nullptr);
     ReleaseRetiredXmlNodes();
+}
+
+// One line at start-up naming every service that waits for a folder not built yet.
+void LogWaitingServices()
+{
+    std::vector<std::string> waiting = ListWaitingHierarchyServices();
+    ListWaitingLogicServices(waiting);
+    if (waiting.empty())
+        return;
+    std::string text;
+    for (const std::string& name : waiting)
+        text += (text.empty() ? "" : ", ") + name;
+    TOVIK_LOG(nullptr, LOG_INFO, "CreateEngine", "services waiting for a subsystem: %s", text.c_str());
 }
 
 } // namespace
@@ -297,6 +312,7 @@ IZull* CreateEngine(const SEngineStartParams& params)
             engine->LoadModule(module);
 
         engine->ConnectServices();
+        LogWaitingServices();
         if (engine->m_loadInfo && engine->m_loadInfo->HasLanguages())
             engine->LoadFonts(engine->m_loadInfo->GetFontDescription(), state.fileSystem->GetLanguage(),
                               1.0f);

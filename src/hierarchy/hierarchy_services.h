@@ -109,4 +109,7 @@ struct SHierarchyServices {
 // The process-wide set of hooks.
 SHierarchyServices& GetHierarchyServices();
 
+// The hooks that no built folder has installed, each as "hook (the folder that will provide it)".
+std::vector<std::string> ListWaitingHierarchyServices();
+
 } // namespace Tovik

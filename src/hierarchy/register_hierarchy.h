@@ -3,9 +3,9 @@
 
 namespace Tovik {
 
-// Registers the hierarchy's classes (before InitializeReflection) and installs the owner world matrix of
-// the graphics layer's drawables. Called by the engine's registration in layer order; tests of this folder
-// call it themselves.
+// Registers the hierarchy's classes (before InitializeReflection), installs the owner world matrix of the
+// graphics layer's drawables and the world-position hooks of the hierarchy. Called by the engine's
+// registration in layer order; tests of this folder call it themselves.
 void RegisterHierarchyTypes();
 
 } // namespace Tovik

@@ -10,7 +10,8 @@
 namespace Tovik {
 namespace {
 
-void DefaultSink(const void*, int level, const char* file, int line, const char* function, const char* message)
+void DefaultSink(const void*, int level, const char* file, int line, const char* function,
+                 const char* message)
 {
     static const bool enabled = [] {
         const char* v = std::getenv("TOVIK_LOG");
@@ -26,7 +27,8 @@ std::atomic<LogSinkFn> g_sink{&DefaultSink};
 
 } // namespace
 
-void Log(const void* sender, int level, const char* file, int line, const char* function, const char* format, ...)
+void Log(const void* sender, int level, const char* file, int line, const char* function, const char* format,
+         ...)
 {
     char buffer[2048];
     va_list args;

@@ -25,4 +25,5 @@ LogSinkFn SetLogSink(LogSinkFn sink);
 } // namespace Tovik
 
 // TOVIK_LOG(sender, level, "Class::Method", format, values...)
-#define TOVIK_LOG(sender, level, function, ...) ::Tovik::Log((sender), (level), __FILE__, __LINE__, (function), __VA_ARGS__)
+#define TOVIK_LOG(sender, level, function, ...)                                                              \
+    ::Tovik::Log((sender), (level), __FILE__, __LINE__, (function), __VA_ARGS__)

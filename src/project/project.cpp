@@ -4,22 +4,22 @@
 
 #include "core/async_task.h"
 #include "core/config.h"
-#include "core/io_manager.h"
-#include "core/log.h"
 #include "core/zull.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/console.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "input/active_widgets_filter.h"
+#include "hierarchy/io_manager.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
+#include "platform/log.h"
 #include "project/project_nodes.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
+#include "widgets/active_widgets_filter.h"
 
 #include <atomic>
 #include <cctype>

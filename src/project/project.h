@@ -5,9 +5,9 @@
 
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
-#include "input/widgets_input_observer.h"
 #include "reflection/delegate.h"
 #include "reflection/reference_ptr.h"
+#include "widgets/widgets_input_observer.h"
 
 #include <array>
 #include <cstdint>

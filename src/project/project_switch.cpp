@@ -8,7 +8,6 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_services.h"
-#include "input/active_widgets_filter.h"
 #include "input/input_service.h"
 #include "platform/host.h"
 #include "project/project_nodes.h"
@@ -17,6 +16,7 @@
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
+#include "widgets/active_widgets_filter.h"
 #include "widgets/widget.h"
 
 namespace Tovik {

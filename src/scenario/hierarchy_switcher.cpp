@@ -5,9 +5,7 @@
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "widgets/active_widgets_filter.h"
 #include "input/cursor.h"
-#include "widgets/widgets_input_manager.h"
 #include "reflection/class_binder.h"
 #include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
@@ -16,6 +14,8 @@
 #include "reflection/type_info.h"
 #include "scenario/base_scene_2d.h"
 #include "scenario/scenario.h"
+#include "widgets/active_widgets_filter.h"
+#include "widgets/widgets_input_manager.h"
 
 #include <algorithm>
 #include <cmath>

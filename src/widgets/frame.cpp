@@ -16,7 +16,6 @@
 
 namespace Tovik {
 
-
 namespace {
 
 constexpr char kFrameDecoratorsList[] = "Frame Decorators";

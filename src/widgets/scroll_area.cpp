@@ -4,18 +4,17 @@
 
 #include "core/string_utils.h"
 #include "hierarchy/hierarchy.h"
-#include "widgets/widgets_input_manager.h"
+#include "input/gesture_records.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
-#include "input/gesture_records.h"
 #include "widgets/scroll_bar.h"
+#include "widgets/widgets_input_manager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 namespace Tovik {
-
 
 namespace {
 

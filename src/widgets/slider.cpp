@@ -4,16 +4,15 @@
 
 #include "core/zull.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/gesture_records.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
-#include "input/gesture_records.h"
 
 #include <cmath>
 
 namespace Tovik {
-
 
 namespace {
 constexpr float kPi = 3.1415927f;

@@ -4,17 +4,16 @@
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "widgets/widgets_input_manager.h"
+#include "input/gesture_records.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
-#include "input/gesture_records.h"
+#include "widgets/widgets_input_manager.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Tovik {
-
 
 CToolBox::CToolBox() = default;
 CToolBox::~CToolBox() = default;

@@ -152,7 +152,7 @@ TEST_F(JsonFixture, DamagedDocumentsAreEmptyOrPartial)
         {"{\"a\": \"b\", \"c\": \"d}", 0, ""}, // string never closed
         {"{\"a\": {\"b\": \"c\" }", 1, "c"},   // the outer brace closes the inner object
         {"{\"a\": [ {\"b\": \"c\" }", 0, ""},  // unmatched bracket
-        {"{\"a\":{\"b\":[}]}", 0, ""},          // a list closing past the end of its object
+        {"{\"a\":{\"b\":[}]}", 0, ""},         // a list closing past the end of its object
         {"}{", 0, ""},
         {"{}", 1, ""},
         {nested.c_str(), 0, ""}, // nested too deep

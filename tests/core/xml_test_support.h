@@ -1,9 +1,9 @@
 // Helpers of the XML tests: documents from strings, saved text as a string, and a count of logged errors.
 #pragma once
 
-#include "platform/log.h"
-#include "core/xml.h"
 #include "core/stream_memory.h"
+#include "core/xml.h"
+#include "platform/log.h"
 #include "support/log_counter.h"
 
 #include <memory>

@@ -3,14 +3,14 @@
 // feedback, click kinds, the action mark; and the switch, set-switch-target and map-element actions.
 #include "../logic/logic_fixture.h"
 
-#include "widgets/active_widgets_filter.h"
 #include "input/cursor.h"
-#include "widgets/widgets_input_manager.h"
 #include "logic/actions/switch_actions.h"
 #include "reflection/property.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
 #include "support/test_engine.h"
+#include "widgets/active_widgets_filter.h"
+#include "widgets/widgets_input_manager.h"
 
 #include <gtest/gtest.h>
 

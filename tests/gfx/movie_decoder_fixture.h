@@ -119,7 +119,8 @@ protected:
     }
 
     // The movie cut at each length, then damaged by flipping 12 bytes at each offset.
-    static std::vector<std::string> CutAndDamaged(const std::string& movie, std::initializer_list<size_t> cuts,
+    static std::vector<std::string> CutAndDamaged(const std::string& movie,
+                                                  std::initializer_list<size_t> cuts,
                                                   std::initializer_list<size_t> damageAt)
     {
         std::vector<std::string> variants;

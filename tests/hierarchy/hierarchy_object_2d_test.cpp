@@ -22,8 +22,6 @@ void InitClasses()
     static bool done = [] {
         RegisterReflectionTypes();
         RegisterHierarchyTypes();
-        RegisterHierarchyClasses();
-        RegisterHierarchyObject2DClass();
         return InitializeReflection();
     }();
     (void)done;
@@ -97,6 +95,28 @@ TEST_F(Object2DFixture, ChildSitsOnTheParentsPivotAndRotationTurnsClockwise)
     turned->SetRotation(float(M_PI / 2));
     ExpectPoint(turned->LocalToWorld({100, 0}, true), 0, 100);
     ExpectPoint(turned->WorldToLocal({0, 100}, true), 100, 0);
+}
+
+TEST_F(Object2DFixture, ReparentKeepsTheWorldPositionThroughTheHierarchysOwnHooks)
+{
+    // The hooks the hierarchy's registration installs, as another test may have replaced them.
+    RegisterHierarchyTypes();
+    auto from = Make("from");
+    from->SetPosition({100, 50});
+    auto to = Make("to");
+    to->SetPosition({-20, 30});
+    auto child = Make("child", from);
+    child->SetPosition({10, 10});
+    ExpectPoint(child->GetWorldPosition(), 110, 60);
+
+    ASSERT_TRUE(h->Reparent(child, to, true));
+    EXPECT_EQ(child->GetParent(), to);
+    ExpectPoint(child->GetWorldPosition(), 110, 60);
+    ExpectPoint(child->GetPosition(), 130, 30);
+
+    ASSERT_TRUE(h->Reparent(child, from, false));
+    ExpectPoint(child->GetPosition(), 130, 30);
+    ExpectPoint(child->GetWorldPosition(), 230, 80);
 }
 
 TEST_F(Object2DFixture, PivotChangeKeepsTheRectangleInPlace)

@@ -1,16 +1,16 @@
 // The recording classes and the fixture of the action and condition tests.
 #include "logic_fixture.h"
 
-#include "logic/logic_binding.h"
-#include "logic/logic_services.h"
-#include "reflection/class_binder.h"
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
+#include "logic/logic_binding.h"
+#include "logic/logic_services.h"
 #include "logic/register_logic_classes.h"
+#include "reflection/class_binder.h"
 #include "reflection/register_reflection.h"
+#include "reflection/type_info.h"
 #include "scenario/register_scenario.h"
 #include "widgets/register_widgets.h"
-#include "reflection/type_info.h"
 
 #include <cstdlib>
 

@@ -2,10 +2,10 @@
 // an empty configuration and the null renderer; destroyed with the object.
 #pragma once
 
-#include "support/zull_pack.h"
 #include "core/zull.h"
 #include "platform/host.h"
 #include "support/test_support.h"
+#include "support/zull_pack.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,10 @@ TempDir::~TempDir()
     std::filesystem::remove_all(m_path, ec);
 }
 
-std::string TempDir::File(const std::string& name) const { return (m_path / name).string(); }
+std::string TempDir::File(const std::string& name) const
+{
+    return (m_path / name).string();
+}
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {

@@ -17,6 +17,7 @@
 namespace Tovik::D3D9 {
 
 // The OpenGL entry points the layer calls, loaded with SDL_GL_GetProcAddress (no link-time GL library).
+// clang-format off
 #define TOVIK_GL_FUNCTIONS(X)                                                                                \
     X(GetError)                                                                                              \
     X(GetString) X(GetIntegerv) X(Enable) X(Disable) X(Viewport) X(Scissor) X(ClearColor) X(Clear) X(        \
@@ -39,6 +40,7 @@ namespace Tovik::D3D9 {
                                                                 X(DrawArrays) X(DrawElementsBaseVertex)      \
                                                                     X(GenSamplers) X(DeleteSamplers)         \
                                                                         X(BindSampler) X(SamplerParameteri)
+// clang-format on
 
 struct GlFunctions {
 #define TOVIK_GL_MEMBER(name) decltype(&::gl##name) name = nullptr;
