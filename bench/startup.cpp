@@ -6,11 +6,11 @@
 //    target, no fades), beside the binary load of that map alone; goal within 1.5x.
 // Both run on SDL's offscreen driver unless a display is named. Medians of several runs are printed.
 #include "core/guid.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
 #include "core/zull.h"
 #include "engine/game_services.h"
 #include "filesystem/package.h"
-#include "filesystem/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/application.h"
 #include "platform/platform_files.h"

@@ -8,8 +8,8 @@
 #include "audio/decoder.h"
 #include "audio/sound_buffer.h"
 #include "audio/vorbis_decoder.h"
-#include "core/log.h"
 #include "platform/dsound/dsound.h"
+#include "platform/log.h"
 #include "platform/thread.h"
 #include "platform/win32/win32_system.h"
 

@@ -1,8 +1,8 @@
 // Tone generation, the audio system fixture and the log capture of the audio tests.
 #include "audio_test_support.h"
 
-#include "core/log.h"
 #include "platform/dsound/dsound.h"
+#include "platform/log.h"
 #include "platform/thread.h"
 #include "platform/win32/win32_window.h"
 

@@ -1,11 +1,11 @@
 // The engine's audio device: made at start-up on the host's window, answered by IZull::GetAudioDevice,
 // loading sounds through the engine's file system (data packs included), and gone after shutdown; without
 // a live window the engine runs without one.
+#include "../audio/audio_test_support.h"
 #include "audio/audio_device.h"
 #include "audio/sound.h"
-#include "audio_test_support.h"
 
-#include "../core/zull_pack.h"
+#include "support/zull_pack.h"
 
 #include "core/zull.h"
 #include "platform/dsound/dsound.h"
