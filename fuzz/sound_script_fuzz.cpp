@@ -3,9 +3,9 @@
 // and stepped, which must neither crash nor loop for ever.
 #include "audio/sound_instance.h"
 #include "audio/sound_manager.h"
-#include "core/log.h"
+#include "core/stream_memory.h"
 #include "core/xml.h"
-#include "filesystem/stream_memory.h"
+#include "platform/log.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,10 +5,10 @@
 #include "audio/audio_device.h"
 #include "audio/sound.h"
 #include "audio/sound_manager.h"
-#include "core/log.h"
 #include "core/xml.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cmath>

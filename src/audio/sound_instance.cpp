@@ -4,9 +4,9 @@
 
 #include "audio/sample.h"
 #include "audio/sound_manager.h"
-#include "core/log.h"
 #include "core/string_utils.h"
 #include "core/xml.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,13 +4,13 @@
 
 #include "audio/sound_instance.h"
 #include "core/device_type_info.h"
-#include "core/log.h"
-#include "core/lookup.h"
+#include "core/stream_memory.h"
 #include "core/string_utils.h"
 #include "core/xml.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
-#include "filesystem/stream_memory.h"
+#include "filesystem/lookup.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <cmath>

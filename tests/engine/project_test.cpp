@@ -4,7 +4,7 @@
 // faders' table, the queries and lookups, and the display's input mapping.
 #include "core/zull.h"
 
-#include "core/zull_pack.h"
+#include "support/zull_pack.h"
 
 #include "hierarchy/hierarchy.h"
 #include "project/project.h"
