@@ -18,6 +18,8 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <pthread.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -135,18 +137,71 @@ bool ShellOpen(const std::string& text)
     return true;
 }
 
-void* CreateSystemGuid(void* bytes16)
+namespace {
+
+// Fills count bytes from the kernel's generator; answers how many it gave.
+std::size_t FillFromKernel(unsigned char* bytes, std::size_t count)
 {
-    auto* bytes = static_cast<unsigned char*>(bytes16);
     std::size_t filled = 0;
-    while (filled < 16) {
-        const ssize_t got = getrandom(bytes + filled, 16 - filled, 0);
+    while (filled < count) {
+        const ssize_t got = getrandom(bytes + filled, count - filled, 0);
         if (got > 0) {
             filled += static_cast<std::size_t>(got);
         } else if (got < 0 && errno != EINTR) {
             break;
         }
     }
+    return filled;
+}
+
+// Random bytes taken from the kernel a block at a time: a map load asks for one identifier per object, and
+// one system call for each cost more than the rest of creating the object. The block belongs to one thread
+// and to one process: a fork counts a new generation in the child, whose pool then draws a block of its own,
+// so parent and child never hand out the same bytes.
+struct GuidBytePool {
+    static constexpr std::size_t kBlock = 4096;
+    unsigned char bytes[kBlock];
+    std::size_t next = kBlock;
+    unsigned generation = 0;
+};
+
+std::atomic<unsigned> g_forkGeneration{1};
+
+void CountForkInChild()
+{
+    g_forkGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned ForkGeneration()
+{
+    static const bool registered = pthread_atfork(nullptr, nullptr, &CountForkInChild) == 0;
+    (void)registered;
+    return g_forkGeneration.load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+void* CreateSystemGuid(void* bytes16)
+{
+    auto* bytes = static_cast<unsigned char*>(bytes16);
+    thread_local GuidBytePool pool;
+    const unsigned generation = ForkGeneration();
+    if (pool.generation != generation) {
+        pool.generation = generation;
+        pool.next = GuidBytePool::kBlock;
+    }
+    if (pool.next + 16 > GuidBytePool::kBlock) {
+        if (FillFromKernel(pool.bytes, GuidBytePool::kBlock) == GuidBytePool::kBlock)
+            pool.next = 0;
+    }
+    if (pool.next + 16 <= GuidBytePool::kBlock) {
+        std::memcpy(bytes, pool.bytes + pool.next, 16);
+        // Bytes once handed out are not kept where a later reader of the pool could see them.
+        std::memset(pool.bytes + pool.next, 0, 16);
+        pool.next += 16;
+        return bytes16;
+    }
+    std::size_t filled = FillFromKernel(bytes, 16);
     if (filled < 16) {
         // No kernel generator: the standard library's device source is the next best.
         std::random_device device;

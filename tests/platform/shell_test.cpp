@@ -10,8 +10,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Tovik;
 
@@ -221,6 +225,36 @@ TEST(SystemGuid, FillsSixteenFreshBytes)
     CreateSystemGuid(b);
     EXPECT_NE(std::memcmp(a, b, 16), 0);
     EXPECT_EQ(a[16], 0xAB); // nothing written past the 16 bytes
+}
+
+// Identifiers come from a block of kernel bytes drawn ahead: across several blocks none repeats, and a
+// forked child, which starts with a copy of the parent's block, draws bytes of its own.
+TEST(SystemGuid, StaysUniqueAcrossBlocksAndForks)
+{
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        unsigned char g[16];
+        CreateSystemGuid(g);
+        EXPECT_TRUE(seen.insert(std::string(reinterpret_cast<char*>(g), 16)).second) << "repeat at " << i;
+    }
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        unsigned char g[16];
+        CreateSystemGuid(g);
+        _exit(write(channel[1], g, 16) == 16 ? 0 : 1);
+    }
+    unsigned char fromChild[16] = {}, own[16];
+    CreateSystemGuid(own);
+    EXPECT_EQ(read(channel[0], fromChild, 16), 16);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(channel[0]);
+    close(channel[1]);
+    EXPECT_NE(std::memcmp(fromChild, own, 16), 0);
+    EXPECT_EQ(seen.count(std::string(reinterpret_cast<char*>(fromChild), 16)), 0u);
 }
 
 TEST(RuntimeLibrary, LoadAndUnload)
