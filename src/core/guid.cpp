@@ -59,6 +59,22 @@ bool operator<(const ZULL_GUID& a, const ZULL_GUID& b)
     return std::memcmp(&a, &b, sizeof(ZULL_GUID)) < 0;
 }
 
+std::size_t HashGuid(const ZULL_GUID& guid)
+{
+    // The first 16 bytes come from the system's GUID generator and are well spread, but identifiers read
+    // from files may not be, so all 20 bytes are mixed.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&guid);
+    uint64_t a, b;
+    uint32_t c;
+    std::memcpy(&a, bytes, 8);
+    std::memcpy(&b, bytes + 8, 8);
+    std::memcpy(&c, bytes + 16, 4);
+    uint64_t h = a * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 29) ^ b) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 32) ^ c) * 0x94D049BB133111EBull;
+    return std::size_t(h ^ (h >> 31));
+}
+
 const ZULL_GUID& GetNullGuid()
 {
     return kNullGuid;

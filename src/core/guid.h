@@ -2,6 +2,7 @@
 // followed by a scope word), with its order, its null value and its text form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,9 @@ inline bool operator!=(const ZULL_GUID& a, const ZULL_GUID& b)
 }
 // Byte-wise unsigned comparison of the 20 bytes in memory order (so data1 orders by its lowest byte first).
 bool operator<(const ZULL_GUID& a, const ZULL_GUID& b);
+
+// A well-spread hash of all 20 bytes, for the hash tables keyed by identifier.
+std::size_t HashGuid(const ZULL_GUID& guid);
 
 // The all-zero identifier.
 const ZULL_GUID& GetNullGuid();

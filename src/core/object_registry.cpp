@@ -76,29 +76,13 @@ private:
         std::weak_ptr<CRttiClass> object;
     };
 
-    // The first 16 bytes come from the system's GUID generator and are well spread, but identifiers read
-    // from files may not be, so all 20 bytes are mixed.
-    static size_t Hash(const ZULL_GUID& guid)
-    {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&guid);
-        uint64_t a, b;
-        uint32_t c;
-        std::memcpy(&a, bytes, 8);
-        std::memcpy(&b, bytes + 8, 8);
-        std::memcpy(&c, bytes + 16, 4);
-        uint64_t h = a * 0x9E3779B97F4A7C15ull;
-        h = (h ^ (h >> 29) ^ b) * 0xBF58476D1CE4E5B9ull;
-        h = (h ^ (h >> 32) ^ c) * 0x94D049BB133111EBull;
-        return size_t(h ^ (h >> 31));
-    }
-
     // All 20 bytes, as the identifier's operator== compares them.
     static bool Same(const ZULL_GUID& x, const ZULL_GUID& y)
     {
         return std::memcmp(&x, &y, sizeof(ZULL_GUID)) == 0;
     }
 
-    size_t Home(const ZULL_GUID& guid) const { return Hash(guid) & m_mask; }
+    size_t Home(const ZULL_GUID& guid) const { return HashGuid(guid) & m_mask; }
 
     size_t FreeSlot(const ZULL_GUID& guid) const
     {
@@ -170,6 +154,17 @@ void ObjectRegistry::Reserve(const ZULL_GUID& guid)
     RegistryState& state = State();
     CScopedLock guard(state.lock);
     state.objects.Get(guid).reset();
+}
+
+void ObjectRegistry::ReleaseUnclaimed(const ZULL_GUID* guids, std::size_t count)
+{
+    RegistryState& state = State();
+    CScopedLock guard(state.lock);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* entry = state.objects.Find(guids[i]);
+        if (entry && entry->expired())
+            state.objects.Erase(guids[i]);
+    }
 }
 
 void ObjectRegistry::Register(const ZULL_GUID& guid, const std::shared_ptr<CRttiClass>& object)

@@ -4,6 +4,7 @@
 
 #include "core/guid.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace Tovik {
@@ -23,6 +24,10 @@ public:
     // Makes sure an entry exists and empties it: an object registered under the identifier is no longer
     // found.
     static void Reserve(const ZULL_GUID& guid);
+
+    // Removes the entries of the identifiers that hold no live object (reserved and never claimed, or their
+    // object is gone); entries of live objects stay.
+    static void ReleaseUnclaimed(const ZULL_GUID* guids, std::size_t count);
 
     // Puts a weak reference to the object under its own identifier, creating or replacing the entry.
     // The object's class is complete where this is called (it derives from CRttiClass).

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_map>
+#include <unordered_set>
 #include <cstdlib>
 
 namespace Tovik {
@@ -207,7 +209,8 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
     if (!cls)
         return nullptr;
     CScopedLock lock(GetHierarchyLoadLock());
-    std::string finalName = HasChildNamed(parent, name) ? MakeUniqueName(parent, name) : name;
+    std::string finalName =
+        ChildNameTaken(parent, name, loading) ? MakeUniqueChildName(parent, name, loading) : name;
     auto instance = cls->CreateInstance(guid, finalName);
     auto object = CastByClassDescriptor<CHierarchyObject>(instance);
     if (!object)
@@ -220,6 +223,8 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
         object->OnGfxResourcesLoaded();
     }
     Attach(parent, object);
+    if (loading)
+        NoteChildName(parent, object->GetName());
     if (auto* editor = Editor())
         editor->OnObject(object);
     m_ObjectsUnchanged = false;
@@ -256,7 +261,9 @@ HierarchyObjectPtr CHierarchy::CreateObjectByClassName(const std::string& name, 
     return CreateLoadedObject(NewGuid(), name, className, parent, false);
 }
 
-std::string CHierarchy::MakeUniqueName(const HierarchyObjectPtr& parent, const std::string& name)
+namespace {
+// The first name of the form base_k (k above the number the name ends in) that taken does not refuse.
+template <class Taken> std::string UniqueNameFor(const std::string& name, Taken taken)
 {
     size_t cut = name.rfind('_');
     std::string base = cut == std::string::npos ? name : name.substr(0, cut);
@@ -266,10 +273,80 @@ std::string CHierarchy::MakeUniqueName(const HierarchyObjectPtr& parent, const s
         n = 0;
     for (long k = n + 1;; ++k) {
         std::string candidate = base + "_" + std::to_string(k);
-        if (!HasChildNamed(parent, candidate))
+        if (!taken(candidate))
             return candidate;
     }
 }
+} // namespace
+
+std::string CHierarchy::MakeUniqueName(const HierarchyObjectPtr& parent, const std::string& name)
+{
+    return UniqueNameFor(name, [&](const std::string& candidate) { return HasChildNamed(parent, candidate); });
+}
+
+std::string CHierarchy::MakeUniqueChildName(const HierarchyObjectPtr& parent, const std::string& name,
+                                            bool loading)
+{
+    return UniqueNameFor(name,
+                      [&](const std::string& candidate) { return ChildNameTaken(parent, candidate, loading); });
+}
+
+struct CHierarchy::SSiblingNames {
+    struct Entry {
+        HierarchyObjectPtr parent; // kept alive, so that its address names it for the length of the load
+        size_t children = 0;       // the child count the names were taken at
+        std::unordered_set<std::string> names;
+    };
+    std::unordered_map<const CHierarchyObject*, Entry> parents;
+};
+
+CHierarchy::CLoadScope::CLoadScope(CHierarchy& hierarchy) : m_Hierarchy(hierarchy)
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    ++m_Hierarchy.m_LoadDepth;
+}
+
+CHierarchy::CLoadScope::~CLoadScope()
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    if (--m_Hierarchy.m_LoadDepth == 0)
+        m_Hierarchy.m_SiblingNames.reset();
+}
+
+bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading)
+{
+    // Below this many children a walk costs less than keeping the names.
+    constexpr unsigned kIndexFrom = 16;
+    if (!loading || m_LoadDepth == 0 || !parent || parent->GetChildCount() < kIndexFrom)
+        return HasChildNamed(parent, name);
+    if (!m_SiblingNames)
+        m_SiblingNames = std::make_shared<SSiblingNames>();
+    SSiblingNames::Entry& entry = m_SiblingNames->parents[parent.get()];
+    // Children added or removed by anything but this load's own creations: take the names afresh.
+    if (entry.parent != parent || entry.children != parent->GetChildCount()) {
+        entry.parent = parent;
+        entry.children = parent->GetChildCount();
+        entry.names.clear();
+        for (unsigned i = 0; i < entry.children; ++i)
+            entry.names.insert(parent->GetChildObject(i)->GetName());
+    }
+    return entry.names.count(name) != 0;
+}
+
+void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::string& name)
+{
+    if (!m_SiblingNames || !parent)
+        return;
+    auto it = m_SiblingNames->parents.find(parent.get());
+    if (it == m_SiblingNames->parents.end())
+        return;
+    SSiblingNames::Entry& entry = it->second;
+    if (entry.parent == parent && entry.children + 1 == parent->GetChildCount()) {
+        entry.names.insert(name);
+        entry.children = parent->GetChildCount();
+    }
+}
+
 
 bool CHierarchy::HasChildNamed(const HierarchyObjectPtr& parent, const std::string& name)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/guid.h"
+#include "core/guid_remap.h"
 #include "core/math_types.h"
 
 #include <atomic>
@@ -31,7 +32,7 @@ using HierarchyObjectPtr = std::shared_ptr<CHierarchyObject>;
 using FontUsageRecord = std::pair<std::string, std::string>;
 
 // The GUID map of a load: for each object whose GUID was in use, its previous and its fresh GUID.
-using CGuidReplacer = std::map<ZULL_GUID, ZULL_GUID>;
+using CGuidReplacer = GuidRemapMap;
 
 // What a clone or raw load hands back to its caller.
 struct SLoadContext {
@@ -264,8 +265,6 @@ private:
     bool IsOwnerOf(const HierarchyObjectPtr& object) const;
     HierarchyObjectPtr FindByPath(const std::string& path, bool rootNoCase);
     // Map internals.
-    std::shared_ptr<CGuidReplacer> PrescanXml(const std::shared_ptr<IXMLNode>& document);
-    void ReserveGuid(ZULL_GUID guid, CGuidReplacer& replacer) const;
     HierarchyObjectPtr ReadXmlObject(const std::shared_ptr<IXMLNode>& element,
                                      const HierarchyObjectPtr& parent, const CGuidReplacer& replacer);
     void WriteXmlObject(const std::shared_ptr<IXMLNode>& element, const HierarchyObjectPtr& object,
@@ -281,6 +280,24 @@ private:
     bool ReadRawChunk(const std::shared_ptr<IStreamReader>& stream, const HierarchyObjectPtr& parent,
                       bool allTopObjects, SLoadContext* context);
     void PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer);
+
+    // While a map loads, the loader keeps the names of the children of each parent with many children, so
+    // that finding a free name for each loaded object does not walk all its siblings. A load holds one
+    // CLoadScope for its length (loads may nest); the names are dropped when the outermost one ends.
+    struct SSiblingNames;
+    class CLoadScope {
+    public:
+        explicit CLoadScope(CHierarchy& hierarchy);
+        ~CLoadScope();
+        CLoadScope(const CLoadScope&) = delete;
+        CLoadScope& operator=(const CLoadScope&) = delete;
+
+    private:
+        CHierarchy& m_Hierarchy;
+    };
+    bool ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading);
+    std::string MakeUniqueChildName(const HierarchyObjectPtr& parent, const std::string& name, bool loading);
+    void NoteChildName(const HierarchyObjectPtr& parent, const std::string& name);
 
     std::string m_Name;
     HierarchyObjectPtr m_Root;
@@ -306,6 +323,8 @@ private:
     std::vector<std::weak_ptr<CRenderWindow>> m_RenderWindows;
     std::vector<std::weak_ptr<CHierarchyObject>> m_Dialogs;
     std::atomic<int> m_BackgroundJobs{0};
+    int m_LoadDepth = 0;
+    std::shared_ptr<SSiblingNames> m_SiblingNames;
 };
 
 } // namespace Tovik

@@ -77,11 +77,17 @@ std::shared_ptr<CMemoryStreamReader> CopyToMemory(IStreamReader& stream)
     return std::make_shared<CMemoryStreamReader>(stream, stream.GetSize());
 }
 
-// Identifiers of one pre-scan that were already taken, each with the fresh identifier that replaces it. They
-// go into the replacer in identifier order at the end of the scan, each placed after the last, which spares
-// one search of the replacer per identifier.
+// The identifiers one load reserves: those listed in its map chunk, or a fresh identifier in place of one
+// already taken (kept with it for the replacer). When the load ends, every reservation that no loaded
+// object claimed (an object skipped, or an identifier that a damaged or hostile file lists for nothing) is
+// released, so the process-wide table does not grow with each load.
 class CFreshGuids {
 public:
+    CFreshGuids() = default;
+    CFreshGuids(const CFreshGuids&) = delete;
+    CFreshGuids& operator=(const CFreshGuids&) = delete;
+    ~CFreshGuids() { ObjectRegistry::ReleaseUnclaimed(m_reserved.data(), m_reserved.size()); }
+
     // Reserves the identifier (the caller holds the registry lock), or a fresh one in its place when it is
     // taken, which is then kept for the replacer. An identifier that comes twice is taken the second time.
     void Reserve(ZULL_GUID guid, uint32_t scope)
@@ -92,40 +98,47 @@ public:
             fresh.scope = scope;
             ObjectRegistry::Reserve(fresh);
             m_pairs.emplace_back(guid, fresh);
+            m_reserved.push_back(fresh);
         } else {
             ObjectRegistry::Reserve(guid);
+            m_reserved.push_back(guid);
         }
     }
 
-    // Adds the kept pairs; for an identifier kept twice the later fresh one holds, as with assignment in
-    // scan order.
+    // Adds the kept pairs in scan order; for an identifier kept twice the later fresh one holds.
     void MoveTo(CGuidReplacer& replacer)
     {
-        std::stable_sort(m_pairs.begin(), m_pairs.end(),
-                         [](const auto& a, const auto& b) { return Less(a.first, b.first); });
         for (const auto& [taken, fresh] : m_pairs)
-            replacer.insert_or_assign(replacer.end(), taken, fresh);
+            replacer.Assign(taken, fresh);
         m_pairs.clear();
     }
 
 private:
-    // The identifier order (unsigned bytes in memory order) read as big-endian words.
-    static bool Less(const ZULL_GUID& a, const ZULL_GUID& b)
-    {
-        uint64_t x[2], y[2];
-        uint32_t xs, ys;
-        std::memcpy(x, &a, 16);
-        std::memcpy(y, &b, 16);
-        std::memcpy(&xs, reinterpret_cast<const unsigned char*>(&a) + 16, 4);
-        std::memcpy(&ys, reinterpret_cast<const unsigned char*>(&b) + 16, 4);
-        for (int i = 0; i < 2; ++i)
-            if (x[i] != y[i])
-                return __builtin_bswap64(x[i]) < __builtin_bswap64(y[i]);
-        return __builtin_bswap32(xs) < __builtin_bswap32(ys);
-    }
-
     std::vector<std::pair<ZULL_GUID, ZULL_GUID>> m_pairs;
+    std::vector<ZULL_GUID> m_reserved;
 };
+
+// Reserves the identifier of every object element of the document, depth first.
+std::shared_ptr<CGuidReplacer> PrescanXml(const std::shared_ptr<IXMLNode>& document, uint32_t scope,
+                                          CFreshGuids& fresh)
+{
+    auto replacer = std::make_shared<CGuidReplacer>();
+    ObjectRegistry::Lock();
+    std::vector<std::shared_ptr<IXMLNode>> stack{document};
+    while (!stack.empty()) {
+        auto node = std::move(stack.back());
+        stack.pop_back();
+        if (!node)
+            continue;
+        if (node->NameIs("OBJECT"))
+            fresh.Reserve(ParseGuidText(node->GetAttribute("GUID")), scope);
+        for (unsigned i = node->GetChildCount(); i-- > 0;)
+            stack.push_back(node->GetChild(i));
+    }
+    ObjectRegistry::Unlock();
+    fresh.MoveTo(*replacer);
+    return replacer;
+}
 
 void RemapObject(CHierarchyObject& object, const CGuidReplacer& replacer)
 {
@@ -158,36 +171,6 @@ std::string CHierarchy::GetBinaryMapName(const std::string& path)
     if (path.find(".zullmap") == std::string::npos || path.size() < 3)
         return std::string();
     return path.substr(0, path.size() - 3) + "bin";
-}
-
-// GUID pre-scan
-
-void CHierarchy::ReserveGuid(ZULL_GUID guid, CGuidReplacer& replacer) const
-{
-    CFreshGuids fresh;
-    fresh.Reserve(guid, m_GuidScope);
-    fresh.MoveTo(replacer);
-}
-
-std::shared_ptr<CGuidReplacer> CHierarchy::PrescanXml(const std::shared_ptr<IXMLNode>& document)
-{
-    auto replacer = std::make_shared<CGuidReplacer>();
-    CFreshGuids fresh;
-    ObjectRegistry::Lock();
-    std::vector<std::shared_ptr<IXMLNode>> stack{document};
-    while (!stack.empty()) {
-        auto node = std::move(stack.back());
-        stack.pop_back();
-        if (!node)
-            continue;
-        if (node->NameIs("OBJECT"))
-            fresh.Reserve(ParseGuidText(node->GetAttribute("GUID")), m_GuidScope);
-        for (unsigned i = node->GetChildCount(); i-- > 0;)
-            stack.push_back(node->GetChild(i));
-    }
-    ObjectRegistry::Unlock();
-    fresh.MoveTo(*replacer);
-    return replacer;
 }
 
 // Post-load pass
@@ -276,7 +259,9 @@ bool CHierarchy::LoadXmlTree(const std::shared_ptr<IXMLNode>& document, const Hi
     CScopedLock lock(GetHierarchyLoadLock());
     if (!document)
         return true;
-    auto replacer = PrescanXml(document);
+    CLoadScope scope(*this);
+    CFreshGuids fresh;
+    auto replacer = PrescanXml(document, m_GuidScope, fresh);
     std::shared_ptr<IXMLNode> node = document;
     if (parent && document->GetChildCount() > 0) {
         auto first = document->GetChild(0);
@@ -454,6 +439,7 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
         reader.EndReadBlock();
         return;
     }
+    CLoadScope scope(*this);
     CFreshGuids fresh;
     ObjectRegistry::Lock();
     for (uint32_t i = 0; i < count; ++i) {
@@ -666,6 +652,7 @@ bool CHierarchy::ReadRawChunk(const std::shared_ptr<IStreamReader>& stream, cons
                   r.GetName().c_str(), count);
         return false;
     }
+    CLoadScope scope(*this);
     CFreshGuids fresh;
     ObjectRegistry::Lock();
     for (uint32_t i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 // operations that read, write, compare, convert and persist the member of any object of the class.
 #pragma once
 
+#include "core/guid_remap.h"
 #include "reflection/type_info.h"
 
 #include <map>
@@ -13,9 +14,6 @@ class IValue;
 class IVariant;
 class IStreamReader;
 class IStreamWriter;
-
-// Old object key to new key, for objects loaded as copies.
-using GuidRemapMap = std::map<ZULL_GUID, ZULL_GUID>;
 
 // Field flags.
 enum EFieldFlag : uint32_t {

@@ -9,8 +9,8 @@ namespace Tovik {
 
 ZULL_GUID RemapGuid(const GuidRemapMap& map, const ZULL_GUID& key)
 {
-    auto it = map.find(key);
-    return it == map.end() ? key : it->second;
+    const ZULL_GUID* mapped = map.Find(key);
+    return mapped ? *mapped : key;
 }
 
 std::shared_ptr<CRttiClass> base_reference_ptr::LockCache()

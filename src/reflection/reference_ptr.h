@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/guid.h"
+#include "core/guid_remap.h"
 
 #include <map>
 #include <memory>
@@ -13,8 +14,6 @@ namespace Tovik {
 
 class CRttiClass;
 class IHierarchyObject;
-
-using GuidRemapMap = std::map<ZULL_GUID, ZULL_GUID>;
 
 // The mapped key when the map holds the key, else the key itself.
 ZULL_GUID RemapGuid(const GuidRemapMap& map, const ZULL_GUID& key);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/guid.h"
+#include "core/guid_remap.h"
 #include "reflection/type_info.h"
 
 #include <map>
@@ -24,8 +25,6 @@ class IStreamReader;
 class IStreamWriter;
 class IXMLNode;
 template <class T> class ClassBinder;
-using GuidRemapMap = std::map<ZULL_GUID, ZULL_GUID>;
-
 // TOVIK_CLASS(CClass, CBase): the one line a reflected class carries in its header, first in its body.
 // The class's .cpp implements it with TOVIK_IMPLEMENT_CLASS (reflection/class_binder.h).
 #define TOVIK_CLASS(Class, Base)                                                                             \

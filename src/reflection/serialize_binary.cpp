@@ -12,6 +12,7 @@
 #include "reflection/trigger.h"
 
 #include <array>
+#include <cstring>
 
 namespace Tovik {
 
@@ -367,9 +368,12 @@ bool CBlockReader::ReadBlockHeader(uint8_t expectedTag, uint8_t& version)
         r.Seek(end);
         return false;
     }
-    r.Read(tag);
-    r.Read(version);
-    r.Read(size);
+    // Tag, version and size in one read: a map reads a header for every object and every field.
+    uint8_t header[6];
+    r.Read(header, 6);
+    tag = header[0];
+    version = header[1];
+    std::memcpy(&size, header + 2, 4);
     if (size < 6 || size > end - start) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadBlockHeader",
                   "%s: block at %u has size %u, outside "

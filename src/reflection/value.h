@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/guid.h"
+#include "core/guid_remap.h"
 #include "core/math_types.h"
 
 #include <cstdint>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace Tovik {
-
-using GuidRemapMap = std::map<ZULL_GUID, ZULL_GUID>;
 
 class IValue {
 public:

@@ -197,6 +197,88 @@ TEST_F(MapTest, EditorOnlyHiddenSchemaAndSiblingNames)
     EXPECT_NE(editor->FindObjectByPath("R.Tool.Inner"), nullptr);
 }
 
+// Every identifier a map lists is reserved while it loads; those no loaded object claims (the stored root of
+// a map loaded under a parent, editor-only objects and what they hold, objects of unknown classes, and
+// identifiers a file lists for nothing) are released when the load ends, in every stored form.
+TEST_F(MapTest, ReservationsNobodyClaimsAreReleasedWhenTheLoadEnds)
+{
+    std::vector<ZULL_GUID> ids(6);
+    std::vector<std::string> text(6);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ids[i] = ZULL_GUID::Generate();
+        text[i] = FormatGuidText(ids[i]);
+        ids[i].scope = h->GetGuidScope();
+    }
+    const std::string document = "<HIERARCHY><OBJECT NAME=\"R\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + text[0] +
+                                 "\"><OBJECT NAME=\"Door\" CLASSNAME=\"CHTNode\" GUID=\"" + text[1] +
+                                 "\"/><OBJECT NAME=\"Tool\" CLASSNAME=\"CHTNode\" EDITORONLY=\"1\" GUID=\"" +
+                                 text[2] + "\"><OBJECT NAME=\"Inner\" CLASSNAME=\"CHTNode\" GUID=\"" + text[3] +
+                                 "\"/></OBJECT><OBJECT NAME=\"Ghost\" CLASSNAME=\"CNoSuchClass\" GUID=\"" +
+                                 text[4] + "\"/></OBJECT></HIERARCHY>";
+    auto holder = Node("Holder");
+    h->LoadXml(ParseText(document), holder);
+    ASSERT_NE(holder->FindChild("Door"), nullptr);
+    EXPECT_TRUE(ObjectRegistry::Contains(ids[1]));
+    for (size_t i : {0, 2, 3, 4})
+        EXPECT_FALSE(ObjectRegistry::Contains(ids[i])) << "XML, identifier " << i;
+
+    // The raw form of a root with one child, its identifier list grown by one that names no object.
+    auto source = Fresh();
+    source->LoadXmlDocument(ParseText(document), true);
+    std::vector<unsigned char> raw;
+    source->SaveObjectRaw(std::make_shared<CMemoryStreamWriter>(raw), source->GetRoot());
+    const ZULL_GUID rootId = *source->GetRoot()->GetGuid();
+    source->Shutdown();
+    ASSERT_FALSE(ObjectRegistry::Contains(rootId));
+    uint32_t count = 0, total = 0;
+    std::memcpy(&total, raw.data() + 2, 4);
+    std::memcpy(&count, raw.data() + 6, 4);
+    ZULL_GUID extra = ids[5];
+    raw.insert(raw.begin() + 10 + 20 * count, reinterpret_cast<unsigned char*>(&extra),
+               reinterpret_cast<unsigned char*>(&extra) + 20);
+    ++count;
+    total += 20;
+    std::memcpy(raw.data() + 2, &total, 4);
+    std::memcpy(raw.data() + 6, &count, 4);
+    auto second = Node("Second");
+    h->LoadRaw(std::make_shared<CMemoryStreamReader>(raw, "map.raw"), second);
+    ASSERT_NE(second->FindChild("Door"), nullptr);
+    EXPECT_TRUE(ObjectRegistry::Contains(*second->FindChild("Door")->GetGuid()));
+    EXPECT_FALSE(ObjectRegistry::Contains(rootId)) << "raw, stored root";
+    EXPECT_FALSE(ObjectRegistry::Contains(ids[5])) << "raw, identifier of no object";
+}
+
+// Clashing sibling names are made unique the same way whether the parent has few children or so many that
+// the loader keeps their names, in the XML and the binary form.
+TEST_F(MapTest, ClashingSiblingNamesUnderAParentWithManyChildren)
+{
+    for (int fillers : {0, 40}) {
+        std::string document = "<HIERARCHY><OBJECT NAME=\"R\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + Guid() +
+                               "\">";
+        for (int i = 0; i < fillers; ++i)
+            document += "<OBJECT NAME=\"F" + std::to_string(i) + "\" CLASSNAME=\"CHTNode\" GUID=\"" + Guid() +
+                        "\"/>";
+        for (const char* name : {"Door", "Door", "Door_1", "F3", "Door"})
+            document += std::string("<OBJECT NAME=\"") + name + "\" CLASSNAME=\"CHTNode\" GUID=\"" + Guid() +
+                        "\"/>";
+        document += "</OBJECT></HIERARCHY>";
+        auto fromXml = Fresh();
+        fromXml->LoadXmlDocument(ParseText(document), true);
+        std::vector<unsigned char> bytes = SaveBinaryBytes(*fromXml);
+        auto fromBinary = Fresh();
+        fromBinary->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
+        for (const auto& loaded : {fromXml, fromBinary}) {
+            auto root = loaded->GetRoot();
+            ASSERT_EQ(root->GetChildCount(), unsigned(fillers + 5));
+            std::string names;
+            for (unsigned i = unsigned(fillers); i < root->GetChildCount(); ++i)
+                names += root->GetChildObject(i)->GetName() + " ";
+            EXPECT_EQ(names, fillers ? "Door Door_1 Door_2 F3_1 Door_3 " : "Door Door_1 Door_2 F3 Door_3 ")
+                << fillers << " fillers";
+        }
+    }
+}
+
 TEST_F(MapTest, DefaultObjectsWriteNoSchema)
 {
     Node("Plain");

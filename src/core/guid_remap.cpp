@@ -1,0 +1,59 @@
+// GuidRemapMap: lookups, assignment and growth of the identifier replacement table.
+#include "core/guid_remap.h"
+
+#include <stdexcept>
+
+namespace Tovik {
+
+const ZULL_GUID* GuidRemapMap::Find(const ZULL_GUID& key) const
+{
+    if (m_count == 0)
+        return nullptr;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = HashGuid(key) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (!slot.used)
+            return nullptr;
+        if (slot.key == key)
+            return &slot.value;
+    }
+}
+
+const ZULL_GUID& GuidRemapMap::at(const ZULL_GUID& key) const
+{
+    const ZULL_GUID* found = Find(key);
+    if (!found)
+        throw std::out_of_range("GuidRemapMap::at: no replacement for the identifier");
+    return *found;
+}
+
+void GuidRemapMap::Assign(const ZULL_GUID& key, const ZULL_GUID& value)
+{
+    // The load stays at most 1/2, so runs stay short and every run ends at a free slot.
+    if ((m_count + 1) * 2 > m_slots.size())
+        Grow();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = HashGuid(key) & mask;
+    while (m_slots[i].used && m_slots[i].key != key)
+        i = (i + 1) & mask;
+    Slot& slot = m_slots[i];
+    if (!slot.used) {
+        slot.used = true;
+        slot.key = key;
+        ++m_count;
+    }
+    slot.value = value;
+}
+
+void GuidRemapMap::Grow()
+{
+    std::vector<Slot> old = std::move(m_slots);
+    const std::size_t size = old.empty() ? 64 : old.size() * 2;
+    m_slots.assign(size, Slot{});
+    m_count = 0;
+    for (const Slot& slot : old)
+        if (slot.used)
+            Assign(slot.key, slot.value);
+}
+
+} // namespace Tovik
