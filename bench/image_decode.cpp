@@ -1,6 +1,8 @@
 // Decodes one set of generated PNG files (photographic-like noise and gradients, and flat art with large
 // uniform areas; over 50 MB of pixels) with our PNG decoder and with stb_image, and prints both speeds
-// in MB of decoded RGBA pixels a second and their ratio.
+// in MB of decoded RGBA pixels a second and their ratio. A second set is 2,000 small real pictures, the
+// PNG icons of Debian's Adwaita icon theme (adwaita-icon-theme), where the cost of each file dominates;
+// it is skipped with a note when the theme is not installed.
 #include "renderer/png_decoder.h"
 
 #include "bench_summary.h"
@@ -14,7 +16,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -93,20 +99,69 @@ const std::vector<PngFile>& Files()
     return files;
 }
 
+// The PNG files of the icon theme, in path order, as many as stb_image and our decoder both read (up to
+// 2,000); empty when the theme is missing.
+const std::vector<PngFile>& Icons()
+{
+    static const std::vector<PngFile> icons = [] {
+        std::vector<PngFile> out;
+        const std::filesystem::path theme = "/usr/share/icons/Adwaita";
+        std::error_code error;
+        if (!std::filesystem::is_directory(theme, error))
+            return out;
+        std::vector<std::filesystem::path> paths;
+        for (auto it = std::filesystem::recursive_directory_iterator(theme, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            if (it->is_regular_file(error) && it->path().extension() == ".png")
+                paths.push_back(it->path());
+        std::sort(paths.begin(), paths.end());
+        for (const auto& path : paths) {
+            if (out.size() == 2000)
+                break;
+            std::ifstream in(path, std::ios::binary);
+            Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            int w = 0, h = 0, n = 0;
+            if (bytes.empty() || !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n))
+                continue;
+            Tovik::SPngInfo info;
+            std::vector<uint8_t> pixels;
+            Tovik::DecodePng(info, bytes.data(), bytes.size(), pixels);
+            if (info.error)
+                continue;
+            out.push_back({"icon", w, h, n, std::move(bytes)});
+        }
+        return out;
+    }();
+    return icons;
+}
+
+const std::vector<PngFile>& SetOf(const std::string& kind)
+{
+    return kind == "icon" ? Icons() : Files();
+}
+
 int64_t DecodedBytes(const std::string& kind)
 {
     int64_t total = 0;
-    for (const PngFile& f : Files())
+    for (const PngFile& f : SetOf(kind))
         if (kind.empty() || f.kind == kind)
             total += int64_t(f.width) * f.height * 4;
     return total;
+}
+
+int64_t CountOf(const std::string& kind)
+{
+    int64_t count = 0;
+    for (const PngFile& f : SetOf(kind))
+        count += kind.empty() || f.kind == kind ? 1 : 0;
+    return count;
 }
 
 void Ours(benchmark::State& state, const std::string& kind)
 {
     std::vector<uint8_t> out;
     for (auto _ : state) {
-        for (const PngFile& f : Files()) {
+        for (const PngFile& f : SetOf(kind)) {
             if (!kind.empty() && f.kind != kind)
                 continue;
             Tovik::SPngInfo info;
@@ -117,12 +172,14 @@ void Ours(benchmark::State& state, const std::string& kind)
         }
     }
     state.SetBytesProcessed(state.iterations() * DecodedBytes(kind));
+    state.counters["files_per_second"] =
+        benchmark::Counter(double(state.iterations()) * double(CountOf(kind)), benchmark::Counter::kIsRate);
 }
 
 void Stb(benchmark::State& state, const std::string& kind)
 {
     for (auto _ : state) {
-        for (const PngFile& f : Files()) {
+        for (const PngFile& f : SetOf(kind)) {
             if (!kind.empty() && f.kind != kind)
                 continue;
             int w, h, n;
@@ -134,6 +191,8 @@ void Stb(benchmark::State& state, const std::string& kind)
         }
     }
     state.SetBytesProcessed(state.iterations() * DecodedBytes(kind));
+    state.counters["files_per_second"] =
+        benchmark::Counter(double(state.iterations()) * double(CountOf(kind)), benchmark::Counter::kIsRate);
 }
 
 } // namespace
@@ -155,10 +214,22 @@ int main(int argc, char** argv)
         compressed += f.bytes.size();
     std::printf("%zu PNG files: %.1f MB of RGBA pixels, %.1f MB compressed\n", Files().size(),
                 DecodedBytes("") / 1e6, compressed / 1e6);
+    if (Icons().empty()) {
+        std::printf("no PNG icons under /usr/share/icons/Adwaita (package adwaita-icon-theme): the small-picture "
+                    "set is skipped\n");
+    } else {
+        size_t iconBytes = 0;
+        for (const PngFile& f : Icons())
+            iconBytes += f.bytes.size();
+        std::printf("%zu PNG icons: %.1f MB of RGBA pixels, %.1f MB compressed\n", Icons().size(),
+                    DecodedBytes("icon") / 1e6, iconBytes / 1e6);
+        benchmark::RegisterBenchmark("Ours/icon", Ours, std::string("icon"))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Stb/icon", Stb, std::string("icon"))->Unit(benchmark::kMillisecond);
+    }
     TovikBench::CounterSummary reporter("bytes_per_second", 1e6);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const char* kind : {"all", "photo", "flat"}) {
+    for (const char* kind : {"all", "photo", "flat", "icon"}) {
         const double ours = reporter.values[std::string("Ours/") + kind];
         const double stb = reporter.values[std::string("Stb/") + kind];
         if (ours > 0 && stb > 0)

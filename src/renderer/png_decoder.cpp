@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace Tovik {
 
@@ -27,81 +28,76 @@ const unsigned kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,
 const unsigned kCodeLengthOrder[kCodeLengthCodes] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                      11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-constexpr unsigned kFastBits = 10;
+constexpr unsigned kFastBits = 9;
 constexpr unsigned kEmpty = 0xFFFFFFFFu;
 
-// A canonical Huffman code as a two-way tree of 2 x count slots (a slot holds a symbol below count, or
-// count + the index of the next node), with a table that resolves the first kFastBits bits at once.
-struct HuffmanTree {
-    unsigned count = 0;
-    std::vector<unsigned> tree;
-    // Per kFastBits-bit pattern (first bit lowest): symbol | bits << 16 when a code ends within the
-    // pattern; 0x8000 | node << 16... encoded as kEmpty when the pattern leaves the tree or needs more bits.
-    std::vector<uint32_t> fast;
+// The most symbols a code of the format has (the literal/length alphabet).
+constexpr unsigned kMaxSymbols = kLiteralCodes;
+constexpr unsigned kMaxCodeLength = 15;
 
+// Bit order reversal of a byte, for turning canonical codes into the first-bit-lowest patterns they are
+// read as.
+constexpr struct ReversedBytes {
+    uint8_t value[256];
+    constexpr ReversedBytes() : value()
+    {
+        for (unsigned i = 0; i < 256; ++i) {
+            unsigned r = 0;
+            for (unsigned b = 0; b < 8; ++b)
+                r |= ((i >> b) & 1u) << (7 - b);
+            value[i] = static_cast<uint8_t>(r);
+        }
+    }
+} kReversed;
+
+// A canonical Huffman code: a table that resolves codes of up to kFastBits bits at once, and for longer
+// codes the symbols in code order with the count of codes of each length, walked a bit at a time. The
+// storage is fixed and the build touches each symbol once, so setting a code up costs little: a small
+// picture has a code or three per file and their set-up would otherwise outweigh its decoding.
+struct HuffmanTree {
+    uint16_t lengthCount[kMaxCodeLength + 1];
+    uint16_t symbols[kMaxSymbols]; // by code length, then by symbol: the order of the canonical codes
+    // Per kFastBits-bit pattern (first bit lowest): symbol | bits << 16 when a code of at most kFastBits
+    // bits begins the pattern, else kEmpty (the slow walk resolves it).
+    uint32_t fast[1u << kFastBits];
+
+    // 0, or 55 for lengths that ask for more codes than there are.
     int Build(const unsigned* lengths, unsigned n)
     {
-        count = n;
-        unsigned maxLength = 0;
-        unsigned lengthCount[16] = {};
-        for (unsigned i = 0; i < n; ++i) {
+        std::fill(std::begin(lengthCount), std::end(lengthCount), uint16_t(0));
+        for (unsigned i = 0; i < n; ++i)
             lengthCount[lengths[i]]++;
-            maxLength = std::max(maxLength, lengths[i]);
-        }
         lengthCount[0] = 0;
-        unsigned nextCode[16] = {};
-        unsigned code = 0;
-        for (unsigned bits = 1; bits < 16; ++bits) {
-            code = (code + lengthCount[bits - 1]) << 1;
-            nextCode[bits] = code;
+        int left = 1;
+        for (unsigned bits = 1; bits <= kMaxCodeLength; ++bits) {
+            left = left * 2 - lengthCount[bits];
+            if (left < 0)
+                return 55;
         }
-        tree.assign(2 * n, kEmpty);
-        unsigned filledNodes = 0;
+        unsigned offset[kMaxCodeLength + 1];
+        unsigned nextCode[kMaxCodeLength + 1];
+        offset[1] = 0;
+        nextCode[1] = 0;
+        for (unsigned bits = 1; bits < kMaxCodeLength; ++bits) {
+            offset[bits + 1] = offset[bits] + lengthCount[bits];
+            nextCode[bits + 1] = (nextCode[bits] + lengthCount[bits]) << 1;
+        }
+        std::fill(std::begin(fast), std::end(fast), kEmpty);
         for (unsigned symbol = 0; symbol < n; ++symbol) {
             const unsigned length = lengths[symbol];
             if (length == 0)
                 continue;
-            const unsigned symbolCode = nextCode[length]++;
-            unsigned node = 0;
-            for (unsigned i = 0; i < length; ++i) {
-                const unsigned bit = (symbolCode >> (length - i - 1)) & 1u;
-                if (node > n - 2 || n < 2)
-                    return 55;
-                unsigned& slot = tree[2 * node + bit];
-                if (i + 1 == length) {
-                    if (slot != kEmpty)
-                        return 55;
-                    slot = symbol;
-                } else if (slot == kEmpty) {
-                    ++filledNodes;
-                    if (filledNodes > n - 2)
-                        return 55;
-                    slot = filledNodes + n;
-                    node = filledNodes;
-                } else {
-                    if (slot < n)
-                        return 55;
-                    node = slot - n;
-                }
-            }
+            symbols[offset[length]++] = static_cast<uint16_t>(symbol);
+            const unsigned code = nextCode[length]++;
+            if (length > kFastBits)
+                continue;
+            // The code is read first bit lowest: every pattern that starts with its reversed bits decodes
+            // to it.
+            const unsigned reversed = ((unsigned(kReversed.value[code & 0xFF]) << 8) | kReversed.value[code >> 8]) >>
+                                      (16 - length);
+            for (unsigned pattern = reversed; pattern < (1u << kFastBits); pattern += 1u << length)
+                fast[pattern] = symbol | (length << 16);
         }
-        fast.assign(1u << kFastBits, kEmpty);
-        for (unsigned pattern = 0; pattern < (1u << kFastBits); ++pattern) {
-            unsigned node = 0;
-            for (unsigned i = 0; i < kFastBits; ++i) {
-                const unsigned slot = tree[2 * node + ((pattern >> i) & 1u)];
-                if (slot == kEmpty)
-                    break;
-                if (slot < n) {
-                    fast[pattern] = slot | ((i + 1) << 16);
-                    break;
-                }
-                node = slot - n;
-                if (node >= n)
-                    break;
-            }
-        }
-        (void)maxLength;
         return 0;
     }
 };
@@ -178,19 +174,21 @@ private:
                 return static_cast<int>(entry & 0xFFFF);
             }
         }
-        unsigned node = 0;
-        for (;;) {
+        // Canonical decoding a bit at a time: the codes of each length follow those of the shorter ones.
+        int code = 0, first = 0, index = 0;
+        for (unsigned length = 1; length <= kMaxCodeLength; ++length) {
             if ((m_bit >> 3) >= m_size)
                 return -10;
-            const unsigned bit = (m_in[m_bit >> 3] >> (m_bit & 7)) & 1u;
+            code |= (m_in[m_bit >> 3] >> (m_bit & 7)) & 1u;
             ++m_bit;
-            const unsigned slot = tree.tree[2 * node + bit];
-            if (slot < tree.count)
-                return static_cast<int>(slot);
-            if (slot == kEmpty || slot - tree.count >= tree.count)
-                return -11;
-            node = slot - tree.count;
+            const int count = tree.lengthCount[length];
+            if (code - first < count)
+                return tree.symbols[index + code - first];
+            index += count;
+            first = (first + count) << 1;
+            code <<= 1;
         }
+        return -11;
     }
 
     bool Reserve(size_t extra)
@@ -387,17 +385,17 @@ uint32_t ReadBigEndian32(const uint8_t* p)
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-unsigned PaethPredictor(int a, int b, int c)
+// Written with selections rather than branches: the choice follows the picture's content and defeats
+// branch prediction. Ties go to a, then b, as the format orders them.
+inline unsigned PaethPredictor(int a, int b, int c)
 {
-    const int p = a + b - c;
-    const int pa = p > a ? p - a : a - p;
-    const int pb = p > b ? p - b : b - p;
-    const int pc = p > c ? p - c : c - p;
-    if (pa <= pb && pa <= pc)
-        return static_cast<unsigned>(a);
-    if (pb <= pc)
-        return static_cast<unsigned>(b);
-    return static_cast<unsigned>(c);
+    const int pa = b > c ? b - c : c - b;
+    const int pb = a > c ? a - c : c - a;
+    const int sum = a + b - 2 * c;
+    const int pc = sum < 0 ? -sum : sum;
+    const int nearer = pb < pa ? b : a;
+    const int distance = pb < pa ? pb : pa;
+    return static_cast<unsigned>(distance <= pc ? nearer : c);
 }
 
 // Reverses one scanline's filter into recon; precon is the unfiltered line above or null on the first.
@@ -751,7 +749,12 @@ void DecodePng(SPngInfo& info, const uint8_t* data, size_t size, std::vector<uin
         info.error = 92;
         return;
     }
+    // The image data of a file with a single IDAT chunk (most files) is decompressed where it lies; only
+    // data split over several chunks is joined first.
     std::vector<uint8_t> compressed;
+    const uint8_t* firstData = nullptr;
+    size_t firstLength = 0;
+    unsigned dataChunks = 0;
     size_t pos = 33;
     for (;;) {
         if (pos + 8 >= size) {
@@ -774,7 +777,14 @@ void DecodePng(SPngInfo& info, const uint8_t* data, size_t size, std::vector<uin
             return;
         }
         if (std::memcmp(type, "IDAT", 4) == 0) {
-            compressed.insert(compressed.end(), chunk, chunk + length);
+            if (dataChunks++ == 0) {
+                firstData = chunk;
+                firstLength = length;
+            } else {
+                if (dataChunks == 2)
+                    compressed.assign(firstData, firstData + firstLength);
+                compressed.insert(compressed.end(), chunk, chunk + length);
+            }
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             break;
         } else if (std::memcmp(type, "PLTE", 4) == 0) {
@@ -828,7 +838,10 @@ void DecodePng(SPngInfo& info, const uint8_t* data, size_t size, std::vector<uin
 
     const size_t needed = FilteredSize(info, bpp);
     std::vector<uint8_t> filtered;
-    info.error = ZlibDecompress(compressed.data(), compressed.size(), filtered, needed);
+    const uint8_t* zlibData = dataChunks > 1 ? compressed.data() : firstData;
+    const size_t zlibSize = dataChunks > 1 ? compressed.size() : firstLength;
+    static const uint8_t kNoData = 0;
+    info.error = ZlibDecompress(zlibData ? zlibData : &kNoData, zlibSize, filtered, needed);
     if (info.error)
         return;
     if (filtered.size() < needed) {
