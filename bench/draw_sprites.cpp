@@ -1,15 +1,24 @@
-// Draws 500 textured, alpha-blended sprites from 20 textures per frame through the Direct3D 9 backend on
-// the OpenGL stand-in, and the same sprites through SDL's own 2D renderer (its OpenGL driver), both on
-// SDL's offscreen driver, and prints the CPU time per frame of each and their ratio.
+// Draws 500 textured, alpha-blended 64x64 sprites a frame into an 800x600 window on SDL's offscreen driver,
+// each frame shown by a swap with vertical sync off, through the Direct3D 9 backend on the OpenGL stand-in
+// and through SDL's own 2D renderer (its OpenGL driver), in one process with one allocator set-up. Two
+// cases: sprites from 20 textures (a texture switch between most sprites), and sprites cut from one atlas,
+// where the limit is also measured: the same quads as one batched draw in plain OpenGL. Prints the wall
+// time per frame and the CPU time of the whole process per frame (every thread: the software rasteriser
+// works on threads of its own), and the ratios.
 #include "platform/d3d9/d3d9.h"
+#include "platform/gl_format.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_renderer.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -22,10 +31,14 @@ constexpr int kHeight = 600;
 constexpr int kSprites = 500;
 constexpr int kTextures = 20;
 constexpr int kSpriteSize = 64;
+// The atlas holds the 20 sprite pictures in a 5 x 4 grid.
+constexpr int kAtlasColumns = 5;
+constexpr int kAtlasWidth = kAtlasColumns * kSpriteSize;
+constexpr int kAtlasHeight = (kTextures / kAtlasColumns) * kSpriteSize;
 
 struct Sprite {
     float x, y;
-    int texture;
+    int picture;
 };
 
 const std::vector<Sprite>& Sprites()
@@ -58,10 +71,43 @@ std::vector<uint32_t> SpritePixels(int index)
     return px;
 }
 
-bool UseOffscreenDriver()
+// The 20 sprite pictures side by side, 32-bit ARGB.
+std::vector<uint32_t> AtlasPixels()
+{
+    std::vector<uint32_t> atlas(size_t(kAtlasWidth) * kAtlasHeight);
+    for (int i = 0; i < kTextures; ++i) {
+        const std::vector<uint32_t> px = SpritePixels(i);
+        const int ox = (i % kAtlasColumns) * kSpriteSize, oy = (i / kAtlasColumns) * kSpriteSize;
+        for (int y = 0; y < kSpriteSize; ++y)
+            for (int x = 0; x < kSpriteSize; ++x)
+                atlas[size_t(oy + y) * kAtlasWidth + ox + x] = px[y * kSpriteSize + x];
+    }
+    return atlas;
+}
+
+// The atlas rectangle of a picture, in texture coordinates.
+void AtlasRect(int picture, float& u0, float& v0, float& u1, float& v1)
+{
+    u0 = float((picture % kAtlasColumns) * kSpriteSize) / kAtlasWidth;
+    v0 = float((picture / kAtlasColumns) * kSpriteSize) / kAtlasHeight;
+    u1 = u0 + float(kSpriteSize) / kAtlasWidth;
+    v1 = v0 + float(kSpriteSize) / kAtlasHeight;
+}
+
+bool StartVideo()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    return D3D9::IsGlAvailable();
+    if (!D3D9::IsGlAvailable())
+        return false;
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+// The window both sides draw into, with the OpenGL surface format the game's windows have.
+SDL_Window* MakeWindow(const char* title)
+{
+    RequestGlSurfaceFormat();
+    return SDL_CreateWindow(title, 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
 }
 
 struct QuadVertex {
@@ -70,15 +116,26 @@ struct QuadVertex {
     float u, v;
 };
 
-void BackendSprites(benchmark::State& state)
+// The six vertices of a sprite quad at (x, y) with the texture rectangle given.
+void AddQuad(std::vector<QuadVertex>& out, float x, float y, float u0, float v0, float u1, float v1)
 {
-    if (!UseOffscreenDriver()) {
+    const float s = kSpriteSize;
+    const uint32_t white = 0xFFFFFFFFu;
+    out.insert(out.end(), {{x, y, 0, white, u0, v0},
+                           {x + s, y, 0, white, u1, v0},
+                           {x + s, y + s, 0, white, u1, v1},
+                           {x, y, 0, white, u0, v0},
+                           {x + s, y + s, 0, white, u1, v1},
+                           {x, y + s, 0, white, u0, v1}});
+}
+
+void BackendSprites(benchmark::State& state, bool atlas)
+{
+    if (!StartVideo()) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_Window* window =
-        SDL_CreateWindow("backend", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = MakeWindow("backend");
     auto renderer = std::dynamic_pointer_cast<cD3D9Renderer>(CreateD3D9Renderer());
     if (!window || !renderer ||
         !renderer->Init(OsWinData(static_cast<int>(SDL_GetWindowID(window))), kWidth, kHeight)) {
@@ -87,15 +144,24 @@ void BackendSprites(benchmark::State& state)
     }
     renderer->SetVSync(false);
     std::vector<std::shared_ptr<ITexture>> textures;
-    for (int i = 0; i < kTextures; ++i)
-        textures.push_back(renderer->CreateTexture(kSpriteSize, kSpriteSize, SpritePixels(i).data()));
-    std::shared_ptr<IVertexBuffer> quad =
-        renderer->CreateVertexBuffer(VERTEX_POSITION | VERTEX_DIFFUSE | VERTEX_TEX1, 6);
-    const float s = kSpriteSize;
-    QuadVertex v[6] = {{0, 0, 0, 0xFFFFFFFFu, 0, 0}, {s, 0, 0, 0xFFFFFFFFu, 1, 0},
-                       {s, s, 0, 0xFFFFFFFFu, 1, 1}, {0, 0, 0, 0xFFFFFFFFu, 0, 0},
-                       {s, s, 0, 0xFFFFFFFFu, 1, 1}, {0, s, 0, 0xFFFFFFFFu, 0, 1}};
-    quad->Write(0, 6, v);
+    std::vector<QuadVertex> vertices;
+    if (atlas) {
+        // Every sprite's quad in one buffer, at its place, cut from the atlas: the sprites share every
+        // state and differ only in their range of the buffer.
+        textures.push_back(renderer->CreateTexture(kAtlasWidth, kAtlasHeight, AtlasPixels().data()));
+        for (const Sprite& sprite : Sprites()) {
+            float u0, v0, u1, v1;
+            AtlasRect(sprite.picture, u0, v0, u1, v1);
+            AddQuad(vertices, sprite.x, sprite.y, u0, v0, u1, v1);
+        }
+    } else {
+        for (int i = 0; i < kTextures; ++i)
+            textures.push_back(renderer->CreateTexture(kSpriteSize, kSpriteSize, SpritePixels(i).data()));
+        AddQuad(vertices, 0, 0, 0, 0, 1, 1);
+    }
+    std::shared_ptr<IVertexBuffer> quads = renderer->CreateVertexBuffer(
+        VERTEX_POSITION | VERTEX_DIFFUSE | VERTEX_TEX1, static_cast<uint32_t>(vertices.size()));
+    quads->Write(0, static_cast<uint32_t>(vertices.size()), vertices.data());
     matrix4 ortho;
     MakeOrthoMatrix(ortho, kWidth, kHeight, -1, 1);
     renderer->SetProjTransform(ortho);
@@ -105,21 +171,28 @@ void BackendSprites(benchmark::State& state)
     renderer->SetSrcBlend(BLEND_SRC_ALPHA);
     renderer->SetDstBlend(BLEND_INV_SRC_ALPHA);
     renderer->SetClearColor(color{0.1f, 0.1f, 0.2f, 1});
+    D3D9::Controls().glDraws = 0;
     for (auto _ : state) {
         renderer->BeginScene();
         renderer->Clear(true, false);
-        renderer->SetVertexBuffer(quad);
-        for (const Sprite& sprite : Sprites()) {
+        renderer->SetVertexBuffer(quads);
+        for (int i = 0; i < kSprites; ++i) {
+            const Sprite& sprite = Sprites()[size_t(i)];
             matrix4 world;
-            world(3, 0) = sprite.x;
-            world(3, 1) = sprite.y;
+            if (!atlas) {
+                world(3, 0) = sprite.x;
+                world(3, 1) = sprite.y;
+            }
             renderer->SetWorldTransform(world);
-            renderer->SetTexture(0, textures[sprite.texture]);
-            renderer->Render(PRIMITIVE_TRIANGLE_LIST);
+            renderer->SetTexture(0, textures[atlas ? 0 : size_t(sprite.picture)]);
+            renderer->Render(PRIMITIVE_TRIANGLE_LIST, atlas ? uint32_t(6 * i) : 0u, 2);
         }
         renderer->EndScene();
     }
-    quad.reset();
+    state.counters["gl_draws_per_frame"] =
+        double(D3D9::Controls().glDraws) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["window_frames"] = double(D3D9::Controls().windowFrames);
+    quads.reset();
     textures.clear();
     renderer->Shutdown();
     renderer.reset();
@@ -127,22 +200,20 @@ void BackendSprites(benchmark::State& state)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void SdlRendererSprites(benchmark::State& state)
+void SdlRendererSprites(benchmark::State& state, bool atlas)
 {
-    if (!UseOffscreenDriver()) {
+    if (!StartVideo()) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     // Naming a driver turns SDL's command batching off unless asked for; an application that only draws
-    // through SDL has it on, so it is asked for here. It cannot merge these draws (the texture changes
-    // from one sprite to the next), so both sides make 500 draw calls with 500 texture switches.
+    // through SDL has it on, so it is asked for here. With 20 textures it cannot merge the draws (the
+    // texture changes from one sprite to the next); from the atlas it merges them all.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Linear filtering, as the backend samples.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* window =
-        SDL_CreateWindow("sdl", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = MakeWindow("sdl");
     SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!sdl) {
         state.SkipWithError("SDL's OpenGL renderer does not start");
@@ -150,22 +221,27 @@ void SdlRendererSprites(benchmark::State& state)
             SDL_DestroyWindow(window);
         return;
     }
-    std::vector<SDL_Texture*> textures;
-    for (int i = 0; i < kTextures; ++i) {
-        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           kSpriteSize, kSpriteSize);
-        std::vector<uint32_t> px = SpritePixels(i);
-        SDL_UpdateTexture(t, nullptr, px.data(), kSpriteSize * 4);
+    SDL_GL_SetSwapInterval(0);
+    auto makeTexture = [&](int w, int h, const std::vector<uint32_t>& px) {
+        SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        textures.push_back(t);
-    }
+        return t;
+    };
+    std::vector<SDL_Texture*> textures;
+    if (atlas)
+        textures.push_back(makeTexture(kAtlasWidth, kAtlasHeight, AtlasPixels()));
+    else
+        for (int i = 0; i < kTextures; ++i)
+            textures.push_back(makeTexture(kSpriteSize, kSpriteSize, SpritePixels(i)));
     for (auto _ : state) {
         SDL_SetRenderDrawColor(sdl, 25, 25, 51, 255);
         SDL_RenderClear(sdl);
         for (const Sprite& sprite : Sprites()) {
-            SDL_FRect dst{sprite.x, sprite.y, static_cast<float>(kSpriteSize),
-                          static_cast<float>(kSpriteSize)};
-            SDL_RenderCopyF(sdl, textures[sprite.texture], nullptr, &dst);
+            SDL_FRect dst{sprite.x, sprite.y, static_cast<float>(kSpriteSize), static_cast<float>(kSpriteSize)};
+            SDL_Rect src{(sprite.picture % kAtlasColumns) * kSpriteSize, (sprite.picture / kAtlasColumns) * kSpriteSize,
+                         kSpriteSize, kSpriteSize};
+            SDL_RenderCopyF(sdl, textures[atlas ? 0 : size_t(sprite.picture)], atlas ? &src : nullptr, &dst);
         }
         SDL_RenderPresent(sdl);
     }
@@ -176,24 +252,176 @@ void SdlRendererSprites(benchmark::State& state)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// Keeps the CPU time per iteration of each run for the summary line.
+// The OpenGL entry points the plain draw uses, looked up through SDL.
+#define BENCH_GL_FUNCTIONS(X)                                                                                 \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                    \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource) X(PFNGLCOMPILESHADERPROC, CompileShader)                           \
+        X(PFNGLCREATEPROGRAMPROC, CreateProgram) X(PFNGLATTACHSHADERPROC, AttachShader)                       \
+            X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation) X(PFNGLLINKPROGRAMPROC, LinkProgram)           \
+                X(PFNGLUSEPROGRAMPROC, UseProgram) X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)         \
+                    X(PFNGLUNIFORM1IPROC, Uniform1i) X(PFNGLUNIFORM2FPROC, Uniform2f)                         \
+                        X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) \
+                            X(PFNGLGENBUFFERSPROC, GenBuffers) X(PFNGLBINDBUFFERPROC, BindBuffer)             \
+                                X(PFNGLBUFFERDATAPROC, BufferData)                                            \
+                                    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)              \
+                                        X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                  \
+                                            X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
+
+struct PlainGl {
+#define BENCH_GL_MEMBER(type, name) type name = nullptr;
+    BENCH_GL_FUNCTIONS(BENCH_GL_MEMBER)
+#undef BENCH_GL_MEMBER
+    void(APIENTRY* GenTextures)(GLsizei, GLuint*) = nullptr;
+    void(APIENTRY* BindTexture)(GLenum, GLuint) = nullptr;
+    void(APIENTRY* TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                               const void*) = nullptr;
+    void(APIENTRY* TexParameteri)(GLenum, GLenum, GLint) = nullptr;
+    void(APIENTRY* Enable)(GLenum) = nullptr;
+    void(APIENTRY* BlendFunc)(GLenum, GLenum) = nullptr;
+    void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+    void(APIENTRY* ClearColor)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+    void(APIENTRY* Clear)(GLbitfield) = nullptr;
+    void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei) = nullptr;
+
+    bool Load()
+    {
+        bool ok = true;
+        auto get = [&](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_GL_GetProcAddress(name));
+            ok = ok && f != nullptr;
+        };
+#define BENCH_GL_LOAD(type, name) get(name, "gl" #name);
+        BENCH_GL_FUNCTIONS(BENCH_GL_LOAD)
+#undef BENCH_GL_LOAD
+        get(GenTextures, "glGenTextures");
+        get(BindTexture, "glBindTexture");
+        get(TexImage2D, "glTexImage2D");
+        get(TexParameteri, "glTexParameteri");
+        get(Enable, "glEnable");
+        get(BlendFunc, "glBlendFunc");
+        get(Viewport, "glViewport");
+        get(ClearColor, "glClearColor");
+        get(Clear, "glClear");
+        get(DrawArrays, "glDrawArrays");
+        return ok;
+    }
+};
+
+// The limit of the atlas case: the same 500 quads, in one static buffer, drawn with one call a frame by
+// the smallest program that samples and blends them.
+void PlainGlBatch(benchmark::State& state)
+{
+    if (!StartVideo()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    SDL_Window* window = MakeWindow("plain");
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    PlainGl gl;
+    if (!context || !gl.Load()) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        if (window)
+            SDL_DestroyWindow(window);
+        return;
+    }
+    SDL_GL_SetSwapInterval(0);
+    const char* vertexSource = "#version 330 core\n"
+                               "in vec2 aPos; in vec4 aColour; in vec2 aTex;\n"
+                               "uniform vec2 uScale;\n"
+                               "out vec4 vColour; out vec2 vTex;\n"
+                               "void main() {\n"
+                               "  gl_Position = vec4(aPos * uScale + vec2(-1.0, 1.0), 0.0, 1.0);\n"
+                               "  vColour = aColour; vTex = aTex;\n"
+                               "}\n";
+    const char* fragmentSource = "#version 330 core\n"
+                                 "in vec4 vColour; in vec2 vTex; uniform sampler2D uTex; out vec4 outColour;\n"
+                                 "void main() { outColour = vColour * texture(uTex, vTex); }\n";
+    GLuint program = gl.CreateProgram();
+    for (auto [type, source] : {std::pair{GLenum(GL_VERTEX_SHADER), vertexSource},
+                                std::pair{GLenum(GL_FRAGMENT_SHADER), fragmentSource}}) {
+        GLuint shader = gl.CreateShader(type);
+        gl.ShaderSource(shader, 1, &source, nullptr);
+        gl.CompileShader(shader);
+        gl.AttachShader(program, shader);
+    }
+    gl.BindAttribLocation(program, 0, "aPos");
+    gl.BindAttribLocation(program, 1, "aColour");
+    gl.BindAttribLocation(program, 2, "aTex");
+    gl.LinkProgram(program);
+    gl.UseProgram(program);
+    gl.Uniform1i(gl.GetUniformLocation(program, "uTex"), 0);
+    gl.Uniform2f(gl.GetUniformLocation(program, "uScale"), 2.0f / kWidth, -2.0f / kHeight);
+
+    std::vector<QuadVertex> vertices;
+    for (const Sprite& sprite : Sprites()) {
+        float u0, v0, u1, v1;
+        AtlasRect(sprite.picture, u0, v0, u1, v1);
+        AddQuad(vertices, sprite.x, sprite.y, u0, v0, u1, v1);
+    }
+    GLuint vao = 0, buffer = 0, texture = 0;
+    gl.GenVertexArrays(1, &vao);
+    gl.BindVertexArray(vao);
+    gl.GenBuffers(1, &buffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
+                  GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
+                           reinterpret_cast<const void*>(12));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<const void*>(16));
+    const std::vector<uint32_t> atlas = AtlasPixels();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, kAtlasHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                  atlas.data());
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Viewport(0, 0, kWidth, kHeight);
+    gl.ClearColor(0.1f, 0.1f, 0.2f, 1.0f);
+    for (auto _ : state) {
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        SDL_GL_SwapWindow(window);
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Keeps the wall and process CPU time per frame of each run for the summary lines.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> cpuMs;
+    std::map<std::string, double> wallMs, cpuMs;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                cpuMs[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (!run.error_occurred && run.iterations > 0) {
+                // The name without the timing suffixes, as the summary asks for it.
+                std::string name = run.benchmark_name();
+                for (const char* suffix : {"/process_time", "/real_time"})
+                    if (auto at = name.find(suffix); at != std::string::npos)
+                        name.erase(at, std::string(suffix).size());
+                wallMs[name] = run.GetAdjustedRealTime();
+                cpuMs[name] = run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
 } // namespace
 
-BENCHMARK(BackendSprites)->Unit(benchmark::kMillisecond);
-BENCHMARK(SdlRendererSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BackendSprites, textures, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SdlRendererSprites, textures, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BackendSprites, atlas, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SdlRendererSprites, atlas, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(PlainGlBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {
@@ -201,12 +429,18 @@ int main(int argc, char** argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.cpuMs["BackendSprites"];
-    const double sdl = reporter.cpuMs["SdlRendererSprites"];
-    if (ours > 0 && sdl > 0)
-        std::printf(
-            "draw_sprites: %d sprites, %d textures; backend %.3f ms CPU per frame, SDL renderer %.3f ms; "
-            "ratio backend/SDL %.2f\n",
-            kSprites, kTextures, ours, sdl, ours / sdl);
+    auto line = [&](const char* what, const std::string& ours, const std::string& peer, const char* peerName) {
+        const double ow = reporter.wallMs[ours], pw = reporter.wallMs[peer];
+        const double oc = reporter.cpuMs[ours], pc = reporter.cpuMs[peer];
+        if (ow > 0 && pw > 0)
+            std::printf("draw_sprites %s: backend %.3f ms wall, %.3f ms process CPU per frame; %s %.3f ms wall, "
+                        "%.3f ms CPU; ratio backend/%s wall %.2f, CPU %.2f\n",
+                        what, ow, oc, peerName, pw, pc, peerName, ow / pw, oc / pc);
+    };
+    std::printf("%d sprites of %dx%d, alpha-blended, into a %dx%d window, one swap a frame\n", kSprites,
+                kSpriteSize, kSpriteSize, kWidth, kHeight);
+    line("20 textures", "BackendSprites/textures", "SdlRendererSprites/textures", "SDL");
+    line("one atlas", "BackendSprites/atlas", "SdlRendererSprites/atlas", "SDL");
+    line("one atlas", "BackendSprites/atlas", "PlainGlBatch", "plain-GL");
     return 0;
 }

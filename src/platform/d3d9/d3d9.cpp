@@ -2,6 +2,7 @@
 // device with its state, resources, draw calls, scenes and presentation, and the scripted faults of tests.
 #include "platform/d3d9/d3d9_internal.h"
 
+#include "platform/gl_format.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -22,17 +23,6 @@ void RecordCall(std::uint32_t kind, std::uint32_t stage, std::uint32_t state, st
     if (!c.recordCalls || c.callCount >= static_cast<int>(sizeof(c.calls) / sizeof(c.calls[0])))
         return;
     c.calls[c.callCount++] = {kind, stage, state, value};
-}
-
-void SetGlAttributes()
-{
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
 bool IsCompressed(std::uint32_t format)
@@ -284,16 +274,34 @@ GlFunctions& Gl()
 
 bool Core::MakeCurrent()
 {
-    if (g_currentCore == this && SDL_GL_GetCurrentContext() == context)
-        return true;
-    if (!window || !context || SDL_GL_MakeCurrent(window, context) != 0)
-        return false;
-    g_currentCore = this;
+    if (g_currentCore != this || SDL_GL_GetCurrentContext() != context) {
+        if (!window || !context || SDL_GL_MakeCurrent(window, context) != 0)
+            return false;
+        g_currentCore = this;
+    }
+    FlushDraw();
     return true;
+}
+
+void Core::FlushDraw()
+{
+    if (pending.count == 0)
+        return;
+    GlFunctions& gl = Gl();
+    ++g_controls.glDraws;
+    if (pending.indexed)
+        gl.DrawElementsBaseVertex(
+            pending.mode, pending.count, pending.indexType,
+            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(pending.first) * pending.indexSize),
+            pending.baseVertex);
+    else
+        gl.DrawArrays(pending.mode, pending.first, pending.count);
+    pending.count = 0;
 }
 
 Core::~Core()
 {
+    pending.count = 0; // the resources it drew from are gone
     if (g_currentCore == this)
         g_currentCore = nullptr;
     if (context)
@@ -407,7 +415,7 @@ bool IsGlAvailable()
         return false;
     SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (w) {
-        SetGlAttributes();
+        RequestGlSurfaceFormat();
         SDL_GLContext c = SDL_GL_CreateContext(w);
         if (c) {
             Gl().loaded = false;
@@ -553,7 +561,7 @@ Result Direct3D::CreateDevice(std::uint32_t adapter, std::uint32_t deviceType, W
     auto core = std::make_shared<Core>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return ERR_NOT_AVAILABLE;
-    SetGlAttributes();
+    RequestGlSurfaceFormat();
     core->window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (core->window)
         core->context = SDL_GL_CreateContext(core->window);
@@ -653,6 +661,7 @@ void DeviceState::SetDefaults()
     samplersDirty = true;
     renderStatesDirty = true;
     layoutDirty = true;
+    ++stateSerial;
 }
 
 // ---- Device ----
@@ -752,6 +761,9 @@ Result Device::Reset(PresentParameters* parameters)
     d.renderTarget->AddRef();
     d.SetDefaults();
     d.inScene = false;
+    d.frameChosen = false;
+    d.windowFrame = false;
+    d.frameWindow = nullptr;
     c.cooperativeLevel = RESULT_OK;
     return RESULT_OK;
 }
@@ -774,17 +786,113 @@ Result Device::EndScene()
 
 namespace {
 
+// The window of the implicit swap chain when its frame can be drawn straight into it: an OpenGL window
+// whose drawable has the back buffer's size, on which the device's context can be made current.
+SDL_Window* FrameWindowOf(DeviceState& d)
+{
+    if (d.depthStencil)
+        return nullptr; // the window's framebuffer has no depth buffer
+    SDL_Window* window = static_cast<SDL_Window*>(ResolveWindow(d.parameters.hDeviceWindow));
+    if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL))
+        return nullptr;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    const SurfaceDesc& back = d.swapChain->impl->backBuffer->impl->desc;
+    if (w != static_cast<int>(back.Width) || h != static_cast<int>(back.Height))
+        return nullptr;
+    if (SDL_GL_GetCurrentWindow() != window && SDL_GL_MakeCurrent(window, d.core->context) != 0) {
+        SDL_GL_MakeCurrent(d.core->window, d.core->context);
+        return nullptr;
+    }
+    return window;
+}
+
+// Chooses, at the frame's first use of the implicit back buffer, where the frame is drawn.
+bool IsWindowFrame(DeviceState& d)
+{
+    if (!d.frameChosen) {
+        d.frameChosen = true;
+        d.frameWindow = FrameWindowOf(d);
+        d.windowFrame = d.frameWindow != nullptr;
+        if (d.windowFrame)
+            ++g_controls.windowFrames;
+    }
+    return d.windowFrame;
+}
+
+bool IsImplicitBackBuffer(const Surface* s)
+{
+    return s && s->impl && s->impl->implicitBackBuffer;
+}
+
+// A frame begun in the window that can no longer be drawn there (a depth buffer was bound to it) goes on in
+// the offscreen back buffer, which takes over what the window's framebuffer holds so far.
+void LeaveWindowFrame(DeviceState& d)
+{
+    GlFunctions& gl = Gl();
+    Surface* back = d.swapChain->impl->backBuffer;
+    const GLint w = static_cast<GLint>(back->impl->desc.Width), h = static_cast<GLint>(back->impl->desc.Height);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
+    d.boundDraw = DeviceState::DrawOwnFramebuffer;
+    gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, back->impl->glTexture, 0);
+    gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    d.core->attachedTexture = back->impl->glTexture;
+    d.core->attachedLevel = 0;
+    d.core->attachedDepth = 0;
+    gl.BlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    d.windowFrame = false;
+    d.frameWindow = nullptr;
+}
+
+// Sends the viewport to GL unless it is there already; in the window's framebuffer rows count from the
+// bottom.
+void ApplyViewport(DeviceState& d, std::uint32_t targetHeight)
+{
+    const Viewport& v = d.viewport;
+    const GLint gv[4] = {static_cast<GLint>(v.X),
+                         d.drawingToWindow ? static_cast<GLint>(targetHeight - v.Y - v.Height)
+                                           : static_cast<GLint>(v.Y),
+                         static_cast<GLint>(v.Width), static_cast<GLint>(v.Height)};
+    if (!d.haveGlViewport || std::memcmp(gv, d.glViewport, sizeof(gv)) != 0) {
+        Gl().Viewport(gv[0], gv[1], gv[2], gv[3]);
+        std::memcpy(d.glViewport, gv, sizeof(gv));
+        d.haveGlViewport = true;
+    }
+}
+
 // Binds the draw framebuffer to the device's render target and sets the viewport; false without one.
 bool BindTarget(DeviceState& d, std::uint32_t& width, std::uint32_t& height)
 {
     GlFunctions& gl = Gl();
+    bool toWindow = false;
+    if (IsImplicitBackBuffer(d.renderTarget) && IsWindowFrame(d)) {
+        if (d.depthStencil)
+            LeaveWindowFrame(d);
+        else
+            toWindow = true;
+    }
+    if (toWindow != d.drawingToWindow) {
+        d.drawingToWindow = toWindow;
+        d.renderStatesDirty = true; // the winding that faces the viewer flips with the row order
+    }
+    if (toWindow) {
+        if (d.boundDraw != DeviceState::DrawWindowFramebuffer) {
+            gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            d.boundDraw = DeviceState::DrawWindowFramebuffer;
+        }
+        width = d.renderTarget->impl->desc.Width;
+        height = d.renderTarget->impl->desc.Height;
+        ApplyViewport(d, height);
+        return true;
+    }
     GLint level = 0;
     GLuint tex = ColorTextureOf(d.renderTarget, &level);
     if (!tex)
         return false;
-    if (!d.drawFramebufferBound) {
+    if (d.boundDraw != DeviceState::DrawOwnFramebuffer) {
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
-        d.drawFramebufferBound = true;
+        d.boundDraw = DeviceState::DrawOwnFramebuffer;
     }
     GLuint depth = d.depthStencil && d.depthStencil->impl ? d.depthStencil->impl->glRenderbuffer : 0;
     Core& core = *d.core;
@@ -800,15 +908,7 @@ bool BindTarget(DeviceState& d, std::uint32_t& width, std::uint32_t& height)
     }
     width = d.renderTarget->impl->desc.Width;
     height = d.renderTarget->impl->desc.Height;
-    const Viewport& v = d.viewport;
-    const Viewport& sent = d.glViewport;
-    if (!d.haveGlViewport || v.X != sent.X || v.Y != sent.Y || v.Width != sent.Width ||
-        v.Height != sent.Height) {
-        gl.Viewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
-                    static_cast<GLsizei>(v.Height));
-        d.glViewport = v;
-        d.haveGlViewport = true;
-    }
+    ApplyViewport(d, height);
     return true;
 }
 
@@ -826,10 +926,8 @@ Result Device::Clear(std::uint32_t rectCount, const void*, std::uint32_t flags, 
     if (!BindTarget(d, w, h))
         return ERR_INVALID_CALL;
     GlFunctions& gl = Gl();
-    const Viewport& v = d.viewport;
     gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
-               static_cast<GLsizei>(v.Height));
+    gl.Scissor(d.glViewport[0], d.glViewport[1], d.glViewport[2], d.glViewport[3]);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLbitfield mask = 0;
     if (flags & CLEAR_TARGET) {
@@ -853,6 +951,18 @@ Result Device::Clear(std::uint32_t rectCount, const void*, std::uint32_t flags, 
 
 namespace {
 
+// Sets the window's swap interval from the presentation interval unless it has it already: vertical sync
+// for every interval but "immediate", so a window the display can pace does not spin a core.
+void ApplySwapInterval(DeviceState& d, SDL_Window* window, std::uint32_t presentationInterval)
+{
+    const int interval = presentationInterval == PRESENT_INTERVAL_IMMEDIATE ? 0 : 1;
+    if (d.intervalWindow == window && d.swapInterval == interval)
+        return;
+    SDL_GL_SetSwapInterval(interval);
+    d.intervalWindow = window;
+    d.swapInterval = interval;
+}
+
 Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
 {
     TestControls& c = g_controls;
@@ -863,6 +973,18 @@ Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
     if (!d.core->MakeCurrent())
         return ERR_INVALID_CALL;
     GlFunctions& gl = Gl();
+    // A frame drawn in the window's own framebuffer is shown by swapping it.
+    if (sc.implicit && !overrideWindow && IsWindowFrame(d)) {
+        d.frameChosen = false;
+        // A window destroyed since the frame began has nothing left to show it on.
+        if (ResolveWindow(sc.parameters.hDeviceWindow) != d.frameWindow)
+            return RESULT_OK;
+        ApplySwapInterval(d, d.frameWindow, sc.parameters.PresentationInterval);
+        SDL_GL_SwapWindow(d.frameWindow);
+        return RESULT_OK;
+    }
+    if (sc.implicit)
+        d.frameChosen = false;
     WindowHandle handle = overrideWindow ? overrideWindow : sc.parameters.hDeviceWindow;
     SDL_Window* window = static_cast<SDL_Window*>(ResolveWindow(handle));
     if (!window)
@@ -882,9 +1004,9 @@ Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
             gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
             gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
             gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            d.drawFramebufferBound = false;
+            d.boundDraw = DeviceState::DrawUnknown;
             gl.BlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-            SDL_GL_SetSwapInterval(sc.parameters.PresentationInterval == PRESENT_INTERVAL_ONE ? 1 : 0);
+            ApplySwapInterval(d, window, sc.parameters.PresentationInterval);
             SDL_GL_SwapWindow(window);
             gl.DeleteFramebuffers(1, &fbo);
             SDL_GL_MakeCurrent(d.core->window, d.core->context);
@@ -980,6 +1102,7 @@ Result Device::SetDepthStencilSurface(Surface* surface)
     if (state->depthStencil)
         state->depthStencil->Release();
     state->depthStencil = surface;
+    ++state->stateSerial;
     return RESULT_OK;
 }
 
@@ -1016,6 +1139,7 @@ Result Device::SetRenderTarget(std::uint32_t index, Surface* surface)
     if (state->renderTarget)
         state->renderTarget->Release();
     state->renderTarget = surface;
+    ++state->stateSerial;
     // A new render target resets the viewport to its whole size.
     state->viewport = {0, 0, s.desc.Width, s.desc.Height, 0.0f, 1.0f};
     return RESULT_OK;
@@ -1031,10 +1155,21 @@ Result Device::GetRenderTargetData(Surface* renderTarget, Surface* destination)
     if (src.Width != dst.Width || src.Height != dst.Height ||
         (dst.Format != FMT_X8R8G8B8 && dst.Format != FMT_A8R8G8B8))
         return ERR_INVALID_CALL;
-    if (!BindForRead(*state, renderTarget))
-        return ERR_INVALID_CALL;
     GlFunctions& gl = Gl();
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (IsImplicitBackBuffer(renderTarget) && state->frameChosen && state->windowFrame) {
+        // The frame is in the window's framebuffer, bottom row first.
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        const std::size_t row = static_cast<std::size_t>(src.Width) * 4;
+        std::vector<std::uint8_t> rows(row * src.Height);
+        gl.ReadPixels(0, 0, static_cast<GLsizei>(src.Width), static_cast<GLsizei>(src.Height), GL_BGRA,
+                      GL_UNSIGNED_BYTE, rows.data());
+        for (std::uint32_t y = 0; y < src.Height; ++y)
+            std::memcpy(destination->impl->memory.data() + row * y, rows.data() + row * (src.Height - 1 - y), row);
+        return RESULT_OK;
+    }
+    if (!BindForRead(*state, renderTarget))
+        return ERR_INVALID_CALL;
     gl.ReadPixels(0, 0, static_cast<GLsizei>(src.Width), static_cast<GLsizei>(src.Height), GL_BGRA,
                   GL_UNSIGNED_BYTE, destination->impl->memory.data());
     return RESULT_OK;
@@ -1196,8 +1331,11 @@ Result Device::SetRenderState(std::uint32_t rs, std::uint32_t value)
     if (rs >= 256)
         return ERR_INVALID_CALL;
     RecordCall(0, 0, rs, value);
+    if (state->renderStates[rs] == value)
+        return RESULT_OK;
     state->renderStates[rs] = value;
     state->renderStatesDirty = true;
+    ++state->stateSerial;
     return RESULT_OK;
 }
 
@@ -1214,8 +1352,11 @@ Result Device::SetSamplerState(std::uint32_t sampler, std::uint32_t ss, std::uin
     if (sampler >= kMaxStages || ss >= 14)
         return ERR_INVALID_CALL;
     RecordCall(1, sampler, ss, value);
+    if (state->samplerStates[sampler][ss] == value)
+        return RESULT_OK;
     state->samplerStates[sampler][ss] = value;
     state->samplersDirty = true;
+    ++state->stateSerial;
     return RESULT_OK;
 }
 
@@ -1224,6 +1365,8 @@ Result Device::SetTextureStageState(std::uint32_t stage, std::uint32_t tss, std:
     if (stage >= kMaxStages || tss >= 33)
         return ERR_INVALID_CALL;
     RecordCall(2, stage, tss, value);
+    if (state->stageStates[stage][tss] != value)
+        ++state->stateSerial;
     state->stageStates[stage][tss] = value;
     return RESULT_OK;
 }
@@ -1238,6 +1381,8 @@ Result Device::SetTransform(std::uint32_t ts, const float* m)
                                        : nullptr;
     if (!dst)
         return ERR_INVALID_CALL;
+    if (std::memcmp(dst, m, sizeof(float) * 16) != 0)
+        ++state->stateSerial;
     std::memcpy(dst, m, sizeof(float) * 16);
     return RESULT_OK;
 }
@@ -1251,6 +1396,7 @@ Result Device::SetViewport(const Viewport* viewport)
         viewport->Y + viewport->Height > t.Height)
         return ERR_INVALID_CALL;
     state->viewport = *viewport;
+    ++state->stateSerial;
     return RESULT_OK;
 }
 
@@ -1267,6 +1413,7 @@ Result Device::SetMaterial(const Material* material)
     if (!material)
         return ERR_INVALID_CALL;
     state->material = *material;
+    ++state->stateSerial;
     return RESULT_OK;
 }
 
@@ -1274,6 +1421,9 @@ Result Device::SetTexture(std::uint32_t stage, Texture* texture)
 {
     if (stage >= kMaxStages)
         return ERR_INVALID_CALL;
+    if (state->textures[stage] == texture)
+        return RESULT_OK;
+    ++state->stateSerial;
     if (texture)
         texture->AddRef();
     if (state->textures[stage])
@@ -1292,6 +1442,9 @@ Result Device::SetStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::
 {
     if (stream != 0)
         return ERR_INVALID_CALL;
+    if (state->stream == buffer && state->streamOffset == offset && state->streamStride == stride)
+        return RESULT_OK;
+    ++state->stateSerial;
     if (buffer)
         buffer->AddRef();
     if (state->stream)
@@ -1305,6 +1458,9 @@ Result Device::SetStreamSource(std::uint32_t stream, VertexBuffer* buffer, std::
 
 Result Device::SetIndices(IndexBuffer* buffer)
 {
+    if (state->indices == buffer)
+        return RESULT_OK;
+    ++state->stateSerial;
     if (buffer)
         buffer->AddRef();
     if (state->indices)
@@ -1317,8 +1473,10 @@ Result Device::SetFVF(std::uint32_t fvf)
 {
     if ((fvf & FVF_XYZ) == 0)
         return ERR_INVALID_CALL;
-    if (state->fvf != fvf)
+    if (state->fvf != fvf) {
         state->layoutDirty = true;
+        ++state->stateSerial;
+    }
     state->fvf = fvf;
     return RESULT_OK;
 }
@@ -1396,6 +1554,12 @@ bool PrepareDraw(DeviceState& d)
     Multiply(wv, d.projection, u.wvp);
     u.pixelShift[0] = 1.0f / static_cast<float>(d.viewport.Width);
     u.pixelShift[1] = 1.0f / static_cast<float>(d.viewport.Height);
+    u.flipY = -1.0f;
+    if (d.drawingToWindow) {
+        // Unflipped, the same pixel centres lie on the other side in y.
+        u.flipY = 1.0f;
+        u.pixelShift[1] = -u.pixelShift[1];
+    }
     ToColorValue(rs[RS_AMBIENT], u.ambient);
     std::memcpy(u.matDiffuse, &d.material.Diffuse.r, sizeof(u.matDiffuse));
     std::memcpy(u.matAmbient, &d.material.Ambient.r, sizeof(u.matAmbient));
@@ -1416,6 +1580,8 @@ bool PrepareDraw(DeviceState& d)
         gl.UniformMatrix4fv(p.wvp, 1, GL_FALSE, u.wvp);
     if (changed(u.pixelShift, sent.pixelShift, 2))
         gl.Uniform2f(p.pixelShift, u.pixelShift[0], u.pixelShift[1]);
+    if (changed(&u.flipY, &sent.flipY, 1))
+        gl.Uniform1f(p.flipY, u.flipY);
     if (changed(u.ambient, sent.ambient, 4))
         gl.Uniform4fv(p.ambient, 1, u.ambient);
     if (changed(u.matDiffuse, sent.matDiffuse, 4))
@@ -1465,8 +1631,9 @@ bool PrepareDraw(DeviceState& d)
         } else {
             gl.Disable(GL_BLEND);
         }
-        // The image is stored top row first, so a triangle clockwise on screen is counter-clockwise to GL.
-        gl.FrontFace(GL_CCW);
+        // An offscreen image is stored top row first, so a triangle clockwise on screen is counter-clockwise
+        // to GL there; in the window's framebuffer it stays clockwise.
+        gl.FrontFace(d.drawingToWindow ? GL_CW : GL_CCW);
         if (rs[RS_CULLMODE] == CULL_NONE) {
             gl.Disable(GL_CULL_FACE);
         } else {
@@ -1540,10 +1707,23 @@ Result Device::DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std:
         d.streamOffset + static_cast<std::uint64_t>(startVertex + vertices) * d.streamStride >
             d.stream->impl->shadow.size())
         return ERR_INVALID_CALL;
-    if (!PrepareDraw(d))
-        return ERR_INVALID_CALL;
     ++g_controls.drawCalls;
-    Gl().DrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertices));
+    PendingDraw& pending = d.core->pending;
+    if (pending.count && !pending.indexed && pending.mode == mode && pending.stateSerial == d.stateSerial &&
+        pending.stream == d.stream && pending.first + pending.count == static_cast<GLint>(startVertex)) {
+        pending.count += static_cast<GLsizei>(vertices);
+        return RESULT_OK;
+    }
+    if (!PrepareDraw(d)) {
+        --g_controls.drawCalls;
+        return ERR_INVALID_CALL;
+    }
+    pending = PendingDraw{};
+    pending.mode = mode;
+    pending.first = static_cast<GLint>(startVertex);
+    pending.count = static_cast<GLsizei>(vertices);
+    pending.stream = d.stream;
+    pending.stateSerial = d.stateSerial;
     return RESULT_OK;
 }
 
@@ -1558,14 +1738,30 @@ Result Device::DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex,
     std::uint32_t size = d.indices->impl->format == FMT_INDEX32 ? 4 : 2;
     if (static_cast<std::uint64_t>(startIndex + indices) * size > d.indices->impl->shadow.size())
         return ERR_INVALID_CALL;
-    if (!PrepareDraw(d))
-        return ERR_INVALID_CALL;
-    GlFunctions& gl = Gl();
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indices->impl->buffer);
     ++g_controls.drawCalls;
-    gl.DrawElementsBaseVertex(
-        mode, static_cast<GLsizei>(indices), size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * size), baseVertex);
+    PendingDraw& pending = d.core->pending;
+    if (pending.count && pending.indexed && pending.mode == mode && pending.stateSerial == d.stateSerial &&
+        pending.stream == d.stream && pending.indices == d.indices && pending.indexSize == size &&
+        pending.baseVertex == baseVertex && pending.first + pending.count == static_cast<GLint>(startIndex)) {
+        pending.count += static_cast<GLsizei>(indices);
+        return RESULT_OK;
+    }
+    if (!PrepareDraw(d)) {
+        --g_controls.drawCalls;
+        return ERR_INVALID_CALL;
+    }
+    Gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indices->impl->buffer);
+    pending = PendingDraw{};
+    pending.mode = mode;
+    pending.indexed = true;
+    pending.first = static_cast<GLint>(startIndex);
+    pending.count = static_cast<GLsizei>(indices);
+    pending.indexType = size == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    pending.indexSize = size;
+    pending.baseVertex = baseVertex;
+    pending.stream = d.stream;
+    pending.indices = d.indices;
+    pending.stateSerial = d.stateSerial;
     return RESULT_OK;
 }
 

@@ -543,6 +543,10 @@ struct TestControls {
     int callCount = 0;
     std::uint32_t drawCalls = 0;
     std::uint32_t presents = 0;
+    // OpenGL draw calls issued: consecutive draws that share every state are issued as one.
+    std::uint32_t glDraws = 0;
+    // Frames of the implicit back buffer drawn straight into the device window's own framebuffer.
+    std::uint32_t windowFrames = 0;
 };
 TestControls& Controls();
 void ResetControls();

@@ -72,6 +72,7 @@ struct ProgramKey {
 struct ProgramUniforms {
     float wvp[16];
     float pixelShift[2];
+    float flipY; // -1 into a texture (top row first), 1 into the window's framebuffer (bottom row first)
     float ambient[4], matDiffuse[4], matAmbient[4], matEmissive[4], tfactor[4];
     float constants[kMaxStages * 4];
     float alphaRef;
@@ -79,7 +80,7 @@ struct ProgramUniforms {
 
 struct Program {
     GLuint id = 0;
-    GLint wvp = -1, pixelShift = -1, ambient = -1, matDiffuse = -1, matAmbient = -1, matEmissive = -1;
+    GLint wvp = -1, pixelShift = -1, flipY = -1, ambient = -1, matDiffuse = -1, matAmbient = -1, matEmissive = -1;
     GLint tfactor = -1, constants = -1, alphaRef = -1;
     bool haveUniforms = false; // sent holds what GL has
     ProgramUniforms sent = {};
@@ -94,11 +95,31 @@ std::string FragmentSource(const ProgramKey& key);
 struct TextureRecord;
 struct SurfaceRecord;
 
+// One GL draw call recorded but not yet issued, so that the next draw can extend it when nothing between
+// them changed: a run of draws of consecutive ranges that share every state becomes one GL draw, with the
+// primitives in the same order.
+struct PendingDraw {
+    GLenum mode = 0;
+    GLsizei count = 0; // vertices or indices; 0: nothing pending
+    GLint first = 0;   // first vertex, or first index
+    bool indexed = false;
+    GLenum indexType = 0;
+    std::uint32_t indexSize = 0;
+    GLint baseVertex = 0;
+    const void* stream = nullptr;  // the vertex buffer drawn from
+    const void* indices = nullptr; // the index buffer drawn from
+    std::uint64_t stateSerial = 0; // the device state the draw was prepared with
+};
+
 // The GL context and everything that must outlive the device while resources still hold GL objects.
 struct Core {
     SDL_Window* window = nullptr; // hidden window that owns the context
     SDL_GLContext context = nullptr;
+    // Makes the context current and issues the pending draw: every GL use but the recording of a draw
+    // goes through here, so the pending draw always runs on the GL state it was prepared with.
     bool MakeCurrent();
+    void FlushDraw();
+    PendingDraw pending;
     ~Core();
 
     // Managed figures for the resource-manager query, by resource type.
@@ -202,11 +223,26 @@ struct DeviceState {
     bool haveLastKey = false;
     ProgramKey lastKey;
     Program* lastProgram = nullptr;
-    GLuint usedProgram = 0;            // the program glUseProgram last selected
-    bool drawFramebufferBound = false; // GL_DRAW_FRAMEBUFFER is our framebuffer
-    Viewport glViewport;               // the viewport last given to GL
+    GLuint usedProgram = 0; // the program glUseProgram last selected
+    // What GL_DRAW_FRAMEBUFFER holds: unknown, our framebuffer, or the window's own.
+    enum BoundDraw { DrawUnknown, DrawOwnFramebuffer, DrawWindowFramebuffer } boundDraw = DrawUnknown;
+    GLint glViewport[4] = {};          // the viewport last given to GL
     bool haveGlViewport = false;
     bool stageMips[kMaxStages] = {};
+
+    // Bumped by every change of the state a draw uses; a draw extends the pending one only when this is
+    // still what the pending one was prepared with.
+    std::uint64_t stateSerial = 1;
+    // A frame of the implicit back buffer is drawn straight into the device window's own framebuffer when
+    // that window has an OpenGL surface of the back buffer's size (and no depth buffer is bound); else into
+    // the offscreen back buffer, which Present copies to the window. Chosen at the frame's first use of the
+    // back buffer, kept until it is presented.
+    bool frameChosen = false;
+    bool windowFrame = false;
+    SDL_Window* frameWindow = nullptr;
+    bool drawingToWindow = false; // the bound target is the window's framebuffer
+    SDL_Window* intervalWindow = nullptr; // the window whose swap interval was last set, and to what
+    int swapInterval = -1;
 
     void SetDefaults();
 };

@@ -24,7 +24,7 @@ std::string VertexSource(const ProgramKey& key)
 {
     std::string s = "#version 330 core\n"
                     "in vec3 aPos;\n"
-                    "uniform mat4 uWvp;\nuniform vec2 uPixelShift;\n"
+                    "uniform mat4 uWvp;\nuniform vec2 uPixelShift;\nuniform float uFlipY;\n"
                     "uniform vec4 uAmbient;\nuniform vec4 uMatDiffuse;\nuniform vec4 uMatAmbient;\n"
                     "uniform vec4 uMatEmissive;\n"
                     "out vec4 vDiffuse;\n";
@@ -35,11 +35,12 @@ std::string VertexSource(const ProgramKey& key)
         s += "out vec2 vTex" + std::to_string(i) + ";\n";
     }
     // Points are row vectors multiplied on the left: the uploaded row-major matrix is the column-major
-    // transpose GLSL expects. The image is kept with its top row first in memory, so y is flipped, and the
+    // transpose GLSL expects. An offscreen image is kept with its top row first in memory, so there y is
+    // flipped (the window's own framebuffer keeps its bottom row first and is drawn unflipped), and the
     // shift puts pixel centres on integer coordinates as the device's rasteriser does.
     s += "void main() {\n"
          "  vec4 p = uWvp * vec4(aPos, 1.0);\n"
-         "  p.y = -p.y;\n"
+         "  p.y = uFlipY * p.y;\n"
          "  p.xy += uPixelShift * p.w;\n"
          "  gl_Position = p;\n";
     if (key.lighting) {
@@ -235,6 +236,7 @@ Program BuildProgram(const ProgramKey& key)
     p.id = id;
     p.wvp = gl.GetUniformLocation(id, "uWvp");
     p.pixelShift = gl.GetUniformLocation(id, "uPixelShift");
+    p.flipY = gl.GetUniformLocation(id, "uFlipY");
     p.ambient = gl.GetUniformLocation(id, "uAmbient");
     p.matDiffuse = gl.GetUniformLocation(id, "uMatDiffuse");
     p.matAmbient = gl.GetUniformLocation(id, "uMatAmbient");

@@ -3,6 +3,7 @@
 #include "platform/win32/win32_internal.h"
 #include "platform/win32/win32_system.h"
 
+#include "platform/gl_format.h"
 #include "platform/host.h"
 #include "platform/log.h"
 
@@ -403,8 +404,15 @@ HWindow CreateAppWindow(std::uint32_t exStyle, const char16_t* className, const 
     std::uint32_t flags = SDL_WINDOW_HIDDEN;
     if ((w->style & STYLE_CAPTION) != STYLE_CAPTION)
         flags |= SDL_WINDOW_BORDERLESS;
+    // An OpenGL window, so that the renderer can draw its frames straight into it and show them with a
+    // swap; a video driver without OpenGL gets a plain window.
+    RequestGlSurfaceFormat();
     w->sdl = SDL_CreateWindow(ToUtf8(w->title).c_str(), w->client.left, w->client.top,
-                              std::max(1, w->client.Width()), std::max(1, w->client.Height()), flags);
+                              std::max(1, w->client.Width()), std::max(1, w->client.Height()),
+                              flags | SDL_WINDOW_OPENGL);
+    if (!w->sdl)
+        w->sdl = SDL_CreateWindow(ToUtf8(w->title).c_str(), w->client.left, w->client.top,
+                                  std::max(1, w->client.Width()), std::max(1, w->client.Height()), flags);
     if (!w->sdl) {
         TOVIK_LOG(nullptr, LOG_ERROR, "Win32::CreateAppWindow", "SDL cannot make a window: %s",
                   SDL_GetError());

@@ -1,14 +1,26 @@
 // Drawing through the Direct3D 9 stand-in: clears, textured and blended quads with the renderer's blend
 // modes, texture formats, render-to-texture, indexed draws, culling, viewports and the alpha test, checked
-// against expected pixels read back from the device.
+// against expected pixels read back from the device, offscreen and in a window's framebuffer; merged draws.
 #include "d3d9_test_support.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace D3D9Test {
 namespace {
 
-using D3D9DrawTest = DeviceFixture;
+// Every case runs twice: into the offscreen back buffer, and with an OpenGL device window of the back
+// buffer's size, whose own framebuffer the frames are then drawn into; the pixels must be the same.
+class D3D9DrawTest : public DeviceFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        drawIntoWindow = GetParam();
+        DeviceFixture::SetUp();
+    }
+};
 
-TEST_F(D3D9DrawTest, ClearFillsTheBackBufferAndReadsBack)
+TEST_P(D3D9DrawTest, ClearFillsTheBackBufferAndReadsBack)
 {
     ASSERT_EQ(device->Clear(0, nullptr, CLEAR_TARGET, 0xFF336699u, 1.0f, 0), RESULT_OK);
     std::vector<std::uint32_t> px = ReadBackBuffer();
@@ -19,7 +31,7 @@ TEST_F(D3D9DrawTest, ClearFillsTheBackBufferAndReadsBack)
     EXPECT_EQ(device->Clear(0, nullptr, CLEAR_ZBUFFER, 0, 1.0f, 0), ERR_INVALID_CALL);
 }
 
-TEST_F(D3D9DrawTest, ClearKeepsToTheViewport)
+TEST_P(D3D9DrawTest, ClearKeepsToTheViewport)
 {
     device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     Viewport vp{2, 4, 3, 2, 0.0f, 1.0f};
@@ -35,7 +47,7 @@ TEST_F(D3D9DrawTest, ClearKeepsToTheViewport)
     EXPECT_EQ(device->SetViewport(&outside), ERR_INVALID_CALL);
 }
 
-TEST_F(D3D9DrawTest, TexturedQuadCopiesTexelsToPixels)
+TEST_P(D3D9DrawTest, TexturedQuadCopiesTexelsToPixels)
 {
     // A reference image built in code: every texel different.
     std::vector<std::uint32_t> image(kWidth * kHeight);
@@ -54,7 +66,7 @@ TEST_F(D3D9DrawTest, TexturedQuadCopiesTexelsToPixels)
     t->Release();
 }
 
-TEST_F(D3D9DrawTest, DiffuseModulatesTheTexture)
+TEST_P(D3D9DrawTest, DiffuseModulatesTheTexture)
 {
     Texture* t = MakeTexture(1, 1, FMT_A8R8G8B8, {0xFF80FF40u});
     device->SetTexture(0, t);
@@ -73,7 +85,7 @@ struct BlendCase {
     std::uint32_t background, colour, expected;
 };
 
-TEST_F(D3D9DrawTest, BlendModesMatchTheirFormulas)
+TEST_P(D3D9DrawTest, BlendModesMatchTheirFormulas)
 {
     const BlendCase cases[] = {
         {"opaque", BLEND_ONE, BLEND_ZERO, BLENDOP_ADD, 0xFF204060u, 0x80C08040u, 0xFFC08040u},
@@ -97,7 +109,7 @@ TEST_F(D3D9DrawTest, BlendModesMatchTheirFormulas)
     }
 }
 
-TEST_F(D3D9DrawTest, DarkenModeScalesTheBackground)
+TEST_P(D3D9DrawTest, DarkenModeScalesTheBackground)
 {
     // Lighting with a black ambient gives black with the vertex alpha; the blend factor keeps f of the
     // background: result = background x f.
@@ -118,7 +130,7 @@ TEST_F(D3D9DrawTest, DarkenModeScalesTheBackground)
     EXPECT_TRUE(NearRgb(p, 0xFF402010u, 2)) << Hex(p);
 }
 
-TEST_F(D3D9DrawTest, LightingTakesTheAmbientColour)
+TEST_P(D3D9DrawTest, LightingTakesTheAmbientColour)
 {
     device->SetRenderState(RS_LIGHTING, 1);
     device->SetRenderState(RS_AMBIENT, 0xFF806040u);
@@ -130,7 +142,7 @@ TEST_F(D3D9DrawTest, LightingTakesTheAmbientColour)
     EXPECT_TRUE(NearRgb(ReadBackBuffer()[0], 0xFF806040u, 2));
 }
 
-TEST_F(D3D9DrawTest, StageConstantColourAndSecondStageAlpha)
+TEST_P(D3D9DrawTest, StageConstantColourAndSecondStageAlpha)
 {
     // Stage 0: constant colour; stage 1: colour from the current value, alpha = texture alpha x current.
     Texture* alpha = MakeTexture(1, 1, FMT_A8R8G8B8, {0x80FFFFFFu});
@@ -161,7 +173,7 @@ TEST_F(D3D9DrawTest, StageConstantColourAndSecondStageAlpha)
     alpha->Release();
 }
 
-TEST_F(D3D9DrawTest, AddAndSubtractStageOperations)
+TEST_P(D3D9DrawTest, AddAndSubtractStageOperations)
 {
     Texture* t = MakeTexture(1, 1, FMT_A8R8G8B8, {0xFF404040u});
     device->SetTexture(0, t);
@@ -180,7 +192,7 @@ TEST_F(D3D9DrawTest, AddAndSubtractStageOperations)
     t->Release();
 }
 
-TEST_F(D3D9DrawTest, AlphaOnlyTextureIsWhiteWithAlpha)
+TEST_P(D3D9DrawTest, AlphaOnlyTextureIsWhiteWithAlpha)
 {
     Texture* t = nullptr;
     ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, FMT_A8, POOL_MANAGED, &t, nullptr), RESULT_OK);
@@ -201,7 +213,7 @@ TEST_F(D3D9DrawTest, AlphaOnlyTextureIsWhiteWithAlpha)
     t->Release();
 }
 
-TEST_F(D3D9DrawTest, CompressedTexturesDecodeTheirBlocks)
+TEST_P(D3D9DrawTest, CompressedTexturesDecodeTheirBlocks)
 {
     // One 4x4 block per format, all pixels colour 0 (pure red in 5:6:5).
     struct Case {
@@ -228,7 +240,7 @@ TEST_F(D3D9DrawTest, CompressedTexturesDecodeTheirBlocks)
     }
 }
 
-TEST_F(D3D9DrawTest, RenderTextureKeepsTheTopRowFirst)
+TEST_P(D3D9DrawTest, RenderTextureKeepsTheTopRowFirst)
 {
     Texture* target = nullptr;
     ASSERT_EQ(device->CreateTexture(kWidth, kHeight, 1, USAGE_RENDERTARGET, FMT_X8R8G8B8, POOL_DEFAULT,
@@ -265,7 +277,7 @@ TEST_F(D3D9DrawTest, RenderTextureKeepsTheTopRowFirst)
     target->Release();
 }
 
-TEST_F(D3D9DrawTest, IndexedDrawsWithBaseVertexIn16And32Bits)
+TEST_P(D3D9DrawTest, IndexedDrawsWithBaseVertexIn16And32Bits)
 {
     for (bool wide : {false, true}) {
         VertexBuffer* vb = nullptr;
@@ -317,7 +329,7 @@ TEST_F(D3D9DrawTest, IndexedDrawsWithBaseVertexIn16And32Bits)
     }
 }
 
-TEST_F(D3D9DrawTest, LineListDrawsAHorizontalLine)
+TEST_P(D3D9DrawTest, LineListDrawsAHorizontalLine)
 {
     UseDiffuseOnly();
     device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
@@ -339,7 +351,7 @@ TEST_F(D3D9DrawTest, LineListDrawsAHorizontalLine)
     EXPECT_EQ(px[0] & 0xFFFFFF, 0u);
 }
 
-TEST_F(D3D9DrawTest, CullModesFollowScreenWinding)
+TEST_P(D3D9DrawTest, CullModesFollowScreenWinding)
 {
     UseDiffuseOnly();
     // FillQuad's triangles run clockwise on screen (y down).
@@ -355,7 +367,7 @@ TEST_F(D3D9DrawTest, CullModesFollowScreenWinding)
     }
 }
 
-TEST_F(D3D9DrawTest, AlphaTestDiscardsBelowTheReference)
+TEST_P(D3D9DrawTest, AlphaTestDiscardsBelowTheReference)
 {
     UseDiffuseOnly();
     device->SetRenderState(RS_ALPHATESTENABLE, 1);
@@ -369,7 +381,7 @@ TEST_F(D3D9DrawTest, AlphaTestDiscardsBelowTheReference)
     EXPECT_EQ(px[6] & 0xFFFFFF, 0xFFFFFFu);
 }
 
-TEST_F(D3D9DrawTest, WorldAndViewTransformsMoveTheQuad)
+TEST_P(D3D9DrawTest, WorldAndViewTransformsMoveTheQuad)
 {
     UseDiffuseOnly();
     device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
@@ -385,7 +397,7 @@ TEST_F(D3D9DrawTest, WorldAndViewTransformsMoveTheQuad)
     EXPECT_EQ(px[4 * kWidth + 6] & 0xFFFFFF, 0u);
 }
 
-TEST_F(D3D9DrawTest, DrawsNeedAScene)
+TEST_P(D3D9DrawTest, DrawsNeedAScene)
 {
     FillQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
     device->SetStreamSource(0, quad, 0, sizeof(Vertex));
@@ -396,6 +408,108 @@ TEST_F(D3D9DrawTest, DrawsNeedAScene)
     EXPECT_EQ(device->EndScene(), RESULT_OK);
     EXPECT_EQ(device->EndScene(), ERR_INVALID_CALL);
 }
+
+// Draws of consecutive ranges of one buffer with no state change between them go to GL as one draw; any
+// change, a gap in the range or a read of the target issues what is pending first, so the picture is the
+// same as with one GL draw each.
+TEST_P(D3D9DrawTest, ConsecutiveDrawsThatShareEveryStateBecomeOneGlDraw)
+{
+    UseDiffuseOnly();
+    VertexBuffer* strip = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(4 * 6 * sizeof(Vertex), 0, kVertexFvf, POOL_MANAGED, &strip, nullptr),
+              RESULT_OK);
+    // Four 2x8 columns side by side, from left to right; the third is red, the others white.
+    std::vector<Vertex> v;
+    for (int c = 0; c < 4; ++c) {
+        const float x0 = 2.0f * c - 0.5f, x1 = x0 + 2, y0 = -0.5f, y1 = kHeight - 0.5f;
+        const std::uint32_t colour = c == 2 ? 0xFFFF0000u : 0xFFFFFFFFu;
+        for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}})
+            v.push_back({x, y, 0, colour, 0, 0});
+    }
+    void* data = nullptr;
+    ASSERT_EQ(strip->Lock(0, 0, &data, 0), RESULT_OK);
+    std::memcpy(data, v.data(), v.size() * sizeof(Vertex));
+    ASSERT_EQ(strip->Unlock(), RESULT_OK);
+    device->SetStreamSource(0, strip, 0, sizeof(Vertex));
+    struct Case {
+        const char* what;
+        std::vector<int> columns; // drawn in this order, a negative entry changes the cull mode first
+        std::uint32_t glDraws;
+    } cases[] = {
+        {"one run", {0, 1, 2, 3}, 1},
+        {"a gap", {0, 1, 3}, 2},
+        {"out of order", {1, 0}, 2},
+        {"a state change", {0, 1, -1, 2, 3}, 2},
+        {"an unchanged state set again", {0, 1, -2, 2, 3}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        device->SetRenderState(RS_CULLMODE, CULL_NONE);
+        const std::uint32_t before = Controls().glDraws;
+        ASSERT_EQ(device->BeginScene(), RESULT_OK);
+        for (int column : c.columns) {
+            if (column < 0)
+                device->SetRenderState(RS_CULLMODE, column == -1 ? CULL_CCW : CULL_NONE);
+            else
+                EXPECT_EQ(device->DrawPrimitive(PT_TRIANGLELIST, 6 * column, 2), RESULT_OK);
+        }
+        ASSERT_EQ(device->EndScene(), RESULT_OK);
+        std::vector<std::uint32_t> px = ReadBackBuffer();
+        EXPECT_EQ(Controls().glDraws - before, c.glDraws);
+        for (int column = 0; column < 4; ++column) {
+            const bool drawn = std::count(c.columns.begin(), c.columns.end(), column) > 0;
+            const std::uint32_t expected = !drawn ? 0u : column == 2 ? 0xFF0000u : 0xFFFFFFu;
+            for (std::uint32_t y : {0u, kHeight - 1})
+                EXPECT_EQ(px[y * kWidth + 2 * column + 1] & 0xFFFFFF, expected) << "column " << column;
+        }
+    }
+    device->SetStreamSource(0, nullptr, 0, 0);
+    strip->Release();
+}
+
+// With an OpenGL device window each frame is drawn in the window and shown by a swap; a window of another
+// size, or a depth buffer bound during the frame, keeps the frame in the offscreen back buffer.
+TEST_P(D3D9DrawTest, FramesAreDrawnInTheWindowWhenItCanHoldThem)
+{
+    UseDiffuseOnly();
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    DrawQuad(0, 0, 4, 4, 0xFF00FF00u);
+    EXPECT_EQ(Controls().windowFrames, GetParam() ? 1u : 0u);
+    EXPECT_EQ(ReadBackBuffer()[0], 0xFF00FF00u);
+    EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), RESULT_OK);
+
+    // The next frame begins afresh; a depth buffer bound halfway moves it offscreen with what it holds.
+    Surface* depth = nullptr;
+    ASSERT_EQ(device->CreateDepthStencilSurface(kWidth, kHeight, FMT_D24S8, 0, 0, 1, &depth, nullptr),
+              RESULT_OK);
+    device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    DrawQuad(0, 0, 4, 4, 0xFF0000FFu);
+    EXPECT_EQ(Controls().windowFrames, GetParam() ? 2u : 0u);
+    ASSERT_EQ(device->SetDepthStencilSurface(depth), RESULT_OK);
+    device->SetRenderState(RS_ZENABLE, 0);
+    DrawQuad(4, 4, 8, 8, 0xFFFF0000u);
+    std::vector<std::uint32_t> px = ReadBackBuffer();
+    EXPECT_EQ(px[0], 0xFF0000FFu) << Hex(px[0]);
+    EXPECT_EQ(px[kWidth * kHeight - 1], 0xFFFF0000u) << Hex(px[kWidth * kHeight - 1]);
+    EXPECT_EQ(px[kWidth - 1], 0xFF000000u) << Hex(px[kWidth - 1]);
+    EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), RESULT_OK);
+    ASSERT_EQ(device->SetDepthStencilSurface(nullptr), RESULT_OK);
+    depth->Release();
+
+    if (window) {
+        SDL_SetWindowSize(window, kWidth + 2, kHeight);
+        DrawQuad(0, 0, 4, 4, 0xFF00FF00u);
+        EXPECT_EQ(Controls().windowFrames, 2u) << "a window of another size";
+        EXPECT_EQ(ReadBackBuffer()[0], 0xFF00FF00u);
+        EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), RESULT_OK);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, D3D9DrawTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Window") : std::string("Offscreen");
+                         });
 
 } // namespace
 } // namespace D3D9Test

@@ -1,10 +1,14 @@
 // A fixture for the Direct3D 9 stand-in tests: SDL's offscreen video driver, one device on a small back
-// buffer, and helpers that draw screen-space quads and read the back buffer back.
+// buffer (its device window, when drawIntoWindow is set, an OpenGL window of the back buffer's size, into
+// whose framebuffer the device then draws its frames), and helpers that draw screen-space quads and read
+// the back buffer back.
 #pragma once
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/gl_format.h"
 #include "support/offscreen_video.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -37,12 +41,21 @@ protected:
     Device* device = nullptr;
     VertexBuffer* quad = nullptr;
     PresentParameters pp;
+    bool drawIntoWindow = false;
+    SDL_Window* window = nullptr;
 
     void SetUp() override
     {
         ResetControls();
         if (!IsGlAvailable())
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        if (drawIntoWindow) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+            Tovik::RequestGlSurfaceFormat();
+            window = SDL_CreateWindow("frame", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            ASSERT_NE(window, nullptr) << SDL_GetError();
+            pp.hDeviceWindow = SDL_GetWindowID(window);
+        }
         d3d = Direct3DCreate(SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
         pp.BackBufferWidth = kWidth;
@@ -72,6 +85,10 @@ protected:
         }
         if (d3d)
             d3d->Release();
+        if (window) {
+            SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
         ResetControls();
     }
 
