@@ -100,6 +100,8 @@ bool StartVideo()
     if (!D3D9::IsGlAvailable())
         return false;
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // The windows keep the size they are made with, so the backend may draw into them on this driver too.
+    D3D9::Controls().offscreenWindowFrames = true;
     return true;
 }
 

@@ -764,6 +764,7 @@ Result Device::Reset(PresentParameters* parameters)
     d.frameChosen = false;
     d.windowFrame = false;
     d.frameWindow = nullptr;
+    d.presentedWindow = nullptr;
     c.cooperativeLevel = RESULT_OK;
     return RESULT_OK;
 }
@@ -792,6 +793,11 @@ SDL_Window* FrameWindowOf(DeviceState& d)
 {
     if (d.depthStencil)
         return nullptr; // the window's framebuffer has no depth buffer
+    // SDL's offscreen driver gives a window a surface of the size it was made with, which does not follow
+    // later resizes: its windows show frames through the offscreen back buffer unless asked otherwise.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!g_controls.offscreenWindowFrames && driver && SDL_strcmp(driver, "offscreen") == 0)
+        return nullptr;
     SDL_Window* window = static_cast<SDL_Window*>(ResolveWindow(d.parameters.hDeviceWindow));
     if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL))
         return nullptr;
@@ -812,6 +818,7 @@ bool IsWindowFrame(DeviceState& d)
 {
     if (!d.frameChosen) {
         d.frameChosen = true;
+        d.presentedWindow = nullptr;
         d.frameWindow = FrameWindowOf(d);
         d.windowFrame = d.frameWindow != nullptr;
         if (d.windowFrame)
@@ -981,6 +988,7 @@ Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
             return RESULT_OK;
         ApplySwapInterval(d, d.frameWindow, sc.parameters.PresentationInterval);
         SDL_GL_SwapWindow(d.frameWindow);
+        d.presentedWindow = d.frameWindow;
         return RESULT_OK;
     }
     if (sc.implicit)
@@ -1157,13 +1165,25 @@ Result Device::GetRenderTargetData(Surface* renderTarget, Surface* destination)
         return ERR_INVALID_CALL;
     GlFunctions& gl = Gl();
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    if (IsImplicitBackBuffer(renderTarget) && state->frameChosen && state->windowFrame) {
-        // The frame is in the window's framebuffer, bottom row first.
+    DeviceState& d = *state;
+    const bool drawing = d.frameChosen && d.windowFrame;
+    const bool shown = !d.frameChosen && d.presentedWindow &&
+                       ResolveWindow(d.parameters.hDeviceWindow) == d.presentedWindow &&
+                       (SDL_GL_GetCurrentWindow() == d.presentedWindow ||
+                        SDL_GL_MakeCurrent(d.presentedWindow, d.core->context) == 0);
+    if (IsImplicitBackBuffer(renderTarget) && (drawing || shown)) {
+        // The frame is in the window's framebuffer, bottom row first: the one being drawn in its back
+        // buffer, or the one shown, in its front buffer where it has two.
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        GLint doubleBuffered = 0;
+        if (shown)
+            gl.GetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+        gl.ReadBuffer(doubleBuffered ? GL_FRONT : GL_BACK);
         const std::size_t row = static_cast<std::size_t>(src.Width) * 4;
         std::vector<std::uint8_t> rows(row * src.Height);
         gl.ReadPixels(0, 0, static_cast<GLsizei>(src.Width), static_cast<GLsizei>(src.Height), GL_BGRA,
                       GL_UNSIGNED_BYTE, rows.data());
+        gl.ReadBuffer(GL_BACK);
         for (std::uint32_t y = 0; y < src.Height; ++y)
             std::memcpy(destination->impl->memory.data() + row * y, rows.data() + row * (src.Height - 1 - y), row);
         return RESULT_OK;

@@ -547,6 +547,9 @@ struct TestControls {
     std::uint32_t glDraws = 0;
     // Frames of the implicit back buffer drawn straight into the device window's own framebuffer.
     std::uint32_t windowFrames = 0;
+    // On SDL's offscreen driver frames go into the window too (for windows that keep the size they were
+    // made with; the driver's surfaces do not follow resizes).
+    bool offscreenWindowFrames = false;
 };
 TestControls& Controls();
 void ResetControls();

@@ -22,7 +22,7 @@ namespace Tovik::D3D9 {
     X(GetError)                                                                                              \
     X(GetString) X(GetIntegerv) X(Enable) X(Disable) X(Viewport) X(Scissor) X(ClearColor) X(Clear) X(        \
         BlendFunc) X(BlendEquation) X(BlendColor) X(CullFace) X(FrontFace) X(PolygonMode) X(DepthMask)       \
-        X(DepthFunc) X(ColorMask) X(ReadPixels) X(PixelStorei) X(Finish) X(Flush) X(GenTextures) X(          \
+        X(DepthFunc) X(ColorMask) X(ReadBuffer) X(ReadPixels) X(PixelStorei) X(Finish) X(Flush) X(GenTextures) X(          \
             DeleteTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) X(ActiveTexture)  \
             X(CompressedTexImage2D) X(GenFramebuffers) X(DeleteFramebuffers) X(BindFramebuffer)              \
                 X(FramebufferTexture2D) X(FramebufferRenderbuffer) X(CheckFramebufferStatus)                 \
@@ -241,6 +241,9 @@ struct DeviceState {
     bool windowFrame = false;
     SDL_Window* frameWindow = nullptr;
     bool drawingToWindow = false; // the bound target is the window's framebuffer
+    // The last frame was shown from the window's framebuffer and no frame has begun since: reading the
+    // back buffer reads the frame the window shows.
+    SDL_Window* presentedWindow = nullptr;
     SDL_Window* intervalWindow = nullptr; // the window whose swap interval was last set, and to what
     int swapInterval = -1;
 

@@ -478,6 +478,7 @@ TEST_P(D3D9DrawTest, FramesAreDrawnInTheWindowWhenItCanHoldThem)
     EXPECT_EQ(Controls().windowFrames, GetParam() ? 1u : 0u);
     EXPECT_EQ(ReadBackBuffer()[0], 0xFF00FF00u);
     EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), RESULT_OK);
+    EXPECT_EQ(ReadBackBuffer()[0], 0xFF00FF00u) << "until the next frame begins, the frame shown reads back";
 
     // The next frame begins afresh; a depth buffer bound halfway moves it offscreen with what it holds.
     Surface* depth = nullptr;

@@ -55,6 +55,7 @@ protected:
             window = SDL_CreateWindow("frame", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
             ASSERT_NE(window, nullptr) << SDL_GetError();
             pp.hDeviceWindow = SDL_GetWindowID(window);
+            Controls().offscreenWindowFrames = true;
         }
         d3d = Direct3DCreate(SDK_VERSION);
         ASSERT_NE(d3d, nullptr);

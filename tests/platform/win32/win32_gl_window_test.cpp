@@ -44,6 +44,7 @@ TEST(GameWindow, IsAnOpenGlWindowThatTheDeviceDrawsInto)
     ASSERT_TRUE(GetClientRectangle(window, client));
 
     D3D9::ResetControls();
+    D3D9::Controls().offscreenWindowFrames = true; // the window keeps the size it was made with
     D3D9::Direct3D* d3d = D3D9::Direct3DCreate(D3D9::SDK_VERSION);
     ASSERT_NE(d3d, nullptr);
     D3D9::PresentParameters pp;
