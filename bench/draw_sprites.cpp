@@ -13,13 +13,13 @@
 #include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <map>
+#include <string>
 #include <type_traits>
 #include <utility>
-#include <string>
 #include <vector>
 
 namespace {
@@ -240,9 +240,10 @@ void SdlRendererSprites(benchmark::State& state, bool atlas)
         SDL_SetRenderDrawColor(sdl, 25, 25, 51, 255);
         SDL_RenderClear(sdl);
         for (const Sprite& sprite : Sprites()) {
-            SDL_FRect dst{sprite.x, sprite.y, static_cast<float>(kSpriteSize), static_cast<float>(kSpriteSize)};
-            SDL_Rect src{(sprite.picture % kAtlasColumns) * kSpriteSize, (sprite.picture / kAtlasColumns) * kSpriteSize,
-                         kSpriteSize, kSpriteSize};
+            SDL_FRect dst{sprite.x, sprite.y, static_cast<float>(kSpriteSize),
+                          static_cast<float>(kSpriteSize)};
+            SDL_Rect src{(sprite.picture % kAtlasColumns) * kSpriteSize,
+                         (sprite.picture / kAtlasColumns) * kSpriteSize, kSpriteSize, kSpriteSize};
             SDL_RenderCopyF(sdl, textures[atlas ? 0 : size_t(sprite.picture)], atlas ? &src : nullptr, &dst);
         }
         SDL_RenderPresent(sdl);
@@ -255,19 +256,19 @@ void SdlRendererSprites(benchmark::State& state, bool atlas)
 }
 
 // The OpenGL entry points the plain draw uses, looked up through SDL.
-#define BENCH_GL_FUNCTIONS(X)                                                                                 \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                                                    \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource) X(PFNGLCOMPILESHADERPROC, CompileShader)                           \
-        X(PFNGLCREATEPROGRAMPROC, CreateProgram) X(PFNGLATTACHSHADERPROC, AttachShader)                       \
-            X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation) X(PFNGLLINKPROGRAMPROC, LinkProgram)           \
-                X(PFNGLUSEPROGRAMPROC, UseProgram) X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)         \
-                    X(PFNGLUNIFORM1IPROC, Uniform1i) X(PFNGLUNIFORM2FPROC, Uniform2f)                         \
-                        X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) \
-                            X(PFNGLGENBUFFERSPROC, GenBuffers) X(PFNGLBINDBUFFERPROC, BindBuffer)             \
-                                X(PFNGLBUFFERDATAPROC, BufferData)                                            \
-                                    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)              \
-                                        X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                  \
-                                            X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
+#define BENCH_GL_FUNCTIONS(X)                                                                                \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader) X(PFNGLCREATEPROGRAMPROC, CreateProgram)                        \
+        X(PFNGLATTACHSHADERPROC, AttachShader) X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)            \
+            X(PFNGLLINKPROGRAMPROC, LinkProgram) X(PFNGLUSEPROGRAMPROC, UseProgram)                          \
+                X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation) X(PFNGLUNIFORM1IPROC, Uniform1i)          \
+                    X(PFNGLUNIFORM2FPROC, Uniform2f) X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)            \
+                        X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) X(PFNGLGENBUFFERSPROC, GenBuffers)      \
+                            X(PFNGLBINDBUFFERPROC, BindBuffer) X(PFNGLBUFFERDATAPROC, BufferData)            \
+                                X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                 \
+                                    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                     \
+                                        X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
 
 struct PlainGl {
 #define BENCH_GL_MEMBER(type, name) type name = nullptr;
@@ -335,9 +336,10 @@ void PlainGlBatch(benchmark::State& state)
                                "  gl_Position = vec4(aPos * uScale + vec2(-1.0, 1.0), 0.0, 1.0);\n"
                                "  vColour = aColour; vTex = aTex;\n"
                                "}\n";
-    const char* fragmentSource = "#version 330 core\n"
-                                 "in vec4 vColour; in vec2 vTex; uniform sampler2D uTex; out vec4 outColour;\n"
-                                 "void main() { outColour = vColour * texture(uTex, vTex); }\n";
+    const char* fragmentSource =
+        "#version 330 core\n"
+        "in vec4 vColour; in vec2 vTex; uniform sampler2D uTex; out vec4 outColour;\n"
+        "void main() { outColour = vColour * texture(uTex, vTex); }\n";
     GLuint program = gl.CreateProgram();
     for (auto [type, source] : {std::pair{GLenum(GL_VERTEX_SHADER), vertexSource},
                                 std::pair{GLenum(GL_FRAGMENT_SHADER), fragmentSource}}) {
@@ -419,10 +421,22 @@ public:
 
 } // namespace
 
-BENCHMARK_CAPTURE(BackendSprites, textures, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(SdlRendererSprites, textures, false)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(BackendSprites, atlas, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(SdlRendererSprites, atlas, true)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BackendSprites, textures, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SdlRendererSprites, textures, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BackendSprites, atlas, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SdlRendererSprites, atlas, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK(PlainGlBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
@@ -431,13 +445,15 @@ int main(int argc, char** argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto line = [&](const char* what, const std::string& ours, const std::string& peer, const char* peerName) {
+    auto line = [&](const char* what, const std::string& ours, const std::string& peer,
+                    const char* peerName) {
         const double ow = reporter.wallMs[ours], pw = reporter.wallMs[peer];
         const double oc = reporter.cpuMs[ours], pc = reporter.cpuMs[peer];
         if (ow > 0 && pw > 0)
-            std::printf("draw_sprites %s: backend %.3f ms wall, %.3f ms process CPU per frame; %s %.3f ms wall, "
-                        "%.3f ms CPU; ratio backend/%s wall %.2f, CPU %.2f\n",
-                        what, ow, oc, peerName, pw, pc, peerName, ow / pw, oc / pc);
+            std::printf(
+                "draw_sprites %s: backend %.3f ms wall, %.3f ms process CPU per frame; %s %.3f ms wall, "
+                "%.3f ms CPU; ratio backend/%s wall %.2f, CPU %.2f\n",
+                what, ow, oc, peerName, pw, pc, peerName, ow / pw, oc / pc);
     };
     std::printf("%d sprites of %dx%d, alpha-blended, into a %dx%d window, one swap a frame\n", kSprites,
                 kSpriteSize, kSpriteSize, kWidth, kHeight);

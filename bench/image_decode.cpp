@@ -14,9 +14,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -215,8 +215,9 @@ int main(int argc, char** argv)
     std::printf("%zu PNG files: %.1f MB of RGBA pixels, %.1f MB compressed\n", Files().size(),
                 DecodedBytes("") / 1e6, compressed / 1e6);
     if (Icons().empty()) {
-        std::printf("no PNG icons under /usr/share/icons/Adwaita (package adwaita-icon-theme): the small-picture "
-                    "set is skipped\n");
+        std::printf(
+            "no PNG icons under /usr/share/icons/Adwaita (package adwaita-icon-theme): the small-picture "
+            "set is skipped\n");
     } else {
         size_t iconBytes = 0;
         for (const PngFile& f : Icons())

@@ -15,9 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
-#include <cstdlib>
 
 namespace Tovik {
 
@@ -281,14 +281,15 @@ template <class Taken> std::string UniqueNameFor(const std::string& name, Taken 
 
 std::string CHierarchy::MakeUniqueName(const HierarchyObjectPtr& parent, const std::string& name)
 {
-    return UniqueNameFor(name, [&](const std::string& candidate) { return HasChildNamed(parent, candidate); });
+    return UniqueNameFor(name,
+                         [&](const std::string& candidate) { return HasChildNamed(parent, candidate); });
 }
 
 std::string CHierarchy::MakeUniqueChildName(const HierarchyObjectPtr& parent, const std::string& name,
                                             bool loading)
 {
-    return UniqueNameFor(name,
-                      [&](const std::string& candidate) { return ChildNameTaken(parent, candidate, loading); });
+    return UniqueNameFor(
+        name, [&](const std::string& candidate) { return ChildNameTaken(parent, candidate, loading); });
 }
 
 struct CHierarchy::SSiblingNames {
@@ -346,7 +347,6 @@ void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::stri
         entry.children = parent->GetChildCount();
     }
 }
-
 
 bool CHierarchy::HasChildNamed(const HierarchyObjectPtr& parent, const std::string& name)
 {

@@ -93,8 +93,8 @@ struct HuffmanTree {
                 continue;
             // The code is read first bit lowest: every pattern that starts with its reversed bits decodes
             // to it.
-            const unsigned reversed = ((unsigned(kReversed.value[code & 0xFF]) << 8) | kReversed.value[code >> 8]) >>
-                                      (16 - length);
+            const unsigned reversed =
+                ((unsigned(kReversed.value[code & 0xFF]) << 8) | kReversed.value[code >> 8]) >> (16 - length);
             for (unsigned pattern = reversed; pattern < (1u << kFastBits); pattern += 1u << length)
                 fast[pattern] = symbol | (length << 16);
         }

@@ -209,12 +209,13 @@ TEST_F(MapTest, ReservationsNobodyClaimsAreReleasedWhenTheLoadEnds)
         text[i] = FormatGuidText(ids[i]);
         ids[i].scope = h->GetGuidScope();
     }
-    const std::string document = "<HIERARCHY><OBJECT NAME=\"R\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + text[0] +
-                                 "\"><OBJECT NAME=\"Door\" CLASSNAME=\"CHTNode\" GUID=\"" + text[1] +
-                                 "\"/><OBJECT NAME=\"Tool\" CLASSNAME=\"CHTNode\" EDITORONLY=\"1\" GUID=\"" +
-                                 text[2] + "\"><OBJECT NAME=\"Inner\" CLASSNAME=\"CHTNode\" GUID=\"" + text[3] +
-                                 "\"/></OBJECT><OBJECT NAME=\"Ghost\" CLASSNAME=\"CNoSuchClass\" GUID=\"" +
-                                 text[4] + "\"/></OBJECT></HIERARCHY>";
+    const std::string document =
+        "<HIERARCHY><OBJECT NAME=\"R\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + text[0] +
+        "\"><OBJECT NAME=\"Door\" CLASSNAME=\"CHTNode\" GUID=\"" + text[1] +
+        "\"/><OBJECT NAME=\"Tool\" CLASSNAME=\"CHTNode\" EDITORONLY=\"1\" GUID=\"" + text[2] +
+        "\"><OBJECT NAME=\"Inner\" CLASSNAME=\"CHTNode\" GUID=\"" + text[3] +
+        "\"/></OBJECT><OBJECT NAME=\"Ghost\" CLASSNAME=\"CNoSuchClass\" GUID=\"" + text[4] +
+        "\"/></OBJECT></HIERARCHY>";
     auto holder = Node("Holder");
     h->LoadXml(ParseText(document), holder);
     ASSERT_NE(holder->FindChild("Door"), nullptr);
@@ -253,14 +254,14 @@ TEST_F(MapTest, ReservationsNobodyClaimsAreReleasedWhenTheLoadEnds)
 TEST_F(MapTest, ClashingSiblingNamesUnderAParentWithManyChildren)
 {
     for (int fillers : {0, 40}) {
-        std::string document = "<HIERARCHY><OBJECT NAME=\"R\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + Guid() +
-                               "\">";
+        std::string document =
+            "<HIERARCHY><OBJECT NAME=\"R\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + Guid() + "\">";
         for (int i = 0; i < fillers; ++i)
-            document += "<OBJECT NAME=\"F" + std::to_string(i) + "\" CLASSNAME=\"CHTNode\" GUID=\"" + Guid() +
-                        "\"/>";
+            document +=
+                "<OBJECT NAME=\"F" + std::to_string(i) + "\" CLASSNAME=\"CHTNode\" GUID=\"" + Guid() + "\"/>";
         for (const char* name : {"Door", "Door", "Door_1", "F3", "Door"})
-            document += std::string("<OBJECT NAME=\"") + name + "\" CLASSNAME=\"CHTNode\" GUID=\"" + Guid() +
-                        "\"/>";
+            document +=
+                std::string("<OBJECT NAME=\"") + name + "\" CLASSNAME=\"CHTNode\" GUID=\"" + Guid() + "\"/>";
         document += "</OBJECT></HIERARCHY>";
         auto fromXml = Fresh();
         fromXml->LoadXmlDocument(ParseText(document), true);

@@ -838,11 +838,13 @@ void LeaveWindowFrame(DeviceState& d)
 {
     GlFunctions& gl = Gl();
     Surface* back = d.swapChain->impl->backBuffer;
-    const GLint w = static_cast<GLint>(back->impl->desc.Width), h = static_cast<GLint>(back->impl->desc.Height);
+    const GLint w = static_cast<GLint>(back->impl->desc.Width),
+                h = static_cast<GLint>(back->impl->desc.Height);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.framebuffer);
     d.boundDraw = DeviceState::DrawOwnFramebuffer;
-    gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, back->impl->glTexture, 0);
+    gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, back->impl->glTexture,
+                            0);
     gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     d.core->attachedTexture = back->impl->glTexture;
     d.core->attachedLevel = 0;
@@ -1185,7 +1187,8 @@ Result Device::GetRenderTargetData(Surface* renderTarget, Surface* destination)
                       GL_UNSIGNED_BYTE, rows.data());
         gl.ReadBuffer(GL_BACK);
         for (std::uint32_t y = 0; y < src.Height; ++y)
-            std::memcpy(destination->impl->memory.data() + row * y, rows.data() + row * (src.Height - 1 - y), row);
+            std::memcpy(destination->impl->memory.data() + row * y, rows.data() + row * (src.Height - 1 - y),
+                        row);
         return RESULT_OK;
     }
     if (!BindForRead(*state, renderTarget))

@@ -80,7 +80,8 @@ struct ProgramUniforms {
 
 struct Program {
     GLuint id = 0;
-    GLint wvp = -1, pixelShift = -1, flipY = -1, ambient = -1, matDiffuse = -1, matAmbient = -1, matEmissive = -1;
+    GLint wvp = -1, pixelShift = -1, flipY = -1, ambient = -1, matDiffuse = -1, matAmbient = -1,
+          matEmissive = -1;
     GLint tfactor = -1, constants = -1, alphaRef = -1;
     bool haveUniforms = false; // sent holds what GL has
     ProgramUniforms sent = {};
@@ -226,7 +227,7 @@ struct DeviceState {
     GLuint usedProgram = 0; // the program glUseProgram last selected
     // What GL_DRAW_FRAMEBUFFER holds: unknown, our framebuffer, or the window's own.
     enum BoundDraw { DrawUnknown, DrawOwnFramebuffer, DrawWindowFramebuffer } boundDraw = DrawUnknown;
-    GLint glViewport[4] = {};          // the viewport last given to GL
+    GLint glViewport[4] = {}; // the viewport last given to GL
     bool haveGlViewport = false;
     bool stageMips[kMaxStages] = {};
 

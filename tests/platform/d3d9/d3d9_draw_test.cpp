@@ -416,8 +416,9 @@ TEST_P(D3D9DrawTest, ConsecutiveDrawsThatShareEveryStateBecomeOneGlDraw)
 {
     UseDiffuseOnly();
     VertexBuffer* strip = nullptr;
-    ASSERT_EQ(device->CreateVertexBuffer(4 * 6 * sizeof(Vertex), 0, kVertexFvf, POOL_MANAGED, &strip, nullptr),
-              RESULT_OK);
+    ASSERT_EQ(
+        device->CreateVertexBuffer(4 * 6 * sizeof(Vertex), 0, kVertexFvf, POOL_MANAGED, &strip, nullptr),
+        RESULT_OK);
     // Four 2x8 columns side by side, from left to right; the third is red, the others white.
     std::vector<Vertex> v;
     for (int c = 0; c < 4; ++c) {

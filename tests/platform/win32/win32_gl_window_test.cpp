@@ -56,8 +56,8 @@ TEST(GameWindow, IsAnOpenGlWindowThatTheDeviceDrawsInto)
     pp.hDeviceWindow = window->sdlId;
     pp.PresentationInterval = D3D9::PRESENT_INTERVAL_ONE;
     D3D9::Device* device = nullptr;
-    ASSERT_EQ(d3d->CreateDevice(0, D3D9::DEVTYPE_HAL, pp.hDeviceWindow, D3D9::CREATE_HARDWARE_VERTEXPROCESSING,
-                                &pp, &device),
+    ASSERT_EQ(d3d->CreateDevice(0, D3D9::DEVTYPE_HAL, pp.hDeviceWindow,
+                                D3D9::CREATE_HARDWARE_VERTEXPROCESSING, &pp, &device),
               D3D9::RESULT_OK);
     for (int frame = 0; frame < 2; ++frame) {
         EXPECT_EQ(device->Clear(0, nullptr, D3D9::CLEAR_TARGET, 0xFF204060u, 1.0f, 0), D3D9::RESULT_OK);
