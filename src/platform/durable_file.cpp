@@ -1,0 +1,155 @@
+// Durable whole-file writes over POSIX calls, through a replaceable layer.
+#include "platform/durable_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/platform_files.h"
+
+namespace Tovik {
+namespace {
+
+class CPosixDurableFileLayer final : public IDurableFileLayer {
+public:
+    int Create(const std::string& osPath) override
+    {
+        return ::open(osPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+
+    bool Write(int handle, const void* data, std::size_t size) override
+    {
+        const char* bytes = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t written = ::write(handle, bytes, size);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (written == 0)
+                return false;
+            bytes += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    bool Sync(int handle) override
+    {
+        while (::fsync(handle) != 0) {
+            if (errno != EINTR)
+                return false;
+        }
+        return true;
+    }
+
+    bool Close(int handle) override { return ::close(handle) == 0; }
+
+    bool Rename(const std::string& fromOsPath, const std::string& toOsPath) override
+    {
+        return ::rename(fromOsPath.c_str(), toOsPath.c_str()) == 0;
+    }
+
+    bool Remove(const std::string& osPath) override
+    {
+        return ::unlink(osPath.c_str()) == 0 || errno == ENOENT;
+    }
+
+    bool SyncFolder(const std::string& osFolder) override
+    {
+        const int fd = ::open(osFolder.empty() ? "." : osFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool synced = Sync(fd);
+        ::close(fd);
+        return synced;
+    }
+};
+
+CPosixDurableFileLayer g_posixLayer;
+IDurableFileLayer* g_layer = &g_posixLayer;
+
+std::string FolderOf(const std::string& osPath)
+{
+    const std::size_t slash = osPath.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return osPath.substr(0, slash);
+}
+
+bool Fail(const std::string& path, const char* what, std::string* error)
+{
+    const std::string reason = std::string(what) + " (" + std::strerror(errno) + ")";
+    TOVIK_LOG(nullptr, 0, "WriteFileDurably", "'%s': %s", path.c_str(), reason.c_str());
+    if (error)
+        *error = reason;
+    return false;
+}
+
+} // namespace
+
+IDurableFileLayer& GetDurableFileLayer()
+{
+    return *g_layer;
+}
+
+void SetDurableFileLayer(IDurableFileLayer* layer)
+{
+    g_layer = layer ? layer : &g_posixLayer;
+}
+
+std::string DurableTemporaryPath(const std::string& path)
+{
+    return path + ".tmp";
+}
+
+bool WriteFileDurably(const std::string& path, const void* data, std::size_t size, std::string* error)
+{
+    IDurableFileLayer& layer = GetDurableFileLayer();
+    const std::string target = ToOsPath(ToAbsolutePath(path));
+    const std::string temporary = DurableTemporaryPath(target);
+    const int handle = layer.Create(temporary);
+    if (handle < 0)
+        return Fail(path, "cannot create the temporary file", error);
+    const bool written = layer.Write(handle, data, size) && layer.Sync(handle);
+    const bool closed = layer.Close(handle);
+    if (!written || !closed) {
+        layer.Remove(temporary);
+        return Fail(path, "cannot write the temporary file", error);
+    }
+    if (!layer.Rename(temporary, target)) {
+        layer.Remove(temporary);
+        return Fail(path, "cannot put the new file in place", error);
+    }
+    if (!layer.SyncFolder(FolderOf(target)))
+        return Fail(path, "cannot sync the folder", error);
+    return true;
+}
+
+bool WriteFileDurably(const std::string& path, const std::string& bytes, std::string* error)
+{
+    return WriteFileDurably(path, bytes.data(), bytes.size(), error);
+}
+
+bool RenameDurably(const std::string& from, const std::string& to, std::string* error)
+{
+    IDurableFileLayer& layer = GetDurableFileLayer();
+    const std::string fromOs = ToOsPath(ToAbsolutePath(from));
+    const std::string toOs = ToOsPath(ToAbsolutePath(to));
+    if (!layer.Rename(fromOs, toOs))
+        return Fail(from, "cannot rename", error);
+    if (!layer.SyncFolder(FolderOf(toOs)))
+        return Fail(to, "cannot sync the folder", error);
+    if (FolderOf(fromOs) != FolderOf(toOs) && !layer.SyncFolder(FolderOf(fromOs)))
+        return Fail(from, "cannot sync the folder", error);
+    return true;
+}
+
+} // namespace Tovik

@@ -1,0 +1,45 @@
+// Writing a whole file so that a crash or a power cut at any instant leaves either the old file or the new
+// one, never a damaged one: the bytes go to a temporary file in the same folder, every write is checked,
+// the file is synced, renamed over the target and the folder is synced so that the rename itself lasts.
+// The low-level calls go through a layer that tests replace to cut a write short at any point.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace Tovik {
+
+// The file calls a durable write makes. The default layer is POSIX; a test installs its own to drop
+// writes that were not synced yet, as a power cut would.
+class IDurableFileLayer {
+public:
+    virtual ~IDurableFileLayer() = default;
+    // Creates (truncating) a file for writing; returns a handle or -1.
+    virtual int Create(const std::string& osPath) = 0;
+    // Writes all of the bytes or answers false.
+    virtual bool Write(int handle, const void* data, std::size_t size) = 0;
+    virtual bool Sync(int handle) = 0;
+    virtual bool Close(int handle) = 0;
+    // Replaces `to` by `from` in one step.
+    virtual bool Rename(const std::string& fromOsPath, const std::string& toOsPath) = 0;
+    virtual bool Remove(const std::string& osPath) = 0;
+    virtual bool SyncFolder(const std::string& osFolder) = 0;
+};
+
+// The layer in use; SetDurableFileLayer(nullptr) puts the POSIX one back.
+IDurableFileLayer& GetDurableFileLayer();
+void SetDurableFileLayer(IDurableFileLayer* layer);
+
+// Writes `size` bytes as the whole content of `path` (an engine path) durably. On failure the old file is
+// untouched, the temporary file is removed, the reason is logged and, when `error` is given, stored there.
+bool WriteFileDurably(const std::string& path, const void* data, std::size_t size,
+                      std::string* error = nullptr);
+bool WriteFileDurably(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+
+// Renames `from` over `to` (engine paths in one folder) and syncs the folder, so that the new name lasts.
+bool RenameDurably(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+// The name of the temporary file a durable write of `path` uses; a reader can remove a leftover one.
+std::string DurableTemporaryPath(const std::string& path);
+
+} // namespace Tovik
