@@ -47,6 +47,7 @@ class ISoundManager;
 class IProfileManager;
 class CGfxRenderer;
 class IAudioDevice;
+class IPlatformServices;
 
 // One entry of the engine's handler list: told of every dispatched code, then asked in turn to take it.
 class IEngineHandler {
@@ -166,6 +167,9 @@ public:
     // The emulated-device flag of the start parameters: the display density then comes from the device
     // setting "DPI".
     virtual bool IsEmulatedDevice() = 0;
+    // The optional platform-services object; empty unless a platform installed one (never on the desktop).
+    virtual void SetPlatformServices(const std::shared_ptr<IPlatformServices>& services) = 0;
+    virtual std::shared_ptr<IPlatformServices> GetPlatformServices() = 0;
 };
 
 // Calls CreateEngine and stores its result in *engine (when engine is not null).

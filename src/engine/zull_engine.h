@@ -91,6 +91,11 @@ public:
     bool IsEditorMode() override { return m_editorMode; }
     void SetUserObject(const std::shared_ptr<void>& object) override { m_userObject = object; }
     std::shared_ptr<void> GetUserObject() override { return m_userObject; }
+    void SetPlatformServices(const std::shared_ptr<IPlatformServices>& services) override
+    {
+        m_platformServices = services;
+    }
+    std::shared_ptr<IPlatformServices> GetPlatformServices() override { return m_platformServices; }
     bool AddFontGenSizes(const std::string& fileName, const std::string& targetFolder, float scale) override;
     void LoadFonts(const std::string& fileName, const std::string& language, float scale) override;
     bool GetImageSize(const std::string& name, int& width, int& height) override;
@@ -126,6 +131,7 @@ private:
     std::vector<std::shared_ptr<CRenderWindow>> m_renderWindows;
     std::shared_ptr<IDeviceTypeInfo> m_device;
     std::shared_ptr<void> m_userObject;
+    std::shared_ptr<IPlatformServices> m_platformServices;
     std::set<uint32_t> m_valueSet;
     CEditorModeDispatcher m_editorDispatcher;
     std::string m_moduleBaseName;

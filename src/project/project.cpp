@@ -116,6 +116,12 @@ void CProject::DetachAll()
 
 void CProject::OnInputKeyDown(int key, uint32_t)
 {
+    // Enter while the developer console is open hands its line to the next frame's developer commands.
+    if (key == 19)
+        if (auto console = ExistingConsole(); console && console->IsOpen()) {
+            m_consoleLineEntered = true;
+            return;
+        }
     HandleKey(key);
 }
 
@@ -214,8 +220,7 @@ void CProject::RunStartupJob()
             continue;
         LoadNow(entry);
         if (entry.map && node->IsKindOf(CProject_Dialogs::GetStaticClass())) {
-            int type = static_cast<CProject_Dialogs*>(node)->m_contentType;
-            m_dialogsByContentType.emplace(type, entry.map);
+            RegisterDialogs(static_cast<CProject_Dialogs*>(node)->m_contentType, entry.map);
         }
         if (node->IsKindOf(CProject_Achievements::GetStaticClass()))
             m_achievements = node->GetSelfObject();
@@ -297,19 +302,11 @@ bool CProject::SelectStartupHierarchy(const std::string& text)
 
 // ---- the frame --------------------------------------------------------------------------------------------
 
-bool CProject::ComputePaused(float) const
-{
-    // WAITS(dialogs): true while the in-game menu or another game-pausing dialog shows.
-    return false;
-}
-
 void CProject::Update(double dt)
 {
     using Clock = std::chrono::steady_clock;
     const auto updateStart = Clock::now();
-    if (m_timingChart) {
-        // WAITS(developer-commands): the frame-timing chart is made by the developer commands.
-    }
+    PlotFrameTimings();
     const double scaled = dt * double(m_timeScale);
     const float scaledF = float(scaled);
     IZull* engine = GetEngine();
@@ -322,6 +319,7 @@ void CProject::Update(double dt)
     if (m_activeMap && input)
         input->Update(m_activeMap);
     UpdateInputCursor();
+    HandleDeveloperCommands();
     UpdatePointerCursor();
 
     if (m_startupCountdown > 0.0f) {
@@ -421,20 +419,6 @@ void CProject::SaveState()
     // WAITS(profiles): the game save and the profiles are written here.
 }
 
-void CProject::ShowInGameMenu(bool)
-{
-    // WAITS(dialogs): the dialog named by "In Game Menu Class Name" shows here, its "OnHide" connected to
-    // "OnInGameMenuDialogHide".
-    FireTrigger("OnShowInGameMenu");
-}
-
-void CProject::OnInGameMenuDialogHide(const SEventCallInfo& info)
-{
-    if (info.sender)
-        info.sender->DisconnectTrigger("OnHide", GetSelf(), "OnInGameMenuDialogHide");
-    // WAITS(dialogs): layer 11 of the active-widgets filter, which the in-game menu restricted, is cleared.
-}
-
 void CProject::OnDialogHidden(bool stackEmpty)
 {
     // WAITS(dialogs): with the stack empty inside a content part the active-widgets filter leaves its
@@ -448,11 +432,6 @@ void CProject::OnSuspend(bool active)
     if (active)
         g_resetInput = true;
     // WAITS(content-parts): the current content part's clock stops while inactive.
-}
-
-void CProject::ShowBadScreenSizeDialog()
-{
-    // WAITS(dialogs): opens the dialog of class "CInfoBadScreenSizeDialog".
 }
 
 bool CProject::RequestScreenshot()

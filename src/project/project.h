@@ -23,6 +23,8 @@ class CHierarchy;
 class CHierarchySwitcher;
 class CProject_GameContent;
 class CProject_Hierarchy;
+class CProject_TapSettings;
+class CWidget;
 class IAsyncTask;
 class IGfxChart2D;
 class ITovikApp;
@@ -219,6 +221,45 @@ public:
         return m_switchers;
     }
 
+    // ---- dialogs (project_dialogs.cpp) ----
+    // The first dialogs map registered for a content type stays.
+    void RegisterDialogs(int contentType, const std::shared_ptr<CHierarchy>& map);
+    // The first object of the class in the dialogs map of the current content type, else of each lower
+    // type down to 0; empty when none is found or it is not a dialog.
+    std::shared_ptr<CHierarchyObject> FindDialog(const std::string& className) const;
+    std::shared_ptr<CHierarchyObject> FindInGameMenu() const { return FindDialog(m_inGameMenuClassName); }
+    // A map pushed a dialog; first: its dialog stack was empty before.
+    void OnDialogPushed(bool first);
+    // Records the shown dialogs, shows the in-game menu when none is shown, saves.
+    void SuspendGame(bool showMenu);
+    // Shows the recorded dialogs again, or the in-game menu when none was recorded and showMenu is set.
+    void ResumeGame(bool showMenu);
+    size_t GetRecordedDialogCount() const { return m_recordedDialogs.size(); }
+
+    // ---- tap feedback (project_tap.cpp) ----
+    // The first tap settings offered stay while they live.
+    void RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings);
+    std::shared_ptr<CProject_TapSettings> GetTapSettings() const { return m_tapSettings.lock(); }
+    void OnTap(const std::shared_ptr<CWidget>& hit, const vec2& position);
+    void OnGrabOrPinch(const std::shared_ptr<CHierarchyObject>& touched);
+    bool ShowTapIndicator(const std::string& eventName, const vec2& position);
+    void HideTouchEffectsExcept(const std::shared_ptr<CHierarchyObject>& object);
+    void ShowTouchEffects();
+    int GetMissTapCount() const { return m_missTapCount; }
+    void OnInputTouchClick(const std::shared_ptr<CWidget>& widget, const vec2& position) override;
+
+    // ---- developer commands (project_developer.cpp) ----
+    // The developer keys of the frame: F6 toggles the frame-timing chart for a cheat profile; Ctrl+M,
+    // Ctrl+Alt+I, Ctrl+Alt+B and key 131 (not for the hotkey-blocking profile).
+    void HandleDeveloperCommands();
+    const std::shared_ptr<IGfxChart2D>& GetFrameTimingChart() const { return m_timingChart; }
+    // A line typed into the developer console: the console's own command, then the project's words.
+    void ExecuteConsoleLine(const std::string& line);
+    // The node whose "Cheat" is exactly the word: the project's own map table first, then the current
+    // content part (or, outside one, each content part in turn).
+    std::shared_ptr<CProject_Hierarchy> FindNodeByCheat(const std::string& word) const;
+    std::shared_ptr<CProject_Hierarchy> GetJumpTarget() const;
+
     // ---- hooks ----
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void DetachAll() override;
@@ -254,6 +295,7 @@ private:
     void RunStartupJob();
     void LoadNow(SProjectHierarchyEntry& entry);
     bool ComputePaused(float dt) const;
+    void PlotFrameTimings();
     void RefreshWidgetOverlay(bool) {}
     void HideZoomScene(bool reset);
     void UpdateInputCursor() {}
@@ -306,6 +348,10 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_deferredRemovals;
     ITovikApp* m_application = nullptr;
     std::shared_ptr<CHierarchy> m_ownHierarchy;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_recordedDialogs;
+    std::weak_ptr<CProject_TapSettings> m_tapSettings;
+    int32_t m_missTapCount = 0;
+    bool m_consoleLineEntered = false;
 };
 
 // Installs the project's answers to the lower folders (fader registration, the hierarchy's project hooks).

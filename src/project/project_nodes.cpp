@@ -4,6 +4,8 @@
 
 #include "hierarchy/hierarchy.h"
 #include "project/project.h"
+#include "project/project_resource_nodes.h"
+#include "project/project_settings_nodes.h"
 #include "reflection/class_binder.h"
 #include "reflection/engine_strings.h"
 #include "reflection/reference_family.h"
@@ -110,31 +112,6 @@ TOVIK_IMPLEMENT_CLASS(CProject_GameContent, 2)
     bind.Field("Save Disabled", &CProject_GameContent::m_saveDisabled);
 }
 
-CProject_TextureResource::CProject_TextureResource() = default;
-CProject_TextureResource::~CProject_TextureResource() = default;
-
-float CProject_TextureResource::GetAtlasDownscaleFactor() const
-{
-    static const float kFactors[] = {1.0f, 2.0f, 4.0f, 8.0f, 0.5f, 0.25f, 0.125f};
-    if (m_atlasDownscaleFactor < 0 || m_atlasDownscaleFactor > 6)
-        return 1.0f;
-    return kFactors[m_atlasDownscaleFactor];
-}
-
-TOVIK_IMPLEMENT_CLASS(CProject_TextureResource, 10)
-{
-    bind.Field("Exclude from atlas", &CProject_TextureResource::m_excludeFromAtlas)
-        .Description("When this flag is set, the texture will not be stored in atlases, but added to packs "
-                     "as-is.");
-    bind.Field("Force common group", &CProject_TextureResource::m_forceCommonGroup)
-        .Description("When this flag is set, the texture will be stored in common group (i.e. HUD), instead "
-                     "of automatic assignment to per-location atlas.");
-    bind.Field("Atlas downscale factor", &CProject_TextureResource::m_atlasDownscaleFactor).Flags(0x40);
-    bind.Field("Sharpen if scaled", &CProject_TextureResource::m_sharpenIfScaled)
-        .Description("For now sharpen is always disabled when downsaling texture");
-    bind.Field("Atlas category", &CProject_TextureResource::m_atlasCategory).Flags(0x40);
-}
-
 // ---- kinds without fields -------------------------------------------------------------------------------
 
 #define TOVIK_PLAIN_PROJECT_NODE_BODY(Name, flags)                                                           \
@@ -150,23 +127,9 @@ TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_HUD, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_InGameMenu, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Templates, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_StartupMap, 2)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Dashboard, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_CustomMap, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_CutSceneWorkingThread, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Achievements, 2)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_ResourcesRoot, 26)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Resources, 10)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_TextureResources, 10)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_TextureResourcesUsed, 10)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_TextureResourcesUnused, 10)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Resource, 10)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_FontResource, 10)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_SoundResource, 10)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_VideoResource, 10)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Settings, 2)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_TapSettings, 2)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_PortingSettings, 2)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CPlatformGroupBinding, 10)
 
 #undef TOVIK_PLAIN_PROJECT_NODE_BODY
 

@@ -1,5 +1,5 @@
-// The project node classes: map nodes (CProject_Hierarchy and its kinds), group and content-part nodes,
-// the editor's resource nodes and the settings nodes that a project file holds below the CProject root.
+// The project node classes: map nodes (CProject_Hierarchy and its kinds), group and content-part nodes
+// that a project file holds below the CProject root (the resource and settings nodes have their own files).
 #pragma once
 
 #include "hierarchy/hierarchy_object.h"
@@ -115,23 +115,9 @@ TOVIK_PLAIN_PROJECT_NODE(CProject_HUD, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_InGameMenu, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_Templates, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_StartupMap, CProject_Hierarchy)
-TOVIK_PLAIN_PROJECT_NODE(CProject_Dashboard, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_CustomMap, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_CutSceneWorkingThread, CProject_CutScene)
 TOVIK_PLAIN_PROJECT_NODE(CProject_Achievements, CProject_Hierarchy)
-TOVIK_PLAIN_PROJECT_NODE(CProject_ResourcesRoot, CHierarchyRoot)
-TOVIK_PLAIN_PROJECT_NODE(CProject_Resources, CHierarchyObject)
-TOVIK_PLAIN_PROJECT_NODE(CProject_TextureResources, CProject_Resources)
-TOVIK_PLAIN_PROJECT_NODE(CProject_TextureResourcesUsed, CProject_Resources)
-TOVIK_PLAIN_PROJECT_NODE(CProject_TextureResourcesUnused, CProject_Resources)
-TOVIK_PLAIN_PROJECT_NODE(CProject_Resource, CHierarchyObject)
-TOVIK_PLAIN_PROJECT_NODE(CProject_FontResource, CProject_Resource)
-TOVIK_PLAIN_PROJECT_NODE(CProject_SoundResource, CProject_Resource)
-TOVIK_PLAIN_PROJECT_NODE(CProject_VideoResource, CProject_Resource)
-TOVIK_PLAIN_PROJECT_NODE(CProject_Settings, CHierarchyObject)
-TOVIK_PLAIN_PROJECT_NODE(CProject_TapSettings, CHierarchyObject)
-TOVIK_PLAIN_PROJECT_NODE(CProject_PortingSettings, CHierarchyObject)
-TOVIK_PLAIN_PROJECT_NODE(CPlatformGroupBinding, CHierarchyObject)
 
 #undef TOVIK_PLAIN_PROJECT_NODE
 
@@ -169,21 +155,6 @@ public:
     int m_contentType = 0;
     bool m_saveDisabled = false;
     bool m_finished = false;
-};
-
-class CProject_TextureResource : public CProject_Resource {
-    TOVIK_CLASS(CProject_TextureResource, CProject_Resource)
-public:
-    CProject_TextureResource();
-    ~CProject_TextureResource() override;
-    // The factor of "Atlas downscale factor": 1, 2, 4, 8, 1/2, 1/4, 1/8 by index; 1 for any other index.
-    float GetAtlasDownscaleFactor() const;
-
-    bool m_excludeFromAtlas = false;
-    bool m_forceCommonGroup = false;
-    int m_atlasDownscaleFactor = 0;
-    bool m_sharpenIfScaled = false;
-    int m_atlasCategory = 0;
 };
 
 // Touches every project class for registration, in the registration order of the project unit.

@@ -6,9 +6,11 @@
 #include "filesystem/file_system.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/hierarchy_services.h"
 #include "logic/logic_project.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/project_settings_nodes.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
 
@@ -76,6 +78,16 @@ void InstallProjectServices()
     switchers.faderDuration = [](const CHierarchyObject& switcher, int direction, int kind) {
         auto project = ProjectOfObject(switcher);
         return project ? project->GetFadeDuration(direction, kind) : 0.5f;
+    };
+
+    switchers.touchEffectsOnSwitchers = [](const CHierarchyObject& switcher) {
+        auto project = ProjectOfObject(switcher);
+        auto settings = project ? project->GetTapSettings() : nullptr;
+        return !settings || settings->m_touchEffectsOnSwitchers;
+    };
+    GetHierarchyServices().dialogOpened = [](const std::shared_ptr<CHierarchy>& map, bool stackWasEmpty) {
+        if (auto project = map ? map->GetProject() : nullptr)
+            project->OnDialogPushed(stackWasEmpty);
     };
 
     SFaderServices& faders = GetFaderServices();

@@ -2,6 +2,7 @@
 // active map, back targets and reloaded worker maps; and the keys the project answers for the whole game.
 #include "project/project.h"
 
+#include "core/platform_services.h"
 #include "core/string_utils.h"
 #include "core/zull.h"
 #include "hierarchy/console.h"
@@ -10,6 +11,7 @@
 #include "hierarchy/hierarchy_services.h"
 #include "input/input_service.h"
 #include "platform/host.h"
+#include "project/project_dialog.h"
 #include "project/project_nodes.h"
 #include "reflection/property.h"
 #include "reflection/trigger.h"
@@ -352,17 +354,23 @@ void CProject::HandleKey(int key)
     const auto& services = GetHierarchyServices();
     HierarchyObjectPtr top = m_activeMap ? m_activeMap->GetTopDialog() : nullptr;
     const bool topFading = top && services.isFading && services.isFading(top);
+    IProjectDialog* topDialog = AsProjectDialog(top);
     if (key == kKeyEnter) {
-        // WAITS(dialogs): the top dialog's closes-on-Enter answer (false by default).
+        if (topDialog && !topFading && topDialog->ClosesOnEnter())
+            topDialog->Hide(false, 0.125f);
         return;
     }
     if (key != kKeyEscape && key != kKeyBack)
         return;
     // WAITS(cutscenes): the playing cut-scene invoker of the active map.
     if (top) {
-        // Closes-on-Escape answers true until the dialogs say otherwise.
-        if (!topFading)
-            m_activeMap->CloseTopDialogs(top, true, 0.125f);
+        // An object on the stack that is no dialog closes through the map.
+        if (!topFading && (!topDialog || topDialog->ClosesOnEscape())) {
+            if (topDialog)
+                topDialog->Hide(true, 0.125f);
+            else
+                m_activeMap->CloseTopDialogs(top, true, 0.125f);
+        }
         return;
     }
     if (GetCurrentNodeKind() == 2)
@@ -374,9 +382,18 @@ void CProject::HandleKey(int key)
             ShowInGameMenu(false);
         return;
     }
-    if (GetCurrentNodeKind() == 6) {
-        // WAITS(dialogs): the "CQuestionQuitDialog" dialog shows over the active map (0.125 s fade).
+    if (key == kKeyBack) {
+        IZull* engine = GetEngine();
+        std::shared_ptr<IPlatformServices> platform = engine ? engine->GetPlatformServices() : nullptr;
+        if (auto handler = platform ? platform->GetBackKeyHandler() : nullptr)
+            if (handler->TakesBackKey()) {
+                handler->OnBackKey();
+                return;
+            }
     }
+    if (GetCurrentNodeKind() == 6)
+        if (HierarchyObjectPtr quit = FindDialog("CQuestionQuitDialog"))
+            AsProjectDialog(quit)->Show(m_activeMap, 0.125f);
 }
 
 } // namespace Tovik

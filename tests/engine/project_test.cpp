@@ -4,6 +4,7 @@
 // faders' table, the queries and lookups, and the display's input mapping.
 #include "core/zull.h"
 
+#include "support/map_xml.h"
 #include "support/zull_pack.h"
 
 #include "hierarchy/hierarchy.h"
@@ -20,30 +21,12 @@
 #include <gtest/gtest.h>
 
 using namespace Tovik;
+using TovikTest::Guid;
+using TovikTest::Map;
+using TovikTest::Object;
+using TovikTest::Property;
 
 namespace {
-
-std::string Guid(int map, int n)
-{
-    return std::to_string(8000 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
-}
-
-std::string Object(const std::string& name, const std::string& cls, const std::string& guid,
-                   const std::string& properties, const std::string& children = "")
-{
-    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + cls + "\" GUID=\"" + guid + "\"><SCHEMA>" +
-           properties + "</SCHEMA>" + children + "</OBJECT>";
-}
-
-std::string Property(const std::string& name, const std::string& value)
-{
-    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
-}
-
-std::string Map(const std::string& body)
-{
-    return "<?xml version=\"1.0\"?><HIERARCHY>" + body + "</HIERARCHY>";
-}
 
 // A curtain panel with a fader scenario of the direction and type whose one track takes 0.4 seconds.
 std::string Curtain(int map, int direction, int type)

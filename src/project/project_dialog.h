@@ -1,0 +1,30 @@
+// IProjectDialog: what the project asks of a dialog (show it over a map, hide it, and its queries). The
+// dialogs of the game derive from it beside their widget base, as input observers derive from
+// IWidgetsInputObserver; an object that does not is no dialog to the project.
+#pragma once
+
+#include <memory>
+
+namespace Tovik {
+
+class CHierarchy;
+class CHierarchyObject;
+
+// WAITS(dialogs): the dialog classes implement this interface once they exist; until then no object is a
+// dialog, so dialog lookups find nothing and no dialog pauses the game.
+class IProjectDialog {
+public:
+    virtual ~IProjectDialog() = default;
+    // Shows the dialog over the map with a fade of the given seconds (0: at once).
+    virtual void Show(const std::shared_ptr<CHierarchy>& map, float fadeSeconds) = 0;
+    virtual void Hide(bool cancel, float fadeSeconds) = 0;
+    virtual bool IsShown() const = 0;
+    virtual bool ClosesOnEnter() const { return false; }
+    virtual bool ClosesOnEscape() const { return true; }
+    virtual bool PausesGame() const { return false; }
+};
+
+// The object as a dialog; null when it is none.
+IProjectDialog* AsProjectDialog(const std::shared_ptr<CHierarchyObject>& object);
+
+} // namespace Tovik

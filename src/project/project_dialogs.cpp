@@ -1,0 +1,206 @@
+// CProject's dialogs: the dialogs maps per content type and the lookup by class, the in-game menu, what
+// happens when a map opens its first dialog, the per-frame pause decision, and the recording of shown
+// dialogs around a suspension of the game.
+#include "project/project.h"
+
+#include "audio/sound_manager.h"
+#include "core/zull.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "input/cursor.h"
+#include "input/input_service.h"
+#include "project/project_dialog.h"
+#include "project/project_nodes.h"
+#include "reflection/type_info.h"
+#include "widgets/active_widgets_filter.h"
+
+namespace Tovik {
+
+namespace {
+
+constexpr float kDialogFade = 0.125f;
+constexpr int kDialogCursorLevel = 17;
+
+std::shared_ptr<IWidgetsInputManager> WidgetsInput()
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    return input ? input->GetWidgetsInputManager() : nullptr;
+}
+
+// The objects of the named class in the map, in tree order (none when the class is unknown).
+std::shared_ptr<CHierarchyObjectCollection> ObjectsOfClassNamed(const std::shared_ptr<CHierarchy>& map,
+                                                                const std::string& className)
+{
+    std::shared_ptr<CClassTypeInfo> cls = FindClassByName(className);
+    if (!map || !cls || !map->HasRoot())
+        return std::make_shared<CHierarchyObjectCollection>();
+    return map->FindObjectsOfClass(cls);
+}
+
+// The dialogs of the map, in tree order.
+std::vector<std::shared_ptr<CHierarchyObject>> DialogsOf(const std::shared_ptr<CHierarchy>& map)
+{
+    std::vector<std::shared_ptr<CHierarchyObject>> dialogs;
+    if (!map || !map->HasRoot())
+        return dialogs;
+    CHierarchyIterator it(map->GetRoot());
+    for (auto o = it.Current(); o; it.Next(), o = it.Current())
+        if (AsProjectDialog(o))
+            dialogs.push_back(o);
+    return dialogs;
+}
+
+} // namespace
+
+IProjectDialog* AsProjectDialog(const std::shared_ptr<CHierarchyObject>& object)
+{
+    return dynamic_cast<IProjectDialog*>(object.get());
+}
+
+void CProject::RegisterDialogs(int contentType, const std::shared_ptr<CHierarchy>& map)
+{
+    if (map)
+        m_dialogsByContentType.emplace(contentType, map);
+}
+
+std::shared_ptr<CHierarchyObject> CProject::FindDialog(const std::string& className) const
+{
+    // A dialog of the current part hides one of the same class in a lower part; the main game's serve all.
+    for (int type = GetGameContentType(); type >= 0; --type) {
+        auto it = m_dialogsByContentType.find(type);
+        if (it == m_dialogsByContentType.end())
+            continue;
+        auto found = ObjectsOfClassNamed(it->second, className);
+        if (found->Count() > 0) {
+            const std::shared_ptr<CHierarchyObject>& first = found->GetObjectAt(0);
+            return AsProjectDialog(first) ? first : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void CProject::ShowInGameMenu(bool immediate)
+{
+    if (!m_currentContent)
+        return;
+    if (m_activeMap && m_activeMap->GetTopDialog())
+        return;
+    if ((m_currentNode && !m_currentNode->IsInGameMenuAllowed()) || m_switching)
+        return;
+    if (m_currentNode && m_currentNode->IsKindOf(CProject_CutScene::GetStaticClass()))
+        return;
+    std::shared_ptr<CHierarchyObject> menu = FindInGameMenu();
+    if (!menu)
+        return;
+    AsProjectDialog(menu)->Show(m_activeMap, immediate ? 0.0f : kDialogFade);
+    menu->ConnectTrigger("OnHide", GetSelf(), "OnInGameMenuDialogHide");
+    if (auto manager = WidgetsInput())
+        manager->GetActiveWidgetsFilter().AddAllowedClass("CHierarchyObject", FILTER_INGAMEDIALOG);
+    FireTrigger("OnShowInGameMenu");
+}
+
+void CProject::OnInGameMenuDialogHide(const SEventCallInfo& info)
+{
+    if (info.sender)
+        info.sender->DisconnectTrigger("OnHide", GetSelf(), "OnInGameMenuDialogHide");
+    if (auto manager = WidgetsInput())
+        manager->GetActiveWidgetsFilter().ClearEntry(FILTER_INGAMEDIALOG);
+}
+
+void CProject::OnDialogPushed(bool first)
+{
+    // A dialog over another still takes the switchers out of action anew.
+    SuspendSwitchers();
+    if (!first)
+        return;
+    if (m_currentNode && IsInsideGameContent(m_currentNode)) {
+        IZull* engine = GetEngine();
+        if (auto cursor = engine ? engine->GetCursor() : nullptr)
+            cursor->SetImageByName(kDialogCursorLevel, "Default");
+        FireTrigger("OnOpenDialog");
+        if (m_activeMap)
+            if (auto manager = WidgetsInput())
+                manager->RequestReset();
+        // WAITS(inventory): the item in hand drops back into its slot here.
+        if (auto sounds = CSoundManager::GetInstance())
+            sounds->PauseAllSounds(true);
+        // The filter's dialog mode: CActiveWidgetsFilter keeps no modes; picking already searches only the
+        // top dialog of the map.
+    } else {
+        FireTrigger("OnShowDialog");
+    }
+}
+
+bool CProject::ComputePaused(float dt) const
+{
+    if (!m_activeMap)
+        return false;
+    const bool inGame = m_currentNode && IsInsideGameContent(m_currentNode);
+    auto menus = ObjectsOfClassNamed(m_activeMap, m_inGameMenuClassName);
+    if (menus->Count() > 0) {
+        // The map gets no time while paused: the menu animates with the frame's time here.
+        if (dt != 0.0f && inGame)
+            for (uint32_t i = 0; i < menus->Count(); ++i)
+                menus->GetObjectAt(i)->Update(dt);
+        return inGame;
+    }
+    if (dt != 0.0f && inGame)
+        if (HierarchyObjectPtr top = m_activeMap->GetTopDialog())
+            top->Update(dt);
+    for (const auto& dialog : DialogsOf(m_activeMap))
+        if (AsProjectDialog(dialog)->PausesGame())
+            return inGame;
+    return false;
+}
+
+void CProject::SuspendGame(bool showMenu)
+{
+    m_recordedDialogs.clear();
+    if (m_activeMap) {
+        // Every dialog up to the last shown one, in the map's order.
+        std::vector<std::shared_ptr<CHierarchyObject>> dialogs = DialogsOf(m_activeMap);
+        while (!dialogs.empty() && !AsProjectDialog(dialogs.back())->IsShown())
+            dialogs.pop_back();
+        m_recordedDialogs.assign(dialogs.begin(), dialogs.end());
+    }
+    if (showMenu && m_recordedDialogs.empty()) {
+        // The menu is on screen before the game stops.
+        ShowInGameMenu(true);
+        Update(0.0);
+        Render();
+        ShowInGameMenu(false);
+        Update(0.0);
+    }
+    SaveState();
+}
+
+void CProject::ResumeGame(bool showMenu)
+{
+    const bool recorded = !m_recordedDialogs.empty();
+    if (m_activeMap) {
+        // WAITS(hierarchy): the map's two resume passes over its objects run here once objects have them.
+        if (m_activeMap->GetTopDialog()) {
+            m_recordedDialogs.clear();
+            showMenu = false;
+        } else {
+            for (const auto& weak : m_recordedDialogs) {
+                std::shared_ptr<CHierarchyObject> dialog = weak.lock();
+                if (!dialog)
+                    break;
+                AsProjectDialog(dialog)->Show(m_activeMap, 0.0f);
+            }
+        }
+    }
+    if (showMenu && !recorded)
+        ShowInGameMenu(false);
+    m_recordedDialogs.clear();
+}
+
+void CProject::ShowBadScreenSizeDialog()
+{
+    if (std::shared_ptr<CHierarchyObject> dialog = FindDialog("CInfoBadScreenSizeDialog"))
+        AsProjectDialog(dialog)->Show(m_activeMap, kDialogFade);
+}
+
+} // namespace Tovik

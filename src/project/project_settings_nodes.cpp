@@ -1,0 +1,230 @@
+// The settings nodes: the hidden marker, the tap settings' registration with the project, the porting
+// settings with their bindings, and the dashboard's return-to-menu callback.
+#include "project/project_settings_nodes.h"
+
+#include "core/platform_services.h"
+#include "core/porting_manager.h"
+#include "core/zull.h"
+#include "filesystem/load_info.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "project/project.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+#include "reflection/type_info.h"
+
+namespace Tovik {
+
+namespace {
+
+std::shared_ptr<CProject> ProjectAbove(const CHierarchyObject& object)
+{
+    std::shared_ptr<CHierarchy> owner = object.GetOwner();
+    return owner ? owner->GetProject() : nullptr;
+}
+
+std::shared_ptr<IDashboardService> EngineDashboard()
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<IPlatformServices> platform = engine ? engine->GetPlatformServices() : nullptr;
+    return platform ? platform->GetDashboardService() : nullptr;
+}
+
+// The load info has read an index (its languages come from it); the groups are then the load info's.
+bool LoadInfoIsLoaded(IZull& engine)
+{
+    std::shared_ptr<CLoadInfo> info = engine.GetLoadInfo();
+    return info && info->HasLanguages();
+}
+
+} // namespace
+
+// ---- the hidden marker ------------------------------------------------------------------------------------
+
+CProject_Settings::CProject_Settings() = default;
+CProject_Settings::~CProject_Settings() = default;
+
+void CProject_Settings::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CHierarchyObject::SetHierarchy(hierarchy);
+}
+
+void CProject_Settings::OnCreated(bool fromFile)
+{
+    CHierarchyObject::OnCreated(fromFile);
+    SetHidden(true);
+}
+
+void CProject_Settings::PostLoad()
+{
+    CHierarchyObject::PostLoad();
+    SetHidden(true);
+}
+
+TOVIK_IMPLEMENT_CLASS(CProject_Settings, 2) {}
+
+// ---- tap settings -----------------------------------------------------------------------------------------
+
+CProject_TapSettings::CProject_TapSettings() = default;
+CProject_TapSettings::~CProject_TapSettings() = default;
+
+void CProject_TapSettings::PostLoad()
+{
+    CHierarchyObject::PostLoad();
+    if (auto project = ProjectAbove(*this))
+        project->RegisterTapSettings(std::static_pointer_cast<CProject_TapSettings>(GetSelfObject()));
+}
+
+TOVIK_IMPLEMENT_CLASS(CProject_TapSettings, 2)
+{
+    bind.Field("Tap In Menu", &CProject_TapSettings::m_tapInMenu);
+    bind.Field("Tap In Game", &CProject_TapSettings::m_tapInGame);
+    bind.Field("Miss Tap In Menu", &CProject_TapSettings::m_missTapInMenu);
+    bind.Field("Miss Tap In Game", &CProject_TapSettings::m_missTapInGame);
+    bind.Field("Miss Tap In HO", &CProject_TapSettings::m_missTapInHO);
+    bind.Field("Miss Tap Count In Game", &CProject_TapSettings::m_missTapCountInGame);
+    bind.Field("Enable Touch Effects On Switchers", &CProject_TapSettings::m_touchEffectsOnSwitchers);
+    bind.Field("Minimal HOItem size in cm", &CProject_TapSettings::m_minimalHOItemSizeCm);
+}
+
+// ---- porting settings -------------------------------------------------------------------------------------
+
+CProject_PortingSettings::CProject_PortingSettings() = default;
+CProject_PortingSettings::~CProject_PortingSettings() = default;
+
+void CProject_PortingSettings::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CHierarchyObject::SetHierarchy(hierarchy);
+    RefreshDeviceNames();
+}
+
+void CProject_PortingSettings::RefreshDeviceNames()
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<CPortingManager> porting = engine ? engine->GetPortingManager() : nullptr;
+    if (!porting)
+        return;
+    // Slots past the number of device types keep their old text.
+    const std::vector<DeviceTypePtr> devices = porting->GetDeviceTypes();
+    for (size_t i = 0; i < devices.size() && i < kDeviceNameSlots; ++i)
+        if (devices[i])
+            m_deviceNames[i] = devices[i]->GetDisplayName();
+}
+
+void CProject_PortingSettings::PostLoad()
+{
+    CHierarchyObject::PostLoad();
+    ApplyPlatformGroups();
+}
+
+void CProject_PortingSettings::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CHierarchyObject::OnPropertyChanged(field);
+    ApplyPlatformGroups();
+}
+
+void CProject_PortingSettings::ApplyPlatformGroups()
+{
+    IZull* engine = GetEngine();
+    if (!engine || LoadInfoIsLoaded(*engine))
+        return;
+    std::shared_ptr<CPortingManager> porting = engine->GetPortingManager();
+    if (!porting)
+        return;
+    const std::vector<DeviceTypePtr> devices = porting->GetDeviceTypes();
+    auto bindings =
+        CollectFieldObjects(GetSelfObject(), GetStaticClass()->FindFieldByName("Platform Groups Map", ""));
+    for (uint32_t i = 0; i < bindings->Count(); ++i) {
+        auto binding = CastByClassDescriptor<CPlatformGroupBinding>(bindings->GetObjectAt(i));
+        if (!binding)
+            continue;
+        for (const DeviceTypePtr& device : devices) {
+            if (device && device->GetName() && binding->m_platform == device->GetName()) {
+                porting->SetDeviceDictionaries(device, binding->m_groups);
+                break;
+            }
+        }
+    }
+}
+
+void ListPlatformGroupBindingClasses(std::vector<std::string>& values, CRttiClass*)
+{
+    FillClassList(values, "CPlatformGroupBinding");
+}
+
+TOVIK_IMPLEMENT_CLASS(CProject_PortingSettings, 2)
+{
+    bind.Add(MakeEventField("", "Platform Groups Map"), FIELD_EVENT_SLOT)
+        .Values(ListPlatformGroupBindingClasses);
+}
+
+CPlatformGroupBinding::CPlatformGroupBinding() = default;
+CPlatformGroupBinding::~CPlatformGroupBinding() = default;
+
+void CPlatformGroupBinding::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CHierarchyObject::OnPropertyChanged(field);
+    // Bindings are filed directly under the settings or under its "Platform Groups Map" child.
+    for (HierarchyObjectPtr o = GetParentObject(); o; o = o->GetParentObject())
+        if (auto settings = CastByClassDescriptor<CProject_PortingSettings>(o)) {
+            settings->ApplyPlatformGroups();
+            return;
+        }
+}
+
+TOVIK_IMPLEMENT_CLASS(CPlatformGroupBinding, 10)
+{
+    bind.Field("Platform", &CPlatformGroupBinding::m_platform, FIELD_EDITOR_40);
+    bind.Field("Groups", &CPlatformGroupBinding::m_groups);
+}
+
+// ---- dashboard --------------------------------------------------------------------------------------------
+
+CProject_Dashboard::CProject_Dashboard() = default;
+
+CProject_Dashboard::~CProject_Dashboard()
+{
+    m_menuCallback = nullptr;
+}
+
+void CProject_Dashboard::RegisterMenuCallback()
+{
+    // The service keeps a copy; it reaches the node weakly, so a late call after the node went is harmless.
+    std::weak_ptr<CHierarchyObject> self = GetSelfObject();
+    m_menuCallback = [self] {
+        if (auto node = CastByClassDescriptor<CProject_Dashboard>(self.lock()))
+            node->ReturnToMainMenu();
+    };
+    if (auto dashboard = EngineDashboard())
+        dashboard->SetMenuCallback(m_menuCallback);
+}
+
+void CProject_Dashboard::ReturnToMainMenu()
+{
+    if (auto project = GetProject())
+        project->ForceMainMenu();
+}
+
+void CProject_Dashboard::OnCreated(bool fromFile)
+{
+    CProject_Hierarchy::OnCreated(fromFile);
+    if (!fromFile)
+        RegisterMenuCallback();
+}
+
+void CProject_Dashboard::PostLoad()
+{
+    CProject_Hierarchy::PostLoad();
+    RegisterMenuCallback();
+}
+
+void CProject_Dashboard::DetachAll()
+{
+    CProject_Hierarchy::DetachAll();
+    if (auto dashboard = EngineDashboard())
+        dashboard->SetMenuCallback(nullptr);
+}
+
+TOVIK_IMPLEMENT_CLASS(CProject_Dashboard, 2) {}
+
+} // namespace Tovik

@@ -1,0 +1,32 @@
+// Small builders of map and project XML for tests: objects with a name, class, identifier, properties and
+// children, and the map document around them.
+#pragma once
+
+#include <string>
+
+namespace TovikTest {
+
+// The identifier of object n of map m of a fixture.
+inline std::string Guid(int map, int n)
+{
+    return std::to_string(8000 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
+}
+
+inline std::string Object(const std::string& name, const std::string& cls, const std::string& guid,
+                          const std::string& properties, const std::string& children = "")
+{
+    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + cls + "\" GUID=\"" + guid + "\"><SCHEMA>" +
+           properties + "</SCHEMA>" + children + "</OBJECT>";
+}
+
+inline std::string Property(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
+inline std::string Map(const std::string& body)
+{
+    return "<?xml version=\"1.0\"?><HIERARCHY>" + body + "</HIERARCHY>";
+}
+
+} // namespace TovikTest
