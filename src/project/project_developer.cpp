@@ -123,6 +123,7 @@ void CProject::HandleDeveloperCommands()
         if (m_timingChart) {
             if (overlay)
                 overlay->RemoveObject(m_timingChart);
+            m_timingChart->Unload();
             m_timingChart.reset();
         } else if ((m_timingChart = renderer->CreateChart2D())) {
             if (overlay)
@@ -140,6 +141,8 @@ void CProject::HandleDeveloperCommands()
             m_timingChart->Setup(kChartSeries, kChartSamples);
             for (uint32_t series = 0; series < kChartSeries; ++series)
                 m_timingChart->SetSeriesColor(series, kChartColors[series]);
+            // Only a loaded drawable is drawn.
+            m_timingChart->Load();
         }
     }
     if (profiles.areHotkeysBlocked && profiles.areHotkeysBlocked())

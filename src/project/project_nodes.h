@@ -94,6 +94,8 @@ public:
     CProject_StrategyGuide();
     ~CProject_StrategyGuide() override;
     bool IsCutSceneLike() const override { return true; }
+    // The first entry builds the guide's zoom groups in its map and opens its zoom scene.
+    void OnEnter(const std::shared_ptr<CHierarchyObject>& content) override;
     // Content-independent: entering it keeps the current content part.
     bool m_opened = false;
 };

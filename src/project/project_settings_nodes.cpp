@@ -1,5 +1,6 @@
 // The settings nodes: the hidden marker, the tap settings' registration with the project, the porting
-// settings with their bindings, and the dashboard's return-to-menu callback.
+// settings with their bindings, the dashboard's return-to-menu callback, and the strategy guide's first
+// entry.
 #include "project/project_settings_nodes.h"
 
 #include "core/platform_services.h"
@@ -226,5 +227,24 @@ void CProject_Dashboard::DetachAll()
 }
 
 TOVIK_IMPLEMENT_CLASS(CProject_Dashboard, 2) {}
+
+// ---- strategy guide ---------------------------------------------------------------------------------------
+
+void CProject_StrategyGuide::OnEnter(const std::shared_ptr<CHierarchyObject>&)
+{
+    if (m_opened)
+        return;
+    std::shared_ptr<CProject> project = GetProject();
+    if (!project)
+        return;
+    if (std::shared_ptr<CHierarchy> map =
+            project->GetNodeHierarchy(std::static_pointer_cast<CProject_Hierarchy>(GetSelfObject()))) {
+        // WAITS(zooms): a zoom group per child zoom node that names a map is built in the guide's map, and
+        // the first zoom scene of the map attaches its contents.
+        (void)map;
+    }
+    // Opened also when the map holds no zoom scene.
+    m_opened = true;
+}
 
 } // namespace Tovik

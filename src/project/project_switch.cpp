@@ -337,6 +337,7 @@ void CProject::DoSwitchMap()
         }
         MarkWorkerForReload(target);
         m_activeMap->Activate();
+        target->OnEnter(m_currentContent);
         RequestInputReset();
         if (!requester || !requester->IsNoFade())
             PlayTransition(0, target);

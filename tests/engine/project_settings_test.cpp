@@ -123,6 +123,8 @@ struct ProjectSettingsTest : ::testing::Test {
                    Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
             Object("Search", "CProject_HOGame", Guid(0, 3),
                    Property("Filename", "search.zullmap") + Property("Cheat", "gosearch")) +
+            Object("Guide", "CProject_StrategyGuide", Guid(0, 11),
+                   Property("Filename", "search.zullmap") + Property("Cheat", "goguide")) +
             Object("Templates", "CProject_Templates", Guid(0, 4), Property("Filename", "templates.zullmap")) +
             Object("Dialogs", "CProject_Dialogs", Guid(0, 5), Property("Filename", "dialogs.zullmap")) +
             Object("Taps", "CProject_TapSettings", Guid(0, 6),
@@ -180,6 +182,14 @@ struct ProjectSettingsTest : ::testing::Test {
     std::shared_ptr<CTestDialog> MenuDialog() const
     {
         return CastByClassDescriptor<CTestDialog>(project->GetActiveMap()->FindObjectByPath("Scene.Confirm"));
+    }
+    // The console's cheat word, then frames until the switch it asks for has happened.
+    void SwitchByCheat(const std::string& word, const std::string& node)
+    {
+        project->ExecuteConsoleLine(word);
+        for (int frame = 0; frame < 10 && Current() != node; ++frame)
+            project->Update(1.0 / 60);
+        ASSERT_EQ(Current(), node);
     }
     std::string Current() const
     {
@@ -301,10 +311,7 @@ TEST_F(ProjectSettingsTest, MissTapsAreCountedUntilAHitAndHiddenObjectScenesLeav
     EXPECT_EQ(indicators(), 5);
 
     // The cheat word of the hidden-object node switches there; its taps show nothing and count nothing.
-    project->ExecuteConsoleLine("gosearch");
-    for (int frame = 0; frame < 10 && Current() != "Search"; ++frame)
-        project->Update(1.0 / 60);
-    ASSERT_EQ(Current(), "Search");
+    SwitchByCheat("gosearch", "Search");
     project->OnTap(nullptr, {5.0f, 5.0f});
     EXPECT_EQ(project->GetMissTapCount(), 0);
     scene = project->GetActiveMap()->FindObjectByPath("Scene");
@@ -330,6 +337,20 @@ TEST_F(ProjectSettingsTest, CheatWordsMatchExactlyAndReachIntoContentParts)
     ASSERT_TRUE(project->GetJumpTarget());
     project->ExecuteConsoleLine("nothing");
     EXPECT_FALSE(project->GetJumpTarget());
+}
+
+TEST_F(ProjectSettingsTest, TheStrategyGuideOpensOnItsFirstEntry)
+{
+    StartGame();
+    CProject_StrategyGuide loose;
+    loose.OnEnter(nullptr);
+    EXPECT_FALSE(loose.m_opened);
+    auto guide = CastByClassDescriptor<CProject_StrategyGuide>(project->FindChild("Guide"));
+    ASSERT_TRUE(guide);
+    EXPECT_FALSE(guide->m_opened);
+    // Its map holds no zoom scene: it counts as opened all the same.
+    SwitchByCheat("goguide", "Guide");
+    EXPECT_TRUE(guide->m_opened);
 }
 
 TEST_F(ProjectSettingsTest, DialogsAreFoundByClassInTheDialogsMaps)
@@ -434,6 +455,7 @@ TEST_F(ProjectSettingsTest, F6TogglesTheFrameTimingChartForACheatProfile)
     EXPECT_EQ(chart->GetLayer(), 15u);
     EXPECT_EQ(chart->GetOrder(), 168000u);
     EXPECT_TRUE(chart->IsVisible());
+    EXPECT_TRUE(chart->IsLoaded());
     EXPECT_FLOAT_EQ(chart->GetWidth(), 300.0f);
     EXPECT_FLOAT_EQ(chart->GetHeight(), 200.0f);
     EXPECT_EQ(chart->GetStacked(), 1u);
