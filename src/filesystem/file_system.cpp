@@ -633,14 +633,28 @@ bool CFileSystem::IsLocalized(const std::string& name)
     return GetSearchFolderOf(name).find("Game_" + m_language) != std::string::npos;
 }
 
+namespace {
+
+// The names that content hands in land right in the player's folder: the bare file name, never a folder
+// part, a parent-folder step or an absolute path; empty when nothing of a file name is left.
+std::string BareCopyName(const std::string& name, const std::string& destination)
+{
+    std::string bare = GetFileName(destination.empty() ? name : destination);
+    return bare == "." || bare == ".." ? std::string() : bare;
+}
+
+} // namespace
+
 bool CFileSystem::CopyToDesktop(const std::string& name, const std::string& destination)
 {
-    return CopyFileTo(name, GetDesktopFolder() + GetFileName(destination.empty() ? name : destination));
+    const std::string bare = BareCopyName(name, destination);
+    return !bare.empty() && CopyFileTo(name, GetDesktopFolder() + bare);
 }
 
 bool CFileSystem::CopyToDocuments(const std::string& name, const std::string& destination)
 {
-    return CopyFileTo(name, GetDocumentsFolder() + GetFileName(destination.empty() ? name : destination));
+    const std::string bare = BareCopyName(name, destination);
+    return !bare.empty() && CopyFileTo(name, GetDocumentsFolder() + bare);
 }
 
 bool CFileSystem::CopyFileTo(const std::string& name, const std::string& destination)

@@ -138,11 +138,14 @@ void CConsole::CountDescendants(const CHierarchyObject& object, int& counter)
 
 void CConsole::AddLine(const std::string& text, const color& colour, bool addToHistory)
 {
-    m_lines.push_back({text, colour});
+    // Copied first: the text may be an element of the output or of the history, which can move as they
+    // grow.
+    SConsoleLine line{text, colour};
     if (addToHistory) {
-        m_history.push_back(text);
+        m_history.push_back(line.text);
         m_historyCursor = m_history.size();
     }
+    m_lines.push_back(std::move(line));
     if (m_lines.size() > kMaxLines)
         m_lines.erase(m_lines.begin());
 }

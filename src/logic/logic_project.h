@@ -34,6 +34,9 @@ public:
     // The duration of the map-switch fader of that direction (0 in, 1 out) and kind (0 map, 1 cut-scene,
     // 2 main menu); 0.5 seconds when none is registered.
     virtual float GetFaderDuration(int direction, int kind) const = 0;
+    // The design width of the project's scenes (1024, or 1280 or 1366 for wide projects; the height is
+    // 768); 0 when there is no project.
+    virtual int GetSceneWidth() const = 0;
     // Asks for an autosave at the next map switch (ignored for the extras part and while fast-forwarding).
     virtual void RequestSave() = 0;
     // Leaves for the main menu at the next update.

@@ -3,6 +3,7 @@
 #include "logic/logic_services.h"
 
 #include "hierarchy/hierarchy_object.h"
+#include "logic/cutscene_invoker.h"
 #include "logic/logic_project.h"
 #include "reflection/type_info.h"
 
@@ -25,6 +26,7 @@ public:
     bool IsGamePaused() const override { return false; }
     bool IsFastForwarding() const override { return false; }
     float GetFaderDuration(int, int) const override { return 0.5f; }
+    int GetSceneWidth() const override { return 0; }
     void RequestSave() override {}
     void ReturnToMainMenuNow() override {}
     void QuitGame() override {}
@@ -99,6 +101,7 @@ void ListWaitingLogicServices(std::vector<std::string>& names)
         names.push_back("zooms (switch action on zoom switchers)");
     if (!s.enableMapElements)
         names.push_back("game map (map-element action)");
+    ListWaitingCutsceneServices(names);
 }
 
 } // namespace Tovik

@@ -4,10 +4,14 @@
 
 #include "hierarchy/hierarchy_services.h"
 #include "logic/actions/action_logic.h"
+#include "logic/actions/cutscene_actions.h"
+#include "logic/actions/fly_to_actions.h"
 #include "logic/actions/list_actions.h"
 #include "logic/actions/state_actions.h"
 #include "logic/actions/switch_actions.h"
+#include "logic/actions/timer_actions.h"
 #include "logic/conditions/condition.h"
+#include "logic/cutscene_invoker.h"
 #include "logic/logic_services.h"
 #include "scenario/hierarchy_switcher.h"
 
@@ -49,6 +53,15 @@ void RegisterLogicClasses()
     CSwitchAction::GetStaticClass();
     CSetSwitchTargetAction::GetStaticClass();
     CEnableMapElementsAction::GetStaticClass();
+    CStartTimerAction::GetStaticClass();
+    CStopTimerAction::GetStaticClass();
+    CPauseTimerAction::GetStaticClass();
+    CFlyToAction::GetStaticClass();
+    CFlyToSinAction::GetStaticClass();
+    CInvokeCutsceneAction::GetStaticClass();
+    CSaveSoundtrackAction::GetStaticClass();
+    CCutsceneInvoker::GetStaticClass();
+    CCutsceneInvokerLooped::GetStaticClass();
 
     // The switcher is a game object, so actions below it belong to it.
     RegisterLogicObjectClass(CHierarchySwitcher::GetStaticClass());

@@ -47,6 +47,7 @@ public:
     {
         return m_project->GetFadeDuration(direction, kind);
     }
+    int GetSceneWidth() const override { return m_project->GetSceneWidth(); }
     void RequestSave() override { m_project->RequestSave(); }
     void ReturnToMainMenuNow() override { m_project->ForceMainMenu(); }
     void QuitGame() override { m_project->QuitGame(); }

@@ -2,10 +2,12 @@
 // switcher, hover feedback, clicks and taps, and the services it asks of the folders above it.
 #include "scenario/hierarchy_switcher.h"
 
+#include "core/config.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
+#include "input/input_service.h"
 #include "reflection/class_binder.h"
 #include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
@@ -14,7 +16,9 @@
 #include "reflection/type_info.h"
 #include "scenario/base_scene_2d.h"
 #include "scenario/scenario.h"
+#include "scenario/track.h"
 #include "widgets/active_widgets_filter.h"
+#include "widgets/label_variants.h"
 #include "widgets/widgets_input_manager.h"
 
 #include <algorithm>
@@ -86,22 +90,121 @@ bool CHierarchySwitcher::IsSwitchAllowed() const
     return !inHand || !inHand();
 }
 
-void CHierarchySwitcher::ShowCursorContextLabel(const std::shared_ptr<CHierarchyObject>&, const vec2&)
+void CHierarchySwitcher::ShowCursorContextLabel(const std::shared_ptr<CHierarchyObject>& object,
+                                                const vec2& position)
 {
-    // WAITS(touch highlight): the context label of the touch highlight comes with the highlight.
+    if (!object)
+        return;
+    vec2 screen{0.0f, 0.0f};
+    if (const auto& size = GetSwitcherServices().screenSize) {
+        screen = size(*this);
+    } else if (IZull* engine = GetEngine()) {
+        if (std::shared_ptr<IConfig> config = engine->GetConfig())
+            screen = {float(config->GetDefaultScreenWidth()), float(config->GetDefaultScreenHeight())};
+    }
+    std::shared_ptr<CHierarchyObjectCollection> labels = object->FindObjectsOfClass(CLabel::GetStaticClass());
+    for (uint32_t i = 0; labels && i < labels->Count(); ++i) {
+        auto label = CastByClassDescriptor<CLabel>(labels->GetObjectAt(i));
+        if (!label)
+            continue;
+        label->SetTextKey(m_CursorContextText);
+        label->RefreshText();
+        label->SetVisible(true);
+        label->SetNoInput(true);
+        // Kept on the screen: moved to the left of the point past the right edge (less 10 units), up
+        // to the bottom edge past the bottom.
+        const vec2 extent = LocalVectorToWorld(
+            {label->GetWidth() - label->GetPivot().x, label->GetHeight() - label->GetPivot().y});
+        vec2 p = position;
+        if (p.x + extent.x > screen.x - 10.0f)
+            p.x = p.x - extent.x + 10.0f;
+        if (p.y + extent.y > screen.y)
+            p.y = screen.y - extent.y;
+        label->SetWorldPosition(p);
+    }
+}
+
+std::shared_ptr<CScenario> CHierarchySwitcher::GetTouchHighlight() const
+{
+    return m_TouchHighlight.lock();
+}
+
+bool CHierarchySwitcher::ShowTouchHighlight()
+{
+    const SSwitcherServices& services = GetSwitcherServices();
+    std::shared_ptr<CHierarchyObject> hud = services.hud ? services.hud() : nullptr;
+    std::shared_ptr<CScenario> pattern =
+        hud && services.touchHighlightTemplate ? services.touchHighlightTemplate() : nullptr;
+    std::shared_ptr<CHierarchy> hierarchy = hud ? hud->GetOwner() : nullptr;
+    if (!pattern || !pattern->GetTrack(0) || !hierarchy)
+        return false;
+    auto clone = CastByClassDescriptor<CScenario>(hierarchy->Clone(pattern, hud));
+    if (!clone)
+        return false;
+    std::shared_ptr<CTrack> track = clone->GetTrack(0);
+    if (!track) {
+        hierarchy->DeleteObject(clone);
+        return false;
+    }
+    clone->SetAutoDelete(false);
+    clone->SetObjectWord(clone->GetObjectWord() | kTouchHighlightCloneBit);
+    if (auto target = CastByClassDescriptor<CHierarchyObject2D>(track->GetTarget())) {
+        target->SetWorldPosition(GetWorldPosition());
+        const std::string hint = GetHintImage();
+        if (!hint.empty())
+            if (auto panel = CastByClassDescriptor<CPanel>(target))
+                panel->SetTextureName(hint);
+        const bool inHand = services.itemInHand && services.itemInHand();
+        if (m_ShowsCursorContext && !m_CursorContextText.empty() && !inHand)
+            ShowCursorContextLabel(clone, target->GetWorldPosition());
+    }
+    clone->Play();
+    m_TouchHighlight = clone;
+    return true;
 }
 
 void CHierarchySwitcher::RemoveTouchHighlight()
 {
-    // WAITS(touch highlight): nothing is shown until the touch highlight exists.
+    if (m_TouchHighlightShown)
+        if (std::shared_ptr<CScenario> clone = m_TouchHighlight.lock()) {
+            clone->Stop();
+            if (std::shared_ptr<CHierarchy> hierarchy = clone->GetOwner())
+                hierarchy->DeleteObject(clone);
+        }
     m_TouchHighlight.reset();
     m_TouchHighlightShown = false;
 }
 
 bool CHierarchySwitcher::ToggleTouchHighlight()
 {
-    // WAITS(touch highlight): no highlight can be shown yet, so a tap switches at once.
-    return false;
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    if (!input || !input->IsTouchAvailable())
+        return false;
+    if (m_TouchHighlightShown) {
+        RemoveTouchHighlight();
+        return false;
+    }
+    if (!ShowTouchHighlight())
+        return false;
+    m_TouchHighlightShown = true;
+    return true;
+}
+
+void CHierarchySwitcher::RefreshTouchHighlight()
+{
+    if (!IsSwitchAllowed())
+        return;
+    if (const auto& hide = GetSwitcherServices().hideAllComments)
+        hide();
+    RemoveTouchHighlight();
+    ToggleTouchHighlight();
+}
+
+void CHierarchySwitcher::OnInputClick(const std::shared_ptr<CWidget>& widget, const vec2&, int, uint32_t)
+{
+    if (m_TouchHighlightShown && widget.get() != this)
+        RemoveTouchHighlight();
 }
 
 void CHierarchySwitcher::SetActiveProperty(bool on)

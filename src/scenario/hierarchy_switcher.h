@@ -7,6 +7,7 @@
 
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
+#include "widgets/widgets_input_observer.h"
 
 #include <functional>
 #include <memory>
@@ -36,11 +37,17 @@ struct SSwitcherServices {
     // WAITS(HUD): shows a cursor-context text key in white and clears it (nothing; false: no HUD).
     std::function<bool(const std::string& textKey)> showCursorContext;
     std::function<void()> clearCursorContext;
+    // WAITS(HUD): the HUD object and its "Touch Device switcher scenario", the template of the touch
+    // highlight (empty: no highlight, a tap switches at once).
+    std::function<std::shared_ptr<CHierarchyObject>()> hud;
+    std::function<std::shared_ptr<CScenario>()> touchHighlightTemplate;
+    // WAITS(project): the project's screen size (the configuration's default display size).
+    std::function<vec2(const CHierarchyObject& switcher)> screenSize;
 };
 
 SSwitcherServices& GetSwitcherServices();
 
-class CHierarchySwitcher : public CPanel {
+class CHierarchySwitcher : public CPanel, public IWidgetsInputObserver {
     TOVIK_CLASS(CHierarchySwitcher, CPanel)
 public:
     // Bits of the object word.
@@ -52,6 +59,8 @@ public:
     static constexpr int32_t kCursorPriority = 3;
     // The active-widgets filter entry that blocks input while the switch scenario plays.
     static constexpr int kBlockingFilterEntry = 9;
+    // Set on the copy of the touch-highlight template (the hierarchy's bit 7 of the object word).
+    static constexpr uint32_t kTouchHighlightCloneBit = 0x80;
 
     CHierarchySwitcher();
     ~CHierarchySwitcher() override;
@@ -76,7 +85,9 @@ public:
     virtual void ShowCursorContextLabel(const std::shared_ptr<CHierarchyObject>& object,
                                         const vec2& position);
     virtual bool IsNoFade() const { return (GetObjectWord() & kNoFade) != 0; }
-    virtual void RefreshTouchHighlight() {}
+    // Shows the highlight again when switching is allowed.
+    virtual void RefreshTouchHighlight();
+    // Stops and removes a shown highlight.
     virtual void RemoveTouchHighlight();
     virtual bool IsTouchHighlightShown() const { return m_TouchHighlightShown; }
 
@@ -92,8 +103,17 @@ public:
     bool IsFixedSwitcher() const { return (GetObjectWord() & kFixedSwitcher) != 0; }
     // The nearest ancestor that is a 2D scene.
     std::shared_ptr<CBaseScene2D> FindParentScene() const;
-    // Shows the touch highlight on the first tap; false when none can be shown.
+    // On touch devices: shows the highlight when none is shown (true when it could be shown), removes a
+    // shown one (false).
     bool ToggleTouchHighlight();
+    // Places a copy of the HUD's touch template scenario on the switcher with the hint image and the
+    // context text, and plays it; false without a HUD, a template or a first track.
+    bool ShowTouchHighlight();
+    std::shared_ptr<CScenario> GetTouchHighlight() const;
+
+    // A mouse click anywhere but on this switcher removes the highlight.
+    void OnInputClick(const std::shared_ptr<CWidget>& widget, const vec2& position, int key,
+                      uint32_t modifiers) override;
 
     // Widget and hierarchy hooks.
     void Enter() override;
@@ -133,7 +153,7 @@ protected:
 private:
     void ZoomTowardsSwitcher(CBaseScene2D& scene);
 
-    std::weak_ptr<CHierarchyObject> m_TouchHighlight;
+    std::weak_ptr<CScenario> m_TouchHighlight;
     bool m_TouchHighlightShown = false;
 };
 

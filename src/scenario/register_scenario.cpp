@@ -4,6 +4,7 @@
 #include "scenario/base_scene_2d.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/keyframe.h"
+#include "scenario/overlays.h"
 #include "scenario/scenario.h"
 #include "scenario/scene_zoom_rectangle.h"
 #include "scenario/splash_screen.h"
@@ -43,6 +44,10 @@ void RegisterScenarioTypes()
     CHierarchySwitcher::GetStaticClass();
     CSplashScreen::GetStaticClass();
     CTapIndicator::GetStaticClass();
+    CTextOverlay::GetStaticClass();
+    CTextureOverlay::GetStaticClass();
+    CDockObject2D::GetStaticClass();
+    CLink::GetStaticClass();
 }
 
 } // namespace Tovik

@@ -3,9 +3,11 @@
 #include "reflection/reference_family.h"
 
 #include "scenario/scenario.h"
+#include "scenario/timer.h"
 
 namespace Tovik {
 
 TOVIK_REFERENCE_FAMILY(CScenario);
+TOVIK_REFERENCE_FAMILY(CTimer);
 
 } // namespace Tovik

@@ -7,6 +7,8 @@
 #include "core/zull.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "logic/cutscene_invoker.h"
 #include "platform/application.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
@@ -221,3 +223,66 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
     EXPECT_EQ(int(message.wParam), 0);
     EXPECT_FALSE(IsLiveWindow(app->GetWindow()));
 }
+
+namespace {
+
+// The garden's story wiring played with real clicks: the lantern's click list starts its cutscene, which
+// blocks the rest of the garden and shows its skip button; the skip (or the cutscene's own end) starts the
+// timer whose list sends the firefly along its wavy path to the lantern.
+TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
+{
+    ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
+    ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
+    game->ResetTimer();
+    Play(3.5);
+    Click(712 + 120, 300 + 40);
+    for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
+        Play(1.0 / 60);
+    ASSERT_EQ(CurrentNode(), "Garden");
+    Play(1.0);
+
+    std::shared_ptr<CHierarchy> garden = Project()->GetActiveMap();
+    ASSERT_NE(garden, nullptr);
+    auto find = [&](const char* name) {
+        return garden->FindObjectByPathNoCase(std::string("Garden.GardenScene.") + name);
+    };
+    auto cutscene = CastByClassDescriptor<CCutsceneInvoker>(find("LanternCutscene"));
+    auto skip = CastByClassDescriptor<CWidget>(find("SkipButton"));
+    auto firefly = CastByClassDescriptor<CHierarchyObject2D>(find("Firefly"));
+    auto perch = CastByClassDescriptor<CHierarchyObject2D>(find("FireflyPerch"));
+    ASSERT_TRUE(cutscene && skip && firefly && perch);
+    const vec2 start = firefly->GetWorldPosition();
+    EXPECT_FALSE(skip->IsVisible());
+
+    Click(480, 470);
+    Play(0.2);
+    ASSERT_TRUE(cutscene->IsPlaying());
+    EXPECT_TRUE(skip->IsVisible());
+    // The arrow back is blocked while the cutscene plays.
+    Click(24 + 48, 680 + 32);
+    Play(0.6);
+    EXPECT_EQ(CurrentNode(), "Garden");
+    EXPECT_TRUE(cutscene->IsPlaying());
+
+    Click(820 + 90, 690 + 28);
+    Play(0.1);
+    EXPECT_FALSE(cutscene->IsPlaying());
+    EXPECT_FALSE(skip->IsVisible());
+    EXPECT_FLOAT_EQ(firefly->GetWorldPosition().x, start.x) << "the firefly waits for the timer";
+    Play(1.0);
+    EXPECT_TRUE(firefly->HasActiveFlight());
+    Play(3.0);
+    EXPECT_FALSE(firefly->HasActiveFlight());
+    EXPECT_NEAR(firefly->GetWorldPosition().x, perch->GetWorldPosition().x, 0.01f);
+    EXPECT_NEAR(firefly->GetWorldPosition().y, perch->GetWorldPosition().y, 0.01f);
+
+    // Left alone, the cutscene ends by itself.
+    Click(480, 470);
+    Play(0.2);
+    EXPECT_TRUE(cutscene->IsPlaying());
+    Play(3.0);
+    EXPECT_FALSE(cutscene->IsPlaying());
+    EXPECT_FALSE(skip->IsVisible());
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_renderer.h"
 #include "gfx/gfx_resource.h"
+#include "gfx/gfx_scene.h"
 #include "gfx/text_drawable.h"
 #include "hierarchy/console.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
@@ -270,3 +271,40 @@ TEST(ConsoleInstance, OneConsolePerProcess)
     EXPECT_NE(CConsole::GetInstance(), first);
     CConsole::ReleaseInstance();
 }
+
+namespace {
+
+TEST_F(ConsoleTest, SetUpPutsEveryDrawableHiddenInTheOverlaySceneOnce)
+{
+    StartRenderer();
+    auto overlay = std::dynamic_pointer_cast<CGfxScene>(renderer->GetOverlayScene());
+    ASSERT_NE(overlay, nullptr);
+    const size_t before = overlay->GetObjectCount();
+    ASSERT_TRUE(console->Init(renderer));
+    // Background, input bar, prompt and the 36 output lines.
+    EXPECT_EQ(overlay->GetObjectCount(), before + 39);
+    EXPECT_FALSE(console->Init(renderer));
+    EXPECT_EQ(overlay->GetObjectCount(), before + 39) << "a second set-up adds nothing";
+    EXPECT_FALSE(console->GetBackground()->IsVisible());
+    EXPECT_FALSE(console->GetPromptBackground()->IsVisible());
+    const auto& lines = console->GetLineDrawables();
+    EXPECT_FLOAT_EQ(lines[35]->GetColor().g, 0.8f);
+}
+
+TEST_F(ConsoleTest, ALineCopiedFromTheOutputItselfSurvivesTheGrowth)
+{
+    console->AddLine("first", {0.5f, 0.5f, 0.5f, 1.0f}, false);
+    // Each new line is a copy of the last one, handed in by reference while the lists grow.
+    for (int i = 0; i < 400; ++i)
+        console->AddLine(console->GetLines().back().text, console->GetLines().back().colour, true);
+    EXPECT_EQ(console->GetLines().size(), CConsole::kMaxLines);
+    EXPECT_EQ(console->GetLines().back().text, "first");
+    EXPECT_FLOAT_EQ(console->GetLines().back().colour.r, 0.5f);
+    ASSERT_FALSE(console->GetHistory().empty());
+    EXPECT_EQ(console->GetHistory().back(), "first");
+    for (int i = 0; i < 20; ++i)
+        console->AddLine(console->GetHistory()[0], {1.0f, 1.0f, 1.0f, 1.0f}, true);
+    EXPECT_EQ(console->GetHistory().back(), "first");
+}
+
+} // namespace
