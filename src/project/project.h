@@ -247,6 +247,8 @@ public:
     void ShowTouchEffects();
     int GetMissTapCount() const { return m_missTapCount; }
     void OnInputTouchClick(const std::shared_ptr<CWidget>& widget, const vec2& position) override;
+    // A grab or pinch that starts hides the touch effects of the other switchers.
+    void OnInputGestureStart(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record) override;
 
     // ---- developer commands (project_developer.cpp) ----
     // The developer keys of the frame: F6 toggles the frame-timing chart for a cheat profile; Ctrl+M,

@@ -3,6 +3,7 @@
 #include "project/project.h"
 
 #include "hierarchy/hierarchy.h"
+#include "input/gesture_records.h"
 #include "project/project_nodes.h"
 #include "project/project_settings_nodes.h"
 #include "reflection/type_info.h"
@@ -31,6 +32,12 @@ void CProject::RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& 
 void CProject::OnInputTouchClick(const std::shared_ptr<CWidget>& widget, const vec2& position)
 {
     OnTap(widget, position);
+}
+
+void CProject::OnInputGestureStart(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record)
+{
+    if (record && (record->gestureId == GESTURE_GRAB || record->gestureId == GESTURE_PINCH))
+        OnGrabOrPinch(widget);
 }
 
 void CProject::OnTap(const std::shared_ptr<CWidget>& hit, const vec2& position)

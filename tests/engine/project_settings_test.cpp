@@ -132,6 +132,7 @@ struct ProjectSettingsTest : ::testing::Test {
                        Property("Miss Tap Count In Game", "3") +
                        Property("Enable Touch Effects On Switchers", "0")) +
             Object("LaterTaps", "CProject_TapSettings", Guid(0, 7), "") +
+            Object("Settings", "CProject_Settings", Guid(0, 12), "") +
             Object("Dash", "CProject_Dashboard", Guid(0, 8), "") +
             Object("Part", "CProject_GameContent", Guid(0, 9), Property("Content Type", "0"),
                    Object("Level", "CProject_Location", Guid(0, 10),
@@ -257,7 +258,7 @@ TEST_F(ProjectSettingsTest, ResourceNodesKeepTheirFieldsConsistent)
     map->Shutdown();
 }
 
-TEST_F(ProjectSettingsTest, TapSettingsStartWithTheirDefaultsAndTheFirstLoadedStays)
+TEST_F(ProjectSettingsTest, SettingsNodesStartWithTheirDefaultsAndTheFirstTapSettingsStay)
 {
     const CProject_TapSettings fresh;
     EXPECT_FALSE(fresh.m_tapInMenu);
@@ -270,6 +271,10 @@ TEST_F(ProjectSettingsTest, TapSettingsStartWithTheirDefaultsAndTheFirstLoadedSt
     EXPECT_FLOAT_EQ(fresh.m_minimalHOItemSizeCm, 1.0f);
 
     StartGame();
+    // The plain settings node hides itself, loaded or created.
+    EXPECT_TRUE(project->FindChild("Settings")->IsHidden());
+    EXPECT_TRUE(
+        project->GetOwner()->CreateObjectByClassName("Made", "CProject_Settings", project)->IsHidden());
     auto settings = project->GetTapSettings();
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->GetName(), "Taps");
