@@ -419,14 +419,6 @@ void CProject::SaveState()
     // WAITS(profiles): the game save and the profiles are written here.
 }
 
-void CProject::OnDialogHidden(bool stackEmpty)
-{
-    // WAITS(dialogs): with the stack empty inside a content part the active-widgets filter leaves its
-    // dialog mode, the dialog cursor level goes and the sound groups resume.
-    (void)stackEmpty;
-    FireTrigger("OnHideDialog");
-}
-
 void CProject::OnSuspend(bool active)
 {
     if (active)

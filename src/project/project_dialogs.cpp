@@ -132,6 +132,20 @@ void CProject::OnDialogPushed(bool first)
     }
 }
 
+void CProject::OnDialogHidden(bool stackEmpty)
+{
+    // The last dialog of a map in a content part gave the game back: the dialog cursor goes and the
+    // sounds paused when the first one opened play on.
+    if (stackEmpty && m_currentNode && IsInsideGameContent(m_currentNode)) {
+        IZull* engine = GetEngine();
+        if (auto cursor = engine ? engine->GetCursor() : nullptr)
+            cursor->SetImageByName(kDialogCursorLevel, "");
+        if (auto sounds = CSoundManager::GetInstance())
+            sounds->PauseAllSounds(false);
+    }
+    FireTrigger("OnHideDialog");
+}
+
 bool CProject::ComputePaused(float dt) const
 {
     if (!m_activeMap)

@@ -90,6 +90,11 @@ void InstallProjectServices()
         if (auto project = map ? map->GetProject() : nullptr)
             project->OnDialogPushed(stackWasEmpty);
     };
+    GetHierarchyServices().dialogStackChanged = [](const std::shared_ptr<CHierarchy>& map,
+                                                   bool stackIsEmpty) {
+        if (auto project = map ? map->GetProject() : nullptr)
+            project->OnDialogHidden(stackIsEmpty);
+    };
 
     SFaderServices& faders = GetFaderServices();
     faders.registerFader = [](const std::shared_ptr<CFaderScenario>& fader) {

@@ -18,6 +18,7 @@
 #include "project/project_resource_nodes.h"
 #include "project/project_settings_nodes.h"
 #include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
 #include "reflection/property.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/tap_indicator.h"
@@ -57,13 +58,17 @@ public:
     bool IsShown() const override { return shown; }
     bool ClosesOnEnter() const override { return closesOnEnter; }
     bool PausesGame() const override { return pauses; }
+    void Count() { ++counted; }
 
-    int shows = 0, hides = 0;
+    int shows = 0, hides = 0, counted = 0;
     float lastFade = -1.0f;
     bool lastCancel = false;
     bool shown = false, pushOnShow = true, closesOnEnter = false, pauses = false;
 };
-TOVIK_IMPLEMENT_CLASS(CTestDialog, 2) {}
+TOVIK_IMPLEMENT_CLASS(CTestDialog, 2)
+{
+    bind.Function(MakeFunctionDef("Count", &CTestDialog::Count));
+}
 
 namespace {
 
@@ -381,14 +386,19 @@ TEST_F(ProjectSettingsTest, EnterAndEscapeAnswerTheTopDialog)
     StartGame();
     auto dialog = MenuDialog();
     ASSERT_TRUE(dialog);
+    // Outside a content part the first dialog a map opens fires "OnShowDialog"; its closing "OnHideDialog".
+    project->ConnectTrigger("OnShowDialog", dialog, "Count");
+    project->ConnectTrigger("OnHideDialog", dialog, "Count");
     dialog->Show(project->GetActiveMap(), 0.0f);
     ASSERT_EQ(project->GetActiveMap()->GetTopDialog(), dialog);
+    EXPECT_EQ(dialog->counted, 1);
     // Enter closes only a dialog that asks for it.
     Press(kEnter);
     EXPECT_EQ(dialog->hides, 0);
     dialog->closesOnEnter = true;
     Press(kEnter);
     EXPECT_EQ(dialog->hides, 1);
+    EXPECT_EQ(dialog->counted, 2);
     EXPECT_FALSE(dialog->lastCancel);
     EXPECT_FLOAT_EQ(dialog->lastFade, 0.125f);
     dialog->Show(project->GetActiveMap(), 0.0f);
