@@ -354,6 +354,7 @@ private:
     std::weak_ptr<CProject_TapSettings> m_tapSettings;
     int32_t m_missTapCount = 0;
     bool m_consoleLineEntered = false;
+    bool m_inDeveloperCommands = false;
 };
 
 // Installs the project's answers to the lower folders (fader registration, the hierarchy's project hooks).

@@ -102,6 +102,15 @@ void CProject::PlotFrameTimings()
 
 void CProject::HandleDeveloperCommands()
 {
+    // Suspending runs frames of its own, which come back here while the key still reads as released:
+    // those frames take no developer command.
+    if (m_inDeveloperCommands)
+        return;
+    struct SGuard {
+        bool& flag;
+        explicit SGuard(bool& f) : flag(f) { flag = true; }
+        ~SGuard() { flag = false; }
+    } guard(m_inDeveloperCommands);
     IZull* engine = GetEngine();
     std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
     if (m_consoleLineEntered) {

@@ -121,7 +121,7 @@ struct ProjectSettingsTest : ::testing::Test {
         engine.Stop();
     }
 
-    void StartGame(bool withPlatform = false)
+    void StartGame(bool withPlatform = false, const std::string& startup = Guid(0, 2))
     {
         const std::string nodes =
             Object("Menu", "CProject_Hierarchy", Guid(0, 2),
@@ -138,6 +138,7 @@ struct ProjectSettingsTest : ::testing::Test {
                        Property("Enable Touch Effects On Switchers", "0")) +
             Object("LaterTaps", "CProject_TapSettings", Guid(0, 7), "") +
             Object("Settings", "CProject_Settings", Guid(0, 12), "") +
+            Object("Blank", "CProject_Hierarchy", Guid(0, 13), "") +
             Object("Dash", "CProject_Dashboard", Guid(0, 8), "") +
             Object("Part", "CProject_GameContent", Guid(0, 9), Property("Content Type", "0"),
                    Object("Level", "CProject_Location", Guid(0, 10),
@@ -149,8 +150,8 @@ struct ProjectSettingsTest : ::testing::Test {
             }(1, Object("Confirm", "CTestDialog", Guid(1, 3),
                         Property("Width", "10") + Property("Height", "10")));
         engine.Start(
-            {{"fixture.zullproject", Map(Object("Fixture", "CProject", Guid(0, 1),
-                                                Property("StartUp Hierarchy", Guid(0, 2)), nodes))},
+            {{"fixture.zullproject",
+              Map(Object("Fixture", "CProject", Guid(0, 1), Property("StartUp Hierarchy", startup), nodes))},
              {"menu.zullmap", scene},
              {"search.zullmap", Map(Object("Root", "CHierarchyRoot", Guid(2, 1), "",
                                            Object("Scene", "CScene2D", Guid(2, 2), "")))},
@@ -167,7 +168,8 @@ struct ProjectSettingsTest : ::testing::Test {
         project = LoadProject(*GetEngine(), "fixture.zullproject", 0, false);
         ASSERT_TRUE(project);
         project->Start();
-        ASSERT_TRUE(project->LoadStartup());
+        project->LoadStartup();
+        ASSERT_EQ(Current(), project->FindChild(startup == Guid(0, 2) ? "Menu" : "Blank")->GetName());
         for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
             project->Update(0.0);
         ASSERT_FALSE(project->HasStartupJob());
@@ -426,6 +428,22 @@ TEST_F(ProjectSettingsTest, SuspendAndResumeShowTheRecordedDialogsAgain)
     project->GetActiveMap()->PushDialog(dialog, 0.0f);
     Press(131);
     EXPECT_EQ(dialog->shows, 2);
+}
+
+TEST_F(ProjectSettingsTest, TheSuspendKeyWithoutAMapDoesNotSuspendAgainInsideItsOwnFrames)
+{
+    StartGame(false, Guid(0, 13));
+    ASSERT_FALSE(project->GetActiveMap());
+    // The key is dispatched once elsewhere; without a map of its own the project reads it as released in
+    // every frame, and suspending runs frames of its own.
+    LowLevel()->OnKeyDown(131, 0);
+    LowLevel()->OnKeyUp(131, 0);
+    auto elsewhere = GetEngine()->CreateHierarchy(false);
+    GetEngine()->GetInput()->Update(elsewhere);
+    ASSERT_TRUE(GetEngine()->GetInput()->WasKeyReleased(131));
+    project->Update(1.0 / 60);
+    project->Update(1.0 / 60);
+    SUCCEED();
 }
 
 TEST_F(ProjectSettingsTest, DeveloperHotkeysActOnReleaseUnlessTheProfileBlocksThem)
