@@ -66,7 +66,8 @@ public:
     // The scenario's "Auto loop"; false without a scenario.
     virtual bool IsLooped() const;
     // A full-screen step whose panel is shown and opaque hides everything behind it: its render layer
-    // and order.
+    // and order. WAITS(graphics): the renderer has no occlusion cut to hand the key to yet, so everything
+    // behind is still drawn (and covered).
     virtual bool GetOccluderKey(int& layer, uint32_t& order) const;
 
     const std::shared_ptr<CPanel>& GetPanel() const { return m_panel; }

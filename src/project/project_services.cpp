@@ -76,6 +76,10 @@ void InstallProjectServices()
         auto project = ProjectOfObject(switcher);
         return project ? project->GetNodeHierarchy(CastByClassDescriptor<CProject_Hierarchy>(node)) : nullptr;
     };
+    switchers.screenSize = [](const CHierarchyObject& switcher) {
+        auto project = ProjectOfObject(switcher);
+        return project ? project->GetScreenSize() : vec2{0.0f, 0.0f};
+    };
     switchers.faderDuration = [](const CHierarchyObject& switcher, int direction, int kind) {
         auto project = ProjectOfObject(switcher);
         return project ? project->GetFadeDuration(direction, kind) : 0.5f;

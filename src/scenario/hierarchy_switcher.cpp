@@ -95,13 +95,12 @@ void CHierarchySwitcher::ShowCursorContextLabel(const std::shared_ptr<CHierarchy
 {
     if (!object)
         return;
-    vec2 screen{0.0f, 0.0f};
-    if (const auto& size = GetSwitcherServices().screenSize) {
-        screen = size(*this);
-    } else if (IZull* engine = GetEngine()) {
-        if (std::shared_ptr<IConfig> config = engine->GetConfig())
-            screen = {float(config->GetDefaultScreenWidth()), float(config->GetDefaultScreenHeight())};
-    }
+    const auto& size = GetSwitcherServices().screenSize;
+    vec2 screen = size ? size(*this) : vec2{0.0f, 0.0f};
+    if (screen.x <= 0.0f || screen.y <= 0.0f)
+        if (IZull* engine = GetEngine())
+            if (std::shared_ptr<IConfig> config = engine->GetConfig())
+                screen = {float(config->GetDefaultScreenWidth()), float(config->GetDefaultScreenHeight())};
     std::shared_ptr<CHierarchyObjectCollection> labels = object->FindObjectsOfClass(CLabel::GetStaticClass());
     for (uint32_t i = 0; labels && i < labels->Count(); ++i) {
         auto label = CastByClassDescriptor<CLabel>(labels->GetObjectAt(i));

@@ -41,7 +41,8 @@ struct SSwitcherServices {
     // highlight (empty: no highlight, a tap switches at once).
     std::function<std::shared_ptr<CHierarchyObject>()> hud;
     std::function<std::shared_ptr<CScenario>()> touchHighlightTemplate;
-    // WAITS(project): the project's screen size (the configuration's default display size).
+    // The project's screen size; an empty size (no project) means the configuration's default display
+    // size.
     std::function<vec2(const CHierarchyObject& switcher)> screenSize;
 };
 

@@ -178,6 +178,11 @@ TEST_F(TouchHighlightTest, TheContextLabelIsKeptOnTheScreen)
         EXPECT_NEAR(label->GetWorldPosition().x, c.placed.x, 1e-3f);
         EXPECT_NEAR(label->GetWorldPosition().y, c.placed.y, 1e-3f);
     }
+    // Without a project's screen size the configuration's display size (1024 x 768 here) holds.
+    GetSwitcherServices().screenSize = [](const CHierarchyObject&) { return vec2{0.0f, 0.0f}; };
+    switcher->ShowCursorContextLabel(pattern, {1000.0f, 768.0f});
+    EXPECT_NEAR(label->GetWorldPosition().x, 910.0f, 1e-3f);
+    EXPECT_NEAR(label->GetWorldPosition().y, 748.0f, 1e-3f);
 }
 
 } // namespace
