@@ -2,6 +2,27 @@
 
 set(TOVIK_WARNINGS -Wall -Wextra)
 
+# Unity builds: each library and test binary compiles its sources a batch at a time, so the headers are
+# read once per batch instead of once per file. File-local names (anonymous namespaces, statics, macros)
+# must therefore be unique within a folder; see docs/architecture.md. -DTOVIK_UNITY_BUILD=OFF builds each
+# file alone, which is handy when debugging a clash or stepping through one file.
+option(TOVIK_UNITY_BUILD "Compile the libraries and test binaries as unity batches" ON)
+set(TOVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch (0: one batch per target)")
+
+# Test code needs no optimisation of its own and little debug information: the test binaries compile at
+# -Og -g1 (line tables and functions, no locals) while the libraries they test keep the build type's
+# flags. -DTOVIK_TEST_OPTIONS="-Og;-g" brings back full debug information in the tests.
+set(TOVIK_TEST_OPTIONS -Og -g1 CACHE STRING "Extra compile options of the test code in RelWithDebInfo builds")
+
+function(_tovik_unity target)
+  if(TOVIK_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVIK_UNITY_BATCH_SIZE})
+    # A batch includes its .cpp files, so GCC takes them for headers and warns about every type of an
+    # anonymous namespace that a named type uses (test fixtures, for one); in a .cpp that is harmless.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # The layer order, lowest first, from src/layers.txt (the one place it is written).
 file(STRINGS "${PROJECT_SOURCE_DIR}/src/layers.txt" _tovik_layer_lines)
 set(TOVIK_LAYERS)
@@ -33,6 +54,7 @@ function(tovik_library name)
   add_library(tovik_${name} STATIC ${sources})
   target_include_directories(tovik_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_compile_options(tovik_${name} PRIVATE ${TOVIK_WARNINGS})
+  _tovik_unity(tovik_${name})
   foreach(dep IN LISTS ARG_DEPENDS)
     list(FIND TOVIK_LAYERS "${dep}" dep_rank)
     if(dep_rank LESS 0 OR NOT dep_rank LESS rank)
@@ -57,6 +79,8 @@ function(tovik_tests folder)
   set(target tests_${folder})
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${TOVIK_WARNINGS})
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${TOVIK_TEST_OPTIONS}>")
+  _tovik_unity(${target})
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE tovik_${folder} GTest::gtest GTest::gmock GTest::gtest_main
                         tovik_testsupport)

@@ -18,7 +18,7 @@ constexpr int kMaxDepth = 64;
 
 const std::string kEmptyText;
 
-bool IsBlank(char c)
+bool IsJsonBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -145,10 +145,10 @@ bool ParseJSONObject(const SJSONText& doc, unsigned int start, unsigned int end,
             i = match;
         } else if (c == '}' || c == ']') {
             return true;
-        } else if (colon && !IsBlank(c) && c != ',') {
+        } else if (colon && !IsJsonBlank(c) && c != ',') {
             // A number, true, false or null: the member's value is the token itself. null stores nothing.
             unsigned int tokenEnd = i;
-            while (tokenEnd < end && !IsBlank(doc.text[tokenEnd]) && doc.text[tokenEnd] != ',' &&
+            while (tokenEnd < end && !IsJsonBlank(doc.text[tokenEnd]) && doc.text[tokenEnd] != ',' &&
                    doc.text[tokenEnd] != '}' && doc.text[tokenEnd] != ']')
                 ++tokenEnd;
             std::string token(doc.text + i, tokenEnd - i);

@@ -14,7 +14,7 @@ constexpr unsigned kMaxXmlDocumentSize = 0x40000000u;
 // Zero bytes kept after the document in the buffer.
 constexpr std::size_t kPadding = 8;
 
-inline bool IsBlank(char c)
+inline bool IsXmlBlank(char c)
 {
     return static_cast<unsigned char>(c) <= 0x20;
 }
@@ -444,7 +444,7 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
         char* const end = m_end;
         p = m_cursor;
         for (;;) {
-            while (p < end && IsBlank(*p))
+            while (p < end && IsXmlBlank(*p))
                 ++p;
             if (p == end)
                 return Fail("document ends inside a tag", lt);
@@ -484,7 +484,7 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
     const char delimiter = *p;
     *p++ = 0;
     if (delimiter != '=') {
-        while (p < end && IsBlank(*p))
+        while (p < end && IsXmlBlank(*p))
             ++p;
         if (p == end)
             return FailAt("document ends inside a tag", name);
@@ -492,7 +492,7 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
             return FailAt("attribute without '='", name);
         ++p;
     }
-    while (p < end && IsBlank(*p))
+    while (p < end && IsXmlBlank(*p))
         ++p;
     if (p == end)
         return FailAt("document ends inside a tag", name);
@@ -527,7 +527,7 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
 {
     char* start = m_cursor;
     char* p = start;
-    while (p < m_end && IsBlank(*p))
+    while (p < m_end && IsXmlBlank(*p))
         ++p;
     if (p == m_end || *p == '<') {
         // Blanks between tags form no token.

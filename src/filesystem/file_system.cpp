@@ -24,7 +24,7 @@ namespace Tovik {
 
 namespace {
 
-constexpr unsigned int kCopyChunk = 1u << 20;
+constexpr unsigned int kFileCopyChunk = 1u << 20;
 const char kProgramDataPrefix[] = "program_data:";
 
 std::string Slashes(std::string path)
@@ -669,10 +669,10 @@ bool CFileSystem::CopyStream(IStreamReader& source, const std::string& destinati
     if (!output)
         return false;
     const uint32_t size = source.GetSize();
-    std::vector<unsigned char> buffer(std::min(size, kCopyChunk));
+    std::vector<unsigned char> buffer(std::min(size, kFileCopyChunk));
     uint32_t done = 0;
     while (done < size) {
-        const unsigned int got = source.Read(buffer.data(), std::min(size - done, kCopyChunk));
+        const unsigned int got = source.Read(buffer.data(), std::min(size - done, kFileCopyChunk));
         if (got == 0 || output->Write(buffer.data(), got) != got)
             break;
         done += got;

@@ -27,7 +27,7 @@ constexpr uint32_t kMobileMarker2 = 0x4B434150u;
 
 constexpr unsigned int kVerifyChunk = 0x4000;
 // Sources are copied into the pack through a buffer of this size.
-constexpr unsigned int kCopyChunk = 1u << 20;
+constexpr unsigned int kPackCopyChunk = 1u << 20;
 
 const char kPackTitle[] = "Paczka danych ZULL";
 
@@ -349,10 +349,10 @@ bool CPackageCreator::WriteData(IStreamWriter& output, const CPackageFileInfo& f
                   source->GetName().c_str(), source->GetSize(), size);
         return false;
     }
-    std::vector<unsigned char> buffer(std::min(size, kCopyChunk));
+    std::vector<unsigned char> buffer(std::min(size, kPackCopyChunk));
     uint32_t done = 0;
     while (done < size) {
-        const unsigned int want = std::min<uint32_t>(size - done, kCopyChunk);
+        const unsigned int want = std::min<uint32_t>(size - done, kPackCopyChunk);
         const unsigned int got = source->Read(buffer.data(), want);
         if (got != want) {
             TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "'%s' ended after %u of %u bytes",

@@ -20,7 +20,7 @@
 namespace Tovik {
 
 namespace {
-CEditorModeDispatcher* Editor()
+CEditorModeDispatcher* ObjectEditor()
 {
     return GetHierarchyServices().editorListener.get();
 }
@@ -72,7 +72,7 @@ bool CHierarchyObject::SetName(const std::string& name)
         CScopedLock lock(GetHierarchyChildListLock());
         m_Name = name;
     }
-    if (auto* editor = Editor())
+    if (auto* editor = ObjectEditor())
         editor->OnNameChanged(GetSelfObject());
     return true;
 }
@@ -122,7 +122,7 @@ bool CHierarchyObject::MoveUp()
     auto self = GetSelfObject();
     bool moved = m_Parent->MoveChildUp(self);
     if (moved)
-        if (auto* editor = Editor())
+        if (auto* editor = ObjectEditor())
             editor->OnMovedUp(self);
     return moved;
 }
@@ -134,7 +134,7 @@ bool CHierarchyObject::MoveDown()
     auto self = GetSelfObject();
     bool moved = m_Parent->MoveChildDown(self);
     if (moved)
-        if (auto* editor = Editor())
+        if (auto* editor = ObjectEditor())
             editor->OnMovedDown(self);
     return moved;
 }
@@ -254,7 +254,7 @@ void CHierarchyObject::DetachAll()
 void CHierarchyObject::SetParent(const HierarchyObjectPtr& parent)
 {
     m_Parent = parent;
-    if (auto* editor = Editor())
+    if (auto* editor = ObjectEditor())
         editor->OnParentChanged(GetSelfObject(), parent, nullptr);
 }
 

@@ -1,17 +1,13 @@
 // DXT block decoding: RGB565 endpoints widened by shifting, the three- and four-colour modes of DXT1,
 // the explicit 4-bit alpha of DXT3 and the interpolated alpha of DXT5.
 #include "renderer/dds_decoder.h"
+#include "renderer/image_bytes.h"
 
 #include <cstring>
 
 namespace Tovik {
 
 namespace {
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 // Decodes the 16 colours of one block's colour part into rgba (R, G, B, A per pixel).
 void DecodeColorBlock(const uint8_t* block, bool threeColorAllowed, uint8_t rgba[16][4])

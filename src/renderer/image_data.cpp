@@ -2,6 +2,7 @@
 // DDS (A8R8G8B8 and DXT) and uncompressed BMP. Every size read from a file is checked against the
 // bytes present and the renderer's texture size limit before anything is allocated.
 #include "renderer/image_data.h"
+#include "renderer/image_bytes.h"
 
 #include "core/stream.h"
 #include "platform/log.h"
@@ -36,16 +37,6 @@ bool ReadRest(IStreamReader& stream, std::vector<uint8_t>& bytes, const char* fu
     if (left)
         bytes.resize(stream.Read(bytes.data(), left));
     return true;
-}
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-uint32_t Be32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
 // Looks for a pHYs chunk before the first IDAT. Returns false for a damaged chunk list or a pHYs chunk

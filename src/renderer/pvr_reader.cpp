@@ -1,5 +1,6 @@
 // The PVR reader and the PVRTC decoder (2 and 4 bits a pixel, twiddled blocks, bilinear colours).
 #include "renderer/pvr_reader.h"
+#include "renderer/image_bytes.h"
 
 #include "platform/log.h"
 #include "renderer/image_gfx_stream.h"
@@ -20,11 +21,6 @@ struct PvrHeader {
     uint32_t headerSize, height, width, mipMapCount, flags, dataSize, bitCount;
     uint32_t redMask, greenMask, blueMask, alphaMask, tag, surfaceCount;
 };
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 void ParseHeader(const uint8_t* b, PvrHeader& h)
 {

@@ -1,6 +1,7 @@
 // The engine texture container: header reader, converters (one allocation of the worst-case size,
 // compressed straight into it), level reader and the pixel conversions of the loaders.
 #include "renderer/texture_container.h"
+#include "renderer/image_bytes.h"
 
 #include "core/string_utils.h"
 #include "platform/log.h"
@@ -19,16 +20,6 @@ namespace {
 
 constexpr uint32_t kLevelRecordSize = 8;
 constexpr uint32_t kMaxContainerLevels = 16;
-
-uint32_t Le32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-uint16_t Le16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 void Put32(uint8_t* p, uint32_t v)
 {

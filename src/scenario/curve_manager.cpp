@@ -20,7 +20,7 @@ const char* const kPackNamePattern = "[^\\\\/:*?\"<>|]+[.]curves";
 
 enum class ERecord { Curve, Skipped, Damaged };
 
-unsigned Remaining(IStreamReader& stream)
+unsigned CurvePackRemaining(IStreamReader& stream)
 {
     const unsigned size = stream.GetSize();
     const unsigned position = stream.Tell();
@@ -45,10 +45,10 @@ ERecord ReadRecord(IStreamReader& stream, const std::string& packName, std::shar
         out = curve;
         return ERecord::Curve;
     }
-    if (size > Remaining(stream)) {
+    if (size > CurvePackRemaining(stream)) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CCurveManager::ReadCurve",
                   "'%s': curve record at offset %u of type %u claims %u bytes, only %u remain",
-                  stream.GetName().c_str(), start, type, size, Remaining(stream));
+                  stream.GetName().c_str(), start, type, size, CurvePackRemaining(stream));
         return ERecord::Damaged;
     }
     stream.SeekRelative(static_cast<int>(size));
@@ -117,10 +117,10 @@ void CCurveManager::LoadPack(const std::string& fileName)
     }
     if (count <= 0)
         return;
-    if (static_cast<uint32_t>(count) > Remaining(*stream) / kMinRecordBytes) {
+    if (static_cast<uint32_t>(count) > CurvePackRemaining(*stream) / kMinRecordBytes) {
         TOVIK_LOG(this, LOG_ERROR, "CCurveManager::LoadPack",
                   "'%s': %d curves claimed at offset 0, only %u bytes remain", fileName.c_str(), count,
-                  Remaining(*stream));
+                  CurvePackRemaining(*stream));
         return;
     }
     // The curves are collected first, so a damaged file adds nothing.

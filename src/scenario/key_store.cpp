@@ -73,7 +73,7 @@ void WriteToProperty(IProperty& p, const color& v)
     p.SetColor(v);
 }
 
-uint64_t Remaining(IStreamReader& reader)
+uint64_t KeyStoreRemaining(IStreamReader& reader)
 {
     const unsigned size = reader.GetSize();
     const unsigned position = reader.Tell();
@@ -200,7 +200,7 @@ template <class T, uint32_t N> bool track_data<T, N>::FromStream(IStreamReader& 
     m_Values.clear();
     m_Timings.clear();
     uint32_t n = 0;
-    if (Remaining(reader) < 4 || reader.Read(n) != 4)
+    if (KeyStoreRemaining(reader) < 4 || reader.Read(n) != 4)
         return Fail("the key count is cut short");
     if (n == 0)
         return true;
@@ -208,7 +208,7 @@ template <class T, uint32_t N> bool track_data<T, N>::FromStream(IStreamReader& 
     constexpr uint64_t kMinValueSize = std::is_same_v<T, std::string> ? 4
                                        : std::is_same_v<T, bool>      ? 1
                                                                       : sizeof(T);
-    if (n > kMaxStoredKeys || uint64_t(n) * (kMinValueSize + sizeof(KeyTiming)) > Remaining(reader))
+    if (n > kMaxStoredKeys || uint64_t(n) * (kMinValueSize + sizeof(KeyTiming)) > KeyStoreRemaining(reader))
         return Fail("the key count exceeds the data");
 
     m_Values.resize(n);
@@ -219,7 +219,7 @@ template <class T, uint32_t N> bool track_data<T, N>::FromStream(IStreamReader& 
                 return Fail("a string length is cut short");
             // The keys after this one still need their lengths and every key its timing.
             const uint64_t needAfter = uint64_t(n - i - 1) * 4 + uint64_t(n) * sizeof(KeyTiming);
-            const uint64_t remaining = Remaining(reader);
+            const uint64_t remaining = KeyStoreRemaining(reader);
             if (remaining < needAfter || length > remaining - needAfter)
                 return Fail("a string exceeds the data");
             m_Values[i].resize(length);

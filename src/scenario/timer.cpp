@@ -15,7 +15,7 @@ namespace Tovik {
 
 namespace {
 
-FieldHandle s_activeField, s_timerField;
+FieldHandle s_timerActiveField, s_timerField;
 
 bool Is(const std::shared_ptr<CClassField>& field, const FieldHandle& handle)
 {
@@ -138,7 +138,7 @@ void CTimer::Update(float dt)
 void CTimer::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CHierarchyObject::OnPropertyChanged(field);
-    if (Is(field, s_activeField)) {
+    if (Is(field, s_timerActiveField)) {
         if (m_Active)
             Start(true);
         else
@@ -153,7 +153,7 @@ TOVIK_IMPLEMENT_CLASS(CTimer, 0)
     bind.Group("");
     bind.Field("Active", &CTimer::m_Active)
         .Description("When selected, the Timer is active and counting.")
-        .Handle(s_activeField);
+        .Handle(s_timerActiveField);
     bind.Field("Timer", &CTimer::m_Timer)
         .Description("Time in seconds until the Timer stops or loops.")
         .Handle(s_timerField);

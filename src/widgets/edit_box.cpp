@@ -31,14 +31,14 @@ namespace {
 const char* const kCaretText = "|";
 
 // The engine's input service; empty without an engine.
-std::shared_ptr<IInput> EngineInput()
+std::shared_ptr<IInput> EditBoxInput()
 {
     IZull* engine = GetEngine();
     return engine ? engine->GetInput() : nullptr;
 }
 
 // The byte offset where each code point of the text starts, then the text's size.
-std::vector<size_t> CodePointOffsets(const std::string& text)
+std::vector<size_t> EditCodePointOffsets(const std::string& text)
 {
     std::vector<size_t> offsets;
     const char* begin = text.data();
@@ -72,7 +72,7 @@ CEditBox::~CEditBox() = default;
 
 int CEditBox::CodePointCount() const
 {
-    return int(CodePointOffsets(m_Text).size()) - 1;
+    return int(EditCodePointOffsets(m_Text).size()) - 1;
 }
 
 void CEditBox::SetPropertyValue(const char* name, const std::string& text)
@@ -187,7 +187,7 @@ void CEditBox::HandleChar(int character)
 
 void CEditBox::ApplyKey(int key)
 {
-    const std::vector<size_t> offsets = CodePointOffsets(m_Text);
+    const std::vector<size_t> offsets = EditCodePointOffsets(m_Text);
     const int count = int(offsets.size()) - 1;
     switch (key) {
     case kKeyRight:
@@ -227,7 +227,7 @@ void CEditBox::ApplyKey(int key)
         break;
     case kKeyEnter: {
         // Only a plain Enter accepts: Alt+Enter is the shell's full-screen toggle.
-        if (auto input = EngineInput(); input && input->GetModifiers() != 0)
+        if (auto input = EditBoxInput(); input && input->GetModifiers() != 0)
             break;
         std::shared_ptr<CRttiClass> self = GetSelf();
         FireTrigger("OnAccept");
@@ -266,7 +266,7 @@ void CEditBox::ApplyCharacter(int character)
     }
     std::string encoded;
     EncodeUtf8Char(uint32_t(character), encoded);
-    const std::vector<size_t> offsets = CodePointOffsets(m_Text);
+    const std::vector<size_t> offsets = EditCodePointOffsets(m_Text);
     const int count = int(offsets.size()) - 1;
     if (m_CaretIndex > count)
         m_CaretIndex = count;
@@ -301,7 +301,7 @@ void CEditBox::HandleMouseClick(int32_t kind, const vec2* position)
     CWidget::HandleMouseClick(kind, position);
     // A touch click shows the on-screen keyboard where the input service offers one.
     if (kind == 3) {
-        if (auto input = EngineInput(); input && input->HasOnScreenKeyboard())
+        if (auto input = EditBoxInput(); input && input->HasOnScreenKeyboard())
             input->ShowOnScreenKeyboard();
     }
 }
@@ -311,7 +311,7 @@ void CEditBox::HandleMouseClick(int32_t kind, const vec2* position)
 void CEditBox::ClampText()
 {
     if (!m_PixelWidth) {
-        const std::vector<size_t> offsets = CodePointOffsets(m_Text);
+        const std::vector<size_t> offsets = EditCodePointOffsets(m_Text);
         const int limit = CharacterLimit(m_MaxWidth);
         if (int(offsets.size()) - 1 > limit)
             m_Text.resize(offsets[size_t(limit)]);
@@ -329,7 +329,7 @@ void CEditBox::UpdateLayout()
     text->SetText(m_Text);
     if (m_PixelWidth && m_MaxWidth > 0.0f) {
         while (!m_Text.empty() && text->GetTextWidth() > m_MaxWidth) {
-            const std::vector<size_t> offsets = CodePointOffsets(m_Text);
+            const std::vector<size_t> offsets = EditCodePointOffsets(m_Text);
             m_Text.resize(offsets[offsets.size() - 2]);
             text->SetText(m_Text);
         }
@@ -357,7 +357,7 @@ float CEditBox::CaretOffset()
     float result = -0.5f * caret->GetTextWidth();
     if (m_CaretIndex <= 0)
         return result;
-    const std::vector<size_t> offsets = CodePointOffsets(m_Text);
+    const std::vector<size_t> offsets = EditCodePointOffsets(m_Text);
     const int count = int(offsets.size()) - 1;
     if (m_CaretIndex >= count) {
         if (m_TextGfx)
@@ -463,7 +463,7 @@ void CEditBox::UpdateGfxVisibility()
     CWidget::UpdateGfxVisibility();
     UpdateCaretVisibility();
     // The on-screen keyboard follows the box's visibility.
-    if (auto input = EngineInput()) {
+    if (auto input = EditBoxInput()) {
         if (IsVisibleInTree())
             input->ShowOnScreenKeyboard();
         else

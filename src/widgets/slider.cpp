@@ -15,7 +15,7 @@
 namespace Tovik {
 
 namespace {
-constexpr float kPi = 3.1415927f;
+constexpr float kSliderPi = 3.1415927f;
 } // namespace
 
 // ---- the knob ----
@@ -76,9 +76,9 @@ vec2 CSlider::PositionAt(float f) const
     case kTypeStraight:
         return vec2{0.0f, f};
     case kTypeHalfSine:
-        return vec2{std::sin(kPi * f) * m_Radius, f};
+        return vec2{std::sin(kSliderPi * f) * m_Radius, f};
     case kTypeFullSine:
-        return vec2{std::sin(2.0f * kPi * f) * m_Radius, f};
+        return vec2{std::sin(2.0f * kSliderPi * f) * m_Radius, f};
     default:
         return vec2{0.0f, 0.0f};
     }

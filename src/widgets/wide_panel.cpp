@@ -9,7 +9,7 @@
 namespace Tovik {
 
 namespace {
-FieldHandle s_textureNameField, s_alphaBlendModeField;
+FieldHandle s_wideTextureNameField, s_wideAlphaBlendModeField;
 // Editor flag of the wide panel's texture name, beside the file-name kind.
 constexpr uint32_t kWideTextureEditorFlag = 0x20000;
 } // namespace
@@ -80,7 +80,7 @@ void CWidePanel::SetTextureName(const std::string& name)
     if (name == m_TextureName)
         return;
     m_TextureName = name;
-    NotifyPropertyChanged(s_textureNameField.field.lock());
+    NotifyPropertyChanged(s_wideTextureNameField.field.lock());
 }
 
 void CWidePanel::FitSizeToTexture()
@@ -106,10 +106,10 @@ TOVIK_IMPLEMENT_CLASS(CWidePanel, 0)
     bind.Field(kPropTextureName, &CWidePanel::m_TextureName, FIELD_FILE_NAME | kWideTextureEditorFlag)
         .FileFilter(kFilterImages)
         .Description("Name of the image file to be used as a texture for this object.")
-        .Handle(s_textureNameField);
+        .Handle(s_wideTextureNameField);
     bind.Field(kPropAlphaBlendMode, &CWidePanel::m_AlphaBlendMode, FIELD_EDITOR_40)
         .Description("The texture will blend with the background using the selected method.")
-        .Handle(s_alphaBlendModeField);
+        .Handle(s_wideAlphaBlendModeField);
 }
 
 } // namespace Tovik

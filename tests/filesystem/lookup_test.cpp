@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegexReplaceTest,
                                            ReplaceCase{"(a+)+$", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", "#",
                                                        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab"}));
 
-class FakeVariables : public IJSONManager {
+class FakeLookupVariables : public IJSONManager {
 public:
     bool ReadVariable(const std::string& name, std::string& out) override
     {
@@ -130,7 +130,7 @@ public:
 
 TEST(LookupTextTest, JsonPrefixReadsGameVariables)
 {
-    FakeVariables variables;
+    FakeLookupVariables variables;
     FakeLocale locale;
     std::string out;
     EXPECT_TRUE(LookupText(&locale, &variables, "json:GAME_TITLE", out));
@@ -145,7 +145,7 @@ TEST(LookupTextTest, JsonPrefixReadsGameVariables)
 
 TEST(LookupTextTest, OtherKeysReadTheLocalisation)
 {
-    FakeVariables variables;
+    FakeLookupVariables variables;
     FakeLocale locale;
     std::string out;
     EXPECT_TRUE(LookupText(&locale, &variables, "HELLO", out));

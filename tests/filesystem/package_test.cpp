@@ -33,14 +33,14 @@ std::shared_ptr<IStreamReader> Memory(const std::string& bytes, const std::strin
 }
 
 // Runs a test body with the engine's device set to the named device (empty: none), restoring it after.
-struct DeviceScope {
+struct PackDeviceScope {
     DeviceTypePtr saved = GetEngineDevice();
-    explicit DeviceScope(const char* name)
+    explicit PackDeviceScope(const char* name)
     {
         CPortingManager manager;
         SetEngineDevice(name ? manager.GetDeviceTypeByName(name) : nullptr);
     }
-    ~DeviceScope() { SetEngineDevice(saved); }
+    ~PackDeviceScope() { SetEngineDevice(saved); }
 };
 
 struct PackFixture : ::testing::Test {
@@ -186,7 +186,7 @@ TEST_F(PackFixture, MobilePacksArePlainAndDesktopPacksDoNotReadThere)
 {
     WriteStreamPack(Base("desktop"), {{"d.txt", "desktop"}});
     {
-        DeviceScope ipad("ipad");
+        PackDeviceScope ipad("ipad");
         WriteStreamPack(Base("mobile"), {{"m.txt", "mobile bytes"}});
         const std::string file = TovikTest::ReadFile(Base("mobile") + ".zul");
         EXPECT_NE(file.find("mobile bytes"), std::string::npos);

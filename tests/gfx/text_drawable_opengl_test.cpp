@@ -21,7 +21,7 @@ using namespace TovikTest;
 
 namespace {
 
-class BackBufferHost : public IHost {
+class TextBackBufferHost : public IHost {
 public:
     WindowHandle GetWindowHandle() override { return reinterpret_cast<WindowHandle>(intptr_t(0x7FFF0000)); }
 };
@@ -125,7 +125,7 @@ protected:
     }
 
     OffscreenVideo video;
-    BackBufferHost host;
+    TextBackBufferHost host;
     std::shared_ptr<FakeFileSystem> files = std::make_shared<FakeFileSystem>();
     std::shared_ptr<CGfxRenderer> renderer;
     std::shared_ptr<CGfxFontManager> fonts;

@@ -29,7 +29,7 @@ ImageDataPtr MakePicture(int width, int height, uint32_t bytesPerPixel, const st
     return image;
 }
 
-std::vector<uint8_t> Bytes(const ImageDataPtr& image)
+std::vector<uint8_t> PixelBytes(const ImageDataPtr& image)
 {
     return std::vector<uint8_t>(image->pixels.get(), image->pixels.get() + image->dataSize);
 }
@@ -59,20 +59,20 @@ TEST(ImageDataOpsTest, ConversionsDropAndAddAlpha)
     EXPECT_EQ(rgb->dataSize, 6u);
     EXPECT_EQ(rgb->dpi, 72.0f);
     EXPECT_EQ(rgb->levelCount, 1u);
-    EXPECT_EQ(Bytes(rgb), (std::vector<uint8_t>{10, 20, 30, 40, 50, 60}));
+    EXPECT_EQ(PixelBytes(rgb), (std::vector<uint8_t>{10, 20, 30, 40, 50, 60}));
     // The input is left alone.
-    EXPECT_EQ(Bytes(argb), (std::vector<uint8_t>{255, 10, 20, 30, 0, 40, 50, 60}));
+    EXPECT_EQ(PixelBytes(argb), (std::vector<uint8_t>{255, 10, 20, 30, 0, 40, 50, 60}));
 
     const auto back = ConvertToARGB(rgb);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->format, "ARGB");
     EXPECT_EQ(back->dataSize, 8u);
-    EXPECT_EQ(Bytes(back), (std::vector<uint8_t>{255, 10, 20, 30, 255, 40, 50, 60}));
+    EXPECT_EQ(PixelBytes(back), (std::vector<uint8_t>{255, 10, 20, 30, 255, 40, 50, 60}));
 
     // Same layout: a new copy with the layout's name.
     const auto copy = ConvertToRGB(rgb);
     EXPECT_NE(copy, rgb);
-    EXPECT_EQ(Bytes(copy), Bytes(rgb));
+    EXPECT_EQ(PixelBytes(copy), PixelBytes(rgb));
     EXPECT_EQ(ConvertToARGB(back)->format, "ARGB");
 }
 
@@ -90,18 +90,18 @@ TEST(ImageDataOpsTest, ResizeIsBilinearWithTheSizeMinusOneScale)
     const auto picture = Gradient(2, 2);
     const auto one = ResizeImage(picture, 1, 1);
     ASSERT_NE(one, picture);
-    EXPECT_EQ(Bytes(one), (std::vector<uint8_t>{0, 0, 0}));
+    EXPECT_EQ(PixelBytes(one), (std::vector<uint8_t>{0, 0, 0}));
 
     // 3 x 1 -> 4 x 1 needs a 2-row source; use 3 x 2: sx = 2/4 = 0.5, sy = 1/1.
     const auto wide = ResizeImage(Gradient(3, 2), 4, 1);
     ASSERT_EQ(wide->width, 4);
     ASSERT_EQ(wide->height, 1);
     EXPECT_EQ(wide->format, "RGB");
-    EXPECT_EQ(Bytes(wide), (std::vector<uint8_t>{0, 0, 0, 5, 0, 5, 10, 0, 10, 15, 0, 15}));
+    EXPECT_EQ(PixelBytes(wide), (std::vector<uint8_t>{0, 0, 0, 5, 0, 5, 10, 0, 10, 15, 0, 15}));
 
     const auto tall = ResizeImage(Gradient(2, 3), 1, 3);
     // sy = 2/3: rows at 0, 0.667, 1.333 -> green 0, 6.67, 13.33 truncated.
-    EXPECT_EQ(Bytes(tall), (std::vector<uint8_t>{0, 0, 0, 0, 6, 6, 0, 13, 13}));
+    EXPECT_EQ(PixelBytes(tall), (std::vector<uint8_t>{0, 0, 0, 0, 6, 6, 0, 13, 13}));
 }
 
 TEST(ImageDataOpsTest, ResizeReturnsTheInputWhenItRefuses)
@@ -127,7 +127,7 @@ TEST(ImageDataOpsTest, CropCopiesTheRectangle)
     EXPECT_EQ(part->width, 2);
     EXPECT_EQ(part->height, 2);
     EXPECT_EQ(part->dpi, 72.0f);
-    EXPECT_EQ(Bytes(part), (std::vector<uint8_t>{10, 10, 20, 20, 10, 30, 10, 20, 30, 20, 20, 40}));
+    EXPECT_EQ(PixelBytes(part), (std::vector<uint8_t>{10, 10, 20, 20, 10, 30, 10, 20, 30, 20, 20, 40}));
     EXPECT_EQ(CropImage(picture, 0, 0, 4, 3), picture);
 }
 
@@ -147,13 +147,13 @@ TEST(ImageDataOpsTest, BlendUsesTheSourceAlpha)
     const auto logo = MakePicture(1, 1, 4, {128, 255, 0, 100}, "ARGB");
     BlendImage(destination, logo, 1, 0);
     // 255 x 128/255 = 128; 100 x (1 - 128/255) = 49.8; 200 x 0.498 + 100 x 0.502 = 149.8.
-    EXPECT_EQ(Bytes(destination), (std::vector<uint8_t>{0, 100, 200, 128, 49, 149}));
+    EXPECT_EQ(PixelBytes(destination), (std::vector<uint8_t>{0, 100, 200, 128, 49, 149}));
 
     const auto opaque = MakePicture(1, 1, 4, {255, 1, 2, 3}, "ARGB");
     BlendImage(destination, opaque, 0, 0);
     const auto clear = MakePicture(1, 1, 4, {0, 9, 9, 9}, "ARGB");
     BlendImage(destination, clear, 1, 0);
-    EXPECT_EQ(Bytes(destination), (std::vector<uint8_t>{1, 2, 3, 128, 49, 149}));
+    EXPECT_EQ(PixelBytes(destination), (std::vector<uint8_t>{1, 2, 3, 128, 49, 149}));
 }
 
 TEST(ImageDataOpsTest, BlendDrawsNothingThatDoesNotFit)
@@ -167,5 +167,5 @@ TEST(ImageDataOpsTest, BlendDrawsNothingThatDoesNotFit)
     BlendImage(destination, ConvertToRGB(logo), 0, 0);
     BlendImage(destination, nullptr, 0, 0);
     BlendImage(nullptr, logo, 0, 0);
-    EXPECT_EQ(Bytes(destination), original);
+    EXPECT_EQ(PixelBytes(destination), original);
 }

@@ -15,7 +15,7 @@ namespace {
 
 using FrameTest = PanelTest;
 
-void SetFloat(CRttiClass& object, const std::string& name, float value)
+void SetFrameFloat(CRttiClass& object, const std::string& name, float value)
 {
     auto property = object.FindProperty(name, "");
     ASSERT_NE(property, nullptr) << name;
@@ -124,11 +124,11 @@ TEST_F(FrameTest, SlicesAreLaidOutAroundTheFrame)
         EXPECT_EQ(image->GetBlendMode(), 1);
     }
     // A new width lays the slices out again.
-    SetFloat(*frame, "Width", 300.0f);
+    SetFrameFloat(*frame, "Width", 300.0f);
     EXPECT_EQ(frame->GetSliceImage(CFrame::kTopEdge)->GetWidth(), 272.0f);
     EXPECT_EQ(Translation(frame->GetSliceImage(CFrame::kBottomRightCorner)).x, 284.0f);
     // Corners wider than half the frame give an edge of negative length.
-    SetFloat(*frame, "Width", 20.0f);
+    SetFrameFloat(*frame, "Width", 20.0f);
     EXPECT_EQ(frame->GetSliceImage(CFrame::kTopEdge)->GetWidth(), -8.0f);
 }
 
@@ -136,8 +136,8 @@ TEST_F(FrameTest, BackgroundIsInsetByTheMargin)
 {
     auto frame = Make<CFrame>("CFrame", "f");
     ASSERT_NE(frame, nullptr);
-    SetFloat(*frame, "Width", 200.0f);
-    SetFloat(*frame, "Height", 100.0f);
+    SetFrameFloat(*frame, "Width", 200.0f);
+    SetFrameFloat(*frame, "Height", 100.0f);
     SetString(*frame, "Background Texture", "b.png");
     auto background = frame->GetBackgroundImage();
     ASSERT_NE(background, nullptr);
@@ -300,14 +300,14 @@ TEST_F(FrameTest, DecoratorsFollowEditsAndFrameChanges)
     inFolder->m_TargetObject = first;
     inFolder->NotifyPropertyChanged(inFolder->GetClass()->FindFieldByName("Target object", ""));
     EXPECT_EQ(first->GetPosition().x, 200.0f);
-    SetFloat(*byName, "Offset", 0.0f);
+    SetFrameFloat(*byName, "Offset", 0.0f);
     byName->m_TargetObject = second;
     SetInt(*byName, "Positioning", 0x32);
     EXPECT_EQ(second->GetPosition().x, 200.0f);
     EXPECT_EQ(second->GetPosition().y, 0.0f);
 
     // A resize lays the frame out and re-pins every decorator of its list.
-    SetFloat(*frame, "Width", 400.0f);
+    SetFrameFloat(*frame, "Width", 400.0f);
     EXPECT_EQ(first->GetPosition().x, 400.0f);
     EXPECT_EQ(second->GetPosition().x, 400.0f);
 
@@ -336,8 +336,8 @@ TEST_F(FrameTest, FieldsSurviveAMap)
 {
     auto frame = Make<CFrame>("CFrame", "f");
     ASSERT_NE(frame, nullptr);
-    SetFloat(*frame, "Width", 200.0f);
-    SetFloat(*frame, "Height", 100.0f);
+    SetFrameFloat(*frame, "Width", 200.0f);
+    SetFrameFloat(*frame, "Height", 100.0f);
     auto margin = frame->FindProperty("Margin", "");
     ASSERT_NE(margin, nullptr);
     margin->SetVec2(vec2{4.0f, 3.0f});

@@ -16,7 +16,7 @@ using namespace TovikTest;
 
 namespace {
 
-std::vector<std::string> OwnFieldNames(const std::string& className, const std::string& first)
+std::vector<std::string> PanelOwnFieldNames(const std::string& className, const std::string& first)
 {
     std::vector<std::string> names;
     auto cls = FindClassByName(className);
@@ -80,7 +80,7 @@ TEST_F(PanelTest, ClassesRegisterTheirFieldsFunctionsAndEvents)
     EXPECT_EQ(FindClassByName("CWidePanel")->GetBaseClass(), FindClassByName("CWidget"));
 
     EXPECT_EQ(
-        OwnFieldNames("CPanel", "Texture Name"),
+        PanelOwnFieldNames("CPanel", "Texture Name"),
         (std::vector<std::string>{"Texture Name", "Alpha Blend Mode", "Preview Frame", "Looped", "Autostart",
                                   "Autostart Once", "Events.OnPlay", "Events.OnEnd", "Events.OnLoop"}));
     auto texture = panel->FindFieldByName("Texture Name", "");
@@ -100,7 +100,7 @@ TEST_F(PanelTest, ClassesRegisterTheirFieldsFunctionsAndEvents)
     for (const char* name : {"OnStart", "OnStop", "OnLoop", "OnEnd"})
         EXPECT_NE(panel->FindTriggerDef(name), nullptr) << name;
 
-    EXPECT_EQ(OwnFieldNames("CUVPanel", "Coords (Top)"),
+    EXPECT_EQ(PanelOwnFieldNames("CUVPanel", "Coords (Top)"),
               (std::vector<std::string>{"Coords (Top)", "Coords (Bottom)", "Coords (Left)", "Coords (Right)",
                                         "No Texture Clamp"}));
     auto wideTexture = FindClassByName("CWidePanel")->FindFieldByName("Texture Name", "");

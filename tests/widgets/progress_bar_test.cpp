@@ -24,7 +24,7 @@ struct BarAccess : CProgressBar {
     }
 };
 
-void SetFloat(CRttiClass& object, const std::string& name, float value)
+void SetBarFloat(CRttiClass& object, const std::string& name, float value)
 {
     auto property = object.FindProperty(name, "");
     ASSERT_NE(property, nullptr) << name;
@@ -38,7 +38,7 @@ void SetBool(CRttiClass& object, const std::string& name, bool value)
     property->SetBool(value);
 }
 
-void SetString(CRttiClass& object, const std::string& name, const std::string& value)
+void SetBarString(CRttiClass& object, const std::string& name, const std::string& value)
 {
     auto property = object.FindProperty(name, "");
     ASSERT_NE(property, nullptr) << name;
@@ -98,7 +98,7 @@ TEST_F(ProgressBarTest, ValueIsClampedAndOneRaisesOnDoneEveryTime)
         EXPECT_EQ(actions.size(), c.actionsAfter) << c.set;
     }
     // An edit of the property takes the same path.
-    SetFloat(*bar, "Value", 7.0f);
+    SetBarFloat(*bar, "Value", 7.0f);
     EXPECT_EQ(bar->GetValue(), 1.0f);
     EXPECT_EQ(actions.size(), 4u);
 }
@@ -146,12 +146,12 @@ TEST_F(ProgressBarTest, GeometryFollowsValueModeMarginsAndWrap)
         auto bar = Make<CProgressBar>("CProgressBar", "bar");
         ASSERT_NE(bar, nullptr);
         auto recorder = BarAccess::InstallBar(*bar);
-        SetFloat(*bar, "Width", c.width);
-        SetFloat(*bar, "Height", c.height);
+        SetBarFloat(*bar, "Width", c.width);
+        SetBarFloat(*bar, "Height", c.height);
         SetBool(*bar, "Horizontal Mode", c.horizontal);
         SetBool(*bar, "Wrap Bar UV", c.wrap);
-        SetFloat(*bar, "Left Margin", c.left);
-        SetFloat(*bar, "Right Margin", c.right);
+        SetBarFloat(*bar, "Left Margin", c.left);
+        SetBarFloat(*bar, "Right Margin", c.right);
         bar->SetValue(c.value);
         EXPECT_TRUE(bar->IsGeometryDirty()) << c.what;
         bar->Update(0.0f);
@@ -178,12 +178,12 @@ TEST_F(ProgressBarTest, EmptySourceHidesItsImageAndHidingTheBarHidesAll)
     auto bar = Make<CProgressBar>("CProgressBar", "bar");
     ASSERT_NE(bar, nullptr);
     auto foreground = bar->GetForegroundImage();
-    SetString(*bar, "Foreground Source", "");
+    SetBarString(*bar, "Foreground Source", "");
     EXPECT_EQ(bar->GetForegroundImage(), foreground);
     EXPECT_EQ(foreground->GetTextureName(), "");
     EXPECT_FALSE(foreground->IsVisible());
     EXPECT_TRUE(bar->GetBackgroundImage()->IsVisible());
-    SetString(*bar, "Bar Source", "a.png");
+    SetBarString(*bar, "Bar Source", "a.png");
     EXPECT_EQ(bar->GetBarImage()->GetTextureName(), "a.png");
     EXPECT_TRUE(bar->GetBarImage()->IsVisible());
 
@@ -226,16 +226,16 @@ TEST_F(ProgressBarTest, FieldsSurviveAMap)
 {
     auto bar = Make<CProgressBar>("CProgressBar", "bar");
     ASSERT_NE(bar, nullptr);
-    SetFloat(*bar, "Width", 300.0f);
-    SetFloat(*bar, "Top Margin", 4.0f);
-    SetFloat(*bar, "Bottom Margin", 5.0f);
-    SetFloat(*bar, "Left Margin", 6.0f);
-    SetFloat(*bar, "Right Margin", 7.0f);
+    SetBarFloat(*bar, "Width", 300.0f);
+    SetBarFloat(*bar, "Top Margin", 4.0f);
+    SetBarFloat(*bar, "Bottom Margin", 5.0f);
+    SetBarFloat(*bar, "Left Margin", 6.0f);
+    SetBarFloat(*bar, "Right Margin", 7.0f);
     SetBool(*bar, "Horizontal Mode", false);
     SetBool(*bar, "Wrap Bar UV", true);
-    SetString(*bar, "Background Source", "a.png");
-    SetString(*bar, "Bar Source", "b.png");
-    SetString(*bar, "Foreground Source", "");
+    SetBarString(*bar, "Background Source", "a.png");
+    SetBarString(*bar, "Bar Source", "b.png");
+    SetBarString(*bar, "Foreground Source", "");
     bar->SetValue(0.5f);
     auto scenarioBar = Make<CProgressScenario>("CProgressScenario", "scenario");
     ASSERT_NE(scenarioBar, nullptr);

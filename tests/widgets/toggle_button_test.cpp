@@ -20,7 +20,7 @@ using namespace TovikTest;
 
 namespace {
 
-std::string Shown(const CButton& button)
+std::string ToggleShown(const CButton& button)
 {
     std::string out;
     const std::pair<CButton::ESkin, const char*> skins[] = {
@@ -150,17 +150,17 @@ TEST_F(ToggleButtonTest, ToggledButtonShowsItsDownSkinOrTheFirstExistingImage)
     SetString(*full, "Texture Name (up)", "up.png");
     SetString(*full, "Texture Name (over)", "over.png");
     SetString(*full, "Texture Name (down)", "down.png");
-    EXPECT_EQ(Shown(*full), "up");
+    EXPECT_EQ(ToggleShown(*full), "up");
     full->HandleMouseEnter(nullptr, nullptr);
-    EXPECT_EQ(Shown(*full), "over");
+    EXPECT_EQ(ToggleShown(*full), "over");
     full->PressIn();
-    EXPECT_EQ(Shown(*full), "down");
+    EXPECT_EQ(ToggleShown(*full), "down");
     full->HandleMouseLeave(nullptr, nullptr);
-    EXPECT_EQ(Shown(*full), "down");
+    EXPECT_EQ(ToggleShown(*full), "down");
     // "button_down.png" means nothing special here.
     SetString(*full, "Texture Name (down)", "button_down.png");
     full->UpdateSkin();
-    EXPECT_EQ(Shown(*full), "down");
+    EXPECT_EQ(ToggleShown(*full), "down");
 
     // No down image: the first existing image (up), also while hovered; no over replacement.
     auto partial = Toggle("partial");
@@ -168,9 +168,9 @@ TEST_F(ToggleButtonTest, ToggledButtonShowsItsDownSkinOrTheFirstExistingImage)
     SetString(*partial, "Texture Name (up)", "up.png");
     SetString(*partial, "Texture Name (over)", "over.png");
     partial->PressIn();
-    EXPECT_EQ(Shown(*partial), "up");
+    EXPECT_EQ(ToggleShown(*partial), "up");
     partial->HandleMouseEnter(nullptr, nullptr);
-    EXPECT_EQ(Shown(*partial), "up");
+    EXPECT_EQ(ToggleShown(*partial), "up");
 }
 
 TEST_F(ToggleButtonTest, PressGestureEndClicksThenToggles)
@@ -393,7 +393,7 @@ TEST_F(ToggleButtonTest, XmlMapKeepsTheFieldsOfTheWholeFamily)
     EXPECT_TRUE(t->PlaysMechanicsSounds());
     EXPECT_TRUE(t->IsToggled());
     EXPECT_TRUE(t->IsPressed());
-    EXPECT_EQ(Shown(*t), "down");
+    EXPECT_EQ(ToggleShown(*t), "down");
     EXPECT_EQ(t->GetRadioGroup(), g);
     EXPECT_EQ(b->m_MarkEnabledTexture, "up.png");
     EXPECT_EQ(b->m_AlphaBlendMode, 0);

@@ -13,7 +13,7 @@ using namespace TovikTest;
 
 namespace {
 
-std::vector<std::string> Log(std::initializer_list<const char*> items)
+std::vector<std::string> InputLog(std::initializer_list<const char*> items)
 {
     return std::vector<std::string>(items.begin(), items.end());
 }
@@ -66,7 +66,7 @@ TEST_F(WidgetEventTest, PointerNotificationsRaiseTheirEvents)
     w->HandleMouseEnter(nullptr, &at);
     w->HandleMouseMoveOver(&at);
     w->HandleMouseLeave(nullptr, &at);
-    EXPECT_EQ(WidgetLog(), Log({"OnMouseEnter", "OnMouseMoveOver", "OnMouseLeave"}));
+    EXPECT_EQ(WidgetLog(), InputLog({"OnMouseEnter", "OnMouseMoveOver", "OnMouseLeave"}));
 
     struct Case {
         int key;
@@ -122,8 +122,8 @@ TEST_F(WidgetEventTest, DragFollowsThePointerAndEndEventSeesTheFinalPlace)
     drag.position = {200, 50};
     w->HandleDragEnd(&drag);
     w->HandleDragCancel(&drag);
-    EXPECT_EQ(WidgetLog(), Log({"OnDragStart@10,10", "OnDragUpdate@95,95", "DragEnd@195,45",
-                                "OnDragEnd@195,45", "OnDragCancel@195,45"}));
+    EXPECT_EQ(WidgetLog(), InputLog({"OnDragStart@10,10", "OnDragUpdate@95,95", "DragEnd@195,45",
+                                     "OnDragEnd@195,45", "OnDragCancel@195,45"}));
 }
 
 TEST_F(WidgetEventTest, GrabEndEventSeesTheWidgetBeforeItMoves)
@@ -136,8 +136,8 @@ TEST_F(WidgetEventTest, GrabEndEventSeesTheWidgetBeforeItMoves)
     grab.position = {60, 70};
     w->HandleGrabEnd(&grab);
     w->HandleGrabCancel(&grab);
-    EXPECT_EQ(WidgetLog(), Log({"OnGrabStart@0,0", "OnGrabUpdate@41,32", "OnGrabEnd@41,32", "GrabEnd@61,72",
-                                "OnGrabCancel@61,72"}));
+    EXPECT_EQ(WidgetLog(), InputLog({"OnGrabStart@0,0", "OnGrabUpdate@41,32", "OnGrabEnd@41,32",
+                                     "GrabEnd@61,72", "OnGrabCancel@61,72"}));
 }
 
 TEST_F(WidgetEventTest, RotateAndZoomApplyTheGestureToTheStartValues)
@@ -160,8 +160,8 @@ TEST_F(WidgetEventTest, RotateAndZoomApplyTheGestureToTheStartValues)
     EXPECT_EQ(w->GetScale(), (vec2{3, 4.5f}));
     w->HandleZoomEnd(&zoom);
     w->HandleZoomCancel(&zoom);
-    EXPECT_EQ(WidgetLog(), Log({"OnRotateStart", "OnRotateUpdate", "OnRotateEnd", "OnRotateCancel",
-                                "OnZoomStart", "OnZoomUpdate", "OnZoomEnd", "OnZoomCancel"}));
+    EXPECT_EQ(WidgetLog(), InputLog({"OnRotateStart", "OnRotateUpdate", "OnRotateEnd", "OnRotateCancel",
+                                     "OnZoomStart", "OnZoomUpdate", "OnZoomEnd", "OnZoomCancel"}));
 }
 
 // ---- hit testing ----

@@ -18,7 +18,7 @@ using namespace TovikTest;
 
 namespace {
 
-std::vector<std::string> Log(std::initializer_list<const char*> items)
+std::vector<std::string> ExpectedLog(std::initializer_list<const char*> items)
 {
     return std::vector<std::string>(items.begin(), items.end());
 }
@@ -55,8 +55,8 @@ TEST_F(WidgetTest, ClassRegistersItsFieldsFunctionsAndEventsInOrder)
     std::vector<std::string> fields;
     for (unsigned i = 0; i < cls->GetOwnFieldCount(); ++i)
         fields.push_back(cls->GetOwnField(i)->GetFullName());
-    EXPECT_EQ(fields, Log({"No Input", "Enabled", "FitWidescreen", "Tag", "Active Area Offset", "Hitmap file",
-                           "WidgetComponents", "Events.OnClick"}));
+    EXPECT_EQ(fields, ExpectedLog({"No Input", "Enabled", "FitWidescreen", "Tag", "Active Area Offset",
+                                   "Hitmap file", "WidgetComponents", "Events.OnClick"}));
     EXPECT_EQ(cls->FindFieldByName("No Input", "")->GetBitMask(), CWidget::kNoInput);
     EXPECT_EQ(cls->FindFieldByName("FitWidescreen", "")->GetBitMask(), CWidget::kFitWidescreen);
     auto offset = cls->FindFieldByName("Active Area Offset", "");
@@ -85,41 +85,41 @@ TEST_F(WidgetTest, ClassRegistersItsFieldsFunctionsAndEventsInOrder)
     for (unsigned i = 0; i < cls->GetTriggerDefCount(); ++i)
         if (auto def = cls->GetTriggerDef(i))
             events.push_back(def->GetName());
-    const auto expected = Log({"OnMouseEnter",
-                               "OnMouseLeave",
-                               "OnMouseMoveOver",
-                               "OnMouseButtonDown",
-                               "OnMouseLeftButtonDown",
-                               "OnMouseRightButtonDown",
-                               "OnMouseMiddleButtonDown",
-                               "OnMouseButtonUp",
-                               "OnMouseLeftButtonUp",
-                               "OnMouseRightButtonUp",
-                               "OnMouseMiddleButtonUp",
-                               "OnClick",
-                               "OnTouchClick",
-                               "OnMouseClick",
-                               "OnMouseLeftClick",
-                               "OnMouseRightClick",
-                               "OnMouseMiddleClick",
-                               "OnRotateStart",
-                               "OnRotateUpdate",
-                               "OnRotateEnd",
-                               "OnRotateCancel",
-                               "OnZoomStart",
-                               "OnZoomUpdate",
-                               "OnZoomEnd",
-                               "OnZoomCancel",
-                               "OnFadeInFinished",
-                               "OnFadeOutFinished",
-                               "OnDragStart",
-                               "OnDragUpdate",
-                               "OnDragEnd",
-                               "OnDragCancel",
-                               "OnGrabStart",
-                               "OnGrabUpdate",
-                               "OnGrabEnd",
-                               "OnGrabCancel"});
+    const auto expected = ExpectedLog({"OnMouseEnter",
+                                       "OnMouseLeave",
+                                       "OnMouseMoveOver",
+                                       "OnMouseButtonDown",
+                                       "OnMouseLeftButtonDown",
+                                       "OnMouseRightButtonDown",
+                                       "OnMouseMiddleButtonDown",
+                                       "OnMouseButtonUp",
+                                       "OnMouseLeftButtonUp",
+                                       "OnMouseRightButtonUp",
+                                       "OnMouseMiddleButtonUp",
+                                       "OnClick",
+                                       "OnTouchClick",
+                                       "OnMouseClick",
+                                       "OnMouseLeftClick",
+                                       "OnMouseRightClick",
+                                       "OnMouseMiddleClick",
+                                       "OnRotateStart",
+                                       "OnRotateUpdate",
+                                       "OnRotateEnd",
+                                       "OnRotateCancel",
+                                       "OnZoomStart",
+                                       "OnZoomUpdate",
+                                       "OnZoomEnd",
+                                       "OnZoomCancel",
+                                       "OnFadeInFinished",
+                                       "OnFadeOutFinished",
+                                       "OnDragStart",
+                                       "OnDragUpdate",
+                                       "OnDragEnd",
+                                       "OnDragCancel",
+                                       "OnGrabStart",
+                                       "OnGrabUpdate",
+                                       "OnGrabEnd",
+                                       "OnGrabCancel"});
     // The class's own events follow those of its bases.
     ASSERT_GE(events.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(events.end() - long(expected.size()), events.end()), expected);
@@ -259,7 +259,7 @@ TEST_F(WidgetTest, FadeOutRunsToZeroThenHidesAndRestoresEnabled)
     EXPECT_FALSE(w->IsFading());
     EXPECT_FALSE(w->IsVisible());
     EXPECT_TRUE(w->IsEnabled());
-    EXPECT_EQ(WidgetLog(), Log({"OnFadeOutFinished", "FadeOutDone"}));
+    EXPECT_EQ(WidgetLog(), ExpectedLog({"OnFadeOutFinished", "FadeOutDone"}));
     EXPECT_FALSE(w->IsInFlight(remaining));
 }
 
@@ -282,7 +282,7 @@ TEST_F(WidgetTest, FadeInOfAnOpaqueWidgetFinishesOnTheNextUpdate)
     EXPECT_TRUE(WidgetLog().empty());
     w->Update(0.001f);
     EXPECT_FALSE(w->IsFading());
-    EXPECT_EQ(WidgetLog(), Log({"OnFadeInFinished", "FadeInDone"}));
+    EXPECT_EQ(WidgetLog(), ExpectedLog({"OnFadeInFinished", "FadeInDone"}));
 }
 
 TEST_F(WidgetTest, FadeInFromTransparentReachesOneInTheGivenTime)
@@ -310,7 +310,7 @@ TEST_F(WidgetTest, StartingAFadeCompletesTheRunningOneFirst)
     w->FadeIn(1.0f);
     w->Update(0.25f);
     w->FadeOut(1.0f);
-    EXPECT_EQ(WidgetLog(), Log({"OnFadeInFinished", "FadeInDone"}));
+    EXPECT_EQ(WidgetLog(), ExpectedLog({"OnFadeInFinished", "FadeInDone"}));
     EXPECT_FLOAT_EQ(w->GetColor().a, 1.0f); // the fade out starts from 1
     EXPECT_TRUE(w->IsFading());
     EXPECT_FALSE(w->IsEnabled());
@@ -327,7 +327,7 @@ TEST_F(WidgetTest, StopFadeAndFinishFlightCompleteAtOnceWithTheirEvents)
     EXPECT_FALSE(w->IsFading());
     EXPECT_FALSE(w->IsVisible());
     EXPECT_TRUE(w->IsEnabled());
-    EXPECT_EQ(WidgetLog(), Log({"OnFadeOutFinished", "FadeOutDone"}));
+    EXPECT_EQ(WidgetLog(), ExpectedLog({"OnFadeOutFinished", "FadeOutDone"}));
     w->StopFade(); // nothing runs: nothing happens
     EXPECT_EQ(WidgetLog().size(), 2u);
 
@@ -336,7 +336,7 @@ TEST_F(WidgetTest, StopFadeAndFinishFlightCompleteAtOnceWithTheirEvents)
     w->FadeIn(5.0f);
     w->FinishFlight();
     EXPECT_FLOAT_EQ(w->GetColor().a, 1.0f);
-    EXPECT_EQ(WidgetLog(), Log({"FadeInDone"}));
+    EXPECT_EQ(WidgetLog(), ExpectedLog({"FadeInDone"}));
 }
 
 TEST_F(WidgetTest, AFadeStartedByTheFinishingStepRunsOn)
@@ -352,7 +352,7 @@ TEST_F(WidgetTest, AFadeStartedByTheFinishingStepRunsOn)
     w->Update(0.5f);
     EXPECT_FALSE(w->IsVisible());
     EXPECT_TRUE(w->IsEnabled());
-    EXPECT_EQ(WidgetLog(), Log({"FadeInDone", "FadeOutDone"}));
+    EXPECT_EQ(WidgetLog(), ExpectedLog({"FadeInDone", "FadeOutDone"}));
 }
 
 TEST_F(WidgetTest, DestroyingAFadingWidgetRaisesNothing)
@@ -417,7 +417,7 @@ protected:
         EXPECT_TRUE(w->IsVisible());
         WidgetLog().clear();
         w->HandleMouseClick(CWidget::kClickLeft, nullptr);
-        EXPECT_EQ(WidgetLog(), Log({"action:OnClick_1"}));
+        EXPECT_EQ(WidgetLog(), ExpectedLog({"action:OnClick_1"}));
     }
 };
 

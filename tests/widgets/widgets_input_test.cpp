@@ -3,7 +3,7 @@
 
 using namespace Tovik;
 using namespace TovikTest;
-using Log = std::vector<std::string>;
+using RouteLog = std::vector<std::string>;
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST_F(RoutingTest, PressAndReleaseOverAWidgetClickWithTheButtonsKind)
         Up(60, 60, c.button);
         const std::string key = std::to_string(c.button + 1);
         EXPECT_EQ(Take(),
-                  (Log{c.down, "O:down" + key + " W", c.up, c.click, "O:up" + key + " W", c.observed}))
+                  (RouteLog{c.down, "O:down" + key + " W", c.up, c.click, "O:up" + key + " W", c.observed}))
             << c.button;
         Move(500, 500); // leave, so the next case enters again
     }
@@ -42,8 +42,8 @@ TEST_F(RoutingTest, HoverEntersMovesOverAndLeavesToTheNextWidget)
     Move(30, 30);
     Move(220, 20);
     Move(600, 600);
-    EXPECT_EQ(Take(), (Log{"A:enter(20,20) from -", "A:over(30,30)", "A:leave(220,20) to B",
-                           "B:enter(220,20) from A", "B:leave(600,600) to -"}));
+    EXPECT_EQ(Take(), (RouteLog{"A:enter(20,20) from -", "A:over(30,30)", "A:leave(220,20) to B",
+                                "B:enter(220,20) from A", "B:leave(600,600) to -"}));
     EXPECT_FALSE(m.GetMouseRecord());
 }
 
@@ -59,8 +59,8 @@ TEST_F(RoutingTest, ReleaseAwayFromThePressedWidgetMakesNoClick)
     Move(50, 50);  // back: W enters again
     Move(300, 300);
     Up(300, 300);
-    EXPECT_EQ(Take(), (Log{"W:leave(220,20) to B", "W:enter(50,50) from -", "W:leave(300,300) to -",
-                           "W:up1(300,300)", "O:up1 W", "O:click1 -"}));
+    EXPECT_EQ(Take(), (RouteLog{"W:leave(220,20) to B", "W:enter(50,50) from -", "W:leave(300,300) to -",
+                                "W:up1(300,300)", "O:up1 W", "O:click1 -"}));
     EXPECT_FALSE(m.GetMouseRecord());
 }
 
@@ -70,7 +70,7 @@ TEST_F(RoutingTest, PressOnEmptySpaceReachesOnlyObservers)
     Observer("O");
     Down(500, 500);
     Up(500, 500);
-    EXPECT_EQ(Take(), (Log{"O:down1 -", "O:up1 -", "O:click1 -"}));
+    EXPECT_EQ(Take(), (RouteLog{"O:down1 -", "O:up1 -", "O:click1 -"}));
 }
 
 TEST_F(RoutingTest, DestroyedPressedWidgetGetsNothingMore)
@@ -82,7 +82,7 @@ TEST_F(RoutingTest, DestroyedPressedWidgetGetsNothingMore)
     w.reset();
     Take();
     Up(50, 50);
-    EXPECT_EQ(Take(), (Log{"O:up1 -", "O:click1 -"}));
+    EXPECT_EQ(Take(), (RouteLog{"O:up1 -", "O:click1 -"}));
 }
 
 TEST_F(RoutingTest, NoInputWidgetsLetThePressThroughAndDisabledOnesSwallowIt)
@@ -93,15 +93,15 @@ TEST_F(RoutingTest, NoInputWidgetsLetThePressThroughAndDisabledOnesSwallowIt)
     Move(50, 50);
     Down(50, 50);
     Up(50, 50);
-    EXPECT_EQ(Take(), (Log{"Below:enter(50,50) from -", "Below:down1(50,50)", "Below:up1(50,50)",
-                           "Below:click0(50,50)"}));
+    EXPECT_EQ(Take(), (RouteLog{"Below:enter(50,50) from -", "Below:down1(50,50)", "Below:up1(50,50)",
+                                "Below:click0(50,50)"}));
     Move(500, 500);
     Take();
     above->SetNoInput(false);
     above->SetEnabled(false);
     Down(50, 50);
     Up(50, 50);
-    EXPECT_EQ(Take(), Log{});
+    EXPECT_EQ(Take(), RouteLog{});
 }
 
 TEST_F(RoutingTest, LeftClickOnADragWidgetComesFromTheTap)
@@ -113,14 +113,14 @@ TEST_F(RoutingTest, LeftClickOnADragWidgetComesFromTheTap)
     Down(50, 50);
     Up(52, 52);
     EXPECT_EQ(Take(),
-              (Log{"W:enter(50,50) from -", "W:down1(50,50)", "O:down1 W", "W:up1(52,52)", "O:up1 W"}));
+              (RouteLog{"W:enter(50,50) from -", "W:down1(50,50)", "O:down1 W", "W:up1(52,52)", "O:up1 W"}));
     m.OnTap(kMouseSequenceId, {50, 50});
-    EXPECT_EQ(Take(), (Log{"W:click0(50,50)", "O:click1 W"}));
+    EXPECT_EQ(Take(), (RouteLog{"W:click0(50,50)", "O:click1 W"}));
     // A right click is made at the release as usual.
     Down(50, 50, 1);
     Up(50, 50, 1);
-    EXPECT_EQ(Take(), (Log{"W:down2(50,50)", "O:down2 W", "W:up2(50,50)", "W:click1(50,50)", "O:up2 W",
-                           "O:click2 W"}));
+    EXPECT_EQ(Take(), (RouteLog{"W:down2(50,50)", "O:down2 W", "W:up2(50,50)", "W:click1(50,50)", "O:up2 W",
+                                "O:click2 W"}));
 }
 
 TEST_F(RoutingTest, ClicksGrabAndDropAGrabWidget)
@@ -133,13 +133,13 @@ TEST_F(RoutingTest, ClicksGrabAndDropAGrabWidget)
     Down(20, 20);
     Up(20, 20);
     EXPECT_EQ(Take(),
-              (Log{"W:enter(20,20) from -", "W:down1(20,20)", "W:up1(20,20)", "W:grabstart layer13"}));
+              (RouteLog{"W:enter(20,20) from -", "W:down1(20,20)", "W:up1(20,20)", "W:grabstart layer13"}));
     EXPECT_EQ(w->GetRenderLayer(), 13);
     Move(320, 30); // the grabbed widget's origin is now at (310, 20), over T
-    EXPECT_EQ(Take(), (Log{"T:grabenter W", "W:grabupdate(320,30)"}));
+    EXPECT_EQ(Take(), (RouteLog{"T:grabenter W", "W:grabupdate(320,30)"}));
     Down(320, 30);
     Up(320, 30);
-    EXPECT_EQ(Take(), (Log{"W:down1(320,30)", "W:up1(320,30)", "W:grabend", "T:grabdrop W"}));
+    EXPECT_EQ(Take(), (RouteLog{"W:down1(320,30)", "W:up1(320,30)", "W:grabend", "T:grabdrop W"}));
     EXPECT_EQ(w->GetRenderLayer(), 5);
     EXPECT_FALSE(m.GetMouseRecord() && m.GetMouseRecord()->IsGestureActive(GESTURE_GRAB));
 }
@@ -168,11 +168,11 @@ TEST_F(RoutingTest, WheelGoesToThePressedWidgetWhereverThePointerIs)
     Down(50, 50);
     Take();
     m.OnMouseWheel({500, 500}, 72, 0);
-    EXPECT_EQ(Take(), (Log{"W:wheel72", "O:wheel W", "O:globalwheel -"}));
+    EXPECT_EQ(Take(), (RouteLog{"W:wheel72", "O:wheel W", "O:globalwheel -"}));
     Up(500, 500);
     Take();
     m.OnMouseWheel({50, 50}, -72, 0);
-    EXPECT_EQ(Take(), (Log{"W:wheel-72", "O:wheel W", "O:globalwheel -"}));
+    EXPECT_EQ(Take(), (RouteLog{"W:wheel-72", "O:wheel W", "O:globalwheel -"}));
 }
 
 TEST_F(RoutingTest, KeysAndCharactersReachEveryWidgetAndObserver)
@@ -183,8 +183,8 @@ TEST_F(RoutingTest, KeysAndCharactersReachEveryWidgetAndObserver)
     m.OnKeyDown(40, 0);
     m.OnChar(65);
     m.OnKeyUp(40, 0);
-    EXPECT_EQ(Take(), (Log{"A:keydown40", "B:keydown40", "O:keydown40 -", "A:char65", "B:char65",
-                           "O:char65 -", "A:keyup40", "B:keyup40"}));
+    EXPECT_EQ(Take(), (RouteLog{"A:keydown40", "B:keydown40", "O:keydown40 -", "A:char65", "B:char65",
+                                "O:char65 -", "A:keyup40", "B:keyup40"}));
 }
 
 TEST_F(RoutingTest, DeadObserversArePrunedAndRemovedOnesAreSilent)
@@ -194,7 +194,7 @@ TEST_F(RoutingTest, DeadObserversArePrunedAndRemovedOnesAreSilent)
     m.RemoveInputObserver(a);
     h->DeleteObject(b);
     m.OnChar(1);
-    EXPECT_EQ(Take(), Log{});
+    EXPECT_EQ(Take(), RouteLog{});
 }
 
 TEST_F(RoutingTest, ChangingTheHierarchyClosesWhatIsOpen)
@@ -204,10 +204,10 @@ TEST_F(RoutingTest, ChangingTheHierarchyClosesWhatIsOpen)
     Down(50, 50);
     Take();
     m.SetHierarchy(h);
-    EXPECT_EQ(Take(), Log{});
+    EXPECT_EQ(Take(), RouteLog{});
     auto other = CHierarchy::Create(false);
     m.SetHierarchy(other);
-    EXPECT_EQ(Take(), (Log{"W:leave(0,0) to -", "W:up1(0,0)"}));
+    EXPECT_EQ(Take(), (RouteLog{"W:leave(0,0) to -", "W:up1(0,0)"}));
     EXPECT_EQ(m.GetHierarchy(), other);
     other->Shutdown();
 }
@@ -222,7 +222,7 @@ TEST_F(RoutingTest, ResetDuringADispatchWaitsForItsEnd)
     Take();
     EXPECT_TRUE(m.GetMouseRecord());
     m.EndDispatch();
-    EXPECT_EQ(Take(), (Log{"W:leave(0,0) to -", "W:up1(0,0)"}));
+    EXPECT_EQ(Take(), (RouteLog{"W:leave(0,0) to -", "W:up1(0,0)"}));
     EXPECT_FALSE(m.GetMouseRecord());
 }
 
@@ -236,7 +236,7 @@ TEST_F(RoutingTest, StartGrabNeedsAWidgetThatExpectsGrab)
     m.BeginDispatch();
     EXPECT_TRUE(m.StartGrab(grab));
     m.EndDispatch();
-    EXPECT_EQ(Take(), (Log{"G:grabstart layer13"}));
+    EXPECT_EQ(Take(), (RouteLog{"G:grabstart layer13"}));
     ASSERT_TRUE(m.GetMouseRecord());
     EXPECT_TRUE(m.GetMouseRecord()->IsGestureActive(GESTURE_GRAB));
 }
@@ -256,7 +256,7 @@ TEST_F(RoutingTest, TouchesFormOneSequenceWithTheTargetOfTheFirstFinger)
     m.GetExpectedGestures(kTouchSequenceId, expected);
     EXPECT_EQ(expected, (std::set<int>{GESTURE_TAP, GESTURE_DRAG, GESTURE_PINCH, GESTURE_FLICK}));
     m.OnTap(kTouchSequenceId, {50, 50});
-    EXPECT_EQ(Take(), (Log{"A:click3(50,50)", "O:touchclick A"}));
+    EXPECT_EQ(Take(), (RouteLog{"A:click3(50,50)", "O:touchclick A"}));
     EXPECT_TRUE(m.IsSequenceActive(kTouchSequenceId));
     m.EndSequence(kTouchSequenceId);
     EXPECT_FALSE(m.IsSequenceActive(kTouchSequenceId));
@@ -289,8 +289,8 @@ TEST_F(RoutingTest, ObserversAndGlobalListenersSeeGestures)
     EXPECT_EQ(press.source, int(GESTURE_SOURCE_TOUCH));
     press.phase = GESTURE_ENDED;
     m.OnGestureEnd(kTouchSequenceId, &press);
-    EXPECT_EQ(Take(), (Log{"W:gesturestart8", "O:gesturestart8 W", "O:globalbegin8", "W:gestureend8",
-                           "O:gestureend8 W"}));
+    EXPECT_EQ(Take(), (RouteLog{"W:gesturestart8", "O:gesturestart8 W", "O:globalbegin8", "W:gestureend8",
+                                "O:gestureend8 W"}));
 }
 
 TEST_F(RoutingTest, RemovingTheTouchedWidgetEndsItsSequence)
