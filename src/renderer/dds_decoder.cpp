@@ -1,6 +1,7 @@
 // DXT block decoding: RGB565 endpoints widened by shifting, the three- and four-colour modes of DXT1,
 // the explicit 4-bit alpha of DXT3 and the interpolated alpha of DXT5.
 #include "renderer/dds_decoder.h"
+
 #include "renderer/image_bytes.h"
 
 #include <cstring>

@@ -2,11 +2,11 @@
 // DDS (A8R8G8B8 and DXT) and uncompressed BMP. Every size read from a file is checked against the
 // bytes present and the renderer's texture size limit before anything is allocated.
 #include "renderer/image_data.h"
-#include "renderer/image_bytes.h"
 
 #include "core/stream.h"
 #include "platform/log.h"
 #include "renderer/dds_decoder.h"
+#include "renderer/image_bytes.h"
 #include "renderer/png_decoder.h"
 #include "renderer/renderer_types.h"
 

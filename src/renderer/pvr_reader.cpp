@@ -1,8 +1,8 @@
 // The PVR reader and the PVRTC decoder (2 and 4 bits a pixel, twiddled blocks, bilinear colours).
 #include "renderer/pvr_reader.h"
-#include "renderer/image_bytes.h"
 
 #include "platform/log.h"
+#include "renderer/image_bytes.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/renderer_types.h"
 #include "renderer/texture_files.h"

@@ -1,12 +1,12 @@
 // The engine texture container: header reader, converters (one allocation of the worst-case size,
 // compressed straight into it), level reader and the pixel conversions of the loaders.
 #include "renderer/texture_container.h"
-#include "renderer/image_bytes.h"
 
 #include "core/string_utils.h"
 #include "platform/log.h"
 #include "renderer/dds_decoder.h"
 #include "renderer/etc1_reader.h"
+#include "renderer/image_bytes.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/pvr_reader.h"
 #include "renderer/renderer_types.h"
