@@ -33,6 +33,17 @@ foreach(line IN LISTS _tovik_layer_lines)
   endif()
 endforeach()
 
+# tovik_forbid_platform_names(<target>)
+# Outside src/platform/, the C library's file, message, environment, exit and clock functions and
+# std::filesystem are compile errors, each naming the engine service to call instead
+# (src/platform/forbidden_names.h, included before every source of the target). Tests and tools may use them.
+function(tovik_forbid_platform_names target)
+  if(NOT target STREQUAL "tovik_platform")
+    target_compile_options(${target} PRIVATE -include "${PROJECT_SOURCE_DIR}/src/platform/forbidden_names.h"
+                                             -Werror=deprecated-declarations)
+  endif()
+endfunction()
+
 # tovik_library(<name> [DEPENDS <folders...>] [SYSTEM <libs...>] [EXCLUDE <files...>])
 # Makes the static library tovik_<name> from every .cpp below src/<name>/ but the excluded ones, linked with
 # the libraries of the folders it uses (each must sit below <name> in src/layers.txt) and with the system
@@ -55,6 +66,7 @@ function(tovik_library name)
   target_include_directories(tovik_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_compile_options(tovik_${name} PRIVATE ${TOVIK_WARNINGS})
   _tovik_unity(tovik_${name})
+  tovik_forbid_platform_names(tovik_${name})
   foreach(dep IN LISTS ARG_DEPENDS)
     list(FIND TOVIK_LAYERS "${dep}" dep_rank)
     if(dep_rank LESS 0 OR NOT dep_rank LESS rank)

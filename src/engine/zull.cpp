@@ -25,6 +25,7 @@
 #include "platform/host.h"
 #include "platform/log.h"
 #include "platform/thread.h"
+#include "platform/wall_clock.h"
 #include "reflection/type_info.h"
 #include "renderer/atlas_manager.h"
 #include "scenario/curve_manager.h"
@@ -33,7 +34,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 
 namespace Tovik {
 
@@ -209,7 +209,7 @@ IZull* CreateEngine(const SEngineStartParams& params)
     SetStartupError("");
 
     try {
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        std::srand(static_cast<unsigned>(GetWallClockSeconds()));
         CZull* engine = new CZull();
         state.engine = engine;
         SetEngineInstance(engine);

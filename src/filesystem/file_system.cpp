@@ -13,12 +13,11 @@
 #include "filesystem/load_info.h"
 #include "filesystem/package.h"
 #include "filesystem/package_stream.h"
+#include "platform/folder_walk.h"
 #include "platform/log.h"
 #include "platform/platform_files.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace Tovik {
 
@@ -69,8 +68,7 @@ bool PlainFileExists(const std::string& path)
 
 bool FolderExists(const std::string& path)
 {
-    std::error_code error;
-    return std::filesystem::is_directory(ToOsPath(MapProgramDataPath(path)), error);
+    return IsFolderAt(ToOsPath(MapProgramDataPath(path)));
 }
 
 std::shared_ptr<IStreamReader> OpenPlainFile(const std::string& path)
