@@ -212,38 +212,6 @@ color StringToColor(const std::string& text)
     return ParseColorText(text.c_str());
 }
 
-// ---- Formatting -------------------------------------------------------------------------------------
-
-void StringFormatArgs(std::string& out, const char* format, va_list args)
-{
-    StringPrintfV(out, format, args);
-}
-
-void StringFormatTo(std::string& out, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    StringPrintfV(out, format, args);
-    va_end(args);
-}
-
-std::string StringFormat(const char* format, ...)
-{
-    std::string out;
-    va_list args;
-    va_start(args, format);
-    StringPrintfV(out, format, args);
-    va_end(args);
-    return out;
-}
-
-std::string FormatString(const char* format, va_list args)
-{
-    std::string out;
-    StringPrintfV(out, format, args);
-    return out;
-}
-
 // ---- ASCII case -------------------------------------------------------------------------------------
 
 bool EqualsNoCase(const std::string& a, const char* b)

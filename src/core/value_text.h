@@ -54,14 +54,6 @@ vec3 StringToVec3(const std::string& text);
 color ParseColorText(const char* text);
 color StringToColor(const std::string& text);
 
-// ---- printf-style formatting into std::string, of any length ----------------------------------------
-
-void StringFormatArgs(std::string& out, const char* format, va_list args)
-    __attribute__((format(printf, 2, 0)));
-void StringFormatTo(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-std::string StringFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string FormatString(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
-
 // ---- ASCII case -------------------------------------------------------------------------------------
 
 bool EqualsNoCase(const std::string& a, const char* b);

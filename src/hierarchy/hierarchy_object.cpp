@@ -471,7 +471,7 @@ void CHierarchyRoot::Leave()
     FireTrigger("OnLeaveLocation");
 }
 
-TOVIK_IMPLEMENT_CLASS(CHierarchyRoot, 16)
+TOVIK_IMPLEMENT_CLASS(CHierarchyRoot, CLASS_MARK_10)
 {
     bind.Flag("FirstEnter", CHierarchyRoot::kFirstEnter).Flags(0x1);
     bind.Flag("FirstEnterPassed", CHierarchyRoot::kFirstEnterPassed).Flags(0x1);

@@ -859,7 +859,7 @@ void RegisterHierarchyObject2DClass()
     CHierarchyObject2D::GetStaticClass();
 }
 
-TOVIK_IMPLEMENT_CLASS(CHierarchyObject2D, 4)
+TOVIK_IMPLEMENT_CLASS(CHierarchyObject2D, CLASS_NOT_LISTED)
 {
     bind.Field("Position", &CHierarchyObject2D::m_Position)
         .Group("Transformation")

@@ -95,7 +95,7 @@ void CVisibleObject::PostLoad()
     UpdateGfxVisibility();
 }
 
-TOVIK_IMPLEMENT_CLASS(CVisibleObject, 4)
+TOVIK_IMPLEMENT_CLASS(CVisibleObject, CLASS_NOT_LISTED)
 {
     bind.Group("|General|Graphics");
     bind.Flag("Visible", CVisibleObject::kVisible)

@@ -114,6 +114,6 @@ void CCursorObject::PrepareRender()
     FollowPointer();
 }
 
-TOVIK_IMPLEMENT_CLASS(CCursorObject, 8) {}
+TOVIK_IMPLEMENT_CLASS(CCursorObject, CLASS_MARK_8) {}
 
 } // namespace Tovik

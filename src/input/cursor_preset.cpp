@@ -66,38 +66,20 @@ bool CCursorPreset::Fill(CursorImageDesc& desc) const
     return true;
 }
 
-namespace {
-
-// Byte offset of a member inside a type record.
-template <class M> int RecordOffset(M SCursorTypeRecord::*member)
-{
-    const auto* record =
-        reinterpret_cast<const SCursorTypeRecord*>(std::uintptr_t(alignof(SCursorTypeRecord)) << 12);
-    return int(reinterpret_cast<const char*>(&(record->*member)) - reinterpret_cast<const char*>(record));
-}
-
-} // namespace
-
-TOVIK_IMPLEMENT_CLASS(CCursorPreset, 2)
+TOVIK_IMPLEMENT_CLASS(CCursorPreset, CLASS_FLAG_FIELDS)
 {
     bind.Field("Custom Preset", &CCursorPreset::m_CustomPreset)
         .Description("When this value is set, the preset will be marked as custom.");
-    const int records = BindDetail::MemberOffset<CCursorPreset>(&CCursorPreset::m_Records);
     for (int type = 0; type < kCursorTypeCount; ++type) {
         const std::string& name = GetCursorTypeName(uint32_t(type));
-        const int at = records + type * int(sizeof(SCursorTypeRecord));
-        bind.Add(MakeSimpleField(static_cast<const std::string*>(nullptr), std::string(), name,
-                                 at + RecordOffset(&SCursorTypeRecord::imageFile)),
-                 FIELD_FILE_NAME)
+        bind.Nested(name, &CCursorPreset::m_Records, size_t(type), &SCursorTypeRecord::imageFile,
+                    FIELD_FILE_NAME)
             .FileFilter(kFilterCursors);
-        bind.Add(MakeSimpleField(static_cast<const vec2*>(nullptr), std::string(), name + " HotSpot",
-                                 at + RecordOffset(&SCursorTypeRecord::hotSpot)));
-        bind.Add(MakeSimpleField(static_cast<const vec2*>(nullptr), std::string(),
-                                 name + " Hint Context Offset",
-                                 at + RecordOffset(&SCursorTypeRecord::hintContextOffset)));
-        bind.Add(MakeSimpleField(static_cast<const int*>(nullptr), std::string(), name + " HotSpot Type",
-                                 at + RecordOffset(&SCursorTypeRecord::hotSpotType)),
-                 FIELD_EDITOR_40);
+        bind.Nested(name + " HotSpot", &CCursorPreset::m_Records, size_t(type), &SCursorTypeRecord::hotSpot);
+        bind.Nested(name + " Hint Context Offset", &CCursorPreset::m_Records, size_t(type),
+                    &SCursorTypeRecord::hintContextOffset);
+        bind.Nested(name + " HotSpot Type", &CCursorPreset::m_Records, size_t(type),
+                    &SCursorTypeRecord::hotSpotType, FIELD_EDITOR_40);
     }
 }
 

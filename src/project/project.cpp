@@ -465,7 +465,7 @@ void CProject::Shutdown(bool)
 
 // ---- class record -----------------------------------------------------------------------------------------
 
-TOVIK_IMPLEMENT_CLASS(CProject, 26)
+TOVIK_IMPLEMENT_CLASS(CProject, CLASS_FLAG_FIELDS | CLASS_MARK_8 | CLASS_MARK_10)
 {
     bind.Field("StartUp Hierarchy", &CProject::m_startupHierarchy)
         .Description("Select a hierarchy to load as the first one when the game is launched.");
@@ -474,7 +474,7 @@ TOVIK_IMPLEMENT_CLASS(CProject, 26)
     bind.Field("SurveyUrl", &CProject::m_surveyUrl);
     bind.Field("Game ID CE", &CProject::m_gameIdCE);
     bind.Field("Game ID SE", &CProject::m_gameIdSE);
-    bind.Field("is_ce", &CProject::m_isCE, 1);
+    bind.Field("is_ce", &CProject::m_isCE, FIELD_EDITOR_1);
     bind.Field("Survey", &CProject::m_survey);
     bind.Field("Widescreen Project", &CProject::m_widescreenProject);
     bind.Field("Native Resolution", &CProject::m_nativeResolution).Flags(64);

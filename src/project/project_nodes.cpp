@@ -35,7 +35,7 @@ std::shared_ptr<CHierarchyObject> CProject_Hierarchy::GetCustomZoomScene() const
     return const_cast<reference_ptr<CHierarchyObject>&>(m_customZoomScene).Lock();
 }
 
-TOVIK_IMPLEMENT_CLASS(CProject_Hierarchy, 2)
+TOVIK_IMPLEMENT_CLASS(CProject_Hierarchy, CLASS_FLAG_FIELDS)
 {
     bind.Field("Filename", &CProject_Hierarchy::m_fileName, FIELD_FILE_NAME)
         .FileFilter(kFilterMaps)
@@ -54,7 +54,7 @@ TOVIK_IMPLEMENT_CLASS(CProject_Hierarchy, 2)
     bind.Field("No Res Group", &CProject_Hierarchy::m_noResGroup)
         .Description("Select this flag to skip resurce generation for this location. This is recommended for "
                      "copies of locations, e.g. HO Scenes or Minigames in Extras.");
-    bind.Field("CE_Only", &CProject_Hierarchy::m_ceOnly, 0x1).Group("Editor Only");
+    bind.Field("CE_Only", &CProject_Hierarchy::m_ceOnly, FIELD_EDITOR_1).Group("Editor Only");
 }
 
 // ---- kinds with fields ----------------------------------------------------------------------------------
@@ -67,7 +67,7 @@ std::shared_ptr<CHierarchyObject> CProject_Location::GetZoomRoot() const
     return const_cast<reference_ptr<CHierarchyObject>&>(m_zoomRoot).Lock();
 }
 
-TOVIK_IMPLEMENT_CLASS(CProject_Location, 2)
+TOVIK_IMPLEMENT_CLASS(CProject_Location, CLASS_FLAG_FIELDS)
 {
     bind.Field("Zoom Root", &CProject_Location::m_zoomRoot).Description("Select a node to attach zooms to.");
     bind.Flag("Disable InGameMenu", CProject_Hierarchy::kDisableInGameMenu)
@@ -77,36 +77,36 @@ TOVIK_IMPLEMENT_CLASS(CProject_Location, 2)
 
 CProject_Zoom::CProject_Zoom() = default;
 CProject_Zoom::~CProject_Zoom() = default;
-TOVIK_IMPLEMENT_CLASS(CProject_Zoom, 2)
+TOVIK_IMPLEMENT_CLASS(CProject_Zoom, CLASS_FLAG_FIELDS)
 {
     bind.Field("Use Own Res Group", &CProject_Zoom::m_useOwnResGroup);
 }
 
 CProject_Dialogs::CProject_Dialogs() = default;
 CProject_Dialogs::~CProject_Dialogs() = default;
-TOVIK_IMPLEMENT_CLASS(CProject_Dialogs, 2)
+TOVIK_IMPLEMENT_CLASS(CProject_Dialogs, CLASS_FLAG_FIELDS)
 {
-    bind.Field("Content Type", &CProject_Dialogs::m_contentType, 0x40);
+    bind.Field("Content Type", &CProject_Dialogs::m_contentType, FIELD_EDITOR_40);
 }
 
 CProject_CutScene::CProject_CutScene() = default;
 CProject_CutScene::~CProject_CutScene() = default;
-TOVIK_IMPLEMENT_CLASS(CProject_CutScene, 2) {}
+TOVIK_IMPLEMENT_CLASS(CProject_CutScene, CLASS_FLAG_FIELDS) {}
 
 CProject_StrategyGuide::CProject_StrategyGuide() = default;
 CProject_StrategyGuide::~CProject_StrategyGuide() = default;
-TOVIK_IMPLEMENT_CLASS(CProject_StrategyGuide, 2) {}
+TOVIK_IMPLEMENT_CLASS(CProject_StrategyGuide, CLASS_FLAG_FIELDS) {}
 
 CProject_Group::CProject_Group() = default;
 CProject_Group::~CProject_Group() = default;
-TOVIK_IMPLEMENT_CLASS(CProject_Group, 2)
+TOVIK_IMPLEMENT_CLASS(CProject_Group, CLASS_FLAG_FIELDS)
 {
-    bind.Field("CE_Only", &CProject_Group::m_ceOnly, 0x1).Group("Editor Only");
+    bind.Field("CE_Only", &CProject_Group::m_ceOnly, FIELD_EDITOR_1).Group("Editor Only");
 }
 
 CProject_GameContent::CProject_GameContent() = default;
 CProject_GameContent::~CProject_GameContent() = default;
-TOVIK_IMPLEMENT_CLASS(CProject_GameContent, 2)
+TOVIK_IMPLEMENT_CLASS(CProject_GameContent, CLASS_FLAG_FIELDS)
 {
     bind.Field("Content Type", &CProject_GameContent::m_contentType);
     bind.Field("Save Disabled", &CProject_GameContent::m_saveDisabled);

@@ -53,7 +53,7 @@ TOVIK_RESOURCE_NODE_BODY(CProject_FontResource, 10)
 CProject_SoundResource::CProject_SoundResource() = default;
 CProject_SoundResource::~CProject_SoundResource() = default;
 
-TOVIK_IMPLEMENT_CLASS(CProject_SoundResource, 10)
+TOVIK_IMPLEMENT_CLASS(CProject_SoundResource, CLASS_FLAG_FIELDS | CLASS_MARK_8)
 {
     bind.Field("Sound category", &CProject_SoundResource::m_soundCategory, FIELD_EDITOR_40);
 }
@@ -88,7 +88,7 @@ void CProject_VideoResource::OnPropertyChanged(const std::shared_ptr<CClassField
     }
 }
 
-TOVIK_IMPLEMENT_CLASS(CProject_VideoResource, 10)
+TOVIK_IMPLEMENT_CLASS(CProject_VideoResource, CLASS_FLAG_FIELDS | CLASS_MARK_8)
 {
     bind.Field("Force source format", &CProject_VideoResource::m_forceSourceFormat);
     bind.Field("Size scale", &CProject_VideoResource::m_sizeScale, FIELD_EDITOR_40);
@@ -130,7 +130,7 @@ void CProject_TextureResource::OnPropertyChanged(const std::shared_ptr<CClassFie
         ApplySharpenRule();
 }
 
-TOVIK_IMPLEMENT_CLASS(CProject_TextureResource, 10)
+TOVIK_IMPLEMENT_CLASS(CProject_TextureResource, CLASS_FLAG_FIELDS | CLASS_MARK_8)
 {
     bind.Field("Exclude from atlas", &CProject_TextureResource::m_excludeFromAtlas)
         .Description("When this flag is set, the texture will not be stored in atlases, but added to packs "

@@ -62,7 +62,7 @@ void CProject_Settings::PostLoad()
     SetHidden(true);
 }
 
-TOVIK_IMPLEMENT_CLASS(CProject_Settings, 2) {}
+TOVIK_IMPLEMENT_CLASS(CProject_Settings, CLASS_FLAG_FIELDS) {}
 
 // ---- tap settings -----------------------------------------------------------------------------------------
 
@@ -76,7 +76,7 @@ void CProject_TapSettings::PostLoad()
         project->RegisterTapSettings(std::static_pointer_cast<CProject_TapSettings>(GetSelfObject()));
 }
 
-TOVIK_IMPLEMENT_CLASS(CProject_TapSettings, 2)
+TOVIK_IMPLEMENT_CLASS(CProject_TapSettings, CLASS_FLAG_FIELDS)
 {
     bind.Field("Tap In Menu", &CProject_TapSettings::m_tapInMenu);
     bind.Field("Tap In Game", &CProject_TapSettings::m_tapInGame);
@@ -153,7 +153,7 @@ void ListPlatformGroupBindingClasses(std::vector<std::string>& values, CRttiClas
     FillClassList(values, "CPlatformGroupBinding");
 }
 
-TOVIK_IMPLEMENT_CLASS(CProject_PortingSettings, 2)
+TOVIK_IMPLEMENT_CLASS(CProject_PortingSettings, CLASS_FLAG_FIELDS)
 {
     bind.Add(MakeEventField("", "Platform Groups Map"), FIELD_EVENT_SLOT)
         .Values(ListPlatformGroupBindingClasses);
@@ -173,7 +173,7 @@ void CPlatformGroupBinding::OnPropertyChanged(const std::shared_ptr<CClassField>
         }
 }
 
-TOVIK_IMPLEMENT_CLASS(CPlatformGroupBinding, 10)
+TOVIK_IMPLEMENT_CLASS(CPlatformGroupBinding, CLASS_FLAG_FIELDS | CLASS_MARK_8)
 {
     bind.Field("Platform", &CPlatformGroupBinding::m_platform, FIELD_EDITOR_40);
     bind.Field("Groups", &CPlatformGroupBinding::m_groups);
@@ -226,7 +226,7 @@ void CProject_Dashboard::DetachAll()
         dashboard->SetMenuCallback(nullptr);
 }
 
-TOVIK_IMPLEMENT_CLASS(CProject_Dashboard, 2) {}
+TOVIK_IMPLEMENT_CLASS(CProject_Dashboard, CLASS_FLAG_FIELDS) {}
 
 // ---- strategy guide ---------------------------------------------------------------------------------------
 

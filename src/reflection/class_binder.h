@@ -93,6 +93,13 @@ template <class T, class M, class Owner> int MemberOffset(M Owner::*member)
     return int(m - base);
 }
 
+// Byte offset of a member inside a plain record (a structure that is not a reflected class).
+template <class R, class M> int RecordOffset(M R::*member)
+{
+    const R* record = reinterpret_cast<const R*>(std::uintptr_t(alignof(R)) << 12);
+    return int(reinterpret_cast<const char*>(&(record->*member)) - reinterpret_cast<const char*>(record));
+}
+
 bool CheckOffset(const std::string& className, const std::string& fieldName, int offset);
 
 } // namespace BindDetail
@@ -137,13 +144,30 @@ public:
                    flags);
     }
 
+    // A member of a record the object holds by value: the field's offset is the record's plus the
+    // member's inside it. The second form takes element index of an array of records.
+    template <class R, class M, class Owner>
+    FieldBuilder Nested(const std::string& name, R Owner::*record, M R::*member, uint32_t flags = 0)
+    {
+        return AddNested<M>(name, BindDetail::MemberOffset<T>(record), BindDetail::RecordOffset(member),
+                            flags);
+    }
+    template <class R, std::size_t N, class M, class Owner>
+    FieldBuilder Nested(const std::string& name, R (Owner::*records)[N], std::size_t index, M R::*member,
+                        uint32_t flags = 0)
+    {
+        if (index >= N)
+            return FieldBuilder(nullptr);
+        const int at = BindDetail::MemberOffset<T>(records) + int(index * sizeof(R));
+        return AddNested<M>(name, at, BindDetail::RecordOffset(member), flags);
+    }
+
     // A vec2 inside a structure that the object reaches through a pointer member.
     template <class S, class Owner>
     FieldBuilder Indirect(const std::string& name, S* Owner::*pointer, vec2 S::*member, uint32_t flags = 0)
     {
         int offset = BindDetail::MemberOffset<T>(pointer);
-        const S* s = reinterpret_cast<const S*>(std::uintptr_t(alignof(S)) << 12);
-        int sub = int(reinterpret_cast<const char*>(&(s->*member)) - reinterpret_cast<const char*>(s));
+        int sub = BindDetail::RecordOffset(member);
         if (!BindDetail::CheckOffset(m_class->GetName(), name, offset) ||
             !BindDetail::CheckOffset(m_class->GetName(), name, sub))
             return FieldBuilder(nullptr);
@@ -179,6 +203,17 @@ public:
     const std::shared_ptr<CClassTypeInfo>& Class() const { return m_class; }
 
 private:
+    template <class M>
+    FieldBuilder AddNested(const std::string& name, int recordOffset, int inner, uint32_t flags)
+    {
+        if (!BindDetail::CheckOffset(m_class->GetName(), name, recordOffset) ||
+            !BindDetail::CheckOffset(m_class->GetName(), name, recordOffset + inner))
+            return FieldBuilder(nullptr);
+        return Add(
+            MakeSimpleField(static_cast<const M*>(nullptr), std::string(), name, recordOffset + inner, 0),
+            flags);
+    }
+
     std::shared_ptr<CClassTypeInfo> m_class;
     bool m_groupSet = false;
 };

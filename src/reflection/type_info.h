@@ -84,6 +84,11 @@ enum EClassFlag : uint32_t {
     CLASS_NO_CREATE = 0x1,
     CLASS_FLAG_FIELDS = 0x2, // every field of the class gets field flag 0x20
     CLASS_NOT_LISTED = 0x4,  // left out of the editor's class lists
+    // Set by some registrations and kept with the class; nothing reads them.
+    CLASS_MARK_8 = 0x8,
+    CLASS_MARK_10 = 0x10,
+    CLASS_MARK_20 = 0x20,
+    CLASS_MARK_40 = 0x40,
 };
 
 // A member or argument type: a modifier word and the type record.

@@ -178,7 +178,7 @@ void WriteOwn(const PropertyPtr& property, auto write)
 CActionKey::CActionKey() = default;
 CActionKey::~CActionKey() = default;
 
-TOVIK_IMPLEMENT_CLASS(CActionKey, 12) {}
+TOVIK_IMPLEMENT_CLASS(CActionKey, CLASS_NOT_LISTED | CLASS_MARK_8) {}
 
 // ---- CKey --------------------------------------------------------------------------------------------
 

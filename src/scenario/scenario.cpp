@@ -521,8 +521,8 @@ void CFaderScenario::RegisterFader()
 
 TOVIK_IMPLEMENT_CLASS(CFaderScenario, 0)
 {
-    bind.Field("Direction", &CFaderScenario::m_Direction, 0x40);
-    bind.Field("Type", &CFaderScenario::m_Type, 0x40);
+    bind.Field("Direction", &CFaderScenario::m_Direction, FIELD_EDITOR_40);
+    bind.Field("Type", &CFaderScenario::m_Type, FIELD_EDITOR_40);
 }
 
 // ---- CGroup -------------------------------------------------------------------------------------------

@@ -1,9 +1,9 @@
 // CZoomingRectangle: its limits rectangle, kept in step with the object's place and size, and its binding.
 #include "scenario/scene_zoom_rectangle.h"
 
+#include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "scenario/base_scene_2d.h"
-#include "scenario/scene_zoom_fields.h"
 
 namespace Tovik {
 
@@ -54,7 +54,7 @@ void CZoomingRectangle::OnPropertyChanged(const std::shared_ptr<CClassField>& fi
 
 TOVIK_IMPLEMENT_CLASS(CZoomingRectangle, 0)
 {
-    BindLimitsField(bind, "Allow deformation", &CZoomingRectangle::m_limits, &SZoomLimits::allowDeformation)
+    bind.Nested("Allow deformation", &CZoomingRectangle::m_limits, &SZoomLimits::allowDeformation)
         .Group("Zooming options");
 }
 

@@ -9,10 +9,10 @@
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
 #include "input/input_service.h"
+#include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/property.h"
-#include "scenario/scene_zoom_fields.h"
 #include "scenario/scene_zoom_rectangle.h"
 
 #include <algorithm>
@@ -211,15 +211,13 @@ void CWideScene2D::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 
 TOVIK_IMPLEMENT_CLASS(CWideScene2D, 0)
 {
-    BindLimitsField(bind, "Max zoom", &CWideScene2D::m_primaryLimits, &SZoomLimits::maxZoom, FIELD_EDITOR_40)
+    bind.Nested("Max zoom", &CWideScene2D::m_primaryLimits, &SZoomLimits::maxZoom, FIELD_EDITOR_40)
         .Group("Zooming options");
-    BindLimitsField(bind, "Max zoom factor", &CWideScene2D::m_primaryLimits, &SZoomLimits::maxZoomFactor)
+    bind.Nested("Max zoom factor", &CWideScene2D::m_primaryLimits, &SZoomLimits::maxZoomFactor)
         .Group("Zooming options");
-    BindLimitsField(bind, "Allow user dragging", &CWideScene2D::m_primaryLimits,
-                    &SZoomLimits::allowUserDragging)
+    bind.Nested("Allow user dragging", &CWideScene2D::m_primaryLimits, &SZoomLimits::allowUserDragging)
         .Group("Zooming options");
-    BindLimitsField(bind, "Allow user zooming", &CWideScene2D::m_primaryLimits,
-                    &SZoomLimits::allowUserZooming)
+    bind.Nested("Allow user zooming", &CWideScene2D::m_primaryLimits, &SZoomLimits::allowUserZooming)
         .Group("Zooming options");
     bind.Field("Background Texture", &CWideScene2D::m_backgroundTexture, kFieldImageFile)
         .FileFilter(kFilterImages)
@@ -276,22 +274,19 @@ void CNonWideScene2D::OnPropertyChanged(const std::shared_ptr<CClassField>& fiel
 
 TOVIK_IMPLEMENT_CLASS(CNonWideScene2D, 0)
 {
-    BindLimitsField(bind, "Top left", &CNonWideScene2D::m_limits, &SZoomLimits::topLeft)
+    bind.Nested("Top left", &CNonWideScene2D::m_limits, &SZoomLimits::topLeft).Group("Visible rect");
+    bind.Nested("Bottom right", &CNonWideScene2D::m_limits, &SZoomLimits::bottomRight).Group("Visible rect");
+    bind.Nested("Allow deformation", &CNonWideScene2D::m_limits, &SZoomLimits::allowDeformation)
         .Group("Visible rect");
-    BindLimitsField(bind, "Bottom right", &CNonWideScene2D::m_limits, &SZoomLimits::bottomRight)
+    bind.Nested("Start position align", &CNonWideScene2D::m_limits, &SZoomLimits::startPositionAlign)
         .Group("Visible rect");
-    BindLimitsField(bind, "Allow deformation", &CNonWideScene2D::m_limits, &SZoomLimits::allowDeformation)
-        .Group("Visible rect");
-    BindLimitsField(bind, "Start position align", &CNonWideScene2D::m_limits,
-                    &SZoomLimits::startPositionAlign)
-        .Group("Visible rect");
-    BindLimitsField(bind, "Max zoom", &CNonWideScene2D::m_limits, &SZoomLimits::maxZoom, FIELD_EDITOR_40)
+    bind.Nested("Max zoom", &CNonWideScene2D::m_limits, &SZoomLimits::maxZoom, FIELD_EDITOR_40)
         .Group("Zooming options");
-    BindLimitsField(bind, "Max zoom factor", &CNonWideScene2D::m_limits, &SZoomLimits::maxZoomFactor)
+    bind.Nested("Max zoom factor", &CNonWideScene2D::m_limits, &SZoomLimits::maxZoomFactor)
         .Group("Zooming options");
-    BindLimitsField(bind, "Allow user dragging", &CNonWideScene2D::m_limits, &SZoomLimits::allowUserDragging)
+    bind.Nested("Allow user dragging", &CNonWideScene2D::m_limits, &SZoomLimits::allowUserDragging)
         .Group("Zooming options");
-    BindLimitsField(bind, "Allow user zooming", &CNonWideScene2D::m_limits, &SZoomLimits::allowUserZooming)
+    bind.Nested("Allow user zooming", &CNonWideScene2D::m_limits, &SZoomLimits::allowUserZooming)
         .Group("Zooming options");
 }
 

@@ -362,7 +362,7 @@ void CFrameDecorator::Reposition()
     }
 }
 
-TOVIK_IMPLEMENT_CLASS(CFrameDecorator, 8)
+TOVIK_IMPLEMENT_CLASS(CFrameDecorator, CLASS_MARK_8)
 {
     bind.Field("Target object", &CFrameDecorator::m_TargetObject);
     bind.Field("Positioning", &CFrameDecorator::m_Positioning, FIELD_EDITOR_40);

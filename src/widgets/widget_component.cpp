@@ -171,7 +171,7 @@ void CWidgetHitmapComponent::Generate()
         property->SetString(output);
 }
 
-TOVIK_IMPLEMENT_CLASS(CWidgetComponent, 4) {}
+TOVIK_IMPLEMENT_CLASS(CWidgetComponent, CLASS_NOT_LISTED) {}
 
 TOVIK_IMPLEMENT_CLASS(CWidgetHitmapComponent, 0)
 {

@@ -2,10 +2,13 @@
 // locale independence, thread safety, case, file names, UTF-8 slicing, bits and directions.
 #include "core/value_text.h"
 
+#include "core/string_utils.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <clocale>
+#include <cstdarg>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,7 +147,7 @@ TEST(ValueTextTest, FormattingIsSafeOnSeveralThreads)
             for (int i = 0; i < 2000; ++i) {
                 const int n = t * 100000 + i;
                 const std::string expected = std::to_string(n);
-                if (FormatInt(n) != expected || StringFormat("%d", n) != expected ||
+                if (FormatInt(n) != expected || StringPrintf("%d", n) != expected ||
                     Vec2ToString(vec2{static_cast<float>(n), 1.0f}) != expected + ":1")
                     ++mismatches;
             }
@@ -157,26 +160,25 @@ TEST(ValueTextTest, FormattingIsSafeOnSeveralThreads)
 
 namespace {
 
-std::string CallFormatString(const char* format, ...)
+std::string CallStringPrintfV(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string result = FormatString(format, args);
+    std::string result = "stale";
+    StringPrintfV(result, format, args);
     va_end(args);
     return result;
 }
 
 } // namespace
 
-TEST(ValueTextTest, StringFormatFamily)
+TEST(ValueTextTest, PrintfFormattingOfAnyLength)
 {
     const std::string big(5000, 'z');
-    EXPECT_EQ(StringFormat("%s", big.c_str()), big);
-    std::string out = "stale";
-    StringFormatTo(out, "%s-%d", big.c_str(), 3);
-    EXPECT_EQ(out, big + "-3");
-    EXPECT_EQ(CallFormatString("%s/%s", "a", "b"), "a/b");
-    EXPECT_EQ(CallFormatString("%s", big.c_str()), big);
+    EXPECT_EQ(StringPrintf("%s", big.c_str()), big);
+    EXPECT_EQ(StringPrintf("%s-%d", big.c_str(), 3), big + "-3");
+    EXPECT_EQ(CallStringPrintfV("%s/%s", "a", "b"), "a/b");
+    EXPECT_EQ(CallStringPrintfV("%s", big.c_str()), big);
 }
 
 TEST(ValueTextTest, AsciiCase)

@@ -122,7 +122,7 @@ SHintProbeState& GetHintProbeState()
     return state;
 }
 
-TOVIK_IMPLEMENT_CLASS(CActionLogic, 32)
+TOVIK_IMPLEMENT_CLASS(CActionLogic, CLASS_MARK_20)
 {
     bind.Flag("All conditions must be true", CActionLogic::kAllConditions)
         .Description("Indicates that all of the conditions must be true to fire the action.");

@@ -18,7 +18,7 @@ void CCondition::SetReversed(bool on)
     SetObjectWord(on ? GetObjectWord() | kReverse : GetObjectWord() & ~kReverse);
 }
 
-TOVIK_IMPLEMENT_CLASS(CCondition, 64)
+TOVIK_IMPLEMENT_CLASS(CCondition, CLASS_MARK_40)
 {
     bind.Flag("Reverse", CCondition::kReverse);
 }
