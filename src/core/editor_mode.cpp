@@ -92,4 +92,9 @@ void CEditorModeDispatcher::OnMessage(int level, const std::string& caption, con
     Forward(true, [&](IEditorModeListner& l) { l.OnMessage(level, caption, message); });
 }
 
+void CEditorModeDispatcher::NotifyPropertyChanged(HierarchyObjectPtr object, const std::string& propertyName)
+{
+    Forward(false, [&](IEditorModeListner& l) { l.NotifyPropertyChanged(object, propertyName); });
+}
+
 } // namespace Tovik

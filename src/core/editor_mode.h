@@ -23,6 +23,8 @@ public:
     virtual void OnMovedDown(HierarchyObjectPtr object) = 0;
     virtual void OnNameChanged(HierarchyObjectPtr object) = 0;
     virtual void OnMessage(int level, const std::string& caption, const std::string& message) = 0;
+    // A property of the object whose choice of values depends on another field has to be rebuilt.
+    virtual void NotifyPropertyChanged(HierarchyObjectPtr, const std::string& /*propertyName*/) {}
 };
 
 // Holds its listeners weakly, in registration order. While notifications are suspended only OnMessage
@@ -44,6 +46,7 @@ public:
     void OnMovedDown(HierarchyObjectPtr object) override;
     void OnNameChanged(HierarchyObjectPtr object) override;
     void OnMessage(int level, const std::string& caption, const std::string& message) override;
+    void NotifyPropertyChanged(HierarchyObjectPtr object, const std::string& propertyName) override;
 
 private:
     void Purge();

@@ -5,6 +5,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "logic/cutscene_invoker.h"
 #include "logic/logic_project.h"
+#include "logic/scene_query_services.h"
 #include "reflection/type_info.h"
 
 namespace Tovik {
@@ -102,6 +103,7 @@ void ListWaitingLogicServices(std::vector<std::string>& names)
     if (!s.enableMapElements)
         names.push_back("game map (map-element action)");
     ListWaitingCutsceneServices(names);
+    ListWaitingSceneQueryServices(names);
 }
 
 } // namespace Tovik

@@ -13,6 +13,7 @@
 #include "logic/conditions/condition.h"
 #include "logic/cutscene_invoker.h"
 #include "logic/logic_services.h"
+#include "logic/register_scene_logic.h"
 #include "scenario/hierarchy_switcher.h"
 
 namespace Tovik {
@@ -62,6 +63,7 @@ void RegisterLogicClasses()
     CSaveSoundtrackAction::GetStaticClass();
     CCutsceneInvoker::GetStaticClass();
     CCutsceneInvokerLooped::GetStaticClass();
+    RegisterSceneLogicClasses();
 
     // The switcher is a game object, so actions below it belong to it.
     RegisterLogicObjectClass(CHierarchySwitcher::GetStaticClass());

@@ -109,6 +109,7 @@ public:
     // Scene settings.
     int GetSceneType() const { return m_sceneType; }
     void SetRenderTextureDownscale(int downscale);
+    const std::string& GetRenderTextureName() const { return m_renderTextureName; }
     int GetRenderTextureDownscale() const { return m_renderTextureDownscale; }
     bool IsRenderTextureRequested() const { return m_renderTextureDirty; }
     float GetAtlasDownscaleFactor();

@@ -66,6 +66,9 @@ public:
     virtual void PlayAnimation() {}
     // Height, then Width, to the texture's size.
     virtual void FitSizeToTexture();
+    // The end of an animation stopped from outside: the end hook, the triggers "OnEnd" and "OnStop", then
+    // the "OnEnd" list.
+    void NotifyAnimationStopped() { RaiseEndEvents(); }
     // Hooks run first when the start, end and loop events are raised.
     virtual void OnAnimationStarted() {}
     virtual void OnAnimationEnded() {}

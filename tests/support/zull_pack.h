@@ -15,7 +15,7 @@
 
 namespace TovikTest {
 
-// Writes root/base from the files; they are staged under root/staging/base.
+// Writes root/base from the files (names may hold folders); they are staged under root/staging/base.
 inline void WriteZullPack(const std::string& root, const std::string& base,
                           const std::vector<std::pair<std::string, std::string>>& files)
 {
@@ -24,6 +24,7 @@ inline void WriteZullPack(const std::string& root, const std::string& base,
     std::filesystem::create_directories(staging);
     for (const auto& file : files) {
         const std::string source = staging + "/" + file.first;
+        std::filesystem::create_directories(std::filesystem::path(source).parent_path());
         WriteFile(source, file.second);
         creator.GetFiles().push_back(std::make_shared<Tovik::CPackageFileInfo>(
             source, file.first, static_cast<uint32_t>(file.second.size())));

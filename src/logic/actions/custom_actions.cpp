@@ -1,0 +1,118 @@
+// Custom, trigger, call-function, send-value and log actions.
+#include "logic/actions/custom_actions.h"
+
+#include "logic/logic_binding.h"
+#include "platform/log.h"
+#include "reflection/delegate.h"
+
+namespace Tovik {
+
+namespace {
+
+const char kOnTrigger[] = "OnTrigger";
+const char kReceiveCustomValue[] = "ReceiveCustomValue";
+
+} // namespace
+
+// ---- CCustomAction -------------------------------------------------------------------------------------
+
+bool CCustomAction::Trigger(bool probe)
+{
+    if (IsOnlyOnce() && WasExecuted())
+        return false;
+    // Held: the triggered actions may delete this object.
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    const bool result = FireEvent(kOnTrigger);
+    if (!probe && IsOnlyOnce())
+        SetObjectWord(GetObjectWord() | kWasExecuted);
+    return result;
+}
+
+TOVIK_IMPLEMENT_CLASS(CCustomAction, 0)
+{
+    ActionList(bind, kOnTrigger);
+    bind.Flag("Only Once", CCustomAction::kOnlyOnce);
+    bind.Flag("Was executed", CCustomAction::kWasExecuted, FIELD_EDITOR_1);
+}
+
+// ---- CTriggerAction ------------------------------------------------------------------------------------
+
+bool CTriggerAction::Execute()
+{
+    std::shared_ptr<CCustomAction> custom = m_CustomAction.Lock();
+    return custom && custom->Trigger(IsHintProbeMode());
+}
+
+TOVIK_IMPLEMENT_CLASS(CTriggerAction, 0)
+{
+    bind.Field("Custom action", &CTriggerAction::m_CustomAction)
+        .Description("Select a CustomAction to be fired by this action.");
+}
+
+// ---- CCallFunctionAction -------------------------------------------------------------------------------
+
+bool CCallFunctionAction::Execute()
+{
+    std::shared_ptr<CHierarchyObject> object = m_Object.Lock();
+    if (!object)
+        return false;
+    // Only a function without arguments and without a result binds to this delegate.
+    Function<void()> call;
+    object->BindFunction(m_Function, call);
+    if (!call.IsBound())
+        return false;
+    CallDelegate1(call, nullptr);
+    return true;
+}
+
+TOVIK_IMPLEMENT_CLASS(CCallFunctionAction, 0)
+{
+    bind.Field("Object", &CCallFunctionAction::m_Object);
+    bind.Field("Function", &CCallFunctionAction::m_Function, FIELD_EDITOR_40);
+}
+
+// ---- CSendValueAction ----------------------------------------------------------------------------------
+
+bool CSendValueAction::Execute()
+{
+    std::shared_ptr<CHierarchyObject> target = m_Target.Lock();
+    if (!target)
+        return true;
+    // The receiver may take the text by reference or by value.
+    Function<void(const std::string&)> byReference;
+    if (target->BindFunction(kReceiveCustomValue, byReference) && byReference.IsBound()) {
+        std::string value = m_Value;
+        CallDelegate2(byReference, GetSelf(), &value);
+        return true;
+    }
+    Function<void(std::string)> byValue;
+    if (target->BindFunction(kReceiveCustomValue, byValue) && byValue.IsBound()) {
+        std::string value = m_Value;
+        CallDelegate2(byValue, GetSelf(), &value);
+    }
+    return true;
+}
+
+TOVIK_IMPLEMENT_CLASS(CSendValueAction, 0)
+{
+    bind.Field("Value", &CSendValueAction::m_Value);
+    bind.Field("Target", &CSendValueAction::m_Target);
+}
+
+// ---- CLogDebugInfoAction -------------------------------------------------------------------------------
+
+bool CLogDebugInfoAction::Execute()
+{
+    TOVIK_LOG(this, LOG_INFO, "CLogDebugInfoAction::Execute", "[%d] %s", m_LogLevel, m_LogText.c_str());
+    return true;
+}
+
+TOVIK_IMPLEMENT_CLASS(CLogDebugInfoAction, 0)
+{
+    bind.Field("Log level", &CLogDebugInfoAction::m_LogLevel)
+        .Description("An arbitrary number to be associated with the log message.");
+    bind.Field("Log text", &CLogDebugInfoAction::m_LogText)
+        .Description("Message text to be logged, when this action is invoked.");
+}
+
+} // namespace Tovik

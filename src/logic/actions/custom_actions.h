@@ -1,0 +1,66 @@
+// Named entry points of the story logic: CCustomAction (a list of actions that other objects start by
+// reference, optionally once only), CTriggerAction (starts one), CCallFunctionAction (calls a published
+// function without arguments by name), CSendValueAction (hands a text to "ReceiveCustomValue") and
+// CLogDebugInfoAction (a debug message written to the engine's log).
+#pragma once
+
+#include "logic/actions/action_logic.h"
+
+#include <string>
+
+namespace Tovik {
+
+// Not an action: an action list cannot fire it, and it has no conditions of its own.
+class CCustomAction : public CHierarchyObject {
+    TOVIK_CLASS(CCustomAction, CHierarchyObject)
+public:
+    static constexpr uint32_t kOnlyOnce = 1u << 10;
+    static constexpr uint32_t kWasExecuted = 1u << 11;
+
+    // Fires "OnTrigger" unless a once-only custom action is used up; a trigger outside the probe uses a
+    // once-only custom action up, whatever its actions answered.
+    virtual bool Trigger(bool probe);
+
+    bool IsOnlyOnce() const { return (GetObjectWord() & kOnlyOnce) != 0; }
+    bool WasExecuted() const { return (GetObjectWord() & kWasExecuted) != 0; }
+};
+
+class CTriggerAction : public CActionLogic {
+    TOVIK_CLASS(CTriggerAction, CActionLogic)
+public:
+    bool Execute() override;
+    // The probe runs the custom action's list in probe mode.
+    bool ProbeExecute() override { return Execute(); }
+
+    reference_ptr<CCustomAction> m_CustomAction;
+};
+
+class CCallFunctionAction : public CActionLogic {
+    TOVIK_CLASS(CCallFunctionAction, CActionLogic)
+public:
+    bool Execute() override;
+
+    reference_ptr<CHierarchyObject> m_Object;
+    std::string m_Function;
+};
+
+class CSendValueAction : public CActionLogic {
+    TOVIK_CLASS(CSendValueAction, CActionLogic)
+public:
+    bool Execute() override;
+    bool ProbeTest() override { return false; }
+
+    std::string m_Value;
+    reference_ptr<CHierarchyObject> m_Target;
+};
+
+class CLogDebugInfoAction : public CActionLogic {
+    TOVIK_CLASS(CLogDebugInfoAction, CActionLogic)
+public:
+    bool Execute() override;
+
+    int m_LogLevel = 1;
+    std::string m_LogText;
+};
+
+} // namespace Tovik

@@ -1,0 +1,361 @@
+// Scene-object, widget and progress conditions.
+#include "logic/conditions/scene_conditions.h"
+
+#include "core/editor_mode.h"
+#include "core/zull.h"
+#include "hierarchy/hierarchy.h"
+#include "logic/logic_project.h"
+#include "logic/logic_services.h"
+#include "logic/scene_query_services.h"
+#include "reflection/cast.h"
+#include "reflection/class_binder.h"
+#include "reflection/property.h"
+#include "widgets/check_box.h"
+#include "widgets/slider.h"
+#include "widgets/toggle_button.h"
+
+namespace Tovik {
+
+namespace {
+
+const char kActiveElement[] = "Active Element";
+const char kStateName[] = "State name";
+const char kEqual[] = "Equal";
+const char kTargetA[] = "Target A";
+const char kTargetB[] = "Target B";
+const char kTutorial[] = "Tutorial";
+const char kSlider[] = "Slider";
+const char kSliderValue[] = "Slider value";
+
+// The referenced object when it is of the named class (registered by the folder that owns it); empty
+// otherwise, also while that class does not exist.
+std::shared_ptr<CHierarchyObject> LockAs(reference_ptr<CHierarchyObject>& reference, const char* className)
+{
+    std::shared_ptr<CHierarchyObject> object = reference.Lock();
+    if (!object)
+        return nullptr;
+    std::shared_ptr<CClassTypeInfo> cls = FindClassByName(className);
+    return cls && object->IsKindOf(cls) ? object : nullptr;
+}
+
+// A field of the object read through its property; false when the class has no such field.
+bool ReadBool(CHierarchyObject& object, const char* field, bool& out)
+{
+    std::shared_ptr<IProperty> property = object.FindProperty(field, "");
+    if (!property)
+        return false;
+    property->GetBool(out);
+    return true;
+}
+
+bool ReadInt(CHierarchyObject& object, const char* field, int& out)
+{
+    std::shared_ptr<IProperty> property = object.FindProperty(field, "");
+    if (!property)
+        return false;
+    property->GetInt(out);
+    return true;
+}
+
+bool ElementState(const std::shared_ptr<CHierarchyObject>& element, std::string& state)
+{
+    const auto& ask = GetSceneQueryServices().elementState;
+    return element && ask && ask(element, state);
+}
+
+} // namespace
+
+// ---- CIsActiveCondition --------------------------------------------------------------------------------
+
+bool CIsActiveCondition::Evaluate()
+{
+    std::shared_ptr<CWidget> target = m_Target.Lock();
+    if (!target)
+        return IsReversed();
+    const SSceneQueryServices& scene = GetSceneQueryServices();
+    int answer = -1;
+    if (scene.logicObjectActive) {
+        const auto& isGameObject = GetLogicSceneServices().isGameObject;
+        std::shared_ptr<CHierarchyObject> zoom =
+            isGameObject && isGameObject(target) ? target->FindZoomContentAbove() : nullptr;
+        if (zoom && scene.zoomShownOverride && scene.setZoomShownOverride) {
+            // Judged as if its zoom were open; the zoom's own setting comes back at once.
+            const bool saved = scene.zoomShownOverride(zoom);
+            scene.setZoomShownOverride(zoom, true);
+            answer = scene.logicObjectActive(target);
+            scene.setZoomShownOverride(zoom, saved);
+        } else {
+            answer = scene.logicObjectActive(target);
+        }
+    }
+    if (answer >= 0)
+        return answer == 1;
+    return target->IsInputEnabled();
+}
+
+TOVIK_IMPLEMENT_CLASS(CIsActiveCondition, 0)
+{
+    bind.Field("Target", &CIsActiveCondition::m_Target)
+        .Description("Select a target to be checked by this condition.");
+}
+
+// ---- CIsAEInStateCondition -----------------------------------------------------------------------------
+
+bool CIsAEInStateCondition::Evaluate()
+{
+    std::string state;
+    if (!ElementState(m_ActiveElement.Lock(), state))
+        return IsReversed();
+    return state == m_StateName;
+}
+
+void CIsAEInStateCondition::NotifyStateNameChoice()
+{
+    IZull* engine = GetEngine();
+    IEditorModeListner* editor = engine ? engine->GetEditorModeListener() : nullptr;
+    if (editor && FindProperty(kStateName, ""))
+        editor->NotifyPropertyChanged(GetSelfObject(), kStateName);
+}
+
+void CIsAEInStateCondition::PostLoad()
+{
+    CCondition::PostLoad();
+    NotifyStateNameChoice();
+}
+
+void CIsAEInStateCondition::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CCondition::OnPropertyChanged(field);
+    if (field && field->GetName() == kActiveElement)
+        NotifyStateNameChoice();
+}
+
+TOVIK_IMPLEMENT_CLASS(CIsAEInStateCondition, 0)
+{
+    bind.Field(kActiveElement, &CIsAEInStateCondition::m_ActiveElement)
+        .Description("An ActiveElement object to be checked by this condition.");
+    bind.Field(kStateName, &CIsAEInStateCondition::m_StateName).Flags(FIELD_EDITOR_40);
+}
+
+// ---- CCompareStatesCondition ---------------------------------------------------------------------------
+
+bool CCompareStatesCondition::Evaluate()
+{
+    std::string a;
+    std::string b;
+    if (!ElementState(m_TargetA.Lock(), a) || !ElementState(m_TargetB.Lock(), b))
+        return IsReversed();
+    return m_Equal ? a == b : a != b;
+}
+
+TOVIK_IMPLEMENT_CLASS(CCompareStatesCondition, 0)
+{
+    bind.Field(kEqual, &CCompareStatesCondition::m_Equal);
+    bind.Field(kTargetA, &CCompareStatesCondition::m_TargetA);
+    bind.Field(kTargetB, &CCompareStatesCondition::m_TargetB);
+}
+
+// ---- Widget conditions ---------------------------------------------------------------------------------
+
+bool CIsToggledCondition::Evaluate()
+{
+    std::shared_ptr<CToggleButton> button = m_ToggleButton.Lock();
+    return button && button->IsToggled();
+}
+
+TOVIK_IMPLEMENT_CLASS(CIsToggledCondition, 0)
+{
+    bind.Field("Toggle button", &CIsToggledCondition::m_ToggleButton)
+        .Description("A ToggleButton object to be checked by this condition.");
+}
+
+bool CIsCheckboxCheckedCondition::Evaluate()
+{
+    std::shared_ptr<CCheckbox> box = m_Checkbox.Lock();
+    return box && box->IsChecked();
+}
+
+TOVIK_IMPLEMENT_CLASS(CIsCheckboxCheckedCondition, 0)
+{
+    bind.Field("Checkbox", &CIsCheckboxCheckedCondition::m_Checkbox);
+}
+
+bool CSliderPositionCondition::Evaluate()
+{
+    std::shared_ptr<CSlider> slider = m_Slider.Lock();
+    return slider && slider->GetCurrentState() == m_SliderValue;
+}
+
+TOVIK_IMPLEMENT_CLASS(CSliderPositionCondition, 0)
+{
+    bind.Field(kSlider, &CSliderPositionCondition::m_Slider);
+    bind.Field(kSliderValue, &CSliderPositionCondition::m_SliderValue);
+}
+
+// ---- Tutorial conditions -------------------------------------------------------------------------------
+
+bool CIsTutorialActiveCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> tutorial = LockAs(m_Tutorial, "CTutorialObject");
+    auto visible = CastByClass<CVisibleObject>(tutorial);
+    return visible && visible->IsVisibleInTree();
+}
+
+TOVIK_IMPLEMENT_CLASS(CIsTutorialActiveCondition, 0)
+{
+    bind.Field(kTutorial, &CIsTutorialActiveCondition::m_Tutorial);
+}
+
+bool CIsTutorialFinishedCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> tutorial = LockAs(m_Tutorial, "CTutorialObject");
+    bool finished = false;
+    return tutorial && ReadBool(*tutorial, "Tutorial finished", finished) && finished;
+}
+
+TOVIK_IMPLEMENT_CLASS(CIsTutorialFinishedCondition, 0)
+{
+    bind.Field(kTutorial, &CIsTutorialFinishedCondition::m_Tutorial);
+}
+
+// ---- Zoom conditions -----------------------------------------------------------------------------------
+
+namespace {
+
+const char kZoomContent[] = "CZoomContent";
+
+template <class T> void BindZoomField(ClassBinder<T>& bind)
+{
+    bind.Field("Zoom", &T::m_Zoom).Description("A ZoomContent object to be checked by this condition.");
+}
+
+} // namespace
+
+bool CZoomShownCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> zoom = LockAs(m_Zoom, kZoomContent);
+    bool shown = false;
+    if (!zoom || !ReadBool(*zoom, "Shown", shown))
+        return IsReversed();
+    return shown;
+}
+
+TOVIK_IMPLEMENT_CLASS(CZoomShownCondition, 0)
+{
+    BindZoomField(bind);
+}
+
+bool CZoomFinishedCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> zoom = LockAs(m_Zoom, kZoomContent);
+    int counter = 0;
+    if (!zoom || !ReadInt(*zoom, "Expired Counter", counter))
+        return IsReversed();
+    return counter == 0;
+}
+
+TOVIK_IMPLEMENT_CLASS(CZoomFinishedCondition, 0)
+{
+    BindZoomField(bind);
+}
+
+bool CZoomCurrentlyOpenCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> zoom = LockAs(m_Zoom, kZoomContent);
+    const auto& visible = GetSceneQueryServices().zoomContentVisible;
+    if (!zoom || !visible)
+        return IsReversed();
+    return visible(zoom);
+}
+
+TOVIK_IMPLEMENT_CLASS(CZoomCurrentlyOpenCondition, 0)
+{
+    BindZoomField(bind);
+}
+
+// ---- Cutscene, minigame, hidden-object and objective conditions ----------------------------------------
+
+bool CCutscenePlayedCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> invoker = LockAs(m_Cutscene, "CCutsceneInvoker");
+    bool played = false;
+    if (!invoker || !ReadBool(*invoker, "Already played", played))
+        return IsReversed();
+    return played;
+}
+
+TOVIK_IMPLEMENT_CLASS(CCutscenePlayedCondition, 0)
+{
+    bind.Field("Cutscene", &CCutscenePlayedCondition::m_Cutscene)
+        .Description("Select a CutsceneInvoker object to be checked by this condition.");
+}
+
+bool CMinigamePassedCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> minigame = LockAs(m_Minigame, "CBaseMinigame");
+    const auto& finished = GetSceneQueryServices().minigameFinished;
+    const int answer = minigame && finished ? finished(minigame) : -1;
+    return answer < 0 ? IsReversed() : answer == 1;
+}
+
+TOVIK_IMPLEMENT_CLASS(CMinigamePassedCondition, 0)
+{
+    bind.Field("Minigame", &CMinigamePassedCondition::m_Minigame)
+        .Description("A Minigame object to be checked by this condition.");
+}
+
+bool CHOPassedCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> instance = LockAs(m_HoInstance, "CHOInstance");
+    if (!instance)
+        return IsReversed();
+    const SSceneQueryServices& scene = GetSceneQueryServices();
+    std::shared_ptr<CHierarchyObject> running = scene.runningHOInstance ? scene.runningHOInstance() : nullptr;
+    return instance != running && scene.hoInstancePassed && scene.hoInstancePassed(instance);
+}
+
+TOVIK_IMPLEMENT_CLASS(CHOPassedCondition, 0)
+{
+    bind.Field("Ho instance", &CHOPassedCondition::m_HoInstance)
+        .Description("Select a HOInstance object to be checked by this condition.");
+}
+
+bool CObjectiveStateCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> objective = LockAs(m_Target, "CDiaryObjective");
+    int state = 0;
+    if (!objective || !ReadInt(*objective, "Stan zadania", state))
+        return IsReversed();
+    return state == m_ObjectiveState;
+}
+
+TOVIK_IMPLEMENT_CLASS(CObjectiveStateCondition, 0)
+{
+    bind.Field("Target", &CObjectiveStateCondition::m_Target)
+        .Description("A DiaryObjective object to be checked by this condition.");
+    bind.Field("Objective state", &CObjectiveStateCondition::m_ObjectiveState)
+        .Flags(FIELD_EDITOR_40)
+        .Description("Objective state");
+}
+
+// ---- CIsLocationVisitedCondition -----------------------------------------------------------------------
+
+bool CIsLocationVisitedCondition::Evaluate()
+{
+    std::shared_ptr<CHierarchyObject> location = LockAs(m_Location, "CProject_Location");
+    if (!location)
+        return IsReversed();
+    std::shared_ptr<CHierarchy> map = GetLogicProject(*location)->GetNodeHierarchy(location);
+    const auto& visited = GetSceneQueryServices().mapVisited;
+    if (!map || !visited)
+        return IsReversed();
+    return visited(map);
+}
+
+TOVIK_IMPLEMENT_CLASS(CIsLocationVisitedCondition, 0)
+{
+    bind.Field("Location", &CIsLocationVisitedCondition::m_Location)
+        .Description("A Project_Location target to be checked by this condition.");
+}
+
+} // namespace Tovik

@@ -1,0 +1,258 @@
+// Custom, trigger, call-function, send-value and log actions: once-only custom actions with and without
+// the probe, calls of published functions by name and signature, and values sent to "ReceiveCustomValue".
+#include "logic_fixture.h"
+
+#include "logic/actions/custom_actions.h"
+#include "platform/log.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+#include "reflection/property.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace TovikTest {
+
+// An object whose published functions record their calls: one without arguments, one taking an int, one
+// answering a bool, and the value receiver.
+class CFunctionTarget : public CHierarchyObject {
+    TOVIK_CLASS(CFunctionTarget, CHierarchyObject)
+public:
+    void Ping() { ++pings; }
+    void Take(int value) { taken.push_back(value); }
+    bool Answer()
+    {
+        ++answers;
+        return true;
+    }
+    void Receive(const SEventCallInfo& info, const std::string& value)
+    {
+        received.push_back(value);
+        sender = info.sender;
+    }
+
+    int pings = 0;
+    int answers = 0;
+    std::vector<int> taken;
+    std::vector<std::string> received;
+    std::shared_ptr<CRttiClass> sender;
+};
+
+TOVIK_IMPLEMENT_CLASS(CFunctionTarget, 0)
+{
+    bind.Function(MakeFunctionDef("Ping", &CFunctionTarget::Ping));
+    bind.Function(MakeFunctionDef("Take", &CFunctionTarget::Take));
+    bind.Function(MakeFunctionDef("Answer", &CFunctionTarget::Answer));
+    bind.Function(MakeFunctionDef("ReceiveCustomValue", &CFunctionTarget::Receive));
+}
+
+} // namespace TovikTest
+
+namespace {
+
+class CustomActionsTest : public LogicTest {
+protected:
+    void SetUp() override
+    {
+        LogicTest::SetUp();
+        static const bool ready = [] {
+            CFunctionTarget::GetStaticClass();
+            return InitializeReflection();
+        }();
+        ASSERT_TRUE(ready);
+    }
+
+    // A custom action with one recording action in its "OnTrigger" list.
+    std::shared_ptr<CCustomAction> Custom(bool onlyOnce, std::shared_ptr<CRecordingAction>* member)
+    {
+        auto custom = MakeAs<CCustomAction>("CCustomAction", "Custom");
+        if (onlyOnce)
+            custom->FindProperty("Only Once", "")->SetBool(true);
+        if (member)
+            *member = Action("member", Make("CHierarchyObject", "OnTrigger", custom));
+        return custom;
+    }
+    std::shared_ptr<CTriggerAction> TriggerOf(const std::shared_ptr<CCustomAction>& custom)
+    {
+        auto trigger = MakeAs<CTriggerAction>("CTriggerAction", "Trigger");
+        if (custom)
+            trigger->m_CustomAction = custom;
+        return trigger;
+    }
+};
+
+TEST_F(CustomActionsTest, OnceOnlyCustomActionFiresItsListOnce)
+{
+    std::shared_ptr<CRecordingAction> member;
+    auto custom = Custom(true, &member);
+    auto trigger = TriggerOf(custom);
+    EXPECT_TRUE(trigger->Fire());
+    EXPECT_TRUE(custom->WasExecuted());
+    EXPECT_FALSE(trigger->Fire());
+    EXPECT_EQ(member->executed, 1);
+
+    // Without "Only Once" every trigger fires the list; the result is the list's.
+    std::shared_ptr<CRecordingAction> again;
+    auto repeated = Custom(false, &again);
+    again->result = false;
+    EXPECT_FALSE(repeated->Trigger(false));
+    EXPECT_FALSE(repeated->Trigger(false));
+    EXPECT_EQ(again->executed, 2);
+    EXPECT_FALSE(repeated->WasExecuted());
+}
+
+TEST_F(CustomActionsTest, ProbeDoesNotUseUpAOnceOnlyCustomAction)
+{
+    std::shared_ptr<CRecordingAction> member;
+    auto custom = Custom(true, &member);
+    auto trigger = TriggerOf(custom);
+    SetHintProbeMode(true);
+    EXPECT_TRUE(trigger->Fire());
+    EXPECT_EQ(member->probed, 1);
+    EXPECT_EQ(member->executed, 0);
+    EXPECT_FALSE(custom->WasExecuted());
+    SetHintProbeMode(false);
+    EXPECT_TRUE(trigger->Fire());
+    EXPECT_EQ(member->executed, 1);
+
+    // Used up, it answers false to the probe as well.
+    SetHintProbeMode(true);
+    EXPECT_FALSE(trigger->Fire());
+    EXPECT_EQ(member->probed, 1);
+}
+
+TEST_F(CustomActionsTest, EmptyOnceOnlyCustomActionIsUsedUpByItsFirstTrigger)
+{
+    auto custom = Custom(true, nullptr);
+    EXPECT_FALSE(custom->Trigger(false));
+    EXPECT_TRUE(custom->WasExecuted());
+    // The mark is a saved field.
+    bool saved = false;
+    custom->FindProperty("Was executed", "")->GetBool(saved);
+    EXPECT_TRUE(saved);
+}
+
+TEST_F(CustomActionsTest, TriggerWithoutCustomActionFailsAfterItsConditions)
+{
+    auto trigger = TriggerOf(nullptr);
+    auto condition = Condition("Conditions_c", trigger, true);
+    EXPECT_FALSE(trigger->Fire());
+    EXPECT_EQ(condition->evaluated, 1);
+
+    // A gone custom action is the same.
+    std::shared_ptr<CRecordingAction> member;
+    auto custom = Custom(false, &member);
+    auto late = TriggerOf(custom);
+    h->DeleteObject(custom);
+    EXPECT_FALSE(late->Fire());
+}
+
+TEST_F(CustomActionsTest, CustomActionInAnActionListIsSkipped)
+{
+    auto owner = Make("CEventOwner", "Owner");
+    std::shared_ptr<CRecordingAction> member;
+    auto custom = Custom(false, &member);
+    h->Reparent(custom, owner, false);
+    custom->SetName("OnClick_custom");
+    EXPECT_FALSE(owner->FireEvent("OnClick"));
+    EXPECT_EQ(member->executed, 0);
+}
+
+TEST_F(CustomActionsTest, CallFunctionCallsOnlyFunctionsWithoutArgumentsOrResult)
+{
+    struct Case {
+        const char* function;
+        bool result;
+        int pings;
+    } cases[] = {
+        {"Ping", true, 1},     {"Take", false, 0}, // takes an int
+        {"Answer", false, 0},                      // answers a bool
+        {"Missing", false, 0}, {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        auto target = MakeAs<CFunctionTarget>("CFunctionTarget", "Target");
+        auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
+        call->m_Object = target;
+        call->m_Function = c.function;
+        EXPECT_EQ(call->Fire(), c.result);
+        EXPECT_EQ(target->pings, c.pings);
+        EXPECT_TRUE(target->taken.empty());
+        EXPECT_EQ(target->answers, 0);
+        h->DeleteObject(target);
+        // Its object gone, the action fails.
+        EXPECT_FALSE(call->Fire());
+        h->DeleteObject(call);
+    }
+}
+
+TEST_F(CustomActionsTest, CallFunctionDoesNotCallInProbeMode)
+{
+    auto target = MakeAs<CFunctionTarget>("CFunctionTarget", "Target");
+    auto call = MakeAs<CCallFunctionAction>("CCallFunctionAction", "Call");
+    call->m_Object = target;
+    call->m_Function = "Ping";
+    SetHintProbeMode(true);
+    EXPECT_TRUE(call->Fire());
+    EXPECT_EQ(target->pings, 0);
+}
+
+TEST_F(CustomActionsTest, SendValueHandsTheTextToReceiveCustomValue)
+{
+    auto target = MakeAs<CFunctionTarget>("CFunctionTarget", "Target");
+    auto send = MakeAs<CSendValueAction>("CSendValueAction", "Send");
+    send->m_Target = target;
+    send->m_Value = "3;left";
+    EXPECT_TRUE(send->Fire());
+    EXPECT_EQ(target->received, (std::vector<std::string>{"3;left"}));
+    EXPECT_EQ(target->sender, send);
+
+    // A target without the receiver, and a gone target, still answer true.
+    auto plain = Make("CHierarchyObject", "Plain");
+    send->m_Target = plain;
+    EXPECT_TRUE(send->Fire());
+    h->DeleteObject(plain);
+    EXPECT_TRUE(send->Fire());
+    send->m_Target.Reset();
+    EXPECT_TRUE(send->Fire());
+}
+
+TEST_F(CustomActionsTest, SendValueIsNeverAProbeHit)
+{
+    auto send = MakeAs<CSendValueAction>("CSendValueAction", "Send");
+    Condition("Conditions_c", send, true)->probe = true;
+    SetHintProbeMode(true);
+    ClearStaticMap();
+    EXPECT_TRUE(send->Fire());
+    EXPECT_FALSE(IsHintProbeHit());
+}
+
+std::vector<std::string>& LoggedInfo()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void CaptureInfo(const void*, int level, const char*, int, const char*, const char* message)
+{
+    if (level == LOG_INFO)
+        LoggedInfo().push_back(message);
+}
+
+TEST_F(CustomActionsTest, LogDebugInfoWritesItsTextAndSucceeds)
+{
+    auto log = MakeAs<CLogDebugInfoAction>("CLogDebugInfoAction", "Log");
+    EXPECT_EQ(log->m_LogLevel, 1);
+    log->m_LogLevel = 4;
+    log->m_LogText = "door opened";
+    LoggedInfo().clear();
+    LogSinkFn previous = SetLogSink(&CaptureInfo);
+    const bool result = log->Fire();
+    SetLogSink(previous);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(LoggedInfo(), (std::vector<std::string>{"[4] door opened"}));
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+// Scene-object, widget and progress conditions: each answer with and without "Reverse", and what each
+// answers when its target is unset, gone or of another class; the active test of logic objects inside a
+// zoom, the compared states, and the editor notice of the active-element condition.
+#include "logic_fixture.h"
+
+#include "logic/conditions/scene_conditions.h"
+#include "logic/logic_services.h"
+#include "logic/scene_query_services.h"
+#include "reflection/class_binder.h"
+#include "reflection/property.h"
+#include "widgets/check_box.h"
+#include "widgets/slider.h"
+#include "widgets/toggle_button.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace TovikTest {
+
+// Stand-ins of classes that come with the game folder above this one (the diary, the tutorials, the
+// zooms): the conditions know them by class name and read their fields through the reflection.
+class CDiaryObjective : public CHierarchyObject {
+    TOVIK_CLASS(CDiaryObjective, CHierarchyObject)
+public:
+    int state = 0;
+};
+
+class CTutorialObject : public CWidget {
+    TOVIK_CLASS(CTutorialObject, CWidget)
+public:
+    bool finished = false;
+};
+
+class CZoomContent : public CWidget {
+    TOVIK_CLASS(CZoomContent, CWidget)
+public:
+    bool shown = false;
+    int expiredCounter = 1;
+};
+
+TOVIK_IMPLEMENT_CLASS(CZoomContent, 0)
+{
+    bind.Field("Shown", &CZoomContent::shown);
+    bind.Field("Expired Counter", &CZoomContent::expiredCounter);
+}
+
+TOVIK_IMPLEMENT_CLASS(CDiaryObjective, 0)
+{
+    bind.Field("Stan zadania", &CDiaryObjective::state);
+}
+
+TOVIK_IMPLEMENT_CLASS(CTutorialObject, 0)
+{
+    bind.Field("Tutorial finished", &CTutorialObject::finished);
+}
+
+} // namespace TovikTest
+
+namespace {
+
+class SceneConditionsTest : public LogicTest {
+protected:
+    // Active element states answered by the waiting service, by object.
+    std::map<CHierarchyObject*, std::string> states;
+
+    void SetUp() override
+    {
+        LogicTest::SetUp();
+        static const bool ready = [] {
+            CDiaryObjective::GetStaticClass();
+            CTutorialObject::GetStaticClass();
+            CZoomContent::GetStaticClass();
+            return InitializeReflection();
+        }();
+        ASSERT_TRUE(ready);
+        GetSceneQueryServices().elementState = [this](const HierarchyObjectPtr& object, std::string& state) {
+            auto it = states.find(object.get());
+            if (it == states.end())
+                return false;
+            state = it->second;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        GetSceneQueryServices() = SSceneQueryServices();
+        GetLogicSceneServices() = SLogicSceneServices();
+        LogicTest::TearDown();
+    }
+    template <class C> std::shared_ptr<C> Cond(const std::string& className)
+    {
+        return MakeAs<C>(className, "Condition");
+    }
+    // The element object the state service knows.
+    HierarchyObjectPtr Element(const std::string& name, const std::string& state)
+    {
+        auto element = Make("CHierarchyObject", name);
+        states[element.get()] = state;
+        return element;
+    }
+};
+
+// One condition: made with its question holding or failing, and its target object.
+struct SMade {
+    std::shared_ptr<CCondition> condition;
+    HierarchyObjectPtr target;
+};
+
+TEST_F(SceneConditionsTest, AnswersWithAndWithoutReverseAndWithoutTarget)
+{
+    // missingPasses: a missing target answers false (so the inverted condition passes) rather than
+    // "Reverse" (never passes).
+    struct Case {
+        const char* name;
+        std::function<SMade(bool holds)> make;
+        bool missingPasses;
+    };
+    const Case cases[] = {
+        {"toggled",
+         [&](bool holds) {
+             auto button = MakeAs<CToggleButton>("CToggleButton", "Button");
+             button->SetToggledSilently(holds);
+             auto c = Cond<CIsToggledCondition>("CIsToggledCondition");
+             c->m_ToggleButton = button;
+             return SMade{c, button};
+         },
+         true},
+        {"checkbox",
+         [&](bool holds) {
+             auto box = MakeAs<CCheckbox>("CCheckbox", "Box");
+             box->SetCheckedSilently(holds);
+             auto c = Cond<CIsCheckboxCheckedCondition>("CIsCheckboxCheckedCondition");
+             c->m_Checkbox = box;
+             return SMade{c, box};
+         },
+         true},
+        {"slider",
+         [&](bool holds) {
+             auto slider = MakeAs<CSlider>("CSlider", "Slider");
+             slider->FindProperty("Current state", "")->SetInt(2);
+             auto c = Cond<CSliderPositionCondition>("CSliderPositionCondition");
+             c->m_Slider = slider;
+             c->m_SliderValue = holds ? 2 : 3;
+             return SMade{c, slider};
+         },
+         true},
+        {"tutorial active",
+         [&](bool holds) {
+             auto tutorial = MakeAs<CTutorialObject>("CTutorialObject", "Tutorial");
+             if (!holds)
+                 tutorial->Hide();
+             auto c = Cond<CIsTutorialActiveCondition>("CIsTutorialActiveCondition");
+             c->m_Tutorial = tutorial;
+             return SMade{c, tutorial};
+         },
+         true},
+        {"tutorial finished",
+         [&](bool holds) {
+             auto tutorial = MakeAs<CTutorialObject>("CTutorialObject", "Tutorial");
+             tutorial->finished = holds;
+             auto c = Cond<CIsTutorialFinishedCondition>("CIsTutorialFinishedCondition");
+             c->m_Tutorial = tutorial;
+             return SMade{c, tutorial};
+         },
+         true},
+        {"objective state",
+         [&](bool holds) {
+             auto objective = MakeAs<CDiaryObjective>("CDiaryObjective", "Objective");
+             objective->state = 2;
+             auto c = Cond<CObjectiveStateCondition>("CObjectiveStateCondition");
+             c->m_Target = objective;
+             c->m_ObjectiveState = holds ? 2 : 1;
+             return SMade{c, objective};
+         },
+         false},
+        {"zoom shown",
+         [&](bool holds) {
+             auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
+             zoom->shown = holds;
+             auto c = Cond<CZoomShownCondition>("CZoomShownCondition");
+             c->m_Zoom = zoom;
+             return SMade{c, zoom};
+         },
+         false},
+        {"zoom finished",
+         [&](bool holds) {
+             // Finished once the counter is 0, also when it was 0 from the start.
+             auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
+             zoom->expiredCounter = holds ? 0 : 2;
+             auto c = Cond<CZoomFinishedCondition>("CZoomFinishedCondition");
+             c->m_Zoom = zoom;
+             return SMade{c, zoom};
+         },
+         false},
+        {"element state",
+         [&](bool holds) {
+             auto element = Element("Door", holds ? "Default" : "Open");
+             auto c = Cond<CIsAEInStateCondition>("CIsAEInStateCondition");
+             c->m_ActiveElement = element;
+             return SMade{c, element};
+         },
+         false},
+        {"plain widget active",
+         [&](bool holds) {
+             auto widget = MakeAs<CWidget>("CWidget", "Widget");
+             widget->SetNoInput(!holds);
+             auto c = Cond<CIsActiveCondition>("CIsActiveCondition");
+             c->m_Target = widget;
+             return SMade{c, widget};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool holds : {true, false}) {
+            for (bool reverse : {false, true}) {
+                SCOPED_TRACE(std::string(holds ? "holds" : "fails") + (reverse ? ", reversed" : ""));
+                SMade made = c.make(holds);
+                made.condition->SetReversed(reverse);
+                EXPECT_EQ(made.condition->Check(), holds != reverse);
+                // The target deleted.
+                states.erase(made.target.get());
+                h->DeleteObject(made.target);
+                EXPECT_EQ(made.condition->Check(), reverse && c.missingPasses);
+                h->DeleteObject(made.condition);
+            }
+        }
+    }
+}
+
+TEST_F(SceneConditionsTest, TargetsOfAnotherClassOrNoneNeverAnswer)
+{
+    // Conditions whose targets come with other folders: a plain object under the key does not count.
+    auto plain = Make("CHierarchyObject", "Plain");
+    auto widget = MakeAs<CWidget>("CWidget", "Widget");
+    struct Case {
+        const char* className;
+        const char* field;
+        HierarchyObjectPtr target;
+        bool missingPasses;
+    } cases[] = {
+        {"CZoomShownCondition", "Zoom", plain, false},
+        {"CZoomFinishedCondition", "Zoom", plain, false},
+        {"CZoomCurrentlyOpenCondition", "Zoom", plain, false},
+        {"CCutscenePlayedCondition", "Cutscene", plain, false},
+        {"CMinigamePassedCondition", "Minigame", plain, false},
+        {"CHOPassedCondition", "Ho instance", plain, false},
+        {"CIsLocationVisitedCondition", "Location", plain, false},
+        {"CObjectiveStateCondition", "Target", plain, false},
+        {"CIsTutorialActiveCondition", "Tutorial", widget, true},
+        {"CIsTutorialFinishedCondition", "Tutorial", widget, true},
+        {"CIsAEInStateCondition", "Active Element", plain, false},
+        {"CIsActiveCondition", "Target", nullptr, false},
+        {"CIsToggledCondition", "Toggle button", widget, true},
+        {"CIsCheckboxCheckedCondition", "Checkbox", widget, true},
+        {"CSliderPositionCondition", "Slider", widget, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        auto condition = MakeAs<CCondition>(c.className, "Condition");
+        ASSERT_NE(condition, nullptr);
+        for (bool reverse : {false, true}) {
+            condition->SetReversed(reverse);
+            condition->FindProperty(c.field, "")->SetGuid(c.target ? *c.target->GetGuid() : GetNullGuid());
+            EXPECT_EQ(condition->Check(), reverse && c.missingPasses) << "wrong class";
+            condition->FindProperty(c.field, "")->SetGuid(GetNullGuid());
+            EXPECT_EQ(condition->Check(), reverse && c.missingPasses) << "unset";
+        }
+        h->DeleteObject(condition);
+    }
+}
+
+TEST_F(SceneConditionsTest, StateNamesCompareExactly)
+{
+    auto element = Element("Door", "Default");
+    auto inState = Cond<CIsAEInStateCondition>("CIsAEInStateCondition");
+    inState->m_ActiveElement = element;
+    EXPECT_EQ(inState->m_StateName, "Default");
+    EXPECT_TRUE(inState->Check());
+    inState->m_StateName = "default";
+    EXPECT_FALSE(inState->Check());
+
+    auto a = Element("A", "Open");
+    auto b = Element("B", "Closed");
+    auto compare = MakeAs<CCompareStatesCondition>("CCompareStatesCondition", "Compare");
+    EXPECT_TRUE(compare->m_Equal);
+    compare->m_TargetA = a;
+    compare->m_TargetB = b;
+    EXPECT_FALSE(compare->Check());
+    compare->m_Equal = false;
+    EXPECT_TRUE(compare->Check());
+    states[b.get()] = "Open";
+    EXPECT_FALSE(compare->Check());
+    // One target unset: never passes.
+    compare->m_TargetB.Reset();
+    EXPECT_FALSE(compare->Check());
+    compare->SetReversed(true);
+    EXPECT_FALSE(compare->Check());
+}
+
+TEST_F(SceneConditionsTest, GameObjectInAZoomIsJudgedAsIfTheZoomWereOpen)
+{
+    // The game objects and the zoom's display override come with their folders; the services stand in.
+    auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
+    auto inZoom =
+        MakeAs<CTestLogicObject>("CTestLogicObject", "InZoom", Make("CHierarchyObject", "Box", zoom));
+    auto logic = MakeAs<CTestLogicObject>("CTestLogicObject", "Logic", zoom);
+    std::map<CHierarchyObject*, bool> overrides;
+    SSceneQueryServices& scene = GetSceneQueryServices();
+    scene.zoomShownOverride = [&](const HierarchyObjectPtr& z) { return overrides[z.get()]; };
+    scene.setZoomShownOverride = [&](const HierarchyObjectPtr& z, bool on) { overrides[z.get()] = on; };
+    // A game object is active only while its zoom shows.
+    scene.logicObjectActive = [&](const HierarchyObjectPtr& object) {
+        if (object == inZoom)
+            return overrides[zoom.get()] ? 1 : 0;
+        return object == logic ? 0 : -1;
+    };
+    GetLogicSceneServices().isGameObject = [&](const HierarchyObjectPtr& object) { return object == inZoom; };
+
+    auto active = Cond<CIsActiveCondition>("CIsActiveCondition");
+    active->m_Target = inZoom;
+    EXPECT_TRUE(active->Check());
+    EXPECT_FALSE(overrides[zoom.get()]);
+    overrides[zoom.get()] = true;
+    EXPECT_TRUE(active->Check());
+    EXPECT_TRUE(overrides[zoom.get()]);
+
+    // A logic object that is no game object gives its own answer, with the zoom left alone.
+    overrides[zoom.get()] = false;
+    active->m_Target = logic;
+    EXPECT_FALSE(active->Check());
+    // A widget the service does not know falls back to its input switch.
+    auto widget = MakeAs<CWidget>("CWidget", "Plain", zoom);
+    active->m_Target = widget;
+    EXPECT_TRUE(active->Check());
+    widget->SetNoInput(true);
+    EXPECT_FALSE(active->Check());
+}
+
+TEST_F(SceneConditionsTest, OpenZoomAndPassedSceneObjectsAskTheirServices)
+{
+    auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
+    auto open = Cond<CZoomCurrentlyOpenCondition>("CZoomCurrentlyOpenCondition");
+    open->m_Zoom = zoom;
+    // Without the zoom service the question cannot be asked.
+    EXPECT_FALSE(open->Check());
+    open->SetReversed(true);
+    EXPECT_FALSE(open->Check());
+    bool visible = true;
+    GetSceneQueryServices().zoomContentVisible = [&](const HierarchyObjectPtr&) { return visible; };
+    EXPECT_FALSE(open->Check());
+    visible = false;
+    EXPECT_TRUE(open->Check());
+}
+
+} // namespace
