@@ -4,6 +4,7 @@
 #include "logic_fixture.h"
 
 #include "logic/conditions/scene_conditions.h"
+#include "logic/logic_project.h"
 #include "logic/logic_services.h"
 #include "logic/scene_query_services.h"
 #include "reflection/class_binder.h"
@@ -49,6 +50,18 @@ TOVIK_IMPLEMENT_CLASS(CZoomContent, 0)
     bind.Field("Expired Counter", &CZoomContent::expiredCounter);
 }
 
+// Stand-ins of a hidden-object instance and of the project's location node.
+class CHOInstance : public CHierarchyObject {
+    TOVIK_CLASS(CHOInstance, CHierarchyObject)
+};
+
+class CProject_Location : public CHierarchyObject {
+    TOVIK_CLASS(CProject_Location, CHierarchyObject)
+};
+
+TOVIK_IMPLEMENT_CLASS(CHOInstance, 0) {}
+TOVIK_IMPLEMENT_CLASS(CProject_Location, 0) {}
+
 TOVIK_IMPLEMENT_CLASS(CDiaryObjective, 0)
 {
     bind.Field("Stan zadania", &CDiaryObjective::state);
@@ -75,6 +88,8 @@ protected:
             CDiaryObjective::GetStaticClass();
             CTutorialObject::GetStaticClass();
             CZoomContent::GetStaticClass();
+            CHOInstance::GetStaticClass();
+            CProject_Location::GetStaticClass();
             return InitializeReflection();
         }();
         ASSERT_TRUE(ready);
@@ -90,6 +105,7 @@ protected:
     {
         GetSceneQueryServices() = SSceneQueryServices();
         GetLogicSceneServices() = SLogicSceneServices();
+        SetLogicProjectLookup(nullptr);
         LogicTest::TearDown();
     }
     template <class C> std::shared_ptr<C> Cond(const std::string& className)
@@ -356,6 +372,83 @@ TEST_F(SceneConditionsTest, OpenZoomAndPassedSceneObjectsAskTheirServices)
     EXPECT_FALSE(open->Check());
     visible = false;
     EXPECT_TRUE(open->Check());
+}
+
+TEST_F(SceneConditionsTest, RunningHiddenObjectInstanceNeverCountsAsPassed)
+{
+    auto first = Make("CHOInstance", "First");
+    auto second = Make("CHOInstance", "Second");
+    auto passed = Cond<CHOPassedCondition>("CHOPassedCondition");
+    passed->m_HoInstance = first;
+    // Without the hidden-object scenes nothing is passed; the inverted condition then passes.
+    EXPECT_FALSE(passed->Check());
+    HierarchyObjectPtr running = first;
+    SSceneQueryServices& scene = GetSceneQueryServices();
+    scene.runningHOInstance = [&] { return running; };
+    scene.hoInstancePassed = [](const HierarchyObjectPtr&) { return true; };
+    EXPECT_FALSE(passed->Check());
+    running = second;
+    EXPECT_TRUE(passed->Check());
+    running = nullptr;
+    EXPECT_TRUE(passed->Check());
+    passed->SetReversed(true);
+    EXPECT_FALSE(passed->Check());
+}
+
+// A project that has loaded one map for one node.
+class CMapsProject final : public ILogicProject {
+public:
+    HierarchyObjectPtr node;
+    std::shared_ptr<CHierarchy> map;
+
+    int GetGameContentType() const override { return 0; }
+    int GetCurrentSceneType() const override { return 0; }
+    std::shared_ptr<CHierarchyObject> GetCurrentMapNode() const override { return nullptr; }
+    std::shared_ptr<CHierarchy> GetActiveMap() const override { return nullptr; }
+    std::shared_ptr<CHierarchy> GetNodeHierarchy(const std::shared_ptr<CHierarchyObject>& n) const override
+    {
+        return n == node ? map : nullptr;
+    }
+    bool IsOpenedFromMainMenu() const override { return false; }
+    bool IsGamePaused() const override { return false; }
+    bool IsFastForwarding() const override { return false; }
+    float GetFaderDuration(int, int) const override { return 0.5f; }
+    void RequestSave() override {}
+    void ReturnToMainMenuNow() override {}
+    void QuitGame() override {}
+};
+
+TEST_F(SceneConditionsTest, LocationIsVisitedOnlyOnceItsLoadedMapWasEntered)
+{
+    auto loaded = Make("CProject_Location", "Loaded");
+    auto notLoaded = Make("CProject_Location", "NotLoaded");
+    auto project = std::make_shared<CMapsProject>();
+    project->node = loaded;
+    project->map = CHierarchy::Create(false);
+    SetLogicProjectLookup([project](const CHierarchyObject&) { return project; });
+    bool visited = false;
+    GetSceneQueryServices().mapVisited = [&](const std::shared_ptr<CHierarchy>& map) {
+        return map == project->map && visited;
+    };
+    auto condition = Cond<CIsLocationVisitedCondition>("CIsLocationVisitedCondition");
+    struct Case {
+        HierarchyObjectPtr location;
+        bool entered;
+        bool reverse;
+        bool passes;
+    } cases[] = {
+        {loaded, false, false, false},   {loaded, true, false, true},    {loaded, false, true, true},
+        {notLoaded, true, false, false}, {notLoaded, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location->GetName() + (c.entered ? " entered" : "") + (c.reverse ? " reversed" : ""));
+        condition->m_Location = c.location;
+        condition->SetReversed(c.reverse);
+        visited = c.entered;
+        EXPECT_EQ(condition->Check(), c.passes);
+    }
+    SetLogicProjectLookup(nullptr);
+    project->map->Shutdown();
 }
 
 } // namespace
