@@ -413,6 +413,7 @@ public:
     bool IsGamePaused() const override { return false; }
     bool IsFastForwarding() const override { return false; }
     float GetFaderDuration(int, int) const override { return 0.5f; }
+    int GetSceneWidth() const override { return 1024; }
     void RequestSave() override {}
     void ReturnToMainMenuNow() override {}
     void QuitGame() override {}
