@@ -213,6 +213,15 @@ TEST_F(SceneConditionsTest, AnswersWithAndWithoutReverseAndWithoutTarget)
              return SMade{c, zoom};
          },
          false},
+        {"cutscene played",
+         [&](bool holds) {
+             auto invoker = Make("CCutsceneInvoker", "Invoker");
+             invoker->FindProperty("Already played", "")->SetBool(holds);
+             auto c = Cond<CCutscenePlayedCondition>("CCutscenePlayedCondition");
+             c->m_Cutscene = invoker;
+             return SMade{c, invoker};
+         },
+         false},
         {"element state",
          [&](bool holds) {
              auto element = Element("Door", holds ? "Default" : "Open");

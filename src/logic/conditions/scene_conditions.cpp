@@ -14,6 +14,8 @@
 #include "widgets/slider.h"
 #include "widgets/toggle_button.h"
 
+#include <type_traits>
+
 namespace Tovik {
 
 namespace {
@@ -39,21 +41,15 @@ std::shared_ptr<CHierarchyObject> LockAs(reference_ptr<CHierarchyObject>& refere
 }
 
 // A field of the object read through its property; false when the class has no such field.
-bool ReadBool(CHierarchyObject& object, const char* field, bool& out)
+template <class T> bool ReadField(CHierarchyObject& object, const char* field, T& out)
 {
     std::shared_ptr<IProperty> property = object.FindProperty(field, "");
     if (!property)
         return false;
-    property->GetBool(out);
-    return true;
-}
-
-bool ReadInt(CHierarchyObject& object, const char* field, int& out)
-{
-    std::shared_ptr<IProperty> property = object.FindProperty(field, "");
-    if (!property)
-        return false;
-    property->GetInt(out);
+    if constexpr (std::is_same_v<T, bool>)
+        property->GetBool(out);
+    else
+        property->GetInt(out);
     return true;
 }
 
@@ -210,7 +206,7 @@ bool CIsTutorialFinishedCondition::Evaluate()
 {
     std::shared_ptr<CHierarchyObject> tutorial = LockAs(m_Tutorial, "CTutorialObject");
     bool finished = false;
-    return tutorial && ReadBool(*tutorial, "Tutorial finished", finished) && finished;
+    return tutorial && ReadField(*tutorial, "Tutorial finished", finished) && finished;
 }
 
 TOVIK_IMPLEMENT_CLASS(CIsTutorialFinishedCondition, 0)
@@ -235,7 +231,7 @@ bool CZoomShownCondition::Evaluate()
 {
     std::shared_ptr<CHierarchyObject> zoom = LockAs(m_Zoom, kZoomContent);
     bool shown = false;
-    if (!zoom || !ReadBool(*zoom, "Shown", shown))
+    if (!zoom || !ReadField(*zoom, "Shown", shown))
         return IsReversed();
     return shown;
 }
@@ -249,7 +245,7 @@ bool CZoomFinishedCondition::Evaluate()
 {
     std::shared_ptr<CHierarchyObject> zoom = LockAs(m_Zoom, kZoomContent);
     int counter = 0;
-    if (!zoom || !ReadInt(*zoom, "Expired Counter", counter))
+    if (!zoom || !ReadField(*zoom, "Expired Counter", counter))
         return IsReversed();
     return counter == 0;
 }
@@ -279,7 +275,7 @@ bool CCutscenePlayedCondition::Evaluate()
 {
     std::shared_ptr<CHierarchyObject> invoker = LockAs(m_Cutscene, "CCutsceneInvoker");
     bool played = false;
-    if (!invoker || !ReadBool(*invoker, "Already played", played))
+    if (!invoker || !ReadField(*invoker, "Already played", played))
         return IsReversed();
     return played;
 }
@@ -324,7 +320,7 @@ bool CObjectiveStateCondition::Evaluate()
 {
     std::shared_ptr<CHierarchyObject> objective = LockAs(m_Target, "CDiaryObjective");
     int state = 0;
-    if (!objective || !ReadInt(*objective, "Stan zadania", state))
+    if (!objective || !ReadField(*objective, "Stan zadania", state))
         return IsReversed();
     return state == m_ObjectiveState;
 }
