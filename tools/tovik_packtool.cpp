@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,13 +99,18 @@ int main(int argc, char** argv)
     }
     Tovik::RegisterEngineClasses();
     Tovik::InitializeReflection();
+    // A failed run leaves no pack at all: neither a partial one nor the one of an earlier run, which
+    // would look up to date to the build.
+    const std::string output = std::string(argv[2]) + ".zul";
     Tovik::CPackageCreator creator;
     if (!CollectFiles(argv[1], creator)) {
         std::fprintf(stderr, "tovik_packtool: %s holds no packable file\n", argv[1]);
+        std::filesystem::remove(output);
         return 1;
     }
     if (!creator.Save(argv[2])) {
-        std::fprintf(stderr, "tovik_packtool: cannot write %s.zul\n", argv[2]);
+        std::fprintf(stderr, "tovik_packtool: cannot write %s\n", output.c_str());
+        std::filesystem::remove(output);
         return 1;
     }
     return 0;

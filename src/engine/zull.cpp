@@ -26,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/thread.h"
 #include "platform/wall_clock.h"
+#include "project/profile_services.h"
 #include "reflection/type_info.h"
 #include "renderer/atlas_manager.h"
 #include "scenario/curve_manager.h"
@@ -130,6 +131,7 @@ void LogWaitingServices()
 {
     std::vector<std::string> waiting = ListWaitingHierarchyServices();
     ListWaitingLogicServices(waiting);
+    ListWaitingProjectServices(waiting);
     if (waiting.empty())
         return;
     std::string text;

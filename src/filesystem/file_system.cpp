@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/game_variables.h"
+#include "core/stream_durable.h"
 #include "core/stream_file.h"
 #include "core/stream_memory.h"
 #include "core/string_utils.h"
@@ -663,19 +664,26 @@ bool CFileSystem::CopyFileTo(const std::string& name, const std::string& destina
 
 bool CFileSystem::CopyStream(IStreamReader& source, const std::string& destination)
 {
-    auto output = OpenPlainWriter(destination, false);
-    if (!output)
+    // The copy replaces the destination only once it is complete (a backup save pack is one of them).
+    CDurableStreamWriter output(destination);
+    if (!output.Open())
         return false;
     const uint32_t size = source.GetSize();
     std::vector<unsigned char> buffer(std::min(size, kFileCopyChunk));
     uint32_t done = 0;
     while (done < size) {
         const unsigned int got = source.Read(buffer.data(), std::min(size - done, kFileCopyChunk));
-        if (got == 0 || output->Write(buffer.data(), got) != got)
+        if (got == 0 || output.Write(buffer.data(), got) != got)
             break;
         done += got;
     }
-    return done == size;
+    if (done != size) {
+        TOVIK_LOG(this, LOG_ERROR, "CFileSystem::CopyStream", "%s: the copy stopped after %u of %u bytes",
+                  destination.c_str(), done, size);
+        output.Abandon();
+        return false;
+    }
+    return output.Commit();
 }
 
 bool CFileSystem::CopyPack(const std::string& baseName, const std::string& destination)

@@ -3,6 +3,7 @@
 #include "filesystem/package.h"
 
 #include "core/porting_manager.h"
+#include "core/stream_durable.h"
 #include "core/stream_file.h"
 #include "core/stream_memory.h"
 #include "platform/log.h"
@@ -220,10 +221,11 @@ CPackageCreator::CPackageCreator(const std::string& name, const std::string& fol
     }
 }
 
-std::shared_ptr<IStreamWriter> CPackageCreator::OpenOutput(const std::string& name, const std::string& folder)
+std::shared_ptr<CDurableStreamWriter> CPackageCreator::OpenOutput(const std::string& name,
+                                                                  const std::string& folder)
 {
-    auto writer = std::make_shared<CStreamWriter>(folder + GetPackFileName(name));
-    const bool opened = writer->Open(false);
+    auto writer = std::make_shared<CDurableStreamWriter>(folder + GetPackFileName(name));
+    const bool opened = writer->Open();
     if (!IsMobilePlatform())
         m_check.Reset(static_cast<uint32_t>(std::rand() % 20));
     if (!opened)
@@ -255,9 +257,8 @@ bool CPackageCreator::Finish()
 {
     if (!m_output)
         return false;
-    const bool ok = WriteTrailer(*m_output);
-    m_output.reset();
-    return ok;
+    const std::shared_ptr<CDurableStreamWriter> output = std::move(m_output);
+    return Commit(*output, WriteTrailer(*output));
 }
 
 bool CPackageCreator::Save(const std::string& name)
@@ -265,7 +266,26 @@ bool CPackageCreator::Save(const std::string& name)
     auto output = OpenOutput(name, "");
     if (!output)
         return false;
-    return WriteAll(*output);
+    return Commit(*output, WriteAll(*output));
+}
+
+bool CPackageCreator::Commit(CDurableStreamWriter& output, bool written)
+{
+    // A pack takes the place of the old file only when every byte of it was written; otherwise the
+    // partial pack is dropped and the old file, if any, stays.
+    if (!written) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::Commit", "%s was not written completely; dropped",
+                  output.GetPath().c_str());
+        output.Abandon();
+        return false;
+    }
+    std::string error;
+    if (!output.Commit(&error)) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::Commit", "%s cannot be put in place: %s",
+                  output.GetPath().c_str(), error.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool CPackageCreator::WriteAll(IStreamWriter& output)
@@ -469,10 +489,12 @@ bool CPackageLoader::ReadIndexBlock(std::vector<SFileEntry>& entries, uint32_t c
         return false;
     }
     entries.reserve(count);
+    // File data lies between the index and the trailer; an entry reaching into either is damaged.
+    const uint32_t dataStart = static_cast<uint32_t>(kPackageHeaderSize + indexBytes);
     for (uint32_t i = 0; i < count; ++i) {
         SPackageEntry entry;
         std::memcpy(entry.bytes, buffer.data() + size_t(i) * kPackageEntrySize, kPackageEntrySize);
-        if (!AddEntry(entries, entry, fileSize)) {
+        if (!AddEntry(entries, entry, dataStart, fileSize)) {
             TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock",
                       "%s: entry %u at offset %u is damaged", GetPackFileName(m_basePath).c_str(), i,
                       kPackageHeaderSize + i * kPackageEntrySize);
@@ -484,22 +506,36 @@ bool CPackageLoader::ReadIndexBlock(std::vector<SFileEntry>& entries, uint32_t c
 
 bool CPackageLoader::ReadIndexStream(std::vector<SFileEntry>& entries, uint32_t fileSize)
 {
+    // The records run from the header to the trailer: each one is an entry followed by its data, and the
+    // last one ends exactly where the trailer begins.
+    if (fileSize < kPackageHeaderSize + kPackageTrailerSize) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream", "%s: %u bytes hold no trailer",
+                  GetPackFileName(m_basePath).c_str(), fileSize);
+        return false;
+    }
+    const uint32_t limit = fileSize - kPackageTrailerSize;
     for (;;) {
         const uint32_t position = m_stream->Tell();
-        if (uint64_t(position) + kPackageEntrySize > fileSize)
+        if (position == limit)
             return true;
         SPackageEntry entry;
-        if (m_stream->Read(entry.bytes, kPackageEntrySize) != kPackageEntrySize)
-            return true;
-        if (!AddEntry(entries, entry, fileSize)) {
+        if (uint64_t(position) + kPackageEntrySize > limit ||
+            m_stream->Read(entry.bytes, kPackageEntrySize) != kPackageEntrySize) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream",
+                      "%s: the record at offset %u runs into the trailer",
+                      GetPackFileName(m_basePath).c_str(), position);
+            return false;
+        }
+        const uint32_t dataStart = position + kPackageEntrySize;
+        if (!AddEntry(entries, entry, dataStart, fileSize) || entries.back().offset != dataStart) {
             TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream",
                       "%s: the entry at offset %u is damaged", GetPackFileName(m_basePath).c_str(), position);
             return false;
         }
         const uint64_t next = uint64_t(position) + kPackageEntrySize + entries.back().size;
-        if (next > fileSize) {
+        if (next > limit) {
             TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream",
-                      "%s: the data of the entry at offset %u runs past the end of the file",
+                      "%s: the data of the entry at offset %u runs into the trailer",
                       GetPackFileName(m_basePath).c_str(), position);
             return false;
         }
@@ -507,7 +543,8 @@ bool CPackageLoader::ReadIndexStream(std::vector<SFileEntry>& entries, uint32_t 
     }
 }
 
-bool CPackageLoader::AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t fileSize)
+bool CPackageLoader::AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t dataStart,
+                              uint32_t fileSize)
 {
     PackScramble(entry.bytes, kPackageEntrySize);
     SFileEntry file;
@@ -515,7 +552,9 @@ bool CPackageLoader::AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& e
         return false;
     file.offset = entry.GetOffset();
     file.size = entry.GetSize();
-    if (uint64_t(file.offset) + file.size > fileSize)
+    // Every pack ends in its 8-byte trailer, which is never file data.
+    if (file.offset < dataStart || fileSize < kPackageTrailerSize ||
+        uint64_t(file.offset) + file.size > fileSize - kPackageTrailerSize)
         return false;
     entries.push_back(std::move(file));
     return true;

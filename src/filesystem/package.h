@@ -11,6 +11,7 @@
 
 namespace Tovik {
 
+class CDurableStreamWriter;
 class IStreamReader;
 class IStreamWriter;
 struct SDirectoryEntry;
@@ -100,15 +101,17 @@ public:
 
     // Stream form: writes the file's entry and data. False when no pack is open or the file is empty.
     bool AddFile(const std::shared_ptr<IStreamReader>& source) override;
-    // Writes the trailer and closes the pack.
+    // Writes the trailer and puts the pack in place; a pack abandoned before (a failed AddFile, or the
+    // creator dropped without Finish) leaves no file behind.
     bool Finish() override;
 
-    // Block form: writes name + ".zul" from the file list.
+    // Block form: writes name + ".zul" from the file list; on failure no partial pack is left.
     bool Save(const std::string& name);
     bool WriteAll(IStreamWriter& output);
 
-    // Opens folder + name + ".zul" for writing (truncated) and, on desktop, draws the check start index.
-    std::shared_ptr<IStreamWriter> OpenOutput(const std::string& name, const std::string& folder);
+    // Opens a durable writer of folder + name + ".zul" and, on desktop, draws the check start index. The
+    // pack takes the place of an older file of that name only once it is complete (Finish, Save).
+    std::shared_ptr<CDurableStreamWriter> OpenOutput(const std::string& name, const std::string& folder);
 
     // Builds and writes folder + ".zul" from the packable files of the folder and its sub-folders.
     bool CreateFromDirectory(const std::string& folder, const SPackSelection& selection);
@@ -127,9 +130,12 @@ public:
     const CheckValue& GetCheckValue() const { return m_check; }
 
 private:
+    // Puts a written pack in place, or drops it when it was not written completely.
+    bool Commit(CDurableStreamWriter& output, bool written);
+
     std::vector<std::shared_ptr<CPackageFileInfo>> m_files;
     CheckValue m_check;
-    std::shared_ptr<IStreamWriter> m_output;
+    std::shared_ptr<CDurableStreamWriter> m_output;
 };
 
 // One mounted pack: its open pack file, shared by every stream that reads from it.
@@ -150,7 +156,8 @@ public:
 private:
     bool ReadIndexBlock(std::vector<SFileEntry>& entries, uint32_t count, uint32_t fileSize);
     bool ReadIndexStream(std::vector<SFileEntry>& entries, uint32_t fileSize);
-    bool AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t fileSize);
+    bool AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t dataStart,
+                  uint32_t fileSize);
 
     std::string m_basePath;
     std::shared_ptr<IStreamReader> m_stream;

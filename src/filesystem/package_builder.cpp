@@ -142,10 +142,7 @@ bool CPackageCreator::CreateFromDirectory(const std::string& folder, const SPack
     }
     if (m_files.empty())
         return true;
-    auto output = OpenOutput(folder, "");
-    if (!output)
-        return false;
-    return WriteAll(*output);
+    return Save(folder);
 }
 
 bool CFileSystem::BuildPacks(const std::string& languages, bool plain, bool hires, bool lores)

@@ -408,22 +408,19 @@ void CProject::CloseZoomForSwitch(const std::shared_ptr<CProject_Hierarchy>&)
 
 void CProject::ForceMainMenu()
 {
-    // WAITS(content-parts): a busy load or save job of the current content part is waited for first.
+    if (m_currentContent)
+        m_currentContent->WaitForJobs();
     if (m_activeMap)
         m_activeMap->CloseTopDialogs(nullptr, false, 0.0f);
     m_mainMenuRequested = true;
-}
-
-void CProject::SaveState()
-{
-    // WAITS(profiles): the game save and the profiles are written here.
 }
 
 void CProject::OnSuspend(bool active)
 {
     if (active)
         g_resetInput = true;
-    // WAITS(content-parts): the current content part's clock stops while inactive.
+    if (m_currentContent)
+        m_currentContent->SetClockStopped(!active);
 }
 
 bool CProject::RequestScreenshot()
@@ -432,35 +429,6 @@ bool CProject::RequestScreenshot()
         if (auto renderer = engine->GetRenderer())
             renderer->RequestFrameCapture();
     return true;
-}
-
-void CProject::Shutdown(bool)
-{
-    if (m_startupTask) {
-        m_startupTask->Wait();
-        m_startupTask.reset();
-    }
-    if (m_activeMap) {
-        m_activeMap->Deactivate();
-        m_activeMap->ReleaseGraphics();
-    }
-    ReleaseCursorObject(m_activeMap);
-    m_activeMap.reset();
-    m_switchers.clear();
-    for (auto& [node, entry] : m_hierarchyTable)
-        if (entry.map)
-            entry.map->Shutdown();
-    m_hierarchyTable.clear();
-    m_dialogsByContentType.clear();
-    m_templatesMap.reset();
-    m_templatesNode.reset();
-    m_currentNode.reset();
-    m_previousLocation.reset();
-    m_backTarget.reset();
-    m_switchRequest = SSwitchRequest{};
-    // The project's own hierarchy goes last; the caller's pointer keeps the project object itself.
-    if (auto own = std::move(m_ownHierarchy))
-        own->Shutdown();
 }
 
 // ---- class record -----------------------------------------------------------------------------------------

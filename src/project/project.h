@@ -5,6 +5,7 @@
 
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
+#include "project/hierarchy_entry.h"
 #include "reflection/delegate.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widgets_input_observer.h"
@@ -37,16 +38,6 @@ struct SSwitchRequest {
     uint8_t zoom = 0;
 };
 
-// One map of the project.
-struct SProjectHierarchyEntry {
-    bool contentEntry = false;
-    std::shared_ptr<CHierarchy> map;
-    std::string fileName;
-    std::vector<std::string> sharedObjects;
-    bool loadPending = false;
-    bool reload = false;
-};
-
 // How window positions map to scene positions: (p - offset) x scale, clamped to the clamp rectangle; the
 // inside rectangle tells whether the pointer is over the game view.
 struct SInputMapping {
@@ -68,6 +59,7 @@ public:
     virtual bool SelectStartupHierarchy(const std::string& text);
     virtual std::shared_ptr<CHierarchy> GetActiveMap() const { return m_activeMap; }
     virtual void SetHierarchyScope(uint8_t scope) { m_hierarchyScope = scope; }
+    uint8_t GetHierarchyScope() const { return m_hierarchyScope; }
     virtual void SaveState();
     virtual bool IsFastForwarding() const { return m_fastForward; }
     virtual void StartFastForward()
@@ -114,6 +106,21 @@ public:
     void OnSuspend(bool active);
     void ShowInGameMenu(bool immediate);
     void Shutdown(bool openSurvey);
+
+    // ---- saving and content parts (project_save.cpp) ----
+    void SaveGame(bool skipSettle, bool inBackground);
+    void UnloadGameContent();
+    bool IsContentLoaded() const { return m_contentLoaded; }
+    void AttachHud(bool create, bool restore);
+    void RestoreHudVisibility();
+    // The current profile's save name of a content part (or its backup name); empty without a slot.
+    std::string GetSaveName(int contentType, bool backup) const;
+    // The binary twin of a map file name: when ".zullmap" occurs in it, its last three characters
+    // replaced by "bin"; otherwise the name unchanged.
+    static std::string GetDeviceFileName(const std::string& name);
+    // The (node name, file name) pairs of the "CProject_Zoom" children of a location or minigame node.
+    static void ListZoomNames(const std::shared_ptr<CProject_Hierarchy>& node,
+                              std::vector<std::pair<std::string, std::string>>& out);
     bool RequestScreenshot();
     void OnPaint() { BlitFrameToWindow(); }
     bool CanLeaveFullScreen() const { return m_windowedPossible; }

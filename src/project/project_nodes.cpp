@@ -104,14 +104,6 @@ TOVIK_IMPLEMENT_CLASS(CProject_Group, CLASS_FLAG_FIELDS)
     bind.Field("CE_Only", &CProject_Group::m_ceOnly, FIELD_EDITOR_1).Group("Editor Only");
 }
 
-CProject_GameContent::CProject_GameContent() = default;
-CProject_GameContent::~CProject_GameContent() = default;
-TOVIK_IMPLEMENT_CLASS(CProject_GameContent, CLASS_FLAG_FIELDS)
-{
-    bind.Field("Content Type", &CProject_GameContent::m_contentType);
-    bind.Field("Save Disabled", &CProject_GameContent::m_saveDisabled);
-}
-
 // ---- kinds without fields -------------------------------------------------------------------------------
 
 #define TOVIK_PLAIN_PROJECT_NODE_BODY(Name, flags)                                                           \
@@ -127,8 +119,6 @@ TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_HUD, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_InGameMenu, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Templates, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_StartupMap, 2)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_CustomMap, 2)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_CutSceneWorkingThread, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Achievements, 2)
 
 #undef TOVIK_PLAIN_PROJECT_NODE_BODY

@@ -3,15 +3,24 @@
 #pragma once
 
 #include "hierarchy/hierarchy_object.h"
+#include "project/hierarchy_entry.h"
+#include "reflection/delegate.h"
 #include "reflection/reference_ptr.h"
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
+class CBaseProgressBar;
 class CHierarchy;
 class CProject;
+class IAsyncTask;
 
 // A node that names one map file and tells what kind of scene it is.
 class CProject_Hierarchy : public CHierarchyObject {
@@ -88,6 +97,52 @@ public:
     ~CProject_CutScene() override;
 };
 
+class CProject_GameContent;
+
+// The cut-scene map shown while a content part loads or saves: entering it wires the project's frame event
+// to the part's job poll, its progress bar follows the job, and "OnJobCompleted" fires when the job ends.
+// (job_nodes.cpp)
+class CProject_CutSceneWorkingThread : public CProject_CutScene {
+    TOVIK_CLASS(CProject_CutSceneWorkingThread, CProject_CutScene)
+public:
+    static constexpr int kLoadJob = 0;
+    static constexpr int kSaveJob = 1;
+
+    CProject_CutSceneWorkingThread();
+    ~CProject_CutSceneWorkingThread() override;
+    void OnEnter(const std::shared_ptr<CHierarchyObject>& content) override;
+    void Update(float dt) override;
+    void NotifyJobCompleted(const SEventCallInfo& info);
+
+    int m_jobType = kLoadJob;
+    reference_ptr<CProject_GameContent> m_content;
+    reference_ptr<CBaseProgressBar> m_progressBar;
+};
+
+// A map whose content is grafted under an object of a running scene: the file is read on the I/O manager's
+// loader thread and its root's children are moved under the requesting object, then "OnLoad" fires.
+// (job_nodes.cpp)
+class CProject_CustomMap : public CProject_Hierarchy {
+    TOVIK_CLASS(CProject_CustomMap, CProject_Hierarchy)
+public:
+    static constexpr int kIdle = 0;
+    static constexpr int kLoadRequested = 1;
+    static constexpr int kLoading = 2;
+
+    CProject_CustomMap();
+    ~CProject_CustomMap() override;
+    bool RequestLoad(const std::shared_ptr<CHierarchyObject>& target,
+                     const std::shared_ptr<CHierarchy>& hierarchy);
+    void Update(float dt) override;
+    int GetLoadState() const { return m_state; }
+
+private:
+    std::shared_ptr<CHierarchy> m_loadedMap;
+    std::weak_ptr<CHierarchy> m_targetHierarchy;
+    std::weak_ptr<CHierarchyObject> m_targetObject;
+    int m_state = kIdle;
+};
+
 class CProject_StrategyGuide : public CProject_CutScene {
     TOVIK_CLASS(CProject_StrategyGuide, CProject_CutScene)
 public:
@@ -117,8 +172,6 @@ TOVIK_PLAIN_PROJECT_NODE(CProject_HUD, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_InGameMenu, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_Templates, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_StartupMap, CProject_Hierarchy)
-TOVIK_PLAIN_PROJECT_NODE(CProject_CustomMap, CProject_Hierarchy)
-TOVIK_PLAIN_PROJECT_NODE(CProject_CutSceneWorkingThread, CProject_CutScene)
 TOVIK_PLAIN_PROJECT_NODE(CProject_Achievements, CProject_Hierarchy)
 
 #undef TOVIK_PLAIN_PROJECT_NODE
@@ -135,29 +188,119 @@ public:
 };
 
 // A content part (0 standard game, 1 collector's content, 2 extras): the group whose maps are loaded and
-// saved together.
+// saved together, into the current profile's save slot of the part; its load and save jobs run on worker
+// tasks polled from the frame, and its clock counts the time played in it. (game_content.cpp)
 class CProject_GameContent : public CProject_Group {
     TOVIK_CLASS(CProject_GameContent, CProject_Group)
 public:
+    using HierarchyTable = std::map<CProject_Hierarchy*, SProjectHierarchyEntry>;
+
     CProject_GameContent();
     ~CProject_GameContent() override;
 
     int GetContentType() const { return m_contentType; }
-    // WAITS(content-parts): the content part's own map table, its load and save jobs and its clock; until
-    // they exist the part keeps no maps, so its nodes have none.
-    std::shared_ptr<CHierarchy> GetMapFor(const std::shared_ptr<CProject_Hierarchy>&) const
+    bool IsSaveDisabled() const { return m_saveDisabled; }
+
+    // Fills the table of the part's maps (start-up job).
+    void PrepareHierarchyTable();
+    // Reads the part's maps, fresh or from the current profile's save slot; the first map node holding a
+    // "HUDScene" (empty when none). A second call returns it again without touching the maps.
+    std::shared_ptr<CProject_Hierarchy> Load(bool fromSave);
+    // Stores the played time in the profile and, unless in background, finished or disabled, writes the
+    // save pack (and its backup) durably.
+    void Save(bool inBackground);
+    void Unload();
+    // Reads the part's separate HUD map from the HUD file path.
+    void AttachHudScene();
+    void Update(float dt) override;
+
+    // The job polls, connected to the project's "UpdateWorkingThread" by a cut-scene worker.
+    void PollAsyncLoading();
+    void PollAsyncSaving();
+    // Waits for a running load or save job.
+    void WaitForJobs();
+    bool IsJobRunning() const;
+
+    std::shared_ptr<CHierarchy> GetMapFor(const std::shared_ptr<CProject_Hierarchy>& node) const;
+    std::shared_ptr<CHierarchy> FindRegistryHierarchy(const std::shared_ptr<CProject_Hierarchy>& node) const
     {
-        return nullptr;
+        return GetMapFor(node);
     }
-    void Load(bool /*fromSave*/) {}
-    void PrepareHierarchyTable() {}
+    const HierarchyTable& GetHierarchyTable() const { return m_table; }
+    // The file name of a map of the part; empty when the map is not one of them.
+    std::string FindMapFileName(const std::shared_ptr<CHierarchy>& map) const;
+
     void MarkFinished() { m_finished = true; }
     bool IsFinished() const { return m_finished; }
+    bool IsLoaded() const { return m_loaded; }
+    float GetLoadProgress() const { return m_loadProgress.load(); }
+    uint32_t GetPlayedTime() const { return m_playedTime; }
+    void SetClockStopped(bool stopped) { m_clockStopped = stopped; }
+    void ResetPlayedTime();
+    std::shared_ptr<CHierarchyObject> GetKeptNode() const { return m_keptNode.lock(); }
+    void ReleaseHierarchy();
+    std::shared_ptr<CHierarchy> GetHudMap() const { return m_hudMap; }
+    std::shared_ptr<CHierarchyObject> GetHudScene() const { return m_hudScene.lock(); }
+    const std::string& GetHudFileName() const { return m_hudFileName; }
+
+    // The shared objects of the part's maps (HUD scene and zoom groups).
+    void RestoreSharedObjects(const std::shared_ptr<CProject_Hierarchy>& node);
+    void BuildZoomGroups(const std::shared_ptr<CHierarchy>& map,
+                         const std::shared_ptr<CProject_Hierarchy>& node, std::vector<std::string>& names);
+    void RestoreZoomGroups(const std::shared_ptr<CHierarchy>& map,
+                           const std::shared_ptr<CProject_Hierarchy>& node, std::vector<std::string>& names);
+    std::shared_ptr<CHierarchyObject> FindZoomGroup(const std::string& fileName) const;
+
+    // The millisecond tick count the played-time clock reads (a steady clock from the first reading);
+    // an empty function puts it back.
+    static void SetMillisecondClock(std::function<uint32_t()> clock);
 
     int m_contentType = 0;
     bool m_saveDisabled = false;
+
+private:
+    struct SLoadResult;
+    struct SSaveSlot;
+    bool BeginLoad(bool fromSave, SLoadResult& result);
+    void LoadMaps(SLoadResult& result);
+    std::shared_ptr<CProject_Hierarchy> EndLoad(SLoadResult& result);
+    void ReadHudMap(const std::string& path, SLoadResult& result) const;
+    void StorePlayedTime();
+    bool ResolveSaveSlot(SSaveSlot& slot) const;
+    bool WriteSavePack(const SSaveSlot& slot);
+    void FinishJob(const char* poll);
+
+    uint32_t m_playedTime = 0;
+    uint32_t m_clockMark = 0;
+    bool m_clockStopped = false;
+    HierarchyTable m_table;
+    bool m_lookForHudScene = true;
+    std::shared_ptr<CProject_Hierarchy> m_firstMapNode;
+    bool m_loaded = false;
     bool m_finished = false;
+    std::string m_hudFileName;
+    std::string m_hudFilePath;
+    std::weak_ptr<CHierarchyObject> m_hudScene;
+    std::shared_ptr<CProject_Hierarchy> m_hudNode;
+    std::shared_ptr<IAsyncTask> m_loadTask;
+    std::shared_ptr<IAsyncTask> m_saveTask;
+    std::unique_ptr<SLoadResult> m_pendingLoad;
+    std::atomic<float> m_loadProgress{0.0f};
+    std::shared_ptr<CHierarchy> m_hudMap;
+    std::map<std::string, std::weak_ptr<CHierarchyObject>> m_zoomGroups;
+    std::weak_ptr<CHierarchyObject> m_keptNode;
+    std::shared_ptr<CHierarchy> m_ownHierarchy;
 };
+
+// The first object of that name at or below the object (or in the map), depth first; empty when none.
+std::shared_ptr<CHierarchyObject> FindNamedObject(const std::shared_ptr<CHierarchyObject>& object,
+                                                  const std::string& name);
+std::shared_ptr<CHierarchyObject> FindNamedObject(const std::shared_ptr<CHierarchy>& map,
+                                                  const std::string& name);
+
+// Appends every "CZoomContent" at or below the object to the list, depth first.
+void CollectZoomContents(const std::shared_ptr<CHierarchyObject>& object,
+                         std::vector<std::shared_ptr<CHierarchyObject>>& out);
 
 // Touches every project class for registration, in the registration order of the project unit.
 void RegisterProjectClasses();

@@ -82,7 +82,12 @@ std::string CProject::GetMapFileName(const std::shared_ptr<CHierarchy>& map) con
     for (const auto& [node, entry] : m_hierarchyTable)
         if (entry.map && entry.map == map)
             return entry.fileName;
-    // WAITS(content-parts): the content parts' own map tables are asked next, main part first.
+    for (const auto& weak : m_contentParts)
+        if (auto content = weak.lock()) {
+            std::string name = content->FindMapFileName(map);
+            if (!name.empty())
+                return name;
+        }
     return "Unknown HO";
 }
 

@@ -29,6 +29,11 @@ constexpr int kKeyEnter = 19;
 constexpr int kKeyEscape = 23;
 constexpr int kKeyBack = 132;
 
+bool IsClassNamed(const std::shared_ptr<CProject_Hierarchy>& node, const char* name)
+{
+    return node && node->GetClassName() == name;
+}
+
 // A requester that still lives and is still part of a map.
 bool IsInMap(const std::shared_ptr<CHierarchyObject>& object)
 {
@@ -302,11 +307,17 @@ void CProject::DoSwitchMap()
         m_currentContent->Load(!freshStart && !m_savesDisabled);
         m_contentLoaded = true;
     } else if (IsOtherGameContent(target) && !targetInContent) {
-        // WAITS(content-parts): the content part is saved (unless saves are off or the menu was asked
-        // for) and unloaded here.
-        (void)menuAsked;
-        m_currentContent.reset();
-        m_contentLoaded = false;
+        if (target && target->IsKindOf(CProject_CutSceneWorkingThread::GetStaticClass())) {
+            // The saving screen's job writes the pack and unloads the part when it completes.
+            if (m_savesDisabled || menuAsked)
+                UnloadGameContent();
+            else
+                SaveGame(false, true);
+        } else {
+            if (!m_savesDisabled && !menuAsked)
+                SaveGame(false, false);
+            UnloadGameContent();
+        }
         m_previousLocation.reset();
     } else if (targetInContent || (target && target->IsKindOf(CProject_StrategyGuide::GetStaticClass()))) {
         if (!(current && current->IsForceNoBack()))
@@ -323,7 +334,9 @@ void CProject::DoSwitchMap()
     m_activeMap = GetMapFor(target);
 
     if (m_activeMap) {
-        // WAITS(hud): the HUD is attached to maps of content-part nodes other than plain and cut-scene maps.
+        if (targetInContent && !IsClassNamed(target, "CProject_Hierarchy") &&
+            !IsClassNamed(target, "CProject_CutScene"))
+            AttachHud(true, true);
         AttachCursorObject(m_activeMap);
         if (!m_fastForward || m_initialiseMapsWhileFastForwarding)
             m_activeMap->CreateGraphics();
@@ -332,7 +345,7 @@ void CProject::DoSwitchMap()
         if (IsInMap(requester))
             requester->FireTrigger("AfterEnterTarget");
         if (!m_savesDisabled && m_savePending && !m_fastForward) {
-            SaveState();
+            SaveGame(true, false);
             m_savePending = false;
         }
         MarkWorkerForReload(target);

@@ -8,6 +8,7 @@
 #include "support/zull_pack.h"
 
 #include "hierarchy/hierarchy.h"
+#include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
@@ -60,6 +61,9 @@ struct ProjectFixture : ::testing::Test {
     void SetUp() override
     {
         ASSERT_EQ(GetEngine(), nullptr);
+        // Saves of the content part go to the test's folder.
+        UseFixedTestProfile();
+        GetProfileServices().profileFolder = [this](const CProject&) { return dir.File("profile") + "/"; };
         const std::string nodes =
             Object("Menu", "CProject_Hierarchy", menu,
                    Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
@@ -113,6 +117,7 @@ struct ProjectFixture : ::testing::Test {
             project->Shutdown(false);
         project.reset();
         DestroyEngine();
+        UseFixedTestProfile();
     }
 
     // Start-up and the first map; then frames without time until the start-up job has read the other maps.

@@ -270,6 +270,16 @@ TEST_F(PackFixture, DamagedPacksAreRefusedAndRegisterNothing)
         {"path without terminator", patch(good, 268, std::string(256, 'p'))},
         {"stream entry size beyond the file", patch(goodStream, 268 + 260, u32(5000))},
         {"stream data cut short", goodStream.substr(0, 268 + 264 + 20)},
+        // good: a.bin (40 bytes) at 796, b.bin (30) at 836, the trailer at 866.
+        {"last entry reaching one byte into the trailer", patch(good, 268 + 264 + 260, u32(31))},
+        {"entry data inside the index", patch(good, 268 + 256, u32(268))},
+        {"entry data inside the header", patch(good, 268 + 256, u32(0))},
+        // goodStream: s.bin (50) with its data at 532, t.bin (20) at 582 with its data at 846, trailer at
+        // 866.
+        {"stream entry reaching into the trailer", patch(goodStream, 582 + 260, u32(24))},
+        {"stream records ending before the trailer", patch(goodStream, 582 + 260, u32(16))},
+        {"stream entry whose data is not its own", patch(goodStream, 268 + 256, u32(600))},
+        {"stream pack without a trailer", goodStream.substr(0, goodStream.size() - 8)},
     };
     for (const Case& c : cases) {
         TovikTest::WriteFile(Base("damaged") + ".zul", c.bytes);

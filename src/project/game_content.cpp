@@ -1,0 +1,690 @@
+// CProject_GameContent: the table of a content part's maps, their load (fresh or from the save slot), the
+// durable save pack, unloading, the played-time clock and the background load and save jobs.
+//
+// The jobs run on worker tasks; what the worker does is limited to reading and writing maps and files.
+// Everything that touches state the main thread also uses (the file system's index when a save pack is
+// mounted, the profile, game events, the part's own table) happens on the main thread, before the job
+// starts or when its poll sees it ended.
+#include "project/project_nodes.h"
+
+#include "core/async_task.h"
+#include "core/stream_memory.h"
+#include "core/value_text.h"
+#include "core/zull.h"
+#include "filesystem/file_system.h"
+#include "filesystem/package.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/io_manager.h"
+#include "platform/log.h"
+#include "project/profile_services.h"
+#include "project/project.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+#include "reflection/reference_family.h"
+#include "reflection/trigger.h"
+#include "reflection/type_info.h"
+
+#include <chrono>
+#include <limits>
+
+namespace Tovik {
+
+TOVIK_REFERENCE_FAMILY(CProject_GameContent);
+
+namespace {
+
+constexpr int kEventEnter = 1;
+constexpr int kEventLeave = 2;
+constexpr int kEventStart = 3;
+constexpr int kEventFinish = 4;
+constexpr int kCategoryGame = 4;
+
+std::function<uint32_t()>& MillisecondClock()
+{
+    static std::function<uint32_t()> clock;
+    return clock;
+}
+
+uint32_t NowMilliseconds()
+{
+    if (const auto& clock = MillisecondClock())
+        return clock();
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+std::shared_ptr<IFileSystem> Files()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetFileSystem() : nullptr;
+}
+
+void MoveToEnd(const HierarchyObjectPtr& object)
+{
+    if (object)
+        while (object->MoveDown()) {
+        }
+}
+
+bool IsOfClassNamed(const HierarchyObjectPtr& object, const char* name)
+{
+    auto cls = FindClassByName(name);
+    return object && cls && object->IsKindOf(cls);
+}
+
+std::vector<unsigned char> SerializeMap(const std::shared_ptr<CHierarchy>& map, bool xml)
+{
+    std::vector<unsigned char> bytes;
+    auto writer = std::make_shared<CMemoryStreamWriter>(bytes);
+    if (xml)
+        map->SaveXmlStream(writer);
+    else
+        map->SaveBinary(writer);
+    return bytes;
+}
+
+} // namespace
+
+// What a load produces before the main thread takes it into the part.
+struct CProject_GameContent::SLoadResult {
+    struct Map {
+        CProject_Hierarchy* node = nullptr;
+        std::shared_ptr<CHierarchy> map;
+        std::vector<std::string> names;
+    };
+    bool restored = false;
+    std::string prefix;
+    std::weak_ptr<CProject> project;
+    uint8_t scope = 0;
+    std::vector<Map> maps;
+    bool searching = true;
+    std::shared_ptr<CProject_Hierarchy> foundNode;
+    std::weak_ptr<CHierarchyObject> hudScene;
+    bool hudRead = false;
+    bool hudSceneRead = false;
+    std::string hudFilePath;
+    std::shared_ptr<CHierarchy> hudMap;
+};
+
+// Where a save goes: the profile folder, the save and backup names, and whether a backup is kept.
+struct CProject_GameContent::SSaveSlot {
+    std::string folder;
+    std::string saveName;
+    std::string backupName;
+    bool backups = true;
+};
+
+CProject_GameContent::CProject_GameContent() : m_clockMark(NowMilliseconds()) {}
+
+CProject_GameContent::~CProject_GameContent()
+{
+    WaitForJobs();
+}
+
+void CProject_GameContent::SetMillisecondClock(std::function<uint32_t()> clock)
+{
+    MillisecondClock() = std::move(clock);
+}
+
+// ---- the table
+// ----------------------------------------------------------------------------------------------
+
+void CProject_GameContent::PrepareHierarchyTable()
+{
+    auto nodes = FindObjectsOfClass(CProject_Hierarchy::GetStaticClass());
+    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IFileSystem> files = Files();
+    for (uint32_t i = 0; nodes && i < nodes->Count(); ++i) {
+        auto node = std::static_pointer_cast<CProject_Hierarchy>(nodes->GetObjectAt(i));
+        if (node->IsKindOf(CProject_Zoom::GetStaticClass()) ||
+            node->IsKindOf(CProject_Diary::GetStaticClass()))
+            continue;
+        const std::string& fileName = node->GetFileName();
+        if (fileName.empty())
+            continue;
+        if (!node->IsKindOf(CProject_HUD::GetStaticClass())) {
+            SProjectHierarchyEntry& entry = m_table[node.get()];
+            entry.contentEntry = true;
+            entry.fileName = fileName;
+            continue;
+        }
+        if (files &&
+            (files->FileExists(CProject::GetDeviceFileName(fileName)) || files->FileExists(fileName)))
+            m_hudFileName = fileName;
+        m_hudNode = node;
+    }
+}
+
+std::shared_ptr<CHierarchy>
+CProject_GameContent::GetMapFor(const std::shared_ptr<CProject_Hierarchy>& node) const
+{
+    auto it = node ? m_table.find(node.get()) : m_table.end();
+    return it == m_table.end() ? nullptr : it->second.map;
+}
+
+std::string CProject_GameContent::FindMapFileName(const std::shared_ptr<CHierarchy>& map) const
+{
+    for (const auto& [node, entry] : m_table)
+        if (map && entry.map == map)
+            return entry.fileName;
+    return std::string();
+}
+
+// ---- loading
+// ------------------------------------------------------------------------------------------------
+
+std::shared_ptr<CProject_Hierarchy> CProject_GameContent::Load(bool fromSave)
+{
+    SLoadResult result;
+    if (!BeginLoad(fromSave, result))
+        return m_firstMapNode;
+    LoadMaps(result);
+    return EndLoad(result);
+}
+
+bool CProject_GameContent::BeginLoad(bool fromSave, SLoadResult& result)
+{
+    const SProfileServices& profiles = GetProfileServices();
+    m_playedTime = profiles.hasCurrentProfile() ? profiles.playedTime(m_contentType) : 0;
+    if (m_loaded)
+        return false;
+    // The active-widgets filter keeps no mode value, so its reset to mode 0 has nothing to set.
+    IZull* engine = GetEngine();
+    if (auto io = engine ? engine->GetIOManager() : nullptr)
+        io->WaitUntilIdle();
+    m_loadProgress = 0.0f;
+
+    std::shared_ptr<CProject> project = GetProject();
+    result.project = project;
+    result.scope = project ? project->GetHierarchyScope() : 0;
+    result.searching = m_lookForHudScene;
+    if (fromSave && project) {
+        // A save pack is mounted only when its check trailer holds, so a damaged slot falls back to its
+        // backup and then to a fresh start, and never feeds broken maps to the load.
+        const std::string folder = profiles.profileFolder(*project);
+        const std::string saveName = project->GetSaveName(m_contentType, false);
+        std::shared_ptr<IFileSystem> files = Files();
+        if (files && !saveName.empty()) {
+            const bool mounted = files->MountPack(folder + saveName, true) ||
+                                 files->MountPack(folder + project->GetSaveName(m_contentType, true), true);
+            if (mounted) {
+                result.prefix = saveName + "_";
+                result.restored = true;
+            }
+        }
+    }
+    return true;
+}
+
+void CProject_GameContent::LoadMaps(SLoadResult& result)
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<CProject> project = result.project.lock();
+    const float step = m_table.empty() ? 0.0f : 1.0f / float(m_table.size());
+    float progress = 0.0f;
+    for (auto& [key, entry] : m_table) {
+        auto node = std::static_pointer_cast<CProject_Hierarchy>(key->GetSelfObject());
+        if (!entry.map && node && node->GetClassName() != "CProject_CustomMap" && engine) {
+            std::shared_ptr<CHierarchy> map = engine->CreateHierarchy(false);
+            if (map) {
+                map->SetProject(project);
+                map->SetGuidScope(result.scope);
+                map->Load(result.prefix + entry.fileName, true);
+                // A map read back from the save pack keeps the name of its own file.
+                if (result.restored)
+                    map->SetName(GetFileBaseName(entry.fileName));
+                SLoadResult::Map loaded{key, map, entry.sharedObjects};
+                const std::string& kind = node->GetClassName();
+                if (kind == "CProject_Location" || kind == "CProject_MiniGame") {
+                    if (result.restored)
+                        RestoreZoomGroups(map, node, loaded.names);
+                    else
+                        BuildZoomGroups(map, node, loaded.names);
+                }
+                if (result.searching)
+                    if (auto hud = FindNamedObject(map, "HUDScene")) {
+                        result.searching = false;
+                        result.foundNode = node;
+                        result.hudScene = hud;
+                    }
+                result.maps.push_back(std::move(loaded));
+            }
+        }
+        progress += step;
+        m_loadProgress = progress;
+    }
+    if (result.searching && !m_hudFileName.empty()) {
+        std::shared_ptr<IFileSystem> files = Files();
+        std::string path = result.prefix + m_hudFileName;
+        if (!files || (!files->FileExists(path) && !files->FileExists(CProject::GetDeviceFileName(path))))
+            path = m_hudFileName;
+        result.hudFilePath = path;
+        ReadHudMap(path, result);
+    }
+}
+
+std::shared_ptr<CProject_Hierarchy> CProject_GameContent::EndLoad(SLoadResult& result)
+{
+    for (SLoadResult::Map& loaded : result.maps) {
+        auto it = m_table.find(loaded.node);
+        if (it == m_table.end() || it->second.map)
+            continue;
+        it->second.map = std::move(loaded.map);
+        it->second.sharedObjects = std::move(loaded.names);
+    }
+    if (!result.searching) {
+        m_hudScene = result.hudScene;
+    } else if (result.hudRead) {
+        m_hudFilePath = result.hudFilePath;
+        m_hudMap = result.hudMap;
+        if (result.hudSceneRead)
+            m_hudScene = result.hudScene;
+    }
+    m_loaded = true;
+    m_clockMark = NowMilliseconds();
+
+    SProfileServices& profiles = GetProfileServices();
+    bool newGame = false;
+    if (profiles.hasCurrentProfile() && !profiles.isGameStarted(m_contentType)) {
+        profiles.setGameStarted(m_contentType);
+        newGame = true;
+    }
+    if (newGame)
+        ResetPlayedTime();
+    const int seconds = static_cast<int>(double(m_playedTime) * 0.001);
+    HierarchyObjectPtr self = GetSelfObject();
+    ReportGameEventWithParam(kCategoryGame, seconds, kEventEnter, self, -1.0f);
+    if (newGame)
+        ReportGameEventWithParam(kCategoryGame, seconds, kEventStart, self, -1.0f);
+    m_firstMapNode = result.foundNode;
+    return m_firstMapNode;
+}
+
+void CProject_GameContent::ReadHudMap(const std::string& path, SLoadResult& result) const
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<CHierarchy> hud = engine ? engine->CreateHierarchy(false) : nullptr;
+    if (!hud)
+        return;
+    result.hudRead = true;
+    result.hudMap = hud;
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    hud->SetProject(owner ? owner->GetProject() : nullptr);
+    hud->LoadFile(path, nullptr);
+    MoveToEnd(FindNamedObject(hud, "TopScene2D"));
+    // A HUD read back from the save pack already holds its scene and the objects of its sub-files.
+    if (path != m_hudFileName)
+        return;
+    result.hudSceneRead = true;
+    result.hudScene = FindNamedObject(hud, "HUDScene");
+    if (!m_hudNode)
+        return;
+    std::shared_ptr<IFileSystem> files = Files();
+    auto nodes = m_hudNode->FindObjectsOfClass(CProject_Hierarchy::GetStaticClass());
+    for (uint32_t i = 0; nodes && files && i < nodes->Count(); ++i) {
+        auto node = std::static_pointer_cast<CProject_Hierarchy>(nodes->GetObjectAt(i));
+        if (node == m_hudNode)
+            continue;
+        const std::string& name = node->GetFileName();
+        if (name.empty() ||
+            (!files->FileExists(name) && !files->FileExists(CProject::GetDeviceFileName(name))))
+            continue;
+        HierarchyObjectPtr target = node->m_target.Lock();
+        hud->LoadFile(name, target && target->IsAlive() ? target : hud->GetRoot());
+    }
+}
+
+void CProject_GameContent::AttachHudScene()
+{
+    if (m_hudFilePath.empty())
+        return;
+    SLoadResult result;
+    ReadHudMap(m_hudFilePath, result);
+    if (!result.hudRead)
+        return;
+    m_hudMap = result.hudMap;
+    if (result.hudSceneRead)
+        m_hudScene = result.hudScene;
+}
+
+// ---- zoom groups ----------------------------------------------------------------------------------------
+
+std::shared_ptr<CHierarchyObject> CProject_GameContent::FindZoomGroup(const std::string& fileName) const
+{
+    auto it = m_zoomGroups.find(fileName);
+    return it == m_zoomGroups.end() ? nullptr : it->second.lock();
+}
+
+void CProject_GameContent::BuildZoomGroups(const std::shared_ptr<CHierarchy>& map,
+                                           const std::shared_ptr<CProject_Hierarchy>& node,
+                                           std::vector<std::string>& names)
+{
+    std::shared_ptr<CProject> project = GetProject();
+    if (!map || !node || !project)
+        return;
+    // WAITS(zooms): the zoom scene of a location or minigame node and the zoom group's own name field; until
+    // the zoom classes exist no "CZoomGroup" can be created, and the groups are kept by the zoom's file name.
+    HierarchyObjectPtr zoomScene = project->GetZoomSceneFor(node);
+    std::vector<std::pair<std::string, std::string>> zooms;
+    CProject::ListZoomNames(node, zooms);
+    for (const auto& [zoomName, fileName] : zooms) {
+        names.push_back(fileName);
+        if (m_zoomGroups.count(fileName))
+            continue;
+        HierarchyObjectPtr group = map->CreateObjectByClassName(zoomName, "CZoomGroup", zoomScene);
+        if (!group)
+            continue;
+        map->LoadFile(fileName, group);
+        std::vector<HierarchyObjectPtr> contents;
+        CollectZoomContents(group, contents);
+        for (const auto& content : contents)
+            content->SetObjectWord(content->GetObjectWord() & ~1u);
+        m_zoomGroups[fileName] = group;
+    }
+}
+
+void CProject_GameContent::RestoreZoomGroups(const std::shared_ptr<CHierarchy>& map,
+                                             const std::shared_ptr<CProject_Hierarchy>& node,
+                                             std::vector<std::string>& names)
+{
+    std::vector<std::pair<std::string, std::string>> zooms;
+    CProject::ListZoomNames(node, zooms);
+    for (const auto& zoom : zooms)
+        names.push_back(zoom.second);
+    auto cls = FindClassByName("CZoomGroup");
+    auto groups = map && cls ? map->FindObjectsOfClass(cls) : nullptr;
+    // WAITS(zooms): a group is registered under its group name; its object name stands in until then.
+    for (uint32_t i = 0; groups && i < groups->Count(); ++i)
+        m_zoomGroups[groups->GetObjectAt(i)->GetName()] = groups->GetObjectAt(i);
+}
+
+void CProject_GameContent::RestoreSharedObjects(const std::shared_ptr<CProject_Hierarchy>& node)
+{
+    auto it = node ? m_table.find(node.get()) : m_table.end();
+    if (it != m_table.end() && it->second.map && it->second.map->HasRoot()) {
+        const std::shared_ptr<CHierarchy>& map = it->second.map;
+        for (const std::string& name : it->second.sharedObjects) {
+            HierarchyObjectPtr group = FindZoomGroup(name);
+            if (!group || group->GetOwner() == map)
+                continue;
+            if (std::shared_ptr<CHierarchy> from = group->GetOwner())
+                from->Reparent(group, map->GetRoot(), false);
+        }
+    }
+    // WAITS(zooms): the zoom scene used with the node is reset when it was not visible, rebuilt, and shown
+    // again when it was.
+}
+
+HierarchyObjectPtr FindNamedObject(const HierarchyObjectPtr& object, const std::string& name)
+{
+    if (!object)
+        return nullptr;
+    if (object->GetName() == name)
+        return object;
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        if (auto found = FindNamedObject(object->GetChildObject(i), name))
+            return found;
+    return nullptr;
+}
+
+HierarchyObjectPtr FindNamedObject(const std::shared_ptr<CHierarchy>& map, const std::string& name)
+{
+    return map && map->HasRoot() ? FindNamedObject(map->GetRoot(), name) : nullptr;
+}
+
+void CollectZoomContents(const HierarchyObjectPtr& object, std::vector<HierarchyObjectPtr>& out)
+{
+    if (!object)
+        return;
+    if (IsOfClassNamed(object, "CZoomContent"))
+        out.push_back(object);
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        CollectZoomContents(object->GetChildObject(i), out);
+}
+
+// ---- saving
+// -------------------------------------------------------------------------------------------------
+
+void CProject_GameContent::StorePlayedTime()
+{
+    SProfileServices& profiles = GetProfileServices();
+    if (profiles.hasCurrentProfile())
+        profiles.setPlayedTime(m_contentType, m_playedTime);
+}
+
+bool CProject_GameContent::ResolveSaveSlot(SSaveSlot& slot) const
+{
+    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IFileSystem> files = Files();
+    if (!project || !files)
+        return false;
+    const SProfileServices& profiles = GetProfileServices();
+    slot.saveName = project->GetSaveName(m_contentType, false);
+    slot.backupName = project->GetSaveName(m_contentType, true);
+    slot.folder = profiles.profileFolder(*project);
+    slot.backups = profiles.backupsEnabled();
+    if (slot.saveName.empty()) {
+        TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save", "the current profile has no save slot");
+        return false;
+    }
+    if (!slot.folder.empty() && !files->CreateFolder(slot.folder)) {
+        TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save", "the profile folder %s cannot be made",
+                  slot.folder.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
+{
+    std::shared_ptr<IFileSystem> files = Files();
+    if (!files)
+        return false;
+    // The pack goes to a temporary file and replaces the slot only when every map is in it; a failure at
+    // any point keeps the old slot and its backup as they were.
+    std::shared_ptr<IPackageFactory> pack = files->CreatePackage(slot.folder + slot.saveName, "");
+    bool written = pack != nullptr;
+    auto add = [&](const std::shared_ptr<CHierarchy>& map, bool xml, const std::string& name) {
+        if (!written)
+            return;
+        const std::vector<unsigned char> bytes = SerializeMap(map, xml);
+        written = pack->AddFile(std::make_shared<CMemoryStreamReader>(bytes, name.c_str()));
+    };
+    if (m_hudMap)
+        add(m_hudMap, true, slot.saveName + "_" + m_hudFileName);
+    for (const auto& [node, entry] : m_table)
+        if (entry.contentEntry && entry.map)
+            add(entry.map, false, CProject::GetDeviceFileName(slot.saveName + "_" + entry.fileName));
+    if (!written || !pack->Finish()) {
+        TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save",
+                  "the save pack %s%s could not be written; the previous save is kept", slot.folder.c_str(),
+                  slot.saveName.c_str());
+        return false;
+    }
+    // The new slot is complete: only now is the backup replaced by a copy of it, or dropped.
+    if (slot.backups) {
+        if (!files->CopyPack(slot.folder + slot.saveName, slot.folder + slot.backupName))
+            TOVIK_LOG(this, LOG_WARNING, "CProject_GameContent::Save", "the backup %s%s could not be written",
+                      slot.folder.c_str(), slot.backupName.c_str());
+    } else {
+        files->RemoveFile(GetPackFileName(slot.folder + slot.backupName));
+    }
+    return true;
+}
+
+void CProject_GameContent::Save(bool inBackground)
+{
+    StorePlayedTime();
+    if (m_finished || m_saveDisabled || inBackground)
+        return;
+    SSaveSlot slot;
+    if (ResolveSaveSlot(slot))
+        WriteSavePack(slot);
+}
+
+// ---- unloading
+// ----------------------------------------------------------------------------------------------
+
+void CProject_GameContent::Unload()
+{
+    for (auto& [node, entry] : m_table) {
+        if (!entry.map)
+            continue;
+        entry.map->ReleaseGraphics();
+        entry.map->Clear();
+        entry.map.reset();
+    }
+    m_firstMapNode.reset();
+    m_hudScene.reset();
+    m_zoomGroups.clear();
+    m_lookForHudScene = true;
+    ReleaseHierarchy();
+    m_keptNode.reset();
+    const bool wasFinished = m_finished;
+    m_loaded = false;
+    m_finished = false;
+    HierarchyObjectPtr self = GetSelfObject();
+    if (wasFinished) {
+        SProfileServices& profiles = GetProfileServices();
+        if (profiles.hasCurrentProfile())
+            profiles.clearGameStarted(m_contentType);
+        ReportGameEventWithParam(kCategoryGame, -1, kEventFinish, self, -1.0f);
+    }
+    ReportGameEventWithParam(kCategoryGame, -1, kEventLeave, self, -1.0f);
+    m_loadProgress = 0.0f;
+}
+
+void CProject_GameContent::ReleaseHierarchy()
+{
+    if (m_ownHierarchy) {
+        m_ownHierarchy->Clear();
+        m_ownHierarchy.reset();
+    }
+}
+
+// ---- the played-time clock
+// ----------------------------------------------------------------------------------
+
+void CProject_GameContent::Update(float dt)
+{
+    CProject_Group::Update(dt);
+    const uint32_t now = NowMilliseconds();
+    std::shared_ptr<CProject> project = GetProject();
+    const bool counting = !m_clockStopped && project && project->GetGameContentType() == m_contentType &&
+                          !project->IsGamePaused();
+    if (counting) {
+        const uint32_t added = now - m_clockMark;
+        const uint32_t sum = m_playedTime + added;
+        m_playedTime = sum < added ? std::numeric_limits<uint32_t>::max() : sum;
+    }
+    m_clockMark = now;
+}
+
+void CProject_GameContent::ResetPlayedTime()
+{
+    m_playedTime = 0;
+    SProfileServices& profiles = GetProfileServices();
+    if (profiles.hasCurrentProfile())
+        profiles.setPlayedTime(m_contentType, 0);
+}
+
+// ---- the jobs
+// -----------------------------------------------------------------------------------------------
+
+bool CProject_GameContent::IsJobRunning() const
+{
+    return (m_loadTask && m_loadTask->IsRunning()) || (m_saveTask && m_saveTask->IsRunning());
+}
+
+void CProject_GameContent::WaitForJobs()
+{
+    if (m_loadTask && m_loadTask->IsRunning())
+        m_loadTask->Wait();
+    else if (m_saveTask && m_saveTask->IsRunning())
+        m_saveTask->Wait();
+}
+
+namespace {
+
+// Runs the work on an I/O-manager task; false when no task could start, so the caller runs it inline.
+bool StartJob(std::shared_ptr<IAsyncTask>& task, std::function<void()> work)
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<CIOManager> io = engine ? engine->GetIOManager() : nullptr;
+    task = io ? io->CreateTask() : nullptr;
+    if (!task)
+        return false;
+    task->SetWork([work = std::move(work)](const std::shared_ptr<IAsyncTask>&) { work(); }, false);
+    if (task->Start(0))
+        return true;
+    task.reset();
+    return false;
+}
+
+} // namespace
+
+void CProject_GameContent::FinishJob(const char* poll)
+{
+    FireTrigger("JobCompleted");
+    if (std::shared_ptr<CProject> project = GetProject())
+        project->DisconnectTrigger("UpdateWorkingThread", GetSelf(), poll);
+}
+
+void CProject_GameContent::PollAsyncLoading()
+{
+    if (!m_loadTask && !m_pendingLoad) {
+        std::shared_ptr<CProject> project = GetProject();
+        const bool fromSave = project && !project->IsSavingDisabled();
+        m_loadProgress = 0.0f;
+        auto result = std::make_unique<SLoadResult>();
+        if (BeginLoad(fromSave, *result)) {
+            SLoadResult* pending = result.get();
+            m_pendingLoad = std::move(result);
+            // The destructor waits for a running job, so the job may use the part itself.
+            if (!StartJob(m_loadTask, [this, pending] { LoadMaps(*pending); }))
+                LoadMaps(*pending);
+        }
+    }
+    if (m_loadTask && m_loadTask->IsRunning())
+        return;
+    if (m_loadTask)
+        m_loadTask->Wait();
+    m_loadTask.reset();
+    if (auto pending = std::move(m_pendingLoad))
+        EndLoad(*pending);
+    FinishJob("PollAsyncLoading");
+}
+
+void CProject_GameContent::PollAsyncSaving()
+{
+    if (!m_saveTask) {
+        StorePlayedTime();
+        auto slot = std::make_shared<SSaveSlot>();
+        if (!m_finished && !m_saveDisabled && ResolveSaveSlot(*slot)) {
+            if (!StartJob(m_saveTask, [this, slot] { WriteSavePack(*slot); }))
+                WriteSavePack(*slot);
+        }
+    }
+    if (m_saveTask && m_saveTask->IsRunning())
+        return;
+    if (m_saveTask)
+        m_saveTask->Wait();
+    m_saveTask.reset();
+    FinishJob("PollAsyncSaving");
+    if (std::shared_ptr<CProject> project = GetProject())
+        project->UnloadGameContent();
+}
+
+TOVIK_IMPLEMENT_CLASS(CProject_GameContent, 2)
+{
+    bind.Field("Content Type", &CProject_GameContent::m_contentType).Flags(64);
+    bind.Field("Save Disabled", &CProject_GameContent::m_saveDisabled);
+    bind.Function(MakeFunctionDef("PollAsyncLoading", &CProject_GameContent::PollAsyncLoading));
+    bind.Function(MakeFunctionDef("PollAsyncSaving", &CProject_GameContent::PollAsyncSaving));
+    bind.Event(MakeTriggerDef<void()>("JobCompleted"));
+}
+
+} // namespace Tovik

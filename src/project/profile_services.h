@@ -1,0 +1,43 @@
+// What the project asks of the player profiles when it loads and saves content parts: the profile folder,
+// the save-slot names of the current profile, whether backups are kept, the played time and the started
+// flag of each content part, and the writing of the profiles. The profile manager installs the answers;
+// until it does, a fixed test profile answers (one profile, "developer", save index 1, kept in memory).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CProject;
+
+struct SProfileServices {
+    // The folder of the profile files and save packs, ending in "/".
+    std::function<std::string(const CProject& project)> profileFolder;
+    // The current profile's save name of a content part, or its backup name; makes sure a profile exists.
+    std::function<std::string(int contentType, bool backup)> saveName;
+    std::function<bool()> backupsEnabled;
+    std::function<bool()> hasCurrentProfile;
+    std::function<uint32_t(int contentType)> playedTime;
+    std::function<void(int contentType, uint32_t milliseconds)> setPlayedTime;
+    std::function<bool(int contentType)> isGameStarted;
+    std::function<void(int contentType)> setGameStarted;
+    std::function<void(int contentType)> clearGameStarted;
+    // Writes every profile file; false when that failed.
+    std::function<bool()> saveProfiles;
+    // Whether the profile manager answers; false while the fixed test profile does.
+    bool fromProfileManager = false;
+};
+
+SProfileServices& GetProfileServices();
+// Puts the fixed test profile back in place of whatever is installed, with its state reset.
+void UseFixedTestProfile();
+// The save name a profile gives a content part for a save index: "Save_", "SaveCE_" or "SaveExtras_",
+// the index with at least two digits, and "_bak" for the backup; empty (or "_bak") for a negative index.
+std::string MakeSaveName(int saveIndex, int contentType, bool backup);
+// Appends the project's services that wait for a subsystem not built yet.
+void ListWaitingProjectServices(std::vector<std::string>& names);
+
+} // namespace Tovik

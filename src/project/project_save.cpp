@@ -1,0 +1,233 @@
+// CProject's saving and shutdown: the settle loop that plays queued switches through before a save, the
+// save of profiles, content part and achievements, unloading the content part, the shared HUD scene of a
+// content part's maps, the save names and binary twins, and the shutdown that waits for running jobs.
+#include "project/project.h"
+
+#include "core/async_task.h"
+#include "core/zull.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/io_manager.h"
+#include "input/input_service.h"
+#include "project/profile_services.h"
+#include "project/project_nodes.h"
+#include "reflection/trigger.h"
+#include "reflection/type_info.h"
+#include "scenario/hierarchy_switcher.h"
+
+namespace Tovik {
+
+namespace {
+
+constexpr int kEventLeave = 2;
+constexpr int kCategoryLevel = 8;
+
+bool HasClassName(const std::shared_ptr<CHierarchyObject>& node, const char* name)
+{
+    return node && node->GetClassName() == name;
+}
+
+} // namespace
+
+std::string CProject::GetSaveName(int contentType, bool backup) const
+{
+    // WAITS(profiles): the profile manager makes the "developer" profile when none is current.
+    const SProfileServices& profiles = GetProfileServices();
+    return profiles.saveName ? profiles.saveName(contentType, backup) : std::string();
+}
+
+std::string CProject::GetDeviceFileName(const std::string& name)
+{
+    const std::string twin = CHierarchy::GetBinaryMapName(name);
+    return twin.empty() ? name : twin;
+}
+
+void CProject::ListZoomNames(const std::shared_ptr<CProject_Hierarchy>& node,
+                             std::vector<std::pair<std::string, std::string>>& out)
+{
+    if (!node || !(node->IsKindOf(CProject_Location::GetStaticClass()) ||
+                   node->IsKindOf(CProject_MiniGame::GetStaticClass())))
+        return;
+    for (unsigned i = 0; i < node->GetChildCount(); ++i) {
+        const HierarchyObjectPtr& child = node->GetChildObject(i);
+        if (!HasClassName(child, "CProject_Zoom"))
+            continue;
+        const std::string& file = std::static_pointer_cast<CProject_Hierarchy>(child)->GetFileName();
+        if (!file.empty())
+            out.emplace_back(child->GetName(), file);
+    }
+}
+
+void CProject::UnloadGameContent()
+{
+    if (!m_contentLoaded)
+        return;
+    if (m_currentContent)
+        m_currentContent->Unload();
+    // The active-widgets filter keeps no mode value, so its reset to mode 0 has nothing to set.
+    m_currentContent.reset();
+    m_contentLoaded = false;
+}
+
+// ---- the HUD of a content part
+// ------------------------------------------------------------------------------
+
+void CProject::AttachHud(bool create, bool restore)
+{
+    std::shared_ptr<CHierarchyObject> hud = m_currentContent ? m_currentContent->GetHudScene() : nullptr;
+    if (hud && m_activeMap && m_activeMap->HasRoot()) {
+        std::shared_ptr<CHierarchy> from = hud->GetOwner();
+        if (from != m_activeMap && from) {
+            from->Reparent(hud, m_activeMap->GetRoot(), false);
+            if (HierarchyObjectPtr top = FindNamedObject(m_activeMap, "TopScene2D"))
+                while (top->MoveDown()) {
+                }
+        }
+        if (restore)
+            RestoreHudVisibility();
+    } else if (m_activeMap && create && m_currentContent) {
+        m_currentContent->AttachHudScene();
+        AttachHud(false, restore);
+    }
+}
+
+void CProject::RestoreHudVisibility()
+{
+    if (m_currentContent && m_currentContent == FindGameContentAncestor(m_currentNode))
+        m_currentContent->RestoreSharedObjects(m_currentNode);
+}
+
+// ---- saving
+// -------------------------------------------------------------------------------------------------
+
+void CProject::SaveGame(bool skipSettle, bool inBackground)
+{
+    m_savePending = false;
+    const bool finished = m_currentContent && m_currentContent->IsFinished();
+    if (m_activeMap && !skipSettle && !finished) {
+        // Settle: the switches already queued are played through, so that the save shows the place where
+        // the player ends up.
+        m_activeMap->FinishAllFlights(3);
+        m_activeMap->Deactivate();
+        m_activeMap->FinishAllFlights(5);
+        m_activeMap->ReleaseGraphics();
+        SSwitchRequest local;
+        local.target = m_switchRequest.target;
+        local.requester = m_switchRequest.requester;
+        bool go = local.requester.lock() && local.target && IsInsideGameContent(local.target);
+        if (!go)
+            go = PickActivatedSwitcher(local, true);
+        while (go) {
+            const std::string kind = m_currentNode ? m_currentNode->GetClassName() : std::string();
+            const bool playable =
+                kind == "CProject_CutScene" || kind == "CProject_HOGame" || kind == "CProject_MiniGame";
+            const bool locationToCutScene =
+                kind == "CProject_Location" && HasClassName(local.target, "CProject_CutScene");
+            if (!playable && !locationToCutScene && local.zoom == 0)
+                break;
+            const bool reset = local.target && IsInsideGameContent(local.target) &&
+                               !local.target->GetCustomZoomScene() &&
+                               !HasClassName(local.target, "CProject_CutScene");
+            HideZoomScene(reset);
+            m_currentNode = local.target;
+            if (m_currentNode && !m_currentNode->GetFileName().empty())
+                m_activeMap = GetMapFor(m_currentNode);
+            m_switchers.clear();
+            SuspendSwitchers();
+            if (!HasClassName(m_currentNode, "CProject_CutScene"))
+                AttachHud(true, true);
+            PlayTransition(0, m_currentNode);
+            if (m_activeMap) {
+                m_activeMap->Activate();
+                m_activeMap->FinishAllFlights(3);
+                m_activeMap->Deactivate();
+                m_activeMap->FinishAllFlights(5);
+            }
+            go = PickActivatedSwitcher(local, true);
+        }
+    }
+    // WAITS(audio): the sound manager fades out all sounds here once the engine creates it.
+    const SProfileServices& profiles = GetProfileServices();
+    if (profiles.saveProfiles)
+        profiles.saveProfiles();
+    if (m_currentContent)
+        m_currentContent->Save(inBackground);
+    // WAITS(achievements): the achievements node saves its progress here.
+}
+
+void CProject::SaveState()
+{
+    if (m_currentNode && IsInsideGameContent(m_currentNode))
+        SaveGame(false, false);
+    const SProfileServices& profiles = GetProfileServices();
+    if (profiles.saveProfiles && !m_hierarchyTable.empty())
+        profiles.saveProfiles();
+}
+
+// ---- shutdown
+// -----------------------------------------------------------------------------------------------
+
+void CProject::Shutdown(bool)
+{
+    IZull* engine = GetEngine();
+    if (auto input = engine ? engine->GetInput() : nullptr)
+        input->Reset(false);
+    if (m_startupTask) {
+        m_startupTask->Wait();
+        m_startupTask.reset();
+    }
+    for (const auto& weak : m_contentParts)
+        if (auto content = weak.lock())
+            content->WaitForJobs();
+
+    const bool inContent = m_currentNode && IsInsideGameContent(m_currentNode);
+    if (inContent)
+        m_currentNode->ReportGameEvent(kCategoryLevel, kEventLeave, m_currentNode, -1.0f);
+    if (inContent && !m_savesDisabled) {
+        SaveGame(false, false);
+        if (m_currentContent)
+            m_currentContent->Unload();
+    } else if (m_currentNode && !inContent && m_contentLoaded) {
+        if (auto jobs = GetTrigger(std::string_view("UpdateWorkingThread")))
+            while (jobs->GetConnectionCount() > 0)
+                jobs->RemoveConnection(0);
+        if (auto io = engine ? engine->GetIOManager() : nullptr)
+            io->WaitUntilIdle();
+        SaveGame(true, false);
+        if (m_currentContent)
+            m_currentContent->Unload();
+    } else if (m_savesDisabled && m_contentLoaded && m_currentContent) {
+        m_currentContent->Unload();
+    }
+    m_currentContent.reset();
+    m_contentLoaded = false;
+    m_currentNode.reset();
+    const SProfileServices& profiles = GetProfileServices();
+    if (profiles.saveProfiles && !m_hierarchyTable.empty())
+        profiles.saveProfiles();
+
+    if (m_activeMap) {
+        m_activeMap->Deactivate();
+        m_activeMap->ReleaseGraphics();
+    }
+    ReleaseCursorObject(m_activeMap);
+    m_switchers.clear();
+    for (auto& [node, entry] : m_hierarchyTable)
+        if (entry.map)
+            entry.map->Shutdown();
+    m_hierarchyTable.clear();
+    if (m_activeMap)
+        m_activeMap->Shutdown();
+    m_activeMap.reset();
+    m_dialogsByContentType.clear();
+    m_templatesMap.reset();
+    m_templatesNode.reset();
+    m_previousLocation.reset();
+    m_backTarget.reset();
+    m_switchRequest = SSwitchRequest{};
+    // The project's own hierarchy goes last; the caller's pointer keeps the project object itself.
+    if (auto own = std::move(m_ownHierarchy))
+        own->Shutdown();
+}
+
+} // namespace Tovik

@@ -1,0 +1,886 @@
+// Tests of content parts on a small fixture game: a main menu, a loading and a saving screen (cut-scene
+// workers), and a content part with two locations, a cut scene, a zoom and a separate HUD map. Loading
+// fresh and from the save slot, saving, unloading and loading again object for object, backups, damaged
+// slots, the played-time clock, the background jobs behind the worker screens, the settle loop before a
+// save, shutdown, and power cuts at every write and sync of one save.
+#include "core/zull.h"
+
+#include "support/zull_pack.h"
+
+#include "core/stream_memory.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "logic/actions/state_actions.h"
+#include "platform/durable_file.h"
+#include "platform/platform_files.h"
+#include "project/profile_services.h"
+#include "project/project.h"
+#include "project/project_loader.h"
+#include "project/project_nodes.h"
+#include "reflection/trigger.h"
+#include "reflection/type_info.h"
+#include "scenario/hierarchy_switcher.h"
+#include "support/test_support.h"
+#include "widgets/progress_bar.h"
+#include "widgets/widget.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include <chrono>
+#include <map>
+#include <regex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Tovik;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Guid(int map, int n)
+{
+    return std::to_string(8100 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
+}
+
+std::string Object(const std::string& name, const std::string& cls, const std::string& guid,
+                   const std::string& properties, const std::string& children = "")
+{
+    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + cls + "\" GUID=\"" + guid + "\"><SCHEMA>" +
+           properties + "</SCHEMA>" + children + "</OBJECT>";
+}
+
+std::string Property(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
+std::string Map(const std::string& body)
+{
+    return "<?xml version=\"1.0\"?><HIERARCHY>" + body + "</HIERARCHY>";
+}
+
+std::string Switcher(int map, int n, const std::string& name, const std::string& target)
+{
+    return Object(name, "CHierarchySwitcher", Guid(map, n),
+                  Property("Width", "100") + Property("Height", "50") + Property("Target", target) +
+                      Property("NoFade", "1"));
+}
+
+std::string Panel(int map, int n, const std::string& name, const std::string& extra = "")
+{
+    return Object(name, "CPanel", Guid(map, n), Property("Width", "10") + Property("Height", "10") + extra);
+}
+
+// The whole tree of a map as XML text: equal texts mean every object and every field are equal.
+std::string Dump(const std::shared_ptr<CHierarchy>& map)
+{
+    if (!map)
+        return "<no map>";
+    std::vector<unsigned char> bytes;
+    map->SaveXmlStream(std::make_shared<CMemoryStreamWriter>(bytes));
+    // Objects read from an XML map take fresh identifiers; the references between them follow.
+    static const std::regex guid(" GUID=\"[-0-9:]*\"");
+    return std::regex_replace(std::string(bytes.begin(), bytes.end()), guid, "");
+}
+
+size_t Connections(const std::shared_ptr<CRttiClass>& object, const char* event)
+{
+    auto trigger = object->GetTrigger(std::string_view(event));
+    return trigger ? trigger->GetConnectionCount() : 0;
+}
+
+// Frames (with a little time for the workers) until the condition holds, at most about a minute.
+template <class Condition> void RunFramesUntil(const std::shared_ptr<CProject>& project, Condition done)
+{
+    for (int frame = 0; frame < 60000 && !done(); ++frame) {
+        project->Update(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+struct GameContentFixture : ::testing::Test {
+    TovikTest::TempDir dir;
+    std::shared_ptr<CProject> project;
+    const std::string menu = Guid(0, 2), loading = Guid(0, 3), saving = Guid(0, 4), part = Guid(0, 5),
+                      room = Guid(0, 6), hall = Guid(0, 7), movie = Guid(0, 8), bar = Guid(4, 3);
+    uint32_t now = 1000;
+    int profileSaves = 0;
+
+    std::string Folder() const { return dir.File("profile") + "/"; }
+    std::string SlotFile(const std::string& name) const { return Folder() + name + ".zul"; }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(GetEngine(), nullptr);
+        UseFixedTestProfile();
+        SProfileServices& profiles = GetProfileServices();
+        profiles.profileFolder = [this](const CProject&) { return Folder(); };
+        profiles.saveProfiles = [this] {
+            ++profileSaves;
+            return true;
+        };
+        CProject_GameContent::SetMillisecondClock([this] { return now; });
+
+        const std::string nodes =
+            Object("Menu", "CProject_Hierarchy", menu,
+                   Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
+            Object("Loading", "CProject_CutSceneWorkingThread", loading,
+                   Property("Filename", "loading.zullmap") + Property("Job Type", "0") +
+                       Property("Content", part) + Property("Progress bar", bar)) +
+            Object("Saving", "CProject_CutSceneWorkingThread", saving,
+                   Property("Filename", "saving.zullmap") + Property("Job Type", "1")) +
+            Object("Part", "CProject_GameContent", part, Property("Content Type", "0"),
+                   Object("Room", "CProject_Location", room, Property("Filename", "room.zullmap"),
+                          Object("CloseUp", "CProject_Zoom", Guid(0, 9),
+                                 Property("Filename", "closeup.zullmap"))) +
+                       Object("Hall", "CProject_Location", hall, Property("Filename", "hall.zullmap")) +
+                       Object("Movie", "CProject_CutScene", movie, Property("Filename", "movie.zullmap")) +
+                       Object("Hud", "CProject_HUD", Guid(0, 10), Property("Filename", "hud.zullmap"))) +
+            Object("Extras", "CProject_GameContent", Guid(0, 11), Property("Content Type", "2"));
+        const std::string projectFile =
+            Map(Object("Fixture", "CProject", Guid(0, 1), Property("StartUp Hierarchy", menu), nodes));
+        auto scene = [](int map, const std::string& children) {
+            return Map(Object("Root", "CHierarchyRoot", Guid(map, 1), "",
+                              Object("Scene", "CScene2D", Guid(map, 2), "", children)));
+        };
+        TovikTest::WriteZullPack(
+            dir.Path().string(), "Game",
+            {{"loadinfo.xml",
+              "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages><device "
+              "name=\"windows\" packages=\"Game\"/></loadinfo>"},
+             {"fixture.zullproject", projectFile},
+             {"menu.zullmap",
+              scene(1, Switcher(1, 3, "ToRoom", room) + Switcher(1, 4, "ToLoading", loading))},
+             {"room.zullmap",
+              scene(2, Panel(2, 3, "Lamp", Property("Color", "1:0.5:0.25:1")) +
+                           Switcher(2, 4, "ToMovie", movie) + Switcher(2, 5, "ToSaving", saving) +
+                           Switcher(2, 6, "ToHall", hall))},
+             {"hall.zullmap", scene(3, Panel(3, 3, "Chair") + Panel(3, 4, "Table"))},
+             {"loading.zullmap", scene(4, Object("Bar", "CProgressBar", bar, "") + Panel(4, 4, "Marker"))},
+             {"saving.zullmap", scene(5, Panel(5, 3, "Marker"))},
+             {"movie.zullmap", scene(6, Switcher(6, 3, "ToHall", hall))},
+             {"closeup.zullmap", scene(7, Panel(7, 3, "Detail"))},
+             {"hud.zullmap",
+              Map(Object("HudRoot", "CHierarchyRoot", Guid(8, 1), "",
+                         Object("TopScene2D", "CScene2D", Guid(8, 2), "") +
+                             Object("HUDScene", "CScene2D", Guid(8, 3), "", Panel(8, 4, "Inventory"))))}});
+        TovikTest::WriteFile(dir.File("engine.zull"), "<CONFIG/>");
+        static std::string configPath, rootPaths;
+        configPath = dir.File("engine");
+        rootPaths = dir.File("Game");
+        SEngineStartParams params;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        params.rendererType = "Null";
+        IZull* engine = CreateEngine(params);
+        ASSERT_NE(engine, nullptr) << GetStartupError();
+        project = LoadProject(*engine, "fixture.zullproject", 0, false);
+        ASSERT_TRUE(project);
+        project->Start();
+        ASSERT_TRUE(project->LoadStartup());
+        for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
+            project->Update(0.0);
+        ASSERT_FALSE(project->HasStartupJob());
+    }
+    void TearDown() override
+    {
+        if (project)
+            project->Shutdown(false);
+        project.reset();
+        DestroyEngine();
+        SetDurableFileLayer(nullptr);
+        CProject_GameContent::SetMillisecondClock(nullptr);
+        UseFixedTestProfile();
+    }
+
+    std::shared_ptr<CProject_GameContent> Part() const
+    {
+        return CastByClassDescriptor<CProject_GameContent>(project->FindChild("Part"));
+    }
+    std::shared_ptr<CProject_Hierarchy> Node(const std::string& name) const
+    {
+        auto found = project->FindChild(name);
+        if (!found)
+            found = Part()->FindChild(name);
+        return CastByClassDescriptor<CProject_Hierarchy>(found);
+    }
+    std::shared_ptr<CHierarchy> MapOf(const std::string& name) const { return Part()->GetMapFor(Node(name)); }
+    std::string Current() const
+    {
+        auto node = project->GetCurrentNode();
+        return node ? node->GetName() : std::string();
+    }
+    // Clicks the switcher of the active map and runs frames until the switch is done.
+    void SwitchBy(const std::string& switcher)
+    {
+        auto object = CastByClassDescriptor<CHierarchySwitcher>(
+            project->GetActiveMap()->FindObjectByPath("Scene." + switcher));
+        ASSERT_TRUE(object) << switcher;
+        const std::string before = Current();
+        object->DoSwitchTarget();
+        for (int frame = 0; frame < 10 && Current() == before; ++frame)
+            project->Update(1.0 / 60);
+        ASSERT_NE(Current(), before);
+    }
+    // The state every object of the part's maps is in, map by map.
+    std::map<std::string, std::string> PartState() const
+    {
+        std::map<std::string, std::string> state;
+        for (const char* name : {"Room", "Hall", "Movie"})
+            state[name] = Dump(MapOf(name));
+        state["HUD"] = Dump(Part()->GetHudMap());
+        return state;
+    }
+    // Changes one object of each kind: a field, a deleted object, a new one.
+    void PlayAFewMoves()
+    {
+        auto lamp = CastByClassDescriptor<CWidget>(MapOf("Room")->FindObjectByPath("Scene.Lamp"));
+        ASSERT_TRUE(lamp);
+        lamp->SetColor(color{0.0f, 1.0f, 0.0f, 1.0f});
+        auto hallMap = MapOf("Hall");
+        hallMap->DeleteObject(hallMap->FindObjectByPath("Scene.Chair"));
+        ASSERT_TRUE(hallMap->CreateObjectByClassName("Vase", "CPanel", hallMap->FindObjectByPath("Scene")));
+    }
+};
+
+} // namespace
+
+namespace {
+
+// A disk in memory that knows what a power cut keeps: a file's bytes as they were at its last sync, a name
+// as it was at its folder's last sync. Every call is also made on the real disk, so the save can read back
+// what it wrote; after the cut, Restore writes the surviving state of the watched files to the real disk.
+// The call numbered `cutAt` and every later one fail and change nothing.
+class CPowerCutLayer final : public IDurableFileLayer {
+public:
+    CPowerCutLayer(IDurableFileLayer& real, const std::vector<std::string>& watched) : m_real(real)
+    {
+        for (const std::string& path : watched) {
+            m_watched.push_back(path);
+            if (!fs::exists(path))
+                continue;
+            const int inode = ++m_lastInode;
+            const std::string bytes = TovikTest::ReadFile(path);
+            m_inodes[inode] = {bytes, bytes};
+            m_live[path] = m_kept[path] = inode;
+        }
+    }
+    int calls = 0;
+    int cutAt = -1;
+
+    int Create(const std::string& path) override
+    {
+        if (!Step())
+            return -1;
+        const int handle = m_real.Create(path);
+        if (handle >= 0) {
+            m_handles[handle] = ++m_lastInode;
+            m_inodes[m_lastInode] = {};
+            m_live[path] = m_lastInode;
+        }
+        return handle;
+    }
+    bool Write(int handle, const void* data, std::size_t size) override
+    {
+        if (!Step() || !m_real.Write(handle, data, size))
+            return false;
+        m_inodes[m_handles[handle]].live.append(static_cast<const char*>(data), size);
+        return true;
+    }
+    // The model decides what a sync keeps, so the real disk is not made to wait for it.
+    bool Sync(int handle) override
+    {
+        if (!Step())
+            return false;
+        Inode& inode = m_inodes[m_handles[handle]];
+        inode.kept = inode.live;
+        return true;
+    }
+    bool Close(int handle) override
+    {
+        const bool ok = Step() && m_real.Close(handle);
+        m_handles.erase(handle);
+        return ok;
+    }
+    bool Rename(const std::string& from, const std::string& to) override
+    {
+        if (!Step() || !m_real.Rename(from, to))
+            return false;
+        m_renamed[to] = m_inodes[m_live[from]].live;
+        m_live[to] = m_live[from];
+        m_live.erase(from);
+        return true;
+    }
+    bool Remove(const std::string& path) override
+    {
+        if (!Step() || !m_real.Remove(path))
+            return false;
+        m_live.erase(path);
+        return true;
+    }
+    bool SyncFolder(const std::string&) override
+    {
+        if (!Step())
+            return false;
+        m_kept = m_live;
+        return true;
+    }
+
+    // What a restart finds under the path; "-" for no file.
+    std::string Survivor(const std::string& path) const
+    {
+        auto name = m_kept.find(path);
+        return name == m_kept.end() ? "-" : m_inodes.at(name->second).kept;
+    }
+    // The whole content of the file that was renamed onto the path; "-" when none was.
+    std::string Renamed(const std::string& path) const
+    {
+        auto it = m_renamed.find(path);
+        return it == m_renamed.end() ? "-" : it->second;
+    }
+    void Restore() const
+    {
+        for (const std::string& path : m_watched) {
+            fs::remove(path);
+            const std::string kept = Survivor(path);
+            if (kept != "-")
+                TovikTest::WriteFile(path, kept);
+        }
+    }
+
+private:
+    struct Inode {
+        std::string live, kept;
+    };
+    bool Step()
+    {
+        const int index = calls++;
+        return cutAt < 0 || index < cutAt;
+    }
+
+    IDurableFileLayer& m_real;
+    std::vector<std::string> m_watched;
+    std::map<int, Inode> m_inodes;
+    std::map<int, int> m_handles;
+    std::map<std::string, int> m_live, m_kept;
+    std::map<std::string, std::string> m_renamed;
+    int m_lastInode = 0;
+};
+
+} // namespace
+
+TEST_F(GameContentFixture, TheTableHoldsTheMapNodesOfThePartAndTheHudFile)
+{
+    std::set<std::string> names;
+    for (const auto& [node, entry] : Part()->GetHierarchyTable()) {
+        names.insert(node->GetName());
+        EXPECT_TRUE(entry.contentEntry);
+        EXPECT_FALSE(entry.map);
+    }
+    // Zooms are read into zoom groups, the HUD node names the separate HUD file.
+    EXPECT_EQ(names, (std::set<std::string>{"Room", "Hall", "Movie"}));
+    EXPECT_EQ(Part()->GetHudFileName(), "hud.zullmap");
+}
+
+TEST_F(GameContentFixture, AFreshLoadReadsEveryMapOnceAndTheSeparateHud)
+{
+    auto content = Part();
+    EXPECT_FALSE(content->Load(false)) << "no map of the part holds a HUDScene";
+    EXPECT_TRUE(content->IsLoaded());
+    EXPECT_FLOAT_EQ(content->GetLoadProgress(), 1.0f);
+    for (const char* name : {"Room", "Hall", "Movie"}) {
+        ASSERT_TRUE(MapOf(name)) << name;
+        EXPECT_TRUE(MapOf(name)->HasRoot()) << name;
+    }
+    ASSERT_TRUE(content->GetHudMap());
+    auto hud = content->GetHudScene();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->GetName(), "HUDScene");
+    // "TopScene2D" is moved to the end of its siblings so that it draws above the HUD.
+    auto root = content->GetHudMap()->GetRoot();
+    EXPECT_EQ(root->GetChildObject(root->GetChildCount() - 1)->GetName(), "TopScene2D");
+    EXPECT_TRUE(GetProfileServices().isGameStarted(0));
+
+    // A second load touches nothing.
+    auto roomMap = MapOf("Room");
+    content->Load(false);
+    EXPECT_EQ(MapOf("Room"), roomMap);
+
+    // A part without maps is loaded at once, with its progress at 0.
+    auto extras = CastByClassDescriptor<CProject_GameContent>(project->FindChild("Extras"));
+    extras->Load(false);
+    EXPECT_TRUE(extras->IsLoaded());
+    EXPECT_FLOAT_EQ(extras->GetLoadProgress(), 0.0f);
+}
+
+TEST_F(GameContentFixture, SavingUnloadingAndLoadingAgainRestoresEveryObject)
+{
+    auto content = Part();
+    content->Load(false);
+    const auto fresh = PartState();
+    PlayAFewMoves();
+    const auto played = PartState();
+    ASSERT_NE(played, fresh);
+
+    content->Save(false);
+    ASSERT_TRUE(fs::exists(SlotFile("Save_01")));
+    // With backups on, the backup is a copy of the pack just written; no temporary file is left.
+    EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01_bak")), TovikTest::ReadFile(SlotFile("Save_01")));
+    EXPECT_FALSE(fs::exists(SlotFile("Save_01") + ".tmp"));
+
+    content->Unload();
+    EXPECT_FALSE(content->IsLoaded());
+    EXPECT_FALSE(MapOf("Room"));
+    EXPECT_FLOAT_EQ(content->GetLoadProgress(), 0.0f);
+
+    content->Load(true);
+    EXPECT_EQ(PartState(), played);
+
+    // A fresh start ignores the save.
+    content->Unload();
+    content->Load(false);
+    EXPECT_EQ(PartState(), fresh);
+}
+
+TEST_F(GameContentFixture, DamagedOrMissingSlotsFallBackToTheBackupThenToAFreshStart)
+{
+    auto content = Part();
+    content->Load(false);
+    const auto fresh = PartState();
+    PlayAFewMoves();
+    const auto played = PartState();
+    content->Save(false);
+    content->Unload();
+    const std::string pack = TovikTest::ReadFile(SlotFile("Save_01"));
+
+    struct Case {
+        const char* what;
+        std::string slot;   // the main pack's bytes; "-" for none
+        std::string backup; // the backup's bytes; "-" for none
+        bool restored;
+    };
+    std::string flipped = pack;
+    flipped[flipped.size() / 2] ^= 0x40;
+    const Case cases[] = {
+        {"main slot damaged, backup good", flipped, pack, true},
+        {"main slot cut short, backup good", pack.substr(0, pack.size() / 3), pack, true},
+        {"main slot missing, backup good", "-", pack, true},
+        {"both damaged", flipped, pack.substr(0, 100), false},
+        {"nothing saved", "-", "-", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, bytes] : {std::pair{"Save_01", c.slot}, std::pair{"Save_01_bak", c.backup}}) {
+            fs::remove(SlotFile(name));
+            if (bytes != "-")
+                TovikTest::WriteFile(SlotFile(name), bytes);
+        }
+        content->Load(true);
+        EXPECT_EQ(PartState(), c.restored ? played : fresh);
+        content->Unload();
+    }
+}
+
+TEST_F(GameContentFixture, BackupsOffDropTheOldBackupOnlyAfterTheNewSlotIsComplete)
+{
+    auto content = Part();
+    content->Load(false);
+    content->Save(false);
+    ASSERT_TRUE(fs::exists(SlotFile("Save_01_bak")));
+    GetProfileServices().backupsEnabled = [] { return false; };
+
+    // A save that cannot be written keeps the slot and the backup.
+    const std::string before = TovikTest::ReadFile(SlotFile("Save_01"));
+    PlayAFewMoves();
+    {
+        CPowerCutLayer failing(GetDurableFileLayer(), {});
+        failing.cutAt = 0;
+        SetDurableFileLayer(&failing);
+        content->Save(false);
+        SetDurableFileLayer(nullptr);
+    }
+    EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01")), before);
+    EXPECT_TRUE(fs::exists(SlotFile("Save_01_bak")));
+
+    content->Save(false);
+    EXPECT_NE(TovikTest::ReadFile(SlotFile("Save_01")), before);
+    EXPECT_FALSE(fs::exists(SlotFile("Save_01_bak")));
+}
+
+TEST_F(GameContentFixture, NothingIsWrittenInTheBackgroundCallOrForADisabledOrFinishedPartButThePlayedTimeIs)
+{
+    SwitchBy("ToRoom");
+    auto content = Part();
+    struct Case {
+        const char* what;
+        bool background, disabled, finished;
+    };
+    const Case cases[] = {
+        {"in background", true, false, false},
+        {"save disabled", false, true, false},
+        {"finished", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        content->m_saveDisabled = c.disabled;
+        if (c.finished)
+            content->MarkFinished();
+        const uint32_t before = content->GetPlayedTime();
+        now += 1500;
+        project->Update(0.0);
+        ASSERT_EQ(content->GetPlayedTime(), before + 1500);
+        content->Save(c.background);
+        EXPECT_FALSE(fs::exists(SlotFile("Save_01")));
+        EXPECT_EQ(GetProfileServices().playedTime(0), content->GetPlayedTime());
+        content->m_saveDisabled = false;
+    }
+}
+
+TEST_F(GameContentFixture, ThePlayedTimeClockCountsOnlyTheCurrentRunningPartAndSaturates)
+{
+    SwitchBy("ToRoom");
+    auto content = Part();
+    ASSERT_EQ(project->GetGameContent(), content);
+    const uint32_t start = content->GetPlayedTime();
+    now += 250;
+    content->Update(0.0);
+    EXPECT_EQ(content->GetPlayedTime(), start + 250);
+
+    // While the application is inactive the clock stands still, and the time away is not counted later.
+    project->OnSuspend(false);
+    now += 1000;
+    content->Update(0.0);
+    project->OnSuspend(true);
+    now += 10;
+    content->Update(0.0);
+    EXPECT_EQ(content->GetPlayedTime(), start + 260);
+
+    // Another content part's clock does not count while this one is current.
+    auto extras = CastByClassDescriptor<CProject_GameContent>(project->FindChild("Extras"));
+    const uint32_t extrasBefore = extras->GetPlayedTime();
+    now += 500;
+    extras->Update(0.0);
+    EXPECT_EQ(extras->GetPlayedTime(), extrasBefore);
+
+    // The sum stops at the largest value instead of wrapping.
+    GetProfileServices().setPlayedTime(0, 0xFFFFFF00u);
+    content->Unload();
+    content->Load(false);
+    EXPECT_EQ(content->GetPlayedTime(), 0xFFFFFF00u);
+    now += 1000;
+    content->Update(0.0);
+    EXPECT_EQ(content->GetPlayedTime(), 0xFFFFFFFFu);
+}
+
+TEST_F(GameContentFixture, LeavingThePartForTheMenuSavesItAndEnteringItAgainResumes)
+{
+    SwitchBy("ToRoom");
+    PlayAFewMoves();
+    SwitchBy("ToSaving");
+    // The saving screen's job writes the part as it is now, then unloads it.
+    ASSERT_TRUE(Part()->IsLoaded());
+    const auto played = PartState();
+    RunFramesUntil(project, [&] { return !Part()->IsLoaded(); });
+    EXPECT_FALSE(Part()->IsLoaded());
+    EXPECT_FALSE(project->GetGameContent());
+    EXPECT_EQ(Connections(project, "UpdateWorkingThread"), 0u);
+    EXPECT_EQ(Connections(Part(), "JobCompleted"), 0u);
+    ASSERT_TRUE(fs::exists(SlotFile("Save_01")));
+
+    Part()->Load(true);
+    EXPECT_EQ(PartState(), played);
+}
+
+TEST_F(GameContentFixture, TheLoadingScreenRunsTheLoadJobShowsItsProgressAndFiresOnJobCompleted)
+{
+    // An action under the worker's "OnJobCompleted" hides the loading screen's marker.
+    auto worker = Node("Loading");
+    auto own = project->GetOwner();
+    auto slot = own->CreateObjectByClassName("OnJobCompleted", "CHierarchyObject", worker);
+    auto hide =
+        std::static_pointer_cast<CHideAction>(own->CreateObjectByClassName("Hide", "CHideAction", slot));
+    ASSERT_TRUE(hide);
+
+    SwitchBy("ToLoading");
+    auto marker = CastByClassDescriptor<CWidget>(project->GetActiveMap()->FindObjectByPath("Scene.Marker"));
+    auto progress =
+        CastByClassDescriptor<CBaseProgressBar>(project->GetActiveMap()->FindObjectByPath("Scene.Bar"));
+    ASSERT_TRUE(marker && progress);
+    hide->m_Targets.emplace_back(marker);
+    marker->MakeVisible();
+    ASSERT_EQ(Connections(project, "UpdateWorkingThread"), 1u);
+
+    RunFramesUntil(project, [&] { return !marker->IsVisible(); });
+    EXPECT_FALSE(marker->IsVisible()) << "\"OnJobCompleted\" never fired";
+    EXPECT_TRUE(Part()->IsLoaded());
+    EXPECT_TRUE(MapOf("Room")->HasRoot());
+    EXPECT_EQ(Connections(project, "UpdateWorkingThread"), 0u);
+    EXPECT_EQ(Connections(Part(), "JobCompleted"), 0u);
+    // The bar follows the job to its end.
+    project->Update(1.0 / 60);
+    EXPECT_FLOAT_EQ(progress->GetValue(), 1.0f);
+}
+
+TEST_F(GameContentFixture, ALoadWorkerWithoutAContentCompletesDuringItsEntry)
+{
+    auto worker = std::static_pointer_cast<CProject_CutSceneWorkingThread>(Node("Loading"));
+    worker->m_content.Reset();
+    worker->OnEnter(Part());
+    EXPECT_EQ(Connections(project, "UpdateWorkingThread"), 0u);
+    // A save worker ignores its own "Content" and takes the one it is handed.
+    auto saver = std::static_pointer_cast<CProject_CutSceneWorkingThread>(Node("Saving"));
+    saver->OnEnter(nullptr);
+    EXPECT_EQ(Connections(project, "UpdateWorkingThread"), 0u);
+    saver->OnEnter(Part());
+    EXPECT_EQ(Connections(project, "UpdateWorkingThread"), 1u);
+}
+
+TEST_F(GameContentFixture, ASaveFromALocationPlaysAQueuedCutSceneThroughFirst)
+{
+    SwitchBy("ToRoom");
+    auto toMovie =
+        CastByClassDescriptor<CHierarchySwitcher>(project->GetActiveMap()->FindObjectByPath("Scene.ToMovie"));
+    toMovie->SetActiveProperty(true);
+    project->SaveGame(false, false);
+    EXPECT_EQ(Current(), "Movie");
+    EXPECT_EQ(project->GetActiveMap(), MapOf("Movie"));
+    EXPECT_TRUE(fs::exists(SlotFile("Save_01")));
+
+    // A finished part is not settled (nor saved).
+    SwitchBy("ToHall");
+    Part()->MarkFinished();
+    auto hallMap = project->GetActiveMap();
+    project->SaveGame(false, false);
+    EXPECT_EQ(Current(), "Hall");
+    EXPECT_EQ(project->GetActiveMap(), hallMap);
+}
+
+namespace {
+
+// Counts the durable writes of save packs and passes every call on to the real layer.
+class CCountingLayer final : public IDurableFileLayer {
+public:
+    explicit CCountingLayer(IDurableFileLayer& real) : m_real(real) {}
+    int packsCreated = 0;
+    int Create(const std::string& path) override
+    {
+        if (path.find("Save_01.zul") != std::string::npos)
+            ++packsCreated;
+        return m_real.Create(path);
+    }
+    bool Write(int h, const void* d, std::size_t n) override { return m_real.Write(h, d, n); }
+    bool Sync(int h) override { return m_real.Sync(h); }
+    bool Close(int h) override { return m_real.Close(h); }
+    bool Rename(const std::string& a, const std::string& b) override { return m_real.Rename(a, b); }
+    bool Remove(const std::string& p) override { return m_real.Remove(p); }
+    bool SyncFolder(const std::string& f) override { return m_real.SyncFolder(f); }
+
+private:
+    IDurableFileLayer& m_real;
+};
+
+} // namespace
+
+TEST_F(GameContentFixture, ShutdownInsideThePartSavesItOnceAndReleasesEveryMap)
+{
+    SwitchBy("ToRoom");
+    PlayAFewMoves();
+    const auto played = PartState();
+    CCountingLayer counting(GetDurableFileLayer());
+    SetDurableFileLayer(&counting);
+    auto content = Part();
+    project->Shutdown(false);
+    SetDurableFileLayer(nullptr);
+    EXPECT_EQ(counting.packsCreated, 1);
+    EXPECT_FALSE(content->IsLoaded());
+    EXPECT_FALSE(project->GetActiveMap());
+    EXPECT_FALSE(project->GetCurrentNode());
+    EXPECT_TRUE(project->GetHierarchyTable().empty());
+    EXPECT_GE(profileSaves, 1);
+    project.reset();
+    DestroyEngine();
+
+    // The next run resumes where this one ended. The HUD scene was saved inside the room's map, where it
+    // was shown, so no separate HUD map is read.
+    SetUp();
+    Part()->Load(true);
+    auto resumed = PartState(), expected = played;
+    EXPECT_EQ(resumed.at("HUD"), "<no map>");
+    resumed.erase("HUD");
+    expected.erase("HUD");
+    EXPECT_EQ(resumed, expected);
+}
+
+TEST_F(GameContentFixture, QuittingFromAPartThatIsNeverSavedWritesNoPackButStillSavesTheProfiles)
+{
+    SwitchBy("ToRoom");
+    auto content = Part();
+    content->m_saveDisabled = true;
+    project->Shutdown(false);
+    EXPECT_FALSE(fs::exists(SlotFile("Save_01")));
+    EXPECT_FALSE(content->IsLoaded());
+    EXPECT_GE(profileSaves, 1);
+}
+
+TEST_F(GameContentFixture, APowerCutAtAnyWriteOrSyncOfASaveLeavesTheOldOrTheNewSave)
+{
+    auto content = Part();
+    content->Load(false);
+    content->Save(false);
+    const auto oldState = PartState();
+    const std::string oldPack = TovikTest::ReadFile(SlotFile("Save_01"));
+    PlayAFewMoves();
+    const auto newState = PartState();
+
+    const std::string slot = ToOsPath(ToAbsolutePath(SlotFile("Save_01")));
+    const std::string backup = ToOsPath(ToAbsolutePath(SlotFile("Save_01_bak")));
+    const std::vector<std::string> watched{slot, backup, DurableTemporaryPath(slot),
+                                           DurableTemporaryPath(backup)};
+    IDurableFileLayer& real = GetDurableFileLayer();
+    // The calls of one whole save, counted without a cut.
+    int total = 0;
+    {
+        CPowerCutLayer count(real, watched);
+        SetDurableFileLayer(&count);
+        std::srand(7);
+        content->Save(false);
+        SetDurableFileLayer(nullptr);
+        total = count.calls;
+    }
+    ASSERT_GE(total, 12) << "two files, each created, written, synced, closed, renamed and its folder synced";
+    const std::string newPack = TovikTest::ReadFile(SlotFile("Save_01"));
+    ASSERT_NE(newPack, oldPack);
+
+    for (int cut = 0; cut <= total; ++cut) {
+        SCOPED_TRACE("power cut before call " + std::to_string(cut));
+        // The old save on disk, the new state in memory; the check start of the pack drawn the same way.
+        for (const std::string& path : {slot, backup})
+            TovikTest::WriteFile(path, oldPack);
+        fs::remove(watched[2]);
+        fs::remove(watched[3]);
+        CPowerCutLayer layer(real, watched);
+        layer.cutAt = cut;
+        SetDurableFileLayer(&layer);
+        std::srand(7);
+        content->Save(false);
+        SetDurableFileLayer(nullptr);
+        layer.Restore();
+        for (const std::string& path : {slot, backup}) {
+            const std::string left = layer.Survivor(path);
+            EXPECT_TRUE(left == oldPack || left == layer.Renamed(path))
+                << path << " holds " << left.size() << " bytes";
+        }
+        // The slot loads: the old state or the new one, never a mixture or a fresh start.
+        content->Unload();
+        content->Load(true);
+        const auto loaded = PartState();
+        EXPECT_TRUE(loaded == oldState || loaded == newState);
+        if (cut == total)
+            EXPECT_EQ(loaded, newState);
+        // The new state back in memory for the next round.
+        content->Unload();
+        TovikTest::WriteFile(slot, newPack);
+        content->Load(true);
+        ASSERT_EQ(PartState(), newState);
+    }
+}
+
+// ---- a save process killed at random moments
+// ----------------------------------------------------------------
+//
+// A child process (this test binary again, running the disabled case below) resumes the part from the slot
+// and saves it over and over, one more step each time; the parent kills it with SIGKILL at a random moment
+// of its saving, again and again. After every kill the slot must load, with at least the progress of the
+// last kill: an interrupted save leaves the old or the new save, never a damaged one or none.
+// TOVIK_SAVE_KILLS sets the number of kills (a soak run takes 10000).
+
+namespace {
+
+const char* const kChildFolder = "TOVIK_SAVE_LOOP_FOLDER";
+
+int LampStep(const std::shared_ptr<CHierarchy>& room)
+{
+    auto lamp =
+        CastByClassDescriptor<CHierarchyObject2D>(room ? room->FindObjectByPath("Scene.Lamp") : nullptr);
+    return lamp ? int(lamp->GetPosition().x) : -1;
+}
+
+} // namespace
+
+TEST_F(GameContentFixture, DISABLED_ChildSavesInALoop)
+{
+    const char* folder = std::getenv(kChildFolder);
+    ASSERT_TRUE(folder);
+    const std::string target = folder;
+    GetProfileServices().profileFolder = [target](const CProject&) { return target; };
+    auto content = Part();
+    content->Load(true);
+    auto lamp = CastByClassDescriptor<CHierarchyObject2D>(MapOf("Room")->FindObjectByPath("Scene.Lamp"));
+    ASSERT_TRUE(lamp);
+    TovikTest::WriteFile(target + "ready", "1");
+    for (int step = LampStep(MapOf("Room")) + 1;; ++step) {
+        lamp->SetPosition(vec2{float(step), 0.0f});
+        content->Save(false);
+    }
+}
+
+TEST_F(GameContentFixture, ASaveKilledAtRandomMomentsAlwaysLeavesALoadableSlot)
+{
+    const char* kills = std::getenv("TOVIK_SAVE_KILLS");
+    const int rounds = kills ? std::max(1, std::atoi(kills)) : 200;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string folder = Folder();
+    fs::create_directories(folder);
+    // The child's environment, made before any fork: only exec runs between fork and exec.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    environment.push_back(std::string(kChildFolder) + "=" + folder);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::srand(20);
+    int lastStep = -1, resumed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round));
+        fs::remove(folder + "ready");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execle(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
+                   "--gtest_filter=GameContentFixture.DISABLED_ChildSavesInALoop",
+                   static_cast<char*>(nullptr), envp.data());
+            _exit(127);
+        }
+        for (int wait = 0; wait < 20000 && !fs::exists(folder + "ready"); ++wait)
+            usleep(500);
+        // Somewhere inside one of the saves that follow: a small save takes well under a millisecond to a
+        // few milliseconds, so the kill lands before, inside and between the writes, syncs and renames.
+        usleep(useconds_t(std::rand() % 8000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with status " << status;
+
+        auto content = Part();
+        content->Load(true);
+        const int step = LampStep(MapOf("Room"));
+        content->Unload();
+        if (fs::exists(SlotFile("Save_01"))) {
+            EXPECT_GE(step, 1) << "a slot is there but did not load";
+            EXPECT_GE(step, lastStep) << "progress went back";
+            lastStep = std::max(lastStep, step);
+            ++resumed;
+        }
+    }
+    // Most kills come after at least one complete save.
+    EXPECT_GT(resumed, rounds / 2);
+    EXPECT_GT(lastStep, 0);
+}
