@@ -1,7 +1,7 @@
 // The durable stream writer: the stream interface over the platform's durable file writer.
 #include "core/stream_durable.h"
 
-#include "platform/durable_writer.h"
+#include "platform/durable_file.h"
 
 namespace Tovik {
 

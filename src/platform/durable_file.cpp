@@ -112,25 +112,11 @@ std::string DurableTemporaryPath(const std::string& path)
 
 bool WriteFileDurably(const std::string& path, const void* data, std::size_t size, std::string* error)
 {
-    IDurableFileLayer& layer = GetDurableFileLayer();
-    const std::string target = ToOsPath(ToAbsolutePath(path));
-    const std::string temporary = DurableTemporaryPath(target);
-    const int handle = layer.Create(temporary);
-    if (handle < 0)
-        return Fail(path, "cannot create the temporary file", error);
-    const bool written = layer.Write(handle, data, size) && layer.Sync(handle);
-    const bool closed = layer.Close(handle);
-    if (!written || !closed) {
-        layer.Remove(temporary);
-        return Fail(path, "cannot write the temporary file", error);
-    }
-    if (!layer.Rename(temporary, target)) {
-        layer.Remove(temporary);
-        return Fail(path, "cannot put the new file in place", error);
-    }
-    if (!layer.SyncFolder(FolderOf(target)))
-        return Fail(path, "cannot sync the folder", error);
-    return true;
+    CDurableFileWriter writer(path);
+    if (!writer.Open(error))
+        return false;
+    writer.Write(data, size);
+    return writer.Commit(error);
 }
 
 bool WriteFileDurably(const std::string& path, const std::string& bytes, std::string* error)
@@ -150,6 +136,116 @@ bool RenameDurably(const std::string& from, const std::string& to, std::string* 
     if (FolderOf(fromOs) != FolderOf(toOs) && !layer.SyncFolder(FolderOf(fromOs)))
         return Fail(from, "cannot sync the folder", error);
     return true;
+}
+
+// ---- the piecewise writer
+// ------------------------------------------------------------------------------------
+
+CDurableFileWriter::CDurableFileWriter(const std::string& path)
+    : m_path(path), m_target(ToOsPath(ToAbsolutePath(path))), m_temporary(DurableTemporaryPath(m_target))
+{
+}
+
+CDurableFileWriter::~CDurableFileWriter()
+{
+    Abandon();
+}
+
+bool CDurableFileWriter::Fail(const char* what, std::string* error)
+{
+    const std::string reason = std::string(what) + " (" + std::strerror(errno) + ")";
+    TOVIK_LOG(this, LOG_ERROR, "CDurableFileWriter", "'%s': %s", m_path.c_str(), reason.c_str());
+    if (error)
+        *error = reason;
+    m_failed = true;
+    return false;
+}
+
+bool CDurableFileWriter::Open(std::string* error)
+{
+    if (m_handle >= 0 || m_failed)
+        return false;
+    m_handle = GetDurableFileLayer().Create(m_temporary);
+    if (m_handle < 0)
+        return Fail("cannot create the temporary file", error);
+    m_buffer.reserve(kBufferSize);
+    return true;
+}
+
+bool CDurableFileWriter::Flush()
+{
+    if (m_buffer.empty())
+        return true;
+    if (!GetDurableFileLayer().Write(m_handle, m_buffer.data(), m_buffer.size()))
+        return Fail("cannot write the temporary file", nullptr);
+    m_flushed += m_buffer.size();
+    m_buffer.clear();
+    return true;
+}
+
+bool CDurableFileWriter::Write(const void* data, std::size_t size)
+{
+    if (m_handle < 0 || m_failed)
+        return false;
+    if (size == 0)
+        return true;
+    if (m_buffer.size() + size > kBufferSize && !Flush())
+        return false;
+    if (size >= kBufferSize) {
+        if (!GetDurableFileLayer().Write(m_handle, data, size))
+            return Fail("cannot write the temporary file", nullptr);
+        m_flushed += size;
+        return true;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+    return true;
+}
+
+bool CDurableFileWriter::Overwrite(std::uint64_t position, const void* data, std::size_t size)
+{
+    if (m_handle < 0 || m_failed || position < m_flushed || position + size > GetSize())
+        return false;
+    std::memcpy(m_buffer.data() + (position - m_flushed), data, size);
+    return true;
+}
+
+bool CDurableFileWriter::Commit(std::string* error)
+{
+    if (m_handle < 0 || m_failed) {
+        if (error && error->empty())
+            *error = "an earlier write failed";
+        Abandon();
+        return false;
+    }
+    IDurableFileLayer& layer = GetDurableFileLayer();
+    const bool written = Flush() && layer.Sync(m_handle);
+    const bool closed = layer.Close(m_handle);
+    m_handle = -1;
+    if (!written || !closed) {
+        layer.Remove(m_temporary);
+        return Fail("cannot write the temporary file", error);
+    }
+    if (!layer.Rename(m_temporary, m_target)) {
+        layer.Remove(m_temporary);
+        return Fail("cannot put the new file in place", error);
+    }
+    // The new file is in place; only its name may not last a power cut yet.
+    if (!layer.SyncFolder(FolderOf(m_target)))
+        return Fail("cannot sync the folder", error);
+    return true;
+}
+
+void CDurableFileWriter::Abandon()
+{
+    if (m_handle < 0)
+        return;
+    IDurableFileLayer& layer = GetDurableFileLayer();
+    layer.Close(m_handle);
+    layer.Remove(m_temporary);
+    m_handle = -1;
+    m_buffer.clear();
+    m_failed = true;
 }
 
 } // namespace Tovik

@@ -56,8 +56,15 @@ struct DemoGameTest : ::testing::Test {
     std::unique_ptr<Application> app;
     Message message;
 
+    // The garden's saves go to a folder of the test's own, never into the user's data folder.
+    TovikTest::TempDir dataHome;
+    std::string savedDataHome;
+
     void SetUp() override
     {
+        if (const char* home = std::getenv("XDG_DATA_HOME"))
+            savedDataHome = home;
+        setenv("XDG_DATA_HOME", dataHome.Path().c_str(), 1);
         D3D9::ResetControls();
         if (!D3D9::IsGlAvailable())
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
@@ -75,6 +82,10 @@ struct DemoGameTest : ::testing::Test {
         game.reset();
         ShutdownWindowing();
         D3D9::ResetControls();
+        if (savedDataHome.empty())
+            unsetenv("XDG_DATA_HOME");
+        else
+            setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
     }
 
     std::shared_ptr<CProject> Project() const { return game->GetProject(); }

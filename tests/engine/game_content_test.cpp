@@ -142,7 +142,8 @@ struct GameContentFixture : ::testing::Test {
                        Object("Hall", "CProject_Location", hall, Property("Filename", "hall.zullmap")) +
                        Object("Movie", "CProject_CutScene", movie, Property("Filename", "movie.zullmap")) +
                        Object("Hud", "CProject_HUD", Guid(0, 10), Property("Filename", "hud.zullmap"))) +
-            Object("Extras", "CProject_GameContent", Guid(0, 11), Property("Content Type", "2"));
+            Object("Extras", "CProject_GameContent", Guid(0, 11), Property("Content Type", "2")) +
+            Object("Graft", "CProject_CustomMap", Guid(0, 12), Property("Filename", "graft.zullmap"));
         const std::string projectFile =
             Map(Object("Fixture", "CProject", Guid(0, 1), Property("StartUp Hierarchy", menu), nodes));
         auto scene = [](int map, const std::string& children) {
@@ -166,6 +167,9 @@ struct GameContentFixture : ::testing::Test {
              {"saving.zullmap", scene(5, Panel(5, 3, "Marker"))},
              {"movie.zullmap", scene(6, Switcher(6, 3, "ToHall", hall))},
              {"closeup.zullmap", scene(7, Panel(7, 3, "Detail"))},
+             {"graft.zullmap",
+              Map(Object("GraftRoot", "CHierarchyRoot", Guid(9, 1), "",
+                         Panel(9, 2, "First") + Panel(9, 3, "Second") + Panel(9, 4, "Third")))},
              {"hud.zullmap",
               Map(Object("HudRoot", "CHierarchyRoot", Guid(8, 1), "",
                          Object("TopScene2D", "CScene2D", Guid(8, 2), "") +

@@ -1,0 +1,259 @@
+// Saves and loads a content part of 5,000 objects through the game's own road (the durable save pack
+// with its backup, the load from the save slot) and prints each time beside its limit: writing and
+// syncing the same number of bytes with plain file calls, and reading them back. Then saves once more
+// through the saving screen's background job and prints the longest frame of the frame loop meanwhile.
+// An optional argument sets the number of objects.
+#include "core/zull.h"
+#include "engine/register_classes.h"
+#include "filesystem/package.h"
+#include "hierarchy/hierarchy.h"
+#include "project/profile_services.h"
+#include "project/project.h"
+#include "project/project_loader.h"
+#include "project/project_nodes.h"
+#include "scenario/hierarchy_switcher.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Tovik;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string Guid(int map, int n)
+{
+    return std::to_string(9100 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
+}
+
+std::string Object(const std::string& name, const std::string& cls, const std::string& guid,
+                   const std::string& properties, const std::string& children = "")
+{
+    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + cls + "\" GUID=\"" + guid + "\"><SCHEMA>" +
+           properties + "</SCHEMA>" + children + "</OBJECT>";
+}
+
+std::string Property(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
+std::string Map(const std::string& body)
+{
+    return "<?xml version=\"1.0\"?><HIERARCHY>" + body + "</HIERARCHY>";
+}
+
+std::string Switcher(int map, int n, const std::string& name, const std::string& target)
+{
+    return Object(name, "CHierarchySwitcher", Guid(map, n),
+                  Property("Width", "10") + Property("Height", "10") + Property("Target", target) +
+                      Property("NoFade", "1"));
+}
+
+// A location of `count` panels in groups of 50, each with a few fields set.
+std::string BigMap(int count, const std::string& saving)
+{
+    std::string groups;
+    int n = 10;
+    for (int first = 0; first < count; first += 50) {
+        std::string panels;
+        for (int i = first; i < std::min(count, first + 50); ++i)
+            panels += Object("Item" + std::to_string(i), "CPanel", Guid(2, n++),
+                             Property("Position", std::to_string(i % 1024) + ":" + std::to_string(i % 768)) +
+                                 Property("Width", "32") + Property("Height", "32") +
+                                 Property("Color", "1:0.5:0.25:1"));
+        groups += Object("Group" + std::to_string(first), "CHierarchyObject2D", Guid(2, n++), "", panels);
+    }
+    return Map(
+        Object("Root", "CHierarchyRoot", Guid(2, 1), "",
+               Object("Scene", "CScene2D", Guid(2, 2), "", Switcher(2, 3, "ToSaving", saving) + groups)));
+}
+
+// Writes and syncs `bytes` bytes into a fresh file with plain calls: what saving them can cost at least.
+double PlainWriteAndSync(const std::string& path, size_t bytes)
+{
+    std::vector<char> data(bytes, 'x');
+    const auto t0 = Clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, data.data(), data.size()) != ssize_t(data.size()) || ::fsync(fd) != 0)
+        std::fprintf(stderr, "plain write of %s failed\n", path.c_str());
+    ::close(fd);
+    return Ms(t0, Clock::now());
+}
+
+double PlainRead(const std::string& path)
+{
+    const auto t0 = Clock::now();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> data((std::istreambuf_iterator<char>(in)), {});
+    const double ms = Ms(t0, Clock::now());
+    return data.empty() ? -1.0 : ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int objects = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 5000;
+    const fs::path dir = fs::temp_directory_path() / ("tovik-save-load-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "staging");
+    const std::string menu = Guid(0, 2), saving = Guid(0, 3), big = Guid(0, 5);
+    const std::string project =
+        Map(Object("Bench", "CProject", Guid(0, 1), Property("StartUp Hierarchy", menu),
+                   Object("Menu", "CProject_Hierarchy", menu,
+                          Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
+                       Object("Saving", "CProject_CutSceneWorkingThread", saving,
+                              Property("Filename", "saving.zullmap") + Property("Job Type", "1")) +
+                       Object("Part", "CProject_GameContent", Guid(0, 4), Property("Content Type", "0"),
+                              Object("Big", "CProject_Location", big, Property("Filename", "big.zullmap")))));
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages><device "
+                         "name=\"windows\" packages=\"Game\"/></loadinfo>"},
+        {"bench.zullproject", project},
+        {"menu.zullmap",
+         Map(Object("Root", "CHierarchyRoot", Guid(1, 1), "",
+                    Object("Scene", "CScene2D", Guid(1, 2), "", Switcher(1, 3, "ToBig", big))))},
+        {"saving.zullmap",
+         Map(Object("Root", "CHierarchyRoot", Guid(3, 1), "",
+                    Object("Scene", "CScene2D", Guid(3, 2), "", Switcher(3, 3, "ToBig", Guid(0, 5)))))},
+        {"big.zullmap", BigMap(objects, saving)}};
+    CPackageCreator creator;
+    for (const auto& [name, bytes] : files) {
+        const fs::path source = dir / "staging" / name;
+        std::ofstream(source, std::ios::binary) << bytes;
+        creator.GetFiles().push_back(
+            std::make_shared<CPackageFileInfo>(source.string(), name, uint32_t(bytes.size())));
+    }
+    if (!creator.Save((dir / "Game").string()))
+        return 1;
+    std::ofstream(dir / "bench.zull") << "<CONFIG/>";
+
+    const std::string folder = (dir / "profile").string() + "/";
+    GetProfileServices().profileFolder = [folder](const CProject&) { return folder; };
+    const std::string configPath = (dir / "bench").string(), rootPaths = (dir / "Game").string();
+    SEngineStartParams params;
+    params.configPath = configPath.c_str();
+    params.rootPaths = rootPaths.c_str();
+    params.rendererType = "Null";
+    IZull* engine = CreateEngine(params);
+    if (!engine)
+        return 1;
+    auto game = LoadProject(*engine, "bench.zullproject", 0, false);
+    if (!game)
+        return 1;
+    game->Start();
+    game->LoadStartup();
+    while (game->HasStartupJob())
+        game->Update(0.0);
+    auto click = [&](const std::string& name) {
+        auto switcher = CastByClassDescriptor<CHierarchySwitcher>(
+            game->GetActiveMap()->FindObjectByPath("Scene." + name));
+        const auto before = game->GetCurrentNode();
+        if (!switcher) {
+            std::fprintf(stderr, "no switcher %s in the map of %s\n", name.c_str(),
+                         before ? before->GetName().c_str() : "nothing");
+            std::exit(1);
+        }
+        switcher->DoSwitchTarget();
+        for (int i = 0; i < 10 && game->GetCurrentNode() == before; ++i)
+            game->Update(1.0 / 60);
+    };
+    click("ToBig");
+    auto content = game->GetGameContent();
+    if (!content)
+        return 1;
+
+    constexpr int kRounds = 7;
+    std::vector<double> saves, loads, plainWrites, plainReads;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto t0 = Clock::now();
+        content->Save(false);
+        saves.push_back(Ms(t0, Clock::now()));
+    }
+    const std::string slot = folder + "Save_01.zul", backup = folder + "Save_01_bak.zul";
+    const size_t packBytes = fs::file_size(slot), backupBytes = fs::file_size(backup);
+    for (int round = 0; round < kRounds; ++round)
+        plainWrites.push_back(PlainWriteAndSync(folder + "plain_a", packBytes) +
+                              PlainWriteAndSync(folder + "plain_b", backupBytes));
+    // The frame loop while the saving screen's job writes the pack on its worker.
+    click("ToSaving");
+    double longest = 0.0, total = 0.0;
+    int frames = 0;
+    const auto jobStart = Clock::now();
+    while (content->IsLoaded() && frames < 100000) {
+        const auto t0 = Clock::now();
+        game->Update(1.0 / 60);
+        game->Render();
+        const double ms = Ms(t0, Clock::now());
+        longest = std::max(longest, ms);
+        total += ms;
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const double jobMs = Ms(jobStart, Clock::now());
+    // Back into the part from the saving screen: the part is read from its slot.
+    click("ToBig");
+    content = game->GetGameContent();
+    if (!content)
+        return 1;
+
+    // The content part stays the current one; its maps are dropped and read back from the slot.
+    for (int round = 0; round < kRounds; ++round) {
+        content->Unload();
+        const auto t0 = Clock::now();
+        content->Load(true);
+        loads.push_back(Ms(t0, Clock::now()));
+        plainReads.push_back(PlainRead(slot));
+    }
+    size_t loaded = 0;
+    for (const auto& [node, entry] : content->GetHierarchyTable())
+        if (entry.map) {
+            std::vector<HierarchyObjectPtr> all;
+            entry.map->CollectObjects(all);
+            loaded += all.size();
+        }
+
+    const double save = Median(saves), plainWrite = Median(plainWrites);
+    const double load = Median(loads), plainRead = Median(plainReads);
+    std::printf("content part of %d objects (%zu loaded back): save pack %zu bytes, backup %zu bytes\n",
+                objects, loaded, packBytes, backupBytes);
+    std::printf("save: %8.2f ms   limit (write and sync the same bytes, plain calls): %8.2f ms   ratio %.2fx "
+                "(goal 2x)\n",
+                save, plainWrite, save / plainWrite);
+    std::printf("load: %8.2f ms   limit (read the pack back, plain calls):            %8.2f ms   ratio %.2fx "
+                "(goal 3x)\n",
+                load, plainRead, load / plainRead);
+
+    std::printf("background save: %.2f ms over %d frames; longest frame %.3f ms, mean %.3f ms\n", jobMs,
+                frames, longest, frames ? total / frames : 0.0);
+
+    game->Shutdown(false);
+    game.reset();
+    DestroyEngine();
+    fs::remove_all(dir);
+    return loaded > size_t(objects) ? 0 : 1;
+}
