@@ -12,6 +12,7 @@
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
 #include "scenario/hierarchy_switcher.h"
+#include "support/map_xml.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,6 +30,10 @@
 
 using namespace Tovik;
 namespace fs = std::filesystem;
+
+using TovikTest::Map;
+using TovikTest::Object;
+using TovikTest::Property;
 
 namespace {
 
@@ -50,28 +55,9 @@ std::string Guid(int map, int n)
     return std::to_string(9100 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
 }
 
-std::string Object(const std::string& name, const std::string& cls, const std::string& guid,
-                   const std::string& properties, const std::string& children = "")
-{
-    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + cls + "\" GUID=\"" + guid + "\"><SCHEMA>" +
-           properties + "</SCHEMA>" + children + "</OBJECT>";
-}
-
-std::string Property(const std::string& name, const std::string& value)
-{
-    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
-}
-
-std::string Map(const std::string& body)
-{
-    return "<?xml version=\"1.0\"?><HIERARCHY>" + body + "</HIERARCHY>";
-}
-
 std::string Switcher(int map, int n, const std::string& name, const std::string& target)
 {
-    return Object(name, "CHierarchySwitcher", Guid(map, n),
-                  Property("Width", "10") + Property("Height", "10") + Property("Target", target) +
-                      Property("NoFade", "1"));
+    return TovikTest::NoFadeSwitcher(name, Guid(map, n), target, "10");
 }
 
 // A location of `count` panels in groups of 50, each with a few fields set.

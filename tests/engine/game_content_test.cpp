@@ -5,6 +5,7 @@
 // save, shutdown, and power cuts at every write and sync of one save.
 #include "core/zull.h"
 
+#include "support/map_xml.h"
 #include "support/zull_pack.h"
 
 #include "core/stream_memory.h"
@@ -41,6 +42,10 @@
 using namespace Tovik;
 namespace fs = std::filesystem;
 
+using TovikTest::Map;
+using TovikTest::Object;
+using TovikTest::Property;
+
 namespace {
 
 std::string Guid(int map, int n)
@@ -48,28 +53,9 @@ std::string Guid(int map, int n)
     return std::to_string(8100 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
 }
 
-std::string Object(const std::string& name, const std::string& cls, const std::string& guid,
-                   const std::string& properties, const std::string& children = "")
-{
-    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + cls + "\" GUID=\"" + guid + "\"><SCHEMA>" +
-           properties + "</SCHEMA>" + children + "</OBJECT>";
-}
-
-std::string Property(const std::string& name, const std::string& value)
-{
-    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
-}
-
-std::string Map(const std::string& body)
-{
-    return "<?xml version=\"1.0\"?><HIERARCHY>" + body + "</HIERARCHY>";
-}
-
 std::string Switcher(int map, int n, const std::string& name, const std::string& target)
 {
-    return Object(name, "CHierarchySwitcher", Guid(map, n),
-                  Property("Width", "100") + Property("Height", "50") + Property("Target", target) +
-                      Property("NoFade", "1"));
+    return TovikTest::NoFadeSwitcher(name, Guid(map, n), target, "50");
 }
 
 std::string Panel(int map, int n, const std::string& name, const std::string& extra = "")

@@ -29,4 +29,13 @@ inline std::string Map(const std::string& body)
     return "<?xml version=\"1.0\"?><HIERARCHY>" + body + "</HIERARCHY>";
 }
 
+// A square switcher of the given size that switches without a fade.
+inline std::string NoFadeSwitcher(const std::string& name, const std::string& guid, const std::string& target,
+                                  const std::string& size)
+{
+    return Object(name, "CHierarchySwitcher", guid,
+                  Property("Width", size) + Property("Height", size) + Property("Target", target) +
+                      Property("NoFade", "1"));
+}
+
 } // namespace TovikTest
