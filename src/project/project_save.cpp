@@ -19,8 +19,8 @@ namespace Tovik {
 
 namespace {
 
-constexpr int kEventLeave = 2;
-constexpr int kCategoryLevel = 8;
+constexpr int kLeaveEvent = 2;
+constexpr int kLevelCategory = 8;
 
 bool HasClassName(const std::shared_ptr<CHierarchyObject>& node, const char* name)
 {
@@ -182,7 +182,7 @@ void CProject::Shutdown(bool)
 
     const bool inContent = m_currentNode && IsInsideGameContent(m_currentNode);
     if (inContent)
-        m_currentNode->ReportGameEvent(kCategoryLevel, kEventLeave, m_currentNode, -1.0f);
+        m_currentNode->ReportGameEvent(kLevelCategory, kLeaveEvent, m_currentNode, -1.0f);
     if (inContent && !m_savesDisabled) {
         SaveGame(false, false);
         if (m_currentContent)
