@@ -26,6 +26,7 @@
 #include "platform/log.h"
 #include "platform/thread.h"
 #include "platform/wall_clock.h"
+#include "profiles/profile_manager.h"
 #include "reflection/type_info.h"
 #include "renderer/atlas_manager.h"
 #include "scenario/curve_manager.h"
@@ -96,6 +97,7 @@ void ReleaseEngine()
         if (callback)
             callback();
     }
+    CProfileManager::ReleaseInstance();
     // The audio system stops before the managers go; the engine's copy of the device goes after the console.
     DestroyAudioDevice();
     state.engine->DisconnectServices();
@@ -230,7 +232,8 @@ IZull* CreateEngine(const SEngineStartParams& params)
         state.ioManager = CIOManager::GetInstance();
         engine->m_loadInfo = std::make_shared<CLoadInfo>();
         state.variables = std::make_shared<CJSONManager>(
-            [] { return GetEngine() ? GetEngine()->GetCurrentLanguage() : std::string(); });
+            [] { return GetEngine() ? GetEngine()->GetCurrentLanguage() : std::string(); },
+            params.variablesPath ? params.variablesPath : "game.json");
 
         SFileSystemServices fileServices;
         fileServices.config = state.config;
@@ -338,6 +341,8 @@ IZull* CreateEngine(const SEngineStartParams& params)
         // WAITS(sound manager): "NO_SOUND" 1 mutes the sound manager, which is created right after.
         CreateAudioDevice(state.fileSystem, engine, 0);
         state.audioDevice = Tovik::GetAudioDevice();
+        // The profile manager comes after the sound manager, whose volumes a selected profile sets.
+        CProfileManager::CreateInstance();
         return engine;
     } catch (...) {
         ReleaseEngine();

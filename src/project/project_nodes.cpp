@@ -3,6 +3,8 @@
 #include "project/project_nodes.h"
 
 #include "hierarchy/hierarchy.h"
+#include "project/achievements.h"
+#include "project/player_finished_game_action.h"
 #include "project/project.h"
 #include "project/project_resource_nodes.h"
 #include "project/project_settings_nodes.h"
@@ -129,7 +131,6 @@ TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Templates, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_StartupMap, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_CustomMap, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_CutSceneWorkingThread, 2)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Achievements, 2)
 
 #undef TOVIK_PLAIN_PROJECT_NODE_BODY
 
@@ -170,6 +171,7 @@ void RegisterProjectClasses()
     CProject_CustomMap::GetStaticClass();
     CProject_CutSceneWorkingThread::GetStaticClass();
     CProject_Achievements::GetStaticClass();
+    CPlayerFinishedGameAction::GetStaticClass();
 }
 
 } // namespace Tovik

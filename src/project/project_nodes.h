@@ -119,7 +119,6 @@ TOVIK_PLAIN_PROJECT_NODE(CProject_Templates, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_StartupMap, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_CustomMap, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_CutSceneWorkingThread, CProject_CutScene)
-TOVIK_PLAIN_PROJECT_NODE(CProject_Achievements, CProject_Hierarchy)
 
 #undef TOVIK_PLAIN_PROJECT_NODE
 
