@@ -98,8 +98,8 @@ function(tovik_tests folder)
                         tovik_testsupport)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                       PROPERTIES ENVIRONMENT
-                                  "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data\\;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/user-data"
+                       PROPERTIES ENVIRONMENT "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                  ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${CMAKE_CURRENT_BINARY_DIR}/user-data"
                                   ${TOVIK_TEST_PROPERTIES_${folder}})
 endfunction()
 

@@ -4,6 +4,7 @@
 
 #include "hierarchy/hierarchy.h"
 #include "project/achievements.h"
+#include "project/new_profile_panel.h"
 #include "project/player_finished_game_action.h"
 #include "project/project.h"
 #include "project/project_resource_nodes.h"
@@ -172,6 +173,7 @@ void RegisterProjectClasses()
     CProject_CutSceneWorkingThread::GetStaticClass();
     CProject_Achievements::GetStaticClass();
     CPlayerFinishedGameAction::GetStaticClass();
+    CNewProfilePanel::GetStaticClass();
 }
 
 } // namespace Tovik
