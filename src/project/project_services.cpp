@@ -11,6 +11,7 @@
 #include "logic/logic_project.h"
 #include "project/achievements.h"
 #include "project/project.h"
+#include "project/project_developer.h"
 #include "project/project_nodes.h"
 #include "project/project_settings_nodes.h"
 #include "scenario/hierarchy_switcher.h"
@@ -101,6 +102,12 @@ void InstallProjectServices()
                                                    bool stackIsEmpty) {
         if (auto project = map ? map->GetProject() : nullptr)
             project->OnDialogHidden(stackIsEmpty);
+    };
+    SDeveloperProfileServices& developer = GetDeveloperProfileServices();
+    developer.isCheatProfileActive = [] { return IsCheatProfileActive(); };
+    developer.areHotkeysBlocked = [] {
+        auto manager = CProfileManager::GetInstance();
+        return manager && manager->AreDeveloperHotkeysBlocked();
     };
     // Scene objects report game events to the project's achievements node.
     GetHierarchyServices().reportGameEvent = [](const std::shared_ptr<CHierarchy>& map,
