@@ -43,39 +43,21 @@ std::string FloatText(float value)
     return FloatToString(value);
 }
 
-void AddKey(IXMLNode& root, const char* key, const std::string& value)
-{
-    std::shared_ptr<IXMLNode> child = root.AddChild();
-    child->SetName(key);
-    child->SetValue(value);
-}
-
-// The text of the first child named exactly key, or null when there is none.
-const char* KeyText(const IXMLNode& root, const char* key)
-{
-    for (unsigned i = 0; i < root.GetChildCount(); ++i) {
-        std::shared_ptr<IXMLNode> child = root.GetChild(i);
-        if (child && child->NameIs(key))
-            return child->GetValue();
-    }
-    return nullptr;
-}
-
 int ReadInt(const IXMLNode& root, const char* key, int fallback)
 {
-    const char* text = KeyText(root, key);
+    const char* text = FindProfileKey(root, key);
     return text ? CStringToInt(text) : fallback;
 }
 
 bool ReadBool(const IXMLNode& root, const char* key, bool fallback)
 {
-    const char* text = KeyText(root, key);
+    const char* text = FindProfileKey(root, key);
     return text ? CStringToInt(text) != 0 : fallback;
 }
 
 float ReadFloat(const IXMLNode& root, const char* key, float fallback)
 {
-    const char* text = KeyText(root, key);
+    const char* text = FindProfileKey(root, key);
     return text ? CStringToFloat(text) : fallback;
 }
 
@@ -100,6 +82,23 @@ void Notify(const std::function<void(IProfileMonitor&)>& call)
 } // namespace
 
 // ---- the whole-file helpers -------------------------------------------------------------------------------
+
+void AddProfileKey(IXMLNode& root, const char* key, const std::string& text)
+{
+    std::shared_ptr<IXMLNode> child = root.AddChild();
+    child->SetName(key);
+    child->SetValue(text);
+}
+
+const char* FindProfileKey(const IXMLNode& root, const char* key)
+{
+    for (unsigned i = 0; i < root.GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> child = root.GetChild(i);
+        if (child && child->NameIs(key))
+            return child->GetValue();
+    }
+    return nullptr;
+}
 
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
@@ -276,28 +275,28 @@ std::shared_ptr<IXMLNode> CProfile::BuildTree() const
     std::string objectives;
     for (const std::string& entry : m_lastObjectives)
         objectives += entry + "|";
-    AddKey(*root, "Player_name", m_name);
-    AddKey(*root, "Sound_volume", FloatText(m_soundVolume));
-    AddKey(*root, "Music_volume", FloatText(m_musicVolume));
-    AddKey(*root, "Voiceovers_volume", FloatText(m_voiceoversVolume));
-    AddKey(*root, "Custom_cursor", m_customCursor ? "1" : "0");
-    AddKey(*root, "Difficulty", IntText(m_difficulty));
-    AddKey(*root, "Save_data_index", IntText(m_saveIndex));
-    AddKey(*root, "Corrupted", m_corrupted ? "1" : "0");
-    AddKey(*root, "Progress_SE", IntText(m_progress[0]));
-    AddKey(*root, "Progress_CE", IntText(m_progress[1]));
-    AddKey(*root, "GameStarted_SE", IntText(m_gameStarted[0] ? 1 : 0));
-    AddKey(*root, "GameStarted_CE", IntText(m_gameStarted[1] ? 1 : 0));
-    AddKey(*root, "PlayedTime_SE", IntText(m_playedTime[0]));
-    AddKey(*root, "PlayedTime_CE", IntText(m_playedTime[1]));
-    AddKey(*root, "Tutorial_enabled", m_tutorialEnabled ? "1" : "0");
-    AddKey(*root, "Left_handed_mode", m_leftHanded ? "1" : "0");
-    AddKey(*root, "Extras_Enabled", m_extrasEnabled ? "1" : "0");
+    AddProfileKey(*root, "Player_name", m_name);
+    AddProfileKey(*root, "Sound_volume", FloatText(m_soundVolume));
+    AddProfileKey(*root, "Music_volume", FloatText(m_musicVolume));
+    AddProfileKey(*root, "Voiceovers_volume", FloatText(m_voiceoversVolume));
+    AddProfileKey(*root, "Custom_cursor", m_customCursor ? "1" : "0");
+    AddProfileKey(*root, "Difficulty", IntText(m_difficulty));
+    AddProfileKey(*root, "Save_data_index", IntText(m_saveIndex));
+    AddProfileKey(*root, "Corrupted", m_corrupted ? "1" : "0");
+    AddProfileKey(*root, "Progress_SE", IntText(m_progress[0]));
+    AddProfileKey(*root, "Progress_CE", IntText(m_progress[1]));
+    AddProfileKey(*root, "GameStarted_SE", IntText(m_gameStarted[0] ? 1 : 0));
+    AddProfileKey(*root, "GameStarted_CE", IntText(m_gameStarted[1] ? 1 : 0));
+    AddProfileKey(*root, "PlayedTime_SE", IntText(m_playedTime[0]));
+    AddProfileKey(*root, "PlayedTime_CE", IntText(m_playedTime[1]));
+    AddProfileKey(*root, "Tutorial_enabled", m_tutorialEnabled ? "1" : "0");
+    AddProfileKey(*root, "Left_handed_mode", m_leftHanded ? "1" : "0");
+    AddProfileKey(*root, "Extras_Enabled", m_extrasEnabled ? "1" : "0");
     // The key's spelling is the one every profile file already carries.
-    AddKey(*root, "CE_Contetnt_Enabled", m_ceContentEnabled ? "1" : "0");
-    AddKey(*root, "Voiceovers_Enabled", m_voiceoversEnabled ? "1" : "0");
-    AddKey(*root, "LastObjectives", objectives);
-    AddKey(*root, "Hash", IntText(int32_t(ComputeHash())));
+    AddProfileKey(*root, "CE_Contetnt_Enabled", m_ceContentEnabled ? "1" : "0");
+    AddProfileKey(*root, "Voiceovers_Enabled", m_voiceoversEnabled ? "1" : "0");
+    AddProfileKey(*root, "LastObjectives", objectives);
+    AddProfileKey(*root, "Hash", IntText(int32_t(ComputeHash())));
     return root;
 }
 
@@ -315,7 +314,7 @@ void CProfile::ReadKeys(const IXMLNode& root)
             if (locale->GetText("CORRUPTED_DATA", text) && !text.empty())
                 fallbackName = text;
         }
-    const char* name = KeyText(root, "Player_name");
+    const char* name = FindProfileKey(root, "Player_name");
     m_name = name && *name ? name : fallbackName;
     m_soundVolume = ReadFloat(root, "Sound_volume", 0.7f);
     m_musicVolume = ReadFloat(root, "Music_volume", 0.7f);
@@ -334,7 +333,7 @@ void CProfile::ReadKeys(const IXMLNode& root)
     m_ceContentEnabled = ReadBool(root, "CE_Contetnt_Enabled", false);
     m_voiceoversEnabled = ReadBool(root, "Voiceovers_Enabled", true);
     m_lastObjectives.clear();
-    if (const char* objectives = KeyText(root, "LastObjectives")) {
+    if (const char* objectives = FindProfileKey(root, "LastObjectives")) {
         std::vector<std::string> parts;
         SplitString(objectives, "|", parts, true);
         for (const std::string& part : parts)

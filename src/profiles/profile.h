@@ -145,6 +145,11 @@ private:
     std::vector<std::string> m_lastObjectives;
 };
 
+// Appends a child element named key with the text to a profile file's root.
+void AddProfileKey(IXMLNode& root, const char* key, const std::string& text);
+// The text of the root's first child named exactly key (case-sensitive); null when there is none.
+const char* FindProfileKey(const IXMLNode& root, const char* key);
+
 // Reads a whole file (an engine path: "program_data:", absolute or beside the game) into bytes; false when
 // it cannot be opened.
 bool ReadWholeFile(const std::string& path, std::string& bytes);

@@ -62,23 +62,6 @@ bool EqualsIgnoringLetterCase(const std::string& a, const std::string& b)
     return true;
 }
 
-void AddKey(IXMLNode& root, const char* key, const std::string& value)
-{
-    std::shared_ptr<IXMLNode> child = root.AddChild();
-    child->SetName(key);
-    child->SetValue(value);
-}
-
-const char* KeyText(const IXMLNode& root, const char* key)
-{
-    for (unsigned i = 0; i < root.GetChildCount(); ++i) {
-        std::shared_ptr<IXMLNode> child = root.GetChild(i);
-        if (child && child->NameIs(key))
-            return child->GetValue();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 SProfileApplyServices& GetProfileApplyServices()
@@ -176,11 +159,11 @@ bool CProfileManager::Load()
     if (!root)
         return false;
     auto readBool = [&](const char* key, bool fallback) {
-        const char* text = KeyText(*root, key);
+        const char* text = FindProfileKey(*root, key);
         return text ? CStringToInt(text) != 0 : fallback;
     };
     auto readInt = [&](const char* key, int fallback) {
-        const char* text = KeyText(*root, key);
+        const char* text = FindProfileKey(*root, key);
         return text ? CStringToInt(text) : fallback;
     };
     m_fullScreen = readBool("Fullscreen", true);
@@ -219,11 +202,11 @@ bool CProfileManager::Save()
     std::shared_ptr<IXMLNode> root = engine ? engine->CreateXmlNode() : nullptr;
     if (root) {
         root->SetName("root");
-        AddKey(*root, "Fullscreen", BoolToString(owner->IsFullScreen()));
-        AddKey(*root, "Aspect_correction", BoolToString(owner->IsAspectCorrectionOn()));
-        AddKey(*root, "First_Run", "0");
-        AddKey(*root, "Active_profile_index", FormatInt(GetCurrentProfileIndex()));
-        AddKey(*root, "Profiles_count", FormatInt(GetProfileCount()));
+        AddProfileKey(*root, "Fullscreen", BoolToString(owner->IsFullScreen()));
+        AddProfileKey(*root, "Aspect_correction", BoolToString(owner->IsAspectCorrectionOn()));
+        AddProfileKey(*root, "First_Run", "0");
+        AddProfileKey(*root, "Active_profile_index", FormatInt(GetCurrentProfileIndex()));
+        AddProfileKey(*root, "Profiles_count", FormatInt(GetProfileCount()));
         WriteXmlFileDurably(root, folder + kGlobalProfile);
     }
     for (size_t i = 0; i < m_profiles.size(); ++i)

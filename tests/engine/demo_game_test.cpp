@@ -72,6 +72,11 @@ struct DemoGameTest : ::testing::Test {
         D3D9::ResetControls();
         if (!D3D9::IsGlAvailable())
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        MakeGame();
+    }
+    // The game's services and its shell, not started yet.
+    void MakeGame()
+    {
         game = std::make_unique<CGameServices>();
         SEngineStartParams params;
         params.configPath = configPath.c_str();
@@ -79,6 +84,7 @@ struct DemoGameTest : ::testing::Test {
         game->SetStartOverrides(params);
         game->SetTimerClock(&FakeCounter, kFrequency);
         app = std::make_unique<Application>(*game);
+        message = Message{};
     }
     void TearDown() override
     {
@@ -359,14 +365,7 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
 
     // The next run finds the profile: the splash leads straight to the menu.
     D3D9::ResetControls();
-    game = std::make_unique<CGameServices>();
-    SEngineStartParams params;
-    params.configPath = configPath.c_str();
-    params.rootPaths = rootPaths.c_str();
-    game->SetStartOverrides(params);
-    game->SetTimerClock(&FakeCounter, kFrequency);
-    app = std::make_unique<Application>(*game);
-    message = Message{};
+    MakeGame();
     Launch();
     Play(2.5);
     EXPECT_EQ(CurrentNode(), "MainMenu");

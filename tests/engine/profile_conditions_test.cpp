@@ -43,17 +43,6 @@ protected:
     std::shared_ptr<CProfile> Current() const { return Manager()->GetCurrentCProfile(); }
 };
 
-void WritePack(const std::string& folder, const std::string& baseName, bool damaged)
-{
-    std::filesystem::create_directories(folder);
-    TovikTest::WriteZullPack(folder, baseName, {{"state.bin", std::string(300, 'x')}});
-    if (damaged) {
-        std::string bytes = TovikTest::ReadFile(folder + baseName + ".zul");
-        bytes[bytes.size() / 2] ^= 0x5A;
-        TovikTest::WriteFile(folder + baseName + ".zul", bytes);
-    }
-}
-
 } // namespace
 
 TEST_F(ConditionsTest, DifficultyConditionsCompareTheCurrentProfilesLevel)
@@ -158,15 +147,15 @@ TEST_F(ConditionsTest, ASaveExistsWhenTheSlotOrItsBackupIsIntact)
         std::filesystem::remove(Folder() + "SaveCE_03.zul");
         std::filesystem::remove(Folder() + "SaveCE_03_bak.zul");
         if (c.save != None)
-            WritePack(Folder(), "SaveCE_03", c.save == Damaged);
+            TovikTest::WriteSavePack(Folder(), "SaveCE_03", c.save == Damaged);
         if (c.backup != None)
-            WritePack(Folder(), "SaveCE_03_bak", c.backup == Damaged);
+            TovikTest::WriteSavePack(Folder(), "SaveCE_03_bak", c.backup == Damaged);
         EXPECT_EQ(exists->Check(), c.exists);
     }
     // Another part's slot does not count; any part number beyond the extras names the standard slot.
     exists->m_ContentType = 0;
     EXPECT_FALSE(exists->Check());
-    WritePack(Folder(), "Save_03", false);
+    TovikTest::WriteSavePack(Folder(), "Save_03", false);
     exists->m_ContentType = 9;
     EXPECT_TRUE(exists->Check());
 }

@@ -18,6 +18,18 @@
 
 namespace TovikTest {
 
+// Writes a save pack in the folder, valid or with its bytes damaged after it was written.
+inline void WriteSavePack(const std::string& folder, const std::string& baseName, bool damaged)
+{
+    std::filesystem::create_directories(folder);
+    WriteZullPack(folder, baseName, {{"state.bin", std::string(300, 'x')}});
+    if (damaged) {
+        std::string bytes = ReadFile(folder + baseName + ".zul");
+        bytes[bytes.size() / 2] ^= 0x5A;
+        WriteFile(folder + baseName + ".zul", bytes);
+    }
+}
+
 class StandInOwner : public Tovik::IProfileOwner {
 public:
     bool IsFullScreen() const override { return fullScreen; }

@@ -82,18 +82,6 @@ void EditKey(IXMLNode& root, const char* key, const char* text)
         }
 }
 
-// A valid save pack, or one whose bytes were damaged after it was written.
-void WritePack(const std::string& folder, const std::string& baseName, bool damaged)
-{
-    std::filesystem::create_directories(folder);
-    TovikTest::WriteZullPack(folder, baseName, {{"state.bin", std::string(300, 'x')}});
-    if (damaged) {
-        std::string bytes = TovikTest::ReadFile(folder + baseName + ".zul");
-        bytes[bytes.size() / 2] ^= 0x5A;
-        TovikTest::WriteFile(folder + baseName + ".zul", bytes);
-    }
-}
-
 } // namespace
 
 // ---- the profile file -------------------------------------------------------------------------------------
@@ -274,9 +262,9 @@ TEST_F(ProfileEngineTest, ASaveSlotIsDamagedOnlyWhenNeitherThePackNorItsBackupIs
             CProfile profile("Ann");
             profile.SetSaveIndex(2);
             if (c.save != None)
-                WritePack(Folder(), profile.GetSaveFileName(part), c.save == Damaged);
+                TovikTest::WriteSavePack(Folder(), profile.GetSaveFileName(part), c.save == Damaged);
             if (c.backup != None)
-                WritePack(Folder(), profile.GetBackupFileName(part), c.backup == Damaged);
+                TovikTest::WriteSavePack(Folder(), profile.GetBackupFileName(part), c.backup == Damaged);
             EXPECT_EQ(profile.HasDamagedSave(), c.damaged);
             // Read back from its file, a profile with a damaged slot is corrupted.
             ASSERT_TRUE(profile.WriteToTree("Profile_01.prf", Manager()->GetProfileFolder()));
@@ -437,8 +425,8 @@ TEST_F(ProfileEngineTest, ANewProfileTakesTheSmallestFreeSaveIndexAndDropsStaleP
         manager->CreateProfile(name);
     ASSERT_TRUE(manager->DeleteProfile(manager->FindProfileByName("C")));
     // Packs left under index 3 by someone else go before the new profile takes it.
-    WritePack(Folder(), "Save_03", false);
-    WritePack(Folder(), "SaveExtras_03_bak", false);
+    TovikTest::WriteSavePack(Folder(), "Save_03", false);
+    TovikTest::WriteSavePack(Folder(), "SaveExtras_03_bak", false);
     auto e = std::static_pointer_cast<CProfile>(manager->CreateProfile("E"));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->GetSaveIndex(), 3);
@@ -453,7 +441,7 @@ TEST_F(ProfileEngineTest, DeletingASaveSlotRemovesThePackAndItsBackupOfThatPartO
     auto manager = Manager();
     auto ann = manager->CreateProfile("Ann");
     for (const char* name : {"Save_01", "Save_01_bak", "SaveCE_01", "SaveCE_01_bak"})
-        WritePack(Folder(), name, false);
+        TovikTest::WriteSavePack(Folder(), name, false);
     // None of the packs was registered with the file system, so the removal reports none.
     EXPECT_FALSE(manager->DeleteSave(ann, 1));
     EXPECT_FALSE(Exists("SaveCE_01.zul"));
