@@ -99,6 +99,7 @@ function(tovik_tests folder)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
                        PROPERTIES ENVIRONMENT "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                  ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${CMAKE_CURRENT_BINARY_DIR}/user-data"
                                   ${TOVIK_TEST_PROPERTIES_${folder}})
 endfunction()
 

@@ -266,7 +266,11 @@ void ApplyConfigDefaults(IConfig& config)
     config.SetInt("NO_SOUND", 0);
     config.SetInt("NO_MUSIC", 0);
     config.SetString("FONT_FILE", "fonts.zullfont");
-    config.SetInt("PROFILES_IN_GAME_DIR", 0);
+    // Where the profiles live is the one default a configuration file may change: a game that keeps its
+    // players' files beside itself says so here.
+    int profilesInGameFolder = 0;
+    if (!config.GetInt("PROFILES_IN_GAME_DIR", profilesInGameFolder))
+        config.SetInt("PROFILES_IN_GAME_DIR", 0);
 }
 
 } // namespace Tovik

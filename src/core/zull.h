@@ -77,6 +77,8 @@ struct SEngineStartParams {
     bool emulatedDevice = false;
     const char* rendererType = nullptr;
     const char* rootPaths = nullptr;
+    // The game variables' document; "game.json" beside the game when not given.
+    const char* variablesPath = nullptr;
 };
 
 class IZull {

@@ -27,6 +27,7 @@
 #include "platform/thread.h"
 #include "platform/wall_clock.h"
 #include "project/profile_services.h"
+#include "profiles/profile_manager.h"
 #include "reflection/type_info.h"
 #include "renderer/atlas_manager.h"
 #include "scenario/curve_manager.h"
@@ -97,6 +98,7 @@ void ReleaseEngine()
         if (callback)
             callback();
     }
+    CProfileManager::ReleaseInstance();
     // The audio system stops before the managers go; the engine's copy of the device goes after the console.
     DestroyAudioDevice();
     state.engine->DisconnectServices();
@@ -232,7 +234,8 @@ IZull* CreateEngine(const SEngineStartParams& params)
         state.ioManager = CIOManager::GetInstance();
         engine->m_loadInfo = std::make_shared<CLoadInfo>();
         state.variables = std::make_shared<CJSONManager>(
-            [] { return GetEngine() ? GetEngine()->GetCurrentLanguage() : std::string(); });
+            [] { return GetEngine() ? GetEngine()->GetCurrentLanguage() : std::string(); },
+            params.variablesPath ? params.variablesPath : "game.json");
 
         SFileSystemServices fileServices;
         fileServices.config = state.config;
@@ -340,6 +343,8 @@ IZull* CreateEngine(const SEngineStartParams& params)
         // WAITS(sound manager): "NO_SOUND" 1 mutes the sound manager, which is created right after.
         CreateAudioDevice(state.fileSystem, engine, 0);
         state.audioDevice = Tovik::GetAudioDevice();
+        // The profile manager comes after the sound manager, whose volumes a selected profile sets.
+        CProfileManager::CreateInstance();
         return engine;
     } catch (...) {
         ReleaseEngine();

@@ -29,6 +29,8 @@ public:
     GetNodeHierarchy(const std::shared_ptr<CHierarchyObject>& node) const = 0;
     // The last map switch left a node marked "Is Main Menu".
     virtual bool IsOpenedFromMainMenu() const = 0;
+    // The project's edition flag "is_ce".
+    virtual bool IsCE() const = 0;
     virtual bool IsGamePaused() const = 0;
     virtual bool IsFastForwarding() const = 0;
     // The duration of the map-switch fader of that direction (0 in, 1 out) and kind (0 map, 1 cut-scene,

@@ -24,6 +24,7 @@ public:
         return nullptr;
     }
     bool IsOpenedFromMainMenu() const override { return false; }
+    bool IsCE() const override { return false; }
     bool IsGamePaused() const override { return false; }
     bool IsFastForwarding() const override { return false; }
     float GetFaderDuration(int, int) const override { return 0.5f; }

@@ -11,6 +11,7 @@
 #include "logic/actions/switch_actions.h"
 #include "logic/actions/timer_actions.h"
 #include "logic/conditions/condition.h"
+#include "logic/conditions/profile_conditions.h"
 #include "logic/cutscene_invoker.h"
 #include "logic/logic_services.h"
 #include "logic/register_scene_logic.h"
@@ -64,6 +65,7 @@ void RegisterLogicClasses()
     CCutsceneInvoker::GetStaticClass();
     CCutsceneInvokerLooped::GetStaticClass();
     RegisterSceneLogicClasses();
+    RegisterProfileConditionClasses();
 
     // The switcher is a game object, so actions below it belong to it.
     RegisterLogicObjectClass(CHierarchySwitcher::GetStaticClass());

@@ -13,6 +13,8 @@
 #include "input/cursor.h"
 #include "input/input_service.h"
 #include "platform/log.h"
+#include "profiles/profile_manager.h"
+#include "project/achievements.h"
 #include "project/project_nodes.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -103,7 +105,8 @@ void CProject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
                 m_savesDisabled = true;
         }
     hierarchy->SetProject(std::static_pointer_cast<CProject>(GetSelfObject()));
-    // WAITS(profiles): the profile manager learns its owner project here once it exists.
+    if (auto profiles = CProfileManager::GetInstance())
+        profiles->SetOwner(std::static_pointer_cast<CProject>(GetSelfObject()));
 }
 
 void CProject::DetachAll()
@@ -146,10 +149,16 @@ void CProject::Start()
 {
     SetupDisplaySizes();
     UpdateInputTransform();
-    // WAITS(profiles): the profile manager takes GetProfileFolderName() and "Company name", loads the
-    // profiles and answers the stored aspect correction and full-screen choice; until then both are off.
-    SetAspectCorrection(false);
-    SetFullScreen(false);
+    if (auto profiles = CProfileManager::GetInstance()) {
+        profiles->SetGameFolderName(GetProfileFolderName());
+        profiles->SetCompanyName(m_companyName);
+        profiles->Load();
+        SetAspectCorrection(profiles->IsAspectCorrection());
+        SetFullScreen(profiles->IsFullscreen());
+    } else {
+        SetAspectCorrection(false);
+        SetFullScreen(false);
+    }
 
     IZull* engine = GetEngine();
     std::shared_ptr<CHierarchy> own = GetOwner();
@@ -366,7 +375,12 @@ void CProject::Update(double dt)
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - mapStart).count();
     }
     // WAITS(fast-forward): the fast-forward step runs here while fast-forwarding.
-    // WAITS(achievements): the achievements node processes the frame's game events here.
+    // The achievements node is the start-up job's until the job has ended.
+    if (!m_startupTask) {
+        ConnectAchievements();
+        if (auto achievements = GetAchievements())
+            achievements->ProcessGameEvents();
+    }
     while (!m_deferredRemovals.empty()) {
         std::weak_ptr<CHierarchyObject> last = m_deferredRemovals.back();
         m_deferredRemovals.pop_back();
@@ -413,6 +427,26 @@ void CProject::ForceMainMenu()
     if (m_activeMap)
         m_activeMap->CloseTopDialogs(nullptr, false, 0.0f);
     m_mainMenuRequested = true;
+}
+
+std::shared_ptr<CProject_Achievements> CProject::GetAchievements() const
+{
+    if (!m_achievementsConnected)
+        return nullptr;
+    return CastByClassDescriptor<CProject_Achievements>(m_achievements);
+}
+
+void CProject::ConnectAchievements()
+{
+    if (m_achievementsConnected)
+        return;
+    m_achievementsConnected = true;
+    auto node = CastByClassDescriptor<CProject_Achievements>(m_achievements);
+    if (!node)
+        return;
+    auto entry = m_hierarchyTable.find(node.get());
+    if (entry != m_hierarchyTable.end())
+        node->SetAchievementMap(entry->second.map);
 }
 
 void CProject::OnSuspend(bool active)

@@ -6,6 +6,7 @@
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
 #include "project/hierarchy_entry.h"
+#include "profiles/profile_manager.h"
 #include "reflection/delegate.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widgets_input_observer.h"
@@ -22,6 +23,7 @@ namespace Tovik {
 class CFaderScenario;
 class CHierarchy;
 class CHierarchySwitcher;
+class CProject_Achievements;
 class CProject_GameContent;
 class CProject_Hierarchy;
 class CProject_TapSettings;
@@ -47,7 +49,7 @@ struct SInputMapping {
     vec2 insideMin{0.0f, 0.0f}, insideMax{0.0f, 0.0f};
 };
 
-class CProject : public CHierarchyRoot, public IWidgetsInputObserver {
+class CProject : public CHierarchyRoot, public IWidgetsInputObserver, public IProfileOwner {
     TOVIK_CLASS(CProject, CHierarchyRoot)
 public:
     CProject();
@@ -79,7 +81,7 @@ public:
     uint8_t GetGuidScopeByte() const { return m_guidScope; }
     bool IsCE() const { return m_isCE; }
     const std::string& GetVersion() const { return m_version; }
-    int GetDefaultCredentials() const { return m_defaultCredentials; }
+    int GetDefaultCredentials() const override { return m_defaultCredentials; }
     bool IsSceneDeformationOverridden() const { return m_overrideSceneDeformation; }
     bool IsGamePaused() const { return m_paused; }
     bool IsSwitching() const { return m_switching; }
@@ -167,6 +169,11 @@ public:
     static std::shared_ptr<CHierarchyObject> FindTopScene2D(const std::shared_ptr<CHierarchy>& map);
     void RequestSave();
     void MarkCurrentContentFinished();
+    void MarkGameContentFinished() { MarkCurrentContentFinished(); }
+    // The achievements node of the project file; empty when it has none or the start-up job still runs.
+    std::shared_ptr<CProject_Achievements> GetAchievements() const;
+    // The profile manager (empty before the engine made it); the project is its owner.
+    static std::shared_ptr<CProfileManager> GetProfileManager() { return CProfileManager::GetInstance(); }
     void QuitGame();
     void OnDialogHidden(bool stackEmpty);
     static std::shared_ptr<CProject> GetProjectInstance();
@@ -178,8 +185,8 @@ public:
     int GetDisplayHeight() const { return m_displayHeight; }
     int GetDesignWidth() const { return m_designWidth; }
     int GetDesignHeight() const { return m_designHeight; }
-    bool IsFullScreen() const { return m_fullScreen; }
-    bool IsAspectCorrectionOn() const { return m_aspectCorrection; }
+    bool IsFullScreen() const override { return m_fullScreen; }
+    bool IsAspectCorrectionOn() const override { return m_aspectCorrection; }
     bool IsWindowedModePossible() const { return m_windowedPossible; }
     bool IsAspectMismatch() const;
     bool IsWideScreenMode() const;
@@ -302,6 +309,8 @@ private:
     std::weak_ptr<CFaderScenario>* FaderCell(const CFaderScenario& fader);
     void CloseZoomForSwitch(const std::shared_ptr<CProject_Hierarchy>& target);
     void RunStartupJob();
+    // Hands the achievements node its map once the start-up job that loaded it has ended.
+    void ConnectAchievements();
     void LoadNow(SProjectHierarchyEntry& entry);
     bool ComputePaused(float dt) const;
     void PlotFrameTimings();
@@ -348,6 +357,7 @@ private:
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;
     std::shared_ptr<CHierarchyObject> m_achievements;
+    bool m_achievementsConnected = false;
     bool m_inMainMenu = false;
     bool m_openedFromMainMenu = false;
     std::weak_ptr<CHierarchyObject> m_cursorObject;

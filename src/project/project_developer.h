@@ -1,5 +1,5 @@
-// What the developer commands ask of the player profiles, which answer through this record until the
-// profile manager is built.
+// What the developer commands ask of the player profiles; the project's services fill it from the profile
+// manager (empty entries answer false).
 #pragma once
 
 #include <functional>
@@ -7,9 +7,9 @@
 namespace Tovik {
 
 struct SDeveloperProfileServices {
-    // WAITS(profiles): a hidden cheat profile is current (false).
+    // A hidden cheat profile is current.
     std::function<bool()> isCheatProfileActive;
-    // WAITS(profiles): the current profile is the one for which the developer hotkeys are off (false).
+    // The current profile is the one for which the developer hotkeys are off.
     std::function<bool()> areHotkeysBlocked;
 };
 

@@ -3,6 +3,9 @@
 #include "project/project_nodes.h"
 
 #include "hierarchy/hierarchy.h"
+#include "project/achievements.h"
+#include "project/new_profile_panel.h"
+#include "project/player_finished_game_action.h"
 #include "project/project.h"
 #include "project/project_resource_nodes.h"
 #include "project/project_settings_nodes.h"
@@ -119,7 +122,6 @@ TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_HUD, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_InGameMenu, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Templates, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_StartupMap, 2)
-TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Achievements, 2)
 
 #undef TOVIK_PLAIN_PROJECT_NODE_BODY
 
@@ -160,6 +162,8 @@ void RegisterProjectClasses()
     CProject_CustomMap::GetStaticClass();
     CProject_CutSceneWorkingThread::GetStaticClass();
     CProject_Achievements::GetStaticClass();
+    CPlayerFinishedGameAction::GetStaticClass();
+    CNewProfilePanel::GetStaticClass();
 }
 
 } // namespace Tovik

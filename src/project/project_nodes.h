@@ -172,7 +172,6 @@ TOVIK_PLAIN_PROJECT_NODE(CProject_HUD, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_InGameMenu, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_Templates, CProject_Hierarchy)
 TOVIK_PLAIN_PROJECT_NODE(CProject_StartupMap, CProject_Hierarchy)
-TOVIK_PLAIN_PROJECT_NODE(CProject_Achievements, CProject_Hierarchy)
 
 #undef TOVIK_PLAIN_PROJECT_NODE
 

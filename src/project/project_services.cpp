@@ -2,13 +2,16 @@
 // the loading of a project file into its own hierarchy.
 #include "project/project_loader.h"
 
+#include "core/name_tables.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_services.h"
 #include "logic/logic_project.h"
+#include "project/achievements.h"
 #include "project/project.h"
+#include "project/project_developer.h"
 #include "project/project_nodes.h"
 #include "project/project_settings_nodes.h"
 #include "scenario/hierarchy_switcher.h"
@@ -41,6 +44,7 @@ public:
         return m_project->GetNodeHierarchy(CastByClassDescriptor<CProject_Hierarchy>(node));
     }
     bool IsOpenedFromMainMenu() const override { return m_project->IsOpenedFromMainMenu(); }
+    bool IsCE() const override { return m_project->IsCE(); }
     bool IsGamePaused() const override { return m_project->IsGamePaused(); }
     bool IsFastForwarding() const override { return m_project->IsFastForwarding(); }
     float GetFaderDuration(int direction, int kind) const override
@@ -98,6 +102,22 @@ void InstallProjectServices()
                                                    bool stackIsEmpty) {
         if (auto project = map ? map->GetProject() : nullptr)
             project->OnDialogHidden(stackIsEmpty);
+    };
+    SDeveloperProfileServices& developer = GetDeveloperProfileServices();
+    developer.isCheatProfileActive = [] { return IsCheatProfileActive(); };
+    developer.areHotkeysBlocked = [] {
+        auto manager = CProfileManager::GetInstance();
+        return manager && manager->AreDeveloperHotkeysBlocked();
+    };
+    // Scene objects report game events to the project's achievements node.
+    GetHierarchyServices().reportGameEvent = [](const std::shared_ptr<CHierarchy>& map,
+                                                const SGameEventReport& report) {
+        auto project = map ? map->GetProject() : nullptr;
+        auto achievements = project ? project->GetAchievements() : nullptr;
+        if (!achievements)
+            return;
+        SGameEvent event(report.code, report.param, report.category, report.object);
+        achievements->OnGameEvent(report.timed ? SGameEvent(event, report.delay) : event);
     };
 
     SFaderServices& faders = GetFaderServices();

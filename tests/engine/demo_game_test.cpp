@@ -1,7 +1,9 @@
 // The demo game played through the real application shell on SDL's offscreen video driver with the
-// Direct3D 9 backend over OpenGL: the splash leads to the menu, a click on the start button reaches its
-// switcher through the input routing and the switch runs behind its fades across frames, the frame after
-// the switch matches its reference picture, the arrow leads back, and the quit button ends the loop.
+// Direct3D 9 backend over OpenGL: on the first run the splash leads to the screen that asks the player's
+// name and from there to the menu, a later run finds the profile and goes straight to the menu; a click on
+// the start button reaches its switcher through the input routing and the switch runs behind its fades
+// across frames, the frame after the switch matches its reference picture, the arrow leads back, and the
+// quit button ends the loop.
 #include "engine/game_services.h"
 
 #include "core/zull.h"
@@ -13,6 +15,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "renderer/renderer.h"
@@ -48,6 +51,10 @@ LParam Point(int x, int y)
 }
 
 struct DemoGameTest : ::testing::Test {
+    // The player's files go to a fresh per-user folder, so every test starts as a first run.
+    TovikTest::TempDir userData;
+    std::string savedDataHome;
+    bool hadDataHome = false;
     std::string folder = GetExecutableDirectory() + "/../demo";
     std::string configPath = folder + "/tovik";
     std::string rootPaths = folder + "/Game";
@@ -56,18 +63,20 @@ struct DemoGameTest : ::testing::Test {
     std::unique_ptr<Application> app;
     Message message;
 
-    // The garden's saves go to a folder of the test's own, never into the user's data folder.
-    TovikTest::TempDir dataHome;
-    std::string savedDataHome;
-
     void SetUp() override
     {
-        if (const char* home = std::getenv("XDG_DATA_HOME"))
-            savedDataHome = home;
-        setenv("XDG_DATA_HOME", dataHome.Path().c_str(), 1);
+        const char* old = std::getenv("XDG_DATA_HOME");
+        hadDataHome = old != nullptr;
+        savedDataHome = old ? old : "";
+        setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
         D3D9::ResetControls();
         if (!D3D9::IsGlAvailable())
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        MakeGame();
+    }
+    // The game's services and its shell, not started yet.
+    void MakeGame()
+    {
         game = std::make_unique<CGameServices>();
         SEngineStartParams params;
         params.configPath = configPath.c_str();
@@ -75,6 +84,7 @@ struct DemoGameTest : ::testing::Test {
         game->SetStartOverrides(params);
         game->SetTimerClock(&FakeCounter, kFrequency);
         app = std::make_unique<Application>(*game);
+        message = Message{};
     }
     void TearDown() override
     {
@@ -82,10 +92,49 @@ struct DemoGameTest : ::testing::Test {
         game.reset();
         ShutdownWindowing();
         D3D9::ResetControls();
-        if (savedDataHome.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
+        if (hadDataHome)
             setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    // Starts the game in its window, as the player does.
+    void Launch()
+    {
+        ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
+        ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
+        game->ResetTimer();
+        ASSERT_TRUE(Project());
+    }
+    // Types the text into the window as key presses with their characters.
+    void Type(const std::string& text)
+    {
+        HWindow w = app->GetWindow();
+        for (char c : text)
+            PostWindowMessage(w, MSG_CHAR, WParam(static_cast<unsigned char>(c)), 0);
+        Play(0.1);
+    }
+    // On a first run: the splash leads to the name screen; the name typed and accepted leads to the menu.
+    void EnterTheFirstName(const std::string& name)
+    {
+        Play(2.5);
+        ASSERT_EQ(CurrentNode(), "NewProfile");
+        Type(name);
+        Click(392 + 120, 430 + 40);
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+    // Closes the game through its quit button; true when the loop ended.
+    bool Quit()
+    {
+        Click(712 + 120, 400 + 40);
+        bool running = true;
+        for (int turn = 0; turn < 2000 && running; ++turn) {
+            g_now += kFrequency / 60;
+            running = app->RunTurn(message);
+            if (running && message.message != MSG_NULL)
+                message = Message{};
+        }
+        return !running;
     }
 
     std::shared_ptr<CProject> Project() const { return game->GetProject(); }
@@ -163,17 +212,13 @@ size_t CountDifferingPixels(const std::vector<unsigned char>& frame, int width, 
 
 TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuits)
 {
-    ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
-    ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
-    game->ResetTimer();
-    ASSERT_TRUE(Project());
+    Launch();
     EXPECT_EQ(CurrentNode(), "Splash");
     EXPECT_EQ(app->GetWidth(), 1024);
     EXPECT_EQ(app->GetHeight(), 768);
 
-    // The splash's timer asks its switcher to lead on; the menu follows.
-    Play(2.5);
-    EXPECT_EQ(CurrentNode(), "MainMenu");
+    // The splash's timer asks its switcher to lead on; on the first run the name screen comes first.
+    EnterTheFirstName("Mira");
     EXPECT_TRUE(Project()->IsInMainMenu());
     Play(1.0);
 
@@ -221,15 +266,7 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
     EXPECT_EQ(CurrentNode(), "MainMenu");
 
     // The quit button's switch closes the window; the loop then ends with exit code 0.
-    Click(712 + 120, 400 + 40);
-    bool running = true;
-    for (int turn = 0; turn < 2000 && running; ++turn) {
-        g_now += kFrequency / 60;
-        running = app->RunTurn(message);
-        if (running && message.message != MSG_NULL)
-            message = Message{};
-    }
-    EXPECT_FALSE(running);
+    EXPECT_TRUE(Quit());
     EXPECT_EQ(message.message, std::uint32_t(MSG_QUIT));
     EXPECT_EQ(int(message.wParam), 0);
     EXPECT_FALSE(IsLiveWindow(app->GetWindow()));
@@ -242,10 +279,9 @@ namespace {
 // timer whose list sends the firefly along its wavy path to the lantern.
 TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
 {
-    ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
-    ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
-    game->ResetTimer();
-    Play(3.5);
+    Launch();
+    EnterTheFirstName("Mira");
+    Play(1.0);
     Click(712 + 120, 300 + 40);
     for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
         Play(1.0 / 60);
@@ -297,3 +333,43 @@ TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
 }
 
 } // namespace
+
+TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
+{
+    Launch();
+    // A name made only of blanks is refused and the screen stays.
+    Play(2.5);
+    ASSERT_EQ(CurrentNode(), "NewProfile");
+    Type("  ");
+    Click(392 + 120, 430 + 40);
+    Play(1.0);
+    EXPECT_EQ(CurrentNode(), "NewProfile");
+    EXPECT_EQ(CProfileManager::GetInstance()->GetProfileCount(), 0);
+    // Backspace takes the blanks away again.
+    HWindow w = app->GetWindow();
+    for (int i = 0; i < 2; ++i) {
+        PostWindowMessage(w, MSG_KEYDOWN, 0x08, 0);
+        PostWindowMessage(w, MSG_KEYUP, 0x08, 0);
+    }
+    Play(0.1);
+    EnterTheFirstName("Ann");
+    ASSERT_TRUE(CProfileManager::GetInstance()->GetCurrentProfile());
+    EXPECT_EQ(CProfileManager::GetInstance()->GetCurrentProfile()->GetName(), "Ann");
+    const std::string folder = std::string(userData.Path()) + "/Tovik demo team/LanternKeeper/CE/profile/";
+    EXPECT_NE(TovikTest::ReadFile(folder + "Profile_01.prf").find("<Player_name>Ann</Player_name>"),
+              std::string::npos);
+    ASSERT_TRUE(Quit());
+    app.reset();
+    game.reset();
+    ShutdownWindowing();
+
+    // The next run finds the profile: the splash leads straight to the menu.
+    D3D9::ResetControls();
+    MakeGame();
+    Launch();
+    Play(2.5);
+    EXPECT_EQ(CurrentNode(), "MainMenu");
+    ASSERT_TRUE(CProfileManager::GetInstance()->GetCurrentProfile());
+    EXPECT_EQ(CProfileManager::GetInstance()->GetCurrentProfile()->GetName(), "Ann");
+    EXPECT_TRUE(Quit());
+}

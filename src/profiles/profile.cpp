@@ -1,0 +1,389 @@
+// CProfile: the getters and setters with their monitor notifications, the save-slot names, the profile
+// file's tree written and read back, the check value and the damaged-save test; and the whole-file helpers
+// the profile files share.
+#include "profiles/profile.h"
+
+#include "core/stream_memory.h"
+#include "core/string_utils.h"
+#include "core/value_text.h"
+#include "core/xml.h"
+#include "core/zull.h"
+#include "filesystem/file_system.h"
+#include "filesystem/locale_system.h"
+#include "filesystem/package.h"
+#include "hierarchy/hierarchy_object.h"
+#include "platform/durable_file.h"
+#include "platform/log.h"
+#include "platform/platform_files.h"
+#include "profiles/profile_manager.h"
+#include "reflection/property.h"
+
+#include <functional>
+
+namespace Tovik {
+
+namespace {
+
+// A file larger than this is not a profile file or progress file the game wrote.
+constexpr int32_t kMaxReadableFile = 64 * 1024 * 1024;
+
+bool IsCountedPart(int part)
+{
+    return static_cast<unsigned>(part) < 2u;
+}
+
+std::string IntText(int value)
+{
+    return FormatInt(value);
+}
+
+std::string FloatText(float value)
+{
+    // "%g" in the C locale whatever the user's locale.
+    return FloatToString(value);
+}
+
+int ReadInt(const IXMLNode& root, const char* key, int fallback)
+{
+    const char* text = FindProfileKey(root, key);
+    return text ? CStringToInt(text) : fallback;
+}
+
+bool ReadBool(const IXMLNode& root, const char* key, bool fallback)
+{
+    const char* text = FindProfileKey(root, key);
+    return text ? CStringToInt(text) != 0 : fallback;
+}
+
+float ReadFloat(const IXMLNode& root, const char* key, float fallback)
+{
+    const char* text = FindProfileKey(root, key);
+    return text ? CStringToFloat(text) : fallback;
+}
+
+// The text of a field of a reflected object; empty when the object has no such field.
+std::string FieldText(const std::shared_ptr<CHierarchyObject>& object, const char* field)
+{
+    auto property = object->FindProperty(field, "");
+    return property ? property->AsString() : std::string();
+}
+
+bool UsedInLiveTile(const std::shared_ptr<CHierarchyObject>& objective)
+{
+    return objective && StringToBool(FieldText(objective, "Use in live tile"));
+}
+
+void Notify(const std::function<void(IProfileMonitor&)>& call)
+{
+    if (auto manager = CProfileManager::GetInstance())
+        manager->NotifyMonitors(call);
+}
+
+} // namespace
+
+// ---- the whole-file helpers -------------------------------------------------------------------------------
+
+void AddProfileKey(IXMLNode& root, const char* key, const std::string& text)
+{
+    std::shared_ptr<IXMLNode> child = root.AddChild();
+    child->SetName(key);
+    child->SetValue(text);
+}
+
+const char* FindProfileKey(const IXMLNode& root, const char* key)
+{
+    for (unsigned i = 0; i < root.GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> child = root.GetChild(i);
+        if (child && child->NameIs(key))
+            return child->GetValue();
+    }
+    return nullptr;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    FileHandle file;
+    if (!file.Open(path.c_str(), FILE_MODE_READ, FILE_KIND_BUFFERED))
+        return false;
+    const int32_t size = file.GetSize();
+    if (size < 0 || size > kMaxReadableFile) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "ReadWholeFile", "'%s': size %d is out of range", path.c_str(),
+                  int(size));
+        return false;
+    }
+    bytes.assign(size_t(size), '\0');
+    const int got = size > 0 ? file.Read(bytes.data(), unsigned(size)) : 0;
+    if (got != size) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "ReadWholeFile", "'%s': read %d of %d bytes", path.c_str(), got,
+                  int(size));
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path)
+{
+    IZull* engine = GetEngine();
+    std::string bytes;
+    if (!engine || !ReadWholeFile(path, bytes))
+        return nullptr;
+    auto stream = std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), path.c_str());
+    std::shared_ptr<IXMLNode> root = engine->LoadXml(stream);
+    if (!root || (root->GetName()[0] == '\0' && root->GetChildCount() == 0))
+        return nullptr;
+    return root;
+}
+
+bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path)
+{
+    if (!tree)
+        return false;
+    auto stream = std::make_shared<CMemoryStreamWriter>();
+    tree->Save(stream);
+    const std::vector<unsigned char>& bytes = stream->GetData();
+    const size_t cut = path.find_last_of("/\\");
+    if (cut != std::string::npos)
+        CreateDirectoryRecursive(MapProgramDataPath(path.substr(0, cut + 1)));
+    std::string error;
+    if (!WriteFileDurably(path, bytes.data(), bytes.size(), &error)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "WriteXmlFileDurably", "'%s' was not written: %s", path.c_str(),
+                  error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// ---- CProfile ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<IProfile> CProfile::Self() const
+{
+    return std::const_pointer_cast<CProfile>(weak_from_this().lock());
+}
+
+void CProfile::SetDifficulty(int difficulty)
+{
+    if (difficulty == m_difficulty)
+        return;
+    m_difficulty = difficulty;
+    auto self = Self();
+    Notify([&](IProfileMonitor& monitor) { monitor.OnDifficultyChanged(self, difficulty); });
+}
+
+std::string CProfile::GetSaveFileName(int part) const
+{
+    if (m_saveIndex < 0)
+        return std::string();
+    const char* prefix = part == 1 ? "SaveCE_" : part == 2 ? "SaveExtras_" : "Save_";
+    return std::string(prefix) + (m_saveIndex < 10 ? "0" : "") + IntText(m_saveIndex);
+}
+
+std::string CProfile::GetBackupFileName(int part) const
+{
+    return GetSaveFileName(part) + "_bak";
+}
+
+int CProfile::GetProgress(int part) const
+{
+    return IsCountedPart(part) ? m_progress[size_t(part)] : 0;
+}
+
+int CProfile::IncrementProgress(int part)
+{
+    if (!IsCountedPart(part))
+        return 0;
+    return ++m_progress[size_t(part)];
+}
+
+void CProfile::SetGameStarted(int part)
+{
+    if (!IsCountedPart(part) || m_gameStarted[size_t(part)])
+        return;
+    m_gameStarted[size_t(part)] = true;
+    auto self = Self();
+    Notify([&](IProfileMonitor& monitor) { monitor.OnGameStarted(self, part); });
+}
+
+void CProfile::ClearGameStarted(int part)
+{
+    if (!IsCountedPart(part) || !m_gameStarted[size_t(part)])
+        return;
+    m_gameStarted[size_t(part)] = false;
+    auto self = Self();
+    Notify([&](IProfileMonitor& monitor) { monitor.OnGameStartCleared(self, part); });
+}
+
+bool CProfile::IsGameStarted(int part) const
+{
+    return IsCountedPart(part) && m_gameStarted[size_t(part)];
+}
+
+int CProfile::GetPlayedTime(int part) const
+{
+    return IsCountedPart(part) ? m_playedTime[size_t(part)] : 0;
+}
+
+void CProfile::SetPlayedTime(int part, int time)
+{
+    if (IsCountedPart(part))
+        m_playedTime[size_t(part)] = time;
+}
+
+void CProfile::AddLastObjective(const std::shared_ptr<CHierarchyObject>& objective)
+{
+    if (!UsedInLiveTile(objective))
+        return;
+    m_lastObjectives.push_back(FieldText(objective, "Description") + ":" +
+                               FieldText(objective, "Associated live tile graphic"));
+}
+
+void CProfile::RemoveLastObjective(const std::shared_ptr<CHierarchyObject>& objective)
+{
+    if (!UsedInLiveTile(objective))
+        return;
+    const std::string description = FieldText(objective, "Description");
+    for (auto it = m_lastObjectives.begin(); it != m_lastObjectives.end(); ++it)
+        if (it->find(description) != std::string::npos) {
+            m_lastObjectives.erase(it);
+            return;
+        }
+}
+
+uint32_t CProfile::ComputeHash() const
+{
+    CheckValue check;
+    check.AddString(m_name);
+    check.AddU32(uint32_t(m_saveIndex));
+    check.AddU32(m_corrupted ? 1u : 0u);
+    check.AddU32(uint32_t(m_progress[0]));
+    check.AddU32(uint32_t(m_progress[1]));
+    check.AddU32(m_gameStarted[0] ? 1u : 0u);
+    check.AddU32(m_gameStarted[1] ? 1u : 0u);
+    check.AddU32(uint32_t(m_playedTime[0]));
+    check.AddU32(uint32_t(m_playedTime[1]));
+    check.AddU32(m_ceContentEnabled ? 1u : 0u);
+    check.AddU32(m_extrasEnabled ? 1u : 0u);
+    return check.GetValue();
+}
+
+std::shared_ptr<IXMLNode> CProfile::BuildTree() const
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<IXMLNode> root = engine ? engine->CreateXmlNode() : nullptr;
+    if (!root)
+        return nullptr;
+    root->SetName("root");
+    std::string objectives;
+    for (const std::string& entry : m_lastObjectives)
+        objectives += entry + "|";
+    AddProfileKey(*root, "Player_name", m_name);
+    AddProfileKey(*root, "Sound_volume", FloatText(m_soundVolume));
+    AddProfileKey(*root, "Music_volume", FloatText(m_musicVolume));
+    AddProfileKey(*root, "Voiceovers_volume", FloatText(m_voiceoversVolume));
+    AddProfileKey(*root, "Custom_cursor", m_customCursor ? "1" : "0");
+    AddProfileKey(*root, "Difficulty", IntText(m_difficulty));
+    AddProfileKey(*root, "Save_data_index", IntText(m_saveIndex));
+    AddProfileKey(*root, "Corrupted", m_corrupted ? "1" : "0");
+    AddProfileKey(*root, "Progress_SE", IntText(m_progress[0]));
+    AddProfileKey(*root, "Progress_CE", IntText(m_progress[1]));
+    AddProfileKey(*root, "GameStarted_SE", IntText(m_gameStarted[0] ? 1 : 0));
+    AddProfileKey(*root, "GameStarted_CE", IntText(m_gameStarted[1] ? 1 : 0));
+    AddProfileKey(*root, "PlayedTime_SE", IntText(m_playedTime[0]));
+    AddProfileKey(*root, "PlayedTime_CE", IntText(m_playedTime[1]));
+    AddProfileKey(*root, "Tutorial_enabled", m_tutorialEnabled ? "1" : "0");
+    AddProfileKey(*root, "Left_handed_mode", m_leftHanded ? "1" : "0");
+    AddProfileKey(*root, "Extras_Enabled", m_extrasEnabled ? "1" : "0");
+    // The key's spelling is the one every profile file already carries.
+    AddProfileKey(*root, "CE_Contetnt_Enabled", m_ceContentEnabled ? "1" : "0");
+    AddProfileKey(*root, "Voiceovers_Enabled", m_voiceoversEnabled ? "1" : "0");
+    AddProfileKey(*root, "LastObjectives", objectives);
+    AddProfileKey(*root, "Hash", IntText(int32_t(ComputeHash())));
+    return root;
+}
+
+bool CProfile::WriteToTree(const std::string& fileName, const std::string& folder) const
+{
+    return WriteXmlFileDurably(BuildTree(), folder + fileName);
+}
+
+void CProfile::ReadKeys(const IXMLNode& root)
+{
+    std::string fallbackName = "CORRUPTED_DATA";
+    if (IZull* engine = GetEngine())
+        if (auto locale = engine->GetLocaleSystem()) {
+            std::string text;
+            if (locale->GetText("CORRUPTED_DATA", text) && !text.empty())
+                fallbackName = text;
+        }
+    const char* name = FindProfileKey(root, "Player_name");
+    m_name = name && *name ? name : fallbackName;
+    m_soundVolume = ReadFloat(root, "Sound_volume", 0.7f);
+    m_musicVolume = ReadFloat(root, "Music_volume", 0.7f);
+    m_voiceoversVolume = ReadFloat(root, "Voiceovers_volume", 0.7f);
+    m_customCursor = ReadBool(root, "Custom_cursor", true);
+    m_difficulty = ReadInt(root, "Difficulty", 0);
+    m_saveIndex = ReadInt(root, "Save_data_index", -1);
+    m_corrupted = ReadBool(root, "Corrupted", true);
+    const uint32_t stored = uint32_t(ReadInt(root, "Hash", 0));
+    m_progress = {ReadInt(root, "Progress_SE", 0), ReadInt(root, "Progress_CE", 0)};
+    m_gameStarted = {ReadBool(root, "GameStarted_SE", false), ReadBool(root, "GameStarted_CE", false)};
+    m_playedTime = {ReadInt(root, "PlayedTime_SE", 0), ReadInt(root, "PlayedTime_CE", 0)};
+    m_tutorialEnabled = ReadBool(root, "Tutorial_enabled", true);
+    m_leftHanded = ReadBool(root, "Left_handed_mode", false);
+    m_extrasEnabled = ReadBool(root, "Extras_Enabled", false);
+    m_ceContentEnabled = ReadBool(root, "CE_Contetnt_Enabled", false);
+    m_voiceoversEnabled = ReadBool(root, "Voiceovers_Enabled", true);
+    m_lastObjectives.clear();
+    if (const char* objectives = FindProfileKey(root, "LastObjectives")) {
+        std::vector<std::string> parts;
+        SplitString(objectives, "|", parts, true);
+        for (const std::string& part : parts)
+            if (!part.empty())
+                m_lastObjectives.push_back(part);
+    }
+    if (ComputeHash() != stored)
+        m_corrupted = true;
+}
+
+bool CProfile::ReadFromTree(const std::string& path)
+{
+    std::shared_ptr<IXMLNode> root = ReadXmlFile(path);
+    if (!root)
+        return false;
+    ReadKeys(*root);
+    if (HasDamagedSave())
+        m_corrupted = true;
+    return true;
+}
+
+bool CProfile::HasDamagedSave() const
+{
+    IZull* engine = GetEngine();
+    auto files = engine ? engine->GetFileSystem() : nullptr;
+    auto manager = CProfileManager::GetInstance();
+    if (!files)
+        return false;
+    const std::string folder = manager ? manager->GetProfileFolder() : std::string("profile/");
+    for (int part = 0; part < 3; ++part) {
+        bool saveExists = false, backupExists = false, backupValid = false;
+        const bool saveValid = files->VerifyPack(folder + GetSaveFileName(part), saveExists);
+        if (!saveExists || !saveValid)
+            backupValid = files->VerifyPack(folder + GetBackupFileName(part), backupExists);
+        if ((saveExists || backupExists) && !saveValid && !backupValid)
+            return true;
+    }
+    return false;
+}
+
+void CProfile::DeleteSavePacks(const std::string& folder) const
+{
+    IZull* engine = GetEngine();
+    auto files = engine ? engine->GetFileSystem() : nullptr;
+    if (!files)
+        return;
+    for (int part = 0; part < 3; ++part)
+        files->RemoveFile(folder + GetSaveFileName(part) + ".zul");
+    for (int part = 0; part < 3; ++part)
+        files->RemoveFile(folder + GetBackupFileName(part) + ".zul");
+}
+
+} // namespace Tovik

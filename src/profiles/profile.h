@@ -1,0 +1,161 @@
+// A player profile: the name, the volumes and switches, the difficulty, the per-part progress counters,
+// game-started flags and played time, the content switches, the save index that names the player's
+// save-slot packs and the recent diary objectives for live tiles; and its XML profile file with the check
+// value over the name and the progress fields.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CHierarchyObject;
+class IXMLNode;
+
+// Content parts: 0 standard game, 1 collector's content, 2 extras.
+class IProfile {
+public:
+    virtual ~IProfile() = default;
+
+    virtual std::string GetName() const = 0;
+    virtual float GetSoundVolume() const = 0;
+    virtual float GetMusicVolume() const = 0;
+    virtual float GetVoiceoversVolume() const = 0;
+    virtual bool GetCustomCursor() const = 0;
+    virtual int GetDifficulty() const = 0;
+    // The stored values are kept unchanged; the managers that apply them clamp them.
+    virtual void SetSoundVolume(float volume) = 0;
+    virtual void SetMusicVolume(float volume) = 0;
+    virtual void SetVoiceoversVolume(float volume) = 0;
+    virtual void SetCustomCursor(bool on) = 0;
+    // Notifies the monitors when the value changes.
+    virtual void SetDifficulty(int difficulty) = 0;
+    // "Save_", "SaveCE_" or "SaveExtras_" and the save index with at least two digits; empty without one.
+    virtual std::string GetSaveFileName(int part) const = 0;
+    // The save name and "_bak".
+    virtual std::string GetBackupFileName(int part) const = 0;
+    virtual bool IsCorrupted() const = 0;
+    virtual int GetProgress(int part) const = 0;
+    virtual int IncrementProgress(int part) = 0;
+    virtual void SetGameStarted(int part) = 0;
+    virtual void ClearGameStarted(int part) = 0;
+    virtual bool IsGameStarted(int part) const = 0;
+    virtual bool IsCEContentEnabled() const = 0;
+    virtual bool IsExtrasEnabled() const = 0;
+    virtual void EnableCEContent() = 0;
+    virtual void EnableExtras() = 0;
+    virtual void SetVoiceoversEnabled(bool on) = 0;
+    virtual bool IsVoiceoversEnabled() const = 0;
+    virtual void SetTutorialEnabled(bool on) = 0;
+    virtual bool IsTutorialEnabled() const = 0;
+    virtual void SetLeftHandedMode(bool on) = 0;
+    virtual bool IsLeftHandedMode() const = 0;
+    virtual int GetPlayedTime(int part) const = 0;
+    virtual void SetPlayedTime(int part, int time) = 0;
+    // A diary objective: its "Use in live tile", "Description" and "Associated live tile graphic" fields.
+    virtual void AddLastObjective(const std::shared_ptr<CHierarchyObject>& objective) = 0;
+    virtual void RemoveLastObjective(const std::shared_ptr<CHierarchyObject>& objective) = 0;
+};
+
+class CProfile : public IProfile, public std::enable_shared_from_this<CProfile> {
+public:
+    CProfile() = default;
+    explicit CProfile(std::string name) : m_name(std::move(name)) {}
+
+    std::string GetName() const override { return m_name; }
+    float GetSoundVolume() const override { return m_soundVolume; }
+    float GetMusicVolume() const override { return m_musicVolume; }
+    float GetVoiceoversVolume() const override { return m_voiceoversVolume; }
+    bool GetCustomCursor() const override { return m_customCursor; }
+    int GetDifficulty() const override { return m_difficulty; }
+    void SetSoundVolume(float volume) override { m_soundVolume = volume; }
+    void SetMusicVolume(float volume) override { m_musicVolume = volume; }
+    void SetVoiceoversVolume(float volume) override { m_voiceoversVolume = volume; }
+    void SetCustomCursor(bool on) override { m_customCursor = on; }
+    void SetDifficulty(int difficulty) override;
+    std::string GetSaveFileName(int part) const override;
+    std::string GetBackupFileName(int part) const override;
+    bool IsCorrupted() const override { return m_corrupted; }
+    int GetProgress(int part) const override;
+    int IncrementProgress(int part) override;
+    void SetGameStarted(int part) override;
+    void ClearGameStarted(int part) override;
+    bool IsGameStarted(int part) const override;
+    bool IsCEContentEnabled() const override { return m_ceContentEnabled; }
+    bool IsExtrasEnabled() const override { return m_extrasEnabled; }
+    void EnableCEContent() override { m_ceContentEnabled = true; }
+    void EnableExtras() override { m_extrasEnabled = true; }
+    void SetVoiceoversEnabled(bool on) override { m_voiceoversEnabled = on; }
+    bool IsVoiceoversEnabled() const override { return m_voiceoversEnabled; }
+    void SetTutorialEnabled(bool on) override { m_tutorialEnabled = on; }
+    bool IsTutorialEnabled() const override { return m_tutorialEnabled; }
+    void SetLeftHandedMode(bool on) override { m_leftHanded = on; }
+    bool IsLeftHandedMode() const override { return m_leftHanded; }
+    int GetPlayedTime(int part) const override;
+    void SetPlayedTime(int part, int time) override;
+    void AddLastObjective(const std::shared_ptr<CHierarchyObject>& objective) override;
+    void RemoveLastObjective(const std::shared_ptr<CHierarchyObject>& objective) override;
+
+    // The save name of CProfile::GetSaveFileName under the names the conditions use.
+    std::string GetSaveName(int part) const { return GetSaveFileName(part); }
+    std::string GetBackupSaveName(int part) const { return GetBackupFileName(part); }
+
+    void SetName(const std::string& name) { m_name = name; }
+    int GetSaveIndex() const { return m_saveIndex; }
+    void SetSaveIndex(int index) { m_saveIndex = index; }
+    const std::vector<std::string>& GetLastObjectives() const { return m_lastObjectives; }
+
+    // The profile file's tree: root "root" and one element per key, "Hash" last.
+    std::shared_ptr<IXMLNode> BuildTree() const;
+    // Writes the tree as the file folder + name, durably (a crash leaves the old file or the new one).
+    bool WriteToTree(const std::string& fileName, const std::string& folder) const;
+    // Fills the profile from the file at path; false when it cannot be opened or parsed. A check value
+    // that does not match, or a damaged save pack without a usable backup, marks the profile corrupted.
+    bool ReadFromTree(const std::string& path);
+    // Fills the profile from a parsed tree (the keys only; no damaged-save test).
+    void ReadKeys(const IXMLNode& root);
+    uint32_t ComputeHash() const;
+    // A content part whose save pack or backup exists while neither is intact.
+    bool HasDamagedSave() const;
+    // Deletes the six save-slot packs of the current save index from the folder.
+    void DeleteSavePacks(const std::string& folder) const;
+
+private:
+    std::shared_ptr<IProfile> Self() const;
+
+    std::string m_name;
+    float m_soundVolume = 0.7f;
+    float m_musicVolume = 0.7f;
+    float m_voiceoversVolume = 0.7f;
+    bool m_customCursor = true;
+    int32_t m_difficulty = 0;
+    int32_t m_saveIndex = -1;
+    bool m_corrupted = false;
+    std::array<int32_t, 2> m_progress{0, 0};
+    std::array<bool, 2> m_gameStarted{false, false};
+    bool m_tutorialEnabled = true;
+    std::array<int32_t, 2> m_playedTime{0, 0};
+    bool m_ceContentEnabled = false;
+    bool m_extrasEnabled = false;
+    bool m_voiceoversEnabled = true;
+    bool m_leftHanded = false;
+    std::vector<std::string> m_lastObjectives;
+};
+
+// Appends a child element named key with the text to a profile file's root.
+void AddProfileKey(IXMLNode& root, const char* key, const std::string& text);
+// The text of the root's first child named exactly key (case-sensitive); null when there is none.
+const char* FindProfileKey(const IXMLNode& root, const char* key);
+
+// Reads a whole file (an engine path: "program_data:", absolute or beside the game) into bytes; false when
+// it cannot be opened.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Parses the file at path with the engine's XML reader; empty when it cannot be opened or has no root.
+std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path);
+// Writes an XML tree as the file path, durably; false with a logged error when the write fails.
+bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path);
+
+} // namespace Tovik

@@ -1,0 +1,381 @@
+// CProfileManager: the singleton, the profile folder and file names, the global profile and the profile
+// files read and written, creating, selecting and deleting profiles and save slots, the cheat profiles and
+// the monitor notifications.
+#include "profiles/profile_manager.h"
+
+#include "audio/sound_manager.h"
+#include "core/config.h"
+#include "core/game_variables.h"
+#include "core/string_utils.h"
+#include "core/value_text.h"
+#include "core/xml.h"
+#include "core/zull.h"
+#include "filesystem/file_system.h"
+#include "input/cursor.h"
+#include "platform/log.h"
+
+#include <algorithm>
+
+namespace Tovik {
+
+namespace {
+
+std::shared_ptr<CProfileManager> g_instance;
+bool g_cheatProfileActive = false;
+
+constexpr const char kGlobalProfile[] = "GlobalProfile.prf";
+// The number of profile files a load reads at least and at most.
+constexpr int kMinProfileFiles = 10;
+constexpr int kMaxProfileFiles = 100;
+
+// Configuration keys of the hidden profile names, with the names every released game knows.
+constexpr const char kCheatNamesKey[] = "CHEAT_PROFILE_NAMES";
+constexpr const char kCheatNamesDefault[] = "zoqwunt,k7plux";
+constexpr const char kNoHotkeysKey[] = "NO_HOTKEYS_PROFILE_NAME";
+constexpr const char kNoHotkeysDefault[] = "qwtmanifolds";
+
+std::shared_ptr<IConfig> EngineConfig()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetConfig() : nullptr;
+}
+
+std::shared_ptr<IFileSystem> EngineFiles()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetFileSystem() : nullptr;
+}
+
+bool EqualsIgnoringLetterCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = char(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SProfileApplyServices& GetProfileApplyServices()
+{
+    static SProfileApplyServices services;
+    return services;
+}
+
+bool IsCheatProfileActive()
+{
+    return g_cheatProfileActive;
+}
+
+// ---- the singleton ----------------------------------------------------------------------------------------
+
+CProfileManager::CProfileManager()
+{
+    if (auto config = EngineConfig()) {
+        bool inGameFolder = false;
+        if (config->GetBool("PROFILES_IN_GAME_DIR", inGameFolder))
+            m_profilesInGameFolder = inGameFolder;
+    }
+    IZull* engine = GetEngine();
+    if (auto variables = engine ? engine->GetJSONManager() : nullptr) {
+        const std::string count = variables->GetVariable("max_profiles_count");
+        if (!count.empty() && StringToInt(count) >= 1)
+            m_maxProfilesCount = StringToInt(count);
+        const std::string backups = variables->GetVariable("disable_profile_backups");
+        if (!backups.empty() && StringToBool(backups))
+            m_backupsEnabled = false;
+    }
+    std::string cheatNames = kCheatNamesDefault;
+    m_noHotkeysName = kNoHotkeysDefault;
+    if (auto config = EngineConfig()) {
+        config->GetString(kCheatNamesKey, cheatNames);
+        config->GetString(kNoHotkeysKey, m_noHotkeysName);
+    }
+    SplitString(cheatNames, ",", m_cheatNames, true);
+    m_cheatNames.erase(std::remove(m_cheatNames.begin(), m_cheatNames.end(), std::string()),
+                       m_cheatNames.end());
+}
+
+CProfileManager::~CProfileManager() = default;
+
+void CProfileManager::CreateInstance()
+{
+    g_instance = std::make_shared<CProfileManager>();
+    g_cheatProfileActive = false;
+}
+
+void CProfileManager::ReleaseInstance()
+{
+    g_instance.reset();
+    g_cheatProfileActive = false;
+}
+
+std::shared_ptr<CProfileManager> CProfileManager::GetInstance()
+{
+    return g_instance;
+}
+
+// ---- folders and names ------------------------------------------------------------------------------------
+
+std::string CProfileManager::GetProfileFolder() const
+{
+    if (m_profilesInGameFolder || !m_owner.lock())
+        return "profile/";
+    return "program_data:" + m_companyName + "/" + m_gameFolderName + "/profile/";
+}
+
+std::string CProfileManager::GetProfileFileName(int number)
+{
+    return std::string("Profile_") + (number < 10 ? "0" : "") + FormatInt(number) + ".prf";
+}
+
+bool CProfileManager::IsCheatProfileName(const std::string& name) const
+{
+    for (const std::string& cheat : m_cheatNames)
+        if (EqualsIgnoringLetterCase(name, cheat))
+            return true;
+    return false;
+}
+
+bool CProfileManager::AreDeveloperHotkeysBlocked() const
+{
+    return m_currentProfile && !m_noHotkeysName.empty() && m_currentProfile->GetName() == m_noHotkeysName;
+}
+
+// ---- load and save ----------------------------------------------------------------------------------------
+
+bool CProfileManager::Load()
+{
+    const std::string folder = GetProfileFolder();
+    std::shared_ptr<IXMLNode> root = ReadXmlFile(folder + kGlobalProfile);
+    if (!root)
+        return false;
+    auto readBool = [&](const char* key, bool fallback) {
+        const char* text = FindProfileKey(*root, key);
+        return text ? CStringToInt(text) != 0 : fallback;
+    };
+    auto readInt = [&](const char* key, int fallback) {
+        const char* text = FindProfileKey(*root, key);
+        return text ? CStringToInt(text) : fallback;
+    };
+    m_fullScreen = readBool("Fullscreen", true);
+    m_aspectCorrection = readBool("Aspect_correction", false);
+    m_firstRun = readBool("First_Run", true);
+    const int active = readInt("Active_profile_index", 0);
+    const int count = std::clamp(readInt("Profiles_count", 0), kMinProfileFiles, kMaxProfileFiles);
+    for (int n = 1; n <= count; ++n) {
+        auto profile = std::make_shared<CProfile>();
+        if (!profile->ReadFromTree(folder + GetProfileFileName(n)))
+            continue;
+        m_profiles.push_back(profile);
+        if (!profile->IsCorrupted() && n - 1 == active)
+            SelectProfile(profile);
+    }
+    if (!m_currentProfile)
+        for (const auto& profile : m_profiles)
+            if (!profile->IsCorrupted()) {
+                SelectProfile(profile);
+                break;
+            }
+    return true;
+}
+
+bool CProfileManager::Save()
+{
+    std::shared_ptr<IProfileOwner> owner = m_owner.lock();
+    if (!owner)
+        return false;
+    const std::string folder = GetProfileFolder();
+    if (auto files = EngineFiles())
+        for (int number = GetProfileCount() + 1; number <= kMaxProfileFiles; ++number)
+            files->RemoveFile(folder + GetProfileFileName(number));
+
+    IZull* engine = GetEngine();
+    std::shared_ptr<IXMLNode> root = engine ? engine->CreateXmlNode() : nullptr;
+    if (root) {
+        root->SetName("root");
+        AddProfileKey(*root, "Fullscreen", BoolToString(owner->IsFullScreen()));
+        AddProfileKey(*root, "Aspect_correction", BoolToString(owner->IsAspectCorrectionOn()));
+        AddProfileKey(*root, "First_Run", "0");
+        AddProfileKey(*root, "Active_profile_index", FormatInt(GetCurrentProfileIndex()));
+        AddProfileKey(*root, "Profiles_count", FormatInt(GetProfileCount()));
+        WriteXmlFileDurably(root, folder + kGlobalProfile);
+    }
+    for (size_t i = 0; i < m_profiles.size(); ++i)
+        m_profiles[i]->WriteToTree(GetProfileFileName(int(i) + 1), folder);
+    NotifyMonitors([](IProfileMonitor& monitor) { monitor.OnProfilesSaved(); });
+    return true;
+}
+
+// ---- the list ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<IProfile> CProfileManager::FindProfileByName(const std::string& name) const
+{
+    for (const auto& profile : m_profiles)
+        if (profile->GetName() == name)
+            return profile;
+    return nullptr;
+}
+
+std::shared_ptr<IProfile> CProfileManager::GetProfile(int index) const
+{
+    if (index < 0 || index >= GetProfileCount())
+        return nullptr;
+    return m_profiles[size_t(index)];
+}
+
+int CProfileManager::GetCurrentProfileIndex() const
+{
+    for (size_t i = 0; i < m_profiles.size(); ++i)
+        if (m_profiles[i] == m_currentProfile)
+            return int(i);
+    return -1;
+}
+
+std::shared_ptr<CProfile> CProfileManager::FindListed(const std::shared_ptr<IProfile>& profile) const
+{
+    for (const auto& listed : m_profiles)
+        if (listed.get() == profile.get())
+            return listed;
+    return nullptr;
+}
+
+bool CProfileManager::IsNameValid(const std::string& name) const
+{
+    std::string stripped = name;
+    stripped.erase(std::remove_if(stripped.begin(), stripped.end(),
+                                  [](char c) { return c == ' ' || c == '\t' || c == '\n'; }),
+                   stripped.end());
+    return !stripped.empty() && !FindProfileByName(name);
+}
+
+std::shared_ptr<IProfile> CProfileManager::CreateProfile(const std::string& name)
+{
+    if (!IsNameValid(name))
+        return nullptr;
+    auto profile = std::make_shared<CProfile>(name);
+    int index = 1;
+    for (;; ++index) {
+        bool used = false;
+        for (const auto& listed : m_profiles)
+            used = used || listed->GetSaveIndex() == index;
+        if (!used)
+            break;
+    }
+    profile->SetSaveIndex(index);
+    profile->DeleteSavePacks(GetProfileFolder());
+    m_profiles.push_back(profile);
+    Save();
+    if (!m_currentProfile)
+        SelectProfile(profile);
+    return profile;
+}
+
+void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
+{
+    // Only a listed profile can become current; an outside one would never be saved.
+    std::shared_ptr<CProfile> profile = FindListed(chosen);
+    if (!profile || profile->IsCorrupted())
+        return;
+    m_currentProfile = profile;
+    SProfileApplyServices& services = GetProfileApplyServices();
+    // WAITS(music): the music manager's volume, through the service, once the music manager exists.
+    if (services.setMusicVolume)
+        services.setMusicVolume(profile->GetMusicVolume());
+    if (auto sound = CSoundManager::GetInstance()) {
+        sound->SetSoundVolume(profile->GetSoundVolume());
+        sound->SetVoiceOverVolume(profile->GetVoiceoversVolume());
+    }
+    if (IZull* engine = GetEngine())
+        if (auto cursor = engine->GetCursor())
+            cursor->UseCustomPreset(profile->GetCustomCursor());
+    // WAITS(comments): the comment system installs its voice-over switch.
+    if (services.setVoiceoversEnabled)
+        services.setVoiceoversEnabled(profile->IsVoiceoversEnabled());
+    g_cheatProfileActive = IsCheatProfileName(profile->GetName());
+    std::shared_ptr<IProfile> selected = profile;
+    NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnProfileSelected(selected); });
+}
+
+bool CProfileManager::DeleteProfile(const std::shared_ptr<IProfile>& profile)
+{
+    NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnProfileDeleted(profile); });
+    for (int part = 0; part < 3; ++part)
+        DeleteSave(profile, part);
+    auto it =
+        std::find_if(m_profiles.begin(), m_profiles.end(),
+                     [&](const std::shared_ptr<CProfile>& listed) { return listed.get() == profile.get(); });
+    if (it == m_profiles.end())
+        return false;
+    const bool wasCurrent = *it == m_currentProfile;
+    m_profiles.erase(it);
+    if (wasCurrent) {
+        // The last profile that is not corrupted becomes current without its settings being applied; the
+        // cheat mode follows it, so a deleted cheat profile does not leave the cheats on.
+        m_currentProfile.reset();
+        for (const auto& listed : m_profiles)
+            if (!listed->IsCorrupted())
+                m_currentProfile = listed;
+        g_cheatProfileActive = m_currentProfile && IsCheatProfileName(m_currentProfile->GetName());
+    }
+    Save();
+    return true;
+}
+
+bool CProfileManager::DeleteSave(const std::shared_ptr<IProfile>& profile, int part)
+{
+    if (!profile)
+        return false;
+    NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnSaveSlotDeleted(profile, part); });
+    auto files = EngineFiles();
+    if (!files)
+        return false;
+    const std::string folder = GetProfileFolder();
+    const bool save = files->DeletePack(folder + profile->GetSaveFileName(part));
+    const bool backup = files->DeletePack(folder + profile->GetBackupFileName(part));
+    return save || backup;
+}
+
+void CProfileManager::RequestPlatformCredentials()
+{
+    // No platform-services object exists on the desktop, so there is nobody to ask; the request needs an
+    // owner for its "Default Credentials" all the same.
+    if (!m_owner.lock())
+        return;
+}
+
+// ---- monitors ---------------------------------------------------------------------------------------------
+
+void CProfileManager::AddMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
+{
+    if (monitor)
+        m_monitors.push_back(monitor);
+}
+
+void CProfileManager::RemoveMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
+{
+    m_monitors.erase(std::remove_if(m_monitors.begin(), m_monitors.end(),
+                                    [&](const std::weak_ptr<IProfileMonitor>& entry) {
+                                        auto held = entry.lock();
+                                        return !held || held == monitor;
+                                    }),
+                     m_monitors.end());
+}
+
+void CProfileManager::NotifyMonitors(const std::function<void(IProfileMonitor&)>& call) const
+{
+    const std::vector<std::weak_ptr<IProfileMonitor>> copy = m_monitors;
+    for (const auto& entry : copy)
+        if (auto monitor = entry.lock())
+            call(*monitor);
+}
+
+} // namespace Tovik

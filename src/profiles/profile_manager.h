@@ -1,0 +1,165 @@
+// The profile manager: the process-wide owner of the player profiles and of the current one. It decides
+// where the profile files live, reads and writes the global profile and the profile files, creates,
+// selects and deletes profiles and their save slots, applies a selected profile's settings, notices the
+// hidden cheat profiles, and tells the registered profile monitors about every change.
+#pragma once
+
+#include "profiles/profile.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+// A listener of the profile manager; it is held weakly, so a monitor that goes away is simply skipped.
+class IProfileMonitor {
+public:
+    virtual ~IProfileMonitor() = default;
+    // A profile's game-started flag of part 0 or 1 became set.
+    virtual void OnGameStarted(const std::shared_ptr<IProfile>& profile, int part) = 0;
+    // That flag was cleared.
+    virtual void OnGameStartCleared(const std::shared_ptr<IProfile>& profile, int part) = 0;
+    // Save finished writing every file.
+    virtual void OnProfilesSaved() = 0;
+    // DeleteProfile starts, before anything is removed.
+    virtual void OnProfileDeleted(const std::shared_ptr<IProfile>& profile) = 0;
+    // DeleteSave starts, before the packs are removed.
+    virtual void OnSaveSlotDeleted(const std::shared_ptr<IProfile>& profile, int part) = 0;
+    // SelectProfile made the profile current, after its settings were applied.
+    virtual void OnProfileSelected(const std::shared_ptr<IProfile>& profile) = 0;
+    virtual void OnDifficultyChanged(const std::shared_ptr<IProfile>& profile, int difficulty) = 0;
+};
+
+// A monitor with an empty body for every notification.
+class CProfileMonitorBase : public IProfileMonitor {
+public:
+    void OnGameStarted(const std::shared_ptr<IProfile>&, int) override {}
+    void OnGameStartCleared(const std::shared_ptr<IProfile>&, int) override {}
+    void OnProfilesSaved() override {}
+    void OnProfileDeleted(const std::shared_ptr<IProfile>&) override {}
+    void OnSaveSlotDeleted(const std::shared_ptr<IProfile>&, int) override {}
+    void OnProfileSelected(const std::shared_ptr<IProfile>&) override {}
+    void OnDifficultyChanged(const std::shared_ptr<IProfile>&, int) override {}
+};
+
+// What the manager asks of the project that owns it (the project implements it; held weakly).
+class IProfileOwner {
+public:
+    virtual ~IProfileOwner() = default;
+    virtual bool IsFullScreen() const = 0;
+    virtual bool IsAspectCorrectionOn() const = 0;
+    virtual int GetDefaultCredentials() const = 0;
+};
+
+// The settings a selected profile hands to subsystems above this folder; each is skipped while unset.
+struct SProfileApplyServices {
+    // The music manager's volume.
+    std::function<void(float)> setMusicVolume;
+    // The comment system's voice-over switch.
+    std::function<void(bool)> setVoiceoversEnabled;
+};
+SProfileApplyServices& GetProfileApplyServices();
+
+class IProfileManager {
+public:
+    virtual ~IProfileManager() = default;
+    virtual bool Load() = 0;
+    virtual bool Save() = 0;
+    // Empty when the name is not valid.
+    virtual std::shared_ptr<IProfile> CreateProfile(const std::string& name) = 0;
+    virtual void SelectProfile(const std::shared_ptr<IProfile>& profile) = 0;
+    virtual int GetProfileCount() const = 0;
+    virtual int GetMaxProfilesCount() const = 0;
+    virtual std::shared_ptr<IProfile> FindProfileByName(const std::string& name) const = 0;
+    virtual std::shared_ptr<IProfile> GetProfile(int index) const = 0;
+    virtual std::shared_ptr<IProfile> GetCurrentProfile() const = 0;
+    virtual bool IsNameValid(const std::string& name) const = 0;
+    virtual bool DeleteProfile(const std::shared_ptr<IProfile>& profile) = 0;
+    virtual bool DeleteSave(const std::shared_ptr<IProfile>& profile, int part) = 0;
+    virtual bool IsFullscreen() const = 0;
+    virtual bool IsAspectCorrection() const = 0;
+    // Ends in '/': "profile/" beside the game, or the per-user folder of the company and the game.
+    virtual std::string GetProfileFolder() const = 0;
+    virtual void SetOwner(const std::shared_ptr<IProfileOwner>& owner) = 0;
+    virtual std::shared_ptr<IProfileOwner> GetOwner() const = 0;
+    virtual bool IsFirstRun() const = 0;
+    virtual void RequestPlatformCredentials() = 0;
+    // The same monitor may be added twice and is then notified twice.
+    virtual void AddMonitor(const std::shared_ptr<IProfileMonitor>& monitor) = 0;
+    virtual void RemoveMonitor(const std::shared_ptr<IProfileMonitor>& monitor) = 0;
+};
+
+class CProfileManager : public IProfileManager {
+public:
+    // Reads "PROFILES_IN_GAME_DIR", "max_profiles_count", "disable_profile_backups" and the names of the
+    // cheat profiles and of the profile without developer hotkeys.
+    CProfileManager();
+    ~CProfileManager() override;
+
+    static void CreateInstance();
+    static void ReleaseInstance();
+    // Empty before CreateInstance and after ReleaseInstance.
+    static std::shared_ptr<CProfileManager> GetInstance();
+
+    bool Load() override;
+    bool Save() override;
+    std::shared_ptr<IProfile> CreateProfile(const std::string& name) override;
+    void SelectProfile(const std::shared_ptr<IProfile>& profile) override;
+    int GetProfileCount() const override { return int(m_profiles.size()); }
+    int GetMaxProfilesCount() const override { return m_maxProfilesCount; }
+    std::shared_ptr<IProfile> FindProfileByName(const std::string& name) const override;
+    std::shared_ptr<IProfile> GetProfile(int index) const override;
+    std::shared_ptr<IProfile> GetCurrentProfile() const override { return m_currentProfile; }
+    bool IsNameValid(const std::string& name) const override;
+    bool DeleteProfile(const std::shared_ptr<IProfile>& profile) override;
+    bool DeleteSave(const std::shared_ptr<IProfile>& profile, int part) override;
+    bool IsFullscreen() const override { return m_fullScreen; }
+    bool IsAspectCorrection() const override { return m_aspectCorrection; }
+    std::string GetProfileFolder() const override;
+    void SetOwner(const std::shared_ptr<IProfileOwner>& owner) override { m_owner = owner; }
+    std::shared_ptr<IProfileOwner> GetOwner() const override { return m_owner.lock(); }
+    bool IsFirstRun() const override { return m_firstRun; }
+    void RequestPlatformCredentials() override;
+    void AddMonitor(const std::shared_ptr<IProfileMonitor>& monitor) override;
+    void RemoveMonitor(const std::shared_ptr<IProfileMonitor>& monitor) override;
+    virtual bool AreBackupsEnabled() const { return m_backupsEnabled; }
+    virtual int GetCurrentProfileIndex() const;
+    virtual void SetGameFolderName(const std::string& name) { m_gameFolderName = name; }
+    virtual void SetCompanyName(const std::string& name) { m_companyName = name; }
+
+    // The current profile as the concrete class (the save slots and the conditions read its names).
+    std::shared_ptr<CProfile> GetCurrentCProfile() const { return m_currentProfile; }
+    // "Profile_" + the number with at least two digits + ".prf".
+    static std::string GetProfileFileName(int number);
+    // Whether the name is one of the hidden cheat profile names (letters A to Z in any case).
+    bool IsCheatProfileName(const std::string& name) const;
+    // Whether the current profile is the one for which the developer hotkeys are switched off.
+    bool AreDeveloperHotkeysBlocked() const;
+    // Calls the notification on every monitor that still exists, over a copy of the list.
+    void NotifyMonitors(const std::function<void(IProfileMonitor&)>& call) const;
+
+private:
+    std::shared_ptr<CProfile> FindListed(const std::shared_ptr<IProfile>& profile) const;
+
+    std::vector<std::shared_ptr<CProfile>> m_profiles;
+    std::shared_ptr<CProfile> m_currentProfile;
+    bool m_fullScreen = true;
+    bool m_aspectCorrection = false;
+    bool m_firstRun = true;
+    std::vector<std::weak_ptr<IProfileMonitor>> m_monitors;
+    bool m_profilesInGameFolder = false;
+    int m_maxProfilesCount = 100;
+    bool m_backupsEnabled = true;
+    std::weak_ptr<IProfileOwner> m_owner;
+    std::string m_gameFolderName;
+    std::string m_companyName;
+    std::vector<std::string> m_cheatNames;
+    std::string m_noHotkeysName;
+};
+
+// Whether a cheat profile is current (the last selected profile had a hidden cheat name).
+bool IsCheatProfileActive();
+
+} // namespace Tovik

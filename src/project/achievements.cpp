@@ -1,0 +1,396 @@
+// CProject_Achievements: the progress file of each profile written and read back (refusing a damaged file
+// or one that names classes the achievements map does not hold), the switch of progress with the current
+// profile, the game-event queue with its trace lines, the reactions to the profile manager's notifications
+// and to "Primary Type", and the class record.
+#include "project/achievements.h"
+
+#include "core/config.h"
+#include "core/xml.h"
+#include "core/zull.h"
+#include "filesystem/file_system.h"
+#include "hierarchy/hierarchy.h"
+#include "platform/durable_file.h"
+#include "platform/log.h"
+#include "project/project.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace Tovik {
+
+namespace {
+
+// The game-event codes the node itself reports.
+constexpr int kEventActionChange = 16;
+constexpr int kEventCategoryDifficulty = 10;
+constexpr int kContentTypeExtras = 2;
+
+// The suffix a progress file that cannot be read is renamed to, so that it is kept and never replaced.
+constexpr const char kDamagedSuffix[] = ".damaged";
+
+bool IsSavingEnabled()
+{
+    IZull* engine = GetEngine();
+    auto config = engine ? engine->GetConfig() : nullptr;
+    int useSave = 1;
+    return !(config && config->GetInt("USE_SAVE", useSave) && useSave == 0);
+}
+
+std::string ProfileFolder()
+{
+    auto manager = CProfileManager::GetInstance();
+    return manager ? manager->GetProfileFolder() : std::string("profile/");
+}
+
+// Appends printf-formatted text to a fixed buffer; text that does not fit is cut off.
+template <size_t N, class... Args>
+void Append(char (&buffer)[N], size_t& used, const char* format, Args... args)
+{
+    if (used >= N - 1)
+        return;
+    const int written = std::snprintf(buffer + used, N - used, format, args...);
+    if (written > 0)
+        used = std::min(N - 1, used + size_t(written));
+}
+
+} // namespace
+
+const char* const CProject_Achievements::kNoProfileKey = "{D806BBBF-0272-46A4-AC0D-28B70379B9F4}";
+
+CProject_Achievements::CProject_Achievements() = default;
+CProject_Achievements::~CProject_Achievements() = default;
+
+// ---- ProfileMonitor ---------------------------------------------------------------------------------------
+
+void ProfileMonitor::OnGameStarted(const std::shared_ptr<IProfile>& profile, int part)
+{
+    if (auto owner = m_owner.lock())
+        owner->OnProfileGameStarted(profile, part);
+}
+
+void ProfileMonitor::OnProfilesSaved()
+{
+    if (auto owner = m_owner.lock())
+        owner->SaveProgress();
+}
+
+void ProfileMonitor::OnProfileDeleted(const std::shared_ptr<IProfile>& profile)
+{
+    if (auto owner = m_owner.lock())
+        owner->OnProfileDeleted(profile);
+}
+
+void ProfileMonitor::OnDifficultyChanged(const std::shared_ptr<IProfile>& profile, int difficulty)
+{
+    if (auto owner = m_owner.lock())
+        owner->OnDifficultyChanged(profile, difficulty);
+}
+
+// ---- names ------------------------------------------------------------------------------------------------
+
+std::string CProject_Achievements::GetProgressFileName(const std::string& profileName)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string name;
+    name.reserve(profileName.size() * 2 + 4);
+    for (unsigned char byte : profileName) {
+        name += kDigits[byte >> 4];
+        name += kDigits[byte & 15];
+    }
+    return name + ".ach";
+}
+
+std::string CProject_Achievements::GetCurrentProfileName() const
+{
+    auto manager = CProfileManager::GetInstance();
+    auto profile = manager ? manager->GetCurrentProfile() : nullptr;
+    std::string name = profile ? profile->GetName() : std::string();
+    return name.empty() ? std::string(kNoProfileKey) : name;
+}
+
+// ---- the map ----------------------------------------------------------------------------------------------
+
+void CProject_Achievements::SetAchievementMap(const std::shared_ptr<CHierarchy>& map)
+{
+    m_map = map;
+    LearnAllowedClasses();
+}
+
+void CProject_Achievements::ClearMap()
+{
+    if (m_map)
+        m_map->Clear();
+}
+
+void CProject_Achievements::LearnAllowedClasses()
+{
+    if (!m_map)
+        return;
+    std::vector<HierarchyObjectPtr> pending;
+    if (HierarchyObjectPtr root = m_map->GetRoot())
+        pending.push_back(root);
+    while (!pending.empty()) {
+        HierarchyObjectPtr object = pending.back();
+        pending.pop_back();
+        m_allowedClasses.insert(object->GetClassName());
+        for (unsigned i = 0; i < object->GetChildCount(); ++i)
+            if (auto child = object->GetChildObject(i))
+                pending.push_back(child);
+    }
+}
+
+bool CProject_Achievements::IsAcceptableProgress(const IXMLNode& document, std::string& reason) const
+{
+    // The walk keeps its own stack: the file may nest objects deeper than the thread's stack would bear.
+    std::vector<const IXMLNode*> pending{&document};
+    std::vector<std::shared_ptr<IXMLNode>> keep;
+    size_t objects = 0;
+    while (!pending.empty()) {
+        const IXMLNode* node = pending.back();
+        pending.pop_back();
+        for (unsigned i = 0; i < node->GetChildCount(); ++i) {
+            std::shared_ptr<IXMLNode> child = node->GetChild(i);
+            if (!child || !child->NameIs("OBJECT"))
+                continue;
+            const char* className = child->GetAttribute("CLASSNAME");
+            if (!className || m_allowedClasses.count(className) == 0) {
+                reason = std::string("it names the class '") + (className ? className : "") +
+                         "', which the achievements map does not hold";
+                return false;
+            }
+            ++objects;
+            keep.push_back(child);
+            pending.push_back(child.get());
+        }
+    }
+    if (objects == 0) {
+        reason = "it holds no object";
+        return false;
+    }
+    return true;
+}
+
+void CProject_Achievements::SaveProgress()
+{
+    if (!IsSavingEnabled() || m_profileKey.empty() || m_profileKey == kNoProfileKey || !m_container || !m_map)
+        return;
+    IZull* engine = GetEngine();
+    std::shared_ptr<IXMLNode> document = engine ? engine->CreateXmlNode() : nullptr;
+    HierarchyObjectPtr root = m_map->GetRoot();
+    if (!document || !root)
+        return;
+    m_map->SaveObjectXml(document, root, true);
+    WriteXmlFileDurably(document, ProfileFolder() + GetProgressFileName(m_profileKey));
+}
+
+void CProject_Achievements::LoadProgress()
+{
+    if (m_profileKey.empty() || !m_map)
+        return;
+    const std::string path = ProfileFolder() + GetProgressFileName(m_profileKey);
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        LoadDefaultMap();
+        return;
+    }
+    if (m_allowedClasses.empty()) {
+        // The classes a progress file may name are those of the node's own map.
+        LoadDefaultMap();
+    }
+    std::shared_ptr<IXMLNode> document = ReadXmlFile(path);
+    std::string reason = "it is not an XML map";
+    if (document && IsAcceptableProgress(*document, reason)) {
+        m_map->LoadXmlDocument(document, true);
+        return;
+    }
+    // The file is kept under another name and never replaced; the progress the map holds stays, and a
+    // map emptied for the switch starts from the node's own map.
+    const std::string aside = path + kDamagedSuffix;
+    std::string error;
+    const bool renamed = RenameDurably(path, aside, &error);
+    TOVIK_LOG(this, LOG_ERROR, "CProject_Achievements::LoadProgress",
+              "progress file '%s' is not read: %s; %s", path.c_str(), reason.c_str(),
+              renamed ? ("kept as '" + aside + "'").c_str() : ("not renamed: " + error).c_str());
+    if (m_map->GetRoot()->GetChildCount() == 0)
+        LoadDefaultMap();
+}
+
+void CProject_Achievements::LoadDefaultMap()
+{
+    if (!m_map)
+        return;
+    ClearMap();
+    m_map->Load(GetFileName(), true);
+    LearnAllowedClasses();
+}
+
+// ---- following the profile --------------------------------------------------------------------------------
+
+void CProject_Achievements::SyncWithCurrentProfile()
+{
+    const std::string current = GetCurrentProfileName();
+    if (current == m_profileKey)
+        return;
+    SaveProgress();
+    m_profileKey.clear();
+    ClearMap();
+    m_profileKey = current;
+    LoadProgress();
+    if (m_container)
+        m_container->Refresh();
+}
+
+void CProject_Achievements::OnProfileGameStarted(const std::shared_ptr<IProfile>& profile, int)
+{
+    auto manager = CProfileManager::GetInstance();
+    if (manager && profile && manager->GetCurrentProfile() == profile && m_container)
+        m_container->ResetForNewGame();
+}
+
+void CProject_Achievements::OnProfileDeleted(const std::shared_ptr<IProfile>& profile)
+{
+    if (!profile)
+        return;
+    const std::string name = profile->GetName();
+    if (auto files = GetEngine() ? GetEngine()->GetFileSystem() : nullptr)
+        files->RemoveFile(ProfileFolder() + GetProgressFileName(name));
+    if (name == m_profileKey) {
+        m_profileKey.clear();
+        ClearMap();
+    }
+    // While the deleted profile is still the current one (the manager tells before it removes it), a
+    // synchronisation would load it again and the save that ends the deletion would write its file anew;
+    // the next frame's synchronisation picks up whichever profile is current then.
+    auto manager = CProfileManager::GetInstance();
+    if (manager && manager->GetCurrentProfile() == profile)
+        return;
+    SyncWithCurrentProfile();
+}
+
+float CProject_Achievements::CurrentPlayedSeconds() const
+{
+    std::shared_ptr<CProject> project = GetProject();
+    auto content = project ? project->GetGameContent() : nullptr;
+    // WAITS(content-parts): the running content part's played milliseconds once its clock exists.
+    (void)content;
+    return 0.0f;
+}
+
+void CProject_Achievements::OnDifficultyChanged(const std::shared_ptr<IProfile>&, int)
+{
+    OnGameEvent(SGameEvent(SGameEvent(kEventActionChange, kEventCategoryDifficulty), CurrentPlayedSeconds()));
+}
+
+// ---- game events ------------------------------------------------------------------------------------------
+
+void CProject_Achievements::OnGameEvent(const SGameEvent& event)
+{
+    std::shared_ptr<CProject> project = GetProject();
+    auto content = project ? project->GetGameContent() : nullptr;
+    if (content && content->GetContentType() == kContentTypeExtras)
+        return;
+    if (event.hasValue)
+        m_events.push_back(event);
+    else
+        m_events.push_back(SGameEvent(event, CurrentPlayedSeconds()));
+}
+
+std::string CProject_Achievements::FormatTraceLine(const SGameEvent& event)
+{
+    // Object names come from map data, so the line is cut at the buffer's end rather than overrunning it.
+    char line[kTraceBufferSize];
+    size_t used = 0;
+    line[0] = '\0';
+    const long t = long(double(event.value) * 100.0);
+    Append(line, used, "Game event %3ld:%02ld:%02ld: ", t / 6000, t / 100 % 60, t % 100);
+    if (event.outcome != 0)
+        Append(line, used, "%s ", GetGameEventOutcomeName(event.outcome).c_str());
+    Append(line, used, "%s ", GetGameEventActionName(unsigned(event.action)).c_str());
+    if (event.object)
+        Append(line, used, "\"%s\" ", event.object->GetName().c_str());
+    Append(line, used, "%s", GetGameEventCategoryName(unsigned(event.category)).c_str());
+    return std::string(line, used);
+}
+
+void CProject_Achievements::ProcessGameEvents()
+{
+    SyncWithCurrentProfile();
+    if (m_profileKey.empty()) {
+        m_events.clear();
+        return;
+    }
+    std::deque<SGameEvent> events;
+    events.swap(m_events);
+    bool changed = false;
+    for (const SGameEvent& event : events) {
+        const std::string line = FormatTraceLine(event);
+        TOVIK_LOG(this, LOG_PROGRESS, "CProject_Achievements::ProcessGameEvents", "%s", line.c_str());
+        if (m_container && m_container->ProcessGameEvent(event))
+            changed = true;
+    }
+    if (changed)
+        SaveProgress();
+}
+
+// ---- hooks ------------------------------------------------------------------------------------------------
+
+void CProject_Achievements::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    if (field && field->GetName() == "Primary Type") {
+        const int wanted = m_primaryType;
+        m_primaryType = m_appliedPrimaryType;
+        SaveProgress();
+        m_profileKey.clear();
+        ClearMap();
+        m_primaryType = wanted;
+        m_appliedPrimaryType = wanted;
+        m_profileKey = GetCurrentProfileName();
+        LoadProgress();
+        if (m_container)
+            m_container->Refresh();
+    }
+    CProject_Hierarchy::OnPropertyChanged(field);
+}
+
+void CProject_Achievements::OnCreated(bool loading)
+{
+    CProject_Hierarchy::OnCreated(loading);
+    if (!loading)
+        CreateProfileMonitor();
+}
+
+void CProject_Achievements::PostLoad()
+{
+    CProject_Hierarchy::PostLoad();
+    m_appliedPrimaryType = m_primaryType;
+    CreateProfileMonitor();
+}
+
+void CProject_Achievements::CreateProfileMonitor()
+{
+    auto manager = CProfileManager::GetInstance();
+    if (m_monitor && manager)
+        manager->RemoveMonitor(m_monitor);
+    m_monitor =
+        std::make_shared<ProfileMonitor>(std::static_pointer_cast<CProject_Achievements>(GetSelfObject()));
+    if (manager)
+        manager->AddMonitor(m_monitor);
+}
+
+void CProject_Achievements::DetachAll()
+{
+    CProject_Hierarchy::DetachAll();
+    if (m_monitor)
+        if (auto manager = CProfileManager::GetInstance())
+            manager->RemoveMonitor(m_monitor);
+    m_monitor.reset();
+}
+
+TOVIK_IMPLEMENT_CLASS(CProject_Achievements, 2)
+{
+    bind.Field("Primary Type", &CProject_Achievements::m_primaryType).Flags(64);
+}
+
+} // namespace Tovik

@@ -1,0 +1,114 @@
+// CProject_Achievements, the project node of the game's achievements: it keeps each player's achievement
+// progress in a ".ach" file of its own, follows the current profile, queues the game events that scene
+// objects report and hands them once a frame to the achievement container; and ProfileMonitor, its
+// listener on the profile manager.
+#pragma once
+
+#include "core/name_tables.h"
+#include "profiles/profile_manager.h"
+#include "project/project_nodes.h"
+
+#include <deque>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace Tovik {
+
+class IXMLNode;
+
+// What the node asks of the achievement container of its map; the container hands itself over with
+// CProject_Achievements::SetContainer when it joins the map and an empty pointer when it leaves.
+class IAchievementContainer {
+public:
+    virtual ~IAchievementContainer() = default;
+    // Applies one game event; true when an achievement's progress or completion changed.
+    virtual bool ProcessGameEvent(const SGameEvent& event) = 0;
+    // Reads the achievements again from the (re)loaded map.
+    virtual void Refresh() = 0;
+    // The current profile starts a new game: every achievement neither completed nor "Persistent" loses its
+    // progress.
+    virtual void ResetForNewGame() = 0;
+};
+
+class CProject_Achievements;
+
+// The node's listener on the profile manager. It holds its node weakly: a notification that arrives after
+// the node is gone does nothing.
+class ProfileMonitor : public CProfileMonitorBase {
+public:
+    explicit ProfileMonitor(const std::shared_ptr<CProject_Achievements>& owner) : m_owner(owner) {}
+
+    void OnGameStarted(const std::shared_ptr<IProfile>& profile, int part) override;
+    void OnProfilesSaved() override;
+    void OnProfileDeleted(const std::shared_ptr<IProfile>& profile) override;
+    void OnDifficultyChanged(const std::shared_ptr<IProfile>& profile, int difficulty) override;
+
+private:
+    std::weak_ptr<CProject_Achievements> m_owner;
+};
+
+class CProject_Achievements : public CProject_Hierarchy {
+    TOVIK_CLASS(CProject_Achievements, CProject_Hierarchy)
+public:
+    // The key of the progress kept while no profile (or a profile without a name) is current; nothing is
+    // ever saved under it.
+    static const char* const kNoProfileKey;
+    // The size of the buffer a trace line of a game event is formatted into.
+    static constexpr size_t kTraceBufferSize = 1028;
+
+    CProject_Achievements();
+    ~CProject_Achievements() override;
+
+    void SetAchievementMap(const std::shared_ptr<CHierarchy>& map);
+    std::shared_ptr<CHierarchy> GetAchievementMap() const { return m_map; }
+    void SetContainer(const std::shared_ptr<IAchievementContainer>& container) { m_container = container; }
+
+    // The current profile's name, or the no-profile key.
+    std::string GetCurrentProfileName() const;
+    const std::string& GetLoadedProfileName() const { return m_profileKey; }
+    // The progress file's name: the name's bytes as upper-case hexadecimal, then ".ach".
+    static std::string GetProgressFileName(const std::string& profileName);
+
+    void SyncWithCurrentProfile();
+    void SaveProgress();
+    void LoadProgress();
+    void LoadDefaultMap();
+    void CreateProfileMonitor();
+    void OnProfileGameStarted(const std::shared_ptr<IProfile>& profile, int part);
+    void OnProfileDeleted(const std::shared_ptr<IProfile>& profile);
+    void OnDifficultyChanged(const std::shared_ptr<IProfile>& profile, int difficulty);
+    // Queues one game event (dropped while the extras part runs; an event without a value takes the
+    // played time of the running content part).
+    void OnGameEvent(const SGameEvent& event);
+    // Once a frame: follows the current profile and hands the queued events to the container.
+    void ProcessGameEvents();
+    size_t GetQueuedEventCount() const { return m_events.size(); }
+    // The trace line of one game event, as ProcessGameEvents formats it.
+    static std::string FormatTraceLine(const SGameEvent& event);
+
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
+    void OnCreated(bool loading) override;
+    void PostLoad() override;
+    void DetachAll() override;
+
+    int m_primaryType = 0;
+
+private:
+    void ClearMap();
+    // Remembers the classes of the objects of the node's own map: only those are created from a ".ach".
+    void LearnAllowedClasses();
+    // Whether every object of the document is of an allowed class.
+    bool IsAcceptableProgress(const IXMLNode& document, std::string& reason) const;
+    float CurrentPlayedSeconds() const;
+
+    int m_appliedPrimaryType = 0;
+    std::shared_ptr<CHierarchy> m_map;
+    std::shared_ptr<IAchievementContainer> m_container;
+    std::deque<SGameEvent> m_events;
+    std::string m_profileKey;
+    std::shared_ptr<ProfileMonitor> m_monitor;
+    std::set<std::string> m_allowedClasses;
+};
+
+} // namespace Tovik

@@ -1,0 +1,128 @@
+// Fixture of the profile tests: a headless engine over a scratch game folder, with its own configuration
+// options and game variables, the per-user data folder moved into the scratch folder, and a stand-in owner
+// project, so the profile manager keeps its files in <scratch>/data/Co/Game/profile/.
+#pragma once
+
+#include "core/zull.h"
+#include "profiles/profile_manager.h"
+#include "support/test_support.h"
+#include "support/zull_pack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TovikTest {
+
+// Writes a save pack in the folder, valid or with its bytes damaged after it was written.
+inline void WriteSavePack(const std::string& folder, const std::string& baseName, bool damaged)
+{
+    std::filesystem::create_directories(folder);
+    WriteZullPack(folder, baseName, {{"state.bin", std::string(300, 'x')}});
+    if (damaged) {
+        std::string bytes = ReadFile(folder + baseName + ".zul");
+        bytes[bytes.size() / 2] ^= 0x5A;
+        WriteFile(folder + baseName + ".zul", bytes);
+    }
+}
+
+class StandInOwner : public Tovik::IProfileOwner {
+public:
+    bool IsFullScreen() const override { return fullScreen; }
+    bool IsAspectCorrectionOn() const override { return aspectCorrection; }
+    int GetDefaultCredentials() const override { return 0; }
+
+    bool fullScreen = false;
+    bool aspectCorrection = true;
+};
+
+class ProfileEngineTest : public ::testing::Test {
+protected:
+    using Files = std::vector<std::pair<std::string, std::string>>;
+
+    TempDir dir;
+    std::shared_ptr<StandInOwner> owner = std::make_shared<StandInOwner>();
+
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        m_hadDataHome = old != nullptr;
+        m_oldDataHome = old ? old : "";
+        setenv("XDG_DATA_HOME", (dir.Path() / "data").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        StopEngine();
+        if (m_hadDataHome)
+            setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+    // Starts the engine with the configuration options (name, value), the game variables' document and the
+    // files of the pack "Game"; the profile manager gets the stand-in owner and its folder names.
+    void StartEngine(const Files& options = {}, const std::string& variables = "{}", Files files = {})
+    {
+        ASSERT_EQ(Tovik::GetEngine(), nullptr);
+        files.emplace_back("loadinfo.xml",
+                           "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
+                           "<device name=\"windows\" packages=\"Game\"/></loadinfo>");
+        WriteZullPack(dir.Path().string(), "Game", files);
+        std::string config = "<CONFIG>";
+        for (const auto& [name, value] : options)
+            config += "<OPTION NAME=\"" + name + "\">" + value + "</OPTION>";
+        WriteFile(dir.File("engine.zull"), config + "</CONFIG>");
+        WriteFile(dir.File("game.json"), variables);
+        m_configPath = dir.File("engine");
+        m_rootPaths = dir.File("Game");
+        m_variablesPath = dir.File("game.json");
+        Tovik::SEngineStartParams params;
+        params.configPath = m_configPath.c_str();
+        params.rootPaths = m_rootPaths.c_str();
+        params.variablesPath = m_variablesPath.c_str();
+        params.rendererType = "Null";
+        ASSERT_NE(Tovik::CreateEngine(params), nullptr) << Tovik::GetStartupError();
+        m_started = true;
+        ConnectManager();
+    }
+    void StopEngine()
+    {
+        if (!m_started)
+            return;
+        Tovik::DestroyEngine();
+        Tovik::SetStartupError("");
+        m_started = false;
+    }
+    // A fresh profile manager, as after a restart of the game; the files stay.
+    std::shared_ptr<Tovik::CProfileManager> Restart()
+    {
+        Tovik::CProfileManager::CreateInstance();
+        ConnectManager();
+        return Manager();
+    }
+    std::shared_ptr<Tovik::CProfileManager> Manager() const { return Tovik::CProfileManager::GetInstance(); }
+    // The profile folder as the operating system names it.
+    std::string Folder() const { return (dir.Path() / "data" / "Co" / "Game" / "profile").string() + "/"; }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(Folder() + name); }
+
+private:
+    void ConnectManager()
+    {
+        auto manager = Manager();
+        ASSERT_TRUE(manager);
+        manager->SetOwner(owner);
+        manager->SetCompanyName("Co");
+        manager->SetGameFolderName("Game");
+    }
+
+    bool m_started = false;
+    bool m_hadDataHome = false;
+    std::string m_oldDataHome;
+    std::string m_configPath, m_rootPaths, m_variablesPath;
+};
+
+} // namespace TovikTest

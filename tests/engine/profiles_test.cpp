@@ -1,0 +1,568 @@
+// Tests of the player profiles and the profile manager over a real engine: profile files written and read
+// back (also edited by hand), save-slot names and the damaged-save test, the global profile with its count
+// limits, numbering and renumbering, save index reuse, names, the cheat profiles, the folder and the
+// monitors.
+#include "profile_fixture.h"
+
+#include "core/xml.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Tovik;
+using TovikTest::ProfileEngineTest;
+
+namespace {
+
+// Records the notifications it receives, one text each.
+class RecordingMonitor : public CProfileMonitorBase {
+public:
+    void OnGameStarted(const std::shared_ptr<IProfile>& p, int part) override
+    {
+        log.push_back("started " + p->GetName() + " " + std::to_string(part));
+    }
+    void OnGameStartCleared(const std::shared_ptr<IProfile>& p, int part) override
+    {
+        log.push_back("cleared " + p->GetName() + " " + std::to_string(part));
+    }
+    void OnProfilesSaved() override
+    {
+        log.push_back("saved");
+        if (onSaved)
+            onSaved();
+    }
+    void OnProfileDeleted(const std::shared_ptr<IProfile>& p) override
+    {
+        log.push_back("deleted " + p->GetName());
+    }
+    void OnSaveSlotDeleted(const std::shared_ptr<IProfile>& p, int part) override
+    {
+        log.push_back("slot " + p->GetName() + " " + std::to_string(part));
+    }
+    void OnProfileSelected(const std::shared_ptr<IProfile>& p) override
+    {
+        log.push_back("selected " + p->GetName());
+    }
+    void OnDifficultyChanged(const std::shared_ptr<IProfile>& p, int d) override
+    {
+        log.push_back("difficulty " + p->GetName() + " " + std::to_string(d));
+    }
+
+    std::vector<std::string> log;
+    std::function<void()> onSaved;
+};
+
+std::vector<std::string> ChildNames(const IXMLNode& root)
+{
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < root.GetChildCount(); ++i)
+        names.push_back(root.GetChild(i)->GetName());
+    return names;
+}
+
+std::string KeyValue(const IXMLNode& root, const char* key)
+{
+    auto child = root.FindChild(key);
+    return child ? child->GetValue() : "<missing>";
+}
+
+// Sets a key's text in a profile tree, or removes the key when text is null.
+void EditKey(IXMLNode& root, const char* key, const char* text)
+{
+    for (unsigned i = 0; i < root.GetChildCount(); ++i)
+        if (root.GetChild(i)->NameIs(key)) {
+            if (text)
+                root.GetChild(i)->SetValue(text);
+            else
+                root.RemoveChild(i);
+            return;
+        }
+}
+
+} // namespace
+
+// ---- the profile file -------------------------------------------------------------------------------------
+
+TEST_F(ProfileEngineTest, ANewProfileWritesEveryKeyInOrderWithItsDefaults)
+{
+    StartEngine();
+    auto ann = Manager()->CreateProfile("Ann");
+    ASSERT_TRUE(ann);
+    auto root = ReadXmlFile(Manager()->GetProfileFolder() + "Profile_01.prf");
+    ASSERT_TRUE(root);
+    EXPECT_STREQ(root->GetName(), "root");
+    EXPECT_EQ(ChildNames(*root),
+              (std::vector<std::string>{"Player_name",        "Sound_volume",   "Music_volume",
+                                        "Voiceovers_volume",  "Custom_cursor",  "Difficulty",
+                                        "Save_data_index",    "Corrupted",      "Progress_SE",
+                                        "Progress_CE",        "GameStarted_SE", "GameStarted_CE",
+                                        "PlayedTime_SE",      "PlayedTime_CE",  "Tutorial_enabled",
+                                        "Left_handed_mode",   "Extras_Enabled", "CE_Contetnt_Enabled",
+                                        "Voiceovers_Enabled", "LastObjectives", "Hash"}));
+    EXPECT_EQ(KeyValue(*root, "Player_name"), "Ann");
+    for (const char* volume : {"Sound_volume", "Music_volume", "Voiceovers_volume"})
+        EXPECT_EQ(KeyValue(*root, volume), "0.7") << volume;
+    EXPECT_EQ(KeyValue(*root, "Custom_cursor"), "1");
+    EXPECT_EQ(KeyValue(*root, "Save_data_index"), "1");
+    EXPECT_EQ(KeyValue(*root, "LastObjectives"), "");
+    EXPECT_EQ(KeyValue(*root, "Hash"), std::to_string(int32_t(static_cast<CProfile&>(*ann).ComputeHash())));
+    // No temporary file is left beside the written one.
+    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+        EXPECT_TRUE(entry.path().extension() == ".prf") << entry.path();
+}
+
+TEST_F(ProfileEngineTest, AProfileFileEditedByHandReadsBackAsTheCheckValueAndTheRulesSay)
+{
+    StartEngine();
+    CProfile original("Ann");
+    original.SetSaveIndex(4);
+    original.IncrementProgress(0);
+    original.SetDifficulty(1);
+    struct Case {
+        const char* key;
+        const char* text; // null removes the key
+        bool corrupted;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false},
+        {"Progress_SE", "5", true},
+        {"CE_Contetnt_Enabled", "1", true},
+        {"Extras_Enabled", "1", true},
+        {"Save_data_index", "7", true},
+        {"Sound_volume", "0.25", false},
+        {"Difficulty", "3", false},
+        {"LastObjectives", "a:b|", false},
+        {"Corrupted", nullptr, true},
+        {"Hash", nullptr, true},
+        {"Hash", "12345", true},
+        {"Player_name", "Bob", true},
+        {"Custom_cursor", "true", false},
+        {"Custom_cursor", "2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key ? c.key : "(unedited)") + " = " + (c.text ? c.text : "(removed)"));
+        auto tree = original.BuildTree();
+        if (c.key)
+            EditKey(*tree, c.key, c.text);
+        ASSERT_TRUE(WriteXmlFileDurably(tree, Folder() + "Edited.prf"));
+        CProfile read;
+        ASSERT_TRUE(read.ReadFromTree(Manager()->GetProfileFolder() + "Edited.prf"));
+        EXPECT_EQ(read.IsCorrupted(), c.corrupted);
+        if (c.key && std::string(c.key) == "Custom_cursor") {
+            EXPECT_EQ(read.GetCustomCursor(), std::string(c.text) == "2");
+        }
+        if (!c.key) {
+            EXPECT_EQ(read.GetName(), "Ann");
+            EXPECT_EQ(read.GetProgress(0), 1);
+            EXPECT_EQ(read.GetDifficulty(), 1);
+            EXPECT_EQ(read.GetSaveIndex(), 4);
+        }
+    }
+}
+
+TEST_F(ProfileEngineTest, MissingOrEmptyNamesShowTheCorruptedDataTextAndObjectivesSplitAtBars)
+{
+    StartEngine();
+    for (const char* name : {static_cast<const char*>(nullptr), ""}) {
+        auto tree = CProfile("Ann").BuildTree();
+        EditKey(*tree, "Player_name", name);
+        ASSERT_TRUE(WriteXmlFileDurably(tree, Folder() + "Nameless.prf"));
+        CProfile read;
+        ASSERT_TRUE(read.ReadFromTree(Manager()->GetProfileFolder() + "Nameless.prf"));
+        // Without a localised text the key itself is the fallback.
+        EXPECT_EQ(read.GetName(), "CORRUPTED_DATA");
+        EXPECT_TRUE(read.IsCorrupted());
+    }
+    auto tree = CProfile("Ann").BuildTree();
+    EditKey(*tree, "LastObjectives", "a|b| |c | d:e|");
+    ASSERT_TRUE(WriteXmlFileDurably(tree, Folder() + "Objectives.prf"));
+    CProfile read;
+    ASSERT_TRUE(read.ReadFromTree(Manager()->GetProfileFolder() + "Objectives.prf"));
+    EXPECT_EQ(read.GetLastObjectives(), (std::vector<std::string>{"a", "b", "c", "d:e"}));
+    EXPECT_FALSE(read.IsCorrupted());
+
+    EXPECT_FALSE(read.ReadFromTree(Manager()->GetProfileFolder() + "Missing.prf"));
+    TovikTest::WriteFile(Folder() + "Garbage.prf", "\x01\x02 not xml <");
+    EXPECT_FALSE(CProfile().ReadFromTree(Manager()->GetProfileFolder() + "Garbage.prf"));
+}
+
+TEST_F(ProfileEngineTest, SaveSlotNamesFollowTheSaveIndexAndThePart)
+{
+    struct Case {
+        int index, part;
+        const char* save;
+        const char* backup;
+    };
+    const Case cases[] = {
+        {3, 0, "Save_03", "Save_03_bak"},
+        {3, 1, "SaveCE_03", "SaveCE_03_bak"},
+        {3, 2, "SaveExtras_03", "SaveExtras_03_bak"},
+        {9, 1, "SaveCE_09", "SaveCE_09_bak"},
+        {12, 0, "Save_12", "Save_12_bak"},
+        {100, 0, "Save_100", "Save_100_bak"},
+        {5, 7, "Save_05", "Save_05_bak"},
+        {-1, 0, "", "_bak"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + "/" + std::to_string(c.part));
+        CProfile profile("P");
+        profile.SetSaveIndex(c.index);
+        EXPECT_EQ(profile.GetSaveFileName(c.part), c.save);
+        EXPECT_EQ(profile.GetBackupFileName(c.part), c.backup);
+    }
+}
+
+TEST_F(ProfileEngineTest, CountersAndFlagsNotifyOnlyOnAChangeAndOnlyForTheCountedParts)
+{
+    StartEngine();
+    auto monitor = std::make_shared<RecordingMonitor>();
+    Manager()->AddMonitor(monitor);
+    auto profile = Manager()->CreateProfile("Ann");
+    monitor->log.clear();
+    profile->SetGameStarted(0);
+    profile->SetGameStarted(0);
+    profile->SetGameStarted(2);
+    profile->ClearGameStarted(1);
+    profile->ClearGameStarted(0);
+    profile->SetDifficulty(0);
+    profile->SetDifficulty(3);
+    EXPECT_EQ(monitor->log, (std::vector<std::string>{"started Ann 0", "cleared Ann 0", "difficulty Ann 3"}));
+    EXPECT_EQ(profile->IncrementProgress(2), 0);
+    EXPECT_EQ(profile->GetProgress(2), 0);
+    for (int i = 0; i < 4; ++i)
+        profile->IncrementProgress(1);
+    EXPECT_EQ(profile->IncrementProgress(1), 5);
+    profile->SetPlayedTime(2, 99);
+    profile->SetPlayedTime(-1, 99);
+    EXPECT_EQ(profile->GetPlayedTime(2), 0);
+    EXPECT_EQ(profile->GetPlayedTime(-1), 0);
+    EXPECT_FALSE(profile->IsGameStarted(2));
+}
+
+TEST_F(ProfileEngineTest, ASaveSlotIsDamagedOnlyWhenNeitherThePackNorItsBackupIsIntact)
+{
+    StartEngine();
+    enum Pack { None, Valid, Damaged };
+    struct Case {
+        Pack save, backup;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {None, None, false},  {Valid, None, false},  {Valid, Damaged, false}, {Damaged, Valid, false},
+        {None, Valid, false}, {Damaged, None, true}, {None, Damaged, true},   {Damaged, Damaged, true},
+    };
+    for (int part = 0; part < 3; ++part)
+        for (const Case& c : cases) {
+            SCOPED_TRACE("part " + std::to_string(part) + " save " + std::to_string(c.save) + " backup " +
+                         std::to_string(c.backup));
+            std::filesystem::remove_all(Folder());
+            CProfile profile("Ann");
+            profile.SetSaveIndex(2);
+            if (c.save != None)
+                TovikTest::WriteSavePack(Folder(), profile.GetSaveFileName(part), c.save == Damaged);
+            if (c.backup != None)
+                TovikTest::WriteSavePack(Folder(), profile.GetBackupFileName(part), c.backup == Damaged);
+            EXPECT_EQ(profile.HasDamagedSave(), c.damaged);
+            // Read back from its file, a profile with a damaged slot is corrupted.
+            ASSERT_TRUE(profile.WriteToTree("Profile_01.prf", Manager()->GetProfileFolder()));
+            CProfile read;
+            ASSERT_TRUE(read.ReadFromTree(Manager()->GetProfileFolder() + "Profile_01.prf"));
+            EXPECT_EQ(read.IsCorrupted(), c.damaged);
+        }
+}
+
+// ---- the manager ------------------------------------------------------------------------------------------
+
+TEST_F(ProfileEngineTest, AFirstStartFindsNoGlobalProfileAndTheFirstSaveWritesOne)
+{
+    StartEngine();
+    auto manager = Manager();
+    EXPECT_FALSE(manager->Load());
+    EXPECT_TRUE(manager->IsFirstRun());
+    EXPECT_TRUE(manager->IsFullscreen());
+    EXPECT_EQ(manager->GetProfileCount(), 0);
+    EXPECT_EQ(manager->GetCurrentProfileIndex(), -1);
+    EXPECT_FALSE(manager->GetProfile(-1));
+    EXPECT_FALSE(manager->GetProfile(0));
+    ASSERT_TRUE(manager->Save());
+    EXPECT_TRUE(manager->IsFirstRun());
+    auto global = ReadXmlFile(manager->GetProfileFolder() + "GlobalProfile.prf");
+    ASSERT_TRUE(global);
+    EXPECT_EQ(ChildNames(*global), (std::vector<std::string>{"Fullscreen", "Aspect_correction", "First_Run",
+                                                             "Active_profile_index", "Profiles_count"}));
+    EXPECT_EQ(KeyValue(*global, "Fullscreen"), "0");
+    EXPECT_EQ(KeyValue(*global, "Aspect_correction"), "1");
+    EXPECT_EQ(KeyValue(*global, "First_Run"), "0");
+    EXPECT_EQ(KeyValue(*global, "Active_profile_index"), "-1");
+    EXPECT_EQ(KeyValue(*global, "Profiles_count"), "0");
+
+    auto next = Restart();
+    EXPECT_TRUE(next->Load());
+    EXPECT_FALSE(next->IsFirstRun());
+    EXPECT_FALSE(next->IsFullscreen());
+    EXPECT_TRUE(next->IsAspectCorrection());
+}
+
+TEST_F(ProfileEngineTest, ProfilesAreKeptAndTheCurrentOneIsFoundAgainAfterARestart)
+{
+    StartEngine();
+    auto manager = Manager();
+    manager->CreateProfile("Ann");
+    auto bob = manager->CreateProfile("Bob");
+    manager->SelectProfile(bob);
+    bob->SetDifficulty(2);
+    manager->Save();
+
+    auto next = Restart();
+    ASSERT_TRUE(next->Load());
+    ASSERT_EQ(next->GetProfileCount(), 2);
+    EXPECT_EQ(next->GetProfile(0)->GetName(), "Ann");
+    ASSERT_TRUE(next->GetCurrentProfile());
+    EXPECT_EQ(next->GetCurrentProfile()->GetName(), "Bob");
+    EXPECT_EQ(next->GetCurrentProfile()->GetDifficulty(), 2);
+    EXPECT_EQ(next->GetCurrentProfileIndex(), 1);
+}
+
+TEST_F(ProfileEngineTest, TheGlobalProfileCountReadsAtLeastTenAndAtMostAHundredFiles)
+{
+    StartEngine();
+    struct Case {
+        const char* count;
+        std::vector<int> files;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"2", {1, 2, 3, 10, 11, 12}, 4}, {"0", {5}, 1},      {"abc", {10}, 1},
+        {"500", {1, 99, 100, 101}, 3},   {"-4", {1, 11}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        TovikTest::WriteFile(Folder() + "GlobalProfile.prf",
+                             std::string("<root><Profiles_count>") + c.count + "</Profiles_count></root>");
+        for (int n : c.files) {
+            CProfile p("P" + std::to_string(n));
+            ASSERT_TRUE(p.WriteToTree(CProfileManager::GetProfileFileName(n), Manager()->GetProfileFolder()));
+        }
+        auto manager = Restart();
+        ASSERT_TRUE(manager->Load());
+        EXPECT_EQ(manager->GetProfileCount(), c.loaded);
+    }
+    // Saving ten profiles removes the files numbered above ten.
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder());
+    TovikTest::WriteFile(Folder() + "GlobalProfile.prf", "<root><Profiles_count>2</Profiles_count></root>");
+    for (int n = 1; n <= 12; ++n)
+        ASSERT_TRUE(CProfile("P" + std::to_string(n))
+                        .WriteToTree(CProfileManager::GetProfileFileName(n), Manager()->GetProfileFolder()));
+    auto manager = Restart();
+    ASSERT_TRUE(manager->Load());
+    EXPECT_EQ(manager->GetProfileCount(), 10);
+    ASSERT_TRUE(manager->Save());
+    EXPECT_TRUE(Exists("Profile_10.prf"));
+    EXPECT_FALSE(Exists("Profile_11.prf"));
+    EXPECT_FALSE(Exists("Profile_12.prf"));
+}
+
+TEST_F(ProfileEngineTest, ACorruptedProfileIsListedButNeverCurrent)
+{
+    StartEngine();
+    std::filesystem::create_directories(Folder());
+    TovikTest::WriteFile(
+        Folder() + "GlobalProfile.prf",
+        "<root><Profiles_count>3</Profiles_count><Active_profile_index>0</Active_profile_index></root>");
+    auto broken = CProfile("Ann").BuildTree();
+    EditKey(*broken, "Progress_SE", "9");
+    ASSERT_TRUE(WriteXmlFileDurably(broken, Folder() + "Profile_01.prf"));
+    ASSERT_TRUE(CProfile("Bob").WriteToTree("Profile_02.prf", Manager()->GetProfileFolder()));
+    ASSERT_TRUE(CProfile("Cid").WriteToTree("Profile_03.prf", Manager()->GetProfileFolder()));
+    auto manager = Restart();
+    ASSERT_TRUE(manager->Load());
+    ASSERT_EQ(manager->GetProfileCount(), 3);
+    EXPECT_TRUE(manager->GetProfile(0)->IsCorrupted());
+    ASSERT_TRUE(manager->GetCurrentProfile());
+    EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "Bob");
+    manager->SelectProfile(manager->GetProfile(0));
+    EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "Bob");
+}
+
+TEST_F(ProfileEngineTest, DeletingTheCurrentProfileRenumbersTheFilesAndSelectsTheLastHealthyOneQuietly)
+{
+    StartEngine();
+    auto manager = Manager();
+    auto monitor = std::make_shared<RecordingMonitor>();
+    auto a = manager->CreateProfile("A");
+    auto b = manager->CreateProfile("B");
+    auto c = manager->CreateProfile("C");
+    manager->SelectProfile(b);
+    c->SetSoundVolume(0.1f);
+    manager->AddMonitor(monitor);
+    ASSERT_TRUE(manager->DeleteProfile(b));
+    ASSERT_TRUE(manager->GetCurrentProfile());
+    EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "C");
+    EXPECT_EQ(monitor->log,
+              (std::vector<std::string>{"deleted B", "slot B 0", "slot B 1", "slot B 2", "saved"}));
+    auto first = ReadXmlFile(manager->GetProfileFolder() + "Profile_01.prf");
+    auto second = ReadXmlFile(manager->GetProfileFolder() + "Profile_02.prf");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(KeyValue(*first, "Player_name"), "A");
+    EXPECT_EQ(KeyValue(*second, "Player_name"), "C");
+    EXPECT_FALSE(Exists("Profile_03.prf"));
+    // A profile that is not listed is not deleted.
+    EXPECT_FALSE(manager->DeleteProfile(b));
+    EXPECT_FALSE(manager->DeleteSave(nullptr, 0));
+}
+
+TEST_F(ProfileEngineTest, ANewProfileTakesTheSmallestFreeSaveIndexAndDropsStalePacksOfIt)
+{
+    StartEngine();
+    auto manager = Manager();
+    for (const char* name : {"A", "B", "C", "D"})
+        manager->CreateProfile(name);
+    ASSERT_TRUE(manager->DeleteProfile(manager->FindProfileByName("C")));
+    // Packs left under index 3 by someone else go before the new profile takes it.
+    TovikTest::WriteSavePack(Folder(), "Save_03", false);
+    TovikTest::WriteSavePack(Folder(), "SaveExtras_03_bak", false);
+    auto e = std::static_pointer_cast<CProfile>(manager->CreateProfile("E"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->GetSaveIndex(), 3);
+    EXPECT_FALSE(Exists("Save_03.zul"));
+    EXPECT_FALSE(Exists("SaveExtras_03_bak.zul"));
+    EXPECT_EQ(std::static_pointer_cast<CProfile>(manager->CreateProfile("F"))->GetSaveIndex(), 5);
+}
+
+TEST_F(ProfileEngineTest, DeletingASaveSlotRemovesThePackAndItsBackupOfThatPartOnly)
+{
+    StartEngine();
+    auto manager = Manager();
+    auto ann = manager->CreateProfile("Ann");
+    for (const char* name : {"Save_01", "Save_01_bak", "SaveCE_01", "SaveCE_01_bak"})
+        TovikTest::WriteSavePack(Folder(), name, false);
+    // None of the packs was registered with the file system, so the removal reports none.
+    EXPECT_FALSE(manager->DeleteSave(ann, 1));
+    EXPECT_FALSE(Exists("SaveCE_01.zul"));
+    EXPECT_FALSE(Exists("SaveCE_01_bak.zul"));
+    EXPECT_TRUE(Exists("Save_01.zul"));
+    EXPECT_TRUE(Exists("Save_01_bak.zul"));
+}
+
+TEST_F(ProfileEngineTest, NamesAreValidWhenTheyHoldMoreThanBlanksAndNoProfileHasExactlyThem)
+{
+    StartEngine();
+    auto manager = Manager();
+    manager->CreateProfile("Anna");
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    for (const Case& c : {Case{" \t", false}, Case{"", false}, Case{"\n", false}, Case{"Anna", false},
+                          Case{"anna", true}, Case{"Anna ", true}, Case{" x ", true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(manager->IsNameValid(c.name), c.valid);
+    }
+    EXPECT_FALSE(manager->CreateProfile(" \t"));
+    EXPECT_EQ(manager->GetProfileCount(), 1);
+}
+
+TEST_F(ProfileEngineTest, CheatProfilesAreNoticedByNameAndDeletingOneEndsTheCheats)
+{
+    StartEngine();
+    auto manager = Manager();
+    auto plain = manager->CreateProfile("Ann");
+    auto cheat = manager->CreateProfile("ZOQWUNT");
+    auto other = manager->CreateProfile("K7plux");
+    EXPECT_FALSE(IsCheatProfileActive());
+    manager->SelectProfile(cheat);
+    EXPECT_TRUE(IsCheatProfileActive());
+    manager->SelectProfile(plain);
+    EXPECT_FALSE(IsCheatProfileActive());
+    // Deleting the current cheat profile: the cheats stay only when the profile that follows is one too.
+    manager->SelectProfile(other);
+    ASSERT_TRUE(manager->DeleteProfile(other));
+    EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "ZOQWUNT");
+    EXPECT_TRUE(IsCheatProfileActive());
+    ASSERT_TRUE(manager->DeleteProfile(cheat));
+    EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "Ann");
+    EXPECT_FALSE(IsCheatProfileActive());
+    EXPECT_FALSE(manager->AreDeveloperHotkeysBlocked());
+    manager->SelectProfile(manager->CreateProfile("qwtmanifolds"));
+    EXPECT_TRUE(manager->AreDeveloperHotkeysBlocked());
+}
+
+TEST_F(ProfileEngineTest, TheHiddenProfileNamesAreConfigurationSettings)
+{
+    StartEngine({{"CHEAT_PROFILE_NAMES", "tester, qa"}, {"NO_HOTKEYS_PROFILE_NAME", "kiosk"}});
+    auto manager = Manager();
+    manager->SelectProfile(manager->CreateProfile("zoqwunt"));
+    EXPECT_FALSE(IsCheatProfileActive());
+    manager->SelectProfile(manager->CreateProfile("QA"));
+    EXPECT_TRUE(IsCheatProfileActive());
+    manager->SelectProfile(manager->CreateProfile("qwtmanifolds"));
+    EXPECT_FALSE(manager->AreDeveloperHotkeysBlocked());
+    manager->SelectProfile(manager->CreateProfile("kiosk"));
+    EXPECT_TRUE(manager->AreDeveloperHotkeysBlocked());
+}
+
+TEST_F(ProfileEngineTest, TheFolderIsBesideTheGameWithProfilesInGameDirOrWithoutAnOwner)
+{
+    StartEngine();
+    EXPECT_EQ(Manager()->GetProfileFolder(), "program_data:Co/Game/profile/");
+    Manager()->SetOwner(nullptr);
+    EXPECT_EQ(Manager()->GetProfileFolder(), "profile/");
+    EXPECT_FALSE(Manager()->Save());
+    StopEngine();
+    StartEngine({{"PROFILES_IN_GAME_DIR", "1"}});
+    EXPECT_EQ(Manager()->GetProfileFolder(), "profile/");
+}
+
+TEST_F(ProfileEngineTest, GameVariablesSetTheMaximumCountAndTheBackups)
+{
+    struct Case {
+        const char* variables;
+        int maximum;
+        bool backups;
+    };
+    const Case cases[] = {
+        {"{}", 100, true},
+        {R"({"max_profiles_count": "0", "disable_profile_backups": "yes"})", 100, true},
+        {R"({"max_profiles_count": "abc", "disable_profile_backups": "1"})", 100, false},
+        {R"({"max_profiles_count": "250", "disable_profile_backups": "TRUE"})", 250, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variables);
+        StartEngine({}, c.variables);
+        EXPECT_EQ(Manager()->GetMaxProfilesCount(), c.maximum);
+        EXPECT_EQ(Manager()->AreBackupsEnabled(), c.backups);
+        StopEngine();
+    }
+}
+
+TEST_F(ProfileEngineTest, MonitorsAreHeldWeaklyAndChangesInsideANotificationCountFromTheNextOne)
+{
+    StartEngine();
+    auto manager = Manager();
+    auto twice = std::make_shared<RecordingMonitor>();
+    auto late = std::make_shared<RecordingMonitor>();
+    manager->AddMonitor(twice);
+    manager->AddMonitor(twice);
+    {
+        auto gone = std::make_shared<RecordingMonitor>();
+        manager->AddMonitor(gone);
+    }
+    twice->onSaved = [&] {
+        manager->AddMonitor(late);
+        twice->onSaved = nullptr;
+    };
+    manager->Save();
+    EXPECT_EQ(twice->log, (std::vector<std::string>{"saved", "saved"}));
+    EXPECT_TRUE(late->log.empty());
+    manager->Save();
+    EXPECT_EQ(late->log, (std::vector<std::string>{"saved"}));
+    manager->RemoveMonitor(twice);
+    manager->Save();
+    EXPECT_EQ(twice->log.size(), 4u);
+}
