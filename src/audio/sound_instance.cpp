@@ -352,6 +352,13 @@ void CSoundContainer::CollectHandles(SoundHandleList& list)
         child->CollectHandles(list);
 }
 
+void CSoundContainer::CollectPlayingHandles(SoundHandleList& list)
+{
+    for (auto& child : m_children)
+        if (auto* node = dynamic_cast<CContainerContent*>(child.get()))
+            node->CollectPlayingHandles(list);
+}
+
 void CSoundContainer::CollectFileNames(SoundFileNameList& list)
 {
     for (auto& child : m_children)
