@@ -154,6 +154,7 @@ public:
     explicit CSoundActionPlay(CSoundContainer* container) : m_container(container) {}
     bool Run(float dt) override;
     bool IsPlayStep() const { return true; }
+    bool HasStarted() const { return m_started; }
 
 private:
     CSoundContainer* m_container;

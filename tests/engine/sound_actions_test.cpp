@@ -4,17 +4,11 @@
 #include "audio/sound_script_test_support.h"
 
 #include "audio/music_manager.h"
-#include "audio/register_audio.h"
 #include "audio/song.h"
+#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/register_hierarchy.h"
-#include "input/register_input.h"
 #include "logic/actions/sound_actions.h"
-#include "logic/register_logic_classes.h"
-#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
-#include "scenario/register_scenario.h"
-#include "widgets/register_widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +29,7 @@ protected:
     {
         SoundScriptFixture::SetUp();
         static const bool ready = [] {
-            RegisterReflectionTypes();
-            RegisterHierarchyTypes();
-            RegisterInputTypes();
-            RegisterAudioTypes();
-            RegisterWidgetsTypes();
-            RegisterScenarioTypes();
-            RegisterLogicClasses();
+            RegisterEngineClasses();
             return InitializeReflection();
         }();
         ASSERT_TRUE(ready);
