@@ -409,9 +409,11 @@ float CAVSyncTimer::GetTime()
 
 bool CAVSyncTimer::IsAvailable()
 {
+    // Only a device whose output is not settled keeps the clock from being followed; without one nothing
+    // does.
     IZull* engine = GetEngine();
     std::shared_ptr<IAudioDevice> device = engine ? engine->GetAudioDevice() : nullptr;
-    return device && !device->Unsettled();
+    return !device || !device->Unsettled();
 }
 
 } // namespace Tovik

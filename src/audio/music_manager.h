@@ -118,7 +118,8 @@ class CAVSyncTimer : public IAVSyncTimer {
 public:
     explicit CAVSyncTimer(float offset) : m_offset(offset) {}
     float GetTime() override;
-    // True when the audio device's output is settled (both devices are), so the clock can be followed.
+    // True unless the audio device's output is not settled (neither device ever is), so the clock can be
+    // followed.
     bool IsActive() override { return IsAvailable(); }
     bool IsAvailable();
     float GetOffset() const { return m_offset; }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace Tovik;
@@ -127,8 +128,7 @@ TEST_F(AVSyncTest, PictureAndSoundStayTogetherOverTheWholeMovie)
     auto panel = std::dynamic_pointer_cast<CGfxMoviePanel>(CreateMoviePanel("cutscene.ogv"));
     ASSERT_TRUE(panel);
     ASSERT_TRUE(panel->Open());
-    // The panel keeps its picture 0.1 s behind its clock; a "Time Offset" of 0.1 s makes up for it.
-    auto timer = std::make_shared<CAVSyncTimer>(0.1f);
+    auto timer = std::make_shared<CAVSyncTimer>(0.0f);
     ASSERT_TRUE(timer->IsActive());
     ASSERT_TRUE(panel->SetSyncTimer(timer));
 
@@ -167,6 +167,8 @@ TEST_F(AVSyncTest, PictureAndSoundStayTogetherOverTheWholeMovie)
             ADD_FAILURE() << "at " << audio << " s of sound the picture shows frame " << shown;
     }
     EXPECT_GT(compared, 60 * (kMovieFrames / kFps) - 30) << "the movie ended early";
+    std::printf("sound ahead of the picture at most %.1f ms, behind it at most %.1f ms\n", worstLead * 1000.0,
+                worstLag * 1000.0);
     EXPECT_LE(worstLead, 0.015);
     EXPECT_LE(worstLag, 0.045);
 }
