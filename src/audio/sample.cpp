@@ -431,6 +431,13 @@ void CSample::CollectHandles(SoundHandleList& list)
         file->CollectHandles(list);
 }
 
+void CSample::CollectPlayingHandles(SoundHandleList& list)
+{
+    for (auto& file : m_files)
+        if (file->IsPlaying() && file->GetHandle())
+            list.push_back(file->GetHandle());
+}
+
 void CSample::CollectFileNames(SoundFileNameList& list)
 {
     for (auto& file : m_files)

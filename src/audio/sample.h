@@ -104,6 +104,7 @@ public:
     void SetPitch(float pitch) override;
     void SetPan(float pan) override;
     void CollectHandles(SoundHandleList& list) override;
+    void CollectPlayingHandles(SoundHandleList& list) override;
     void CollectFileNames(SoundFileNameList& list) override;
     void Update(float dt) override;
     void LoadData() override;

@@ -308,7 +308,11 @@ void CSoundContainer::ForceEnd()
     for (auto& child : m_children)
         child->ForceEnd();
     m_looped = false;
-    if (!m_queue.empty() && dynamic_cast<CSoundActionPlay*>(m_queue.front().get())) {
+    // A play step that is under way goes on so that its children can fade out; one that has not started
+    // yet is dropped with the rest, or its children would start after the end was asked for (and a looped
+    // one would never end).
+    auto* head = m_queue.empty() ? nullptr : dynamic_cast<CSoundActionPlay*>(m_queue.front().get());
+    if (head && head->HasStarted()) {
         auto head = m_queue.front();
         m_queue.clear();
         m_queue.push_back(head);
@@ -350,6 +354,13 @@ void CSoundContainer::CollectHandles(SoundHandleList& list)
 {
     for (auto& child : m_children)
         child->CollectHandles(list);
+}
+
+void CSoundContainer::CollectPlayingHandles(SoundHandleList& list)
+{
+    for (auto& child : m_children)
+        if (auto* node = dynamic_cast<CContainerContent*>(child.get()))
+            node->CollectPlayingHandles(list);
 }
 
 void CSoundContainer::CollectFileNames(SoundFileNameList& list)

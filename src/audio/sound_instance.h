@@ -95,6 +95,8 @@ public:
     void SetForcedEndTime(float seconds) override;
     void SetAmbientVolume(float) override {}
     void SetSerial(std::int16_t serial) override { m_serial = serial; }
+    // Appends the handles of the sample files that play now, in tree order; loads nothing.
+    virtual void CollectPlayingHandles(SoundHandleList&) {}
 
     float GetOwnVolume() const { return m_volume; }
     float GetOwnPan() const { return m_pan; }
@@ -152,6 +154,7 @@ public:
     explicit CSoundActionPlay(CSoundContainer* container) : m_container(container) {}
     bool Run(float dt) override;
     bool IsPlayStep() const { return true; }
+    bool HasStarted() const { return m_started; }
 
 private:
     CSoundContainer* m_container;
@@ -180,6 +183,7 @@ public:
     void SetPitch(float pitch) override;
     void SetPan(float pan) override;
     void CollectHandles(SoundHandleList& list) override;
+    void CollectPlayingHandles(SoundHandleList& list) override;
     void CollectFileNames(SoundFileNameList& list) override;
     void Update(float dt) override;
     void LoadData() override;

@@ -1,6 +1,8 @@
 // The registration of every folder, in the layer order of src/layers.txt.
 #include "engine/register_classes.h"
 
+#include "audio/register_audio.h"
+
 #include "game/exit_game_switcher.h"
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
@@ -18,6 +20,7 @@ void RegisterEngineClasses()
     RegisterReflectionTypes();
     RegisterHierarchyTypes();
     RegisterInputTypes();
+    RegisterAudioTypes();
     RegisterWidgetsTypes();
     RegisterScenarioTypes();
     RegisterLogicClasses();

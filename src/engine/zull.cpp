@@ -3,6 +3,8 @@
 #include "engine/zull_engine.h"
 
 #include "audio/audio_device.h"
+#include "audio/music_manager.h"
+#include "audio/sound_manager.h"
 #include "core/config.h"
 #include "core/engine_instance.h"
 #include "core/game_variables.h"
@@ -57,6 +59,7 @@ struct SEngineState {
     std::shared_ptr<CCursor> cursor;
     std::shared_ptr<CCurveManager> curves;
     std::shared_ptr<IAudioDevice> audioDevice;
+    std::shared_ptr<ISoundManager> soundManager;
 };
 
 SEngineState& State()
@@ -99,7 +102,11 @@ void ReleaseEngine()
             callback();
     }
     CProfileManager::ReleaseInstance();
-    // The audio system stops before the managers go; the engine's copy of the device goes after the console.
+    // The sound and music managers go first, then the audio system stops; the engine's copy of the device
+    // goes after the console.
+    state.soundManager.reset();
+    ReleaseSoundManager();
+    CMusicManager::DestroyInstance();
     DestroyAudioDevice();
     state.engine->DisconnectServices();
     state.config.reset();
@@ -339,10 +346,20 @@ IZull* CreateEngine(const SEngineStartParams& params)
             console->Init(state.renderer);
         }
 
-        // The real device (type 0); without a window or a sound output the engine runs without one.
-        // WAITS(sound manager): "NO_SOUND" 1 mutes the sound manager, which is created right after.
+        // The real device (type 0); without a window or a sound output the engine runs without one. The
+        // sound manager follows ("NO_SOUND" 1 mutes it; the device stays), then the music manager, which
+        // "NO_MUSIC" 1 disables.
         CreateAudioDevice(state.fileSystem, engine, 0);
         state.audioDevice = Tovik::GetAudioDevice();
+        CreateSoundManager();
+        state.soundManager = CSoundManager::GetInstance();
+        int noSound = 0;
+        if (state.config->GetInt("NO_SOUND", noSound) && noSound == 1)
+            CSoundManager::GetInstance()->DisableSound();
+        CMusicManager::CreateInstance();
+        int noMusic = 0;
+        if (state.config->GetInt("NO_MUSIC", noMusic) && noMusic == 1)
+            CMusicManager::GetInstance()->Disable();
         // The profile manager comes after the sound manager, whose volumes a selected profile sets.
         CProfileManager::CreateInstance();
         return engine;
@@ -366,6 +383,11 @@ std::shared_ptr<CCursor> CZull::GetCursor()
 std::shared_ptr<IAudioDevice> CZull::GetAudioDevice()
 {
     return State().audioDevice;
+}
+
+std::shared_ptr<ISoundManager> CZull::GetSoundManager()
+{
+    return State().soundManager;
 }
 
 std::shared_ptr<ICurveManager> CZull::GetCurveManager()

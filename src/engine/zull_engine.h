@@ -62,7 +62,7 @@ public:
     std::string RegexReplace(const std::string& pattern, const std::string& text,
                              const std::string& replacement) override;
     IHost* GetHost() override { return m_host; }
-    std::shared_ptr<ISoundManager> GetSoundManager() override { return nullptr; }
+    std::shared_ptr<ISoundManager> GetSoundManager() override;
     std::shared_ptr<IZullImageParser> CreateImageParser() override;
     void LoadModule(const std::string& name) override;
     std::vector<std::string> GetFontNames() override;

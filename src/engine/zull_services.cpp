@@ -2,6 +2,7 @@
 // services, fonts, resource names, device, editor-mode notifications and the handler list.
 #include "engine/zull_engine.h"
 
+#include "audio/sound_manager.h"
 #include "core/config.h"
 #include "core/object_registry.h"
 #include "core/porting_manager.h"
@@ -53,6 +54,10 @@ void CZull::ConnectServices()
             return false;
         frames.insert(frames.end(), parser->GetSources().begin(), parser->GetSources().end());
         return true;
+    };
+    names.soundFiles = [](const std::string& name, std::vector<std::string>& files) {
+        if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+            sounds->CollectSoundFiles(name, files);
     };
     m_resourceNames.SetServices(std::move(names));
 

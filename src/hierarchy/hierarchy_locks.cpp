@@ -82,6 +82,7 @@ std::vector<std::string> ListWaitingHierarchyServices()
         {bool(s.prepareLipsync), "prepareLipsync", "game (comments)"},
         {bool(s.hasTextKey), "hasTextKey", "engine"},
         {bool(s.collectSoundScriptFiles), "collectSoundScriptFiles", "audio"},
+        {bool(s.playSound), "playSound", "audio"},
     };
     std::vector<std::string> waiting;
     for (const auto& hook : hooks)

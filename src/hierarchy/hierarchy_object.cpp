@@ -436,6 +436,12 @@ bool CHierarchyObject::PlayMechanicsSound(const std::string& name)
     return h && s.playMechanicsSound ? s.playMechanicsSound(h, name) : false;
 }
 
+std::shared_ptr<CSoundInstance> CHierarchyObject::PlaySound(const std::string& name)
+{
+    const auto& s = GetHierarchyServices();
+    return s.playSound ? s.playSound(name) : nullptr;
+}
+
 TOVIK_IMPLEMENT_CLASS(CHierarchyObject, 0) {}
 
 // CHierarchyRoot

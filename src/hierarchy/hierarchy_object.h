@@ -17,6 +17,7 @@ class CHierarchy;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
 class CProject;
+class CSoundInstance;
 class IGfxScene2D;
 struct matrix4;
 
@@ -112,6 +113,8 @@ public:
     void ReportGameEventSimple(int category, int code, float delay);
     virtual void RegisterMechanicsSound(const std::string& name);
     virtual bool PlayMechanicsSound(const std::string& name);
+    // Plays the sound script of that name through the sound manager; empty when nothing plays.
+    std::shared_ptr<CSoundInstance> PlaySound(const std::string& name);
 
     // Evaluates the condition list of that name: all must hold, or any one.
     bool CheckConditions(const std::string& listName, bool allMustHold);

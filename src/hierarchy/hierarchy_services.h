@@ -14,6 +14,7 @@ namespace Tovik {
 class CEditorModeDispatcher;
 class CHierarchy;
 class CHierarchyObject;
+class CSoundInstance;
 class IFileSystem;
 struct vec2;
 
@@ -104,6 +105,9 @@ struct SHierarchyServices {
     // Localisation and sound scripts, for the map reports.
     std::function<bool(const std::string&)> hasTextKey;
     std::function<void(const std::string& script, std::vector<std::string>& files)> collectSoundScriptFiles;
+
+    // Sounds: plays a sound script by name through the sound manager (empty when nothing plays).
+    std::function<std::shared_ptr<CSoundInstance>(const std::string& name)> playSound;
 };
 
 // The process-wide set of hooks.

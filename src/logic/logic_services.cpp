@@ -105,6 +105,8 @@ void ListWaitingLogicServices(std::vector<std::string>& names)
         names.push_back("game map (map-element action)");
     ListWaitingCutsceneServices(names);
     ListWaitingSceneQueryServices(names);
+    if (!s.startLocationAmbients || !s.stopLocationAmbients || !s.setLocationPlaylist)
+        names.push_back("locations (ambient and location-playlist actions)");
 }
 
 } // namespace Tovik

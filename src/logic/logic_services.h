@@ -35,6 +35,14 @@ struct SLogicSceneServices {
     std::function<void(const std::shared_ptr<CHierarchyObject>& map,
                        const std::shared_ptr<CHierarchyObject>& object, bool enable, bool markVisited)>
         enableMapElements;
+    // WAITS(locations): starts the ambient sounds of a location, or stops them (destroying the ambient
+    // objects when asked); false when the object is no location.
+    std::function<bool(const std::shared_ptr<CHierarchyObject>& location)> startLocationAmbients;
+    std::function<bool(const std::shared_ptr<CHierarchyObject>& location, bool destroy)> stopLocationAmbients;
+    // WAITS(locations): stores a location's own playlist (empty clears it); false when it is no location.
+    std::function<bool(const std::shared_ptr<CHierarchyObject>& location,
+                       const std::shared_ptr<CHierarchyObject>& playlist)>
+        setLocationPlaylist;
 };
 
 SLogicSceneServices& GetLogicSceneServices();

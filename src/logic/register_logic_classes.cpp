@@ -7,6 +7,7 @@
 #include "logic/actions/cutscene_actions.h"
 #include "logic/actions/fly_to_actions.h"
 #include "logic/actions/list_actions.h"
+#include "logic/actions/sound_actions.h"
 #include "logic/actions/state_actions.h"
 #include "logic/actions/switch_actions.h"
 #include "logic/actions/timer_actions.h"
@@ -66,6 +67,17 @@ void RegisterLogicClasses()
     CCutsceneInvokerLooped::GetStaticClass();
     RegisterSceneLogicClasses();
     RegisterProfileConditionClasses();
+    CPlaySoundAction::GetStaticClass();
+    CPlayUniqueSoundAction::GetStaticClass();
+    CStopSoundAction::GetStaticClass();
+    CSetAmbientVolumeAction::GetStaticClass();
+    CStartLocationAmbientsAction::GetStaticClass();
+    CStopLocationAmbientsAction::GetStaticClass();
+    CStopSongAction::GetStaticClass();
+    CStopSongForTimeAction::GetStaticClass();
+    CSetMusicVolumeMultiplerAction::GetStaticClass();
+    CForcePlaylistAction::GetStaticClass();
+    CSwapLocationPlaylistAction::GetStaticClass();
 
     // The switcher is a game object, so actions below it belong to it.
     RegisterLogicObjectClass(CHierarchySwitcher::GetStaticClass());

@@ -2,6 +2,9 @@
 // per-frame update and shutdown, and the class record of the project object.
 #include "project/project.h"
 
+#include "audio/music_manager.h"
+#include "audio/sound_manager.h"
+
 #include "core/async_task.h"
 #include "core/config.h"
 #include "core/zull.h"
@@ -340,7 +343,11 @@ void CProject::Update(double dt)
         own->Update(scaledF);
     m_paused = m_fastForward ? false : ComputePaused(scaledF);
     FireTrigger("UpdateWorkingThread");
-    // WAITS(audio): the sound manager updates with 0 while paused, the music manager with the scaled delta.
+    // Sound stands still while paused; music keeps running.
+    if (std::shared_ptr<CHierarchy> own = GetOwner(); !own || !own->IsEditorMode()) {
+        UpdateSoundManager(m_paused ? 0.0f : scaledF);
+        CMusicManager::UpdateInstance(scaledF);
+    }
 
     // The start-up job ends on its worker; the task is dropped here once it has finished.
     if (m_startupTask && !m_startupTask->IsRunning()) {

@@ -4,6 +4,7 @@
 #include "project/project.h"
 
 #include "audio/audio_device.h"
+#include "audio/music_manager.h"
 #include "audio/sound_manager.h"
 #include "core/platform_services.h"
 #include "core/zull.h"
@@ -201,7 +202,8 @@ void CProject::ExecuteConsoleLine(const std::string& line)
         if (auto sounds = CSoundManager::GetInstance())
             sounds->ExecuteConsoleCommand(From(line, 6));
     } else if (StartsWith(line, "music ")) {
-        // WAITS(music): the rest of the line goes to the music manager's console command.
+        if (auto music = CMusicManager::GetInstance())
+            music->ExecuteConsoleCommand(From(line, 6));
     } else if (StartsWith(line, "clear achievements")) {
         const std::string argument = line.size() >= 20 ? line.substr(19) : std::string();
         std::shared_ptr<IPlatformServices> platform = engine ? engine->GetPlatformServices() : nullptr;

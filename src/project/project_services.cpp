@@ -2,6 +2,7 @@
 // the loading of a project file into its own hierarchy.
 #include "project/project_loader.h"
 
+#include "audio/music_manager.h"
 #include "core/name_tables.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
@@ -128,6 +129,11 @@ void InstallProjectServices()
     faders.unregisterFader = [](const std::shared_ptr<CFaderScenario>& fader) {
         if (auto project = ProjectOf(fader))
             project->UnregisterFader(fader);
+    };
+
+    GetMusicServices().isGamePaused = [](const CHierarchyObject& object) {
+        auto project = ProjectOfObject(object);
+        return project && project->IsGamePaused();
     };
 }
 

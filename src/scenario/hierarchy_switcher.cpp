@@ -246,7 +246,8 @@ void CHierarchySwitcher::SwitchToTarget()
         if (std::shared_ptr<CBaseScene2D> scene = FindParentScene())
             ZoomTowardsSwitcher(*scene);
     FireEvent("OnMove");
-    // WAITS(audio): "Switch sound" is played through the sound manager once it exists.
+    if (!m_SwitchSound.empty())
+        PlaySound(m_SwitchSound);
 }
 
 void CHierarchySwitcher::ZoomTowardsSwitcher(CBaseScene2D& scene)

@@ -2,6 +2,9 @@
 // writers and conversions, the mouth-image playback and the class registration.
 #include "widgets/lipsync.h"
 
+#include "audio/sound.h"
+#include "audio/sound_instance.h"
+
 #include "core/stream.h"
 #include "core/string_utils.h"
 #include "core/xml.h"
@@ -367,9 +370,14 @@ void CLipsync::Update(float dt)
         return;
     m_PlaybackTime += int(dt * 1000.0f);
     std::shared_ptr<CSoundInstance> voice = m_Voice.lock();
-    // While the voice is alive, a voice with exactly one playing sample sets the time to that sample's
-    // playback position (seconds × 1000); the sound instance's sample query joins here once the audio
-    // subsystem is built. Until then the time runs with the frames.
+    // A voice with exactly one playing sample sets the time to that sample's position, so the mouth
+    // follows the audio; otherwise the time runs with the frames.
+    if (voice) {
+        SoundHandleList playing;
+        voice->CollectPlayingHandles(playing);
+        if (playing.size() == 1)
+            m_PlaybackTime = int(playing.front()->GetPosition() * 1000.0f);
+    }
     const bool voiceEnded = !voice && m_HasSound;
     if (!voiceEnded && m_PlaybackTime < m_Timeline.rbegin()->first) {
         const auto next = m_Timeline.lower_bound(m_PlaybackTime);

@@ -2,6 +2,7 @@
 // activation by visibility, and the class registration.
 #include "widgets/movie_panel.h"
 
+#include "audio/music_manager.h"
 #include "core/zull.h"
 #include "gfx/gfx_animated_element.h"
 #include "gfx/gfx_image_2d.h"
@@ -16,15 +17,14 @@ namespace Tovik {
 namespace {
 
 // Whether the music can give a movie its clock: the engine has an audio device, and a music manager that
-// is not disabled. The music subsystem is not part of the engine yet, so without its manager no movie
-// follows the music: a synchronised play leaves the movie on its own clock.
+// is not disabled.
 bool MusicCanDriveMovie()
 {
     IZull* engine = GetEngine();
     if (!engine || !engine->GetAudioDevice())
         return false;
-    // Here the music manager is asked (CMusicManager::GetInstance, then IsDisabled) once it exists.
-    return false;
+    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    return music && !music->IsDisabled();
 }
 
 } // namespace
@@ -42,9 +42,10 @@ void CMoviePanel::Play()
     std::shared_ptr<IGfxImage2D> image = m_Image;
     if (image && !image->IsPlaying() && m_AVSync) {
         if (MusicCanDriveMovie()) {
-            // A new CAVSyncTimer made with "Time Offset" goes here (the music position plus the offset,
-            // never below 0); the panel keeps it weakly and hands it to the drawable with SetSyncTimer,
-            // replacing an earlier clock. The audio clock class comes with the music subsystem.
+            // The drawable's movie holds the clock; the panel keeps it weakly, and a new play replaces it.
+            auto timer = std::make_shared<CAVSyncTimer>(m_TimeOffset);
+            m_SyncTimer = timer;
+            image->SetSyncTimer(timer);
         }
         // The scenario's duration is computed afresh (and cached) for the synchronisation in Update.
         if (IScenarioTimeline* scenario = AsScenarioTimeline(m_FireTrackScenario.Lock()))

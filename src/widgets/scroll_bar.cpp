@@ -110,8 +110,7 @@ void CScrollBar::SetRange(float minValue, float maxValue)
 
 void CScrollBar::PlayDragEndSound()
 {
-    // "Sound on drag end" is played through the object's sound call once the audio subsystem is built;
-    // until then there is nothing to play it with.
+    PlaySound(m_SoundOnDragEnd);
 }
 
 // ---- life cycle ----

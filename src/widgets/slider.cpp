@@ -208,8 +208,8 @@ void CSlider::Update(float dt)
         // Held for the event: an action may drop the slider.
         std::shared_ptr<CRttiClass> self = GetSelf();
         FireEvent("OnSliderValueChanged");
-        // "Set sound" is played here through the sound layer (CHierarchyObject::PlaySound) once the engine
-        // has one.
+        if (!m_SetSound.empty())
+            PlaySound(m_SetSound);
         step = distance;
     }
     if (m_Remaining > 0.0f) {

@@ -38,29 +38,51 @@ Win32::LResult Procedure(Win32::HWindow w, std::uint32_t message, Win32::WParam 
 
 } // namespace
 
-void AudioSystemFixture::SetUp()
+ManualAudio StartManualAudio(const char16_t* className)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ManualAudio audio;
     Win32::WindowClassDesc desc;
     desc.procedure = &Procedure;
-    desc.className = u"TovikAudioTest";
-    ASSERT_TRUE(Win32::RegisterWindowClass(desc));
-    window = Win32::CreateAppWindow(0, u"TovikAudioTest", u"Audio", Win32::STYLE_WINDOWED_GAME, 0, 0, 320,
-                                    240, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
+    desc.className = className;
+    if (!Win32::RegisterWindowClass(desc))
+        return audio;
+    audio.window = Win32::CreateAppWindow(0, className, u"Audio", Win32::STYLE_WINDOWED_GAME, 0, 0, 320, 240,
+                                          nullptr, nullptr, nullptr, nullptr);
+    if (!audio.window)
+        return audio;
     DSound::SetOutputMode(DSound::EOutput::Manual);
-    system = NewSystem();
-    ASSERT_TRUE(system->Initialize(window));
+    auto system = std::make_shared<cDSAudioSystem>();
+    system->SetSelf(system.get(), system);
+    if (system->Initialize(audio.window))
+        audio.system = system;
+    return audio;
+}
+
+void StopManualAudio(ManualAudio& audio)
+{
+    if (audio.system)
+        audio.system->Deinitialize();
+    audio.system.reset();
+    DSound::SetOutputMode(DSound::EOutput::Device);
+    Win32::ShutdownWindowing();
+}
+
+void AudioSystemFixture::SetUp()
+{
+    ManualAudio audio = StartManualAudio(u"TovikAudioTest");
+    window = audio.window;
+    ASSERT_NE(window, nullptr);
+    system = audio.system;
+    ASSERT_TRUE(system);
 }
 
 void AudioSystemFixture::TearDown()
 {
-    if (system)
-        system->Deinitialize();
+    ManualAudio audio{window, system};
     system.reset();
-    DSound::SetOutputMode(DSound::EOutput::Device);
-    Win32::ShutdownWindowing();
+    StopManualAudio(audio);
 }
 
 std::shared_ptr<cDSAudioSystem> AudioSystemFixture::NewSystem()

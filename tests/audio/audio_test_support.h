@@ -118,6 +118,16 @@ Bytes MakeToneWave(std::uint32_t frames, std::uint16_t channels, std::uint32_t r
 
 namespace AudioTest {
 
+// A live window on SDL's dummy video driver (its class registered under the name), the sound output on
+// the manual clock, and a started audio system on that window; empty when one of them fails.
+struct ManualAudio {
+    void* window = nullptr;
+    std::shared_ptr<Tovik::cDSAudioSystem> system;
+};
+ManualAudio StartManualAudio(const char16_t* className);
+// Shuts down what StartManualAudio started.
+void StopManualAudio(ManualAudio& audio);
+
 // A live window on SDL's dummy video driver, the mixer on a manual clock, and a started audio system
 // whose file access reads plain files; Pump mixes periods and runs the working thread's pass after each.
 class AudioSystemFixture : public ::testing::Test {

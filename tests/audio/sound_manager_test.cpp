@@ -239,3 +239,22 @@ TEST_F(SoundScriptFixture, ConsoleWordsAndTheDebugLog)
     EXPECT_NE(text.find("W:[1,0]  CSoundInstance::Play() file = 's.snd'\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("I:[1,0]  CSoundInstance::Play()\r\n"), std::string::npos) << text;
 }
+
+TEST_F(SoundScriptFixture, AForcedEndBeforeTheFirstStepEndsEvenALoopedScript)
+{
+    files->Put("loop.snd",
+               "<s ForcedEndTime=\"0.2\"><CSample><f Looped=\"1\" FileName=\"" + tone + "\"/></CSample></s>");
+    ASSERT_TRUE(manager->PlaySound("loop.snd"));
+    ASSERT_TRUE(manager->PlaySound("loop.snd"));
+    manager->Update(0.05f);
+    // A third is asked to end in the frame it was started, before its sample has begun.
+    auto late = manager->PlaySound("loop.snd");
+    ASSERT_TRUE(late);
+    manager->StopSound("loop.snd", true);
+    for (int frame = 0; frame < 20 && manager->GetPlayingCount() > 0; ++frame) {
+        Pump(2205);
+        manager->Update(0.05f);
+    }
+    EXPECT_EQ(manager->GetPlayingCount(), 0);
+    EXPECT_FALSE(late->IsPlaying());
+}

@@ -1,6 +1,8 @@
 // Tests of the engine core object on a fixture game folder whose packs are written with the engine's own
 // pack writer: one engine per process, the managers it makes and releases, a failed start-up, the
 // language, the startup project, and the decision tables and services of the core object.
+#include "audio/music_manager.h"
+#include "audio/sound_manager.h"
 #include "engine/zull_engine.h"
 
 #include "support/zull_pack.h"
@@ -161,9 +163,12 @@ TEST_F(EngineFixture, CreatesEveryBuiltManagerAndReleasesThemAll)
     EXPECT_TRUE(engine->GetCursor());
     ASSERT_TRUE(engine->GetInput());
     EXPECT_TRUE(engine->GetInput()->GetWidgetsInputManager());
-    // Managers of subsystems the engine does not hold answer empty, and the engine still runs.
+    // Without a window there is no audio device, and the engine still runs; the sound and music managers
+    // exist all the same (their sounds stay silent).
     EXPECT_FALSE(engine->GetAudioDevice());
-    EXPECT_FALSE(engine->GetSoundManager());
+    EXPECT_TRUE(engine->GetSoundManager());
+    EXPECT_EQ(engine->GetSoundManager(), CSoundManager::GetInstance());
+    EXPECT_TRUE(CMusicManager::GetInstance());
     // "Null" runs the graphics layer without a real backend.
     ASSERT_TRUE(engine->GetRenderer());
     EXPECT_EQ(engine->GetRenderer()->GetRendererType(), -1);
@@ -195,6 +200,8 @@ TEST_F(EngineFixture, CreatesEveryBuiltManagerAndReleasesThemAll)
     EXPECT_TRUE(g_view.atlasManager.expired());
     EXPECT_TRUE(g_view.ioManager.expired());
     EXPECT_TRUE(g_view.renderer.expired());
+    EXPECT_FALSE(CSoundManager::GetInstance());
+    EXPECT_FALSE(CMusicManager::GetInstance());
     EXPECT_EQ(GetEngine(), nullptr);
     EXPECT_EQ(GetHost(), nullptr);
     // The list was emptied: a second destruction calls nothing.
