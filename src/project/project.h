@@ -5,8 +5,8 @@
 
 #include "core/math_types.h"
 #include "hierarchy/hierarchy_object.h"
-#include "project/hierarchy_entry.h"
 #include "profiles/profile_manager.h"
+#include "project/hierarchy_entry.h"
 #include "reflection/delegate.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widgets_input_observer.h"

@@ -423,6 +423,7 @@ public:
     bool IsFastForwarding() const override { return false; }
     float GetFaderDuration(int, int) const override { return 0.5f; }
     int GetSceneWidth() const override { return 1024; }
+    bool IsCE() const override { return false; }
     void RequestSave() override {}
     void ReturnToMainMenuNow() override {}
     void QuitGame() override {}

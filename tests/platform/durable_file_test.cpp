@@ -176,8 +176,9 @@ TEST_F(DurableFileTest, AFailureOrAPowerCutAtAnyCallLeavesTheOldOrTheNewFile)
         const bool ok = WriteFileDurably(target, newContent);
         const std::string left = failing.Survivor(target);
         EXPECT_TRUE(left == oldContent || left == newContent) << left;
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(left, oldContent);
+        }
 
         CPowerCutLayer cut(target, oldContent);
         cut.cutAfter = index;

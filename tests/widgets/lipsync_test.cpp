@@ -3,6 +3,7 @@
 // with and without a voice, and the image's visibility.
 #include "panel_test_support.h"
 
+#include "audio/sound_instance.h"
 #include "core/stream.h"
 #include "platform/log.h"
 #include "reflection/property.h"
@@ -423,15 +424,13 @@ TEST_F(LipsyncTest, PlaybackEndsWhenTheVoiceIsGone)
 {
     auto lipsync = MakeLipsync();
     ASSERT_NE(lipsync, nullptr);
-    // The widget only holds the voice weakly and never touches it here: any owner stands for a sound.
-    auto owner = std::make_shared<int>(0);
-    std::shared_ptr<CSoundInstance> voice(owner, reinterpret_cast<CSoundInstance*>(owner.get()));
+    // The widget holds the voice weakly; a sound with nothing playing leaves the time to the frames.
+    auto voice = std::make_shared<CSoundInstance>();
     lipsync->Play("line", voice);
     lipsync->Update(0.05f);
     EXPECT_TRUE(lipsync->IsPlaying());
     EXPECT_EQ(Shown(*lipsync), "mouth_ee.png");
     voice.reset();
-    owner.reset();
     lipsync->Update(0.01f);
     EXPECT_FALSE(lipsync->IsPlaying());
     EXPECT_EQ(Shown(*lipsync), "mouth_x.png");
