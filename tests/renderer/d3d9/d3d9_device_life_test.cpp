@@ -285,7 +285,7 @@ TEST_F(D3D9BackendTextureTest, PngFilesDecodedAheadGiveTheTexturesOfTheOrdinaryL
     EXPECT_EQ(ahead->GetFormat(), plain->GetFormat());
     EXPECT_EQ(TextureWords(*ahead), TextureWords(*plain));
     EXPECT_EQ(TextureWords(*ahead)[0],
-              0xFF000000u | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2])
+              uint32_t(rgba[3]) << 24 | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2])
         << "A8R8G8B8 words";
     EXPECT_EQ(renderer->CreateTexture("cut.png"), nullptr) << "a damaged file still fails";
     std::shared_ptr<ITexture> dds = renderer->CreateTexture("a.dds");
