@@ -224,9 +224,43 @@ SSwitchTimes SwitchToLocation(const std::string& folder)
     return times;
 }
 
-void WriteSwitchFixture(const std::string& folder)
+// The binary twin of an XML map, as the game ships its maps.
+std::string BinaryTwin(const std::string& xml, const char* name)
+{
+    auto map = CHierarchy::Create(false);
+    std::vector<unsigned char> document;
+    auto reader = std::make_shared<CMemoryStreamReader>(reinterpret_cast<const unsigned char*>(xml.data()),
+                                                        unsigned(xml.size()), name);
+    map->LoadXmlDocument(LoadXml(reader), true);
+    map->SaveBinary(std::make_shared<CMemoryStreamWriter>(document));
+    map->Shutdown();
+    return std::string(document.begin(), document.end());
+}
+
+// The game's pack (the load info and the files) and its English texts' pack, staged under the folder.
+void WriteGamePacks(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& files)
 {
     std::filesystem::create_directories(folder + "/staging");
+    CPackageCreator creator;
+    auto add = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = folder + "/staging/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        creator.GetFiles().push_back(std::make_shared<CPackageFileInfo>(path, name, uint32_t(bytes.size())));
+    };
+    add("loadinfo.xml",
+        "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul, Game_en.zul\"/></languages><device "
+        "name=\"windows\" packages=\"Game\" loc_packages=\"Game\"/></loadinfo>");
+    for (const auto& [name, bytes] : files)
+        add(name, bytes);
+    creator.Save(folder + "/Game");
+    CPackageCreator texts;
+    add("text.xml", "<Workbook/>");
+    texts.GetFiles().push_back(creator.GetFiles().back());
+    texts.Save(folder + "/Game_en");
+}
+
+void WriteSwitchFixture(const std::string& folder)
+{
     const std::string project = "<HIERARCHY>" +
                                 Obj("Bench", "CProject", 1, Prop("StartUp Hierarchy", Key(2)),
                                     Obj("Start", "CProject_Hierarchy", 2, Prop("Filename", "start.zullmap")) +
@@ -239,33 +273,9 @@ void WriteSwitchFixture(const std::string& folder)
                 Obj("Go", "CHierarchySwitcher", 22, Prop("Target", Key(3)) + Prop("NoFade", "1")))) +
         "</HIERARCHY>";
     // The location is packed as the game ships its maps: the binary twin of the XML map.
-    auto big = CHierarchy::Create(false);
-    auto document = std::make_shared<std::vector<unsigned char>>();
-    {
-        const std::string text = LocationMap();
-        auto reader = std::make_shared<CMemoryStreamReader>(
-            reinterpret_cast<const unsigned char*>(text.data()), unsigned(text.size()), "big.zullmap");
-        big->LoadXmlDocument(LoadXml(reader), true);
-        big->SaveBinary(std::make_shared<CMemoryStreamWriter>(*document));
-        big->Shutdown();
-    }
-    CPackageCreator creator;
-    auto add = [&](const std::string& name, const std::string& bytes) {
-        const std::string path = folder + "/staging/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        creator.GetFiles().push_back(std::make_shared<CPackageFileInfo>(path, name, uint32_t(bytes.size())));
-    };
-    add("loadinfo.xml",
-        "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul, Game_en.zul\"/></languages><device "
-        "name=\"windows\" packages=\"Game\" loc_packages=\"Game\"/></loadinfo>");
-    add("bench.zullproject", project);
-    add("start.zullmap", start);
-    add("big.zullbin", std::string(document->begin(), document->end()));
-    creator.Save(folder + "/Game");
-    CPackageCreator texts;
-    add("text.xml", "<Workbook/>");
-    texts.GetFiles().push_back(creator.GetFiles().back());
-    texts.Save(folder + "/Game_en");
+    WriteGamePacks(folder, {{"bench.zullproject", project},
+                            {"start.zullmap", start},
+                            {"big.zullbin", BinaryTwin(LocationMap(), "big.zullmap")}});
     std::ofstream(folder + "/bench.zull") << "<CONFIG/>";
 }
 
@@ -369,42 +379,19 @@ const SPlacePictures& PlacePictures()
 
 void WritePlaceFixture(const std::string& folder)
 {
-    std::filesystem::create_directories(folder + "/staging");
     const std::string project =
         "<HIERARCHY>" +
         Obj("Bench", "CProject", 1, Prop("StartUp Hierarchy", Key(2)),
             Obj("Start", "CProject_Hierarchy", 2, Prop("Filename", "start.zullmap")) +
                 Obj("Place", "CProject_Location", 3, Prop("Filename", "place.zullmap"))) +
         "</HIERARCHY>";
-    auto place = CHierarchy::Create(false);
-    auto document = std::make_shared<std::vector<unsigned char>>();
-    {
-        const std::string text = PlaceMap();
-        auto reader = std::make_shared<CMemoryStreamReader>(
-            reinterpret_cast<const unsigned char*>(text.data()), unsigned(text.size()), "place.zullmap");
-        place->LoadXmlDocument(LoadXml(reader), true);
-        place->SaveBinary(std::make_shared<CMemoryStreamWriter>(*document));
-        place->Shutdown();
-    }
-    CPackageCreator creator;
-    auto add = [&](const std::string& name, const std::string& bytes) {
-        const std::string path = folder + "/staging/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        creator.GetFiles().push_back(std::make_shared<CPackageFileInfo>(path, name, uint32_t(bytes.size())));
-    };
-    add("loadinfo.xml",
-        "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul, Game_en.zul\"/></languages><device "
-        "name=\"windows\" packages=\"Game\" loc_packages=\"Game\"/></loadinfo>");
-    add("place.zullproject", project);
-    add("start.zullmap", FadingStartMap());
-    add("place.zullbin", std::string(document->begin(), document->end()));
-    for (const auto& [name, bytes] : PlacePictures().files)
-        add(name, bytes);
-    creator.Save(folder + "/Game");
-    CPackageCreator texts;
-    add("text.xml", "<Workbook/>");
-    texts.GetFiles().push_back(creator.GetFiles().back());
-    texts.Save(folder + "/Game_en");
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"place.zullproject", project},
+        {"start.zullmap", FadingStartMap()},
+        {"place.zullbin", BinaryTwin(PlaceMap(), "place.zullmap")}};
+    for (const auto& picture : PlacePictures().files)
+        files.push_back(picture);
+    WriteGamePacks(folder, files);
     std::ofstream(folder + "/place.zull")
         << "<CONFIG><OPTION NAME=\"STARTUP_PROJECT\">place.zullproject</OPTION><OPTION "
            "NAME=\"RendererType\">Direct3D9</OPTION><OPTION NAME=\"CURRENT_LANGUAGE\">en</OPTION></CONFIG>";
