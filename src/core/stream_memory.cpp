@@ -59,6 +59,16 @@ unsigned int CMemoryStreamReader::Read(void* data, unsigned int size)
     return n;
 }
 
+unsigned int CMemoryStreamReader::Read(bool& value)
+{
+    if (m_position < Size()) {
+        value = (*m_source)[m_position] != 0;
+        ++m_position;
+        return 1;
+    }
+    return IStreamReader::Read(value);
+}
+
 void CMemoryStreamReader::Seek(unsigned int position)
 {
     const unsigned int total = Size();

@@ -4,6 +4,7 @@
 
 #include "core/stream.h"
 
+#include <cstring>
 #include <vector>
 
 namespace Tovik {
@@ -23,6 +24,16 @@ public:
 
     using IStreamReader::Read;
     unsigned int Read(void* data, unsigned int size) override;
+    // The typed reads copy straight from the vector (a map load reads several values for every object);
+    // a value cut short takes the general read, which logs it.
+    unsigned int Read(unsigned int& value) override { return ReadWhole(value); }
+    unsigned int Read(unsigned short& value) override { return ReadWhole(value); }
+    unsigned int Read(char& value) override { return ReadWhole(value); }
+    unsigned int Read(unsigned char& value) override { return ReadWhole(value); }
+    unsigned int Read(double& value) override { return ReadWhole(value); }
+    unsigned int Read(float& value) override { return ReadWhole(value); }
+    unsigned int Read(int& value) override { return ReadWhole(value); }
+    unsigned int Read(bool& value) override;
 
     // Both seeks stop at the end of the vector; a relative target before the start wraps past the end.
     void SeekRelative(int offset) override;
@@ -34,6 +45,16 @@ public:
 
 private:
     unsigned int Size() const;
+    template <class T> unsigned int ReadWhole(T& value)
+    {
+        const unsigned int total = Size();
+        if (m_position < total && total - m_position >= sizeof(T)) {
+            std::memcpy(&value, m_source->data() + m_position, sizeof(T));
+            m_position += sizeof(T);
+            return sizeof(T);
+        }
+        return IStreamReader::Read(value);
+    }
 
     std::vector<unsigned char> m_ownBytes;
     const std::vector<unsigned char>* m_source;

@@ -111,6 +111,12 @@ bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& backend)
     return true;
 }
 
+void CGfxImage2D::CollectTextureNames(std::vector<std::string>& names)
+{
+    if (!m_animation && !m_textureName.empty())
+        names.push_back(m_textureName);
+}
+
 bool CGfxImage2D::OnLoad()
 {
     RefreshResources();

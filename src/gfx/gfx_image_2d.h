@@ -63,6 +63,8 @@ public:
     bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) override;
     // Advances the animation by the frame time.
     void Update(float seconds) override;
+    // The texture name, unless an animation supplies the pictures.
+    void CollectTextureNames(std::vector<std::string>& names) override;
 
     const SGfxBufferRange& GetVertexRange() const { return m_vertices; }
     const std::shared_ptr<CGfxImage>& GetHeldImage() const { return m_image; }

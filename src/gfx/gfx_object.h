@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -42,6 +44,9 @@ public:
     virtual bool SetLayer(uint32_t layer) = 0;
     // Hands an audio-video sync timer to the drawable's animation; false where there is none.
     virtual bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) = 0;
+    // Adds the image names the drawable's Load asks for, so that their files can be decoded ahead; a
+    // drawable that names none (or whose pictures are not worth it) adds nothing.
+    virtual void CollectTextureNames(std::vector<std::string>&) {}
 };
 
 class CGfxObject : public virtual IGfxObject {

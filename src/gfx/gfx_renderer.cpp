@@ -16,6 +16,7 @@
 #include "gfx/renderer_diagnostics.h"
 #include "gfx/text_drawable.h"
 #include "platform/host.h"
+#include "renderer/atlas_manager.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/renderer_common.h"
 #include "renderer/texture_container.h"
@@ -371,6 +372,44 @@ std::shared_ptr<CGfxImage> CGfxRenderer::FindImage(const std::string& name)
     if (!m_imageManager)
         return {};
     return m_imageManager->Get(name);
+}
+
+void CGfxRenderer::PrefetchImages(const std::vector<std::string>& names)
+{
+    if (!m_backend || names.empty())
+        return;
+    std::shared_ptr<IZullAtlasManager> atlas = GetAtlasManager();
+    std::vector<std::string> files;
+    files.reserve(names.size());
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        // An image made before knows its file (an atlas entry names the atlas's texture).
+        if (std::shared_ptr<CGfxImage> image = m_imageManager ? m_imageManager->Find(name) : nullptr) {
+            if (image->HasTexture() || image->IsLocked() || image->IsPlaceholder())
+                continue;
+            files.push_back(image->GetName());
+            if (image->HasAlpha())
+                files.push_back(image->GetAlphaName());
+            continue;
+        }
+        std::string atlasTexture;
+        rect uv;
+        bool flipped = false;
+        int32_t width = 0, height = 0, uniWidth = 0, uniHeight = 0;
+        if (atlas &&
+            atlas->GetTextureInfo(name, atlasTexture, uv, flipped, width, height, uniWidth, uniHeight))
+            files.push_back(atlasTexture);
+        else
+            files.push_back(name);
+    }
+    m_backend->PrefetchTextures(files);
+}
+
+void CGfxRenderer::DropPrefetchedImages()
+{
+    if (m_backend)
+        m_backend->DropPrefetchedTextures();
 }
 
 std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)

@@ -235,6 +235,11 @@ public:
     std::shared_ptr<CGfxImage> GetImageInstance(const std::string& name);
     std::shared_ptr<CGfxImage> AcquireImage(const std::string& name) { return GetImageInstance(name); }
     std::shared_ptr<CGfxImage> FindImage(const std::string& name);
+    // Hands the backend the texture files of these image names (as drawables name them) that have no
+    // texture yet, to be decoded ahead; makes no image and reads no file here.
+    void PrefetchImages(const std::vector<std::string>& names);
+    // Forgets the files decoded ahead and not asked for.
+    void DropPrefetchedImages();
     // The font's usage reference (its glyph pages exist while held); empty when the name gives no font.
     std::shared_ptr<CGfxFont> GetFontInstance(const std::string& name);
     std::shared_ptr<CGfxFont> AcquireFont(const std::string& name) { return GetFontInstance(name); }

@@ -616,6 +616,17 @@ void CHierarchy::CreateGraphics()
         o->OnGfxResourcesLoaded();
 }
 
+std::vector<std::string> CHierarchy::CollectTextureNames()
+{
+    std::vector<std::string> names;
+    if (m_GraphicsCreated || !m_Root)
+        return names;
+    CHierarchyIterator it(m_Root);
+    for (auto o = it.Current(); o; it.Next(), o = it.Current())
+        o->CollectTextureNames(names);
+    return names;
+}
+
 void CHierarchy::ReleaseGraphics()
 {
     if (!m_GraphicsCreated)

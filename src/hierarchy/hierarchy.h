@@ -141,6 +141,8 @@ public:
 
     // Life cycle of the objects.
     void CreateGraphics();
+    // The image names CreateGraphics will ask for, in the order of its walk (empty once graphics exist).
+    std::vector<std::string> CollectTextureNames();
     void ReleaseGraphics();
     void Activate();
     void Deactivate();

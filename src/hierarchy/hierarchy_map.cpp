@@ -77,6 +77,16 @@ std::shared_ptr<CMemoryStreamReader> CopyToMemory(IStreamReader& stream)
     return std::make_shared<CMemoryStreamReader>(stream, stream.GetSize());
 }
 
+// A stream that already reads from memory is read in place, from its start; any other is copied first.
+std::shared_ptr<IStreamReader> InMemory(const std::shared_ptr<IStreamReader>& stream)
+{
+    if (auto memory = std::dynamic_pointer_cast<CMemoryStreamReader>(stream)) {
+        memory->Seek(0);
+        return memory;
+    }
+    return CopyToMemory(*stream);
+}
+
 // The identifiers one load reserves: those listed in its map chunk, or a fresh identifier in place of one
 // already taken (kept with it for the replacer). When the load ends, every reservation that no loaded
 // object claimed (an object skipped, or an identifier that a damaged or hostile file lists for nothing) is
@@ -398,12 +408,15 @@ void CHierarchy::LoadBinaryStream(const std::shared_ptr<IStreamReader>& stream, 
     if (!stream)
         return;
     CBlockReader reader;
-    if (!reader.Open(CopyToMemory(*stream))) {
+    if (!reader.Open(InMemory(stream))) {
         TOVIK_LOG(this, LOG_ERROR, "CHierarchy::LoadBinaryStream", "%s: not a binary map",
                   stream->GetName().c_str());
+        stream->Seek(stream->GetSize());
         return;
     }
     ReadBinaryObjects(reader, nullptr);
+    // The stream ends where a copy of it would have left it.
+    stream->Seek(stream->GetSize());
 }
 
 void CHierarchy::LoadBinaryName(const std::string& path, const HierarchyObjectPtr& parent)

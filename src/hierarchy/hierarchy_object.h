@@ -81,6 +81,8 @@ public:
     virtual const matrix4& GetWorldMatrix();
     virtual void OnGfxResourcesLoaded() {}
     virtual void LoadGfxResources() {}
+    // Adds the image names LoadGfxResources will ask for, so that their files can be decoded ahead.
+    virtual void CollectTextureNames(std::vector<std::string>&) {}
     virtual void ReleaseGfxResources() {}
     virtual void PrepareRender();
     virtual void OnParentChanged(const HierarchyObjectPtr&, int) {}

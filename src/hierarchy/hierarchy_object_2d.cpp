@@ -795,6 +795,13 @@ void CHierarchyObject2D::LoadGfxResources()
             drawable->Load();
 }
 
+void CHierarchyObject2D::CollectTextureNames(std::vector<std::string>& names)
+{
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable)
+            drawable->CollectTextureNames(names);
+}
+
 void CHierarchyObject2D::ReleaseGfxResources()
 {
     for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)

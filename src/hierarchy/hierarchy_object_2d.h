@@ -37,6 +37,7 @@ public:
     void FinishFlight() override;
     bool ContainsPoint(const vec2& point) const override;
     void LoadGfxResources() override;
+    void CollectTextureNames(std::vector<std::string>& names) override;
     void ReleaseGfxResources() override;
     void Update(float dt) override;
     void PrepareRender() override;

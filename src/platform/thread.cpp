@@ -12,6 +12,7 @@
 #include <new>
 
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace Tovik {
@@ -235,6 +236,19 @@ CScopedLock::~CScopedLock()
 
 // ---------------------------------------------------------------------------------------------------------
 // Sleeping and scratch matrices
+
+unsigned GetUsableProcessorCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0)
+            return unsigned(count);
+    }
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? unsigned(online) : 1u;
+}
 
 void SleepMs(unsigned milliseconds)
 {

@@ -84,6 +84,9 @@ private:
 
 void SleepMs(unsigned milliseconds);
 
+// The processors this process may run on (its affinity, so a process pinned to two cores gets 2); at least 1.
+unsigned GetUsableProcessorCount();
+
 // The next of a ring of eight process-wide 4 x 4 matrices (16 floats, row after row), for matrix
 // functions that return a matrix by pointer. The caller fills it and uses it before eight further calls
 // recycle it. Main thread only.

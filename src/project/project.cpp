@@ -360,6 +360,7 @@ void CProject::Update(double dt)
     if (m_currentNode && IsInsideGameContent(m_currentNode) && ready)
         CloseZoomForSwitch(m_switchRequest.target);
     if (ready && !m_switching) {
+        PrefetchMapPictures(m_switchRequest.target);
         std::shared_ptr<CHierarchySwitcher> requester = m_switchRequest.requester.lock();
         if (!requester || !requester->IsNoFade())
             PlayTransition(1, m_currentNode);

@@ -222,6 +222,9 @@ public:
     std::shared_ptr<CFaderScenario> GetFader(int direction, int type) const;
     float GetFadeDuration(int direction, int type) const;
     void PlayTransition(int direction, const std::shared_ptr<CProject_Hierarchy>& node);
+    // Starts decoding the pictures of the node's map on worker threads while the fade-out plays; the map
+    // still makes its textures when it is entered, from the decoded pixels.
+    void PrefetchMapPictures(const std::shared_ptr<CProject_Hierarchy>& node);
     bool PickActivatedSwitcher(SSwitchRequest& request, bool contentCheck);
     void PickBackTarget();
     void ApplyBackTarget();

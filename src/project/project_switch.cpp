@@ -5,6 +5,7 @@
 #include "core/platform_services.h"
 #include "core/string_utils.h"
 #include "core/zull.h"
+#include "gfx/gfx_renderer.h"
 #include "hierarchy/console.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
@@ -178,6 +179,18 @@ void CProject::PlayTransition(int direction, const std::shared_ptr<CProject_Hier
     }
 }
 
+void CProject::PrefetchMapPictures(const std::shared_ptr<CProject_Hierarchy>& node)
+{
+    // Only a map already read can name its pictures, and only one that will make its graphics.
+    if (m_fastForward && !m_initialiseMapsWhileFastForwarding)
+        return;
+    std::shared_ptr<CHierarchy> map = node ? GetMapFor(node) : nullptr;
+    IZull* engine = GetEngine();
+    std::shared_ptr<CGfxRenderer> renderer = engine ? engine->GetRenderer() : nullptr;
+    if (map && renderer && map != m_activeMap)
+        renderer->PrefetchImages(map->CollectTextureNames());
+}
+
 void CProject::NotifyOnFadeOutEnd(const SEventCallInfo& info)
 {
     if (info.sender)
@@ -259,6 +272,8 @@ void CProject::DoSwitchMap()
 
     // 1. An exit switcher closes the game window.
     if (requester && requester->IsExitGameSwitch()) {
+        if (auto renderer = GetEngine() ? GetEngine()->GetRenderer() : nullptr)
+            renderer->DropPrefetchedImages();
         QuitGame();
         return;
     }
@@ -340,6 +355,8 @@ void CProject::DoSwitchMap()
         AttachCursorObject(m_activeMap);
         if (!m_fastForward || m_initialiseMapsWhileFastForwarding)
             m_activeMap->CreateGraphics();
+        if (auto renderer = engine ? engine->GetRenderer() : nullptr)
+            renderer->DropPrefetchedImages();
         SuspendSwitchers();
         ApplyBackTarget();
         if (IsInMap(requester))

@@ -190,6 +190,11 @@ public:
     virtual uint32_t GetTextureCacheLimit() = 0;
     virtual bool HasNpotSupport() = 0;
     virtual void ClearTextureCache() = 0;
+    // Texture files a map is about to ask for: the backend may read and decode them ahead on worker
+    // threads; the textures are still made when asked for, in that order.
+    virtual void PrefetchTextures(const std::vector<std::string>&) {}
+    // Forgets the files decoded ahead and not asked for.
+    virtual void DropPrefetchedTextures() {}
 
     // Frame and drawing.
     virtual void Clear(bool color, bool depth) = 0;

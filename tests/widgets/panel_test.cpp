@@ -197,6 +197,29 @@ TEST_F(PanelTest, LoadingAMapMakesTheDrawablesOfNamedTexturesOnly)
     EXPECT_FALSE(loadedHidden->GetImage()->IsVisible());
 }
 
+TEST_F(PanelTest, AMapNamesTheTexturesItsGraphicsWillAskFor)
+{
+    auto first = Make<CPanel>("CPanel", "first");
+    first->SetTextureName("a.png");
+    Make<CPanel>("CPanel", "plain");
+    auto hidden = Make<CPanel>("CPanel", "hidden");
+    hidden->SetTextureName("b.png");
+    hidden->Hide();
+    auto again = Make<CPanel>("CPanel", "again");
+    again->SetTextureName("a.png");
+
+    // A map read before its graphics exist, as the project reads the maps it switches to.
+    std::vector<unsigned char> bytes;
+    h->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+    auto copy = CHierarchy::Create(false);
+    others.push_back(copy);
+    copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
+    // In the order of the walk that makes the graphics; hidden panels load theirs too.
+    EXPECT_EQ(copy->CollectTextureNames(), (std::vector<std::string>{"a.png", "b.png", "a.png"}));
+    copy->CreateGraphics();
+    EXPECT_TRUE(copy->CollectTextureNames().empty()) << "a map whose graphics exist asks for nothing more";
+}
+
 TEST_F(PanelTest, FitSizeToTextureTakesTheTextureSize)
 {
     auto panel = Make<CPanel>("CPanel");

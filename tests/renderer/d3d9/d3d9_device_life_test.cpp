@@ -2,6 +2,7 @@
 // sorting and full-screen fitting, v-sync, resizing, textures and their readers, and shutdown.
 #include "d3d9_backend_support.h"
 
+#include "../image_test_support.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_texture.h"
 
 namespace D3D9BackendTest {
@@ -243,6 +244,55 @@ TEST_F(D3D9BackendTextureTest, DdsFilesLoadWithTheirMipChains)
     EXPECT_EQ(renderer->CreateTexture("mask.dds"), nullptr);
     EXPECT_EQ(renderer->CreateTexture("short.dds"), nullptr);
     EXPECT_EQ(renderer->CreateTexture("missing.png"), nullptr);
+}
+
+// The words of a texture's first level, row after row.
+std::vector<uint32_t> TextureWords(ITexture& texture)
+{
+    uint16_t pitch = 0;
+    auto* bits = static_cast<const uint8_t*>(texture.Lock(&pitch));
+    std::vector<uint32_t> words;
+    for (uint32_t y = 0; bits && y < texture.GetHeight(); ++y)
+        for (uint32_t x = 0; x < texture.GetWidth(); ++x) {
+            uint32_t w = 0;
+            std::memcpy(&w, bits + size_t(y) * pitch + x * 4, 4);
+            words.push_back(w);
+        }
+    texture.Unlock();
+    return words;
+}
+
+TEST_F(D3D9BackendTextureTest, PngFilesDecodedAheadGiveTheTexturesOfTheOrdinaryLoad)
+{
+    image_test::Bytes rgba;
+    for (int i = 0; i < 5 * 3 * 4; ++i)
+        rgba.push_back(uint8_t(i * 37 + 11));
+    const image_test::Bytes png = image_test::WriteStbPng(5, 3, 4, rgba);
+    files["ahead.png"] = files["plain.png"] = std::string(png.begin(), png.end());
+    image_test::Bytes damaged = png;
+    damaged.resize(png.size() / 2);
+    files["cut.png"] = std::string(damaged.begin(), damaged.end());
+    files["a.dds"] = MakeDds(4, 4, 4, 0x31545844u, 0, 1, false, 8);
+
+    renderer->PrefetchTextures({"ahead.png", "cut.png", "a.dds", "missing.png"});
+    std::shared_ptr<ITexture> ahead = renderer->CreateTexture("ahead.png");
+    std::shared_ptr<ITexture> plain = renderer->CreateTexture("plain.png");
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(ahead->GetWidth(), plain->GetWidth());
+    EXPECT_EQ(ahead->GetHeight(), plain->GetHeight());
+    EXPECT_EQ(ahead->GetDataSize(), plain->GetDataSize());
+    EXPECT_EQ(ahead->GetFormat(), plain->GetFormat());
+    EXPECT_EQ(TextureWords(*ahead), TextureWords(*plain));
+    EXPECT_EQ(TextureWords(*ahead)[0],
+              uint32_t(rgba[3]) << 24 | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2])
+        << "A8R8G8B8 words";
+    EXPECT_EQ(renderer->CreateTexture("cut.png"), nullptr) << "a damaged file still fails";
+    std::shared_ptr<ITexture> dds = renderer->CreateTexture("a.dds");
+    ASSERT_NE(dds, nullptr) << "files other than PNG take their own readers";
+    EXPECT_EQ(dds->GetFormat(), TEXTURE_FORMAT_DXT1);
+    EXPECT_EQ(renderer->CreateTexture("missing.png"), nullptr);
+    renderer->DropPrefetchedTextures();
 }
 
 TEST_F(D3D9BackendTextureTest, DroppedFileTexturesComeBackFromTheCache)

@@ -583,6 +583,8 @@ void cD3D9BaseRenderer::ReloadResources()
 
 bool cD3D9BaseRenderer::ReleaseDevice()
 {
+    // The decodes ahead read through the file system: none outlives the device.
+    m_prefetch.reset();
     if (!m_device)
         return true;
     Lock();
@@ -1158,6 +1160,38 @@ std::shared_ptr<ITexture> cD3D9BaseRenderer::CreateTexture(const char* fileName)
     RegisterTextureName(name, texture);
     RegisterResource(texture);
     return texture;
+}
+
+void cD3D9BaseRenderer::PrefetchTextures(const std::vector<std::string>& fileNames)
+{
+    if (!m_device)
+        return;
+    std::vector<std::string> wanted;
+    wanted.reserve(fileNames.size());
+    for (const std::string& name : fileNames)
+        if (!name.empty() && !FindTexture(name) && m_cacheMap.find(name) == m_cacheMap.end())
+            wanted.push_back(name);
+    if (wanted.empty())
+        return;
+    if (!m_prefetch) {
+        const uint32_t maxTextureSize = GetMaxTextureSize();
+        m_prefetch = std::make_unique<CPicturePrefetch>(
+            [maxTextureSize](const std::string& name, SDecodedPicture& picture) {
+                return DecodePngAhead(name, maxTextureSize, picture);
+            });
+    }
+    m_prefetch->Start(wanted, CPicturePrefetch::DefaultWorkerCount());
+}
+
+void cD3D9BaseRenderer::DropPrefetchedTextures()
+{
+    if (m_prefetch)
+        m_prefetch->Clear();
+}
+
+bool cD3D9BaseRenderer::TakePrefetchedPicture(const std::string& fileName, SDecodedPicture& picture)
+{
+    return m_prefetch && m_prefetch->Take(fileName, picture);
 }
 
 std::shared_ptr<ITexture> cD3D9BaseRenderer::CreateTexture(int width, int height, const void* pixels,

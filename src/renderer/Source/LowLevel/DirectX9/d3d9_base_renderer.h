@@ -4,8 +4,10 @@
 #pragma once
 
 #include "platform/d3d9/d3d9.h"
+#include "renderer/picture_prefetch.h"
 #include "renderer/renderer_common.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -161,6 +163,11 @@ public:
     bool HasStageConstantSupport() const { return m_stageConstantSupport != 0; }
     void SetDumpResourcesHook(void (*hook)()) { m_dumpHook = hook; }
 
+    void PrefetchTextures(const std::vector<std::string>& fileNames) override;
+    void DropPrefetchedTextures() override;
+    // The pixels of a texture file decoded ahead; false when it was not, or the decoder ahead declined it.
+    bool TakePrefetchedPicture(const std::string& fileName, SDecodedPicture& picture);
+
 protected:
     // The ARGB word of a colour: components times 255, truncated, red, green and blue masked to 8 bits.
     static uint32_t PackColor(const color& c);
@@ -189,6 +196,7 @@ protected:
     D3D9::Surface* m_memorySurface = nullptr;
     std::recursive_mutex m_lock;
     void (*m_dumpHook)() = nullptr;
+    std::unique_ptr<CPicturePrefetch> m_prefetch;
 };
 
 // The renderer current now when it is a Direct3D 9 backend; null otherwise.

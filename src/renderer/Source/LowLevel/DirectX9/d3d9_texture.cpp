@@ -8,6 +8,7 @@
 #include "renderer/etc1_reader.h"
 #include "renderer/image_data.h"
 #include "renderer/image_gfx_stream.h"
+#include "renderer/picture_prefetch.h"
 #include "renderer/pvr_reader.h"
 #include "renderer/texture_container.h"
 #include "renderer/texture_files.h"
@@ -85,6 +86,51 @@ bool DecodeFile(DecodingReader read, const char* fileName, uint32_t* width, uint
 }
 
 } // namespace
+
+bool DecodeWithImageLibrary(const uint8_t* data, uint32_t size, uint32_t maxTextureSize,
+                            SDecodedPicture& picture)
+{
+    int w = 0, h = 0, components = 0;
+    if (!data || size == 0 || size > 0x7FFFFFFF || !IsSafeForStbImage(data, size) ||
+        !stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &components) || w <= 0 || h <= 0 ||
+        uint32_t(w) > maxTextureSize || uint32_t(h) > maxTextureSize)
+        return false;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &components, 4);
+    if (!pixels)
+        return false;
+    const size_t count = size_t(w) * size_t(h);
+    picture.width = uint32_t(w);
+    picture.height = uint32_t(h);
+    picture.pixels.resize(count * 4);
+    // Red and blue change places on the way: the texture's words are A8R8G8B8.
+    uint8_t* out = picture.pixels.data();
+    for (size_t i = 0; i < count; ++i) {
+        out[i * 4] = pixels[i * 4 + 2];
+        out[i * 4 + 1] = pixels[i * 4 + 1];
+        out[i * 4 + 2] = pixels[i * 4];
+        out[i * 4 + 3] = pixels[i * 4 + 3];
+    }
+    stbi_image_free(pixels);
+    return true;
+}
+
+bool DecodePngAhead(const std::string& fileName, uint32_t maxTextureSize, SDecodedPicture& picture)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::shared_ptr<CGfxStream> stream = OpenStream(fileName.c_str(), true);
+    if (!stream || !stream->GetData() || stream->GetDataSize() < sizeof(kSignature) ||
+        std::memcmp(stream->GetData(), kSignature, sizeof(kSignature)) != 0)
+        return false;
+    // The PVR and PKM readers come before the image library and recognise their headers at other
+    // offsets; a file either of them takes is left to the ordinary load.
+    uint32_t width = 0, height = 0;
+    if (ReadPvrInfo(stream, &width, &height))
+        return false;
+    stream->Seek(0);
+    if (ReadPkmInfo(stream, &width, &height))
+        return false;
+    return DecodeWithImageLibrary(stream->GetData(), stream->GetDataSize(), maxTextureSize, picture);
+}
 
 cD3D9Texture::~cD3D9Texture()
 {
@@ -247,8 +293,14 @@ bool cD3D9Texture::GetSurface(Surface** surface)
 
 bool cD3D9Texture::Load(const char* fileName)
 {
-    if (!GetCurrentD3D9Renderer() || !fileName)
+    cD3D9BaseRenderer* r = GetCurrentD3D9Renderer();
+    if (!r || !fileName)
         return false;
+    // A PNG file decoded ahead: the container, DDS, PVR and PKM readers never take a PNG file (the
+    // decoder ahead declines any they would), so the image library's result is the load's result.
+    SDecodedPicture picture;
+    if (r->TakePrefetchedPicture(fileName, picture))
+        return CreateFromPicture(picture);
     return LoadContainer(fileName, true) || TryLoadDXT(fileName, true) || TryLoadPVR(fileName, false) ||
            TryLoadPKM(fileName, false) || LoadWithImageLibrary(fileName);
 }
@@ -502,22 +554,22 @@ bool cD3D9Texture::LoadWithImageLibrary(const char* fileName)
     if (!r || !r->GetDevice())
         return false;
     std::shared_ptr<CGfxStream> stream = OpenStream(fileName, true);
-    if (!stream || !stream->GetData() || stream->GetDataSize() == 0 || stream->GetDataSize() > 0x7FFFFFFF)
+    SDecodedPicture picture;
+    if (!stream ||
+        !DecodeWithImageLibrary(stream->GetData(), stream->GetDataSize(), r->GetMaxTextureSize(), picture))
         return false;
-    int w = 0, h = 0, components = 0;
-    if (!IsSafeForStbImage(stream->GetData(), stream->GetDataSize()) ||
-        !stbi_info_from_memory(stream->GetData(), static_cast<int>(stream->GetDataSize()), &w, &h,
-                               &components) ||
-        w <= 0 || h <= 0 || uint32_t(w) > r->GetMaxTextureSize() || uint32_t(h) > r->GetMaxTextureSize())
+    return CreateFromPicture(picture);
+}
+
+bool cD3D9Texture::CreateFromPicture(const SDecodedPicture& picture)
+{
+    cD3D9BaseRenderer* r = GetCurrentD3D9Renderer();
+    if (!r || !r->GetDevice() || picture.width == 0 || picture.height == 0 ||
+        picture.width > r->GetMaxTextureSize() || picture.height > r->GetMaxTextureSize() ||
+        picture.pixels.size() < size_t(picture.width) * picture.height * 4)
         return false;
-    stbi_uc* pixels = stbi_load_from_memory(stream->GetData(), static_cast<int>(stream->GetDataSize()), &w,
-                                            &h, &components, 4);
-    if (!pixels)
-        return false;
-    const size_t count = size_t(w) * size_t(h);
-    for (size_t i = 0; i < count; ++i)
-        std::swap(pixels[i * 4], pixels[i * 4 + 2]);
-    uint32_t W = uint32_t(w), H = uint32_t(h);
+    const uint32_t w = picture.width, h = picture.height;
+    uint32_t W = w, H = h;
     if (!r->HasNpotSupport()) {
         W = NextPowerOfTwo(W);
         H = NextPowerOfTwo(H);
@@ -525,25 +577,23 @@ bool cD3D9Texture::LoadWithImageLibrary(const char* fileName)
     Release();
     if (r->GetDevice()->CreateTexture(W, H, 1, 0, FMT_A8R8G8B8, POOL_MANAGED, &m_texture, nullptr) < 0) {
         m_texture = nullptr;
-        stbi_image_free(pixels);
         return false;
     }
     LockedRect lr;
     if (m_texture->LockRect(0, &lr, nullptr, 0) < 0) {
-        stbi_image_free(pixels);
         Release();
         return false;
     }
     const size_t row = size_t(w) * 4;
-    if (W == uint32_t(w) && H == uint32_t(h) && size_t(lr.Pitch) == row)
-        std::memcpy(lr.pBits, pixels, row * size_t(h));
+    const uint8_t* pixels = picture.pixels.data();
+    if (W == w && H == h && size_t(lr.Pitch) == row)
+        std::memcpy(lr.pBits, pixels, row * h);
     else
-        for (int y = 0; y < h; ++y)
+        for (uint32_t y = 0; y < h; ++y)
             std::memcpy(static_cast<uint8_t*>(lr.pBits) + size_t(y) * lr.Pitch, pixels + size_t(y) * row,
                         row);
     m_texture->UnlockRect(0);
-    stbi_image_free(pixels);
-    MarkLoaded(r, W, H, static_cast<uint32_t>(count * 4), TEXTURE_FORMAT_ARGB8888);
+    MarkLoaded(r, W, H, static_cast<uint32_t>(size_t(w) * h * 4), TEXTURE_FORMAT_ARGB8888);
     return true;
 }
 

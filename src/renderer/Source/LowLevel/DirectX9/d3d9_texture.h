@@ -6,6 +6,8 @@
 
 namespace Tovik {
 
+struct SDecodedPicture;
+
 namespace D3D9 {
 class Texture;
 class Surface;
@@ -42,6 +44,8 @@ public:
 
 private:
     bool LoadWithImageLibrary(const char* fileName);
+    // Makes the texture from pixels the image library decoded (here or ahead, on a worker).
+    bool CreateFromPicture(const SDecodedPicture& picture);
     // Copies decoded 32-bit or 8-bit pixels into a new managed A8R8G8B8 texture (PVR and PKM).
     bool CreateFromDecoded(uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t pvrCode);
     // Stores the size of a one-level managed texture, marks it loaded and counts it with the renderer.
@@ -52,5 +56,13 @@ private:
     uint32_t m_pitch = 0;
     uint8_t m_locked = 0;
 };
+
+// stb_image's decode of a whole file to 4 components in the texture's byte order (red and blue swapped);
+// false for a file it cannot read or larger than the texture size limit.
+bool DecodeWithImageLibrary(const uint8_t* data, uint32_t size, uint32_t maxTextureSize,
+                            SDecodedPicture& picture);
+// The decode ahead of a PNG texture file, on any thread: false (the file is left to the ordinary load)
+// for anything but a PNG file the image library reads.
+bool DecodePngAhead(const std::string& fileName, uint32_t maxTextureSize, SDecodedPicture& picture);
 
 } // namespace Tovik
