@@ -84,13 +84,20 @@ std::string FolderOf(const std::string& osPath)
     return osPath.substr(0, slash);
 }
 
-bool Fail(const std::string& path, const char* what, std::string* error)
+// Logs why a step on `path` failed, with the system's reason, stores it in `error` when given; false.
+bool ReportFailure(const void* sender, int level, const char* function, const std::string& path,
+                   const char* what, std::string* error)
 {
     const std::string reason = std::string(what) + " (" + std::strerror(errno) + ")";
-    TOVIK_LOG(nullptr, 0, "WriteFileDurably", "'%s': %s", path.c_str(), reason.c_str());
+    TOVIK_LOG(sender, level, function, "'%s': %s", path.c_str(), reason.c_str());
     if (error)
         *error = reason;
     return false;
+}
+
+bool Fail(const std::string& path, const char* what, std::string* error)
+{
+    return ReportFailure(nullptr, 0, "WriteFileDurably", path, what, error);
 }
 
 } // namespace
@@ -153,12 +160,8 @@ CDurableFileWriter::~CDurableFileWriter()
 
 bool CDurableFileWriter::Fail(const char* what, std::string* error)
 {
-    const std::string reason = std::string(what) + " (" + std::strerror(errno) + ")";
-    TOVIK_LOG(this, LOG_ERROR, "CDurableFileWriter", "'%s': %s", m_path.c_str(), reason.c_str());
-    if (error)
-        *error = reason;
     m_failed = true;
-    return false;
+    return ReportFailure(this, LOG_ERROR, "CDurableFileWriter", m_path, what, error);
 }
 
 bool CDurableFileWriter::Open(std::string* error)
