@@ -139,7 +139,6 @@ int main(int argc, char** argv)
     std::ofstream(dir / "bench.zull") << "<CONFIG/>";
 
     const std::string folder = (dir / "profile").string() + "/";
-    GetProfileServices().profileFolder = [folder](const CProject&) { return folder; };
     const std::string configPath = (dir / "bench").string(), rootPaths = (dir / "Game").string();
     SEngineStartParams params;
     params.configPath = configPath.c_str();
@@ -148,6 +147,9 @@ int main(int argc, char** argv)
     IZull* engine = CreateEngine(params);
     if (!engine)
         return 1;
+    // The fixed test profile keeps the slots in the scratch folder, away from the player's own.
+    UseFixedTestProfile();
+    GetProfileServices().profileFolder = [folder](const CProject&) { return folder; };
     auto game = LoadProject(*engine, "bench.zullproject", 0, false);
     if (!game)
         return 1;

@@ -324,7 +324,6 @@ IZull* CreateEngine(const SEngineStartParams& params)
             engine->LoadModule(module);
 
         engine->ConnectServices();
-        LogWaitingServices();
         if (engine->m_loadInfo && engine->m_loadInfo->HasLanguages())
             engine->LoadFonts(engine->m_loadInfo->GetFontDescription(), state.fileSystem->GetLanguage(),
                               1.0f);
@@ -360,8 +359,11 @@ IZull* CreateEngine(const SEngineStartParams& params)
         int noMusic = 0;
         if (state.config->GetInt("NO_MUSIC", noMusic) && noMusic == 1)
             CMusicManager::GetInstance()->Disable();
-        // The profile manager comes after the sound manager, whose volumes a selected profile sets.
+        // The profile manager comes after the sound and music managers, whose volumes a selected profile
+        // sets; the project's save slots, played time and started flags are answered by it from now on.
         CProfileManager::CreateInstance();
+        UseProfileManager();
+        LogWaitingServices();
         return engine;
     } catch (...) {
         ReleaseEngine();

@@ -404,7 +404,10 @@ void CHierarchy::DeleteObject(const HierarchyObjectPtr& object)
     if (!IsOwnerOf(object))
         return;
     CScopedLock lock(GetHierarchyLoadLock());
-    DeleteObjectInternal(object, true);
+    // The argument may be a slot of its parent's child list (GetChildObject), which the removal shifts
+    // onto the next sibling: the delete holds its own copy.
+    const HierarchyObjectPtr doomed = object;
+    DeleteObjectInternal(doomed, true);
 }
 
 void CHierarchy::DeleteObjectInternal(const HierarchyObjectPtr& object, bool unregister)
@@ -483,8 +486,11 @@ void CHierarchy::CollectSubtree(const HierarchyObjectPtr& object, std::vector<Hi
         CollectSubtree(object->GetChildObject(i), out);
 }
 
-bool CHierarchy::MoveObject(const HierarchyObjectPtr& object, const HierarchyObjectPtr& newParent)
+bool CHierarchy::MoveObject(const HierarchyObjectPtr& movedArgument, const HierarchyObjectPtr& parentArgument)
 {
+    // The arguments may be slots of a child list (GetChildObject), which the detach below shifts onto the
+    // next sibling: the move works on its own copies.
+    const HierarchyObjectPtr object = movedArgument, newParent = parentArgument;
     if (!object || !newParent)
         return false;
     CScopedLock lock(GetHierarchyLoadLock());
@@ -493,7 +499,6 @@ bool CHierarchy::MoveObject(const HierarchyObjectPtr& object, const HierarchyObj
     // A move under the object itself or one of its descendants would cut the subtree loose.
     if (newParent == object || newParent->IsDescendantOf(object))
         return false;
-    HierarchyObjectPtr keep = object;
     DetachFromParent(object->GetParentObject(), object);
     Attach(newParent, object);
     NotifyParentChanged(object, object, 1);
@@ -501,8 +506,11 @@ bool CHierarchy::MoveObject(const HierarchyObjectPtr& object, const HierarchyObj
     return true;
 }
 
-bool CHierarchy::MoveObjectToHierarchy(const HierarchyObjectPtr& object, const HierarchyObjectPtr& newParent)
+bool CHierarchy::MoveObjectToHierarchy(const HierarchyObjectPtr& movedArgument,
+                                       const HierarchyObjectPtr& parentArgument)
 {
+    // Own copies, as in MoveObject: a slot of the old parent's child list changes under the detach.
+    const HierarchyObjectPtr object = movedArgument, newParent = parentArgument;
     if (!object || !newParent)
         return false;
     auto target = newParent->GetOwner();
@@ -530,9 +538,11 @@ bool CHierarchy::MoveObjectToHierarchy(const HierarchyObjectPtr& object, const H
     return true;
 }
 
-bool CHierarchy::Reparent(const HierarchyObjectPtr& object, const HierarchyObjectPtr& newParent,
+bool CHierarchy::Reparent(const HierarchyObjectPtr& movedArgument, const HierarchyObjectPtr& parentArgument,
                           bool keepPosition)
 {
+    // Own copies, as in MoveObject; the world position is put back on the object that moved.
+    const HierarchyObjectPtr object = movedArgument, newParent = parentArgument;
     if (!object || !newParent)
         return false;
     const auto& s = GetHierarchyServices();

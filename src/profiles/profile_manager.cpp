@@ -3,6 +3,7 @@
 // the monitor notifications.
 #include "profiles/profile_manager.h"
 
+#include "audio/music_manager.h"
 #include "audio/sound_manager.h"
 #include "core/config.h"
 #include "core/game_variables.h"
@@ -286,10 +287,8 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
     if (!profile || profile->IsCorrupted())
         return;
     m_currentProfile = profile;
-    SProfileApplyServices& services = GetProfileApplyServices();
-    // WAITS(music): the music manager's volume, through the service, once the music manager exists.
-    if (services.setMusicVolume)
-        services.setMusicVolume(profile->GetMusicVolume());
+    if (auto music = CMusicManager::GetInstance())
+        music->SetVolume(profile->GetMusicVolume());
     if (auto sound = CSoundManager::GetInstance()) {
         sound->SetSoundVolume(profile->GetSoundVolume());
         sound->SetVoiceOverVolume(profile->GetVoiceoversVolume());
@@ -298,6 +297,7 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
         if (auto cursor = engine->GetCursor())
             cursor->UseCustomPreset(profile->GetCustomCursor());
     // WAITS(comments): the comment system installs its voice-over switch.
+    const SProfileApplyServices& services = GetProfileApplyServices();
     if (services.setVoiceoversEnabled)
         services.setVoiceoversEnabled(profile->IsVoiceoversEnabled());
     g_cheatProfileActive = IsCheatProfileName(profile->GetName());

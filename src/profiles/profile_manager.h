@@ -55,8 +55,6 @@ public:
 
 // The settings a selected profile hands to subsystems above this folder; each is skipped while unset.
 struct SProfileApplyServices {
-    // The music manager's volume.
-    std::function<void(float)> setMusicVolume;
     // The comment system's voice-over switch.
     std::function<void(bool)> setVoiceoversEnabled;
 };

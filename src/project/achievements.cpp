@@ -273,9 +273,7 @@ float CProject_Achievements::CurrentPlayedSeconds() const
 {
     std::shared_ptr<CProject> project = GetProject();
     auto content = project ? project->GetGameContent() : nullptr;
-    // WAITS(content-parts): the running content part's played milliseconds once its clock exists.
-    (void)content;
-    return 0.0f;
+    return content ? float(double(content->GetPlayedTime()) * 0.001) : 0.0f;
 }
 
 void CProject_Achievements::OnDifficultyChanged(const std::shared_ptr<IProfile>&, int)

@@ -515,10 +515,18 @@ bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
     return true;
 }
 
+bool CProject_GameContent::IsPackSaved() const
+{
+    // "USE_SAVE" 0 turns saving off everywhere: also the saves asked from outside a switch (suspending,
+    // quitting from a loading screen), which would otherwise write the pack.
+    std::shared_ptr<CProject> project = GetProject();
+    return !m_finished && !m_saveDisabled && !(project && project->IsSavingDisabled());
+}
+
 void CProject_GameContent::Save(bool inBackground)
 {
     StorePlayedTime();
-    if (m_finished || m_saveDisabled || inBackground)
+    if (!IsPackSaved() || inBackground)
         return;
     SSaveSlot slot;
     if (ResolveSaveSlot(slot))
@@ -663,7 +671,7 @@ void CProject_GameContent::PollAsyncSaving()
     if (!m_saveTask) {
         StorePlayedTime();
         auto slot = std::make_shared<SSaveSlot>();
-        if (!m_finished && !m_saveDisabled && ResolveSaveSlot(*slot)) {
+        if (IsPackSaved() && ResolveSaveSlot(*slot)) {
             if (!StartJob(m_saveTask, [this, slot] { WriteSavePack(*slot); }))
                 WriteSavePack(*slot);
         }

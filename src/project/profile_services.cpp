@@ -1,7 +1,8 @@
-// The profile services of the project and the fixed test profile that answers until the profile manager
-// is built.
+// The profile services of the project: the answers of the profile manager, and the fixed test profile that
+// tests may put in their place.
 #include "project/profile_services.h"
 
+#include "profiles/profile_manager.h"
 #include "project/project.h"
 
 #include <array>
@@ -10,7 +11,6 @@ namespace Tovik {
 
 namespace {
 
-// WAITS(profiles): the profile manager and the current profile answer these once they exist.
 struct SFixedTestProfile {
     static constexpr int kSaveIndex = 1;
     std::array<uint32_t, 2> playedTime{};
@@ -60,7 +60,72 @@ SProfileServices MakeFixedTestProfileServices()
     return s;
 }
 
+std::shared_ptr<CProfile> CurrentProfile()
+{
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    return manager ? manager->GetCurrentCProfile() : nullptr;
+}
+
+SProfileServices MakeProfileManagerServices()
+{
+    SProfileServices s;
+    s.profileFolder = [](const CProject&) {
+        std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+        return manager ? manager->GetProfileFolder() : std::string();
+    };
+    s.saveName = [](int contentType, bool backup) {
+        std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+        if (!manager)
+            return std::string();
+        // A save needs a slot: without a current profile the "developer" profile is made (and selected);
+        // when that cannot be made, no profile is asked and there is no slot.
+        if (!manager->GetCurrentProfile())
+            manager->CreateProfile("developer");
+        std::shared_ptr<IProfile> profile = manager->GetCurrentProfile();
+        if (!profile)
+            return std::string();
+        return backup ? profile->GetBackupFileName(contentType) : profile->GetSaveFileName(contentType);
+    };
+    s.backupsEnabled = [] {
+        std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+        return !manager || manager->AreBackupsEnabled();
+    };
+    s.hasCurrentProfile = [] { return CurrentProfile() != nullptr; };
+    // The profile keeps the content part's unsigned milliseconds in a signed field: the bits go through.
+    s.playedTime = [](int type) {
+        std::shared_ptr<CProfile> profile = CurrentProfile();
+        return profile ? static_cast<uint32_t>(profile->GetPlayedTime(type)) : 0u;
+    };
+    s.setPlayedTime = [](int type, uint32_t ms) {
+        if (std::shared_ptr<CProfile> profile = CurrentProfile())
+            profile->SetPlayedTime(type, static_cast<int>(ms));
+    };
+    s.isGameStarted = [](int type) {
+        std::shared_ptr<CProfile> profile = CurrentProfile();
+        return profile && profile->IsGameStarted(type);
+    };
+    s.setGameStarted = [](int type) {
+        if (std::shared_ptr<CProfile> profile = CurrentProfile())
+            profile->SetGameStarted(type);
+    };
+    s.clearGameStarted = [](int type) {
+        if (std::shared_ptr<CProfile> profile = CurrentProfile())
+            profile->ClearGameStarted(type);
+    };
+    s.saveProfiles = [] {
+        std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+        return manager && manager->Save();
+    };
+    s.fromProfileManager = true;
+    return s;
+}
+
 } // namespace
+
+void UseProfileManager()
+{
+    GetProfileServices() = MakeProfileManagerServices();
+}
 
 SProfileServices& GetProfileServices()
 {

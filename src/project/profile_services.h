@@ -1,7 +1,8 @@
 // What the project asks of the player profiles when it loads and saves content parts: the profile folder,
 // the save-slot names of the current profile, whether backups are kept, the played time and the started
-// flag of each content part, and the writing of the profiles. The profile manager installs the answers;
-// until it does, a fixed test profile answers (one profile, "developer", save index 1, kept in memory).
+// flag of each content part, and the writing of the profiles. The engine installs the profile manager's
+// answers when it makes the manager; tests may put a fixed test profile in their place (one profile,
+// "developer", save index 1, kept in memory).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,10 @@ struct SProfileServices {
 };
 
 SProfileServices& GetProfileServices();
+// Answers from the profile manager and its current profile, asked when each question comes (none while the
+// engine has no manager): the manager's folder, the current profile's save names (a "developer" profile is
+// made when none is current), backups, played time and started flags, and the manager's save.
+void UseProfileManager();
 // Puts the fixed test profile back in place of whatever is installed, with its state reset.
 void UseFixedTestProfile();
 // The save name a profile gives a content part for a save index: "Save_", "SaveCE_" or "SaveExtras_",

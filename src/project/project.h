@@ -115,7 +115,8 @@ public:
     bool IsContentLoaded() const { return m_contentLoaded; }
     void AttachHud(bool create, bool restore);
     void RestoreHudVisibility();
-    // The current profile's save name of a content part (or its backup name); empty without a slot.
+    // The current profile's save name of a content part (or its backup name); a "developer" profile is made
+    // when none is current; empty without a slot.
     std::string GetSaveName(int contentType, bool backup) const;
     // The binary twin of a map file name: when ".zullmap" occurs in it, its last three characters
     // replaced by "bin"; otherwise the name unchanged.

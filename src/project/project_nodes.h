@@ -265,6 +265,9 @@ private:
     std::shared_ptr<CProject_Hierarchy> EndLoad(SLoadResult& result);
     void ReadHudMap(const std::string& path, SLoadResult& result) const;
     void StorePlayedTime();
+    // Whether a save writes the pack: not for a finished part, one marked "Save Disabled", nor while the
+    // project's saving is off ("USE_SAVE" 0).
+    bool IsPackSaved() const;
     bool ResolveSaveSlot(SSaveSlot& slot) const;
     bool WriteSavePack(const SSaveSlot& slot);
     void FinishJob(const char* poll);

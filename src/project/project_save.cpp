@@ -3,12 +3,14 @@
 // content part's maps, the save names and binary twins, and the shutdown that waits for running jobs.
 #include "project/project.h"
 
+#include "audio/sound_manager.h"
 #include "core/async_task.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/io_manager.h"
 #include "input/input_service.h"
+#include "project/achievements.h"
 #include "project/profile_services.h"
 #include "project/project_nodes.h"
 #include "reflection/trigger.h"
@@ -31,7 +33,6 @@ bool HasClassName(const std::shared_ptr<CHierarchyObject>& node, const char* nam
 
 std::string CProject::GetSaveName(int contentType, bool backup) const
 {
-    // WAITS(profiles): the profile manager makes the "developer" profile when none is current.
     const SProfileServices& profiles = GetProfileServices();
     return profiles.saveName ? profiles.saveName(contentType, backup) : std::string();
 }
@@ -146,13 +147,23 @@ void CProject::SaveGame(bool skipSettle, bool inBackground)
             go = PickActivatedSwitcher(local, true);
         }
     }
-    // WAITS(audio): the sound manager fades out all sounds here once the engine creates it.
+    if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+        sounds->FadeOutAllSounds();
     const SProfileServices& profiles = GetProfileServices();
     if (profiles.saveProfiles)
         profiles.saveProfiles();
-    if (m_currentContent)
+    if (m_currentContent) {
+        // The cursor object belongs to the running game, not to the player's: it leaves the active map
+        // while the maps are written, or every resume would add one more to the saved map.
+        const bool cursorShown = !inBackground && !m_cursorObject.expired();
+        if (cursorShown)
+            ReleaseCursorObject(m_activeMap);
         m_currentContent->Save(inBackground);
-    // WAITS(achievements): the achievements node saves its progress here.
+        if (cursorShown && m_activeMap)
+            AttachCursorObject(m_activeMap);
+    }
+    if (std::shared_ptr<CProject_Achievements> achievements = GetAchievements())
+        achievements->SaveProgress();
 }
 
 void CProject::SaveState()

@@ -9,11 +9,14 @@
 #include "support/zull_pack.h"
 
 #include "core/stream_memory.h"
+#include "core/xml.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/io_manager.h"
 #include "logic/actions/state_actions.h"
 #include "platform/durable_file.h"
 #include "platform/platform_files.h"
+#include "profiles/profile_manager.h"
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_loader.h"
@@ -30,10 +33,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <regex>
 #include <sys/wait.h>
 #include <thread>
@@ -92,25 +99,32 @@ template <class Condition> void RunFramesUntil(const std::shared_ptr<CProject>& 
 
 struct GameContentFixture : ::testing::Test {
     TovikTest::TempDir dir;
+    std::optional<TovikTest::ScopedDataHome> dataHome;
     std::shared_ptr<CProject> project;
     const std::string menu = Guid(0, 2), loading = Guid(0, 3), saving = Guid(0, 4), part = Guid(0, 5),
                       room = Guid(0, 6), hall = Guid(0, 7), movie = Guid(0, 8), bar = Guid(4, 3);
     uint32_t now = 1000;
     int profileSaves = 0;
+    // The engine's own profile manager answers, with the per-user data folder inside the test's folder;
+    // otherwise the fixed test profile keeps its slots in <test>/profile/.
+    bool realProfiles = false;
+    // The start option "USE_SAVE" when not negative, and the game variables' document when not empty.
+    int useSave = -1;
+    std::string variables;
 
-    std::string Folder() const { return dir.File("profile") + "/"; }
+    std::string Folder() const
+    {
+        // The project's default company and game names, and its collector's edition.
+        return realProfiles ? dir.File("data") + "/Vantora/UNKNOWN_GAME_NAME/CE/profile/"
+                            : dir.File("profile") + "/";
+    }
     std::string SlotFile(const std::string& name) const { return Folder() + name + ".zul"; }
 
     void SetUp() override
     {
         ASSERT_EQ(GetEngine(), nullptr);
-        UseFixedTestProfile();
-        SProfileServices& profiles = GetProfileServices();
-        profiles.profileFolder = [this](const CProject&) { return Folder(); };
-        profiles.saveProfiles = [this] {
-            ++profileSaves;
-            return true;
-        };
+        if (realProfiles)
+            dataHome.emplace(dir.File("data"));
         CProject_GameContent::SetMillisecondClock([this] { return now; });
 
         const std::string nodes =
@@ -150,7 +164,7 @@ struct GameContentFixture : ::testing::Test {
                            Switcher(2, 6, "ToHall", hall))},
              {"hall.zullmap", scene(3, Panel(3, 3, "Chair") + Panel(3, 4, "Table"))},
              {"loading.zullmap", scene(4, Object("Bar", "CProgressBar", bar, "") + Panel(4, 4, "Marker"))},
-             {"saving.zullmap", scene(5, Panel(5, 3, "Marker"))},
+             {"saving.zullmap", scene(5, Panel(5, 3, "Marker") + Switcher(5, 4, "ToRoom", room))},
              {"movie.zullmap", scene(6, Switcher(6, 3, "ToHall", hall))},
              {"closeup.zullmap", scene(7, Panel(7, 3, "Detail"))},
              {"graft.zullmap",
@@ -168,8 +182,24 @@ struct GameContentFixture : ::testing::Test {
         params.configPath = configPath.c_str();
         params.rootPaths = rootPaths.c_str();
         params.rendererType = "Null";
+        params.useSave = useSave;
+        static std::string variablesPath;
+        variablesPath = dir.File("game.json");
+        if (!variables.empty()) {
+            TovikTest::WriteFile(variablesPath, variables);
+            params.variablesPath = variablesPath.c_str();
+        }
         IZull* engine = CreateEngine(params);
         ASSERT_NE(engine, nullptr) << GetStartupError();
+        if (!realProfiles) {
+            UseFixedTestProfile();
+            SProfileServices& profiles = GetProfileServices();
+            profiles.profileFolder = [this](const CProject&) { return Folder(); };
+            profiles.saveProfiles = [this] {
+                ++profileSaves;
+                return true;
+            };
+        }
         project = LoadProject(*engine, "fixture.zullproject", 0, false);
         ASSERT_TRUE(project);
         project->Start();
@@ -187,6 +217,7 @@ struct GameContentFixture : ::testing::Test {
         SetDurableFileLayer(nullptr);
         CProject_GameContent::SetMillisecondClock(nullptr);
         UseFixedTestProfile();
+        dataHome.reset();
     }
 
     std::shared_ptr<CProject_GameContent> Part() const
@@ -873,4 +904,340 @@ TEST_F(GameContentFixture, ASaveKilledAtRandomMomentsAlwaysLeavesALoadableSlot)
     // Most kills come after at least one complete save.
     EXPECT_GT(resumed, rounds / 2);
     EXPECT_GT(lastStep, 0);
+}
+
+// ---- the custom map node
+// ----------------------------------------------------------------------------------
+
+namespace {
+
+// Holds the loader thread at the end of its next load until released, so the I/O manager stays busy.
+class CHoldingLoadListener final : public IIOListener {
+public:
+    void OnLoadStarted(const std::shared_ptr<IIOManager>&) override {}
+    void OnLoadNotStarted(const std::shared_ptr<IIOManager>&) override {}
+    void OnLoadFinished(const std::shared_ptr<IIOManager>&) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+    }
+    void WaitUntilHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_held; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false, m_released = false;
+};
+
+} // namespace
+
+TEST_F(GameContentFixture, ACustomMapGraftsItsObjectsUnderTheRequesterInFileOrderThenFiresOnLoad)
+{
+    auto graft = CastByClassDescriptor<CProject_CustomMap>(project->FindChild("Graft"));
+    ASSERT_TRUE(graft);
+    std::shared_ptr<CIOManager> io = GetEngine()->GetIOManager();
+    EXPECT_FALSE(graft->RequestLoad(nullptr, nullptr));
+    EXPECT_EQ(graft->GetLoadState(), CProject_CustomMap::kIdle);
+
+    // "OnLoad" hides a flag of the menu.
+    auto menuMap = project->GetActiveMap();
+    auto target = menuMap->FindObjectByPath("Scene");
+    auto flag = std::static_pointer_cast<CWidget>(menuMap->CreateObjectByClassName("Flag", "CPanel", target));
+    ASSERT_TRUE(flag && target);
+    flag->MakeVisible();
+    ASSERT_TRUE(graft->AcquireTrigger("OnLoad")->Connect(flag, "Hide"));
+    auto run = [&] {
+        for (int frame = 0; frame < 60000 && graft->GetLoadState() != CProject_CustomMap::kIdle; ++frame) {
+            graft->Update(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(graft->GetLoadState(), CProject_CustomMap::kIdle);
+    };
+
+    // While another load keeps the I/O manager busy, the request waits.
+    {
+        auto holder = std::make_shared<CHoldingLoadListener>();
+        io->AddListener(holder);
+        auto other = GetEngine()->CreateHierarchy(false);
+        ASSERT_TRUE(io->Load(other, "hall.zullmap", true));
+        holder->WaitUntilHeld();
+        io->RemoveListener(holder);
+        ASSERT_TRUE(graft->RequestLoad(target, nullptr));
+        for (int frame = 0; frame < 5; ++frame)
+            graft->Update(0.0f);
+        EXPECT_EQ(graft->GetLoadState(), CProject_CustomMap::kLoadRequested);
+        holder->Release();
+        io->WaitUntilIdle();
+        other->Clear();
+    }
+    const unsigned before = target->GetChildCount();
+    run();
+    // The file's root stays behind; its three children arrive in file order, after what was there.
+    std::vector<std::string> names;
+    for (unsigned i = before; i < target->GetChildCount(); ++i)
+        names.push_back(target->GetChildObject(i)->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Second", "Third"}));
+    for (unsigned i = before; i < target->GetChildCount(); ++i)
+        EXPECT_EQ(target->GetChildObject(i)->GetOwner(), menuMap);
+    EXPECT_FALSE(flag->IsVisible()) << "\"OnLoad\" did not fire";
+
+    // A requester whose object and map go away while the file loads gets nothing, and no "OnLoad" fires.
+    flag->MakeVisible();
+    auto gone = GetEngine()->CreateHierarchy(false);
+    auto holder = std::make_shared<CHoldingLoadListener>();
+    io->AddListener(holder);
+    ASSERT_TRUE(graft->RequestLoad(gone->GetRoot(), nullptr));
+    graft->Update(0.0f);
+    ASSERT_EQ(graft->GetLoadState(), CProject_CustomMap::kLoading);
+    holder->WaitUntilHeld();
+    io->RemoveListener(holder);
+    gone->Shutdown();
+    gone.reset();
+    holder->Release();
+    run();
+    EXPECT_TRUE(flag->IsVisible());
+}
+
+// ---- save slots of the real player profiles
+// -----------------------------------------------------------------
+//
+// The engine's own profile manager answers the content part, with the per-user data folder inside the
+// test's folder: the slots and the profile files are those the game writes for its players.
+
+namespace {
+
+struct ProfileSavesFixture : GameContentFixture {
+    ProfileSavesFixture() { realProfiles = true; }
+
+    static std::shared_ptr<CProfileManager> Manager() { return CProfileManager::GetInstance(); }
+    // A key of a profile file as it stands on disk.
+    std::string ProfileKey(int number, const char* key) const
+    {
+        auto root = ReadXmlFile(Folder() + CProfileManager::GetProfileFileName(number));
+        auto child = root ? root->FindChild(key) : nullptr;
+        return child ? child->GetValue() : "<missing>";
+    }
+    // The maps of the part; the HUD map is left out, since a restored part carries the HUD inside the map
+    // it was shown in.
+    // Entering a map again clears its first-enter flag, which is left out too.
+    std::map<std::string, std::string> MapsState() const
+    {
+        auto state = PartState();
+        state.erase("HUD");
+        static const std::regex firstEnter("\\s*<PROPERTY NAME=\"FirstEnter\">0</PROPERTY>");
+        for (auto& [name, text] : state)
+            text = std::regex_replace(text, firstEnter, "");
+        return state;
+    }
+    // Enters the room, plays, and leaves through the saving screen until its job has written the part.
+    void PlayAndLeave(const std::function<void()>& moves)
+    {
+        SwitchBy("ToRoom");
+        if (moves)
+            moves();
+        SwitchBy("ToSaving");
+        RunFramesUntil(project, [&] { return !Part()->IsLoaded(); });
+        ASSERT_FALSE(Part()->IsLoaded());
+    }
+    void RedLamp()
+    {
+        auto lamp = CastByClassDescriptor<CWidget>(MapOf("Room")->FindObjectByPath("Scene.Lamp"));
+        ASSERT_TRUE(lamp);
+        lamp->SetColor(color{1.0f, 0.0f, 0.0f, 1.0f});
+    }
+    // Quits and starts the game again over the same folders.
+    void Restart()
+    {
+        TearDown();
+        SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(ProfileSavesFixture, EachProfileSavesIntoItsOwnSlotAndResumesItsOwnGame)
+{
+    auto manager = Manager();
+    ASSERT_TRUE(manager);
+    auto ann = manager->CreateProfile("Ann");
+    auto bob = manager->CreateProfile("Bob");
+    ASSERT_EQ(manager->GetCurrentProfile(), ann);
+
+    std::map<std::string, std::string> fresh, annState, bobState;
+    PlayAndLeave([&] {
+        fresh = MapsState();
+        PlayAFewMoves();
+        annState = MapsState();
+    });
+    ASSERT_TRUE(fs::exists(SlotFile("Save_01")));
+    EXPECT_FALSE(fs::exists(SlotFile("Save_02")));
+    const std::string annPack = TovikTest::ReadFile(SlotFile("Save_01"));
+
+    // Bob has no save yet: he starts afresh, and his game goes to his own slot.
+    manager->SelectProfile(bob);
+    PlayAndLeave([&] {
+        EXPECT_EQ(MapsState(), fresh);
+        RedLamp();
+        bobState = MapsState();
+    });
+    ASSERT_NE(bobState, annState);
+    EXPECT_TRUE(fs::exists(SlotFile("Save_02")));
+    EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01")), annPack);
+
+    for (const auto& [profile, expected] : {std::pair{ann, annState}, std::pair{bob, bobState}}) {
+        SCOPED_TRACE(profile->GetName());
+        manager->SelectProfile(profile);
+        PlayAndLeave([&] { EXPECT_EQ(MapsState(), expected); });
+    }
+}
+
+TEST_F(ProfileSavesFixture, ADeletedProfileTakesItsSlotsAlongAndANewProfileReusesItsIndex)
+{
+    auto manager = Manager();
+    auto ann = manager->CreateProfile("Ann");
+    auto bob = manager->CreateProfile("Bob");
+    std::map<std::string, std::string> fresh;
+    PlayAndLeave([&] {
+        fresh = MapsState();
+        PlayAFewMoves();
+    });
+    manager->SelectProfile(bob);
+    PlayAndLeave([&] { RedLamp(); });
+    for (const char* slot : {"Save_01", "Save_01_bak", "Save_02", "Save_02_bak"})
+        ASSERT_TRUE(fs::exists(SlotFile(slot))) << slot;
+
+    ASSERT_TRUE(manager->DeleteProfile(ann));
+    EXPECT_FALSE(fs::exists(SlotFile("Save_01")));
+    EXPECT_FALSE(fs::exists(SlotFile("Save_01_bak")));
+    EXPECT_TRUE(fs::exists(SlotFile("Save_02")));
+
+    // The freed index goes to the next new profile, who starts afresh.
+    auto cid = manager->CreateProfile("Cid");
+    ASSERT_TRUE(cid);
+    EXPECT_EQ(std::static_pointer_cast<CProfile>(cid)->GetSaveIndex(), 1);
+    manager->SelectProfile(cid);
+    PlayAndLeave([&] { EXPECT_EQ(MapsState(), fresh); });
+    EXPECT_TRUE(fs::exists(SlotFile("Save_01")));
+}
+
+TEST_F(ProfileSavesFixture, WithoutAProfileTheDeveloperProfileIsMadeAndTheGameResumesAfterARestart)
+{
+    ASSERT_EQ(Manager()->GetProfileCount(), 0);
+    SwitchBy("ToRoom");
+    ASSERT_TRUE(Manager()->GetCurrentProfile());
+    EXPECT_EQ(Manager()->GetCurrentProfile()->GetName(), "developer");
+    PlayAFewMoves();
+    const auto played = MapsState();
+    now += 4321;
+    project->Update(0.0);
+    const uint32_t playedTime = Part()->GetPlayedTime();
+    ASSERT_GE(playedTime, 4321u);
+    // Quitting inside the part saves it and the profile, with the part's played time and started flag.
+    project->Shutdown(false);
+    EXPECT_TRUE(fs::exists(SlotFile("Save_01")));
+    EXPECT_EQ(ProfileKey(1, "Player_name"), "developer");
+    EXPECT_EQ(ProfileKey(1, "PlayedTime_SE"), std::to_string(playedTime));
+    EXPECT_EQ(ProfileKey(1, "GameStarted_SE"), "1");
+    EXPECT_EQ(ProfileKey(1, "GameStarted_CE"), "0");
+
+    Restart();
+    ASSERT_TRUE(Manager()->GetCurrentProfile());
+    EXPECT_EQ(Manager()->GetCurrentProfile()->GetName(), "developer");
+    SwitchBy("ToRoom");
+    EXPECT_EQ(MapsState(), played);
+    EXPECT_EQ(Part()->GetPlayedTime(), playedTime);
+
+    // A finished part starts a new game next time: its started flag is cleared in the profile file.
+    Part()->MarkFinished();
+    SwitchBy("ToSaving");
+    RunFramesUntil(project, [&] { return !Part()->IsLoaded(); });
+    project->Shutdown(false);
+    EXPECT_EQ(ProfileKey(1, "GameStarted_SE"), "0");
+}
+
+TEST_F(ProfileSavesFixture, TheBackupFollowsTheGamesBackupSetting)
+{
+    struct Case {
+        const char* variables;
+        bool backup;
+    };
+    // The second case finds the backup of the first and drops it.
+    const Case cases[] = {{"{}", true}, {R"({"disable_profile_backups": "1"})", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variables);
+        variables = c.variables;
+        Restart();
+        if (!Manager()->GetCurrentProfile())
+            Manager()->CreateProfile("Ann");
+        PlayAndLeave([&] { PlayAFewMoves(); });
+        ASSERT_TRUE(fs::exists(SlotFile("Save_01")));
+        EXPECT_EQ(fs::exists(SlotFile("Save_01_bak")), c.backup);
+        if (c.backup)
+            EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01_bak")), TovikTest::ReadFile(SlotFile("Save_01")));
+    }
+}
+
+// "USE_SAVE" 0 turns saving off: the part always starts afresh and no way out of it writes a pack, while
+// the profiles are still kept.
+TEST_F(ProfileSavesFixture, WithSavingOffNoPackIsReadOrWrittenButTheProfilesAreKept)
+{
+    Manager()->CreateProfile("Ann");
+    std::map<std::string, std::string> fresh;
+    PlayAndLeave([&] {
+        fresh = MapsState();
+        PlayAFewMoves();
+    });
+    project->Shutdown(false);
+    const std::string pack = TovikTest::ReadFile(SlotFile("Save_01"));
+    ASSERT_FALSE(pack.empty());
+    auto slotUnchanged = [&] { return TovikTest::ReadFile(SlotFile("Save_01")) == pack; };
+
+    useSave = 0;
+    Restart();
+    ASSERT_TRUE(project->IsSavingDisabled());
+    ASSERT_TRUE(Manager()->GetCurrentProfile());
+
+    // Entering starts afresh; leaving through the saving screen unloads at once and writes nothing.
+    SwitchBy("ToRoom");
+    EXPECT_EQ(MapsState(), fresh);
+    PlayAFewMoves();
+    SwitchBy("ToSaving");
+    EXPECT_FALSE(Part()->IsLoaded());
+    EXPECT_TRUE(slotUnchanged());
+
+    // A save asked from outside a switch (as suspending the game does) and quitting inside the part write
+    // no pack either; the profile file is written.
+    SwitchBy("ToRoom");
+    EXPECT_EQ(MapsState(), fresh);
+    PlayAFewMoves();
+    project->SaveGame(false, false);
+    project->SaveState();
+    EXPECT_TRUE(slotUnchanged());
+    fs::remove(Folder() + "Profile_01.prf");
+    project->Shutdown(false);
+    EXPECT_TRUE(slotUnchanged());
+    EXPECT_EQ(ProfileKey(1, "Player_name"), "Ann");
+
+    // The loading screen's job reads the part afresh, and quitting from the loading screen with the part
+    // loaded does not save it.
+    Restart();
+    SwitchBy("ToLoading");
+    RunFramesUntil(project, [&] { return Part()->IsLoaded() && !Part()->IsJobRunning(); });
+    ASSERT_TRUE(Part()->IsLoaded());
+    // The room has not been entered, so only the hall compares (the HUD is shown in the room).
+    EXPECT_EQ(MapsState().at("Hall"), fresh.at("Hall"));
+    project->Shutdown(false);
+    EXPECT_TRUE(slotUnchanged());
 }

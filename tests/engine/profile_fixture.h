@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,20 +48,11 @@ protected:
     TempDir dir;
     std::shared_ptr<StandInOwner> owner = std::make_shared<StandInOwner>();
 
-    void SetUp() override
-    {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        m_hadDataHome = old != nullptr;
-        m_oldDataHome = old ? old : "";
-        setenv("XDG_DATA_HOME", (dir.Path() / "data").c_str(), 1);
-    }
+    void SetUp() override { m_dataHome.emplace((dir.Path() / "data").string()); }
     void TearDown() override
     {
         StopEngine();
-        if (m_hadDataHome)
-            setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        m_dataHome.reset();
     }
 
     // Starts the engine with the configuration options (name, value), the game variables' document and the
@@ -120,8 +112,7 @@ private:
     }
 
     bool m_started = false;
-    bool m_hadDataHome = false;
-    std::string m_oldDataHome;
+    std::optional<ScopedDataHome> m_dataHome;
     std::string m_configPath, m_rootPaths, m_variablesPath;
 };
 

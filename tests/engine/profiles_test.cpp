@@ -4,6 +4,8 @@
 // monitors.
 #include "profile_fixture.h"
 
+#include "audio/music_manager.h"
+#include "audio/sound_manager.h"
 #include "core/xml.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -466,6 +468,33 @@ TEST_F(ProfileEngineTest, NamesAreValidWhenTheyHoldMoreThanBlanksAndNoProfileHas
     }
     EXPECT_FALSE(manager->CreateProfile(" \t"));
     EXPECT_EQ(manager->GetProfileCount(), 1);
+}
+
+TEST_F(ProfileEngineTest, SelectingAProfileHandsItsVolumesToTheSoundAndMusicManagers)
+{
+    StartEngine();
+    auto manager = Manager();
+    auto sound = CSoundManager::GetInstance();
+    auto music = CMusicManager::GetInstance();
+    ASSERT_TRUE(sound && music);
+    struct Case {
+        float sound, music, voices; // stored in the profile
+        float musicApplied;         // the music manager keeps its volume between 0 and 1
+    };
+    const Case cases[] = {{0.25f, 0.5f, 0.75f, 0.5f}, {0.0f, 1.5f, 1.0f, 1.0f}, {1.0f, -0.5f, 0.0f, 0.0f}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        auto profile = manager->CreateProfile("P" + std::to_string(n++));
+        profile->SetSoundVolume(c.sound);
+        profile->SetMusicVolume(c.music);
+        profile->SetVoiceoversVolume(c.voices);
+        manager->SelectProfile(profile);
+        EXPECT_FLOAT_EQ(sound->GetSoundVolume(), c.sound);
+        EXPECT_FLOAT_EQ(sound->GetVoiceOverVolume(), c.voices);
+        EXPECT_FLOAT_EQ(music->GetVolume(), c.musicApplied);
+        EXPECT_FLOAT_EQ(profile->GetMusicVolume(), c.music) << "the profile keeps what was stored";
+    }
 }
 
 TEST_F(ProfileEngineTest, CheatProfilesAreNoticedByNameAndDeletingOneEndsTheCheats)

@@ -61,9 +61,6 @@ struct ProjectFixture : ::testing::Test {
     void SetUp() override
     {
         ASSERT_EQ(GetEngine(), nullptr);
-        // Saves of the content part go to the test's folder.
-        UseFixedTestProfile();
-        GetProfileServices().profileFolder = [this](const CProject&) { return dir.File("profile") + "/"; };
         const std::string nodes =
             Object("Menu", "CProject_Hierarchy", menu,
                    Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
@@ -108,6 +105,9 @@ struct ProjectFixture : ::testing::Test {
         params.rendererType = "Null";
         IZull* engine = CreateEngine(params);
         ASSERT_NE(engine, nullptr) << GetStartupError();
+        // Saves of the content part go to the test's folder.
+        UseFixedTestProfile();
+        GetProfileServices().profileFolder = [this](const CProject&) { return dir.File("profile") + "/"; };
         project = LoadProject(*engine, "fixture.zullproject", 0, false);
         ASSERT_TRUE(project);
     }

@@ -103,6 +103,51 @@ TEST_F(HierarchyTest, MovingBetweenHierarchiesReconcilesGraphics)
     other->Shutdown();
 }
 
+// The first child of a parent handed over as the slot of its child list, the way a loop that empties a
+// parent calls it: the list shifts when the child leaves it, and the sibling that moves into the slot must
+// stay where it was.
+TEST_F(HierarchyTest, MovingOrDeletingTheSlotOfAChildListActsOnThatChildOnly)
+{
+    auto names = [](const HierarchyObjectPtr& parent) {
+        std::string text;
+        for (unsigned i = 0; i < parent->GetChildCount(); ++i)
+            text += parent->GetChildObject(i)->GetName();
+        return text;
+    };
+    auto other = CHierarchy::Create(false);
+    auto elsewhere = other->CreateObjectByClassName("T", "CHTNode", nullptr);
+    struct Case {
+        const char* what;
+        int kind;           // 0 move within the hierarchy, 1 reparent into another one, 2 delete
+        const char* target; // the target's children afterwards
+    };
+    const Case cases[] = {{"move", 0, "A"}, {"reparent into another hierarchy", 1, "A"}, {"delete", 2, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto from = Node("Q");
+        auto to = Node("M");
+        auto a = Node("A", from);
+        auto b = Node("B", from);
+        Node("C", from);
+        if (c.kind == 0)
+            EXPECT_TRUE(h->MoveObject(from->GetChildObject(0), to));
+        else if (c.kind == 1)
+            EXPECT_TRUE(h->Reparent(from->GetChildObject(0), elsewhere, false));
+        else
+            h->DeleteObject(from->GetChildObject(0));
+        EXPECT_EQ(names(from), "BC");
+        EXPECT_EQ(names(c.kind == 1 ? elsewhere : to), c.target);
+        EXPECT_EQ(b->GetOwner(), h);
+        EXPECT_EQ(h->FindObjectByGuid(b->GetGuid()), b);
+        EXPECT_EQ(a->GetOwner() == other, c.kind == 1);
+        h->DeleteObject(from);
+        h->DeleteObject(to);
+        while (elsewhere->GetChildCount() > 0)
+            other->DeleteObject(elsewhere->GetChildObject(0));
+    }
+    other->Shutdown();
+}
+
 TEST_F(HierarchyTest, DeleteGoesBottomUpAndUnregisters)
 {
     auto p = Node("P");

@@ -29,6 +29,23 @@ std::string TempDir::File(const std::string& name) const
     return (m_path / name).string();
 }
 
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(std::string name, const std::string& value)
+    : m_name(std::move(name))
+{
+    const char* old = std::getenv(m_name.c_str());
+    m_had = old != nullptr;
+    m_old = old ? old : "";
+    setenv(m_name.c_str(), value.c_str(), 1);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
+{
+    if (m_had)
+        setenv(m_name.c_str(), m_old.c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
+}
+
 void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

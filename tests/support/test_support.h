@@ -23,6 +23,24 @@ private:
     std::filesystem::path m_path;
 };
 
+// Sets an environment variable for the life of the object and puts the old value (or its absence) back.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(std::string name, const std::string& value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    std::string m_name, m_old;
+    bool m_had = false;
+};
+
+// The per-user data folder ("program_data:") moved into the given folder.
+struct ScopedDataHome : ScopedEnvironmentVariable {
+    explicit ScopedDataHome(const std::string& folder) : ScopedEnvironmentVariable("XDG_DATA_HOME", folder) {}
+};
+
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
