@@ -728,13 +728,17 @@ TEST_F(GameContentFixture, ShutdownInsideThePartSavesItOnceAndReleasesEveryMap)
     DestroyEngine();
 
     // The next run resumes where this one ended. The HUD scene was saved inside the room's map, where it
-    // was shown, so no separate HUD map is read.
+    // was shown, so no separate HUD map is read; the cursor object shown in it is the running game's and
+    // was left out of the save.
     SetUp();
     Part()->Load(true);
     auto resumed = PartState(), expected = played;
     EXPECT_EQ(resumed.at("HUD"), "<no map>");
     resumed.erase("HUD");
     expected.erase("HUD");
+    ASSERT_NE(expected.at("Room").find("CCursorObject"), std::string::npos);
+    static const std::regex cursor("\\s*<OBJECT CLASSNAME=\"CCursorObject\"[^>]*/>");
+    expected["Room"] = std::regex_replace(expected["Room"], cursor, "");
     EXPECT_EQ(resumed, expected);
 }
 
@@ -802,8 +806,9 @@ TEST_F(GameContentFixture, APowerCutAtAnyWriteOrSyncOfASaveLeavesTheOldOrTheNewS
         content->Load(true);
         const auto loaded = PartState();
         EXPECT_TRUE(loaded == oldState || loaded == newState);
-        if (cut == total)
+        if (cut == total) {
             EXPECT_EQ(loaded, newState);
+        }
         // The new state back in memory for the next round.
         content->Unload();
         TovikTest::WriteFile(slot, newPack);
@@ -1184,8 +1189,9 @@ TEST_F(ProfileSavesFixture, TheBackupFollowsTheGamesBackupSetting)
         PlayAndLeave([&] { PlayAFewMoves(); });
         ASSERT_TRUE(fs::exists(SlotFile("Save_01")));
         EXPECT_EQ(fs::exists(SlotFile("Save_01_bak")), c.backup);
-        if (c.backup)
+        if (c.backup) {
             EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01_bak")), TovikTest::ReadFile(SlotFile("Save_01")));
+        }
     }
 }
 
