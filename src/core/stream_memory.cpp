@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Tovik {
@@ -81,10 +82,9 @@ void CMemoryStreamReader::SeekRelative(int offset)
     Seek(m_position + static_cast<unsigned int>(offset));
 }
 
-CMemoryStreamWriter::CMemoryStreamWriter() : m_target(&m_ownBytes)
-{
-    m_ownBytes.reserve(kReservedBytes);
-}
+// The own vector takes its first room at the first write: most writers of an object's custom data write
+// nothing at all.
+CMemoryStreamWriter::CMemoryStreamWriter() : m_target(&m_ownBytes) {}
 
 CMemoryStreamWriter::CMemoryStreamWriter(std::vector<unsigned char>& target) : m_target(&target)
 {
@@ -93,14 +93,30 @@ CMemoryStreamWriter::CMemoryStreamWriter(std::vector<unsigned char>& target) : m
     }
 }
 
+void CMemoryStreamWriter::Grow(std::size_t size)
+{
+    std::vector<unsigned char>& target = *m_target;
+    target.reserve(std::max({target.size() + size, target.capacity() * 2, kReservedBytes}));
+}
+
 unsigned int CMemoryStreamWriter::Write(const void* data, unsigned int size)
 {
     if (data == nullptr || size == 0) {
         return 0;
     }
+    Reserve(size);
     const auto* bytes = static_cast<const unsigned char*>(data);
     m_target->insert(m_target->end(), bytes, bytes + size);
     return size;
+}
+
+unsigned int CMemoryStreamWriter::Write(const std::string& value)
+{
+    const auto count = static_cast<unsigned int>(value.size());
+    Reserve(sizeof(count) + value.size());
+    AppendValue(count);
+    m_target->insert(m_target->end(), value.begin(), value.end());
+    return sizeof(count) + count;
 }
 
 unsigned int CMemoryStreamWriter::WriteAt(const void* data, unsigned int size, unsigned int position)

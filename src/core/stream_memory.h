@@ -74,6 +74,15 @@ public:
 
     using IStreamWriter::Write;
     unsigned int Write(const void* data, unsigned int size) override;
+    // The typed writes append straight to the vector (a map save writes several values for every object).
+    unsigned int Write(const std::string& value) override;
+    unsigned int Write(double value) override { return AppendValue(value); }
+    unsigned int Write(float value) override { return AppendValue(value); }
+    unsigned int Write(unsigned char value) override { return AppendValue(value); }
+    unsigned int Write(unsigned short value) override { return AppendValue(value); }
+    unsigned int Write(unsigned int value) override { return AppendValue(value); }
+    unsigned int Write(int value) override { return AppendValue(value); }
+    unsigned int Write(bool value) override { return AppendValue(static_cast<unsigned char>(value ? 1 : 0)); }
     // The size of the vector, so bytes that were in a caller's vector count as written.
     unsigned int Tell() override { return static_cast<unsigned int>(m_target->size()); }
     // Overwrites bytes written earlier; a range past the bytes written so far is refused (returns 0).
@@ -86,6 +95,24 @@ public:
     const std::vector<unsigned char>& GetData() const { return *m_target; }
 
 private:
+    // Makes room for `size` more bytes: the first growth takes a few kilobytes at once, later ones double.
+    void Reserve(std::size_t size)
+    {
+        std::vector<unsigned char>& target = *m_target;
+        if (target.capacity() - target.size() < size)
+            Grow(size);
+    }
+    void Grow(std::size_t size);
+    template <class T> unsigned int AppendValue(T value)
+    {
+        Reserve(sizeof(T));
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char byte : bytes)
+            m_target->push_back(byte);
+        return sizeof(T);
+    }
+
     std::vector<unsigned char> m_ownBytes;
     std::vector<unsigned char>* m_target;
 };

@@ -669,11 +669,11 @@ bool CFileSystem::CopyStream(IStreamReader& source, const std::string& destinati
     if (!output.Open())
         return false;
     const uint32_t size = source.GetSize();
-    std::vector<unsigned char> buffer(std::min(size, kFileCopyChunk));
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(std::min(size, kFileCopyChunk));
     uint32_t done = 0;
     while (done < size) {
-        const unsigned int got = source.Read(buffer.data(), std::min(size - done, kFileCopyChunk));
-        if (got == 0 || output.Write(buffer.data(), got) != got)
+        const unsigned int got = source.Read(buffer.get(), std::min(size - done, kFileCopyChunk));
+        if (got == 0 || output.Write(buffer.get(), got) != got)
             break;
         done += got;
     }

@@ -27,15 +27,16 @@ constexpr uint32_t kMobileMarker1 = 0x5A554C21u;
 constexpr uint32_t kMobileMarker2 = 0x4B434150u;
 
 constexpr unsigned int kVerifyChunk = 0x4000;
-// Sources are copied into the pack through a buffer of this size.
-constexpr unsigned int kPackCopyChunk = 1u << 20;
+// Sources are copied into the pack through a buffer of this size, small enough to stay in the cache
+// between the scramble, the check and the write.
+constexpr unsigned int kPackCopyChunk = 1u << 18;
 
 const char kPackTitle[] = "Paczka danych ZULL";
 
 uint32_t Rotl(uint32_t value, uint32_t bits)
 {
     bits &= 31;
-    return bits ? (value << bits) | (value >> (32 - bits)) : value;
+    return (value << bits) | (value >> ((32 - bits) & 31));
 }
 
 uint32_t LoadU32(const unsigned char* p)
@@ -115,19 +116,87 @@ void CheckValue::Reset(uint32_t start)
     m_value = kCheckStart;
 }
 
+namespace {
+
+// One byte's step of the check, value = Rotl(Rotl(value, b % 32) ^ t, c), folds into value = Rotl(value, r) ^
+// u with r and u depending only on the byte and the table index. So a run of steps folds as well: from any
+// start value it ends at Rotl(value, R) ^ V, where R is the sum of the run's turns and V the run's result
+// from zero. Separate parts of a buffer are folded side by side and joined in order: the same value as
+// the byte-by-byte steps, without one long chain of dependent rotations.
+struct SCheckSteps {
+    uint32_t mix[20][256];
+    uint8_t turn[20][256];
+};
+
+const SCheckSteps& CheckSteps()
+{
+    static const SCheckSteps steps = [] {
+        SCheckSteps s{};
+        for (uint32_t index = 0; index < 20; ++index)
+            for (uint32_t b = 0; b < 256; ++b) {
+                const int32_t x = static_cast<int8_t>(b ^ kCheckTable[index]);
+                const uint32_t c = static_cast<uint32_t>(x) % 32;
+                const uint32_t t = Rotl(static_cast<uint32_t>(x) + kCheckAddend, 8 * (index % 4));
+                s.mix[index][b] = Rotl(t, c);
+                s.turn[index][b] = static_cast<uint8_t>((b % 32 + c) % 32);
+            }
+        return s;
+    }();
+    return steps;
+}
+
+// The smallest buffer worth folding in four parts.
+constexpr size_t kCheckSplitBytes = 1024;
+
+} // namespace
+
 void CheckValue::Update(const void* bytes, size_t count)
 {
+    const SCheckSteps& steps = CheckSteps();
     const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    uint32_t value = m_value;
+    uint32_t index = m_index;
+    if (count >= kCheckSplitBytes) {
+        // Every part is a whole number of 20-byte rounds, so all four see the same table indexes.
+        const size_t lane = count / 4 / 20 * 20;
+        const unsigned char* p0 = p;
+        const unsigned char* p1 = p + lane;
+        const unsigned char* p2 = p + 2 * lane;
+        const unsigned char* p3 = p + 3 * lane;
+        uint32_t v0 = 0, v1 = 0, v2 = 0, v3 = 0;
+        uint32_t r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+        for (size_t round = 0; round < lane; round += 20) {
+            uint32_t j = index;
+            for (size_t k = round; k < round + 20; ++k) {
+                const uint32_t* mix = steps.mix[j];
+                const uint8_t* turn = steps.turn[j];
+                const unsigned char b0 = p0[k], b1 = p1[k], b2 = p2[k], b3 = p3[k];
+                v0 = Rotl(v0, turn[b0]) ^ mix[b0];
+                v1 = Rotl(v1, turn[b1]) ^ mix[b1];
+                v2 = Rotl(v2, turn[b2]) ^ mix[b2];
+                v3 = Rotl(v3, turn[b3]) ^ mix[b3];
+                r0 += turn[b0];
+                r1 += turn[b1];
+                r2 += turn[b2];
+                r3 += turn[b3];
+                j = j == 19 ? 0 : j + 1;
+            }
+        }
+        value = Rotl(value, r0) ^ v0;
+        value = Rotl(value, r1) ^ v1;
+        value = Rotl(value, r2) ^ v2;
+        value = Rotl(value, r3) ^ v3;
+        p += 4 * lane;
+        count -= 4 * lane;
+    }
     for (size_t i = 0; i < count; ++i) {
         const unsigned char b = p[i];
-        m_value = Rotl(m_value, b % 32);
-        const int32_t x = static_cast<int8_t>(b ^ kCheckTable[m_index]);
-        const uint32_t t = Rotl(static_cast<uint32_t>(x) + kCheckAddend, 8 * (m_index % 4));
-        m_value ^= t;
-        m_value = Rotl(m_value, static_cast<uint32_t>(x) % 32);
-        if (++m_index == 20)
-            m_index = 0;
+        value = Rotl(value, steps.turn[index][b]) ^ steps.mix[index][b];
+        if (++index == 20)
+            index = 0;
     }
+    m_value = value;
+    m_index = index;
 }
 
 void CheckValue::AddU32(uint32_t value)
@@ -337,10 +406,15 @@ bool CPackageCreator::WriteBlock(IStreamWriter& output, const void* bytes, unsig
         return false;
     std::vector<unsigned char> stored(static_cast<const unsigned char*>(bytes),
                                       static_cast<const unsigned char*>(bytes) + count);
-    PackScramble(stored.data(), stored.size());
+    return WriteStored(output, stored.data(), count);
+}
+
+bool CPackageCreator::WriteStored(IStreamWriter& output, unsigned char* bytes, unsigned int count)
+{
+    PackScramble(bytes, count);
     if (!IsMobilePlatform())
-        m_check.Update(stored.data(), stored.size());
-    return output.Write(stored.data(), count) == count;
+        m_check.Update(bytes, count);
+    return output.Write(bytes, count) == count;
 }
 
 bool CPackageCreator::WriteHeader(IStreamWriter& output)
@@ -369,17 +443,18 @@ bool CPackageCreator::WriteData(IStreamWriter& output, const CPackageFileInfo& f
                   source->GetName().c_str(), source->GetSize(), size);
         return false;
     }
-    std::vector<unsigned char> buffer(std::min(size, kPackCopyChunk));
+    // The chunk is read, scrambled in place and written: one copy of each byte before the file's own.
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(std::min(size, kPackCopyChunk));
     uint32_t done = 0;
     while (done < size) {
         const unsigned int want = std::min<uint32_t>(size - done, kPackCopyChunk);
-        const unsigned int got = source->Read(buffer.data(), want);
+        const unsigned int got = source->Read(buffer.get(), want);
         if (got != want) {
             TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "'%s' ended after %u of %u bytes",
                       source->GetName().c_str(), done + got, size);
             return false;
         }
-        if (!WriteBlock(output, buffer.data(), got))
+        if (!WriteStored(output, buffer.get(), got))
             return false;
         done += got;
     }

@@ -130,6 +130,8 @@ public:
     const CheckValue& GetCheckValue() const { return m_check; }
 
 private:
+    // Scrambles the bytes in place, adds them to the check value and writes them.
+    bool WriteStored(IStreamWriter& output, unsigned char* bytes, unsigned int count);
     // Puts a written pack in place, or drops it when it was not written completely.
     bool Commit(CDurableStreamWriter& output, bool written);
 

@@ -67,9 +67,9 @@ bool CBlockWriter::BeginBlock(uint8_t tag, uint8_t version)
     }
     Block b{tag, version, 0, m_stream->Tell()};
     m_stack.push_back(b);
-    WriteU8(tag);
-    WriteU8(version);
-    WriteU32(0);
+    // Tag, version and the size placeholder in one write: a map writes a header for every object and field.
+    const uint8_t header[6] = {tag, version, 0, 0, 0, 0};
+    WriteBytes(header, sizeof(header));
     return true;
 }
 
@@ -158,13 +158,17 @@ void CBlockWriter::Record(std::vector<std::shared_ptr<T>>& table, const std::sha
         return;
     if (size_t(number) >= table.size())
         table.resize(size_t(number) + 1);
-    table[size_t(number)] = item;
+    if (table[size_t(number)] != item)
+        table[size_t(number)] = item;
 }
 
 template <class T>
 int CBlockWriter::RecordWithOwner(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item)
 {
     int number = item ? item->GetNumber() : 0;
+    // Most references name a definition the container already holds, and its owner with it.
+    if (item && number >= 0 && size_t(number) < table.size() && table[size_t(number)] == item)
+        return number;
     Record(table, item, number);
     if (item) {
         auto owner = item->GetOwnerClass();
@@ -805,9 +809,10 @@ bool CRttiClass::ReadBinaryRaw(const std::shared_ptr<IStreamReader>& reader, con
 
 bool CRttiClass::WriteClassDataBlocks(CBlockWriter& writer)
 {
-    auto memory = std::make_shared<CMemoryStreamWriter>();
-    WriteCustomData(memory);
-    const auto& data = memory->GetData();
+    // The writers of custom data use the stream only during the call, so it lives on the stack.
+    CMemoryStreamWriter memory;
+    WriteCustomData(std::shared_ptr<IStreamWriter>(std::shared_ptr<IStreamWriter>(), &memory));
+    const auto& data = memory.GetData();
     if (data.empty()) {
         writer.WriteU8(0);
         return true;

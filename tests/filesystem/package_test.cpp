@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -112,6 +113,37 @@ TEST(PackCheckValue, ResetClampsAndIndexWraps)
     const unsigned char le[4] = {1, 2, 3, 4};
     e.Update(le, 4);
     EXPECT_EQ(d.GetValue(), e.GetValue());
+}
+
+// The check value of packs written before: one pass over the whole buffer, short buffers stepped byte by
+// byte and long ones folded in parts, and the same bytes fed in uneven pieces all come to these values.
+TEST(PackCheckValue, LongAndShortBuffersKeepTheValuesOfPacksWrittenBefore)
+{
+    struct Case {
+        uint32_t start;
+        size_t length;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {0, 1, 0x895D68D5u},      {0, 20, 0xB393675Au},    {0, 1023, 0x3E76322Fu},    {0, 1025, 0x41151DA0u},
+        {0, 100003, 0x34549954u}, {7, 19, 0xC117C2B9u},    {7, 1024, 0x445ADA1Bu},    {7, 4099, 0xF4DBD746u},
+        {19, 1, 0x1EA63BFEu},     {19, 1025, 0x0FC71365u}, {19, 100003, 0x8F8B4692u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("start " + std::to_string(c.start) + ", " + std::to_string(c.length) + " bytes");
+        const std::string data = Bytes(c.length, unsigned(c.length % 13));
+        CheckValue whole;
+        whole.Reset(c.start);
+        whole.Update(data.data(), data.size());
+        EXPECT_EQ(whole.GetValue(), c.value);
+        EXPECT_EQ(whole.GetIndex(), (c.start + c.length) % 20);
+
+        CheckValue pieces;
+        pieces.Reset(c.start);
+        for (size_t at = 0, piece = 1; at < data.size(); at += piece, piece = piece * 7 + 3)
+            pieces.Update(data.data() + at, std::min(piece, data.size() - at));
+        EXPECT_EQ(pieces.GetValue(), c.value);
+    }
 }
 
 TEST_F(PackFixture, BlockFormLayout)
