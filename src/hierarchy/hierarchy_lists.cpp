@@ -14,6 +14,60 @@ std::shared_ptr<IHierarchyObject> CHierarchyObjectCollection::GetAt(uint32_t ind
     return m_Items[index];
 }
 
+namespace {
+
+// The index after the member just visited at index: where it sits now when the visit moved it, the same
+// index when the visit took it out of the list (the member behind it has moved up into its place).
+unsigned FindNextIndex(const CHierarchyObject& parent, unsigned index, const CHierarchyObject* visited)
+{
+    for (unsigned i = 0; i < parent.GetChildCount(); ++i)
+        if (parent.GetChildObject(i).get() == visited)
+            return i + 1;
+    return index;
+}
+
+inline unsigned NextIndex(const CHierarchyObject& parent, unsigned index, const CHierarchyObject* visited)
+{
+    // Nearly always the list is as it was.
+    if (index < parent.GetChildCount() && parent.GetChildObject(index).get() == visited)
+        return index + 1;
+    return FindNextIndex(parent, index, visited);
+}
+
+} // namespace
+
+bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
+                      void* context)
+{
+    for (unsigned i = 0; i < owner.GetChildCount(); ++i) {
+        const HierarchyObjectPtr& child = owner.GetChildObject(i);
+        if (!child || child->GetName() != listName)
+            continue;
+        // Held, so that a member's work cannot free the folder under the walk.
+        const HierarchyObjectPtr folder = child;
+        for (unsigned j = 0; j < folder->GetChildCount();) {
+            const HierarchyObjectPtr& member = folder->GetChildObject(j);
+            const CHierarchyObject* visited = member.get();
+            if (visited && !visit(context, member))
+                return false;
+            j = NextIndex(*folder, j, visited);
+        }
+        break;
+    }
+    for (unsigned i = 0; i < owner.GetChildCount();) {
+        const HierarchyObjectPtr& child = owner.GetChildObject(i);
+        const CHierarchyObject* visited = child.get();
+        if (visited) {
+            const std::string& name = child->GetName();
+            if (name.size() > listName.size() && name[listName.size()] == '_' &&
+                name.compare(0, listName.size(), listName) == 0 && !visit(context, child))
+                return false;
+        }
+        i = NextIndex(owner, i, visited);
+    }
+    return true;
+}
+
 std::shared_ptr<CHierarchyObjectCollection>
 CollectFieldObjectsOfClass(const std::shared_ptr<CHierarchyObject>& owner,
                            const std::shared_ptr<CClassField>& field,
@@ -22,21 +76,11 @@ CollectFieldObjectsOfClass(const std::shared_ptr<CHierarchyObject>& owner,
     auto result = std::make_shared<CHierarchyObjectCollection>();
     if (!owner || !field)
         return result;
-    auto accept = [&](const HierarchyObjectPtr& candidate) {
-        if (candidate && (!cls || candidate->IsKindOf(cls)))
-            result->Add(candidate);
-    };
-    const std::string& listName = field->GetName();
-    if (HierarchyObjectPtr folder = owner->FindChild(listName)) {
-        for (unsigned i = 0; i < folder->GetChildCount(); ++i)
-            accept(folder->GetChildObject(i));
-    }
-    const std::string prefix = listName + "_";
-    for (unsigned i = 0; i < owner->GetChildCount(); ++i) {
-        HierarchyObjectPtr child = owner->GetChildObject(i);
-        if (child && child->GetName().compare(0, prefix.size(), prefix) == 0)
-            accept(child);
-    }
+    VisitListMembers(*owner, field->GetName(), [&](const HierarchyObjectPtr& member) {
+        if (!cls || member->IsKindOf(cls))
+            result->Add(member);
+        return true;
+    });
     return result;
 }
 
@@ -48,38 +92,52 @@ CollectFieldObjects(const std::shared_ptr<CHierarchyObject>& owner, const std::s
 
 bool CHierarchyObject::FireEvent(const std::string& eventName)
 {
-    auto cls = GetClass();
-    auto field = cls ? cls->FindFieldByName(eventName, "Events") : nullptr;
-    auto list = CollectFieldObjects(GetSelfObject(), field);
     const auto& fire = GetHierarchyServices().fireAction;
+    if (!fire)
+        return false;
+    const CClassTypeInfo* cls = GetClass().get();
+    if (!cls || !cls->FindFieldByName(eventName, "Events"))
+        return false;
     bool result = false;
-    for (int i = 0; i < int(list->Count()); ++i) {
-        if (!fire)
-            break;
-        if (fire(list->GetObjectAt(uint32_t(i))) == LOGIC_TRUE)
+    VisitListMembers(*this, eventName, [&](const HierarchyObjectPtr& member) {
+        // The action may change the tree (even drop itself from it) while it runs.
+        const HierarchyObjectPtr action = member;
+        if (fire(action) == LOGIC_TRUE)
             result = true;
-    }
+        return true;
+    });
     return result;
+}
+
+bool CheckListConditions(const CHierarchyObject& owner, std::string_view listName, bool allMustHold)
+{
+    const auto& check = GetHierarchyServices().checkCondition;
+    bool any = false;
+    bool answer = allMustHold;
+    VisitListMembers(owner, listName, [&](const HierarchyObjectPtr& member) {
+        any = true;
+        const int r = check ? check(member) : LOGIC_NOT_APPLICABLE;
+        if (r == LOGIC_NOT_APPLICABLE)
+            return true;
+        if (allMustHold && r == LOGIC_FALSE) {
+            answer = false;
+            return false;
+        }
+        if (!allMustHold && r == LOGIC_TRUE) {
+            answer = true;
+            return false;
+        }
+        return true;
+    });
+    return any ? answer : true;
 }
 
 bool CHierarchyObject::CheckConditions(const std::string& listName, bool allMustHold)
 {
-    auto cls = GetClass();
-    auto field = cls ? cls->FindFieldByName(listName, "") : nullptr;
-    auto list = CollectFieldObjects(GetSelfObject(), field);
-    if (list->Count() == 0)
+    const CClassTypeInfo* cls = GetClass().get();
+    if (!cls || !cls->FindFieldByName(listName, ""))
         return true;
-    const auto& check = GetHierarchyServices().checkCondition;
-    for (int i = 0; i < int(list->Count()); ++i) {
-        int r = check ? check(list->GetObjectAt(uint32_t(i))) : LOGIC_NOT_APPLICABLE;
-        if (r == LOGIC_NOT_APPLICABLE)
-            continue;
-        if (allMustHold && r == LOGIC_FALSE)
-            return false;
-        if (!allMustHold && r == LOGIC_TRUE)
-            return true;
-    }
-    return allMustHold;
+    return CheckListConditions(*this, listName, allMustHold);
 }
 
 std::shared_ptr<CHierarchyObjectCollection>

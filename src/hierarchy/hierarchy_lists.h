@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Tovik {
@@ -33,8 +35,34 @@ private:
     std::vector<std::shared_ptr<CHierarchyObject>> m_Items;
 };
 
-// The members of the list named by field under owner: the children of the owner's first child named like
-// the list, then the owner's children whose names start with the list name and "_". Never empty pointer.
+// Walks the members of the list named listName under owner in list order, in place (no collection is
+// built): the children of the owner's first child named like the list, then the owner's children whose
+// names start with the list name and "_". The walk stops at the first visit that answers false and then
+// answers false itself. The member is handed out as it sits in the tree: a visit whose work may change the
+// tree holds its own copy first. When a visit changes the list, the walk goes on after the visited member
+// where it now sits: a member taken out before its turn is not visited, one added behind is.
+using ListMemberVisit = bool (*)(void* context, const std::shared_ptr<CHierarchyObject>& member);
+bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
+                      void* context);
+template <class Visit>
+bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, Visit&& visit)
+{
+    using V = std::remove_reference_t<Visit>;
+    return VisitListMembers(
+        owner, listName,
+        [](void* context, const std::shared_ptr<CHierarchyObject>& member) -> bool {
+            return (*static_cast<V*>(context))(member);
+        },
+        const_cast<void*>(static_cast<const void*>(&visit)));
+}
+
+// The condition list of that name under owner through the hierarchy's condition hook: with allMustHold
+// set false at the first false condition, else true at the first true one; members the hook does not take
+// are passed over; an empty list gives true.
+bool CheckListConditions(const CHierarchyObject& owner, std::string_view listName, bool allMustHold);
+
+// The members of the list named by field under owner (the members VisitListMembers walks), held in a
+// snapshot. Never empty pointer.
 std::shared_ptr<CHierarchyObjectCollection>
 CollectFieldObjects(const std::shared_ptr<CHierarchyObject>& owner,
                     const std::shared_ptr<CClassField>& field);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -149,11 +150,12 @@ private:
 };
 
 // The object typed as T when its class is T or derives from it, else empty.
-template <class T> std::shared_ptr<T> CastByClassDescriptor(const std::shared_ptr<CRttiClass>& object)
+template <class T, class U> std::shared_ptr<T> CastByClassDescriptor(const std::shared_ptr<U>& object)
 {
+    static_assert(std::is_base_of_v<CRttiClass, U>, "the object is a reflected object");
     if (!object || !object->IsKindOf(T::GetStaticClass()))
         return nullptr;
-    return std::static_pointer_cast<T>(object);
+    return std::shared_ptr<T>(object, static_cast<T*>(static_cast<CRttiClass*>(object.get())));
 }
 
 class CHierarchyRoot : public CHierarchyObject {

@@ -110,6 +110,8 @@ public:
     virtual int ClassifyPoint(const vec2& point);
     virtual void OnTransformChanged() {}
     virtual void ApplyColorToGfx();
+    // Shows the localised texts again (text objects override it); nothing here.
+    virtual void RefreshTexts() {}
     virtual void SetRenderLayer(int layer);
     virtual void SetRenderLayerRecursive(int layer);
     virtual bool Overlaps(const std::shared_ptr<CHierarchyObject2D>& other, bool allCorners);

@@ -26,7 +26,7 @@ namespace Tovik {
 
 namespace {
 
-FieldHandle s_scenariosField;
+const char kScenariosList[] = "Scenarios";
 
 // Every event list of the invoker is an action list run by FireEvent; it holds the invoker meanwhile.
 void Run(CCutsceneInvoker& invoker, const char* list)
@@ -149,6 +149,19 @@ void CCutsceneInvoker::FinishFlight()
         SkipCutscene();
 }
 
+void CCutsceneInvoker::OnCreated(bool loading)
+{
+    CWidget::OnCreated(loading);
+    if (!loading)
+        PrepareAfterLoad();
+}
+
+void CCutsceneInvoker::OnGfxResourcesLoaded()
+{
+    CWidget::OnGfxResourcesLoaded();
+    PrepareAfterLoad();
+}
+
 void CCutsceneInvoker::PostLoad()
 {
     CWidget::PostLoad();
@@ -182,10 +195,15 @@ void CCutsceneInvoker::PrepareAfterLoad()
     std::shared_ptr<CBaseScene2D> scene = FindScene();
     SetWorldPosition(scene ? scene->SceneToScreen({0.0f, 0.0f}) : vec2{0.0f, 0.0f});
 
-    auto list = CollectFieldObjects(GetSelfObject(), s_scenariosField.field.lock());
-    for (uint32_t i = 0; i < list->Count(); ++i)
-        if (auto action = CastByClassDescriptor<CInvokeCutsceneAction>(list->GetObjectAt(i)))
-            m_steps.push_back(action);
+    // Read afresh each time: the load and every later graphics reload run this, and the same step must
+    // not be listed (and played) twice.
+    m_steps.clear();
+    const CClassTypeInfo* stepClass = CInvokeCutsceneAction::GetStaticClass().get();
+    VisitListMembers(*this, kScenariosList, [&](const HierarchyObjectPtr& member) {
+        if (member->GetClass()->IsKindOfClass(stepClass))
+            m_steps.push_back(std::static_pointer_cast<CInvokeCutsceneAction>(member));
+        return true;
+    });
 }
 
 std::shared_ptr<CCutsceneElement> CCutsceneInvoker::GetElement(size_t index) const
@@ -245,7 +263,7 @@ void CCutsceneInvoker::Play()
 
     m_AlreadyPlayed = true;
     Run(*this, "OnCutscenePlay");
-    // The host's cutscene-start notification: the application does nothing with it.
+    GetLogicProject(*this)->NotifyHostCutscene(true);
 }
 
 void CCutsceneInvoker::PlayCurrentStep()
@@ -344,7 +362,7 @@ void CCutsceneInvoker::EndCutscene()
         services.hideBlackbarsWithCallback(GetSelf(), "DoDeactivate");
     ShowSkipButton(false);
     DoStop();
-    // The host's cutscene-end notification: the application does nothing with it.
+    GetLogicProject(*this)->NotifyHostCutscene(false);
 }
 
 void CCutsceneInvoker::DoStop()
@@ -408,9 +426,7 @@ void CCutsceneInvoker::RestrictInput(bool on)
 
 TOVIK_IMPLEMENT_CLASS(CCutsceneInvoker, 0)
 {
-    bind.Add(MakeEventField("", "Scenarios"), FIELD_EVENT_SLOT)
-        .Values(MakeCutsceneStepClassList)
-        .Handle(s_scenariosField);
+    bind.Add(MakeEventField("", kScenariosList), FIELD_EVENT_SLOT).Values(MakeCutsceneStepClassList);
     bind.Field("Steps count", &CCutsceneInvoker::m_StepsCount);
     bind.Field("Step Forward On Scenario End", &CCutsceneInvoker::m_StepForwardOnScenarioEnd);
     bind.Field("Step Forward On Click", &CCutsceneInvoker::m_StepForwardOnClick);

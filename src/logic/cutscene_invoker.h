@@ -90,6 +90,10 @@ public:
 
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
+    // Set up anew (not loaded), after a load and after the map's graphics were made again: sized to the
+    // screen and the steps read from "Scenarios".
+    void OnCreated(bool loading) override;
+    void OnGfxResourcesLoaded() override;
     void PostLoad() override;
     void Update(float dt) override;
     void HandleMouseClick(int32_t kind, const vec2* position) override;

@@ -45,6 +45,8 @@ public:
     virtual void ReturnToMainMenuNow() = 0;
     // Closes the game window.
     virtual void QuitGame() = 0;
+    // Tells the project's host that a cutscene starts (true) or ends (false).
+    virtual void NotifyHostCutscene(bool started) = 0;
 };
 
 // The project of the hierarchy that holds object; empty when the object belongs to no project.

@@ -32,6 +32,7 @@ public:
     void RequestSave() override {}
     void ReturnToMainMenuNow() override {}
     void QuitGame() override {}
+    void NotifyHostCutscene(bool) override {}
 };
 
 LogicProjectLookup& ProjectLookup()

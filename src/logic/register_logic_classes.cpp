@@ -22,20 +22,19 @@ namespace Tovik {
 
 namespace {
 
+// The hooks read the object in place: the hierarchy holds it for the call.
 int FireActionHook(const std::shared_ptr<CHierarchyObject>& object)
 {
-    auto action = CastByClassDescriptor<CActionLogic>(object);
-    if (!action)
+    if (!object || !object->GetClass()->IsKindOfClass(CActionLogic::GetStaticClass().get()))
         return LOGIC_NOT_APPLICABLE;
-    return action->Fire() ? LOGIC_TRUE : LOGIC_FALSE;
+    return static_cast<CActionLogic&>(*object).Fire() ? LOGIC_TRUE : LOGIC_FALSE;
 }
 
 int CheckConditionHook(const std::shared_ptr<CHierarchyObject>& object)
 {
-    auto condition = CastByClassDescriptor<CCondition>(object);
-    if (!condition)
+    if (!object || !object->GetClass()->IsKindOfClass(CCondition::GetStaticClass().get()))
         return LOGIC_NOT_APPLICABLE;
-    return condition->Check() ? LOGIC_TRUE : LOGIC_FALSE;
+    return static_cast<CCondition&>(*object).Check() ? LOGIC_TRUE : LOGIC_FALSE;
 }
 
 } // namespace

@@ -11,6 +11,9 @@ class IHost {
 public:
     virtual ~IHost() = default;
     virtual WindowHandle GetWindowHandle() = 0;
+    // A cutscene of the game starts or ends; the application has nothing to do then.
+    virtual void OnCutsceneStart() {}
+    virtual void OnCutsceneEnd() {}
 };
 
 void SetHost(IHost* host);

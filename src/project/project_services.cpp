@@ -3,6 +3,7 @@
 #include "project/project_loader.h"
 
 #include "audio/music_manager.h"
+#include "core/engine_instance.h"
 #include "core/name_tables.h"
 #include "core/zull.h"
 #include "filesystem/file_system.h"
@@ -10,6 +11,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_services.h"
 #include "logic/logic_project.h"
+#include "platform/host.h"
 #include "project/achievements.h"
 #include "project/project.h"
 #include "project/project_developer.h"
@@ -56,6 +58,17 @@ public:
     void RequestSave() override { m_project->RequestSave(); }
     void ReturnToMainMenuNow() override { m_project->ForceMainMenu(); }
     void QuitGame() override { m_project->QuitGame(); }
+    void NotifyHostCutscene(bool started) override
+    {
+        IZull* engine = GetEngine();
+        IHost* host = engine ? engine->GetHost() : nullptr;
+        if (!host)
+            return;
+        if (started)
+            host->OnCutsceneStart();
+        else
+            host->OnCutsceneEnd();
+    }
 
 private:
     std::shared_ptr<CProject> m_project;

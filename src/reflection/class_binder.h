@@ -276,7 +276,7 @@ template <class T> std::shared_ptr<CClassTypeInfo> MakeClassDescriptor(const cha
             ::Tovik::MakeClassDescriptor<Class>(#Class, (classFlags));                                       \
         return s_class;                                                                                      \
     }                                                                                                        \
-    std::shared_ptr<::Tovik::CClassTypeInfo> Class::GetClass() const                                         \
+    const std::shared_ptr<::Tovik::CClassTypeInfo>& Class::GetClass() const                                  \
     {                                                                                                        \
         return GetStaticClass();                                                                             \
     }                                                                                                        \

@@ -201,7 +201,7 @@ public:
                                     std::vector<std::string>& names) const override;
     bool ListTriggersForFunction(const std::shared_ptr<CFunctionDef>& def,
                                  std::vector<std::string>& names) const override;
-    std::shared_ptr<CClassTypeInfo> GetClass() const override { return m_common; }
+    const std::shared_ptr<CClassTypeInfo>& GetClass() const override { return m_common; }
     bool HasPropertyGroup(std::string_view group) const override;
     unsigned GetTriggerCount() const { return 0; }
 

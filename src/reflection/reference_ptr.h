@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace Tovik {
 
@@ -111,7 +112,7 @@ public:
     std::shared_ptr<T> Lock()
     {
         if (auto cached = LockCache())
-            return Downcast(cached);
+            return Downcast(std::move(cached));
         auto found = LookUp();
         if (!found)
             return nullptr;
@@ -128,12 +129,12 @@ private:
         else
             return std::dynamic_pointer_cast<CRttiClass>(object);
     }
-    static std::shared_ptr<T> Downcast(const std::shared_ptr<CRttiClass>& object)
+    static std::shared_ptr<T> Downcast(std::shared_ptr<CRttiClass>&& object)
     {
         if constexpr (std::is_base_of_v<T, CRttiClass>)
-            return object;
+            return std::move(object);
         else
-            return std::static_pointer_cast<T>(object);
+            return std::static_pointer_cast<T>(std::move(object));
     }
 };
 

@@ -31,7 +31,7 @@ template <class T> class ClassBinder;
 public:                                                                                                      \
     using Super = Base;                                                                                      \
     static const std::shared_ptr<::Tovik::CClassTypeInfo>& GetStaticClass();                                 \
-    std::shared_ptr<::Tovik::CClassTypeInfo> GetClass() const override;                                      \
+    const std::shared_ptr<::Tovik::CClassTypeInfo>& GetClass() const override;                               \
     static void BindClass(::Tovik::ClassBinder<Class>& bind);                                                \
                                                                                                              \
 private:
@@ -63,7 +63,8 @@ public:
                                             std::vector<std::string>& names) const = 0;
     virtual bool ListTriggersForFunction(const std::shared_ptr<CFunctionDef>& def,
                                          std::vector<std::string>& names) const = 0;
-    virtual std::shared_ptr<CClassTypeInfo> GetClass() const = 0;
+    // The descriptor of the object's class; it outlives every object of the class.
+    virtual const std::shared_ptr<CClassTypeInfo>& GetClass() const = 0;
     virtual bool HasPropertyGroup(std::string_view group) const = 0;
 };
 
@@ -140,7 +141,7 @@ public:
                                     std::vector<std::string>& names) const override;
     bool ListTriggersForFunction(const std::shared_ptr<CFunctionDef>& def,
                                  std::vector<std::string>& names) const override;
-    std::shared_ptr<CClassTypeInfo> GetClass() const override;
+    const std::shared_ptr<CClassTypeInfo>& GetClass() const override;
     bool HasPropertyGroup(std::string_view group) const override;
 
     // Flags and kind tests.

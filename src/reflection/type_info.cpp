@@ -68,17 +68,6 @@ CTypeInfo* CTypeInfo::GetGlobalListHead()
     return g_globalListHead;
 }
 
-bool CTypeInfo::IsKindOf(const CTypeInfo* base) const
-{
-    if (!base)
-        return false;
-    if (base == this)
-        return true;
-    if (m_number < 0 || base->m_number < 0)
-        return false;
-    return base->m_number - base->m_descendantCount <= m_number && m_number <= base->m_number;
-}
-
 int CTypeInfo::GetDistance(const std::shared_ptr<CTypeInfo>& base) const
 {
     if (!base)

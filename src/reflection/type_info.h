@@ -121,7 +121,17 @@ public:
     virtual bool RunSetBaseRoutine() { return true; }
     virtual bool RunFieldRoutine(void* buffer, size_t bufferSize);
 
-    bool IsKindOf(const CTypeInfo* base) const;
+    // A record and its descendants hold one range of numbers, which ends at the record's own.
+    bool IsKindOf(const CTypeInfo* base) const
+    {
+        if (!base)
+            return false;
+        if (base == this)
+            return true;
+        if (m_number < 0 || base->m_number < 0)
+            return false;
+        return base->m_number - base->m_descendantCount <= m_number && m_number <= base->m_number;
+    }
 
     const std::string& GetName() const { return m_name; }
     int GetKind() const { return m_kind; }

@@ -53,10 +53,29 @@ void CTextOverlay::DetachAll()
     m_text.reset();
 }
 
+void CTextOverlay::OnCreated(bool loading)
+{
+    CHierarchyObject2D::OnCreated(loading);
+    if (!loading)
+        RefreshText();
+}
+
+void CTextOverlay::OnGfxResourcesLoaded()
+{
+    CHierarchyObject2D::OnGfxResourcesLoaded();
+    RefreshText();
+}
+
 void CTextOverlay::PostLoad()
 {
     CHierarchyObject2D::PostLoad();
     RefreshText();
+}
+
+void CTextOverlay::RefreshTexts()
+{
+    if (std::shared_ptr<IGfxText2D> text = m_text)
+        text->SetText(GetLocalisedCaption());
 }
 
 void CTextOverlay::RefreshText()
@@ -122,6 +141,19 @@ void CTextureOverlay::DetachAll()
 {
     CHierarchyObject2D::DetachAll();
     m_image.reset();
+}
+
+void CTextureOverlay::OnCreated(bool loading)
+{
+    CHierarchyObject2D::OnCreated(loading);
+    if (!loading)
+        RefreshImage();
+}
+
+void CTextureOverlay::OnGfxResourcesLoaded()
+{
+    CHierarchyObject2D::OnGfxResourcesLoaded();
+    RefreshImage();
 }
 
 void CTextureOverlay::PostLoad()
@@ -205,6 +237,19 @@ TOVIK_IMPLEMENT_CLASS(CTextureOverlay, 0)
 
 CDockObject2D::CDockObject2D() = default;
 CDockObject2D::~CDockObject2D() = default;
+
+void CDockObject2D::OnCreated(bool loading)
+{
+    CHierarchyObject2D::OnCreated(loading);
+    if (!loading)
+        Dock();
+}
+
+void CDockObject2D::OnGfxResourcesLoaded()
+{
+    CHierarchyObject2D::OnGfxResourcesLoaded();
+    Dock();
+}
 
 void CDockObject2D::PostLoad()
 {

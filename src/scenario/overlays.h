@@ -20,10 +20,16 @@ public:
     void Update(float dt) override;
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void DetachAll() override;
+    // Set up anew (not loaded) and after the map's graphics were made again (a language change): the
+    // text is laid out again.
+    void OnCreated(bool loading) override;
+    void OnGfxResourcesLoaded() override;
     void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     // The text decides the size: the editor's resize handles do nothing.
     void ResizeByHandle(const vec2&, int) override {}
+    // The caption's text again, in the language now loaded.
+    void RefreshTexts() override;
 
     // Text, font, size, colour and visibility from the fields.
     void RefreshText();
@@ -48,6 +54,9 @@ public:
 
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void DetachAll() override;
+    // Set up anew and after the map's graphics were made again: the image is set up again.
+    void OnCreated(bool loading) override;
+    void OnGfxResourcesLoaded() override;
     void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
 
@@ -87,6 +96,9 @@ public:
     CDockObject2D();
     ~CDockObject2D() override;
 
+    // Set up anew and after the map's graphics were made again: docked again.
+    void OnCreated(bool loading) override;
+    void OnGfxResourcesLoaded() override;
     void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void OnTransformChanged() override;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,26 @@ TEST_F(CutsceneTest, StepsFollowEachOthersEndAndTheEndRestoresInputAndTheInvoker
     EXPECT_TRUE(Filter().IsAllowed(other)) << "the restriction is lifted";
     EXPECT_TRUE(invoker->IsAlreadyPlayed());
     EXPECT_FALSE(invoker->IsInFlight(remaining));
+}
+
+TEST_F(CutsceneTest, RemadeGraphicsReadTheStepsAgainWithoutListingAnyTwice)
+{
+    MakeInvoker(2);
+    invoker->m_StepsCount = 10;
+    invoker->SetWidth(5.0f);
+    // Graphics made and made again (as around a change of language): each time the invoker is sized to the
+    // screen again and reads its steps afresh.
+    h->CreateGraphics();
+    h->ReleaseGraphics();
+    h->CreateGraphics();
+    EXPECT_EQ(invoker->GetStepListSize(), 2u);
+    EXPECT_GT(invoker->GetWidth(), 5.0f);
+    invoker->Play();
+    EXPECT_EQ(invoker->m_StepsCount, 2u);
+    Frame(2.1f);
+    EXPECT_FALSE(invoker->IsPlaying());
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("OnScenarioPlay")), 2);
 }
 
 TEST_F(CutsceneTest, TheDefaultStepsCountPlaysOnlyTheFirstStep)

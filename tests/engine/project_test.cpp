@@ -8,6 +8,8 @@
 #include "support/zull_pack.h"
 
 #include "hierarchy/hierarchy.h"
+#include "logic/cutscene_invoker.h"
+#include "platform/host.h"
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_loader.h"
@@ -53,8 +55,18 @@ std::string Switcher(int map, int n, const std::string& name, const std::string&
                   Property("Width", "100") + Property("Height", "50") + Property("Target", target) + extra);
 }
 
+// The host the fixture's engine runs under, with the cutscene notices it was sent.
+class CRecordingHost : public IHost {
+public:
+    WindowHandle GetWindowHandle() override { return this; }
+    void OnCutsceneStart() override { notices.push_back("start"); }
+    void OnCutsceneEnd() override { notices.push_back("end"); }
+    std::vector<std::string> notices;
+};
+
 struct ProjectFixture : ::testing::Test {
     TovikTest::TempDir dir;
+    CRecordingHost host;
     std::shared_ptr<CProject> project;
     const std::string menu = Guid(0, 2), room = Guid(0, 3), level = Guid(0, 7);
 
@@ -103,6 +115,7 @@ struct ProjectFixture : ::testing::Test {
         params.configPath = configPath.c_str();
         params.rootPaths = rootPaths.c_str();
         params.rendererType = "Null";
+        params.host = &host;
         IZull* engine = CreateEngine(params);
         ASSERT_NE(engine, nullptr) << GetStartupError();
         // Saves of the content part go to the test's folder.
@@ -431,4 +444,29 @@ TEST(ProjectInputMapping, WindowedMapsOneToOneAndFullScreenStretchesOrLetterboxe
     const SInputMapping tall = CProject::ComputeInputMapping(1024, 768, true, true, 1024.0f, 1024.0f);
     EXPECT_FLOAT_EQ(tall.offset.y, 128.0f);
     EXPECT_FLOAT_EQ(tall.scale.y, 1.0f);
+}
+
+TEST_F(ProjectFixture, ACutsceneOfTheProjectsMapTellsTheHostWhenItStartsAndWhenItEnds)
+{
+    StartAndEnter();
+    std::shared_ptr<CHierarchy> map = project->GetActiveMap();
+    auto invoker = CastByClassDescriptor<CCutsceneInvoker>(
+        map->CreateObjectByClassName("Cutscene", "CCutsceneInvoker", map->FindObjectByPath("Scene")));
+    ASSERT_TRUE(invoker);
+    invoker->m_SkipAutoSave = true;
+    host.notices.clear();
+    invoker->Play();
+    EXPECT_EQ(host.notices, std::vector<std::string>{"start"});
+    invoker->SkipCutscene();
+    EXPECT_FALSE(invoker->IsPlaying());
+    EXPECT_EQ(host.notices, (std::vector<std::string>{"start", "end"}));
+
+    // An invoker outside the project's maps has no host to tell.
+    auto loose = CHierarchy::Create(false);
+    auto alone = CastByClassDescriptor<CCutsceneInvoker>(
+        loose->CreateObjectByClassName("Cutscene", "CCutsceneInvoker", loose->GetRoot()));
+    alone->Play();
+    alone->SkipCutscene();
+    EXPECT_EQ(host.notices.size(), 2u);
+    loose->Shutdown();
 }

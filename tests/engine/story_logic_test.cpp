@@ -1,9 +1,12 @@
 // Actions that reach the engine's services: the cursor animation through the real cursor, input filter
-// and pointer; the wallpaper composed and copied into the user's folders through the game's file system;
-// and the web address handed to the desktop's handler.
+// and pointer; the animation actions aimed at panels with an animated texture; the wallpaper composed and
+// copied into the user's folders through the game's file system; and the web address handed to the
+// desktop's handler, also when a "game.json" variable holds it.
 #include "../logic/logic_fixture.h"
+#include "../widgets/panel_test_support.h"
 
 #include "core/editor_mode.h"
+#include "core/game_variables.h"
 #include "input/cursor.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
@@ -518,6 +521,154 @@ TEST_F(WallpaperTest, OnlyJpegAndPngAreComposed)
     EXPECT_TRUE(FilesWritten().empty());
 }
 
+// ---- Animation actions aimed at panels -------------------------------------------------------------------
+
+// Panels whose animated texture is a scripted drawable of 10 frames (0.1 s each), with their triggers and
+// their "OnEnd" list recorded, driven by the real action wiring.
+class PanelAnimationActionsTest : public EngineLogicTest {
+protected:
+    std::shared_ptr<CScriptedPanel> panel;
+
+    void SetUp() override
+    {
+        Start();
+        if (HasFatalFailure())
+            return;
+        static const bool ready = [] {
+            CScriptedPanel::GetStaticClass();
+            return InitializeReflection();
+        }();
+        ASSERT_TRUE(ready);
+        ScriptedFrameCount() = 10;
+        panel = MakeAs<CScriptedPanel>("CScriptedPanel", "Movie");
+        ASSERT_EQ(panel->GetFrameCount(), 10u);
+        Action("OnEnd_list", panel);
+        RecordTriggersOf(panel);
+    }
+    // The panel's "OnEnd" and "OnStop" triggers land in the recorder's hooks.
+    void RecordTriggersOf(const std::shared_ptr<CPanel>& source)
+    {
+        ASSERT_TRUE(source->ConnectTrigger(std::string_view("OnEnd"), panel, "RecordEnd"));
+        ASSERT_TRUE(source->ConnectTrigger(std::string_view("OnStop"), panel, "RecordStop"));
+    }
+    // What the panel raised: its hooks and triggers, then the actions of its lists that ran.
+    std::vector<std::string> Raised() const
+    {
+        std::vector<std::string> raised = panel->hooks;
+        raised.insert(raised.end(), ExecutionLog().begin(), ExecutionLog().end());
+        return raised;
+    }
+    void ClearRecords()
+    {
+        panel->hooks.clear();
+        panel->animation->calls.clear();
+        ExecutionLog().clear();
+    }
+};
+
+TEST_F(PanelAnimationActionsTest, PlayStartsTheAnimationFromItsFirstFrameOnce)
+{
+    auto play = MakeAs<CPlayAnimationAction>("CPlayAnimationAction", "Play");
+    play->m_Target = panel;
+    panel->animation->frame = 4;
+    ClearRecords();
+    EXPECT_TRUE(play->Fire());
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_EQ(panel->animation->frame, 0);
+    EXPECT_EQ(panel->animation->calls, (std::vector<std::string>{"SetFrame(0)", "Play(0)"}));
+    EXPECT_EQ(panel->hooks, std::vector<std::string>{"started"});
+
+    // Already playing: not restarted, still a success.
+    panel->Update(0.1f);
+    ClearRecords();
+    EXPECT_TRUE(play->Fire());
+    EXPECT_TRUE(panel->animation->calls.empty());
+    EXPECT_EQ(panel->animation->frame, 1);
+}
+
+TEST_F(PanelAnimationActionsTest, ProbeOfAPlayAimedAtAPanelPlaysNothing)
+{
+    auto play = MakeAs<CPlayAnimationAction>("CPlayAnimationAction", "Play");
+    play->m_Target = panel;
+    ClearRecords();
+    SetHintProbeMode(true);
+    ClearStaticMap();
+    EXPECT_TRUE(play->Fire());
+    EXPECT_FALSE(IsHintProbeHit());
+    SetHintProbeMode(false);
+    EXPECT_FALSE(panel->IsPlaying());
+    EXPECT_TRUE(panel->animation->calls.empty());
+    EXPECT_TRUE(Raised().empty());
+}
+
+TEST_F(PanelAnimationActionsTest, StopShowsTheLastFrameAndRaisesTheEndOnlyWithJumpToEnd)
+{
+    struct Case {
+        bool jumpToEnd;
+        int frameAfter;
+        std::vector<std::string> raised;
+    } cases[] = {
+        {false, 3, {}},
+        {true, 9, {"ended", "OnEnd", "OnStop", "OnEnd_list"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jumpToEnd ? "jump to end" : "plain stop");
+        panel->Play();
+        for (int i = 0; i < 3; ++i)
+            panel->Update(0.1f);
+        ASSERT_EQ(panel->animation->frame, 3);
+        ClearRecords();
+        auto stop = MakeAs<CStopAnimAction>("CStopAnimAction", "Stop");
+        stop->m_Scenario = panel;
+        stop->m_JumpToEnd = c.jumpToEnd;
+        EXPECT_TRUE(stop->Fire());
+        EXPECT_FALSE(panel->IsPlaying());
+        EXPECT_EQ(panel->animation->frame, c.frameAfter);
+        EXPECT_EQ(Raised(), c.raised);
+        h->DeleteObject(stop);
+    }
+}
+
+TEST_F(PanelAnimationActionsTest, StopWithJumpToEndOnAPanelWithoutAnAnimatedTextureStillRaisesTheEnd)
+{
+    auto still = MakeAs<CPanel>("CPanel", "Still");
+    ASSERT_EQ(still->GetFrameCount(), 0u);
+    Action("OnEnd_still", still);
+    RecordTriggersOf(still);
+    ClearRecords();
+    auto stop = MakeAs<CStopAnimAction>("CStopAnimAction", "Stop");
+    stop->m_Scenario = still;
+    stop->m_JumpToEnd = true;
+    EXPECT_TRUE(stop->Fire());
+    EXPECT_EQ(Raised(), (std::vector<std::string>{"OnEnd", "OnStop", "OnEnd_still"}));
+}
+
+TEST_F(PanelAnimationActionsTest, JumpToAnimationTimeShowsTheFrameOfThatTimeAndAlwaysSucceeds)
+{
+    struct Case {
+        float time;
+        int frameAfter;
+    } cases[] = {
+        {0.0f, 0},
+        {0.35f, 3},
+        {0.95f, 9},
+        // Past the last frame: nothing changes.
+        {5.0f, 9},
+    };
+    auto jump = MakeAs<CJumpToAnimationTimeAction>("CJumpToAnimationTimeAction", "Jump");
+    jump->m_Target = panel;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        jump->m_TimeToSet = c.time;
+        EXPECT_TRUE(jump->Fire());
+        EXPECT_EQ(panel->animation->frame, c.frameAfter);
+        EXPECT_FALSE(panel->IsPlaying());
+    }
+    // A panel without an animated texture: nothing to show, still a success.
+    jump->m_Target = CastByClassDescriptor<CPanel>(Make("CPanel", "Still"));
+    EXPECT_TRUE(jump->Fire());
+}
+
 // ---- Web addresses -------------------------------------------------------------------------------------
 
 std::vector<std::string>& Opened()
@@ -547,6 +698,16 @@ protected:
         SetShellLauncher(saved);
         EngineLogicTest::TearDown();
     }
+    // What a URL action with that "URL" opened when fired (it always reports success).
+    std::vector<std::string> OpenedBy(const std::string& url)
+    {
+        Opened().clear();
+        auto action = MakeAs<COpenURLAction>("COpenURLAction", "Open");
+        action->m_URL = url;
+        EXPECT_TRUE(action->Fire());
+        h->DeleteObject(action);
+        return Opened();
+    }
 };
 
 TEST_F(OpenURLTest, OnlyWebAddressesAreOpened)
@@ -569,12 +730,46 @@ TEST_F(OpenURLTest, OnlyWebAddressesAreOpened)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        Opened().clear();
-        auto action = MakeAs<COpenURLAction>("COpenURLAction", "Open");
-        action->m_URL = c.url;
-        EXPECT_TRUE(action->Fire());
-        EXPECT_EQ(Opened(), c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{});
-        h->DeleteObject(action);
+        EXPECT_EQ(OpenedBy(c.url), c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+    }
+}
+
+// "URL" naming a "game.json" variable: the variable's text decides, and only a web address is opened; a
+// name that no variable holds is taken as the address itself.
+class OpenURLFromVariableTest : public OpenURLTest {
+protected:
+    void SetUp() override
+    {
+        engine.SetGameVariables(
+            R"json({"store": "https://example.com/store", "secure": "HTTP://example.com/a",
+                                    "local": "file:///etc/passwd", "script": "javascript:alert(1)",
+                                    "mail": "mailto:someone@example.com", "program": "/usr/bin/xterm",
+                                    "blank": ""})json");
+        OpenURLTest::SetUp();
+    }
+};
+
+TEST_F(OpenURLFromVariableTest, OnlyAWebAddressHeldByTheVariableIsOpened)
+{
+    ASSERT_EQ(GetEngine()->GetJSONManager()->GetVariable("store"), "https://example.com/store");
+    struct Case {
+        const char* url;
+        std::vector<std::string> opened;
+    } cases[] = {
+        {"store", {"https://example.com/store"}},
+        {"secure", {"HTTP://example.com/a"}},
+        {"local", {}},
+        {"script", {}},
+        {"mail", {}},
+        {"program", {}},
+        // No variable (or an empty one) of that name: the field itself is the address.
+        {"blank", {}},
+        {"https://example.com/direct", {"https://example.com/direct"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(OpenedBy(c.url), c.opened);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace Tovik;
 using namespace TovikTest;
 
@@ -83,6 +85,46 @@ TEST_F(ActionFiringTest, EventListsFireContainerMembersFirstAndOrTheResults)
     Action("OnClick_2", quiet, false);
     EXPECT_FALSE(quiet->FireEvent("OnClick"));
     EXPECT_EQ(ExecutionLog().size(), 2u);
+}
+
+TEST_F(ActionFiringTest, AnActionThatChangesItsOwnListLeavesTheRestOfTheListRunningOnce)
+{
+    // Members a, b, c, d (a and b in the folder, c and d named "OnClick_"); the action named in "runs"
+    // deletes the one named in "deletes" while it runs. A deleted member that has not had its turn never
+    // runs; every other member runs exactly once, in list order.
+    struct Case {
+        const char* runs;
+        const char* deletes;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a", "a", {"a", "b", "OnClick_c", "OnClick_d"}},
+        {"a", "b", {"a", "OnClick_c", "OnClick_d"}},
+        {"b", "a", {"a", "b", "OnClick_c", "OnClick_d"}},
+        {"OnClick_c", "OnClick_c", {"a", "b", "OnClick_c", "OnClick_d"}},
+        {"OnClick_c", "OnClick_d", {"a", "b", "OnClick_c"}},
+        {"OnClick_d", "a", {"a", "b", "OnClick_c", "OnClick_d"}},
+        {"a", "OnClick_c", {"a", "b", "OnClick_d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.runs) + " deletes " + c.deletes);
+        auto owner = Make("CEventOwner", "Owner");
+        auto folder = Make("CHierarchyObject", "OnClick", owner);
+        std::map<std::string, std::shared_ptr<CRecordingAction>> actions;
+        for (const char* name : {"a", "b"})
+            actions[name] = Action(name, folder);
+        for (const char* name : {"OnClick_c", "OnClick_d"})
+            actions[name] = Action(name, owner);
+        std::weak_ptr<CRecordingAction> victim = actions[c.deletes];
+        actions[c.runs]->onExecute = [this, victim] {
+            if (auto target = victim.lock())
+                h->DeleteObject(target);
+        };
+        actions.clear();
+        ExecutionLog().clear();
+        EXPECT_TRUE(owner->FireEvent("OnClick"));
+        EXPECT_EQ(ExecutionLog(), c.expected);
+        h->DeleteObject(owner);
+    }
 }
 
 TEST_F(ActionFiringTest, UnregisteredEventFiresNothing)

@@ -427,6 +427,7 @@ public:
     void RequestSave() override {}
     void ReturnToMainMenuNow() override {}
     void QuitGame() override {}
+    void NotifyHostCutscene(bool) override {}
 };
 
 TEST_F(SceneConditionsTest, LocationIsVisitedOnlyOnceItsLoadedMapWasEntered)

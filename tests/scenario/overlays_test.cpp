@@ -110,6 +110,41 @@ TEST_F(OverlaysTest, TheTextOverlayTakesTheSizeOfItsText)
     EXPECT_FLOAT_EQ(text->GetColor().a, 0.5f);
 }
 
+TEST_F(OverlaysTest, RemadeGraphicsSetTheOverlaysUpFromTheirFieldsAgain)
+{
+    auto scene = MakeScene("Scene");
+    scene->GetLimits().topLeft = {0.0f, 0.0f};
+    scene->GetLimits().bottomRight = {1024.0f, 768.0f};
+    auto text =
+        CastByClassDescriptor<CTextOverlay>(h->CreateObjectByClassName("Text", "CTextOverlay", scene));
+    text->m_Caption = "HELLO_KEY";
+    auto image =
+        CastByClassDescriptor<CTextureOverlay>(h->CreateObjectByClassName("Image", "CTextureOverlay", scene));
+    image->m_TextureName = "_whitetex.png";
+    auto dock = Dock(scene, 100.0f, 50.0f, 1, 3);
+    h->RunLoadHooks();
+    ASSERT_EQ(text->GetTextDrawable()->GetText(), "HELLO_KEY");
+
+    // What the drawables showed is gone with the graphics (as around a change of language); making them
+    // again lays each overlay out from its fields.
+    text->GetTextDrawable()->SetText("stale");
+    image->GetImageDrawable()->SetTextureName("stale.png");
+    scene->GetLimits().bottomRight = {800.0f, 600.0f};
+    h->ReleaseGraphics();
+    h->CreateGraphics();
+    EXPECT_EQ(text->GetTextDrawable()->GetText(), "HELLO_KEY");
+    EXPECT_FLOAT_EQ(text->GetWidth(), text->GetTextDrawable()->GetTextWidth());
+    EXPECT_EQ(image->GetImageDrawable()->GetTextureName(), "_whitetex.png");
+    ExpectVec(dock->GetWorldPosition(), 700.0f, 550.0f);
+
+    // The text-refresh hook only shows the caption's text again.
+    text->GetTextDrawable()->SetText("stale");
+    text->SetWidth(3.0f);
+    text->RefreshTexts();
+    EXPECT_EQ(text->GetTextDrawable()->GetText(), "HELLO_KEY");
+    EXPECT_FLOAT_EQ(text->GetWidth(), 3.0f);
+}
+
 TEST_F(OverlaysTest, TheTextureOverlayHandsItsFieldsToItsImage)
 {
     auto scene = MakeScene("Scene");

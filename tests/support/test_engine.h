@@ -24,6 +24,9 @@ public:
     TestEngine& operator=(const TestEngine&) = delete;
     ~TestEngine() { Stop(); }
 
+    // The text of the "game.json" the engine reads its game variables from (none by default).
+    void SetGameVariables(std::string json) { m_variablesJson = std::move(json); }
+
     // Writes the game folder and creates the engine; a "loadinfo.xml" among the files replaces the default.
     void Start(Files files = {})
     {
@@ -44,6 +47,11 @@ public:
         params.configPath = m_configPath.c_str();
         params.rootPaths = m_rootPaths.c_str();
         params.rendererType = "Null";
+        m_variablesPath = m_dir.File("game.json");
+        if (!m_variablesJson.empty()) {
+            WriteFile(m_variablesPath, m_variablesJson);
+            params.variablesPath = m_variablesPath.c_str();
+        }
         ASSERT_NE(Tovik::CreateEngine(params), nullptr) << Tovik::GetStartupError();
         m_started = true;
     }
@@ -65,7 +73,7 @@ private:
 
     TempDir m_dir;
     FixedHost m_host;
-    std::string m_configPath, m_rootPaths;
+    std::string m_configPath, m_rootPaths, m_variablesPath, m_variablesJson;
     bool m_started = false;
 };
 

@@ -13,7 +13,7 @@ namespace Tovik {
 
 namespace {
 
-FieldHandle s_conditionsField;
+const char kConditionsList[] = "Conditions";
 
 } // namespace
 
@@ -57,14 +57,19 @@ bool CActionLogic::ProbeTest()
     return ConditionsAnswerProbe();
 }
 
+bool CActionLogic::CheckOwnConditions()
+{
+    return CheckListConditions(*this, kConditionsList, AllConditionsMustHold());
+}
+
 bool CActionLogic::ConditionsAnswerProbe()
 {
-    auto list = CollectFieldObjects(GetSelfObject(), s_conditionsField.field.lock());
-    for (uint32_t i = 0; i < list->Count(); ++i)
-        if (auto condition = CastByClassDescriptor<CCondition>(list->GetObjectAt(i)))
-            if (condition->ProbeTest())
-                return true;
-    return false;
+    const CClassTypeInfo* conditionClass = CCondition::GetStaticClass().get();
+    // Stops at the first condition that answers the probe.
+    return !VisitListMembers(*this, kConditionsList, [conditionClass](const HierarchyObjectPtr& member) {
+        return !(member->GetClass()->IsKindOfClass(conditionClass) &&
+                 static_cast<CCondition&>(*member).ProbeTest());
+    });
 }
 
 std::shared_ptr<CWidget> CActionLogic::FindOwner() const
@@ -87,11 +92,18 @@ std::shared_ptr<CWidget> CActionLogic::ResolveTargetOrOwner(reference_ptr<CWidge
 
 void CActionLogic::FireUngroupedList(const std::string& listName)
 {
-    auto cls = GetClass();
-    auto list = CollectFieldObjects(GetSelfObject(), cls ? cls->FindFieldByName(listName, "") : nullptr);
-    for (uint32_t i = 0; i < list->Count(); ++i)
-        if (auto action = CastByClassDescriptor<CActionLogic>(list->GetObjectAt(i)))
-            action->Fire();
+    const CClassTypeInfo* cls = GetClass().get();
+    if (!cls || !cls->FindFieldByName(listName, ""))
+        return;
+    const CClassTypeInfo* actionClass = CActionLogic::GetStaticClass().get();
+    VisitListMembers(*this, listName, [actionClass](const HierarchyObjectPtr& member) {
+        if (member->GetClass()->IsKindOfClass(actionClass)) {
+            // The action may change the tree while it runs.
+            const HierarchyObjectPtr held = member;
+            static_cast<CActionLogic&>(*held).Fire();
+        }
+        return true;
+    });
 }
 
 void SetHintProbeMode(bool on)
@@ -126,7 +138,7 @@ TOVIK_IMPLEMENT_CLASS(CActionLogic, CLASS_MARK_20)
 {
     bind.Flag("All conditions must be true", CActionLogic::kAllConditions)
         .Description("Indicates that all of the conditions must be true to fire the action.");
-    ConditionList(bind).Handle(s_conditionsField);
+    ConditionList(bind);
 }
 
 } // namespace Tovik

@@ -37,7 +37,7 @@ public:
     bool AllConditionsMustHold() const { return (GetObjectWord() & kAllConditions) != 0; }
     void SetAllConditionsMustHold(bool on);
     // The "Conditions" list with the action's AND or OR rule.
-    bool CheckOwnConditions() { return CheckConditions("Conditions", AllConditionsMustHold()); }
+    bool CheckOwnConditions();
     // The base probe test: some condition of the list answers the probe.
     bool ConditionsAnswerProbe();
 
