@@ -16,11 +16,17 @@ std::shared_ptr<IHierarchyObject> CHierarchyObjectCollection::GetAt(uint32_t ind
 
 namespace {
 
+// The child count without a virtual call: no hierarchy object counts its children otherwise.
+inline unsigned ChildCount(const CHierarchyObject& parent)
+{
+    return parent.CHierarchyObject::GetChildCount();
+}
+
 // The index after the member just visited at index: where it sits now when the visit moved it, the same
 // index when the visit took it out of the list (the member behind it has moved up into its place).
 unsigned FindNextIndex(const CHierarchyObject& parent, unsigned index, const CHierarchyObject* visited)
 {
-    for (unsigned i = 0; i < parent.GetChildCount(); ++i)
+    for (unsigned i = 0; i < ChildCount(parent); ++i)
         if (parent.GetChildObject(i).get() == visited)
             return i + 1;
     return index;
@@ -29,9 +35,16 @@ unsigned FindNextIndex(const CHierarchyObject& parent, unsigned index, const CHi
 inline unsigned NextIndex(const CHierarchyObject& parent, unsigned index, const CHierarchyObject* visited)
 {
     // Nearly always the list is as it was.
-    if (index < parent.GetChildCount() && parent.GetChildObject(index).get() == visited)
+    if (index < ChildCount(parent) && parent.GetChildObject(index).get() == visited)
         return index + 1;
     return FindNextIndex(parent, index, visited);
+}
+
+// The name is the list name followed by "_" and more.
+inline bool IsPrefixedMember(const std::string& name, std::string_view listName)
+{
+    return name.size() > listName.size() && name[listName.size()] == '_' &&
+           std::string_view(name).substr(0, listName.size()) == listName;
 }
 
 } // namespace
@@ -39,13 +52,13 @@ inline unsigned NextIndex(const CHierarchyObject& parent, unsigned index, const 
 bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
                       void* context)
 {
-    for (unsigned i = 0; i < owner.GetChildCount(); ++i) {
+    for (unsigned i = 0; i < ChildCount(owner); ++i) {
         const HierarchyObjectPtr& child = owner.GetChildObject(i);
         if (!child || child->GetName() != listName)
             continue;
         // Held, so that a member's work cannot free the folder under the walk.
         const HierarchyObjectPtr folder = child;
-        for (unsigned j = 0; j < folder->GetChildCount();) {
+        for (unsigned j = 0; j < ChildCount(*folder);) {
             const HierarchyObjectPtr& member = folder->GetChildObject(j);
             const CHierarchyObject* visited = member.get();
             if (visited && !visit(context, member))
@@ -54,15 +67,15 @@ bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, 
         }
         break;
     }
-    for (unsigned i = 0; i < owner.GetChildCount();) {
+    for (unsigned i = 0; i < ChildCount(owner);) {
         const HierarchyObjectPtr& child = owner.GetChildObject(i);
         const CHierarchyObject* visited = child.get();
-        if (visited) {
-            const std::string& name = child->GetName();
-            if (name.size() > listName.size() && name[listName.size()] == '_' &&
-                name.compare(0, listName.size(), listName) == 0 && !visit(context, child))
-                return false;
+        if (!visited || !IsPrefixedMember(child->GetName(), listName)) {
+            ++i;
+            continue;
         }
+        if (!visit(context, child))
+            return false;
         i = NextIndex(owner, i, visited);
     }
     return true;

@@ -25,16 +25,18 @@ namespace {
 // The hooks read the object in place: the hierarchy holds it for the call.
 int FireActionHook(const std::shared_ptr<CHierarchyObject>& object)
 {
-    if (!object || !object->GetClass()->IsKindOfClass(CActionLogic::GetStaticClass().get()))
+    CActionLogic* action = object ? AsAction(*object) : nullptr;
+    if (!action)
         return LOGIC_NOT_APPLICABLE;
-    return static_cast<CActionLogic&>(*object).Fire() ? LOGIC_TRUE : LOGIC_FALSE;
+    return action->Fire() ? LOGIC_TRUE : LOGIC_FALSE;
 }
 
 int CheckConditionHook(const std::shared_ptr<CHierarchyObject>& object)
 {
-    if (!object || !object->GetClass()->IsKindOfClass(CCondition::GetStaticClass().get()))
+    CCondition* condition = object ? AsCondition(*object) : nullptr;
+    if (!condition)
         return LOGIC_NOT_APPLICABLE;
-    return static_cast<CCondition&>(*object).Check() ? LOGIC_TRUE : LOGIC_FALSE;
+    return condition->Check() ? LOGIC_TRUE : LOGIC_FALSE;
 }
 
 } // namespace

@@ -16,7 +16,8 @@ ZULL_GUID RemapGuid(const GuidRemapMap& map, const ZULL_GUID& key)
 std::shared_ptr<CRttiClass> base_reference_ptr::LockCache()
 {
     std::shared_ptr<CRttiClass> p = m_cache.lock();
-    if (p && !p->IsAlive()) {
+    // Only the reflected object answers IsAlive: no virtual call on this frequent path.
+    if (p && !p->CRttiClass::IsAlive()) {
         p.reset();
         m_cache.reset();
     }

@@ -64,11 +64,10 @@ bool CActionLogic::CheckOwnConditions()
 
 bool CActionLogic::ConditionsAnswerProbe()
 {
-    const CClassTypeInfo* conditionClass = CCondition::GetStaticClass().get();
     // Stops at the first condition that answers the probe.
-    return !VisitListMembers(*this, kConditionsList, [conditionClass](const HierarchyObjectPtr& member) {
-        return !(member->GetClass()->IsKindOfClass(conditionClass) &&
-                 static_cast<CCondition&>(*member).ProbeTest());
+    return !VisitListMembers(*this, kConditionsList, [](const HierarchyObjectPtr& member) {
+        CCondition* condition = AsCondition(*member);
+        return !(condition && condition->ProbeTest());
     });
 }
 
@@ -95,15 +94,20 @@ void CActionLogic::FireUngroupedList(const std::string& listName)
     const CClassTypeInfo* cls = GetClass().get();
     if (!cls || !cls->FindFieldByName(listName, ""))
         return;
-    const CClassTypeInfo* actionClass = CActionLogic::GetStaticClass().get();
-    VisitListMembers(*this, listName, [actionClass](const HierarchyObjectPtr& member) {
-        if (member->GetClass()->IsKindOfClass(actionClass)) {
+    VisitListMembers(*this, listName, [](const HierarchyObjectPtr& member) {
+        if (CActionLogic* action = AsAction(*member)) {
             // The action may change the tree while it runs.
             const HierarchyObjectPtr held = member;
-            static_cast<CActionLogic&>(*held).Fire();
+            action->Fire();
         }
         return true;
     });
+}
+
+CActionLogic* AsAction(CHierarchyObject& object)
+{
+    static const CClassTypeInfo* const actionClass = CActionLogic::GetStaticClass().get();
+    return object.GetClass()->IsKindOfClass(actionClass) ? static_cast<CActionLogic*>(&object) : nullptr;
 }
 
 void SetHintProbeMode(bool on)

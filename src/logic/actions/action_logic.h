@@ -50,6 +50,9 @@ public:
     void FireUngroupedList(const std::string& listName);
 };
 
+// The object as an action when its class is CActionLogic or derives from it, else null.
+CActionLogic* AsAction(CHierarchyObject& object);
+
 // The hint-probe state: while the mode is on, firing runs the probe steps instead of the actions' work.
 void SetHintProbeMode(bool on);
 bool IsHintProbeMode();

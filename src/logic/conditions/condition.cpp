@@ -2,6 +2,7 @@
 #include "logic/conditions/condition.h"
 
 #include "reflection/class_binder.h"
+#include "reflection/type_info.h"
 
 namespace Tovik {
 
@@ -11,6 +12,12 @@ CCondition::~CCondition() = default;
 bool CCondition::Check()
 {
     return IsReversed() ? !Evaluate() : Evaluate();
+}
+
+CCondition* AsCondition(CHierarchyObject& object)
+{
+    static const CClassTypeInfo* const conditionClass = CCondition::GetStaticClass().get();
+    return object.GetClass()->IsKindOfClass(conditionClass) ? static_cast<CCondition*>(&object) : nullptr;
 }
 
 void CCondition::SetReversed(bool on)

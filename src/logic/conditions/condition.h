@@ -28,4 +28,7 @@ public:
     void PrepareRender() override {}
 };
 
+// The object as a condition when its class is CCondition or derives from it, else null.
+CCondition* AsCondition(CHierarchyObject& object);
+
 } // namespace Tovik
