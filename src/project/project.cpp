@@ -409,6 +409,12 @@ void CProject::TakeSwitchRequest(bool& ready)
         m_switchRequest.requester.reset();
         ready = true;
     } else if (m_mainMenuRequested) {
+        // The request stays set until the switch takes it (the switch reads it as "menu asked"); once its
+        // fade-out has begun, or has ended and the switch waits for "SwitchMap", it is not started again:
+        // a second start would run a second switch after the first had cleared the target.
+        std::shared_ptr<CTrigger> switchMap = GetTrigger(std::string_view("SwitchMap"));
+        if (m_switching || (switchMap && switchMap->IsConnected(GetSelf(), "DoSwitchMap")))
+            return;
         m_switchRequest.target = m_mainMenuNode.lock();
         m_switchRequest.first.reset();
         m_jumpTarget.Reset();

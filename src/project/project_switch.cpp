@@ -196,7 +196,8 @@ void CProject::NotifyOnFadeOutEnd(const SEventCallInfo& info)
     if (info.sender)
         info.sender->DisconnectTrigger("OnEnd", GetSelf(), "NotifyOnFadeOutEnd");
     m_switching = false;
-    ConnectTrigger("SwitchMap", GetSelf(), "DoSwitchMap");
+    // One switch per fade, however often the end is reported before "SwitchMap" fires.
+    ConnectTriggerOnce("SwitchMap", GetSelf(), "DoSwitchMap");
 }
 
 // ---- the switch

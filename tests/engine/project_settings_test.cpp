@@ -11,6 +11,7 @@
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
+#include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_developer.h"
 #include "project/project_dialog.h"
@@ -506,6 +507,33 @@ TEST_F(ProjectSettingsTest, F6TogglesTheFrameTimingChartForACheatProfile)
     EXPECT_EQ(chart->GetHead(), (head + 2) % 301);
     Press(kF6);
     EXPECT_FALSE(project->GetFrameTimingChart());
+}
+
+// Through the profile manager: the hidden names come from "CHEAT_PROFILE_NAMES" (by default "zoqwunt" and
+// "k7plux", in any letter case).
+TEST_F(ProjectSettingsTest, TheChartFollowsTheCurrentProfilesName)
+{
+    TovikTest::TempDir data;
+    TovikTest::ScopedDataHome home(data.Path().string());
+    StartGame();
+    auto manager = CProfileManager::GetInstance();
+    ASSERT_TRUE(manager);
+    struct Case {
+        const char* name;
+        bool chart;
+    };
+    for (const Case& c :
+         {Case{"Ann", false}, Case{"K7PLUX", true}, Case{"zoqwunt", true}, Case{"zoqwun", false}}) {
+        SCOPED_TRACE(c.name);
+        manager->SelectProfile(manager->CreateProfile(c.name));
+        Press(kF6);
+        EXPECT_EQ(project->GetFrameTimingChart() != nullptr, c.chart);
+        if (project->GetFrameTimingChart())
+            Press(kF6);
+        EXPECT_FALSE(project->GetFrameTimingChart());
+    }
+    project->Shutdown(false);
+    project.reset();
 }
 
 TEST_F(ProjectSettingsTest, TheDashboardHoldsItsCallbackWhileLoaded)

@@ -270,6 +270,29 @@ TEST_F(ProjectFixture, TheMainMenuRequestLeadsBackAndClearsItself)
     EXPECT_TRUE(project->IsInMainMenu());
 }
 
+// The request stays set while its fade-out plays; the switch it starts runs once, and the frames after the
+// fade neither start it again nor run a second switch without a target.
+TEST_F(ProjectFixture, AMainMenuRequestBehindAFadeOutSwitchesOnce)
+{
+    StartAndEnter();
+    ASSERT_TRUE(project->GetFader(1, 0));
+    project->ForceMainMenu();
+    project->Update(1.0 / 60);
+    EXPECT_TRUE(project->IsSwitching());
+    int switched = -1;
+    for (int frame = 0; frame < 120; ++frame) {
+        project->Update(1.0 / 60);
+        if (switched < 0 && !project->IsMainMenuRequested())
+            switched = frame;
+        ASSERT_EQ(Current(), "Menu") << "frame " << frame;
+        ASSERT_TRUE(project->GetActiveMap()) << "frame " << frame;
+    }
+    EXPECT_GE(switched, 20) << "the switch waits for the 0.4 s fade";
+    EXPECT_FALSE(project->IsSwitching());
+    EXPECT_TRUE(project->GetActiveMap()->IsActive());
+    EXPECT_EQ(project->GetTrigger(std::string_view("SwitchMap"))->GetConnectionCount(), 0u);
+}
+
 TEST_F(ProjectFixture, SwitchersThatAreNotPickedKeepTheirRequests)
 {
     StartAndEnter();
