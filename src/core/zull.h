@@ -164,6 +164,9 @@ public:
     virtual std::shared_ptr<IAudioDevice> GetAudioDevice() = 0;
     virtual void SetSoundVolume(float volume) = 0;
     virtual void SetMusicVolume(float volume) = 0;
+    // The game goes to the background (false) or comes back (true): the music and the sounds pause or
+    // resume, and the cursor shows the system arrow while in the background.
+    virtual void SetInteractive(bool interactive) = 0;
     virtual bool UseAtlas() = 0;
     virtual void RegisterResourceHandler(const std::string& name, void* handler) = 0;
     // The emulated-device flag of the start parameters: the display density then comes from the device

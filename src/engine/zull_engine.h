@@ -106,6 +106,7 @@ public:
     std::shared_ptr<IAudioDevice> GetAudioDevice() override;
     void SetSoundVolume(float volume) override;
     void SetMusicVolume(float volume) override;
+    void SetInteractive(bool interactive) override;
     bool UseAtlas() override;
     void RegisterResourceHandler(const std::string& name, void* handler) override;
 

@@ -2,6 +2,7 @@
 // services, fonts, resource names, device, editor-mode notifications and the handler list.
 #include "engine/zull_engine.h"
 
+#include "audio/music_manager.h"
 #include "audio/sound_manager.h"
 #include "core/config.h"
 #include "core/object_registry.h"
@@ -15,6 +16,7 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
+#include "input/cursor.h"
 #include "platform/log.h"
 #include "reflection/property_selection.h"
 #include "reflection/type_info.h"
@@ -329,6 +331,20 @@ void CZull::SetSoundVolume(float)
 void CZull::SetMusicVolume(float)
 {
     // Volumes go to the audio device; there is none.
+}
+
+// The cursor request of the background: above every request the game makes.
+constexpr int32_t kBackgroundCursorPriority = 650000;
+
+void CZull::SetInteractive(bool interactive)
+{
+    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        music->SetActive(interactive);
+    if (std::shared_ptr<ISoundManager> sounds = GetSoundManager())
+        sounds->SetActive(interactive);
+    if (std::shared_ptr<CCursor> cursor = GetCursor())
+        cursor->SetImageByName(kBackgroundCursorPriority,
+                               interactive ? std::string() : std::string("system"));
 }
 
 bool CZull::UseAtlas()

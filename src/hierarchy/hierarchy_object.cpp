@@ -419,12 +419,13 @@ void CHierarchyObject::ReportGameEventSimple(int category, int code, float delay
     ReportGameEventWithParam(category, 0, code, nullptr, delay);
 }
 
+// The cues go to the project's published table whether or not the object belongs to a hierarchy; only the
+// fast-forward check needs the object's project.
 void CHierarchyObject::RegisterMechanicsSound(const std::string& name)
 {
     const auto& s = GetHierarchyServices();
-    if (auto h = m_Hierarchy.lock())
-        if (s.registerMechanicsSound)
-            s.registerMechanicsSound(h, name);
+    if (s.registerMechanicsSound)
+        s.registerMechanicsSound(m_Hierarchy.lock(), name);
 }
 
 bool CHierarchyObject::PlayMechanicsSound(const std::string& name)
@@ -433,7 +434,7 @@ bool CHierarchyObject::PlayMechanicsSound(const std::string& name)
     auto h = m_Hierarchy.lock();
     if (h && s.isFastForwarding && s.isFastForwarding(h))
         return true;
-    return h && s.playMechanicsSound ? s.playMechanicsSound(h, name) : false;
+    return s.playMechanicsSound ? s.playMechanicsSound(h, name) : false;
 }
 
 std::shared_ptr<CSoundInstance> CHierarchyObject::PlaySound(const std::string& name)

@@ -79,7 +79,8 @@ struct SHierarchyServices {
 
     // The project of a hierarchy: dialog notifications, templates, deferred deletion, game events,
     // mechanics sounds and the playing lip-synced comment. The project layer ignores calls for
-    // hierarchies that have no project.
+    // hierarchies that have no project; the mechanics sounds go to the project's published table whatever
+    // the hierarchy (which may be empty).
     std::function<void(const std::shared_ptr<CHierarchy>&, bool stackWasEmpty)> dialogOpened;
     std::function<void(const std::shared_ptr<CHierarchy>&, bool stackIsEmpty)> dialogStackChanged;
     std::function<std::shared_ptr<CHierarchyObject>(const std::shared_ptr<CHierarchy>&,

@@ -3,6 +3,7 @@
 #include "input/input_event_queue.h"
 
 #include "core/string_utils.h"
+#include "core/zull.h"
 #include "input/input_service.h"
 #include "input/key_codes.h"
 
@@ -170,16 +171,36 @@ void CLowLevelInput::OnTouchCancel(std::int32_t id, const vec2& position, std::u
     QueueTouch(id, position, flags, TOUCH_PHASE_CANCELLED);
 }
 
+namespace {
+
+// The engine's foreground switch: music, sounds and the background cursor.
+void SetEngineInteractive(bool interactive)
+{
+    if (IZull* engine = GetEngine())
+        engine->SetInteractive(interactive);
+}
+
+} // namespace
+
+void CLowLevelInput::OnFocusGained()
+{
+    SetEngineInteractive(true);
+}
+
+void CLowLevelInput::OnFocusLost()
+{
+    SetEngineInteractive(false);
+}
+
 void CLowLevelInput::OnApplicationResume()
 {
-    // The engine's activation switch (sound and the inactive cursor) is told here once the engine
-    // offers it.
+    SetEngineInteractive(true);
     m_resumePending = true;
 }
 
 void CLowLevelInput::OnApplicationSuspend()
 {
-    // The engine's activation switch is told here once the engine offers it.
+    SetEngineInteractive(false);
     m_queueingEnabled = false;
     m_resumePending = false;
 }

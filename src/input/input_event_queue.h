@@ -39,10 +39,10 @@ public:
     void OnApplicationResume() override;
     void OnApplicationSuspend() override;
     bool IsCheatProfileActive() override;
-    // Focus changes queue nothing: the application's suspend and resume decide what is dropped. The
-    // engine's interactive switch is told of them here once the engine offers one.
-    void OnFocusGained() override {}
-    void OnFocusLost() override {}
+    // Focus changes queue nothing (the application's suspend and resume decide what is dropped); they
+    // switch the engine between the foreground and the background.
+    void OnFocusGained() override;
+    void OnFocusLost() override;
 
     std::list<SLowLevelInputEvent>& GetQueue() { return m_queue; }
     bool IsQueueingEnabled() const { return m_queueingEnabled; }

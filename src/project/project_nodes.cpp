@@ -4,6 +4,7 @@
 
 #include "hierarchy/hierarchy.h"
 #include "project/achievements.h"
+#include "project/mechanics_sounds.h"
 #include "project/new_profile_panel.h"
 #include "project/player_finished_game_action.h"
 #include "project/project.h"
@@ -162,6 +163,7 @@ void RegisterProjectClasses()
     CProject_CustomMap::GetStaticClass();
     CProject_CutSceneWorkingThread::GetStaticClass();
     CProject_Achievements::GetStaticClass();
+    CProject_MechanicsSounds::GetStaticClass();
     CPlayerFinishedGameAction::GetStaticClass();
     CNewProfilePanel::GetStaticClass();
 }

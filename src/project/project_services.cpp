@@ -13,6 +13,7 @@
 #include "logic/logic_project.h"
 #include "platform/host.h"
 #include "project/achievements.h"
+#include "project/mechanics_sounds.h"
 #include "project/project.h"
 #include "project/project_developer.h"
 #include "project/project_nodes.h"
@@ -133,6 +134,8 @@ void InstallProjectServices()
         SGameEvent event(report.code, report.param, report.category, report.object);
         achievements->OnGameEvent(report.timed ? SGameEvent(event, report.delay) : event);
     };
+
+    InstallMechanicsSoundServices();
 
     SFaderServices& faders = GetFaderServices();
     faders.registerFader = [](const std::shared_ptr<CFaderScenario>& fader) {

@@ -1,10 +1,17 @@
 // The application shell through its real window and message loop on SDL's offscreen driver, over the demo
 // on the null renderer: the "no_packs" start-up failure, the clamped frame delta, suspension on focus loss
-// and minimising, the window-mode switch between frames, a second instance refused, and closing.
+// and minimising, the sounds, music and cursor of the game in the background, the window-mode switch between
+// frames, a second instance refused, and closing.
 #include "engine/game_services.h"
 
+#include "audio/music_manager.h"
+#include "audio/song.h"
+#include "audio/sound.h"
+#include "audio/sound_instance.h"
+#include "audio/sound_manager.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
+#include "input/cursor.h"
 #include "platform/application.h"
 #include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
@@ -153,6 +160,63 @@ TEST_F(ShellTest, LosingActivationSuspendsUntilItComesBackAndRedrawsOnce)
     const float before = ProjectTime();
     Frame(20);
     EXPECT_NEAR(ProjectTime() - before, 0.02f, 1e-5f);
+}
+
+TEST_F(ShellTest, InTheBackgroundTheSoundsAndTheMusicPauseAndTheCursorIsTheSystemArrow)
+{
+    // SDL's dummy output gives the engine its audio device without a sound card.
+    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
+    const std::string savedDriver = oldDriver ? oldDriver : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Start();
+    ASSERT_TRUE(GetEngine()->GetAudioDevice());
+    std::shared_ptr<CSoundInstance> night = CSoundManager::GetInstance()->PlaySound("ambient_night.snd");
+    ASSERT_TRUE(night);
+    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    HierarchyObjectPtr songs = game.GetProject()->FindChild("Music");
+    auto playlist =
+        CastByClassDescriptor<CProject_MusicPlaylist>(songs ? songs->FindChild("MenuMusic") : nullptr);
+    ASSERT_TRUE(playlist);
+    music->SetPlaylist(playlist, true, true);
+    music->Play();
+    for (int i = 0; i < 10; ++i)
+        Frame(16);
+    std::shared_ptr<CProject_Song> song = music->GetCurrentSong();
+    ASSERT_TRUE(song && song->GetStream());
+    SoundHandleList handles;
+    night->CollectPlayingHandles(handles);
+    ASSERT_FALSE(handles.empty());
+    std::shared_ptr<CCursor> cursor = GetEngine()->GetCursor();
+    ASSERT_TRUE(cursor);
+    // Played: whether the ambience and the song sound, and the name of the background cursor request.
+    auto state = [&] {
+        bool sounding = song->GetStream()->IsPlaying() && !song->GetStream()->IsPaused();
+        for (auto& handle : handles)
+            sounding = sounding && handle->IsPlaying() && !handle->IsPaused();
+        return std::pair{sounding, cursor->GetEntry(650000).name};
+    };
+    EXPECT_EQ(state(), std::pair(true, std::string()));
+
+    Send(MSG_ACTIVATEAPP, 0);
+    EXPECT_EQ(state(), std::pair(false, std::string("system")));
+    EXPECT_TRUE(song->GetStream()->IsPaused());
+    for (auto& handle : handles)
+        EXPECT_TRUE(handle->IsPaused());
+    Send(MSG_ACTIVATEAPP, 1);
+    EXPECT_EQ(state(), std::pair(true, std::string()));
+
+    // Minimised and restored: the same.
+    Send(MSG_SIZE, SIZE_TYPE_MINIMIZED);
+    EXPECT_EQ(state(), std::pair(false, std::string("system")));
+    Send(MSG_SIZE, SIZE_TYPE_RESTORED, LParam((768u << 16) | 1024u));
+    EXPECT_EQ(state(), std::pair(true, std::string()));
+
+    music->Stop();
+    night->Stop();
+    if (oldDriver)
+        setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(ShellTest, MinimisingSuspendsOnceAndRestoringNeverGoesBelowZero)

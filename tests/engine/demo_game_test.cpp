@@ -6,10 +6,14 @@
 // quit button ends the loop.
 #include "engine/game_services.h"
 
+#include "audio/scene_sounds.h"
+#include "audio/sound_instance.h"
+#include "audio/sound_manager.h"
 #include "core/zull.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "logic/actions/sound_actions.h"
 #include "logic/cutscene_invoker.h"
 #include "platform/application.h"
 #include "platform/d3d9/d3d9.h"
@@ -372,4 +376,73 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
     ASSERT_TRUE(CProfileManager::GetInstance()->GetCurrentProfile());
     EXPECT_EQ(CProfileManager::GetInstance()->GetCurrentProfile()->GetName(), "Ann");
     EXPECT_TRUE(Quit());
+}
+
+// With a sound output: the start and back buttons click through the project's mechanics sounds, and the
+// garden's night ambience plays on every visit, also when the garden is resumed from the save of an
+// earlier run, and ends on every leave.
+TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTheSave)
+{
+    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
+    const std::string savedDriver = oldDriver ? oldDriver : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto visitTheGarden = [&](int visit) {
+        SCOPED_TRACE(visit);
+        HierarchyObjectPtr group = Project()->FindChild("MechanicsSounds");
+        group = group ? group->FindChild("Mechanics Sounds") : nullptr;
+        auto click =
+            CastByClassDescriptor<CMechanicsSound>(group ? group->FindChild("Button_Click") : nullptr);
+        ASSERT_TRUE(click);
+        std::shared_ptr<CSoundInstance> before = click->GetLastSound();
+        Click(712 + 120, 300 + 40);
+        Play(1.0 / 60);
+        EXPECT_NE(click->GetLastSound(), before) << "the start button did not click";
+        EXPECT_TRUE(click->GetLastSound() && click->GetLastSound()->IsPlaying());
+        for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Garden");
+        Play(1.0);
+        auto ambience = CastByClassDescriptor<CPlaySoundAction>(
+            Project()->GetActiveMap()->FindObjectByPathNoCase("Garden.Sounds.OnPlay_Ambient"));
+        ASSERT_TRUE(ambience);
+        std::shared_ptr<CSoundInstance> night = ambience->GetKeptSound();
+        ASSERT_TRUE(night) << "the night ambience did not start";
+        EXPECT_TRUE(night->IsPlaying());
+        EXPECT_EQ(night->GetScriptName(), "ambient_night.snd");
+        EXPECT_EQ(CSoundManager::GetInstance()->GetPlayingCount(), 1);
+
+        before = click->GetLastSound();
+        Click(24 + 48, 680 + 32);
+        Play(1.0 / 60);
+        EXPECT_NE(click->GetLastSound(), before) << "the back arrow did not click";
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        // The ambience fades out over its second.
+        Play(1.5);
+        EXPECT_FALSE(night->IsPlaying());
+        EXPECT_EQ(CSoundManager::GetInstance()->GetPlayingCount(), 0);
+    };
+    Launch();
+    ASSERT_TRUE(GetEngine()->GetAudioDevice());
+    EnterTheFirstName("Mira");
+    Play(1.0);
+    visitTheGarden(1);
+    visitTheGarden(2);
+    ASSERT_TRUE(Quit());
+    app.reset();
+    game.reset();
+    ShutdownWindowing();
+
+    // The next run resumes the garden from the player's save.
+    D3D9::ResetControls();
+    MakeGame();
+    Launch();
+    Play(2.5);
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    visitTheGarden(3);
+    EXPECT_TRUE(Quit());
+    if (oldDriver)
+        setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
