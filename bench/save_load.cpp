@@ -50,9 +50,12 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// Every object has an identifier of its own, as in a real map: the number goes into the two 16-bit words
+// (the bytes of the text form's last eight places would wrap after 255 objects).
 std::string Guid(int map, int n)
 {
-    return std::to_string(9100 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
+    return std::to_string(9100 + map) + ":" + std::to_string(n % 65536) + ":" +
+           std::to_string(1 + n / 65536) + ":0:0:0:0:0:0:0:1";
 }
 
 std::string Switcher(int map, int n, const std::string& name, const std::string& target)

@@ -41,12 +41,6 @@ CMemoryStreamReader::CMemoryStreamReader(IStreamReader& source, unsigned int cou
     }
 }
 
-unsigned int CMemoryStreamReader::Size() const
-{
-    const std::size_t size = m_source->size();
-    return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned int>(size);
-}
-
 unsigned int CMemoryStreamReader::Read(void* data, unsigned int size)
 {
     const unsigned int total = Size();

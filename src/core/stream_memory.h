@@ -9,7 +9,7 @@
 
 namespace Tovik {
 
-class CMemoryStreamReader : public IStreamReader {
+class CMemoryStreamReader final : public IStreamReader {
 public:
     // Reads the caller's vector in place; the vector must outlive the stream, and bytes appended to it
     // later become readable. The name is copied when given.
@@ -34,6 +34,18 @@ public:
     unsigned int Read(float& value) override { return ReadWhole(value); }
     unsigned int Read(int& value) override { return ReadWhole(value); }
     unsigned int Read(bool& value) override;
+    // The raw read inlined, for the many small reads of a block reader (through this class, not the
+    // interface, the calls need no dispatch).
+    unsigned int ReadSmall(void* data, unsigned int size)
+    {
+        const unsigned int total = Size();
+        if (m_position < total && total - m_position >= size) {
+            std::memcpy(data, m_source->data() + m_position, size);
+            m_position += size;
+            return size;
+        }
+        return Read(data, size);
+    }
 
     // Both seeks stop at the end of the vector; a relative target before the start wraps past the end.
     void SeekRelative(int offset) override;
@@ -44,7 +56,11 @@ public:
     const std::string& GetName() override { return m_name; }
 
 private:
-    unsigned int Size() const;
+    unsigned int Size() const
+    {
+        const std::size_t size = m_source->size();
+        return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned int>(size);
+    }
     template <class T> unsigned int ReadWhole(T& value)
     {
         const unsigned int total = Size();

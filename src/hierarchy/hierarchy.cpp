@@ -299,6 +299,21 @@ struct CHierarchy::SSiblingNames {
         std::unordered_set<std::string> names;
     };
     std::unordered_map<const CHierarchyObject*, Entry> parents;
+    // The entry asked for last: a load creates the children of one parent one after another.
+    const CHierarchyObject* lastParent = nullptr;
+    Entry* last = nullptr;
+
+    Entry* Find(const CHierarchyObject* parent, bool add)
+    {
+        if (parent != lastParent || !last) {
+            auto it = parents.find(parent);
+            if (it == parents.end() && !add)
+                return nullptr;
+            last = it != parents.end() ? &it->second : &parents[parent];
+            lastParent = parent;
+        }
+        return last;
+    }
 };
 
 CHierarchy::CLoadScope::CLoadScope(CHierarchy& hierarchy) : m_Hierarchy(hierarchy)
@@ -322,7 +337,7 @@ bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::str
         return HasChildNamed(parent, name);
     if (!m_SiblingNames)
         m_SiblingNames = std::make_shared<SSiblingNames>();
-    SSiblingNames::Entry& entry = m_SiblingNames->parents[parent.get()];
+    SSiblingNames::Entry& entry = *m_SiblingNames->Find(parent.get(), true);
     // Children added or removed by anything but this load's own creations: take the names afresh.
     if (entry.parent != parent || entry.children != parent->GetChildCount()) {
         entry.parent = parent;
@@ -338,10 +353,10 @@ void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::stri
 {
     if (!m_SiblingNames || !parent)
         return;
-    auto it = m_SiblingNames->parents.find(parent.get());
-    if (it == m_SiblingNames->parents.end())
+    SSiblingNames::Entry* found = m_SiblingNames->Find(parent.get(), false);
+    if (!found)
         return;
-    SSiblingNames::Entry& entry = it->second;
+    SSiblingNames::Entry& entry = *found;
     if (entry.parent == parent && entry.children + 1 == parent->GetChildCount()) {
         entry.names.insert(name);
         entry.children = parent->GetChildCount();

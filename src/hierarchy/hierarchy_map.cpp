@@ -524,7 +524,8 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
         reader.EndReadBlock();
         return nullptr;
     }
-    if (ObjectRegistry::Contains(guid))
+    // Only identifiers found taken were given fresh ones; with none, nothing is remapped.
+    if (!replacer.empty() && ObjectRegistry::Contains(guid))
         guid = RemapGuid(replacer, guid);
     auto object = CreateObjectInternal(guid, name, cls, parent, true);
     if (!object) {

@@ -782,6 +782,9 @@ void CHierarchyObject2D::PrepareRender()
 
 void CHierarchyObject2D::UpdateGfxVisibility()
 {
+    // The walk up the tree is only worth it when there is something to show or hide.
+    if (m_Drawables.empty())
+        return;
     const bool visible = IsVisibleInTree();
     for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
         if (drawable)

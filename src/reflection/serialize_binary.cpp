@@ -251,6 +251,21 @@ bool CBlockWriter::Close()
 CBlockReader::CBlockReader() = default;
 CBlockReader::~CBlockReader() = default;
 
+uint32_t CBlockReader::Position() const
+{
+    return m_memory ? m_memory->Tell() : m_stream->Tell();
+}
+
+uint32_t CBlockReader::ReadRaw(void* data, uint32_t size)
+{
+    return m_memory ? m_memory->ReadSmall(data, size) : m_stream->Read(data, size);
+}
+
+template <class T> uint32_t CBlockReader::ReadValue(T& value)
+{
+    return m_memory ? m_memory->Read(value) : m_stream->Read(value);
+}
+
 bool CBlockReader::Open(const std::shared_ptr<IStreamReader>& stream)
 {
     if (!stream || m_stream)
@@ -263,12 +278,14 @@ bool CBlockReader::Open(const std::shared_ptr<IStreamReader>& stream)
         return false;
     }
     m_stream = stream;
+    m_memory = dynamic_cast<CMemoryStreamReader*>(stream.get());
     m_stack.clear();
     uint32_t body = r.Tell();
     if (dictionary < body || dictionary > r.GetSize() || !ReadDictionary(dictionary)) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::Open", "%s: damaged dictionary at %u (container at %u)",
                   r.GetName().c_str(), dictionary, start);
         m_stream.reset();
+        m_memory = nullptr;
         m_classes.clear();
         m_triggers.clear();
         m_fields.clear();
@@ -355,7 +372,7 @@ uint32_t CBlockReader::Remaining() const
     if (!m_stream)
         return 0;
     uint32_t end = LimitEnd();
-    uint32_t at = m_stream->Tell();
+    uint32_t at = Position();
     return end > at ? end - at : 0;
 }
 
@@ -364,7 +381,7 @@ bool CBlockReader::ReadBlockHeader(uint8_t expectedTag, uint8_t& version)
     if (!m_stream)
         return false;
     IStreamReader& r = *m_stream;
-    uint32_t start = r.Tell();
+    uint32_t start = Position();
     uint32_t end = LimitEnd();
     uint8_t tag = 0;
     uint32_t size = 0;
@@ -374,7 +391,7 @@ bool CBlockReader::ReadBlockHeader(uint8_t expectedTag, uint8_t& version)
     }
     // Tag, version and size in one read: a map reads a header for every object and every field.
     uint8_t header[6];
-    r.Read(header, 6);
+    ReadRaw(header, 6);
     tag = header[0];
     version = header[1];
     std::memcpy(&size, header + 2, 4);
@@ -407,7 +424,7 @@ bool CBlockReader::EndReadBlock()
     Block b = m_stack.back();
     m_stack.pop_back();
     uint32_t end = b.start + b.size;
-    uint32_t at = m_stream->Tell();
+    uint32_t at = Position();
     if (at > end)
         TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::EndReadBlock",
                   "%s: a value read past the end of the block "
@@ -420,24 +437,24 @@ bool CBlockReader::EndReadBlock()
 
 uint32_t CBlockReader::ReadU8(uint8_t& v)
 {
-    return Remaining() >= 1 ? m_stream->Read(v) : 0;
+    return Remaining() >= 1 ? ReadValue(v) : 0;
 }
 
 uint32_t CBlockReader::ReadU16(uint16_t& v)
 {
-    return Remaining() >= 2 ? m_stream->Read(v) : 0;
+    return Remaining() >= 2 ? ReadValue(v) : 0;
 }
 
 uint32_t CBlockReader::ReadU32(uint32_t& v)
 {
-    return Remaining() >= 4 ? m_stream->Read(v) : 0;
+    return Remaining() >= 4 ? ReadValue(v) : 0;
 }
 
 uint32_t CBlockReader::ReadString(std::string& s)
 {
     uint32_t left = Remaining();
     uint32_t n = 0;
-    if (left < 4 || m_stream->Read(n) != 4)
+    if (left < 4 || ReadValue(n) != 4)
         return 0;
     if (n > left - 4) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadString",
@@ -447,7 +464,7 @@ uint32_t CBlockReader::ReadString(std::string& s)
         return 4;
     }
     s.resize(n);
-    uint32_t got = n ? m_stream->Read(s.data(), n) : 0;
+    uint32_t got = n ? ReadRaw(s.data(), n) : 0;
     s.resize(got);
     return 4 + got;
 }
@@ -457,7 +474,7 @@ uint32_t CBlockReader::ReadGuid(ZULL_GUID& key)
     key = GetNullGuid();
     if (Remaining() < 16)
         return 0;
-    uint32_t n = m_stream->Read(&key, 16);
+    uint32_t n = ReadRaw(&key, 16);
     key.scope = 0;
     return n;
 }

@@ -16,6 +16,7 @@ namespace Tovik {
 class CClassField;
 class CClassTypeInfo;
 class CFunctionDef;
+class CMemoryStreamReader;
 class CTriggerDef;
 class CTypeInfo;
 class IStreamReader;
@@ -129,9 +130,14 @@ private:
         uint32_t size, start;
     };
     bool ReadDictionary(uint32_t position);
+    // The stream position, and raw and typed reads: straight from memory when the stream reads memory.
+    uint32_t Position() const;
+    uint32_t ReadRaw(void* data, uint32_t size);
+    template <class T> uint32_t ReadValue(T& value);
 
     std::shared_ptr<IStreamReader> m_stream;
-    uint32_t m_bodyEnd = 0; // the blocks end where the dictionary starts
+    CMemoryStreamReader* m_memory = nullptr; // the stream, when it reads memory
+    uint32_t m_bodyEnd = 0;                  // the blocks end where the dictionary starts
     std::vector<Block> m_stack;
     std::unordered_map<uint32_t, std::shared_ptr<CTypeInfo>> m_classes;
     std::unordered_map<uint32_t, std::shared_ptr<CTriggerDef>> m_triggers;
