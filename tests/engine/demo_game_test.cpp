@@ -167,6 +167,15 @@ struct DemoGameTest : ::testing::Test {
         }
         message = Message{};
     }
+    // The menu's start button, then frames until the garden is current and its fade-in is over.
+    void EnterTheGarden()
+    {
+        Click(712 + 120, 300 + 40);
+        for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Garden");
+        Play(1.0);
+    }
     void Click(int x, int y)
     {
         HWindow w = app->GetWindow();
@@ -286,11 +295,7 @@ TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
     Launch();
     EnterTheFirstName("Mira");
     Play(1.0);
-    Click(712 + 120, 300 + 40);
-    for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
-        Play(1.0 / 60);
-    ASSERT_EQ(CurrentNode(), "Garden");
-    Play(1.0);
+    EnterTheGarden();
 
     std::shared_ptr<CHierarchy> garden = Project()->GetActiveMap();
     ASSERT_NE(garden, nullptr);
@@ -445,4 +450,49 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
         setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+// Leaving the garden saves it into the save slot of the player's profile, and the next run resumes it from
+// there: the firefly sent to the lantern is still at the lantern.
+TEST_F(DemoGameTest, TheGardenIsSavedInThePlayersSlotAndResumedAfterARestart)
+{
+    Launch();
+    EnterTheFirstName("Mira");
+    Play(1.0);
+    EnterTheGarden();
+    auto firefly = [&] {
+        return CastByClassDescriptor<CHierarchyObject2D>(
+            Project()->GetActiveMap()->FindObjectByPathNoCase("Garden.GardenScene.Firefly"));
+    };
+    ASSERT_TRUE(firefly());
+    const vec2 start = firefly()->GetWorldPosition();
+    Click(480, 470);
+    Play(0.2);
+    Click(820 + 90, 690 + 28);
+    Play(4.5);
+    const vec2 perched = firefly()->GetWorldPosition();
+    ASSERT_GT(std::abs(perched.x - start.x) + std::abs(perched.y - start.y), 10.0f);
+
+    Click(24 + 48, 680 + 32);
+    Play(1.5);
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    const std::string folder = std::string(userData.Path()) + "/Tovik demo team/LanternKeeper/CE/profile/";
+    EXPECT_TRUE(std::filesystem::exists(folder + "Save_01.zul"));
+    ASSERT_TRUE(Quit());
+    app.reset();
+    game.reset();
+    ShutdownWindowing();
+
+    D3D9::ResetControls();
+    MakeGame();
+    Launch();
+    Play(2.5);
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    EnterTheGarden();
+    ASSERT_TRUE(firefly());
+    EXPECT_NEAR(firefly()->GetWorldPosition().x, perched.x, 0.01f);
+    EXPECT_NEAR(firefly()->GetWorldPosition().y, perched.y, 0.01f);
+    Click(24 + 48, 680 + 32);
+    Play(1.5);
+    EXPECT_TRUE(Quit());
 }
