@@ -34,8 +34,7 @@ bool CGameServices::CreateEngine(IHost* host, std::string& error)
         error = GetStartupError();
         return false;
     }
-    // WAITS(profiles, audio, hud, dialogs, content-parts): their managers are not built; the project asks
-    // for them and does without.
+    // WAITS(hud, dialogs): their managers are not built; the project asks for them and does without.
     return true;
 }
 

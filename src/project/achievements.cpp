@@ -11,6 +11,7 @@
 #include "hierarchy/hierarchy.h"
 #include "platform/durable_file.h"
 #include "platform/log.h"
+#include "project/game_event_codes.h"
 #include "project/project.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
@@ -22,9 +23,6 @@ namespace Tovik {
 
 namespace {
 
-// The game-event codes the node itself reports.
-constexpr int kEventActionChange = 16;
-constexpr int kEventCategoryDifficulty = 10;
 constexpr int kContentTypeExtras = 2;
 
 // The suffix a progress file that cannot be read is renamed to, so that it is kept and never replaced.
@@ -278,7 +276,8 @@ float CProject_Achievements::CurrentPlayedSeconds() const
 
 void CProject_Achievements::OnDifficultyChanged(const std::shared_ptr<IProfile>&, int)
 {
-    OnGameEvent(SGameEvent(SGameEvent(kEventActionChange, kEventCategoryDifficulty), CurrentPlayedSeconds()));
+    OnGameEvent(
+        SGameEvent(SGameEvent(kGameEventChange, kGameEventCategoryDifficulty), CurrentPlayedSeconds()));
 }
 
 // ---- game events ------------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/io_manager.h"
 #include "platform/log.h"
+#include "project/game_event_codes.h"
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "reflection/class_binder.h"
@@ -33,12 +34,6 @@ namespace Tovik {
 TOVIK_REFERENCE_FAMILY(CProject_GameContent);
 
 namespace {
-
-constexpr int kEventEnter = 1;
-constexpr int kEventLeave = 2;
-constexpr int kEventStart = 3;
-constexpr int kEventFinish = 4;
-constexpr int kCategoryGame = 4;
 
 std::function<uint32_t()>& MillisecondClock()
 {
@@ -296,9 +291,9 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::EndLoad(SLoadResult& r
         ResetPlayedTime();
     const int seconds = static_cast<int>(double(m_playedTime) * 0.001);
     HierarchyObjectPtr self = GetSelfObject();
-    ReportGameEventWithParam(kCategoryGame, seconds, kEventEnter, self, -1.0f);
+    ReportGameEventWithParam(kGameEventCategoryGame, seconds, kGameEventEnter, self, -1.0f);
     if (newGame)
-        ReportGameEventWithParam(kCategoryGame, seconds, kEventStart, self, -1.0f);
+        ReportGameEventWithParam(kGameEventCategoryGame, seconds, kGameEventStart, self, -1.0f);
     m_firstMapNode = result.foundNode;
     return m_firstMapNode;
 }
@@ -559,9 +554,9 @@ void CProject_GameContent::Unload()
         SProfileServices& profiles = GetProfileServices();
         if (profiles.hasCurrentProfile())
             profiles.clearGameStarted(m_contentType);
-        ReportGameEventWithParam(kCategoryGame, -1, kEventFinish, self, -1.0f);
+        ReportGameEventWithParam(kGameEventCategoryGame, -1, kGameEventFinish, self, -1.0f);
     }
-    ReportGameEventWithParam(kCategoryGame, -1, kEventLeave, self, -1.0f);
+    ReportGameEventWithParam(kGameEventCategoryGame, -1, kGameEventLeave, self, -1.0f);
     m_loadProgress = 0.0f;
 }
 

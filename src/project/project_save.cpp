@@ -11,6 +11,7 @@
 #include "hierarchy/io_manager.h"
 #include "input/input_service.h"
 #include "project/achievements.h"
+#include "project/game_event_codes.h"
 #include "project/profile_services.h"
 #include "project/project_nodes.h"
 #include "reflection/trigger.h"
@@ -20,9 +21,6 @@
 namespace Tovik {
 
 namespace {
-
-constexpr int kLeaveEvent = 2;
-constexpr int kLevelCategory = 8;
 
 bool HasClassName(const std::shared_ptr<CHierarchyObject>& node, const char* name)
 {
@@ -193,7 +191,7 @@ void CProject::Shutdown(bool)
 
     const bool inContent = m_currentNode && IsInsideGameContent(m_currentNode);
     if (inContent)
-        m_currentNode->ReportGameEvent(kLevelCategory, kLeaveEvent, m_currentNode, -1.0f);
+        m_currentNode->ReportGameEvent(kGameEventCategoryLevel, kGameEventLeave, m_currentNode, -1.0f);
     if (inContent && !m_savesDisabled) {
         SaveGame(false, false);
         if (m_currentContent)

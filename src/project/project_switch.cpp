@@ -1,5 +1,6 @@
 // CProject's map switching: the switch itself ("DoSwitchMap"), the fades around it, the switchers of the
 // active map, back targets and reloaded worker maps; and the keys the project answers for the whole game.
+#include "project/game_event_codes.h"
 #include "project/project.h"
 
 #include "core/platform_services.h"
@@ -313,7 +314,9 @@ void CProject::DoSwitchMap()
                  target->IsKindOf(CProject_StrategyGuide::GetStaticClass()));
     HideZoomScene(reset);
     ReleaseCursorObject(m_activeMap);
-    // WAITS(achievements): Leave/Level is reported for a current node inside a content part.
+    // 10. Leaving a level of a content part is a game event (action Leave, category Level).
+    if (currentInContent)
+        current->ReportGameEvent(kGameEventCategoryLevel, kGameEventLeave, current, -1.0f);
 
     // 11. Content parts.
     const bool targetInContent = target && IsInsideGameContent(target);

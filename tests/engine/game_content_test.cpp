@@ -12,6 +12,7 @@
 #include "core/xml.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/hierarchy_services.h"
 #include "hierarchy/io_manager.h"
 #include "logic/actions/state_actions.h"
 #include "platform/durable_file.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -680,6 +682,24 @@ TEST_F(GameContentFixture, ASaveFromALocationPlaysAQueuedCutSceneThroughFirst)
     project->SaveGame(false, false);
     EXPECT_EQ(Current(), "Hall");
     EXPECT_EQ(project->GetActiveMap(), hallMap);
+}
+
+TEST_F(GameContentFixture, LeavingALevelOfThePartReportsItAsAGameEvent)
+{
+    SwitchBy("ToRoom");
+    std::vector<SGameEventReport> reports;
+    GetHierarchyServices().reportGameEvent = [&](const std::shared_ptr<CHierarchy>&,
+                                                 const SGameEventReport& report) {
+        reports.push_back(report);
+    };
+    SwitchBy("ToHall");
+    GetHierarchyServices().reportGameEvent = nullptr;
+    // Action Leave (2), category Level (8), the room's node, untimed.
+    const auto leave = std::find_if(reports.begin(), reports.end(),
+                                    [](const SGameEventReport& r) { return r.category == 8 && r.code == 2; });
+    ASSERT_NE(leave, reports.end());
+    EXPECT_EQ(leave->object, Node("Room"));
+    EXPECT_FALSE(leave->timed);
 }
 
 namespace {
