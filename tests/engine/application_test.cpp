@@ -165,9 +165,7 @@ TEST_F(ShellTest, LosingActivationSuspendsUntilItComesBackAndRedrawsOnce)
 TEST_F(ShellTest, InTheBackgroundTheSoundsAndTheMusicPauseAndTheCursorIsTheSystemArrow)
 {
     // SDL's dummy output gives the engine its audio device without a sound card.
-    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
-    const std::string savedDriver = oldDriver ? oldDriver : "";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TovikTest::ScopedEnvironmentVariable output("SDL_AUDIODRIVER", "dummy");
     Start();
     ASSERT_TRUE(GetEngine()->GetAudioDevice());
     std::shared_ptr<CSoundInstance> night = CSoundManager::GetInstance()->PlaySound("ambient_night.snd");
@@ -213,10 +211,6 @@ TEST_F(ShellTest, InTheBackgroundTheSoundsAndTheMusicPauseAndTheCursorIsTheSyste
 
     music->Stop();
     night->Stop();
-    if (oldDriver)
-        setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(ShellTest, MinimisingSuspendsOnceAndRestoringNeverGoesBelowZero)

@@ -127,6 +127,17 @@ struct DemoGameTest : ::testing::Test {
         Play(1.5);
         ASSERT_EQ(CurrentNode(), "MainMenu");
     }
+    // Quits, then starts the game again as the player does (the per-user folder stays).
+    void Restart()
+    {
+        ASSERT_TRUE(Quit());
+        app.reset();
+        game.reset();
+        ShutdownWindowing();
+        D3D9::ResetControls();
+        MakeGame();
+        Launch();
+    }
     // Closes the game through its quit button; true when the loop ended.
     bool Quit()
     {
@@ -367,15 +378,8 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
     const std::string folder = std::string(userData.Path()) + "/Tovik demo team/LanternKeeper/CE/profile/";
     EXPECT_NE(TovikTest::ReadFile(folder + "Profile_01.prf").find("<Player_name>Ann</Player_name>"),
               std::string::npos);
-    ASSERT_TRUE(Quit());
-    app.reset();
-    game.reset();
-    ShutdownWindowing();
-
     // The next run finds the profile: the splash leads straight to the menu.
-    D3D9::ResetControls();
-    MakeGame();
-    Launch();
+    Restart();
     Play(2.5);
     EXPECT_EQ(CurrentNode(), "MainMenu");
     ASSERT_TRUE(CProfileManager::GetInstance()->GetCurrentProfile());
@@ -388,9 +392,7 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
 // earlier run, and ends on every leave.
 TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTheSave)
 {
-    const char* oldDriver = std::getenv("SDL_AUDIODRIVER");
-    const std::string savedDriver = oldDriver ? oldDriver : "";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TovikTest::ScopedEnvironmentVariable output("SDL_AUDIODRIVER", "dummy");
     auto visitTheGarden = [&](int visit) {
         SCOPED_TRACE(visit);
         HierarchyObjectPtr group = Project()->FindChild("MechanicsSounds");
@@ -433,23 +435,12 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
     Play(1.0);
     visitTheGarden(1);
     visitTheGarden(2);
-    ASSERT_TRUE(Quit());
-    app.reset();
-    game.reset();
-    ShutdownWindowing();
-
     // The next run resumes the garden from the player's save.
-    D3D9::ResetControls();
-    MakeGame();
-    Launch();
+    Restart();
     Play(2.5);
     ASSERT_EQ(CurrentNode(), "MainMenu");
     visitTheGarden(3);
     EXPECT_TRUE(Quit());
-    if (oldDriver)
-        setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
 }
 
 // Leaving the garden saves it into the save slot of the player's profile, and the next run resumes it from
@@ -478,14 +469,7 @@ TEST_F(DemoGameTest, TheGardenIsSavedInThePlayersSlotAndResumedAfterARestart)
     ASSERT_EQ(CurrentNode(), "MainMenu");
     const std::string folder = std::string(userData.Path()) + "/Tovik demo team/LanternKeeper/CE/profile/";
     EXPECT_TRUE(std::filesystem::exists(folder + "Save_01.zul"));
-    ASSERT_TRUE(Quit());
-    app.reset();
-    game.reset();
-    ShutdownWindowing();
-
-    D3D9::ResetControls();
-    MakeGame();
-    Launch();
+    Restart();
     Play(2.5);
     ASSERT_EQ(CurrentNode(), "MainMenu");
     EnterTheGarden();
