@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace Tovik {
 
@@ -292,11 +291,61 @@ std::string CHierarchy::MakeUniqueChildName(const HierarchyObjectPtr& parent, co
         name, [&](const std::string& candidate) { return ChildNameTaken(parent, candidate, loading); });
 }
 
+namespace {
+
+// The names of one parent's children during a load: the names in the order they came and an open-addressing
+// table of their places, so a check and an addition hash the name once each and nothing is allocated
+// until the table grows.
+class CSiblingNameSet {
+public:
+    void Clear()
+    {
+        m_names.clear();
+        std::fill(m_slots.begin(), m_slots.end(), 0u);
+    }
+
+    bool Contains(const std::string& name) const { return !m_slots.empty() && m_slots[Place(name)] != 0; }
+
+    void Insert(const std::string& name)
+    {
+        if ((m_names.size() + 1) * 2 > m_slots.size())
+            Grow();
+        uint32_t& slot = m_slots[Place(name)];
+        if (slot != 0)
+            return;
+        m_names.push_back(name);
+        slot = uint32_t(m_names.size());
+    }
+
+private:
+    // The slot holding the name, or the free slot where it would go.
+    size_t Place(const std::string& name) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = std::hash<std::string>()(name) & mask;
+        while (m_slots[i] != 0 && m_names[m_slots[i] - 1] != name)
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    void Grow()
+    {
+        m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), 0u);
+        for (size_t n = 0; n < m_names.size(); ++n)
+            m_slots[Place(m_names[n])] = uint32_t(n + 1);
+    }
+
+    std::vector<std::string> m_names;
+    std::vector<uint32_t> m_slots; // a power of two in size: 1 + the index of a name, or 0 when free
+};
+
+} // namespace
+
 struct CHierarchy::SSiblingNames {
     struct Entry {
         HierarchyObjectPtr parent; // kept alive, so that its address names it for the length of the load
         size_t children = 0;       // the child count the names were taken at
-        std::unordered_set<std::string> names;
+        CSiblingNameSet names;
     };
     std::unordered_map<const CHierarchyObject*, Entry> parents;
     // The entry asked for last: a load creates the children of one parent one after another.
@@ -342,11 +391,11 @@ bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::str
     if (entry.parent != parent || entry.children != parent->GetChildCount()) {
         entry.parent = parent;
         entry.children = parent->GetChildCount();
-        entry.names.clear();
+        entry.names.Clear();
         for (unsigned i = 0; i < entry.children; ++i)
-            entry.names.insert(parent->GetChildObject(i)->GetName());
+            entry.names.Insert(parent->GetChildObject(i)->GetName());
     }
-    return entry.names.count(name) != 0;
+    return entry.names.Contains(name);
 }
 
 void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::string& name)
@@ -358,7 +407,7 @@ void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::stri
         return;
     SSiblingNames::Entry& entry = *found;
     if (entry.parent == parent && entry.children + 1 == parent->GetChildCount()) {
-        entry.names.insert(name);
+        entry.names.Insert(name);
         entry.children = parent->GetChildCount();
     }
 }

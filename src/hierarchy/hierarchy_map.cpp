@@ -506,8 +506,7 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
         reader.EndReadBlock();
         return nullptr;
     }
-    auto type = reader.ReadClassRef();
-    auto cls = std::dynamic_pointer_cast<CClassTypeInfo>(type);
+    const std::shared_ptr<CClassTypeInfo>& cls = reader.ReadObjectClassRef();
     if (!cls) {
         reader.EndReadBlock();
         return nullptr;
@@ -542,6 +541,18 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
     return object;
 }
 
+namespace {
+// The identifiers of the object and its subtree, depth first as the objects follow, read in place.
+void WriteSubtreeGuids(CBlockWriter& writer, const CHierarchyObject& object, uint32_t& count)
+{
+    writer.WriteGuid(*object.GetGuid());
+    ++count;
+    for (unsigned i = 0; i < object.GetChildCount(); ++i)
+        if (const HierarchyObjectPtr& child = object.GetChildObject(i))
+            WriteSubtreeGuids(writer, *child, count);
+}
+} // namespace
+
 void CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
 {
     SetModified(false);
@@ -554,13 +565,12 @@ void CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
     writer.BeginBlock(kTagMap, 1);
     const uint32_t countAt = writer.Tell();
     writer.WriteU32(0);
-    std::vector<HierarchyObjectPtr> all;
-    CollectSubtree(root, all);
-    for (const auto& o : all)
-        writer.WriteGuid(*o->GetGuid());
+    uint32_t count = 0;
+    if (root)
+        WriteSubtreeGuids(writer, *root, count);
     writer.WriteU32(1);
     WriteBinaryObject(writer, root, true);
-    writer.WriteU32At(uint32_t(all.size()), countAt);
+    writer.WriteU32At(count, countAt);
     writer.EndBlock();
     writer.Close();
 }

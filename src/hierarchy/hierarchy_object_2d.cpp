@@ -688,11 +688,11 @@ void CHierarchyObject2D::SetRenderLayerRecursive(int layer)
 
 void CHierarchyObject2D::RefreshParent2D()
 {
-    std::shared_ptr<CHierarchyObject2D> found;
-    for (HierarchyObjectPtr walk = GetParentObject(); walk; walk = walk->GetParentObject()) {
-        if ((found = CastByClassDescriptor<CHierarchyObject2D>(walk)))
-            break;
-    }
+    // The walk reads the parent links in place; only the object found is taken as a shared pointer.
+    const HierarchyObjectPtr* walk = &GetParentObject();
+    while (*walk && !(*walk)->IsKindOf(CHierarchyObject2D::GetStaticClass()))
+        walk = &(*walk)->GetParentObject();
+    std::shared_ptr<CHierarchyObject2D> found = CastByClassDescriptor<CHierarchyObject2D>(*walk);
     if (found != m_Parent2D.lock()) {
         m_Parent2D = found;
         InvalidateTransform();
@@ -855,8 +855,8 @@ void CHierarchyObject2D::SetParent(const HierarchyObjectPtr& parent)
     CVisibleObject::SetParent(parent);
     // The drawables join the graphics scene of the nearest object above that has one (a 2D object or
     // the 2D scene); without one they stay where they were registered.
-    for (HierarchyObjectPtr walk = parent; walk; walk = walk->GetParentObject()) {
-        if (std::shared_ptr<IGfxScene2D> scene = walk->GetGfxScene()) {
+    for (const HierarchyObjectPtr* walk = &parent; *walk; walk = &(*walk)->GetParentObject()) {
+        if (std::shared_ptr<IGfxScene2D> scene = (*walk)->GetGfxScene()) {
             AttachToScene(scene, true);
             break;
         }

@@ -287,6 +287,7 @@ bool CBlockReader::Open(const std::shared_ptr<IStreamReader>& stream)
         m_stream.reset();
         m_memory = nullptr;
         m_classes.clear();
+        m_objectClasses.clear();
         m_triggers.clear();
         m_fields.clear();
         m_functions.clear();
@@ -336,6 +337,8 @@ bool CBlockReader::ReadDictionary(uint32_t position)
                     type = FindClassByName(name);
                 if (type)
                     m_classes[number] = type;
+                if (auto cls = std::dynamic_pointer_cast<CClassTypeInfo>(type))
+                    m_objectClasses[number] = cls;
                 continue;
             }
             auto it = m_classes.find(owner);
@@ -489,6 +492,16 @@ std::shared_ptr<CTypeInfo> CBlockReader::ReadClassRef()
 {
     uint16_t n = 0;
     return ReadU16(n) == 2 ? GetClassByNumber(n) : nullptr;
+}
+
+const std::shared_ptr<CClassTypeInfo>& CBlockReader::ReadObjectClassRef()
+{
+    static const std::shared_ptr<CClassTypeInfo> none;
+    uint16_t n = 0;
+    if (ReadU16(n) != 2)
+        return none;
+    auto it = m_objectClasses.find(n);
+    return it == m_objectClasses.end() ? none : it->second;
 }
 
 std::shared_ptr<CTriggerDef> CBlockReader::ReadTriggerDefRef()

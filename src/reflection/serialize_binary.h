@@ -108,6 +108,9 @@ public:
     uint32_t ReadString(std::string& s);
     uint32_t ReadGuid(ZULL_GUID& key);
     std::shared_ptr<CTypeInfo> ReadClassRef();
+    // The same read for an object's class: the class record the number names, kept by the reader (empty
+    // when the number names no class).
+    const std::shared_ptr<CClassTypeInfo>& ReadObjectClassRef();
     std::shared_ptr<CTriggerDef> ReadTriggerDefRef();
     std::shared_ptr<CFunctionDef> ReadFunctionRef();
     std::shared_ptr<CClassField> ReadFieldRef();
@@ -140,6 +143,7 @@ private:
     uint32_t m_bodyEnd = 0;                  // the blocks end where the dictionary starts
     std::vector<Block> m_stack;
     std::unordered_map<uint32_t, std::shared_ptr<CTypeInfo>> m_classes;
+    std::unordered_map<uint32_t, std::shared_ptr<CClassTypeInfo>> m_objectClasses; // the classes among them
     std::unordered_map<uint32_t, std::shared_ptr<CTriggerDef>> m_triggers;
     struct FieldEntry {
         std::shared_ptr<CClassField> field;
