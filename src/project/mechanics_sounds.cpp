@@ -10,16 +10,44 @@
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace Tovik {
 
 namespace {
 
 constexpr const char kMechanicsSoundsList[] = "Mechanics Sounds";
 
-// Main thread only, like every use of the table.
-std::weak_ptr<CProject_MechanicsSounds>& PublishedTable()
+// The published table and the thread that published it (the main thread): the table is a part of the
+// project's hierarchy, so only that thread changes it. Objects that join a map on the loader thread declare
+// their cues into the pending list, which the main thread files into the table at its next use.
+struct SPublished {
+    std::mutex lock;
+    std::weak_ptr<CProject_MechanicsSounds> table;
+    std::thread::id owner;
+    std::vector<std::string> pending;
+    std::atomic<bool> hasPending{false};
+};
+
+SPublished& Published()
 {
-    static std::weak_ptr<CProject_MechanicsSounds> table;
+    static SPublished published;
+    return published;
+}
+
+// The published table when the caller is the thread that owns it; otherwise empty.
+std::shared_ptr<CProject_MechanicsSounds> OwnedTable(std::vector<std::string>* pending)
+{
+    SPublished& p = Published();
+    std::lock_guard<std::mutex> guard(p.lock);
+    auto table = p.table.lock();
+    if (!table || p.owner != std::this_thread::get_id())
+        return nullptr;
+    if (pending && p.hasPending.exchange(false))
+        pending->swap(p.pending);
     return table;
 }
 
@@ -43,8 +71,16 @@ CProject_MechanicsSounds::~CProject_MechanicsSounds() = default;
 void CProject_MechanicsSounds::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CHierarchyObject::SetHierarchy(hierarchy);
-    if (hierarchy && PublishedTable().expired())
-        PublishedTable() = std::static_pointer_cast<CProject_MechanicsSounds>(GetSelfObject());
+    if (!hierarchy)
+        return;
+    SPublished& p = Published();
+    std::lock_guard<std::mutex> guard(p.lock);
+    if (p.table.expired()) {
+        p.table = std::static_pointer_cast<CProject_MechanicsSounds>(GetSelfObject());
+        p.owner = std::this_thread::get_id();
+        p.pending.clear();
+        p.hasPending = false;
+    }
 }
 
 void CProject_MechanicsSounds::RegisterSound(const std::string& cue)
@@ -77,7 +113,9 @@ bool CProject_MechanicsSounds::PlaySound(const std::string& cue)
 
 std::shared_ptr<CProject_MechanicsSounds> CProject_MechanicsSounds::GetInstance()
 {
-    return PublishedTable().lock();
+    SPublished& p = Published();
+    std::lock_guard<std::mutex> guard(p.lock);
+    return p.table.lock();
 }
 
 TOVIK_IMPLEMENT_CLASS(CProject_MechanicsSounds, 0)
@@ -86,16 +124,42 @@ TOVIK_IMPLEMENT_CLASS(CProject_MechanicsSounds, 0)
         .Values(MechanicsSoundClassList);
 }
 
+void FilePendingMechanicsSounds()
+{
+    if (!Published().hasPending)
+        return;
+    std::vector<std::string> pending;
+    if (auto table = OwnedTable(&pending))
+        for (const std::string& cue : pending)
+            table->RegisterSound(cue);
+}
+
 void RegisterMechanicsSound(const std::string& cue)
 {
-    if (auto table = CProject_MechanicsSounds::GetInstance())
+    std::vector<std::string> pending;
+    if (auto table = OwnedTable(&pending)) {
+        for (const std::string& earlier : pending)
+            table->RegisterSound(earlier);
         table->RegisterSound(cue);
+        return;
+    }
+    SPublished& p = Published();
+    std::lock_guard<std::mutex> guard(p.lock);
+    if (!p.table.expired()) {
+        p.pending.push_back(cue);
+        p.hasPending = true;
+    }
 }
 
 bool PlayMechanicsSound(const std::string& cue)
 {
-    auto table = CProject_MechanicsSounds::GetInstance();
-    return table && table->PlaySound(cue);
+    std::vector<std::string> pending;
+    auto table = OwnedTable(&pending);
+    if (!table)
+        return false;
+    for (const std::string& earlier : pending)
+        table->RegisterSound(earlier);
+    return table->PlaySound(cue);
 }
 
 void InstallMechanicsSoundServices()

@@ -28,9 +28,13 @@ public:
     static std::shared_ptr<CProject_MechanicsSounds> GetInstance();
 };
 
-// Declares a cue in the published table; nothing without one.
+// Declares a cue in the published table; nothing without one. Called on another thread than the one that
+// published the table (an object joining a map on the loader thread), the cue waits to be filed there.
 void RegisterMechanicsSound(const std::string& cue);
-// Plays a cue through the published table; false without one or without an entry for the cue.
+// Files the cues declared on other threads into the published table; on the publishing thread only.
+void FilePendingMechanicsSounds();
+// Plays a cue through the published table; false without one or without an entry for the cue. Cues are
+// played on the publishing thread only; elsewhere this answers false.
 bool PlayMechanicsSound(const std::string& cue);
 // Answers the hierarchy's mechanics-sound and fast-forward hooks through the table and the project.
 void InstallMechanicsSoundServices();

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
+#include "project/mechanics_sounds.h"
 #include "project/project_nodes.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -343,6 +344,8 @@ void CProject::Update(double dt)
         own->Update(scaledF);
     m_paused = m_fastForward ? false : ComputePaused(scaledF);
     FireTrigger("UpdateWorkingThread");
+    // Cues declared by objects of maps loaded on the loader thread join the table here.
+    FilePendingMechanicsSounds();
     // Sound stands still while paused; music keeps running.
     if (std::shared_ptr<CHierarchy> own = GetOwner(); !own || !own->IsEditorMode()) {
         UpdateSoundManager(m_paused ? 0.0f : scaledF);

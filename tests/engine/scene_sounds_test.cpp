@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 using namespace Tovik;
 using namespace AudioTest;
@@ -193,6 +194,38 @@ TEST_F(SceneSoundsTest, ObjectsDeclareTheirCuesOnceInTheTablesHiddenGroup)
     EXPECT_FALSE(PlayMechanicsSound("Door"));
     EXPECT_TRUE(PlayMechanicsSound("Mechanics Sounds_Door"));
     EXPECT_EQ(manager->GetPlayingCount(), 1);
+}
+
+TEST_F(SceneSoundsTest, CuesDeclaredOnAnotherThreadJoinTheTableOnTheThreadThatPublishedIt)
+{
+    map->Shutdown();
+    projectMap->Shutdown();
+    map.reset();
+    projectMap.reset();
+    project.reset();
+    projectMap = Load(Map(Object("Game", "CProject", Guid(0, 1), "",
+                                 Object("Table", "CProject_MechanicsSounds", Guid(0, 2), ""))));
+    auto table = Table();
+    ASSERT_EQ(CProject_MechanicsSounds::GetInstance(), table);
+
+    // A map loaded on a worker, as the loader thread does: its button's cues wait, the table is untouched.
+    std::thread worker([this] {
+        map = Load(
+            Map(Object("Room", "CHierarchyRoot", Guid(1, 1), "", Object("One", "CButton", Guid(1, 2), ""))));
+        EXPECT_FALSE(PlayMechanicsSound("Button_Click"));
+    });
+    worker.join();
+    ASSERT_TRUE(map);
+    EXPECT_FALSE(table->FindChild("Mechanics Sounds"));
+
+    FilePendingMechanicsSounds();
+    HierarchyObjectPtr group = table->FindChild("Mechanics Sounds");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetChildCount(), 2u);
+    EXPECT_EQ(group->GetChildObject(0)->GetName(), "Button_Click");
+    EXPECT_EQ(group->GetChildObject(1)->GetName(), "Button_Over");
+    FilePendingMechanicsSounds();
+    EXPECT_EQ(group->GetChildCount(), 2u);
 }
 
 TEST_F(SceneSoundsTest, TheFirstPublishedTableWinsWhileItLives)
