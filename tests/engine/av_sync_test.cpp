@@ -9,13 +9,13 @@
 #include "audio/music_manager.h"
 #include "audio/song.h"
 #include "audio/sound.h"
-#include "engine/register_classes.h"
 #include "gfx/gfx_animated_element.h"
 #include "gfx/gfx_movie_panel.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/dsound/dsound.h"
 #include "platform/thread.h"
 #include "reflection/type_info.h"
+#include "support/engine_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +49,7 @@ protected:
     void SetUp() override
     {
         AnimatedFixture::SetUp();
-        static const bool ready = [] {
-            RegisterEngineClasses();
-            return InitializeReflection();
-        }();
-        ASSERT_TRUE(ready);
+        ASSERT_TRUE(TovikTest::EngineClassesReady());
         audio = AudioTest::StartManualAudio(u"TovikAVSyncTest");
         system = audio.system;
         ASSERT_TRUE(system);

@@ -6,11 +6,11 @@
 #include "audio/sound_script_test_support.h"
 
 #include "audio/scene_sounds.h"
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "project/mechanics_sounds.h"
 #include "project/project.h"
 #include "reflection/type_info.h"
+#include "support/engine_classes.h"
 #include "support/map_xml.h"
 #include "widgets/button.h"
 
@@ -37,11 +37,7 @@ protected:
     void SetUp() override
     {
         SoundScriptFixture::SetUp();
-        static const bool ready = [] {
-            RegisterEngineClasses();
-            return InitializeReflection();
-        }();
-        ASSERT_TRUE(ready);
+        ASSERT_TRUE(TovikTest::EngineClassesReady());
         files->Put("click.snd", "<s><CSample><f FileName=\"" + shortTone + "\"/></CSample></s>");
         files->Put("night.snd", "<s Ambient=\"1\" FadeOutTime=\"0.2\" ForcedEndTime=\"0.2\"><CSample><f "
                                 "Looped=\"1\" FileName=\"" +

@@ -5,10 +5,10 @@
 
 #include "audio/music_manager.h"
 #include "audio/song.h"
-#include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/actions/sound_actions.h"
 #include "reflection/type_info.h"
+#include "support/engine_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,7 @@ protected:
     void SetUp() override
     {
         SoundScriptFixture::SetUp();
-        static const bool ready = [] {
-            RegisterEngineClasses();
-            return InitializeReflection();
-        }();
-        ASSERT_TRUE(ready);
+        ASSERT_TRUE(TovikTest::EngineClassesReady());
         files->Put("loop.snd", "<s ForcedEndTime=\"0.5\"><CSample><f Looped=\"1\" FileName=\"" + tone +
                                    "\"/></CSample></s>");
         files->Put("once.snd", "<s><CSample><f FileName=\"" + shortTone + "\"/></CSample></s>");
