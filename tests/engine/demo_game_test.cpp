@@ -236,13 +236,13 @@ size_t CountDifferingPixels(const std::vector<unsigned char>& frame, int width, 
 
 TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuits)
 {
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_EQ(CurrentNode(), "Splash");
     EXPECT_EQ(app->GetWidth(), 1024);
     EXPECT_EQ(app->GetHeight(), 768);
 
     // The splash's timer asks its switcher to lead on; on the first run the name screen comes first.
-    EnterTheFirstName("Mira");
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
     EXPECT_TRUE(Project()->IsInMainMenu());
     Play(1.0);
 
@@ -303,10 +303,10 @@ namespace {
 // timer whose list sends the firefly along its wavy path to the lantern.
 TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
 {
-    Launch();
-    EnterTheFirstName("Mira");
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
     Play(1.0);
-    EnterTheGarden();
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
 
     std::shared_ptr<CHierarchy> garden = Project()->GetActiveMap();
     ASSERT_NE(garden, nullptr);
@@ -356,7 +356,7 @@ TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
 
 TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
 {
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(Launch());
     // A name made only of blanks is refused and the screen stays.
     Play(2.5);
     ASSERT_EQ(CurrentNode(), "NewProfile");
@@ -372,14 +372,14 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
         PostWindowMessage(w, MSG_KEYUP, 0x08, 0);
     }
     Play(0.1);
-    EnterTheFirstName("Ann");
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Ann"));
     ASSERT_TRUE(CProfileManager::GetInstance()->GetCurrentProfile());
     EXPECT_EQ(CProfileManager::GetInstance()->GetCurrentProfile()->GetName(), "Ann");
     const std::string folder = std::string(userData.Path()) + "/Tovik demo team/LanternKeeper/CE/profile/";
     EXPECT_NE(TovikTest::ReadFile(folder + "Profile_01.prf").find("<Player_name>Ann</Player_name>"),
               std::string::npos);
     // The next run finds the profile: the splash leads straight to the menu.
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     Play(2.5);
     EXPECT_EQ(CurrentNode(), "MainMenu");
     ASSERT_TRUE(CProfileManager::GetInstance()->GetCurrentProfile());
@@ -429,14 +429,14 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
         EXPECT_FALSE(night->IsPlaying());
         EXPECT_EQ(CSoundManager::GetInstance()->GetPlayingCount(), 0);
     };
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_TRUE(GetEngine()->GetAudioDevice());
-    EnterTheFirstName("Mira");
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
     Play(1.0);
     visitTheGarden(1);
     visitTheGarden(2);
     // The next run resumes the garden from the player's save.
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     Play(2.5);
     ASSERT_EQ(CurrentNode(), "MainMenu");
     visitTheGarden(3);
@@ -447,10 +447,10 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
 // there: the firefly sent to the lantern is still at the lantern.
 TEST_F(DemoGameTest, TheGardenIsSavedInThePlayersSlotAndResumedAfterARestart)
 {
-    Launch();
-    EnterTheFirstName("Mira");
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
     Play(1.0);
-    EnterTheGarden();
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     auto firefly = [&] {
         return CastByClassDescriptor<CHierarchyObject2D>(
             Project()->GetActiveMap()->FindObjectByPathNoCase("Garden.GardenScene.Firefly"));
@@ -469,10 +469,10 @@ TEST_F(DemoGameTest, TheGardenIsSavedInThePlayersSlotAndResumedAfterARestart)
     ASSERT_EQ(CurrentNode(), "MainMenu");
     const std::string folder = std::string(userData.Path()) + "/Tovik demo team/LanternKeeper/CE/profile/";
     EXPECT_TRUE(std::filesystem::exists(folder + "Save_01.zul"));
-    Restart();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     Play(2.5);
     ASSERT_EQ(CurrentNode(), "MainMenu");
-    EnterTheGarden();
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     ASSERT_TRUE(firefly());
     EXPECT_NEAR(firefly()->GetWorldPosition().x, perched.x, 0.01f);
     EXPECT_NEAR(firefly()->GetWorldPosition().y, perched.y, 0.01f);
