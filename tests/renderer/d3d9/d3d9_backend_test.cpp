@@ -4,6 +4,7 @@
 #include "d3d9_backend_support.h"
 
 #include "renderer/Source/LowLevel/DirectX9/d3d9_buffers.h"
+#include "support/log_counter.h"
 
 namespace D3D9BackendTest {
 namespace {
@@ -213,6 +214,52 @@ TEST_F(D3D9BackendDrawTest, RenderTextureDrawsAndReadsBack)
     shown->Unlock();
     ASSERT_TRUE(target->CopyToTexture(false));
     renderer->SetRenderTarget({});
+}
+
+// A frame on the window leaves its viewport in the device record; binding a smaller render texture next
+// must neither report a device error nor change what either target shows.
+TEST_F(D3D9BackendDrawTest, SmallerRenderTargetAfterAWindowFrameDrawsWithoutErrors)
+{
+    struct Case {
+        const char* name;
+        int x, y, width, height; // the window's viewport in the frame before the render texture
+    };
+    const Case cases[] = {{"whole window", 0, 0, kSize, kSize}, {"offset quarter", 4, 4, 8, 8}};
+    std::shared_ptr<IRenderTarget> target = renderer->CreateRenderTexture(8, 8, "small");
+    ASSERT_NE(target, nullptr);
+    renderer->SetColorArg(0, 0, STAGEARG_DIFFUSE);
+    renderer->SetColorOp(0, STAGEOP_SELECT_ARG1);
+    renderer->SetSrcBlend(BLEND_ONE);
+    renderer->SetDstBlend(BLEND_ZERO);
+    matrix4 windowOrtho, targetOrtho;
+    MakeOrthoMatrix(windowOrtho, kSize, kSize, -1, 1);
+    MakeOrthoMatrix(targetOrtho, 8, 8, -1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only failed device calls count: reading a target back logs its memory surface as well.
+        TovikTest::ErrorLogCounter log("cD3D9BaseRenderer::CheckDXCall");
+        renderer->SetRenderTarget({});
+        renderer->SetViewport(c.x, c.y, c.width, c.height);
+        renderer->SetProjTransform(windowOrtho);
+        DrawFrame(0xFF000000u, 0xFFFF0000u);
+
+        renderer->SetRenderTarget(target);
+        renderer->SetViewport(0, 0, 8, 8);
+        renderer->SetProjTransform(targetOrtho);
+        DrawFrame(0x00123456u, 0xFF00FF00u, 0, 0, 8, 4);
+        std::vector<uint32_t> px = ReadTarget(target);
+        EXPECT_EQ(px[1] & 0xFFFFFF, 0x00FF00u);
+        EXPECT_EQ(px[63] & 0xFFFFFF, 0x123456u);
+
+        renderer->SetRenderTarget({});
+        renderer->SetViewport(0, 0, kSize, kSize);
+        renderer->SetProjTransform(windowOrtho);
+        DrawFrame(0xFF000000u, 0xFF0000FFu);
+        std::vector<uint32_t> window = ReadWindow();
+        EXPECT_EQ(window.front() & 0xFFFFFF, 0x0000FFu);
+        EXPECT_EQ(window.back() & 0xFFFFFF, 0x0000FFu);
+        EXPECT_EQ(log.errors(), 0);
+    }
 }
 
 TEST_F(D3D9BackendDrawTest, IndexedDrawsWithBaseVertex)

@@ -858,6 +858,13 @@ void cD3D9BaseRenderer::DoSetWorldTransform(const matrix4& m)
     TOVIK_CHECK_DX(m_device->SetTransform(TS_WORLD, m.m));
 }
 
+void cD3D9BaseRenderer::FitViewportRecord(uint32_t width, uint32_t height)
+{
+    const D3D9::Viewport& v = m_cache.viewport;
+    if (v.Width == 0 || v.Height == 0 || v.X + v.Width > width || v.Y + v.Height > height)
+        m_cache.viewport = {0, 0, width, height, v.MinZ, v.MaxZ};
+}
+
 bool cD3D9BaseRenderer::DoSetViewport(int x, int y, int width, int height)
 {
     m_cache.viewport.X = static_cast<uint32_t>(x);
@@ -930,6 +937,12 @@ void cD3D9BaseRenderer::DoSetRenderTarget(const std::shared_ptr<IRenderTarget>& 
                     : nullptr;
             TOVIK_CHECK_DX(m_device->SetDepthStencilSurface(depth));
         }
+        // The device refuses a viewport that reaches past the target, and binding the target has already
+        // set the viewport to all of it. A record left by a larger target (the window's frame before a
+        // smaller render texture) becomes that whole-target viewport, so record and device agree.
+        SurfaceDesc desc;
+        if (m_boundTarget->GetColorSurface()->GetDesc(&desc) >= 0)
+            FitViewportRecord(desc.Width, desc.Height);
         TOVIK_CHECK_DX(m_device->SetViewport(&m_cache.viewport));
     }
 }

@@ -173,6 +173,8 @@ protected:
     static uint32_t PackColor(const color& c);
     void ApplyFrameStatistics();
     bool CanDraw() const;
+    // Makes the device viewport record the whole width x height target when it does not fit inside it.
+    void FitViewportRecord(uint32_t width, uint32_t height);
 
     D3D9::Direct3D* m_direct3D = nullptr;
     D3D9::Device* m_device = nullptr;
