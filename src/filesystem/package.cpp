@@ -26,9 +26,8 @@ constexpr uint32_t kCheckAddend = 0x9E3779B9u;
 constexpr uint32_t kMobileMarker1 = 0x5A554C21u;
 constexpr uint32_t kMobileMarker2 = 0x4B434150u;
 
-constexpr unsigned int kVerifyChunk = 0x4000;
 // Sources are copied into the pack through a buffer of this size, small enough to stay in the cache
-// between the scramble, the check and the write.
+// between the scramble, the check and the write; a pack's check is read back through one as large.
 constexpr unsigned int kPackCopyChunk = 1u << 18;
 
 const char kPackTitle[] = "Paczka danych ZULL";
@@ -123,75 +122,71 @@ namespace {
 // start value it ends at Rotl(value, R) ^ V, where R is the sum of the run's turns and V the run's result
 // from zero. Separate parts of a buffer are folded side by side and joined in order: the same value as
 // the byte-by-byte steps, without one long chain of dependent rotations.
-struct SCheckSteps {
-    uint32_t mix[20][256];
-    uint8_t turn[20][256];
+// Row r holds the steps of table index r % 20, so the 20 steps of a round that starts at any index read
+// the rows from that index on in order, without wrapping to row 0.
+constexpr uint32_t kCheckRows = 39;
+
+struct SCheckRow {
+    uint32_t mix[256];
+    uint8_t turn[256];
 };
 
-const SCheckSteps& CheckSteps()
+const SCheckRow* CheckRows()
 {
-    static const SCheckSteps steps = [] {
-        SCheckSteps s{};
-        for (uint32_t index = 0; index < 20; ++index)
+    static const std::vector<SCheckRow> rows = [] {
+        std::vector<SCheckRow> r(kCheckRows);
+        for (uint32_t row = 0; row < kCheckRows; ++row)
             for (uint32_t b = 0; b < 256; ++b) {
+                const uint32_t index = row % 20;
                 const int32_t x = static_cast<int8_t>(b ^ kCheckTable[index]);
                 const uint32_t c = static_cast<uint32_t>(x) % 32;
                 const uint32_t t = Rotl(static_cast<uint32_t>(x) + kCheckAddend, 8 * (index % 4));
-                s.mix[index][b] = Rotl(t, c);
-                s.turn[index][b] = static_cast<uint8_t>((b % 32 + c) % 32);
+                r[row].mix[b] = Rotl(t, c);
+                r[row].turn[b] = static_cast<uint8_t>((b % 32 + c) % 32);
             }
-        return s;
+        return r;
     }();
-    return steps;
+    return rows.data();
 }
 
-// The smallest buffer worth folding in four parts.
+// The smallest buffer worth folding in parts.
 constexpr size_t kCheckSplitBytes = 1024;
 
 } // namespace
 
 void CheckValue::Update(const void* bytes, size_t count)
 {
-    const SCheckSteps& steps = CheckSteps();
+    const SCheckRow* const rows = CheckRows();
     const unsigned char* p = static_cast<const unsigned char*>(bytes);
     uint32_t value = m_value;
     uint32_t index = m_index;
     if (count >= kCheckSplitBytes) {
-        // Every part is a whole number of 20-byte rounds, so all four see the same table indexes.
-        const size_t lane = count / 4 / 20 * 20;
-        const unsigned char* p0 = p;
-        const unsigned char* p1 = p + lane;
-        const unsigned char* p2 = p + 2 * lane;
-        const unsigned char* p3 = p + 3 * lane;
-        uint32_t v0 = 0, v1 = 0, v2 = 0, v3 = 0;
-        uint32_t r0 = 0, r1 = 0, r2 = 0, r3 = 0;
-        for (size_t round = 0; round < lane; round += 20) {
-            uint32_t j = index;
-            for (size_t k = round; k < round + 20; ++k) {
-                const uint32_t* mix = steps.mix[j];
-                const uint8_t* turn = steps.turn[j];
-                const unsigned char b0 = p0[k], b1 = p1[k], b2 = p2[k], b3 = p3[k];
-                v0 = Rotl(v0, turn[b0]) ^ mix[b0];
-                v1 = Rotl(v1, turn[b1]) ^ mix[b1];
-                v2 = Rotl(v2, turn[b2]) ^ mix[b2];
-                v3 = Rotl(v3, turn[b3]) ^ mix[b3];
-                r0 += turn[b0];
-                r1 += turn[b1];
-                r2 += turn[b2];
-                r3 += turn[b3];
-                j = j == 19 ? 0 : j + 1;
+        // Every part is a whole number of 20-byte rounds, so all three see the same table indexes. Three
+        // chains keep the table reads busy; more would not fit the registers.
+        const size_t lane = count / 3 / 20 * 20;
+        // The first part goes on from the running value; the others start from zero and count their turns.
+        uint32_t v0 = value, v1 = 0, v2 = 0;
+        uint32_t r1 = 0, r2 = 0;
+        for (const unsigned char *q = p, *end = p + lane; q != end;) {
+            const SCheckRow* row = rows + index;
+            for (const SCheckRow* last = row + 20; row != last; ++row, ++q) {
+                const unsigned char b0 = q[0], b1 = q[lane], b2 = q[2 * lane];
+                const uint32_t t1 = row->turn[b1], t2 = row->turn[b2];
+                v0 = Rotl(v0, row->turn[b0]) ^ row->mix[b0];
+                v1 = Rotl(v1, t1) ^ row->mix[b1];
+                v2 = Rotl(v2, t2) ^ row->mix[b2];
+                r1 += t1;
+                r2 += t2;
             }
         }
-        value = Rotl(value, r0) ^ v0;
-        value = Rotl(value, r1) ^ v1;
+        value = Rotl(v0, r1) ^ v1;
         value = Rotl(value, r2) ^ v2;
-        value = Rotl(value, r3) ^ v3;
-        p += 4 * lane;
-        count -= 4 * lane;
+        p += 3 * lane;
+        count -= 3 * lane;
     }
     for (size_t i = 0; i < count; ++i) {
         const unsigned char b = p[i];
-        value = Rotl(value, steps.turn[index][b]) ^ steps.mix[index][b];
+        value = Rotl(value, rows[index].turn[b]) ^ rows[index].mix[b];
         if (++index == 20)
             index = 0;
     }
@@ -498,13 +493,15 @@ bool CPackageLoader::VerifyTrailer(IStreamReader& stream)
     CheckValue check;
     check.Reset(storedStart);
     stream.Seek(0);
-    std::vector<unsigned char> buffer(kVerifyChunk);
+    // Read in chunks as large as the pack writer's: a save slot is checked in a few reads.
+    const uint32_t chunk = std::min(n, kPackCopyChunk);
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(chunk);
     uint32_t done = 0;
     while (done < n) {
-        const unsigned int got = stream.Read(buffer.data(), std::min<uint32_t>(kVerifyChunk, n - done));
+        const unsigned int got = stream.Read(buffer.get(), std::min(chunk, n - done));
         if (got == 0)
             break;
-        check.Update(buffer.data(), got);
+        check.Update(buffer.get(), got);
         done += got;
     }
     stream.Seek(0);
