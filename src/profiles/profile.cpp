@@ -169,12 +169,17 @@ void CProfile::SetDifficulty(int difficulty)
     Notify([&](IProfileMonitor& monitor) { monitor.OnDifficultyChanged(self, difficulty); });
 }
 
-std::string CProfile::GetSaveFileName(int part) const
+std::string MakeSaveFileName(int saveIndex, int part)
 {
-    if (m_saveIndex < 0)
+    if (saveIndex < 0)
         return std::string();
     const char* prefix = part == 1 ? "SaveCE_" : part == 2 ? "SaveExtras_" : "Save_";
-    return std::string(prefix) + (m_saveIndex < 10 ? "0" : "") + IntText(m_saveIndex);
+    return std::string(prefix) + (saveIndex < 10 ? "0" : "") + IntText(saveIndex);
+}
+
+std::string CProfile::GetSaveFileName(int part) const
+{
+    return MakeSaveFileName(m_saveIndex, part);
 }
 
 std::string CProfile::GetBackupFileName(int part) const

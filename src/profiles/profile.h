@@ -158,4 +158,8 @@ std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path);
 // Writes an XML tree as the file path, durably; false with a logged error when the write fails.
 bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path);
 
+// The save name of a content part for a save index: "Save_", "SaveCE_" or "SaveExtras_" and the index with
+// at least two digits; empty for a negative index.
+std::string MakeSaveFileName(int saveIndex, int part);
+
 } // namespace Tovik

@@ -38,16 +38,23 @@ SPublished& Published()
     return published;
 }
 
-// The published table when the caller is the thread that owns it; otherwise empty.
-std::shared_ptr<CProject_MechanicsSounds> OwnedTable(std::vector<std::string>* pending)
+// The published table when the caller is the thread that owns it, with the cues declared on other threads
+// filed into it first; otherwise empty.
+std::shared_ptr<CProject_MechanicsSounds> OwnedTable()
 {
-    SPublished& p = Published();
-    std::lock_guard<std::mutex> guard(p.lock);
-    auto table = p.table.lock();
-    if (!table || p.owner != std::this_thread::get_id())
-        return nullptr;
-    if (pending && p.hasPending.exchange(false))
-        pending->swap(p.pending);
+    std::vector<std::string> pending;
+    std::shared_ptr<CProject_MechanicsSounds> table;
+    {
+        SPublished& p = Published();
+        std::lock_guard<std::mutex> guard(p.lock);
+        table = p.table.lock();
+        if (!table || p.owner != std::this_thread::get_id())
+            return nullptr;
+        if (p.hasPending.exchange(false))
+            pending.swap(p.pending);
+    }
+    for (const std::string& cue : pending)
+        table->RegisterSound(cue);
     return table;
 }
 
@@ -99,16 +106,19 @@ void CProject_MechanicsSounds::RegisterSound(const std::string& cue)
 
 bool CProject_MechanicsSounds::PlaySound(const std::string& cue)
 {
-    auto list = CollectFieldObjectsOfClass(GetSelfObject(), MechanicsSoundsField(*this),
-                                           CMechanicsSound::GetStaticClass());
-    for (uint32_t i = 0; i < list->Count(); ++i) {
-        const HierarchyObjectPtr& entry = list->GetObjectAt(i);
-        if (entry->GetName() == cue) {
-            std::static_pointer_cast<CMechanicsSound>(entry)->Play();
+    if (!MechanicsSoundsField(*this))
+        return false;
+    std::shared_ptr<CMechanicsSound> entry;
+    VisitListMembers(*this, kMechanicsSoundsList, [&](const HierarchyObjectPtr& member) {
+        if (member->GetName() != cue || !member->IsKindOf(CMechanicsSound::GetStaticClass()))
             return true;
-        }
-    }
-    return false;
+        entry = std::static_pointer_cast<CMechanicsSound>(member);
+        return false;
+    });
+    if (!entry)
+        return false;
+    entry->Play();
+    return true;
 }
 
 std::shared_ptr<CProject_MechanicsSounds> CProject_MechanicsSounds::GetInstance()
@@ -126,20 +136,13 @@ TOVIK_IMPLEMENT_CLASS(CProject_MechanicsSounds, 0)
 
 void FilePendingMechanicsSounds()
 {
-    if (!Published().hasPending)
-        return;
-    std::vector<std::string> pending;
-    if (auto table = OwnedTable(&pending))
-        for (const std::string& cue : pending)
-            table->RegisterSound(cue);
+    if (Published().hasPending)
+        OwnedTable();
 }
 
 void RegisterMechanicsSound(const std::string& cue)
 {
-    std::vector<std::string> pending;
-    if (auto table = OwnedTable(&pending)) {
-        for (const std::string& earlier : pending)
-            table->RegisterSound(earlier);
+    if (auto table = OwnedTable()) {
         table->RegisterSound(cue);
         return;
     }
@@ -153,13 +156,8 @@ void RegisterMechanicsSound(const std::string& cue)
 
 bool PlayMechanicsSound(const std::string& cue)
 {
-    std::vector<std::string> pending;
-    auto table = OwnedTable(&pending);
-    if (!table)
-        return false;
-    for (const std::string& earlier : pending)
-        table->RegisterSound(earlier);
-    return table->PlaySound(cue);
+    auto table = OwnedTable();
+    return table && table->PlaySound(cue);
 }
 
 void InstallMechanicsSoundServices()

@@ -2,6 +2,7 @@
 // tests may put in their place.
 #include "project/profile_services.h"
 
+#include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
 
@@ -36,7 +37,8 @@ SProfileServices MakeFixedTestProfileServices()
                "/profile/";
     };
     s.saveName = [](int contentType, bool backup) {
-        return MakeSaveName(SFixedTestProfile::kSaveIndex, contentType, backup);
+        const std::string name = MakeSaveFileName(SFixedTestProfile::kSaveIndex, contentType);
+        return backup ? name + "_bak" : name;
     };
     s.backupsEnabled = [] { return true; };
     s.hasCurrentProfile = [] { return true; };
@@ -137,18 +139,6 @@ void UseFixedTestProfile()
 {
     FixedProfile() = SFixedTestProfile{};
     GetProfileServices() = MakeFixedTestProfileServices();
-}
-
-std::string MakeSaveName(int saveIndex, int contentType, bool backup)
-{
-    std::string name;
-    if (saveIndex >= 0) {
-        name = contentType == 1 ? "SaveCE_" : contentType == 2 ? "SaveExtras_" : "Save_";
-        if (saveIndex < 10)
-            name += "0";
-        name += std::to_string(saveIndex);
-    }
-    return backup ? name + "_bak" : name;
 }
 
 void ListWaitingProjectServices(std::vector<std::string>& names)

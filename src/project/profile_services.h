@@ -39,9 +39,6 @@ SProfileServices& GetProfileServices();
 void UseProfileManager();
 // Puts the fixed test profile back in place of whatever is installed, with its state reset.
 void UseFixedTestProfile();
-// The save name a profile gives a content part for a save index: "Save_", "SaveCE_" or "SaveExtras_",
-// the index with at least two digits, and "_bak" for the backup; empty (or "_bak") for a negative index.
-std::string MakeSaveName(int saveIndex, int contentType, bool backup);
 // Appends the project's services that wait for a subsystem not built yet.
 void ListWaitingProjectServices(std::vector<std::string>& names);
 
