@@ -2,7 +2,7 @@
 // with its backup, the load from the save slot) and prints each time beside its limit: writing and
 // syncing the same number of bytes with plain file calls, and reading them back. Then saves once more
 // through the saving screen's background job and prints the longest frame of the frame loop meanwhile.
-// An optional argument sets the number of objects.
+// Optional arguments set the number of objects and of timed rounds (more rounds for a profiler).
 #include "core/zull.h"
 #include "engine/register_classes.h"
 #include "filesystem/package.h"
@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     if (!content)
         return 1;
 
-    constexpr int kRounds = 7;
+    const int kRounds = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 7;
     std::vector<double> saves, loads, plainWrites, plainReads;
     for (int round = 0; round < kRounds; ++round) {
         const auto t0 = Clock::now();
