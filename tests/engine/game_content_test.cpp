@@ -59,7 +59,7 @@ namespace {
 
 std::string Guid(int map, int n)
 {
-    return std::to_string(8100 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
+    return TovikTest::Guid(map, n, 8100);
 }
 
 std::string Switcher(int map, int n, const std::string& name, const std::string& target)

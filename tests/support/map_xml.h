@@ -6,10 +6,12 @@
 
 namespace TovikTest {
 
-// The identifier of object n of map m of a fixture.
-inline std::string Guid(int map, int n)
+// The identifier of object n of map m of a fixture; fixtures that must not share identifiers with another
+// pass their own base. The text form's last places are bytes, so n goes into the last two of them.
+inline std::string Guid(int map, int n, int base = 8000)
 {
-    return std::to_string(8000 + map) + ":1:1:0:0:0:0:0:0:0:" + std::to_string(n);
+    return std::to_string(base + map) + ":1:1:0:0:0:0:0:0:" + std::to_string(n / 256 % 256) + ":" +
+           std::to_string(n % 256);
 }
 
 inline std::string Object(const std::string& name, const std::string& cls, const std::string& guid,
