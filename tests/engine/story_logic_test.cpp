@@ -20,6 +20,7 @@
 #include "scenario/keyframe.h"
 #include "scenario/scenario.h"
 #include "scenario/track.h"
+#include "support/null_editor_listener.h"
 #include "support/test_engine.h"
 #include "widgets/active_widgets_filter.h"
 #include "widgets/widgets_input_manager.h"
@@ -791,16 +792,8 @@ namespace {
 
 // ---- Editor notice of the active-element condition -------------------------------------------------------
 
-class PropertyNoticeListener : public IEditorModeListner {
+class PropertyNoticeListener : public TovikTest::NullEditorListener {
 public:
-    void OnObjectRemoved(HierarchyObjectPtr) override {}
-    void OnObject(HierarchyObjectPtr) override {}
-    void OnObjectChanged(HierarchyObjectPtr, HierarchyObjectPtr) override {}
-    void OnParentChanged(HierarchyObjectPtr, HierarchyObjectPtr, HierarchyObjectPtr) override {}
-    void OnMovedUp(HierarchyObjectPtr) override {}
-    void OnMovedDown(HierarchyObjectPtr) override {}
-    void OnNameChanged(HierarchyObjectPtr) override {}
-    void OnMessage(int, const std::string&, const std::string&) override {}
     void NotifyPropertyChanged(HierarchyObjectPtr object, const std::string& property) override
     {
         notices.emplace_back(object, property);

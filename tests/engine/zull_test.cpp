@@ -28,6 +28,7 @@
 #include "platform/log.h"
 #include "reflection/property_selection.h"
 #include "renderer/atlas_manager.h"
+#include "support/null_editor_listener.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -446,15 +447,8 @@ private:
     bool m_takes;
 };
 
-class NullListener : public IEditorModeListner {
+class NullListener : public TovikTest::NullEditorListener {
 public:
-    void OnObjectRemoved(HierarchyObjectPtr) override {}
-    void OnObject(HierarchyObjectPtr) override {}
-    void OnObjectChanged(HierarchyObjectPtr, HierarchyObjectPtr) override {}
-    void OnParentChanged(HierarchyObjectPtr, HierarchyObjectPtr, HierarchyObjectPtr) override {}
-    void OnMovedUp(HierarchyObjectPtr) override {}
-    void OnMovedDown(HierarchyObjectPtr) override {}
-    void OnNameChanged(HierarchyObjectPtr) override {}
     void OnMessage(int, const std::string& caption, const std::string&) override
     {
         captions.push_back(caption);
