@@ -18,15 +18,18 @@ CMemoryStreamReader::CMemoryStreamReader(const std::vector<unsigned char>& sourc
 }
 
 CMemoryStreamReader::CMemoryStreamReader(const void* data, unsigned int count, const char* name)
-    : m_source(&m_ownBytes), m_name(name ? name : "")
+    : m_name(name ? name : "")
 {
     if (data != nullptr && count != 0) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        m_ownBytes.assign(bytes, bytes + count);
+        // Left unfilled: every byte is copied over at once.
+        m_ownBytes = std::make_unique_for_overwrite<unsigned char[]>(count);
+        std::memcpy(m_ownBytes.get(), data, count);
+        m_bytes = m_ownBytes.get();
+        m_byteCount = count;
     }
 }
 
-CMemoryStreamReader::CMemoryStreamReader(IStreamReader& source, unsigned int count) : m_source(&m_ownBytes)
+CMemoryStreamReader::CMemoryStreamReader(IStreamReader& source, unsigned int count)
 {
     // A size that claims more than the source still holds is never allocated.
     const unsigned int size = source.GetSize();
@@ -35,10 +38,18 @@ CMemoryStreamReader::CMemoryStreamReader(IStreamReader& source, unsigned int cou
     if (count > remaining) {
         count = remaining;
     }
-    m_ownBytes.resize(count);
     if (count != 0) {
-        m_ownBytes.resize(source.Read(m_ownBytes.data(), count));
+        m_ownBytes = std::make_unique_for_overwrite<unsigned char[]>(count);
+        m_bytes = m_ownBytes.get();
+        m_byteCount = source.Read(m_ownBytes.get(), count);
     }
+}
+
+CMemoryStreamReader::CMemoryStreamReader(std::shared_ptr<const void> owner, const void* data,
+                                         unsigned int count, const char* name)
+    : m_owner(std::move(owner)), m_bytes(static_cast<const unsigned char*>(data)),
+      m_byteCount(data ? count : 0), m_name(name ? name : "")
+{
 }
 
 unsigned int CMemoryStreamReader::Read(void* data, unsigned int size)
@@ -49,7 +60,7 @@ unsigned int CMemoryStreamReader::Read(void* data, unsigned int size)
     if (n == 0 || data == nullptr) {
         return 0;
     }
-    std::memcpy(data, m_source->data() + m_position, n);
+    std::memcpy(data, Data() + m_position, n);
     m_position += n;
     return n;
 }
@@ -57,7 +68,7 @@ unsigned int CMemoryStreamReader::Read(void* data, unsigned int size)
 unsigned int CMemoryStreamReader::Read(bool& value)
 {
     if (m_position < Size()) {
-        value = (*m_source)[m_position] != 0;
+        value = Data()[m_position] != 0;
         ++m_position;
         return 1;
     }

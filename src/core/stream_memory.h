@@ -1,10 +1,11 @@
-// Streams over a byte vector in memory: a reader over its own copy or over a caller's vector, and a writer
-// that appends to its own vector or to a caller's one.
+// Streams over bytes in memory: a reader over its own copy, over a caller's vector or over shared bytes read
+// in place, and a writer that appends to its own vector or to a caller's one.
 #pragma once
 
 #include "core/stream.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Tovik {
@@ -16,8 +17,12 @@ public:
     CMemoryStreamReader(const std::vector<unsigned char>& source, const char* name);
     // Reads a copy of count bytes from data.
     CMemoryStreamReader(const void* data, unsigned int count, const char* name);
-    // Reads up to count bytes from the source's current position into the stream's own vector.
+    // Reads up to count bytes from the source's current position into the stream's own bytes.
     CMemoryStreamReader(IStreamReader& source, unsigned int count);
+    // Reads count bytes at data in place, with no copy; owner keeps them alive as long as the stream
+    // (it may be empty when the caller's bytes outlive the stream). The name is copied when given.
+    CMemoryStreamReader(std::shared_ptr<const void> owner, const void* data, unsigned int count,
+                        const char* name);
 
     CMemoryStreamReader(const CMemoryStreamReader&) = delete;
     CMemoryStreamReader& operator=(const CMemoryStreamReader&) = delete;
@@ -40,7 +45,7 @@ public:
     {
         const unsigned int total = Size();
         if (m_position < total && total - m_position >= size) {
-            std::memcpy(data, m_source->data() + m_position, size);
+            std::memcpy(data, Data() + m_position, size);
             m_position += size;
             return size;
         }
@@ -56,8 +61,11 @@ public:
     const std::string& GetName() override { return m_name; }
 
 private:
+    const unsigned char* Data() const { return m_source ? m_source->data() : m_bytes; }
     unsigned int Size() const
     {
+        if (!m_source)
+            return m_byteCount;
         const std::size_t size = m_source->size();
         return size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned int>(size);
     }
@@ -65,15 +73,20 @@ private:
     {
         const unsigned int total = Size();
         if (m_position < total && total - m_position >= sizeof(T)) {
-            std::memcpy(&value, m_source->data() + m_position, sizeof(T));
+            std::memcpy(&value, Data() + m_position, sizeof(T));
             m_position += sizeof(T);
             return sizeof(T);
         }
         return IStreamReader::Read(value);
     }
 
-    std::vector<unsigned char> m_ownBytes;
-    const std::vector<unsigned char>* m_source;
+    // A caller's vector, read as it grows; when empty, m_bytes is read: the stream's own copy, or bytes
+    // read in place and kept alive by m_owner.
+    const std::vector<unsigned char>* m_source = nullptr;
+    std::unique_ptr<unsigned char[]> m_ownBytes;
+    std::shared_ptr<const void> m_owner;
+    const unsigned char* m_bytes = nullptr;
+    unsigned int m_byteCount = 0;
     unsigned int m_position = 0;
     std::string m_name;
 };

@@ -395,15 +395,18 @@ std::shared_ptr<IStreamReader> CFileSystem::OpenFile(const std::string& name, bo
     const SFileEntry& entry = it->second;
     if (!entry.pack)
         return OpenPlainFile(entry.name);
-    auto stream = std::make_shared<CStreamReaderPackage>(entry);
     if (!readWhole)
-        return stream;
-    std::vector<unsigned char> bytes(entry.size);
-    const unsigned int got = stream->Read(bytes.data(), entry.size);
+        return std::make_shared<CStreamReaderPackage>(entry);
+    // A pack that keeps its checked bytes is read in place; any other is read once into the stream's bytes.
+    if (auto kept = entry.pack->GetKeptBytes())
+        return std::make_shared<CMemoryStreamReader>(kept, kept.get() + entry.offset, entry.size,
+                                                     name.c_str());
+    std::shared_ptr<unsigned char[]> bytes = std::make_shared_for_overwrite<unsigned char[]>(entry.size);
+    const unsigned int got = CStreamReaderPackage(entry).Read(bytes.get(), entry.size);
     if (got != entry.size)
         TOVIK_LOG(this, LOG_ERROR, "CFileSystem::OpenFile", "'%s': only %u of %u bytes came from the pack",
                   name.c_str(), got, entry.size);
-    return std::make_shared<CMemoryStreamReader>(bytes.data(), got, name.c_str());
+    return std::make_shared<CMemoryStreamReader>(bytes, bytes.get(), got, name.c_str());
 }
 
 std::shared_ptr<IStreamWriter> CFileSystem::OpenForWrite(const std::string& name, const std::string& folder,
@@ -567,13 +570,22 @@ bool CFileSystem::MountPack(const std::string& baseName, bool verify)
     auto loader = std::make_shared<CPackageLoader>(baseName);
     if (!loader->ReadIndex(m_index, verify))
         return false;
-    m_packs[baseName] = loader;
+    std::shared_ptr<CPackageLoader>& mounted = m_packs[baseName];
+    if (mounted)
+        mounted->ReleaseKeptBytes();
+    mounted = loader;
     return true;
 }
 
 bool CFileSystem::UnmountPack(const std::string& baseName)
 {
-    return m_packs.erase(baseName) != 0;
+    // Entries of the pack stay in the index and read its file; the bytes it kept are let go.
+    auto it = m_packs.find(baseName);
+    if (it == m_packs.end())
+        return false;
+    it->second->ReleaseKeptBytes();
+    m_packs.erase(it);
+    return true;
 }
 
 bool CFileSystem::DeletePack(const std::string& baseName)

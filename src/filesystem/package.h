@@ -140,29 +140,47 @@ private:
     std::shared_ptr<CDurableStreamWriter> m_output;
 };
 
-// One mounted pack: its open pack file, shared by every stream that reads from it.
+// The largest pack whose bytes a verified mount keeps in memory (save packs are far smaller); a larger one
+// is checked through the file and its entries are read from the file.
+constexpr uint32_t kKeptPackBytes = 8u << 20;
+
+// One mounted pack: its open pack file, shared by every stream that reads from it, and, for a pack mounted
+// with verification, the bytes that were checked.
 class CPackageLoader : public std::enable_shared_from_this<CPackageLoader> {
 public:
     // basePath: the pack's path without ".zul".
     explicit CPackageLoader(const std::string& basePath);
 
     // Opens the pack and writes every entry into the index (replacing entries of the same name). With
-    // verify, the check trailer must match. A damaged pack is logged and leaves the index unchanged.
+    // verify, the check trailer must match; a pack of up to kKeptPackBytes is then read once, checked and
+    // kept unscrambled in memory, so that its entries are read from the bytes that were checked. A damaged
+    // pack is logged and leaves the index unchanged.
     bool ReadIndex(FileIndex& index, bool verify);
     std::shared_ptr<IStreamReader> GetStream() const { return m_stream; }
     const std::string& GetBasePath() const { return m_basePath; }
 
+    // The whole pack file, unscrambled, when its bytes are kept (entry offsets index it); else empty.
+    std::shared_ptr<const unsigned char[]> GetKeptBytes() const;
+    // Lets the kept bytes go (streams made before keep their own hold); later streams read the file.
+    void ReleaseKeptBytes();
+
     // The trailer test of any pack file; the stream is left at position 0.
     static bool VerifyTrailer(IStreamReader& stream);
+    // The trailer test of a whole pack file in memory.
+    static bool VerifyTrailer(const unsigned char* bytes, uint32_t size);
 
 private:
-    bool ReadIndexBlock(std::vector<SFileEntry>& entries, uint32_t count, uint32_t fileSize);
-    bool ReadIndexStream(std::vector<SFileEntry>& entries, uint32_t fileSize);
+    bool ReadIndexBlock(IStreamReader& stream, std::vector<SFileEntry>& entries, uint32_t count,
+                        uint32_t fileSize);
+    bool ReadIndexStream(IStreamReader& stream, std::vector<SFileEntry>& entries, uint32_t fileSize);
     bool AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t dataStart,
                   uint32_t fileSize);
+    // Reads the whole pack file and checks its trailer; empty when it cannot be read or does not match.
+    std::shared_ptr<unsigned char[]> ReadVerified();
 
     std::string m_basePath;
     std::shared_ptr<IStreamReader> m_stream;
+    std::shared_ptr<const unsigned char[]> m_kept;
 };
 
 // The pack file name of a base name: base + ".zul".

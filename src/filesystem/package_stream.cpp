@@ -1,5 +1,5 @@
-// The pack entry stream: re-seeks the shared pack file when another stream moved it, reads in chunks of at
-// most 256 KiB and unscrambles each chunk.
+// The pack entry stream: copies from the pack's kept bytes, or re-seeks the shared pack file when another
+// stream moved it, reads in chunks of at most 256 KiB and unscrambles each chunk.
 #include "filesystem/package_stream.h"
 
 #include "filesystem/file_entry.h"
@@ -7,6 +7,7 @@
 #include "platform/thread.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Tovik {
 
@@ -24,7 +25,7 @@ CCriticalSection& GetPackReadLock()
 
 CStreamReaderPackage::CStreamReaderPackage(const SFileEntry& entry)
     : m_name(entry.name), m_offset(entry.offset), m_size(entry.size), m_pack(entry.pack),
-      m_position(entry.offset)
+      m_kept(entry.pack ? entry.pack->GetKeptBytes() : nullptr), m_position(entry.offset)
 {
 }
 
@@ -43,6 +44,11 @@ unsigned int CStreamReaderPackage::Read(void* data, unsigned int size)
     const unsigned int n = static_cast<unsigned int>(std::min<int64_t>(size, end - m_position));
     if (n == 0)
         return 0;
+    if (m_kept) {
+        std::memcpy(data, m_kept.get() + m_position, n);
+        m_position += n;
+        return n;
+    }
     const std::shared_ptr<IStreamReader> file = m_pack->GetStream();
     if (!file)
         return 0;

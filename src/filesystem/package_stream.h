@@ -1,5 +1,6 @@
 // The input stream over one entry of a mounted data pack. Positions are relative to the entry, reads stop at
-// its end and are unscrambled; every operation on the shared pack file runs under the pack-read lock.
+// its end and are unscrambled; they come from the pack's kept bytes when it has them, else from the shared
+// pack file, and every operation on that file runs under the pack-read lock.
 #pragma once
 
 #include "core/stream.h"
@@ -19,8 +20,8 @@ CCriticalSection& GetPackReadLock();
 
 class CStreamReaderPackage : public IStreamReader {
 public:
-    // Keeps its own copy of the entry's name, offset and size and a shared hold on the pack, so that an
-    // index rebuild or unmounting the pack leaves the stream readable.
+    // Keeps its own copy of the entry's name, offset and size and a shared hold on the pack and on its kept
+    // bytes, so that an index rebuild or unmounting the pack leaves the stream readable.
     explicit CStreamReaderPackage(const SFileEntry& entry);
 
     using IStreamReader::Read;
@@ -41,6 +42,8 @@ private:
     uint32_t m_offset;
     uint32_t m_size;
     std::shared_ptr<CPackageLoader> m_pack;
+    // The whole pack file, unscrambled, when the pack keeps it in memory.
+    std::shared_ptr<const unsigned char[]> m_kept;
     // Absolute position in the pack file (64-bit, so no seek wraps around).
     int64_t m_position;
 };

@@ -424,11 +424,11 @@ void CHierarchy::LoadBinaryName(const std::string& path, const HierarchyObjectPt
     auto fs = Files();
     if (!fs)
         return;
-    auto stream = fs->OpenFile(path, false);
+    auto stream = fs->OpenFile(path, true);
     if (!stream)
         return;
     CBlockReader reader;
-    if (!reader.Open(CopyToMemory(*stream))) {
+    if (!reader.Open(InMemory(stream))) {
         TOVIK_LOG(this, LOG_ERROR, "CHierarchy::LoadBinaryName", "%s: not a binary map", path.c_str());
         return;
     }

@@ -264,6 +264,34 @@ TEST(StreamMemory, ReaderCopiesFromSourceStream)
     EXPECT_EQ(rest.GetSize(), 2u);
 }
 
+// A reader over shared bytes reads its range in place and keeps the bytes alive after the caller lets go;
+// every read, typed or raw, stops at the end of the range, not of the bytes around it.
+TEST(StreamMemory, ReaderInPlaceReadsItsRangeAndHoldsTheBytes)
+{
+    auto shared = std::make_shared<Bytes>(Bytes{9, 1, 0, 0, 0, 7, 9});
+    const unsigned char* range = shared->data() + 1;
+    CMemoryStreamReader r(shared, range, 5, "range");
+    std::weak_ptr<Bytes> watch = shared;
+    shared.reset();
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(r.GetName(), "range");
+    EXPECT_EQ(r.GetSize(), 5u);
+    unsigned int value = 0;
+    EXPECT_EQ(r.Read(value), 4u);
+    EXPECT_EQ(value, 1u);
+    unsigned char b[4] = {};
+    EXPECT_EQ(r.ReadSmall(b, 2), 1u);
+    EXPECT_EQ(b[0], 7);
+    EXPECT_TRUE(r.IsEof());
+    r.Seek(3);
+    EXPECT_EQ(r.Read(b, 4), 2u);
+    EXPECT_EQ(b[1], 7);
+
+    CMemoryStreamReader none(nullptr, nullptr, 40, nullptr);
+    EXPECT_EQ(none.GetSize(), 0u);
+    EXPECT_EQ(none.Read(b, 4), 0u);
+}
+
 TEST(StreamMemory, WriterOverCallersVectorAppends)
 {
     Bytes target(10, 0xAA);

@@ -394,6 +394,37 @@ TEST_F(FileSystemFixture, PackManagement)
     EXPECT_FALSE(fs->CreatePackage("Made", Path("no/such/folder/"))->AddFile(fs->OpenFile("a.desc")));
 }
 
+// A pack mounted with verification is read in place: a whole-file open hands out a memory reader over the
+// checked bytes, which stays readable when the pack is unmounted; unmounting it, or mounting its name again,
+// lets the old pack's bytes go, and its entries then read the file.
+TEST_F(FileSystemFixture, AVerifiedPackIsReadInPlaceUntilItIsUnmounted)
+{
+    Pack("Game", {{"a.desc", "a"}});
+    Pack("Slot", {{"map.desc", std::string(3000, 'm')}, {"hud.desc", "hud"}});
+    auto fs = Make();
+    ASSERT_TRUE(fs->Init(false, false));
+    ASSERT_TRUE(fs->MountPack(Path("Slot"), true));
+    const std::shared_ptr<CPackageLoader> first = fs->GetFileEntry("map.desc").pack;
+    ASSERT_NE(first->GetKeptBytes(), nullptr);
+    std::shared_ptr<IStreamReader> whole = fs->OpenFile("MAP.desc", true);
+    EXPECT_NE(std::dynamic_pointer_cast<CMemoryStreamReader>(whole), nullptr);
+    EXPECT_EQ(whole->GetName(), "MAP.desc");
+
+    ASSERT_TRUE(fs->MountPack(Path("Slot"), true));
+    EXPECT_EQ(first->GetKeptBytes(), nullptr);
+    const std::shared_ptr<CPackageLoader> second = fs->GetFileEntry("map.desc").pack;
+    ASSERT_NE(second->GetKeptBytes(), nullptr);
+    EXPECT_TRUE(fs->UnmountPack(Path("Slot")));
+    EXPECT_EQ(second->GetKeptBytes(), nullptr);
+    EXPECT_EQ(ReadAll(whole), std::string(3000, 'm'));
+    EXPECT_EQ(ReadAll(fs->OpenFile("hud.desc", true)), "hud");
+    EXPECT_EQ(ReadAll(fs->OpenFile("hud.desc")), "hud");
+
+    // A pack mounted without verification is read once into the whole-file reader.
+    EXPECT_EQ(fs->GetFileEntry("a.desc").pack->GetKeptBytes(), nullptr);
+    EXPECT_EQ(ReadAll(fs->OpenFile("a.desc", true)), "a");
+}
+
 TEST_F(FileSystemFixture, LoadInfoFromTheGamePackDecidesThePacks)
 {
     Pack("Game", {{"loadinfo.xml",

@@ -334,9 +334,61 @@ TEST_F(PackFixture, StreamForm_StopsAtTheTrailer)
     EXPECT_EQ(ReadEntry(index, "3.bin"), Bytes(1, 3));
 }
 
+// A verified mount reads the pack once and serves its entries from the bytes it checked: a pack file that
+// changes on disk afterwards (in place, so the open file sees the change) never feeds unchecked bytes to a
+// reader. Letting the bytes go leaves the streams made before readable; an unverified mount keeps nothing.
+TEST_F(PackFixture, AVerifiedMountServesTheBytesItChecked)
+{
+    WriteBlockPack(Base("slot"), {{"map.bin", Bytes(5000, 1)}, {"hud.bin", Bytes(300, 2)}});
+    FileIndex index;
+    auto loader = std::make_shared<CPackageLoader>(Base("slot"));
+    ASSERT_TRUE(loader->ReadIndex(index, true));
+    ASSERT_NE(loader->GetKeptBytes(), nullptr);
+    std::string file = TovikTest::ReadFile(Base("slot") + ".zul");
+    for (size_t i = 268 + 2 * 264; i + 8 < file.size(); ++i)
+        file[i] = static_cast<char>(file[i] ^ 0x5A);
+    TovikTest::WriteFile(Base("slot") + ".zul", file);
+    EXPECT_EQ(ReadEntry(index, "map.bin"), Bytes(5000, 1));
+
+    CStreamReaderPackage before(index["hud.bin"]);
+    loader->ReleaseKeptBytes();
+    EXPECT_EQ(loader->GetKeptBytes(), nullptr);
+    std::string hud(300, '\0');
+    EXPECT_EQ(before.Read(hud.data(), 300), 300u);
+    EXPECT_EQ(hud, Bytes(300, 2));
+
+    FileIndex plain;
+    auto unverified = std::make_shared<CPackageLoader>(Base("slot"));
+    ASSERT_TRUE(unverified->ReadIndex(plain, false));
+    EXPECT_EQ(unverified->GetKeptBytes(), nullptr);
+}
+
+// A pack larger than a verified mount keeps is checked through its file as before: a damaged one is
+// refused, a sound one keeps no bytes and reads whole from the file.
+TEST_F(PackFixture, APackTooLargeToKeepIsCheckedThroughItsFile)
+{
+    const std::string big = Bytes(kKeptPackBytes, 5);
+    WriteBlockPack(Base("large"), {{"large.bin", big}});
+    std::string file = TovikTest::ReadFile(Base("large") + ".zul");
+    ASSERT_GT(file.size(), kKeptPackBytes);
+    FileIndex index;
+    auto loader = std::make_shared<CPackageLoader>(Base("large"));
+    ASSERT_TRUE(loader->ReadIndex(index, true));
+    EXPECT_EQ(loader->GetKeptBytes(), nullptr);
+    EXPECT_TRUE(ReadEntry(index, "large.bin") == big);
+
+    file[file.size() / 2] = static_cast<char>(file[file.size() / 2] ^ 1);
+    TovikTest::WriteFile(Base("large") + ".zul", file);
+    FileIndex damaged;
+    EXPECT_FALSE(std::make_shared<CPackageLoader>(Base("large"))->ReadIndex(damaged, true));
+    EXPECT_TRUE(damaged.empty());
+}
+
 // ---- the pack stream ------------------------------------------------------------------------------------
 
-struct PackStreamFixture : PackFixture {
+// Each stream test runs on a pack mounted without verification (its entries read the file) and on one
+// mounted with it (its entries read the bytes that were checked).
+struct PackStreamFixture : PackFixture, ::testing::WithParamInterface<bool> {
     FileIndex index;
     void SetUp() override
     {
@@ -345,11 +397,18 @@ struct PackStreamFixture : PackFixture {
                                    {"a.bin", Bytes(1000, 1)},
                                    {"b.bin", Bytes(1000, 2)},
                                    {"str.bin", std::string("\0\0\0\0\3\0\0\0abc", 11)}});
-        ASSERT_TRUE(std::make_shared<CPackageLoader>(Base("p"))->ReadIndex(index, false));
+        auto loader = std::make_shared<CPackageLoader>(Base("p"));
+        ASSERT_TRUE(loader->ReadIndex(index, GetParam()));
+        ASSERT_EQ(loader->GetKeptBytes() != nullptr, GetParam());
     }
 };
 
-TEST_F(PackStreamFixture, ReadsStopAtTheEntryEnd)
+INSTANTIATE_TEST_SUITE_P(Mounts, PackStreamFixture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Verified" : "Unverified";
+                         });
+
+TEST_P(PackStreamFixture, ReadsStopAtTheEntryEnd)
 {
     CStreamReaderPackage stream(index["ten.bin"]);
     char buffer[100];
@@ -377,7 +436,7 @@ TEST_F(PackStreamFixture, ReadsStopAtTheEntryEnd)
     EXPECT_EQ(stream.Read(buffer, 100), 0u);
 }
 
-TEST_F(PackStreamFixture, TypedAndStringReads)
+TEST_P(PackStreamFixture, TypedAndStringReads)
 {
     CStreamReaderPackage stream(index["str.bin"]);
     std::string text = "old";
@@ -391,7 +450,7 @@ TEST_F(PackStreamFixture, TypedAndStringReads)
     EXPECT_EQ(value, 0x33323130u);
 }
 
-TEST_F(PackStreamFixture, LargeReadsAreWholeAndExact)
+TEST_P(PackStreamFixture, LargeReadsAreWholeAndExact)
 {
     CStreamReaderPackage stream(index["big.bin"]);
     std::string out(700000, '\0');
@@ -400,7 +459,7 @@ TEST_F(PackStreamFixture, LargeReadsAreWholeAndExact)
     EXPECT_EQ(out, Bytes(600000, 9));
 }
 
-TEST_F(PackStreamFixture, InterleavedStreamsKeepTheirOwnPositions)
+TEST_P(PackStreamFixture, InterleavedStreamsKeepTheirOwnPositions)
 {
     CStreamReaderPackage a(index["a.bin"]);
     CStreamReaderPackage b(index["b.bin"]);
@@ -419,7 +478,7 @@ TEST_F(PackStreamFixture, InterleavedStreamsKeepTheirOwnPositions)
     EXPECT_EQ(outB, Bytes(1000, 2));
 }
 
-TEST_F(PackStreamFixture, ThreadsReadingOnePack)
+TEST_P(PackStreamFixture, ThreadsReadingOnePack)
 {
     std::string results[4];
     std::vector<std::thread> threads;
@@ -437,7 +496,7 @@ TEST_F(PackStreamFixture, ThreadsReadingOnePack)
         EXPECT_EQ(results[t], Bytes(1000, t % 2 ? 1 : 2));
 }
 
-TEST_F(PackStreamFixture, StreamOutlivesTheIndexAndTheLoader)
+TEST_P(PackStreamFixture, StreamOutlivesTheIndexAndTheLoader)
 {
     auto stream = std::make_unique<CStreamReaderPackage>(index["ten.bin"]);
     index.clear();
