@@ -54,21 +54,26 @@ CMemoryStreamReader::CMemoryStreamReader(std::shared_ptr<const void> owner, cons
 
 unsigned int CMemoryStreamReader::Read(void* data, unsigned int size)
 {
-    const unsigned int total = Size();
+    const unsigned char* bytes = m_bytes;
+    unsigned int total = m_byteCount;
+    if (m_source) {
+        bytes = m_source->data();
+        total = Size();
+    }
     const unsigned int left = m_position < total ? total - m_position : 0;
     const unsigned int n = size < left ? size : left;
     if (n == 0 || data == nullptr) {
         return 0;
     }
-    std::memcpy(data, Data() + m_position, n);
+    std::memcpy(data, bytes + m_position, n);
     m_position += n;
     return n;
 }
 
 unsigned int CMemoryStreamReader::Read(bool& value)
 {
-    if (m_position < Size()) {
-        value = Data()[m_position] != 0;
+    if (m_position < m_byteCount) {
+        value = m_bytes[m_position] != 0;
         ++m_position;
         return 1;
     }

@@ -43,9 +43,8 @@ public:
     // interface, the calls need no dispatch).
     unsigned int ReadSmall(void* data, unsigned int size)
     {
-        const unsigned int total = Size();
-        if (m_position < total && total - m_position >= size) {
-            std::memcpy(data, Data() + m_position, size);
+        if (m_position < m_byteCount && m_byteCount - m_position >= size) {
+            std::memcpy(data, m_bytes + m_position, size);
             m_position += size;
             return size;
         }
@@ -61,7 +60,6 @@ public:
     const std::string& GetName() override { return m_name; }
 
 private:
-    const unsigned char* Data() const { return m_source ? m_source->data() : m_bytes; }
     unsigned int Size() const
     {
         if (!m_source)
@@ -71,17 +69,17 @@ private:
     }
     template <class T> unsigned int ReadWhole(T& value)
     {
-        const unsigned int total = Size();
-        if (m_position < total && total - m_position >= sizeof(T)) {
-            std::memcpy(&value, Data() + m_position, sizeof(T));
+        if (m_position < m_byteCount && m_byteCount - m_position >= sizeof(T)) {
+            std::memcpy(&value, m_bytes + m_position, sizeof(T));
             m_position += sizeof(T);
             return sizeof(T);
         }
         return IStreamReader::Read(value);
     }
 
-    // A caller's vector, read as it grows; when empty, m_bytes is read: the stream's own copy, or bytes
-    // read in place and kept alive by m_owner.
+    // A caller's vector, read as it grows, through the general read. Otherwise m_bytes is read, the
+    // stream's own copy or bytes read in place and kept alive by m_owner, and the inlined reads take it
+    // straight (over a vector they find it empty and take the general read).
     const std::vector<unsigned char>* m_source = nullptr;
     std::unique_ptr<unsigned char[]> m_ownBytes;
     std::shared_ptr<const void> m_owner;

@@ -580,12 +580,15 @@ bool CFileSystem::MountPack(const std::string& baseName, bool verify)
 bool CFileSystem::UnmountPack(const std::string& baseName)
 {
     // Entries of the pack stay in the index and read its file; the bytes it kept are let go.
+    ReleasePackBytes(baseName);
+    return m_packs.erase(baseName) != 0;
+}
+
+void CFileSystem::ReleasePackBytes(const std::string& baseName)
+{
     auto it = m_packs.find(baseName);
-    if (it == m_packs.end())
-        return false;
-    it->second->ReleaseKeptBytes();
-    m_packs.erase(it);
-    return true;
+    if (it != m_packs.end())
+        it->second->ReleaseKeptBytes();
 }
 
 bool CFileSystem::DeletePack(const std::string& baseName)

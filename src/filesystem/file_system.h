@@ -90,6 +90,9 @@ public:
     virtual uint32_t GetFileSize(const std::string& name) = 0;
     virtual bool MountPack(const std::string& baseName, bool verify) = 0;
     virtual bool UnmountPack(const std::string& baseName) = 0;
+    // Lets go of the bytes a pack mounted with verification keeps; it stays mounted and its entries read
+    // its file from then on. Nothing happens for a pack that keeps none or is not mounted.
+    virtual void ReleasePackBytes(const std::string& baseName) = 0;
     virtual bool DeletePack(const std::string& baseName) = 0;
     virtual bool VerifyPack(const std::string& baseName, bool& exists) = 0;
     virtual std::string GetLanguage() = 0;
@@ -146,6 +149,7 @@ public:
     uint32_t GetFileSize(const std::string& name) override;
     bool MountPack(const std::string& baseName, bool verify) override;
     bool UnmountPack(const std::string& baseName) override;
+    void ReleasePackBytes(const std::string& baseName) override;
     bool DeletePack(const std::string& baseName) override;
     bool VerifyPack(const std::string& baseName, bool& exists) override;
     std::string GetLanguage() override { return m_language; }

@@ -92,6 +92,8 @@ struct CProject_GameContent::SLoadResult {
     };
     bool restored = false;
     std::string prefix;
+    // The save pack the load mounted: it keeps the bytes it checked only until the load ends.
+    std::string mountedPack;
     std::weak_ptr<CProject> project;
     uint8_t scope = 0;
     std::vector<Map> maps;
@@ -203,11 +205,16 @@ bool CProject_GameContent::BeginLoad(bool fromSave, SLoadResult& result)
         const std::string saveName = project->GetSaveName(m_contentType, false);
         std::shared_ptr<IFileSystem> files = Files();
         if (files && !saveName.empty()) {
-            const bool mounted = files->MountPack(folder + saveName, true) ||
-                                 files->MountPack(folder + project->GetSaveName(m_contentType, true), true);
+            std::string pack = folder + saveName;
+            bool mounted = files->MountPack(pack, true);
+            if (!mounted) {
+                pack = folder + project->GetSaveName(m_contentType, true);
+                mounted = files->MountPack(pack, true);
+            }
             if (mounted) {
                 result.prefix = saveName + "_";
                 result.restored = true;
+                result.mountedPack = pack;
             }
         }
     }
@@ -263,6 +270,9 @@ void CProject_GameContent::LoadMaps(SLoadResult& result)
 
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::EndLoad(SLoadResult& result)
 {
+    if (!result.mountedPack.empty())
+        if (std::shared_ptr<IFileSystem> files = Files())
+            files->ReleasePackBytes(result.mountedPack);
     for (SLoadResult::Map& loaded : result.maps) {
         auto it = m_table.find(loaded.node);
         if (it == m_table.end() || it->second.map)

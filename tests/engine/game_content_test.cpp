@@ -10,6 +10,8 @@
 
 #include "core/stream_memory.h"
 #include "core/xml.h"
+#include "filesystem/file_system.h"
+#include "filesystem/package.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
@@ -464,6 +466,18 @@ TEST_F(GameContentFixture, SavingUnloadingAndLoadingAgainRestoresEveryObject)
 
     content->Load(true);
     EXPECT_EQ(PartState(), played);
+    // The slot's checked bytes served the load and are let go when it ends; the slot stays mounted.
+    std::vector<std::string> names;
+    GetEngine()->GetFileSystem()->GetFileList(names);
+    size_t slotEntries = 0;
+    for (const std::string& name : names) {
+        const SFileEntry& entry = GetEngine()->GetFileSystem()->GetFileEntry(name);
+        if (entry.pack && entry.pack->GetBasePath() == Folder() + "Save_01") {
+            ++slotEntries;
+            EXPECT_EQ(entry.pack->GetKeptBytes(), nullptr) << name;
+        }
+    }
+    EXPECT_GT(slotEntries, 0u);
 
     // A fresh start ignores the save.
     content->Unload();

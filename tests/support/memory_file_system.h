@@ -126,6 +126,7 @@ public:
     }
     bool MountPack(const std::string&, bool) override { return false; }
     bool UnmountPack(const std::string&) override { return false; }
+    void ReleasePackBytes(const std::string&) override {}
     bool DeletePack(const std::string&) override { return false; }
     bool VerifyPack(const std::string&, bool&) override { return false; }
     std::string GetLanguage() override { return language; }
