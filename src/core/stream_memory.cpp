@@ -80,12 +80,6 @@ unsigned int CMemoryStreamReader::Read(bool& value)
     return IStreamReader::Read(value);
 }
 
-void CMemoryStreamReader::Seek(unsigned int position)
-{
-    const unsigned int total = Size();
-    m_position = position < total ? position : total;
-}
-
 void CMemoryStreamReader::SeekRelative(int offset)
 {
     // Unsigned arithmetic: a target before the start wraps to a large value and so ends at the end.

@@ -53,11 +53,29 @@ public:
 
     // Both seeks stop at the end of the vector; a relative target before the start wraps past the end.
     void SeekRelative(int offset) override;
-    void Seek(unsigned int position) override;
+    void Seek(unsigned int position) override
+    {
+        const unsigned int total = Size();
+        m_position = position < total ? position : total;
+    }
     unsigned int Tell() override { return m_position; }
     bool IsEof() override { return m_position == Size(); }
     unsigned int GetSize() override { return Size(); }
     const std::string& GetName() override { return m_name; }
+
+    // For parsers that read the bytes in place (a block reader reads several values for every object of
+    // a map): the next `size` bytes when that many lie before `limit` and before the end, and the read
+    // position moves past them; null, and the position stays, when fewer remain.
+    const unsigned char* Take(unsigned int size, unsigned int limit)
+    {
+        const unsigned int total = Size();
+        const unsigned int end = limit < total ? limit : total;
+        if (m_position > end || end - m_position < size)
+            return nullptr;
+        const unsigned char* bytes = m_source->data() + m_position;
+        m_position += size;
+        return bytes;
+    }
 
 private:
     unsigned int Size() const
@@ -89,7 +107,7 @@ private:
     std::string m_name;
 };
 
-class CMemoryStreamWriter : public IStreamWriter {
+class CMemoryStreamWriter final : public IStreamWriter {
 public:
     // Writes into the stream's own vector.
     CMemoryStreamWriter();
@@ -117,6 +135,10 @@ public:
 
     // The same as the raw Write.
     unsigned int Append(const void* data, unsigned int size) { return Write(data, size); }
+
+    // Exchanges the bytes written so far with `bytes`: a writer that lays out many small values in place (a
+    // block writer writes several for every object of a map) takes them, appends, and gives them back.
+    void ExchangeData(std::vector<unsigned char>& bytes) { m_target->swap(bytes); }
 
     // The bytes written so far (the caller's vector when one was given).
     const std::vector<unsigned char>& GetData() const { return *m_target; }

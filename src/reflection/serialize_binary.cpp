@@ -11,6 +11,7 @@
 #include "reflection/rtti_class.h"
 #include "reflection/trigger.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -31,124 +32,156 @@ std::shared_ptr<CClassTypeInfo> AsClass(const std::shared_ptr<CTypeInfo>& t)
 
 } // namespace
 
+// ---- CBlockBuffer ----
+
+namespace {
+// The buffer's first room, and how much of its reserved room it sizes at a time: sizing fills the room with
+// zeros, so it goes a slice ahead of the writes rather than over all of the reserve at once.
+constexpr size_t kBufferSlice = 16 * 1024;
+} // namespace
+
+void CBlockBuffer::Start(std::vector<unsigned char>&& bytes, uint32_t base)
+{
+    m_bytes = std::move(bytes);
+    m_used = uint32_t(m_bytes.size());
+    m_base = base;
+}
+
+std::vector<unsigned char> CBlockBuffer::Finish()
+{
+    m_bytes.resize(m_used);
+    std::vector<unsigned char> bytes = std::move(m_bytes);
+    m_bytes.clear();
+    m_used = 0;
+    m_base = 0;
+    return bytes;
+}
+
+void CBlockBuffer::Grow(uint32_t size)
+{
+    const size_t needed = size_t(m_used) + size;
+    if (needed > m_bytes.capacity())
+        m_bytes.reserve(std::max({needed, m_bytes.capacity() * 2, kBufferSlice}));
+    m_bytes.resize(std::min(m_bytes.capacity(), std::max(needed, m_bytes.size() + kBufferSlice)));
+}
+
+unsigned int CBlockBuffer::Write(const void* data, unsigned int size)
+{
+    if (data == nullptr || size == 0)
+        return 0;
+    unsigned char* to = Extend(size);
+    const auto* from = static_cast<const unsigned char*>(data);
+    // Field values are a few bytes: two fixed-size copies that may overlap cover 4 to 16 bytes.
+    if (size >= 8 && size <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else {
+        std::memcpy(to, from, size);
+    }
+    return size;
+}
+
+unsigned int CBlockBuffer::Write(const std::string& value)
+{
+    const auto count = uint32_t(value.size());
+    unsigned char* bytes = Extend(4 + count);
+    std::memcpy(bytes, &count, 4);
+    if (count != 0)
+        std::memcpy(bytes + 4, value.data(), count);
+    return 4 + count;
+}
+
+unsigned int CBlockBuffer::RefuseWriteAt(unsigned int size, unsigned int position)
+{
+    // Patching is only for bytes already written; growing here would leave a hole of garbage.
+    TOVIK_LOG(this, LOG_ERROR, "CBlockBuffer::WriteAt", "%u bytes at offset %u lie outside the bytes written",
+              size, position);
+    return 0;
+}
+
 // ---- CBlockWriter ----
 
 CBlockWriter::CBlockWriter() = default;
-CBlockWriter::~CBlockWriter() = default;
+
+CBlockWriter::~CBlockWriter()
+{
+    if (m_stream)
+        Deliver();
+}
 
 bool CBlockWriter::Open(const std::shared_ptr<IStreamWriter>& stream)
 {
     if (!stream || m_stream)
         return false;
-    m_stream = stream;
-    m_start = stream->Tell();
-    m_stack.clear();
+    m_output = stream;
+    // A stream that writes memory lends its bytes, and the container is laid out right after them.
+    std::vector<unsigned char> bytes;
+    auto* memory = dynamic_cast<CMemoryStreamWriter*>(stream.get());
+    if (memory)
+        memory->ExchangeData(bytes);
+    m_start = memory ? uint32_t(bytes.size()) : stream->Tell();
+    m_buffer.Start(std::move(bytes), memory ? 0 : m_start);
+    m_stream = std::shared_ptr<IStreamWriter>(std::shared_ptr<IStreamWriter>(), &m_buffer);
+    m_starts.clear();
+    m_starts.reserve(size_t(kMaxBlockDepth));
     m_refused = 0;
-    m_total = 0;
     m_classes.clear();
     m_triggers.clear();
     m_fields.clear();
     m_functions.clear();
-    m_total += m_stream->Write(kBlockMagic);
-    m_total += m_stream->Write(uint32_t(0));
-    m_total += m_stream->Write(uint32_t(0));
+    // The magic, then the dictionary's position and the total size, patched when the container closes.
+    const uint32_t header[3] = {kBlockMagic, 0, 0};
+    Put(header, sizeof(header));
     return true;
 }
 
-bool CBlockWriter::BeginBlock(uint8_t tag, uint8_t version)
+bool CBlockWriter::Deliver()
+{
+    std::shared_ptr<IStreamWriter> output = std::move(m_output);
+    m_output.reset();
+    m_stream.reset();
+    std::vector<unsigned char> bytes = m_buffer.Finish();
+    if (auto* memory = dynamic_cast<CMemoryStreamWriter*>(output.get())) {
+        memory->ExchangeData(bytes);
+        return true;
+    }
+    // Only the container's own bytes go to another stream; the buffer held nothing before them.
+    const auto size = uint32_t(bytes.size());
+    if (size == 0)
+        return true;
+    if (output->Write(bytes.data(), size) == size)
+        return true;
+    TOVIK_LOG(nullptr, LOG_ERROR, "CBlockWriter::Close",
+              "the stream took fewer than the %u bytes of the container", size);
+    return false;
+}
+
+bool CBlockWriter::RefuseBlock()
 {
     if (!m_stream)
         return false;
-    if (m_stack.size() >= size_t(kMaxBlockDepth) || m_refused) {
-        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockWriter::BeginBlock", "blocks nested deeper than %d",
-                  kMaxBlockDepth);
-        ++m_refused;
-        return false;
-    }
-    Block b{tag, version, 0, m_stream->Tell()};
-    m_stack.push_back(b);
-    // Tag, version and the size placeholder in one write: a map writes a header for every object and field.
-    const uint8_t header[6] = {tag, version, 0, 0, 0, 0};
-    WriteBytes(header, sizeof(header));
-    return true;
-}
-
-void CBlockWriter::EndBlock()
-{
-    if (m_refused) {
-        --m_refused;
-        return;
-    }
-    if (m_stack.empty() || !m_stream)
-        return;
-    Block b = m_stack.back();
-    m_stack.pop_back();
-    m_stream->WriteAt(&b.size, 4, b.start + 2);
-    if (!m_stack.empty())
-        m_stack.back().size += b.size;
-}
-
-void CBlockWriter::Count(uint32_t bytes)
-{
-    m_total += bytes;
-    if (!m_stack.empty())
-        m_stack.back().size += bytes;
-}
-
-void CBlockWriter::WriteU8(uint8_t v)
-{
-    if (m_stream)
-        Count(m_stream->Write(v));
-}
-
-void CBlockWriter::WriteU16(uint16_t v)
-{
-    if (m_stream)
-        Count(m_stream->Write(v));
-}
-
-void CBlockWriter::WriteU32(uint32_t v)
-{
-    if (m_stream)
-        Count(m_stream->Write(v));
-}
-
-void CBlockWriter::WriteString(const std::string& s)
-{
-    if (m_stream)
-        Count(m_stream->Write(s));
-}
-
-void CBlockWriter::WriteBytes(const void* data, uint32_t size)
-{
-    if (m_stream)
-        Count(m_stream->Write(data, size));
-}
-
-void CBlockWriter::WriteGuid(const ZULL_GUID& key)
-{
-    WriteBytes(&key, 16);
+    TOVIK_LOG(nullptr, LOG_ERROR, "CBlockWriter::BeginBlock", "blocks nested deeper than %d", kMaxBlockDepth);
+    ++m_refused;
+    return false;
 }
 
 bool CBlockWriter::WriteU32At(uint32_t value, uint32_t position)
 {
-    if (!m_stream || m_stack.empty() || position < m_stack.back().start + 6)
+    if (!m_stream || m_starts.empty() || position < m_starts.back() + 6)
         return false;
-    m_stream->WriteAt(&value, 4, position);
+    m_buffer.WriteAt(&value, 4, position);
     return true;
 }
 
 bool CBlockWriter::WriteU16At(uint16_t value, uint32_t position)
 {
-    if (!m_stream || m_stack.empty() || position < m_stack.back().start + 6)
+    if (!m_stream || m_starts.empty() || position < m_starts.back() + 6)
         return false;
-    m_stream->WriteAt(&value, 2, position);
+    m_buffer.WriteAt(&value, 2, position);
     return true;
-}
-
-uint32_t CBlockWriter::Tell() const
-{
-    return m_stream ? m_stream->Tell() : 0;
 }
 
 template <class T>
@@ -201,69 +234,99 @@ void CBlockWriter::WriteFieldRef(const std::shared_ptr<CClassField>& field)
 
 bool CBlockWriter::Close()
 {
-    if (!m_stream || !m_stack.empty() || m_refused)
+    if (!m_stream || !m_starts.empty() || m_refused)
         return false;
-    IStreamWriter& w = *m_stream;
-    uint32_t dictionary = w.Tell();
-    w.WriteAt(&dictionary, 4, m_start + 4);
+    const uint32_t dictionary = Tell();
+    m_buffer.WriteAt(&dictionary, 4, m_start + 4);
     auto section = [&](auto& table, auto writeEntry) {
-        uint32_t countAt = w.Tell();
-        m_total += w.Write(uint32_t(0));
-        m_total += w.Write(uint32_t(table.size() + (table.empty() ? 1 : 0)));
+        const uint32_t countAt = Tell();
+        WriteU32(0);
+        WriteU32(uint32_t(table.size() + (table.empty() ? 1 : 0)));
         uint32_t entries = 0;
         for (size_t i = 0; i < table.size(); ++i) {
             if (!table[i])
                 continue;
-            m_total += w.Write(uint32_t(i));
+            WriteU32(uint32_t(i));
             writeEntry(*table[i]);
             ++entries;
         }
-        w.WriteAt(&entries, 4, countAt);
+        m_buffer.WriteAt(&entries, 4, countAt);
     };
     auto ownerNumber = [](const std::shared_ptr<CClassTypeInfo>& owner) {
         return uint32_t(owner ? owner->GetSerial() : 0);
     };
-    section(m_classes, [&](CClassTypeInfo& c) { m_total += w.Write(c.GetName()); });
+    section(m_classes, [&](CClassTypeInfo& c) { WriteString(c.GetName()); });
     section(m_triggers, [&](CTriggerDef& d) {
-        m_total += w.Write(ownerNumber(d.GetOwnerClass()));
-        m_total += w.Write(d.GetName());
+        WriteU32(ownerNumber(d.GetOwnerClass()));
+        WriteString(d.GetName());
     });
     section(m_fields, [&](CClassField& f) {
-        m_total += w.Write(ownerNumber(f.GetOwnerClass()));
-        m_total += w.Write(f.GetFullName());
-        m_total += w.Write(uint16_t(f.GetTypeCode()));
+        WriteU32(ownerNumber(f.GetOwnerClass()));
+        WriteString(f.GetFullName());
+        WriteU16(uint16_t(f.GetTypeCode()));
     });
     section(m_functions, [&](CFunctionDef& d) {
-        m_total += w.Write(ownerNumber(d.GetOwnerClass()));
-        m_total += w.Write(d.GetName());
+        WriteU32(ownerNumber(d.GetOwnerClass()));
+        WriteString(d.GetName());
     });
-    w.WriteAt(&m_total, 4, m_start + 8);
-    m_stream.reset();
+    const uint32_t total = Tell() - m_start;
+    m_buffer.WriteAt(&total, 4, m_start + 8);
     m_classes.clear();
     m_triggers.clear();
     m_fields.clear();
     m_functions.clear();
-    return true;
+    return Deliver();
 }
 
 // ---- CBlockReader ----
 
+namespace {
+// Numbers below this many are kept in a table indexed by the number: every reference but a field's is
+// 16 bits wide, and the numbers of a running program's fields stay far below it.
+constexpr uint32_t kTableNumbers = 1u << 16;
+} // namespace
+
+template <class T> const T& CBlockReader::CNumbered<T>::Get(uint32_t number) const
+{
+    static const T none{};
+    if (number < m_table.size())
+        return m_table[number];
+    if (number < kTableNumbers || m_large.empty())
+        return none;
+    auto it = m_large.find(number);
+    return it == m_large.end() ? none : it->second;
+}
+
+template <class T> void CBlockReader::CNumbered<T>::Set(uint32_t number, const T& value)
+{
+    if (number >= kTableNumbers) {
+        m_large[number] = value;
+        return;
+    }
+    if (number >= m_table.size())
+        m_table.resize(size_t(number) + 1);
+    m_table[number] = value;
+}
+
+template <class T> void CBlockReader::CNumbered<T>::Clear()
+{
+    m_table.clear();
+    m_large.clear();
+}
+
 CBlockReader::CBlockReader() = default;
 CBlockReader::~CBlockReader() = default;
 
-uint32_t CBlockReader::Position() const
+void CBlockReader::Reset()
 {
-    return m_memory ? m_memory->Tell() : m_stream->Tell();
-}
-
-uint32_t CBlockReader::ReadRaw(void* data, uint32_t size)
-{
-    return m_memory ? m_memory->ReadSmall(data, size) : m_stream->Read(data, size);
-}
-
-template <class T> uint32_t CBlockReader::ReadValue(T& value)
-{
-    return m_memory ? m_memory->Read(value) : m_stream->Read(value);
+    m_stream.reset();
+    m_memory = nullptr;
+    m_stack.clear();
+    m_classes.Clear();
+    m_objectClasses.Clear();
+    m_triggers.Clear();
+    m_fields.Clear();
+    m_functions.Clear();
 }
 
 bool CBlockReader::Open(const std::shared_ptr<IStreamReader>& stream)
@@ -280,20 +343,17 @@ bool CBlockReader::Open(const std::shared_ptr<IStreamReader>& stream)
     m_stream = stream;
     m_memory = dynamic_cast<CMemoryStreamReader*>(stream.get());
     m_stack.clear();
+    m_stack.reserve(size_t(kMaxBlockDepth));
     uint32_t body = r.Tell();
     if (dictionary < body || dictionary > r.GetSize() || !ReadDictionary(dictionary)) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::Open", "%s: damaged dictionary at %u (container at %u)",
                   r.GetName().c_str(), dictionary, start);
-        m_stream.reset();
-        m_memory = nullptr;
-        m_classes.clear();
-        m_objectClasses.clear();
-        m_triggers.clear();
-        m_fields.clear();
-        m_functions.clear();
+        Reset();
         return false;
     }
+    // Every block lies before the dictionary, which lies inside the data.
     m_bodyEnd = dictionary;
+    m_limit = dictionary;
     r.Seek(body);
     return true;
 }
@@ -336,87 +396,94 @@ bool CBlockReader::ReadDictionary(uint32_t position)
                 if (!type)
                     type = FindClassByName(name);
                 if (type)
-                    m_classes[number] = type;
+                    m_classes.Set(number, type);
                 if (auto cls = std::dynamic_pointer_cast<CClassTypeInfo>(type))
-                    m_objectClasses[number] = cls;
+                    m_objectClasses.Set(number, cls);
                 continue;
             }
-            auto it = m_classes.find(owner);
-            auto cls = it == m_classes.end() ? nullptr : AsClass(it->second);
+            auto cls = AsClass(m_classes.Get(owner));
             if (!cls)
                 continue;
             if (section == 1) {
                 if (auto def = cls->FindTriggerDef(name))
-                    m_triggers[number] = def;
+                    m_triggers.Set(number, def);
             } else if (section == 2) {
                 auto field = cls->FindField(name);
                 if (field && !(field->GetFlags() & kStoredFieldMask) && field->GetTypeCode() == int(typeCode))
-                    m_fields[number] = FieldEntry{field, field->GetOwnerClass()};
+                    m_fields.Set(number, FieldEntry{field, field->GetOwnerClass()});
             } else {
                 if (auto def = cls->FindFunction(name))
-                    m_functions[number] = def;
+                    m_functions.Set(number, def);
             }
         }
     }
     return true;
 }
 
-uint32_t CBlockReader::LimitEnd() const
+bool CBlockReader::FetchFromStream(void* data, uint32_t size)
 {
-    if (!m_stream)
-        return 0;
-    if (m_stack.empty())
-        return m_bodyEnd;
-    return m_stack.back().start + m_stack.back().size;
+    if (!m_stream || Remaining() < size)
+        return false;
+    return m_stream->Read(data, size) == size;
 }
 
 uint32_t CBlockReader::Remaining() const
 {
     if (!m_stream)
         return 0;
-    uint32_t end = LimitEnd();
     uint32_t at = Position();
-    return end > at ? end - at : 0;
+    return m_limit > at ? m_limit - at : 0;
+}
+
+void CBlockReader::Push(const Block& block)
+{
+    m_stack.push_back(block);
+    m_limit = block.start + block.size;
+}
+
+void CBlockReader::Pop()
+{
+    m_stack.pop_back();
+    m_limit = m_stack.empty() ? m_bodyEnd : m_stack.back().start + m_stack.back().size;
 }
 
 bool CBlockReader::ReadBlockHeader(uint8_t expectedTag, uint8_t& version)
 {
     if (!m_stream)
         return false;
-    IStreamReader& r = *m_stream;
-    uint32_t start = Position();
-    uint32_t end = LimitEnd();
-    uint8_t tag = 0;
-    uint32_t size = 0;
-    if (start >= end || end - start < 6) {
-        r.Seek(end);
-        return false;
-    }
+    const uint32_t start = Position();
+    const uint32_t end = m_limit;
     // Tag, version and size in one read: a map reads a header for every object and every field.
     uint8_t header[6];
-    ReadRaw(header, 6);
-    tag = header[0];
+    if (!Fetch(header, 6)) {
+        SeekTo(end);
+        return false;
+    }
+    const uint8_t tag = header[0];
     version = header[1];
+    uint32_t size = 0;
     std::memcpy(&size, header + 2, 4);
+    // The header came whole from inside the enclosing block, so start lies before its end.
     if (size < 6 || size > end - start) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadBlockHeader",
                   "%s: block at %u has size %u, outside "
                   "6..%u",
-                  r.GetName().c_str(), start, size, end - start);
-        r.Seek(end);
+                  m_stream->GetName().c_str(), start, size, end - start);
+        SeekTo(end);
         return false;
     }
     if (tag != expectedTag) {
-        r.Seek(start + size);
+        SeekTo(start + size);
         return false;
     }
     if (m_stack.size() >= size_t(kMaxBlockDepth)) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadBlockHeader",
-                  "%s: block at %u nested deeper than %d", r.GetName().c_str(), start, kMaxBlockDepth);
-        r.Seek(start + size);
+                  "%s: block at %u nested deeper than %d", m_stream->GetName().c_str(), start,
+                  kMaxBlockDepth);
+        SeekTo(start + size);
         return false;
     }
-    m_stack.push_back(Block{tag, version, size, start});
+    Push(Block{tag, version, size, start});
     return true;
 }
 
@@ -424,68 +491,53 @@ bool CBlockReader::EndReadBlock()
 {
     if (!m_stream || m_stack.empty())
         return false;
-    Block b = m_stack.back();
-    m_stack.pop_back();
-    uint32_t end = b.start + b.size;
-    uint32_t at = Position();
+    const uint32_t start = m_stack.back().start;
+    const uint32_t end = m_limit;
+    Pop();
+    const uint32_t at = Position();
     if (at > end)
         TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::EndReadBlock",
                   "%s: a value read past the end of the block "
                   "at %u",
-                  m_stream->GetName().c_str(), b.start);
+                  m_stream->GetName().c_str(), start);
     if (at != end)
-        m_stream->Seek(end);
+        SeekTo(end);
     return true;
-}
-
-uint32_t CBlockReader::ReadU8(uint8_t& v)
-{
-    return Remaining() >= 1 ? ReadValue(v) : 0;
-}
-
-uint32_t CBlockReader::ReadU16(uint16_t& v)
-{
-    return Remaining() >= 2 ? ReadValue(v) : 0;
-}
-
-uint32_t CBlockReader::ReadU32(uint32_t& v)
-{
-    return Remaining() >= 4 ? ReadValue(v) : 0;
 }
 
 uint32_t CBlockReader::ReadString(std::string& s)
 {
-    uint32_t left = Remaining();
     uint32_t n = 0;
-    if (left < 4 || ReadValue(n) != 4)
+    if (!Fetch(&n, 4))
         return 0;
-    if (n > left - 4) {
+    const uint32_t left = Remaining();
+    if (n > left) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadString",
-                  "%s: string of %u bytes in a block with %u left", m_stream->GetName().c_str(), n, left - 4);
+                  "%s: string of %u bytes in a block with %u left", m_stream->GetName().c_str(), n, left);
         s.clear();
-        m_stream->Seek(LimitEnd());
+        SeekTo(m_limit);
         return 4;
     }
     s.resize(n);
-    uint32_t got = n ? ReadRaw(s.data(), n) : 0;
-    s.resize(got);
-    return 4 + got;
+    if (n && !Fetch(s.data(), n)) {
+        s.clear();
+        return 4;
+    }
+    return 4 + n;
 }
 
 uint32_t CBlockReader::ReadGuid(ZULL_GUID& key)
 {
     key = GetNullGuid();
-    if (Remaining() < 16)
+    if (!Fetch(&key, 16))
         return 0;
-    uint32_t n = ReadRaw(&key, 16);
     key.scope = 0;
-    return n;
+    return 16;
 }
 
 std::shared_ptr<CTypeInfo> CBlockReader::GetClassByNumber(uint32_t number) const
 {
-    auto it = m_classes.find(number);
-    return it == m_classes.end() ? nullptr : it->second;
+    return m_classes.Get(number);
 }
 
 std::shared_ptr<CTypeInfo> CBlockReader::ReadClassRef()
@@ -498,37 +550,25 @@ const std::shared_ptr<CClassTypeInfo>& CBlockReader::ReadObjectClassRef()
 {
     static const std::shared_ptr<CClassTypeInfo> none;
     uint16_t n = 0;
-    if (ReadU16(n) != 2)
-        return none;
-    auto it = m_objectClasses.find(n);
-    return it == m_objectClasses.end() ? none : it->second;
+    return ReadU16(n) == 2 ? m_objectClasses.Get(n) : none;
 }
 
 std::shared_ptr<CTriggerDef> CBlockReader::ReadTriggerDefRef()
 {
     uint16_t n = 0;
-    if (ReadU16(n) != 2)
-        return nullptr;
-    auto it = m_triggers.find(n);
-    return it == m_triggers.end() ? nullptr : it->second;
+    return ReadU16(n) == 2 ? m_triggers.Get(n) : nullptr;
 }
 
 std::shared_ptr<CFunctionDef> CBlockReader::ReadFunctionRef()
 {
     uint16_t n = 0;
-    if (ReadU16(n) != 2)
-        return nullptr;
-    auto it = m_functions.find(n);
-    return it == m_functions.end() ? nullptr : it->second;
+    return ReadU16(n) == 2 ? m_functions.Get(n) : nullptr;
 }
 
 std::shared_ptr<CClassField> CBlockReader::ReadFieldRef()
 {
     uint32_t n = 0;
-    if (ReadU32(n) != 4)
-        return nullptr;
-    auto it = m_fields.find(n);
-    return it == m_fields.end() ? nullptr : it->second.field;
+    return ReadU32(n) == 4 ? m_fields.Get(n).field : nullptr;
 }
 
 CClassField* CBlockReader::ReadFieldRef(CClassTypeInfo*& owner)
@@ -537,11 +577,9 @@ CClassField* CBlockReader::ReadFieldRef(CClassTypeInfo*& owner)
     uint32_t n = 0;
     if (ReadU32(n) != 4)
         return nullptr;
-    auto it = m_fields.find(n);
-    if (it == m_fields.end())
-        return nullptr;
-    owner = it->second.owner.get();
-    return it->second.field.get();
+    const FieldEntry& entry = m_fields.Get(n);
+    owner = entry.owner.get();
+    return entry.field.get();
 }
 
 // ---- chunks ----
@@ -873,7 +911,7 @@ bool CRttiClass::WriteBinaryBlocks(CBlockWriter& writer)
             continue;
         writer.BeginBlock(TAG_FIELD, 2);
         writer.WriteFieldRef(f);
-        writer.Count(uint32_t(f->WriteBinary(this, w)));
+        f->WriteBinary(this, w);
         writer.EndBlock();
         ++fields;
     }

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "core/guid.h"
+#include "core/stream.h"
+#include "core/stream_memory.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,11 +19,8 @@ namespace Tovik {
 class CClassField;
 class CClassTypeInfo;
 class CFunctionDef;
-class CMemoryStreamReader;
 class CTriggerDef;
 class CTypeInfo;
-class IStreamReader;
-class IStreamWriter;
 
 // Tags of records and blocks.
 enum EBlockTag : uint8_t {
@@ -33,56 +33,151 @@ enum EBlockTag : uint8_t {
 constexpr uint32_t kBlockMagic = 0x12345678u;
 constexpr int kMaxBlockDepth = 100;
 
+// The bytes of an open block container, laid out in place: a map writes several small values for every
+// object. Positions are those of the stream the container goes to, which starts at `base`.
+class CBlockBuffer final : public IStreamWriter {
+public:
+    // Starts over `bytes` (the stream's bytes so far when it writes memory, else none), at `base`.
+    void Start(std::vector<unsigned char>&& bytes, uint32_t base);
+    // Hands back the bytes written (room trimmed) and leaves the buffer empty.
+    std::vector<unsigned char> Finish();
+    const unsigned char* GetData() const { return m_bytes.data(); }
+    uint32_t GetUsed() const { return m_used; }
+
+    // `size` more bytes at the end, to be filled before anything else is written.
+    unsigned char* Extend(uint32_t size)
+    {
+        if (m_bytes.size() - m_used < size)
+            Grow(size);
+        unsigned char* bytes = m_bytes.data() + m_used;
+        m_used += size;
+        return bytes;
+    }
+    template <class T> unsigned int Put(T value)
+    {
+        std::memcpy(Extend(sizeof(T)), &value, sizeof(T));
+        return sizeof(T);
+    }
+
+    using IStreamWriter::Write;
+    unsigned int Write(const void* data, unsigned int size) override;
+    unsigned int Write(const std::string& value) override;
+    unsigned int Write(double value) override { return Put(value); }
+    unsigned int Write(float value) override { return Put(value); }
+    unsigned int Write(unsigned char value) override { return Put(value); }
+    unsigned int Write(unsigned short value) override { return Put(value); }
+    unsigned int Write(unsigned int value) override { return Put(value); }
+    unsigned int Write(int value) override { return Put(value); }
+    unsigned int Write(bool value) override { return Put(static_cast<unsigned char>(value ? 1 : 0)); }
+    unsigned int Tell() override { return Position(); }
+    uint32_t Position() const { return m_base + m_used; }
+    // Overwrites bytes written earlier; a range outside them is refused (logged, 0).
+    unsigned int WriteAt(const void* data, unsigned int size, unsigned int position) override
+    {
+        if (position < m_base || position - m_base > m_used || size > m_used - (position - m_base))
+            return RefuseWriteAt(size, position);
+        if (data == nullptr || size == 0)
+            return 0;
+        std::memcpy(m_bytes.data() + (position - m_base), data, size);
+        return size;
+    }
+
+private:
+    void Grow(uint32_t size);
+    unsigned int RefuseWriteAt(unsigned int size, unsigned int position);
+
+    std::vector<unsigned char> m_bytes; // its first m_used bytes are written, the rest is room
+    uint32_t m_used = 0;
+    uint32_t m_base = 0;
+};
+
 class CBlockWriter {
 public:
     CBlockWriter();
+    // A container still open gives the stream the bytes written so far.
     ~CBlockWriter();
     CBlockWriter(const CBlockWriter&) = delete;
     CBlockWriter& operator=(const CBlockWriter&) = delete;
 
+    // The container is laid out in the writer's own buffer and reaches the stream when it closes.
     bool Open(const std::shared_ptr<IStreamWriter>& stream);
     // Opening a block deeper than the stack refuses it (logged); its EndBlock is then ignored too.
-    bool BeginBlock(uint8_t tag, uint8_t version);
-    void EndBlock();
-    void WriteU8(uint8_t v);
-    void WriteU16(uint16_t v);
-    void WriteU32(uint32_t v);
-    void WriteString(const std::string& s);
-    void WriteBytes(const void* data, uint32_t size);
+    bool BeginBlock(uint8_t tag, uint8_t version)
+    {
+        if (!m_stream || m_starts.size() >= size_t(kMaxBlockDepth) || m_refused)
+            return RefuseBlock();
+        m_starts.push_back(Tell());
+        // Tag, version and the size placeholder: a map writes a header for every object and field.
+        unsigned char* header = m_buffer.Extend(6);
+        header[0] = tag;
+        header[1] = version;
+        std::memset(header + 2, 0, 4);
+        return true;
+    }
+    void EndBlock()
+    {
+        if (m_refused) {
+            --m_refused;
+            return;
+        }
+        if (m_starts.empty() || !m_stream)
+            return;
+        const uint32_t start = m_starts.back();
+        m_starts.pop_back();
+        const uint32_t size = Tell() - start;
+        m_buffer.WriteAt(&size, 4, start + 2);
+    }
+    void WriteU8(uint8_t v) { Put(&v, 1); }
+    void WriteU16(uint16_t v) { Put(&v, 2); }
+    void WriteU32(uint32_t v) { Put(&v, 4); }
+    void WriteString(const std::string& s)
+    {
+        if (m_stream)
+            m_buffer.Write(s);
+    }
+    void WriteBytes(const void* data, uint32_t size) { Put(data, size); }
     // The 16 GUID bytes of a key, without its scope word.
-    void WriteGuid(const ZULL_GUID& key);
+    void WriteGuid(const ZULL_GUID& key) { Put(&key, 16); }
     bool WriteU32At(uint32_t value, uint32_t position);
     bool WriteU16At(uint16_t value, uint32_t position);
-    uint32_t Tell() const;
+    uint32_t Tell() const { return m_stream ? m_buffer.Position() : 0; }
     void WriteClassRef(const std::shared_ptr<CClassTypeInfo>& cls);
     void WriteTriggerDefRef(const std::shared_ptr<CTriggerDef>& def);
     void WriteFunctionRef(const std::shared_ptr<CFunctionDef>& def);
     void WriteFieldRef(const std::shared_ptr<CClassField>& field);
-    // Counts bytes that something else wrote into the stream (a field value).
-    void Count(uint32_t bytes);
+    // Writes the dictionary and hands the container to the stream. False when a block is still open, or
+    // when the stream took fewer bytes than the container holds.
     bool Close();
 
+    // While the container is open, the stream that values are written into (its positions are those of the
+    // stream given to Open); empty otherwise. A block's size is where it stands when the block closes.
     const std::shared_ptr<IStreamWriter>& GetStream() const { return m_stream; }
-    int GetDepth() const { return int(m_stack.size()); }
+    int GetDepth() const { return int(m_starts.size()); }
     // True when the current block lies inside the open block (for patching placeholders).
-    uint32_t GetBlockStart() const { return m_stack.empty() ? 0 : m_stack.back().start; }
+    uint32_t GetBlockStart() const { return m_starts.empty() ? 0 : m_starts.back(); }
 
 private:
-    struct Block {
-        uint8_t tag, version;
-        uint32_t size, start;
-    };
+    void Put(const void* data, uint32_t size)
+    {
+        if (m_stream)
+            std::memcpy(m_buffer.Extend(size), data, size);
+    }
+    // Gives the stream the bytes laid out; false when it took fewer.
+    bool Deliver();
+    // A block past the depth limit (logged), or none open.
+    bool RefuseBlock();
     template <class T>
     void Record(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item, int number);
     // Records a numbered definition and the class that owns it; answers the definition's number.
     template <class T>
     int RecordWithOwner(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item);
 
-    std::shared_ptr<IStreamWriter> m_stream;
+    CBlockBuffer m_buffer;
+    std::shared_ptr<IStreamWriter> m_stream; // the buffer, while the container is open
+    std::shared_ptr<IStreamWriter> m_output; // the stream given to Open
     uint32_t m_start = 0;
-    uint32_t m_total = 0;
-    std::vector<Block> m_stack;
-    int m_refused = 0; // blocks refused past the depth limit, still to be closed
+    std::vector<uint32_t> m_starts; // where each open block starts; room for the deepest taken at Open
+    int m_refused = 0;              // blocks refused past the depth limit, still to be closed
     std::vector<std::shared_ptr<CClassTypeInfo>> m_classes;
     std::vector<std::shared_ptr<CTriggerDef>> m_triggers;
     std::vector<std::shared_ptr<CClassField>> m_fields;
@@ -102,9 +197,10 @@ public:
     // to the end of the enclosing block, false.
     bool ReadBlockHeader(uint8_t expectedTag, uint8_t& version);
     bool EndReadBlock();
-    uint32_t ReadU8(uint8_t& v);
-    uint32_t ReadU16(uint16_t& v);
-    uint32_t ReadU32(uint32_t& v);
+    // The typed reads take nothing when fewer bytes than the value's remain in the innermost block.
+    uint32_t ReadU8(uint8_t& v) { return Fetch(&v, 1) ? 1 : 0; }
+    uint32_t ReadU16(uint16_t& v) { return Fetch(&v, 2) ? 2 : 0; }
+    uint32_t ReadU32(uint32_t& v) { return Fetch(&v, 4) ? 4 : 0; }
     uint32_t ReadString(std::string& s);
     uint32_t ReadGuid(ZULL_GUID& key);
     std::shared_ptr<CTypeInfo> ReadClassRef();
@@ -125,32 +221,68 @@ public:
     // Bytes left in the innermost open block (or before the dictionary).
     uint32_t Remaining() const;
     // The end of the innermost open block (or the start of the dictionary).
-    uint32_t LimitEnd() const;
+    uint32_t LimitEnd() const { return m_stream ? m_limit : 0; }
 
 private:
     struct Block {
         uint8_t tag, version;
         uint32_t size, start;
     };
-    bool ReadDictionary(uint32_t position);
-    // The stream position, and raw and typed reads: straight from memory when the stream reads memory.
-    uint32_t Position() const;
-    uint32_t ReadRaw(void* data, uint32_t size);
-    template <class T> uint32_t ReadValue(T& value);
+    // Dictionary entries by number: a table indexed by the number for the numbers a 16-bit reference
+    // can name, a map for larger ones, so a damaged number cannot ask for a huge table.
+    template <class T> class CNumbered {
+    public:
+        const T& Get(uint32_t number) const;
+        void Set(uint32_t number, const T& value);
+        void Clear();
 
-    std::shared_ptr<IStreamReader> m_stream;
-    CMemoryStreamReader* m_memory = nullptr; // the stream, when it reads memory
-    uint32_t m_bodyEnd = 0;                  // the blocks end where the dictionary starts
-    std::vector<Block> m_stack;
-    std::unordered_map<uint32_t, std::shared_ptr<CTypeInfo>> m_classes;
-    std::unordered_map<uint32_t, std::shared_ptr<CClassTypeInfo>> m_objectClasses; // the classes among them
-    std::unordered_map<uint32_t, std::shared_ptr<CTriggerDef>> m_triggers;
+    private:
+        std::vector<T> m_table;
+        std::unordered_map<uint32_t, T> m_large;
+    };
     struct FieldEntry {
         std::shared_ptr<CClassField> field;
         std::shared_ptr<CClassTypeInfo> owner; // the class that declares the field
     };
-    std::unordered_map<uint32_t, FieldEntry> m_fields;
-    std::unordered_map<uint32_t, std::shared_ptr<CFunctionDef>> m_functions;
+
+    bool ReadDictionary(uint32_t position);
+    void Reset();
+    // The stream position, and moving it.
+    uint32_t Position() const { return m_memory ? m_memory->Tell() : m_stream->Tell(); }
+    void SeekTo(uint32_t position)
+    {
+        if (m_memory)
+            m_memory->Seek(position);
+        else
+            m_stream->Seek(position);
+    }
+    // Copies the next `size` bytes when that many remain in the innermost block (straight from memory when
+    // the stream reads memory); false, and nothing is read, when fewer remain.
+    bool Fetch(void* data, uint32_t size)
+    {
+        if (m_memory) {
+            const unsigned char* bytes = m_memory->Take(size, m_limit);
+            if (!bytes)
+                return false;
+            std::memcpy(data, bytes, size);
+            return true;
+        }
+        return FetchFromStream(data, size);
+    }
+    bool FetchFromStream(void* data, uint32_t size);
+    void Push(const Block& block);
+    void Pop();
+
+    std::shared_ptr<IStreamReader> m_stream;
+    CMemoryStreamReader* m_memory = nullptr; // the stream, when it reads memory
+    uint32_t m_bodyEnd = 0;                  // the blocks end where the dictionary starts
+    uint32_t m_limit = 0;                    // the end of the innermost open block, else m_bodyEnd
+    std::vector<Block> m_stack;              // room for the deepest taken at Open
+    CNumbered<std::shared_ptr<CTypeInfo>> m_classes;
+    CNumbered<std::shared_ptr<CClassTypeInfo>> m_objectClasses; // the classes among them
+    CNumbered<std::shared_ptr<CTriggerDef>> m_triggers;
+    CNumbered<FieldEntry> m_fields;
+    CNumbered<std::shared_ptr<CFunctionDef>> m_functions;
 };
 
 // Chunks of custom class data: u32 payload size, u32 id, the payload.
