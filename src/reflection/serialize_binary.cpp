@@ -427,27 +427,7 @@ bool CBlockReader::FetchFromStream(void* data, uint32_t size)
     return m_stream->Read(data, size) == size;
 }
 
-uint32_t CBlockReader::Remaining() const
-{
-    if (!m_stream)
-        return 0;
-    uint32_t at = Position();
-    return m_limit > at ? m_limit - at : 0;
-}
-
-void CBlockReader::Push(const Block& block)
-{
-    m_stack.push_back(block);
-    m_limit = block.start + block.size;
-}
-
-void CBlockReader::Pop()
-{
-    m_stack.pop_back();
-    m_limit = m_stack.empty() ? m_bodyEnd : m_stack.back().start + m_stack.back().size;
-}
-
-bool CBlockReader::ReadBlockHeader(uint8_t expectedTag, uint8_t& version)
+bool CBlockReader::ReadBlockHeaderChecked(uint8_t expectedTag, uint8_t& version)
 {
     if (!m_stream)
         return false;
@@ -487,7 +467,7 @@ bool CBlockReader::ReadBlockHeader(uint8_t expectedTag, uint8_t& version)
     return true;
 }
 
-bool CBlockReader::EndReadBlock()
+bool CBlockReader::EndReadBlockChecked()
 {
     if (!m_stream || m_stack.empty())
         return false;

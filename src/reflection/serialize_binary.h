@@ -195,8 +195,33 @@ public:
     // Reads a block header. Another tag: the block is skipped, false. A damaged size (below the header,
     // beyond the enclosing block or the data) or a block deeper than the stack: logged, the reader moves
     // to the end of the enclosing block, false.
-    bool ReadBlockHeader(uint8_t expectedTag, uint8_t& version);
-    bool EndReadBlock();
+    bool ReadBlockHeader(uint8_t expectedTag, uint8_t& version)
+    {
+        // The common case read in place: a whole header of the expected tag, inside the enclosing block.
+        if (m_memory && m_stack.size() < size_t(kMaxBlockDepth)) {
+            const uint32_t start = m_memory->Tell();
+            if (const unsigned char* header = m_memory->Take(6, m_limit)) {
+                uint32_t size = 0;
+                std::memcpy(&size, header + 2, 4);
+                if (header[0] == expectedTag && size >= 6 && size <= m_limit - start) {
+                    version = header[1];
+                    Push(Block{header[0], header[1], size, start});
+                    return true;
+                }
+                m_memory->Seek(start);
+            }
+        }
+        return ReadBlockHeaderChecked(expectedTag, version);
+    }
+    bool EndReadBlock()
+    {
+        // The common case: the block read up to its end.
+        if (m_memory && !m_stack.empty() && m_memory->Tell() == m_limit) {
+            Pop();
+            return true;
+        }
+        return EndReadBlockChecked();
+    }
     // The typed reads take nothing when fewer bytes than the value's remain in the innermost block.
     uint32_t ReadU8(uint8_t& v) { return Fetch(&v, 1) ? 1 : 0; }
     uint32_t ReadU16(uint16_t& v) { return Fetch(&v, 2) ? 2 : 0; }
@@ -219,7 +244,13 @@ public:
     const std::shared_ptr<IStreamReader>& GetStream() const { return m_stream; }
     int GetDepth() const { return int(m_stack.size()); }
     // Bytes left in the innermost open block (or before the dictionary).
-    uint32_t Remaining() const;
+    uint32_t Remaining() const
+    {
+        if (!m_stream)
+            return 0;
+        const uint32_t at = Position();
+        return m_limit > at ? m_limit - at : 0;
+    }
     // The end of the innermost open block (or the start of the dictionary).
     uint32_t LimitEnd() const { return m_stream ? m_limit : 0; }
 
@@ -257,8 +288,9 @@ private:
             m_stream->Seek(position);
     }
     // Copies the next `size` bytes when that many remain in the innermost block (straight from memory when
-    // the stream reads memory); false, and nothing is read, when fewer remain.
-    bool Fetch(void* data, uint32_t size)
+    // the stream reads memory); false, and nothing is read, when fewer remain. Always inlined, so the
+    // copies of fixed-size values are plain moves.
+    [[gnu::always_inline]] bool Fetch(void* data, uint32_t size)
     {
         if (m_memory) {
             const unsigned char* bytes = m_memory->Take(size, m_limit);
@@ -270,8 +302,18 @@ private:
         return FetchFromStream(data, size);
     }
     bool FetchFromStream(void* data, uint32_t size);
-    void Push(const Block& block);
-    void Pop();
+    bool ReadBlockHeaderChecked(uint8_t expectedTag, uint8_t& version);
+    bool EndReadBlockChecked();
+    void Push(const Block& block)
+    {
+        m_stack.push_back(block);
+        m_limit = block.start + block.size;
+    }
+    void Pop()
+    {
+        m_stack.pop_back();
+        m_limit = m_stack.empty() ? m_bodyEnd : m_stack.back().start + m_stack.back().size;
+    }
 
     std::shared_ptr<IStreamReader> m_stream;
     CMemoryStreamReader* m_memory = nullptr; // the stream, when it reads memory
