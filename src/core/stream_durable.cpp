@@ -17,6 +17,16 @@ bool CDurableStreamWriter::Open(std::string* error)
     return m_file->Open(error);
 }
 
+bool CDurableStreamWriter::AddCopy(const std::string& path)
+{
+    return m_file->AddCopy(path);
+}
+
+bool CDurableStreamWriter::IsCopyInPlace() const
+{
+    return m_file->IsCopyInPlace();
+}
+
 bool CDurableStreamWriter::Commit(std::string* error)
 {
     return m_file->Commit(error);

@@ -18,6 +18,11 @@ public:
 
     // Creates the temporary file; false when it cannot be made.
     bool Open(std::string* error = nullptr);
+    // Also writes every byte to a copy at `path`, put in place only after this file is (see
+    // CDurableFileWriter::AddCopy); false when the copy cannot start.
+    bool AddCopy(const std::string& path);
+    // Whether the last Commit put the copy in place.
+    bool IsCopyInPlace() const;
     // Puts the file in place; false, with the target untouched, when any write failed or the commit did.
     bool Commit(std::string* error = nullptr);
     // Drops what was written; the target stays as it was. Also what the destructor does without Commit.

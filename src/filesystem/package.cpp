@@ -315,6 +315,7 @@ bool CPackageCreator::AddFile(const std::shared_ptr<IStreamReader>& source)
                   source->GetName().c_str());
         return false;
     }
+    m_filesAdded = true;
     if (!WriteEntry(*m_output, file.entry) || !WriteData(*m_output, file)) {
         // The pack now holds a broken entry; nothing more is written into it.
         TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::AddFile", "writing '%s' failed; the pack is abandoned",
@@ -325,12 +326,19 @@ bool CPackageCreator::AddFile(const std::shared_ptr<IStreamReader>& source)
     return true;
 }
 
+bool CPackageCreator::AddCopy(const std::string& baseName)
+{
+    return m_output && !m_filesAdded && m_output->AddCopy(GetPackFileName(baseName));
+}
+
 bool CPackageCreator::Finish()
 {
     if (!m_output)
         return false;
     const std::shared_ptr<CDurableStreamWriter> output = std::move(m_output);
-    return Commit(*output, WriteTrailer(*output));
+    const bool committed = Commit(*output, WriteTrailer(*output));
+    m_copyInPlace = committed && output->IsCopyInPlace();
+    return committed;
 }
 
 bool CPackageCreator::Save(const std::string& name)

@@ -89,7 +89,12 @@ class IPackageFactory {
 public:
     virtual ~IPackageFactory() = default;
     virtual bool AddFile(const std::shared_ptr<IStreamReader>& source) = 0;
+    // Also writes the pack's bytes as a copy, base name + ".zul" (a save's backup), synced with the pack and
+    // put in place only after it; only before the first AddFile. False when the copy cannot start.
+    virtual bool AddCopy(const std::string& baseName) = 0;
     virtual bool Finish() = 0;
+    // Whether Finish put the copy in place. A copy that failed leaves its older file as it was.
+    virtual bool IsCopyInPlace() const = 0;
 };
 
 class CPackageCreator : public IPackageFactory {
@@ -101,9 +106,11 @@ public:
 
     // Stream form: writes the file's entry and data. False when no pack is open or the file is empty.
     bool AddFile(const std::shared_ptr<IStreamReader>& source) override;
+    bool AddCopy(const std::string& baseName) override;
     // Writes the trailer and puts the pack in place; a pack abandoned before (a failed AddFile, or the
     // creator dropped without Finish) leaves no file behind.
     bool Finish() override;
+    bool IsCopyInPlace() const override { return m_copyInPlace; }
 
     // Block form: writes name + ".zul" from the file list; on failure no partial pack is left.
     bool Save(const std::string& name);
@@ -138,6 +145,8 @@ private:
     std::vector<std::shared_ptr<CPackageFileInfo>> m_files;
     CheckValue m_check;
     std::shared_ptr<CDurableStreamWriter> m_output;
+    bool m_filesAdded = false;
+    bool m_copyInPlace = false;
 };
 
 // The largest pack whose bytes a verified mount keeps in memory (save packs are far smaller); a larger one

@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/platform_files.h"
@@ -48,11 +51,61 @@ public:
         return true;
     }
 
+    // Each file after the first is synced on a thread of its own, so that the disk is given all of them at
+    // once rather than one after the other. The caller's errno is the first failure's.
+    void SyncTogether(const int* handles, bool* synced, std::size_t count) override
+    {
+        std::vector<int> errors(count, 0);
+        std::vector<std::thread> helpers;
+        for (std::size_t i = 1; i < count; ++i) {
+            auto sync = [this, handles, synced, &errors, i] {
+                synced[i] = Sync(handles[i]);
+                errors[i] = errno;
+            };
+            try {
+                helpers.emplace_back(sync);
+            } catch (const std::system_error&) {
+                sync();
+            }
+        }
+        if (count > 0) {
+            synced[0] = Sync(handles[0]);
+            errors[0] = errno;
+        }
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (std::size_t i = 0; i < count; ++i)
+            if (!synced[i]) {
+                errno = errors[i];
+                break;
+            }
+    }
+
     bool Close(int handle) override { return ::close(handle) == 0; }
 
     bool Rename(const std::string& fromOsPath, const std::string& toOsPath) override
     {
         return ::rename(fromOsPath.c_str(), toOsPath.c_str()) == 0;
+    }
+
+    // A path handle keeps the file from being freed while the rename replaces its name.
+    int Hold(const std::string& osPath) override { return ::open(osPath.c_str(), O_PATH | O_CLOEXEC); }
+
+    // The last close frees the replaced files' blocks, a third of a millisecond for a save pack: a thread of
+    // its own makes it, after the new files are in place.
+    void Release(const std::vector<int>& handles) override
+    {
+        if (handles.empty())
+            return;
+        try {
+            std::thread([handles] {
+                for (int handle : handles)
+                    ::close(handle);
+            }).detach();
+        } catch (const std::system_error&) {
+            for (int handle : handles)
+                ::close(handle);
+        }
     }
 
     bool Remove(const std::string& osPath) override
@@ -102,6 +155,19 @@ bool Fail(const std::string& path, const char* what, std::string* error)
 
 } // namespace
 
+int IDurableFileLayer::Hold(const std::string&)
+{
+    return -1;
+}
+
+void IDurableFileLayer::Release(const std::vector<int>&) {}
+
+void IDurableFileLayer::SyncTogether(const int* handles, bool* synced, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        synced[i] = Sync(handles[i]);
+}
+
 IDurableFileLayer& GetDurableFileLayer()
 {
     return *g_layer;
@@ -149,8 +215,10 @@ bool RenameDurably(const std::string& from, const std::string& to, std::string* 
 // ------------------------------------------------------------------------------------
 
 CDurableFileWriter::CDurableFileWriter(const std::string& path)
-    : m_path(path), m_target(ToOsPath(ToAbsolutePath(path))), m_temporary(DurableTemporaryPath(m_target))
 {
+    m_file.path = path;
+    m_file.target = ToOsPath(ToAbsolutePath(path));
+    m_file.temporary = DurableTemporaryPath(m_file.target);
 }
 
 CDurableFileWriter::~CDurableFileWriter()
@@ -161,17 +229,59 @@ CDurableFileWriter::~CDurableFileWriter()
 bool CDurableFileWriter::Fail(const char* what, std::string* error)
 {
     m_failed = true;
-    return ReportFailure(this, LOG_ERROR, "CDurableFileWriter", m_path, what, error);
+    return ReportFailure(this, LOG_ERROR, "CDurableFileWriter", m_file.path, what, error);
+}
+
+void CDurableFileWriter::DropCopy(const char* what)
+{
+    if (m_copy.temporary.empty())
+        return;
+    if (what)
+        ReportFailure(this, LOG_WARNING, "CDurableFileWriter", m_copy.path, what, nullptr);
+    IDurableFileLayer& layer = GetDurableFileLayer();
+    if (m_copy.handle >= 0)
+        layer.Close(m_copy.handle);
+    layer.Remove(m_copy.temporary);
+    m_copy = SFile();
 }
 
 bool CDurableFileWriter::Open(std::string* error)
 {
-    if (m_handle >= 0 || m_failed)
+    if (m_file.handle >= 0 || m_failed)
         return false;
-    m_handle = GetDurableFileLayer().Create(m_temporary);
-    if (m_handle < 0)
+    m_file.handle = GetDurableFileLayer().Create(m_file.temporary);
+    if (m_file.handle < 0)
         return Fail("cannot create the temporary file", error);
     m_buffer.reserve(kBufferSize);
+    return true;
+}
+
+bool CDurableFileWriter::AddCopy(const std::string& copyPath)
+{
+    if (m_file.handle < 0 || m_failed || !m_copy.temporary.empty() || m_flushed > 0)
+        return false;
+    SFile copy;
+    copy.path = copyPath;
+    copy.target = ToOsPath(ToAbsolutePath(copyPath));
+    copy.temporary = DurableTemporaryPath(copy.target);
+    if (copy.target == m_file.target)
+        return false;
+    copy.handle = GetDurableFileLayer().Create(copy.temporary);
+    if (copy.handle < 0)
+        return ReportFailure(this, LOG_WARNING, "CDurableFileWriter", copyPath,
+                             "cannot create the temporary file of the copy", nullptr);
+    m_copy = std::move(copy);
+    return true;
+}
+
+bool CDurableFileWriter::WriteOut(const void* data, std::size_t size)
+{
+    IDurableFileLayer& layer = GetDurableFileLayer();
+    if (!layer.Write(m_file.handle, data, size))
+        return Fail("cannot write the temporary file", nullptr);
+    if (m_copy.handle >= 0 && !layer.Write(m_copy.handle, data, size))
+        DropCopy("cannot write the copy");
+    m_flushed += size;
     return true;
 }
 
@@ -179,27 +289,22 @@ bool CDurableFileWriter::Flush()
 {
     if (m_buffer.empty())
         return true;
-    if (!GetDurableFileLayer().Write(m_handle, m_buffer.data(), m_buffer.size()))
-        return Fail("cannot write the temporary file", nullptr);
-    m_flushed += m_buffer.size();
+    if (!WriteOut(m_buffer.data(), m_buffer.size()))
+        return false;
     m_buffer.clear();
     return true;
 }
 
 bool CDurableFileWriter::Write(const void* data, std::size_t size)
 {
-    if (m_handle < 0 || m_failed)
+    if (m_file.handle < 0 || m_failed)
         return false;
     if (size == 0)
         return true;
     if (m_buffer.size() + size > kBufferSize && !Flush())
         return false;
-    if (size >= kBufferSize) {
-        if (!GetDurableFileLayer().Write(m_handle, data, size))
-            return Fail("cannot write the temporary file", nullptr);
-        m_flushed += size;
-        return true;
-    }
+    if (size >= kBufferSize)
+        return WriteOut(data, size);
     const auto* bytes = static_cast<const unsigned char*>(data);
     m_buffer.insert(m_buffer.end(), bytes, bytes + size);
     return true;
@@ -207,46 +312,118 @@ bool CDurableFileWriter::Write(const void* data, std::size_t size)
 
 bool CDurableFileWriter::Overwrite(std::uint64_t position, const void* data, std::size_t size)
 {
-    if (m_handle < 0 || m_failed || position < m_flushed || position + size > GetSize())
+    if (m_file.handle < 0 || m_failed || position < m_flushed || position + size > GetSize())
         return false;
     std::memcpy(m_buffer.data() + (position - m_flushed), data, size);
     return true;
 }
 
+namespace {
+
+// The files a commit's renames replace, held until the commit ends so that the renames do not wait for
+// their blocks to be freed.
+struct SHeldFiles {
+    explicit SHeldFiles(IDurableFileLayer& layer) : layer(layer) {}
+    ~SHeldFiles() { layer.Release(handles); }
+    void Add(const std::string& osPath)
+    {
+        const int handle = layer.Hold(osPath);
+        if (handle >= 0)
+            handles.push_back(handle);
+    }
+    IDurableFileLayer& layer;
+    std::vector<int> handles;
+};
+
+} // namespace
+
 bool CDurableFileWriter::Commit(std::string* error)
 {
-    if (m_handle < 0 || m_failed) {
+    m_copyInPlace = false;
+    if (m_file.handle < 0 || m_failed) {
         if (error && error->empty())
             *error = "an earlier write failed";
         Abandon();
         return false;
     }
     IDurableFileLayer& layer = GetDurableFileLayer();
-    const bool written = Flush() && layer.Sync(m_handle);
-    const bool closed = layer.Close(m_handle);
-    m_handle = -1;
-    if (!written || !closed) {
-        layer.Remove(m_temporary);
-        return Fail("cannot write the temporary file", error);
+    bool written = Flush();
+    if (written && m_copy.handle >= 0) {
+        const int handles[2] = {m_file.handle, m_copy.handle};
+        bool synced[2] = {false, false};
+        layer.SyncTogether(handles, synced, 2);
+        written = synced[0];
+        if (!synced[1])
+            DropCopy("cannot sync the copy");
+    } else if (written) {
+        written = layer.Sync(m_file.handle);
     }
-    if (!layer.Rename(m_temporary, m_target)) {
-        layer.Remove(m_temporary);
-        return Fail("cannot put the new file in place", error);
+    if (!written)
+        Fail(m_failed ? "cannot write the temporary file" : "cannot sync the temporary file", error);
+    const bool closed = layer.Close(m_file.handle);
+    m_file.handle = -1;
+    if (written && !closed)
+        written = Fail("cannot close the temporary file", error);
+    if (m_copy.handle >= 0) {
+        const int copy = m_copy.handle;
+        m_copy.handle = -1;
+        if (!layer.Close(copy))
+            DropCopy("cannot close the copy");
     }
-    // The new file is in place; only its name may not last a power cut yet.
-    if (!layer.SyncFolder(FolderOf(m_target)))
-        return Fail("cannot sync the folder", error);
+    if (!written) {
+        DropCopy(nullptr);
+        layer.Remove(m_file.temporary);
+        return false;
+    }
+    SHeldFiles held(layer);
+    held.Add(m_file.target);
+    if (!m_copy.temporary.empty())
+        held.Add(m_copy.target);
+    if (!layer.Rename(m_file.temporary, m_file.target)) {
+        Fail("cannot put the new file in place", error);
+        DropCopy(nullptr);
+        layer.Remove(m_file.temporary);
+        return false;
+    }
+    // The new file is in place; only its name may not last a power cut yet. Until it does, the copy does
+    // not replace its old target.
+    if (!layer.SyncFolder(FolderOf(m_file.target))) {
+        Fail("cannot sync the folder", error);
+        DropCopy(nullptr);
+        return false;
+    }
+    PlaceCopy();
     return true;
+}
+
+void CDurableFileWriter::PlaceCopy()
+{
+    if (m_copy.temporary.empty())
+        return;
+    IDurableFileLayer& layer = GetDurableFileLayer();
+    if (!layer.Rename(m_copy.temporary, m_copy.target)) {
+        DropCopy("cannot put the copy in place");
+        return;
+    }
+    const SFile copy = std::move(m_copy);
+    m_copy = SFile();
+    if (!layer.SyncFolder(FolderOf(copy.target))) {
+        ReportFailure(this, LOG_WARNING, "CDurableFileWriter", copy.path,
+                      "cannot sync the folder of the copy", nullptr);
+        return;
+    }
+    m_copyInPlace = true;
 }
 
 void CDurableFileWriter::Abandon()
 {
-    if (m_handle < 0)
+    DropCopy(nullptr);
+    if (m_file.handle < 0)
         return;
     IDurableFileLayer& layer = GetDurableFileLayer();
-    layer.Close(m_handle);
-    layer.Remove(m_temporary);
-    m_handle = -1;
+    layer.Close(m_file.handle);
+    layer.Remove(m_file.temporary);
+    m_file.handle = -1;
     m_buffer.clear();
     m_failed = true;
 }

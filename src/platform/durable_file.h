@@ -21,9 +21,17 @@ public:
     // Writes all of the bytes or answers false.
     virtual bool Write(int handle, const void* data, std::size_t size) = 0;
     virtual bool Sync(int handle) = 0;
+    // Syncs the files at once, so that the disk may write them together, and stores for each whether it
+    // synced. This default syncs them one after the other.
+    virtual void SyncTogether(const int* handles, bool* synced, std::size_t count);
     virtual bool Close(int handle) = 0;
     // Replaces `to` by `from` in one step.
     virtual bool Rename(const std::string& fromOsPath, const std::string& toOsPath) = 0;
+    // Keeps the file at the path from being freed until Release, so that a rename replacing it does not
+    // wait for its blocks to be freed; -1 when nothing is held. This default holds nothing.
+    virtual int Hold(const std::string& osPath);
+    // Lets the held files go; they are freed in the background. This default has nothing to let go.
+    virtual void Release(const std::vector<int>& handles);
     virtual bool Remove(const std::string& osPath) = 0;
     virtual bool SyncFolder(const std::string& osFolder) = 0;
 };
@@ -48,6 +56,10 @@ std::string DurableTemporaryPath(const std::string& path);
 // bytes go to the temporary file, every write is checked, and Commit syncs the file, renames it over the
 // target and syncs the folder. A writer dropped without Commit, or one whose write failed, removes its
 // temporary file and leaves the target as it was.
+// A writer may also keep a copy (a save's backup): the same bytes go to the copy's own temporary file as
+// they are written, both files are synced together, and the copy takes the place of its target only after
+// the file itself is in place and its folder synced. The copy never decides the outcome: when any of its
+// steps fails, its temporary file is removed, a warning is logged and its old target stays.
 class CDurableFileWriter {
 public:
     // `path` is an engine path; nothing is opened yet.
@@ -58,6 +70,9 @@ public:
 
     // Creates the temporary file; false (with the reason logged and stored) when it cannot be made.
     bool Open(std::string* error = nullptr);
+    // Starts the copy at `copyPath` (an engine path) with the bytes written so far. Only while all of them
+    // are still in the buffer, so that the copy receives every byte; false when it cannot start.
+    bool AddCopy(const std::string& copyPath);
     // Appends the bytes; false once any write has failed (the writer then stays failed).
     bool Write(const void* data, std::size_t size);
     // Replaces bytes already written that are still in the writer's buffer; false for any other range.
@@ -67,24 +82,38 @@ public:
     // Drops the temporary file; the target stays as it was.
     void Abandon();
 
-    bool IsOpen() const { return m_handle >= 0; }
+    bool IsOpen() const { return m_file.handle >= 0; }
     bool HasFailed() const { return m_failed; }
+    // Whether the last Commit put the copy in place.
+    bool IsCopyInPlace() const { return m_copyInPlace; }
     // The bytes written so far.
     std::uint64_t GetSize() const { return m_flushed + m_buffer.size(); }
-    const std::string& GetPath() const { return m_path; }
+    const std::string& GetPath() const { return m_file.path; }
 
     // Bytes collected before they are handed to the layer in one write.
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
 private:
+    // A target, the temporary file written in its place and that file's handle.
+    struct SFile {
+        std::string path;
+        std::string target;
+        std::string temporary;
+        int handle = -1;
+    };
+
+    bool WriteOut(const void* data, std::size_t size);
     bool Flush();
     bool Fail(const char* what, std::string* error);
+    // Removes the copy's temporary file, with a warning naming `what` failed when it is given.
+    void DropCopy(const char* what);
+    // Renames the copy over its target and syncs its folder, once the file itself is in place.
+    void PlaceCopy();
 
-    std::string m_path;
-    std::string m_target;
-    std::string m_temporary;
-    int m_handle = -1;
+    SFile m_file;
+    SFile m_copy;
     bool m_failed = false;
+    bool m_copyInPlace = false;
     std::uint64_t m_flushed = 0;
     std::vector<unsigned char> m_buffer;
 };

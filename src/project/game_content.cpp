@@ -492,6 +492,9 @@ bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
     // any point keeps the old slot and its backup as they were.
     std::shared_ptr<IPackageFactory> pack = files->CreatePackage(slot.folder + slot.saveName, "");
     bool written = pack != nullptr;
+    // The backup is written beside the slot from the same bytes and synced with it; it replaces the old
+    // backup only once the new slot is in place and its folder synced.
+    const bool copying = written && slot.backups && pack->AddCopy(slot.folder + slot.backupName);
     auto add = [&](const std::shared_ptr<CHierarchy>& map, bool xml, const std::string& name) {
         if (!written)
             return;
@@ -509,9 +512,9 @@ bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
                   slot.saveName.c_str());
         return false;
     }
-    // The new slot is complete: only now is the backup replaced by a copy of it, or dropped.
+    // The new slot is complete: only now was the backup replaced by a copy of it, or is it dropped.
     if (slot.backups) {
-        if (!files->CopyPack(slot.folder + slot.saveName, slot.folder + slot.backupName))
+        if (!copying || !pack->IsCopyInPlace())
             TOVIK_LOG(this, LOG_WARNING, "CProject_GameContent::Save", "the backup %s%s could not be written",
                       slot.folder.c_str(), slot.backupName.c_str());
     } else {

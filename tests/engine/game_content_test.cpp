@@ -742,6 +742,42 @@ private:
 
 } // namespace
 
+TEST_F(GameContentFixture, ABackupThatCannotBeWrittenLeavesTheNewSlotAndTheOldBackup)
+{
+    auto content = Part();
+    content->Load(false);
+    content->Save(false);
+    const std::string oldPack = TovikTest::ReadFile(SlotFile("Save_01"));
+    PlayAFewMoves();
+    const auto played = PartState();
+    // The backup's temporary file cannot be made; the slot's can.
+    class CNoBackupLayer final : public IDurableFileLayer {
+    public:
+        explicit CNoBackupLayer(IDurableFileLayer& real) : m_real(real) {}
+        int Create(const std::string& path) override
+        {
+            return path.find("_bak") != std::string::npos ? -1 : m_real.Create(path);
+        }
+        bool Write(int h, const void* d, std::size_t n) override { return m_real.Write(h, d, n); }
+        bool Sync(int h) override { return m_real.Sync(h); }
+        bool Close(int h) override { return m_real.Close(h); }
+        bool Rename(const std::string& a, const std::string& b) override { return m_real.Rename(a, b); }
+        bool Remove(const std::string& p) override { return m_real.Remove(p); }
+        bool SyncFolder(const std::string& f) override { return m_real.SyncFolder(f); }
+
+    private:
+        IDurableFileLayer& m_real;
+    } noBackup(GetDurableFileLayer());
+    SetDurableFileLayer(&noBackup);
+    content->Save(false);
+    SetDurableFileLayer(nullptr);
+    EXPECT_NE(TovikTest::ReadFile(SlotFile("Save_01")), oldPack);
+    EXPECT_EQ(TovikTest::ReadFile(SlotFile("Save_01_bak")), oldPack);
+    content->Unload();
+    content->Load(true);
+    EXPECT_EQ(PartState(), played);
+}
+
 TEST_F(GameContentFixture, ShutdownInsideThePartSavesItOnceAndReleasesEveryMap)
 {
     SwitchBy("ToRoom");
@@ -834,6 +870,10 @@ TEST_F(GameContentFixture, APowerCutAtAnyWriteOrSyncOfASaveLeavesTheOldOrTheNewS
             const std::string left = layer.Survivor(path);
             EXPECT_TRUE(left == oldPack || left == layer.Renamed(path))
                 << path << " holds " << left.size() << " bytes";
+        }
+        // The backup, written and synced beside the slot, replaces the old one only after the new slot.
+        if (layer.Survivor(backup) != oldPack) {
+            EXPECT_EQ(layer.Survivor(slot), layer.Renamed(slot)) << "a new backup beside the old slot";
         }
         // The slot loads: the old state or the new one, never a mixture or a fresh start.
         content->Unload();

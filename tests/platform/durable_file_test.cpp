@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Tovik;
 namespace fs = std::filesystem;
@@ -35,14 +36,19 @@ public:
         std::string live, kept;
     };
 
-    CPowerCutLayer(const std::string& path, const std::string& oldContent)
+    CPowerCutLayer(const std::string& path, const std::string& oldContent) { AddFile(path, oldContent); }
+
+    // Another file already on the disk, synced.
+    void AddFile(const std::string& path, const std::string& content)
     {
-        m_inodes[1] = {oldContent, oldContent};
-        m_liveNames[path] = 1;
-        m_keptNames[path] = 1;
+        m_inodes[++m_lastInode] = {content, content};
+        m_liveNames[path] = m_lastInode;
+        m_keptNames[path] = m_lastInode;
     }
 
     int calls = 0;
+    // The path each call worked on, in order (the file a handle was created as; "folder" for a folder sync).
+    std::vector<std::string> steps;
     int cutAfter = -1; // no call after this one reaches the disk
     int failAt = -1;   // this call answers false
 
@@ -55,30 +61,31 @@ public:
 
     int Create(const std::string& osPath) override
     {
-        if (!Step())
+        if (!Step(osPath))
             return -1;
         m_inodes[++m_lastInode] = {};
         m_liveNames[osPath] = m_lastInode;
+        m_createdAs[m_lastInode] = osPath;
         return m_lastInode;
     }
     bool Write(int handle, const void* data, std::size_t size) override
     {
-        if (!Step())
+        if (!Step(m_createdAs[handle]))
             return false;
         m_inodes[handle].live.append(static_cast<const char*>(data), size);
         return true;
     }
     bool Sync(int handle) override
     {
-        if (!Step())
+        if (!Step(m_createdAs[handle]))
             return false;
         m_inodes[handle].kept = m_inodes[handle].live;
         return true;
     }
-    bool Close(int) override { return Step(); }
+    bool Close(int handle) override { return Step(m_createdAs[handle]); }
     bool Rename(const std::string& from, const std::string& to) override
     {
-        if (!Step() || !m_liveNames.count(from))
+        if (!Step(from) || !m_liveNames.count(from))
             return false;
         m_liveNames[to] = m_liveNames[from];
         m_liveNames.erase(from);
@@ -86,14 +93,14 @@ public:
     }
     bool Remove(const std::string& osPath) override
     {
-        if (!Step())
+        if (!Step(osPath))
             return false;
         m_liveNames.erase(osPath);
         return true;
     }
     bool SyncFolder(const std::string&) override
     {
-        if (!Step())
+        if (!Step("folder"))
             return false;
         m_keptNames = m_liveNames;
         return true;
@@ -102,8 +109,9 @@ public:
 private:
     // Counts the call; answers false for the failing one. Calls after the cut change nothing lasting, so
     // they are simply not applied.
-    bool Step()
+    bool Step(const std::string& path)
     {
+        steps.push_back(path);
         const int index = calls++;
         if (index == failAt)
             return false;
@@ -112,7 +120,8 @@ private:
 
     std::map<int, Inode> m_inodes;
     std::map<std::string, int> m_liveNames, m_keptNames;
-    int m_lastInode = 1;
+    std::map<int, std::string> m_createdAs;
+    int m_lastInode = 0;
 };
 
 class DurableFileTest : public ::testing::Test {
@@ -186,5 +195,123 @@ TEST_F(DurableFileTest, AFailureOrAPowerCutAtAnyCallLeavesTheOldOrTheNewFile)
         WriteFileDurably(target, newContent);
         const std::string kept = cut.Survivor(target);
         EXPECT_TRUE(kept == oldContent || kept == newContent) << kept;
+    }
+}
+
+namespace {
+
+// Writes `content` to `target` with a copy at `copy` through one writer; answers Commit's result.
+bool WriteWithCopy(const std::string& target, const std::string& copy, const std::string& content,
+                   bool* copyInPlace = nullptr)
+{
+    if (copyInPlace)
+        *copyInPlace = false;
+    CDurableFileWriter writer(target);
+    if (!writer.Open())
+        return false;
+    writer.AddCopy(copy);
+    writer.Write(content.data(), content.size());
+    const bool committed = writer.Commit();
+    if (copyInPlace)
+        *copyInPlace = writer.IsCopyInPlace();
+    return committed;
+}
+
+} // namespace
+
+TEST_F(DurableFileTest, ACopyGetsEveryByteAndStartsOnlyWhileTheyAreAllInTheBuffer)
+{
+    const std::string target = (m_dir.Path() / "slot.sav").string(),
+                      copy = (m_dir.Path() / "slot_bak.sav").string();
+    // Larger than the buffer, so the bytes reach the files in several writes before the syncs.
+    std::string content(CDurableFileWriter::kBufferSize * 2 + 123, 'a');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = char('a' + i % 23);
+    bool placed = false;
+    ASSERT_TRUE(WriteWithCopy(target, copy, content, &placed));
+    EXPECT_TRUE(placed);
+    EXPECT_EQ(ReadAll(target), content);
+    EXPECT_EQ(ReadAll(copy), content);
+    EXPECT_FALSE(fs::exists(DurableTemporaryPath(target)));
+    EXPECT_FALSE(fs::exists(DurableTemporaryPath(copy)));
+
+    // Refused: a copy over the file itself, a second copy, and one after bytes left the buffer.
+    {
+        CDurableFileWriter writer(target);
+        EXPECT_FALSE(writer.AddCopy(copy)) << "not open yet";
+        ASSERT_TRUE(writer.Open());
+        EXPECT_FALSE(writer.AddCopy(target));
+        EXPECT_TRUE(writer.AddCopy(copy));
+        EXPECT_FALSE(writer.AddCopy(copy + "2"));
+    }
+    EXPECT_EQ(ReadAll(copy), content) << "a writer dropped without Commit leaves the copy's target";
+    EXPECT_FALSE(fs::exists(DurableTemporaryPath(copy)));
+    {
+        CDurableFileWriter writer(target);
+        ASSERT_TRUE(writer.Open());
+        ASSERT_TRUE(writer.Write(content.data(), content.size()));
+        EXPECT_FALSE(writer.AddCopy(copy));
+        EXPECT_TRUE(writer.Commit());
+        EXPECT_FALSE(writer.IsCopyInPlace());
+    }
+
+    // A copy that cannot be made leaves the file's own write as it was.
+    bool missingPlaced = true;
+    EXPECT_TRUE(WriteWithCopy(target, (m_dir.Path() / "missing" / "bak").string(), "short", &missingPlaced));
+    EXPECT_FALSE(missingPlaced);
+    EXPECT_EQ(ReadAll(target), "short");
+}
+
+// Each call of a write with a copy fails in turn, then the power is cut after each call in turn. The file
+// is old or new and new once the write succeeded; the copy is old or new, and new only when the file is:
+// the copy replaces its old target only after the file is in place. A failing call on the copy, or the
+// last folder sync, which is the copy's, never fails the write.
+TEST_F(DurableFileTest, ACopyIsReplacedOnlyAfterTheFileAndItsFailuresNeverFailTheWrite)
+{
+    const std::string target = ToOsPath(ToAbsolutePath((m_dir.Path() / "slot.sav").string()));
+    const std::string copy = ToOsPath(ToAbsolutePath((m_dir.Path() / "slot_bak.sav").string()));
+    const std::string oldContent = "old save", oldCopy = "old backup", newContent = "the new save";
+    auto makeLayer = [&] {
+        auto layer = std::make_unique<CPowerCutLayer>(target, oldContent);
+        layer->AddFile(copy, oldCopy);
+        return layer;
+    };
+    std::vector<std::string> steps;
+    {
+        auto layer = makeLayer();
+        SetDurableFileLayer(layer.get());
+        bool placed = false;
+        ASSERT_TRUE(WriteWithCopy(target, copy, newContent, &placed));
+        EXPECT_TRUE(placed);
+        EXPECT_EQ(layer->Survivor(target), newContent);
+        EXPECT_EQ(layer->Survivor(copy), newContent);
+        steps = layer->steps;
+    }
+    ASSERT_GE(steps.size(), 12u);
+    ASSERT_EQ(steps.back(), "folder");
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        SCOPED_TRACE("call " + std::to_string(index) + " on " + steps[index]);
+        const bool onCopy = steps[index] == DurableTemporaryPath(copy) || index + 1 == steps.size();
+        auto failing = makeLayer();
+        failing->failAt = int(index);
+        SetDurableFileLayer(failing.get());
+        bool placed = true;
+        const bool ok = WriteWithCopy(target, copy, newContent, &placed);
+        const std::string file = failing->Survivor(target), kept = failing->Survivor(copy);
+        EXPECT_EQ(ok, onCopy);
+        EXPECT_EQ(file, ok ? newContent : oldContent);
+        EXPECT_EQ(kept, oldCopy) << "the failing call was made by every write, so the copy is not in place";
+        EXPECT_FALSE(placed);
+
+        auto cut = makeLayer();
+        cut->cutAfter = int(index);
+        SetDurableFileLayer(cut.get());
+        WriteWithCopy(target, copy, newContent);
+        const std::string after = cut->Survivor(target), copyAfter = cut->Survivor(copy);
+        EXPECT_TRUE(after == oldContent || after == newContent) << after;
+        EXPECT_TRUE(copyAfter == oldCopy || copyAfter == newContent) << copyAfter;
+        if (copyAfter == newContent) {
+            EXPECT_EQ(after, newContent) << "the copy was replaced before the file";
+        }
     }
 }
