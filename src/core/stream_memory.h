@@ -72,7 +72,7 @@ public:
         const unsigned int end = limit < total ? limit : total;
         if (m_position > end || end - m_position < size)
             return nullptr;
-        const unsigned char* bytes = Data() + m_position;
+        const unsigned char* bytes = (m_source ? m_source->data() : m_bytes) + m_position;
         m_position += size;
         return bytes;
     }
