@@ -579,11 +579,16 @@ bool CPackageLoader::ReadIndex(FileIndex& index, bool verify)
         return false;
     const std::string file = GetPackFileName(m_basePath);
     const uint32_t fileSize = m_stream->GetSize();
-    // A small pack is read once: the bytes that were checked are the ones its index and entries come from.
     std::shared_ptr<unsigned char[]> kept;
-    if (verify && fileSize <= kKeptPackBytes)
+    bool verified = true;
+    if (verify && fileSize <= kKeptPackBytes) {
+        // A small pack is read once: its index and entries come from the bytes that were checked.
         kept = ReadVerified();
-    if (verify && (fileSize <= kKeptPackBytes ? !kept : !VerifyTrailer(*m_stream))) {
+        verified = kept != nullptr;
+    } else if (verify) {
+        verified = VerifyTrailer(*m_stream);
+    }
+    if (!verified) {
         TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndex", "%s: the check trailer does not match",
                   file.c_str());
         m_stream.reset();
