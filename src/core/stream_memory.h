@@ -78,7 +78,6 @@ public:
     }
 
 private:
-    const unsigned char* Data() const { return m_source ? m_source->data() : m_bytes; }
     unsigned int Size() const
     {
         if (!m_source)
