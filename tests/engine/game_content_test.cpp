@@ -718,13 +718,19 @@ TEST_F(GameContentFixture, LeavingALevelOfThePartReportsItAsAGameEvent)
 
 namespace {
 
-// Counts the durable writes of save packs and passes every call on to the real layer.
+// Counts the durable writes of save packs and passes every call on to the real layer, but refuses to create
+// the files whose path holds `refused` when it is given.
 class CCountingLayer final : public IDurableFileLayer {
 public:
-    explicit CCountingLayer(IDurableFileLayer& real) : m_real(real) {}
+    explicit CCountingLayer(IDurableFileLayer& real, std::string refused = {})
+        : m_real(real), m_refused(std::move(refused))
+    {
+    }
     int packsCreated = 0;
     int Create(const std::string& path) override
     {
+        if (!m_refused.empty() && path.find(m_refused) != std::string::npos)
+            return -1;
         if (path.find("Save_01.zul") != std::string::npos)
             ++packsCreated;
         return m_real.Create(path);
@@ -738,6 +744,7 @@ public:
 
 private:
     IDurableFileLayer& m_real;
+    std::string m_refused;
 };
 
 } // namespace
@@ -751,23 +758,7 @@ TEST_F(GameContentFixture, ABackupThatCannotBeWrittenLeavesTheNewSlotAndTheOldBa
     PlayAFewMoves();
     const auto played = PartState();
     // The backup's temporary file cannot be made; the slot's can.
-    class CNoBackupLayer final : public IDurableFileLayer {
-    public:
-        explicit CNoBackupLayer(IDurableFileLayer& real) : m_real(real) {}
-        int Create(const std::string& path) override
-        {
-            return path.find("_bak") != std::string::npos ? -1 : m_real.Create(path);
-        }
-        bool Write(int h, const void* d, std::size_t n) override { return m_real.Write(h, d, n); }
-        bool Sync(int h) override { return m_real.Sync(h); }
-        bool Close(int h) override { return m_real.Close(h); }
-        bool Rename(const std::string& a, const std::string& b) override { return m_real.Rename(a, b); }
-        bool Remove(const std::string& p) override { return m_real.Remove(p); }
-        bool SyncFolder(const std::string& f) override { return m_real.SyncFolder(f); }
-
-    private:
-        IDurableFileLayer& m_real;
-    } noBackup(GetDurableFileLayer());
+    CCountingLayer noBackup(GetDurableFileLayer(), "_bak");
     SetDurableFileLayer(&noBackup);
     content->Save(false);
     SetDurableFileLayer(nullptr);
