@@ -35,6 +35,9 @@ public:
     void RemoveListener(const std::shared_ptr<IEditorModeListner>& listener);
 
     bool AreNotificationsSuspended() const { return m_suspended; }
+    // False when a notice that is not forced through would reach no listener, so a caller may skip
+    // making its arguments.
+    bool HasActiveListeners() const { return !m_suspended && !m_listeners.empty(); }
     void SetNotificationsSuspended(bool suspended) { m_suspended = suspended; }
 
     void OnObjectRemoved(HierarchyObjectPtr object) override;

@@ -45,6 +45,21 @@ public:
         return slot.object;
     }
 
+    // Adds an empty entry for the identifier and answers true, or answers false when it has one.
+    bool Add(const ZULL_GUID& guid)
+    {
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
+            Grow();
+        size_t i = Home(guid);
+        for (; m_slots[i].used; i = (i + 1) & m_mask)
+            if (Same(m_slots[i].key, guid))
+                return false;
+        m_slots[i].used = true;
+        m_slots[i].key = guid;
+        ++m_count;
+        return true;
+    }
+
     void Erase(const ZULL_GUID& guid)
     {
         if (m_slots.empty())
@@ -154,6 +169,13 @@ void ObjectRegistry::Reserve(const ZULL_GUID& guid)
     RegistryState& state = State();
     CScopedLock guard(state.lock);
     state.objects.Get(guid).reset();
+}
+
+bool ObjectRegistry::ReserveIfFree(const ZULL_GUID& guid)
+{
+    RegistryState& state = State();
+    CScopedLock guard(state.lock);
+    return state.objects.Add(guid);
 }
 
 void ObjectRegistry::ReleaseUnclaimed(const ZULL_GUID* guids, std::size_t count)

@@ -24,6 +24,9 @@ public:
     // Makes sure an entry exists and empties it: an object registered under the identifier is no longer
     // found.
     static void Reserve(const ZULL_GUID& guid);
+    // Reserves an entry for the identifier when the table has none and answers true; answers false, and
+    // leaves the entry as it is, when it has one (registered or only reserved). One lookup for both.
+    static bool ReserveIfFree(const ZULL_GUID& guid);
 
     // Removes the entries of the identifiers that hold no live object (reserved and never claimed, or their
     // object is gone); entries of live objects stay.

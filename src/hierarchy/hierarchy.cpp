@@ -26,6 +26,13 @@ CEditorModeDispatcher* Editor()
     return GetHierarchyServices().editorListener.get();
 }
 
+// The dispatcher when a notice that is not forced would reach a listener.
+CEditorModeDispatcher* ListeningEditor()
+{
+    CEditorModeDispatcher* editor = Editor();
+    return editor && editor->HasActiveListeners() ? editor : nullptr;
+}
+
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
@@ -54,8 +61,17 @@ CHierarchy::~CHierarchy()
     if (m_Root) {
         std::vector<HierarchyObjectPtr> all;
         CollectSubtree(m_Root, all);
-        for (auto& o : all)
+        std::vector<ZULL_GUID> guids;
+        guids.reserve(all.size());
+        for (auto& o : all) {
+            guids.push_back(*o->GetGuid());
             o->DetachAll();
+        }
+        all.clear();
+        m_Root.reset();
+        // The identifiers of the objects that went with the tree are free again (an object's memory stays
+        // while a weak reference to it does); objects still held elsewhere keep their entries.
+        ObjectRegistry::ReleaseUnclaimed(guids.data(), guids.size());
     }
 }
 
@@ -210,11 +226,13 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
     CScopedLock lock(GetHierarchyLoadLock());
     std::string finalName =
         ChildNameTaken(parent, name, loading) ? MakeUniqueChildName(parent, name, loading) : name;
-    auto instance = cls->CreateInstance(guid, finalName);
-    auto object = CastByClassDescriptor<CHierarchyObject>(instance);
-    if (!object)
+    std::shared_ptr<CRttiClass> instance = cls->CreateInstance(guid, finalName);
+    if (!instance || !instance->IsKindOf(CHierarchyObject::GetStaticClass()))
         return nullptr;
     ObjectRegistry::Register(guid, instance);
+    // The one reference the factory made becomes the typed one.
+    CHierarchyObject* typed = static_cast<CHierarchyObject*>(instance.get());
+    HierarchyObjectPtr object(std::move(instance), typed);
     object->SetHierarchy(m_Self.lock());
     object->OnCreated(loading);
     if (m_GraphicsCreated) {
@@ -224,7 +242,7 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
     Attach(parent, object);
     if (loading)
         NoteChildName(parent, object->GetName());
-    if (auto* editor = Editor())
+    if (auto* editor = ListeningEditor())
         editor->OnObject(object);
     m_ObjectsUnchanged = false;
     return object;
@@ -331,6 +349,8 @@ private:
     void Grow()
     {
         m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), 0u);
+        // Room for every name the table takes before it grows again.
+        m_names.reserve(m_slots.size() / 2);
         for (size_t n = 0; n < m_names.size(); ++n)
             m_slots[Place(m_names[n])] = uint32_t(n + 1);
     }
@@ -481,7 +501,7 @@ void CHierarchy::DeleteObjectInternal(const HierarchyObjectPtr& object, bool unr
     const auto& s = GetHierarchyServices();
     if (s.forgetWidget)
         s.forgetWidget(object);
-    if (auto* editor = Editor())
+    if (auto* editor = ListeningEditor())
         editor->OnObjectRemoved(object);
     while (object->GetChildCount() > 0) {
         HierarchyObjectPtr child = object->GetChildObject(0);

@@ -103,17 +103,19 @@ public:
     void Reserve(ZULL_GUID guid, uint32_t scope)
     {
         guid.scope = scope;
-        if (ObjectRegistry::Contains(guid)) {
-            ZULL_GUID fresh = ObjectRegistry::CreateGuid();
-            fresh.scope = scope;
-            ObjectRegistry::Reserve(fresh);
-            m_pairs.emplace_back(guid, fresh);
-            m_reserved.push_back(fresh);
-        } else {
-            ObjectRegistry::Reserve(guid);
+        if (ObjectRegistry::ReserveIfFree(guid)) {
             m_reserved.push_back(guid);
+            return;
         }
+        ZULL_GUID fresh = ObjectRegistry::CreateGuid();
+        fresh.scope = scope;
+        ObjectRegistry::Reserve(fresh);
+        m_pairs.emplace_back(guid, fresh);
+        m_reserved.push_back(fresh);
     }
+
+    // Room for the identifiers a map chunk lists, so the list does not grow one by one.
+    void Expect(size_t count) { m_reserved.reserve(count); }
 
     // Adds the kept pairs in scan order; for an identifier kept twice the later fresh one holds.
     void MoveTo(CGuidReplacer& replacer)
@@ -454,6 +456,7 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
     }
     CLoadScope scope(*this);
     CFreshGuids fresh;
+    fresh.Expect(count);
     ObjectRegistry::Lock();
     for (uint32_t i = 0; i < count; ++i) {
         ZULL_GUID g;

@@ -20,9 +20,11 @@
 namespace Tovik {
 
 namespace {
+// The editor dispatcher when a notice would reach a listener; the notices of this file are never forced.
 CEditorModeDispatcher* ObjectEditor()
 {
-    return GetHierarchyServices().editorListener.get();
+    CEditorModeDispatcher* editor = GetHierarchyServices().editorListener.get();
+    return editor && editor->HasActiveListeners() ? editor : nullptr;
 }
 } // namespace
 

@@ -821,6 +821,8 @@ void CHierarchyObject2D::OnParentChanged(const HierarchyObjectPtr&, int)
 void CHierarchyObject2D::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CVisibleObject::SetHierarchy(hierarchy);
+    if (m_Drawables.empty())
+        return;
     HierarchyObjectPtr self = GetSelfObject();
     for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
         if (drawable)

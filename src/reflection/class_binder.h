@@ -7,7 +7,10 @@
 #include "reflection/rtti_class.h"
 #include "reflection/simple_field.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -234,16 +237,41 @@ template <class T> bool FieldRoutine(const std::shared_ptr<CClassTypeInfo>& cls)
     return true;
 }
 
+// The live count of class T's objects. It sits in static storage that is never freed, so an object that
+// outlives its class descriptor at exit still finds it.
+template <class T> struct SLiveCount {
+    static inline std::atomic<int> count{0};
+};
+
+// Places an object and its reference counts in one block, and drops the live count of its class when the
+// object is destroyed.
+template <class U> class CInstanceAllocator {
+public:
+    using value_type = U;
+    explicit CInstanceAllocator(std::atomic<int>* live) : m_live(live) {}
+    template <class V> CInstanceAllocator(const CInstanceAllocator<V>& other) : m_live(other.m_live) {}
+    U* allocate(std::size_t n) { return std::allocator<U>().allocate(n); }
+    void deallocate(U* memory, std::size_t n) { std::allocator<U>().deallocate(memory, n); }
+    template <class V> void destroy(V* object)
+    {
+        object->~V();
+        m_live->fetch_sub(1, std::memory_order_relaxed);
+    }
+    template <class V> bool operator==(const CInstanceAllocator<V>& other) const
+    {
+        return m_live == other.m_live;
+    }
+
+    std::atomic<int>* m_live;
+};
+
 template <class T>
 void CreateObject(std::shared_ptr<CRttiClass>& out, const ZULL_GUID& key, const std::string& name)
 {
-    // The deleter holds the descriptor, so an object that outlives the registry at exit still finds it.
-    std::shared_ptr<T> p(new T(), [cls = T::GetStaticClass()](T* object) {
-        delete object;
-        cls->ReleaseInstance();
-    });
-    p->InitCreated(p, key, name);
-    out = std::move(p);
+    std::shared_ptr<CRttiClass> object =
+        std::allocate_shared<T>(CInstanceAllocator<T>(&SLiveCount<T>::count));
+    object->InitCreated(object, key, name);
+    out = std::move(object);
 }
 
 template <class T> CRttiClass* ConstructInPlace(void* memory)
@@ -262,7 +290,8 @@ template <class T> std::shared_ptr<CClassTypeInfo> MakeClassDescriptor(const cha
         return MakeClassTypeInfo(name, uint16_t(sizeof(T)), nullptr, nullptr, &routines, classFlags);
     else
         return MakeClassTypeInfo(name, uint16_t(sizeof(T)), &BindDetail::CreateObject<T>,
-                                 &BindDetail::ConstructInPlace<T>, &routines, classFlags);
+                                 &BindDetail::ConstructInPlace<T>, &routines, classFlags,
+                                 &BindDetail::SLiveCount<T>::count);
 }
 
 } // namespace Tovik

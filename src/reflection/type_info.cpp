@@ -103,9 +103,11 @@ std::shared_ptr<CClassTypeInfo> CTypeInfo::GetChildClass(int index) const
 // ---- CClassTypeInfo ---------------------------------------------------------------------------------
 
 CClassTypeInfo::CClassTypeInfo(std::string name, uint16_t size, ClassFactoryFn factory,
-                               PlacementCtorFn placement, const SClassRoutines* routines, uint32_t classFlags)
+                               PlacementCtorFn placement, const SClassRoutines* routines, uint32_t classFlags,
+                               std::atomic<int>* liveCount)
     : CTypeInfo(std::move(name), size, KIND_CLASS, TYPE_NONE, PROP_NONE), m_routines(routines),
-      m_factory(factory), m_placement(placement), m_classFlags(classFlags)
+      m_factory(factory), m_placement(placement), m_classFlags(classFlags),
+      m_liveCount(liveCount ? liveCount : &m_ownLiveCount)
 {
 }
 
@@ -138,7 +140,7 @@ std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const ZULL_GUID& key,
     if (!m_factory || (m_classFlags & CLASS_NO_CREATE))
         return nullptr;
     ++m_createdCount;
-    ++m_liveCount;
+    ++*m_liveCount;
     std::shared_ptr<CRttiClass> out;
     m_factory(out, key, name);
     return out;
@@ -399,9 +401,11 @@ std::shared_ptr<CTypeInfo> MakeSimpleTypeInfo(const std::string& name, uint16_t 
 
 std::shared_ptr<CClassTypeInfo> MakeClassTypeInfo(const std::string& name, uint16_t size,
                                                   ClassFactoryFn factory, PlacementCtorFn placement,
-                                                  const SClassRoutines* routines, uint32_t classFlags)
+                                                  const SClassRoutines* routines, uint32_t classFlags,
+                                                  std::atomic<int>* liveCount)
 {
-    return WrapTypeRecord(new CClassTypeInfo(name, size, factory, placement, routines, classFlags));
+    return WrapTypeRecord(
+        new CClassTypeInfo(name, size, factory, placement, routines, classFlags, liveCount));
 }
 
 const std::shared_ptr<CTypeInfo>& GetSimpleType(ESimpleType which)

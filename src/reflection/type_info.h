@@ -201,8 +201,12 @@ template <class V> using NameMap = std::map<std::string, std::shared_ptr<V>, std
 
 class CClassTypeInfo : public CTypeInfo {
 public:
+    // liveCount, when given, is the counter the class's factory drops as its objects are destroyed: it
+    // lives in static storage that outlasts the descriptor, so an object destroyed at exit after the
+    // descriptor still finds it. Without it the descriptor counts in a member of its own.
     CClassTypeInfo(std::string name, uint16_t size, ClassFactoryFn factory, PlacementCtorFn placement,
-                   const SClassRoutines* routines, uint32_t classFlags);
+                   const SClassRoutines* routines, uint32_t classFlags,
+                   std::atomic<int>* liveCount = nullptr);
     ~CClassTypeInfo() override;
 
     bool RunSetBaseRoutine() override;
@@ -255,8 +259,7 @@ public:
 
     // Instances. The counters are atomic: background loaders create and drop objects too.
     int GetCreatedCount() const { return m_createdCount.load(std::memory_order_relaxed); }
-    int GetLiveCount() const { return m_liveCount.load(std::memory_order_relaxed); }
-    void ReleaseInstance() { m_liveCount.fetch_sub(1, std::memory_order_relaxed); }
+    int GetLiveCount() const { return m_liveCount->load(std::memory_order_relaxed); }
 
 private:
     void AddInheritedField(const std::shared_ptr<CClassField>& field);
@@ -279,7 +282,8 @@ private:
     std::vector<bool> m_nonDefaultHere; // by field index: the constructor of this class sets another value
     bool m_defaultsChecked = false;
     std::atomic<int> m_createdCount{0};
-    std::atomic<int> m_liveCount{0};
+    std::atomic<int> m_ownLiveCount{0};
+    std::atomic<int>* m_liveCount;
 };
 
 // The registry of type records.
@@ -321,7 +325,8 @@ std::shared_ptr<CTypeInfo> MakeSimpleTypeInfo(const std::string& name, uint16_t 
                                               int typeCode);
 std::shared_ptr<CClassTypeInfo> MakeClassTypeInfo(const std::string& name, uint16_t size,
                                                   ClassFactoryFn factory, PlacementCtorFn placement,
-                                                  const SClassRoutines* routines, uint32_t classFlags);
+                                                  const SClassRoutines* routines, uint32_t classFlags,
+                                                  std::atomic<int>* liveCount = nullptr);
 
 // The simple type records, made on first use in their fixed order.
 enum ESimpleType : int {

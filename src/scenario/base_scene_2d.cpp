@@ -301,21 +301,25 @@ void CBaseScene2D::CreateEditorFrames()
     UpdateEditorFrames();
 }
 
+namespace {
+// Hands the drawables of the object's subtree, down to the next 2D scene, to the graphics scene. Joining
+// a graphics scene leaves the tree as it is, so the walk reads the child lists in place.
+void AttachToGfxScene(const CHierarchyObject& object, const std::shared_ptr<IGfxScene2D>& scene)
+{
+    for (unsigned i = 0; i < object.GetChildCount(); ++i) {
+        CHierarchyObject* child = object.GetChildObject(i).get();
+        if (!child || child->IsKindOf(CBaseScene2D::GetStaticClass()))
+            continue;
+        if (child->IsKindOf(CHierarchyObject2D::GetStaticClass()))
+            static_cast<CHierarchyObject2D*>(child)->AttachToScene(scene, false);
+        AttachToGfxScene(*child, scene);
+    }
+}
+} // namespace
+
 void CBaseScene2D::AttachSubtreeToScene(const std::shared_ptr<IGfxScene2D>& scene)
 {
-    std::vector<HierarchyObjectPtr> stack;
-    for (unsigned i = GetChildCount(); i-- > 0;)
-        stack.push_back(GetChildObject(i));
-    while (!stack.empty()) {
-        HierarchyObjectPtr object = stack.back();
-        stack.pop_back();
-        if (!object || object->IsKindOf(CBaseScene2D::GetStaticClass()))
-            continue;
-        if (auto object2D = CastByClassDescriptor<CHierarchyObject2D>(object))
-            object2D->AttachToScene(scene, false);
-        for (unsigned i = object->GetChildCount(); i-- > 0;)
-            stack.push_back(object->GetChildObject(i));
-    }
+    AttachToGfxScene(*this, scene);
 }
 
 void CBaseScene2D::RefreshParentScene()

@@ -99,13 +99,14 @@ vec2 ComputeWidescreenScale(const vec2& screen, const vec2& scale)
 
 void CWidget::FitToWidescreen()
 {
-    auto hierarchy = GetOwner();
-    if (hierarchy && hierarchy->IsEditorMode())
-        return;
+    // The cheap tests first: most widgets stop at the platform or their own flag.
     const int platform = GetEnginePlatformType();
     if (platform != PLATFORM_IOS && platform != PLATFORM_ANDROID && platform != PLATFORM_PHONE8)
         return;
     if (!IsFitWidescreen())
+        return;
+    auto hierarchy = GetOwner();
+    if (hierarchy && hierarchy->IsEditorMode())
         return;
     // The game area of the platform input source; the reference screen without one.
     vec2 screen{kReferenceScreenWidth, kReferenceScreenHeight};

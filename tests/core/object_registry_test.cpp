@@ -62,6 +62,38 @@ TEST(ObjectRegistry, ReserveEmptiesARegisteredEntryAndRegisterReplaces)
     ObjectRegistry::Unregister(id);
 }
 
+TEST(ObjectRegistry, ReserveIfFreeTakesOnlyAnIdentifierWithoutAnEntryAndLeavesAnEntryAsItIs)
+{
+    const ZULL_GUID free = ObjectRegistry::CreateGuid();
+    EXPECT_TRUE(ObjectRegistry::ReserveIfFree(free));
+    EXPECT_TRUE(ObjectRegistry::Contains(free));
+    EXPECT_EQ(ObjectRegistry::Find(free), nullptr);
+    // The second time it is taken: only reserved, but an entry all the same.
+    EXPECT_FALSE(ObjectRegistry::ReserveIfFree(free));
+
+    // A registered object stays registered, unlike Reserve, which empties its entry.
+    const ZULL_GUID held = ObjectRegistry::CreateGuid();
+    auto object = MakeObject();
+    ObjectRegistry::Register(held, object);
+    EXPECT_FALSE(ObjectRegistry::ReserveIfFree(held));
+    EXPECT_EQ(ObjectRegistry::Find(held), object);
+
+    // Enough identifiers to make the table grow several times while they are reserved: each is taken once.
+    std::vector<ZULL_GUID> many(5000);
+    for (auto& id : many) {
+        id = ObjectRegistry::CreateGuid();
+        EXPECT_TRUE(ObjectRegistry::ReserveIfFree(id));
+    }
+    for (const auto& id : many)
+        EXPECT_FALSE(ObjectRegistry::ReserveIfFree(id));
+    EXPECT_EQ(ObjectRegistry::Find(held), object);
+    ObjectRegistry::ReleaseUnclaimed(many.data(), many.size());
+    for (const auto& id : many)
+        EXPECT_FALSE(ObjectRegistry::Contains(id));
+    ObjectRegistry::Unregister(free);
+    ObjectRegistry::Unregister(held);
+}
+
 TEST(ObjectRegistry, DestroyedObjectIsNotFoundButKeepsItsEntry)
 {
     const ZULL_GUID id = ObjectRegistry::CreateGuid();

@@ -280,6 +280,43 @@ TEST_F(MapTest, ClashingSiblingNamesUnderAParentWithManyChildren)
     }
 }
 
+// Every object a binary load makes is counted once by its class and freed again when its map is cleared,
+// or when its hierarchy is dropped without a clear, whose identifiers are then free for the next load.
+TEST_F(MapTest, ObjectsOfALoadedMapAreFreedWhenTheMapIsClearedOrDropped)
+{
+    for (int i = 0; i < 20; ++i)
+        Node("Holder" + std::to_string(i)); // enough siblings for the loader to keep their names
+    for (int i = 0; i < 3; ++i)
+        Node("Inner", h->FindObjectByPath("Holder" + std::to_string(i)));
+    const std::vector<unsigned char> bytes = SaveBinaryBytes(*h);
+    h->Clear();
+    const auto nodes = CHTNode::GetStaticClass();
+    const auto roots = CHierarchyRoot::GetStaticClass();
+    const int nodesBefore = nodes->GetLiveCount(), rootsBefore = roots->GetLiveCount();
+    for (bool clear : {true, false}) {
+        SCOPED_TRACE(clear ? "cleared" : "dropped");
+        std::vector<ZULL_GUID> ids;
+        {
+            auto loaded = CHierarchy::Create(false);
+            loaded->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
+            ASSERT_NE(loaded->FindObjectByPath("Holder2.Inner"), nullptr);
+            EXPECT_EQ(nodes->GetLiveCount(), nodesBefore + 23);
+            EXPECT_EQ(roots->GetLiveCount(), rootsBefore + 1);
+            std::vector<HierarchyObjectPtr> all;
+            loaded->CollectObjects(all);
+            for (const auto& o : all)
+                ids.push_back(*o->GetGuid());
+            all.clear();
+            if (clear)
+                loaded->Clear();
+        }
+        EXPECT_EQ(nodes->GetLiveCount(), nodesBefore);
+        EXPECT_EQ(roots->GetLiveCount(), rootsBefore);
+        for (const auto& id : ids)
+            EXPECT_FALSE(ObjectRegistry::Contains(id));
+    }
+}
+
 TEST_F(MapTest, DefaultObjectsWriteNoSchema)
 {
     Node("Plain");
