@@ -224,16 +224,21 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
     if (!cls)
         return nullptr;
     CScopedLock lock(GetHierarchyLoadLock());
-    std::string finalName =
-        ChildNameTaken(parent, name, loading) ? MakeUniqueChildName(parent, name, loading) : name;
-    std::shared_ptr<CRttiClass> instance = cls->CreateInstance(guid, finalName);
+    std::string unique;
+    if (ChildNameTaken(parent, name, loading))
+        unique = MakeUniqueChildName(parent, name, loading);
+    std::shared_ptr<CRttiClass> instance = cls->CreateInstance(guid, unique.empty() ? name : unique);
     if (!instance || !instance->IsKindOf(CHierarchyObject::GetStaticClass()))
         return nullptr;
     ObjectRegistry::Register(guid, instance);
     // The one reference the factory made becomes the typed one.
     CHierarchyObject* typed = static_cast<CHierarchyObject*>(instance.get());
     HierarchyObjectPtr object(std::move(instance), typed);
-    object->SetHierarchy(m_Self.lock());
+    // A load holds the hierarchy's reference for all its objects (unless the hierarchy shut down since).
+    if (m_LoadSelf && m_HasSelf)
+        object->SetHierarchy(m_LoadSelf);
+    else
+        object->SetHierarchy(m_Self.lock());
     object->OnCreated(loading);
     if (m_GraphicsCreated) {
         object->LoadGfxResources();
@@ -388,14 +393,18 @@ struct CHierarchy::SSiblingNames {
 CHierarchy::CLoadScope::CLoadScope(CHierarchy& hierarchy) : m_Hierarchy(hierarchy)
 {
     CScopedLock lock(GetHierarchyLoadLock());
-    ++m_Hierarchy.m_LoadDepth;
+    if (++m_Hierarchy.m_LoadDepth == 1)
+        m_Hierarchy.m_LoadSelf = m_Hierarchy.m_Self.lock();
 }
 
 CHierarchy::CLoadScope::~CLoadScope()
 {
     CScopedLock lock(GetHierarchyLoadLock());
-    if (--m_Hierarchy.m_LoadDepth == 0)
-        m_Hierarchy.m_SiblingNames.reset();
+    if (--m_Hierarchy.m_LoadDepth > 0)
+        return;
+    m_Hierarchy.m_SiblingNames.reset();
+    // Let go last: the reference may be the hierarchy's last one.
+    std::shared_ptr<CHierarchy> self = std::move(m_Hierarchy.m_LoadSelf);
 }
 
 bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading)

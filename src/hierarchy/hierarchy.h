@@ -327,6 +327,8 @@ private:
     std::atomic<int> m_BackgroundJobs{0};
     int m_LoadDepth = 0;
     std::shared_ptr<SSiblingNames> m_SiblingNames;
+    // The hierarchy's own reference while a load runs, taken once for all the objects it makes.
+    std::shared_ptr<CHierarchy> m_LoadSelf;
 };
 
 } // namespace Tovik

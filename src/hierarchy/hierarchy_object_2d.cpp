@@ -71,6 +71,12 @@ matrix4 RotationMatrix(float angle)
     return r;
 }
 
+// The weak link names this live object: both share its owner. Told without taking a reference.
+template <class T, class U> bool LinksTo(const std::weak_ptr<T>& link, const std::shared_ptr<U>& object)
+{
+    return object && !link.owner_before(object) && !object.owner_before(link);
+}
+
 void Announce(CHierarchyObject2D& object, const FieldHandle& handle)
 {
     object.NotifyPropertyChanged(handle.field.lock());
@@ -637,9 +643,10 @@ void CHierarchyObject2D::RemoveGfxObject(const std::shared_ptr<IGfxObject2D>& dr
 
 void CHierarchyObject2D::AttachToScene(const std::shared_ptr<IGfxScene2D>& scene, bool recursive)
 {
-    std::shared_ptr<IGfxScene2D> previous = m_GfxScene.lock();
-    if (scene == previous)
+    // Already there (an expired link counts as no scene): the usual case of a load's second pass.
+    if (scene ? LinksTo(m_GfxScene, scene) : m_GfxScene.expired())
         return;
+    std::shared_ptr<IGfxScene2D> previous = m_GfxScene.lock();
     for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables) {
         if (previous)
             previous->RemoveObject(drawable);
@@ -688,16 +695,16 @@ void CHierarchyObject2D::SetRenderLayerRecursive(int layer)
 
 void CHierarchyObject2D::RefreshParent2D()
 {
-    // The walk reads the parent links in place; only the object found is taken as a shared pointer.
+    // The walk reads the parent links in place; only a new 2D parent is taken as a shared pointer.
     const HierarchyObjectPtr* walk = &GetParentObject();
     while (*walk && !(*walk)->IsKindOf(CHierarchyObject2D::GetStaticClass()))
         walk = &(*walk)->GetParentObject();
-    std::shared_ptr<CHierarchyObject2D> found = CastByClassDescriptor<CHierarchyObject2D>(*walk);
-    if (found != m_Parent2D.lock()) {
-        m_Parent2D = found;
-        InvalidateTransform();
-        InvalidateColor();
-    }
+    const HierarchyObjectPtr& found = *walk;
+    if (found ? LinksTo(m_Parent2D, found) : m_Parent2D.expired())
+        return;
+    m_Parent2D = std::shared_ptr<CHierarchyObject2D>(found, static_cast<CHierarchyObject2D*>(found.get()));
+    InvalidateTransform();
+    InvalidateColor();
 }
 
 bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float value, bool world, int mode,
