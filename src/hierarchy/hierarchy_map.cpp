@@ -34,6 +34,8 @@ constexpr uint8_t kTagData = 3;
 constexpr uint32_t kChunkHeader = 6;
 // Deeper trees than the block container can nest are refused; the raw reader keeps the same limit.
 constexpr int kMaxRawDepth = kMaxBlockDepth - 2;
+// The room a binary map takes for each object before writing them.
+constexpr uint32_t kRoomPerObject = 256;
 // The smallest raw object chunk: header, two empty strings, GUID, hidden byte, data header, child count.
 constexpr uint32_t kMinRawObject = kChunkHeader + 4 + 4 + 20 + 1 + kChunkHeader + 4;
 
@@ -571,6 +573,8 @@ void CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
     uint32_t count = 0;
     if (root)
         WriteSubtreeGuids(writer, *root, count);
+    // Most objects take well under this many bytes; the room they leave is never touched.
+    writer.Reserve(count * kRoomPerObject);
     writer.WriteU32(1);
     WriteBinaryObject(writer, root, true);
     writer.WriteU32At(count, countAt);

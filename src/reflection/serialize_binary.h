@@ -44,6 +44,7 @@ public:
     const unsigned char* GetData() const { return m_bytes.data(); }
     uint32_t GetUsed() const { return m_used; }
 
+    void Reserve(uint32_t size) { m_bytes.reserve(size_t(m_used) + size); }
     // `size` more bytes at the end, to be filled before anything else is written.
     unsigned char* Extend(uint32_t size)
     {
@@ -53,22 +54,11 @@ public:
         m_used += size;
         return bytes;
     }
-    template <class T> unsigned int Put(T value)
-    {
-        std::memcpy(Extend(sizeof(T)), &value, sizeof(T));
-        return sizeof(T);
-    }
 
+    // Values are written as their bytes (the typed writes of the interface come here too).
     using IStreamWriter::Write;
     unsigned int Write(const void* data, unsigned int size) override;
     unsigned int Write(const std::string& value) override;
-    unsigned int Write(double value) override { return Put(value); }
-    unsigned int Write(float value) override { return Put(value); }
-    unsigned int Write(unsigned char value) override { return Put(value); }
-    unsigned int Write(unsigned short value) override { return Put(value); }
-    unsigned int Write(unsigned int value) override { return Put(value); }
-    unsigned int Write(int value) override { return Put(value); }
-    unsigned int Write(bool value) override { return Put(static_cast<unsigned char>(value ? 1 : 0)); }
     unsigned int Tell() override { return Position(); }
     uint32_t Position() const { return m_base + m_used; }
     // Overwrites bytes written earlier; a range outside them is refused (logged, 0).
@@ -145,6 +135,13 @@ public:
     void WriteTriggerDefRef(const std::shared_ptr<CTriggerDef>& def);
     void WriteFunctionRef(const std::shared_ptr<CFunctionDef>& def);
     void WriteFieldRef(const std::shared_ptr<CClassField>& field);
+    // Takes room for about `bytes` more bytes at once, so a large container is not moved as it grows. Room
+    // never written costs only address space.
+    void Reserve(uint32_t bytes)
+    {
+        if (m_stream)
+            m_buffer.Reserve(bytes);
+    }
     // Writes the dictionary and hands the container to the stream. False when a block is still open, or
     // when the stream took fewer bytes than the container holds.
     bool Close();

@@ -8,7 +8,9 @@
 #include "reflection/serialize_binary.h"
 #include "reflection/serialize_xml.h"
 #include "reflection/trigger.h"
+#include "support/log_counter.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Tovik;
@@ -94,6 +96,57 @@ Bytes WriteBlocks(const std::vector<std::shared_ptr<CTestPanel>>& objects)
     EXPECT_TRUE(writer.Close());
     return w->GetData();
 }
+
+// Streams over a byte vector that are not memory streams, as a file's are: the block container reaches them
+// through the stream interface alone. The writer takes at most `room` bytes in all.
+class PlainWriter : public IStreamWriter {
+public:
+    explicit PlainWriter(size_t room = ~size_t(0)) : m_room(room) {}
+    using IStreamWriter::Write;
+    unsigned int Write(const void* data, unsigned int size) override
+    {
+        const auto n = unsigned(std::min<size_t>(size, m_room - bytes.size()));
+        const auto* from = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), from, from + n);
+        return n;
+    }
+    unsigned int Tell() override { return unsigned(bytes.size()); }
+    unsigned int WriteAt(const void* data, unsigned int size, unsigned int position) override
+    {
+        if (position > bytes.size() || size > bytes.size() - position)
+            return 0;
+        std::memcpy(bytes.data() + position, data, size);
+        return size;
+    }
+    Bytes bytes;
+
+private:
+    size_t m_room;
+};
+
+class PlainReader : public IStreamReader {
+public:
+    explicit PlainReader(const Bytes& bytes) : m_bytes(bytes) {}
+    using IStreamReader::Read;
+    unsigned int Read(void* data, unsigned int size) override
+    {
+        const auto n = unsigned(std::min<size_t>(size, m_bytes.size() - m_at));
+        std::memcpy(data, m_bytes.data() + m_at, n);
+        m_at += n;
+        return n;
+    }
+    void SeekRelative(int offset) override { Seek(m_at + unsigned(offset)); }
+    void Seek(unsigned int position) override { m_at = std::min<size_t>(position, m_bytes.size()); }
+    unsigned int Tell() override { return unsigned(m_at); }
+    bool IsEof() override { return m_at == m_bytes.size(); }
+    unsigned int GetSize() override { return unsigned(m_bytes.size()); }
+    const std::string& GetName() override { return m_name; }
+
+private:
+    const Bytes& m_bytes;
+    size_t m_at = 0;
+    std::string m_name = "plain.bin";
+};
 
 std::shared_ptr<IXMLNode> ParseText(const std::string& text)
 {
@@ -447,13 +500,19 @@ TEST(ReflectionSerialize, DamagedContainersFailCleanly)
     auto source = NewPanel();
     Fill(*source, target.panel);
     Bytes good = WriteBlocks({source, NewPanel()});
-    auto read = [](const Bytes& data) {
+    // Read in place from memory and through the plain stream interface: both refuse the same damage.
+    auto readFrom = [](const std::shared_ptr<IStreamReader>& stream) {
         CBlockReader reader;
-        if (!reader.Open(std::make_shared<CMemoryStreamReader>(data, "x.bin")))
+        if (!reader.Open(stream))
             return -1;
         int objects = 0;
         for (int i = 0; i < 3; ++i)
             objects += NewPanel()->ReadBinaryBlocks(reader, GuidRemapMap()) ? 1 : 0;
+        return objects;
+    };
+    auto read = [&](const Bytes& data) {
+        const int objects = readFrom(std::make_shared<CMemoryStreamReader>(data, "x.bin"));
+        EXPECT_EQ(readFrom(std::make_shared<PlainReader>(data)), objects);
         return objects;
     };
     EXPECT_EQ(read(good), 2);
@@ -496,6 +555,54 @@ TEST(ReflectionSerialize, DamagedContainersFailCleanly)
     while (reader.ReadBlockHeader(2, version))
         ++depth;
     EXPECT_EQ(depth, kMaxBlockDepth);
+}
+
+TEST(ReflectionSerialize, BlockContainerOverAnyStreamHasTheSameBytes)
+{
+    RegisteredPanel target;
+    auto source = NewPanel();
+    Fill(*source, target.panel);
+    const Bytes prefix = {'a', 'b', 'c'};
+    auto write = [&](const std::shared_ptr<IStreamWriter>& stream) {
+        stream->Write(prefix.data(), unsigned(prefix.size()));
+        CBlockWriter writer;
+        EXPECT_TRUE(writer.Open(stream));
+        EXPECT_TRUE(source->WriteBinaryBlocks(writer));
+        EXPECT_TRUE(source->WriteBinaryBlocks(writer));
+        EXPECT_TRUE(writer.Close());
+    };
+    // A memory stream lends its bytes to the container and has them back, after what it held.
+    auto memory = std::make_shared<CMemoryStreamWriter>();
+    write(memory);
+    auto plain = std::make_shared<PlainWriter>();
+    write(plain);
+    ASSERT_EQ(memory->GetData(), plain->bytes);
+    ASSERT_TRUE(std::equal(prefix.begin(), prefix.end(), plain->bytes.begin()));
+
+    // Positions in the container are those of the stream: it reads back from where it starts.
+    std::shared_ptr<IStreamReader> readers[] = {
+        std::make_shared<CMemoryStreamReader>(plain->bytes, "memory.bin"),
+        std::make_shared<PlainReader>(plain->bytes)};
+    for (auto& stream : readers) {
+        SCOPED_TRACE(stream->GetName());
+        stream->Seek(unsigned(prefix.size()));
+        CBlockReader reader;
+        ASSERT_TRUE(reader.Open(stream));
+        for (int i = 0; i < 2; ++i) {
+            auto copy = NewPanel();
+            ASSERT_TRUE(copy->ReadBinaryBlocks(reader, GuidRemapMap()));
+            ExpectSame(*copy, *source, target.key);
+        }
+    }
+
+    // A stream that takes fewer bytes than the container holds: the close says so.
+    TovikTest::ErrorLogCounter errors("CBlockWriter::Close");
+    auto full = std::make_shared<PlainWriter>(plain->bytes.size() / 2);
+    CBlockWriter writer;
+    ASSERT_TRUE(writer.Open(full));
+    EXPECT_TRUE(source->WriteBinaryBlocks(writer));
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(errors.errors(), 1);
 }
 
 TEST(ReflectionSerialize, ChunksAndBlockSkips)
