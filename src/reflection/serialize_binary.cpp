@@ -280,17 +280,9 @@ bool CBlockWriter::Close()
 
 // ---- CBlockReader ----
 
-namespace {
-// Numbers below this many are kept in a table indexed by the number: every reference but a field's is
-// 16 bits wide, and the numbers of a running program's fields stay far below it.
-constexpr uint32_t kTableNumbers = 1u << 16;
-} // namespace
-
-template <class T> const T& CBlockReader::CNumbered<T>::Get(uint32_t number) const
+template <class T> const T& CBlockReader::CNumbered<T>::GetLarge(uint32_t number) const
 {
     static const T none{};
-    if (number < m_table.size())
-        return m_table[number];
     if (number < kTableNumbers || m_large.empty())
         return none;
     auto it = m_large.find(number);
@@ -497,6 +489,16 @@ uint32_t CBlockReader::ReadString(std::string& s)
         s.clear();
         SeekTo(m_limit);
         return 4;
+    }
+    // Read in place, the characters go straight into the string.
+    if (m_memory) {
+        const unsigned char* bytes = m_memory->Take(n, m_limit);
+        if (!bytes) {
+            s.clear();
+            return 4;
+        }
+        s.assign(reinterpret_cast<const char*>(bytes), n);
+        return 4 + n;
     }
     s.resize(n);
     if (n && !Fetch(s.data(), n)) {

@@ -260,11 +260,18 @@ private:
     // can name, a map for larger ones, so a damaged number cannot ask for a huge table.
     template <class T> class CNumbered {
     public:
-        const T& Get(uint32_t number) const;
+        const T& Get(uint32_t number) const
+        {
+            return number < m_table.size() ? m_table[number] : GetLarge(number);
+        }
         void Set(uint32_t number, const T& value);
         void Clear();
 
     private:
+        // Numbers below this many are kept in the table: every reference but a field's is 16 bits wide, and
+        // the numbers of a running program's fields stay far below it.
+        static constexpr uint32_t kTableNumbers = 1u << 16;
+        const T& GetLarge(uint32_t number) const;
         std::vector<T> m_table;
         std::unordered_map<uint32_t, T> m_large;
     };
