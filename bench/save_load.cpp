@@ -178,18 +178,20 @@ int main(int argc, char** argv)
     if (!content)
         return 1;
 
-    const int kRounds = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 7;
+    const int kRounds = argc > 2 && std::atoi(argv[2]) > 0 ? std::atoi(argv[2]) : 11;
     std::vector<double> saves, loads, plainWrites, plainReads;
+    // A first save gives the sizes of the limit's files; then each round saves and writes the limit's
+    // files right after, so that both see the disk in the same state (its sync times vary a lot).
+    content->Save(false);
+    const std::string slot = folder + "Save_01.zul", backup = folder + "Save_01_bak.zul";
+    const size_t packBytes = fs::file_size(slot), backupBytes = fs::file_size(backup);
     for (int round = 0; round < kRounds; ++round) {
         const auto t0 = Clock::now();
         content->Save(false);
         saves.push_back(Ms(t0, Clock::now()));
-    }
-    const std::string slot = folder + "Save_01.zul", backup = folder + "Save_01_bak.zul";
-    const size_t packBytes = fs::file_size(slot), backupBytes = fs::file_size(backup);
-    for (int round = 0; round < kRounds; ++round)
         plainWrites.push_back(PlainWriteAndSync(folder + "plain_a", packBytes) +
                               PlainWriteAndSync(folder + "plain_b", backupBytes));
+    }
     // The frame loop while the saving screen's job writes the pack on its worker.
     click("ToSaving");
     double longest = 0.0, total = 0.0;
