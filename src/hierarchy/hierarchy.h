@@ -281,7 +281,9 @@ private:
                             bool withSubtree);
     bool ReadRawChunk(const std::shared_ptr<IStreamReader>& stream, const HierarchyObjectPtr& parent,
                       bool allTopObjects, SLoadContext* context);
-    void PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer);
+    // expected: how many objects the load listed, so that the pass's list is made once at its size.
+    void PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer,
+                      size_t expected = 0);
 
     // While a map loads, the loader keeps the names of the children of each parent with many children, so
     // that finding a free name for each loaded object does not walk all its siblings. A load holds one

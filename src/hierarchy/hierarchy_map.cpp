@@ -189,9 +189,11 @@ std::string CHierarchy::GetBinaryMapName(const std::string& path)
 
 // Post-load pass
 
-void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer)
+void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer,
+                              size_t expected)
 {
     std::vector<HierarchyObjectPtr> all;
+    all.reserve(expected);
     for (const auto& o : loaded)
         CollectSubtree(o, all);
     for (const auto& o : all) {
@@ -498,7 +500,7 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
         reader.EndReadBlock();
     }
     reader.EndReadBlock();
-    PostLoadPass(loaded, *replacer);
+    PostLoadPass(loaded, *replacer, count);
 }
 
 HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const HierarchyObjectPtr& parent,
@@ -723,7 +725,7 @@ bool CHierarchy::ReadRawChunk(const std::shared_ptr<IStreamReader>& stream, cons
                     loaded.push_back(object);
         }
     }
-    PostLoadPass(loaded, *replacer);
+    PostLoadPass(loaded, *replacer, count);
     if (context && context->wantReplacer)
         context->replacer = replacer;
     return true;
