@@ -423,16 +423,29 @@ void CProject_GameContent::RestoreSharedObjects(const std::shared_ptr<CProject_H
     // again when it was.
 }
 
-HierarchyObjectPtr FindNamedObject(const HierarchyObjectPtr& object, const std::string& name)
+namespace {
+
+// The walk behind FindNamedObject: it runs over every object of a map that lacks the name, so it takes no
+// references on the way and answers where the found object's pointer is kept.
+const HierarchyObjectPtr* FindNamedIn(const HierarchyObjectPtr& object, const std::string& name)
 {
     if (!object)
         return nullptr;
     if (object->GetName() == name)
-        return object;
-    for (unsigned i = 0; i < object->GetChildCount(); ++i)
-        if (auto found = FindNamedObject(object->GetChildObject(i), name))
+        return &object;
+    const unsigned count = object->GetChildCount();
+    for (unsigned i = 0; i < count; ++i)
+        if (const HierarchyObjectPtr* found = FindNamedIn(object->GetChildObject(i), name))
             return found;
     return nullptr;
+}
+
+} // namespace
+
+HierarchyObjectPtr FindNamedObject(const HierarchyObjectPtr& object, const std::string& name)
+{
+    const HierarchyObjectPtr* found = FindNamedIn(object, name);
+    return found ? *found : nullptr;
 }
 
 HierarchyObjectPtr FindNamedObject(const std::shared_ptr<CHierarchy>& map, const std::string& name)
