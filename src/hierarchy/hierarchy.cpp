@@ -225,7 +225,11 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
         return nullptr;
     CScopedLock lock(GetHierarchyLoadLock());
     std::string unique;
-    if (ChildNameTaken(parent, name, loading))
+    // The hash of the name, when the sibling index took it: the same name is noted below with it (a
+    // hash that happens to be kNoHash is only taken again).
+    constexpr size_t kNoHash = ~size_t(0);
+    size_t nameHash = kNoHash;
+    if (ChildNameTaken(parent, name, loading, &nameHash))
         unique = MakeUniqueChildName(parent, name, loading);
     std::shared_ptr<CRttiClass> instance = cls->CreateInstance(guid, unique.empty() ? name : unique);
     if (!instance || !instance->IsKindOf(CHierarchyObject::GetStaticClass()))
@@ -245,8 +249,11 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
         object->OnGfxResourcesLoaded();
     }
     Attach(parent, object);
-    if (loading)
-        NoteChildName(parent, object->GetName());
+    if (loading) {
+        const std::string& given = object->GetName();
+        const bool hashed = nameHash != kNoHash && unique.empty() && given == name;
+        NoteChildName(parent, given, hashed ? &nameHash : nullptr);
+    }
     if (auto* editor = ListeningEditor())
         editor->OnObject(object);
     m_ObjectsUnchanged = false;
@@ -321,46 +328,64 @@ namespace {
 // until the table grows.
 class CSiblingNameSet {
 public:
+    static size_t Hash(const std::string& name) { return std::hash<std::string>()(name); }
+
     void Clear()
     {
         m_names.clear();
+        m_hashes.clear();
         std::fill(m_slots.begin(), m_slots.end(), 0u);
     }
 
-    bool Contains(const std::string& name) const { return !m_slots.empty() && m_slots[Place(name)] != 0; }
+    bool Contains(const std::string& name, size_t hash) const
+    {
+        return !m_slots.empty() && m_slots[Place(name, hash)] != 0;
+    }
 
-    void Insert(const std::string& name)
+    void Insert(const std::string& name, size_t hash)
     {
         if ((m_names.size() + 1) * 2 > m_slots.size())
             Grow();
-        uint32_t& slot = m_slots[Place(name)];
+        uint32_t& slot = m_slots[Place(name, hash)];
         if (slot != 0)
             return;
         m_names.push_back(name);
+        m_hashes.push_back(hash);
         slot = uint32_t(m_names.size());
     }
 
 private:
-    // The slot holding the name, or the free slot where it would go.
-    size_t Place(const std::string& name) const
+    // The slot holding the name, or the free slot where it would go; names are compared only where the
+    // hashes agree.
+    size_t Place(const std::string& name, size_t hash) const
     {
         const size_t mask = m_slots.size() - 1;
-        size_t i = std::hash<std::string>()(name) & mask;
-        while (m_slots[i] != 0 && m_names[m_slots[i] - 1] != name)
+        size_t i = hash & mask;
+        while (m_slots[i] != 0 && (m_hashes[m_slots[i] - 1] != hash || m_names[m_slots[i] - 1] != name))
             i = (i + 1) & mask;
         return i;
     }
 
     void Grow()
     {
-        m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), 0u);
+        // Room for 64 names at first: a parent is indexed from 16 children, and groups of a few dozen
+        // then fill it without a regrowth.
+        m_slots.assign(std::max<size_t>(128, m_slots.size() * 2), 0u);
         // Room for every name the table takes before it grows again.
         m_names.reserve(m_slots.size() / 2);
-        for (size_t n = 0; n < m_names.size(); ++n)
-            m_slots[Place(m_names[n])] = uint32_t(n + 1);
+        m_hashes.reserve(m_slots.size() / 2);
+        // The names are distinct: each goes to the first free slot from its hash.
+        const size_t mask = m_slots.size() - 1;
+        for (size_t n = 0; n < m_names.size(); ++n) {
+            size_t i = m_hashes[n] & mask;
+            while (m_slots[i] != 0)
+                i = (i + 1) & mask;
+            m_slots[i] = uint32_t(n + 1);
+        }
     }
 
     std::vector<std::string> m_names;
+    std::vector<size_t> m_hashes;  // the hash of each name, in the same order
     std::vector<uint32_t> m_slots; // a power of two in size: 1 + the index of a name, or 0 when free
 };
 
@@ -407,7 +432,8 @@ CHierarchy::CLoadScope::~CLoadScope()
     std::shared_ptr<CHierarchy> self = std::move(m_Hierarchy.m_LoadSelf);
 }
 
-bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading)
+bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading,
+                                size_t* nameHash)
 {
     // Below this many children a walk costs less than keeping the names.
     constexpr unsigned kIndexFrom = 16;
@@ -421,13 +447,19 @@ bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::str
         entry.parent = parent;
         entry.children = parent->GetChildCount();
         entry.names.Clear();
-        for (unsigned i = 0; i < entry.children; ++i)
-            entry.names.Insert(parent->GetChildObject(i)->GetName());
+        for (unsigned i = 0; i < entry.children; ++i) {
+            const std::string& taken = parent->GetChildObject(i)->GetName();
+            entry.names.Insert(taken, CSiblingNameSet::Hash(taken));
+        }
     }
-    return entry.names.Contains(name);
+    const size_t hash = CSiblingNameSet::Hash(name);
+    if (nameHash)
+        *nameHash = hash;
+    return entry.names.Contains(name, hash);
 }
 
-void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::string& name)
+void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::string& name,
+                               const size_t* nameHash)
 {
     if (!m_SiblingNames || !parent)
         return;
@@ -436,7 +468,7 @@ void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::stri
         return;
     SSiblingNames::Entry& entry = *found;
     if (entry.parent == parent && entry.children + 1 == parent->GetChildCount()) {
-        entry.names.Insert(name);
+        entry.names.Insert(name, nameHash ? *nameHash : CSiblingNameSet::Hash(name));
         entry.children = parent->GetChildCount();
     }
 }

@@ -299,9 +299,13 @@ private:
     private:
         CHierarchy& m_Hierarchy;
     };
-    bool ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading);
+    // With nameHash, the hash of the name is left there when the load's sibling index was asked, so that
+    // NoteChildName of the same name need not take it again.
+    bool ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading,
+                        size_t* nameHash = nullptr);
     std::string MakeUniqueChildName(const HierarchyObjectPtr& parent, const std::string& name, bool loading);
-    void NoteChildName(const HierarchyObjectPtr& parent, const std::string& name);
+    void NoteChildName(const HierarchyObjectPtr& parent, const std::string& name,
+                       const size_t* nameHash = nullptr);
 
     std::string m_Name;
     HierarchyObjectPtr m_Root;
