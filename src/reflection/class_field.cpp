@@ -131,6 +131,10 @@ size_t CClassField::ReadBinary(void*, IStreamReader&) const
 {
     return 0;
 }
+bool CClassField::ReadBinaryInPlace(void*, const unsigned char*, uint32_t) const
+{
+    return false;
+}
 size_t CClassField::ReadElementBinary(void*, IStreamReader&) const
 {
     return 0;

@@ -67,6 +67,9 @@ public:
     virtual std::shared_ptr<IValue> CreateValue() const;
     virtual bool StoreDefault(const void* obj);
     virtual size_t ReadBinary(void* obj, IStreamReader& reader) const;
+    // The member read from one whole value's bytes in memory (the rest of a field block): true when the
+    // field reads that many bytes in place, false, and nothing read, when it takes the stream read.
+    virtual bool ReadBinaryInPlace(void* obj, const unsigned char* bytes, uint32_t size) const;
     virtual size_t ReadElementBinary(void* obj, IStreamReader& reader) const;
     virtual size_t WriteBinary(const void* obj, IStreamWriter& writer) const;
     // Element operations of vector members.

@@ -960,7 +960,16 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map)
             // The dictionary names a field of some class; only a field of this object's class (or of one
             // of its bases) lies inside this object.
             if (field && owner && cls->IsKindOfClass(owner)) {
-                field->ReadBinary(this, r);
+                // A whole value of a plain kind is read straight from the block's bytes; anything else
+                // (another kind, a value cut short or overlong, a stream not in memory) reads from the
+                // stream.
+                uint32_t size = 0;
+                const unsigned char* bytes = reader.TakeRest(size);
+                if (!bytes || !field->ReadBinaryInPlace(this, bytes, size)) {
+                    if (bytes)
+                        reader.PutBack(size);
+                    field->ReadBinary(this, r);
+                }
                 field->ApplyKeyScope(this, scope, &map);
             }
         }

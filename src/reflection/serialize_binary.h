@@ -235,6 +235,19 @@ public:
     // The same read for the per-field loop of an object: the field without taking a reference, and the class
     // that declares it (both null when the number names no field). Both live as long as the reader.
     CClassField* ReadFieldRef(CClassTypeInfo*& owner);
+    // Reads the rest of the innermost block in place when the stream reads memory: its bytes, and size set
+    // to their count; null, and nothing read, otherwise. PutBack undoes the read when the bytes go unused.
+    const unsigned char* TakeRest(uint32_t& size)
+    {
+        if (!m_memory)
+            return nullptr;
+        const uint32_t at = m_memory->Tell();
+        if (at > m_limit)
+            return nullptr;
+        size = m_limit - at;
+        return m_memory->Take(size, m_limit);
+    }
+    void PutBack(uint32_t size) { m_memory->Seek(m_memory->Tell() - size); }
     // The class (type record) mapped to a dictionary number; empty when none.
     std::shared_ptr<CTypeInfo> GetClassByNumber(uint32_t number) const;
 

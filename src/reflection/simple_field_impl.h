@@ -161,6 +161,11 @@ public:
         T scratch{};
         return Ops::Read(reader, scratch);
     }
+    bool ReadBinaryInPlace(void* obj, const unsigned char* bytes, uint32_t size) const override
+    {
+        T* v = this->Ptr(obj);
+        return v && Ops::ReadInPlace(bytes, size, *v);
+    }
     size_t WriteBinary(const void* obj, IStreamWriter& writer) const override
     {
         const T* v = this->Ptr(obj);

@@ -190,6 +190,41 @@ template <class T> struct ValueOps {
         }
     }
 
+    // The same read from a value's bytes in memory, when they are exactly one whole value of a fixed-size
+    // kind or a string: true, v set as Read sets it. False for any other size or kind, v untouched, so the
+    // caller takes the stream read and its handling of a value cut short or overlong.
+    static bool ReadInPlace(const unsigned char* bytes, uint32_t size, T& v)
+    {
+        using namespace ValueDetail;
+        if constexpr (std::is_same_v<T, std::string>) {
+            uint32_t count = 0;
+            if (size < 4)
+                return false;
+            std::memcpy(&count, bytes, 4);
+            if (count != size - 4 || count > kMaxStreamStringLength)
+                return false;
+            v.assign(reinterpret_cast<const char*>(bytes + 4), count);
+            return true;
+        } else if constexpr (kIsRef<T>) {
+            if (size != 20)
+                return false;
+            std::memcpy(&v.Key(), bytes, 20);
+            return true;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (size != 1)
+                return false;
+            v = bytes[0] != 0;
+            return true;
+        } else if constexpr (std::is_same_v<T, quaternion> || kIsShared<T>) {
+            return false;
+        } else {
+            if (size != sizeof(T))
+                return false;
+            std::memcpy(&v, bytes, sizeof(T));
+            return true;
+        }
+    }
+
     // The variant's value as T (for references only the key is written).
     static bool FromVariant(const ICastInterface& var, T& v)
     {

@@ -270,6 +270,72 @@ TEST(ReflectionFields, BinaryFormsOfSimpleFields)
     EXPECT_TRUE(r.IsEof());
 }
 
+// A block reader reads a field block's bytes in place when they are exactly one value: the value must be the
+// one the stream read gives, and any other size must be declined untouched, so the stream read handles it.
+TEST(ReflectionFields, InPlaceReadsAgreeWithTheStreamRead)
+{
+    CExampleItem item;
+    CRttiClass* o = &item;
+    item.m_count = -9;
+    item.m_mask = 0xDEADBEEF;
+    item.m_speed = 2.25f;
+    item.m_enabled = false;
+    item.m_texture = "ab";
+    item.m_position = {1.5f, -2.0f};
+    item.m_offset = {1, 2, 3};
+    item.m_tint = {0.25f, 0.5f, 0.75f, 1};
+    item.m_target.Key().data1 = 77;
+    item.m_tags = {"x"};
+    struct Case {
+        const char* field;
+        bool inPlace; // a whole value is read in place
+    } cases[] = {
+        {"Count", true},        {"Mask", true},      {"Speed", true},  {"Enabled", true},
+        {"Texture Name", true}, {"Position", true},  {"Offset", true}, {"Color", true},
+        {"Target", true},       {"Rotation", false}, {"Tags", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto f = Field(c.field);
+        const auto whole = WriteField(*f, o);
+        // The whole value, one byte short, one byte over.
+        for (int cut : {0, -1, 1}) {
+            SCOPED_TRACE(cut);
+            auto bytes = whole;
+            if (cut < 0 && bytes.empty())
+                continue;
+            bytes.resize(bytes.size() + cut, 0x5A);
+            CExampleItem inPlace, fresh;
+            const bool took = f->ReadBinaryInPlace(static_cast<CRttiClass*>(&inPlace), bytes.data(),
+                                                   uint32_t(bytes.size()));
+            EXPECT_EQ(took, c.inPlace && cut == 0);
+            if (!took) {
+                std::string got, want;
+                f->ToString(static_cast<CRttiClass*>(&inPlace), got);
+                f->ToString(static_cast<CRttiClass*>(&fresh), want);
+                EXPECT_EQ(got, want);
+                continue;
+            }
+            CExampleItem streamed;
+            CMemoryStreamReader r(bytes, nullptr);
+            EXPECT_EQ(f->ReadBinary(static_cast<CRttiClass*>(&streamed), r), bytes.size());
+            EXPECT_TRUE(
+                f->Equals(static_cast<CRttiClass*>(&inPlace), f.get(), static_cast<CRttiClass*>(&streamed)));
+            EXPECT_TRUE(f->Equals(o, f.get(), static_cast<CRttiClass*>(&inPlace)));
+        }
+    }
+    // Any byte but zero is true, as the stream read has it; a string whose count disagrees with its bytes
+    // is left to the stream read.
+    CExampleItem off;
+    off.m_enabled = false;
+    const unsigned char two = 2;
+    EXPECT_TRUE(Field("Enabled")->ReadBinaryInPlace(static_cast<CRttiClass*>(&off), &two, 1));
+    EXPECT_TRUE(off.m_enabled);
+    const unsigned char text[] = {3, 0, 0, 0, 'a', 'b'};
+    EXPECT_FALSE(Field("Texture Name")->ReadBinaryInPlace(static_cast<CRttiClass*>(&off), text, 6));
+    EXPECT_EQ(off.m_texture, "");
+}
+
 TEST(ReflectionFields, ValuesAndVariantsOfFields)
 {
     CExampleItem item;
