@@ -82,10 +82,12 @@ std::string BigMap(int count, const std::string& saving)
                Object("Scene", "CScene2D", Guid(2, 2), "", Switcher(2, 3, "ToSaving", saving) + groups)));
 }
 
-// Writes and syncs `bytes` bytes into a fresh file with plain calls: what saving them can cost at least.
+// Writes and syncs `bytes` bytes into a fresh file with plain calls: what saving them can cost at least. The
+// file of the round before is removed outside the timing, so the limit frees no blocks of its own.
 double PlainWriteAndSync(const std::string& path, size_t bytes)
 {
     std::vector<char> data(bytes, 'x');
+    ::unlink(path.c_str());
     const auto t0 = Clock::now();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::write(fd, data.data(), data.size()) != ssize_t(data.size()) || ::fsync(fd) != 0)
@@ -189,6 +191,8 @@ int main(int argc, char** argv)
         const auto t0 = Clock::now();
         content->Save(false);
         saves.push_back(Ms(t0, Clock::now()));
+        // The save lets the files it replaced go on a thread of its own: that is done before the limit runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         plainWrites.push_back(PlainWriteAndSync(folder + "plain_a", packBytes) +
                               PlainWriteAndSync(folder + "plain_b", backupBytes));
     }
