@@ -39,18 +39,6 @@ public:
     unsigned int Read(float& value) override { return ReadWhole(value); }
     unsigned int Read(int& value) override { return ReadWhole(value); }
     unsigned int Read(bool& value) override;
-    // The raw read inlined, for the many small reads of a block reader (through this class, not the
-    // interface, the calls need no dispatch).
-    unsigned int ReadSmall(void* data, unsigned int size)
-    {
-        if (m_position < m_byteCount && m_byteCount - m_position >= size) {
-            std::memcpy(data, m_bytes + m_position, size);
-            m_position += size;
-            return size;
-        }
-        return Read(data, size);
-    }
-
     // Both seeks stop at the end of the vector; a relative target before the start wraps past the end.
     void SeekRelative(int offset) override;
     void Seek(unsigned int position) override

@@ -280,7 +280,7 @@ TEST(StreamMemory, ReaderInPlaceReadsItsRangeAndHoldsTheBytes)
     EXPECT_EQ(r.Read(value), 4u);
     EXPECT_EQ(value, 1u);
     unsigned char b[4] = {};
-    EXPECT_EQ(r.ReadSmall(b, 2), 1u);
+    EXPECT_EQ(r.Read(b, 2), 1u);
     EXPECT_EQ(b[0], 7);
     EXPECT_TRUE(r.IsEof());
     r.Seek(3);
