@@ -422,10 +422,12 @@ bool CPackageCreator::WriteBlock(IStreamWriter& output, const void* bytes, unsig
 
 bool CPackageCreator::WriteStored(IStreamWriter& output, unsigned char* bytes, unsigned int count)
 {
+    // The bytes go out before their check value is folded, so that the disk may start on them meanwhile.
     PackScramble(bytes, count);
+    const bool written = output.Write(bytes, count) == count;
     if (!IsMobilePlatform())
         m_check.Update(bytes, count);
-    return output.Write(bytes, count) == count;
+    return written;
 }
 
 bool CPackageCreator::WriteHeader(IStreamWriter& output)
@@ -447,18 +449,21 @@ bool CPackageCreator::WriteData(IStreamWriter& output, const CPackageFileInfo& f
         TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "cannot open '%s'", file.sourcePath.c_str());
         return false;
     }
-    if (dynamic_cast<CMemoryStreamReader*>(source.get()))
+    // A file already in memory goes out in one piece; a file on disk in chunks.
+    const bool inMemory = dynamic_cast<CMemoryStreamReader*>(source.get()) != nullptr;
+    if (inMemory)
         source->Seek(0);
+    const uint32_t chunk = inMemory ? size : kPackCopyChunk;
     if (size == 0 || source->GetSize() != size) {
         TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "'%s' holds %u bytes, expected %u",
                   source->GetName().c_str(), source->GetSize(), size);
         return false;
     }
     // The chunk is read, scrambled in place and written: one copy of each byte before the file's own.
-    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(std::min(size, kPackCopyChunk));
+    const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(std::min(size, chunk));
     uint32_t done = 0;
     while (done < size) {
-        const unsigned int want = std::min<uint32_t>(size - done, kPackCopyChunk);
+        const unsigned int want = std::min<uint32_t>(size - done, chunk);
         const unsigned int got = source->Read(buffer.get(), want);
         if (got != want) {
             TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "'%s' ended after %u of %u bytes",

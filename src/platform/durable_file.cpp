@@ -19,6 +19,9 @@ namespace {
 
 class CPosixDurableFileLayer final : public IDurableFileLayer {
 public:
+    // Writes at least this large start their writeback at once.
+    static constexpr std::size_t kWritebackBytes = 64 * 1024;
+
     int Create(const std::string& osPath) override
     {
         return ::open(osPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -27,6 +30,7 @@ public:
     bool Write(int handle, const void* data, std::size_t size) override
     {
         const char* bytes = static_cast<const char*>(data);
+        const std::size_t total = size;
         while (size > 0) {
             const ssize_t written = ::write(handle, bytes, size);
             if (written < 0) {
@@ -39,6 +43,10 @@ public:
             bytes += written;
             size -= static_cast<std::size_t>(written);
         }
+        // The disk may start on a large write at once, while the caller goes on; the sync then has less
+        // left to wait for. Only a hint: nothing is durable before the sync.
+        if (total >= kWritebackBytes)
+            ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
         return true;
     }
 
@@ -51,34 +59,16 @@ public:
         return true;
     }
 
-    // Each file after the first is synced on a thread of its own, so that the disk is given all of them at
-    // once rather than one after the other. The caller's errno is the first failure's.
     void SyncTogether(const int* handles, bool* synced, std::size_t count) override
     {
-        std::vector<int> errors(count, 0);
-        std::vector<std::thread> helpers;
-        for (std::size_t i = 1; i < count; ++i) {
-            auto sync = [this, handles, synced, &errors, i] {
-                synced[i] = Sync(handles[i]);
-                errors[i] = errno;
-            };
-            try {
-                helpers.emplace_back(sync);
-            } catch (const std::system_error&) {
-                sync();
-            }
-        }
-        if (count > 0) {
-            synced[0] = Sync(handles[0]);
-            errors[0] = errno;
-        }
-        for (std::thread& helper : helpers)
-            helper.join();
-        for (std::size_t i = 0; i < count; ++i)
-            if (!synced[i]) {
-                errno = errors[i];
-                break;
-            }
+        Together(count, synced, [this, handles](std::size_t i) { return Sync(handles[i]); });
+    }
+
+    void WriteTogether(const int* handles, bool* written, std::size_t count, const void* data,
+                       std::size_t size) override
+    {
+        Together(count, written,
+                 [this, handles, data, size](std::size_t i) { return Write(handles[i], data, size); });
     }
 
     bool Close(int handle) override { return ::close(handle) == 0; }
@@ -121,6 +111,38 @@ public:
         const bool synced = Sync(fd);
         ::close(fd);
         return synced;
+    }
+
+private:
+    // Runs `step` for every file, each after the first on a thread of its own, so that the system is given
+    // all of them at once rather than one after the other, and stores whether each succeeded. The caller's
+    // errno is the first failure's.
+    template <class Step> static void Together(std::size_t count, bool* done, const Step& step)
+    {
+        std::vector<int> errors(count, 0);
+        std::vector<std::thread> helpers;
+        for (std::size_t i = 1; i < count; ++i) {
+            auto run = [&step, done, &errors, i] {
+                done[i] = step(i);
+                errors[i] = errno;
+            };
+            try {
+                helpers.emplace_back(run);
+            } catch (const std::system_error&) {
+                run();
+            }
+        }
+        if (count > 0) {
+            done[0] = step(0);
+            errors[0] = errno;
+        }
+        for (std::thread& helper : helpers)
+            helper.join();
+        for (std::size_t i = 0; i < count; ++i)
+            if (!done[i]) {
+                errno = errors[i];
+                break;
+            }
     }
 };
 
@@ -166,6 +188,19 @@ void IDurableFileLayer::SyncTogether(const int* handles, bool* synced, std::size
 {
     for (std::size_t i = 0; i < count; ++i)
         synced[i] = Sync(handles[i]);
+}
+
+void IDurableFileLayer::WriteTogether(const int* handles, bool* written, std::size_t count, const void* data,
+                                      std::size_t size)
+{
+    int error = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        written[i] = Write(handles[i], data, size);
+        if (!written[i] && error == 0)
+            error = errno;
+    }
+    if (error != 0)
+        errno = error;
 }
 
 IDurableFileLayer& GetDurableFileLayer()
@@ -277,6 +312,18 @@ bool CDurableFileWriter::AddCopy(const std::string& copyPath)
 bool CDurableFileWriter::WriteOut(const void* data, std::size_t size)
 {
     IDurableFileLayer& layer = GetDurableFileLayer();
+    if (m_copy.handle >= 0 && size >= kTogetherBytes) {
+        // A large piece goes to the file and its copy at once.
+        const int handles[2] = {m_file.handle, m_copy.handle};
+        bool written[2] = {false, false};
+        layer.WriteTogether(handles, written, 2, data, size);
+        if (!written[0])
+            return Fail("cannot write the temporary file", nullptr);
+        if (!written[1])
+            DropCopy("cannot write the copy");
+        m_flushed += size;
+        return true;
+    }
     if (!layer.Write(m_file.handle, data, size))
         return Fail("cannot write the temporary file", nullptr);
     if (m_copy.handle >= 0 && !layer.Write(m_copy.handle, data, size))

@@ -24,6 +24,10 @@ public:
     // Syncs the files at once, so that the disk may write them together, and stores for each whether it
     // synced. This default syncs them one after the other.
     virtual void SyncTogether(const int* handles, bool* synced, std::size_t count);
+    // Writes the same bytes to each of the files at once and stores for each whether all of them went;
+    // the caller's errno is the first failure's. This default writes them one after the other.
+    virtual void WriteTogether(const int* handles, bool* written, std::size_t count, const void* data,
+                               std::size_t size);
     virtual bool Close(int handle) = 0;
     // Replaces `to` by `from` in one step.
     virtual bool Rename(const std::string& fromOsPath, const std::string& toOsPath) = 0;
@@ -92,6 +96,8 @@ public:
 
     // Bytes collected before they are handed to the layer in one write.
     static constexpr std::size_t kBufferSize = 256 * 1024;
+    // Pieces at least this large go to the file and its copy at once.
+    static constexpr std::size_t kTogetherBytes = 128 * 1024;
 
 private:
     // A target, the temporary file written in its place and that file's handle.
