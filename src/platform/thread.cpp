@@ -1,4 +1,4 @@
-// Threads, events and critical sections over POSIX threads and the C++ standard library.
+// Threads, events and critical sections over POSIX threads, Linux futexes and the C++ standard library.
 #include "platform/thread.h"
 
 #include <atomic>
@@ -11,8 +11,10 @@
 #include <mutex>
 #include <new>
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Tovik {
@@ -187,51 +189,84 @@ int CEvent::Close()
 // ---------------------------------------------------------------------------------------------------------
 // CCriticalSection, CScopedLock
 
+// A lock word that waiting threads sleep on (0 free, 1 held, 2 held and perhaps awaited), with the
+// owning thread and its entry count beside it. Taking a free section or entering it again costs a few
+// instructions and, for a free one, one atomic exchange: the hierarchy and the object registry take theirs
+// several times for every object a map loads. Only a contended section reaches the kernel.
 struct CCriticalSection::Section {
-    pthread_mutex_t mutex;
+    std::atomic<int> state{0};
+    std::atomic<uintptr_t> owner{0}; // the owning thread's token, 0 when free
+    unsigned depth = 0;              // entries of the owner; touched by the owner only
 };
 
-CCriticalSection::CCriticalSection() : m_section(new (std::nothrow) Section)
+namespace {
+static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
+              "the lock word is waited on as a plain int");
+
+// A token for the calling thread: the address of a thread-local byte, distinct among live threads and
+// taken without any initialisation.
+thread_local char t_threadToken;
+uintptr_t ThreadToken()
 {
-    if (!m_section)
-        return;
-    pthread_mutexattr_t attr;
-    pthread_mutexattr_init(&attr);
-    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
-    if (pthread_mutex_init(&m_section->mutex, &attr) != 0) {
-        delete m_section;
-        m_section = nullptr;
-    }
-    pthread_mutexattr_destroy(&attr);
+    return reinterpret_cast<uintptr_t>(&t_threadToken);
 }
+
+int* Word(std::atomic<int>& state)
+{
+    return reinterpret_cast<int*>(&state);
+}
+
+// Sleeps while the word holds `value` (a change or a wake-up ends it; the caller checks again).
+void WaitWhile(std::atomic<int>& state, int value)
+{
+    syscall(SYS_futex, Word(state), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void WakeOne(std::atomic<int>& state)
+{
+    syscall(SYS_futex, Word(state), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+} // namespace
+
+CCriticalSection::CCriticalSection() : m_section(new (std::nothrow) Section) {}
 
 CCriticalSection::~CCriticalSection()
 {
-    if (!m_section)
-        return;
-    pthread_mutex_destroy(&m_section->mutex);
     delete m_section;
 }
 
 void CCriticalSection::Enter()
 {
-    pthread_mutex_lock(&m_section->mutex);
+    Section& s = *m_section;
+    const uintptr_t self = ThreadToken();
+    // Only this thread ever stores its own token, and it clears it before letting go.
+    if (s.owner.load(std::memory_order_relaxed) == self) {
+        ++s.depth;
+        return;
+    }
+    int seen = 0;
+    if (!s.state.compare_exchange_strong(seen, 1, std::memory_order_acquire, std::memory_order_relaxed)) {
+        // Held: mark it awaited and sleep until a release finds it free.
+        if (seen != 2)
+            seen = s.state.exchange(2, std::memory_order_acquire);
+        while (seen != 0) {
+            WaitWhile(s.state, 2);
+            seen = s.state.exchange(2, std::memory_order_acquire);
+        }
+    }
+    s.owner.store(self, std::memory_order_relaxed);
+    s.depth = 1;
 }
 
 int CCriticalSection::Leave()
 {
-    pthread_mutex_unlock(&m_section->mutex);
+    Section& s = *m_section;
+    if (--s.depth > 0)
+        return 0;
+    s.owner.store(0, std::memory_order_relaxed);
+    if (s.state.exchange(0, std::memory_order_release) == 2)
+        WakeOne(s.state);
     return 0;
-}
-
-CScopedLock::CScopedLock(CCriticalSection& section) : m_section(&section)
-{
-    m_section->Enter();
-}
-
-CScopedLock::~CScopedLock()
-{
-    m_section->Leave();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -73,8 +73,8 @@ private:
 // Enters a critical section for the lifetime of the lock.
 class CScopedLock {
 public:
-    explicit CScopedLock(CCriticalSection& section);
-    ~CScopedLock();
+    explicit CScopedLock(CCriticalSection& section) : m_section(&section) { m_section->Enter(); }
+    ~CScopedLock() { m_section->Leave(); }
     CScopedLock(const CScopedLock&) = delete;
     CScopedLock& operator=(const CScopedLock&) = delete;
 

@@ -200,6 +200,32 @@ TEST(CCriticalSection, RecursiveEntryIsFreedByMatchingLeaves)
     acquired.Close();
 }
 
+// Threads that take the section at once, each entering it twice, never lose an update of the plain counter
+// it guards, and every waiter is woken when the section is let go (a lost wake-up hangs the case).
+TEST(CCriticalSection, ContendedEntriesExcludeEachOtherAndAllFinish)
+{
+    CCriticalSection section;
+    constexpr int kThreads = 4, kRounds = 20000;
+    long counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                CScopedLock outer(section);
+                const long seen = counter;
+                {
+                    CScopedLock inner(section);
+                    if (i % 64 == 0)
+                        std::this_thread::yield(); // let the others find it held and wait
+                    counter = seen + 1;
+                }
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(counter, long(kThreads) * kRounds);
+}
+
 TEST(ScratchMatrix, RingOfEightIdentities)
 {
     float* first = NextScratchMatrix();
