@@ -559,7 +559,12 @@ CClassField* CBlockReader::ReadFieldRef(CClassTypeInfo*& owner)
     uint32_t n = 0;
     if (ReadU32(n) != 4)
         return nullptr;
-    const FieldEntry& entry = m_fields.Get(n);
+    return GetFieldByNumber(n, owner);
+}
+
+CClassField* CBlockReader::GetFieldByNumber(uint32_t number, CClassTypeInfo*& owner) const
+{
+    const FieldEntry& entry = m_fields.Get(number);
     owner = entry.owner.get();
     return entry.field.get();
 }
@@ -951,6 +956,22 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map)
         reader.ReadU32(m_objectWord);
     IStreamReader& r = *reader.GetStream();
     for (unsigned i = 0; i < fieldCount && reader.Remaining() >= 6; ++i) {
+        // The usual block, read whole in place: a plain value of a field of this class. A field of another
+        // class is passed over as the general read passes it; a value of another kind goes back to the
+        // block and takes the general read.
+        CBlockReader::SFieldBlock block;
+        const bool whole = reader.TakeFieldBlock(block);
+        if (whole) {
+            CClassTypeInfo* owner = nullptr;
+            CClassField* field = reader.GetFieldByNumber(block.number, owner);
+            if (!field || !owner || !cls->IsKindOfClass(owner))
+                continue;
+            if (field->ReadBinaryInPlace(this, block.value, block.size)) {
+                field->ApplyKeyScope(this, scope, &map);
+                continue;
+            }
+            reader.Rewind(block.start);
+        }
         uint8_t v = 0;
         if (!reader.ReadBlockHeader(TAG_FIELD, v))
             continue;
@@ -960,11 +981,11 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map)
             // The dictionary names a field of some class; only a field of this object's class (or of one
             // of its bases) lies inside this object.
             if (field && owner && cls->IsKindOfClass(owner)) {
-                // A whole value of a plain kind is read straight from the block's bytes; anything else
-                // (another kind, a value cut short or overlong, a stream not in memory) reads from the
-                // stream.
+                // A whole value of a plain kind is read straight from the block's bytes (unless the
+                // block read whole above already found it of another kind); anything else (another kind,
+                // a value cut short or overlong, a stream not in memory) reads from the stream.
                 uint32_t size = 0;
-                const unsigned char* bytes = reader.TakeRest(size);
+                const unsigned char* bytes = whole ? nullptr : reader.TakeRest(size);
                 if (!bytes || !field->ReadBinaryInPlace(this, bytes, size)) {
                     if (bytes)
                         reader.PutBack(size);

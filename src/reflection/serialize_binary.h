@@ -248,6 +248,44 @@ public:
         return m_memory->Take(size, m_limit);
     }
     void PutBack(uint32_t size) { m_memory->Seek(m_memory->Tell() - size); }
+
+    // A field block of the current layout, read whole in place by the per-field loop of an object.
+    struct SFieldBlock {
+        uint32_t start = 0;  // where the block starts
+        uint32_t number = 0; // the dictionary number of its field
+        const unsigned char* value = nullptr;
+        uint32_t size = 0; // the bytes of the value: the rest of the block
+    };
+    // When the stream reads memory and the next block is a field block of version 2 whose header, field
+    // number and value lie inside the innermost block (and it is not nested too deep), fills `block` and
+    // moves past the block without opening it: true. Otherwise nothing is read, false, and the block is
+    // read the general way (ReadBlockHeader), which also reports damage. Rewind(block.start) goes back to
+    // it.
+    bool TakeFieldBlock(SFieldBlock& block)
+    {
+        if (!m_memory || m_stack.size() >= size_t(kMaxBlockDepth))
+            return false;
+        const uint32_t start = m_memory->Tell();
+        const unsigned char* header = m_memory->Take(10, m_limit);
+        if (!header)
+            return false;
+        uint32_t size = 0;
+        std::memcpy(&size, header + 2, 4);
+        if (header[0] != TAG_FIELD || header[1] != 2 || size < 10 || size > m_limit - start) {
+            m_memory->Seek(start);
+            return false;
+        }
+        block.start = start;
+        std::memcpy(&block.number, header + 6, 4);
+        // Every open block lies inside the body, which lies inside the stream's bytes.
+        block.value = header + 10;
+        block.size = size - 10;
+        m_memory->Seek(start + size);
+        return true;
+    }
+    void Rewind(uint32_t position) { SeekTo(position); }
+    // The field a dictionary number names and the class that declares it; both null when it names none.
+    CClassField* GetFieldByNumber(uint32_t number, CClassTypeInfo*& owner) const;
     // The class (type record) mapped to a dictionary number; empty when none.
     std::shared_ptr<CTypeInfo> GetClassByNumber(uint32_t number) const;
 

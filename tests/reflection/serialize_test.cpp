@@ -557,6 +557,72 @@ TEST(ReflectionSerialize, DamagedContainersFailCleanly)
     EXPECT_EQ(depth, kMaxBlockDepth);
 }
 
+// Field blocks read in place from memory and read through the stream interface give the same object, for
+// every field kind and whatever is wrong with one field block: the object read each way writes the same
+// bytes again.
+TEST(ReflectionSerialize, FieldBlocksReadInPlaceAsThroughTheStream)
+{
+    RegisteredPanel target;
+    auto source = NewPanel();
+    Fill(*source, target.panel);
+    const Bytes good = WriteBlocks({source, NewPanel()});
+    // The field blocks of the first object: after its header, the field count, the second word and the
+    // object word.
+    std::vector<size_t> fields;
+    {
+        uint16_t count = 0, second = 0;
+        std::memcpy(&count, &good[12 + 6], 2);
+        std::memcpy(&second, &good[12 + 8], 2);
+        size_t at = 12 + 10 + ((second & 0x8000) ? 4 : 0);
+        for (uint16_t i = 0; i < count; ++i) {
+            ASSERT_EQ(good[at], TAG_FIELD);
+            fields.push_back(at);
+            uint32_t size = 0;
+            std::memcpy(&size, &good[at + 2], 4);
+            at += size;
+        }
+    }
+    ASSERT_GE(fields.size(), 6u);
+    auto readBack = [](const std::shared_ptr<IStreamReader>& stream) {
+        CBlockReader reader;
+        std::vector<std::shared_ptr<CTestPanel>> copies = {NewPanel(), NewPanel()};
+        if (reader.Open(stream))
+            for (auto& copy : copies)
+                copy->ReadBinaryBlocks(reader, GuidRemapMap());
+        return WriteBlocks(copies);
+    };
+    auto patch32 = [](Bytes& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    auto size32 = [](const Bytes& b, size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, &b[at + 2], 4);
+        return v;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Bytes&, size_t)> damage;
+    } cases[] = {
+        {"as written", [](Bytes&, size_t) {}},
+        {"another tag", [](Bytes& b, size_t at) { b[at] = 9; }},
+        {"another version", [](Bytes& b, size_t at) { b[at + 1] = 1; }},
+        {"a field number the dictionary lacks", [&](Bytes& b, size_t at) { patch32(b, at + 6, 0x12345); }},
+        {"no room for the field number", [&](Bytes& b, size_t at) { patch32(b, at + 2, 8); }},
+        {"a value one byte short", [&](Bytes& b, size_t at) { patch32(b, at + 2, size32(b, at) - 1); }},
+        {"a value one byte long", [&](Bytes& b, size_t at) { patch32(b, at + 2, size32(b, at) + 1); }},
+        {"a block past its object", [&](Bytes& b, size_t at) { patch32(b, at + 2, 0x100000); }},
+    };
+    for (size_t f = 0; f < fields.size(); ++f)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in field block " + std::to_string(f));
+            Bytes damaged = good;
+            c.damage(damaged, fields[f]);
+            const Bytes inPlace = readBack(std::make_shared<CMemoryStreamReader>(damaged, "x.bin"));
+            EXPECT_EQ(inPlace, readBack(std::make_shared<PlainReader>(damaged)));
+            if (std::string(c.what) == "as written") {
+                EXPECT_EQ(inPlace, good);
+            }
+        }
+}
+
 TEST(ReflectionSerialize, BlockContainerOverAnyStreamHasTheSameBytes)
 {
     RegisteredPanel target;
