@@ -6,6 +6,7 @@
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "reflection/serialize_binary.h"
+#include "support/byte_layout.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -478,4 +479,71 @@ TEST_F(MapTest, TopCountOtherThanOneLoadsNothing)
         target->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(changed, "top.zullbin"), true);
         EXPECT_FALSE(target->HasRoot()) << top;
     }
+}
+// The binary twin of the sample, value by value. Sizes and offsets are those of the format; the numbers of
+// classes, fields, events and functions are this program's own, so they are read from the class records.
+TEST_F(MapTest, BinaryTwinHasTheExactLayoutOfTheFormat)
+{
+    BuildSample();
+    auto root = h->GetRoot();
+    auto door = h->FindObjectByPath("Door");
+    auto handle = h->FindObjectByPath("Door.Handle");
+    auto lamp = h->FindObjectByPath("Lamp");
+    const auto node = CHTNode::GetStaticClass();
+    const auto rootClass = root->GetClass();
+    auto number = [&](const char* name) {
+        for (unsigned i = 0; i < node->GetStoredFieldCount(); ++i)
+            if (node->GetStoredField(i)->GetFullName() == name)
+                return uint32_t(node->GetStoredField(i)->GetNumber());
+        ADD_FAILURE() << name;
+        return 0u;
+    };
+    const uint16_t nodeClass = uint16_t(node->GetSerial());
+    const uint16_t onPing = uint16_t(node->FindTriggerDef("OnPing")->GetNumber());
+    const uint16_t ping = uint16_t(node->FindFunction("Ping")->GetNumber());
+    ASSERT_LT(rootClass->GetSerial(), node->GetSerial()); // the dictionary lists entries by number
+    auto guid = [](const HierarchyObjectPtr& o) { return o->GetGuid(); };
+    // The object word of these classes holds only their visible flag.
+    ASSERT_EQ(door->GetObjectWord(), 1u);
+
+    ByteLayout e;
+    e.U32(0x12345678).U32(455).U32(637);
+    e.Block(7, 1, 443).U32(4); // the map: the identifiers of its objects, depth first
+    for (const auto& o : {root, door, handle, lamp})
+        e.Raw(guid(o), 16);
+    e.U32(1);
+    e.Block(2, 1, 365).U16(uint16_t(rootClass->GetSerial())).Str("root").Raw(guid(root), 16).U16(0);
+    e.Block(3, 2, 15).U16(0).U16(0x8000).U32(1).U8(0).U16(2); // no fields, the object word, no custom data
+    e.Block(2, 1, 263).U16(nodeClass).Str("Door").Raw(guid(door), 16).U16(0);
+    e.Block(3, 2, 130).U16(4).U16(0x8001).U32(1);
+    e.Block(1, 2, 14).U32(number("Count")).I32(3);
+    e.Block(1, 2, 14).U32(number("Speed")).F32(2.5f);
+    e.Block(1, 2, 22).U32(number("Caption")).Str("KEY_DOOR");
+    e.Block(1, 2, 30).U32(number("Target")).Raw(guid(lamp), 16).U32(0);
+    e.U16(onPing).Block(6, 1, 33).U16(1);
+    e.Block(5, 2, 25).U8(0).Raw(guid(lamp), 16).U16(ping);
+    e.U8(0).U16(1);
+    e.Block(2, 1, 97).U16(nodeClass).Str("Handle").Raw(guid(handle), 16).U16(0);
+    e.Block(3, 2, 59).U16(2).U16(0x8000).U32(1);
+    e.Block(1, 2, 14).U32(number("Count")).I32(-4);
+    e.Block(1, 2, 30).U32(number("Target")).Raw(guid(door), 16).U32(0);
+    e.U8(0).U16(0);
+    e.Block(2, 1, 51).U16(nodeClass).Str("Lamp").Raw(guid(lamp), 16).U16(1); // hidden
+    e.Block(3, 2, 15).U16(0).U16(0x8000).U32(1).U8(0).U16(0);
+    // The dictionary: for each table the entries, its room (the highest number plus one), then each entry.
+    e.U32(2)
+        .U32(nodeClass + 1u)
+        .U32(rootClass->GetSerial())
+        .Str("CHierarchyRoot")
+        .U32(nodeClass)
+        .Str("CHTNode");
+    e.U32(1).U32(onPing + 1u).U32(onPing).U32(nodeClass).Str("OnPing");
+    e.U32(4).U32(number("Target") + 1);
+    for (const auto& [name, type] : {std::pair{"Count", 7}, {"Speed", 9}, {"Caption", 11}, {"Target", 13}})
+        e.U32(number(name)).U32(nodeClass).Str(name).U16(uint16_t(type));
+    e.U32(1).U32(ping + 1u).U32(ping).U32(nodeClass).Str("Ping");
+
+    const auto bytes = SaveBinaryBytes(*h);
+    EXPECT_EQ(FirstDifference(bytes, e.bytes), -1)
+        << bytes.size() << " bytes written, " << e.bytes.size() << " expected";
 }

@@ -8,6 +8,7 @@
 #include "reflection/serialize_binary.h"
 #include "reflection/serialize_xml.h"
 #include "reflection/trigger.h"
+#include "support/byte_layout.h"
 #include "support/log_counter.h"
 
 #include <algorithm>
@@ -780,4 +781,57 @@ TEST(ReflectionSerialize, MultiValuedPropertiesFollowTheDevice)
     SetXmlGroupChooser(nullptr);
     EXPECT_EQ(p->m_caption, "small");
     EXPECT_EQ(ReadMultiValue(ParseText("<PROPERTY MULTIVALUED=\"1\"/>")), "");
+}
+// A container of one object with every field kind, the flag word, connections (one empty) and custom data,
+// value by value. The numbers of the class, fields, event and functions are this program's own.
+TEST(ReflectionSerialize, BlockContainerHasTheExactLayoutOfTheFormat)
+{
+    RegisteredPanel target;
+    auto panel = NewPanel();
+    Fill(*panel, target.panel);
+    const auto cls = CTestPanel::GetStaticClass();
+    auto number = [&](const char* name) {
+        const auto field = cls->FindField(name);
+        EXPECT_NE(field, nullptr) << name;
+        return field ? uint32_t(field->GetNumber()) : 0u;
+    };
+    const uint32_t serial = uint32_t(cls->GetSerial());
+    const uint16_t onClick = uint16_t(cls->FindTriggerDef("OnClick")->GetNumber());
+    const uint16_t play = uint16_t(cls->FindFunction("Play")->GetNumber());
+    const uint16_t show = uint16_t(cls->FindFunction("Show")->GetNumber());
+    ASSERT_LT(play, show);
+    const ZULL_GUID key = target.key; // written with its scope word inside field values only
+
+    TovikTest::ByteLayout e;
+    e.U32(0x12345678).U32(302).U32(541);
+    e.Block(3, 2, 290).U16(7).U16(0x8001).U32(0x80);
+    e.Block(1, 2, 14).U32(number("Count")).I32(42);
+    e.Block(1, 2, 14).U32(number("Speed")).F32(-2.5f);
+    e.Block(1, 2, 31).U32(number("Caption")).Str("Hello <&> \"world\"");
+    e.Block(1, 2, 18).U32(number("Position")).F32(3).F32(4);
+    e.Block(1, 2, 26).U32(number("Tint")).F32(1).F32(0).F32(0.5f).F32(1);
+    e.Block(1, 2, 30).U32(number("Target")).Raw(&key, 20);
+    e.Block(1, 2, 54).U32(number("Links")).U32(2).Raw(&key, 20).Raw(&key, 20);
+    e.U16(onClick).Block(6, 1, 65).U16(3);
+    e.Block(5, 2, 25).U8(0).Raw(&key, 16).U16(play);
+    e.Block(5, 2, 7).U8(1); // the empty connection
+    e.Block(5, 2, 25).U8(0).Raw(&key, 16).U16(show);
+    e.U8(1).U32(17).U32(9).U32(0x4C4E4150).Str("chunk"); // custom data: one chunk of the panel
+    // The dictionary: for each table the entries, its room (the highest number plus one), then each entry.
+    e.U32(1).U32(serial + 1).U32(serial).Str("CTestPanel");
+    e.U32(1).U32(onClick + 1u).U32(onClick).U32(serial).Str("OnClick");
+    e.U32(7).U32(number("Links") + 1);
+    for (const auto& [name, type] : {std::pair{"Count", 7},
+                                     {"Speed", 9},
+                                     {"Caption", 11},
+                                     {"Position", 14},
+                                     {"Tint", 16},
+                                     {"Target", 13},
+                                     {"Links", 13}})
+        e.U32(number(name)).U32(serial).Str(name).U16(uint16_t(type));
+    e.U32(2).U32(show + 1u).U32(play).U32(serial).Str("Play").U32(show).U32(serial).Str("Show");
+
+    const Bytes bytes = WriteBlocks({panel});
+    EXPECT_EQ(TovikTest::FirstDifference(bytes, e.bytes), -1)
+        << bytes.size() << " bytes written, " << e.bytes.size() << " expected";
 }
