@@ -4,6 +4,7 @@
 
 #include "core/guid.h"
 #include "core/string_utils.h"
+#include "reflection/serialize_binary.h"
 #include "reflection/value.h"
 #include "reflection/variant.h"
 
@@ -142,6 +143,10 @@ size_t CClassField::ReadElementBinary(void*, IStreamReader&) const
 size_t CClassField::WriteBinary(const void*, IStreamWriter&) const
 {
     return 0;
+}
+size_t CClassField::WriteBinaryTo(const void* obj, CBlockBuffer& buffer) const
+{
+    return WriteBinary(obj, buffer);
 }
 bool CClassField::InsertDefaultAt(void*, int) const
 {

@@ -9,6 +9,7 @@
 
 namespace Tovik {
 
+class CBlockBuffer;
 class ICastInterface;
 class IValue;
 class IVariant;
@@ -72,6 +73,9 @@ public:
     virtual bool ReadBinaryInPlace(void* obj, const unsigned char* bytes, uint32_t size) const;
     virtual size_t ReadElementBinary(void* obj, IStreamReader& reader) const;
     virtual size_t WriteBinary(const void* obj, IStreamWriter& writer) const;
+    // The same bytes written into the buffer of a block container: plain values are laid in place, with no
+    // stream call; other kinds go through WriteBinary.
+    virtual size_t WriteBinaryTo(const void* obj, CBlockBuffer& buffer) const;
     // Element operations of vector members.
     virtual bool InsertDefaultAt(void* obj, int index) const;
     virtual bool InsertTextAt(void* obj, int index, const std::string& text, uint32_t scope) const;

@@ -168,20 +168,26 @@ bool CBlockWriter::RefuseBlock()
     return false;
 }
 
-bool CBlockWriter::WriteU32At(uint32_t value, uint32_t position)
+template <class V> bool CBlockWriter::WriteAt(V value, uint32_t position)
 {
     if (!m_stream || m_starts.empty() || position < m_starts.back() + 6)
         return false;
-    m_buffer.WriteAt(&value, 4, position);
+    // Inside the bytes written it is a plain copy; past them the buffer refuses it (logged).
+    if (position <= Tell() && Tell() - position >= sizeof(V))
+        m_buffer.Patch(value, position);
+    else
+        m_buffer.WriteAt(&value, sizeof(V), position);
     return true;
+}
+
+bool CBlockWriter::WriteU32At(uint32_t value, uint32_t position)
+{
+    return WriteAt(value, position);
 }
 
 bool CBlockWriter::WriteU16At(uint16_t value, uint32_t position)
 {
-    if (!m_stream || m_starts.empty() || position < m_starts.back() + 6)
-        return false;
-    m_buffer.WriteAt(&value, 2, position);
-    return true;
+    return WriteAt(value, position);
 }
 
 template <class T>
@@ -195,19 +201,68 @@ void CBlockWriter::Record(std::vector<std::shared_ptr<T>>& table, const std::sha
         table[size_t(number)] = item;
 }
 
+// The common case of a record, and of a field block below, inlined where they are used (only in this file).
 template <class T>
-int CBlockWriter::RecordWithOwner(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item)
+[[gnu::always_inline]] inline int CBlockWriter::RecordWithOwner(std::vector<std::shared_ptr<T>>& table,
+                                                                const std::shared_ptr<T>& item)
 {
-    int number = item ? item->GetNumber() : 0;
+    const int number = item ? item->GetNumber() : 0;
     // Most references name a definition the container already holds, and its owner with it.
     if (item && number >= 0 && size_t(number) < table.size() && table[size_t(number)] == item)
         return number;
+    return RecordNew(table, item, number);
+}
+
+template <class T>
+int CBlockWriter::RecordNew(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item,
+                            int number)
+{
     Record(table, item, number);
     if (item) {
         auto owner = item->GetOwnerClass();
         Record(m_classes, owner, owner ? owner->GetSerial() : 0);
     }
     return number;
+}
+
+[[gnu::always_inline]] inline void CBlockWriter::WriteFieldBlock(const std::shared_ptr<CClassField>& field,
+                                                                 const void* object)
+{
+    if (!m_stream)
+        return;
+    if (m_refused || m_starts.size() >= size_t(kMaxBlockDepth)) {
+        // Refused past the depth limit (logged): the field's bytes go into the enclosing block.
+        BeginBlock(TAG_FIELD, 2);
+        WriteFieldRef(field);
+        field->WriteBinary(object, m_buffer);
+        EndBlock();
+        return;
+    }
+    const uint32_t start = Tell();
+    // Tag, version, the size (patched below) and the number.
+    unsigned char* header = m_buffer.Extend(10);
+    const auto number = uint32_t(RecordWithOwner(m_fields, field));
+    header[0] = TAG_FIELD;
+    header[1] = 2;
+    std::memcpy(header + 6, &number, 4);
+    field->WriteBinaryTo(object, m_buffer);
+    m_buffer.Patch(Tell() - start, start + 2);
+}
+
+uint16_t CBlockWriter::WriteFieldBlocks(const CClassTypeInfo& cls, const void* object)
+{
+    uint16_t count = 0;
+    const unsigned stored = cls.GetStoredFieldCount();
+    for (unsigned i = 0; i < stored; ++i) {
+        const auto& field = cls.GetStoredField(i);
+        // As FieldIsWritten, with the class's own part of the default looked up by stored index.
+        if (!(field->GetFlags() & FIELD_ALWAYS_SAVE) && !cls.IsStoredFieldSetHere(i) &&
+            field->IsDefault(object))
+            continue;
+        WriteFieldBlock(field, object);
+        ++count;
+    }
+    return count;
 }
 
 void CBlockWriter::WriteClassRef(const std::shared_ptr<CClassTypeInfo>& cls)
@@ -882,26 +937,13 @@ bool CRttiClass::WriteBinaryBlocks(CBlockWriter& writer)
 {
     if (!writer.GetStream())
         return false;
-    auto cls = GetClass();
+    const CClassTypeInfo& cls = *GetClass();
     bool open = writer.BeginBlock(TAG_OBJECT, 2);
-    uint32_t fieldsAt = writer.Tell();
-    writer.WriteU16(0);
-    uint32_t secondAt = writer.Tell();
-    writer.WriteU16(0);
+    const uint32_t fieldsAt = writer.Tell();
+    writer.WriteU32(0); // the field count and the event count, patched at the end
     if (m_objectWord)
         writer.WriteU32(m_objectWord);
-    IStreamWriter& w = *writer.GetStream();
-    uint16_t fields = 0;
-    for (unsigned i = 0; i < cls->GetStoredFieldCount(); ++i) {
-        const auto& f = cls->GetStoredField(i);
-        if (!FieldIsWritten(*cls, *f, this))
-            continue;
-        writer.BeginBlock(TAG_FIELD, 2);
-        writer.WriteFieldRef(f);
-        f->WriteBinary(this, w);
-        writer.EndBlock();
-        ++fields;
-    }
+    const uint16_t fields = writer.WriteFieldBlocks(cls, this);
     uint16_t events = 0;
     for (CTrigger* t = m_triggers.get(); t; t = t->GetNext().get()) {
         if (t->GetConnectionCount() == 0)
@@ -912,8 +954,9 @@ bool CRttiClass::WriteBinaryBlocks(CBlockWriter& writer)
     }
     WriteClassDataBlocks(writer);
     if (open) {
-        writer.WriteU16At(fields, fieldsAt);
-        writer.WriteU16At(uint16_t((events & 0x7FFF) | (m_objectWord ? 0x8000 : 0)), secondAt);
+        // The two counts lie side by side.
+        const uint16_t second = uint16_t((events & 0x7FFF) | (m_objectWord ? 0x8000 : 0));
+        writer.WriteU32At(uint32_t(fields) | uint32_t(second) << 16, fieldsAt);
     }
     writer.EndBlock();
     return true;

@@ -61,6 +61,12 @@ public:
     unsigned int Write(const std::string& value) override;
     unsigned int Tell() override { return Position(); }
     uint32_t Position() const { return m_base + m_used; }
+    // Overwrites a value written earlier at `position` (one the container's own writes keep, so it is not
+    // checked).
+    template <class V> void Patch(V value, uint32_t position)
+    {
+        std::memcpy(m_bytes.data() + (position - m_base), &value, sizeof(V));
+    }
     // Overwrites bytes written earlier; a range outside them is refused (logged, 0).
     unsigned int WriteAt(const void* data, unsigned int size, unsigned int position) override
     {
@@ -114,9 +120,11 @@ public:
             return;
         const uint32_t start = m_starts.back();
         m_starts.pop_back();
-        const uint32_t size = Tell() - start;
-        m_buffer.WriteAt(&size, 4, start + 2);
+        m_buffer.Patch(Tell() - start, start + 2);
     }
+    // A field block for each stored field of the object's class whose value is saved (not the default of
+    // the class, or always saved); answers their count.
+    uint16_t WriteFieldBlocks(const CClassTypeInfo& cls, const void* object);
     void WriteU8(uint8_t v) { Put(&v, 1); }
     void WriteU16(uint16_t v) { Put(&v, 2); }
     void WriteU32(uint32_t v) { Put(&v, 4); }
@@ -154,6 +162,8 @@ public:
     uint32_t GetBlockStart() const { return m_starts.empty() ? 0 : m_starts.back(); }
 
 private:
+    // A value at a position inside the open block (checked), as WriteU16At and WriteU32At write.
+    template <class V> bool WriteAt(V value, uint32_t position);
     void Put(const void* data, uint32_t size)
     {
         if (m_stream)
@@ -168,6 +178,11 @@ private:
     // Records a numbered definition and the class that owns it; answers the definition's number.
     template <class T>
     int RecordWithOwner(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item);
+    template <class T>
+    int RecordNew(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item, int number);
+    // A whole field block: its header, the field's number and the value as the field writes it. The block
+    // is never left open, so it takes no entry of the block stack.
+    void WriteFieldBlock(const std::shared_ptr<CClassField>& field, const void* object);
 
     CBlockBuffer m_buffer;
     std::shared_ptr<IStreamWriter> m_stream; // the buffer, while the container is open

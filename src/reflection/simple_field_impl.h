@@ -171,6 +171,11 @@ public:
         const T* v = this->Ptr(obj);
         return Ops::Write(writer, v ? *v : m_default);
     }
+    size_t WriteBinaryTo(const void* obj, CBlockBuffer& buffer) const override
+    {
+        const T* v = this->Ptr(obj);
+        return Ops::Write(buffer, v ? *v : m_default);
+    }
 
     const T& GetDefault() const { return m_default; }
 

@@ -205,15 +205,21 @@ void CClassTypeInfo::ComputeDefaultOverrides(CRttiClass* prototype)
     m_nonDefaultHere.assign(m_fields.size(), false);
     for (size_t i = 0; i < m_fields.size(); ++i)
         m_nonDefaultHere[i] = !m_fields[i]->IsVector() && !m_fields[i]->IsDefault(prototype);
+    m_storedSetHere.assign(m_storedFields.size(), 0);
+    for (size_t i = 0; i < m_storedFields.size(); ++i)
+        m_storedSetHere[i] = IsSetHere(*m_storedFields[i]) ? 1 : 0;
     m_defaultsChecked = true;
+}
+
+bool CClassTypeInfo::IsSetHere(const CClassField& field) const
+{
+    unsigned i = field.GetIndex();
+    return i < m_nonDefaultHere.size() && m_fields[i].get() == &field && m_nonDefaultHere[i];
 }
 
 bool CClassTypeInfo::IsFieldDefault(const CClassField& field, const void* obj) const
 {
-    if (!field.IsDefault(obj))
-        return false;
-    unsigned i = field.GetIndex();
-    return !(i < m_nonDefaultHere.size() && m_fields[i].get() == &field && m_nonDefaultHere[i]);
+    return field.IsDefault(obj) && !IsSetHere(field);
 }
 
 bool CClassTypeInfo::CheckDefaults(void* buffer, size_t bufferSize)

@@ -244,6 +244,14 @@ public:
     // whose default was captured from a subclass) is not default here when this class's constructor leaves
     // another value, so savers that ask the class never drop a value the constructor would not restore.
     bool IsFieldDefault(const CClassField& field, const void* obj) const;
+    // This class's part of that answer for the stored field at `index`: true when its constructor leaves
+    // another value than the field's captured default (the value is then never default here). Looked up
+    // once at set-up, as the binary saver asks it of every stored field of every object.
+    bool IsStoredFieldSetHere(unsigned index) const
+    {
+        return index < m_storedSetHere.size() ? m_storedSetHere[index] != 0
+                                              : IsSetHere(*m_storedFields[index]);
+    }
 
     // Functions.
     unsigned GetFunctionCount() const { return unsigned(m_functions.size()); }
@@ -266,6 +274,8 @@ private:
     void AddInheritedFunction(const std::shared_ptr<CFunctionDef>& def);
     void AddInheritedTrigger(const std::shared_ptr<CTriggerDef>& def);
     void ComputeDefaultOverrides(CRttiClass* prototype);
+    // This class's constructor leaves another value in the field than its captured default.
+    bool IsSetHere(const CClassField& field) const;
     // Builds a prototype of the class in the buffer (or on the heap when it does not fit).
     CRttiClass* MakePrototype(void* buffer, size_t bufferSize, std::shared_ptr<CRttiClass>& heapOwner);
 
@@ -280,6 +290,9 @@ private:
     std::vector<std::shared_ptr<CTriggerDef>> m_triggers, m_ownTriggers;
     NameMap<CTriggerDef> m_triggersByName, m_ownTriggersByName;
     std::vector<bool> m_nonDefaultHere; // by field index: the constructor of this class sets another value
+    // By stored field index, the same (taken when the defaults are checked; stored fields are only ever
+    // appended, so a field stored later falls back to the lookup by field index).
+    std::vector<uint8_t> m_storedSetHere;
     bool m_defaultsChecked = false;
     std::atomic<int> m_createdCount{0};
     std::atomic<int> m_ownLiveCount{0};

@@ -8,6 +8,7 @@
 #include "reflection/class_field.h"
 #include "reflection/reference_ptr.h"
 #include "reflection/rtti_class.h"
+#include "reflection/serialize_binary.h"
 #include "reflection/variant.h"
 
 #include <cstring>
@@ -153,21 +154,30 @@ template <class T> struct ValueOps {
             return a == b;
     }
 
-    static size_t Write(IStreamWriter& w, const T& v)
+    // Into a stream, or straight into the bytes of a block container (the same bytes).
+    template <class W> static size_t Write(W& w, const T& v)
     {
         using namespace ValueDetail;
         if constexpr (std::is_same_v<T, std::string>) {
             return w.Write(v);
         } else if constexpr (kIsRef<T>) {
-            return w.Write(&v.GetKey(), 20);
+            return Put(w, &v.GetKey(), 20);
         } else if constexpr (std::is_same_v<T, bool>) {
             uint8_t b = v ? 1 : 0;
-            return w.Write(&b, 1);
+            return Put(w, &b, 1);
         } else if constexpr (std::is_same_v<T, quaternion> || kIsShared<T>) {
             return 0;
         } else {
-            return w.Write(&v, unsigned(sizeof(T)));
+            return Put(w, &v, unsigned(sizeof(T)));
         }
+    }
+
+    static size_t Put(IStreamWriter& w, const void* data, unsigned size) { return w.Write(data, size); }
+    // A value of a fixed size: a plain copy once inlined.
+    static size_t Put(CBlockBuffer& b, const void* data, unsigned size)
+    {
+        std::memcpy(b.Extend(size), data, size);
+        return size;
     }
 
     static size_t Read(IStreamReader& r, T& v)

@@ -3,9 +3,11 @@
 #include "reflection_fixture.h"
 
 #include "core/guid.h"
+#include "core/stream_memory.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/function_def.h"
+#include "reflection/serialize_binary.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +281,29 @@ TEST(ReflectionClassSetup, BaseFieldValuesAreNeverLostOnSave)
     auto speed = baseCls->FindField("Speed");
     EXPECT_TRUE(baseCls->IsFieldDefault(*speed, &base));
     EXPECT_TRUE(itemCls->IsFieldDefault(*speed, itemObj));
+
+    // The block container keeps the same values. Both objects hold the shared default: the one whose
+    // constructor leaves another value writes it, and it comes back into an object holding another count;
+    // the other writes nothing, and its copy keeps what it holds.
+    const int shared = baseDefault ? 3 : 7;
+    base.m_count = shared;
+    item.m_count = shared;
+    CExampleBase baseCopy;
+    CExampleItem itemCopy;
+    baseCopy.m_count = 5;
+    itemCopy.m_count = 5;
+    auto stream = std::make_shared<CMemoryStreamWriter>();
+    CBlockWriter writer;
+    ASSERT_TRUE(writer.Open(stream));
+    ASSERT_TRUE(base.WriteBinaryBlocks(writer));
+    ASSERT_TRUE(item.WriteBinaryBlocks(writer));
+    ASSERT_TRUE(writer.Close());
+    CBlockReader reader;
+    ASSERT_TRUE(reader.Open(std::make_shared<CMemoryStreamReader>(stream->GetData(), "blocks")));
+    ASSERT_TRUE(baseCopy.ReadBinaryBlocks(reader, GuidRemapMap()));
+    ASSERT_TRUE(itemCopy.ReadBinaryBlocks(reader, GuidRemapMap()));
+    EXPECT_EQ(baseCopy.m_count, baseDefault ? 5 : shared);
+    EXPECT_EQ(itemCopy.m_count, itemDefault ? 5 : shared);
 }
 
 TEST(ReflectionClassSetup, InstancesComeFromTheFactory)
