@@ -157,6 +157,26 @@ void ObjectRegistry::Unlock()
     State().lock.Leave();
 }
 
+ObjectRegistry::CHeld::CHeld()
+{
+    State().lock.Enter();
+}
+
+ObjectRegistry::CHeld::~CHeld()
+{
+    State().lock.Leave();
+}
+
+bool ObjectRegistry::CHeld::ReserveIfFree(const ZULL_GUID& guid)
+{
+    return State().objects.Add(guid);
+}
+
+void ObjectRegistry::CHeld::Reserve(const ZULL_GUID& guid)
+{
+    State().objects.Get(guid).reset();
+}
+
 bool ObjectRegistry::Contains(const ZULL_GUID& guid)
 {
     RegistryState& state = State();

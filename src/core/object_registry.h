@@ -19,6 +19,19 @@ public:
     static void Lock();
     static void Unlock();
 
+    // Holds the lock for the length of a run of operations by one thread (a load reserves every identifier
+    // of its map at once); the operations made through it do not take the lock again.
+    class CHeld {
+    public:
+        CHeld();
+        ~CHeld();
+        CHeld(const CHeld&) = delete;
+        CHeld& operator=(const CHeld&) = delete;
+        // As ObjectRegistry's operations of the same names.
+        bool ReserveIfFree(const ZULL_GUID& guid);
+        void Reserve(const ZULL_GUID& guid);
+    };
+
     // True when the table has an entry for the identifier, registered or only reserved.
     static bool Contains(const ZULL_GUID& guid);
     // Makes sure an entry exists and empties it: an object registered under the identifier is no longer

@@ -100,18 +100,18 @@ public:
     CFreshGuids& operator=(const CFreshGuids&) = delete;
     ~CFreshGuids() { ObjectRegistry::ReleaseUnclaimed(m_reserved.data(), m_reserved.size()); }
 
-    // Reserves the identifier (the caller holds the registry lock), or a fresh one in its place when it is
-    // taken, which is then kept for the replacer. An identifier that comes twice is taken the second time.
-    void Reserve(ZULL_GUID guid, uint32_t scope)
+    // Reserves the identifier, or a fresh one in its place when it is taken, which is then kept for the
+    // replacer. An identifier that comes twice is taken the second time.
+    void Reserve(ObjectRegistry::CHeld& registry, ZULL_GUID guid, uint32_t scope)
     {
         guid.scope = scope;
-        if (ObjectRegistry::ReserveIfFree(guid)) {
+        if (registry.ReserveIfFree(guid)) {
             m_reserved.push_back(guid);
             return;
         }
         ZULL_GUID fresh = ObjectRegistry::CreateGuid();
         fresh.scope = scope;
-        ObjectRegistry::Reserve(fresh);
+        registry.Reserve(fresh);
         m_pairs.emplace_back(guid, fresh);
         m_reserved.push_back(fresh);
     }
@@ -137,19 +137,20 @@ std::shared_ptr<CGuidReplacer> PrescanXml(const std::shared_ptr<IXMLNode>& docum
                                           CFreshGuids& fresh)
 {
     auto replacer = std::make_shared<CGuidReplacer>();
-    ObjectRegistry::Lock();
-    std::vector<std::shared_ptr<IXMLNode>> stack{document};
-    while (!stack.empty()) {
-        auto node = std::move(stack.back());
-        stack.pop_back();
-        if (!node)
-            continue;
-        if (node->NameIs("OBJECT"))
-            fresh.Reserve(ParseGuidText(node->GetAttribute("GUID")), scope);
-        for (unsigned i = node->GetChildCount(); i-- > 0;)
-            stack.push_back(node->GetChild(i));
+    {
+        ObjectRegistry::CHeld registry;
+        std::vector<std::shared_ptr<IXMLNode>> stack{document};
+        while (!stack.empty()) {
+            auto node = std::move(stack.back());
+            stack.pop_back();
+            if (!node)
+                continue;
+            if (node->NameIs("OBJECT"))
+                fresh.Reserve(registry, ParseGuidText(node->GetAttribute("GUID")), scope);
+            for (unsigned i = node->GetChildCount(); i-- > 0;)
+                stack.push_back(node->GetChild(i));
+        }
     }
-    ObjectRegistry::Unlock();
     fresh.MoveTo(*replacer);
     return replacer;
 }
@@ -461,13 +462,14 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
     CLoadScope scope(*this);
     CFreshGuids fresh;
     fresh.Expect(count);
-    ObjectRegistry::Lock();
-    for (uint32_t i = 0; i < count; ++i) {
-        ZULL_GUID g;
-        reader.ReadGuid(g);
-        fresh.Reserve(g, m_GuidScope);
+    {
+        ObjectRegistry::CHeld registry;
+        for (uint32_t i = 0; i < count; ++i) {
+            ZULL_GUID g;
+            reader.ReadGuid(g);
+            fresh.Reserve(registry, g, m_GuidScope);
+        }
     }
-    ObjectRegistry::Unlock();
     fresh.MoveTo(*replacer);
     uint32_t top = 0;
     reader.ReadU32(top);
@@ -539,7 +541,10 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
         return nullptr;
     }
     object->SetHidden((flags & 1) != 0);
-    object->ReadBinaryBlocks(reader, replacer);
+    // The object's key scope is its hierarchy's: this one's while the load holds it.
+    const uint32_t scope =
+        object->IsOwnedBy(m_LoadSelf) ? m_LoadSelf->GetGuidScope() : object->GetGuidScope();
+    object->ReadBinaryBlocks(reader, replacer, scope);
     uint16_t children = 0;
     reader.ReadU16(children);
     for (uint16_t i = 0; i < children && reader.Remaining() > 0; ++i)
@@ -687,13 +692,14 @@ bool CHierarchy::ReadRawChunk(const std::shared_ptr<IStreamReader>& stream, cons
     }
     CLoadScope scope(*this);
     CFreshGuids fresh;
-    ObjectRegistry::Lock();
-    for (uint32_t i = 0; i < count; ++i) {
-        ZULL_GUID g;
-        r.Read(&g, 20);
-        fresh.Reserve(g, m_GuidScope);
+    {
+        ObjectRegistry::CHeld registry;
+        for (uint32_t i = 0; i < count; ++i) {
+            ZULL_GUID g;
+            r.Read(&g, 20);
+            fresh.Reserve(registry, g, m_GuidScope);
+        }
     }
-    ObjectRegistry::Unlock();
     fresh.MoveTo(*replacer);
     uint32_t objects = 0;
     r.Read(objects);

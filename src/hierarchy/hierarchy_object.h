@@ -50,6 +50,11 @@ public:
     const HierarchyObjectPtr& GetParentObject() const { return m_Parent; }
     const HierarchyObjectPtr& GetChildObject(unsigned index) const { return m_Children[index]; }
     std::shared_ptr<CHierarchy> GetOwner() const { return m_Hierarchy.lock(); }
+    // The object belongs to this live hierarchy; told without taking a reference.
+    bool IsOwnedBy(const std::shared_ptr<CHierarchy>& hierarchy) const
+    {
+        return hierarchy && !m_Hierarchy.owner_before(hierarchy) && !hierarchy.owner_before(m_Hierarchy);
+    }
     HierarchyObjectPtr GetSelfObject() const;
 
     virtual bool IsKindOfObject(const std::shared_ptr<CRttiClass>& object) const;

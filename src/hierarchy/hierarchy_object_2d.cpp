@@ -96,6 +96,8 @@ bool CHierarchyObject2D::IsHierarchyShuttingDown() const
 template <class F> void CHierarchyObject2D::ForEach2DBelow(F&& call)
 {
     // Depth first through all children, whatever their class.
+    if (GetChildCount() == 0)
+        return;
     std::vector<HierarchyObjectPtr> stack;
     for (unsigned i = GetChildCount(); i-- > 0;)
         stack.push_back(GetChildObject(i));
@@ -703,8 +705,11 @@ void CHierarchyObject2D::RefreshParent2D()
     if (found ? LinksTo(m_Parent2D, found) : m_Parent2D.expired())
         return;
     m_Parent2D = std::shared_ptr<CHierarchyObject2D>(found, static_cast<CHierarchyObject2D*>(found.get()));
-    InvalidateTransform();
-    InvalidateColor();
+    // InvalidateTransform and InvalidateColor in one walk: every object a load attaches comes here.
+    m_TransformDirty = m_WorldRotationDirty = m_WorldPositionDirty = m_ColorDirty = true;
+    ForEach2DBelow([](CHierarchyObject2D& o) {
+        o.m_TransformDirty = o.m_WorldRotationDirty = o.m_WorldPositionDirty = o.m_ColorDirty = true;
+    });
 }
 
 bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float value, bool world, int mode,

@@ -225,6 +225,8 @@ public:
                        uint32_t& bytes);
     bool WriteBinaryBlocks(CBlockWriter& writer);
     bool ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map);
+    // The same read with the object's key scope (GetGuidScope) given by a caller that knows it.
+    bool ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map, uint32_t scope);
     // Data that is not a field; the base writes and reads nothing.
     virtual bool WriteCustomData(const std::shared_ptr<IStreamWriter>& writer);
     virtual bool ReadCustomData(const std::shared_ptr<IStreamReader>& reader, const GuidRemapMap& map);

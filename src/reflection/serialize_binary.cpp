@@ -982,6 +982,11 @@ bool CRttiClass::ReadClassDataBlocks(CBlockReader& reader, const GuidRemapMap& m
 
 bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map)
 {
+    return ReadBinaryBlocks(reader, map, GetGuidScope());
+}
+
+bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map, uint32_t scope)
+{
     uint8_t version = 0;
     if (!reader.ReadBlockHeader(TAG_OBJECT, version))
         return false;
@@ -990,7 +995,6 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map)
         return false;
     }
     m_objectWord = 0;
-    uint32_t scope = GetGuidScope();
     auto cls = GetClass();
     uint16_t fieldCount = 0, second = 0;
     reader.ReadU16(fieldCount);

@@ -303,23 +303,29 @@ void CBaseScene2D::CreateEditorFrames()
 
 namespace {
 // Hands the drawables of the object's subtree, down to the next 2D scene, to the graphics scene. Joining
-// a graphics scene leaves the tree as it is, so the walk reads the child lists in place.
-void AttachToGfxScene(const CHierarchyObject& object, const std::shared_ptr<IGfxScene2D>& scene)
+// a graphics scene leaves the tree as it is, so the walk reads the child lists in place; a loaded scene
+// walks all its objects, so each child's class is asked once and the two classes are fetched once.
+void AttachToGfxScene(const CHierarchyObject& object, const std::shared_ptr<IGfxScene2D>& scene,
+                      const CClassTypeInfo* sceneClass, const CClassTypeInfo* class2D)
 {
     for (unsigned i = 0; i < object.GetChildCount(); ++i) {
         CHierarchyObject* child = object.GetChildObject(i).get();
-        if (!child || child->IsKindOf(CBaseScene2D::GetStaticClass()))
+        if (!child)
             continue;
-        if (child->IsKindOf(CHierarchyObject2D::GetStaticClass()))
+        const CClassTypeInfo* cls = child->GetClass().get();
+        if (cls->IsKindOfClass(sceneClass))
+            continue;
+        if (cls->IsKindOfClass(class2D))
             static_cast<CHierarchyObject2D*>(child)->AttachToScene(scene, false);
-        AttachToGfxScene(*child, scene);
+        AttachToGfxScene(*child, scene, sceneClass, class2D);
     }
 }
 } // namespace
 
 void CBaseScene2D::AttachSubtreeToScene(const std::shared_ptr<IGfxScene2D>& scene)
 {
-    AttachToGfxScene(*this, scene);
+    AttachToGfxScene(*this, scene, CBaseScene2D::GetStaticClass().get(),
+                     CHierarchyObject2D::GetStaticClass().get());
 }
 
 void CBaseScene2D::RefreshParentScene()

@@ -142,6 +142,39 @@ TEST(ObjectRegistry, LockIsRecursiveAndHoldsOffOtherThreadsLookups)
     ObjectRegistry::Unregister(id);
 }
 
+// A run of reservations made through a held lock acts as the same operations one by one, and holds off the
+// look-ups of other threads until it ends.
+TEST(ObjectRegistry, HeldLockReservesAsTheSingleOperationsAndHoldsOffOtherThreads)
+{
+    const ZULL_GUID free = ObjectRegistry::CreateGuid(), held = ObjectRegistry::CreateGuid();
+    auto object = MakeObject();
+    ObjectRegistry::Register(held, object);
+    std::atomic<bool> found{false};
+    std::thread reader;
+    {
+        ObjectRegistry::CHeld registry;
+        reader = std::thread([&] { found = ObjectRegistry::Find(held) == object; });
+        EXPECT_TRUE(registry.ReserveIfFree(free));
+        EXPECT_FALSE(registry.ReserveIfFree(free));
+        EXPECT_FALSE(registry.ReserveIfFree(held));
+        // The same thread may still use the single operations.
+        EXPECT_EQ(ObjectRegistry::Find(held), object);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_FALSE(found.load());
+    }
+    reader.join();
+    EXPECT_TRUE(found.load());
+    {
+        ObjectRegistry::CHeld registry;
+        registry.Reserve(held); // empties the registered entry
+    }
+    EXPECT_TRUE(ObjectRegistry::Contains(held));
+    EXPECT_EQ(ObjectRegistry::Find(held), nullptr);
+    EXPECT_TRUE(ObjectRegistry::Contains(free));
+    ObjectRegistry::Unregister(free);
+    ObjectRegistry::Unregister(held);
+}
+
 TEST(ObjectRegistry, LookUpsWhileAnotherThreadRegisters)
 {
     constexpr int kCount = 2000;
