@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <latch>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -16,6 +21,62 @@
 
 namespace Tovik {
 namespace {
+
+// A thread kept for the side work of durable writes (the second file of a write or sync made together,
+// closing the files a commit replaced), so that a save starts no thread of its own for each of them.
+// Jobs run one after the other in the order they came. It is made on first use and lives as long as the
+// process; a process that cannot start it runs the jobs on the caller's thread.
+class CFileHelper {
+public:
+    static CFileHelper& Get()
+    {
+        // Never destroyed: the thread may still wait for jobs while the process exits.
+        static CFileHelper* helper = new CFileHelper();
+        return *helper;
+    }
+
+    // Runs the job on the helper's thread; false when there is no thread, and the job was not taken.
+    bool Post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_started)
+                return false;
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+        return true;
+    }
+
+private:
+    CFileHelper()
+    {
+        try {
+            std::thread([this] { Run(); }).detach();
+            m_started = true;
+        } catch (const std::system_error&) {
+        }
+    }
+
+    void Run()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return !m_jobs.empty(); });
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_started = false;
+};
 
 class CPosixDurableFileLayer final : public IDurableFileLayer {
 public:
@@ -81,21 +142,18 @@ public:
     // A path handle keeps the file from being freed while the rename replaces its name.
     int Hold(const std::string& osPath) override { return ::open(osPath.c_str(), O_PATH | O_CLOEXEC); }
 
-    // The last close frees the replaced files' blocks, a third of a millisecond for a save pack: a thread of
-    // its own makes it, after the new files are in place.
+    // The last close frees the replaced files' blocks, a third of a millisecond for a save pack: the helper
+    // thread makes it, after the new files are in place.
     void Release(const std::vector<int>& handles) override
     {
         if (handles.empty())
             return;
-        try {
-            std::thread([handles] {
-                for (int handle : handles)
-                    ::close(handle);
-            }).detach();
-        } catch (const std::system_error&) {
+        auto close = [handles] {
             for (int handle : handles)
                 ::close(handle);
-        }
+        };
+        if (!CFileHelper::Get().Post(close))
+            close();
     }
 
     bool Remove(const std::string& osPath) override
@@ -114,30 +172,31 @@ public:
     }
 
 private:
-    // Runs `step` for every file, each after the first on a thread of its own, so that the system is given
+    // Runs `step` for every file, those after the first on the helper thread, so that the system is given
     // all of them at once rather than one after the other, and stores whether each succeeded. The caller's
     // errno is the first failure's.
     template <class Step> static void Together(std::size_t count, bool* done, const Step& step)
     {
         std::vector<int> errors(count, 0);
-        std::vector<std::thread> helpers;
+        std::latch finished(count > 1 ? std::ptrdiff_t(count - 1) : 0);
         for (std::size_t i = 1; i < count; ++i) {
             auto run = [&step, done, &errors, i] {
                 done[i] = step(i);
                 errors[i] = errno;
             };
-            try {
-                helpers.emplace_back(run);
-            } catch (const std::system_error&) {
+            if (!CFileHelper::Get().Post([run, &finished] {
+                    run();
+                    finished.count_down();
+                })) {
                 run();
+                finished.count_down();
             }
         }
         if (count > 0) {
             done[0] = step(0);
             errors[0] = errno;
         }
-        for (std::thread& helper : helpers)
-            helper.join();
+        finished.wait();
         for (std::size_t i = 0; i < count; ++i)
             if (!done[i]) {
                 errno = errors[i];
