@@ -75,6 +75,9 @@ void CPanel::TakePreviewFrame()
 
 void CPanel::LoadTexture()
 {
+    // No texture name resolves to none (every loaded panel comes here).
+    if (m_TextureName.empty())
+        return;
     const std::string resolved = ResolveTextureName(m_TextureName);
     if (resolved.empty())
         return;
