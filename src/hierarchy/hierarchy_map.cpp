@@ -515,15 +515,23 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
         reader.EndReadBlock();
         return nullptr;
     }
-    const std::shared_ptr<CClassTypeInfo>& cls = reader.ReadObjectClassRef();
+    std::string name;
+    ZULL_GUID guid;
+    uint16_t flags = 0;
+    // The head in one read when it lies whole in the block, else value by value.
+    CBlockReader::SObjectHead head;
+    const bool whole = reader.TakeObjectHead(head);
+    const std::shared_ptr<CClassTypeInfo>& cls =
+        whole ? reader.GetObjectClassByNumber(head.classNumber) : reader.ReadObjectClassRef();
     if (!cls) {
         reader.EndReadBlock();
         return nullptr;
     }
-    std::string name;
-    ZULL_GUID guid;
-    uint16_t flags = 0;
-    if (!reader.ReadString(name) || reader.ReadGuid(guid) != 16 || reader.ReadU16(flags) != 2) {
+    if (whole) {
+        name.assign(head.name, head.nameSize);
+        std::memcpy(static_cast<void*>(&guid), head.guid, 16);
+        flags = head.flags;
+    } else if (!reader.ReadString(name) || reader.ReadGuid(guid) != 16 || reader.ReadU16(flags) != 2) {
         reader.EndReadBlock();
         return nullptr;
     }

@@ -299,6 +299,47 @@ public:
         return true;
     }
     void Rewind(uint32_t position) { SeekTo(position); }
+
+    // The head of an object block of a map (its class number, name, identifier and flag word), read in
+    // place as the per-object loop reads it.
+    struct SObjectHead {
+        uint16_t classNumber = 0;
+        const char* name = nullptr;
+        uint32_t nameSize = 0;
+        const unsigned char* guid = nullptr; // the 16 bytes of the identifier, without a scope word
+        uint16_t flags = 0;
+    };
+    // When the stream reads memory and the whole head lies inside the innermost block, fills `head` and
+    // moves past it: true. Otherwise nothing is read, false, and the caller takes the values one by one
+    // (ReadObjectClassRef, ReadString, ReadGuid, ReadU16), which also report damage.
+    bool TakeObjectHead(SObjectHead& head)
+    {
+        if (!m_memory)
+            return false;
+        const uint32_t start = m_memory->Tell();
+        const unsigned char* fixed = m_memory->Take(6, m_limit);
+        if (!fixed)
+            return false;
+        uint32_t nameSize = 0;
+        std::memcpy(&nameSize, fixed + 2, 4);
+        const unsigned char* rest =
+            nameSize <= kMaxObjectName ? m_memory->Take(nameSize + 18, m_limit) : nullptr;
+        if (!rest) {
+            m_memory->Seek(start);
+            return false;
+        }
+        std::memcpy(&head.classNumber, fixed, 2);
+        head.name = reinterpret_cast<const char*>(rest);
+        head.nameSize = nameSize;
+        head.guid = rest + nameSize;
+        std::memcpy(&head.flags, rest + nameSize + 16, 2);
+        return true;
+    }
+    // The class record an object class number names, kept by the reader (empty when none).
+    const std::shared_ptr<CClassTypeInfo>& GetObjectClassByNumber(uint16_t number) const
+    {
+        return m_objectClasses.Get(number);
+    }
     // The field a dictionary number names and the class that declares it; both null when it names none.
     CClassField* GetFieldByNumber(uint32_t number, CClassTypeInfo*& owner) const;
     // The class (type record) mapped to a dictionary number; empty when none.
@@ -318,6 +359,8 @@ public:
     uint32_t LimitEnd() const { return m_stream ? m_limit : 0; }
 
 private:
+    // Longer names of an object's head take the general read (no block of a map comes near it).
+    static constexpr uint32_t kMaxObjectName = 1u << 20;
     struct Block {
         uint8_t tag, version;
         uint32_t size, start;

@@ -7,9 +7,12 @@
 #include "core/xml.h"
 #include "reflection/serialize_binary.h"
 #include "support/byte_layout.h"
+#include "support/log_counter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -463,6 +466,41 @@ TEST_F(MapTest, DamagedBinaryTwinsNeverCrash)
     // The intact twin still loads.
     target->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "good.zullbin"), true);
     EXPECT_NE(target->FindObjectByPath("Door.Handle"), nullptr);
+}
+
+// An object whose head (class number, name, identifier, flags) is damaged is passed over with its subtree,
+// as the map's reader reports; its siblings load.
+TEST_F(MapTest, AnObjectWithADamagedHeadIsSkippedAndItsSiblingsLoad)
+{
+    BuildSample();
+    const auto bytes = SaveBinaryBytes(*h);
+    h->Clear();
+    // The head of Lamp: class number, name length 4, "Lamp", 16 identifier bytes, flags.
+    const unsigned char lampName[] = {4, 0, 0, 0, 'L', 'a', 'm', 'p'};
+    const auto found = std::search(bytes.begin(), bytes.end(), std::begin(lampName), std::end(lampName));
+    ASSERT_NE(found, bytes.end());
+    const size_t name = size_t(found - bytes.begin());
+    auto patch32 = [](std::vector<unsigned char>& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    const struct {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        int errors; // of the string read
+    } cases[] = {
+        {"a class number naming no class", [&](auto& b) { b[name - 2] = b[name - 1] = 0xFF; }, 0},
+        {"a name beyond the object's block", [&](auto& b) { patch32(b, name, 0x7FFFFFF0); }, 1},
+        {"a name longer than the rest of the block", [&](auto& b) { patch32(b, name, 0x10000); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto damaged = bytes;
+        c.damage(damaged);
+        ErrorLogCounter errors("CBlockReader::ReadString");
+        auto copy = Fresh();
+        copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(damaged, "bad.zullbin"), true);
+        EXPECT_EQ(errors.errors(), c.errors);
+        EXPECT_EQ(copy->FindObjectByPath("Lamp"), nullptr);
+        EXPECT_NE(copy->FindObjectByPath("Door.Handle"), nullptr);
+    }
 }
 
 TEST_F(MapTest, TopCountOtherThanOneLoadsNothing)
