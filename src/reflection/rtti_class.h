@@ -227,7 +227,8 @@ public:
     bool ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map);
     // The same read with the object's key scope (GetGuidScope) given by a caller that knows it.
     bool ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map, uint32_t scope);
-    // Data that is not a field; the base writes and reads nothing.
+    // Data that is not a field; the base writes and reads nothing. The stream written to may already hold
+    // other bytes (a block container hands its own), so a writer patches only at positions it took from Tell.
     virtual bool WriteCustomData(const std::shared_ptr<IStreamWriter>& writer);
     virtual bool ReadCustomData(const std::shared_ptr<IStreamReader>& reader, const GuidRemapMap& map);
 
@@ -249,7 +250,6 @@ private:
     bool ReadClassDataRaw(IStreamReader& reader, const GuidRemapMap& map, uint32_t end);
     bool WriteClassDataRaw(IStreamWriter& writer, uint32_t& bytes);
     bool ReadClassDataBlocks(CBlockReader& reader, const GuidRemapMap& map);
-    bool WriteClassDataBlocks(CBlockWriter& writer);
     bool ReadFieldRecordRaw(IStreamReader& reader, uint32_t end, uint32_t scope, const GuidRemapMap& map);
     bool ReadEventRecordRaw(IStreamReader& reader, uint32_t end, uint32_t scope);
     std::shared_ptr<CTriggerDef> FindOwnTriggerDef(const std::shared_ptr<CTriggerDef>& def) const;

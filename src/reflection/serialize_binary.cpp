@@ -125,8 +125,7 @@ bool CBlockWriter::Open(const std::shared_ptr<IStreamWriter>& stream)
     m_start = memory ? uint32_t(bytes.size()) : stream->Tell();
     m_buffer.Start(std::move(bytes), memory ? 0 : m_start);
     m_stream = std::shared_ptr<IStreamWriter>(std::shared_ptr<IStreamWriter>(), &m_buffer);
-    m_starts.clear();
-    m_starts.reserve(size_t(kMaxBlockDepth));
+    m_depth = 0;
     m_refused = 0;
     m_classes.clear();
     m_triggers.clear();
@@ -170,7 +169,7 @@ bool CBlockWriter::RefuseBlock()
 
 template <class V> bool CBlockWriter::WriteAt(V value, uint32_t position)
 {
-    if (!m_stream || m_starts.empty() || position < m_starts.back() + 6)
+    if (!m_stream || m_depth == 0 || position < m_starts[size_t(m_depth - 1)] + 6)
         return false;
     // Inside the bytes written it is a plain copy; past them the buffer refuses it (logged).
     if (position <= Tell() && Tell() - position >= sizeof(V))
@@ -230,7 +229,7 @@ int CBlockWriter::RecordNew(std::vector<std::shared_ptr<T>>& table, const std::s
 {
     if (!m_stream)
         return;
-    if (m_refused || m_starts.size() >= size_t(kMaxBlockDepth)) {
+    if (m_refused || m_depth >= kMaxBlockDepth) {
         // Refused past the depth limit (logged): the field's bytes go into the enclosing block.
         BeginBlock(TAG_FIELD, 2);
         WriteFieldRef(field);
@@ -265,6 +264,24 @@ uint16_t CBlockWriter::WriteFieldBlocks(const CClassTypeInfo& cls, const void* o
     return count;
 }
 
+void CBlockWriter::WriteCustomData(CRttiClass& object)
+{
+    if (!m_stream)
+        return;
+    const uint32_t start = Tell();
+    unsigned char* head = m_buffer.Extend(5);
+    head[0] = 1;
+    object.WriteCustomData(m_stream);
+    const uint32_t length = Tell() - start - 5;
+    if (length != 0) {
+        m_buffer.Patch(length, start + 1);
+        return;
+    }
+    // Nothing written: the presence byte says so, with no length.
+    m_buffer.Unwrite(4);
+    m_buffer.Patch(uint8_t(0), start);
+}
+
 void CBlockWriter::WriteClassRef(const std::shared_ptr<CClassTypeInfo>& cls)
 {
     int number = cls ? cls->GetSerial() : 0;
@@ -289,7 +306,7 @@ void CBlockWriter::WriteFieldRef(const std::shared_ptr<CClassField>& field)
 
 bool CBlockWriter::Close()
 {
-    if (!m_stream || !m_starts.empty() || m_refused)
+    if (!m_stream || m_depth != 0 || m_refused)
         return false;
     const uint32_t dictionary = Tell();
     m_buffer.WriteAt(&dictionary, 4, m_start + 4);
@@ -917,22 +934,6 @@ bool CRttiClass::ReadBinaryRaw(const std::shared_ptr<IStreamReader>& reader, con
 
 // ---- the block form of an object ----
 
-bool CRttiClass::WriteClassDataBlocks(CBlockWriter& writer)
-{
-    // The writers of custom data use the stream only during the call, so it lives on the stack.
-    CMemoryStreamWriter memory;
-    WriteCustomData(std::shared_ptr<IStreamWriter>(std::shared_ptr<IStreamWriter>(), &memory));
-    const auto& data = memory.GetData();
-    if (data.empty()) {
-        writer.WriteU8(0);
-        return true;
-    }
-    writer.WriteU8(1);
-    writer.WriteU32(uint32_t(data.size()));
-    writer.WriteBytes(data.data(), uint32_t(data.size()));
-    return true;
-}
-
 bool CRttiClass::WriteBinaryBlocks(CBlockWriter& writer)
 {
     if (!writer.GetStream())
@@ -952,7 +953,7 @@ bool CRttiClass::WriteBinaryBlocks(CBlockWriter& writer)
         t->WriteBinary(writer);
         ++events;
     }
-    WriteClassDataBlocks(writer);
+    writer.WriteCustomData(*this);
     if (open) {
         // The two counts lie side by side.
         const uint16_t second = uint16_t((events & 0x7FFF) | (m_objectWord ? 0x8000 : 0));

@@ -7,6 +7,7 @@
 #include "core/stream.h"
 #include "core/stream_memory.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@ namespace Tovik {
 class CClassField;
 class CClassTypeInfo;
 class CFunctionDef;
+class CRttiClass;
 class CTriggerDef;
 class CTypeInfo;
 
@@ -61,6 +63,8 @@ public:
     unsigned int Write(const std::string& value) override;
     unsigned int Tell() override { return Position(); }
     uint32_t Position() const { return m_base + m_used; }
+    // Takes back the last `size` bytes written (no more than were written), as if they never were.
+    void Unwrite(uint32_t size) { m_used -= size; }
     // Overwrites a value written earlier at `position` (one the container's own writes keep, so it is not
     // checked).
     template <class V> void Patch(V value, uint32_t position)
@@ -100,9 +104,9 @@ public:
     // Opening a block deeper than the stack refuses it (logged); its EndBlock is then ignored too.
     bool BeginBlock(uint8_t tag, uint8_t version)
     {
-        if (!m_stream || m_starts.size() >= size_t(kMaxBlockDepth) || m_refused)
+        if (!m_stream || m_depth >= kMaxBlockDepth || m_refused)
             return RefuseBlock();
-        m_starts.push_back(Tell());
+        m_starts[size_t(m_depth++)] = Tell();
         // Tag, version and the size placeholder: a map writes a header for every object and field.
         unsigned char* header = m_buffer.Extend(6);
         header[0] = tag;
@@ -116,15 +120,17 @@ public:
             --m_refused;
             return;
         }
-        if (m_starts.empty() || !m_stream)
+        if (m_depth == 0 || !m_stream)
             return;
-        const uint32_t start = m_starts.back();
-        m_starts.pop_back();
+        const uint32_t start = m_starts[size_t(--m_depth)];
         m_buffer.Patch(Tell() - start, start + 2);
     }
     // A field block for each stored field of the object's class whose value is saved (not the default of
     // the class, or always saved); answers their count.
     uint16_t WriteFieldBlocks(const CClassTypeInfo& cls, const void* object);
+    // The custom data of an object, which it writes straight into the container (so it sees the container's
+    // positions): a presence byte, then the length and the bytes when it wrote any.
+    void WriteCustomData(CRttiClass& object);
     void WriteU8(uint8_t v) { Put(&v, 1); }
     void WriteU16(uint16_t v) { Put(&v, 2); }
     void WriteU32(uint32_t v) { Put(&v, 4); }
@@ -157,9 +163,9 @@ public:
     // While the container is open, the stream that values are written into (its positions are those of the
     // stream given to Open); empty otherwise. A block's size is where it stands when the block closes.
     const std::shared_ptr<IStreamWriter>& GetStream() const { return m_stream; }
-    int GetDepth() const { return int(m_starts.size()); }
+    int GetDepth() const { return m_depth; }
     // True when the current block lies inside the open block (for patching placeholders).
-    uint32_t GetBlockStart() const { return m_starts.empty() ? 0 : m_starts.back(); }
+    uint32_t GetBlockStart() const { return m_depth == 0 ? 0 : m_starts[size_t(m_depth - 1)]; }
 
 private:
     // A value at a position inside the open block (checked), as WriteU16At and WriteU32At write.
@@ -188,8 +194,9 @@ private:
     std::shared_ptr<IStreamWriter> m_stream; // the buffer, while the container is open
     std::shared_ptr<IStreamWriter> m_output; // the stream given to Open
     uint32_t m_start = 0;
-    std::vector<uint32_t> m_starts; // where each open block starts; room for the deepest taken at Open
-    int m_refused = 0;              // blocks refused past the depth limit, still to be closed
+    std::array<uint32_t, kMaxBlockDepth> m_starts; // where each open block starts, for the first m_depth
+    int m_depth = 0;
+    int m_refused = 0; // blocks refused past the depth limit, still to be closed
     std::vector<std::shared_ptr<CClassTypeInfo>> m_classes;
     std::vector<std::shared_ptr<CTriggerDef>> m_triggers;
     std::vector<std::shared_ptr<CClassField>> m_fields;

@@ -659,6 +659,7 @@ TEST(ReflectionSerialize, BlockContainerOverAnyStreamHasTheSameBytes)
             auto copy = NewPanel();
             ASSERT_TRUE(copy->ReadBinaryBlocks(reader, GuidRemapMap()));
             ExpectSame(*copy, *source, target.key);
+            EXPECT_EQ(copy->m_custom, "chunk"); // its chunk patched where it lies in the container
         }
     }
 
