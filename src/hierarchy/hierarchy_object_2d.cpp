@@ -147,13 +147,13 @@ void CHierarchyObject2D::InvalidateTransformTree()
 
 float CHierarchyObject2D::GetParentWorldRotation()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     return parent ? parent->GetWorldRotation() : 0.0f;
 }
 
 vec2 CHierarchyObject2D::GetParentWorldPosition()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     if (parent)
         return parent->GetWorldPosition();
     // Without a 2D parent the enclosing 2D scene's view places the object.
@@ -166,38 +166,38 @@ vec2 CHierarchyObject2D::GetParentWorldPosition()
 
 color CHierarchyObject2D::GetPassedDownColor()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     const color fromAbove = parent ? parent->GetPassedDownColor() : color{1.0f, 1.0f, 1.0f, 1.0f};
     return IsForceColor() ? Modulate(m_Color, fromAbove) : fromAbove;
 }
 
 color CHierarchyObject2D::GetParentColor()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     return parent ? parent->GetPassedDownColor() : color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
 float CHierarchyObject2D::GetParentRotation()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     return parent ? parent->m_Rotation : 0.0f;
 }
 
 vec2 CHierarchyObject2D::GetParentPosition()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     return parent ? parent->m_Position : vec2{};
 }
 
 vec2 CHierarchyObject2D::GetParentScale()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     return parent ? parent->m_Scale : vec2{1.0f, 1.0f};
 }
 
 matrix4 CHierarchyObject2D::GetParentWorldMatrix()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     if (parent)
         return parent->GetWorldMatrix();
     if (HierarchyObjectPtr scene = GetScene())
@@ -207,7 +207,7 @@ matrix4 CHierarchyObject2D::GetParentWorldMatrix()
 
 void CHierarchyObject2D::RebuildWorldMatrix()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     const vec2 parentPivot = parent ? parent->m_Pivot : vec2{};
     matrix4 m = MultiplyMatrix(TranslationMatrix(-m_Pivot.x, -m_Pivot.y, 0.0f),
                                ScaleMatrix(m_Scale.x, m_Scale.y, 1.0f));
@@ -430,7 +430,7 @@ vec2 CHierarchyObject2D::LocalVectorToWorld(const vec2& vector)
 vec2 CHierarchyObject2D::WorldToParent(const vec2& point, bool raw)
 {
     const vec2 local = InverseTransformPoint(GetParentWorldMatrix(), point);
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     return raw || !parent ? local : Sub(local, parent->m_Pivot);
 }
 
@@ -441,7 +441,7 @@ vec2 CHierarchyObject2D::WorldVectorToParent(const vec2& vector)
 
 vec2 CHierarchyObject2D::ParentToWorld(const vec2& point, bool raw)
 {
-    std::shared_ptr<CHierarchyObject2D> parent = m_Parent2D.lock();
+    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     return TransformPoint(GetParentWorldMatrix(), raw || !parent ? point : Add(point, parent->m_Pivot));
 }
 
@@ -697,14 +697,15 @@ void CHierarchyObject2D::SetRenderLayerRecursive(int layer)
 
 void CHierarchyObject2D::RefreshParent2D()
 {
-    // The walk reads the parent links in place; only a new 2D parent is taken as a shared pointer.
+    // The walk reads the parent links in place, and a new 2D parent is kept as the link it was found
+    // through: no reference is taken.
     const HierarchyObjectPtr* walk = &GetParentObject();
     while (*walk && !(*walk)->IsKindOf(CHierarchyObject2D::GetStaticClass()))
         walk = &(*walk)->GetParentObject();
     const HierarchyObjectPtr& found = *walk;
     if (found ? LinksTo(m_Parent2D, found) : m_Parent2D.expired())
         return;
-    m_Parent2D = std::shared_ptr<CHierarchyObject2D>(found, static_cast<CHierarchyObject2D*>(found.get()));
+    m_Parent2D = found;
     // InvalidateTransform and InvalidateColor in one walk: every object a load attaches comes here.
     m_TransformDirty = m_WorldRotationDirty = m_WorldPositionDirty = m_ColorDirty = true;
     ForEach2DBelow([](CHierarchyObject2D& o) {

@@ -149,7 +149,12 @@ public:
     bool IsForceColor() const { return (GetObjectWord() & kForceColor) != 0; }
     bool IsPivotInCenter() const { return (GetObjectWord() & kPivotInCenter) != 0; }
     const std::vector<std::shared_ptr<IGfxObject2D>>& GetDrawables() const { return m_Drawables; }
-    std::shared_ptr<CHierarchyObject2D> GetParent2D() const { return m_Parent2D.lock(); }
+    std::shared_ptr<CHierarchyObject2D> GetParent2D() const
+    {
+        std::shared_ptr<CHierarchyObject> parent = m_Parent2D.lock();
+        auto* parent2D = static_cast<CHierarchyObject2D*>(parent.get());
+        return std::shared_ptr<CHierarchyObject2D>(std::move(parent), parent2D);
+    }
     std::shared_ptr<IGfxScene2D> GetGfxScene() const override { return m_GfxScene.lock(); }
 
     vec2 m_Position;
@@ -178,7 +183,9 @@ private:
     float m_WorldRotation = 0.0f;
     color m_EffectiveColor{1.0f, 1.0f, 1.0f, 1.0f};
     vec2 m_PrevPivot;
-    std::weak_ptr<CHierarchyObject2D> m_Parent2D;
+    // The nearest 2D object above, kept as the parent link it was found through (no reference is taken
+    // to make a typed one); GetParent2D types it.
+    std::weak_ptr<CHierarchyObject> m_Parent2D;
     matrix4 m_WorldMatrix;
     bool m_TransformDirty = true;
     bool m_WorldRotationDirty = true;

@@ -996,7 +996,8 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map,
         return false;
     }
     m_objectWord = 0;
-    auto cls = GetClass();
+    // Class records live as long as the program: no reference is taken for the read.
+    const CClassTypeInfo* cls = GetClass().get();
     uint16_t fieldCount = 0, second = 0;
     reader.ReadU16(fieldCount);
     reader.ReadU16(second);
