@@ -567,7 +567,8 @@ void WriteSubtreeGuids(CBlockWriter& writer, const CHierarchyObject& object, uin
 {
     writer.WriteGuid(*object.GetGuid());
     ++count;
-    for (unsigned i = 0; i < object.GetChildCount(); ++i)
+    const unsigned children = object.GetChildCount();
+    for (unsigned i = 0; i < children; ++i)
         if (const HierarchyObjectPtr& child = object.GetChildObject(i))
             WriteSubtreeGuids(writer, *child, count);
 }
@@ -600,10 +601,8 @@ void CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
 void CHierarchy::WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree)
 {
     writer.BeginBlock(kTagObject, 1);
-    writer.WriteClassRef(object->GetClass());
-    writer.WriteString(object->GetName());
-    writer.WriteGuid(*object->GetGuid());
-    writer.WriteU16(object->IsHidden() ? 1 : 0);
+    writer.WriteObjectHead(object->GetClass(), object->GetName(), *object->GetGuid(),
+                           object->IsHidden() ? 1 : 0);
     object->WriteBinaryBlocks(writer);
     const unsigned children = withSubtree ? object->GetChildCount() : 0;
     writer.WriteU16(uint16_t(children));

@@ -282,11 +282,31 @@ void CBlockWriter::WriteCustomData(CRttiClass& object)
     m_buffer.Patch(uint8_t(0), start);
 }
 
+uint16_t CBlockWriter::RecordClass(const std::shared_ptr<CClassTypeInfo>& cls)
+{
+    const int number = cls ? cls->GetSerial() : 0;
+    Record(m_classes, cls, number);
+    return uint16_t(number);
+}
+
 void CBlockWriter::WriteClassRef(const std::shared_ptr<CClassTypeInfo>& cls)
 {
-    int number = cls ? cls->GetSerial() : 0;
-    Record(m_classes, cls, number);
-    WriteU16(uint16_t(number));
+    WriteU16(RecordClass(cls));
+}
+
+void CBlockWriter::WriteObjectHead(const std::shared_ptr<CClassTypeInfo>& cls, const std::string& name,
+                                   const ZULL_GUID& guid, uint16_t flags)
+{
+    if (!m_stream)
+        return;
+    const uint16_t number = RecordClass(cls);
+    const auto size = uint32_t(name.size());
+    unsigned char* head = m_buffer.Extend(2 + 4 + size + 16 + 2);
+    std::memcpy(head, &number, 2);
+    std::memcpy(head + 2, &size, 4);
+    std::memcpy(head + 6, name.data(), size);
+    std::memcpy(head + 6 + size, &guid, 16);
+    std::memcpy(head + 22 + size, &flags, 2);
 }
 
 void CBlockWriter::WriteTriggerDefRef(const std::shared_ptr<CTriggerDef>& def)

@@ -146,6 +146,10 @@ public:
     bool WriteU16At(uint16_t value, uint32_t position);
     uint32_t Tell() const { return m_stream ? m_buffer.Position() : 0; }
     void WriteClassRef(const std::shared_ptr<CClassTypeInfo>& cls);
+    // The head of an object block of a map in one step: the class reference, the name, the 16 identifier
+    // bytes and the flag word, as WriteClassRef, WriteString, WriteGuid and WriteU16 write them.
+    void WriteObjectHead(const std::shared_ptr<CClassTypeInfo>& cls, const std::string& name,
+                         const ZULL_GUID& guid, uint16_t flags);
     void WriteTriggerDefRef(const std::shared_ptr<CTriggerDef>& def);
     void WriteFunctionRef(const std::shared_ptr<CFunctionDef>& def);
     void WriteFieldRef(const std::shared_ptr<CClassField>& field);
@@ -181,6 +185,8 @@ private:
     bool RefuseBlock();
     template <class T>
     void Record(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item, int number);
+    // Records a class in the dictionary; answers its number.
+    uint16_t RecordClass(const std::shared_ptr<CClassTypeInfo>& cls);
     // Records a numbered definition and the class that owns it; answers the definition's number.
     template <class T>
     int RecordWithOwner(std::vector<std::shared_ptr<T>>& table, const std::shared_ptr<T>& item);
