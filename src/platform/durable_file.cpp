@@ -10,7 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <latch>
+#include <future>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -178,25 +178,30 @@ private:
     template <class Step> static void Together(std::size_t count, bool* done, const Step& step)
     {
         std::vector<int> errors(count, 0);
-        std::latch finished(count > 1 ? std::ptrdiff_t(count - 1) : 0);
+        // The helper answers through a promise: its shared state outlives the wait, so the helper may still
+        // be finishing the notice when this returns.
+        std::vector<std::future<void>> finished;
         for (std::size_t i = 1; i < count; ++i) {
             auto run = [&step, done, &errors, i] {
                 done[i] = step(i);
                 errors[i] = errno;
             };
-            if (!CFileHelper::Get().Post([run, &finished] {
+            auto promise = std::make_shared<std::promise<void>>();
+            std::future<void> future = promise->get_future();
+            if (CFileHelper::Get().Post([run, promise] {
                     run();
-                    finished.count_down();
-                })) {
+                    promise->set_value();
+                }))
+                finished.push_back(std::move(future));
+            else
                 run();
-                finished.count_down();
-            }
         }
         if (count > 0) {
             done[0] = step(0);
             errors[0] = errno;
         }
-        finished.wait();
+        for (std::future<void>& helper : finished)
+            helper.wait();
         for (std::size_t i = 0; i < count; ++i)
             if (!done[i]) {
                 errno = errors[i];
