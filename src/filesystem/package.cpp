@@ -31,6 +31,10 @@ constexpr uint32_t kMobileMarker2 = 0x4B434150u;
 // Sources are copied into the pack through a buffer of this size, small enough to stay in the cache
 // between the scramble, the check and the write; a pack's check is read back through one as large.
 constexpr unsigned int kPackCopyChunk = 1u << 18;
+// A file already in memory (a map a save has just serialised) goes out in pieces up to this size: one
+// piece for any usual map, so that the pack and its backup get it in one write each, while a huge one
+// does not double its memory while it is copied.
+constexpr unsigned int kPackMemoryChunk = 1u << 22;
 
 const char kPackTitle[] = "Paczka danych ZULL";
 
@@ -449,11 +453,10 @@ bool CPackageCreator::WriteData(IStreamWriter& output, const CPackageFileInfo& f
         TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "cannot open '%s'", file.sourcePath.c_str());
         return false;
     }
-    // A file already in memory goes out in one piece; a file on disk in chunks.
     const bool inMemory = dynamic_cast<CMemoryStreamReader*>(source.get()) != nullptr;
     if (inMemory)
         source->Seek(0);
-    const uint32_t chunk = inMemory ? size : kPackCopyChunk;
+    const uint32_t chunk = inMemory ? kPackMemoryChunk : kPackCopyChunk;
     if (size == 0 || source->GetSize() != size) {
         TOVIK_LOG(this, LOG_ERROR, "CPackageCreator::WriteData", "'%s' holds %u bytes, expected %u",
                   source->GetName().c_str(), source->GetSize(), size);
