@@ -93,8 +93,9 @@ bool CHierarchyObject2D::IsHierarchyShuttingDown() const
     return hierarchy && hierarchy->IsShuttingDown();
 }
 
-template <class F> void CHierarchyObject2D::ForEach2DBelow(F&& call)
+template <class F> void CHierarchyObject2D::ForThisAnd2DBelow(F&& call)
 {
+    call(*this);
     // Depth first through all children, whatever their class.
     if (GetChildCount() == 0)
         return;
@@ -113,30 +114,34 @@ template <class F> void CHierarchyObject2D::ForEach2DBelow(F&& call)
     }
 }
 
+void CHierarchyObject2D::MarkTransformDirty(CHierarchyObject2D& o)
+{
+    o.m_TransformDirty = o.m_WorldRotationDirty = o.m_WorldPositionDirty = true;
+}
+
+void CHierarchyObject2D::MarkColorDirty(CHierarchyObject2D& o)
+{
+    o.m_ColorDirty = true;
+}
+
 void CHierarchyObject2D::InvalidateTransform()
 {
-    m_TransformDirty = m_WorldRotationDirty = m_WorldPositionDirty = true;
-    ForEach2DBelow([](CHierarchyObject2D& o) {
-        o.m_TransformDirty = o.m_WorldRotationDirty = o.m_WorldPositionDirty = true;
-    });
+    ForThisAnd2DBelow(MarkTransformDirty);
 }
 
 void CHierarchyObject2D::InvalidatePosition()
 {
-    m_WorldPositionDirty = true;
-    ForEach2DBelow([](CHierarchyObject2D& o) { o.m_WorldPositionDirty = true; });
+    ForThisAnd2DBelow([](CHierarchyObject2D& o) { o.m_WorldPositionDirty = true; });
 }
 
 void CHierarchyObject2D::InvalidateRotation()
 {
-    m_WorldRotationDirty = true;
-    ForEach2DBelow([](CHierarchyObject2D& o) { o.m_WorldRotationDirty = true; });
+    ForThisAnd2DBelow([](CHierarchyObject2D& o) { o.m_WorldRotationDirty = true; });
 }
 
 void CHierarchyObject2D::InvalidateColor()
 {
-    m_ColorDirty = true;
-    ForEach2DBelow([](CHierarchyObject2D& o) { o.m_ColorDirty = true; });
+    ForThisAnd2DBelow(MarkColorDirty);
 }
 
 void CHierarchyObject2D::InvalidateTransformTree()
@@ -691,8 +696,7 @@ void CHierarchyObject2D::SetRenderLayer(int layer)
 
 void CHierarchyObject2D::SetRenderLayerRecursive(int layer)
 {
-    SetRenderLayer(layer);
-    ForEach2DBelow([layer](CHierarchyObject2D& o) { o.SetRenderLayer(layer); });
+    ForThisAnd2DBelow([layer](CHierarchyObject2D& o) { o.SetRenderLayer(layer); });
 }
 
 void CHierarchyObject2D::RefreshParent2D()
@@ -707,9 +711,9 @@ void CHierarchyObject2D::RefreshParent2D()
         return;
     m_Parent2D = found;
     // InvalidateTransform and InvalidateColor in one walk: every object a load attaches comes here.
-    m_TransformDirty = m_WorldRotationDirty = m_WorldPositionDirty = m_ColorDirty = true;
-    ForEach2DBelow([](CHierarchyObject2D& o) {
-        o.m_TransformDirty = o.m_WorldRotationDirty = o.m_WorldPositionDirty = o.m_ColorDirty = true;
+    ForThisAnd2DBelow([](CHierarchyObject2D& o) {
+        MarkTransformDirty(o);
+        MarkColorDirty(o);
     });
 }
 

@@ -177,7 +177,11 @@ private:
     // The colour this object hands down to its 2D children.
     color GetPassedDownColor();
     bool IsHierarchyShuttingDown() const;
-    template <class F> void ForEach2DBelow(F&& call);
+    // Calls `call` on this object and on every 2D object below it, whatever lies between.
+    template <class F> void ForThisAnd2DBelow(F&& call);
+    // What InvalidateTransform and InvalidateColor mark on each object they reach.
+    static void MarkTransformDirty(CHierarchyObject2D& o);
+    static void MarkColorDirty(CHierarchyObject2D& o);
 
     vec2 m_WorldPosition;
     float m_WorldRotation = 0.0f;

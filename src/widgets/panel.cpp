@@ -37,9 +37,12 @@ bool ResolveMovieSource(IZull* engine, const std::string& name, std::string& out
     return names.ResolveMovieSource(name, out, kMovieSelectByDevice);
 }
 
-// The name the drawable is given: the resolved movie, else the texture name unchanged.
+// The name the drawable is given: the resolved movie, else the texture name unchanged; none for no name
+// (every loaded panel asks, most with no name).
 std::string ResolveTextureName(const std::string& textureName)
 {
+    if (textureName.empty())
+        return {};
     std::string resolved;
     if (!ResolveMovieSource(GetEngine(), textureName, resolved))
         resolved = textureName;
@@ -75,9 +78,6 @@ void CPanel::TakePreviewFrame()
 
 void CPanel::LoadTexture()
 {
-    // No texture name resolves to none (every loaded panel comes here).
-    if (m_TextureName.empty())
-        return;
     const std::string resolved = ResolveTextureName(m_TextureName);
     if (resolved.empty())
         return;
