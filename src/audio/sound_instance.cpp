@@ -7,6 +7,7 @@
 #include "core/string_utils.h"
 #include "core/xml.h"
 #include "platform/log.h"
+#include "platform/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ float CombinePan(float a, float b)
 
 float SoundRandom()
 {
-    return static_cast<float>(std::rand() % 10000) / 10000.0f;
+    return static_cast<float>(RandomNumber() % 10000) / 10000.0f;
 }
 
 void SoundNodeLog(char kind, int serial, int depth, const char* format, ...)
@@ -528,7 +529,7 @@ void CRandomContainer::ExecutePlay()
         total += std::max(child->GetWeight(), 0);
     if (total <= 0)
         return;
-    long long x = std::rand() % total;
+    long long x = RandomNumber() % total;
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         const int weight = std::max(m_children[i]->GetWeight(), 0);
         if (x < weight) {

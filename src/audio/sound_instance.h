@@ -21,7 +21,7 @@ float CombinePan(float a, float b);
 // Clamps to [low, high]; infinity becomes the bound it points to and NaN the lower bound, so no NaN
 // reaches a sound handle.
 float ClampSoundValue(float v, float low, float high);
-// (rand() % 10000) / 10000: the draw every random choice of a script uses.
+// (RandomNumber() % 10000) / 10000: the draw every random choice of a script uses.
 float SoundRandom();
 // The debug log line of a node: "I:" or "E:", then "[serial,depth]" padded by two spaces per depth.
 void SoundNodeLog(char kind, int serial, int depth, const char* format, ...)

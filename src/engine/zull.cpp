@@ -26,6 +26,7 @@
 #include "logic/logic_services.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/thread.h"
 #include "platform/wall_clock.h"
 #include "profiles/profile_manager.h"
@@ -37,7 +38,6 @@
 #include "widgets/widgets_input_manager.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace Tovik {
 
@@ -220,7 +220,7 @@ IZull* CreateEngine(const SEngineStartParams& params)
     SetStartupError("");
 
     try {
-        std::srand(static_cast<unsigned>(GetWallClockSeconds()));
+        SeedRandomNumbers(static_cast<unsigned>(GetWallClockSeconds()));
         CZull* engine = new CZull();
         state.engine = engine;
         SetEngineInstance(engine);

@@ -8,10 +8,10 @@
 #include "core/stream_memory.h"
 #include "filesystem/package_stream.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/thread.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace Tovik {
@@ -303,7 +303,7 @@ std::shared_ptr<CDurableStreamWriter> CPackageCreator::OpenOutput(const std::str
     auto writer = std::make_shared<CDurableStreamWriter>(folder + GetPackFileName(name));
     const bool opened = writer->Open();
     if (!IsMobilePlatform())
-        m_check.Reset(static_cast<uint32_t>(std::rand() % 20));
+        m_check.Reset(static_cast<uint32_t>(RandomNumber() % 20));
     if (!opened)
         return nullptr;
     return writer;

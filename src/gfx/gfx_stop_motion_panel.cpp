@@ -10,20 +10,20 @@
 #include "gfx/gfx_object.h"
 #include "gfx/gfx_renderer.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "renderer/animated_image.h"
 #include "renderer/renderer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace Tovik {
 
 namespace {
-// a + (rand() % 10000) / 10000 x (b - a).
+// a + (RandomNumber() % 10000) / 10000 x (b - a).
 float RandomRange(float a, float b)
 {
-    return a + float(std::rand() % 10000) / 10000.0f * (b - a);
+    return a + float(RandomNumber() % 10000) / 10000.0f * (b - a);
 }
 
 // The engine's animated-image parser; a renderer made without an engine reads through its own file system.

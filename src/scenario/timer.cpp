@@ -4,12 +4,11 @@
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "platform/random.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
-
-#include <cstdlib>
 
 namespace Tovik {
 
@@ -35,7 +34,7 @@ bool CTimer::InEditorMode() const
 
 float CTimer::DrawCountdown() const
 {
-    const float r = static_cast<float>(std::rand() % 10000) / 10000.0f;
+    const float r = static_cast<float>(RandomNumber() % 10000) / 10000.0f;
     return m_Timer + r * m_IntervalVar;
 }
 

@@ -2,13 +2,13 @@
 #include "widgets/fader.h"
 
 #include "hierarchy/hierarchy.h"
+#include "platform/random.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/property.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace Tovik {
 
@@ -30,7 +30,7 @@ float Clamp01(float value)
 // A random phase in [0, 2π) in steps of 2π / 10000.
 float RandomPhase()
 {
-    const float fraction = float(std::rand() % 10000) / 10000.0f;
+    const float fraction = float(RandomNumber() % 10000) / 10000.0f;
     return fraction * 2.0f * kPi;
 }
 

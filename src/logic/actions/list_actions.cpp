@@ -3,9 +3,8 @@
 
 #include "logic/actions/probe_state.h"
 #include "logic/logic_binding.h"
+#include "platform/random.h"
 #include "reflection/type_info.h"
-
-#include <cstdlib>
 
 namespace Tovik {
 
@@ -41,7 +40,8 @@ bool CRandomAction::Execute()
         CollectFieldObjects(GetSelfObject(), cls ? cls->FindFieldByName(kActions, "Events") : nullptr);
     if (list->Count() == 0)
         return false;
-    auto chosen = CastByClassDescriptor<CActionLogic>(list->GetObjectAt(uint32_t(rand()) % list->Count()));
+    auto chosen =
+        CastByClassDescriptor<CActionLogic>(list->GetObjectAt(uint32_t(RandomNumber()) % list->Count()));
     return chosen && chosen->Fire();
 }
 
@@ -135,7 +135,7 @@ void CDelayAction::OnDelayElapsed()
     }
     const float lo = m_IntervalConst;
     const float hi = m_IntervalConst + m_IntervalVar;
-    m_TimeLeftToFire = lo + float((rand() % 10000) / 10000.0 * double(hi - lo));
+    m_TimeLeftToFire = lo + float((RandomNumber() % 10000) / 10000.0 * double(hi - lo));
     SetCounting(true);
 }
 

@@ -1,0 +1,16 @@
+// The engine's one source of random numbers: the C library's process-wide generator, seeded once at
+// start-up (tests seed it with srand), so that a seeded run draws the same numbers as the C library would.
+#pragma once
+
+namespace Tovik {
+
+// Seeds the generator (the C library's srand).
+void SeedRandomNumbers(unsigned seed);
+
+// One draw of the generator (the C library's rand): 0 .. RAND_MAX, which is 2^31 - 1 with glibc.
+int RandomNumber();
+
+// One draw kept to 0 .. 32767 (its low 15 bits), for a computation that assumes a generator of that range.
+int RandomNumber15();
+
+} // namespace Tovik
