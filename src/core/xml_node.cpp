@@ -3,8 +3,8 @@
 #include "core/stream.h"
 #include "core/xml.h"
 #include "platform/log.h"
+#include "platform/thread.h"
 
-#include <mutex>
 #include <new>
 
 namespace Tovik {
@@ -15,9 +15,10 @@ constexpr std::size_t kMaxXmlDepth = 1024;
 // The writer hands its text to the stream in pieces of about this size.
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
-std::mutex& RetiredLock()
+// Never destroyed, so that a node released during the process's exit still finds it.
+CCriticalSection& RetiredLock()
 {
-    static std::mutex lock;
+    static CCriticalSection& lock = *new CCriticalSection;
     return lock;
 }
 
@@ -127,7 +128,7 @@ void ReleaseRetiredXmlNodes()
 {
     std::vector<std::shared_ptr<IXMLNode>> nodes;
     {
-        std::lock_guard<std::mutex> guard(RetiredLock());
+        CScopedLock guard(RetiredLock());
         nodes.swap(RetiredNodes());
     }
 }
@@ -217,7 +218,7 @@ void CXMLNodeEx::Clear()
             node->m_source = nullptr;
         }
         if (!retired.empty()) {
-            std::lock_guard<std::mutex> guard(RetiredLock());
+            CScopedLock guard(RetiredLock());
             auto& list = RetiredNodes();
             list.insert(list.end(), std::make_move_iterator(retired.begin()),
                         std::make_move_iterator(retired.end()));
@@ -345,7 +346,7 @@ void CXMLNodeEx::RemoveChild(unsigned index)
     static_cast<CXMLNodeEx*>(child.get())->Clear();
     m_children.erase(m_children.begin() + index);
     if (owned) {
-        std::lock_guard<std::mutex> guard(RetiredLock());
+        CScopedLock guard(RetiredLock());
         RetiredNodes().push_back(std::move(child));
     }
 }

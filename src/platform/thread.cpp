@@ -1,4 +1,5 @@
-// Threads, events and critical sections over POSIX threads, Linux futexes and the C++ standard library.
+// Threads, events, critical sections and condition variables over POSIX threads, Linux futexes and the
+// C++ standard library.
 #include "platform/thread.h"
 
 #include <atomic>
@@ -267,6 +268,36 @@ int CCriticalSection::Leave()
     if (s.state.exchange(0, std::memory_order_release) == 2)
         WakeOne(s.state);
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// CConditionVariable
+
+// A wake-up counter that waiters sleep on: a waiter reads it while still inside the section, and a wake-up
+// made after that read has changed it, so the kernel does not let the waiter sleep on the old value.
+struct CConditionVariable::Block {
+    std::atomic<int> wakeups{0};
+};
+
+CConditionVariable::CConditionVariable() : m_block(new Block) {}
+
+CConditionVariable::~CConditionVariable()
+{
+    delete m_block;
+}
+
+void CConditionVariable::Wait(CCriticalSection& section)
+{
+    const int seen = m_block->wakeups.load(std::memory_order_relaxed);
+    section.Leave();
+    WaitWhile(m_block->wakeups, seen);
+    section.Enter();
+}
+
+void CConditionVariable::WakeAll()
+{
+    m_block->wakeups.fetch_add(1, std::memory_order_relaxed);
+    syscall(SYS_futex, Word(m_block->wakeups), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------

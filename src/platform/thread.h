@@ -1,5 +1,6 @@
 // Threads and synchronisation for the engine: thread start with argument hand-over, events, recursive
-// critical sections with a scoped lock, sleeping, and the ring of scratch 4 x 4 matrices.
+// critical sections with a scoped lock, condition variables over them, sleeping, and the ring of scratch
+// 4 x 4 matrices.
 #pragma once
 
 namespace Tovik {
@@ -80,6 +81,32 @@ public:
 
 private:
     CCriticalSection* m_section;
+};
+
+// Threads wait here, inside a critical section, for a change that another thread makes inside the same
+// section and announces with WakeAll. A wait may also end without a wake-up, so the waiter checks its
+// condition again in a loop (Wait's predicate form does that).
+class CConditionVariable {
+public:
+    CConditionVariable();
+    ~CConditionVariable();
+    CConditionVariable(const CConditionVariable&) = delete;
+    CConditionVariable& operator=(const CConditionVariable&) = delete;
+
+    // Leaves the section, which the caller has entered exactly once, sleeps until a wake-up, and enters it
+    // again. A WakeAll made after the caller entered the section is never missed.
+    void Wait(CCriticalSection& section);
+    template <typename Predicate> void Wait(CCriticalSection& section, Predicate done)
+    {
+        while (!done())
+            Wait(section);
+    }
+    // Wakes every thread waiting now.
+    void WakeAll();
+
+private:
+    struct Block;
+    Block* m_block;
 };
 
 void SleepMs(unsigned milliseconds);

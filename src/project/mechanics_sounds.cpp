@@ -6,12 +6,12 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_services.h"
+#include "platform/thread.h"
 #include "project/project.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -25,7 +25,7 @@ constexpr const char kMechanicsSoundsList[] = "Mechanics Sounds";
 // project's hierarchy, so only that thread changes it. Objects that join a map on the loader thread declare
 // their cues into the pending list, which the main thread files into the table at its next use.
 struct SPublished {
-    std::mutex lock;
+    CCriticalSection lock;
     std::weak_ptr<CProject_MechanicsSounds> table;
     std::thread::id owner;
     std::vector<std::string> pending;
@@ -46,7 +46,7 @@ std::shared_ptr<CProject_MechanicsSounds> OwnedTable()
     std::shared_ptr<CProject_MechanicsSounds> table;
     {
         SPublished& p = Published();
-        std::lock_guard<std::mutex> guard(p.lock);
+        CScopedLock guard(p.lock);
         table = p.table.lock();
         if (!table || p.owner != std::this_thread::get_id())
             return nullptr;
@@ -81,7 +81,7 @@ void CProject_MechanicsSounds::SetHierarchy(const std::shared_ptr<CHierarchy>& h
     if (!hierarchy)
         return;
     SPublished& p = Published();
-    std::lock_guard<std::mutex> guard(p.lock);
+    CScopedLock guard(p.lock);
     if (p.table.expired()) {
         p.table = std::static_pointer_cast<CProject_MechanicsSounds>(GetSelfObject());
         p.owner = std::this_thread::get_id();
@@ -124,7 +124,7 @@ bool CProject_MechanicsSounds::PlaySound(const std::string& cue)
 std::shared_ptr<CProject_MechanicsSounds> CProject_MechanicsSounds::GetInstance()
 {
     SPublished& p = Published();
-    std::lock_guard<std::mutex> guard(p.lock);
+    CScopedLock guard(p.lock);
     return p.table.lock();
 }
 
@@ -147,7 +147,7 @@ void RegisterMechanicsSound(const std::string& cue)
         return;
     }
     SPublished& p = Published();
-    std::lock_guard<std::mutex> guard(p.lock);
+    CScopedLock guard(p.lock);
     if (!p.table.expired()) {
         p.pending.push_back(cue);
         p.hasPending = true;

@@ -4,9 +4,7 @@
 #include "platform/thread.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <unordered_map>
 
 namespace Tovik {
@@ -26,8 +24,8 @@ constexpr unsigned kPrefetchStackBytes = 256 * 1024;
 
 struct CPicturePrefetch::SState {
     Decoder decoder;
-    mutable std::mutex mutex;
-    std::condition_variable changed; // a decode ended, or work or the stop arrived
+    mutable CCriticalSection lock;
+    CConditionVariable changed; // a decode ended, or work or the stop arrived
     std::unordered_map<std::string, SPrefetchEntry> entries;
     std::deque<std::string> queue;
     unsigned running = 0;  // worker threads alive
@@ -36,22 +34,23 @@ struct CPicturePrefetch::SState {
     uint64_t generation = 0;
     bool stopping = false;
 
-    // Decodes outside the lock and files the result unless the entry was dropped meanwhile.
-    void Decode(std::unique_lock<std::mutex>& lock, const std::string& name)
+    // Decodes outside the lock, which the caller holds, and files the result unless the entry was dropped
+    // meanwhile.
+    void Decode(const std::string& name)
     {
         const uint64_t started = generation;
         ++decoding;
-        lock.unlock();
+        lock.Leave();
         SDecodedPicture picture;
         const bool ok = decoder(name, picture);
-        lock.lock();
+        lock.Enter();
         --decoding;
         auto it = entries.find(name);
         if (started == generation && it != entries.end() && it->second.stage == EPrefetchStage::Decoding) {
             it->second.stage = ok ? EPrefetchStage::Done : EPrefetchStage::Declined;
             it->second.picture = std::move(picture);
         }
-        changed.notify_all();
+        changed.WakeAll();
     }
 
     // Takes the next queued file whose entry still waits for a decoder.
@@ -89,16 +88,16 @@ struct CPicturePrefetch::SState {
     {
         std::shared_ptr<SState> state = *static_cast<std::shared_ptr<SState>*>(argument);
         delete static_cast<std::shared_ptr<SState>*>(argument);
-        std::unique_lock<std::mutex> lock(state->mutex);
+        CScopedLock lock(state->lock);
         while (!state->stopping && state->running < state->wanted)
             if (!Spawn(state))
                 state->wanted = state->running;
         std::string name;
         while (!state->stopping) {
             if (state->Next(name))
-                state->Decode(lock, name);
+                state->Decode(name);
             else
-                state->changed.wait(lock);
+                state->changed.Wait(state->lock);
         }
         --state->running;
         return 0;
@@ -114,9 +113,9 @@ CPicturePrefetch::~CPicturePrefetch()
 {
     Clear();
     // The workers hold the state themselves and end once they see the stop.
-    std::lock_guard<std::mutex> lock(m_state->mutex);
+    CScopedLock lock(m_state->lock);
     m_state->stopping = true;
-    m_state->changed.notify_all();
+    m_state->changed.WakeAll();
 }
 
 unsigned CPicturePrefetch::DefaultWorkerCount()
@@ -126,7 +125,7 @@ unsigned CPicturePrefetch::DefaultWorkerCount()
 
 void CPicturePrefetch::Start(const std::vector<std::string>& names, unsigned workers)
 {
-    std::unique_lock<std::mutex> lock(m_state->mutex);
+    CScopedLock lock(m_state->lock);
     for (const std::string& name : names)
         if (!name.empty() && m_state->entries.emplace(name, SPrefetchEntry{}).second)
             m_state->queue.push_back(name);
@@ -136,20 +135,20 @@ void CPicturePrefetch::Start(const std::vector<std::string>& names, unsigned wor
     // Without a worker the files are decoded by whoever takes them.
     if (m_state->running == 0 && m_state->wanted > 0 && !SState::Spawn(m_state))
         m_state->wanted = 0;
-    m_state->changed.notify_all();
+    m_state->changed.WakeAll();
 }
 
 bool CPicturePrefetch::Take(const std::string& name, SDecodedPicture& picture)
 {
-    std::unique_lock<std::mutex> lock(m_state->mutex);
+    CScopedLock lock(m_state->lock);
     auto it = m_state->entries.find(name);
     if (it == m_state->entries.end())
         return false;
     if (it->second.stage == EPrefetchStage::Queued) {
         it->second.stage = EPrefetchStage::Decoding;
-        m_state->Decode(lock, name);
+        m_state->Decode(name);
     }
-    m_state->changed.wait(lock, [&] {
+    m_state->changed.Wait(m_state->lock, [&] {
         it = m_state->entries.find(name);
         return it == m_state->entries.end() || it->second.stage != EPrefetchStage::Decoding;
     });
@@ -164,16 +163,16 @@ bool CPicturePrefetch::Take(const std::string& name, SDecodedPicture& picture)
 
 void CPicturePrefetch::Clear()
 {
-    std::unique_lock<std::mutex> lock(m_state->mutex);
+    CScopedLock lock(m_state->lock);
     ++m_state->generation;
     m_state->entries.clear();
     m_state->queue.clear();
-    m_state->changed.wait(lock, [&] { return m_state->decoding == 0; });
+    m_state->changed.Wait(m_state->lock, [&] { return m_state->decoding == 0; });
 }
 
 size_t CPicturePrefetch::GetPendingCount() const
 {
-    std::lock_guard<std::mutex> lock(m_state->mutex);
+    CScopedLock lock(m_state->lock);
     return m_state->entries.size();
 }
 

@@ -123,7 +123,7 @@ void CCatmulRomSpline::SortPoints()
 
 void CCatmulRomSpline::UpdateBounds()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    CScopedLock lock(m_Lock);
     if (m_Points.empty()) {
         m_MinX = m_MaxX = m_MinY = m_MaxY = 0.0f;
         return;
@@ -140,7 +140,7 @@ void CCatmulRomSpline::UpdateBounds()
 
 void CCatmulRomSpline::AddPoint(const vec2& point)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    CScopedLock lock(m_Lock);
     m_Points.push_back(point);
     SortPoints();
     UpdateBounds();
@@ -149,7 +149,7 @@ void CCatmulRomSpline::AddPoint(const vec2& point)
 
 void CCatmulRomSpline::SetPoint(unsigned index, const vec2& point, bool resort)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    CScopedLock lock(m_Lock);
     if (index >= m_Points.size())
         m_Points.resize(static_cast<size_t>(index) + 1);
     m_Points[index] = point;
@@ -162,7 +162,7 @@ void CCatmulRomSpline::SetPoint(unsigned index, const vec2& point, bool resort)
 
 void CCatmulRomSpline::RemovePoint(unsigned index)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    CScopedLock lock(m_Lock);
     if (index >= m_Points.size())
         return;
     m_Points.erase(m_Points.begin() + index);
@@ -204,7 +204,7 @@ void CCatmulRomSpline::Rebuild(bool adaptive)
 
 bool CCatmulRomSpline::ReadBinary(IStreamReader& stream)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    CScopedLock lock(m_Lock);
     const unsigned start = stream.Tell();
     auto fail = [&](const char* what) {
         TOVIK_LOG(this, LOG_ERROR, "CCatmulRomSpline::ReadBinary", "'%s': curve record at offset %u: %s",

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/math_types.h"
+#include "platform/thread.h"
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -80,7 +80,7 @@ protected:
     float m_MinY = 0.0f;
     float m_MaxY = 1.0f;
     std::vector<float> m_Samples;
-    mutable std::recursive_mutex m_Lock;
+    mutable CCriticalSection m_Lock;
     float m_Tolerance = 0.05f;
     int32_t m_MaxSampleCount = 150;
     int32_t m_InitialSampleCount = 10;

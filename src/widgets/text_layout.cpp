@@ -8,8 +8,6 @@
 
 #include <linebreak.h>
 
-#include <mutex>
-
 namespace Tovik {
 
 namespace {
@@ -64,8 +62,8 @@ void DropTrailingLineFeed(std::string& line)
 
 std::vector<char> ComputeLineBreaks(const std::string& text, const std::string& language)
 {
-    static std::once_flag s_init;
-    std::call_once(s_init, [] { init_linebreak(); });
+    // Once per process, by whichever thread comes first (the others wait for it).
+    [[maybe_unused]] static const bool s_initialised = (init_linebreak(), true);
     std::vector<char> flags(text.size(), kLineBreakNone);
     if (text.empty())
         return flags;

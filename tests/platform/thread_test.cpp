@@ -1,4 +1,5 @@
-// Thread start hand-over, events and their waits, recursive critical sections and the scratch matrix ring.
+// Thread start hand-over, events and their waits, recursive critical sections, condition variables and the
+// scratch matrix ring.
 #include "platform/thread.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,74 @@ TEST(CCriticalSection, ContendedEntriesExcludeEachOtherAndAllFinish)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(counter, long(kThreads) * kRounds);
+}
+
+// A waiter sleeps with the section free (the waker gets in), comes back holding it, and sees the change.
+TEST(CConditionVariable, WaitLeavesTheSectionAndReturnsWithItOnWakeUp)
+{
+    CCriticalSection section;
+    CConditionVariable changed;
+    bool ready = false;
+    std::atomic<bool> wokenHolding{false};
+    std::thread waiter([&] {
+        CScopedLock lock(section);
+        changed.Wait(section, [&] { return ready; });
+        // Still held: another thread cannot enter until this one leaves.
+        std::atomic<bool> entered{false};
+        std::thread probe([&] {
+            CScopedLock other(section);
+            entered = true;
+        });
+        SleepMs(20);
+        wokenHolding = !entered;
+        section.Leave();
+        probe.join();
+        section.Enter();
+    });
+    SleepMs(20);
+    {
+        CScopedLock lock(section);
+        ready = true;
+        changed.WakeAll();
+    }
+    waiter.join();
+    EXPECT_TRUE(wokenHolding.load());
+}
+
+// Producers and consumers hand items over through one section and one condition variable, waking all
+// waiters on every change; a lost wake-up leaves a consumer asleep and hangs the case.
+TEST(CConditionVariable, HandOverBetweenManyThreadsLosesNoWakeUp)
+{
+    CCriticalSection section;
+    CConditionVariable changed;
+    constexpr int kProducers = 3, kConsumers = 3, kItems = 3000;
+    int queued = 0, produced = 0, consumed = 0;
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kProducers; ++p)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kItems; ++i) {
+                CScopedLock lock(section);
+                changed.Wait(section, [&] { return queued < 4; });
+                ++queued;
+                ++produced;
+                changed.WakeAll();
+            }
+        });
+    for (int c = 0; c < kConsumers; ++c)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kItems; ++i) {
+                CScopedLock lock(section);
+                changed.Wait(section, [&] { return queued > 0; });
+                --queued;
+                ++consumed;
+                changed.WakeAll();
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(produced, kProducers * kItems);
+    EXPECT_EQ(consumed, kConsumers * kItems);
+    EXPECT_EQ(queued, 0);
 }
 
 TEST(ScratchMatrix, RingOfEightIdentities)

@@ -619,12 +619,12 @@ bool cD3D9BaseRenderer::ReleaseDevice()
 
 void cD3D9BaseRenderer::Lock()
 {
-    m_lock.lock();
+    m_lock.Enter();
 }
 
 void cD3D9BaseRenderer::Unlock()
 {
-    m_lock.unlock();
+    m_lock.Leave();
 }
 
 bool cD3D9BaseRenderer::BeginScene()

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/thread.h"
 #include "renderer/picture_prefetch.h"
 #include "renderer/renderer_common.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -196,7 +196,7 @@ protected:
     std::shared_ptr<cD3D9RenderTarget> m_boundTarget;
     std::vector<ModeEntry> m_displayModes;
     D3D9::Surface* m_memorySurface = nullptr;
-    std::recursive_mutex m_lock;
+    CCriticalSection m_lock;
     void (*m_dumpHook)() = nullptr;
     std::unique_ptr<CPicturePrefetch> m_prefetch;
 };
