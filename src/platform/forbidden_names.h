@@ -38,7 +38,34 @@ void exit(int) noexcept
 // The calendar clock: GetWallClockSeconds (platform/wall_clock.h); timing uses the frame timer.
 time_t time(time_t*) noexcept
     __attribute__((unavailable("call GetWallClockSeconds (platform/wall_clock.h)")));
+
+// Random numbers: the engine's one source over the C library's generator, RandomNumber, RandomNumber15 and
+// SeedRandomNumbers (platform/random.h). Marked deprecated rather than unavailable, because a standard
+// header (<algorithm>'s random_shuffle) names rand in its own code; the build turns the warning into an
+// error in ours.
+int rand() noexcept __attribute__((deprecated("draw through RandomNumber (platform/random.h)")));
+void srand(unsigned) noexcept
+    __attribute__((deprecated("seed through SeedRandomNumbers (platform/random.h)")));
 }
+
+// Locks: CCriticalSection with CScopedLock, CConditionVariable and CEvent (platform/thread.h). Declared
+// here, before the standard headers define them, so the mark reaches every use in our code while the
+// standard headers' own uses stay silent; the build turns the warning into an error. (The condition
+// variable of any lock sits in an inline namespace of GCC's library.)
+#if defined(__GLIBCXX__)
+namespace std {
+class [[deprecated("lock a CCriticalSection (platform/thread.h)")]] mutex;
+class [[deprecated("lock a CCriticalSection (platform/thread.h)")]] recursive_mutex;
+class [[deprecated("lock a CCriticalSection (platform/thread.h)")]] timed_mutex;
+class [[deprecated("lock a CCriticalSection (platform/thread.h)")]] recursive_timed_mutex;
+class [[deprecated("lock a CCriticalSection (platform/thread.h)")]] shared_mutex;
+class [[deprecated("lock a CCriticalSection (platform/thread.h)")]] shared_timed_mutex;
+class [[deprecated("wait on a CConditionVariable or a CEvent (platform/thread.h)")]] condition_variable;
+inline namespace _V2 {
+class [[deprecated("wait on a CConditionVariable or a CEvent (platform/thread.h)")]] condition_variable_any;
+}
+} // namespace std
+#endif
 
 // Folders and paths: the folder services of platform/platform_files.h and platform/folder_walk.h, or the
 // engine's file system. (A namespace cannot be made unavailable; the build turns this warning into an
