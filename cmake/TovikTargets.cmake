@@ -34,9 +34,10 @@ foreach(line IN LISTS _tovik_layer_lines)
 endforeach()
 
 # tovik_forbid_platform_names(<target>)
-# Outside src/platform/, the C library's file, message, environment, exit and clock functions and
-# std::filesystem are compile errors, each naming the engine service to call instead
-# (src/platform/forbidden_names.h, included before every source of the target). Tests and tools may use them.
+# Outside src/platform/, the C library's file, message, environment, exit, clock and random-number functions,
+# std::filesystem and the standard library's mutexes and condition variables are compile errors, each naming
+# the engine service to call instead (src/platform/forbidden_names.h, included before every source of the
+# target). Tests and tools may use them.
 function(tovik_forbid_platform_names target)
   if(NOT target STREQUAL "tovik_platform")
     target_compile_options(${target} PRIVATE -include "${PROJECT_SOURCE_DIR}/src/platform/forbidden_names.h"
@@ -45,15 +46,22 @@ function(tovik_forbid_platform_names target)
 endfunction()
 
 # tovik_library(<name> [DEPENDS <folders...>] [SYSTEM <libs...>] [EXCLUDE <files...>])
-# Makes the static library tovik_<name> from every .cpp below src/<name>/ but the excluded ones, linked with
-# the libraries of the folders it uses (each must sit below <name> in src/layers.txt) and with the system
-# libraries given.
+# Makes the static library tovik_<name> from every .cpp below src/<name>/ (its subfolders included) but the
+# excluded ones, linked with the libraries of the folders it uses (each must sit below <name> in
+# src/layers.txt) and with the system libraries given. A folder without sources makes no library.
 function(tovik_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;SYSTEM;EXCLUDE" ${ARGN})
   list(FIND TOVIK_LAYERS "${name}" rank)
   if(rank LESS 0)
     message(FATAL_ERROR "src/${name} is not listed in src/layers.txt")
   endif()
+  # Checked before anything else, so that a folder still without sources has its dependencies right too.
+  foreach(dep IN LISTS ARG_DEPENDS)
+    list(FIND TOVIK_LAYERS "${dep}" dep_rank)
+    if(dep_rank LESS 0 OR NOT dep_rank LESS rank)
+      message(FATAL_ERROR "tovik_${name} may only use folders below it in src/layers.txt, not '${dep}'")
+    endif()
+  endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   foreach(excluded IN LISTS ARG_EXCLUDE)
@@ -68,11 +76,10 @@ function(tovik_library name)
   _tovik_unity(tovik_${name})
   tovik_forbid_platform_names(tovik_${name})
   foreach(dep IN LISTS ARG_DEPENDS)
-    list(FIND TOVIK_LAYERS "${dep}" dep_rank)
-    if(dep_rank LESS 0 OR NOT dep_rank LESS rank)
-      message(FATAL_ERROR "tovik_${name} may only use folders below it in src/layers.txt, not '${dep}'")
+    # A folder with no sources yet has no library; it is linked once it has one.
+    if(TARGET tovik_${dep})
+      target_link_libraries(tovik_${name} PUBLIC tovik_${dep})
     endif()
-    target_link_libraries(tovik_${name} PUBLIC tovik_${dep})
   endforeach()
   if(ARG_SYSTEM)
     target_link_libraries(tovik_${name} PUBLIC ${ARG_SYSTEM})
