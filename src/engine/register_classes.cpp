@@ -2,13 +2,11 @@
 #include "engine/register_classes.h"
 
 #include "audio/register_audio.h"
-
-#include "game/exit_game_switcher.h"
+#include "game/register_game.h"
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
-#include "logic/register_logic_classes.h"
-#include "project/project.h"
-#include "project/project_nodes.h"
+#include "logic/register_logic.h"
+#include "project/register_project.h"
 #include "reflection/register_reflection.h"
 #include "scenario/register_scenario.h"
 #include "widgets/register_widgets.h"
@@ -17,15 +15,14 @@ namespace Tovik {
 
 void RegisterEngineClasses()
 {
-    RegisterReflectionTypes();
-    RegisterHierarchyTypes();
-    RegisterInputTypes();
-    RegisterAudioTypes();
-    RegisterWidgetsTypes();
-    RegisterScenarioTypes();
+    RegisterReflectionClasses();
+    RegisterHierarchyClasses();
+    RegisterInputClasses();
+    RegisterAudioClasses();
+    RegisterWidgetsClasses();
+    RegisterScenarioClasses();
     RegisterLogicClasses();
     RegisterProjectClasses();
-    InstallProjectServices();
     RegisterGameClasses();
 }
 

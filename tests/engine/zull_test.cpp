@@ -568,7 +568,7 @@ TEST(EngineRoutines, StopwatchGivesElapsedMilliseconds)
 TEST_F(EngineFixture, ParticleSystemsRoundTripThroughTheirFiles)
 {
     // The hierarchy's own classes (its root among them) must be registered for a hierarchy to have a root.
-    RegisterHierarchyClasses();
+    RegisterHierarchyObjectClasses();
     IZull* engine = CreateEngine(Params());
     ASSERT_NE(engine, nullptr);
     auto made = engine->CreateParticleSystem("", "sparks.tovikps", 1);

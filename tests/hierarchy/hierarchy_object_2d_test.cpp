@@ -20,8 +20,8 @@ namespace {
 void InitClasses()
 {
     static bool done = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
         return InitializeReflection();
     }();
     (void)done;
@@ -100,7 +100,7 @@ TEST_F(Object2DFixture, ChildSitsOnTheParentsPivotAndRotationTurnsClockwise)
 TEST_F(Object2DFixture, ReparentKeepsTheWorldPositionThroughTheHierarchysOwnHooks)
 {
     // The hooks the hierarchy's registration installs, as another test may have replaced them.
-    RegisterHierarchyTypes();
+    RegisterHierarchyClasses();
     auto from = Make("from");
     from->SetPosition({100, 50});
     auto to = Make("to");
