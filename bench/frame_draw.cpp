@@ -4,7 +4,6 @@
 #include "engine/register_classes.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/hierarchy_services.h"
 #include "platform/host.h"
 #include "reflection/type_info.h"
 #include "widgets/panel.h"
@@ -58,11 +57,6 @@ struct FrameWorld {
                 pixels[i] = 0x80000000u | uint32_t(t * 0x0F0F0F) | uint32_t(i & 0xFF);
             renderer->RegisterImage("tex" + std::to_string(t), pixels.data(), 64, 64);
         }
-        // Without an engine the hierarchy reaches the renderer through these services.
-        SHierarchyServices& s = GetHierarchyServices();
-        s.hasRenderer = [] { return GetGfxRenderer() != nullptr; };
-        s.setDrawOrder = [](uint32_t n) { GetGfxRenderer()->SetDrawOrderCounter(int(n)); };
-        s.renderFrame = [this] { renderer->Render(); };
         hierarchy = CHierarchy::Create(false);
         auto scene = hierarchy->CreateObjectByClassName("scene", "CScene2D", hierarchy->GetRoot());
         std::srand(1234);
@@ -88,10 +82,6 @@ struct FrameWorld {
         if (renderer)
             renderer->Shutdown();
         renderer.reset();
-        SHierarchyServices& s = GetHierarchyServices();
-        s.hasRenderer = nullptr;
-        s.setDrawOrder = nullptr;
-        s.renderFrame = nullptr;
     }
 };
 

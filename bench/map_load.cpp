@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         g_objects = std::atoi(argv[1]);
     srand(1);
     RegisterEngineClasses();
-    RegisterHierarchyClasses();
+    RegisterHierarchyObjectClasses();
     CBenchMapNode::GetStaticClass();
     InitializeReflection();
 

@@ -31,6 +31,11 @@ SMusicServices& GetMusicServices()
     return services;
 }
 
+void ListWaitingMusicServices(std::vector<std::string>& names)
+{
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_MUSIC_HOOKS, GetMusicServices(), names);
+}
+
 CMusicManager::CMusicManager() = default;
 CMusicManager::~CMusicManager() = default;
 

@@ -3,6 +3,7 @@
 // with its multiplier, and the audio-video sync timer that follows the current song.
 #pragma once
 
+#include "core/service_hooks.h"
 #include "gfx/gfx_animated_element.h"
 #include "reflection/reference_ptr.h"
 
@@ -108,10 +109,13 @@ private:
 
 // What the music manager asks of the project: whether the game of the object's project is paused (for
 // playlists that follow the cutscenes). Unset: never paused.
+#define TOVIK_MUSIC_HOOKS(X) X(isGamePaused, bool(const CHierarchyObject& object), "project")
 struct SMusicServices {
-    std::function<bool(const CHierarchyObject& object)> isGamePaused;
+    TOVIK_MUSIC_HOOKS(TOVIK_DECLARE_HOOK)
 };
 SMusicServices& GetMusicServices();
+// Appends the music services that nothing has installed, each with the folder that answers it.
+void ListWaitingMusicServices(std::vector<std::string>& names);
 
 // A movie clock that follows the current song's position, shifted by an offset, never below 0.
 class CAVSyncTimer : public IAVSyncTimer {

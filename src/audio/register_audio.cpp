@@ -11,7 +11,7 @@
 
 namespace Tovik {
 
-void RegisterAudioTypes()
+void RegisterAudioClasses()
 {
     CProject_Song::GetStaticClass();
     CProject_SongLink::GetStaticClass();

@@ -3,6 +3,6 @@
 
 namespace Tovik {
 
-void RegisterAudioTypes();
+void RegisterAudioClasses();
 
 } // namespace Tovik

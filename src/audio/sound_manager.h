@@ -102,9 +102,9 @@ private:
 // Live instances of one script at most, its template included.
 constexpr int kMaxLiveSoundInstances = 10;
 
-// WAITS(engine): the engine's creation is to call CreateSoundManager right after the audio device (then
-// DisableSound when "NO_SOUND" is 1), IZull::GetSoundManager to answer the instance, the project update to
-// call UpdateSoundManager, and shutdown to call ReleaseSoundManager before the music manager goes.
+// The engine's creation calls CreateSoundManager right after the audio device (then DisableSound when
+// "NO_SOUND" is 1), IZull::GetSoundManager answers the instance, the project update calls
+// UpdateSoundManager, and shutdown calls ReleaseSoundManager before the music manager goes.
 void CreateSoundManager();
 void ReleaseSoundManager();
 void UpdateSoundManager(float dt);

@@ -1,32 +1,49 @@
 // The registration of every folder, in the layer order of src/layers.txt.
 #include "engine/register_classes.h"
 
+#include "audio/music_manager.h"
 #include "audio/register_audio.h"
-
-#include "game/exit_game_switcher.h"
+#include "game/register_game.h"
+#include "hierarchy/hierarchy_services.h"
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
-#include "logic/register_logic_classes.h"
-#include "project/project.h"
-#include "project/project_nodes.h"
+#include "logic/logic_services.h"
+#include "logic/register_logic.h"
+#include "profiles/profile_manager.h"
+#include "project/profile_services.h"
+#include "project/register_project.h"
 #include "reflection/register_reflection.h"
+#include "scenario/hierarchy_switcher.h"
 #include "scenario/register_scenario.h"
+#include "scenario/scenario.h"
 #include "widgets/register_widgets.h"
 
 namespace Tovik {
 
 void RegisterEngineClasses()
 {
-    RegisterReflectionTypes();
-    RegisterHierarchyTypes();
-    RegisterInputTypes();
-    RegisterAudioTypes();
-    RegisterWidgetsTypes();
-    RegisterScenarioTypes();
+    RegisterReflectionClasses();
+    RegisterHierarchyClasses();
+    RegisterInputClasses();
+    RegisterAudioClasses();
+    RegisterWidgetsClasses();
+    RegisterScenarioClasses();
     RegisterLogicClasses();
     RegisterProjectClasses();
-    InstallProjectServices();
     RegisterGameClasses();
+}
+
+std::vector<std::string> ListWaitingServices()
+{
+    std::vector<std::string> names;
+    ListWaitingHierarchyServices(names);
+    ListWaitingMusicServices(names);
+    ListWaitingFaderServices(names);
+    ListWaitingSwitcherServices(names);
+    ListWaitingProfileApplyServices(names);
+    ListWaitingLogicServices(names);
+    ListWaitingProjectServices(names);
+    return names;
 }
 
 } // namespace Tovik

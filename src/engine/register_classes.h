@@ -3,10 +3,17 @@
 // registration function, and RegisterEngineClasses calls them in layer order.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace Tovik {
 
 // Makes the descriptor of every engine class (bases are made on the way) and installs the services each
 // folder gives the folders below it. Touches no manager; call it before InitializeReflection.
 void RegisterEngineClasses();
+
+// Every hook of the service records that nothing has installed, each as "hook (the folder or subsystem
+// that answers it)", record by record in layer order; the start-up log names them.
+std::vector<std::string> ListWaitingServices();
 
 } // namespace Tovik

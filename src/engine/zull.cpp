@@ -135,12 +135,11 @@ void ReleaseEngine()
     ReleaseRetiredXmlNodes();
 }
 
-// One line at start-up naming every service that waits for a folder not built yet.
+// One line at start-up naming every hook that nothing has installed, with the folder or subsystem that
+// answers it.
 void LogWaitingServices()
 {
-    std::vector<std::string> waiting = ListWaitingHierarchyServices();
-    ListWaitingLogicServices(waiting);
-    ListWaitingProjectServices(waiting);
+    const std::vector<std::string> waiting = ListWaitingServices();
     if (waiting.empty())
         return;
     std::string text;

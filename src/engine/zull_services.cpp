@@ -69,22 +69,6 @@ void CZull::ConnectServices()
     hierarchy.editorListener =
         std::shared_ptr<CEditorModeDispatcher>(std::shared_ptr<void>(), &m_editorDispatcher);
     hierarchy.fileSystem = GetFileSystem();
-    hierarchy.hasRenderer = [] {
-        IZull* engine = GetEngine();
-        return engine && engine->GetRenderer() != nullptr;
-    };
-    hierarchy.setDrawOrder = [](uint32_t order) {
-        if (auto renderer = GetEngine() ? GetEngine()->GetRenderer() : nullptr)
-            renderer->SetDrawOrderCounter(static_cast<int>(order));
-    };
-    hierarchy.renderFrame = [] {
-        if (auto renderer = GetEngine() ? GetEngine()->GetRenderer() : nullptr)
-            renderer->Render();
-    };
-    hierarchy.takeRendererTime = []() -> int32_t {
-        auto renderer = GetEngine() ? GetEngine()->GetRenderer() : nullptr;
-        return renderer ? static_cast<int32_t>(renderer->TakeEndSceneTime()) : 0;
-    };
     hierarchy.hasTextKey = [](const std::string& key) {
         IZull* engine = GetEngine();
         auto locale = engine ? engine->GetLocaleSystem() : nullptr;
@@ -97,10 +81,6 @@ void CZull::DisconnectServices()
     SHierarchyServices& hierarchy = GetHierarchyServices();
     hierarchy.editorListener.reset();
     hierarchy.fileSystem.reset();
-    hierarchy.hasRenderer = nullptr;
-    hierarchy.setDrawOrder = nullptr;
-    hierarchy.renderFrame = nullptr;
-    hierarchy.takeRendererTime = nullptr;
     hierarchy.hasTextKey = nullptr;
     m_fonts.SetServices({});
     m_resourceNames.SetServices({});

@@ -27,7 +27,8 @@ struct SResourceNameServices {
     std::function<std::shared_ptr<IDeviceTypeInfo>()> device;
     // Parses an animated image and appends its frame source names in frame order.
     std::function<bool(const std::string& name, std::vector<std::string>& frames)> imageFrames;
-    // Finds (loading when absent) a particle effect and appends its emitters' texture names in order.
+    // WAITS(effects): finds (loading when absent) a particle effect and appends its emitters' texture
+    // names in order.
     std::function<bool(const std::string& name, std::vector<std::string>& textures)> effectTextures;
     // The sound manager: appends the sample file names of a sound script.
     std::function<void(const std::string& name, std::vector<std::string>& files)> soundFiles;

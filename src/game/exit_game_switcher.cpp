@@ -14,9 +14,4 @@ CExitGameSwitcher::~CExitGameSwitcher() = default;
 
 TOVIK_IMPLEMENT_CLASS(CExitGameSwitcher, 0) {}
 
-void RegisterGameClasses()
-{
-    CExitGameSwitcher::GetStaticClass();
-}
-
 } // namespace Tovik

@@ -12,7 +12,4 @@ public:
     ~CExitGameSwitcher() override;
 };
 
-// Touches the game folder's classes for registration.
-void RegisterGameClasses();
-
 } // namespace Tovik

@@ -4,6 +4,7 @@
 
 #include "core/editor_mode.h"
 #include "core/object_registry.h"
+#include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
@@ -152,16 +153,17 @@ void CHierarchy::Render()
 
 void CHierarchy::RenderTimed(int64_t* prepareMs, int64_t* renderMs, int64_t* rendererMs)
 {
-    const auto& s = GetHierarchyServices();
-    if (!s.hasRenderer || !s.hasRenderer() || IsBackgroundJobRunning())
+    // The graphics layer's renderer draws the frame; without one (before the engine made it, after it
+    // went, or in a test without graphics) nothing is prepared or drawn.
+    if (!GetGfxRenderer() || IsBackgroundJobRunning())
         return;
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count());
     };
     CScopedLock lock(GetHierarchyRenderLock());
-    if (s.setDrawOrder)
-        s.setDrawOrder(1);
+    if (std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer())
+        renderer->SetDrawOrderCounter(1);
     auto t0 = Clock::now();
     if (m_Root)
         m_Root->PrepareRender();
@@ -171,14 +173,13 @@ void CHierarchy::RenderTimed(int64_t* prepareMs, int64_t* renderMs, int64_t* ren
         if (auto cb = m_RenderCallbacks[i].lock())
             cb->OnHierarchyRender();
     }
-    if (s.hasRenderer()) {
+    if (std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer()) {
         auto t1 = Clock::now();
-        if (s.renderFrame)
-            s.renderFrame();
+        renderer->Render();
         if (renderMs)
             *renderMs = ms(t1, Clock::now());
         if (rendererMs)
-            *rendererMs = s.takeRendererTime ? int64_t(s.takeRendererTime()) : 0;
+            *rendererMs = int64_t(renderer->TakeEndSceneTime());
     }
 }
 
@@ -996,13 +997,6 @@ HierarchyObjectPtr CHierarchy::CreateFromTemplate(const std::string& newName, co
     if (copy)
         copy->SetName(newName);
     return copy;
-}
-
-void CHierarchy::DeleteLater(const HierarchyObjectPtr& object)
-{
-    const auto& s = GetHierarchyServices();
-    if (object && s.queueDelete)
-        s.queueDelete(m_Self.lock(), object);
 }
 
 // Class queries

@@ -177,10 +177,9 @@ public:
     // Delivers a key or character event to every widget of the map: the input layer passes the delivery.
     void BroadcastToWidgets(const std::function<void(const HierarchyObjectPtr&)>& deliver);
 
-    // Templates of the project and deferred deletion.
+    // A copy of the project's template of that name for the content kind, under parent.
     HierarchyObjectPtr CreateFromTemplate(const std::string& newName, const std::string& templateName,
                                           const HierarchyObjectPtr& parent, int contentKind = 5);
-    void DeleteLater(const HierarchyObjectPtr& object);
 
     // Class queries over the whole tree.
     std::shared_ptr<CHierarchyObjectCollection>

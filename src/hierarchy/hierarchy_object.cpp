@@ -489,7 +489,7 @@ TOVIK_IMPLEMENT_CLASS(CHierarchyRoot, CLASS_MARK_10)
     bind.Event(MakeTriggerDef<void()>("OnFirstEnterLocation"));
 }
 
-void RegisterHierarchyClasses()
+void RegisterHierarchyObjectClasses()
 {
     CHierarchyObject::GetStaticClass();
     CHierarchyRoot::GetStaticClass();

@@ -183,6 +183,6 @@ public:
 };
 
 // The hierarchy's own classes, touched for registration (before InitializeReflection).
-void RegisterHierarchyClasses();
+void RegisterHierarchyObjectClasses();
 
 } // namespace Tovik

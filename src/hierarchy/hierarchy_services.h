@@ -1,7 +1,10 @@
-// What the object hierarchy asks of the managers around it (editor notifications, file system, graphics
-// renderer, input, widgets, actions and conditions, localisation). The engine core fills the hooks when it
-// creates its managers; an unset hook means the service is absent and the hierarchy does without it.
+// What the object hierarchy asks of the managers and folders around it (editor notifications, file system,
+// input, widgets, the project, actions and conditions, localisation, sounds). Each folder installs its
+// hooks at its registration, the engine core its managers when it creates them; an unset hook means the
+// service is absent and the hierarchy does without it.
 #pragma once
+
+#include "core/service_hooks.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,78 +46,84 @@ enum ELogicResult : int {
     LOGIC_TRUE = 1,
 };
 
+// The hooks, each once: X(name, signature, the folder or subsystem that answers it).
+// Input: reset of the input state (keep modifiers), the picking block (the pointer lies outside the scene
+// and the cursor blocks), and forgetting a deleted object in the widgets input manager.
+#define TOVIK_HIERARCHY_INPUT_HOOKS(X)                                                                       \
+    X(resetInput, void(bool keepModifiers), "input")                                                         \
+    X(isPickingBlocked, bool(), "input")                                                                     \
+    X(forgetWidget, void(const std::shared_ptr<CHierarchyObject>&), "widgets")
+// Widgets and dialogs: the hit-test state of an object (EWidgetInputState), fading, alpha, the dialog's
+// own accept or cancel handling, mouse leave.
+#define TOVIK_HIERARCHY_WIDGET_HOOKS(X)                                                                      \
+    X(widgetInputState, int(const CHierarchyObject&), "widgets")                                             \
+    X(isFading, bool(const std::shared_ptr<CHierarchyObject>&), "widgets")                                   \
+    X(fadeIn, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                      \
+    X(fadeOut, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                     \
+    X(setAlpha, void(const std::shared_ptr<CHierarchyObject>&, float alpha), "widgets")                      \
+    /* WAITS(dialogs): the dialog classes answer their own accept or cancel. */                              \
+    X(handleDialogClose, void(const std::shared_ptr<CHierarchyObject>&, bool cancel), "dialogs")             \
+    X(mouseLeave, void(const std::shared_ptr<CHierarchyObject>&), "widgets")
+// 2D objects: the world position of an object (false when it has none) and setting it back.
+#define TOVIK_HIERARCHY_POSITION_HOOKS(X)                                                                    \
+    X(getWorldPosition, bool(const std::shared_ptr<CHierarchyObject>&, vec2& out), "hierarchy")              \
+    X(setWorldPosition, void(const std::shared_ptr<CHierarchyObject>&, const vec2&), "hierarchy")
+// The project of a hierarchy: dialog notifications, templates, game events, mechanics sounds, the
+// fast-forward and the playing lip-synced comment. The project layer ignores calls for hierarchies that
+// have no project; the mechanics sounds go to the project's published table whatever the hierarchy (which
+// may be empty).
+#define TOVIK_HIERARCHY_PROJECT_HOOKS(X)                                                                     \
+    X(dialogOpened, void(const std::shared_ptr<CHierarchy>&, bool stackWasEmpty), "project")                 \
+    X(dialogStackChanged, void(const std::shared_ptr<CHierarchy>&, bool stackIsEmpty), "project")            \
+    X(findTemplate,                                                                                          \
+      std::shared_ptr<CHierarchyObject>(const std::shared_ptr<CHierarchy>&, const std::string& name,         \
+                                        int contentKind),                                                    \
+      "project")                                                                                             \
+    X(reportGameEvent, void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&), "project")         \
+    X(registerMechanicsSound, void(const std::shared_ptr<CHierarchy>&, const std::string&), "project")       \
+    X(playMechanicsSound, bool(const std::shared_ptr<CHierarchy>&, const std::string&), "project")           \
+    X(isFastForwarding, bool(const std::shared_ptr<CHierarchy>&), "project")                                 \
+    /* WAITS(scene): the comments pause the lip-synced comment that speaks. */                               \
+    X(pauseLipsyncComment, void(), "scene")
+// Actions and conditions: fire an action / check a condition (ELogicResult).
+#define TOVIK_HIERARCHY_LOGIC_HOOKS(X)                                                                       \
+    X(fireAction, int(const std::shared_ptr<CHierarchyObject>&), "logic")                                    \
+    X(checkCondition, int(const std::shared_ptr<CHierarchyObject>&), "logic")
+// Animation tracks and lip-sync comments, for the editor's clean-up: prune a track's keys (true when the
+// track holds neither actions nor keys afterwards), and prepare a comment's lip-sync data.
+#define TOVIK_HIERARCHY_CLEANUP_HOOKS(X)                                                                     \
+    X(pruneTrack, bool(const std::shared_ptr<CHierarchyObject>&), "scenario")                                \
+    /* WAITS(scene): the comments prepare their lip-sync data. */                                            \
+    X(prepareLipsync, void(const std::shared_ptr<CHierarchyObject>&), "scene")
+// Localisation and sound scripts for the map reports, and the sound manager's playing of a sound script
+// by name (empty when nothing plays).
+#define TOVIK_HIERARCHY_TEXT_AND_SOUND_HOOKS(X)                                                              \
+    X(hasTextKey, bool(const std::string&), "engine")                                                        \
+    X(collectSoundScriptFiles, void(const std::string& script, std::vector<std::string>& files), "audio")    \
+    X(playSound, std::shared_ptr<CSoundInstance>(const std::string& name), "audio")
+#define TOVIK_HIERARCHY_HOOKS(X)                                                                             \
+    TOVIK_HIERARCHY_INPUT_HOOKS(X)                                                                           \
+    TOVIK_HIERARCHY_WIDGET_HOOKS(X)                                                                          \
+    TOVIK_HIERARCHY_POSITION_HOOKS(X)                                                                        \
+    TOVIK_HIERARCHY_PROJECT_HOOKS(X)                                                                         \
+    TOVIK_HIERARCHY_LOGIC_HOOKS(X)                                                                           \
+    TOVIK_HIERARCHY_CLEANUP_HOOKS(X)                                                                         \
+    TOVIK_HIERARCHY_TEXT_AND_SOUND_HOOKS(X)
+
 struct SHierarchyServices {
+    // The engine's managers, handed over by the composition root while the engine lives.
     // Editor-mode dispatcher; empty: no notification is sent.
     std::shared_ptr<CEditorModeDispatcher> editorListener;
     // The engine's file system; empty: map files cannot be opened.
     std::shared_ptr<IFileSystem> fileSystem;
 
-    // Graphics renderer: present, reset of the draw-order counter, drawing of the submitted render
-    // targets, and the accumulated renderer time in milliseconds (reset by the call).
-    std::function<bool()> hasRenderer;
-    std::function<void(uint32_t)> setDrawOrder;
-    std::function<void()> renderFrame;
-    std::function<int32_t()> takeRendererTime;
-
-    // Input: reset of the input state (keep modifiers), the picking block (the pointer lies outside the
-    // scene and the cursor blocks), and forgetting a deleted object in the widgets input manager.
-    std::function<void(bool keepModifiers)> resetInput;
-    std::function<bool()> isPickingBlocked;
-    std::function<void(const std::shared_ptr<CHierarchyObject>&)> forgetWidget;
-
-    // Widgets: the hit-test state of an object (EWidgetInputState).
-    std::function<int(const CHierarchyObject&)> widgetInputState;
-
-    // Widgets and dialogs: fading, alpha, the dialog's own accept or cancel handling, mouse leave.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>&)> isFading;
-    std::function<void(const std::shared_ptr<CHierarchyObject>&, float seconds)> fadeIn;
-    std::function<void(const std::shared_ptr<CHierarchyObject>&, float seconds)> fadeOut;
-    std::function<void(const std::shared_ptr<CHierarchyObject>&, float alpha)> setAlpha;
-    std::function<void(const std::shared_ptr<CHierarchyObject>&, bool cancel)> handleDialogClose;
-    std::function<void(const std::shared_ptr<CHierarchyObject>&)> mouseLeave;
-
-    // 2D objects: the world position of an object (false when it has none) and setting it back.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>&, vec2& out)> getWorldPosition;
-    std::function<void(const std::shared_ptr<CHierarchyObject>&, const vec2&)> setWorldPosition;
-
-    // The project of a hierarchy: dialog notifications, templates, deferred deletion, game events,
-    // mechanics sounds and the playing lip-synced comment. The project layer ignores calls for
-    // hierarchies that have no project; the mechanics sounds go to the project's published table whatever
-    // the hierarchy (which may be empty).
-    std::function<void(const std::shared_ptr<CHierarchy>&, bool stackWasEmpty)> dialogOpened;
-    std::function<void(const std::shared_ptr<CHierarchy>&, bool stackIsEmpty)> dialogStackChanged;
-    std::function<std::shared_ptr<CHierarchyObject>(const std::shared_ptr<CHierarchy>&,
-                                                    const std::string& name, int contentKind)>
-        findTemplate;
-    std::function<void(const std::shared_ptr<CHierarchy>&, const std::shared_ptr<CHierarchyObject>&)>
-        queueDelete;
-    std::function<void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&)> reportGameEvent;
-    std::function<void(const std::shared_ptr<CHierarchy>&, const std::string&)> registerMechanicsSound;
-    std::function<bool(const std::shared_ptr<CHierarchy>&, const std::string&)> playMechanicsSound;
-    std::function<bool(const std::shared_ptr<CHierarchy>&)> isFastForwarding;
-    std::function<void()> pauseLipsyncComment;
-
-    // Actions and conditions: fire an action / check a condition (ELogicResult).
-    std::function<int(const std::shared_ptr<CHierarchyObject>&)> fireAction;
-    std::function<int(const std::shared_ptr<CHierarchyObject>&)> checkCondition;
-
-    // Animation tracks and lip-sync comments, for the editor's clean-up: prune a track's keys (true when
-    // the track holds neither actions nor keys afterwards), and prepare a comment's lip-sync data.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>&)> pruneTrack;
-    std::function<void(const std::shared_ptr<CHierarchyObject>&)> prepareLipsync;
-
-    // Localisation and sound scripts, for the map reports.
-    std::function<bool(const std::string&)> hasTextKey;
-    std::function<void(const std::string& script, std::vector<std::string>& files)> collectSoundScriptFiles;
-
-    // Sounds: plays a sound script by name through the sound manager (empty when nothing plays).
-    std::function<std::shared_ptr<CSoundInstance>(const std::string& name)> playSound;
+    TOVIK_HIERARCHY_HOOKS(TOVIK_DECLARE_HOOK)
 };
 
 // The process-wide set of hooks.
 SHierarchyServices& GetHierarchyServices();
 
-// The hooks that no built folder has installed, each as "hook (the folder that will provide it)".
-std::vector<std::string> ListWaitingHierarchyServices();
+// Appends the hooks that nothing has installed, each as "hook (the folder or subsystem that answers it)".
+void ListWaitingHierarchyServices(std::vector<std::string>& names);
 
 } // namespace Tovik

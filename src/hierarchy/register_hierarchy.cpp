@@ -8,9 +8,9 @@
 
 namespace Tovik {
 
-void RegisterHierarchyTypes()
+void RegisterHierarchyClasses()
 {
-    RegisterHierarchyClasses();
+    RegisterHierarchyObjectClasses();
     RegisterHierarchyObject2DClass();
     // A drawable's owner is a hierarchy object; its world matrix is the one the object's class computes.
     SetOwnerWorldMatrixService([](CHierarchyObject& owner) -> matrix4 { return owner.GetWorldMatrix(); });

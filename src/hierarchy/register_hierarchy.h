@@ -6,6 +6,6 @@ namespace Tovik {
 // Registers the hierarchy's classes (before InitializeReflection), installs the owner world matrix of the
 // graphics layer's drawables and the world-position hooks of the hierarchy. Called by the engine's
 // registration in layer order; tests of this folder call it themselves.
-void RegisterHierarchyTypes();
+void RegisterHierarchyClasses();
 
 } // namespace Tovik

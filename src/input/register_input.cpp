@@ -9,7 +9,7 @@
 
 namespace Tovik {
 
-void RegisterInputTypes()
+void RegisterInputClasses()
 {
     RegisterCursorClasses();
 

@@ -6,6 +6,6 @@ namespace Tovik {
 // Registers the cursor classes (before InitializeReflection) and installs the hierarchy's input reset and
 // picking block. Called by the engine's registration in layer
 // order; tests of this folder call it themselves.
-void RegisterInputTypes();
+void RegisterInputClasses();
 
 } // namespace Tovik

@@ -54,13 +54,7 @@ SCutsceneServices& GetCutsceneServices()
 
 void ListWaitingCutsceneServices(std::vector<std::string>& names)
 {
-    const SCutsceneServices& s = GetCutsceneServices();
-    if (!s.hud || !s.showBlackbars || !s.hideBlackbarsWithCallback || !s.cutsceneParent || !s.skipButton)
-        names.push_back("HUD (cutscene black bars, parent and skip button)");
-    if (!s.setHintsAllowed || !s.refreshHints)
-        names.push_back("hints (paused during cutscenes)");
-    if (!s.setSpeechAllowed || !s.stopSpeech)
-        names.push_back("comments (speech stopped by cutscene steps)");
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_CUTSCENE_HOOKS, GetCutsceneServices(), names);
 }
 
 // ---- CCutsceneElement ----------------------------------------------------------------------------------

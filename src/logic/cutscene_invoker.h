@@ -5,6 +5,7 @@
 // the invoker asks of the HUD, the hint system and the comments, which sit above this folder.
 #pragma once
 
+#include "core/service_hooks.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widget.h"
 
@@ -22,27 +23,32 @@ class CPanel;
 class CScenario;
 class CZoomingRectangle;
 
-// Each slot is filled by the folder that provides it; an empty slot gives the answer in brackets.
+// Each slot is filled by the folder that provides it; an empty slot gives the answer in brackets. The
+// slots, each once: X(name, signature, the subsystem that answers it).
+#define TOVIK_CUTSCENE_HOOKS(X)                                                                              \
+    /* WAITS(hud): the HUD object (empty: there is no HUD, so no black bars, cutscene parent or HUD          \
+       skip button). */                                                                                      \
+    X(hud, std::shared_ptr<CHierarchyObject>(), "hud")                                                       \
+    /* WAITS(hud): shows the HUD's black bars (nothing). */                                                  \
+    X(showBlackbars, void(), "hud")                                                                          \
+    /* WAITS(hud): hides the black bars and calls the named function of target when they are hidden;         \
+       false when the HUD did not take the callback. */                                                      \
+    X(hideBlackbarsWithCallback,                                                                             \
+      bool(const std::shared_ptr<CRttiClass>& target, const std::string& function), "hud")                   \
+    /* WAITS(hud): the HUD's "Cutscene parent" and "Cutscene Skip button" (empty). */                        \
+    X(cutsceneParent, std::shared_ptr<CHierarchyObject>(), "hud")                                            \
+    X(skipButton, std::shared_ptr<CWidget>(), "hud")                                                         \
+    /* WAITS(hud): switches the hint system on or off (nothing); asks it to rebuild its targets              \
+       (nothing). */                                                                                         \
+    X(setHintsAllowed, void(bool allowed), "hud")                                                            \
+    X(refreshHints, void(), "hud")                                                                           \
+    /* WAITS(scene): allows or stops comment speech, and stops the lip-synced comment now speaking           \
+       (nothing). */                                                                                         \
+    X(setSpeechAllowed, void(bool allowed), "scene")                                                         \
+    X(stopSpeech, void(), "scene")
+
 struct SCutsceneServices {
-    // WAITS(HUD): the HUD object (empty: there is no HUD, so no black bars, cutscene parent or HUD skip
-    // button).
-    std::function<std::shared_ptr<CHierarchyObject>()> hud;
-    // WAITS(HUD): shows the HUD's black bars (nothing).
-    std::function<void()> showBlackbars;
-    // WAITS(HUD): hides the black bars and calls the named function of target when they are hidden; false
-    // when the HUD did not take the callback.
-    std::function<bool(const std::shared_ptr<CRttiClass>& target, const std::string& function)>
-        hideBlackbarsWithCallback;
-    // WAITS(HUD): the HUD's "Cutscene parent" and "Cutscene Skip button" (empty).
-    std::function<std::shared_ptr<CHierarchyObject>()> cutsceneParent;
-    std::function<std::shared_ptr<CWidget>()> skipButton;
-    // WAITS(hints): switches the hint system on or off (nothing); asks it to rebuild its targets (nothing).
-    std::function<void(bool allowed)> setHintsAllowed;
-    std::function<void()> refreshHints;
-    // WAITS(comments): allows or stops comment speech, and stops the lip-synced comment now speaking
-    // (nothing).
-    std::function<void(bool allowed)> setSpeechAllowed;
-    std::function<void()> stopSpeech;
+    TOVIK_CUTSCENE_HOOKS(TOVIK_DECLARE_HOOK)
 };
 
 SCutsceneServices& GetCutsceneServices();
@@ -66,8 +72,8 @@ public:
     // The scenario's "Auto loop"; false without a scenario.
     virtual bool IsLooped() const;
     // A full-screen step whose panel is shown and opaque hides everything behind it: its render layer
-    // and order. WAITS(graphics): the renderer has no occlusion cut to hand the key to yet, so everything
-    // behind is still drawn (and covered).
+    // and order. The renderer has no occlusion cut to hand the key to, so everything behind is still
+    // drawn (and covered).
     virtual bool GetOccluderKey(int& layer, uint32_t& order) const;
 
     const std::shared_ptr<CPanel>& GetPanel() const { return m_panel; }

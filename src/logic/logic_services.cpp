@@ -93,21 +93,11 @@ bool IsLogicObject(const CHierarchyObject& object)
 
 void ListWaitingLogicServices(std::vector<std::string>& names)
 {
-    const SLogicSceneServices& s = GetLogicSceneServices();
     if (!HasLogicProjectLookup())
-        names.push_back("project (actions and conditions)");
-    if (!s.setObjectActive || !s.isActivationHintTarget || !s.isGameObject)
-        names.push_back("game objects (activate and deactivate actions)");
-    if (!s.setElementState)
-        names.push_back("active elements (set-state action)");
-    if (!s.openZoomSwitcher)
-        names.push_back("zooms (switch action on zoom switchers)");
-    if (!s.enableMapElements)
-        names.push_back("game map (map-element action)");
+        names.push_back("project lookup (project)");
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_LOGIC_SCENE_HOOKS, GetLogicSceneServices(), names);
     ListWaitingCutsceneServices(names);
     ListWaitingSceneQueryServices(names);
-    if (!s.startLocationAmbients || !s.stopLocationAmbients || !s.setLocationPlaylist)
-        names.push_back("locations (ambient and location-playlist actions)");
 }
 
 } // namespace Tovik

@@ -1,8 +1,10 @@
-// What actions ask of the folders above this one that own scene objects (game objects, active elements,
-// items, hidden-object items, zoom switchers, the game map), each slot filled by the folder that owns
-// the class at its registration; an empty slot means that folder is not built and the action takes its
+// What actions ask of the subsystems above this folder that own scene objects (game objects, active
+// elements, items, hidden-object items, zoom switchers, the game map), each slot filled by the folder that
+// owns the class at its registration; an empty slot means that folder is not built and the action takes its
 // "not that kind of object" path. Also the classes that count as logic objects for the owner lookup.
 #pragma once
+
+#include "core/service_hooks.h"
 
 #include <functional>
 #include <memory>
@@ -15,34 +17,40 @@ class CClassTypeInfo;
 class CHierarchyObject;
 class CWidget;
 
+// The slots, each once: X(name, signature, the subsystem that answers it).
+#define TOVIK_LOGIC_SCENE_HOOKS(X)                                                                           \
+    /* WAITS(scene): the input step of activate (true) and deactivate (false) for a game object, a V2        \
+       item owner (WAITS(items)) or a hidden-object item (WAITS(hidden_objects)); false when the widget      \
+       is none of them, and the plain widget steps apply. */                                                 \
+    X(setObjectActive, bool(const std::shared_ptr<CWidget>&, bool active), "scene")                          \
+    /* WAITS(scene): a game object or a hidden-object item (WAITS(hidden_objects)). */                       \
+    X(isActivationHintTarget, bool(const std::shared_ptr<CHierarchyObject>&), "scene")                       \
+    /* WAITS(scene): a game object. */                                                                       \
+    X(isGameObject, bool(const std::shared_ptr<CHierarchyObject>&), "scene")                                 \
+    /* WAITS(scene): switches an active element to a state; -1 when the object is none, else 0 or 1 as       \
+       the element answers. */                                                                               \
+    X(setElementState, int(const std::shared_ptr<CHierarchyObject>&, const std::string& state, bool resize), \
+      "scene")                                                                                               \
+    /* WAITS(hud): opens a zoom switcher's zoom; false when the object is none. */                           \
+    X(openZoomSwitcher, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                               \
+    /* WAITS(scene): reveals, hides or marks visited the game map's elements at or below object;             \
+       nothing when map is no game map. */                                                                   \
+    X(enableMapElements,                                                                                     \
+      void(const std::shared_ptr<CHierarchyObject>& map, const std::shared_ptr<CHierarchyObject>& object,    \
+           bool enable, bool markVisited),                                                                   \
+      "scene")                                                                                               \
+    /* WAITS(scene): starts the ambient sounds of a location, or stops them (destroying the ambient          \
+       objects when asked); false when the object is no location. */                                         \
+    X(startLocationAmbients, bool(const std::shared_ptr<CHierarchyObject>& location), "scene")               \
+    X(stopLocationAmbients, bool(const std::shared_ptr<CHierarchyObject>& location, bool destroy), "scene")  \
+    /* WAITS(scene): stores a location's own playlist (empty clears it); false when it is no location. */    \
+    X(setLocationPlaylist,                                                                                   \
+      bool(const std::shared_ptr<CHierarchyObject>& location,                                                \
+           const std::shared_ptr<CHierarchyObject>& playlist),                                               \
+      "scene")
+
 struct SLogicSceneServices {
-    // WAITS(game objects, items, hidden-object scenes): the input step of activate (true) and deactivate
-    // (false) for a game object, a V2 item owner or a hidden-object item; false when the widget is none of
-    // them, and the plain widget steps apply.
-    std::function<bool(const std::shared_ptr<CWidget>&, bool active)> setObjectActive;
-    // WAITS(game objects, hidden-object scenes): a game object or a hidden-object item.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>&)> isActivationHintTarget;
-    // WAITS(game objects): a game object.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>&)> isGameObject;
-    // WAITS(active elements): switches an active element to a state; -1 when the object is none, else
-    // 0 or 1 as the element answers.
-    std::function<int(const std::shared_ptr<CHierarchyObject>&, const std::string& state, bool resize)>
-        setElementState;
-    // WAITS(zooms): opens a zoom switcher's zoom; false when the object is none.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>&)> openZoomSwitcher;
-    // WAITS(game map): reveals, hides or marks visited the map elements at or below object; nothing
-    // when map is no game map.
-    std::function<void(const std::shared_ptr<CHierarchyObject>& map,
-                       const std::shared_ptr<CHierarchyObject>& object, bool enable, bool markVisited)>
-        enableMapElements;
-    // WAITS(locations): starts the ambient sounds of a location, or stops them (destroying the ambient
-    // objects when asked); false when the object is no location.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>& location)> startLocationAmbients;
-    std::function<bool(const std::shared_ptr<CHierarchyObject>& location, bool destroy)> stopLocationAmbients;
-    // WAITS(locations): stores a location's own playlist (empty clears it); false when it is no location.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>& location,
-                       const std::shared_ptr<CHierarchyObject>& playlist)>
-        setLocationPlaylist;
+    TOVIK_LOGIC_SCENE_HOOKS(TOVIK_DECLARE_HOOK)
 };
 
 SLogicSceneServices& GetLogicSceneServices();

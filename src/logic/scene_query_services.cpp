@@ -11,23 +11,7 @@ SSceneQueryServices& GetSceneQueryServices()
 
 void ListWaitingSceneQueryServices(std::vector<std::string>& names)
 {
-    const SSceneQueryServices& s = GetSceneQueryServices();
-    if (!s.elementState || !s.setElementCursorType)
-        names.push_back("active elements (state conditions, cursor-type action)");
-    if (!s.logicObjectActive || !s.enableGlimmering)
-        names.push_back("game objects (active condition, glimmer action)");
-    if (!s.zoomContentVisible || !s.zoomShownOverride || !s.setZoomShownOverride)
-        names.push_back("zooms (zoom conditions)");
-    if (!s.minigameFinished)
-        names.push_back("minigames (minigame-passed condition)");
-    if (!s.runningHOInstance || !s.hoInstancePassed)
-        names.push_back("hidden-object scenes (hidden-object-passed condition)");
-    if (!s.mapVisited)
-        names.push_back("locations (location-visited condition)");
-    if (!s.swapStaticItem)
-        names.push_back("items (swap-static action)");
-    if (!s.handAllowsFollower || !s.setRightClickDrop)
-        names.push_back("inventory (cursor animation action)");
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_SCENE_QUERY_HOOKS, GetSceneQueryServices(), names);
 }
 
 } // namespace Tovik

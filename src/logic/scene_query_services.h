@@ -7,6 +7,8 @@
 // through the reflection instead, and need no slot.
 #pragma once
 
+#include "core/service_hooks.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,37 +19,43 @@ namespace Tovik {
 class CHierarchy;
 class CHierarchyObject;
 
+// The slots, each once: X(name, signature, the subsystem that answers it).
+#define TOVIK_SCENE_QUERY_HOOKS(X)                                                                           \
+    /* WAITS(scene): the current state name of an active element; false when the object is none. */          \
+    X(elementState, bool(const std::shared_ptr<CHierarchyObject>&, std::string& state), "scene")             \
+    /* WAITS(scene): gives an active element another cursor type; false when the object is none. */          \
+    X(setElementCursorType, bool(const std::shared_ptr<CHierarchyObject>&, const std::string& type),         \
+      "scene")                                                                                               \
+    /* WAITS(scene): CLogicObject::IsActive; -1 when the object is no logic object. */                       \
+    X(logicObjectActive, int(const std::shared_ptr<CHierarchyObject>&), "scene")                             \
+    /* WAITS(scene): switches a game object's glimmer on or off; false when the object is none. */           \
+    X(enableGlimmering, bool(const std::shared_ptr<CHierarchyObject>&, bool enable), "scene")                \
+    /* WAITS(hud): a zoom content's visibility test (its display override, else its visibility in the        \
+       tree), and the display override itself. */                                                            \
+    X(zoomContentVisible, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                             \
+    X(zoomShownOverride, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                              \
+    X(setZoomShownOverride, void(const std::shared_ptr<CHierarchyObject>&, bool), "hud")                     \
+    /* WAITS(minigames): CBaseMinigame::IsFinished; -1 when the object is no minigame. */                    \
+    X(minigameFinished, int(const std::shared_ptr<CHierarchyObject>&), "minigames")                          \
+    /* WAITS(hidden_objects): the instance the active hidden-object inventory runs now, and whether an       \
+       instance is passed (its found items reach the items to find). */                                      \
+    X(runningHOInstance, std::shared_ptr<CHierarchyObject>(), "hidden_objects")                              \
+    X(hoInstancePassed, bool(const std::shared_ptr<CHierarchyObject>&), "hidden_objects")                    \
+    /* WAITS(scene): the map's visited flag, set when a logic object of the map is entered. */               \
+    X(mapVisited, bool(const std::shared_ptr<CHierarchy>&), "scene")                                         \
+    /* WAITS(items): exchanges the non-collectable item in hand for the item of an item or item              \
+       pickup; -1 when the object names no item or there is no inventory bar, else the inventory's           \
+       answer. */                                                                                            \
+    X(swapStaticItem, int(const std::shared_ptr<CHierarchyObject>&), "items")                                \
+    /* WAITS(items): whether a widget may follow the pointer (no item attached to it or dragged), and        \
+       the right-click drop of the item in hand; empty means there is no inventory bar. */                   \
+    X(handAllowsFollower, bool(), "items")                                                                   \
+    X(setRightClickDrop, void(bool allowed), "items")
+
 struct SSceneQueryServices {
     using Object = std::shared_ptr<CHierarchyObject>;
 
-    // WAITS(active elements): the current state name of an active element; false when the object is none.
-    std::function<bool(const Object&, std::string& state)> elementState;
-    // WAITS(active elements): gives an active element another cursor type; false when the object is none.
-    std::function<bool(const Object&, const std::string& type)> setElementCursorType;
-    // WAITS(game objects): CLogicObject::IsActive; -1 when the object is no logic object.
-    std::function<int(const Object&)> logicObjectActive;
-    // WAITS(game objects): switches a game object's glimmer on or off; false when the object is none.
-    std::function<bool(const Object&, bool enable)> enableGlimmering;
-    // WAITS(zooms): a zoom content's visibility test (its display override, else its visibility in the
-    // tree), and the display override itself.
-    std::function<bool(const Object&)> zoomContentVisible;
-    std::function<bool(const Object&)> zoomShownOverride;
-    std::function<void(const Object&, bool)> setZoomShownOverride;
-    // WAITS(minigames): CBaseMinigame::IsFinished; -1 when the object is no minigame.
-    std::function<int(const Object&)> minigameFinished;
-    // WAITS(hidden-object scenes): the instance the active hidden-object inventory runs now, and whether an
-    // instance is passed (its found items reach the items to find).
-    std::function<Object()> runningHOInstance;
-    std::function<bool(const Object&)> hoInstancePassed;
-    // WAITS(locations): the map's visited flag, set when a logic object of the map is entered.
-    std::function<bool(const std::shared_ptr<CHierarchy>&)> mapVisited;
-    // WAITS(items): exchanges the non-collectable item in hand for the item of an item or item pickup;
-    // -1 when the object names no item or there is no inventory bar, else the inventory's answer.
-    std::function<int(const Object&)> swapStaticItem;
-    // WAITS(inventory): whether a widget may follow the pointer (no item attached to it or dragged), and
-    // the right-click drop of the item in hand; empty means there is no inventory bar.
-    std::function<bool()> handAllowsFollower;
-    std::function<void(bool allowed)> setRightClickDrop;
+    TOVIK_SCENE_QUERY_HOOKS(TOVIK_DECLARE_HOOK)
 };
 
 SSceneQueryServices& GetSceneQueryServices();

@@ -71,6 +71,11 @@ SProfileApplyServices& GetProfileApplyServices()
     return services;
 }
 
+void ListWaitingProfileApplyServices(std::vector<std::string>& names)
+{
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_PROFILE_APPLY_HOOKS, GetProfileApplyServices(), names);
+}
+
 bool IsCheatProfileActive()
 {
     return g_cheatProfileActive;
@@ -296,7 +301,7 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
     if (IZull* engine = GetEngine())
         if (auto cursor = engine->GetCursor())
             cursor->UseCustomPreset(profile->GetCustomCursor());
-    // WAITS(comments): the comment system installs its voice-over switch.
+    // WAITS(scene): the comment system installs its voice-over switch.
     const SProfileApplyServices& services = GetProfileApplyServices();
     if (services.setVoiceoversEnabled)
         services.setVoiceoversEnabled(profile->IsVoiceoversEnabled());

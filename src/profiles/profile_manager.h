@@ -4,6 +4,7 @@
 // hidden cheat profiles, and tells the registered profile monitors about every change.
 #pragma once
 
+#include "core/service_hooks.h"
 #include "profiles/profile.h"
 
 #include <functional>
@@ -54,11 +55,15 @@ public:
 };
 
 // The settings a selected profile hands to subsystems above this folder; each is skipped while unset.
+#define TOVIK_PROFILE_APPLY_HOOKS(X)                                                                         \
+    /* WAITS(scene): the comment system's voice-over switch. */                                              \
+    X(setVoiceoversEnabled, void(bool), "scene")
 struct SProfileApplyServices {
-    // The comment system's voice-over switch.
-    std::function<void(bool)> setVoiceoversEnabled;
+    TOVIK_PROFILE_APPLY_HOOKS(TOVIK_DECLARE_HOOK)
 };
 SProfileApplyServices& GetProfileApplyServices();
+// Appends the services of a selected profile that nothing has installed, each with its subsystem.
+void ListWaitingProfileApplyServices(std::vector<std::string>& names);
 
 class IProfileManager {
 public:

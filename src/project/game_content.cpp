@@ -370,7 +370,7 @@ void CProject_GameContent::BuildZoomGroups(const std::shared_ptr<CHierarchy>& ma
     std::shared_ptr<CProject> project = GetProject();
     if (!map || !node || !project)
         return;
-    // WAITS(zooms): the zoom scene of a location or minigame node and the zoom group's own name field; until
+    // WAITS(hud): the zoom scene of a location or minigame node and the zoom group's own name field; until
     // the zoom classes exist no "CZoomGroup" can be created, and the groups are kept by the zoom's file name.
     HierarchyObjectPtr zoomScene = project->GetZoomSceneFor(node);
     std::vector<std::pair<std::string, std::string>> zooms;
@@ -401,7 +401,7 @@ void CProject_GameContent::RestoreZoomGroups(const std::shared_ptr<CHierarchy>& 
         names.push_back(zoom.second);
     auto cls = FindClassByName("CZoomGroup");
     auto groups = map && cls ? map->FindObjectsOfClass(cls) : nullptr;
-    // WAITS(zooms): a group is registered under its group name; its object name stands in until then.
+    // WAITS(hud): a group is registered under its group name; its object name stands in until then.
     for (uint32_t i = 0; groups && i < groups->Count(); ++i)
         m_zoomGroups[groups->GetObjectAt(i)->GetName()] = groups->GetObjectAt(i);
 }
@@ -419,7 +419,7 @@ void CProject_GameContent::RestoreSharedObjects(const std::shared_ptr<CProject_H
                 from->Reparent(group, map->GetRoot(), false);
         }
     }
-    // WAITS(zooms): the zoom scene used with the node is reset when it was not visible, rebuilt, and shown
+    // WAITS(hud): the zoom scene used with the node is reset when it was not visible, rebuilt, and shown
     // again when it was.
 }
 

@@ -5,6 +5,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
+#include "project/project_developer.h"
 
 #include <array>
 
@@ -144,7 +145,9 @@ void UseFixedTestProfile()
 void ListWaitingProjectServices(std::vector<std::string>& names)
 {
     if (!GetProfileServices().fromProfileManager)
-        names.push_back("profiles (save slots and played time; a fixed test profile answers)");
+        names.push_back("profile manager (profiles)");
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_PROFILE_HOOKS, GetProfileServices(), names);
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_DEVELOPER_PROFILE_HOOKS, GetDeveloperProfileServices(), names);
 }
 
 } // namespace Tovik

@@ -5,6 +5,8 @@
 // "developer", save index 1, kept in memory).
 #pragma once
 
+#include "core/service_hooks.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,20 +16,24 @@ namespace Tovik {
 
 class CProject;
 
+// The slots, each once, all answered by the profile manager (or the fixed test profile): the folder of the
+// profile files and save packs, ending in "/"; the current profile's save name of a content part, or its
+// backup name (makes sure a profile exists); backups; the played time and the started flags; and the
+// writing of every profile file (false when that failed).
+#define TOVIK_PROFILE_HOOKS(X)                                                                               \
+    X(profileFolder, std::string(const CProject& project), "profiles")                                       \
+    X(saveName, std::string(int contentType, bool backup), "profiles")                                       \
+    X(backupsEnabled, bool(), "profiles")                                                                    \
+    X(hasCurrentProfile, bool(), "profiles")                                                                 \
+    X(playedTime, uint32_t(int contentType), "profiles")                                                     \
+    X(setPlayedTime, void(int contentType, uint32_t milliseconds), "profiles")                               \
+    X(isGameStarted, bool(int contentType), "profiles")                                                      \
+    X(setGameStarted, void(int contentType), "profiles")                                                     \
+    X(clearGameStarted, void(int contentType), "profiles")                                                   \
+    X(saveProfiles, bool(), "profiles")
+
 struct SProfileServices {
-    // The folder of the profile files and save packs, ending in "/".
-    std::function<std::string(const CProject& project)> profileFolder;
-    // The current profile's save name of a content part, or its backup name; makes sure a profile exists.
-    std::function<std::string(int contentType, bool backup)> saveName;
-    std::function<bool()> backupsEnabled;
-    std::function<bool()> hasCurrentProfile;
-    std::function<uint32_t(int contentType)> playedTime;
-    std::function<void(int contentType, uint32_t milliseconds)> setPlayedTime;
-    std::function<bool(int contentType)> isGameStarted;
-    std::function<void(int contentType)> setGameStarted;
-    std::function<void(int contentType)> clearGameStarted;
-    // Writes every profile file; false when that failed.
-    std::function<bool()> saveProfiles;
+    TOVIK_PROFILE_HOOKS(TOVIK_DECLARE_HOOK)
     // Whether the profile manager answers; false while the fixed test profile does.
     bool fromProfileManager = false;
 };
@@ -39,7 +45,8 @@ SProfileServices& GetProfileServices();
 void UseProfileManager();
 // Puts the fixed test profile back in place of whatever is installed, with its state reset.
 void UseFixedTestProfile();
-// Appends the project's services that wait for a subsystem not built yet.
+// Appends the project's services that nothing has installed (the profile services while the fixed test
+// profile answers, the developer profile services), each with the folder that answers it.
 void ListWaitingProjectServices(std::vector<std::string>& names);
 
 } // namespace Tovik

@@ -385,7 +385,7 @@ void CProject::Update(double dt)
         m_mapUpdateTime =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - mapStart).count();
     }
-    // WAITS(fast-forward): the fast-forward step runs here while fast-forwarding.
+    // WAITS(hud): the fast-forward step runs here while fast-forwarding.
     // The achievements node is the start-up job's until the job has ended.
     if (!m_startupTask) {
         ConnectAchievements();
@@ -434,7 +434,7 @@ void CProject::TakeSwitchRequest(bool& ready)
 
 void CProject::CloseZoomForSwitch(const std::shared_ptr<CProject_Hierarchy>&)
 {
-    // WAITS(zooms): the current node's zoom scene closes its open zoom before the fade.
+    // WAITS(hud): the current node's zoom scene closes its open zoom before the fade.
 }
 
 void CProject::ForceMainMenu()

@@ -292,7 +292,7 @@ public:
 
     // Reflected settings.
     reference_ptr<CProject_Hierarchy> m_startupHierarchy;
-    // WAITS(zooms): a reference to the zoom scene class once it exists.
+    // WAITS(hud): a reference to the zoom scene class once it exists.
     reference_ptr<CHierarchyObject> m_commonZoomScene;
     std::string m_surveyUrl;
     std::string m_gameIdCE;

@@ -56,8 +56,8 @@ std::string From(const std::string& text, size_t position)
 
 std::shared_ptr<CProject_Hierarchy> ContentNodeByCheat(CProject_GameContent& content, const std::string& word)
 {
-    // WAITS(content-parts): the content part's own node registry, and the cheat hook of the objects of its
-    // loaded maps; until then the nodes below the part are asked.
+    // The nodes below the part are asked; the content part keeps no node registry of its own, and the
+    // objects of its loaded maps have no cheat hook.
     auto nodes = content.FindObjectsOfClass(CProject_Hierarchy::GetStaticClass());
     for (uint32_t i = 0; nodes && i < nodes->Count(); ++i) {
         auto node = std::static_pointer_cast<CProject_Hierarchy>(nodes->GetObjectAt(i));
@@ -211,7 +211,7 @@ void CProject::ExecuteConsoleLine(const std::string& line)
             if (auto service = platform ? platform->GetAchievementService(type) : nullptr)
                 service->ClearAchievements();
     } else if (StartsWith(line, "gain achievements") || StartsWith(line, "gach")) {
-        // WAITS(achievements): every achievement not completed gets the progress 1 and reports Collect.
+        // WAITS(diary): every achievement not completed gets the progress 1 and reports Collect.
     } else if (line == "reload_sounds" || line == "rs") {
         if (auto sounds = CSoundManager::GetInstance())
             sounds->ReloadAllScripts();

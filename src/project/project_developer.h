@@ -2,15 +2,20 @@
 // manager (empty entries answer false).
 #pragma once
 
+#include "core/service_hooks.h"
+
 #include <functional>
 
 namespace Tovik {
 
+// The slots: a hidden cheat profile is current; the current profile is the one for which the developer
+// hotkeys are off.
+#define TOVIK_DEVELOPER_PROFILE_HOOKS(X)                                                                     \
+    X(isCheatProfileActive, bool(), "project")                                                               \
+    X(areHotkeysBlocked, bool(), "project")
+
 struct SDeveloperProfileServices {
-    // A hidden cheat profile is current.
-    std::function<bool()> isCheatProfileActive;
-    // The current profile is the one for which the developer hotkeys are off.
-    std::function<bool()> areHotkeysBlocked;
+    TOVIK_DEVELOPER_PROFILE_HOOKS(TOVIK_DECLARE_HOOK)
 };
 
 SDeveloperProfileServices& GetDeveloperProfileServices();

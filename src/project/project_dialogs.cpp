@@ -122,7 +122,7 @@ void CProject::OnDialogPushed(bool first)
         if (m_activeMap)
             if (auto manager = WidgetsInput())
                 manager->RequestReset();
-        // WAITS(inventory): the item in hand drops back into its slot here.
+        // WAITS(items): the item in hand drops back into its slot here.
         if (auto sounds = CSoundManager::GetInstance())
             sounds->PauseAllSounds(true);
         // The filter's dialog mode: CActiveWidgetsFilter keeps no modes; picking already searches only the
@@ -193,7 +193,7 @@ void CProject::ResumeGame(bool showMenu)
 {
     const bool recorded = !m_recordedDialogs.empty();
     if (m_activeMap) {
-        // WAITS(hierarchy): the map's two resume passes over its objects run here once objects have them.
+        // WAITS(scene): the map's two resume passes over its objects run here once objects have them.
         if (m_activeMap->GetTopDialog()) {
             m_recordedDialogs.clear();
             showMenu = false;

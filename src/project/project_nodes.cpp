@@ -1,5 +1,5 @@
 // The project node classes: their defaults, their queries and their class records with the fields the
-// project file stores, registered in the project unit's order.
+// project file stores.
 #include "project/project_nodes.h"
 
 #include "hierarchy/hierarchy.h"
@@ -125,47 +125,5 @@ TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_Templates, 2)
 TOVIK_PLAIN_PROJECT_NODE_BODY(CProject_StartupMap, 2)
 
 #undef TOVIK_PLAIN_PROJECT_NODE_BODY
-
-void RegisterProjectClasses()
-{
-    CProject_GameContent::GetStaticClass();
-    CProject_Group::GetStaticClass();
-    CProject_Hierarchy::GetStaticClass();
-    CProject_HOGame::GetStaticClass();
-    CProject_Location::GetStaticClass();
-    CProject_Items::GetStaticClass();
-    CProject_MiniGame::GetStaticClass();
-    CProject::GetStaticClass();
-    CProject_Diary::GetStaticClass();
-    CProject_Zoom::GetStaticClass();
-    CProject_InGameMenu::GetStaticClass();
-    CProject_HUD::GetStaticClass();
-    CProject_ResourcesRoot::GetStaticClass();
-    CProject_Resources::GetStaticClass();
-    CProject_TextureResources::GetStaticClass();
-    CProject_TextureResourcesUsed::GetStaticClass();
-    CProject_TextureResourcesUnused::GetStaticClass();
-    CProject_Resource::GetStaticClass();
-    CProject_FontResource::GetStaticClass();
-    CProject_SoundResource::GetStaticClass();
-    CProject_VideoResource::GetStaticClass();
-    CProject_TextureResource::GetStaticClass();
-    CPlatformGroupBinding::GetStaticClass();
-    CProject_PortingSettings::GetStaticClass();
-    CProject_CutScene::GetStaticClass();
-    CProject_StrategyGuide::GetStaticClass();
-    CProject_Dialogs::GetStaticClass();
-    CProject_Templates::GetStaticClass();
-    CProject_TapSettings::GetStaticClass();
-    CProject_Settings::GetStaticClass();
-    CProject_StartupMap::GetStaticClass();
-    CProject_Dashboard::GetStaticClass();
-    CProject_CustomMap::GetStaticClass();
-    CProject_CutSceneWorkingThread::GetStaticClass();
-    CProject_Achievements::GetStaticClass();
-    CProject_MechanicsSounds::GetStaticClass();
-    CPlayerFinishedGameAction::GetStaticClass();
-    CNewProfilePanel::GetStaticClass();
-}
 
 } // namespace Tovik

@@ -50,7 +50,7 @@ public:
 
     std::string m_fileName;
     reference_ptr<CHierarchyObject> m_target;
-    // WAITS(zooms): a reference to the zoom scene class once the zoom subsystem exists; any object until
+    // WAITS(hud): a reference to the zoom scene class once the zoom subsystem exists; any object until
     // then, so the stored key survives.
     reference_ptr<CHierarchyObject> m_customZoomScene;
     std::string m_cheat;
@@ -303,8 +303,5 @@ std::shared_ptr<CHierarchyObject> FindNamedObject(const std::shared_ptr<CHierarc
 // Appends every "CZoomContent" at or below the object to the list, depth first.
 void CollectZoomContents(const std::shared_ptr<CHierarchyObject>& object,
                          std::vector<std::shared_ptr<CHierarchyObject>>& out);
-
-// Touches every project class for registration, in the registration order of the project unit.
-void RegisterProjectClasses();
 
 } // namespace Tovik

@@ -129,7 +129,7 @@ CProject::GetZoomSceneFor(const std::shared_ptr<CProject_Hierarchy>& node) const
         return custom;
     if (common)
         return common;
-    // WAITS(zooms): the first zoom scene under the active map's "HUDScene".
+    // WAITS(hud): the first zoom scene under the active map's "HUDScene".
     return nullptr;
 }
 

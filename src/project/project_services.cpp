@@ -124,6 +124,11 @@ void InstallProjectServices()
         auto manager = CProfileManager::GetInstance();
         return manager && manager->AreDeveloperHotkeysBlocked();
     };
+    GetHierarchyServices().findTemplate = [](const std::shared_ptr<CHierarchy>& map, const std::string& name,
+                                             int contentKind) -> std::shared_ptr<CHierarchyObject> {
+        auto project = map ? map->GetProject() : nullptr;
+        return project ? project->FindTemplate(name, contentKind) : nullptr;
+    };
     // Scene objects report game events to the project's achievements node.
     GetHierarchyServices().reportGameEvent = [](const std::shared_ptr<CHierarchy>& map,
                                                 const SGameEventReport& report) {

@@ -239,7 +239,7 @@ void CProject_StrategyGuide::OnEnter(const std::shared_ptr<CHierarchyObject>&)
         return;
     if (std::shared_ptr<CHierarchy> map =
             project->GetNodeHierarchy(std::static_pointer_cast<CProject_Hierarchy>(GetSelfObject()))) {
-        // WAITS(zooms): a zoom group per child zoom node that names a map is built in the guide's map, and
+        // WAITS(hud): a zoom group per child zoom node that names a map is built in the guide's map, and
         // the first zoom scene of the map attaches its contents.
         (void)map;
     }

@@ -253,7 +253,7 @@ void CProject::ReloadMarkedNode(const std::shared_ptr<CProject_Hierarchy>& node)
 
 void CProject::HideZoomScene(bool)
 {
-    // WAITS(zooms): the current node's zoom scene is hidden and, with reset, reset.
+    // WAITS(hud): the current node's zoom scene is hidden and, with reset, reset.
 }
 
 void CProject::QuitGame()
@@ -397,7 +397,7 @@ void CProject::HandleKey(int key)
     }
     if (key != kKeyEscape && key != kKeyBack)
         return;
-    // WAITS(cutscenes): the playing cut-scene invoker of the active map.
+    // The playing cut-scene invoker of the active map is not asked for the key yet.
     if (top) {
         // An object on the stack that is no dialog closes through the map.
         if (!topFading && (!topDialog || topDialog->ClosesOnEscape())) {
@@ -410,8 +410,8 @@ void CProject::HandleKey(int key)
     }
     if (GetCurrentNodeKind() == 2)
         return;
-    // WAITS(tutorials, game-map, diary, hidden-object, inventory, zooms): the back-key steps of those
-    // subsystems come here, in that order.
+    // WAITS(hud, scene, diary, hidden_objects, items): the back-key steps of the tutorials, the game map,
+    // the diary, the hidden-object scenes, the inventory and the zooms come here, in that order.
     if (m_currentContent) {
         if (!m_currentNode || m_currentNode->IsInGameMenuAllowed())
             ShowInGameMenu(false);

@@ -86,8 +86,8 @@ void CProject::ShowTouchEffects()
 {
     if (IsCurrentNodeHOGame() || !m_currentContent)
         return;
-    // WAITS(tutorials): nothing is shown while a tutorial object is shown.
-    // WAITS(switchers): the location switchers' class; until it exists no switcher shows its effect.
+    // WAITS(hud): nothing is shown while a tutorial object is shown.
+    // WAITS(hud): the location switchers' class; until it exists no switcher shows its effect.
     std::shared_ptr<CClassTypeInfo> locationSwitcher = FindClassByName("CLocationSwitcher");
     if (!locationSwitcher)
         return;

@@ -5,7 +5,7 @@
 
 namespace Tovik {
 
-void RegisterReflectionTypes()
+void RegisterReflectionClasses()
 {
     CRttiClass::GetStaticClass();
 }

@@ -4,6 +4,6 @@
 namespace Tovik {
 
 // Called by the engine's registration in layer order, before InitializeReflection.
-void RegisterReflectionTypes();
+void RegisterReflectionClasses();
 
 } // namespace Tovik

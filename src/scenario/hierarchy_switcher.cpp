@@ -44,6 +44,11 @@ SSwitcherServices& GetSwitcherServices()
     return services;
 }
 
+void ListWaitingSwitcherServices(std::vector<std::string>& names)
+{
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_SWITCHER_HOOKS, GetSwitcherServices(), names);
+}
+
 CHierarchySwitcher::CHierarchySwitcher() = default;
 CHierarchySwitcher::~CHierarchySwitcher() = default;
 
@@ -377,7 +382,7 @@ void CHierarchySwitcher::OnPropertyChanged(const std::shared_ptr<CClassField>& f
     CPanel::OnPropertyChanged(field);
 }
 
-// WAITS(HUD): the font-usage report records "Cursor Context Text" with the font of the HUD's cursor-context
+// WAITS(hud): the font-usage report records "Cursor Context Text" with the font of the HUD's cursor-context
 // label once the HUD exists; until then the base report stands.
 bool CHierarchySwitcher::CollectFontNames(const std::string& fieldName, int contentPart,
                                           std::vector<std::string>& fonts, std::string& extraCharacters)

@@ -5,6 +5,7 @@
 // switcher asks of the folders above it.
 #pragma once
 
+#include "core/service_hooks.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 #include "widgets/widgets_input_observer.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -21,32 +23,39 @@ class CScenario;
 
 // What a switcher asks of the project, the HUD, the inventory and the comments, which sit above this
 // folder. Each slot is filled by the folder that provides it; an empty slot gives the answer in brackets.
+// The slots, each once: X(name, signature, the folder or subsystem that answers it).
+#define TOVIK_SWITCHER_HOOKS(X)                                                                              \
+    /* The map hierarchy loaded for a project node (empty). */                                               \
+    X(nodeHierarchy,                                                                                         \
+      std::shared_ptr<CHierarchy>(const CHierarchyObject& switcher,                                          \
+                                  const std::shared_ptr<CHierarchyObject>& node),                            \
+      "project")                                                                                             \
+    /* The duration of the project's fader of that direction and kind (0.5 s). */                            \
+    X(faderDuration, float(const CHierarchyObject& switcher, int direction, int kind), "project")            \
+    /* The tap settings' "Enable Touch Effects On Switchers" (true). */                                      \
+    X(touchEffectsOnSwitchers, bool(const CHierarchyObject& switcher), "project")                            \
+    /* WAITS(items): the player holds an item (false). */                                                    \
+    X(itemInHand, bool(), "items")                                                                           \
+    /* WAITS(scene): hides every comment shown (nothing). */                                                 \
+    X(hideAllComments, void(), "scene")                                                                      \
+    /* WAITS(hud): shows a cursor-context text key in white and clears it (nothing; false: no HUD). */       \
+    X(showCursorContext, bool(const std::string& textKey), "hud")                                            \
+    X(clearCursorContext, void(), "hud")                                                                     \
+    /* WAITS(hud): the HUD object and its "Touch Device switcher scenario", the template of the touch        \
+       highlight (empty: no highlight, a tap switches at once). */                                           \
+    X(hud, std::shared_ptr<CHierarchyObject>(), "hud")                                                       \
+    X(touchHighlightTemplate, std::shared_ptr<CScenario>(), "hud")                                           \
+    /* The project's screen size; an empty size (no project) means the configuration's default display       \
+       size. */                                                                                              \
+    X(screenSize, vec2(const CHierarchyObject& switcher), "project")
+
 struct SSwitcherServices {
-    // WAITS(project): the map hierarchy loaded for a project node (empty).
-    std::function<std::shared_ptr<CHierarchy>(const CHierarchyObject& switcher,
-                                              const std::shared_ptr<CHierarchyObject>& node)>
-        nodeHierarchy;
-    // WAITS(project): the duration of the project's fader of that direction and kind (0.5 s).
-    std::function<float(const CHierarchyObject& switcher, int direction, int kind)> faderDuration;
-    // WAITS(project): the tap settings' "Enable Touch Effects On Switchers" (true).
-    std::function<bool(const CHierarchyObject& switcher)> touchEffectsOnSwitchers;
-    // WAITS(inventory): the player holds an item (false).
-    std::function<bool()> itemInHand;
-    // WAITS(comments): hides every comment shown (nothing).
-    std::function<void()> hideAllComments;
-    // WAITS(HUD): shows a cursor-context text key in white and clears it (nothing; false: no HUD).
-    std::function<bool(const std::string& textKey)> showCursorContext;
-    std::function<void()> clearCursorContext;
-    // WAITS(HUD): the HUD object and its "Touch Device switcher scenario", the template of the touch
-    // highlight (empty: no highlight, a tap switches at once).
-    std::function<std::shared_ptr<CHierarchyObject>()> hud;
-    std::function<std::shared_ptr<CScenario>()> touchHighlightTemplate;
-    // The project's screen size; an empty size (no project) means the configuration's default display
-    // size.
-    std::function<vec2(const CHierarchyObject& switcher)> screenSize;
+    TOVIK_SWITCHER_HOOKS(TOVIK_DECLARE_HOOK)
 };
 
 SSwitcherServices& GetSwitcherServices();
+// Appends the switcher services that nothing has installed, each with the folder that answers it.
+void ListWaitingSwitcherServices(std::vector<std::string>& names);
 
 class CHierarchySwitcher : public CPanel, public IWidgetsInputObserver {
     TOVIK_CLASS(CHierarchySwitcher, CPanel)

@@ -16,7 +16,7 @@
 
 namespace Tovik {
 
-void RegisterScenarioTypes()
+void RegisterScenarioClasses()
 {
     CGroup::GetStaticClass();
     CScenario::GetStaticClass();

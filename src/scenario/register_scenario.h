@@ -5,6 +5,6 @@ namespace Tovik {
 
 // Called by the engine's registration in layer order, before InitializeReflection; tests of this folder call
 // it themselves.
-void RegisterScenarioTypes();
+void RegisterScenarioClasses();
 
 } // namespace Tovik

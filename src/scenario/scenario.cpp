@@ -500,6 +500,11 @@ SFaderServices& GetFaderServices()
     return services;
 }
 
+void ListWaitingFaderServices(std::vector<std::string>& names)
+{
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_FADER_HOOKS, GetFaderServices(), names);
+}
+
 void CFaderScenario::DetachAll()
 {
     if (const auto& unregister = GetFaderServices().unregisterFader)

@@ -2,6 +2,7 @@
 // deletes itself; CScenarioEx (tracks keep their key objects), CFaderScenario (a map-switch fade) and CGroup.
 #pragma once
 
+#include "core/service_hooks.h"
 #include "hierarchy/hierarchy_object.h"
 #include "widgets/scenario_timeline.h"
 
@@ -150,11 +151,15 @@ private:
 };
 
 // How a fader offers itself to the project of its hierarchy and withdraws; the project layer installs both.
+#define TOVIK_FADER_HOOKS(X)                                                                                 \
+    X(registerFader, void(const std::shared_ptr<CFaderScenario>&), "project")                                \
+    X(unregisterFader, void(const std::shared_ptr<CFaderScenario>&), "project")
 struct SFaderServices {
-    std::function<void(const std::shared_ptr<CFaderScenario>&)> registerFader;
-    std::function<void(const std::shared_ptr<CFaderScenario>&)> unregisterFader;
+    TOVIK_FADER_HOOKS(TOVIK_DECLARE_HOOK)
 };
 SFaderServices& GetFaderServices();
+// Appends the fader services that nothing has installed, each with the folder that answers it.
+void ListWaitingFaderServices(std::vector<std::string>& names);
 
 // A plain node that groups objects in a hierarchy.
 class CGroup : public CHierarchyObject {

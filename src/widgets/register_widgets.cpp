@@ -27,7 +27,7 @@
 
 namespace Tovik {
 
-void RegisterWidgetsTypes()
+void RegisterWidgetsClasses()
 {
     CPanel::GetStaticClass();
     CMoviePanel::GetStaticClass();

@@ -6,6 +6,6 @@ namespace Tovik {
 
 // Called by the engine's registration in layer order, before InitializeReflection; tests of this folder call
 // it themselves.
-void RegisterWidgetsTypes();
+void RegisterWidgetsClasses();
 
 } // namespace Tovik

@@ -124,9 +124,9 @@ protected:
     void SetUp() override
     {
         static const bool ready = [] {
-            RegisterReflectionTypes();
-            RegisterHierarchyTypes();
-            RegisterAudioTypes();
+            RegisterReflectionClasses();
+            RegisterHierarchyClasses();
+            RegisterAudioClasses();
             return InitializeReflection();
         }();
         ASSERT_TRUE(ready);

@@ -377,6 +377,21 @@ TEST_F(ProjectFixture, TemplatesAreLookedUpFromTheContentsSuffixDown)
         EXPECT_EQ(found->GetName(), c.found);
     }
     EXPECT_FALSE(project->FindTemplate("Crate", 0));
+
+    // A map of the project copies the project's template through the hierarchy, by the same lookup.
+    std::shared_ptr<CHierarchy> map = project->GetActiveMap();
+    ASSERT_TRUE(map);
+    auto copy = map->CreateFromTemplate("MadeBox", "Box", map->GetRoot(), 1);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetName(), "MadeBox");
+    EXPECT_EQ(copy->GetOwner(), map);
+    EXPECT_FALSE(map->CreateFromTemplate("MadeCrate", "Crate", map->GetRoot(), 0));
+    // A hierarchy without a project has no templates.
+    auto alone = CHierarchy::Create(false);
+    auto parent = alone->CreateObjectByClassName("Parent", "CHierarchyObject", nullptr);
+    ASSERT_TRUE(parent);
+    EXPECT_FALSE(alone->CreateFromTemplate("MadeBox", "Box", parent, 1));
+    alone->Shutdown();
 }
 
 TEST_F(ProjectFixture, ContentPartsAreFoundAboveANodeButNotAtIt)

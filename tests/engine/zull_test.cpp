@@ -3,6 +3,7 @@
 // language, the startup project, and the decision tables and services of the core object.
 #include "audio/music_manager.h"
 #include "audio/sound_manager.h"
+#include "engine/register_classes.h"
 #include "engine/zull_engine.h"
 
 #include "support/zull_pack.h"
@@ -33,8 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -255,17 +258,37 @@ TEST_F(EngineFixture, HierarchiesReachTheEngineWhileItLives)
     ASSERT_TRUE(services.hasTextKey);
     EXPECT_TRUE(services.hasTextKey("GAME_TITLE"));
     EXPECT_FALSE(services.hasTextKey("NO_SUCH_TEXT"));
-    ASSERT_TRUE(services.hasRenderer);
-    EXPECT_TRUE(services.hasRenderer());
-    ASSERT_TRUE(services.setDrawOrder);
-    services.setDrawOrder(5);
-    EXPECT_EQ(engine->GetRenderer()->NextDrawOrder(), 5);
-    ASSERT_TRUE(services.renderFrame && services.takeRendererTime);
+    // A frame of the hierarchy goes through the engine's renderer, whose draw order starts again at 1.
+    engine->GetRenderer()->SetDrawOrderCounter(5);
+    hierarchy->Render();
+    EXPECT_EQ(engine->GetRenderer()->NextDrawOrder(), 1);
     DestroyEngine();
-    EXPECT_FALSE(services.hasRenderer);
+    EXPECT_EQ(GetGfxRenderer(), nullptr);
     EXPECT_FALSE(services.editorListener);
     EXPECT_FALSE(services.fileSystem);
     EXPECT_FALSE(services.hasTextKey);
+}
+
+TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
+{
+    IZull* engine = CreateEngine(Params());
+    ASSERT_NE(engine, nullptr);
+    // Every built folder installs its hooks at its registration, so what still waits is answered by a
+    // subsystem that has not landed.
+    const std::set<std::string> notBuilt = {"scene",   "items", "hud",     "hidden_objects", "minigames",
+                                            "dialogs", "diary", "effects", "editor",         "title"};
+    const std::vector<std::string> waiting = ListWaitingServices();
+    for (const std::string& entry : waiting) {
+        SCOPED_TRACE(entry);
+        const size_t open = entry.rfind(" (");
+        ASSERT_NE(open, std::string::npos);
+        ASSERT_EQ(entry.back(), ')');
+        EXPECT_EQ(notBuilt.count(entry.substr(open + 2, entry.size() - open - 3)), 1u);
+    }
+    // The list comes from the records' own hook lists: a hook of a subsystem not built is named.
+    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "handleDialogClose (dialogs)"), waiting.end());
+    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "itemInHand (items)"), waiting.end());
+    DestroyEngine();
 }
 
 TEST_F(EngineFixture, AFailedStartUpLeavesNothingHalfMade)
@@ -568,7 +591,7 @@ TEST(EngineRoutines, StopwatchGivesElapsedMilliseconds)
 TEST_F(EngineFixture, ParticleSystemsRoundTripThroughTheirFiles)
 {
     // The hierarchy's own classes (its root among them) must be registered for a hierarchy to have a root.
-    RegisterHierarchyClasses();
+    RegisterHierarchyObjectClasses();
     IZull* engine = CreateEngine(Params());
     ASSERT_NE(engine, nullptr);
     auto made = engine->CreateParticleSystem("", "sparks.tovikps", 1);

@@ -61,9 +61,9 @@ protected:
     void SetUp() override
     {
         static bool done = [] {
-            RegisterReflectionTypes();
-            RegisterHierarchyTypes();
+            RegisterReflectionClasses();
             RegisterHierarchyClasses();
+            RegisterHierarchyObjectClasses();
             RegisterHierarchyObject2DClass();
             CFlightProbe::GetStaticClass();
             return InitializeReflection();

@@ -2,7 +2,10 @@
 // and hierarchies, deletion, lookups by path and GUID, render callbacks, life-cycle passes and flights.
 #include "hierarchy_fixture.h"
 
+#include "../gfx/gfx_test_support.h"
+
 #include "core/object_registry.h"
+#include "gfx/gfx_renderer.h"
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -222,17 +225,24 @@ TEST_F(HierarchyTest, RenderCallbacksAreUniqueAndWeak)
     EXPECT_EQ(h->GetRenderCallback(0), nullptr);
     EXPECT_EQ(h->PurgeRenderCallbacks(), 1u);
 
-    int frames = 0;
-    auto& s = GetHierarchyServices();
-    s.hasRenderer = [] { return true; };
-    s.renderFrame = [&] { ++frames; };
+    // With the graphics layer's renderer a frame runs the live callbacks and drives the renderer (its draw
+    // order starts again at 1); without it, nothing.
+    CGfxRenderer::SetBackendFactory(
+        [](int) -> std::shared_ptr<IRenderer> { return std::make_shared<RecordingRenderer>(); });
+    SetGfxShuttingDown(false);
+    auto renderer = std::make_shared<CGfxRenderer>();
+    ASSERT_TRUE(renderer->Init(renderer, nullptr, -1));
+    renderer->SetDrawOrderCounter(7);
     h->Render();
     EXPECT_EQ(a->calls, 1);
-    EXPECT_EQ(frames, 1);
-    s.hasRenderer = nullptr;
-    s.renderFrame = nullptr;
+    EXPECT_EQ(renderer->NextDrawOrder(), 1);
+    renderer->Shutdown();
+    renderer->SetDrawOrderCounter(7);
     h->Render();
     EXPECT_EQ(a->calls, 1);
+    EXPECT_EQ(renderer->NextDrawOrder(), 7);
+    renderer.reset();
+    CGfxRenderer::SetBackendFactory({});
 }
 
 TEST_F(HierarchyTest, LifeCyclePassesRunOnce)

@@ -20,8 +20,8 @@ namespace {
 void InitClasses()
 {
     static bool done = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
         return InitializeReflection();
     }();
     (void)done;
@@ -33,25 +33,18 @@ protected:
     {
         GfxFixture::SetUp();
         InitClasses();
-        SHierarchyServices& s = GetHierarchyServices();
-        s.hasRenderer = [] { return GetGfxRenderer() != nullptr; };
-        s.setDrawOrder = [](uint32_t n) { GetGfxRenderer()->SetDrawOrderCounter(int(n)); };
-        s.renderFrame = [this] {
-            renderer->RenderScene(nullptr, nullptr, scene);
-            renderer->Render();
-        };
         h = CHierarchy::Create(false);
         scene = renderer->CreateScene2D();
+        // The frame submits the test's scene before the renderer draws it.
+        submitScene = std::make_shared<SubmitScene>(*this);
+        h->AddRenderCallback(submitScene);
     }
     void TearDown() override
     {
         if (h)
             h->Shutdown();
         h.reset();
-        SHierarchyServices& s = GetHierarchyServices();
-        s.hasRenderer = nullptr;
-        s.setDrawOrder = nullptr;
-        s.renderFrame = nullptr;
+        submitScene.reset();
         GfxFixture::TearDown();
     }
     std::shared_ptr<CHierarchyObject2D> Make(const std::string& name,
@@ -66,8 +59,15 @@ protected:
         EXPECT_NEAR(p.y, y, 1e-3f);
     }
 
+    struct SubmitScene : IRenderCallback {
+        explicit SubmitScene(Object2DFixture& fixture) : fixture(fixture) {}
+        void OnHierarchyRender() override { fixture.renderer->RenderScene(nullptr, nullptr, fixture.scene); }
+        Object2DFixture& fixture;
+    };
+
     std::shared_ptr<CHierarchy> h;
     std::shared_ptr<IGfxScene2D> scene;
+    std::shared_ptr<SubmitScene> submitScene;
 };
 } // namespace
 
@@ -100,7 +100,7 @@ TEST_F(Object2DFixture, ChildSitsOnTheParentsPivotAndRotationTurnsClockwise)
 TEST_F(Object2DFixture, ReparentKeepsTheWorldPositionThroughTheHierarchysOwnHooks)
 {
     // The hooks the hierarchy's registration installs, as another test may have replaced them.
-    RegisterHierarchyTypes();
+    RegisterHierarchyClasses();
     auto from = Make("from");
     from->SetPosition({100, 50});
     auto to = Make("to");

@@ -93,9 +93,9 @@ TOVIK_REFERENCE_FAMILY(CHTNode);
 void InitHierarchyTests()
 {
     static bool done = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
+        RegisterReflectionClasses();
         RegisterHierarchyClasses();
+        RegisterHierarchyObjectClasses();
         CHTNode::GetStaticClass();
         CHTOther::GetStaticClass();
         CHTAlike::GetStaticClass();

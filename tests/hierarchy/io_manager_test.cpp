@@ -52,9 +52,9 @@ namespace {
 void InitOnce()
 {
     static bool done = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
+        RegisterReflectionClasses();
         RegisterHierarchyClasses();
+        RegisterHierarchyObjectClasses();
         CIOTestObject::GetStaticClass();
         return InitializeReflection();
     }();

@@ -20,9 +20,9 @@ void AppendBytes(void* context, void* data, int size)
 void InitClasses()
 {
     static bool done = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
-        RegisterInputTypes();
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
+        RegisterInputClasses();
         return InitializeReflection();
     }();
     (void)done;

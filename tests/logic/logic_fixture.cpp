@@ -5,7 +5,7 @@
 #include "input/register_input.h"
 #include "logic/logic_binding.h"
 #include "logic/logic_services.h"
-#include "logic/register_logic_classes.h"
+#include "logic/register_logic.h"
 #include "reflection/class_binder.h"
 #include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
@@ -52,11 +52,11 @@ std::vector<std::string>& ExecutionLog()
 void LogicTest::SetUp()
 {
     static const bool ready = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
-        RegisterInputTypes();
-        RegisterWidgetsTypes();
-        RegisterScenarioTypes();
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
+        RegisterInputClasses();
+        RegisterWidgetsClasses();
+        RegisterScenarioClasses();
         RegisterLogicClasses();
         CRecordingAction::GetStaticClass();
         CFixedCondition::GetStaticClass();

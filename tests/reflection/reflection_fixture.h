@@ -11,7 +11,7 @@ namespace TovikTest {
 inline void InitReflectionOnce()
 {
     static bool done = [] {
-        Tovik::RegisterReflectionTypes();
+        Tovik::RegisterReflectionClasses();
         Tovik::RegisterExampleClasses();
         Tovik::RegisterPanelClasses();
         return Tovik::InitializeReflection();

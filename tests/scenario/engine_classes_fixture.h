@@ -21,11 +21,11 @@ protected:
     void SetUp() override
     {
         static bool done = [] {
-            Tovik::RegisterReflectionTypes();
-            Tovik::RegisterHierarchyTypes();
-            Tovik::RegisterInputTypes();
-            Tovik::RegisterWidgetsTypes();
-            Tovik::RegisterScenarioTypes();
+            Tovik::RegisterReflectionClasses();
+            Tovik::RegisterHierarchyClasses();
+            Tovik::RegisterInputClasses();
+            Tovik::RegisterWidgetsClasses();
+            Tovik::RegisterScenarioClasses();
             return Tovik::InitializeReflection();
         }();
         ASSERT_TRUE(done);

@@ -28,11 +28,11 @@ namespace TovikTest {
 inline void InitSceneClasses()
 {
     static const bool done = [] {
-        Tovik::RegisterReflectionTypes();
-        Tovik::RegisterHierarchyTypes();
-        Tovik::RegisterInputTypes();
-        Tovik::RegisterWidgetsTypes();
-        Tovik::RegisterScenarioTypes();
+        Tovik::RegisterReflectionClasses();
+        Tovik::RegisterHierarchyClasses();
+        Tovik::RegisterInputClasses();
+        Tovik::RegisterWidgetsClasses();
+        Tovik::RegisterScenarioClasses();
         return Tovik::InitializeReflection();
     }();
     (void)done;

@@ -29,11 +29,11 @@ protected:
     void SetUp() override
     {
         static const bool ready = [] {
-            RegisterReflectionTypes();
-            RegisterHierarchyTypes();
-            RegisterInputTypes();
-            RegisterWidgetsTypes();
-            RegisterScenarioTypes();
+            RegisterReflectionClasses();
+            RegisterHierarchyClasses();
+            RegisterInputClasses();
+            RegisterWidgetsClasses();
+            RegisterScenarioClasses();
             return InitializeReflection();
         }();
         ASSERT_TRUE(ready);

@@ -154,10 +154,10 @@ namespace {
 void InitClasses()
 {
     static bool done = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
-        RegisterInputTypes();
-        RegisterWidgetsTypes();
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
+        RegisterInputClasses();
+        RegisterWidgetsClasses();
         CScriptedPanel::GetStaticClass();
         CScriptedUVPanel::GetStaticClass();
         return InitializeReflection();

@@ -24,10 +24,10 @@ protected:
     void SetUp() override
     {
         static bool done = [] {
-            RegisterReflectionTypes();
-            RegisterHierarchyTypes();
-            RegisterInputTypes();
-            RegisterWidgetsTypes();
+            RegisterReflectionClasses();
+            RegisterHierarchyClasses();
+            RegisterInputClasses();
+            RegisterWidgetsClasses();
             return InitializeReflection();
         }();
         ASSERT_TRUE(done);

@@ -99,10 +99,10 @@ int CWTWidget::Changes(const std::string& field) const
 void InitWidgetTests()
 {
     static bool done = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
-        RegisterInputTypes();
-        RegisterWidgetsTypes();
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
+        RegisterInputClasses();
+        RegisterWidgetsClasses();
         RegisterWidgetBaseClasses();
         CWTRecorder::GetStaticClass();
         CWTWidget::GetStaticClass();

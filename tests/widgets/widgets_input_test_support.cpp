@@ -243,10 +243,10 @@ TOVIK_IMPLEMENT_CLASS(CRTObserver, 0) {}
 void InitRoutingTests()
 {
     static bool done = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
-        RegisterInputTypes();
-        RegisterWidgetsTypes();
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
+        RegisterInputClasses();
+        RegisterWidgetsClasses();
         RegisterWidgetBaseClasses();
         CRTWidget::GetStaticClass();
         CRTSpecialWidget::GetStaticClass();

@@ -70,7 +70,7 @@ class CStartLocationAmbientsAction : public CActionLogic {
 public:
     bool Execute() override;
 
-    // WAITS(locations): a reference to the location class once it exists; any object until then.
+    // WAITS(scene): a reference to the location class once it exists; any object until then.
     reference_ptr<CHierarchyObject> m_Target;
 };
 
@@ -79,7 +79,7 @@ class CStopLocationAmbientsAction : public CActionLogic {
 public:
     bool Execute() override;
 
-    // WAITS(locations): a reference to the location class once it exists; any object until then.
+    // WAITS(scene): a reference to the location class once it exists; any object until then.
     reference_ptr<CHierarchyObject> m_Target;
     bool m_DestroySounds = false;
 };
@@ -121,7 +121,7 @@ public:
     bool Execute() override;
 
     reference_ptr<CProject_MusicPlaylist> m_Playlist;
-    // WAITS(locations): a reference to the location class once it exists; any object until then.
+    // WAITS(scene): a reference to the location class once it exists; any object until then.
     reference_ptr<CHierarchyObject> m_Location;
     bool m_ForceNewTrack = false;
     bool m_ReplaceImmediately = false;

@@ -1,21 +1,26 @@
-// The action and condition classes in registration order, and the hooks through which the hierarchy's
-// event lists and condition lists reach them.
-#include "logic/register_logic_classes.h"
+// The logic folder's registration: the action and condition classes in registration order, and the hooks
+// through which the hierarchy's event lists and condition lists reach them.
+#include "logic/register_logic.h"
 
 #include "hierarchy/hierarchy_services.h"
 #include "logic/actions/action_logic.h"
+#include "logic/actions/animation_actions.h"
+#include "logic/actions/cursor_animation_action.h"
+#include "logic/actions/custom_actions.h"
 #include "logic/actions/cutscene_actions.h"
+#include "logic/actions/export_actions.h"
 #include "logic/actions/fly_to_actions.h"
 #include "logic/actions/list_actions.h"
+#include "logic/actions/scene_state_actions.h"
 #include "logic/actions/sound_actions.h"
 #include "logic/actions/state_actions.h"
 #include "logic/actions/switch_actions.h"
 #include "logic/actions/timer_actions.h"
 #include "logic/conditions/condition.h"
 #include "logic/conditions/profile_conditions.h"
+#include "logic/conditions/scene_conditions.h"
 #include "logic/cutscene_invoker.h"
 #include "logic/logic_services.h"
-#include "logic/register_scene_logic.h"
 #include "scenario/hierarchy_switcher.h"
 
 namespace Tovik {
@@ -66,7 +71,49 @@ void RegisterLogicClasses()
     CSaveSoundtrackAction::GetStaticClass();
     CCutsceneInvoker::GetStaticClass();
     CCutsceneInvokerLooped::GetStaticClass();
-    RegisterSceneLogicClasses();
+    // The custom, animation, scene-state, export and scene-condition families.
+    CCustomAction::GetStaticClass();
+    CTriggerAction::GetStaticClass();
+    CCallFunctionAction::GetStaticClass();
+    CSendValueAction::GetStaticClass();
+    CLogDebugInfoAction::GetStaticClass();
+
+    CIsActiveCondition::GetStaticClass();
+    CIsAEInStateCondition::GetStaticClass();
+    CCompareStatesCondition::GetStaticClass();
+    CIsToggledCondition::GetStaticClass();
+    CIsCheckboxCheckedCondition::GetStaticClass();
+    CSliderPositionCondition::GetStaticClass();
+    CIsTutorialActiveCondition::GetStaticClass();
+    CIsTutorialFinishedCondition::GetStaticClass();
+    CZoomShownCondition::GetStaticClass();
+    CZoomFinishedCondition::GetStaticClass();
+    CZoomCurrentlyOpenCondition::GetStaticClass();
+    CCutscenePlayedCondition::GetStaticClass();
+    CMinigamePassedCondition::GetStaticClass();
+    CHOPassedCondition::GetStaticClass();
+    CObjectiveStateCondition::GetStaticClass();
+    CIsLocationVisitedCondition::GetStaticClass();
+
+    CPlayAnimationAction::GetStaticClass();
+    CStopAnimAction::GetStaticClass();
+    CSetScenarioTimeAction::GetStaticClass();
+    CJumpToAnimationTimeAction::GetStaticClass();
+
+    CMoveObjectAction::GetStaticClass();
+    CSwapBackgroundAction::GetStaticClass();
+    CSwapStaticAction::GetStaticClass();
+    CChangeAETypeAction::GetStaticClass();
+    CToggleGlimmeringAction::GetStaticClass();
+    CResetRadioGroupAction::GetStaticClass();
+    CToggleButtonAction::GetStaticClass();
+
+    CPlayCursorAnimationAction::GetStaticClass();
+
+    CRenderToTextureAction::GetStaticClass();
+    CSaveWallpaperAction::GetStaticClass();
+    COpenURLAction::GetStaticClass();
+
     RegisterProfileConditionClasses();
     CPlaySoundAction::GetStaticClass();
     CPlayUniqueSoundAction::GetStaticClass();

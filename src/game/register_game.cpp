@@ -1,0 +1,13 @@
+// The game folder's registration: every class of the folder.
+#include "game/register_game.h"
+
+#include "game/exit_game_switcher.h"
+
+namespace Tovik {
+
+void RegisterGameClasses()
+{
+    CExitGameSwitcher::GetStaticClass();
+}
+
+} // namespace Tovik
