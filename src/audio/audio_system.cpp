@@ -172,14 +172,18 @@ void cAudioSystem::Update()
     SetMasterVolume(m_masterVolume);
 }
 
+// The volume and fade calls come from the main thread and the working thread's pass alike (which walks the
+// buffers); the audio lock, which the pass holds, orders them.
 void cAudioSystem::SetMasterVolume(float volume)
 {
+    CScopedLock lock(GetAudioLock());
     m_masterVolume = std::clamp(volume, 0.0f, 1.0f);
     ApplyVolume(m_masterVolume * m_fadeGain);
 }
 
 void cAudioSystem::FadeOut(float seconds)
 {
+    CScopedLock lock(GetAudioLock());
     if (seconds <= 0.0f) {
         m_fadeGain = m_fadeTarget = 0.0f;
         m_fadeSpeed = 1.0f;
@@ -192,6 +196,7 @@ void cAudioSystem::FadeOut(float seconds)
 
 void cAudioSystem::FadeIn(float seconds)
 {
+    CScopedLock lock(GetAudioLock());
     if (seconds <= 0.0f) {
         m_fadeGain = m_fadeTarget = 1.0f;
         m_fadeSpeed = 1.0f;

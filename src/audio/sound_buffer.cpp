@@ -466,6 +466,12 @@ void cDSSoundBuffer::Release()
 
 // ---- Controller ------------------------------------------------------------------------------------------
 
+cSoundControler::~cSoundControler()
+{
+    CScopedLock lock(GetAudioLock());
+    m_buffer.reset();
+}
+
 bool cSoundControler::PlayFrom(float seconds)
 {
     CScopedLock lock(GetAudioLock());

@@ -160,6 +160,11 @@ public:
 class cSoundControler : public ISoundControler {
 public:
     explicit cSoundControler(std::shared_ptr<cSoundBuffer> buffer) : m_buffer(std::move(buffer)) {}
+    // Lets go of the buffer under the audio lock: the working thread releases a buffer once it is the last
+    // holder, and the lock orders that after everything done through this controller.
+    ~cSoundControler() override;
+    cSoundControler(const cSoundControler&) = delete;
+    cSoundControler& operator=(const cSoundControler&) = delete;
     bool PlayFrom(float seconds) override;
     bool Play() override;
     void Stop() override;

@@ -117,6 +117,9 @@ public:
 
 private:
     void UpdateInk(const SGlyph& glyph);
+    // Gives each glyph the font lacks the record of its plain replacement (a typographic quote or dash
+    // borrows the straight one) and drops the others, which then read as the missing glyph.
+    void SettleMissingGlyphs();
     bool CreateRasterisedPages(IRenderer& backend);
 
     std::weak_ptr<void> m_pagesHandle;

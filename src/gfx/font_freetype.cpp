@@ -243,10 +243,33 @@ bool CGfxFontInstance::BuildFromFontFile(const SFontDesc& definition, const std:
         UpdateInk(glyph);
         return true;
     });
+    // The glyph records are final once the instance is built: making the page textures later (on the
+    // thread that draws) must not change a record that text laid out elsewhere (on a loading job) reads.
+    if (!pages.empty() && pages[0].width > 0 && pages[0].height > 0)
+        SettleMissingGlyphs();
     SetMissingGlyph();
     fromSideFile = false;
     valid = true;
     return true;
+}
+
+void CGfxFontInstance::SettleMissingGlyphs()
+{
+    std::vector<uint32_t> unmatched;
+    for (auto& [codePoint, glyph] : glyphs) {
+        if (glyph.state != GLYPH_MISSING)
+            continue;
+        const uint32_t replacement = SubstituteFor(codePoint);
+        auto found = replacement ? glyphs.find(replacement) : glyphs.end();
+        if (found != glyphs.end()) {
+            glyph = found->second;
+            glyph.state = GLYPH_SUBSTITUTED;
+        } else {
+            unmatched.push_back(codePoint);
+        }
+    }
+    for (uint32_t codePoint : unmatched)
+        glyphs.erase(codePoint);
 }
 
 bool CGfxFontInstance::CreateRasterisedPages(IRenderer& backend)
@@ -263,31 +286,17 @@ bool CGfxFontInstance::CreateRasterisedPages(IRenderer& backend)
         if (width <= 0 || height <= 0)
             continue;
         std::vector<uint8_t> coverage(size_t(width) * size_t(height), 0);
-        std::vector<uint32_t> unmatched;
+        // Glyphs missing from the font were never placed; they are settled with the first page (a built
+        // instance has settled them already, so this only changes glyphs added since).
+        if (p == 0)
+            SettleMissingGlyphs();
         for (auto& [codePoint, glyph] : glyphs) {
-            // Glyphs missing from the font were never placed; they are settled with the first page.
-            const bool onPage = glyph.state == GLYPH_MISSING ? p == 0 : glyph.page == int16_t(p);
-            if (!onPage)
-                continue;
-            if (glyph.state == GLYPH_MISSING) {
-                const uint32_t replacement = SubstituteFor(codePoint);
-                auto found = replacement ? glyphs.find(replacement) : glyphs.end();
-                if (found != glyphs.end()) {
-                    glyph = found->second;
-                    glyph.state = GLYPH_SUBSTITUTED;
-                } else {
-                    unmatched.push_back(codePoint);
-                }
-                continue;
-            }
-            if (glyph.state == GLYPH_SUBSTITUTED)
+            if (glyph.page != int16_t(p) || glyph.state == GLYPH_MISSING || glyph.state == GLYPH_SUBSTITUTED)
                 continue;
             if (FT_Load_Char(face, codePoint, flags) != 0 || !face->glyph->bitmap.buffer)
                 continue;
             CopyBitmap(face->glyph->bitmap, glyph, width, height, coverage);
         }
-        for (uint32_t codePoint : unmatched)
-            glyphs.erase(codePoint);
         std::vector<uint32_t> pixels(coverage.size());
         for (size_t i = 0; i < coverage.size(); ++i)
             pixels[i] = (uint32_t(coverage[i]) << 24) | 0xFFFFFFu;

@@ -9,28 +9,30 @@
 
 namespace Tovik {
 
+// The locks live as long as the process: engine threads are never joined, so a worker can still take one
+// (while it lets go of a hierarchy, say) after the exit handlers have destroyed the static objects.
 CCriticalSection& GetHierarchyChildListLock()
 {
-    static CCriticalSection lock;
-    return lock;
+    static CCriticalSection* lock = new CCriticalSection; // never destroyed: see the note above
+    return *lock;
 }
 
 CCriticalSection& GetHierarchyLoadLock()
 {
-    static CCriticalSection lock;
-    return lock;
+    static CCriticalSection* lock = new CCriticalSection; // never destroyed: see the note above
+    return *lock;
 }
 
 CCriticalSection& GetHierarchyRenderLock()
 {
-    static CCriticalSection lock;
-    return lock;
+    static CCriticalSection* lock = new CCriticalSection; // never destroyed: see the note above
+    return *lock;
 }
 
 CCriticalSection& GetHierarchyUpdateLock()
 {
-    static CCriticalSection lock;
-    return lock;
+    static CCriticalSection* lock = new CCriticalSection; // never destroyed: see the note above
+    return *lock;
 }
 
 SHierarchyServices& GetHierarchyServices()

@@ -193,6 +193,13 @@ int CIOManager::LoaderBody(void* argument, CThread*)
         }
         target->EndBackgroundJob();
     }
+    // The worker lets go of the caller's objects before the gate opens: once the manager is idle, nothing
+    // of the job is left to be destroyed on this thread (which may still be running while the process
+    // exits).
+    target.reset();
+    hierarchy.reset();
+    document.reset();
+    object.reset();
     if (manager) {
         manager->NotifyListeners(manager, 2);
         manager->m_state->gate.Set();
@@ -249,6 +256,9 @@ int CIOManager::SaverBody(void* argument, CThread*)
         target->SaveBinaryTo(writer);
         target->EndBackgroundJob();
     }
+    // As on the loader thread: the hierarchy and the writer are let go of before the gate opens.
+    hierarchy.reset();
+    writer.reset();
     manager->m_state->gate.Set();
     return 0;
 }

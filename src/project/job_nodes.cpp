@@ -54,8 +54,15 @@ void CProject_CutSceneWorkingThread::NotifyJobCompleted(const SEventCallInfo& in
 
 void CProject_CutSceneWorkingThread::Update(float dt)
 {
+    // The maps the start-up job loads are the job's until it has ended: the bar, which lives in such a map,
+    // is not looked up (nor written) while the job may still be reading it.
+    std::shared_ptr<CProject> project = GetProject();
+    if (project && project->HasStartupJob()) {
+        CProject_CutScene::Update(dt);
+        return;
+    }
     float progress = 0.0f;
-    if (GetProject())
+    if (project)
         if (auto content = m_content.Lock())
             progress = content->GetLoadProgress();
     if (auto bar = m_progressBar.Lock())

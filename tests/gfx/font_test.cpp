@@ -7,6 +7,9 @@
 #include "renderer/renderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -300,6 +303,33 @@ TEST_F(FontFixture, MissingTypographicMarksBorrowThePlainGlyph)
         EXPECT_EQ(font->FindGlyph(0x2014).x, font->FindGlyph('-').x);
         EXPECT_EQ(instance.glyphs.count(0xE777), 0u);
         EXPECT_EQ(&font->FindGlyph(0xE777), &instance.missingGlyph);
+    }
+}
+
+// A loading job lays text out with a font while the drawing thread makes the font's pages: the records
+// are settled when the font is built, and making the pages changes none of them.
+TEST_F(FontFixture, MakingThePagesLeavesTheBuiltGlyphRecordsAsTheyAre)
+{
+    PutFont("sans.ttf");
+    // A private-use code point the font lacks, beside plain ones.
+    Define("F", "sans.ttf", 20, 20, "\"-A\xEE\x9D\xB7");
+    std::shared_ptr<CGfxFont> font = fonts->Get("F");
+    ASSERT_NE(font, nullptr);
+    const CGfxFontInstance& instance = *font->GetInstance();
+    EXPECT_EQ(instance.glyphs.count(0xE777), 0u);
+    EXPECT_EQ(&font->FindGlyph(0xE777), &instance.missingGlyph);
+    const std::map<uint32_t, SGlyph> built = instance.glyphs;
+    std::vector<const SGlyph*> addresses;
+    for (const auto& entry : instance.glyphs)
+        addresses.push_back(&entry.second);
+    std::shared_ptr<CGfxFont> used = AcquireAs(font);
+    ASSERT_EQ(instance.glyphs.size(), built.size());
+    size_t i = 0;
+    for (const auto& [code, glyph] : instance.glyphs) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(built.count(code), 1u);
+        EXPECT_EQ(std::memcmp(&glyph, &built.at(code), sizeof(SGlyph)), 0);
+        EXPECT_EQ(&glyph, addresses[i++]);
     }
 }
 

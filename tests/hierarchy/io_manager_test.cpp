@@ -25,7 +25,17 @@ class CIOTestObject : public CHierarchyObject {
 public:
     static std::atomic<CEvent*> s_hold;
     static std::atomic<int> s_postLoads;
+    // Objects whose destructor has ended; with s_slowEnd set each destructor takes 30 ms first, so a
+    // destruction that is still under way when the manager reports idle shows.
+    static std::atomic<int> s_ended;
+    static std::atomic<bool> s_slowEnd;
     int m_updates = 0;
+    ~CIOTestObject() override
+    {
+        if (s_slowEnd.load())
+            SleepMs(30);
+        ++s_ended;
+    }
     void PostLoad() override
     {
         ++s_postLoads;
@@ -40,6 +50,8 @@ public:
 };
 std::atomic<CEvent*> CIOTestObject::s_hold{nullptr};
 std::atomic<int> CIOTestObject::s_postLoads{0};
+std::atomic<int> CIOTestObject::s_ended{0};
+std::atomic<bool> CIOTestObject::s_slowEnd{false};
 
 TOVIK_IMPLEMENT_CLASS(CIOTestObject, 0) {}
 
@@ -88,6 +100,32 @@ std::shared_ptr<IXMLNode> MakeDocument(int count)
     }
     return doc;
 }
+
+// A memory writer whose first write waits for the test's event, so a save stays running while a test
+// needs.
+class HeldWriter : public IStreamWriter {
+public:
+    HeldWriter(std::vector<unsigned char>& bytes, CEvent& hold) : m_inner(bytes), m_hold(hold) {}
+    using IStreamWriter::Write;
+    unsigned int Write(const void* data, unsigned int size) override
+    {
+        if (!m_waited) {
+            m_waited = true;
+            m_hold.Wait();
+        }
+        return m_inner.Write(data, size);
+    }
+    unsigned int Tell() override { return m_inner.Tell(); }
+    unsigned int WriteAt(const void* data, unsigned int size, unsigned int position) override
+    {
+        return m_inner.WriteAt(data, size, position);
+    }
+
+private:
+    CMemoryStreamWriter m_inner;
+    CEvent& m_hold;
+    bool m_waited = false;
+};
 
 class IOManagerTest : public ::testing::Test {
 protected:
@@ -236,6 +274,38 @@ TEST_F(IOManagerTest, SaveRunsOnTheSaverThread)
     auto copy = CHierarchy::Create(false);
     copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "saved"), true);
     EXPECT_EQ(copy->GetRoot()->GetChildCount(), 4u);
+}
+
+// A hierarchy handed to the worker alone is gone once the manager is idle: the worker lets go of it
+// before it opens the gate, so its destruction never runs on a worker the process has stopped waiting for
+// (at exit, after the static objects it uses are gone).
+TEST_F(IOManagerTest, HierarchyLeftToTheWorkerIsGoneWhenIdle)
+{
+    const struct {
+        const char* name;
+        bool save;
+    } cases[] = {{"load", false}, {"save", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> bytes;
+        auto h = CHierarchy::Create(false);
+        h->LoadXmlDoc(MakeDocument(2), true);
+        CEvent hold;
+        ASSERT_TRUE(hold.Create(true, false));
+        if (!c.save)
+            CIOTestObject::s_hold = &hold;
+        ASSERT_TRUE(c.save ? manager->Save(h, std::make_shared<HeldWriter>(bytes, hold))
+                           : manager->RunLoadHooks(h));
+        const int endedBefore = CIOTestObject::s_ended.load();
+        CIOTestObject::s_slowEnd = true;
+        h.reset();
+        CIOTestObject::s_hold = nullptr;
+        hold.Set();
+        manager->WaitUntilIdle();
+        EXPECT_EQ(CIOTestObject::s_ended.load() - endedBefore, 2);
+        CIOTestObject::s_slowEnd = false;
+        hold.Close();
+    }
 }
 
 TEST(IOManagerInstance, NewManagerAfterEveryHolderReleased)
