@@ -19,6 +19,7 @@
 #include "reflection/property.h"
 
 #include <functional>
+#include <string_view>
 
 namespace Tovik {
 
@@ -26,6 +27,15 @@ namespace {
 
 // A file larger than this is not a profile file or progress file the game wrote.
 constexpr int32_t kMaxReadableFile = 64 * 1024 * 1024;
+
+// The characters trimmed off each recent objective, as the engine's trim takes them.
+bool IsTrimmedChar(char c)
+{
+    for (const char* set = kDefaultTrimSet; *set; ++set)
+        if (*set == c)
+            return true;
+    return false;
+}
 
 bool IsCountedPart(int part)
 {
@@ -339,11 +349,22 @@ void CProfile::ReadKeys(const IXMLNode& root)
     m_voiceoversEnabled = ReadBool(root, "Voiceovers_Enabled", true);
     m_lastObjectives.clear();
     if (const char* objectives = FindProfileKey(root, "LastObjectives")) {
-        std::vector<std::string> parts;
-        SplitString(objectives, "|", parts, true);
-        for (const std::string& part : parts)
-            if (!part.empty())
-                m_lastObjectives.push_back(part);
+        // One pass over the text: each entry between bars, trimmed, the empty ones left out.
+        const std::string_view text(objectives);
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('|', start);
+            if (end == std::string_view::npos)
+                end = text.size();
+            size_t first = start, last = end;
+            while (first < last && IsTrimmedChar(text[first]))
+                ++first;
+            while (last > first && IsTrimmedChar(text[last - 1]))
+                --last;
+            if (last > first)
+                m_lastObjectives.emplace_back(text.substr(first, last - first));
+            start = end + 1;
+        }
     }
     if (ComputeHash() != stored)
         m_corrupted = true;
