@@ -8,6 +8,7 @@
 #include "core/value_text.h"
 #include "core/xml.h"
 #include "core/zull.h"
+#include "filesystem/directory_iterator.h"
 #include "filesystem/file_system.h"
 #include "filesystem/locale_system.h"
 #include "filesystem/package.h"
@@ -128,6 +129,46 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
                   int(size));
         return false;
     }
+    return true;
+}
+
+std::set<std::string> ListFolderFileNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    CFileSystemIterator walk(folder, false);
+    SDirectoryEntry entry;
+    while (walk.Next(entry))
+        if (!entry.isDirectory && entry.name != "." && entry.name != "..")
+            names.insert(entry.name);
+    return names;
+}
+
+bool IsFileListed(const std::string& path)
+{
+    const size_t cut = path.find_last_of("/\\");
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    return !name.empty() && ListFolderFileNames(folder).count(name) != 0;
+}
+
+bool SetDamagedFileAside(const std::string& path, const std::string& reason, const char* who)
+{
+    const size_t cut = path.find_last_of("/\\");
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    const std::set<std::string> taken = ListFolderFileNames(folder);
+    std::string aside = name + ".damaged";
+    for (int n = 2; taken.count(aside) != 0; ++n)
+        aside = name + ".damaged-" + IntText(n);
+    std::string error;
+    if (!RenameDurably(path, folder + aside, &error)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, who,
+                  "'%s' is not read: %s; it is not renamed either (%s) and stays as it is", path.c_str(),
+                  reason.c_str(), error.c_str());
+        return false;
+    }
+    TOVIK_LOG(nullptr, LOG_ERROR, who, "'%s' is not read: %s; it is kept as '%s'", path.c_str(),
+              reason.c_str(), (folder + aside).c_str());
     return true;
 }
 
@@ -366,8 +407,13 @@ void CProfile::ReadKeys(const IXMLNode& root)
             start = end + 1;
         }
     }
-    if (ComputeHash() != stored)
+    m_corruptionReason.clear();
+    if (ComputeHash() != stored) {
         m_corrupted = true;
+        m_corruptionReason = "its check value does not match";
+    } else if (m_corrupted) {
+        m_corruptionReason = "it is marked corrupted";
+    }
 }
 
 bool CProfile::ReadFromTree(const std::string& path)
@@ -376,8 +422,15 @@ bool CProfile::ReadFromTree(const std::string& path)
     if (!root)
         return false;
     ReadKeys(*root);
-    if (HasDamagedSave())
+    if (m_corruptionReason.empty() && HasDamagedSave()) {
         m_corrupted = true;
+        m_corruptionReason = "a save slot and its backup are both damaged";
+    }
+    // The profile stays listed but is never made current, and its files are left as they are.
+    if (m_corrupted)
+        TOVIK_LOG(nullptr, LOG_WARNING, "CProfile::ReadFromTree",
+                  "profile '%s' of '%s' is corrupted: %s; it is not played and its files are kept unchanged",
+                  m_name.c_str(), path.c_str(), m_corruptionReason.c_str());
     return true;
 }
 
