@@ -439,7 +439,7 @@ std::shared_ptr<IStreamWriter> CFileSystem::OpenForWrite(const std::string& name
             return nullptr;
         if ((flags & WRITE_FAIL_IF_EXISTS) && PlainFileExists(target))
             return nullptr;
-        CreateDirectoryRecursive(folder);
+        CreateDirectoryRecursive(MapProgramDataPath(folder));
         return OpenPlainWriter(target, append);
     }
 
@@ -453,7 +453,7 @@ std::shared_ptr<IStreamWriter> CFileSystem::OpenForWrite(const std::string& name
     if (!indexed) {
         if (folder.empty())
             return nullptr;
-        CreateDirectoryRecursive(folder);
+        CreateDirectoryRecursive(MapProgramDataPath(folder));
     } else {
         if (flags & WRITE_FAIL_IF_EXISTS)
             return nullptr;
@@ -461,7 +461,7 @@ std::shared_ptr<IStreamWriter> CFileSystem::OpenForWrite(const std::string& name
             if (it->second.name != target) {
                 DeleteFileAt(it->second.name);
                 m_index.erase(it);
-                CreateDirectoryRecursive(folder);
+                CreateDirectoryRecursive(MapProgramDataPath(folder));
             }
         } else {
             path = it->second.name;
@@ -502,7 +502,9 @@ bool CFileSystem::CreateFolderInSearchPath(const std::string& path)
 
 bool CFileSystem::CreateFolder(const std::string& path)
 {
-    CreateDirectoryRecursive(path);
+    // The folder is made where the file calls find it: "program_data:" is the per-user data folder and a
+    // relative path lies beside the game, never in the working folder.
+    CreateDirectoryRecursive(MapProgramDataPath(path));
     return FolderExists(path);
 }
 

@@ -8,6 +8,7 @@
 #include "core/value_text.h"
 #include "core/xml.h"
 #include "core/zull.h"
+#include "filesystem/directory_iterator.h"
 #include "filesystem/file_system.h"
 #include "filesystem/locale_system.h"
 #include "filesystem/package.h"
@@ -19,6 +20,7 @@
 #include "reflection/property.h"
 
 #include <functional>
+#include <string_view>
 
 namespace Tovik {
 
@@ -26,6 +28,15 @@ namespace {
 
 // A file larger than this is not a profile file or progress file the game wrote.
 constexpr int32_t kMaxReadableFile = 64 * 1024 * 1024;
+
+// The characters trimmed off each recent objective, as the engine's trim takes them.
+bool IsTrimmedChar(char c)
+{
+    for (const char* set = kDefaultTrimSet; *set; ++set)
+        if (*set == c)
+            return true;
+    return false;
+}
 
 bool IsCountedPart(int part)
 {
@@ -118,6 +129,46 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
                   int(size));
         return false;
     }
+    return true;
+}
+
+std::set<std::string> ListFolderFileNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    CFileSystemIterator walk(folder, false);
+    SDirectoryEntry entry;
+    while (walk.Next(entry))
+        if (!entry.isDirectory && entry.name != "." && entry.name != "..")
+            names.insert(entry.name);
+    return names;
+}
+
+bool IsFileListed(const std::string& path)
+{
+    const size_t cut = path.find_last_of("/\\");
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    return !name.empty() && ListFolderFileNames(folder).count(name) != 0;
+}
+
+bool SetDamagedFileAside(const std::string& path, const std::string& reason, const char* who)
+{
+    const size_t cut = path.find_last_of("/\\");
+    const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    const std::set<std::string> taken = ListFolderFileNames(folder);
+    std::string aside = name + ".damaged";
+    for (int n = 2; taken.count(aside) != 0; ++n)
+        aside = name + ".damaged-" + IntText(n);
+    std::string error;
+    if (!RenameDurably(path, folder + aside, &error)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, who,
+                  "'%s' is not read: %s; it is not renamed either (%s) and stays as it is", path.c_str(),
+                  reason.c_str(), error.c_str());
+        return false;
+    }
+    TOVIK_LOG(nullptr, LOG_ERROR, who, "'%s' is not read: %s; it is kept as '%s'", path.c_str(),
+              reason.c_str(), (folder + aside).c_str());
     return true;
 }
 
@@ -339,14 +390,30 @@ void CProfile::ReadKeys(const IXMLNode& root)
     m_voiceoversEnabled = ReadBool(root, "Voiceovers_Enabled", true);
     m_lastObjectives.clear();
     if (const char* objectives = FindProfileKey(root, "LastObjectives")) {
-        std::vector<std::string> parts;
-        SplitString(objectives, "|", parts, true);
-        for (const std::string& part : parts)
-            if (!part.empty())
-                m_lastObjectives.push_back(part);
+        // One pass over the text: each entry between bars, trimmed, the empty ones left out.
+        const std::string_view text(objectives);
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('|', start);
+            if (end == std::string_view::npos)
+                end = text.size();
+            size_t first = start, last = end;
+            while (first < last && IsTrimmedChar(text[first]))
+                ++first;
+            while (last > first && IsTrimmedChar(text[last - 1]))
+                --last;
+            if (last > first)
+                m_lastObjectives.emplace_back(text.substr(first, last - first));
+            start = end + 1;
+        }
     }
-    if (ComputeHash() != stored)
+    m_corruptionReason.clear();
+    if (ComputeHash() != stored) {
         m_corrupted = true;
+        m_corruptionReason = "its check value does not match";
+    } else if (m_corrupted) {
+        m_corruptionReason = "it is marked corrupted";
+    }
 }
 
 bool CProfile::ReadFromTree(const std::string& path)
@@ -355,8 +422,15 @@ bool CProfile::ReadFromTree(const std::string& path)
     if (!root)
         return false;
     ReadKeys(*root);
-    if (HasDamagedSave())
+    if (m_corruptionReason.empty() && HasDamagedSave()) {
         m_corrupted = true;
+        m_corruptionReason = "a save slot and its backup are both damaged";
+    }
+    // The profile stays listed but is never made current, and its files are left as they are.
+    if (m_corrupted)
+        TOVIK_LOG(nullptr, LOG_WARNING, "CProfile::ReadFromTree",
+                  "profile '%s' of '%s' is corrupted: %s; it is not played and its files are kept unchanged",
+                  m_name.c_str(), path.c_str(), m_corruptionReason.c_str());
     return true;
 }
 

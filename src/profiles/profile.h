@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,8 @@ public:
     // Writes the tree as the file folder + name, durably (a crash leaves the old file or the new one).
     bool WriteToTree(const std::string& fileName, const std::string& folder) const;
     // Fills the profile from the file at path; false when it cannot be opened or parsed. A check value
-    // that does not match, or a damaged save pack without a usable backup, marks the profile corrupted.
+    // that does not match, or a damaged save pack without a usable backup, marks the profile corrupted,
+    // with a warning naming the file and the reason.
     bool ReadFromTree(const std::string& path);
     // Fills the profile from a parsed tree (the keys only; no damaged-save test).
     void ReadKeys(const IXMLNode& root);
@@ -122,6 +124,11 @@ public:
     bool HasDamagedSave() const;
     // Deletes the six save-slot packs of the current save index from the folder.
     void DeleteSavePacks(const std::string& folder) const;
+    // Why the profile is corrupted ("its check value does not match", ...); empty while it is not.
+    const std::string& GetCorruptionReason() const { return m_corruptionReason; }
+    // The number of the profile file it is kept in (Profile_NN.prf); 0 before it has one.
+    int GetFileNumber() const { return m_fileNumber; }
+    void SetFileNumber(int number) { m_fileNumber = number; }
 
 private:
     std::shared_ptr<IProfile> Self() const;
@@ -143,6 +150,8 @@ private:
     bool m_voiceoversEnabled = true;
     bool m_leftHanded = false;
     std::vector<std::string> m_lastObjectives;
+    std::string m_corruptionReason;
+    int m_fileNumber = 0;
 };
 
 // Appends a child element named key with the text to a profile file's root.
@@ -157,6 +166,15 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path);
 // Writes an XML tree as the file path, durably; false with a logged error when the write fails.
 bool WriteXmlFileDurably(const std::shared_ptr<IXMLNode>& tree, const std::string& path);
+
+// The names of the files in a folder (an engine path), readable or not; empty when it cannot be listed.
+std::set<std::string> ListFolderFileNames(const std::string& folder);
+// Whether the file (an engine path) is listed in its folder, readable or not.
+bool IsFileListed(const std::string& path);
+// Keeps a file the game cannot read: renames it to path + ".damaged" or, when that name is taken, to the
+// first free one of path + ".damaged-2", ".damaged-3"..., so that neither it nor an earlier damaged copy is
+// ever replaced, and logs the reason with the new name. False (logged) when it could not be renamed.
+bool SetDamagedFileAside(const std::string& path, const std::string& reason, const char* who);
 
 // The save name of a content part for a save index: "Save_", "SaveCE_" or "SaveExtras_" and the index with
 // at least two digits; empty for a negative index.

@@ -13,9 +13,12 @@
 #include "core/zull.h"
 #include "filesystem/file_system.h"
 #include "input/cursor.h"
+#include "platform/durable_file.h"
 #include "platform/log.h"
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 
 namespace Tovik {
 
@@ -45,6 +48,71 @@ std::shared_ptr<IFileSystem> EngineFiles()
 {
     IZull* engine = GetEngine();
     return engine ? engine->GetFileSystem() : nullptr;
+}
+
+bool IsDigitsBetween(const std::string& name, size_t from, size_t to)
+{
+    if (from >= to || to > name.size())
+        return false;
+    for (size_t i = from; i < to; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+bool HasEnding(const std::string& name, const std::string& ending)
+{
+    return name.size() >= ending.size() &&
+           name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// Whether the name is one the game gives the files of its profile folder: the global profile, a profile
+// file, a save-slot pack or its backup, or a progress file (a profile name in upper-case hexadecimal).
+bool IsProfileFolderFileName(const std::string& name)
+{
+    if (name == kGlobalProfile)
+        return true;
+    if (name.rfind("Profile_", 0) == 0 && HasEnding(name, ".prf"))
+        return IsDigitsBetween(name, 8, name.size() - 4);
+    for (const char* prefix : {"Save_", "SaveCE_", "SaveExtras_"}) {
+        const std::string start = prefix;
+        if (name.rfind(start, 0) != 0 || !HasEnding(name, ".zul"))
+            continue;
+        size_t end = name.size() - 4;
+        if (HasEnding(name.substr(0, end), "_bak"))
+            end -= 4;
+        return IsDigitsBetween(name, start.size(), end);
+    }
+    if (HasEnding(name, ".ach") && name.size() > 4 && (name.size() - 4) % 2 == 0) {
+        for (size_t i = 0; i + 4 < name.size(); ++i)
+            if (!std::isdigit(static_cast<unsigned char>(name[i])) && (name[i] < 'A' || name[i] > 'F'))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+// Removes the temporary files that writes of the game's own files left behind when they were cut short;
+// the file each was to replace is still whole, so nothing is lost. Other files are left alone.
+void RemoveStrayTemporaryFiles(const std::string& folder, std::set<std::string>& present)
+{
+    auto files = EngineFiles();
+    if (!files)
+        return;
+    const std::string suffix = DurableTemporaryPath("");
+    for (auto it = present.begin(); it != present.end();) {
+        const std::string& name = *it;
+        if (!HasEnding(name, suffix) ||
+            !IsProfileFolderFileName(name.substr(0, name.size() - suffix.size()))) {
+            ++it;
+            continue;
+        }
+        const bool removed = files->RemoveFile(folder + name);
+        TOVIK_LOG(nullptr, removed ? LOG_INFO : LOG_WARNING, "CProfileManager::Load",
+                  "'%s' is left from a write that did not finish: %s", (folder + name).c_str(),
+                  removed ? "removed" : "it could not be removed");
+        it = removed ? present.erase(it) : std::next(it);
+    }
 }
 
 bool EqualsIgnoringLetterCase(const std::string& a, const std::string& b)
@@ -161,37 +229,78 @@ bool CProfileManager::AreDeveloperHotkeysBlocked() const
 bool CProfileManager::Load()
 {
     const std::string folder = GetProfileFolder();
-    std::shared_ptr<IXMLNode> root = ReadXmlFile(folder + kGlobalProfile);
-    if (!root)
-        return false;
-    auto readBool = [&](const char* key, bool fallback) {
-        const char* text = FindProfileKey(*root, key);
-        return text ? CStringToInt(text) != 0 : fallback;
-    };
-    auto readInt = [&](const char* key, int fallback) {
-        const char* text = FindProfileKey(*root, key);
-        return text ? CStringToInt(text) : fallback;
-    };
-    m_fullScreen = readBool("Fullscreen", true);
-    m_aspectCorrection = readBool("Aspect_correction", false);
-    m_firstRun = readBool("First_Run", true);
-    const int active = readInt("Active_profile_index", 0);
-    const int count = std::clamp(readInt("Profiles_count", 0), kMinProfileFiles, kMaxProfileFiles);
-    for (int n = 1; n <= count; ++n) {
-        auto profile = std::make_shared<CProfile>();
-        if (!profile->ReadFromTree(folder + GetProfileFileName(n)))
-            continue;
-        m_profiles.push_back(profile);
-        if (!profile->IsCorrupted() && n - 1 == active)
-            SelectProfile(profile);
+    std::set<std::string> present = ListFolderFileNames(folder);
+    RemoveStrayTemporaryFiles(folder, present);
+    std::shared_ptr<IXMLNode> root;
+    if (present.count(kGlobalProfile) != 0) {
+        root = ReadXmlFile(folder + kGlobalProfile);
+        if (!root)
+            SetDamagedFileAside(folder + kGlobalProfile, "it is not a global profile the game can read",
+                                "CProfileManager::Load");
     }
+    int active = -1;
+    // Without a global profile the list is rebuilt from every profile file there is.
+    int count = kMaxProfileFiles;
+    if (root) {
+        auto readBool = [&](const char* key, bool fallback) {
+            const char* text = FindProfileKey(*root, key);
+            return text ? CStringToInt(text) != 0 : fallback;
+        };
+        auto readInt = [&](const char* key, int fallback) {
+            const char* text = FindProfileKey(*root, key);
+            return text ? CStringToInt(text) : fallback;
+        };
+        m_fullScreen = readBool("Fullscreen", true);
+        m_aspectCorrection = readBool("Aspect_correction", false);
+        m_firstRun = readBool("First_Run", true);
+        active = readInt("Active_profile_index", 0);
+        count = std::clamp(readInt("Profiles_count", 0), kMinProfileFiles, kMaxProfileFiles);
+    }
+    for (int n = 1; n <= count; ++n) {
+        const std::string name = GetProfileFileName(n);
+        if (present.count(name) == 0)
+            continue;
+        auto profile = std::make_shared<CProfile>();
+        if (!profile->ReadFromTree(folder + name)) {
+            // Set aside, the file keeps the player's data for whoever can mend it; its saves stay too,
+            // since a new profile takes a save index whose files do not exist.
+            SetDamagedFileAside(folder + name, "it is not a profile file the game can read",
+                                "CProfileManager::Load");
+            continue;
+        }
+        profile->SetFileNumber(n);
+        m_profiles.push_back(profile);
+    }
+    for (const auto& profile : m_profiles)
+        if (!profile->IsCorrupted() && profile->GetSaveIndex() < 0) {
+            profile->SetSaveIndex(FindFreeSaveIndex(present));
+            TOVIK_LOG(nullptr, LOG_WARNING, "CProfileManager::Load",
+                      "profile '%s' of '%s' has no save index; it takes the free index %d",
+                      profile->GetName().c_str(),
+                      (folder + GetProfileFileName(profile->GetFileNumber())).c_str(),
+                      profile->GetSaveIndex());
+        }
+    if (!root) {
+        const bool playable = std::any_of(m_profiles.begin(), m_profiles.end(),
+                                          [](const auto& profile) { return !profile->IsCorrupted(); });
+        m_firstRun = !playable;
+        if (!m_profiles.empty())
+            TOVIK_LOG(nullptr, LOG_WARNING, "CProfileManager::Load",
+                      "no global profile was read; the list is rebuilt from %d profile files",
+                      GetProfileCount());
+    }
+    for (const auto& profile : m_profiles)
+        if (!profile->IsCorrupted() && profile->GetFileNumber() - 1 == active) {
+            SelectProfile(profile);
+            break;
+        }
     if (!m_currentProfile)
         for (const auto& profile : m_profiles)
             if (!profile->IsCorrupted()) {
                 SelectProfile(profile);
                 break;
             }
-    return true;
+    return root != nullptr;
 }
 
 bool CProfileManager::Save()
@@ -200,10 +309,12 @@ bool CProfileManager::Save()
     if (!owner)
         return false;
     const std::string folder = GetProfileFolder();
-    if (auto files = EngineFiles())
-        for (int number = GetProfileCount() + 1; number <= kMaxProfileFiles; ++number)
-            files->RemoveFile(folder + GetProfileFileName(number));
+    // Each profile keeps its own file; the count names the highest file a load reads.
+    int highest = 0;
+    for (const auto& profile : m_profiles)
+        highest = std::max(highest, profile->GetFileNumber());
 
+    bool written = true;
     IZull* engine = GetEngine();
     std::shared_ptr<IXMLNode> root = engine ? engine->CreateXmlNode() : nullptr;
     if (root) {
@@ -211,14 +322,45 @@ bool CProfileManager::Save()
         AddProfileKey(*root, "Fullscreen", BoolToString(owner->IsFullScreen()));
         AddProfileKey(*root, "Aspect_correction", BoolToString(owner->IsAspectCorrectionOn()));
         AddProfileKey(*root, "First_Run", "0");
-        AddProfileKey(*root, "Active_profile_index", FormatInt(GetCurrentProfileIndex()));
-        AddProfileKey(*root, "Profiles_count", FormatInt(GetProfileCount()));
-        WriteXmlFileDurably(root, folder + kGlobalProfile);
+        AddProfileKey(*root, "Active_profile_index",
+                      FormatInt(m_currentProfile ? m_currentProfile->GetFileNumber() - 1 : -1));
+        AddProfileKey(*root, "Profiles_count", FormatInt(highest));
+        written = WriteXmlFileDurably(root, folder + kGlobalProfile);
+    } else {
+        written = false;
     }
-    for (size_t i = 0; i < m_profiles.size(); ++i)
-        m_profiles[i]->WriteToTree(GetProfileFileName(int(i) + 1), folder);
+    // A corrupted profile is not written: its file stays as the game found it.
+    for (const auto& profile : m_profiles)
+        if (!profile->IsCorrupted() && profile->GetFileNumber() > 0)
+            written = profile->WriteToTree(GetProfileFileName(profile->GetFileNumber()), folder) && written;
     NotifyMonitors([](IProfileMonitor& monitor) { monitor.OnProfilesSaved(); });
-    return true;
+    return written;
+}
+
+int CProfileManager::FindFreeFileNumber(const std::set<std::string>& present) const
+{
+    for (int number = 1; number <= kMaxProfileFiles; ++number) {
+        const bool listed = std::any_of(m_profiles.begin(), m_profiles.end(), [&](const auto& profile) {
+            return profile->GetFileNumber() == number;
+        });
+        if (!listed && present.count(GetProfileFileName(number)) == 0)
+            return number;
+    }
+    return 0;
+}
+
+int CProfileManager::FindFreeSaveIndex(const std::set<std::string>& present) const
+{
+    for (int index = 1;; ++index) {
+        bool used = std::any_of(m_profiles.begin(), m_profiles.end(),
+                                [&](const auto& profile) { return profile->GetSaveIndex() == index; });
+        for (int part = 0; part < 3 && !used; ++part) {
+            const std::string name = MakeSaveFileName(index, part);
+            used = present.count(name + ".zul") != 0 || present.count(name + "_bak.zul") != 0;
+        }
+        if (!used)
+            return index;
+    }
 }
 
 // ---- the list ---------------------------------------------------------------------------------------------
@@ -267,18 +409,23 @@ std::shared_ptr<IProfile> CProfileManager::CreateProfile(const std::string& name
 {
     if (!IsNameValid(name))
         return nullptr;
-    auto profile = std::make_shared<CProfile>(name);
-    int index = 1;
-    for (;; ++index) {
-        bool used = false;
-        for (const auto& listed : m_profiles)
-            used = used || listed->GetSaveIndex() == index;
-        if (!used)
-            break;
+    // The new profile's file and save slots take names whose files do not exist, so that nothing already
+    // in the folder (a profile or save the game could not read, or one it does not list) is replaced.
+    const std::set<std::string> present = ListFolderFileNames(GetProfileFolder());
+    const int number = FindFreeFileNumber(present);
+    if (number == 0) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CProfileManager::CreateProfile",
+                  "profile '%s' is not made: every one of the %d profile files is taken", name.c_str(),
+                  kMaxProfileFiles);
+        return nullptr;
     }
-    profile->SetSaveIndex(index);
-    profile->DeleteSavePacks(GetProfileFolder());
-    m_profiles.push_back(profile);
+    auto profile = std::make_shared<CProfile>(name);
+    profile->SetFileNumber(number);
+    profile->SetSaveIndex(FindFreeSaveIndex(present));
+    // The list stays in the order of the files, as the next load reads them.
+    auto place = std::find_if(m_profiles.begin(), m_profiles.end(),
+                              [&](const auto& listed) { return listed->GetFileNumber() > number; });
+    m_profiles.insert(place, profile);
     Save();
     if (!m_currentProfile)
         SelectProfile(profile);
@@ -321,7 +468,11 @@ bool CProfileManager::DeleteProfile(const std::shared_ptr<IProfile>& profile)
     if (it == m_profiles.end())
         return false;
     const bool wasCurrent = *it == m_currentProfile;
+    const int number = (*it)->GetFileNumber();
     m_profiles.erase(it);
+    // The player asked for it: the profile's own file goes; the other profiles keep theirs.
+    if (auto files = EngineFiles(); files && number > 0)
+        files->RemoveFile(GetProfileFolder() + GetProfileFileName(number));
     if (wasCurrent) {
         // The last profile that is not corrupted becomes current without its settings being applied; the
         // cheat mode follows it, so a deleted cheat profile does not leave the cheats on.

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,16 @@ void ListWaitingProfileApplyServices(std::vector<std::string>& names);
 class IProfileManager {
 public:
     virtual ~IProfileManager() = default;
+    // Reads the global profile and the profile files; false when there is no global profile it can read,
+    // and then the list is rebuilt from the profile files there are. A file it cannot read is set aside
+    // under a ".damaged" name and a corrupted profile is listed but never current; stray temporary files
+    // of the game's own writes are removed first.
     virtual bool Load() = 0;
+    // Writes the global profile and each profile that is not corrupted into its own file; nothing else in
+    // the folder is touched. False when a file could not be written.
     virtual bool Save() = 0;
-    // Empty when the name is not valid.
+    // Empty when the name is not valid or no profile file is free. The profile takes the smallest file
+    // number and save index whose files do not exist.
     virtual std::shared_ptr<IProfile> CreateProfile(const std::string& name) = 0;
     virtual void SelectProfile(const std::shared_ptr<IProfile>& profile) = 0;
     virtual int GetProfileCount() const = 0;
@@ -145,6 +153,12 @@ public:
 
 private:
     std::shared_ptr<CProfile> FindListed(const std::shared_ptr<IProfile>& profile) const;
+    // The smallest profile-file number no listed profile holds and whose file is not among the names of
+    // the folder's files; 0 when all are taken.
+    int FindFreeFileNumber(const std::set<std::string>& present) const;
+    // The smallest save index from 1 that no listed profile holds and of which no save pack or backup is
+    // among the names of the folder's files.
+    int FindFreeSaveIndex(const std::set<std::string>& present) const;
 
     std::vector<std::shared_ptr<CProfile>> m_profiles;
     std::shared_ptr<CProfile> m_currentProfile;

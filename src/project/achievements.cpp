@@ -9,7 +9,6 @@
 #include "core/zull.h"
 #include "filesystem/file_system.h"
 #include "hierarchy/hierarchy.h"
-#include "platform/durable_file.h"
 #include "platform/log.h"
 #include "project/game_event_codes.h"
 #include "project/project.h"
@@ -24,9 +23,6 @@ namespace Tovik {
 namespace {
 
 constexpr int kContentTypeExtras = 2;
-
-// The suffix a progress file that cannot be read is renamed to, so that it is kept and never replaced.
-constexpr const char kDamagedSuffix[] = ".damaged";
 
 bool IsSavingEnabled()
 {
@@ -188,8 +184,7 @@ void CProject_Achievements::LoadProgress()
     if (m_profileKey.empty() || !m_map)
         return;
     const std::string path = ProfileFolder() + GetProgressFileName(m_profileKey);
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!IsFileListed(path)) {
         LoadDefaultMap();
         return;
     }
@@ -197,20 +192,19 @@ void CProject_Achievements::LoadProgress()
         // The classes a progress file may name are those of the node's own map.
         LoadDefaultMap();
     }
-    std::shared_ptr<IXMLNode> document = ReadXmlFile(path);
-    std::string reason = "it is not an XML map";
-    if (document && IsAcceptableProgress(*document, reason)) {
-        m_map->LoadXmlDocument(document, true);
-        return;
+    std::string reason = "it cannot be read whole";
+    std::string bytes;
+    if (ReadWholeFile(path, bytes)) {
+        reason = "it is not an XML map";
+        std::shared_ptr<IXMLNode> document = ReadXmlFile(path);
+        if (document && IsAcceptableProgress(*document, reason)) {
+            m_map->LoadXmlDocument(document, true);
+            return;
+        }
     }
-    // The file is kept under another name and never replaced; the progress the map holds stays, and a
-    // map emptied for the switch starts from the node's own map.
-    const std::string aside = path + kDamagedSuffix;
-    std::string error;
-    const bool renamed = RenameDurably(path, aside, &error);
-    TOVIK_LOG(this, LOG_ERROR, "CProject_Achievements::LoadProgress",
-              "progress file '%s' is not read: %s; %s", path.c_str(), reason.c_str(),
-              renamed ? ("kept as '" + aside + "'").c_str() : ("not renamed: " + error).c_str());
+    // The file is kept under a name of its own and never replaced, nor is an earlier damaged one; the
+    // progress the map holds stays, and a map emptied for the switch starts from the node's own map.
+    SetDamagedFileAside(path, "progress file: " + reason, "CProject_Achievements::LoadProgress");
     if (m_map->GetRoot()->GetChildCount() == 0)
         LoadDefaultMap();
 }

@@ -8,6 +8,7 @@
 #include "project/project_developer.h"
 
 #include <array>
+#include <string>
 
 namespace Tovik {
 
@@ -81,9 +82,15 @@ SProfileServices MakeProfileManagerServices()
         if (!manager)
             return std::string();
         // A save needs a slot: without a current profile the "developer" profile is made (and selected);
-        // when that cannot be made, no profile is asked and there is no slot.
-        if (!manager->GetCurrentProfile())
-            manager->CreateProfile("developer");
+        // when a corrupted profile holds that name, "developer 2" and on, so that the game still saves;
+        // when none can be made, no profile is asked and there is no slot.
+        for (int n = 1; !manager->GetCurrentProfile() && n <= manager->GetMaxProfilesCount(); ++n) {
+            const std::string name = n == 1 ? std::string("developer") : "developer " + std::to_string(n);
+            if (std::shared_ptr<IProfile> existing = manager->FindProfileByName(name))
+                manager->SelectProfile(existing); // refused while it is corrupted
+            else if (!manager->CreateProfile(name))
+                break;
+        }
         std::shared_ptr<IProfile> profile = manager->GetCurrentProfile();
         if (!profile)
             return std::string();

@@ -229,17 +229,22 @@ TEST_F(AchievementsTest, ADamagedOrForeignProgressFileIsKeptAsideAndNeverReplace
          "<HIERARCHY><OBJECT NAME=\"AchRoot\" CLASSNAME=\"CHierarchyRoot\" GUID=\"9200:1:1:0:0:0:0:0:0:0:1\">"
          "<OBJECT NAME=\"Evil\" CLASSNAME=\"CProject\" "
          "GUID=\"9200:1:1:0:0:0:0:0:0:0:2\"/></OBJECT></HIERARCHY>"},
+        {"larger than a progress file may be", "<HIERARCHY>" + std::string(100u << 20, ' ')},
     };
+    // Each damaged file is kept under a name of its own, beside those set aside before it.
+    std::vector<std::string> aside;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(Folder() + "426F62.ach.damaged");
         TovikTest::WriteFile(Folder() + "426F62.ach", c.bytes);
         manager->SelectProfile(bob);
         TovikTest::ErrorLogCounter errors;
         node->ProcessGameEvents();
         EXPECT_GE(errors.errors(), 1);
-        EXPECT_TRUE(Exists("426F62.ach.damaged"));
-        EXPECT_EQ(TovikTest::ReadFile(Folder() + "426F62.ach.damaged"), c.bytes);
+        aside.push_back(aside.empty() ? "426F62.ach.damaged"
+                                      : "426F62.ach.damaged-" + std::to_string(aside.size() + 1));
+        for (size_t i = 0; i < aside.size(); ++i)
+            EXPECT_TRUE(Exists(aside[i])) << aside[i];
+        EXPECT_EQ(TovikTest::ReadFile(Folder() + aside.back()), c.bytes);
         // Bob starts from the node's own map, not from an empty one, and nothing foreign was made.
         EXPECT_FLOAT_EQ(Progress("First"), 0.0f);
         EXPECT_FLOAT_EQ(Progress("Second"), 0.0f);

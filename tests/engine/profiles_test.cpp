@@ -1,6 +1,6 @@
 // Tests of the player profiles and the profile manager over a real engine: profile files written and read
 // back (also edited by hand), save-slot names and the damaged-save test, the global profile with its count
-// limits, numbering and renumbering, save index reuse, names, the cheat profiles, the folder and the
+// limits, the numbering of the files, save index reuse, names, the cheat profiles, the folder and the
 // monitors.
 #include "profile_fixture.h"
 
@@ -354,7 +354,7 @@ TEST_F(ProfileEngineTest, TheGlobalProfileCountReadsAtLeastTenAndAtMostAHundredF
         ASSERT_TRUE(manager->Load());
         EXPECT_EQ(manager->GetProfileCount(), c.loaded);
     }
-    // Saving ten profiles removes the files numbered above ten.
+    // Saving ten profiles leaves the files numbered above ten, which the load did not read, as they are.
     std::filesystem::remove_all(Folder());
     std::filesystem::create_directories(Folder());
     TovikTest::WriteFile(Folder() + "GlobalProfile.prf", "<root><Profiles_count>2</Profiles_count></root>");
@@ -364,10 +364,11 @@ TEST_F(ProfileEngineTest, TheGlobalProfileCountReadsAtLeastTenAndAtMostAHundredF
     auto manager = Restart();
     ASSERT_TRUE(manager->Load());
     EXPECT_EQ(manager->GetProfileCount(), 10);
+    const std::string eleventh = TovikTest::ReadFile(Folder() + "Profile_11.prf");
     ASSERT_TRUE(manager->Save());
     EXPECT_TRUE(Exists("Profile_10.prf"));
-    EXPECT_FALSE(Exists("Profile_11.prf"));
-    EXPECT_FALSE(Exists("Profile_12.prf"));
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_11.prf"), eleventh);
+    EXPECT_TRUE(Exists("Profile_12.prf"));
 }
 
 TEST_F(ProfileEngineTest, ACorruptedProfileIsListedButNeverCurrent)
@@ -392,7 +393,7 @@ TEST_F(ProfileEngineTest, ACorruptedProfileIsListedButNeverCurrent)
     EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "Bob");
 }
 
-TEST_F(ProfileEngineTest, DeletingTheCurrentProfileRenumbersTheFilesAndSelectsTheLastHealthyOneQuietly)
+TEST_F(ProfileEngineTest, DeletingTheCurrentProfileRemovesOnlyItsFileAndSelectsTheLastHealthyOneQuietly)
 {
     StartEngine();
     auto manager = Manager();
@@ -408,33 +409,38 @@ TEST_F(ProfileEngineTest, DeletingTheCurrentProfileRenumbersTheFilesAndSelectsTh
     EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "C");
     EXPECT_EQ(monitor->log,
               (std::vector<std::string>{"deleted B", "slot B 0", "slot B 1", "slot B 2", "saved"}));
+    // The other profiles keep their files; nothing is renumbered.
     auto first = ReadXmlFile(manager->GetProfileFolder() + "Profile_01.prf");
-    auto second = ReadXmlFile(manager->GetProfileFolder() + "Profile_02.prf");
-    ASSERT_TRUE(first && second);
+    auto third = ReadXmlFile(manager->GetProfileFolder() + "Profile_03.prf");
+    ASSERT_TRUE(first && third);
     EXPECT_EQ(KeyValue(*first, "Player_name"), "A");
-    EXPECT_EQ(KeyValue(*second, "Player_name"), "C");
-    EXPECT_FALSE(Exists("Profile_03.prf"));
+    EXPECT_EQ(KeyValue(*third, "Player_name"), "C");
+    EXPECT_FALSE(Exists("Profile_02.prf"));
     // A profile that is not listed is not deleted.
     EXPECT_FALSE(manager->DeleteProfile(b));
     EXPECT_FALSE(manager->DeleteSave(nullptr, 0));
 }
 
-TEST_F(ProfileEngineTest, ANewProfileTakesTheSmallestFreeSaveIndexAndDropsStalePacksOfIt)
+TEST_F(ProfileEngineTest, ANewProfileTakesTheSmallestSaveIndexWhoseFilesDoNotExist)
 {
     StartEngine();
     auto manager = Manager();
     for (const char* name : {"A", "B", "C", "D"})
         manager->CreateProfile(name);
     ASSERT_TRUE(manager->DeleteProfile(manager->FindProfileByName("C")));
-    // Packs left under index 3 by someone else go before the new profile takes it.
-    TovikTest::WriteSavePack(Folder(), "Save_03", false);
-    TovikTest::WriteSavePack(Folder(), "SaveExtras_03_bak", false);
     auto e = std::static_pointer_cast<CProfile>(manager->CreateProfile("E"));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->GetSaveIndex(), 3);
-    EXPECT_FALSE(Exists("Save_03.zul"));
-    EXPECT_FALSE(Exists("SaveExtras_03_bak.zul"));
-    EXPECT_EQ(std::static_pointer_cast<CProfile>(manager->CreateProfile("F"))->GetSaveIndex(), 5);
+    ASSERT_TRUE(manager->DeleteProfile(e));
+    // Packs left under index 3 (or only a backup of another part) keep the index taken; they stay.
+    TovikTest::WriteSavePack(Folder(), "Save_03", false);
+    TovikTest::WriteSavePack(Folder(), "SaveExtras_05_bak", false);
+    auto f = std::static_pointer_cast<CProfile>(manager->CreateProfile("F"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->GetSaveIndex(), 6);
+    EXPECT_TRUE(Exists("Save_03.zul"));
+    EXPECT_TRUE(Exists("SaveExtras_05_bak.zul"));
+    EXPECT_EQ(std::static_pointer_cast<CProfile>(manager->CreateProfile("G"))->GetSaveIndex(), 7);
 }
 
 TEST_F(ProfileEngineTest, DeletingASaveSlotRemovesThePackAndItsBackupOfThatPartOnly)

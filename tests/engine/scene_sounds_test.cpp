@@ -9,6 +9,7 @@
 #include "hierarchy/hierarchy.h"
 #include "project/mechanics_sounds.h"
 #include "project/project.h"
+#include "reflection/property.h"
 #include "reflection/type_info.h"
 #include "support/engine_classes.h"
 #include "support/map_xml.h"

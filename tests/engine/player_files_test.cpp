@@ -1,0 +1,437 @@
+// The demo game over a real profile folder whose files the game itself wrote for two players, each file
+// then damaged as a player's disk or hands may damage it: every case is played into the garden and out and
+// quit through the real application shell, and afterwards every file the players had is still there byte
+// for byte or set aside under a ".damaged" name, the working folder holds nothing, and the next run goes
+// on from the menu.
+#include "engine/game_services.h"
+
+#include "core/zull.h"
+#include "platform/application.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/platform_files.h"
+#include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
+#include "support/offscreen_video.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace Tovik;
+using namespace Tovik::Win32;
+
+namespace {
+
+std::int64_t g_playerFilesNow = 1;
+constexpr std::int64_t kPlayerFilesFrequency = 600;
+std::int64_t PlayerFilesCounter()
+{
+    return g_playerFilesNow;
+}
+
+LParam PlayerFilesPoint(int x, int y)
+{
+    return LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
+}
+
+using FolderFiles = std::map<std::string, std::string>;
+
+FolderFiles ReadFolderFiles(const std::filesystem::path& folder)
+{
+    FolderFiles files;
+    if (!std::filesystem::is_directory(folder))
+        return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = TovikTest::ReadFile(entry.path().string());
+    return files;
+}
+
+// The progress files of the two players (their names in upper-case hexadecimal), which a game with an
+// achievements node writes beside their profiles.
+constexpr const char kAnnProgress[] = "416E6E.ach";
+constexpr const char kBobProgress[] = "426F62.ach";
+
+struct PlayerFilesTest : ::testing::Test {
+    std::string folder = GetExecutableDirectory() + "/../demo";
+    std::string configPath = folder + "/tovik";
+    std::string rootPaths = folder + "/Game";
+    TovikTest::OffscreenVideo video;
+    std::unique_ptr<TovikTest::ScopedDataHome> dataHome;
+    std::unique_ptr<CGameServices> game;
+    std::unique_ptr<Application> app;
+    Message message;
+    std::filesystem::path savedWorkingFolder;
+
+    // The players' files as the game wrote them: Ann played the garden, then Bob, then Ann was chosen
+    // again and the game quit. Made once for all cases.
+    static std::unique_ptr<TovikTest::TempDir>& Pristine()
+    {
+        static std::unique_ptr<TovikTest::TempDir> dir;
+        return dir;
+    }
+    static void TearDownTestSuite() { Pristine().reset(); }
+
+    void SetUp() override
+    {
+        D3D9::ResetControls();
+        if (!D3D9::IsGlAvailable())
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        savedWorkingFolder = std::filesystem::current_path();
+    }
+    void TearDown() override
+    {
+        StopGame();
+        dataHome.reset();
+        if (!savedWorkingFolder.empty())
+            std::filesystem::current_path(savedWorkingFolder);
+    }
+    static std::filesystem::path ProfileFolder(const std::filesystem::path& dataFolder)
+    {
+        return dataFolder / "Tovik demo team" / "LanternKeeper" / "CE" / "profile";
+    }
+    void UseDataFolder(const std::filesystem::path& dataFolder)
+    {
+        dataHome.reset();
+        dataHome = std::make_unique<TovikTest::ScopedDataHome>(dataFolder.string());
+    }
+    void StartGame()
+    {
+        game = std::make_unique<CGameServices>();
+        SEngineStartParams params;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        game->SetStartOverrides(params);
+        game->SetTimerClock(&PlayerFilesCounter, kPlayerFilesFrequency);
+        app = std::make_unique<Application>(*game);
+        message = Message{};
+        ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
+        ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
+        game->ResetTimer();
+        ASSERT_TRUE(game->GetProject());
+        Play(2.5);
+    }
+    void StopGame()
+    {
+        app.reset();
+        game.reset();
+        ShutdownWindowing();
+        D3D9::ResetControls();
+    }
+    bool Quit()
+    {
+        Click(712 + 120, 400 + 40);
+        bool running = true;
+        for (int turn = 0; turn < 2000 && running; ++turn) {
+            g_playerFilesNow += kPlayerFilesFrequency / 60;
+            running = app->RunTurn(message);
+            if (running && message.message != MSG_NULL)
+                message = Message{};
+        }
+        StopGame();
+        return !running;
+    }
+    std::string CurrentNode() const
+    {
+        auto node = game->GetProject()->GetCurrentNode();
+        return node ? node->GetName() : std::string();
+    }
+    std::string CurrentPlayer() const
+    {
+        auto manager = CProfileManager::GetInstance();
+        auto profile = manager ? manager->GetCurrentProfile() : nullptr;
+        return profile ? profile->GetName() : std::string();
+    }
+    void Play(double seconds)
+    {
+        const std::int64_t end = g_playerFilesNow + std::int64_t(seconds * double(kPlayerFilesFrequency));
+        while (g_playerFilesNow < end) {
+            g_playerFilesNow += kPlayerFilesFrequency / 60;
+            for (int guard = 0; guard < 1000; ++guard) {
+                ASSERT_TRUE(app->RunTurn(message));
+                if (message.message == MSG_NULL)
+                    break;
+                message = Message{};
+            }
+            message = Message{};
+        }
+    }
+    void Click(int x, int y)
+    {
+        HWindow w = app->GetWindow();
+        PostWindowMessage(w, MSG_MOUSEMOVE, 0, PlayerFilesPoint(x, y));
+        PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, PlayerFilesPoint(x, y));
+        Play(0.05);
+        PostWindowMessage(w, MSG_LBUTTONUP, 0, PlayerFilesPoint(x, y));
+    }
+    // On the name screen: types the name and accepts it.
+    void GiveName(const std::string& name)
+    {
+        ASSERT_EQ(CurrentNode(), "NewProfile");
+        for (char c : name)
+            PostWindowMessage(app->GetWindow(), MSG_CHAR, WParam(static_cast<unsigned char>(c)), 0);
+        Play(0.1);
+        Click(392 + 120, 430 + 40);
+        Play(1.5);
+    }
+    // From the menu into the garden, the firefly sent to the lantern, and back to the menu, which saves.
+    void PlayTheGarden()
+    {
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        Click(712 + 120, 300 + 40);
+        for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Garden");
+        Play(1.0);
+        Click(480, 470);
+        Play(0.2);
+        Click(820 + 90, 690 + 28);
+        Play(2.0);
+        Click(24 + 48, 680 + 32);
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+    void MakePristineFiles()
+    {
+        if (Pristine())
+            return;
+        auto dir = std::make_unique<TovikTest::TempDir>();
+        UseDataFolder(dir->Path());
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        ASSERT_NO_FATAL_FAILURE(GiveName("Ann"));
+        ASSERT_NO_FATAL_FAILURE(PlayTheGarden());
+        auto manager = CProfileManager::GetInstance();
+        auto ann = manager->GetCurrentProfile();
+        auto bob = manager->CreateProfile("Bob");
+        ASSERT_TRUE(bob);
+        manager->SelectProfile(bob);
+        ASSERT_NO_FATAL_FAILURE(PlayTheGarden());
+        manager->SelectProfile(ann);
+        manager->Save();
+        ASSERT_TRUE(Quit());
+        const FolderFiles files = ReadFolderFiles(ProfileFolder(dir->Path()));
+        for (const char* name : {"GlobalProfile.prf", "Profile_01.prf", "Profile_02.prf", "Save_01.zul",
+                                 "Save_01_bak.zul", "Save_02.zul", "Save_02_bak.zul"})
+            ASSERT_TRUE(files.count(name)) << name << " was not written by the game; it wrote " << [&] {
+                std::string names;
+                for (const auto& file : files)
+                    names += file.first + " ";
+                return names;
+            }();
+        Pristine() = std::move(dir);
+    }
+
+    // How a case damages the files before the game starts.
+    using Damage = std::function<void(PlayerFilesTest& test, const std::filesystem::path& profileFolder)>;
+    struct Case {
+        const char* what;
+        // The file the damage is about; its bytes must be kept, in place or set aside.
+        const char* damaged;
+        Damage damage;
+        // The player the run goes on with, and the files that run may write anew.
+        const char* player;
+        std::vector<std::string> played;
+        // Files the start-up is expected to remove (leftovers of cut-short writes).
+        std::vector<std::string> removed;
+    };
+
+    // Copies the pristine files into a fresh data folder, damages them, plays and quits, then checks that
+    // nothing the players had is lost and that the next run goes on from the menu.
+    void RunCase(const Case& c)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(MakePristineFiles());
+        TovikTest::TempDir data;
+        TovikTest::TempDir work;
+        UseDataFolder(data.Path());
+        const std::filesystem::path profiles = ProfileFolder(data.Path());
+        std::filesystem::create_directories(profiles);
+        for (const auto& [name, bytes] : ReadFolderFiles(ProfileFolder(Pristine()->Path())))
+            TovikTest::WriteFile((profiles / name).string(), bytes);
+        c.damage(*this, profiles);
+        const FolderFiles before = ReadFolderFiles(profiles);
+
+        // The game runs with an empty working folder, which it must leave empty.
+        std::filesystem::current_path(work.Path());
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        if (CurrentNode() == "NewProfile") {
+            ASSERT_NO_FATAL_FAILURE(GiveName(c.player));
+        }
+        ASSERT_NO_FATAL_FAILURE(PlayTheGarden());
+        // The developer profile is made by the first save when no player can go on.
+        EXPECT_EQ(CurrentPlayer(), c.player);
+        ASSERT_TRUE(Quit());
+        std::filesystem::current_path(savedWorkingFolder);
+        EXPECT_TRUE(std::filesystem::is_empty(work.Path())) << "the game left files in the working folder";
+
+        const FolderFiles after = ReadFolderFiles(profiles);
+        auto kept = [&](const std::string& name, const std::string& bytes) {
+            for (const auto& [other, content] : after)
+                if ((other == name || other.rfind(name + ".damaged", 0) == 0) && content == bytes)
+                    return true;
+            return false;
+        };
+        for (const auto& [name, bytes] : before) {
+            SCOPED_TRACE(name);
+            const bool removed = std::find(c.removed.begin(), c.removed.end(), name) != c.removed.end();
+            const bool played = std::find(c.played.begin(), c.played.end(), name) != c.played.end();
+            if (removed) {
+                EXPECT_FALSE(after.count(name)) << "a leftover of a cut-short write stayed";
+            } else if (name == c.damaged || !played) {
+                EXPECT_TRUE(kept(name, bytes)) << "the file is neither unchanged nor set aside";
+            }
+            if (played && !removed) {
+                EXPECT_TRUE(after.count(name)) << "a file of the player's is gone";
+            }
+        }
+
+        // The next run goes on from the menu with the same player, who can play again.
+        ASSERT_NO_FATAL_FAILURE(StartGame());
+        EXPECT_EQ(CurrentNode(), "MainMenu");
+        EXPECT_EQ(CurrentPlayer(), c.player);
+        ASSERT_NO_FATAL_FAILURE(PlayTheGarden());
+        ASSERT_TRUE(Quit());
+        dataHome.reset();
+    }
+};
+
+PlayerFilesTest::Damage Overwrite(const std::string& name,
+                                  const std::function<std::string(std::string)>& change)
+{
+    return [=](PlayerFilesTest&, const std::filesystem::path& folder) {
+        const std::string path = (folder / name).string();
+        TovikTest::WriteFile(path, change(TovikTest::ReadFile(path)));
+    };
+}
+std::string Garbage(const std::string&)
+{
+    return std::string("\x13\x37 not what the game wrote \xff\xfe", 30);
+}
+std::string Truncated(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() / 2);
+}
+std::string Emptied(const std::string&)
+{
+    return std::string();
+}
+std::string Huge(const std::string& bytes)
+{
+    return bytes + std::string(100u << 20, ' ');
+}
+PlayerFilesTest::Damage Delete(const std::string& name)
+{
+    return [=](PlayerFilesTest&, const std::filesystem::path& folder) {
+        std::filesystem::remove(folder / name);
+    };
+}
+// One digit of the played time changed, so that the check value no longer matches.
+std::string OneDigit(const std::string& bytes)
+{
+    std::string text = bytes;
+    const size_t at = text.find("<PlayedTime_SE>");
+    if (at != std::string::npos) {
+        char& digit = text[at + 15];
+        digit = digit == '9' ? '1' : char(digit + 1);
+    }
+    return text;
+}
+std::string FlipMiddle(const std::string& bytes)
+{
+    std::string text = bytes;
+    if (!text.empty())
+        text[text.size() / 2] ^= 0x5A;
+    return text;
+}
+
+const std::vector<std::string> kAnnPlays = {"GlobalProfile.prf", "Profile_01.prf", "Save_01.zul",
+                                            "Save_01_bak.zul", kAnnProgress};
+const std::vector<std::string> kBobPlays = {"GlobalProfile.prf", "Profile_02.prf", "Save_02.zul",
+                                            "Save_02_bak.zul", kBobProgress};
+
+} // namespace
+
+// The global profile damaged or gone: the players are found from their profile files, Ann goes on with her
+// own save, and Bob's files stay as they were.
+TEST_F(PlayerFilesTest, ADamagedOrMissingGlobalProfileKeepsEveryPlayersFiles)
+{
+    const char* global = "GlobalProfile.prf";
+    const Case cases[] = {
+        {"garbage", global, Overwrite(global, Garbage), "Ann", kAnnPlays, {}},
+        {"truncated", global, Overwrite(global, Truncated), "Ann", kAnnPlays, {}},
+        {"empty", global, Overwrite(global, Emptied), "Ann", kAnnPlays, {}},
+        {"100 MB", global, Overwrite(global, Huge), "Ann", kAnnPlays, {}},
+        {"deleted", global, Delete(global), "Ann", kAnnPlays, {}},
+    };
+    for (const Case& c : cases)
+        RunCase(c);
+}
+
+// Ann's profile damaged: it is set aside, or kept in place when it still reads but is corrupted; her save,
+// backup and progress stay untouched and Bob goes on with his own. With both profiles damaged the game goes
+// on as the developer profile under a save index of its own.
+TEST_F(PlayerFilesTest, ADamagedProfileIsSetAsideOrKeptAndItsSaveStays)
+{
+    const char* ann = "Profile_01.prf";
+    auto both = [](PlayerFilesTest&, const std::filesystem::path& folder) {
+        for (const char* name : {"Profile_01.prf", "Profile_02.prf"})
+            TovikTest::WriteFile((folder / name).string(), Garbage(""));
+    };
+    auto slots = [](PlayerFilesTest&, const std::filesystem::path& folder) {
+        for (const char* name : {"Save_01.zul", "Save_01_bak.zul"}) {
+            const std::string path = (folder / name).string();
+            TovikTest::WriteFile(path, FlipMiddle(TovikTest::ReadFile(path)));
+        }
+    };
+    const std::vector<std::string> developerPlays = {"GlobalProfile.prf"};
+    const Case cases[] = {
+        {"garbage", ann, Overwrite(ann, Garbage), "Bob", kBobPlays, {}},
+        {"truncated", ann, Overwrite(ann, Truncated), "Bob", kBobPlays, {}},
+        {"empty", ann, Overwrite(ann, Emptied), "Bob", kBobPlays, {}},
+        {"100 MB", ann, Overwrite(ann, Huge), "Bob", kBobPlays, {}},
+        {"one digit", ann, Overwrite(ann, OneDigit), "Bob", kBobPlays, {}},
+        {"slot and backup damaged", "Save_01.zul", slots, "Bob", kBobPlays, {}},
+        {"both profiles garbage", ann, both, "developer", developerPlays, {}},
+    };
+    for (const Case& c : cases)
+        RunCase(c);
+}
+
+// A profile that lost its save index, and leftovers of cut-short writes: Ann goes on, and her old save and
+// everything that is not a leftover of the game's own writes stay.
+TEST_F(PlayerFilesTest, ALostSaveIndexAndLeftoversOfCutShortWritesKeepThePlayersFiles)
+{
+    auto noIndex = [](PlayerFilesTest& test, const std::filesystem::path&) {
+        ASSERT_NO_FATAL_FAILURE(test.StartGame());
+        auto manager = CProfileManager::GetInstance();
+        auto annProfile = manager->GetCurrentCProfile();
+        ASSERT_TRUE(annProfile);
+        annProfile->SetSaveIndex(-1);
+        manager->Save();
+        test.StopGame();
+    };
+    auto leftovers = [](PlayerFilesTest&, const std::filesystem::path& folder) {
+        for (const char* name : {"Profile_01.prf.tmp", "Save_01.zul.tmp", "GlobalProfile.prf.tmp"})
+            TovikTest::WriteFile((folder / name).string(), "cut short");
+        TovikTest::WriteFile((folder / "letter.tmp").string(), "not the game's");
+    };
+    const std::vector<std::string> annWithoutSave = {"GlobalProfile.prf", "Profile_01.prf", kAnnProgress};
+    const Case cases[] = {
+        {"no save index", "Save_01.zul", noIndex, "Ann", annWithoutSave, {}},
+        {"leftovers",
+         "letter.tmp",
+         leftovers,
+         "Ann",
+         kAnnPlays,
+         {"Profile_01.prf.tmp", "Save_01.zul.tmp", "GlobalProfile.prf.tmp"}},
+    };
+    for (const Case& c : cases)
+        RunCase(c);
+}

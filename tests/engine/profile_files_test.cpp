@@ -1,0 +1,385 @@
+// The profile manager over damaged and stray player files: files it cannot read are set aside under names
+// of their own, corrupted profiles keep their files, a profile without a save index gets a free one, new
+// profiles take names whose files do not exist, leftovers of cut-short writes go at start-up, and a long
+// list of recent objectives reads back whole.
+#include "profile_fixture.h"
+
+#include "core/xml.h"
+#include "platform/log.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "project/profile_services.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+using namespace Tovik;
+using TovikTest::ProfileEngineTest;
+
+namespace {
+
+// The files of a folder by name, with their bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = TovikTest::ReadFile(entry.path().string());
+    return files;
+}
+
+// The warnings and errors the engine logs while it lives, one text each.
+class ProfileLogLines {
+public:
+    ProfileLogLines() : m_previous(SetLogSink(&Sink)) { Lines().clear(); }
+    ~ProfileLogLines() { SetLogSink(m_previous); }
+    ProfileLogLines(const ProfileLogLines&) = delete;
+    ProfileLogLines& operator=(const ProfileLogLines&) = delete;
+    // Whether a logged line holds every one of the texts.
+    bool Has(std::initializer_list<const char*> texts) const
+    {
+        for (const std::string& line : Lines()) {
+            bool all = true;
+            for (const char* text : texts)
+                all = all && line.find(text) != std::string::npos;
+            if (all)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void Sink(const void*, int level, const char*, int, const char*, const char* message)
+    {
+        if (level >= LOG_WARNING && message)
+            Lines().push_back(message);
+    }
+    LogSinkFn m_previous;
+};
+
+// Sets a key's text in a profile tree.
+void SetProfileKey(IXMLNode& root, const char* key, const std::string& text)
+{
+    for (unsigned i = 0; i < root.GetChildCount(); ++i)
+        if (root.GetChild(i)->NameIs(key))
+            root.GetChild(i)->SetValue(text);
+}
+
+} // namespace
+
+// Each kind of damage to a profile file or the global profile, with a second player beside it: after a load
+// and a save, every file is there byte for byte, or under a ".damaged" name when the game could not read it.
+TEST_F(ProfileEngineTest, DamagedProfileFilesAreSetAsideAndNothingElseIsReplaced)
+{
+    StartEngine();
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        // The profile current after the load; empty for none.
+        const char* current;
+        bool firstRun;
+    };
+    const Case cases[] = {
+        {"global garbage", "GlobalProfile.prf", "\x01\x02<root", "Ann", false},
+        {"global empty", "GlobalProfile.prf", "", "Ann", false},
+        {"global truncated", "GlobalProfile.prf", "<root><Fullscreen>0</Full", "Ann", false},
+        {"global deleted", "GlobalProfile.prf", "<deleted>", "Ann", false},
+        {"global 100 MB", "GlobalProfile.prf", "<huge>", "Ann", false},
+        {"first profile garbage", "Profile_01.prf",
+         "\x7f"
+         "ELF garbage",
+         "Bob", false},
+        {"first profile empty", "Profile_01.prf", "", "Bob", false},
+        {"first profile truncated", "Profile_01.prf", "<root><Player_name>Ann</Player_na", "Bob", false},
+        {"first profile 100 MB", "Profile_01.prf", "<huge>", "Bob", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Folder());
+        auto manager = Restart();
+        manager->CreateProfile("Ann");
+        manager->CreateProfile("Bob");
+        TovikTest::WriteSavePack(Folder(), "Save_01", false);
+        TovikTest::WriteSavePack(Folder(), "Save_01_bak", false);
+        TovikTest::WriteSavePack(Folder(), "Save_02", false);
+        ASSERT_TRUE(manager->Save());
+        if (c.bytes == "<deleted>")
+            std::filesystem::remove(Folder() + c.file);
+        else if (c.bytes == "<huge>")
+            TovikTest::WriteFile(Folder() + c.file, "<root>" + std::string(100 << 20, ' ') + "</root>");
+        else
+            TovikTest::WriteFile(Folder() + c.file, c.bytes);
+        const auto before = FolderBytes(Folder());
+
+        manager = Restart();
+        ProfileLogLines log;
+        manager->Load();
+        if (c.bytes != "<deleted>") {
+            EXPECT_TRUE(log.Has({c.file, ".damaged"}));
+        }
+        ASSERT_TRUE(manager->GetCurrentProfile());
+        EXPECT_EQ(manager->GetCurrentProfile()->GetName(), c.current);
+        EXPECT_EQ(manager->IsFirstRun(), c.firstRun);
+        EXPECT_EQ(manager->GetProfileCount(), std::string(c.file) == "Profile_01.prf" ? 1 : 2);
+        // A new player takes a file and a save index of its own.
+        auto cid = std::static_pointer_cast<CProfile>(manager->CreateProfile("Cid"));
+        ASSERT_TRUE(cid);
+        EXPECT_EQ(cid->GetSaveIndex(), 3);
+        ASSERT_TRUE(manager->Save());
+
+        const auto after = FolderBytes(Folder());
+        for (const auto& [name, bytes] : before) {
+            SCOPED_TRACE(name);
+            if (name == c.file) {
+                ASSERT_TRUE(after.count(name + ".damaged"));
+                EXPECT_EQ(after.at(name + ".damaged"), bytes);
+            } else if (name != "GlobalProfile.prf") {
+                ASSERT_TRUE(after.count(name));
+                EXPECT_EQ(after.at(name), bytes);
+            }
+        }
+        // The set-aside file is never read again: the next load finds the same players.
+        manager = Restart();
+        EXPECT_TRUE(manager->Load());
+        EXPECT_EQ(manager->GetProfileCount(), std::string(c.file) == "Profile_01.prf" ? 2 : 3);
+        EXPECT_TRUE(manager->FindProfileByName("Cid"));
+    }
+}
+
+// A second damaged file of the same name is kept beside the first; neither replaces the other.
+TEST_F(ProfileEngineTest, EveryDamagedCopyIsKeptUnderItsOwnName)
+{
+    StartEngine();
+    std::filesystem::create_directories(Folder());
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        TovikTest::WriteFile(Folder() + "GlobalProfile.prf", "broken " + std::to_string(run));
+        TovikTest::WriteFile(Folder() + "Profile_01.prf", "broken profile " + std::to_string(run));
+        Restart()->Load();
+    }
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "GlobalProfile.prf.damaged"), "broken 1");
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "GlobalProfile.prf.damaged-2"), "broken 2");
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "GlobalProfile.prf.damaged-3"), "broken 3");
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_01.prf.damaged"), "broken profile 1");
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_01.prf.damaged-3"), "broken profile 3");
+}
+
+// A profile whose check value fails, or whose slot and backup are both damaged, is listed, never current,
+// and a warning names its file; saving writes the others and leaves its file and its saves as they were.
+TEST_F(ProfileEngineTest, ACorruptedProfileKeepsItsFilesAndTheWarningNamesIt)
+{
+    StartEngine();
+    struct Case {
+        const char* what;
+        bool editDigit;
+        bool damageSlots;
+    };
+    const Case cases[] = {{"one digit edited", true, false}, {"slot and backup damaged", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Folder());
+        auto manager = Restart();
+        manager->CreateProfile("Ann");
+        manager->CreateProfile("Bob");
+        ASSERT_TRUE(manager->Save());
+        TovikTest::WriteSavePack(Folder(), "Save_01", c.damageSlots);
+        TovikTest::WriteSavePack(Folder(), "Save_01_bak", c.damageSlots);
+        if (c.editDigit) {
+            std::string text = TovikTest::ReadFile(Folder() + "Profile_01.prf");
+            const size_t at = text.find("<Progress_SE>0");
+            ASSERT_NE(at, std::string::npos);
+            text[at + 13] = '7';
+            TovikTest::WriteFile(Folder() + "Profile_01.prf", text);
+        }
+        const auto before = FolderBytes(Folder());
+
+        manager = Restart();
+        ProfileLogLines log;
+        EXPECT_TRUE(manager->Load());
+        EXPECT_TRUE(log.Has({"Profile_01.prf", "corrupted"}));
+        ASSERT_EQ(manager->GetProfileCount(), 2);
+        auto ann = std::static_pointer_cast<CProfile>(manager->GetProfile(0));
+        EXPECT_TRUE(ann->IsCorrupted());
+        EXPECT_FALSE(ann->GetCorruptionReason().empty());
+        ASSERT_TRUE(manager->GetCurrentProfile());
+        EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "Bob");
+        auto dan = std::static_pointer_cast<CProfile>(manager->CreateProfile("Dan"));
+        ASSERT_TRUE(dan);
+        EXPECT_EQ(dan->GetSaveIndex(), 3);
+        ASSERT_TRUE(manager->Save());
+        const auto after = FolderBytes(Folder());
+        for (const char* name : {"Profile_01.prf", "Save_01.zul", "Save_01_bak.zul"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(after.count(name));
+            EXPECT_EQ(after.at(name), before.at(name));
+        }
+        EXPECT_TRUE(Restart()->Load());
+        EXPECT_TRUE(std::static_pointer_cast<CProfile>(Manager()->GetProfile(0))->IsCorrupted());
+    }
+}
+
+// A profile with a valid check value but no usable save index gets a free one and is saved under it.
+TEST_F(ProfileEngineTest, AProfileWithoutASaveIndexGetsAFreeOne)
+{
+    StartEngine();
+    auto manager = Manager();
+    manager->CreateProfile("Ann");
+    manager->CreateProfile("Bob");
+    ASSERT_TRUE(manager->Save());
+    // Ann's save index is lost; the file still carries a valid check value over what it holds.
+    CProfile ann("Ann");
+    ann.SetSaveIndex(-1);
+    ASSERT_TRUE(ann.WriteToTree("Profile_01.prf", manager->GetProfileFolder()));
+    TovikTest::WriteSavePack(Folder(), "Save_01", false);
+    TovikTest::WriteSavePack(Folder(), "Save_03", false);
+    const std::string oldSave = TovikTest::ReadFile(Folder() + "Save_01.zul");
+
+    manager = Restart();
+    ProfileLogLines log;
+    ASSERT_TRUE(manager->Load());
+    EXPECT_TRUE(log.Has({"Profile_01.prf", "save index"}));
+    auto loaded = std::static_pointer_cast<CProfile>(manager->FindProfileByName("Ann"));
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->IsCorrupted());
+    EXPECT_EQ(loaded->GetSaveIndex(), 4);
+    EXPECT_EQ(loaded->GetSaveFileName(0), "Save_04");
+    ASSERT_TRUE(manager->Save());
+    manager = Restart();
+    ASSERT_TRUE(manager->Load());
+    EXPECT_EQ(std::static_pointer_cast<CProfile>(manager->FindProfileByName("Ann"))->GetSaveIndex(), 4);
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "Save_01.zul"), oldSave);
+}
+
+// Saving touches only the files of listed profiles: with a file numbered above the count, a gap left by a
+// deleted profile and a file set aside, no other file is removed or replaced, and a new profile takes the
+// smallest number whose file does not exist.
+TEST_F(ProfileEngineTest, NewProfilesTakeFreeFileNumbersAndSavingRemovesNothing)
+{
+    StartEngine();
+    auto manager = Manager();
+    for (const char* name : {"A", "B", "C"})
+        manager->CreateProfile(name);
+    ASSERT_TRUE(manager->DeleteProfile(manager->FindProfileByName("A")));
+    TovikTest::WriteFile(Folder() + "Profile_12.prf", "someone else's");
+    TovikTest::WriteFile(Folder() + "notes.txt", "mine");
+    ASSERT_TRUE(manager->Save());
+    EXPECT_FALSE(Exists("Profile_01.prf"));
+    auto d = std::static_pointer_cast<CProfile>(manager->CreateProfile("D"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->GetFileNumber(), 1);
+    EXPECT_EQ(manager->GetProfile(0), d);
+    for (int n = 4; n <= 11; ++n)
+        ASSERT_TRUE(manager->CreateProfile("P" + std::to_string(n)));
+    auto thirteenth = std::static_pointer_cast<CProfile>(manager->CreateProfile("P13"));
+    ASSERT_TRUE(thirteenth);
+    EXPECT_EQ(thirteenth->GetFileNumber(), 13);
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_12.prf"), "someone else's");
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "notes.txt"), "mine");
+
+    // The next load reads every listed file, also past the gap, and finds the current one by its number.
+    manager->SelectProfile(thirteenth);
+    ASSERT_TRUE(manager->Save());
+    manager = Restart();
+    ASSERT_TRUE(manager->Load());
+    EXPECT_EQ(manager->GetProfileCount(), 12);
+    ASSERT_TRUE(manager->GetCurrentProfile());
+    EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "P13");
+}
+
+// Quitting on the first run before a name is given writes the global profile and removes nothing.
+TEST_F(ProfileEngineTest, AFirstRunWithProfileFilesButNoGlobalProfileKeepsThem)
+{
+    StartEngine();
+    std::filesystem::create_directories(Folder());
+    TovikTest::WriteFile(Folder() + "Profile_01.prf", "\x01 not a profile");
+    TovikTest::WriteSavePack(Folder(), "Save_01", false);
+    auto manager = Restart();
+    EXPECT_FALSE(manager->Load());
+    EXPECT_TRUE(manager->IsFirstRun());
+    EXPECT_EQ(manager->GetProfileCount(), 0);
+    ASSERT_TRUE(manager->Save());
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_01.prf.damaged"), "\x01 not a profile");
+    auto eve = std::static_pointer_cast<CProfile>(manager->CreateProfile("Eve"));
+    ASSERT_TRUE(eve);
+    EXPECT_EQ(eve->GetSaveIndex(), 2);
+    EXPECT_TRUE(Exists("Save_01.zul"));
+}
+
+// The temporary files of the game's own writes that a crash left behind go at start-up; the files they
+// were to replace, and anything else that merely ends in ".tmp", stay.
+TEST_F(ProfileEngineTest, LeftoversOfCutShortWritesAreRemovedAtStartUp)
+{
+    StartEngine();
+    auto manager = Manager();
+    manager->CreateProfile("Ann");
+    ASSERT_TRUE(manager->Save());
+    const std::vector<std::string> leftovers = {
+        "GlobalProfile.prf.tmp", "Profile_01.prf.tmp", "Profile_07.prf.tmp",        "Save_01.zul.tmp",
+        "Save_01_bak.zul.tmp",   "SaveCE_12.zul.tmp",  "SaveExtras_03_bak.zul.tmp", "416E6E.ach.tmp"};
+    const std::vector<std::string> others = {"notes.tmp", "Profile_01.prf.damaged", "Profile_x.prf.tmp",
+                                             "416e6e.ach.tmp", "Save_01.zul.damaged.tmp"};
+    for (const std::string& name : leftovers)
+        TovikTest::WriteFile(Folder() + name, "partial");
+    for (const std::string& name : others)
+        TovikTest::WriteFile(Folder() + name, "kept");
+    manager = Restart();
+    ASSERT_TRUE(manager->Load());
+    ASSERT_TRUE(manager->GetCurrentProfile());
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(Exists(name)) << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(TovikTest::ReadFile(Folder() + name), "kept") << name;
+    EXPECT_TRUE(Exists("Profile_01.prf"));
+    EXPECT_TRUE(Exists("GlobalProfile.prf"));
+}
+
+// A profile file holding 200,000 recent objectives (well inside the size a profile file may have) reads
+// back with every one of them, trimmed and without the empty ones.
+TEST_F(ProfileEngineTest, AVeryLongListOfRecentObjectivesReadsBackWhole)
+{
+    StartEngine();
+    auto tree = CProfile("Ann").BuildTree();
+    ASSERT_TRUE(tree);
+    std::string objectives = " first : a.png | |";
+    for (int i = 0; i < 200000; ++i)
+        objectives += "o" + std::to_string(i) + ":" + "g|";
+    SetProfileKey(*tree, "LastObjectives", objectives);
+    ASSERT_TRUE(WriteXmlFileDurably(tree, Manager()->GetProfileFolder() + "Long.prf"));
+    CProfile read;
+    ASSERT_TRUE(read.ReadFromTree(Manager()->GetProfileFolder() + "Long.prf"));
+    ASSERT_EQ(read.GetLastObjectives().size(), 200001u);
+    EXPECT_EQ(read.GetLastObjectives().front(), "first : a.png");
+    EXPECT_EQ(read.GetLastObjectives()[1], "o0:g");
+    EXPECT_EQ(read.GetLastObjectives().back(), "o199999:g");
+}
+
+// A save that needs a slot while no profile can be played makes the developer profile; when a corrupted
+// profile already holds that name, the next free developer name, so that the game still saves.
+TEST_F(ProfileEngineTest, TheDeveloperProfileOfASaveSkipsACorruptedOneOfThatName)
+{
+    StartEngine();
+    auto manager = Manager();
+    manager->CreateProfile("developer");
+    ASSERT_TRUE(manager->Save());
+    std::string text = TovikTest::ReadFile(Folder() + "Profile_01.prf");
+    const size_t at = text.find("<Progress_SE>0");
+    ASSERT_NE(at, std::string::npos);
+    text[at + 13] = '4';
+    TovikTest::WriteFile(Folder() + "Profile_01.prf", text);
+
+    manager = Restart();
+    ASSERT_TRUE(manager->Load());
+    EXPECT_FALSE(manager->GetCurrentProfile());
+    EXPECT_EQ(GetProfileServices().saveName(0, false), "Save_02");
+    ASSERT_TRUE(manager->GetCurrentProfile());
+    EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "developer 2");
+    EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_01.prf"), text);
+}
