@@ -574,14 +574,14 @@ void WriteSubtreeGuids(CBlockWriter& writer, const CHierarchyObject& object, uin
 }
 } // namespace
 
-void CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
+bool CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
 {
     SetModified(false);
     if (!stream)
-        return;
+        return false;
     CBlockWriter writer;
     if (!writer.Open(stream))
-        return;
+        return false;
     HierarchyObjectPtr root = GetRoot();
     writer.BeginBlock(kTagMap, 1);
     const uint32_t countAt = writer.Tell();
@@ -595,7 +595,13 @@ void CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
     WriteBinaryObject(writer, root, true);
     writer.WriteU32At(count, countAt);
     writer.EndBlock();
-    writer.Close();
+    const bool refused = writer.HasRefusedBlocks();
+    const bool closed = writer.Close();
+    if (refused)
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::SaveBinary",
+                  "map '%s' is nested deeper than a binary map can hold; it is not written whole",
+                  m_Name.c_str());
+    return closed && !refused;
 }
 
 void CHierarchy::WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree)
