@@ -448,6 +448,9 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
     if (!reader.ReadBlockHeader(kTagMap, version))
         return;
     if (version != 1) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::ReadBinaryObjects",
+                  "%s: a map block of version %u is not read", reader.GetStream()->GetName().c_str(),
+                  unsigned(version));
         reader.EndReadBlock();
         return;
     }
