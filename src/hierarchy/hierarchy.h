@@ -221,8 +221,10 @@ public:
     void SaveXmlFile(const std::string& name, const std::string& folder);
     void SaveObjectXmlFile(const std::string& name, const std::string& folder,
                            const HierarchyObjectPtr& object, bool withSubtree);
-    void SaveBinary(const std::shared_ptr<IStreamWriter>& stream);
-    void SaveBinaryTo(const std::shared_ptr<IStreamWriter>& stream) { SaveBinary(stream); }
+    // The binary twin of the whole tree; false (logged) when the stream did not get a map that reads back as
+    // written: no stream, a tree nested deeper than the container takes, or a short write.
+    bool SaveBinary(const std::shared_ptr<IStreamWriter>& stream);
+    bool SaveBinaryTo(const std::shared_ptr<IStreamWriter>& stream) { return SaveBinary(stream); }
     // The whole tree as an XML map document into folder + "/" + name.
     void Save(const std::string& name, const std::string& folder) { SaveXmlFile(name, folder); }
     uint32_t SaveObjectRaw(const std::shared_ptr<IStreamWriter>& stream, const HierarchyObjectPtr& object);

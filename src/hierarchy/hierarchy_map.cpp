@@ -448,6 +448,9 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
     if (!reader.ReadBlockHeader(kTagMap, version))
         return;
     if (version != 1) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::ReadBinaryObjects",
+                  "%s: a map block of version %u is not read", reader.GetStream()->GetName().c_str(),
+                  unsigned(version));
         reader.EndReadBlock();
         return;
     }
@@ -574,14 +577,14 @@ void WriteSubtreeGuids(CBlockWriter& writer, const CHierarchyObject& object, uin
 }
 } // namespace
 
-void CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
+bool CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
 {
     SetModified(false);
     if (!stream)
-        return;
+        return false;
     CBlockWriter writer;
     if (!writer.Open(stream))
-        return;
+        return false;
     HierarchyObjectPtr root = GetRoot();
     writer.BeginBlock(kTagMap, 1);
     const uint32_t countAt = writer.Tell();
@@ -595,7 +598,13 @@ void CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
     WriteBinaryObject(writer, root, true);
     writer.WriteU32At(count, countAt);
     writer.EndBlock();
-    writer.Close();
+    const bool refused = writer.HasRefusedBlocks();
+    const bool closed = writer.Close();
+    if (refused)
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::SaveBinary",
+                  "map '%s' is nested deeper than a binary map can hold; it is not written whole",
+                  m_Name.c_str());
+    return closed && !refused;
 }
 
 void CHierarchy::WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree)

@@ -16,7 +16,9 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/io_manager.h"
+#include "platform/durable_file.h"
 #include "platform/log.h"
+#include "platform/platform_files.h"
 #include "project/game_event_codes.h"
 #include "project/profile_services.h"
 #include "project/project.h"
@@ -70,15 +72,40 @@ bool IsOfClassNamed(const HierarchyObjectPtr& object, const char* name)
     return object && cls && object->IsKindOf(cls);
 }
 
-std::vector<unsigned char> SerializeMap(const std::shared_ptr<CHierarchy>& map, bool xml)
+// The bytes of a map as the save pack stores it; false when the writer could not write the map whole.
+bool SerializeMap(const std::shared_ptr<CHierarchy>& map, bool xml, std::vector<unsigned char>& bytes)
 {
-    std::vector<unsigned char> bytes;
     auto writer = std::make_shared<CMemoryStreamWriter>(bytes);
-    if (xml)
-        map->SaveXmlStream(writer);
-    else
-        map->SaveBinary(writer);
-    return bytes;
+    if (!xml)
+        return map->SaveBinary(writer);
+    map->SaveXmlStream(writer);
+    return !bytes.empty();
+}
+
+bool IsFileThere(const std::string& path)
+{
+    FileHandle file;
+    return file.Open(path.c_str(), FILE_MODE_READ, FILE_KIND_UNBUFFERED);
+}
+
+// Keeps a copy of a save slot that does not load: it is unmounted and renamed beside itself to the first
+// free name of "<pack>.zul.damaged", "<pack>.zul.damaged-2", ..., so that no later save writes over it.
+// False when it could not be renamed (it is then still in its place).
+bool SetSaveCopyAside(const void* sender, IFileSystem& files, const std::string& pack, const std::string& why)
+{
+    files.UnmountPack(pack);
+    const std::string path = GetPackFileName(pack);
+    std::string aside = path + ".damaged";
+    for (int n = 2; IsFileThere(aside) && n <= 1000; ++n)
+        aside = path + ".damaged-" + std::to_string(n);
+    std::string error = "no free name beside it";
+    const bool renamed = !IsFileThere(aside) && RenameDurably(path, aside, &error);
+    TOVIK_LOG(sender, LOG_ERROR, "CProject_GameContent::Load", "the save '%s' is not loaded: %s; %s",
+              path.c_str(), why.c_str(),
+              renamed
+                  ? ("it is kept as '" + aside + "'").c_str()
+                  : ("it cannot be set aside (" + error + "), so this part is not saved over it").c_str());
+    return renamed;
 }
 
 } // namespace
@@ -91,6 +118,12 @@ struct CProject_GameContent::SLoadResult {
         std::vector<std::string> names;
     };
     bool restored = false;
+    // The copy of the save slot the load reads or tries next: 0 the slot, 1 its backup.
+    int copy = 0;
+    // A copy of the slot was refused on the way (and set aside).
+    bool copyRefused = false;
+    // Set by the maps' load: the map of the mounted copy that does not read, which refuses the copy.
+    std::string refusedMap;
     std::string prefix;
     // The save pack the load mounted: it keeps the bytes it checked only until the load ends.
     std::string mountedPack;
@@ -178,7 +211,9 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::Load(bool fromSave)
     SLoadResult result;
     if (!BeginLoad(fromSave, result))
         return m_firstMapNode;
-    LoadMaps(result);
+    do
+        LoadMaps(result);
+    while (RefuseLoadedCopy(result));
     return EndLoad(result);
 }
 
@@ -198,26 +233,61 @@ bool CProject_GameContent::BeginLoad(bool fromSave, SLoadResult& result)
     result.project = project;
     result.scope = project ? project->GetHierarchyScope() : 0;
     result.searching = m_lookForHudScene;
-    if (fromSave && project) {
-        // A save pack is mounted only when its check trailer holds, so a damaged slot falls back to its
-        // backup and then to a fresh start, and never feeds broken maps to the load.
-        const std::string folder = profiles.profileFolder(*project);
-        const std::string saveName = project->GetSaveName(m_contentType, false);
-        std::shared_ptr<IFileSystem> files = Files();
-        if (files && !saveName.empty()) {
-            std::string pack = folder + saveName;
-            bool mounted = files->MountPack(pack, true);
-            if (!mounted) {
-                pack = folder + project->GetSaveName(m_contentType, true);
-                mounted = files->MountPack(pack, true);
-            }
-            if (mounted) {
-                result.prefix = saveName + "_";
-                result.restored = true;
-                result.mountedPack = pack;
-            }
+    m_slotKept = false;
+    if (fromSave && project)
+        MountSaveCopy(result);
+    return true;
+}
+
+void CProject_GameContent::MountSaveCopy(SLoadResult& result)
+{
+    // A save pack is mounted only when its check trailer holds, so a damaged slot falls back to its backup
+    // and then to a fresh start, and never feeds broken maps to the load.
+    std::shared_ptr<CProject> project = result.project.lock();
+    std::shared_ptr<IFileSystem> files = Files();
+    const std::string saveName = project ? project->GetSaveName(m_contentType, false) : std::string();
+    if (!files || saveName.empty())
+        return;
+    const std::string folder = GetProfileServices().profileFolder(*project);
+    for (; result.copy < 2; ++result.copy) {
+        const std::string pack = folder + project->GetSaveName(m_contentType, result.copy == 1);
+        if (files->MountPack(pack, true)) {
+            result.prefix = saveName + "_";
+            result.restored = true;
+            result.mountedPack = pack;
+            return;
+        }
+        // A copy that is there but does not mount is damaged: it is kept aside, never saved over.
+        if (OpenPackFile(pack)) {
+            result.copyRefused = true;
+            if (!SetSaveCopyAside(this, *files, pack,
+                                  "its check value does not match (damaged or cut short)"))
+                m_slotKept = true;
         }
     }
+}
+
+bool CProject_GameContent::RefuseLoadedCopy(SLoadResult& result)
+{
+    if (result.refusedMap.empty())
+        return false;
+    // The copy was written by another version of the game or for another save slot: it is refused as a
+    // whole, kept aside, and the load starts again from the next copy (or fresh).
+    if (std::shared_ptr<IFileSystem> files = Files()) {
+        files->ReleasePackBytes(result.mountedPack);
+        if (!SetSaveCopyAside(this, *files, result.mountedPack,
+                              "its map '" + result.refusedMap + "' is missing or does not read"))
+            m_slotKept = true;
+    }
+    SLoadResult next;
+    next.project = result.project;
+    next.scope = result.scope;
+    next.copy = result.copy + 1;
+    next.copyRefused = true;
+    next.searching = m_lookForHudScene;
+    result = std::move(next);
+    m_loadProgress = 0.0f;
+    MountSaveCopy(result);
     return true;
 }
 
@@ -227,7 +297,11 @@ void CProject_GameContent::LoadMaps(SLoadResult& result)
     std::shared_ptr<CProject> project = result.project.lock();
     const float step = m_table.empty() ? 0.0f : 1.0f / float(m_table.size());
     float progress = 0.0f;
+    // The zoom groups as they were, for a copy of the slot that is refused.
+    const auto zoomGroups = m_zoomGroups;
     for (auto& [key, entry] : m_table) {
+        if (!result.refusedMap.empty())
+            break;
         auto node = std::static_pointer_cast<CProject_Hierarchy>(key->GetSelfObject());
         if (!entry.map && node && node->GetClassName() != "CProject_CustomMap" && engine) {
             std::shared_ptr<CHierarchy> map = engine->CreateHierarchy(false);
@@ -235,6 +309,12 @@ void CProject_GameContent::LoadMaps(SLoadResult& result)
                 map->SetProject(project);
                 map->SetGuidScope(result.scope);
                 map->Load(result.prefix + entry.fileName, true);
+                // Every map of the part is in a slot this game wrote for this profile; one that is not, or
+                // does not read (another format version, not a map), refuses the whole slot.
+                if (result.restored && !map->HasRoot()) {
+                    result.refusedMap = entry.fileName;
+                    break;
+                }
                 // A map read back from the save pack keeps the name of its own file.
                 if (result.restored)
                     map->SetName(GetFileBaseName(entry.fileName));
@@ -265,7 +345,17 @@ void CProject_GameContent::LoadMaps(SLoadResult& result)
             path = m_hudFileName;
         result.hudFilePath = path;
         ReadHudMap(path, result);
+        if (result.restored && path != m_hudFileName && !(result.hudMap && result.hudMap->HasRoot()))
+            result.refusedMap = m_hudFileName;
     }
+    if (result.refusedMap.empty())
+        return;
+    for (SLoadResult::Map& loaded : result.maps)
+        loaded.map->Clear();
+    result.maps.clear();
+    if (result.hudMap)
+        result.hudMap->Clear();
+    m_zoomGroups = zoomGroups;
 }
 
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::EndLoad(SLoadResult& result)
@@ -293,7 +383,9 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::EndLoad(SLoadResult& r
 
     SProfileServices& profiles = GetProfileServices();
     bool newGame = false;
-    if (profiles.hasCurrentProfile() && !profiles.isGameStarted(m_contentType)) {
+    // Every copy of the slot refused: the game starts again, with its clock at zero.
+    const bool startedAgain = result.copyRefused && !result.restored;
+    if (profiles.hasCurrentProfile() && (startedAgain || !profiles.isGameStarted(m_contentType))) {
         profiles.setGameStarted(m_contentType);
         newGame = true;
     }
@@ -511,7 +603,13 @@ bool CProject_GameContent::WriteSavePack(const SSaveSlot& slot)
     auto add = [&](const std::shared_ptr<CHierarchy>& map, bool xml, const std::string& name) {
         if (!written)
             return;
-        const std::vector<unsigned char> bytes = SerializeMap(map, xml);
+        std::vector<unsigned char> bytes;
+        if (!SerializeMap(map, xml, bytes)) {
+            TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save", "the map %s could not be written",
+                      name.c_str());
+            written = false;
+            return;
+        }
         written = pack->AddFile(std::make_shared<CMemoryStreamReader>(bytes, name.c_str()));
     };
     if (m_hudMap)
@@ -541,7 +639,7 @@ bool CProject_GameContent::IsPackSaved() const
     // "USE_SAVE" 0 turns saving off everywhere: also the saves asked from outside a switch (suspending,
     // quitting from a loading screen), which would otherwise write the pack.
     std::shared_ptr<CProject> project = GetProject();
-    return !m_finished && !m_saveDisabled && !(project && project->IsSavingDisabled());
+    return !m_finished && !m_saveDisabled && !m_slotKept && !(project && project->IsSavingDisabled());
 }
 
 void CProject_GameContent::Save(bool inBackground)
@@ -682,6 +780,13 @@ void CProject_GameContent::PollAsyncLoading()
     if (m_loadTask)
         m_loadTask->Wait();
     m_loadTask.reset();
+    if (m_pendingLoad && RefuseLoadedCopy(*m_pendingLoad)) {
+        // The next copy (or the fresh maps) load in a job of their own; a later poll sees it end.
+        SLoadResult* pending = m_pendingLoad.get();
+        if (!StartJob(m_loadTask, [this, pending] { LoadMaps(*pending); }))
+            LoadMaps(*pending);
+        return;
+    }
     if (auto pending = std::move(m_pendingLoad))
         EndLoad(*pending);
     FinishJob("PollAsyncLoading");

@@ -203,11 +203,17 @@ public:
     // Fills the table of the part's maps (start-up job).
     void PrepareHierarchyTable();
     // Reads the part's maps, fresh or from the current profile's save slot; the first map node holding a
-    // "HUDScene" (empty when none). A second call returns it again without touching the maps.
+    // "HUDScene" (empty when none). A second call returns it again without touching the maps. A copy of the
+    // slot that does not load (damaged, or a map of it missing or unreadable: another version's slot, or
+    // one copied from another profile) is refused as a whole and renamed aside, and the load goes on from
+    // the backup, else fresh as a new game.
     std::shared_ptr<CProject_Hierarchy> Load(bool fromSave);
     // Stores the played time in the profile and, unless in background, finished or disabled, writes the
-    // save pack (and its backup) durably.
+    // save pack (and its backup) durably. A map that cannot be written whole writes nothing: the slot and
+    // its backup stay as they were.
     void Save(bool inBackground);
+    // Stores the played time in the current profile (before the profiles are written with a save).
+    void StorePlayedTime();
     void Unload();
     // Reads the part's separate HUD map from the HUD file path.
     void AttachHudScene();
@@ -264,7 +270,11 @@ private:
     void LoadMaps(SLoadResult& result);
     std::shared_ptr<CProject_Hierarchy> EndLoad(SLoadResult& result);
     void ReadHudMap(const std::string& path, SLoadResult& result) const;
-    void StorePlayedTime();
+    // Mounts the first copy of the slot from result.copy on that passes its check; sets aside the others.
+    void MountSaveCopy(SLoadResult& result);
+    // After the maps' load: when it refused the mounted copy, sets the copy aside and readies the result
+    // for the next copy (or a fresh load); false when nothing was refused.
+    bool RefuseLoadedCopy(SLoadResult& result);
     // Whether a save writes the pack: not for a finished part, one marked "Save Disabled", nor while the
     // project's saving is off ("USE_SAVE" 0).
     bool IsPackSaved() const;
@@ -280,6 +290,8 @@ private:
     std::shared_ptr<CProject_Hierarchy> m_firstMapNode;
     bool m_loaded = false;
     bool m_finished = false;
+    // A refused copy of the slot could not be set aside: the part is not saved over it until the next load.
+    bool m_slotKept = false;
     std::string m_hudFileName;
     std::string m_hudFilePath;
     std::weak_ptr<CHierarchyObject> m_hudScene;

@@ -148,6 +148,9 @@ void CProject::SaveGame(bool skipSettle, bool inBackground)
     if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
         sounds->FadeOutAllSounds();
     const SProfileServices& profiles = GetProfileServices();
+    // The profiles written with the save carry its played time.
+    if (m_currentContent)
+        m_currentContent->StorePlayedTime();
     if (profiles.saveProfiles)
         profiles.saveProfiles();
     if (m_currentContent) {

@@ -127,6 +127,7 @@ bool CBlockWriter::Open(const std::shared_ptr<IStreamWriter>& stream)
     m_stream = std::shared_ptr<IStreamWriter>(std::shared_ptr<IStreamWriter>(), &m_buffer);
     m_depth = 0;
     m_refused = 0;
+    m_refusedAny = false;
     m_classes.clear();
     m_triggers.clear();
     m_fields.clear();
@@ -162,7 +163,12 @@ bool CBlockWriter::RefuseBlock()
 {
     if (!m_stream)
         return false;
-    TOVIK_LOG(nullptr, LOG_ERROR, "CBlockWriter::BeginBlock", "blocks nested deeper than %d", kMaxBlockDepth);
+    // One line for the container: a tree too deep refuses every block below the limit, and each field.
+    if (!m_refusedAny)
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockWriter::BeginBlock",
+                  "blocks nested deeper than %d are refused; the container does not read back",
+                  kMaxBlockDepth);
+    m_refusedAny = true;
     ++m_refused;
     return false;
 }

@@ -168,6 +168,9 @@ public:
     // stream given to Open); empty otherwise. A block's size is where it stands when the block closes.
     const std::shared_ptr<IStreamWriter>& GetStream() const { return m_stream; }
     int GetDepth() const { return m_depth; }
+    // Whether a block was refused past the depth limit since Open: the container then does not read back
+    // as it was written (the refused blocks' bytes went into the enclosing ones).
+    bool HasRefusedBlocks() const { return m_refusedAny; }
     // True when the current block lies inside the open block (for patching placeholders).
     uint32_t GetBlockStart() const { return m_depth == 0 ? 0 : m_starts[size_t(m_depth - 1)]; }
 
@@ -203,6 +206,7 @@ private:
     std::array<uint32_t, kMaxBlockDepth> m_starts; // where each open block starts, for the first m_depth
     int m_depth = 0;
     int m_refused = 0; // blocks refused past the depth limit, still to be closed
+    bool m_refusedAny = false;
     std::vector<std::shared_ptr<CClassTypeInfo>> m_classes;
     std::vector<std::shared_ptr<CTriggerDef>> m_triggers;
     std::vector<std::shared_ptr<CClassField>> m_fields;

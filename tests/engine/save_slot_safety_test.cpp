@@ -1,0 +1,478 @@
+// The player's save slots under damage, played through the demo game's real shell over a profile folder the
+// game wrote itself: a slot that does not load (a map of another format version, a map that is not one, a
+// slot copied from another profile) is set aside untouched and the game goes on from the backup or afresh;
+// a save whose map cannot be written whole leaves the slot and its backup as they were; the profile
+// written with a save carries that save's played time.
+#include "engine/game_services.h"
+
+#include "core/zull.h"
+#include "filesystem/package.h"
+#include "filesystem/package_stream.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "platform/application.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/platform_files.h"
+#include "platform/win32/win32_window.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
+#include "support/offscreen_video.h"
+#include "support/test_support.h"
+#include "support/zull_pack.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Tovik;
+using namespace Tovik::Win32;
+
+namespace SaveSlotSafetyTest {
+
+namespace fs = std::filesystem;
+
+// The files of a folder by name, with their bytes.
+using Folder = std::map<std::string, std::string>;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Folder ReadFolder(const std::string& path)
+{
+    Folder files;
+    if (fs::is_directory(path))
+        for (const auto& item : fs::directory_iterator(path))
+            if (item.is_regular_file())
+                files[item.path().filename().string()] = TovikTest::ReadFile(item.path().string());
+    return files;
+}
+
+void WriteFolder(const std::string& path, const Folder& files)
+{
+    fs::remove_all(path);
+    fs::create_directories(path);
+    for (const auto& [name, bytes] : files)
+        TovikTest::WriteFile(path + name, bytes);
+}
+
+// The entries of a pack file's bytes, read with the engine's own loader.
+Entries ReadPack(const TovikTest::TempDir& scratch, const std::string& bytes)
+{
+    const std::string base = scratch.File("read_back");
+    TovikTest::WriteFile(base + ".zul", bytes);
+    auto loader = std::make_shared<CPackageLoader>(base);
+    FileIndex index;
+    Entries entries;
+    if (!loader->ReadIndex(index, true))
+        return entries;
+    for (const auto& [name, entry] : index) {
+        CStreamReaderPackage stream(entry);
+        std::string data(entry.size, '\0');
+        if (stream.Read(data.data(), entry.size) != entry.size)
+            return {};
+        entries.emplace_back(entry.name, data);
+    }
+    return entries;
+}
+
+// The bytes of a pack holding the entries, written with the engine's pack writer (a valid check value).
+std::string WritePack(const TovikTest::TempDir& scratch, const Entries& entries)
+{
+    TovikTest::WriteZullPack(scratch.Path().string(), "written", entries);
+    return TovikTest::ReadFile(scratch.File("written.zul"));
+}
+
+// The slot's bytes with its binary map changed by `change` and the pack written again, so that its check
+// value holds and only the map inside is wrong.
+std::string WithMapChanged(const TovikTest::TempDir& scratch, const std::string& pack,
+                           const std::function<void(std::string&)>& change)
+{
+    Entries entries = ReadPack(scratch, pack);
+    int maps = 0;
+    for (auto& [name, bytes] : entries)
+        if (name.ends_with(".zullbin")) {
+            change(bytes);
+            ++maps;
+        }
+    EXPECT_EQ(maps, 1) << "the demo's slot holds the garden's binary map";
+    return WritePack(scratch, entries);
+}
+
+// The frame clock: each turn of the loop advances it by one sixtieth of a second.
+std::int64_t g_clock = 1;
+constexpr std::int64_t kClockFrequency = 600;
+std::int64_t ClockCounter()
+{
+    return g_clock;
+}
+
+LParam ClickPoint(int x, int y)
+{
+    return LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
+}
+
+struct SaveSlotSafetyFixture : ::testing::Test {
+    TovikTest::TempDir userData;
+    TovikTest::TempDir scratch;
+    std::optional<TovikTest::ScopedDataHome> dataHome;
+    std::string folder = GetExecutableDirectory() + "/../demo";
+    std::string configPath = folder + "/tovik";
+    std::string rootPaths = folder + "/Game";
+    TovikTest::OffscreenVideo video;
+    std::unique_ptr<CGameServices> game;
+    std::unique_ptr<Application> app;
+    Message message;
+
+    std::string ProfileFolder() const
+    {
+        return userData.Path().string() + "/Tovik demo team/LanternKeeper/CE/profile/";
+    }
+
+    void SetUp() override
+    {
+        dataHome.emplace(userData.Path().string());
+        D3D9::ResetControls();
+        if (!D3D9::IsGlAvailable())
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+    }
+    void TearDown() override
+    {
+        Close();
+        dataHome.reset();
+    }
+    // Starts the game in its window, as the player does.
+    void Launch()
+    {
+        game = std::make_unique<CGameServices>();
+        SEngineStartParams params;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        game->SetStartOverrides(params);
+        game->SetTimerClock(&ClockCounter, kClockFrequency);
+        app = std::make_unique<Application>(*game);
+        message = Message{};
+        ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
+        ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
+        game->ResetTimer();
+        ASSERT_TRUE(Project());
+    }
+    void Close()
+    {
+        app.reset();
+        game.reset();
+        ShutdownWindowing();
+        D3D9::ResetControls();
+    }
+    // Closes the game through the menu's quit button; true when the loop ended.
+    bool Quit()
+    {
+        Click(712 + 120, 400 + 40);
+        bool running = true;
+        for (int turn = 0; turn < 2000 && running; ++turn) {
+            g_clock += kClockFrequency / 60;
+            running = app->RunTurn(message);
+            if (running && message.message != MSG_NULL)
+                message = Message{};
+        }
+        Close();
+        return !running;
+    }
+    std::shared_ptr<CProject> Project() const { return game->GetProject(); }
+    std::string CurrentNode() const
+    {
+        auto node = Project()->GetCurrentNode();
+        return node ? node->GetName() : std::string();
+    }
+    void Play(double seconds)
+    {
+        const std::int64_t end = g_clock + std::int64_t(seconds * double(kClockFrequency));
+        while (g_clock < end) {
+            g_clock += kClockFrequency / 60;
+            for (int guard = 0; guard < 1000; ++guard) {
+                ASSERT_TRUE(app->RunTurn(message));
+                if (message.message == MSG_NULL)
+                    break;
+                message = Message{};
+            }
+            message = Message{};
+        }
+    }
+    void Click(int x, int y)
+    {
+        HWindow w = app->GetWindow();
+        PostWindowMessage(w, MSG_MOUSEMOVE, 0, ClickPoint(x, y));
+        PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, ClickPoint(x, y));
+        Play(0.05);
+        PostWindowMessage(w, MSG_LBUTTONUP, 0, ClickPoint(x, y));
+    }
+    // On a first run: the splash, the name screen with the name typed and accepted, then the menu.
+    void EnterTheFirstName(const std::string& name)
+    {
+        Play(2.5);
+        ASSERT_EQ(CurrentNode(), "NewProfile");
+        HWindow w = app->GetWindow();
+        for (char c : name)
+            PostWindowMessage(w, MSG_CHAR, WParam(static_cast<unsigned char>(c)), 0);
+        Play(0.1);
+        Click(392 + 120, 430 + 40);
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+    // The menu's start button, then frames until the garden is current and its fade-in is over.
+    void EnterTheGarden()
+    {
+        Click(712 + 120, 300 + 40);
+        for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Garden");
+        Play(1.0);
+    }
+    // The garden's arrow back to the menu, which saves the garden into the player's slot.
+    void LeaveTheGarden()
+    {
+        Click(24 + 48, 680 + 32);
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+    // The lantern's cutscene, skipped; the firefly then flies to the lantern.
+    void SendTheFireflyToTheLantern()
+    {
+        Click(480, 470);
+        Play(0.2);
+        Click(820 + 90, 690 + 28);
+        Play(4.5);
+    }
+    // The firefly of the garden on screen; none when the garden is empty.
+    std::shared_ptr<CHierarchyObject2D> Firefly() const
+    {
+        auto map = Project()->GetActiveMap();
+        return CastByClassDescriptor<CHierarchyObject2D>(
+            map ? map->FindObjectByPathNoCase("Garden.GardenScene.Firefly") : nullptr);
+    }
+    static bool SamePlace(const vec2& a, const vec2& b)
+    {
+        return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f;
+    }
+};
+
+} // namespace SaveSlotSafetyTest
+
+using SaveSlotSafetyTest::SaveSlotSafetyFixture;
+
+// Two players' profile folder as the game writes it: Mira has sent the firefly to the lantern, Bob has only
+// looked at the garden; each left it through the arrow, which saved it into the player's own slot.
+TEST_F(SaveSlotSafetyFixture, ASlotThatDoesNotLoadIsKeptAsideAndAFailedSaveKeepsBothCopies)
+{
+    using SaveSlotSafetyTest::Folder;
+    vec2 start, perched;
+    {
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        ASSERT_TRUE(Firefly());
+        start = Firefly()->GetWorldPosition();
+        ASSERT_NO_FATAL_FAILURE(SendTheFireflyToTheLantern());
+        perched = Firefly()->GetWorldPosition();
+        ASSERT_FALSE(SamePlace(start, perched));
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        auto manager = CProfileManager::GetInstance();
+        auto mira = manager->GetCurrentProfile();
+        auto bob = manager->CreateProfile("Bob");
+        ASSERT_TRUE(mira && bob);
+        manager->SelectProfile(bob);
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        manager->SelectProfile(mira);
+        ASSERT_TRUE(Quit());
+    }
+    const Folder players = SaveSlotSafetyTest::ReadFolder(ProfileFolder());
+    for (const char* name : {"Profile_01.prf", "Profile_02.prf", "Save_01.zul", "Save_01_bak.zul",
+                             "Save_02.zul", "Save_02_bak.zul"})
+        ASSERT_TRUE(players.count(name)) << name;
+    // The slot of a binary map: the container's magic, then (after two words) the map block's tag and
+    // version.
+    const std::string slot = players.at("Save_01.zul");
+    auto version2 = [&](std::string& map) {
+        ASSERT_GT(map.size(), 14u);
+        ASSERT_EQ(map[12], 7);
+        ASSERT_EQ(map[13], 1);
+        map[13] = 2;
+    };
+    auto badMagic = [&](std::string& map) { map[0] = char(map[0] ^ 0x5A); };
+    const std::string slotOfVersion2 = SaveSlotSafetyTest::WithMapChanged(scratch, slot, version2);
+    const std::string slotOfBadMagic = SaveSlotSafetyTest::WithMapChanged(scratch, slot, badMagic);
+
+    struct Case {
+        const char* what;
+        // The player's files as the game finds them on its next start.
+        std::map<std::string, std::string> replaced;
+        // The garden gets a branch of objects nested deeper than a binary map holds before it is left.
+        bool deepBranch;
+        // The files that do not load, kept under "<name>.damaged".
+        std::set<std::string> setAside;
+        // Whether the garden comes back with the firefly at the lantern (else afresh).
+        bool resumed;
+    };
+    const Case cases[] = {
+        {"the slot's map block is of a later version; the backup is good",
+         {{"Save_01.zul", slotOfVersion2}},
+         false,
+         {"Save_01.zul"},
+         true},
+        {"the slot's map is not a binary map; the backup is good",
+         {{"Save_01.zul", slotOfBadMagic}},
+         false,
+         {"Save_01.zul"},
+         true},
+        {"both copies hold a map of a later version",
+         {{"Save_01.zul", slotOfVersion2}, {"Save_01_bak.zul", slotOfVersion2}},
+         false,
+         {"Save_01.zul", "Save_01_bak.zul"},
+         false},
+        {"the slot and its backup are copies of another profile's",
+         {{"Save_01.zul", players.at("Save_02.zul")}, {"Save_01_bak.zul", players.at("Save_02_bak.zul")}},
+         false,
+         {"Save_01.zul", "Save_01_bak.zul"},
+         false},
+        {"the garden cannot be written whole", {}, true, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder before = players;
+        for (const auto& [name, bytes] : c.replaced)
+            before[name] = bytes;
+        SaveSlotSafetyTest::WriteFolder(ProfileFolder(), before);
+
+        // The player starts the game, finds the menu and the garden, plays and leaves it.
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Play(2.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_EQ(CProfileManager::GetInstance()->GetCurrentProfile()->GetName(), "Mira");
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        ASSERT_TRUE(Firefly()) << "the garden is empty";
+        EXPECT_TRUE(SamePlace(Firefly()->GetWorldPosition(), c.resumed ? perched : start));
+        if (c.deepBranch) {
+            auto map = Project()->GetActiveMap();
+            HierarchyObjectPtr parent = map->FindObjectByPathNoCase("Garden.GardenScene");
+            for (int depth = 0; parent && depth < 120; ++depth)
+                parent = map->CreateObjectByClassName("Branch" + std::to_string(depth), "CPanel", parent);
+            ASSERT_TRUE(parent);
+        } else if (!c.resumed) {
+            ASSERT_NO_FATAL_FAILURE(SendTheFireflyToTheLantern());
+            EXPECT_TRUE(SamePlace(Firefly()->GetWorldPosition(), perched));
+        }
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        ASSERT_TRUE(Quit());
+
+        // Every file the player had is still there as it was, or kept aside; only Mira's own profile files
+        // and the slot that loaded (or was replaced by a fresh game's) are written again.
+        const Folder after = SaveSlotSafetyTest::ReadFolder(ProfileFolder());
+        std::set<std::string> written = {"GlobalProfile.prf", "Profile_01.prf"};
+        if (!c.deepBranch)
+            written.insert({"Save_01.zul", "Save_01_bak.zul"});
+        for (const auto& [name, bytes] : before) {
+            SCOPED_TRACE(name);
+            if (c.setAside.count(name)) {
+                ASSERT_TRUE(after.count(name + ".damaged"));
+                EXPECT_TRUE(after.at(name + ".damaged") == bytes) << "the refused file was changed";
+            }
+            ASSERT_TRUE(after.count(name)) << "the file is gone";
+            if (!written.count(name) && !name.ends_with(".ach")) {
+                EXPECT_TRUE(after.at(name) == bytes) << "the file was changed";
+            }
+        }
+        for (const auto& [name, bytes] : after) {
+            const bool keptAside =
+                name.ends_with(".damaged") && c.setAside.count(name.substr(0, name.size() - 8));
+            EXPECT_TRUE(before.count(name) || keptAside) << "unexpected file " << name;
+        }
+        if (c.deepBranch) {
+            EXPECT_TRUE(after.at("Save_01.zul") == before.at("Save_01.zul"));
+            EXPECT_TRUE(after.at("Save_01_bak.zul") == before.at("Save_01_bak.zul"));
+        }
+
+        // The player goes on: the next start resumes the garden as it was left, from a slot that loads.
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Play(2.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        ASSERT_TRUE(Firefly()) << "the garden is empty";
+        EXPECT_TRUE(SamePlace(Firefly()->GetWorldPosition(), perched));
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        ASSERT_TRUE(Quit());
+        EXPECT_EQ(SaveSlotSafetyTest::ReadFolder(ProfileFolder()).size(), after.size())
+            << "the slot written by the last run was refused";
+    }
+}
+
+// Leaving the garden saves it: the profile file written with that save holds the time played up to it,
+// not the time of the save before.
+TEST_F(SaveSlotSafetyFixture, TheProfileWrittenWithASaveCarriesThatSavesPlayedTime)
+{
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        Play(2.0);
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        auto profile = CProfileManager::GetInstance()->GetCurrentCProfile();
+        ASSERT_TRUE(profile);
+        const int played = profile->GetPlayedTime(0);
+        EXPECT_GE(played, visit * 2000);
+        const std::string file = TovikTest::ReadFile(ProfileFolder() + "Profile_01.prf");
+        EXPECT_NE(file.find("<PlayedTime_SE>" + std::to_string(played) + "</PlayedTime_SE>"),
+                  std::string::npos)
+            << file;
+    }
+    ASSERT_TRUE(Quit());
+}
+
+// The load job behind a loading screen refuses a slot as the switch's own load does: polled from the frame,
+// it sets the slot aside and reads the backup in a second job.
+TEST_F(SaveSlotSafetyFixture, TheLoadJobSetsASlotOfALaterVersionAsideAndReadsTheBackup)
+{
+    vec2 perched;
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_NO_FATAL_FAILURE(SendTheFireflyToTheLantern());
+    perched = Firefly()->GetWorldPosition();
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_TRUE(Quit());
+    const std::string slot = ProfileFolder() + "Save_01.zul";
+    const std::string damaged = SaveSlotSafetyTest::WithMapChanged(scratch, TovikTest::ReadFile(slot),
+                                                                   [](std::string& map) { map[13] = 2; });
+    TovikTest::WriteFile(slot, damaged);
+
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    Play(2.5);
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    auto story = CastByClassDescriptor<CProject_GameContent>(Project()->FindChild("Story"));
+    ASSERT_TRUE(story);
+    for (int frame = 0; frame < 10000 && !(story->IsLoaded() && !story->IsJobRunning()); ++frame) {
+        story->PollAsyncLoading();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(story->IsLoaded());
+    auto garden = story->GetMapFor(CastByClassDescriptor<CProject_Hierarchy>(story->FindChild("Garden")));
+    ASSERT_TRUE(garden && garden->HasRoot());
+    auto firefly = CastByClassDescriptor<CHierarchyObject2D>(
+        garden->FindObjectByPathNoCase("Garden.GardenScene.Firefly"));
+    ASSERT_TRUE(firefly);
+    EXPECT_TRUE(SamePlace(firefly->GetWorldPosition(), perched));
+    EXPECT_EQ(TovikTest::ReadFile(slot + ".damaged"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    story->Unload();
+    ASSERT_TRUE(Quit());
+}
