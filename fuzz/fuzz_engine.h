@@ -20,21 +20,18 @@
 
 namespace TovikFuzz {
 
-// The scratch folder of the process (made on first use, removed at exit).
+// The scratch folder of the process, made on first use; the name is never destroyed, so the exit handler
+// can still read it.
 inline const std::string& ScratchFolder()
 {
-    static const std::string folder = [] {
+    static const std::string* folder = [] {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tovik_fuzz_XXXXXX";
-        if (!mkdtemp(pattern.data()))
+        auto* made = new std::string(std::string(tmp && *tmp ? tmp : "/tmp") + "/tovik_fuzz_XXXXXX");
+        if (!mkdtemp(made->data()))
             std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(ScratchFolder(), ignored);
-        });
-        return pattern;
+        return made;
     }();
-    return folder;
+    return *folder;
 }
 
 // The engine over the demo, started on the first call; it lives to the end of the process.
@@ -62,6 +59,14 @@ inline Tovik::IZull& DemoEngine()
             std::fprintf(stderr, "the demo engine does not start: %s\n", Tovik::GetStartupError().c_str());
             std::abort();
         }
+        // At exit (the end of the run, or a target that wrote its seeds) the scratch folder is removed and
+        // the process ends there, before the destructors of the statics made while the engine started: the
+        // engine stays as it is, since those destructors run in an order it does not expect.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+            std::_Exit(0);
+        });
         return made;
     }();
     return *engine;

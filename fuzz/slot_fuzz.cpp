@@ -47,6 +47,7 @@ SSlotSetUp& SetUp()
         SProfileServices& profiles = GetProfileServices();
         profiles.profileFolder = [](const CProject&) { return std::string(kFolder); };
         profiles.saveProfiles = [] { return true; };
+        std::filesystem::create_directories(MapProgramDataPath(kFolder));
         auto* setUp = new SSlotSetUp;
         setUp->project = LoadProject(engine, "demo.zullproject", 0, false);
         if (!setUp->project)
@@ -62,11 +63,23 @@ SSlotSetUp& SetUp()
 
 void WriteSeeds(SSlotSetUp& setUp, const std::string& out)
 {
+    std::filesystem::create_directories(out);
+    const std::filesystem::path slot = MapProgramDataPath(std::string(kFolder) + "Save_01.zul");
     setUp.story->Load(false);
     setUp.story->Save(false);
-    std::filesystem::create_directories(out);
-    std::filesystem::copy_file(MapProgramDataPath(std::string(kFolder) + "Save_01.zul"),
-                               out + "/Save_01.zul", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(slot, out + "/Save_01.zul", std::filesystem::copy_options::overwrite_existing);
+    // The whole garden does not fit the 4 KB inputs: also the slot saved after the garden's scene lost its
+    // last objects, one at a time, until it fits.
+    auto garden = CastByClassDescriptor<CProject_Hierarchy>(setUp.story->FindChild("Garden"));
+    std::shared_ptr<CHierarchy> map = setUp.story->GetMapFor(garden);
+    HierarchyObjectPtr scene = map ? map->FindObjectByPath("GardenScene") : nullptr;
+    if (!scene)
+        std::abort();
+    while (std::filesystem::file_size(slot) > 4096 && scene->GetChildCount() > 0) {
+        map->DeleteObject(scene->GetChildObject(scene->GetChildCount() - 1));
+        setUp.story->Save(false);
+    }
+    std::filesystem::copy_file(slot, out + "/Save_01_part.zul", std::filesystem::copy_options::overwrite_existing);
     std::exit(0);
 }
 
