@@ -79,7 +79,8 @@ void WriteSeeds(SSlotSetUp& setUp, const std::string& out)
         map->DeleteObject(scene->GetChildObject(scene->GetChildCount() - 1));
         setUp.story->Save(false);
     }
-    std::filesystem::copy_file(slot, out + "/Save_01_part.zul", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(slot, out + "/Save_01_part.zul",
+                               std::filesystem::copy_options::overwrite_existing);
     std::exit(0);
 }
 
