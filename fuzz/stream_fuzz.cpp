@@ -1,5 +1,6 @@
 // Fuzz target for the memory stream reader: the input drives a sequence of typed reads, string reads and
-// seeks over itself; every value read is written to a memory writer and must read back the same.
+// seeks over itself; every value read is written to a memory writer and must read back the same, through a
+// reader over the writer's vector and through one over its bytes in place.
 #include "core/stream_memory.h"
 
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Tovik;
 
@@ -112,10 +114,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(r.Tell() <= r.GetSize());
 
-    // Whatever was written reads back byte for byte.
-    CMemoryStreamReader written(w.GetData(), nullptr);
-    std::string all(w.GetData().size(), '\0');
+    // Whatever was written reads back byte for byte (an input that wrote nothing has no bytes to compare:
+    // the writer's empty vector has no storage at all).
+    const std::vector<unsigned char>& bytes = w.GetData();
+    CMemoryStreamReader written(bytes, nullptr);
+    std::string all(bytes.size(), '\0');
     Check(written.Read(all.data(), static_cast<unsigned int>(all.size())) == all.size());
-    Check(std::memcmp(all.data(), w.GetData().data(), all.size()) == 0);
+    Check(bytes.empty() || std::memcmp(all.data(), bytes.data(), all.size()) == 0);
+
+    // The same bytes read in place, with no copy, through the typed reads and the in-place take.
+    CMemoryStreamReader inPlace(nullptr, bytes.data(), static_cast<unsigned int>(bytes.size()), "fuzz");
+    unsigned int position = 0;
+    while (!inPlace.IsEof()) {
+        const unsigned int width = 1u + position % 8u;
+        const unsigned char* taken = inPlace.Take(width, static_cast<unsigned int>(bytes.size()));
+        if (!taken) {
+            unsigned char last = 0;
+            Check(inPlace.Read(last) == 1);
+            Check(last == bytes[position]);
+            ++position;
+            continue;
+        }
+        Check(std::memcmp(taken, bytes.data() + position, width) == 0);
+        position += width;
+        Check(inPlace.Tell() == position);
+    }
+    Check(position == bytes.size());
     return 0;
 }
