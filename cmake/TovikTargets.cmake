@@ -86,23 +86,76 @@ function(tovik_library name)
   endif()
 endfunction()
 
+# _tovik_test_code(<target>)
+# The compile options and include folders of test code: the warnings, the test options of RelWithDebInfo
+# builds, and tests/ as an include root (so "support/...", "<folder>/..._fixture.h").
+function(_tovik_test_code target)
+  target_compile_options(${target} PRIVATE ${TOVIK_WARNINGS})
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${TOVIK_TEST_OPTIONS}>")
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
+# _tovik_layer_rank(<folder> <out>) sets <out> to the folder's place in src/layers.txt (fatal when absent).
+function(_tovik_layer_rank folder out)
+  list(FIND TOVIK_LAYERS "${folder}" rank)
+  if(rank LESS 0)
+    message(FATAL_ERROR "tests/${folder} is not a folder of src/layers.txt")
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
+# tovik_test_fixtures(<folder> <files...> [SYSTEM <libs...>])
+# Makes the static library tovik_fixtures_<folder> from the given files of tests/<folder>/: fixtures that
+# the tests of this folder and of folders above it share, compiled once. It links tovik_<folder>, so only
+# test binaries at or above <folder> in src/layers.txt may use it (tovik_tests checks that); tests_<folder>
+# links it by itself and leaves its files out of its own sources.
+function(tovik_test_fixtures folder)
+  cmake_parse_arguments(ARG "" "" "SYSTEM" ${ARGN})
+  _tovik_layer_rank(${folder} rank)
+  set(sources)
+  foreach(file IN LISTS ARG_UNPARSED_ARGUMENTS)
+    list(APPEND sources "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${file}")
+  endforeach()
+  set(target tovik_fixtures_${folder})
+  add_library(${target} STATIC ${sources})
+  _tovik_test_code(${target})
+  target_link_libraries(${target} PUBLIC tovik_${folder} GTest::gtest GTest::gmock tovik_testsupport
+                        ${ARG_SYSTEM})
+  set_property(GLOBAL PROPERTY TOVIK_FIXTURE_SOURCES_${folder} ${sources})
+endfunction()
+
 # tovik_tests(<folder>)
-# Makes one GoogleTest binary from every .cpp below tests/<folder>/, linked with tovik_<folder> (and so
-# with the folders below it, nothing above), and registers its cases with CTest, with the test properties
-# in TOVIK_TEST_PROPERTIES_<folder> when it is set.
+# Makes one GoogleTest binary from every .cpp below tests/<folder>/ (but its fixture library's), linked with
+# tovik_<folder> (and so with the folders below it, nothing above), with the folder's own fixture library
+# and with those of the folders named in TOVIK_TEST_FIXTURES_<folder> (each at or below <folder>), and
+# registers its cases with CTest, with the test properties in TOVIK_TEST_PROPERTIES_<folder> when it is set.
 function(tovik_tests folder)
+  _tovik_layer_rank(${folder} rank)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  get_property(fixture_sources GLOBAL PROPERTY TOVIK_FIXTURE_SOURCES_${folder})
+  if(fixture_sources)
+    list(REMOVE_ITEM sources ${fixture_sources})
+  endif()
   if(NOT sources)
     return()
   endif()
   set(target tests_${folder})
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE ${TOVIK_WARNINGS})
-  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:${TOVIK_TEST_OPTIONS}>")
+  _tovik_test_code(${target})
   _tovik_unity(${target})
-  target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE tovik_${folder} GTest::gtest GTest::gmock GTest::gtest_main
                         tovik_testsupport)
+  foreach(fixtures IN LISTS folder TOVIK_TEST_FIXTURES_${folder})
+    _tovik_layer_rank(${fixtures} fixtures_rank)
+    if(fixtures_rank GREATER rank)
+      message(FATAL_ERROR "tests_${folder} may only use the fixtures of folders at or below it, not '${fixtures}'")
+    endif()
+    if(TARGET tovik_fixtures_${fixtures})
+      target_link_libraries(${target} PRIVATE tovik_fixtures_${fixtures})
+    elseif(NOT fixtures STREQUAL folder)
+      message(FATAL_ERROR "tests_${folder} names the fixtures of '${fixtures}', which has no fixture library")
+    endif()
+  endforeach()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
                        PROPERTIES ENVIRONMENT "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"

@@ -2,14 +2,13 @@
 // (the switch before the end, the delay and fade rules), forced playlists and the return, playlist
 // switches, silences, pauses, volumes, the console words, the playlist's choice of songs and its rebuild
 // on a resource reload.
+#include "audio_classes.h"
+
 #include "audio/music_manager.h"
-#include "audio/register_audio.h"
 #include "audio/song.h"
 #include "audio/sound.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/register_hierarchy.h"
 #include "reflection/property.h"
-#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 
 #include <gtest/gtest.h>
@@ -123,13 +122,7 @@ protected:
 
     void SetUp() override
     {
-        static const bool ready = [] {
-            RegisterReflectionClasses();
-            RegisterHierarchyClasses();
-            RegisterAudioClasses();
-            return InitializeReflection();
-        }();
-        ASSERT_TRUE(ready);
+        ASSERT_TRUE(AudioTest::AudioClassesReady());
         std::srand(3);
         SetMusicHandleSource([this]() -> std::shared_ptr<IMusicLow> {
             auto stream = std::make_shared<ClockMusic>(now);

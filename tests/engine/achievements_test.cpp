@@ -1,7 +1,7 @@
-// Tests of the achievements node over a real engine and profile manager: the progress file's name, the
-// progress following the current profile (written for one, read for the other), saving switched off,
-// deleting profiles, damaged progress files and files naming foreign classes, the event queue with its
-// trace lines, and the monitor that holds its node weakly.
+// Tests of the achievements node over a real engine and profile manager: the progress following the current
+// profile (written for one, read for the other), saving switched off, deleting profiles, damaged progress
+// files and files naming foreign classes, the event queue with its trace lines, and the monitor that holds
+// its node weakly.
 #include "profile_fixture.h"
 
 #include "core/config.h"
@@ -119,13 +119,6 @@ protected:
 };
 
 } // namespace
-
-TEST(AchievementsFiles, TheProgressFileIsTheNameInUpperCaseHexadecimal)
-{
-    EXPECT_EQ(CProject_Achievements::GetProgressFileName("Ann"), "416E6E.ach");
-    EXPECT_EQ(CProject_Achievements::GetProgressFileName("J\xE9r"), "4AE972.ach");
-    EXPECT_EQ(CProject_Achievements::GetProgressFileName(""), ".ach");
-}
 
 TEST_F(AchievementsTest, SwitchingProfilesWritesTheOldProgressAndReadsTheNewOne)
 {

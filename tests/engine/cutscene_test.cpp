@@ -2,7 +2,7 @@
 // steps by a step's end, by clicks and by skip, the input restriction and its restore, the skip button,
 // the looped variant, a step that no longer resolves; the cutscene action's three target kinds; and the
 // soundtrack copy with its bare destination names.
-#include "../logic/logic_fixture.h"
+#include "logic/logic_fixture.h"
 
 #include "filesystem/file_system.h"
 #include "logic/actions/cutscene_actions.h"

@@ -1,8 +1,8 @@
 // The engine's audio device: made at start-up on the host's window, answered by IZull::GetAudioDevice,
 // loading sounds through the engine's file system (data packs included), and gone after shutdown; without
 // a live window the engine runs without one.
-#include "../audio/audio_test_support.h"
 #include "audio/audio_device.h"
+#include "audio/audio_test_support.h"
 #include "audio/sound.h"
 
 #include "support/zull_pack.h"

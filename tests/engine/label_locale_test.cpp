@@ -1,5 +1,5 @@
 // A label's text keys through the real wiring: the engine's locale system over a pack with a dictionary.
-#include "../widgets/label_font_fixture.h"
+#include "widgets/label_font_fixture.h"
 
 #include "core/zull.h"
 #include "filesystem/locale_system.h"

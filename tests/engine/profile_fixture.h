@@ -5,6 +5,7 @@
 
 #include "core/zull.h"
 #include "profiles/profile_manager.h"
+#include "support/test_engine.h"
 #include "support/test_support.h"
 #include "support/zull_pack.h"
 
@@ -56,39 +57,19 @@ protected:
     }
 
     // Starts the engine with the configuration options (name, value), the game variables' document and the
-    // files of the pack "Game"; the profile manager gets the stand-in owner and its folder names.
+    // files of the pack "Game", without a host; the profile manager gets the stand-in owner and its folder
+    // names.
     void StartEngine(const Files& options = {}, const std::string& variables = "{}", Files files = {})
     {
-        ASSERT_EQ(Tovik::GetEngine(), nullptr);
-        files.emplace_back("loadinfo.xml",
-                           "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
-                           "<device name=\"windows\" packages=\"Game\"/></loadinfo>");
-        WriteZullPack(dir.Path().string(), "Game", files);
-        std::string config = "<CONFIG>";
-        for (const auto& [name, value] : options)
-            config += "<OPTION NAME=\"" + name + "\">" + value + "</OPTION>";
-        WriteFile(dir.File("engine.zull"), config + "</CONFIG>");
-        WriteFile(dir.File("game.json"), variables);
-        m_configPath = dir.File("engine");
-        m_rootPaths = dir.File("Game");
-        m_variablesPath = dir.File("game.json");
-        Tovik::SEngineStartParams params;
-        params.configPath = m_configPath.c_str();
-        params.rootPaths = m_rootPaths.c_str();
-        params.variablesPath = m_variablesPath.c_str();
-        params.rendererType = "Null";
-        ASSERT_NE(Tovik::CreateEngine(params), nullptr) << Tovik::GetStartupError();
-        m_started = true;
+        m_engine.SetOptions(options);
+        m_engine.SetGameVariables(variables);
+        m_engine.SetHost(nullptr);
+        m_engine.Start(std::move(files));
+        if (::testing::Test::HasFatalFailure())
+            return;
         ConnectManager();
     }
-    void StopEngine()
-    {
-        if (!m_started)
-            return;
-        Tovik::DestroyEngine();
-        Tovik::SetStartupError("");
-        m_started = false;
-    }
+    void StopEngine() { m_engine.Stop(); }
     // A fresh profile manager, as after a restart of the game; the files stay.
     std::shared_ptr<Tovik::CProfileManager> Restart()
     {
@@ -111,9 +92,8 @@ private:
         manager->SetGameFolderName("Game");
     }
 
-    bool m_started = false;
+    TestEngine m_engine;
     std::optional<ScopedDataHome> m_dataHome;
-    std::string m_configPath, m_rootPaths, m_variablesPath;
 };
 
 } // namespace TovikTest

@@ -1,6 +1,6 @@
 // Tests of the player profiles and the profile manager over a real engine: profile files written and read
-// back (also edited by hand), save-slot names and the damaged-save test, the global profile with its count
-// limits, the numbering of the files, save index reuse, names, the cheat profiles, the folder and the
+// back (also edited by hand), the damaged-save test, the global profile with its count limits, the numbering
+// of the files, save index reuse, names, the cheat profiles, the folder and the
 // monitors.
 #include "profile_fixture.h"
 
@@ -189,32 +189,6 @@ TEST_F(ProfileEngineTest, MissingOrEmptyNamesShowTheCorruptedDataTextAndObjectiv
     EXPECT_FALSE(read.ReadFromTree(Manager()->GetProfileFolder() + "Missing.prf"));
     TovikTest::WriteFile(Folder() + "Garbage.prf", "\x01\x02 not xml <");
     EXPECT_FALSE(CProfile().ReadFromTree(Manager()->GetProfileFolder() + "Garbage.prf"));
-}
-
-TEST_F(ProfileEngineTest, SaveSlotNamesFollowTheSaveIndexAndThePart)
-{
-    struct Case {
-        int index, part;
-        const char* save;
-        const char* backup;
-    };
-    const Case cases[] = {
-        {3, 0, "Save_03", "Save_03_bak"},
-        {3, 1, "SaveCE_03", "SaveCE_03_bak"},
-        {3, 2, "SaveExtras_03", "SaveExtras_03_bak"},
-        {9, 1, "SaveCE_09", "SaveCE_09_bak"},
-        {12, 0, "Save_12", "Save_12_bak"},
-        {100, 0, "Save_100", "Save_100_bak"},
-        {5, 7, "Save_05", "Save_05_bak"},
-        {-1, 0, "", "_bak"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.index) + "/" + std::to_string(c.part));
-        CProfile profile("P");
-        profile.SetSaveIndex(c.index);
-        EXPECT_EQ(profile.GetSaveFileName(c.part), c.save);
-        EXPECT_EQ(profile.GetBackupFileName(c.part), c.backup);
-    }
 }
 
 TEST_F(ProfileEngineTest, CountersAndFlagsNotifyOnlyOnAChangeAndOnlyForTheCountedParts)

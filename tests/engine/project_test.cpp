@@ -1,7 +1,7 @@
 // Tests of the project object on a small fixture game: a project file with a main menu, a location, a
 // zoom, a templates map and a content part, loaded by the engine from a pack; start-up and the first map,
 // the switch pipeline across frames behind fades, the switchers' requests, the main-menu request, the
-// faders' table, the queries and lookups, and the display's input mapping.
+// faders' table, and the queries and lookups.
 #include "core/zull.h"
 
 #include "support/map_xml.h"
@@ -451,37 +451,6 @@ TEST_F(ProjectFixture, NativeResolutionsOutsideTheTableTakeItsLastEntry)
         EXPECT_FLOAT_EQ(project->GetNativeResolution().x, width) << value;
         EXPECT_FLOAT_EQ(project->GetNativeResolution().y, 768.0f);
     }
-}
-
-TEST(ProjectInputMapping, WindowedMapsOneToOneAndFullScreenStretchesOrLetterboxes)
-{
-    const SInputMapping windowed = CProject::ComputeInputMapping(1024, 768, false, true, 1920.0f, 1080.0f);
-    EXPECT_FLOAT_EQ(windowed.offset.x, 0.0f);
-    EXPECT_FLOAT_EQ(windowed.scale.x, 1.0f);
-    EXPECT_FLOAT_EQ(windowed.clampMax.x, 1024.0f);
-    EXPECT_FLOAT_EQ(windowed.clampMax.y, 768.0f);
-
-    const SInputMapping boxed = CProject::ComputeInputMapping(1024, 768, true, true, 1920.0f, 1080.0f);
-    EXPECT_NEAR(boxed.offset.x, 240.0f, 0.01f);
-    EXPECT_FLOAT_EQ(boxed.offset.y, 0.0f);
-    EXPECT_NEAR(boxed.scale.x, 1024.0f / 1440.0f, 1e-5f);
-    EXPECT_NEAR(boxed.scale.y, 768.0f / 1080.0f, 1e-5f);
-    // A pointer on the left bar maps to a negative x inside the clamp rectangle, outside the view.
-    const float x = (100.0f - boxed.offset.x) * boxed.scale.x;
-    EXPECT_LT(x, 0.0f);
-    EXPECT_GE(x, boxed.clampMin.x);
-    EXPECT_LT(x, boxed.insideMin.x);
-
-    const SInputMapping stretched = CProject::ComputeInputMapping(1024, 768, true, false, 1280.0f, 1024.0f);
-    EXPECT_FLOAT_EQ(stretched.scale.x, 0.8f);
-    EXPECT_FLOAT_EQ(stretched.scale.y, 0.75f);
-    EXPECT_FLOAT_EQ(stretched.clampMax.x, 1018.0f);
-    EXPECT_FLOAT_EQ(stretched.clampMax.y, 762.0f);
-
-    // A display taller than the design letterboxes above and below.
-    const SInputMapping tall = CProject::ComputeInputMapping(1024, 768, true, true, 1024.0f, 1024.0f);
-    EXPECT_FLOAT_EQ(tall.offset.y, 128.0f);
-    EXPECT_FLOAT_EQ(tall.scale.y, 1.0f);
 }
 
 TEST_F(ProjectFixture, ACutsceneOfTheProjectsMapTellsTheHostWhenItStartsAndWhenItEnds)

@@ -1,5 +1,5 @@
 // The engine's render windows: made over the graphics renderer, kept by the engine object.
-#include "../scenario/scene_test_fixture.h"
+#include "scenario/scene_test_fixture.h"
 
 #include "engine/zull_engine.h"
 #include "scenario/render_window.h"

@@ -2,8 +2,8 @@
 // and pointer; the animation actions aimed at panels with an animated texture; the wallpaper composed and
 // copied into the user's folders through the game's file system; and the web address handed to the
 // desktop's handler, also when a "game.json" variable holds it.
-#include "../logic/logic_fixture.h"
-#include "../widgets/panel_test_support.h"
+#include "logic/logic_fixture.h"
+#include "widgets/panel_test_support.h"
 
 #include "core/editor_mode.h"
 #include "core/game_variables.h"

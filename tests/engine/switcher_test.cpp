@@ -1,7 +1,7 @@
 // The hierarchy switcher through the real engine services (cursor, active-widgets filter) and the action
 // wiring: the switch request and its conditions, the switch scenario that blocks input until its end, hover
 // feedback, click kinds, the action mark; and the switch, set-switch-target and map-element actions.
-#include "../logic/logic_fixture.h"
+#include "logic/logic_fixture.h"
 
 #include "input/cursor.h"
 #include "logic/actions/switch_actions.h"

@@ -2,7 +2,7 @@
 // template on the switcher with its hint image and context label, the second tap switches; without touch
 // or without a HUD a tap switches at once; a mouse click elsewhere removes it; the context label is kept
 // on the screen.
-#include "../logic/logic_fixture.h"
+#include "logic/logic_fixture.h"
 
 #include "input/input_service.h"
 #include "reflection/class_binder.h"

@@ -1,6 +1,6 @@
 // A widget's hit map through the real wiring: the map file comes from the engine's file system over a
 // pack and goes through the shared cache, which the engine empties at shutdown.
-#include "../widgets/widget_test_fixture.h"
+#include "widgets/widget_test_fixture.h"
 
 #include "core/zull.h"
 #include "support/test_engine.h"

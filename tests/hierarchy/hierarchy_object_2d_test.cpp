@@ -1,6 +1,6 @@
 // 2D objects over the graphics layer: transforms and pivots, world caches, colour inheritance, size and
 // pivot handling, hit tests, drawables in their scene and the draw order of a frame in tree order.
-#include "../gfx/gfx_test_support.h"
+#include "gfx/gfx_test_support.h"
 
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_scene.h"

@@ -1,6 +1,7 @@
-// The recording classes and the fixture of the action and condition tests.
+// The recording classes, the class registration and the fixture of the action and condition tests.
 #include "logic_fixture.h"
 
+#include "audio/register_audio.h"
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
 #include "logic/logic_binding.h"
@@ -49,12 +50,13 @@ std::vector<std::string>& ExecutionLog()
     return log;
 }
 
-void LogicTest::SetUp()
+bool LogicClassesReady()
 {
     static const bool ready = [] {
         RegisterReflectionClasses();
         RegisterHierarchyClasses();
         RegisterInputClasses();
+        RegisterAudioClasses();
         RegisterWidgetsClasses();
         RegisterScenarioClasses();
         RegisterLogicClasses();
@@ -65,7 +67,12 @@ void LogicTest::SetUp()
         RegisterLogicObjectClass(CTestLogicObject::GetStaticClass());
         return InitializeReflection();
     }();
-    ASSERT_TRUE(ready);
+    return ready;
+}
+
+void LogicTest::SetUp()
+{
+    ASSERT_TRUE(LogicClassesReady());
     ExecutionLog().clear();
     SetHintProbeMode(false);
     ClearStaticMap();

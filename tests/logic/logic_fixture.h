@@ -60,6 +60,11 @@ class CTestLogicObject : public Tovik::CWidget {
     TOVIK_CLASS(CTestLogicObject, Tovik::CWidget)
 };
 
+// Registers the classes of every folder up to the logic's in the composition root's order (the audio
+// folder's among them) and the recording classes, and initialises reflection, once per test binary; true
+// when reflection is ready.
+bool LogicClassesReady();
+
 // The names of the recording actions in the order they ran.
 std::vector<std::string>& ExecutionLog();
 

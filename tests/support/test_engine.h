@@ -1,5 +1,5 @@
 // A headless engine for tests: a game folder whose pack "Game" holds a load-info index and the given files,
-// an empty configuration and the null renderer; destroyed with the object.
+// a configuration with the options given (none by default) and the null renderer; destroyed with the object.
 #pragma once
 
 #include "core/zull.h"
@@ -26,6 +26,10 @@ public:
 
     // The text of the "game.json" the engine reads its game variables from (none by default).
     void SetGameVariables(std::string json) { m_variablesJson = std::move(json); }
+    // The configuration options (name, value) of the next start.
+    void SetOptions(Files options) { m_options = std::move(options); }
+    // The host handed to the engine: a fixed one with a window handle by default, null for none.
+    void SetHost(Tovik::IHost* host) { m_hostUsed = host; }
 
     // Writes the game folder and creates the engine; a "loadinfo.xml" among the files replaces the default.
     void Start(Files files = {})
@@ -39,11 +43,14 @@ public:
                                "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
                                "<device name=\"windows\" packages=\"Game\"/></loadinfo>");
         WriteZullPack(m_dir.Path().string(), "Game", files);
-        WriteFile(m_dir.File("engine.zull"), "<CONFIG></CONFIG>");
+        std::string config = "<CONFIG>";
+        for (const auto& [name, value] : m_options)
+            config += "<OPTION NAME=\"" + name + "\">" + value + "</OPTION>";
+        WriteFile(m_dir.File("engine.zull"), config + "</CONFIG>");
         m_configPath = m_dir.File("engine");
         m_rootPaths = m_dir.File("Game");
         Tovik::SEngineStartParams params;
-        params.host = &m_host;
+        params.host = m_hostUsed;
         params.configPath = m_configPath.c_str();
         params.rootPaths = m_rootPaths.c_str();
         params.rendererType = "Null";
@@ -73,6 +80,8 @@ private:
 
     TempDir m_dir;
     FixedHost m_host;
+    Tovik::IHost* m_hostUsed = &m_host;
+    Files m_options;
     std::string m_configPath, m_rootPaths, m_variablesPath, m_variablesJson;
     bool m_started = false;
 };

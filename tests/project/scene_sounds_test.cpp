@@ -4,6 +4,7 @@
 // first sound and retries a file that failed, and ambient sounds start once, stop through their fade, obey
 // their conditions and the fast-forward, and end when detached.
 #include "audio/sound_script_test_support.h"
+#include "project_classes.h"
 
 #include "audio/scene_sounds.h"
 #include "hierarchy/hierarchy.h"
@@ -11,7 +12,6 @@
 #include "project/project.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
-#include "support/engine_classes.h"
 #include "support/map_xml.h"
 #include "widgets/button.h"
 
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         SoundScriptFixture::SetUp();
-        ASSERT_TRUE(TovikTest::EngineClassesReady());
+        ASSERT_TRUE(TovikTest::ProjectClassesReady());
         files->Put("click.snd", "<s><CSample><f FileName=\"" + shortTone + "\"/></CSample></s>");
         files->Put("night.snd", "<s Ambient=\"1\" FadeOutTime=\"0.2\" ForcedEndTime=\"0.2\"><CSample><f "
                                 "Looped=\"1\" FileName=\"" +

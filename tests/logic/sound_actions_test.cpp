@@ -2,13 +2,13 @@
 // factors, unique groups, the end of an action's sound when its map is left, stops with and without fade,
 // the ambient volume, the music actions and their answers without managers or targets.
 #include "audio/sound_script_test_support.h"
+#include "logic_fixture.h"
 
 #include "audio/music_manager.h"
 #include "audio/song.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/actions/sound_actions.h"
 #include "reflection/type_info.h"
-#include "support/engine_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         SoundScriptFixture::SetUp();
-        ASSERT_TRUE(TovikTest::EngineClassesReady());
+        ASSERT_TRUE(TovikTest::LogicClassesReady());
         files->Put("loop.snd", "<s ForcedEndTime=\"0.5\"><CSample><f Looped=\"1\" FileName=\"" + tone +
                                    "\"/></CSample></s>");
         files->Put("once.snd", "<s><CSample><f FileName=\"" + shortTone + "\"/></CSample></s>");

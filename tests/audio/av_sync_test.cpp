@@ -4,6 +4,8 @@
 // which must stay within 15 ms ahead of and 45 ms behind the picture over the whole movie.
 #include "gfx/gfx_animated_test_support.h"
 
+#include "audio_classes.h"
+
 #include "audio/audio_system.h"
 #include "audio/audio_test_support.h"
 #include "audio/music_manager.h"
@@ -15,7 +17,6 @@
 #include "platform/dsound/dsound.h"
 #include "platform/thread.h"
 #include "reflection/type_info.h"
-#include "support/engine_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
     void SetUp() override
     {
         AnimatedFixture::SetUp();
-        ASSERT_TRUE(TovikTest::EngineClassesReady());
+        ASSERT_TRUE(AudioTest::AudioClassesReady());
         audio = AudioTest::StartManualAudio(u"TovikAVSyncTest");
         system = audio.system;
         ASSERT_TRUE(system);
