@@ -12,8 +12,7 @@ namespace Tovik {
 
 class CSoundInstance;
 
-// WAITS(scene): a location starts its ambient sounds when it is entered and stops them when it is left;
-// until the location class exists nothing calls Start and Stop but the detach.
+// A location starts its ambient sounds when it is entered and stops them when it is left.
 class CAmbientSound : public CHierarchyObject {
     TOVIK_CLASS(CAmbientSound, CHierarchyObject)
 public:

@@ -2,12 +2,14 @@
 #include "game/register_game.h"
 
 #include "game/exit_game_switcher.h"
+#include "game/scene/register_scene.h"
 
 namespace Tovik {
 
 void RegisterGameClasses()
 {
     CExitGameSwitcher::GetStaticClass();
+    RegisterSceneClasses();
 }
 
 } // namespace Tovik

@@ -146,6 +146,10 @@ public:
     void ReleaseGraphics();
     void Activate();
     void Deactivate();
+    // The entered mark: set by a logic object of the map on its first enter, and on loading one that was
+    // left before; the visited question of the story logic reads it.
+    void MarkEntered() { m_Entered = true; }
+    bool WasEntered() const { return m_Entered; }
     void FinishAllFlights(int argument);
     bool IsFinishingFlights() const { return m_FinishingFlights; }
     int GetFinishFlightsArgument() const { return m_FinishFlightsArgument; }
@@ -319,6 +323,7 @@ private:
     bool m_ObjectsUnchanged = true;
     bool m_ShuttingDown = false;
     bool m_Active = false;
+    bool m_Entered = false;
     std::weak_ptr<CHierarchy> m_Self;
     bool m_HasSelf = false;
     bool m_Modified = false;

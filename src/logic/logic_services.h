@@ -19,13 +19,13 @@ class CWidget;
 
 // The slots, each once: X(name, signature, the subsystem that answers it).
 #define TOVIK_LOGIC_SCENE_HOOKS(X)                                                                           \
-    /* WAITS(scene): the input step of activate (true) and deactivate (false) for a game object, a V2        \
+    /* The input step of activate (true) and deactivate (false) for a game object, a V2                      \
        item owner (WAITS(items)) or a hidden-object item (WAITS(hidden_objects)); false when the widget      \
        is none of them, and the plain widget steps apply. */                                                 \
     X(setObjectActive, bool(const std::shared_ptr<CWidget>&, bool active), "scene")                          \
-    /* WAITS(scene): a game object or a hidden-object item (WAITS(hidden_objects)). */                       \
+    /* A game object or a hidden-object item (WAITS(hidden_objects)). */                                     \
     X(isActivationHintTarget, bool(const std::shared_ptr<CHierarchyObject>&), "scene")                       \
-    /* WAITS(scene): a game object. */                                                                       \
+    /* A game object. */                                                                                     \
     X(isGameObject, bool(const std::shared_ptr<CHierarchyObject>&), "scene")                                 \
     /* WAITS(scene): switches an active element to a state; -1 when the object is none, else 0 or 1 as       \
        the element answers. */                                                                               \
@@ -39,11 +39,11 @@ class CWidget;
       void(const std::shared_ptr<CHierarchyObject>& map, const std::shared_ptr<CHierarchyObject>& object,    \
            bool enable, bool markVisited),                                                                   \
       "scene")                                                                                               \
-    /* WAITS(scene): starts the ambient sounds of a location, or stops them (destroying the ambient          \
+    /* Starts the ambient sounds of a location, or stops them (destroying the ambient                        \
        objects when asked); false when the object is no location. */                                         \
     X(startLocationAmbients, bool(const std::shared_ptr<CHierarchyObject>& location), "scene")               \
     X(stopLocationAmbients, bool(const std::shared_ptr<CHierarchyObject>& location, bool destroy), "scene")  \
-    /* WAITS(scene): stores a location's own playlist (empty clears it); false when it is no location. */    \
+    /* Stores a location's own playlist (empty clears it); false when it is no location. */                  \
     X(setLocationPlaylist,                                                                                   \
       bool(const std::shared_ptr<CHierarchyObject>& location,                                                \
            const std::shared_ptr<CHierarchyObject>& playlist),                                               \

@@ -26,9 +26,9 @@ class CHierarchyObject;
     /* WAITS(scene): gives an active element another cursor type; false when the object is none. */          \
     X(setElementCursorType, bool(const std::shared_ptr<CHierarchyObject>&, const std::string& type),         \
       "scene")                                                                                               \
-    /* WAITS(scene): CLogicObject::IsActive; -1 when the object is no logic object. */                       \
+    /* CLogicObject::IsActive; -1 when the object is no logic object. */                                     \
     X(logicObjectActive, int(const std::shared_ptr<CHierarchyObject>&), "scene")                             \
-    /* WAITS(scene): switches a game object's glimmer on or off; false when the object is none. */           \
+    /* Switches a game object's glimmer on or off; false when the object is none. */                         \
     X(enableGlimmering, bool(const std::shared_ptr<CHierarchyObject>&, bool enable), "scene")                \
     /* WAITS(hud): a zoom content's visibility test (its display override, else its visibility in the        \
        tree), and the display override itself. */                                                            \
@@ -41,7 +41,7 @@ class CHierarchyObject;
        instance is passed (its found items reach the items to find). */                                      \
     X(runningHOInstance, std::shared_ptr<CHierarchyObject>(), "hidden_objects")                              \
     X(hoInstancePassed, bool(const std::shared_ptr<CHierarchyObject>&), "hidden_objects")                    \
-    /* WAITS(scene): the map's visited flag, set when a logic object of the map is entered. */               \
+    /* The map's visited flag, set when a logic object of the map is entered. */                             \
     X(mapVisited, bool(const std::shared_ptr<CHierarchy>&), "scene")                                         \
     /* WAITS(items): exchanges the non-collectable item in hand for the item of an item or item              \
        pickup; -1 when the object names no item or there is no inventory bar, else the inventory's           \

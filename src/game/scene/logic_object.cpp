@@ -1,0 +1,90 @@
+// The logic object's enter, leave and load steps with the first-time mark, and the game object's input,
+// glimmer and activity answers, with both classes' binding blocks.
+#include "game/scene/logic_object.h"
+
+#include "hierarchy/hierarchy.h"
+#include "reflection/class_binder.h"
+#include "reflection/property.h"
+
+namespace Tovik {
+
+CLogicObject::CLogicObject()
+{
+    SetObjectWord(GetObjectWord() | kFirstEnterLeave);
+}
+
+CLogicObject::~CLogicObject() = default;
+
+void CLogicObject::MarkOwnerEntered() const
+{
+    if (std::shared_ptr<CHierarchy> owner = GetOwner())
+        owner->MarkEntered();
+}
+
+void CLogicObject::Enter()
+{
+    CPanel::Enter();
+    if (IsFirstEnterLeave()) {
+        MarkOwnerEntered();
+        FireEvent("OnFirstEnter");
+    }
+    FireEvent("OnEnter");
+}
+
+void CLogicObject::Leave()
+{
+    CPanel::Leave();
+    if (IsFirstEnterLeave()) {
+        FireEvent("OnFirstLeave");
+        SetObjectWord(GetObjectWord() & ~kFirstEnterLeave);
+        // Written again through the property, so the change is announced like an edit.
+        if (std::shared_ptr<IProperty> mark = FindProperty("FirstEnterLeave", ""))
+            mark->SetBool(false);
+    }
+    FireEvent("OnLeave");
+}
+
+void CLogicObject::PostLoad()
+{
+    CPanel::PostLoad();
+    if (!IsFirstEnterLeave())
+        MarkOwnerEntered();
+}
+
+bool CLogicObject::IsInCurrentScene() const
+{
+    // WAITS(hud): an object under a zoom content is in the current scene while that zoom is the open one.
+    return false;
+}
+
+TOVIK_IMPLEMENT_CLASS(CLogicObject, 0)
+{
+    bind.Group("Logic");
+    bind.EventSlot("OnEnter").Values(&MakeActionClassList);
+    bind.EventSlot("OnFirstEnter").Values(&MakeActionClassList);
+    bind.EventSlot("OnLeave").Values(&MakeActionClassList);
+    bind.EventSlot("OnFirstLeave").Values(&MakeActionClassList);
+    bind.Group("");
+    bind.Flag("FirstEnterLeave", CLogicObject::kFirstEnterLeave).Flags(FIELD_EDITOR_1);
+}
+
+CGameObject::CGameObject() = default;
+CGameObject::~CGameObject() = default;
+
+bool CGameObject::IsActive() const
+{
+    return IsVisibleInTree() && !GetNoInput() && IsEnabled();
+}
+
+void CGameObject::EnableGlimmering(bool enable)
+{
+    SetObjectWord(enable ? (GetObjectWord() & ~kNoGlimmering) : (GetObjectWord() | kNoGlimmering));
+}
+
+TOVIK_IMPLEMENT_CLASS(CGameObject, 0)
+{
+    bind.Group("Logic");
+    bind.Flag("No glimmering", CGameObject::kNoGlimmering);
+}
+
+} // namespace Tovik

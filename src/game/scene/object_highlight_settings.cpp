@@ -1,0 +1,58 @@
+// The highlight settings' singleton slot and binding block (each field carries its group as a prefix).
+#include "game/scene/object_highlight_settings.h"
+
+#include "game/scene/scene_binding.h"
+
+namespace Tovik {
+
+namespace {
+std::weak_ptr<CObjectHighlightSettings> s_highlightSettings;
+
+template <class T>
+void BindHighlightGroup(ClassBinder<T>& bind, const char* prefix,
+                        SHighlightGroup CObjectHighlightSettings::*group, bool withTimes)
+{
+    const int at = BindDetail::MemberOffset<T>(group);
+    auto add = [&](const char* name, auto SHighlightGroup::*member) {
+        using M = std::remove_reference_t<decltype(std::declval<SHighlightGroup>().*member)>;
+        bind.Add(MakeSimpleField(static_cast<const M*>(nullptr), prefix, name,
+                                 at + BindDetail::RecordOffset(member), 0));
+    };
+    add("Enabled", &SHighlightGroup::enabled);
+    add("Intensity", &SHighlightGroup::intensity);
+    if (withTimes) {
+        add("FadeIn Time", &SHighlightGroup::fadeInTime);
+        add("FadeOut Time", &SHighlightGroup::fadeOutTime);
+    }
+}
+} // namespace
+
+CObjectHighlightSettings::CObjectHighlightSettings() = default;
+CObjectHighlightSettings::~CObjectHighlightSettings() = default;
+
+void CObjectHighlightSettings::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CHierarchyObject::SetHierarchy(hierarchy);
+    s_highlightSettings = std::static_pointer_cast<CObjectHighlightSettings>(GetSelf());
+}
+
+void CObjectHighlightSettings::DetachAll()
+{
+    CHierarchyObject::DetachAll();
+    s_highlightSettings.reset();
+}
+
+std::shared_ptr<CObjectHighlightSettings> CObjectHighlightSettings::GetInstance()
+{
+    return s_highlightSettings.lock();
+}
+
+TOVIK_IMPLEMENT_CLASS(CObjectHighlightSettings, 2)
+{
+    BindHighlightGroup(bind, "ActiveElement", &CObjectHighlightSettings::m_ActiveElement, true);
+    BindHighlightGroup(bind, "PasiveElement", &CObjectHighlightSettings::m_PasiveElement, true);
+    BindHighlightGroup(bind, "ZoomSwitcher", &CObjectHighlightSettings::m_ZoomSwitcher, true);
+    BindHighlightGroup(bind, "MinigameObject", &CObjectHighlightSettings::m_MinigameObject, false);
+}
+
+} // namespace Tovik

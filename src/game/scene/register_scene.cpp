@@ -1,0 +1,31 @@
+// The scene room's class list, in registration order, and its services.
+#include "game/scene/register_scene.h"
+
+#include "game/scene/content_filters.h"
+#include "game/scene/key_trigger.h"
+#include "game/scene/level_settings.h"
+#include "game/scene/location.h"
+#include "game/scene/logic_object.h"
+#include "game/scene/object_highlight_settings.h"
+
+namespace Tovik {
+
+void RegisterSceneClasses()
+{
+    CLogicObject::GetStaticClass();
+    CGameObject::GetStaticClass();
+    CLevelActions::GetStaticClass();
+    CItemLogicSettings::GetStaticClass();
+    CLocation::GetStaticClass();
+    CKeyTrigger::GetStaticClass();
+    CContentFilter::GetStaticClass();
+    CExternalLinksFilter::GetStaticClass();
+    CVarFilter::GetStaticClass();
+    CDebugFilter::GetStaticClass();
+    CCheatProfileFilter::GetStaticClass();
+    CGameContentFilter::GetStaticClass();
+    CObjectHighlightSettings::GetStaticClass();
+    InstallSceneServices();
+}
+
+} // namespace Tovik

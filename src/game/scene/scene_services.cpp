@@ -1,0 +1,71 @@
+// The answers the scene classes give the logic folder's service slots: game objects, locations, active
+// elements and the maps' entered mark.
+#include "game/scene/register_scene.h"
+
+#include "audio/song.h"
+#include "game/scene/location.h"
+#include "game/scene/logic_object.h"
+#include "hierarchy/hierarchy.h"
+#include "logic/logic_services.h"
+#include "logic/scene_query_services.h"
+
+namespace Tovik {
+
+void InstallSceneServices()
+{
+    RegisterLogicObjectClass(CLogicObject::GetStaticClass());
+
+    SLogicSceneServices& logic = GetLogicSceneServices();
+    logic.setObjectActive = [](const std::shared_ptr<CWidget>& widget, bool active) {
+        std::shared_ptr<CGameObject> object = CastByClassDescriptor<CGameObject>(widget);
+        if (!object)
+            return false;
+        object->SetInputEnabled(active);
+        return true;
+    };
+    logic.isActivationHintTarget = [](const std::shared_ptr<CHierarchyObject>& object) {
+        return CastByClassDescriptor<CGameObject>(object) != nullptr;
+    };
+    logic.isGameObject = [](const std::shared_ptr<CHierarchyObject>& object) {
+        return CastByClassDescriptor<CGameObject>(object) != nullptr;
+    };
+    logic.startLocationAmbients = [](const std::shared_ptr<CHierarchyObject>& object) {
+        std::shared_ptr<CLocation> location = CastByClassDescriptor<CLocation>(object);
+        if (!location)
+            return false;
+        location->StartAmbientSounds();
+        return true;
+    };
+    logic.stopLocationAmbients = [](const std::shared_ptr<CHierarchyObject>& object, bool destroy) {
+        std::shared_ptr<CLocation> location = CastByClassDescriptor<CLocation>(object);
+        if (!location)
+            return false;
+        location->StopAmbientSounds(destroy);
+        return true;
+    };
+    logic.setLocationPlaylist = [](const std::shared_ptr<CHierarchyObject>& object,
+                                   const std::shared_ptr<CHierarchyObject>& playlist) {
+        std::shared_ptr<CLocation> location = CastByClassDescriptor<CLocation>(object);
+        if (!location)
+            return false;
+        // The swap action changes the music itself; the location only keeps the new playlist.
+        location->SwapPlaylist(CastByClassDescriptor<CProject_MusicPlaylist>(playlist), false, false);
+        return true;
+    };
+
+    SSceneQueryServices& query = GetSceneQueryServices();
+    query.logicObjectActive = [](const std::shared_ptr<CHierarchyObject>& object) {
+        std::shared_ptr<CLogicObject> logicObject = CastByClassDescriptor<CLogicObject>(object);
+        return logicObject ? int(logicObject->IsActive()) : -1;
+    };
+    query.enableGlimmering = [](const std::shared_ptr<CHierarchyObject>& object, bool enable) {
+        std::shared_ptr<CGameObject> gameObject = CastByClassDescriptor<CGameObject>(object);
+        if (!gameObject)
+            return false;
+        gameObject->EnableGlimmering(enable);
+        return true;
+    };
+    query.mapVisited = [](const std::shared_ptr<CHierarchy>& map) { return map && map->WasEntered(); };
+}
+
+} // namespace Tovik

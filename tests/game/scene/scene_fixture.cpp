@@ -1,0 +1,112 @@
+// The scene tests' shared set-up: class registration, the log action and the map copies.
+#include "scene_fixture.h"
+
+#include "audio/register_audio.h"
+#include "core/stream_memory.h"
+#include "core/xml.h"
+#include "game/register_game.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
+#include "logic/register_logic.h"
+#include "project/register_project.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+#include "reflection/register_reflection.h"
+#include "reflection/type_info.h"
+#include "scenario/register_scenario.h"
+#include "support/map_xml.h"
+#include "widgets/register_widgets.h"
+
+namespace SceneTest {
+
+using namespace Tovik;
+
+bool CSceneLogAction::Execute()
+{
+    EventLog().push_back(GetName());
+    return true;
+}
+
+TOVIK_IMPLEMENT_CLASS(CSceneLogAction, 0) {}
+
+TOVIK_IMPLEMENT_CLASS(CSceneFixedCondition, 0)
+{
+    bind.Field("Value", &CSceneFixedCondition::m_Value);
+}
+
+void CSceneCounter::Count()
+{
+    ++CounterCalls();
+}
+
+int& CounterCalls()
+{
+    static int calls = 0;
+    return calls;
+}
+
+TOVIK_IMPLEMENT_CLASS(CSceneCounter, 0)
+{
+    bind.Function(MakeFunctionDef("Count", &CSceneCounter::Count));
+}
+
+std::vector<std::string>& EventLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+bool SceneClassesReady()
+{
+    static const bool ready = [] {
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
+        RegisterInputClasses();
+        RegisterAudioClasses();
+        RegisterWidgetsClasses();
+        RegisterScenarioClasses();
+        RegisterLogicClasses();
+        RegisterProjectClasses();
+        RegisterGameClasses();
+        CSceneLogAction::GetStaticClass();
+        CSceneCounter::GetStaticClass();
+        CSceneFixedCondition::GetStaticClass();
+        return InitializeReflection();
+    }();
+    return ready;
+}
+
+std::shared_ptr<CHierarchy> LoadMapXml(const std::string& text)
+{
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    auto document =
+        LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "map.xml"));
+    if (!document)
+        return nullptr;
+    auto map = CHierarchy::Create(false);
+    map->LoadXmlDocument(document, true);
+    return map;
+}
+
+std::shared_ptr<CHierarchy> CopyThroughBinary(const std::shared_ptr<CHierarchy>& map)
+{
+    std::vector<unsigned char> bytes;
+    map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+    auto copy = CHierarchy::Create(false);
+    copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
+    return copy;
+}
+
+std::string SaveMapXml(const std::shared_ptr<CHierarchy>& map)
+{
+    std::vector<unsigned char> bytes;
+    map->SaveXmlStream(std::make_shared<CMemoryStreamWriter>(bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string LogAction(const std::string& name, const std::string& guid)
+{
+    return TovikTest::Object(name, "CSceneLogAction", guid, "");
+}
+
+} // namespace SceneTest

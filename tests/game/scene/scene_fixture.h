@@ -1,0 +1,53 @@
+// Shared set-up of the scene room's tests: the classes of every folder up to the game registered once, an
+// action that logs its name when it runs, and maps read from XML and copied through the binary form.
+#pragma once
+
+#include "hierarchy/hierarchy.h"
+#include "logic/actions/action_logic.h"
+#include "logic/conditions/condition.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SceneTest {
+
+// Logs its object name into EventLog() when it runs.
+class CSceneLogAction : public Tovik::CActionLogic {
+    TOVIK_CLASS(CSceneLogAction, Tovik::CActionLogic)
+public:
+    bool Execute() override;
+};
+
+std::vector<std::string>& EventLog();
+
+// A condition that answers its "Value".
+class CSceneFixedCondition : public Tovik::CCondition {
+    TOVIK_CLASS(CSceneFixedCondition, Tovik::CCondition)
+public:
+    bool Evaluate() override { return m_Value; }
+    bool m_Value = true;
+};
+
+// An object whose published "Count" counts its calls in CounterCalls().
+class CSceneCounter : public Tovik::CHierarchyObject {
+    TOVIK_CLASS(CSceneCounter, Tovik::CHierarchyObject)
+public:
+    void Count();
+};
+int& CounterCalls();
+
+// True once every class of the folders up to game (and the log action) is registered.
+bool SceneClassesReady();
+
+// A map read from the XML text (clearFirst), or empty when nothing was read.
+std::shared_ptr<Tovik::CHierarchy> LoadMapXml(const std::string& text);
+// The map written in binary form and read back into a new map, as a save and a restart do.
+std::shared_ptr<Tovik::CHierarchy> CopyThroughBinary(const std::shared_ptr<Tovik::CHierarchy>& map);
+// The map's XML text.
+std::string SaveMapXml(const std::shared_ptr<Tovik::CHierarchy>& map);
+
+// A log action object of that name.
+std::string LogAction(const std::string& name, const std::string& guid);
+
+} // namespace SceneTest
