@@ -133,6 +133,26 @@ void GraphFindPath(benchmark::State& state)
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same search after a story action switched a node on or off: the first search after such a change
+// reads the flags of every node and connection again.
+void GraphFindPathAfterChange(benchmark::State& state)
+{
+    SGraphMap& map = Map();
+    std::vector<SGraphPathStep> path;
+    bool on = false;
+    for (auto _ : state) {
+        map.nodes[size_t(kSide / 2)]->SetActive(on);
+        on = !on;
+        const bool found = map.graph->FindPath(map.nodes.front(), map.nodes.back(), path);
+        benchmark::DoNotOptimize(found);
+        if (!found)
+            state.SkipWithError("no path");
+    }
+    map.nodes[size_t(kSide / 2)]->SetActive(true);
+    state.counters["us_per_search"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void PlainDijkstraSearch(benchmark::State& state)
 {
     SGraphMap& map = Map();
@@ -146,9 +166,24 @@ void PlainDijkstraSearch(benchmark::State& state)
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Warmed up: the map is built, and each search has run, before the timed runs.
-BENCHMARK(GraphFindPath)->MinWarmUpTime(0.2);
-BENCHMARK(PlainDijkstraSearch)->MinWarmUpTime(0.2);
+BENCHMARK(GraphFindPath);
+BENCHMARK(GraphFindPathAfterChange);
+BENCHMARK(PlainDijkstraSearch);
+
+// Runs both searches a few times before the timed runs, so that neither pays for the first touch of the
+// map or of its working storage.
+void WarmUp()
+{
+    SGraphMap& map = Map();
+    std::vector<SGraphPathStep> path;
+    std::vector<int64_t> distance;
+    std::vector<int> previous;
+    std::vector<int> plainPath;
+    for (int i = 0; i < 20; ++i) {
+        map.graph->FindPath(map.nodes.front(), map.nodes.back(), path);
+        PlainDijkstra(map.adjacency, map.start, map.goal, distance, previous, plainPath);
+    }
+}
 
 } // namespace
 
@@ -156,18 +191,19 @@ int main(int argc, char** argv)
 {
     RegisterEngineClasses();
     InitializeReflection();
-    Map();
+    WarmUp();
     benchmark::Initialize(&argc, argv);
     TovikBench::CounterSummary reporter("us_per_search", 1e-6);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double graph = reporter.values["GraphFindPath"];
+    const double changed = reporter.values["GraphFindPathAfterChange"];
     const double plain = reporter.values["PlainDijkstraSearch"];
-    if (graph > 0 && plain > 0)
+    if (graph > 0 && plain > 0 && changed > 0)
         std::printf(
             "graph_path: %d nodes, corner to corner; FindPath %.1f us, plain binary-heap Dijkstra %.1f us, "
-            "ratio %.2f (goal 2)\n",
-            kNodes, graph, plain, graph / plain);
+            "ratio %.2f (goal 2); the first search after a change of \"Active\" %.1f us, ratio %.2f\n",
+            kNodes, graph, plain, graph / plain, changed, changed / plain);
     Map().hierarchy->Shutdown();
     return 0;
 }

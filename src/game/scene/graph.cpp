@@ -10,6 +10,7 @@
 #include "reflection/trigger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,6 +19,19 @@ namespace Tovik {
 namespace {
 
 FieldHandle s_graphNodeActiveField, s_graphConnectionActiveField;
+
+// Node and connection changes come on the main thread, the end of an object also on the loader thread.
+std::atomic<uint32_t> s_graphActivityGeneration{1};
+
+void AnnounceGraphActivityChange()
+{
+    s_graphActivityGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool IsGraphField(const std::shared_ptr<CClassField>& field, const FieldHandle& handle)
+{
+    return field && field == handle.field.lock();
+}
 
 // A measured cost as a whole number from 0 to kMaxGraphCost, truncated towards zero. A length that cannot
 // be measured (not a number) costs the most, so that such a connection is walked only when nothing else is.
@@ -51,6 +65,11 @@ struct SGraphQueueLater {
 
 } // namespace
 
+uint32_t GraphActivityGeneration()
+{
+    return s_graphActivityGeneration.load(std::memory_order_relaxed);
+}
+
 uint32_t MirrorGraphAnimationKind(uint32_t kind)
 {
     switch (kind) {
@@ -78,7 +97,18 @@ uint32_t MirrorGraphAnimationKind(uint32_t kind)
 // ---- CGraphNode ----
 
 CGraphNode::CGraphNode() = default;
-CGraphNode::~CGraphNode() = default;
+
+CGraphNode::~CGraphNode()
+{
+    AnnounceGraphActivityChange();
+}
+
+void CGraphNode::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CWidget::OnPropertyChanged(field);
+    if (IsGraphField(field, s_graphNodeActiveField))
+        AnnounceGraphActivityChange();
+}
 
 void CGraphNode::Update(float dt)
 {
@@ -116,6 +146,7 @@ void CGraphNode::SetActive(bool active)
     if (m_Active == active)
         return;
     m_Active = active;
+    AnnounceGraphActivityChange();
     NotifyPropertyChanged(s_graphNodeActiveField.field.lock());
 }
 
@@ -132,7 +163,18 @@ TOVIK_IMPLEMENT_CLASS(CGraphNode, 0)
 // ---- CGraphConnection ----
 
 CGraphConnection::CGraphConnection() = default;
-CGraphConnection::~CGraphConnection() = default;
+
+CGraphConnection::~CGraphConnection()
+{
+    AnnounceGraphActivityChange();
+}
+
+void CGraphConnection::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CHierarchyObject::OnPropertyChanged(field);
+    if (IsGraphField(field, s_graphConnectionActiveField))
+        AnnounceGraphActivityChange();
+}
 
 void CGraphConnection::Update(float dt)
 {
@@ -202,6 +244,7 @@ void CGraphConnection::SetActive(bool active)
     if (m_Active == active)
         return;
     m_Active = active;
+    AnnounceGraphActivityChange();
     NotifyPropertyChanged(s_graphConnectionActiveField.field.lock());
 }
 
@@ -274,6 +317,7 @@ uint32_t CGraph::NodeSlotFor(const std::shared_ptr<CGraphNode>& node)
     }
     const uint32_t index = uint32_t(m_nodes.size());
     m_nodes.push_back(SNodeSlot{node, {}});
+    m_usableValid = false;
     m_nodeIndex[node.get()] = index;
     return index;
 }
@@ -303,7 +347,7 @@ void CGraph::RebuildAdjacency()
     m_connections.clear();
     m_nodes.clear();
     m_nodeIndex.clear();
-    ClearSearch();
+    m_usableValid = false;
     CollectGraphConnections(*this, m_connections);
     // Edges are made only between nodes that exist: an edge to a missing node could never be walked.
     for (size_t i = 0; i < m_connections.size(); ++i) {
@@ -372,16 +416,29 @@ void CGraph::ClearSearch()
         // After four billion searches the stamps start again; no entry may look current by accident.
         for (SSearchEntry& entry : m_searchTable)
             entry.stamp = 0;
-        for (uint32_t& stamp : m_connectionStamps)
-            stamp = 0;
         m_searchStamp = 1;
     }
     if (m_searchTable.size() < m_nodes.size())
         m_searchTable.resize(m_nodes.size());
-    if (m_connectionStamps.size() < m_connections.size()) {
-        m_connectionStamps.resize(m_connections.size(), 0);
-        m_connectionUsable.resize(m_connections.size(), false);
+}
+
+void CGraph::RefreshUsable()
+{
+    const uint32_t generation = GraphActivityGeneration();
+    if (m_usableValid && generation == m_usableGeneration)
+        return;
+    m_nodeUsable.resize(m_nodes.size());
+    for (size_t i = 0; i < m_nodes.size(); ++i) {
+        std::shared_ptr<CGraphNode> node = m_nodes[i].node.lock();
+        m_nodeUsable[i] = node && node->m_Active;
     }
+    m_connectionUsable.resize(m_connections.size());
+    for (size_t i = 0; i < m_connections.size(); ++i) {
+        std::shared_ptr<CGraphConnection> connection = m_connections[i].lock();
+        m_connectionUsable[i] = connection && connection->m_Active;
+    }
+    m_usableGeneration = generation;
+    m_usableValid = true;
 }
 
 CGraph::SSearchEntry& CGraph::SearchEntryOf(uint32_t node)
@@ -393,22 +450,8 @@ CGraph::SSearchEntry& CGraph::SearchEntryOf(uint32_t node)
         entry.distance = 0;
         entry.previous = -1;
         entry.connection = -1;
-        std::shared_ptr<CGraphNode> held = m_nodes[node].node.lock();
-        entry.usable = held && held->m_Active;
     }
     return entry;
-}
-
-bool CGraph::IsConnectionUsable(int32_t connection)
-{
-    if (connection < 0 || size_t(connection) >= m_connections.size())
-        return false;
-    if (m_connectionStamps[size_t(connection)] != m_searchStamp) {
-        m_connectionStamps[size_t(connection)] = m_searchStamp;
-        std::shared_ptr<CGraphConnection> held = m_connections[size_t(connection)].lock();
-        m_connectionUsable[size_t(connection)] = held && held->m_Active;
-    }
-    return m_connectionUsable[size_t(connection)];
 }
 
 bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::shared_ptr<CGraphNode>& goal,
@@ -423,6 +466,7 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
 
     // Dijkstra's search. Costs are never negative, so each node is expanded once: an older queue entry of a
     // node that was reached again more cheaply is dropped when it comes out, as it could relax nothing.
+    RefreshUsable();
     ClearSearch();
     uint32_t order = 0;
     SSearchEntry& first = SearchEntryOf(uint32_t(startIndex));
@@ -438,9 +482,9 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
         if (top.node == uint32_t(goalIndex))
             break;
         for (const SGraphEdge& edge : m_nodes[top.node].edges) {
-            SSearchEntry& target = SearchEntryOf(edge.node);
-            if (!target.usable || !IsConnectionUsable(edge.connection))
+            if (!m_nodeUsable[edge.node] || !m_connectionUsable[size_t(edge.connection)])
                 continue;
+            SSearchEntry& target = SearchEntryOf(edge.node);
             const int64_t distance = top.distance + edge.cost;
             if (target.reached && target.distance <= distance)
                 continue;

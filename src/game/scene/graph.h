@@ -40,6 +40,10 @@ uint32_t MirrorGraphAnimationKind(uint32_t kind);
 // The largest cost a connection can have; costs are whole numbers from 0 to this.
 constexpr int32_t kMaxGraphCost = 0x7FFFFFFF;
 
+// A number that changes whenever a node or connection anywhere changes its "Active" or goes away; graphs
+// read the flags again when it differs from the one they read them at.
+uint32_t GraphActivityGeneration();
+
 // One step of a found path, in walking order.
 struct SGraphPathStep {
     std::shared_ptr<CGraphNode> from;
@@ -68,6 +72,7 @@ public:
     void Update(float dt) override;
     // The widget's click handling, then the current character walks here, for every kind of click.
     void HandleMouseClick(int32_t kind, const vec2* position) override;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
 
     // Raise "OnEnter" (or "OnLeave") and then run the actions filed under the same name.
     void FireEnter();
@@ -75,6 +80,7 @@ public:
     // Stores "Active" and, when it changed, announces the change of the field.
     void SetActive(bool active);
 
+    // Searches see a change of "Active" made through SetActive or a property write (which announce it).
     bool m_Active = true;
     float m_CharacterScale = 1.0f;
 };
@@ -88,6 +94,7 @@ public:
     void Update(float dt) override;
     // A connection made outside a load (in the editor) refreshes its edges in the graph above it.
     void OnCreated(bool loading) override;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
 
     // The cost of walking the connection: "Custom Distance" when set, else the length between the nodes
     // divided by their mean "Character Scale"; always between 0 and kMaxGraphCost, 0 with a node missing.
@@ -100,6 +107,7 @@ public:
 
     reference_ptr<CGraphNode> m_StartNode;
     reference_ptr<CGraphNode> m_EndNode;
+    // As for the node: searches see changes made through SetActive or a property write.
     bool m_Active = true;
     bool m_Bidirectional = true;
     uint32_t m_CustomDistance = 0;
@@ -142,10 +150,9 @@ private:
         std::weak_ptr<CGraphNode> node;
         std::vector<SGraphEdge> edges;
     };
-    // What one search knows of a node or a connection; valid while its stamp is the search's.
+    // What one search knows of a node; valid while its stamp is the search's.
     struct SSearchEntry {
         uint32_t stamp = 0;
-        bool usable = false;
         bool reached = false;
         int64_t distance = 0;
         int32_t previous = -1;
@@ -162,16 +169,22 @@ private:
     uint32_t NodeSlotFor(const std::shared_ptr<CGraphNode>& node);
     // The node's search entry for the running search, filled on its first visit.
     SSearchEntry& SearchEntryOf(uint32_t node);
-    bool IsConnectionUsable(int32_t connection);
+    // Reads again which nodes and connections are there and active, when something may have changed.
+    void RefreshUsable();
     void ClearSearch();
 
     std::vector<std::weak_ptr<CGraphConnection>> m_connections;
     std::vector<SNodeSlot> m_nodes;
     std::unordered_map<const CGraphNode*, uint32_t> m_nodeIndex;
+    // Which nodes and connections are there and active, read from the objects at the first search after a
+    // change of "Active" anywhere or the end of a node or connection (GraphActivityGeneration), so that a
+    // search reads no object.
+    std::vector<uint8_t> m_nodeUsable;
+    std::vector<uint8_t> m_connectionUsable;
+    uint32_t m_usableGeneration = 0;
+    bool m_usableValid = false;
     // The working storage of the path search, kept between searches so that they allocate nothing.
     std::vector<SSearchEntry> m_searchTable;
-    std::vector<uint32_t> m_connectionStamps;
-    std::vector<bool> m_connectionUsable;
     std::vector<SQueueEntry> m_searchQueue;
     uint32_t m_searchStamp = 0;
 };

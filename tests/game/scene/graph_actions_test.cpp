@@ -161,7 +161,7 @@ TEST_F(GraphActionTest, InvokeWhoseGoalIsSwitchedOffNeverRunsAndLetsGo)
     EXPECT_TRUE(hero->IsInNode(b));
     EXPECT_EQ(GraphTestLog().back(), "MoveEnded:1");
     // Switched on again and walked to, the old action has let go: nothing runs.
-    c->m_Active = true;
+    c->SetActive(true);
     bool pending = false;
     ASSERT_TRUE(hero->MoveToNode(c, pending));
     Run(*hero, 0.5f, 2);

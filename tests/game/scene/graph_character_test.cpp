@@ -258,7 +258,7 @@ TEST_F(GraphWalkTest, GoalThatCannotBeReachedIsRefused)
     auto island = Node("Island", {500, 0});
     EXPECT_FALSE(Walk(island));
     EXPECT_FALSE(hero->IsMoving());
-    c->m_Active = false;
+    c->SetActive(false);
     EXPECT_FALSE(Walk(c));
     EXPECT_TRUE(hero->IsInNode(a));
 }
@@ -268,7 +268,7 @@ TEST_F(GraphWalkTest, FailedReplanningStopsTheWalkAndSaysSo)
     ASSERT_TRUE(Walk(c));
     hero->Update(0.5f);
     // The way on is switched off during the walk; the current segment still ends at B.
-    bc->m_Active = false;
+    bc->SetActive(false);
     hero->Update(0.5f);
     EXPECT_TRUE(hero->IsInNode(b));
     EXPECT_EQ(hero->GetTextureName(), "idle.png");
@@ -276,7 +276,7 @@ TEST_F(GraphWalkTest, FailedReplanningStopsTheWalkAndSaysSo)
     Run(*hero, 0.5f, 4);
     EXPECT_EQ(GraphTestLog().size(), 4u);
     // Switched on again, a new request walks on.
-    bc->m_Active = true;
+    bc->SetActive(true);
     ASSERT_TRUE(Walk(c));
     Run(*hero, 0.5f, 2);
     EXPECT_TRUE(hero->IsInNode(c));

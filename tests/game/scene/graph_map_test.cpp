@@ -19,12 +19,12 @@ protected:
         auto a = Node("A", {10, 20}, 0.75f);
         auto b = Node("B", {200, 20});
         auto c = Node("C", {200, 300}, 1.5f);
-        c->m_Active = false;
+        c->SetActive(false);
         auto ab = Connect(a, b, 12, false);
         ab->m_Animation = GRAPH_ANIM_FORWARD_RIGHT;
         ab->m_CustomAnimation = "hop.png";
         auto bc = Connect(b, c);
-        bc->m_Active = false;
+        bc->SetActive(false);
         Connect(c, a);
         auto hero = Character();
         hero->m_MovementSpeed = 80.0f;

@@ -2,6 +2,8 @@
 // refresh, and the path search with its ties, one-way links, inactive parts and hostile costs.
 #include "graph_test_fixture.h"
 
+#include "reflection/property.h"
+
 #include <cmath>
 #include <limits>
 
@@ -243,10 +245,10 @@ TEST_F(GraphPathTest, RefusedSearchesLeaveThePathAlone)
         ASSERT_EQ(path.size(), 1u);
         EXPECT_EQ(path[0].customAnimation, "mark");
     }
-    a->m_Active = false;
+    a->SetActive(false);
     EXPECT_FALSE(Find(a, b)) << "inactive start";
-    a->m_Active = true;
-    b->m_Active = false;
+    a->SetActive(true);
+    b->SetActive(false);
     EXPECT_FALSE(Find(a, b)) << "inactive goal";
 }
 
@@ -280,14 +282,23 @@ TEST_F(GraphPathTest, InactiveNodesAndConnectionsAreWalkedAround)
     graph->RebuildAdjacency();
     ASSERT_TRUE(Find(a, c));
     EXPECT_EQ(PathText(path), "A B C");
-    b->m_Active = false; // takes effect without a rebuild
+    b->SetActive(false); // takes effect without a rebuild
     ASSERT_TRUE(Find(a, c));
     EXPECT_EQ(PathText(path), "A D C");
-    b->m_Active = true;
-    bc->m_Active = false;
+    b->SetActive(true);
+    bc->SetActive(false);
     ASSERT_TRUE(Find(a, c));
     EXPECT_EQ(PathText(path), "A D C");
-    dc->m_Active = false;
+    dc->SetActive(false);
+    EXPECT_FALSE(Find(a, c));
+    // A property write, as the editor and the scripts make it, counts as well.
+    auto active = bc->FindProperty("Active", "");
+    ASSERT_NE(active, nullptr);
+    active->SetBool(true);
+    ASSERT_TRUE(bc->m_Active);
+    ASSERT_TRUE(Find(a, c));
+    EXPECT_EQ(PathText(path), "A B C");
+    b->FindProperty("Active", "")->SetBool(false);
     EXPECT_FALSE(Find(a, c));
 }
 
@@ -320,7 +331,7 @@ TEST_F(GraphPathTest, HostileCostsNeitherHangNorOverflow)
     graph->RebuildAdjacency();
     ASSERT_TRUE(Find(s, g));
     EXPECT_EQ(PathText(path), "S N G");
-    n->m_Active = false;
+    n->SetActive(false);
     ASSERT_TRUE(Find(s, g));
     EXPECT_EQ(PathText(path), "S M G");
 }
