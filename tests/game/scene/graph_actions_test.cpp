@@ -59,7 +59,7 @@ protected:
     std::shared_ptr<CGraphTestTrigger> button;
 };
 
-using Names = std::vector<std::string>;
+using GraphActionNames = std::vector<std::string>;
 
 } // namespace
 
@@ -94,7 +94,7 @@ TEST_F(GraphActionTest, InvokeOnTheNodeItStandsOnRunsAtOnce)
 {
     Invoke("here", a);
     EXPECT_TRUE(Click());
-    EXPECT_EQ(ActionsRun(), Names({"Actions_here"}));
+    EXPECT_EQ(ActionsRun(), GraphActionNames({"Actions_here"}));
     EXPECT_FALSE(hero->IsMoving());
 }
 
@@ -107,7 +107,7 @@ TEST_F(GraphActionTest, InvokeRunsItsActionsWhenTheWalkArrives)
     // Passing through B is not arriving.
     EXPECT_TRUE(ActionsRun().empty());
     hero->Update(0.5f);
-    EXPECT_EQ(ActionsRun(), Names({"Actions_atC"}));
+    EXPECT_EQ(ActionsRun(), GraphActionNames({"Actions_atC"}));
     // The connection is gone with the first "OnMoveEnded": a later walk runs nothing.
     GraphTestLog().clear();
     bool pending = false;
@@ -125,7 +125,7 @@ TEST_F(GraphActionTest, SecondInvokeReplacesTheFirst)
     EXPECT_TRUE(Click());
     Run(*hero, 0.5f, 4);
     EXPECT_TRUE(hero->IsInNode(c));
-    EXPECT_EQ(ActionsRun(), Names({"Actions_atC"}));
+    EXPECT_EQ(ActionsRun(), GraphActionNames({"Actions_atC"}));
 }
 
 TEST_F(GraphActionTest, InvokeDuringTheArrivalClipRunsOnceTheCharacterIsInTheNode)
@@ -143,7 +143,7 @@ TEST_F(GraphActionTest, InvokeDuringTheArrivalClipRunsOnceTheCharacterIsInTheNod
     EXPECT_TRUE(ActionsRun().empty());
     hero->NotifyAnimationStopped();
     EXPECT_TRUE(hero->IsInNode(b));
-    EXPECT_EQ(ActionsRun(), Names({"Actions_atB"}));
+    EXPECT_EQ(ActionsRun(), GraphActionNames({"Actions_atB"}));
     // One end for the walk, one for the request that waited for the clip.
     EXPECT_EQ(std::count(GraphTestLog().begin(), GraphTestLog().end(), "MoveEnded:0"), 2);
 }

@@ -43,7 +43,7 @@ protected:
     std::shared_ptr<CGraphCharacter> hero;
 };
 
-using Log = std::vector<std::string>;
+using GraphWalkLog = std::vector<std::string>;
 
 } // namespace
 
@@ -88,7 +88,7 @@ TEST_F(GraphTest, PlacementTakesTheParentsFrame)
 TEST_F(GraphWalkTest, WalkRaisesTheNodeEventsAtTheirFrames)
 {
     ASSERT_TRUE(Walk(c));
-    EXPECT_EQ(GraphTestLog(), Log({"MoveEnded:1"}));
+    EXPECT_EQ(GraphTestLog(), GraphWalkLog({"MoveEnded:1"}));
     EXPECT_TRUE(hero->IsMoving());
     EXPECT_FALSE(hero->IsInNode(a));
     // A frame without time changes nothing.
@@ -96,14 +96,14 @@ TEST_F(GraphWalkTest, WalkRaisesTheNodeEventsAtTheirFrames)
     EXPECT_EQ(GraphTestLog().size(), 1u);
 
     hero->Update(0.25f);
-    EXPECT_EQ(GraphTestLog(), Log({"MoveEnded:1", "OnLeave_A"}));
+    EXPECT_EQ(GraphTestLog(), GraphWalkLog({"MoveEnded:1", "OnLeave_A"}));
     EXPECT_EQ(hero->GetTextureName(), "right.png");
     ExpectAt(25, 0);
     hero->Update(0.5f);
     ExpectAt(75, 0);
     hero->Update(0.25f);
     // At B it re-plans and sets off for C; B's "OnLeave" comes with the next frame.
-    EXPECT_EQ(GraphTestLog(), Log({"MoveEnded:1", "OnLeave_A", "OnEnter_B"}));
+    EXPECT_EQ(GraphTestLog(), GraphWalkLog({"MoveEnded:1", "OnLeave_A", "OnEnter_B"}));
     ExpectAt(100, 0);
     EXPECT_EQ(hero->GetCurrentNode(), b);
     EXPECT_TRUE(hero->IsMoving());
@@ -111,8 +111,8 @@ TEST_F(GraphWalkTest, WalkRaisesTheNodeEventsAtTheirFrames)
     EXPECT_EQ(hero->GetTextureName(), "backward.png");
     ExpectAt(100, 50);
     hero->Update(0.5f);
-    EXPECT_EQ(GraphTestLog(),
-              Log({"MoveEnded:1", "OnLeave_A", "OnEnter_B", "OnLeave_B", "OnEnter_C", "MoveEnded:0"}));
+    EXPECT_EQ(GraphTestLog(), GraphWalkLog({"MoveEnded:1", "OnLeave_A", "OnEnter_B", "OnLeave_B", "OnEnter_C",
+                                            "MoveEnded:0"}));
     ExpectAt(100, 100);
     EXPECT_FALSE(hero->IsMoving());
     EXPECT_TRUE(hero->IsInNode(c));
@@ -127,7 +127,7 @@ TEST_F(GraphWalkTest, NodeTriggersFireBeforeTheirActions)
     ASSERT_TRUE(Walk(b));
     Run(*hero, 0.5f, 2);
     EXPECT_EQ(GraphTestLog(),
-              Log({"MoveEnded:1", "A.leave", "OnLeave_A", "B.enter", "OnEnter_B", "MoveEnded:0"}));
+              GraphWalkLog({"MoveEnded:1", "A.leave", "OnLeave_A", "B.enter", "OnEnter_B", "MoveEnded:0"}));
 }
 
 TEST_F(GraphWalkTest, RequestForTheNodeItStandsOnIsAnsweredAtOnce)
@@ -221,8 +221,8 @@ TEST_F(GraphWalkTest, NewGoalTheOtherWayTurnsBack)
     hero->Update(0.25f);
     EXPECT_TRUE(hero->IsInNode(a));
     // B's "OnLeave" fires although it was never entered.
-    EXPECT_EQ(GraphTestLog(),
-              Log({"MoveEnded:1", "OnLeave_A", "MoveEnded:1", "OnLeave_B", "OnEnter_A", "MoveEnded:0"}));
+    EXPECT_EQ(GraphTestLog(), GraphWalkLog({"MoveEnded:1", "OnLeave_A", "MoveEnded:1", "OnLeave_B",
+                                            "OnEnter_A", "MoveEnded:0"}));
 }
 
 TEST_F(GraphWalkTest, TurnBackOnTheScaledGlideKeepsThePosition)
@@ -249,8 +249,8 @@ TEST_F(GraphWalkTest, NewGoalThroughTheNextNodeKeepsTheSegment)
     EXPECT_EQ(hero->GetGoal(), c);
     Run(*hero, 0.5f, 3);
     EXPECT_TRUE(hero->IsInNode(c));
-    EXPECT_EQ(GraphTestLog(), Log({"MoveEnded:1", "OnLeave_A", "MoveEnded:1", "OnEnter_B", "OnLeave_B",
-                                   "OnEnter_C", "MoveEnded:0"}));
+    EXPECT_EQ(GraphTestLog(), GraphWalkLog({"MoveEnded:1", "OnLeave_A", "MoveEnded:1", "OnEnter_B",
+                                            "OnLeave_B", "OnEnter_C", "MoveEnded:0"}));
 }
 
 TEST_F(GraphWalkTest, GoalThatCannotBeReachedIsRefused)
@@ -272,7 +272,7 @@ TEST_F(GraphWalkTest, FailedReplanningStopsTheWalkAndSaysSo)
     hero->Update(0.5f);
     EXPECT_TRUE(hero->IsInNode(b));
     EXPECT_EQ(hero->GetTextureName(), "idle.png");
-    EXPECT_EQ(GraphTestLog(), Log({"MoveEnded:1", "OnLeave_A", "OnEnter_B", "MoveEnded:1"}));
+    EXPECT_EQ(GraphTestLog(), GraphWalkLog({"MoveEnded:1", "OnLeave_A", "OnEnter_B", "MoveEnded:1"}));
     Run(*hero, 0.5f, 4);
     EXPECT_EQ(GraphTestLog().size(), 4u);
     // Switched on again, a new request walks on.
@@ -304,8 +304,8 @@ TEST_F(GraphWalkTest, NodeActionsMaySendTheCharacterElsewhere)
     EXPECT_EQ(hero->GetGoal(), a);
     Run(*hero, 0.5f, 2);
     EXPECT_TRUE(hero->IsInNode(a));
-    EXPECT_EQ(GraphTestLog(), Log({"MoveEnded:1", "OnLeave_A", "OnEnter_B", "MoveEnded:1", "OnLeave_B",
-                                   "OnEnter_A", "MoveEnded:0"}));
+    EXPECT_EQ(GraphTestLog(), GraphWalkLog({"MoveEnded:1", "OnLeave_A", "OnEnter_B", "MoveEnded:1",
+                                            "OnLeave_B", "OnEnter_A", "MoveEnded:0"}));
 }
 
 TEST(GraphTransitionName, IsMadeFromTheTwoAnimations)
