@@ -3,6 +3,7 @@
 
 #include "game/exit_game_switcher.h"
 #include "game/scene/register_scene.h"
+#include "game/scene/register_scene_graph.h"
 
 namespace Tovik {
 
@@ -10,6 +11,7 @@ void RegisterGameClasses()
 {
     CExitGameSwitcher::GetStaticClass();
     RegisterSceneClasses();
+    RegisterSceneGraphClasses();
 }
 
 } // namespace Tovik
