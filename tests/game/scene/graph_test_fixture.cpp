@@ -1,12 +1,13 @@
 // The recording classes and the fixture of the navigation graph tests.
 #include "graph_test_fixture.h"
 
+#include "game/register_game.h"
 #include "hierarchy/hierarchy_services.h"
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
 #include "logic/actions/action_logic.h"
 #include "logic/logic_binding.h"
-#include "logic/register_logic_classes.h"
+#include "logic/register_logic.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -14,11 +15,6 @@
 #include "reflection/type_info.h"
 #include "scenario/register_scenario.h"
 #include "widgets/register_widgets.h"
-
-namespace Tovik {
-// The game folder's registration, which registers the graph's family with the folder's other classes.
-void RegisterGameClasses();
-} // namespace Tovik
 
 namespace TovikTest {
 
@@ -66,11 +62,11 @@ TOVIK_IMPLEMENT_CLASS(CGraphTestRecorder, 0)
 void GraphTest::SetUp()
 {
     static const bool ready = [] {
-        RegisterReflectionTypes();
-        RegisterHierarchyTypes();
-        RegisterInputTypes();
-        RegisterWidgetsTypes();
-        RegisterScenarioTypes();
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
+        RegisterInputClasses();
+        RegisterWidgetsClasses();
+        RegisterScenarioClasses();
         RegisterLogicClasses();
         RegisterGameClasses();
         CGraphTestAction::GetStaticClass();
