@@ -488,8 +488,9 @@ TEST_F(SoundtrackTest, CopiesLandUnderABareNameInTheChosenFolder)
         action.m_CustomFileName = c.custom;
         action.m_SaveToDesktop = c.desktop;
         EXPECT_EQ(action.Execute(), c.result);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(Read(home.Path() / c.written), "OggS soundtrack bytes");
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(home.Path().parent_path() / "Escape.ogg"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/Abs.ogg"));

@@ -296,8 +296,9 @@ TEST_F(ActionFiringTest, ClassesAreRegisteredWithTheirBasesAndFlags)
         // Every action and condition is made by its class and carries the AND default where it is an action.
         auto object = h->CreateObjectByClassName("x", c.name, h->GetRoot());
         ASSERT_NE(object, nullptr);
-        if (object->IsKindOf(CActionLogic::GetStaticClass()))
+        if (object->IsKindOf(CActionLogic::GetStaticClass())) {
             EXPECT_NE(object->GetObjectWord() & CActionLogic::kAllConditions, 0u);
+        }
         h->DeleteObject(object);
     }
 }
