@@ -2,12 +2,16 @@
 #include "game/register_game.h"
 
 #include "game/exit_game_switcher.h"
+#include "game/hud/register_hud.h"
+#include "game/scene/register_scene_comments.h"
 
 namespace Tovik {
 
 void RegisterGameClasses()
 {
     CExitGameSwitcher::GetStaticClass();
+    RegisterSceneCommentClasses();
+    RegisterHudClasses();
 }
 
 } // namespace Tovik

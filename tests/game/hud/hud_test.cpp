@@ -1,0 +1,126 @@
+// The HUD: the current HUD, the cursor-context label beside an object with its flips at the screen's
+// edges and its font restored on clear, the black bars with and without their hide scenario, and the
+// hooks the switcher and the cutscene invoker reach the HUD through.
+#include "game/game_fixture.h"
+
+#include "game/hud/hud.h"
+#include "logic/cutscene_invoker.h"
+#include "scenario/hierarchy_switcher.h"
+#include "widgets/label_variants.h"
+
+using namespace Tovik;
+
+namespace {
+
+class HudTest : public GameTest::GameFixture {
+protected:
+    std::shared_ptr<CHUD> hud;
+    std::shared_ptr<CLabel> label;
+    std::shared_ptr<CWidget> bars;
+
+    void SetUp() override
+    {
+        GameTest::GameFixture::SetUp();
+        hud = MakeAs<CHUD>("CHUD", "HUD");
+        label = MakeAs<CLabel>("CLabel", "Context", hud);
+        label->SetWidth(80.0f);
+        label->SetHeight(20.0f);
+        bars = MakeAs<CWidget>("CWidget", "Bars", hud);
+        MakeAs<CLabel>("CLabel", "BarText", bars)->SetTextKey("TXT_BAR");
+        hud->m_CursorContextLabel = label;
+        hud->m_BlackbarsWidget = bars;
+        hud->PostLoad();
+    }
+};
+
+TEST_F(HudTest, TheLastLoadedHudIsCurrentAndHidesItsContextLabel)
+{
+    EXPECT_EQ(CHUD::GetInstance(), hud);
+    EXPECT_FALSE(label->IsVisible());
+    auto second = MakeAs<CHUD>("CHUD", "Second");
+    second->PostLoad();
+    EXPECT_EQ(CHUD::GetInstance(), second);
+    h->DeleteObject(second);
+    second.reset();
+    EXPECT_EQ(CHUD::GetInstance(), nullptr);
+}
+
+TEST_F(HudTest, TheContextLabelNamesTheObjectBesideItAndFlipsAtTheEdges)
+{
+    auto lantern = MakeAs<CHierarchyObject2D>("CHierarchyObject2D", "Lantern");
+    lantern->SetWidth(40.0f);
+    lantern->SetHeight(60.0f);
+    hud->SetCursorContextObject(lantern);
+    // The screen is the configured default (1024 x 768 without an engine's configuration).
+    struct {
+        float x;
+        float expectX;
+    } cases[] = {{500.0f, 420.0f}, {20.0f, 20.0f - 80.0f + 10.0f + 80.0f + 40.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        lantern->SetPosition(vec2{c.x, 300.0f});
+        hud->ShowCursorContextText("TXT_LANTERN", color{1, 1, 1, 1}, "");
+        EXPECT_TRUE(label->IsVisible());
+        EXPECT_EQ(label->GetText(), "TXT_LANTERN");
+        EXPECT_TRUE(label->GetNoInput());
+        EXPECT_NEAR(label->GetWorldPosition().x, c.expectX, 1e-3f);
+        EXPECT_NEAR(label->GetWorldPosition().y, 300.0f + 60.0f - 10.0f, 1e-3f);
+    }
+    hud->ClearCursorContext();
+    EXPECT_FALSE(label->IsVisible());
+    EXPECT_EQ(label->GetText(), "");
+    EXPECT_FALSE(hud->IsCursorContextShown());
+}
+
+TEST_F(HudTest, AnEmptyKeyLeavesTheLabelAndAFontIsRestoredOnClear)
+{
+    const std::string own = label->GetFontName();
+    hud->ShowCursorContextText("", color{1, 1, 1, 1}, "Other");
+    EXPECT_FALSE(label->IsVisible());
+    EXPECT_EQ(label->GetFontName(), own);
+    hud->ShowCursorContextText("TXT", color{1, 1, 1, 1}, "Other");
+    EXPECT_EQ(label->GetFontName(), "Other");
+    hud->ClearCursorContext();
+    EXPECT_EQ(label->GetFontName(), own);
+}
+
+TEST_F(HudTest, TheSwitcherHooksShowAndClearTheContextText)
+{
+    const SSwitcherServices& services = GetSwitcherServices();
+    ASSERT_TRUE(services.showCursorContext && services.clearCursorContext && services.hud);
+    EXPECT_EQ(services.hud(), hud);
+    EXPECT_TRUE(services.showCursorContext("TXT_GATE"));
+    EXPECT_EQ(label->GetText(), "TXT_GATE");
+    EXPECT_EQ(label->GetColor(), (color{1, 1, 1, 1}));
+    services.clearCursorContext();
+    EXPECT_FALSE(label->IsVisible());
+    CHUD::ResetInstance();
+    EXPECT_FALSE(services.showCursorContext("TXT_GATE"));
+}
+
+TEST_F(HudTest, BlackBarsFrameACutsceneAndHideWithoutAScenarioAtOnce)
+{
+    const SCutsceneServices& services = GetCutsceneServices();
+    ASSERT_TRUE(services.showBlackbars && services.hideBlackbarsWithCallback);
+    bars->SetVisible(false);
+    services.showBlackbars();
+    EXPECT_TRUE(bars->IsVisible());
+    EXPECT_FALSE(hud->IsActive());
+    EXPECT_FALSE(services.hideBlackbarsWithCallback(hud, "Activate")); // no hide scenario: no callback
+    EXPECT_FALSE(bars->IsVisible());
+    EXPECT_TRUE(hud->IsActive());
+    auto text = std::static_pointer_cast<CLabel>(bars->FindChild("BarText"));
+    EXPECT_EQ(text->GetText(), "");
+
+    hud->m_BlackbarsWidget.Reset();
+    EXPECT_FALSE(hud->HideBlackbarsWithCallback(nullptr, ""));
+}
+
+TEST_F(HudTest, TheHighlightParentFallsBackToTheHud)
+{
+    EXPECT_EQ(hud->GetHighlightParent(), hud);
+    hud->m_HighlightParent = bars;
+    EXPECT_EQ(hud->GetHighlightParent(), bars);
+}
+
+} // namespace
