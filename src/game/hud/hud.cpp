@@ -219,6 +219,13 @@ void CHUD::PlaceCursorContextLabel()
     std::shared_ptr<CLabel> label = m_CursorContextLabel.Lock();
     if (!label)
         return;
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    // A pointer outside the window hides the label; the next frame inside places it again.
+    if (input && !input->IsPointerOverWindow()) {
+        label->SetVisible(false);
+        return;
+    }
     const vec2 labelSize = GlobalSize(*label);
     const float w = labelSize.x;
     const float h = labelSize.y;
@@ -232,8 +239,6 @@ void CHUD::PlaceCursorContextLabel()
         x = IsLeftHandedPlayer() ? origin.x + size.x : origin.x - w;
         anchorWidth = size.x;
     } else {
-        IZull* engine = GetEngine();
-        std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
         const vec2 pointer = input ? input->GetPointerPosition() : vec2{0.0f, 0.0f};
         vec2 hotSpot{0.0f, 0.0f};
         vec2 contextOffset{0.0f, 0.0f};

@@ -79,7 +79,10 @@ std::vector<std::shared_ptr<CComment>> GetLiveComments()
     for (auto it = list.entries.begin(); it != list.entries.end(); ++it) {
         if (std::shared_ptr<CComment> comment = it->lock()) {
             live.push_back(std::move(comment));
-            *kept++ = std::move(*it);
+            // A self-move would empty a weak pointer, so an entry that stays in place is left alone.
+            if (kept != it)
+                *kept = std::move(*it);
+            ++kept;
         }
     }
     list.entries.erase(kept, list.entries.end());

@@ -51,21 +51,30 @@ TEST_F(HudTest, TheContextLabelNamesTheObjectBesideItAndFlipsAtTheEdges)
     lantern->SetWidth(40.0f);
     lantern->SetHeight(60.0f);
     hud->SetCursorContextObject(lantern);
-    // The screen is the configured default (1024 x 768 without an engine's configuration).
+    // The screen is what the project answers; here a 1024 x 768 one.
+    auto& screenSize = GetSwitcherServices().screenSize;
+    const auto savedScreenSize = screenSize;
+    screenSize = [](const CHierarchyObject&) { return vec2{1024.0f, 768.0f}; };
+    // Left of the object, its bottom at the label's middle; flipped to the right past the left edge, to
+    // the left again past the right edge, and pulled up above the bottom edge.
     struct {
-        float x;
-        float expectX;
-    } cases[] = {{500.0f, 420.0f}, {20.0f, 20.0f - 80.0f + 10.0f + 80.0f + 40.0f}};
+        float x, y;
+        float expectX, expectY;
+    } cases[] = {{500.0f, 300.0f, 420.0f, 350.0f},
+                 {20.0f, 300.0f, 20.0f - 80.0f + 10.0f + 80.0f + 40.0f, 350.0f},
+                 {1100.0f, 300.0f, 1020.0f - 10.0f - 80.0f - 40.0f, 350.0f},
+                 {500.0f, 740.0f, 420.0f, 768.0f - 20.0f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.x);
-        lantern->SetPosition(vec2{c.x, 300.0f});
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        lantern->SetPosition(vec2{c.x, c.y});
         hud->ShowCursorContextText("TXT_LANTERN", color{1, 1, 1, 1}, "");
         EXPECT_TRUE(label->IsVisible());
         EXPECT_EQ(label->GetText(), "TXT_LANTERN");
         EXPECT_TRUE(label->GetNoInput());
         EXPECT_NEAR(label->GetWorldPosition().x, c.expectX, 1e-3f);
-        EXPECT_NEAR(label->GetWorldPosition().y, 300.0f + 60.0f - 10.0f, 1e-3f);
+        EXPECT_NEAR(label->GetWorldPosition().y, c.expectY, 1e-3f);
     }
+    screenSize = savedScreenSize;
     hud->ClearCursorContext();
     EXPECT_FALSE(label->IsVisible());
     EXPECT_EQ(label->GetText(), "");

@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/type_info.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Tovik;
@@ -90,16 +91,17 @@ TEST_F(WaverTest, TheAutomaticChangeWaitsThenRampsLinearly)
     waver->PostLoad();
     waver->PostLoad(); // queued once only
     EXPECT_EQ(waver->GetPendingChangeCount(), 1u);
-    struct {
-        float dt;
-        float amplitude;
-        float frequency;
-    } steps[] = {{1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 1.0f}, {1.0f, 5.0f, 2.0f}, {1.0f, 10.0f, 3.0f}};
-    for (const auto& s : steps) {
-        waver->Update(s.dt);
-        SCOPED_TRACE(s.amplitude);
-        EXPECT_NEAR(waver->m_Amplitude, s.amplitude, 1e-4f);
-        EXPECT_NEAR(waver->m_Frequency, s.frequency, 1e-4f);
+    // Frames of 1/8 s: nothing moves for the first 2 s; the frame that ends the delay starts the ramp and
+    // already counts towards it, so the ramp is one frame ahead and ends in the frame that ends at 3.875 s.
+    const float dt = 0.125f;
+    for (int frame = 1; frame <= 32; ++frame) {
+        const float t = frame * dt;
+        SCOPED_TRACE(t);
+        waver->Update(dt);
+        const float progress = t < 2.0f ? 0.0f : std::min(1.0f, (t - 2.0f + dt) / 2.0f);
+        EXPECT_NEAR(waver->m_Amplitude, 10.0f * progress, 1e-4f);
+        EXPECT_NEAR(waver->m_Frequency, 1.0f + 2.0f * progress, 1e-4f);
+        EXPECT_EQ(waver->GetPendingChangeCount(), t < 3.875f ? 1u : 0u);
     }
     EXPECT_EQ(waver->GetPendingChangeCount(), 0u);
 }
