@@ -6,6 +6,7 @@
 #include "game/hud/hud.h"
 #include "logic/cutscene_invoker.h"
 #include "scenario/hierarchy_switcher.h"
+#include "scenario/scenario.h"
 #include "widgets/label_variants.h"
 
 using namespace Tovik;
@@ -123,6 +124,31 @@ TEST_F(HudTest, BlackBarsFrameACutsceneAndHideWithoutAScenarioAtOnce)
 
     hud->m_BlackbarsWidget.Reset();
     EXPECT_FALSE(hud->HideBlackbarsWithCallback(nullptr, ""));
+}
+
+TEST_F(HudTest, WithAHideScenarioTheCallbackRunsOnceWhenItEnds)
+{
+    auto hide = MakeAs<CScenario>("CScenario", "HideScenario", bars);
+    hide->SetDuration(0.5f);
+    GetCutsceneServices().showBlackbars();
+    EXPECT_FALSE(hud->IsActive());
+    // The callback deactivates the HUD again, which shows when it runs.
+    EXPECT_TRUE(hud->HideBlackbarsWithCallback(hud, "Deactivate"));
+    EXPECT_TRUE(hud->IsActive());
+    EXPECT_TRUE(hide->IsPlaying());
+    // The labels are emptied at once, before the scenario ends; the bars are left to the scenario.
+    EXPECT_EQ(std::static_pointer_cast<CLabel>(bars->FindChild("BarText"))->GetText(), "");
+    EXPECT_TRUE(bars->IsVisible());
+    hide->Update(1.0f);
+    EXPECT_FALSE(hide->IsPlaying());
+    EXPECT_FALSE(hud->IsActive());
+
+    // A later hide without a callback does not run the old one again.
+    hud->HideBlackbars();
+    EXPECT_TRUE(hud->IsActive());
+    hide->Update(1.0f);
+    EXPECT_FALSE(hide->IsPlaying());
+    EXPECT_TRUE(hud->IsActive());
 }
 
 TEST_F(HudTest, TheHighlightParentFallsBackToTheHud)
