@@ -2,7 +2,9 @@
 #include "game/register_game.h"
 
 #include "game/exit_game_switcher.h"
+#include "game/hud/register_hud.h"
 #include "game/scene/register_scene.h"
+#include "game/scene/register_scene_comments.h"
 #include "game/scene/register_scene_graph.h"
 
 namespace Tovik {
@@ -12,6 +14,8 @@ void RegisterGameClasses()
     CExitGameSwitcher::GetStaticClass();
     RegisterSceneClasses();
     RegisterSceneGraphClasses();
+    RegisterSceneCommentClasses();
+    RegisterHudClasses();
 }
 
 } // namespace Tovik

@@ -83,7 +83,7 @@ enum ELogicResult : int {
     X(registerMechanicsSound, void(const std::shared_ptr<CHierarchy>&, const std::string&), "project")       \
     X(playMechanicsSound, bool(const std::shared_ptr<CHierarchy>&, const std::string&), "project")           \
     X(isFastForwarding, bool(const std::shared_ptr<CHierarchy>&), "project")                                 \
-    /* WAITS(scene): the comments pause the lip-synced comment that speaks. */                               \
+    /* The comments end the lip-synced comment that speaks. */                                               \
     X(pauseLipsyncComment, void(), "scene")
 // Actions and conditions: fire an action / check a condition (ELogicResult).
 #define TOVIK_HIERARCHY_LOGIC_HOOKS(X)                                                                       \
@@ -93,7 +93,7 @@ enum ELogicResult : int {
 // track holds neither actions nor keys afterwards), and prepare a comment's lip-sync data.
 #define TOVIK_HIERARCHY_CLEANUP_HOOKS(X)                                                                     \
     X(pruneTrack, bool(const std::shared_ptr<CHierarchyObject>&), "scenario")                                \
-    /* WAITS(scene): the comments prepare their lip-sync data. */                                            \
+    /* The lip-sync comment actions prepare their lip-sync documents. */                                     \
     X(prepareLipsync, void(const std::shared_ptr<CHierarchyObject>&), "scene")
 // Localisation and sound scripts for the map reports, and the sound manager's playing of a sound script
 // by name (empty when nothing plays).

@@ -26,23 +26,22 @@ class CZoomingRectangle;
 // Each slot is filled by the folder that provides it; an empty slot gives the answer in brackets. The
 // slots, each once: X(name, signature, the subsystem that answers it).
 #define TOVIK_CUTSCENE_HOOKS(X)                                                                              \
-    /* WAITS(hud): the HUD object (empty: there is no HUD, so no black bars, cutscene parent or HUD          \
-       skip button). */                                                                                      \
+    /* The HUD object (empty: there is no HUD, so no black bars, cutscene parent or HUD skip button). */     \
     X(hud, std::shared_ptr<CHierarchyObject>(), "hud")                                                       \
-    /* WAITS(hud): shows the HUD's black bars (nothing). */                                                  \
+    /* Shows the HUD's black bars (nothing). */                                                              \
     X(showBlackbars, void(), "hud")                                                                          \
-    /* WAITS(hud): hides the black bars and calls the named function of target when they are hidden;         \
+    /* Hides the black bars and calls the named function of target when they are hidden;                     \
        false when the HUD did not take the callback. */                                                      \
     X(hideBlackbarsWithCallback,                                                                             \
       bool(const std::shared_ptr<CRttiClass>& target, const std::string& function), "hud")                   \
-    /* WAITS(hud): the HUD's "Cutscene parent" and "Cutscene Skip button" (empty). */                        \
+    /* The HUD's "Cutscene parent" and "Cutscene Skip button" (empty). */                                    \
     X(cutsceneParent, std::shared_ptr<CHierarchyObject>(), "hud")                                            \
     X(skipButton, std::shared_ptr<CWidget>(), "hud")                                                         \
     /* WAITS(hud): switches the hint system on or off (nothing); asks it to rebuild its targets              \
        (nothing). */                                                                                         \
     X(setHintsAllowed, void(bool allowed), "hud")                                                            \
     X(refreshHints, void(), "hud")                                                                           \
-    /* WAITS(scene): allows or stops comment speech, and stops the lip-synced comment now speaking           \
+    /* Allows or stops comment speech, and stops the lip-synced comment now speaking                         \
        (nothing). */                                                                                         \
     X(setSpeechAllowed, void(bool allowed), "scene")                                                         \
     X(stopSpeech, void(), "scene")

@@ -448,7 +448,7 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
     if (IZull* engine = GetEngine())
         if (auto cursor = engine->GetCursor())
             cursor->UseCustomPreset(profile->GetCustomCursor());
-    // WAITS(scene): the comment system installs its voice-over switch.
+    // The comment system's voice-over switch.
     const SProfileApplyServices& services = GetProfileApplyServices();
     if (services.setVoiceoversEnabled)
         services.setVoiceoversEnabled(profile->IsVoiceoversEnabled());

@@ -57,7 +57,7 @@ public:
 
 // The settings a selected profile hands to subsystems above this folder; each is skipped while unset.
 #define TOVIK_PROFILE_APPLY_HOOKS(X)                                                                         \
-    /* WAITS(scene): the comment system's voice-over switch. */                                              \
+    /* The comment system's voice-over switch. */                                                            \
     X(setVoiceoversEnabled, void(bool), "scene")
 struct SProfileApplyServices {
     TOVIK_PROFILE_APPLY_HOOKS(TOVIK_DECLARE_HOOK)

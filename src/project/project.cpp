@@ -282,7 +282,11 @@ std::shared_ptr<CHierarchy> CProject::LoadStartup()
     m_activeMap = GetMapFor(node);
     if (!m_activeMap)
         return m_activeMap;
-    // WAITS(hud): the HUD is attached here for nodes other than plain, cut-scene and start-up maps.
+    // Plain, cut-scene and start-up maps show no HUD; every other node takes the content part's HUD scene.
+    const std::string& nodeClass = node->GetClassName();
+    if (nodeClass != "CProject_Hierarchy" && nodeClass != "CProject_CutScene" &&
+        nodeClass != "CProject_StartupMap")
+        AttachHud(false, true);
     AttachCursorObject(m_activeMap);
     m_activeMap->CreateGraphics();
     // The graphics layer's per-map drawing state starts afresh with a new map; it keeps none today.

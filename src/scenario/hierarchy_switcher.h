@@ -36,12 +36,12 @@ class CScenario;
     X(touchEffectsOnSwitchers, bool(const CHierarchyObject& switcher), "project")                            \
     /* WAITS(items): the player holds an item (false). */                                                    \
     X(itemInHand, bool(), "items")                                                                           \
-    /* WAITS(scene): hides every comment shown (nothing). */                                                 \
+    /* Hides every comment shown (nothing). */                                                               \
     X(hideAllComments, void(), "scene")                                                                      \
-    /* WAITS(hud): shows a cursor-context text key in white and clears it (nothing; false: no HUD). */       \
+    /* Shows a cursor-context text key in white and clears it (nothing; false: no HUD). */                   \
     X(showCursorContext, bool(const std::string& textKey), "hud")                                            \
     X(clearCursorContext, void(), "hud")                                                                     \
-    /* WAITS(hud): the HUD object and its "Touch Device switcher scenario", the template of the touch        \
+    /* The HUD object and its "Touch Device switcher scenario", the template of the touch                    \
        highlight (empty: no highlight, a tap switches at once). */                                           \
     X(hud, std::shared_ptr<CHierarchyObject>(), "hud")                                                       \
     X(touchHighlightTemplate, std::shared_ptr<CScenario>(), "hud")                                           \

@@ -1,0 +1,443 @@
+// The HUD: the current-HUD slot, input switching, the cursor-context label and its placing, the black bars
+// and the minigame buttons; and the class's binding block.
+#include "game/hud/hud.h"
+
+#include "core/config.h"
+#include "core/zull.h"
+#include "hierarchy/hierarchy.h"
+#include "input/cursor.h"
+#include "input/input_service.h"
+#include "logic/actions/custom_actions.h"
+#include "platform/thread.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+#include "reflection/reference_family.h"
+#include "reflection/trigger.h"
+#include "scenario/hierarchy_switcher.h"
+#include "scenario/scenario.h"
+#include "widgets/label_variants.h"
+
+namespace Tovik {
+
+TOVIK_REFERENCE_FAMILY(CLabel);
+
+namespace {
+
+// The HUD publishes itself in its PostLoad, which may run on the loader thread.
+struct SCurrentHud {
+    CCriticalSection lock;
+    std::weak_ptr<CHUD> hud;
+};
+
+SCurrentHud& CurrentHud()
+{
+    static SCurrentHud slot;
+    return slot;
+}
+
+void ResetCurrentHudAtShutdown()
+{
+    CHUD::ResetInstance();
+}
+
+// The screen the label must stay on: the project's, else the configured display size.
+vec2 HudScreenSize(const CHierarchyObject& hud)
+{
+    const auto& size = GetSwitcherServices().screenSize;
+    vec2 screen = size ? size(hud) : vec2{0.0f, 0.0f};
+    if (screen.x <= 0.0f || screen.y <= 0.0f)
+        if (IZull* engine = GetEngine())
+            if (std::shared_ptr<IConfig> config = engine->GetConfig())
+                screen = {float(config->GetDefaultScreenWidth()), float(config->GetDefaultScreenHeight())};
+    return screen;
+}
+
+bool IsLeftHandedPlayer()
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile && profile->IsLeftHandedMode();
+}
+
+// A size at the object's global scale.
+vec2 GlobalSize(CHierarchyObject2D& object)
+{
+    vec2 size = object.LocalVectorToWorld(vec2{object.GetWidth(), object.GetHeight()});
+    return {size.x < 0.0f ? -size.x : size.x, size.y < 0.0f ? -size.y : size.y};
+}
+
+void EmptyLabelsBelow(const std::shared_ptr<CHierarchyObject>& object)
+{
+    if (!object)
+        return;
+    if (std::shared_ptr<CLabel> label = CastByClassDescriptor<CLabel>(object))
+        label->SetTextKey("");
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        EmptyLabelsBelow(object->GetChildObject(i));
+}
+
+void StartFromBeginning(CScenario& scenario)
+{
+    if (scenario.IsPlaying())
+        scenario.Replay();
+    else
+        scenario.Play();
+    if (scenario.IsPaused())
+        scenario.Unpause();
+}
+
+} // namespace
+
+CHUD::CHUD() = default;
+CHUD::~CHUD() = default;
+
+std::shared_ptr<CHUD> CHUD::GetInstance()
+{
+    CScopedLock guard(CurrentHud().lock);
+    return CurrentHud().hud.lock();
+}
+
+void CHUD::ResetInstance()
+{
+    CScopedLock guard(CurrentHud().lock);
+    CurrentHud().hud.reset();
+}
+
+bool CHUD::IsInEditor() const
+{
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    return owner && owner->IsEditorMode();
+}
+
+void CHUD::PostLoad()
+{
+    CPanel::PostLoad();
+    {
+        CScopedLock guard(CurrentHud().lock);
+        CurrentHud().hud = std::static_pointer_cast<CHUD>(GetSelfObject());
+    }
+    RegisterShutdownCallback(&ResetCurrentHudAtShutdown);
+    if (IsInEditor())
+        return;
+    if (std::shared_ptr<CLabel> label = m_CursorContextLabel.Lock())
+        label->SetVisible(false);
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    if (std::shared_ptr<CWidget> skip = m_MGSkipButton.Lock())
+        skip->ConnectTrigger("OnClick", self, "PlayerPushedSkipButton");
+    if (std::shared_ptr<CWidget> guidelines = m_MGGuidelinesButton.Lock())
+        guidelines->ConnectTrigger("OnClick", self, "PlayerPushedMgGuidelines");
+}
+
+void CHUD::Update(float dt)
+{
+    CPanel::Update(dt);
+    if (IsInEditor())
+        return;
+    if (m_contextShown)
+        PlaceCursorContextLabel();
+}
+
+void CHUD::Activate()
+{
+    SetNoInput(false);
+    SetEnabled(true);
+}
+
+void CHUD::Deactivate()
+{
+    SetNoInput(true);
+    SetEnabled(false);
+}
+
+bool CHUD::IsActive() const
+{
+    return !GetNoInput() && IsEnabled();
+}
+
+void CHUD::SetActive(bool active)
+{
+    if (active)
+        Activate();
+    else
+        Deactivate();
+}
+
+// ---- the cursor-context label --------------------------------------------------------------------------
+
+void CHUD::ShowCursorContextText(const std::string& textKey, const color& textColor,
+                                 const std::string& fontName)
+{
+    if (textKey.empty())
+        return;
+    std::shared_ptr<CLabel> label = m_CursorContextLabel.Lock();
+    if (!label)
+        return;
+    if (!fontName.empty()) {
+        m_savedLabelFont = label->GetFontName();
+        label->SetFontName(fontName);
+    }
+    label->SetTextKey(textKey);
+    label->SetNoInput(true);
+    label->SetColor(textColor);
+    m_contextShown = true;
+    label->RefreshText();
+    PlaceCursorContextLabel();
+    label->SetVisible(true);
+}
+
+void CHUD::ClearCursorContext()
+{
+    std::shared_ptr<CLabel> label = m_CursorContextLabel.Lock();
+    if (!label)
+        return;
+    m_contextShown = false;
+    label->SetVisible(false);
+    label->SetTextKey("");
+    if (!m_savedLabelFont.empty())
+        label->SetFontName(m_savedLabelFont);
+    m_savedLabelFont.clear();
+}
+
+void CHUD::SetCursorContextObject(const std::shared_ptr<CHierarchyObject2D>& object)
+{
+    m_contextObject = object;
+}
+
+bool CHUD::GetCursorContextFontName(std::string& fontName)
+{
+    std::shared_ptr<CLabel> label = m_CursorContextLabel.Lock();
+    if (!label)
+        return false;
+    fontName = label->GetFontName();
+    return true;
+}
+
+void CHUD::PlaceCursorContextLabel()
+{
+    std::shared_ptr<CLabel> label = m_CursorContextLabel.Lock();
+    if (!label)
+        return;
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    // A pointer outside the window hides the label; the next frame inside places it again.
+    if (input && !input->IsPointerOverWindow()) {
+        label->SetVisible(false);
+        return;
+    }
+    const vec2 labelSize = GlobalSize(*label);
+    const float w = labelSize.x;
+    const float h = labelSize.y;
+    float x = 0.0f;
+    float y = 0.0f;
+    float anchorWidth = 0.0f;
+    if (std::shared_ptr<CHierarchyObject2D> object = m_contextObject.lock()) {
+        const vec2 origin = object->LocalToWorld(vec2{0.0f, 0.0f}, true);
+        const vec2 size = GlobalSize(*object);
+        y = origin.y + size.y - h / 2.0f;
+        x = IsLeftHandedPlayer() ? origin.x + size.x : origin.x - w;
+        anchorWidth = size.x;
+    } else {
+        const vec2 pointer = input ? input->GetPointerPosition() : vec2{0.0f, 0.0f};
+        vec2 hotSpot{0.0f, 0.0f};
+        vec2 contextOffset{0.0f, 0.0f};
+        vec2 cursorSize{0.0f, 0.0f};
+        if (std::shared_ptr<CCursor> cursor = engine ? engine->GetCursor() : nullptr) {
+            const CursorImageDesc entry = cursor->GetCurrentEntry();
+            cursorSize = cursor->GetCursorSize();
+            if (cursorSize.x > 0.0f || cursorSize.y > 0.0f) {
+                hotSpot = {entry.hotSpot.x < 0.0f ? 0.0f : entry.hotSpot.x,
+                           entry.hotSpot.y < 0.0f ? 0.0f : entry.hotSpot.y};
+                contextOffset = entry.hintContextOffset;
+            }
+        }
+        x = pointer.x - hotSpot.x + contextOffset.x - cursorSize.x / 2.0f - w;
+        y = pointer.y - hotSpot.y + contextOffset.y + cursorSize.y / 2.0f - h;
+        anchorWidth = cursorSize.x;
+    }
+    const vec2 screen = HudScreenSize(*this);
+    if (x < 0.0f) {
+        if (x + w > screen.x)
+            x = x - kContextLabelGap - w - anchorWidth;
+        else
+            x = x + kContextLabelGap + w + anchorWidth;
+    } else if (x + w > screen.x) {
+        x = x - kContextLabelGap - w - anchorWidth;
+    }
+    const vec2 pivot = label->GetPivot();
+    if (y + h - pivot.y > screen.y)
+        y = pivot.y + screen.y - h;
+    label->SetWorldPosition(vec2{x, y});
+    label->SetVisible(true);
+}
+
+// ---- the black bars ------------------------------------------------------------------------------------
+
+std::shared_ptr<CScenario> CHUD::FindBarsScenario(const char* name)
+{
+    std::shared_ptr<CWidget> bars = m_BlackbarsWidget.Lock();
+    return bars ? CastByClassDescriptor<CScenario>(bars->FindChild(name)) : nullptr;
+}
+
+void CHUD::ShowBlackbars()
+{
+    std::shared_ptr<CWidget> bars = m_BlackbarsWidget.Lock();
+    if (!bars)
+        return;
+    Deactivate();
+    if (std::shared_ptr<CScenario> show = FindBarsScenario("ShowScenario"))
+        StartFromBeginning(*show);
+    else
+        bars->SetVisible(true);
+}
+
+void CHUD::HideBlackbars()
+{
+    HideBlackbarsWithCallback(nullptr, std::string());
+}
+
+bool CHUD::HideBlackbarsWithCallback(const std::shared_ptr<CRttiClass>& target, const std::string& function)
+{
+    std::shared_ptr<CWidget> bars = m_BlackbarsWidget.Lock();
+    if (!bars)
+        return false;
+    Activate();
+    bool connected = false;
+    if (std::shared_ptr<CScenario> hide = FindBarsScenario("HideScenario")) {
+        StartFromBeginning(*hide);
+        if (target && !function.empty()) {
+            connected = hide->ConnectTrigger("OnEnd", target, function);
+            hide->ConnectTrigger("OnEnd", GetSelf(), "OnBlackbarsHidden");
+        }
+    } else {
+        bars->SetVisible(false);
+    }
+    EmptyLabelsBelow(bars);
+    return connected;
+}
+
+void CHUD::OnBlackbarsHidden()
+{
+    if (std::shared_ptr<CScenario> hide = FindBarsScenario("HideScenario"))
+        hide->RemoveTrigger("OnEnd");
+}
+
+// ---- the minigame controls -----------------------------------------------------------------------------
+
+void CHUD::EnableSkipMinigameButton()
+{
+    if (std::shared_ptr<CWidget> skip = m_MGSkipButton.Lock())
+        skip->SetNoInput(false);
+}
+
+void CHUD::DisableSkipMinigameButton()
+{
+    if (std::shared_ptr<CWidget> skip = m_MGSkipButton.Lock())
+        skip->SetNoInput(true);
+}
+
+void CHUD::ShowMgButtons(bool show)
+{
+    if (std::shared_ptr<CHierarchyObject2D> parent = m_MGSkipParent.Lock()) {
+        if (std::shared_ptr<CWidget> widget = CastByClassDescriptor<CWidget>(parent))
+            widget->SetVisible(show);
+        else if (show)
+            parent->MakeVisible();
+        else
+            parent->Hide();
+    }
+    std::shared_ptr<CWidget> guidelines = m_MGGuidelinesButton.Lock();
+    if (!guidelines)
+        return;
+    if (show)
+        guidelines->FadeIn(0.5f);
+    else
+        guidelines->FadeOut(0.5f);
+    // WAITS(hud): the hint button fades the other way once the hint system exists.
+}
+
+void CHUD::PlayerPushedSkipButton()
+{
+    // WAITS(minigames): asks the attached minigame to skip; no minigame attaches yet.
+}
+
+void CHUD::PlayerPushedMgGuidelines()
+{
+    // WAITS(minigames): hands the guidelines pop-up switcher to the attached minigame.
+}
+
+// ---- looked up through the HUD -------------------------------------------------------------------------
+
+std::shared_ptr<CHierarchyObject> CHUD::GetHighlightParent()
+{
+    if (std::shared_ptr<CHierarchyObject> parent =
+            std::dynamic_pointer_cast<CHierarchyObject>(m_HighlightParent.Lock()))
+        return parent;
+    return GetSelfObject();
+}
+
+std::shared_ptr<CHierarchyObject> CHUD::GetCutsceneParent()
+{
+    return std::dynamic_pointer_cast<CHierarchyObject>(m_CutsceneParent.Lock());
+}
+
+std::shared_ptr<CCustomAction> CHUD::GetBadUseItemAction()
+{
+    return m_BadUseItemAction.Lock();
+}
+
+std::shared_ptr<CWidget> CHUD::GetMenuButton()
+{
+    return m_MenuButton.Lock();
+}
+
+std::shared_ptr<CWidget> CHUD::GetCutsceneSkipButton()
+{
+    return m_CutsceneSkipButton.Lock();
+}
+
+std::shared_ptr<CScenario> CHUD::GetTouchDeviceSwitcherScenario()
+{
+    return m_TouchDeviceSwitcherScenario.Lock();
+}
+
+TOVIK_IMPLEMENT_CLASS(CHUD, 0)
+{
+    bind.Field("Blackbars widget", &CHUD::m_BlackbarsWidget);
+    bind.Field("Cursor context label", &CHUD::m_CursorContextLabel)
+        .Description("Select a Label object to display the cursor context text.");
+    bind.Field("Highlight parent", &CHUD::m_HighlightParent)
+        .Description(
+            "Select a Highlight parent, to which the Highlight objects will be moved during display.");
+    bind.Field("Bad Use Item Action", &CHUD::m_BadUseItemAction);
+    bind.Field("MG Skip parent", &CHUD::m_MGSkipParent);
+    bind.Field("MG Skip button", &CHUD::m_MGSkipButton);
+    bind.Field("Menu button", &CHUD::m_MenuButton);
+    bind.Field("MG Progress Bar Scenario", &CHUD::m_MGProgressBarScenario);
+    bind.Field("Restore Skip Time", &CHUD::m_RestoreSkipTime);
+    bind.Field("Show Skip Scenario", &CHUD::m_ShowSkipScenario);
+    bind.Field("Cutscene Skip button", &CHUD::m_CutsceneSkipButton);
+    bind.Field("Show Help Scenario", &CHUD::m_ShowHelpScenario);
+    bind.Field("Help Label", &CHUD::m_HelpLabel);
+    bind.Field("Note write scenario", &CHUD::m_NoteWriteScenario);
+    bind.Field("Cutscene parent", &CHUD::m_CutsceneParent)
+        .Description("Select a Cutscene parent, to which the CutsceneInvoker objects will be moved during "
+                     "cutscene playback.");
+    bind.Field("MG guidelines button", &CHUD::m_MGGuidelinesButton);
+    bind.Field("MG guidelines popup switcher", &CHUD::m_MGGuidelinesPopupSwitcher);
+    bind.Field("Touch Device switcher scenario", &CHUD::m_TouchDeviceSwitcherScenario);
+    bind.Field("Tutorial skipped", &CHUD::m_TutorialSkipped, FIELD_EDITOR_1);
+    bind.Function(MakeFunctionDef("SetActive", &CHUD::SetActive));
+    bind.Function(MakeFunctionDef("Activate", &CHUD::Activate));
+    bind.Function(MakeFunctionDef("Deactivate", &CHUD::Deactivate));
+    bind.Function(MakeFunctionDef("ShowBlackbars", &CHUD::ShowBlackbars));
+    bind.Function(MakeFunctionDef("HideBlackbars", &CHUD::HideBlackbars));
+    bind.Function(MakeFunctionDef("HideMgButtons", &CHUD::HideMgButtons));
+    bind.Function(MakeFunctionDef("EnableSkipMinigameButton", &CHUD::EnableSkipMinigameButton));
+    bind.Function(MakeFunctionDef("OnBlackbarsHidden", &CHUD::OnBlackbarsHidden));
+    bind.Function(MakeFunctionDef("PlayerPushedSkipButton", &CHUD::PlayerPushedSkipButton));
+    bind.Function(MakeFunctionDef("PlayerPushedMgGuidelines", &CHUD::PlayerPushedMgGuidelines));
+}
+
+} // namespace Tovik

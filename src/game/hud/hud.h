@@ -1,0 +1,115 @@
+// CHUD: the in-game heads-up display, a panel whose fields point at objects elsewhere in the interface: the
+// cursor-context label naming the object under the pointer, the black bars framing comments and
+// cutscenes, the minigame controls, and the parents and settings other components look up through it.
+// One HUD is current at a time (the one loaded last), reached through CHUD::GetInstance.
+#pragma once
+
+#include "core/math_types.h"
+#include "reflection/reference_ptr.h"
+#include "widgets/panel.h"
+
+#include <memory>
+#include <string>
+
+namespace Tovik {
+
+class CCustomAction;
+class CHierarchySwitcher;
+class CLabel;
+class CScenario;
+
+class CHUD : public CPanel {
+    TOVIK_CLASS(CHUD, CPanel)
+public:
+    // The gap between the cursor-context label and its anchor when the label flips sides.
+    static constexpr float kContextLabelGap = 10.0f;
+
+    CHUD();
+    ~CHUD() override;
+
+    // Publishes this HUD as the current one; outside the editor hides the context label and connects the
+    // minigame buttons.
+    void PostLoad() override;
+    // The panel's update, then (outside the editor) the context label's placing.
+    void Update(float dt) override;
+
+    // Input to the HUD's own widgets: "No Input" clear and "Enabled" set.
+    virtual void Activate();
+    virtual void Deactivate();
+    virtual bool IsActive() const;
+    virtual void SetActive(bool active);
+
+    // Shows the text key in the context label with that colour (and font when one is named), beside the
+    // context object or the cursor; an empty key or no label does nothing.
+    void ShowCursorContextText(const std::string& textKey, const color& textColor,
+                               const std::string& fontName);
+    // Hides and empties the label, restoring a font that a context text replaced.
+    void ClearCursorContext();
+    // While alive, the label stands beside this object instead of the cursor; empty to clear.
+    void SetCursorContextObject(const std::shared_ptr<CHierarchyObject2D>& object);
+    bool GetCursorContextFontName(std::string& fontName);
+    bool IsCursorContextShown() const { return m_contextShown; }
+    // Places the label (global coordinates, y downward), flipping it to the other side of its anchor at
+    // the screen's edges.
+    void PlaceCursorContextLabel();
+
+    // Published "ShowBlackbars": deactivates the HUD and plays the bars' "ShowScenario" (or shows them).
+    void ShowBlackbars();
+    // Published "HideBlackbars": HideBlackbarsWithCallback without a callback.
+    void HideBlackbars();
+    // Activates the HUD, plays the bars' "HideScenario" (or hides them) and empties their labels; with a
+    // target and a function, connects the scenario's end to it once. True when that connection was made.
+    bool HideBlackbarsWithCallback(const std::shared_ptr<CRttiClass>& target, const std::string& function);
+    // Published "OnBlackbarsHidden": drops every connection of the hide scenario's end.
+    void OnBlackbarsHidden();
+
+    // The minigame controls. With no minigame attached the two buttons do nothing.
+    void EnableSkipMinigameButton();
+    void DisableSkipMinigameButton();
+    void ShowMgButtons(bool show);
+    void HideMgButtons() { ShowMgButtons(false); }
+    void PlayerPushedSkipButton();
+    void PlayerPushedMgGuidelines();
+
+    // The "Highlight parent", or the HUD itself without one.
+    std::shared_ptr<CHierarchyObject> GetHighlightParent();
+    std::shared_ptr<CHierarchyObject> GetCutsceneParent();
+    std::shared_ptr<CCustomAction> GetBadUseItemAction();
+    std::shared_ptr<CWidget> GetMenuButton();
+    std::shared_ptr<CWidget> GetCutsceneSkipButton();
+    std::shared_ptr<CScenario> GetTouchDeviceSwitcherScenario();
+
+    static std::shared_ptr<CHUD> GetInstance();
+    // Forgets the current HUD (the engine's shutdown, the tests).
+    static void ResetInstance();
+
+    reference_ptr<CWidget> m_BlackbarsWidget;
+    reference_ptr<CLabel> m_CursorContextLabel;
+    reference_ptr<IHierarchyObject> m_HighlightParent;
+    reference_ptr<CCustomAction> m_BadUseItemAction;
+    reference_ptr<CHierarchyObject2D> m_MGSkipParent;
+    reference_ptr<CWidget> m_MGSkipButton;
+    reference_ptr<CWidget> m_MenuButton;
+    reference_ptr<CScenario> m_MGProgressBarScenario;
+    bool m_RestoreSkipTime = false;
+    reference_ptr<CScenario> m_ShowSkipScenario;
+    reference_ptr<CWidget> m_CutsceneSkipButton;
+    reference_ptr<CScenario> m_ShowHelpScenario;
+    reference_ptr<CLabel> m_HelpLabel;
+    reference_ptr<CScenario> m_NoteWriteScenario;
+    reference_ptr<IHierarchyObject> m_CutsceneParent;
+    reference_ptr<CWidget> m_MGGuidelinesButton;
+    reference_ptr<CHierarchySwitcher> m_MGGuidelinesPopupSwitcher;
+    reference_ptr<CScenario> m_TouchDeviceSwitcherScenario;
+    bool m_TutorialSkipped = false;
+
+private:
+    std::shared_ptr<CScenario> FindBarsScenario(const char* name);
+    bool IsInEditor() const;
+
+    bool m_contextShown = false;
+    std::weak_ptr<CHierarchyObject2D> m_contextObject;
+    std::string m_savedLabelFont;
+};
+
+} // namespace Tovik

@@ -1,0 +1,50 @@
+// The comments' registration: the comment, preset, comment-action, waver and clip-window classes, and the
+// comments' answers to the folders below (hiding every comment, the speech switches, the lip-sync
+// comment's speech on leaving a map and its documents for the reports).
+#include "game/scene/register_scene_comments.h"
+
+#include "game/hud/subtitle.h"
+#include "game/scene/clip_window.h"
+#include "game/scene/comment.h"
+#include "game/scene/comment_actions.h"
+#include "game/scene/waver.h"
+#include "game/scene/waver_actions.h"
+#include "hierarchy/hierarchy_services.h"
+#include "logic/cutscene_invoker.h"
+#include "profiles/profile_manager.h"
+#include "scenario/hierarchy_switcher.h"
+
+namespace Tovik {
+
+void RegisterSceneCommentClasses()
+{
+    CComment::GetStaticClass();
+    CCommentPreset::GetStaticClass();
+    CProject_CommentPresets::GetStaticClass();
+    CInvokeCommentAction::GetStaticClass();
+    CInvokeSubtitleCommentAction::GetStaticClass();
+    CInvokeLipsyncCommentAction::GetStaticClass();
+    CInvokeMajorCommentAction::GetStaticClass();
+    CInvokeLipsyncMajorCommentAction::GetStaticClass();
+    CWaverElement::GetStaticClass();
+    CWaver::GetStaticClass();
+    CWaver2::GetStaticClass();
+    CTriggerWaverAction::GetStaticClass();
+    CClipWindow::GetStaticClass();
+
+    SHierarchyServices& hierarchy = GetHierarchyServices();
+    hierarchy.pauseLipsyncComment = [] { StopCurrentSpeech(true); };
+    hierarchy.prepareLipsync = [](const std::shared_ptr<CHierarchyObject>& object) {
+        PrepareLipsyncCommentDocuments(object);
+    };
+
+    GetProfileApplyServices().setVoiceoversEnabled = [](bool enabled) { SetVoiceoversEnabled(enabled); };
+
+    SCutsceneServices& cutscene = GetCutsceneServices();
+    cutscene.setSpeechAllowed = [](bool allowed) { SetSpeechAllowed(allowed); };
+    cutscene.stopSpeech = [] { StopCurrentSpeech(false); };
+
+    GetSwitcherServices().hideAllComments = [] { CComment::HideAllComments(); };
+}
+
+} // namespace Tovik

@@ -1,0 +1,62 @@
+// The game-layer fixture: registration of every folder up to the game, and a fresh hierarchy per case.
+#include "game/game_fixture.h"
+
+#include "audio/register_audio.h"
+#include "game/hud/hud.h"
+#include "game/hud/subtitle.h"
+#include "game/register_game.h"
+#include "game/scene/comment.h"
+#include "hierarchy/register_hierarchy.h"
+#include "input/register_input.h"
+#include "logic/register_logic.h"
+#include "reflection/register_reflection.h"
+#include "reflection/type_info.h"
+#include "scenario/register_scenario.h"
+#include "widgets/register_widgets.h"
+
+#include <cstdlib>
+
+namespace GameTest {
+
+using namespace Tovik;
+
+void GameFixture::SetUp()
+{
+    static const bool ready = [] {
+        RegisterReflectionClasses();
+        RegisterHierarchyClasses();
+        RegisterInputClasses();
+        RegisterAudioClasses();
+        RegisterWidgetsClasses();
+        RegisterScenarioClasses();
+        RegisterLogicClasses();
+        RegisterGameClasses();
+        return InitializeReflection();
+    }();
+    ASSERT_TRUE(ready);
+    ClearCommentList();
+    ResetCommentSpeech();
+    CHUD::ResetInstance();
+    srand(1);
+    h = CHierarchy::Create(false);
+}
+
+void GameFixture::TearDown()
+{
+    if (h)
+        h->Shutdown();
+    h.reset();
+    ClearCommentList();
+    ResetCommentSpeech();
+    CHUD::ResetInstance();
+}
+
+HierarchyObjectPtr GameFixture::Make(const std::string& className, const std::string& name,
+                                     const HierarchyObjectPtr& parent)
+{
+    auto object = h->CreateObjectByClassName(name, className, parent ? parent : h->GetRoot());
+    EXPECT_NE(object, nullptr) << className;
+    return object;
+}
+
+} // namespace GameTest
