@@ -3,6 +3,7 @@
 #include "game/scene/logic_object.h"
 
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
 #include "reflection/class_binder.h"
 #include "reflection/property.h"
 
