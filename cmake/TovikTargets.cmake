@@ -127,8 +127,9 @@ endfunction()
 # tovik_tests(<folder>)
 # Makes one GoogleTest binary from every .cpp below tests/<folder>/ (but its fixture library's), linked with
 # tovik_<folder> (and so with the folders below it, nothing above), with the folder's own fixture library
-# and with those of the folders named in TOVIK_TEST_FIXTURES_<folder> (each at or below <folder>), and
-# registers its cases with CTest, with the test properties in TOVIK_TEST_PROPERTIES_<folder> when it is set.
+# and with those of the folders named in TOVIK_TEST_FIXTURES_<folder> (each at or below <folder>), with the
+# running engine (tovik_test_engine) when <folder> is in TOVIK_TESTS_WITH_ENGINE, and registers its cases
+# with CTest, with the test properties in TOVIK_TEST_PROPERTIES_<folder> when it is set.
 function(tovik_tests folder)
   _tovik_layer_rank(${folder} rank)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
@@ -145,6 +146,9 @@ function(tovik_tests folder)
   _tovik_unity(${target})
   target_link_libraries(${target} PRIVATE tovik_${folder} GTest::gtest GTest::gmock GTest::gtest_main
                         tovik_testsupport)
+  if(folder IN_LIST TOVIK_TESTS_WITH_ENGINE)
+    target_link_libraries(${target} PRIVATE tovik_test_engine)
+  endif()
   foreach(fixtures IN LISTS folder TOVIK_TEST_FIXTURES_${folder})
     _tovik_layer_rank(${fixtures} fixtures_rank)
     if(fixtures_rank GREATER rank)

@@ -1,14 +1,15 @@
-// A headless engine for tests: a game folder whose pack "Game" holds a load-info index and the given files,
-// a configuration with the options given (none by default) and the null renderer; destroyed with the object.
+// The running engine for tests, part of tovik_test_engine: the real composition root started headless over
+// a scratch game folder whose pack "Game" holds a load-info index and the given files, with the
+// configuration options given (none by default) and the null renderer, destroyed with the object; and a
+// bare engine object that was never started. Names no header of src/engine/, so a test of a lower folder
+// that links the fixture still includes only its own folder and those below it.
 #pragma once
 
 #include "core/zull.h"
 #include "platform/host.h"
 #include "support/test_support.h"
-#include "support/zull_pack.h"
 
-#include <gtest/gtest.h>
-
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,44 +33,9 @@ public:
     void SetHost(Tovik::IHost* host) { m_hostUsed = host; }
 
     // Writes the game folder and creates the engine; a "loadinfo.xml" among the files replaces the default.
-    void Start(Files files = {})
-    {
-        ASSERT_EQ(Tovik::GetEngine(), nullptr);
-        bool hasLoadInfo = false;
-        for (const auto& file : files)
-            hasLoadInfo = hasLoadInfo || file.first == "loadinfo.xml";
-        if (!hasLoadInfo)
-            files.emplace_back("loadinfo.xml",
-                               "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages>"
-                               "<device name=\"windows\" packages=\"Game\"/></loadinfo>");
-        WriteZullPack(m_dir.Path().string(), "Game", files);
-        std::string config = "<CONFIG>";
-        for (const auto& [name, value] : m_options)
-            config += "<OPTION NAME=\"" + name + "\">" + value + "</OPTION>";
-        WriteFile(m_dir.File("engine.zull"), config + "</CONFIG>");
-        m_configPath = m_dir.File("engine");
-        m_rootPaths = m_dir.File("Game");
-        Tovik::SEngineStartParams params;
-        params.host = m_hostUsed;
-        params.configPath = m_configPath.c_str();
-        params.rootPaths = m_rootPaths.c_str();
-        params.rendererType = "Null";
-        m_variablesPath = m_dir.File("game.json");
-        if (!m_variablesJson.empty()) {
-            WriteFile(m_variablesPath, m_variablesJson);
-            params.variablesPath = m_variablesPath.c_str();
-        }
-        ASSERT_NE(Tovik::CreateEngine(params), nullptr) << Tovik::GetStartupError();
-        m_started = true;
-    }
-    void Stop()
-    {
-        if (!m_started)
-            return;
-        Tovik::DestroyEngine();
-        Tovik::SetStartupError("");
-        m_started = false;
-    }
+    void Start(Files files = {});
+    // Destroys the engine when this object started it.
+    void Stop();
     const TempDir& Dir() const { return m_dir; }
 
 private:
@@ -85,5 +51,9 @@ private:
     std::string m_configPath, m_rootPaths, m_variablesPath, m_variablesJson;
     bool m_started = false;
 };
+
+// The engine object by itself, as the composition root constructs it, without CreateEngine: no managers,
+// and not the one GetEngine answers.
+std::unique_ptr<Tovik::IZull> MakeEngineObject();
 
 } // namespace TovikTest

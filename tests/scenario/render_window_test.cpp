@@ -1,8 +1,8 @@
 // The engine's render windows: made over the graphics renderer, kept by the engine object.
 #include "scenario/scene_test_fixture.h"
 
-#include "engine/zull_engine.h"
 #include "scenario/render_window.h"
+#include "support/test_engine.h"
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -15,8 +15,8 @@ class RenderWindowTest : public SceneFixture {};
 
 TEST_F(RenderWindowTest, EngineMakesAndKeepsRenderWindows)
 {
-    CZull engine;
-    std::shared_ptr<CRenderWindow> window = engine.CreateRenderWindow(0);
+    std::unique_ptr<IZull> engine = MakeEngineObject();
+    std::shared_ptr<CRenderWindow> window = engine->CreateRenderWindow(0);
     ASSERT_NE(window, nullptr);
     std::shared_ptr<IGfxRenderWindow> gfxWindow = window->GetGfxWindow();
     ASSERT_NE(gfxWindow, nullptr);
@@ -28,5 +28,5 @@ TEST_F(RenderWindowTest, EngineMakesAndKeepsRenderWindows)
     // Without a graphics renderer there is nothing to bind.
     renderer->Shutdown();
     renderer.reset();
-    EXPECT_EQ(engine.CreateRenderWindow(0), nullptr);
+    EXPECT_EQ(engine->CreateRenderWindow(0), nullptr);
 }

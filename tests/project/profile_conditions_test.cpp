@@ -1,7 +1,7 @@
 // Tests of the profile, game-state and variable conditions and of the player-finished-game action over a
 // real engine and profile manager: the answers for each profile value, the answers without a manager or a
 // profile, the save slots with their backups, and the game variables' texts.
-#include "profile_fixture.h"
+#include "profiles/profile_fixture.h"
 
 #include "hierarchy/hierarchy.h"
 #include "logic/conditions/profile_conditions.h"

@@ -3,11 +3,10 @@
 // game-content filter's decision on enter.
 #include "core/stream_memory.h"
 #include "core/xml.h"
-#include "engine/register_classes.h"
 #include "game/scene/content_filters.h"
 #include "hierarchy/hierarchy.h"
 #include "project/project.h"
-#include "reflection/type_info.h"
+#include "scene_fixture.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 
@@ -21,16 +20,6 @@ using TovikTest::Property;
 
 namespace {
 
-// Every class of the engine registered and reflection initialised, once per test binary.
-bool EngineClassesReadyForFilters()
-{
-    static const bool ready = [] {
-        RegisterEngineClasses();
-        return InitializeReflection();
-    }();
-    return ready;
-}
-
 class ContentFiltersTest : public ::testing::Test {
 protected:
     TovikTest::TestEngine engine;
@@ -39,7 +28,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(EngineClassesReadyForFilters());
+        ASSERT_TRUE(SceneTest::SceneClassesReady());
         engine.SetGameVariables(R"json({"allow_external_links": "1", "shouting": "TRUE", "polite": "yes",
                                        "off": "0", "blank": ""})json");
         engine.Start();

@@ -2,7 +2,7 @@
 // profile (written for one, read for the other), saving switched off, deleting profiles, damaged progress
 // files and files naming foreign classes, the event queue with its trace lines, and the monitor that holds
 // its node weakly.
-#include "profile_fixture.h"
+#include "profiles/profile_fixture.h"
 
 #include "core/config.h"
 #include "hierarchy/hierarchy.h"

@@ -3,7 +3,7 @@
 // quit through the real application shell, and afterwards every file the players had is still there byte
 // for byte or set aside under a ".damaged" name, the working folder holds nothing, and the next run goes
 // on from the menu.
-#include "engine/game_services.h"
+#include "support/test_game_services.h"
 
 #include "core/zull.h"
 #include "platform/application.h"
@@ -65,7 +65,7 @@ struct PlayerFilesTest : ::testing::Test {
     std::string rootPaths = folder + "/Game";
     TovikTest::OffscreenVideo video;
     std::unique_ptr<TovikTest::ScopedDataHome> dataHome;
-    std::unique_ptr<CGameServices> game;
+    std::unique_ptr<TovikTest::GameServices> game;
     std::unique_ptr<Application> app;
     Message message;
     std::filesystem::path savedWorkingFolder;
@@ -104,13 +104,13 @@ struct PlayerFilesTest : ::testing::Test {
     }
     void StartGame()
     {
-        game = std::make_unique<CGameServices>();
+        game = std::make_unique<TovikTest::GameServices>();
         SEngineStartParams params;
         params.configPath = configPath.c_str();
         params.rootPaths = rootPaths.c_str();
         game->SetStartOverrides(params);
         game->SetTimerClock(&PlayerFilesCounter, kPlayerFilesFrequency);
-        app = std::make_unique<Application>(*game);
+        app = std::make_unique<Application>(game->Game());
         message = Message{};
         ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
         ShowAppWindow(app->GetWindow(), SHOW_NORMAL);

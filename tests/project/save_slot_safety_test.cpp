@@ -3,7 +3,7 @@
 // slot copied from another profile) is set aside untouched and the game goes on from the backup or afresh;
 // a save whose map cannot be written whole leaves the slot and its backup as they were; the profile
 // written with a save carries that save's played time.
-#include "engine/game_services.h"
+#include "support/test_game_services.h"
 
 #include "core/zull.h"
 #include "filesystem/package.h"
@@ -129,7 +129,7 @@ struct SaveSlotSafetyFixture : ::testing::Test {
     std::string configPath = folder + "/tovik";
     std::string rootPaths = folder + "/Game";
     TovikTest::OffscreenVideo video;
-    std::unique_ptr<CGameServices> game;
+    std::unique_ptr<TovikTest::GameServices> game;
     std::unique_ptr<Application> app;
     Message message;
 
@@ -153,13 +153,13 @@ struct SaveSlotSafetyFixture : ::testing::Test {
     // Starts the game in its window, as the player does.
     void Launch()
     {
-        game = std::make_unique<CGameServices>();
+        game = std::make_unique<TovikTest::GameServices>();
         SEngineStartParams params;
         params.configPath = configPath.c_str();
         params.rootPaths = rootPaths.c_str();
         game->SetStartOverrides(params);
         game->SetTimerClock(&ClockCounter, kClockFrequency);
-        app = std::make_unique<Application>(*game);
+        app = std::make_unique<Application>(game->Game());
         message = Message{};
         ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
         ShowAppWindow(app->GetWindow(), SHOW_NORMAL);

@@ -2,13 +2,12 @@
 // of their own, corrupted profiles keep their files, a profile without a save index gets a free one, new
 // profiles take names whose files do not exist, leftovers of cut-short writes go at start-up, and a long
 // list of recent objectives reads back whole.
-#include "profile_fixture.h"
+#include "profiles/profile_fixture.h"
 
 #include "core/xml.h"
 #include "platform/log.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "project/profile_services.h"
 
 #include <gtest/gtest.h>
 
@@ -359,27 +358,4 @@ TEST_F(ProfileEngineTest, AVeryLongListOfRecentObjectivesReadsBackWhole)
     EXPECT_EQ(read.GetLastObjectives().front(), "first : a.png");
     EXPECT_EQ(read.GetLastObjectives()[1], "o0:g");
     EXPECT_EQ(read.GetLastObjectives().back(), "o199999:g");
-}
-
-// A save that needs a slot while no profile can be played makes the developer profile; when a corrupted
-// profile already holds that name, the next free developer name, so that the game still saves.
-TEST_F(ProfileEngineTest, TheDeveloperProfileOfASaveSkipsACorruptedOneOfThatName)
-{
-    StartEngine();
-    auto manager = Manager();
-    manager->CreateProfile("developer");
-    ASSERT_TRUE(manager->Save());
-    std::string text = TovikTest::ReadFile(Folder() + "Profile_01.prf");
-    const size_t at = text.find("<Progress_SE>0");
-    ASSERT_NE(at, std::string::npos);
-    text[at + 13] = '4';
-    TovikTest::WriteFile(Folder() + "Profile_01.prf", text);
-
-    manager = Restart();
-    ASSERT_TRUE(manager->Load());
-    EXPECT_FALSE(manager->GetCurrentProfile());
-    EXPECT_EQ(GetProfileServices().saveName(0, false), "Save_02");
-    ASSERT_TRUE(manager->GetCurrentProfile());
-    EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "developer 2");
-    EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_01.prf"), text);
 }

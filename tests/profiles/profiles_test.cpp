@@ -2,7 +2,7 @@
 // back (also edited by hand), the damaged-save test, the global profile with its count limits, the numbering
 // of the files, save index reuse, names, the cheat profiles, the folder and the
 // monitors.
-#include "profile_fixture.h"
+#include "profiles/profile_fixture.h"
 
 #include "audio/music_manager.h"
 #include "audio/sound_manager.h"
