@@ -126,7 +126,7 @@ TEST_F(TouchHighlightTest, WithoutTouchOrWithoutAHudATapSwitchesAtOnce)
     };
     for (const Case& c : {Case{"no touch", false, true}, Case{"no HUD", true, false}}) {
         SCOPED_TRACE(c.what);
-        GetEngine()->GetInput()->SetInputMode(c.touch ? INPUT_MODE_DEVELOPER_TOUCH : 0);
+        GetEngine()->GetInput()->SetInputMode(c.touch ? std::uint32_t(INPUT_MODE_DEVELOPER_TOUCH) : 0u);
         GetSwitcherServices().hud = [&]() -> HierarchyObjectPtr { return c.hasHud ? hud : nullptr; };
         switcher->SetActiveProperty(false);
         EXPECT_FALSE(switcher->ToggleTouchHighlight());
