@@ -3,6 +3,7 @@
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "game/exit_game_switcher.h"
+#include "game/register_game.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
