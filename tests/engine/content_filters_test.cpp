@@ -3,10 +3,11 @@
 // game-content filter's decision on enter.
 #include "core/stream_memory.h"
 #include "core/xml.h"
+#include "engine/register_classes.h"
 #include "game/scene/content_filters.h"
 #include "hierarchy/hierarchy.h"
 #include "project/project.h"
-#include "support/engine_classes.h"
+#include "reflection/type_info.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 
@@ -20,6 +21,16 @@ using TovikTest::Property;
 
 namespace {
 
+// The engine's classes registered and reflection ready, once.
+bool ContentFilterClassesReady()
+{
+    static const bool ready = [] {
+        RegisterEngineClasses();
+        return InitializeReflection();
+    }();
+    return ready;
+}
+
 class ContentFiltersTest : public ::testing::Test {
 protected:
     TovikTest::TestEngine engine;
@@ -28,7 +39,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(TovikTest::EngineClassesReady());
+        ASSERT_TRUE(ContentFilterClassesReady());
         engine.SetGameVariables(R"json({"allow_external_links": "1", "shouting": "TRUE", "polite": "yes",
                                        "off": "0", "blank": ""})json");
         engine.Start();
