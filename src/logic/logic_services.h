@@ -27,8 +27,8 @@ class CWidget;
     X(isActivationHintTarget, bool(const std::shared_ptr<CHierarchyObject>&), "scene")                       \
     /* A game object. */                                                                                     \
     X(isGameObject, bool(const std::shared_ptr<CHierarchyObject>&), "scene")                                 \
-    /* WAITS(scene): switches an active element to a state; -1 when the object is none, else 0 or 1 as       \
-       the element answers. */                                                                               \
+    /* Switches an active element to a state; -1 when the object is none, else 0 or 1 as the element         \
+       answers. */                                                                                           \
     X(setElementState, int(const std::shared_ptr<CHierarchyObject>&, const std::string& state, bool resize), \
       "scene")                                                                                               \
     /* WAITS(hud): opens a zoom switcher's zoom; false when the object is none. */                           \

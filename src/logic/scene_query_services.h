@@ -21,9 +21,9 @@ class CHierarchyObject;
 
 // The slots, each once: X(name, signature, the subsystem that answers it).
 #define TOVIK_SCENE_QUERY_HOOKS(X)                                                                           \
-    /* WAITS(scene): the current state name of an active element; false when the object is none. */          \
+    /* The current state name of an active element; false when the object is none. */                        \
     X(elementState, bool(const std::shared_ptr<CHierarchyObject>&, std::string& state), "scene")             \
-    /* WAITS(scene): gives an active element another cursor type; false when the object is none. */          \
+    /* Gives an active element another cursor type; false when the object is none. */                        \
     X(setElementCursorType, bool(const std::shared_ptr<CHierarchyObject>&, const std::string& type),         \
       "scene")                                                                                               \
     /* CLogicObject::IsActive; -1 when the object is no logic object. */                                     \

@@ -1,6 +1,7 @@
 // The scene room's class list, in registration order, and its services.
 #include "game/scene/register_scene.h"
 
+#include "game/scene/active_element.h"
 #include "game/scene/content_filters.h"
 #include "game/scene/key_trigger.h"
 #include "game/scene/level_settings.h"
@@ -25,6 +26,9 @@ void RegisterSceneClasses()
     CCheatProfileFilter::GetStaticClass();
     CGameContentFilter::GetStaticClass();
     CObjectHighlightSettings::GetStaticClass();
+    CActiveElementState::GetStaticClass();
+    CActiveElement::GetStaticClass();
+    CPassiveElement::GetStaticClass();
     InstallSceneServices();
 }
 

@@ -3,6 +3,7 @@
 #include "game/scene/register_scene.h"
 
 #include "audio/song.h"
+#include "game/scene/active_element.h"
 #include "game/scene/location.h"
 #include "game/scene/logic_object.h"
 #include "hierarchy/hierarchy.h"
@@ -29,6 +30,11 @@ void InstallSceneServices()
     logic.isGameObject = [](const std::shared_ptr<CHierarchyObject>& object) {
         return CastByClassDescriptor<CGameObject>(object) != nullptr;
     };
+    logic.setElementState = [](const std::shared_ptr<CHierarchyObject>& object, const std::string& state,
+                               bool resize) {
+        std::shared_ptr<CActiveElement> element = CastByClassDescriptor<CActiveElement>(object);
+        return element ? int(element->SetState(state, resize)) : -1;
+    };
     logic.startLocationAmbients = [](const std::shared_ptr<CHierarchyObject>& object) {
         std::shared_ptr<CLocation> location = CastByClassDescriptor<CLocation>(object);
         if (!location)
@@ -54,6 +60,21 @@ void InstallSceneServices()
     };
 
     SSceneQueryServices& query = GetSceneQueryServices();
+    query.elementState = [](const std::shared_ptr<CHierarchyObject>& object, std::string& state) {
+        std::shared_ptr<CActiveElement> element = CastByClassDescriptor<CActiveElement>(object);
+        if (!element)
+            return false;
+        state = element->GetCurrentState();
+        return true;
+    };
+    query.setElementCursorType = [](const std::shared_ptr<CHierarchyObject>& object,
+                                    const std::string& type) {
+        std::shared_ptr<CActiveElement> element = CastByClassDescriptor<CActiveElement>(object);
+        if (!element)
+            return false;
+        element->SetCursorType(type);
+        return true;
+    };
     query.logicObjectActive = [](const std::shared_ptr<CHierarchyObject>& object) {
         std::shared_ptr<CLogicObject> logicObject = CastByClassDescriptor<CLogicObject>(object);
         return logicObject ? int(logicObject->IsActive()) : -1;

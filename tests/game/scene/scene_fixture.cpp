@@ -5,6 +5,7 @@
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "game/register_game.h"
+#include "game/scene/scene_comments.h"
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
 #include "logic/register_logic.h"
@@ -29,9 +30,22 @@ bool CSceneLogAction::Execute()
 
 TOVIK_IMPLEMENT_CLASS(CSceneLogAction, 0) {}
 
+bool CSceneRemarkAction::Execute()
+{
+    return ShowSceneCommentOfType("Minor", "Default", GetName(), 2.0f);
+}
+
+TOVIK_IMPLEMENT_CLASS(CSceneRemarkAction, 0) {}
+
+TOVIK_IMPLEMENT_CLASS(CSceneHudStandIn, 0)
+{
+    bind.Field("Bad Use Item Action", &CSceneHudStandIn::m_BadUseItemAction);
+}
+
 TOVIK_IMPLEMENT_CLASS(CSceneFixedCondition, 0)
 {
     bind.Field("Value", &CSceneFixedCondition::m_Value);
+    bind.Field("Probe", &CSceneFixedCondition::m_Probe);
 }
 
 void CSceneCounter::Count()
@@ -71,6 +85,8 @@ bool SceneClassesReady()
         CSceneLogAction::GetStaticClass();
         CSceneCounter::GetStaticClass();
         CSceneFixedCondition::GetStaticClass();
+        CSceneRemarkAction::GetStaticClass();
+        CSceneHudStandIn::GetStaticClass();
         return InitializeReflection();
     }();
     return ready;

@@ -4,7 +4,9 @@
 
 #include "hierarchy/hierarchy.h"
 #include "logic/actions/action_logic.h"
+#include "logic/actions/custom_actions.h"
 #include "logic/conditions/condition.h"
+#include "reflection/reference_ptr.h"
 
 #include <memory>
 #include <string>
@@ -21,12 +23,29 @@ public:
 
 std::vector<std::string>& EventLog();
 
+// A remark: shows its object name as a text through the comment interface ("Minor", "Default", 2 s).
+class CSceneRemarkAction : public Tovik::CActionLogic {
+    TOVIK_CLASS(CSceneRemarkAction, Tovik::CActionLogic)
+public:
+    bool Execute() override;
+};
+
+// A stand-in of the HUD as the scene elements see it: its "Bad Use Item Action".
+class CSceneHudStandIn : public Tovik::CHierarchyObject {
+    TOVIK_CLASS(CSceneHudStandIn, Tovik::CHierarchyObject)
+public:
+    Tovik::reference_ptr<Tovik::CCustomAction> m_BadUseItemAction;
+};
+
 // A condition that answers its "Value".
 class CSceneFixedCondition : public Tovik::CCondition {
     TOVIK_CLASS(CSceneFixedCondition, Tovik::CCondition)
 public:
     bool Evaluate() override { return m_Value; }
+    // Stands for an item-in-hand condition, the kind the hint probe looks for.
+    bool ProbeTest() override { return m_Probe; }
     bool m_Value = true;
+    bool m_Probe = false;
 };
 
 // An object whose published "Count" counts its calls in CounterCalls().
