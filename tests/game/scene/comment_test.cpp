@@ -6,6 +6,7 @@
 #include "game/hud/subtitle.h"
 #include "game/scene/comment.h"
 #include "game/scene/comment_actions.h"
+#include "game/scene/scene_comments.h"
 #include "logic/cutscene_invoker.h"
 #include "platform/thread.h"
 #include "reflection/trigger.h"
@@ -79,6 +80,18 @@ TEST_F(CommentTest, TheFirstLoadedCommentOfTheExactTypeTakesTheText)
     first.reset();
     EXPECT_TRUE(CComment::ShowMinorComment("TXT_AGAIN", 2.0f));
     EXPECT_EQ(LabelOf(second)->GetText(), "TXT_AGAIN");
+}
+
+TEST_F(CommentTest, TheSceneElementsRemarksReachTheCommentList)
+{
+    // The registration installs the comment list as what the scene elements show their remarks through.
+    auto comment = MakeComment("C");
+    EXPECT_TRUE(ShowSceneCommentOfType("Minor", "Default", "TXT_TREE", 2.0f));
+    EXPECT_TRUE(comment->IsShown());
+    EXPECT_EQ(LabelOf(comment)->GetText(), "TXT_TREE");
+    EXPECT_FALSE(ShowSceneCommentOfType("Major", "Default", "TXT_TREE", 2.0f));
+    HideAllSceneComments();
+    EXPECT_FALSE(comment->IsShown());
 }
 
 TEST_F(CommentTest, AnEmptyMinorTextSucceedsAndChangesNothing)
