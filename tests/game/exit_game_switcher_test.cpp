@@ -3,15 +3,10 @@
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "game/exit_game_switcher.h"
-#include "game/register_game.h"
+#include "game/game_fixture.h"
 #include "hierarchy/hierarchy.h"
-#include "hierarchy/register_hierarchy.h"
-#include "input/register_input.h"
-#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
-#include "scenario/register_scenario.h"
 #include "support/map_xml.h"
-#include "widgets/register_widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +23,7 @@ using TovikTest::Property;
 TEST(ExitGameSwitcher, AMapMakesItByNameAsASwitcherWhoseRequestEndsTheGame)
 {
     static const bool ready = [] {
-        RegisterReflectionClasses();
-        RegisterHierarchyClasses();
-        RegisterInputClasses();
-        RegisterWidgetsClasses();
-        RegisterScenarioClasses();
-        RegisterGameClasses();
+        GameTest::RegisterClassesUpToGame();
         return InitializeReflection();
     }();
     ASSERT_TRUE(ready);

@@ -9,6 +9,7 @@
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
 #include "logic/register_logic.h"
+#include "project/register_project.h"
 #include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 #include "scenario/register_scenario.h"
@@ -20,17 +21,23 @@ namespace GameTest {
 
 using namespace Tovik;
 
+void RegisterClassesUpToGame()
+{
+    RegisterReflectionClasses();
+    RegisterHierarchyClasses();
+    RegisterInputClasses();
+    RegisterAudioClasses();
+    RegisterWidgetsClasses();
+    RegisterScenarioClasses();
+    RegisterLogicClasses();
+    RegisterProjectClasses();
+    RegisterGameClasses();
+}
+
 void GameFixture::SetUp()
 {
     static const bool ready = [] {
-        RegisterReflectionClasses();
-        RegisterHierarchyClasses();
-        RegisterInputClasses();
-        RegisterAudioClasses();
-        RegisterWidgetsClasses();
-        RegisterScenarioClasses();
-        RegisterLogicClasses();
-        RegisterGameClasses();
+        RegisterClassesUpToGame();
         return InitializeReflection();
     }();
     ASSERT_TRUE(ready);

@@ -11,6 +11,10 @@
 
 namespace GameTest {
 
+// Touches the classes of every folder up to the game's, in the composition root's order; the caller adds
+// its own test classes and then initialises reflection.
+void RegisterClassesUpToGame();
+
 class GameFixture : public ::testing::Test {
 protected:
     std::shared_ptr<Tovik::CHierarchy> h;

@@ -1,20 +1,14 @@
 // The recording classes and the fixture of the navigation graph tests.
 #include "graph_test_fixture.h"
 
-#include "game/register_game.h"
+#include "game/game_fixture.h"
 #include "hierarchy/hierarchy_services.h"
-#include "hierarchy/register_hierarchy.h"
-#include "input/register_input.h"
 #include "logic/actions/action_logic.h"
 #include "logic/logic_binding.h"
-#include "logic/register_logic.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
-#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
-#include "scenario/register_scenario.h"
-#include "widgets/register_widgets.h"
 
 namespace TovikTest {
 
@@ -62,13 +56,7 @@ TOVIK_IMPLEMENT_CLASS(CGraphTestRecorder, 0)
 void GraphTest::SetUp()
 {
     static const bool ready = [] {
-        RegisterReflectionClasses();
-        RegisterHierarchyClasses();
-        RegisterInputClasses();
-        RegisterWidgetsClasses();
-        RegisterScenarioClasses();
-        RegisterLogicClasses();
-        RegisterGameClasses();
+        GameTest::RegisterClassesUpToGame();
         CGraphTestAction::GetStaticClass();
         CGraphTestTrigger::GetStaticClass();
         CGraphTestRecorder::GetStaticClass();

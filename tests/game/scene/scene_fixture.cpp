@@ -1,22 +1,14 @@
 // The scene tests' shared set-up: class registration, the log action and the map copies.
 #include "scene_fixture.h"
 
-#include "audio/register_audio.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
-#include "game/register_game.h"
+#include "game/game_fixture.h"
 #include "game/scene/scene_comments.h"
-#include "hierarchy/register_hierarchy.h"
-#include "input/register_input.h"
-#include "logic/register_logic.h"
-#include "project/register_project.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
-#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
-#include "scenario/register_scenario.h"
 #include "support/map_xml.h"
-#include "widgets/register_widgets.h"
 
 namespace SceneTest {
 
@@ -73,15 +65,7 @@ std::vector<std::string>& EventLog()
 bool SceneClassesReady()
 {
     static const bool ready = [] {
-        RegisterReflectionClasses();
-        RegisterHierarchyClasses();
-        RegisterInputClasses();
-        RegisterAudioClasses();
-        RegisterWidgetsClasses();
-        RegisterScenarioClasses();
-        RegisterLogicClasses();
-        RegisterProjectClasses();
-        RegisterGameClasses();
+        GameTest::RegisterClassesUpToGame();
         CSceneLogAction::GetStaticClass();
         CSceneCounter::GetStaticClass();
         CSceneFixedCondition::GetStaticClass();
