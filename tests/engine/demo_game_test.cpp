@@ -4,8 +4,6 @@
 // the start button reaches its switcher through the input routing and the switch runs behind its fades
 // across frames, the frame after the switch matches its reference picture, the arrow leads back, and the
 // quit button ends the loop.
-#include "engine/game_services.h"
-
 #include "audio/scene_sounds.h"
 #include "audio/sound_instance.h"
 #include "audio/sound_manager.h"
@@ -24,6 +22,7 @@
 #include "project/project_nodes.h"
 #include "renderer/renderer.h"
 #include "support/offscreen_video.h"
+#include "support/test_game_services.h"
 #include "support/test_support.h"
 
 #include "support/frame_picture.h"
@@ -41,31 +40,13 @@ using namespace Tovik::Win32;
 
 namespace {
 
-// The frame clock of the tests: each turn of the loop advances it by one sixtieth of a second.
-std::int64_t g_now = 1;
-constexpr std::int64_t kFrequency = 600;
-std::int64_t FakeCounter()
-{
-    return g_now;
-}
-
-LParam Point(int x, int y)
-{
-    return LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
-}
-
-struct DemoGameTest : ::testing::Test {
+// The fixture plays the demo as its player does (DemoPlayer's clicks, typing and ways through the game).
+struct DemoGameTest : ::testing::Test, TovikTest::DemoPlayer {
     // The player's files go to a fresh per-user folder, so every test starts as a first run.
     TovikTest::TempDir userData;
     std::string savedDataHome;
     bool hadDataHome = false;
-    std::string folder = GetExecutableDirectory() + "/../demo";
-    std::string configPath = folder + "/tovik";
-    std::string rootPaths = folder + "/Game";
     TovikTest::OffscreenVideo video;
-    std::unique_ptr<CGameServices> game;
-    std::unique_ptr<Application> app;
-    Message message;
 
     void SetUp() override
     {
@@ -76,124 +57,23 @@ struct DemoGameTest : ::testing::Test {
         D3D9::ResetControls();
         if (!D3D9::IsGlAvailable())
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        MakeGame();
-    }
-    // The game's services and its shell, not started yet.
-    void MakeGame()
-    {
-        game = std::make_unique<CGameServices>();
-        SEngineStartParams params;
-        params.configPath = configPath.c_str();
-        params.rootPaths = rootPaths.c_str();
-        game->SetStartOverrides(params);
-        game->SetTimerClock(&FakeCounter, kFrequency);
-        app = std::make_unique<Application>(*game);
-        message = Message{};
+        Make();
     }
     void TearDown() override
     {
-        app.reset();
-        game.reset();
-        ShutdownWindowing();
-        D3D9::ResetControls();
+        Close();
         if (hadDataHome)
             setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
     }
-    // Starts the game in its window, as the player does.
-    void Launch()
-    {
-        ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
-        ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
-        game->ResetTimer();
-        ASSERT_TRUE(Project());
-    }
-    // Types the text into the window as key presses with their characters.
-    void Type(const std::string& text)
-    {
-        HWindow w = app->GetWindow();
-        for (char c : text)
-            PostWindowMessage(w, MSG_CHAR, WParam(static_cast<unsigned char>(c)), 0);
-        Play(0.1);
-    }
-    // On a first run: the splash leads to the name screen; the name typed and accepted leads to the menu.
-    void EnterTheFirstName(const std::string& name)
-    {
-        Play(2.5);
-        ASSERT_EQ(CurrentNode(), "NewProfile");
-        Type(name);
-        Click(392 + 120, 430 + 40);
-        Play(1.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
-    }
     // Quits, then starts the game again as the player does (the per-user folder stays).
     void Restart()
     {
         ASSERT_TRUE(Quit());
-        app.reset();
-        game.reset();
-        ShutdownWindowing();
-        D3D9::ResetControls();
-        MakeGame();
+        Close();
+        Make();
         Launch();
-    }
-    // Closes the game through its quit button; true when the loop ended.
-    bool Quit()
-    {
-        Click(712 + 120, 400 + 40);
-        bool running = true;
-        for (int turn = 0; turn < 2000 && running; ++turn) {
-            g_now += kFrequency / 60;
-            running = app->RunTurn(message);
-            if (running && message.message != MSG_NULL)
-                message = Message{};
-        }
-        return !running;
-    }
-
-    std::shared_ptr<CProject> Project() const { return game->GetProject(); }
-    std::string CurrentNode() const
-    {
-        auto node = Project()->GetCurrentNode();
-        return node ? node->GetName() : std::string();
-    }
-    // Turns of the loop until the frames have advanced by the seconds.
-    void Play(double seconds)
-    {
-        const std::int64_t end = g_now + std::int64_t(seconds * double(kFrequency));
-        while (g_now < end) {
-            g_now += kFrequency / 60;
-            PumpAndTick();
-        }
-    }
-    // Every waiting message, then one frame.
-    void PumpAndTick()
-    {
-        for (int guard = 0; guard < 1000; ++guard) {
-            ASSERT_TRUE(app->RunTurn(message));
-            if (message.message == MSG_NULL)
-                break;
-            message = Message{};
-        }
-        message = Message{};
-    }
-    // The menu's start button, then frames until the garden is current and its fade-in is over.
-    void EnterTheGarden()
-    {
-        Click(712 + 120, 300 + 40);
-        for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
-            Play(1.0 / 60);
-        ASSERT_EQ(CurrentNode(), "Garden");
-        Play(1.0);
-    }
-    void Click(int x, int y)
-    {
-        HWindow w = app->GetWindow();
-        PostWindowMessage(w, MSG_MOUSEMOVE, 0, Point(x, y));
-        PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, Point(x, y));
-        Play(0.05);
-        PostWindowMessage(w, MSG_LBUTTONUP, 0, Point(x, y));
     }
     std::vector<std::uint32_t> Frame(int& width, int& height)
     {
@@ -238,8 +118,8 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
 {
     ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_EQ(CurrentNode(), "Splash");
-    EXPECT_EQ(app->GetWidth(), 1024);
-    EXPECT_EQ(app->GetHeight(), 768);
+    EXPECT_EQ(App().GetWidth(), 1024);
+    EXPECT_EQ(App().GetHeight(), 768);
 
     // The splash's timer asks its switcher to lead on; on the first run the name screen comes first.
     ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
@@ -291,9 +171,9 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
 
     // The quit button's switch closes the window; the loop then ends with exit code 0.
     EXPECT_TRUE(Quit());
-    EXPECT_EQ(message.message, std::uint32_t(MSG_QUIT));
-    EXPECT_EQ(int(message.wParam), 0);
-    EXPECT_FALSE(IsLiveWindow(app->GetWindow()));
+    EXPECT_EQ(LastMessage().message, std::uint32_t(MSG_QUIT));
+    EXPECT_EQ(int(LastMessage().wParam), 0);
+    EXPECT_FALSE(IsLiveWindow(App().GetWindow()));
 }
 
 namespace {
@@ -366,7 +246,7 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
     EXPECT_EQ(CurrentNode(), "NewProfile");
     EXPECT_EQ(CProfileManager::GetInstance()->GetProfileCount(), 0);
     // Backspace takes the blanks away again.
-    HWindow w = app->GetWindow();
+    HWindow w = App().GetWindow();
     for (int i = 0; i < 2; ++i) {
         PostWindowMessage(w, MSG_KEYDOWN, 0x08, 0);
         PostWindowMessage(w, MSG_KEYUP, 0x08, 0);

@@ -5,7 +5,6 @@
 // on from the menu.
 #include "support/test_game_services.h"
 
-#include "core/zull.h"
 #include "platform/application.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
@@ -29,45 +28,17 @@ using namespace Tovik::Win32;
 
 namespace {
 
-std::int64_t g_playerFilesNow = 1;
-constexpr std::int64_t kPlayerFilesFrequency = 600;
-std::int64_t PlayerFilesCounter()
-{
-    return g_playerFilesNow;
-}
-
-LParam PlayerFilesPoint(int x, int y)
-{
-    return LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
-}
-
 using FolderFiles = std::map<std::string, std::string>;
-
-FolderFiles ReadFolderFiles(const std::filesystem::path& folder)
-{
-    FolderFiles files;
-    if (!std::filesystem::is_directory(folder))
-        return files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[entry.path().filename().string()] = TovikTest::ReadFile(entry.path().string());
-    return files;
-}
 
 // The progress files of the two players (their names in upper-case hexadecimal), which a game with an
 // achievements node writes beside their profiles.
 constexpr const char kAnnProgress[] = "416E6E.ach";
 constexpr const char kBobProgress[] = "426F62.ach";
 
-struct PlayerFilesTest : ::testing::Test {
-    std::string folder = GetExecutableDirectory() + "/../demo";
-    std::string configPath = folder + "/tovik";
-    std::string rootPaths = folder + "/Game";
+// The fixture plays the demo as its player does (DemoPlayer's clicks, typing and ways through the game).
+struct PlayerFilesTest : ::testing::Test, TovikTest::DemoPlayer {
     TovikTest::OffscreenVideo video;
     std::unique_ptr<TovikTest::ScopedDataHome> dataHome;
-    std::unique_ptr<TovikTest::GameServices> game;
-    std::unique_ptr<Application> app;
-    Message message;
     std::filesystem::path savedWorkingFolder;
 
     // The players' files as the game wrote them: Ann played the garden, then Bob, then Ann was chosen
@@ -95,7 +66,7 @@ struct PlayerFilesTest : ::testing::Test {
     }
     static std::filesystem::path ProfileFolder(const std::filesystem::path& dataFolder)
     {
-        return dataFolder / "Tovik demo team" / "LanternKeeper" / "CE" / "profile";
+        return TovikTest::DemoProfileFolder(dataFolder);
     }
     void UseDataFolder(const std::filesystem::path& dataFolder)
     {
@@ -104,99 +75,27 @@ struct PlayerFilesTest : ::testing::Test {
     }
     void StartGame()
     {
-        game = std::make_unique<TovikTest::GameServices>();
-        SEngineStartParams params;
-        params.configPath = configPath.c_str();
-        params.rootPaths = rootPaths.c_str();
-        game->SetStartOverrides(params);
-        game->SetTimerClock(&PlayerFilesCounter, kPlayerFilesFrequency);
-        app = std::make_unique<Application>(game->Game());
-        message = Message{};
-        ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
-        ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
-        game->ResetTimer();
-        ASSERT_TRUE(game->GetProject());
+        Make();
+        ASSERT_NO_FATAL_FAILURE(Launch());
         Play(2.5);
     }
-    void StopGame()
-    {
-        app.reset();
-        game.reset();
-        ShutdownWindowing();
-        D3D9::ResetControls();
-    }
+    void StopGame() { Close(); }
     bool Quit()
     {
-        Click(712 + 120, 400 + 40);
-        bool running = true;
-        for (int turn = 0; turn < 2000 && running; ++turn) {
-            g_playerFilesNow += kPlayerFilesFrequency / 60;
-            running = app->RunTurn(message);
-            if (running && message.message != MSG_NULL)
-                message = Message{};
-        }
+        const bool ended = DemoPlayer::Quit();
         StopGame();
-        return !running;
-    }
-    std::string CurrentNode() const
-    {
-        auto node = game->GetProject()->GetCurrentNode();
-        return node ? node->GetName() : std::string();
-    }
-    std::string CurrentPlayer() const
-    {
-        auto manager = CProfileManager::GetInstance();
-        auto profile = manager ? manager->GetCurrentProfile() : nullptr;
-        return profile ? profile->GetName() : std::string();
-    }
-    void Play(double seconds)
-    {
-        const std::int64_t end = g_playerFilesNow + std::int64_t(seconds * double(kPlayerFilesFrequency));
-        while (g_playerFilesNow < end) {
-            g_playerFilesNow += kPlayerFilesFrequency / 60;
-            for (int guard = 0; guard < 1000; ++guard) {
-                ASSERT_TRUE(app->RunTurn(message));
-                if (message.message == MSG_NULL)
-                    break;
-                message = Message{};
-            }
-            message = Message{};
-        }
-    }
-    void Click(int x, int y)
-    {
-        HWindow w = app->GetWindow();
-        PostWindowMessage(w, MSG_MOUSEMOVE, 0, PlayerFilesPoint(x, y));
-        PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, PlayerFilesPoint(x, y));
-        Play(0.05);
-        PostWindowMessage(w, MSG_LBUTTONUP, 0, PlayerFilesPoint(x, y));
-    }
-    // On the name screen: types the name and accepts it.
-    void GiveName(const std::string& name)
-    {
-        ASSERT_EQ(CurrentNode(), "NewProfile");
-        for (char c : name)
-            PostWindowMessage(app->GetWindow(), MSG_CHAR, WParam(static_cast<unsigned char>(c)), 0);
-        Play(0.1);
-        Click(392 + 120, 430 + 40);
-        Play(1.5);
+        return ended;
     }
     // From the menu into the garden, the firefly sent to the lantern, and back to the menu, which saves.
     void PlayTheGarden()
     {
         ASSERT_EQ(CurrentNode(), "MainMenu");
-        Click(712 + 120, 300 + 40);
-        for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
-            Play(1.0 / 60);
-        ASSERT_EQ(CurrentNode(), "Garden");
-        Play(1.0);
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
         Click(480, 470);
         Play(0.2);
         Click(820 + 90, 690 + 28);
         Play(2.0);
-        Click(24 + 48, 680 + 32);
-        Play(1.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     }
     void MakePristineFiles()
     {
@@ -216,7 +115,7 @@ struct PlayerFilesTest : ::testing::Test {
         manager->SelectProfile(ann);
         manager->Save();
         ASSERT_TRUE(Quit());
-        const FolderFiles files = ReadFolderFiles(ProfileFolder(dir->Path()));
+        const FolderFiles files = TovikTest::ReadFolderFiles(ProfileFolder(dir->Path()));
         for (const char* name : {"GlobalProfile.prf", "Profile_01.prf", "Profile_02.prf", "Save_01.zul",
                                  "Save_01_bak.zul", "Save_02.zul", "Save_02_bak.zul"})
             ASSERT_TRUE(files.count(name)) << name << " was not written by the game; it wrote " << [&] {
@@ -253,10 +152,10 @@ struct PlayerFilesTest : ::testing::Test {
         UseDataFolder(data.Path());
         const std::filesystem::path profiles = ProfileFolder(data.Path());
         std::filesystem::create_directories(profiles);
-        for (const auto& [name, bytes] : ReadFolderFiles(ProfileFolder(Pristine()->Path())))
+        for (const auto& [name, bytes] : TovikTest::ReadFolderFiles(ProfileFolder(Pristine()->Path())))
             TovikTest::WriteFile((profiles / name).string(), bytes);
         c.damage(*this, profiles);
-        const FolderFiles before = ReadFolderFiles(profiles);
+        const FolderFiles before = TovikTest::ReadFolderFiles(profiles);
 
         // The game runs with an empty working folder, which it must leave empty.
         std::filesystem::current_path(work.Path());
@@ -271,7 +170,7 @@ struct PlayerFilesTest : ::testing::Test {
         std::filesystem::current_path(savedWorkingFolder);
         EXPECT_TRUE(std::filesystem::is_empty(work.Path())) << "the game left files in the working folder";
 
-        const FolderFiles after = ReadFolderFiles(profiles);
+        const FolderFiles after = TovikTest::ReadFolderFiles(profiles);
         auto kept = [&](const std::string& name, const std::string& bytes) {
             for (const auto& [other, content] : after)
                 if ((other == name || other.rfind(name + ".damaged", 0) == 0) && content == bytes)

@@ -49,12 +49,7 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 Folder ReadFolder(const std::string& path)
 {
-    Folder files;
-    if (fs::is_directory(path))
-        for (const auto& item : fs::directory_iterator(path))
-            if (item.is_regular_file())
-                files[item.path().filename().string()] = TovikTest::ReadFile(item.path().string());
-    return files;
+    return TovikTest::ReadFolderFiles(path);
 }
 
 void WriteFolder(const std::string& path, const Folder& files)
@@ -108,35 +103,14 @@ std::string WithMapChanged(const TovikTest::TempDir& scratch, const std::string&
     return WritePack(scratch, entries);
 }
 
-// The frame clock: each turn of the loop advances it by one sixtieth of a second.
-std::int64_t g_clock = 1;
-constexpr std::int64_t kClockFrequency = 600;
-std::int64_t ClockCounter()
-{
-    return g_clock;
-}
-
-LParam ClickPoint(int x, int y)
-{
-    return LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
-}
-
-struct SaveSlotSafetyFixture : ::testing::Test {
+// The fixture plays the demo as its player does (DemoPlayer's clicks, typing and ways through the game).
+struct SaveSlotSafetyFixture : ::testing::Test, TovikTest::DemoPlayer {
     TovikTest::TempDir userData;
     TovikTest::TempDir scratch;
     std::optional<TovikTest::ScopedDataHome> dataHome;
-    std::string folder = GetExecutableDirectory() + "/../demo";
-    std::string configPath = folder + "/tovik";
-    std::string rootPaths = folder + "/Game";
     TovikTest::OffscreenVideo video;
-    std::unique_ptr<TovikTest::GameServices> game;
-    std::unique_ptr<Application> app;
-    Message message;
 
-    std::string ProfileFolder() const
-    {
-        return userData.Path().string() + "/Tovik demo team/LanternKeeper/CE/profile/";
-    }
+    std::string ProfileFolder() const { return TovikTest::DemoProfileFolder(userData.Path()).string() + "/"; }
 
     void SetUp() override
     {
@@ -150,99 +124,18 @@ struct SaveSlotSafetyFixture : ::testing::Test {
         Close();
         dataHome.reset();
     }
-    // Starts the game in its window, as the player does.
+    // Starts the game in a fresh shell, as the player does.
     void Launch()
     {
-        game = std::make_unique<TovikTest::GameServices>();
-        SEngineStartParams params;
-        params.configPath = configPath.c_str();
-        params.rootPaths = rootPaths.c_str();
-        game->SetStartOverrides(params);
-        game->SetTimerClock(&ClockCounter, kClockFrequency);
-        app = std::make_unique<Application>(game->Game());
-        message = Message{};
-        ASSERT_TRUE(app->Init(nullptr, u"")) << GetStartupError();
-        ShowAppWindow(app->GetWindow(), SHOW_NORMAL);
-        game->ResetTimer();
-        ASSERT_TRUE(Project());
+        Make();
+        ASSERT_NO_FATAL_FAILURE(DemoPlayer::Launch());
     }
-    void Close()
-    {
-        app.reset();
-        game.reset();
-        ShutdownWindowing();
-        D3D9::ResetControls();
-    }
-    // Closes the game through the menu's quit button; true when the loop ended.
+    // Closes the game through the menu's quit button and destroys the shell; true when the loop ended.
     bool Quit()
     {
-        Click(712 + 120, 400 + 40);
-        bool running = true;
-        for (int turn = 0; turn < 2000 && running; ++turn) {
-            g_clock += kClockFrequency / 60;
-            running = app->RunTurn(message);
-            if (running && message.message != MSG_NULL)
-                message = Message{};
-        }
+        const bool ended = DemoPlayer::Quit();
         Close();
-        return !running;
-    }
-    std::shared_ptr<CProject> Project() const { return game->GetProject(); }
-    std::string CurrentNode() const
-    {
-        auto node = Project()->GetCurrentNode();
-        return node ? node->GetName() : std::string();
-    }
-    void Play(double seconds)
-    {
-        const std::int64_t end = g_clock + std::int64_t(seconds * double(kClockFrequency));
-        while (g_clock < end) {
-            g_clock += kClockFrequency / 60;
-            for (int guard = 0; guard < 1000; ++guard) {
-                ASSERT_TRUE(app->RunTurn(message));
-                if (message.message == MSG_NULL)
-                    break;
-                message = Message{};
-            }
-            message = Message{};
-        }
-    }
-    void Click(int x, int y)
-    {
-        HWindow w = app->GetWindow();
-        PostWindowMessage(w, MSG_MOUSEMOVE, 0, ClickPoint(x, y));
-        PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, ClickPoint(x, y));
-        Play(0.05);
-        PostWindowMessage(w, MSG_LBUTTONUP, 0, ClickPoint(x, y));
-    }
-    // On a first run: the splash, the name screen with the name typed and accepted, then the menu.
-    void EnterTheFirstName(const std::string& name)
-    {
-        Play(2.5);
-        ASSERT_EQ(CurrentNode(), "NewProfile");
-        HWindow w = app->GetWindow();
-        for (char c : name)
-            PostWindowMessage(w, MSG_CHAR, WParam(static_cast<unsigned char>(c)), 0);
-        Play(0.1);
-        Click(392 + 120, 430 + 40);
-        Play(1.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
-    }
-    // The menu's start button, then frames until the garden is current and its fade-in is over.
-    void EnterTheGarden()
-    {
-        Click(712 + 120, 300 + 40);
-        for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
-            Play(1.0 / 60);
-        ASSERT_EQ(CurrentNode(), "Garden");
-        Play(1.0);
-    }
-    // The garden's arrow back to the menu, which saves the garden into the player's slot.
-    void LeaveTheGarden()
-    {
-        Click(24 + 48, 680 + 32);
-        Play(1.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
+        return ended;
     }
     // The lantern's cutscene, skipped; the firefly then flies to the lantern.
     void SendTheFireflyToTheLantern()

@@ -1,10 +1,16 @@
 // The running engine for tests over the real composition root: TestEngine's start and stop, the bare engine
-// object, and the game's services behind the application shell.
+// object, the game's services behind the application shell, and the demo game's player over them.
 #include "support/test_engine.h"
 #include "support/test_game_services.h"
 
 #include "engine/game_services.h"
 #include "engine/zull_engine.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/platform_files.h"
+#include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
 #include "support/zull_pack.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +89,174 @@ void GameServices::ResetTimer()
 std::shared_ptr<Tovik::CProject> GameServices::GetProject() const
 {
     return m_game->GetProject();
+}
+
+namespace {
+
+// The frame clock of the demo's player: each turn of the loop advances it by one sixtieth of a second.
+std::int64_t g_demoNow = 1;
+constexpr std::int64_t kDemoFrequency = 600;
+std::int64_t DemoCounter()
+{
+    return g_demoNow;
+}
+
+Tovik::Win32::LParam DemoPoint(int x, int y)
+{
+    return Tovik::Win32::LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
+}
+
+} // namespace
+
+DemoPlayer::DemoPlayer()
+    : m_folder(Tovik::GetExecutableDirectory() + "/../demo"), m_configPath(m_folder + "/tovik"),
+      m_rootPaths(m_folder + "/Game")
+{
+}
+
+DemoPlayer::~DemoPlayer()
+{
+    if (m_app || m_game)
+        Close();
+}
+
+void DemoPlayer::Make()
+{
+    m_game = std::make_unique<GameServices>();
+    Tovik::SEngineStartParams params;
+    params.configPath = m_configPath.c_str();
+    params.rootPaths = m_rootPaths.c_str();
+    m_game->SetStartOverrides(params);
+    m_game->SetTimerClock(&DemoCounter, kDemoFrequency);
+    m_app = std::make_unique<Tovik::Application>(m_game->Game());
+    m_message = Tovik::Win32::Message{};
+}
+
+void DemoPlayer::Launch()
+{
+    if (!m_app)
+        Make();
+    ASSERT_TRUE(m_app->Init(nullptr, u"")) << Tovik::GetStartupError();
+    Tovik::Win32::ShowAppWindow(m_app->GetWindow(), Tovik::Win32::SHOW_NORMAL);
+    m_game->ResetTimer();
+    ASSERT_TRUE(Project());
+}
+
+void DemoPlayer::Close()
+{
+    m_app.reset();
+    m_game.reset();
+    Tovik::Win32::ShutdownWindowing();
+    Tovik::D3D9::ResetControls();
+}
+
+bool DemoPlayer::Quit()
+{
+    using namespace Tovik::Win32;
+    Click(712 + 120, 400 + 40);
+    bool running = true;
+    for (int turn = 0; turn < 2000 && running; ++turn) {
+        g_demoNow += kDemoFrequency / 60;
+        running = m_app->RunTurn(m_message);
+        if (running && m_message.message != MSG_NULL)
+            m_message = Message{};
+    }
+    return !running;
+}
+
+void DemoPlayer::Play(double seconds)
+{
+    using namespace Tovik::Win32;
+    const std::int64_t end = g_demoNow + std::int64_t(seconds * double(kDemoFrequency));
+    while (g_demoNow < end) {
+        g_demoNow += kDemoFrequency / 60;
+        for (int guard = 0; guard < 1000; ++guard) {
+            ASSERT_TRUE(m_app->RunTurn(m_message));
+            if (m_message.message == MSG_NULL)
+                break;
+            m_message = Message{};
+        }
+        m_message = Message{};
+    }
+}
+
+void DemoPlayer::Click(int x, int y)
+{
+    using namespace Tovik::Win32;
+    HWindow w = m_app->GetWindow();
+    PostWindowMessage(w, MSG_MOUSEMOVE, 0, DemoPoint(x, y));
+    PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, DemoPoint(x, y));
+    Play(0.05);
+    PostWindowMessage(w, MSG_LBUTTONUP, 0, DemoPoint(x, y));
+}
+
+void DemoPlayer::Type(const std::string& text)
+{
+    using namespace Tovik::Win32;
+    HWindow w = m_app->GetWindow();
+    for (char c : text)
+        PostWindowMessage(w, MSG_CHAR, WParam(static_cast<unsigned char>(c)), 0);
+    Play(0.1);
+}
+
+void DemoPlayer::GiveName(const std::string& name)
+{
+    ASSERT_EQ(CurrentNode(), "NewProfile");
+    Type(name);
+    Click(392 + 120, 430 + 40);
+    Play(1.5);
+}
+
+void DemoPlayer::EnterTheFirstName(const std::string& name)
+{
+    Play(2.5);
+    ASSERT_NO_FATAL_FAILURE(GiveName(name));
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+}
+
+void DemoPlayer::EnterTheGarden()
+{
+    Click(712 + 120, 300 + 40);
+    for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
+        Play(1.0 / 60);
+    ASSERT_EQ(CurrentNode(), "Garden");
+    Play(1.0);
+}
+
+void DemoPlayer::LeaveTheGarden()
+{
+    Click(24 + 48, 680 + 32);
+    Play(1.5);
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+}
+
+std::string DemoPlayer::CurrentNode() const
+{
+    auto node = Project()->GetCurrentNode();
+    return node ? node->GetName() : std::string();
+}
+
+std::string DemoPlayer::CurrentPlayer() const
+{
+    auto manager = Tovik::CProfileManager::GetInstance();
+    auto profile = manager ? manager->GetCurrentProfile() : nullptr;
+    return profile ? profile->GetName() : std::string();
+}
+
+std::filesystem::path DemoProfileFolder(const std::filesystem::path& dataFolder)
+{
+    return dataFolder / "Tovik demo team" / "LanternKeeper" / "CE" / "profile";
+}
+
+std::map<std::string, std::string> ReadFolderFiles(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::is_directory(folder))
+        return files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = ReadFile(entry.path().string());
+    return files;
 }
 
 } // namespace TovikTest

@@ -1,12 +1,16 @@
 // The game's services behind the application shell as the executable makes them (the engine, the desktop
 // input source, the frame timer and the startup project), for tests that play the game through the real
-// shell (Application). Part of tovik_test_engine; names no header of src/engine/.
+// shell (Application), and a player of the demo game over them. Part of tovik_test_engine; names no header
+// of src/engine/.
 #pragma once
 
 #include "platform/application.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace Tovik {
 class CGameServices;
@@ -36,5 +40,61 @@ public:
 private:
     std::unique_ptr<Tovik::CGameServices> m_game;
 };
+
+// The demo game (the "demo" folder beside the test binaries) played through the real shell as a player
+// does: a fake frame clock that each turn of the loop advances by one sixtieth of a second, clicks and
+// typing posted to the window, and the way through the name screen, the menu and the garden.
+class DemoPlayer {
+public:
+    DemoPlayer();
+    ~DemoPlayer();
+    DemoPlayer(const DemoPlayer&) = delete;
+    DemoPlayer& operator=(const DemoPlayer&) = delete;
+
+    // The game's services and its shell over the demo's folder, not started yet.
+    void Make();
+    // Starts the game in its window (made first when it is not), as the player does.
+    void Launch();
+    // Destroys the shell and the services and shuts the windowing down.
+    void Close();
+    // Closes the game through the menu's quit button; true when the loop ended. The shell stays.
+    bool Quit();
+
+    // Turns of the loop, each handling every waiting message and then one frame, until the frames have
+    // advanced by the seconds.
+    void Play(double seconds);
+    void Click(int x, int y);
+    // Types the text into the window as key presses with their characters.
+    void Type(const std::string& text);
+    // On the name screen: types the name and accepts it.
+    void GiveName(const std::string& name);
+    // On a first run: the splash leads to the name screen; the name given leads to the menu.
+    void EnterTheFirstName(const std::string& name);
+    // The menu's start button, then frames until the garden is current and its fade-in is over.
+    void EnterTheGarden();
+    // The garden's arrow back to the menu, which saves the garden into the player's slot.
+    void LeaveTheGarden();
+
+    Tovik::Application& App() const { return *m_app; }
+    GameServices& Services() const { return *m_game; }
+    std::shared_ptr<Tovik::CProject> Project() const { return m_game->GetProject(); }
+    std::string CurrentNode() const;
+    // The name of the current profile; empty when there is none.
+    std::string CurrentPlayer() const;
+    // The message the loop last ended a turn with (MSG_QUIT after Quit).
+    const Tovik::Win32::Message& LastMessage() const { return m_message; }
+
+private:
+    std::string m_folder, m_configPath, m_rootPaths;
+    std::unique_ptr<GameServices> m_game;
+    std::unique_ptr<Tovik::Application> m_app;
+    Tovik::Win32::Message m_message{};
+};
+
+// The folder the demo game keeps its players' files in, under the per-user data folder.
+std::filesystem::path DemoProfileFolder(const std::filesystem::path& dataFolder);
+
+// The regular files of a folder by name, with their bytes; empty when there is no such folder.
+std::map<std::string, std::string> ReadFolderFiles(const std::filesystem::path& folder);
 
 } // namespace TovikTest
