@@ -16,9 +16,8 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/io_manager.h"
-#include "platform/durable_file.h"
 #include "platform/log.h"
-#include "platform/platform_files.h"
+#include "profiles/profile.h"
 #include "project/game_event_codes.h"
 #include "project/profile_services.h"
 #include "project/project.h"
@@ -82,30 +81,14 @@ bool SerializeMap(const std::shared_ptr<CHierarchy>& map, bool xml, std::vector<
     return !bytes.empty();
 }
 
-bool IsFileThere(const std::string& path)
-{
-    FileHandle file;
-    return file.Open(path.c_str(), FILE_MODE_READ, FILE_KIND_UNBUFFERED);
-}
-
-// Keeps a copy of a save slot that does not load: it is unmounted and renamed beside itself to the first
-// free name of "<pack>.zul.damaged", "<pack>.zul.damaged-2", ..., so that no later save writes over it.
-// False when it could not be renamed (it is then still in its place).
-bool SetSaveCopyAside(const void* sender, IFileSystem& files, const std::string& pack, const std::string& why)
+// Keeps a copy of a save slot that does not load: it is unmounted and set aside beside itself under a free
+// name ("<pack>.zul.damaged", "<pack>.zul.damaged-2", ...), so that no later save writes over it. False when
+// it could not be renamed (it is then still in its place).
+bool SetSaveCopyAside(IFileSystem& files, const std::string& pack, const std::string& why)
 {
     files.UnmountPack(pack);
-    const std::string path = GetPackFileName(pack);
-    std::string aside = path + ".damaged";
-    for (int n = 2; IsFileThere(aside) && n <= 1000; ++n)
-        aside = path + ".damaged-" + std::to_string(n);
-    std::string error = "no free name beside it";
-    const bool renamed = !IsFileThere(aside) && RenameDurably(path, aside, &error);
-    TOVIK_LOG(sender, LOG_ERROR, "CProject_GameContent::Load", "the save '%s' is not loaded: %s; %s",
-              path.c_str(), why.c_str(),
-              renamed
-                  ? ("it is kept as '" + aside + "'").c_str()
-                  : ("it cannot be set aside (" + error + "), so this part is not saved over it").c_str());
-    return renamed;
+    return SetDamagedFileAside(GetPackFileName(pack), "the save does not load: " + why,
+                               "CProject_GameContent::Load");
 }
 
 } // namespace
@@ -260,8 +243,7 @@ void CProject_GameContent::MountSaveCopy(SLoadResult& result)
         // A copy that is there but does not mount is damaged: it is kept aside, never saved over.
         if (OpenPackFile(pack)) {
             result.copyRefused = true;
-            if (!SetSaveCopyAside(this, *files, pack,
-                                  "its check value does not match (damaged or cut short)"))
+            if (!SetSaveCopyAside(*files, pack, "its check value does not match (damaged or cut short)"))
                 m_slotKept = true;
         }
     }
@@ -275,7 +257,7 @@ bool CProject_GameContent::RefuseLoadedCopy(SLoadResult& result)
     // whole, kept aside, and the load starts again from the next copy (or fresh).
     if (std::shared_ptr<IFileSystem> files = Files()) {
         files->ReleasePackBytes(result.mountedPack);
-        if (!SetSaveCopyAside(this, *files, result.mountedPack,
+        if (!SetSaveCopyAside(*files, result.mountedPack,
                               "its map '" + result.refusedMap + "' is missing or does not read"))
             m_slotKept = true;
     }

@@ -110,11 +110,6 @@ void CGraphNode::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
         AnnounceGraphActivityChange();
 }
 
-void CGraphNode::Update(float dt)
-{
-    CWidget::Update(dt);
-}
-
 void CGraphNode::HandleMouseClick(int32_t kind, const vec2* position)
 {
     // The click's events may drop the node's last owner.
@@ -174,11 +169,6 @@ void CGraphConnection::OnPropertyChanged(const std::shared_ptr<CClassField>& fie
     CHierarchyObject::OnPropertyChanged(field);
     if (IsGraphField(field, s_graphConnectionActiveField))
         AnnounceGraphActivityChange();
-}
-
-void CGraphConnection::Update(float dt)
-{
-    CHierarchyObject::Update(dt);
 }
 
 void CGraphConnection::OnCreated(bool loading)

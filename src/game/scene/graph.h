@@ -69,7 +69,6 @@ public:
     CGraphNode();
     ~CGraphNode() override;
 
-    void Update(float dt) override;
     // The widget's click handling, then the current character walks here, for every kind of click.
     void HandleMouseClick(int32_t kind, const vec2* position) override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
@@ -91,7 +90,6 @@ public:
     CGraphConnection();
     ~CGraphConnection() override;
 
-    void Update(float dt) override;
     // A connection made outside a load (in the editor) refreshes its edges in the graph above it.
     void OnCreated(bool loading) override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
