@@ -144,6 +144,105 @@ def logo(x, y):
     return (0, 0, 0, 0)
 
 
+def lantern_cold(x, y):
+    # The same lantern gone cold: grey-blue glass, no light inside.
+    r, g, b, a = lantern(x, y)
+    if (r, g, b) == (255, 220, 90):
+        return (95, 110, 130, 255)
+    return (r, g, b, a)
+
+
+def grass_tuft(x, y):
+    # A tuft of five tall blades 32x48, rooted at the bottom centre; the waver sways it.
+    for i, (root, tip, top) in enumerate(((6, 0, 14), (11, 7, 4), (16, 16, 0), (21, 25, 6), (26, 31, 16))):
+        if y < top:
+            continue
+        t = (y - top) / float(47 - top)
+        cx = tip + (root - tip) * t
+        half = 0.6 + 1.6 * t
+        if abs(x - cx) <= half:
+            return (40 + 10 * i, 110 + 18 * t * 4, 45, 255)
+    return (0, 0, 0, 0)
+
+
+def keeper(x, y):
+    # The old keeper 48x96: a brown hat, a pale face with a white beard, a green coat, dark boots and a
+    # walking stick in his right hand.
+    if 6 <= x <= 41 and 12 <= y <= 15:
+        return (80, 50, 30, 255)  # hat brim
+    if 14 <= x <= 33 and 0 <= y <= 11:
+        return (95, 60, 35, 255)  # hat crown
+    d = math.hypot(x - 23.5, y - 22)
+    if d <= 8:
+        if y >= 24:
+            return (235, 235, 230, 255)  # beard
+        if abs(x - 20) <= 1 and abs(y - 20) <= 1 or abs(x - 27) <= 1 and abs(y - 20) <= 1:
+            return (30, 30, 40, 255)  # eyes
+        return (230, 190, 160, 255)
+    if 23 <= y <= 34 and math.hypot(x - 23.5, y - 26) <= 9 and y >= 26:
+        return (235, 235, 230, 255)
+    half = 9 + (y - 30) * 0.25
+    if 30 <= y <= 80 and abs(x - 23.5) <= half:
+        return (45, 95, 55, 255)
+    if 80 < y <= 95 and (12 <= x <= 20 or 27 <= x <= 35):
+        return (40, 30, 25, 255)
+    if 42 <= x <= 44 and 36 <= y <= 95:
+        return (120, 85, 50, 255)  # stick
+    return (0, 0, 0, 0)
+
+
+def cat(x, y):
+    # A black cat 48x40 sitting in profile, with a curled tail and yellow eyes.
+    body = math.hypot((x - 22) / 14.0, (y - 28) / 11.0) <= 1.0
+    head = math.hypot(x - 30, y - 12) <= 8
+    ears = (24 <= x <= 27 and 2 <= y <= 7 and x - 24 >= (7 - y) * 0.6) or \
+           (33 <= x <= 36 and 2 <= y <= 7 and 36 - x >= (7 - y) * 0.6)
+    tail = abs(math.hypot(x - 6, y - 26) - 7) <= 1.5 and x <= 8
+    if head and (abs(x - 27) <= 1 or abs(x - 33) <= 1) and abs(y - 11) <= 1:
+        return (240, 210, 60, 255)
+    if body or head or ears or tail:
+        return (20, 20, 28, 255)
+    return (0, 0, 0, 0)
+
+
+def wall(x, y):
+    # A low stone wall 128x40 of grey blocks in courses.
+    course = y // 10
+    offset = 8 if course % 2 else 0
+    bx = (x + offset) % 16
+    if y % 10 == 0 or bx == 0:
+        return (60, 60, 65, 255)
+    shade = 115 + 12 * math.sin(((x + offset) // 16) * 1.7 + course)
+    return (shade, shade, shade + 5, 255)
+
+
+def bubble(x, y):
+    # The backing of a remark or a chat: a dark, slightly see-through plate 64x32 with round corners and
+    # a light rim.
+    w, h, r = 64, 32, 8
+    cx = min(max(x, r), w - 1 - r)
+    cy = min(max(y, r), h - 1 - r)
+    d = math.hypot(x - cx, y - cy)
+    if d > r:
+        return (0, 0, 0, 0)
+    edge = min(1.0, r - d)
+    if d > r - 1.5:
+        return (200, 180, 130, 230 * edge)
+    return (20, 22, 40, 200 * edge)
+
+
+def cursor_look(x, y):
+    # The "Close Up" cursor 32x32: a magnifying glass, its hot spot at the centre of the lens.
+    d = math.hypot(x - 12, y - 12)
+    if 8 <= d <= 11:
+        return (240, 220, 170, 255)
+    if d < 8:
+        return (200, 220, 255, 90)
+    if abs((x - 12) - (y - 12)) <= 2 and 19 <= x <= 30 and 19 <= y <= 30:
+        return (120, 85, 50, 255)
+    return (0, 0, 0, 0)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -158,3 +257,10 @@ if __name__ == "__main__":
     write_png("tree.png", 64, 96, tree)
     write_png("arrow.png", 48, 32, arrow)
     write_png("logo.png", 64, 64, logo)
+    write_png("lantern_cold.png", 32, 48, lantern_cold)
+    write_png("grass_tuft.png", 32, 48, grass_tuft)
+    write_png("keeper.png", 48, 96, keeper)
+    write_png("cat.png", 48, 40, cat)
+    write_png("wall.png", 128, 40, wall)
+    write_png("bubble.png", 64, 32, bubble)
+    write_png("cursor_look.png", 32, 32, cursor_look)

@@ -89,9 +89,15 @@ struct DemoGameTest : ::testing::Test, TovikTest::DemoPlayer {
 
 } // namespace
 
-// Pixels whose channels differ by more than 8 from the reference picture (which must have the same size).
+// A screen rectangle left out of a comparison: x, y, width, height.
+struct SIgnoredRect {
+    int x, y, w, h;
+};
+
+// Pixels whose channels differ by more than 8 from the reference picture (which must have the same size),
+// outside the ignored rectangles.
 size_t CountDifferingPixels(const std::vector<unsigned char>& frame, int width, int height,
-                            const std::string& path)
+                            const std::string& path, const std::vector<SIgnoredRect>& ignored = {})
 {
     std::ifstream in(path, std::ios::binary);
     const std::string reference(std::istreambuf_iterator<char>(in), {});
@@ -104,6 +110,12 @@ size_t CountDifferingPixels(const std::vector<unsigned char>& frame, int width, 
     }
     size_t off = 0;
     for (size_t i = 0; i < frame.size(); i += 4) {
+        const int x = int((i / 4) % size_t(width));
+        const int y = int((i / 4) / size_t(width));
+        if (std::any_of(ignored.begin(), ignored.end(), [&](const SIgnoredRect& r) {
+                return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+            }))
+            continue;
         int d = 0;
         for (int c = 0; c < 3; ++c)
             d = std::max(d, std::abs(int(frame[i + c]) - int(expected[i + c])));
@@ -147,8 +159,8 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
     const std::vector<unsigned char> frame = TovikTest::ToRgba(Frame(width, height));
     ASSERT_EQ(width, 1024);
     ASSERT_EQ(height, 768);
-    // What the map says, independently of the reference: the arrow back, the lantern's glass.
-    for (auto [x, y, rgb] : {std::tuple{60, 712, 0xF0DCAAu}, std::tuple{484, 476, 0xFFFFC8u}}) {
+    // What the map says, independently of the reference: the arrow back, the cold lantern's grey glass.
+    for (auto [x, y, rgb] : {std::tuple{60, 712, 0xF0DCAAu}, std::tuple{470, 476, 0x6E7C91u}}) {
         const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
         const std::uint32_t got =
             (std::uint32_t(frame[i]) << 16) | (std::uint32_t(frame[i + 1]) << 8) | frame[i + 2];
@@ -160,7 +172,17 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
         std::ofstream file(framePath, std::ios::binary);
         file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }
-    EXPECT_LE(CountDifferingPixels(frame, width, height, TovikTest::DataPath("engine/demo_garden_frame.png")),
+    // The tufts of grass sway on their own phases, so the squares they sway in are left out.
+    std::vector<SIgnoredRect> swaying;
+    for (int tuft = 1; tuft <= 5; ++tuft) {
+        auto object = CastByClassDescriptor<CHierarchyObject2D>(Project()->GetActiveMap()->FindObjectByPathNoCase(
+            "Garden.GardenScene.Garden.Tuft" + std::to_string(tuft)));
+        ASSERT_TRUE(object);
+        const vec2 foot = object->GetWorldPosition();
+        swaying.push_back({int(foot.x) - 40, int(foot.y) - 84, 80, 92});
+    }
+    EXPECT_LE(CountDifferingPixels(frame, width, height, TovikTest::DataPath("engine/demo_garden_frame.png"),
+                                   swaying),
               size_t(100))
         << "the frame is in " << framePath;
 
@@ -268,8 +290,8 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
 }
 
 // With a sound output: the start and back buttons click through the project's mechanics sounds, and the
-// garden's night ambience plays on every visit, also when the garden is resumed from the save of an
-// earlier run, and ends on every leave.
+// garden's night ambience, one of the location's ambient sounds, plays on every visit, also when the
+// garden is resumed from the save of an earlier run, and ends on every leave.
 TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTheSave)
 {
     TovikTest::ScopedEnvironmentVariable output("SDL_AUDIODRIVER", "dummy");
@@ -289,10 +311,10 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
             Play(1.0 / 60);
         ASSERT_EQ(CurrentNode(), "Garden");
         Play(1.0);
-        auto ambience = CastByClassDescriptor<CPlaySoundAction>(
-            Project()->GetActiveMap()->FindObjectByPathNoCase("Garden.Sounds.OnPlay_Ambient"));
+        auto ambience = CastByClassDescriptor<CAmbientSound>(Project()->GetActiveMap()->FindObjectByPathNoCase(
+            "Garden.GardenScene.Garden.Ambient Sounds.Night"));
         ASSERT_TRUE(ambience);
-        std::shared_ptr<CSoundInstance> night = ambience->GetKeptSound();
+        std::shared_ptr<CSoundInstance> night = ambience->GetPlayingSound();
         ASSERT_TRUE(night) << "the night ambience did not start";
         EXPECT_TRUE(night->IsPlaying());
         EXPECT_EQ(night->GetScriptName(), "ambient_night.snd");

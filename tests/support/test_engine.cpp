@@ -190,6 +190,12 @@ void DemoPlayer::Click(int x, int y)
     PostWindowMessage(w, MSG_LBUTTONUP, 0, DemoPoint(x, y));
 }
 
+void DemoPlayer::MovePointer(int x, int y)
+{
+    Tovik::Win32::PostWindowMessage(m_app->GetWindow(), Tovik::Win32::MSG_MOUSEMOVE, 0, DemoPoint(x, y));
+    Play(0.05);
+}
+
 void DemoPlayer::Type(const std::string& text)
 {
     using namespace Tovik::Win32;

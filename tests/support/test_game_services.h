@@ -64,6 +64,8 @@ public:
     // advanced by the seconds.
     void Play(double seconds);
     void Click(int x, int y);
+    // Moves the pointer there without a button, then one short turn.
+    void MovePointer(int x, int y);
     // Types the text into the window as key presses with their characters.
     void Type(const std::string& text);
     // On the name screen: types the name and accepts it.

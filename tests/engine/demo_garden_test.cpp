@@ -1,0 +1,209 @@
+// The demo's garden as a location of the game layer, played through the real application shell with real
+// clicks and pointer moves: its music and ambience follow entering and leaving, the hero's welcome comes
+// only on the first entry (also after a restart), the lantern and the apple tree answer the pointer with
+// the HUD's label, their cursors and the hero's remarks, the lantern's cutscene is framed by the HUD's
+// black bars, the grass sways, the keeper walks his path when clicked, and the cat on the wall belongs to
+// the collector's edition.
+#include "audio/music_manager.h"
+#include "core/zull.h"
+#include "game/hud/hud.h"
+#include "game/scene/active_element.h"
+#include "game/scene/comment.h"
+#include "game/scene/graph.h"
+#include "game/scene/graph_character.h"
+#include "game/scene/location.h"
+#include "hierarchy/hierarchy.h"
+#include "input/cursor.h"
+#include "logic/cutscene_invoker.h"
+#include "platform/d3d9/d3d9.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
+#include "reflection/property.h"
+#include "support/offscreen_video.h"
+#include "support/test_game_services.h"
+#include "support/test_support.h"
+#include "widgets/label_variants.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovik;
+
+namespace {
+
+struct DemoGardenTest : ::testing::Test, TovikTest::DemoPlayer {
+    TovikTest::TempDir userData;
+    // The player's files go to a fresh per-user folder, so every test starts as a first run.
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
+    TovikTest::OffscreenVideo video;
+
+    void SetUp() override
+    {
+        D3D9::ResetControls();
+        if (!D3D9::IsGlAvailable())
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        Make();
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
+        Play(1.0);
+    }
+    void TearDown() override { Close(); }
+    void Restart()
+    {
+        ASSERT_TRUE(Quit());
+        Close();
+        Make();
+        Launch();
+        Play(2.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+
+    template <class T> std::shared_ptr<T> Find(const std::string& path) const
+    {
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(path)) : nullptr;
+    }
+    template <class T> std::shared_ptr<T> InGarden(const std::string& name) const
+    {
+        return Find<T>("Garden.GardenScene.Garden." + name);
+    }
+    std::shared_ptr<CLocation> Location() const { return Find<CLocation>("Garden.GardenScene.Garden"); }
+    std::shared_ptr<CComment> Remark() const { return Find<CComment>("Garden.HUDScene.HUD.HeroRemark"); }
+    // The text key the hero's remark shows, empty while it is hidden.
+    std::string RemarkKey() const
+    {
+        std::shared_ptr<CComment> remark = Remark();
+        if (!remark || !remark->IsShown())
+            return std::string();
+        std::shared_ptr<CLabel> label = remark->m_CommentTextLabel.Lock();
+        return label ? label->GetText() : std::string();
+    }
+    std::shared_ptr<CProject_MusicPlaylist> Playlist(const char* name) const
+    {
+        HierarchyObjectPtr music = Project()->FindChild("Music");
+        return CastByClassDescriptor<CProject_MusicPlaylist>(music ? music->FindChild(name) : nullptr);
+    }
+};
+
+TEST_F(DemoGardenTest, TheGardensMusicAndWelcomeFollowEnteringAndLeavingAlsoAfterARestart)
+{
+    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    ASSERT_TRUE(music);
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_TRUE(Location());
+    EXPECT_EQ(music->GetPlaylist(), Playlist("GardenMusic")) << "the location's playlist plays on entering";
+    ASSERT_TRUE(Remark());
+    EXPECT_EQ(RemarkKey(), "GARDEN_WELCOME") << "the first entry greets";
+    Play(6.0);
+    EXPECT_EQ(RemarkKey(), "") << "the welcome fades after its time";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_EQ(music->GetPlaylist(), Playlist("MenuMusic"));
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    EXPECT_EQ(music->GetPlaylist(), Playlist("GardenMusic"));
+    EXPECT_EQ(RemarkKey(), "") << "a second entry does not greet again";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+
+    // The mark of the first entry travels with the save.
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    EXPECT_EQ(RemarkKey(), "") << "the resumed garden does not greet again";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoGardenTest, TheLanternAndTheTreeAnswerThePointerAndTheCutsceneShowsTheBlackBars)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    auto lantern = InGarden<CActiveElement>("Lantern");
+    auto tree = InGarden<CPassiveElement>("OldTree");
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    ASSERT_TRUE(lantern && tree && hud);
+    std::shared_ptr<CLabel> context = hud->m_CursorContextLabel.Lock();
+    std::shared_ptr<CWidget> bars = hud->m_BlackbarsWidget.Lock();
+    std::shared_ptr<CCursor> cursor = GetEngine()->GetCursor();
+    ASSERT_TRUE(context && bars && cursor);
+    EXPECT_EQ(lantern->GetCurrentState(), "Default");
+    std::vector<std::string> states;
+    lantern->GetStateNames(states);
+    EXPECT_EQ(states, (std::vector<std::string>{"Default", "Cold", "Lit"}));
+
+    // Over the lantern: its name for the label beside the pointer (which the offscreen window, never
+    // under a real pointer, keeps hidden), the close-up cursor, the highlight fading in.
+    MovePointer(480, 470);
+    Play(0.5);
+    EXPECT_TRUE(lantern->IsPointerOver());
+    EXPECT_TRUE(hud->IsCursorContextShown());
+    EXPECT_EQ(context->GetText(), "GARDEN_LANTERN");
+    EXPECT_EQ(cursor->GetCurrentEntry().name, "Close Up");
+    EXPECT_GT(lantern->GetHoverHighlight().level, 0.5f);
+    // Over the empty sky the label goes.
+    MovePointer(500, 100);
+    Play(0.5);
+    EXPECT_FALSE(lantern->IsPointerOver());
+    EXPECT_FALSE(hud->IsCursorContextShown());
+
+    // The tree: its name, and a click gives the hero's remark.
+    MovePointer(200, 380);
+    Play(0.3);
+    EXPECT_EQ(context->GetText(), "GARDEN_TREE");
+    Click(200, 380);
+    Play(0.2);
+    EXPECT_EQ(RemarkKey(), "GARDEN_TREE_REMARK");
+
+    // The lantern: the hero says what it needs, and its cutscene plays between the black bars.
+    auto cutscene = Find<CCutsceneInvoker>("Garden.GardenScene.LanternCutscene");
+    ASSERT_TRUE(cutscene);
+    EXPECT_FALSE(bars->IsVisible());
+    Click(480, 470);
+    Play(0.2);
+    EXPECT_EQ(RemarkKey(), "GARDEN_LANTERN_COLD") << "a new remark replaces the last one";
+    EXPECT_TRUE(cutscene->IsPlaying());
+    EXPECT_TRUE(bars->IsVisible());
+    Play(3.5);
+    EXPECT_FALSE(cutscene->IsPlaying());
+    EXPECT_FALSE(bars->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoGardenTest, TheGrassSwaysTheKeeperWalksHisPathAndTheCatIsTheCollectorsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    auto tuft = InGarden<CHierarchyObject2D>("Tuft1");
+    auto keeper = InGarden<CGraphCharacter>("Keeper");
+    auto gate = InGarden<CGraphNode>("Paths.Gate");
+    auto bench = InGarden<CGraphNode>("Paths.Bench");
+    auto cat = InGarden<CHierarchyObject2D>("CollectorsCat.Cat");
+    ASSERT_TRUE(tuft && keeper && gate && bench && cat);
+
+    const float before = tuft->GetRotation();
+    Play(0.5);
+    EXPECT_NE(tuft->GetRotation(), before) << "the waver turns the tuft";
+
+    // The keeper stands at the gate; a click sends him along the lawn to the bench, the next one back.
+    EXPECT_TRUE(keeper->IsInNode(gate));
+    const vec2 atGate = keeper->GetWorldPosition();
+    Click(int(atGate.x), int(atGate.y) - 60);
+    Play(0.3);
+    EXPECT_TRUE(keeper->IsMoving());
+    Play(4.0);
+    EXPECT_TRUE(keeper->IsInNode(bench));
+    const vec2 atBench = keeper->GetWorldPosition();
+    EXPECT_NEAR(atBench.x, bench->GetWorldPosition().x, 0.5f);
+    Click(int(atBench.x), int(atBench.y) - 60);
+    Play(4.5);
+    EXPECT_TRUE(keeper->IsInNode(gate));
+
+    // The demo is the collector's edition, so the cat sits on the wall; a standard edition hides it.
+    EXPECT_TRUE(cat->IsVisibleInTree());
+    std::shared_ptr<IProperty> edition = Project()->FindProperty("is_ce", "");
+    ASSERT_TRUE(edition);
+    edition->SetBool(false);
+    EXPECT_FALSE(cat->IsVisibleInTree());
+    edition->SetBool(true);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+} // namespace
