@@ -3,6 +3,7 @@
 // reached-state condition across saves, the font-usage walk, the editor load, and a map of the chat
 // classes that loads from XML and binary and saves back unchanged.
 #include "scene_fixture.h"
+#include "support/map_xml.h"
 
 #include "core/stream_memory.h"
 #include "core/xml.h"
@@ -670,6 +671,69 @@ TEST_F(ChatTest, AChatMapLoadsFromXmlAndBinaryAndSavesBackUnchanged)
     EXPECT_EQ(EventLog(), (ChatEvents{"OnFirstShow_Shed", "OnShow_Shed"}));
     Run(1.05f);
     EXPECT_EQ(labels[0]->GetText(), "TXT_THANKS");
+}
+
+// A chat as a map file holds it, written by hand: the panel with its labels, the chat, its states and
+// options with their references, and a trigger that starts the chat through the action.
+TEST_F(ChatTest, AHandWrittenChatMapPlays)
+{
+    using TovikTest::Guid;
+    using TovikTest::Object;
+    using TovikTest::Property;
+    const auto label = [](const std::string& name, int n, const std::string& position) {
+        return Object(name, "CLabel", Guid(60, n),
+                      Property("Position", position) + Property("Width", "400") + Property("Height", "30") +
+                          Property("Font Name", "Button"));
+    };
+    const std::string panel =
+        Object("ChatPanel", "CChatPanel", Guid(60, 2),
+               Property("Position", "312:500") + Property("Width", "400") + Property("Height", "160") +
+                   Property("Header Label", Guid(60, 3)) +
+                   Property("Option Labels", Guid(60, 4) + "|" + Guid(60, 5)),
+               label("Header", 3, "0:10") + label("Option0", 4, "0:60") + label("Option1", 5, "0:100"));
+    const auto option = [](const std::string& name, int n, const std::string& text, int next) {
+        return Object(name, "CChatOption", Guid(60, n),
+                      Property("Text", text) + Property("Next State", Guid(60, next)));
+    };
+    const std::string chat = Object(
+        "KeeperChat", "CChat", Guid(60, 10), Property("Starting State", Guid(60, 11)),
+        Object("Ask", "CChatState", Guid(60, 11),
+               Property("Header Text", "KEEPER_ASK") + Property("Options", Guid(60, 12) + "|" + Guid(60, 13)),
+               option("Candle", 12, "KEEPER_WHERE_CANDLE", 14) +
+                   option("Matches", 13, "KEEPER_WHERE_MATCHES", 15)) +
+            Object("Shed", "CChatState", Guid(60, 14),
+                   Property("Header Text", "KEEPER_IN_THE_SHED") + Property("Options", Guid(60, 16)),
+                   Object("Thanks", "CChatOption", Guid(60, 16), Property("Text", "KEEPER_THANKS"))) +
+            Object("Toolbox", "CChatState", Guid(60, 15),
+                   Property("Header Text", "KEEPER_IN_THE_TOOLBOX") + Property("Options", Guid(60, 17)),
+                   Object("Thanks", "CChatOption", Guid(60, 17), Property("Text", "KEEPER_THANKS"))));
+    const std::string keeper = Object(
+        "Keeper", "CWidget", Guid(60, 20), Property("Width", "64") + Property("Height", "96"),
+        Object("OnClick_talk", "CInvokeChatAction", Guid(60, 21), Property("Target Chat", Guid(60, 10))));
+    loaded = SceneTest::LoadMapXml(
+        TovikTest::Map(Object("Garden", "CHierarchyRoot", Guid(60, 1), "", panel + chat + keeper)));
+    ASSERT_TRUE(loaded);
+    maps.push_back(loaded);
+    auto chatPanel = Panel();
+    ASSERT_EQ(CChatPanel::GetInstance(), chatPanel);
+    auto labels = OptionLabels(chatPanel);
+    ASSERT_TRUE(labels[0] && labels[1]);
+    EXPECT_EQ(labels[1]->GetFontName(), "Button");
+
+    // A click on the keeper asks him.
+    Click(Find<CWidget>("Keeper"));
+    Run(0.6f);
+    EXPECT_EQ(chatPanel->m_HeaderLabel.Lock()->GetText(), "KEEPER_ASK");
+    EXPECT_EQ(Texts(labels), (std::vector<std::string>{"KEEPER_WHERE_CANDLE", "KEEPER_WHERE_MATCHES"}));
+    Click(labels[1]);
+    Run(1.05f);
+    EXPECT_EQ(chatPanel->m_HeaderLabel.Lock()->GetText(), "KEEPER_IN_THE_TOOLBOX");
+    EXPECT_EQ(Texts(labels), (std::vector<std::string>{"KEEPER_THANKS", ""}));
+    Click(labels[0]);
+    Run(0.55f);
+    EXPECT_FALSE(chatPanel->IsVisible());
+    EXPECT_TRUE(Find<CChatState>("KeeperChat.Toolbox")->m_Reached);
+    EXPECT_FALSE(Find<CChatState>("KeeperChat.Shed")->m_Reached);
 }
 
 } // namespace
