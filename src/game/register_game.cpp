@@ -4,6 +4,7 @@
 #include "game/exit_game_switcher.h"
 #include "game/hud/register_hud.h"
 #include "game/scene/register_scene.h"
+#include "game/scene/register_scene_chats.h"
 #include "game/scene/register_scene_comments.h"
 #include "game/scene/register_scene_graph.h"
 
@@ -15,6 +16,7 @@ void RegisterGameClasses()
     RegisterSceneClasses();
     RegisterSceneGraphClasses();
     RegisterSceneCommentClasses();
+    RegisterSceneChatClasses();
     RegisterHudClasses();
 }
 
