@@ -2,12 +2,14 @@
 // clicks and pointer moves: its music and ambience follow entering and leaving, the hero's welcome comes
 // only on the first entry (also after a restart), the lantern and the apple tree answer the pointer with
 // the HUD's label, their cursors and the hero's remarks, the lantern's cutscene is framed by the HUD's
-// black bars, the grass sways, the keeper walks his path when clicked, and the cat on the wall belongs to
-// the collector's edition.
+// black bars, the grass sways, the keeper chats when clicked and then walks his path, and the cat on the
+// wall belongs to the collector's edition.
 #include "audio/music_manager.h"
 #include "core/zull.h"
 #include "game/hud/hud.h"
 #include "game/scene/active_element.h"
+#include "game/scene/chat.h"
+#include "game/scene/chat_panel.h"
 #include "game/scene/comment.h"
 #include "game/scene/graph.h"
 #include "game/scene/graph_character.h"
@@ -167,7 +169,7 @@ TEST_F(DemoGardenTest, TheLanternAndTheTreeAnswerThePointerAndTheCutsceneShowsTh
     EXPECT_TRUE(Quit());
 }
 
-TEST_F(DemoGardenTest, TheGrassSwaysTheKeeperWalksHisPathAndTheCatIsTheCollectorsOwn)
+TEST_F(DemoGardenTest, TheGrassSwaysTheKeeperChatsAndWalksHisPathAndTheCatIsTheCollectorsOwn)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     auto tuft = InGarden<CHierarchyObject2D>("Tuft1");
@@ -181,17 +183,36 @@ TEST_F(DemoGardenTest, TheGrassSwaysTheKeeperWalksHisPathAndTheCatIsTheCollector
     Play(0.5);
     EXPECT_NE(tuft->GetRotation(), before) << "the waver turns the tuft";
 
-    // The keeper stands at the gate; a click sends him along the lawn to the bench, the next one back.
+    // The keeper stands at the gate. A click opens his chat; an option's answer follows, and thanking him
+    // ends the chat, after which he walks along the lawn to the bench; the next chat sends him back.
+    std::shared_ptr<CChatPanel> panel = CChatPanel::GetInstance();
+    auto chat = InGarden<CChat>("KeeperChat");
+    ASSERT_TRUE(panel && chat);
+    auto talk = [&](int option, const char* answer) {
+        const vec2 at = keeper->GetWorldPosition();
+        Click(int(at.x), int(at.y) - 60);
+        Play(1.2);
+        ASSERT_EQ(panel->GetChat(), chat);
+        ASSERT_TRUE(panel->GetCurrentState());
+        EXPECT_EQ(panel->GetCurrentState()->GetName(), "Ask");
+        EXPECT_EQ(panel->GetShownOptions().size(), 2u);
+        EXPECT_FALSE(keeper->IsMoving()) << "he waits for the end of the chat";
+        Click(400, 276 + 76 + 14 + 34 * option);
+        Play(1.2);
+        ASSERT_TRUE(panel->GetCurrentState());
+        EXPECT_EQ(panel->GetCurrentState()->GetName(), answer);
+        Click(400, 276 + 76 + 14);
+        Play(0.8);
+        EXPECT_EQ(panel->GetChat(), nullptr);
+    };
     EXPECT_TRUE(keeper->IsInNode(gate));
-    const vec2 atGate = keeper->GetWorldPosition();
-    Click(int(atGate.x), int(atGate.y) - 60);
-    Play(0.3);
+    ASSERT_NO_FATAL_FAILURE(talk(0, "Shed"));
+    Play(0.2);
     EXPECT_TRUE(keeper->IsMoving());
     Play(4.0);
     EXPECT_TRUE(keeper->IsInNode(bench));
-    const vec2 atBench = keeper->GetWorldPosition();
-    EXPECT_NEAR(atBench.x, bench->GetWorldPosition().x, 0.5f);
-    Click(int(atBench.x), int(atBench.y) - 60);
+    EXPECT_NEAR(keeper->GetWorldPosition().x, bench->GetWorldPosition().x, 0.5f);
+    ASSERT_NO_FATAL_FAILURE(talk(1, "Toolbox"));
     Play(4.5);
     EXPECT_TRUE(keeper->IsInNode(gate));
 
