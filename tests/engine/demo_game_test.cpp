@@ -175,8 +175,9 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
     // The tufts of grass sway on their own phases, so the squares they sway in are left out.
     std::vector<SIgnoredRect> swaying;
     for (int tuft = 1; tuft <= 5; ++tuft) {
-        auto object = CastByClassDescriptor<CHierarchyObject2D>(Project()->GetActiveMap()->FindObjectByPathNoCase(
-            "Garden.GardenScene.Garden.Tuft" + std::to_string(tuft)));
+        auto object =
+            CastByClassDescriptor<CHierarchyObject2D>(Project()->GetActiveMap()->FindObjectByPathNoCase(
+                "Garden.GardenScene.Garden.Tuft" + std::to_string(tuft)));
         ASSERT_TRUE(object);
         const vec2 foot = object->GetWorldPosition();
         swaying.push_back({int(foot.x) - 40, int(foot.y) - 84, 80, 92});
@@ -311,8 +312,9 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
             Play(1.0 / 60);
         ASSERT_EQ(CurrentNode(), "Garden");
         Play(1.0);
-        auto ambience = CastByClassDescriptor<CAmbientSound>(Project()->GetActiveMap()->FindObjectByPathNoCase(
-            "Garden.GardenScene.Garden.Ambient Sounds.Night"));
+        auto ambience =
+            CastByClassDescriptor<CAmbientSound>(Project()->GetActiveMap()->FindObjectByPathNoCase(
+                "Garden.GardenScene.Garden.Ambient Sounds.Night"));
         ASSERT_TRUE(ambience);
         std::shared_ptr<CSoundInstance> night = ambience->GetPlayingSound();
         ASSERT_TRUE(night) << "the night ambience did not start";
