@@ -18,6 +18,7 @@
 #include "scenario/scenario.h"
 #include "scenario/track.h"
 #include "widgets/active_widgets_filter.h"
+#include "widgets/hud_cursor_context.h"
 #include "widgets/label_variants.h"
 #include "widgets/widgets_input_manager.h"
 
@@ -313,8 +314,8 @@ void CHierarchySwitcher::HandleMouseEnter(const WidgetPtr& from, const vec2* pos
     if (CheckSwitchConditions())
         if (std::shared_ptr<CCursor> cursor = EngineCursor())
             cursor->SetImageByName(kCursorPriority, m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
-    if (m_ShowsCursorContext && IsSwitchAllowed() && services.showCursorContext)
-        services.showCursorContext(m_CursorContextText);
+    if (m_ShowsCursorContext && IsSwitchAllowed())
+        ShowHudCursorContext(m_CursorContextText);
     if (std::shared_ptr<CScenario> hover = m_HighlightScenario.Lock()) {
         if (hover->IsPlaying()) {
             if (!hover->IsForwardDirection())
@@ -331,9 +332,8 @@ void CHierarchySwitcher::HandleMouseLeave(const WidgetPtr& to, const vec2* posit
     CPanel::HandleMouseLeave(to, position);
     if (std::shared_ptr<CCursor> cursor = EngineCursor())
         cursor->SetImageByName(kCursorPriority, "");
-    const SSwitcherServices& services = GetSwitcherServices();
-    if (m_ShowsCursorContext && services.clearCursorContext)
-        services.clearCursorContext();
+    if (m_ShowsCursorContext)
+        ClearHudCursorContext();
     if (std::shared_ptr<CScenario> hover = m_HighlightScenario.Lock()) {
         if (hover->IsPlaying()) {
             if (hover->IsForwardDirection())
@@ -382,8 +382,6 @@ void CHierarchySwitcher::OnPropertyChanged(const std::shared_ptr<CClassField>& f
     CPanel::OnPropertyChanged(field);
 }
 
-// WAITS(hud): the font-usage report records "Cursor Context Text" with the font of the HUD's cursor-context
-// label once the HUD exists; until then the base report stands.
 bool CHierarchySwitcher::CollectFontNames(const std::string& fieldName, int contentPart,
                                           std::vector<std::string>& fonts, std::string& extraCharacters)
 {
@@ -392,6 +390,15 @@ bool CHierarchySwitcher::CollectFontNames(const std::string& fieldName, int cont
         return true;
     }
     return CPanel::CollectFontNames(fieldName, contentPart, fonts, extraCharacters);
+}
+
+// The font report records "Cursor Context Text" with the font of the HUD's cursor-context label.
+void CHierarchySwitcher::CollectFontUsage(std::vector<FontUsageRecord>& records)
+{
+    CPanel::CollectFontUsage(records);
+    std::string font;
+    if (GetHudCursorContextFontName(font))
+        records.emplace_back(font, m_CursorContextText);
 }
 
 TOVIK_IMPLEMENT_CLASS(CHierarchySwitcher, 0)

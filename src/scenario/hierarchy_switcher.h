@@ -38,9 +38,6 @@ class CScenario;
     X(itemInHand, bool(), "items")                                                                           \
     /* Hides every comment shown (nothing). */                                                               \
     X(hideAllComments, void(), "scene")                                                                      \
-    /* Shows a cursor-context text key in white and clears it (nothing; false: no HUD). */                   \
-    X(showCursorContext, bool(const std::string& textKey), "hud")                                            \
-    X(clearCursorContext, void(), "hud")                                                                     \
     /* The HUD object and its "Touch Device switcher scenario", the template of the touch                    \
        highlight (empty: no highlight, a tap switches at once). */                                           \
     X(hud, std::shared_ptr<CHierarchyObject>(), "hud")                                                       \
@@ -136,6 +133,7 @@ public:
     void GetExpectedGestures(std::set<int>& gestures) override;
     bool CollectFontNames(const std::string& fieldName, int contentPart, std::vector<std::string>& fonts,
                           std::string& extraCharacters) override;
+    void CollectFontUsage(std::vector<FontUsageRecord>& records) override;
     // Switchers never glimmer.
     virtual bool CanGlimmer() const { return false; }
 

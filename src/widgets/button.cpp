@@ -15,6 +15,7 @@
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/property.h"
+#include "widgets/hud_cursor_context.h"
 
 namespace Tovik {
 
@@ -195,17 +196,15 @@ void CButton::ShowContextText()
 {
     if (m_CursorContextText.empty())
         return;
-    // The HUD is not part of the engine yet. Once it is, a HUD that exists shows the context text here:
-    // CHUD::ShowCursorContextText("Cursor Context Text", "Cursor Context Color",
-    // "Cursor Context Background Texture").
+    // The HUD's label takes a font as its third argument, not a background: the label keeps its own font.
+    ShowHudCursorContext(m_CursorContextText, m_CursorContextColor);
 }
 
 void CButton::HideContextText()
 {
     if (m_CursorContextText.empty())
         return;
-    // The HUD is not part of the engine yet. Once it is, a HUD that exists clears its cursor context here
-    // (CHUD::ClearCursorContext).
+    ClearHudCursorContext();
 }
 
 // ---- hooks of the bases ----
@@ -268,8 +267,9 @@ void CButton::ApplyColorToGfx()
 void CButton::CollectFontUsage(std::vector<FontUsageRecord>& records)
 {
     CWidget::CollectFontUsage(records);
-    // The HUD is not part of the engine yet. Once it is, a HUD whose cursor-context label has a font
-    // (CHUD::GetCursorContextFontName) adds the pair (that font, "Cursor Context Text") here.
+    std::string font;
+    if (GetHudCursorContextFontName(font))
+        records.emplace_back(font, m_CursorContextText);
 }
 
 void CButton::Update(float dt)

@@ -14,6 +14,7 @@
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 #include "widgets/button.h"
+#include "widgets/hud_cursor_context.h"
 
 #include <algorithm>
 
@@ -359,6 +360,50 @@ TEST_F(ButtonTest, MouseHoverPressAndLeaveChangeTheSkinAndRaiseTheEvents)
     button->HandleMouseButtonDown(CWidget::kKeyLeft, nullptr);
     EXPECT_FALSE(button->IsPressed());
     EXPECT_EQ(Shown(*button), "up");
+}
+
+namespace {
+// The HUD's cursor-context label as the button sees it: what was shown and cleared, and its font.
+class CButtonTestContext : public IHudCursorContext {
+public:
+    bool ShowCursorContextText(const std::string& textKey, const color& textColor,
+                               const std::string& fontName) override
+    {
+        shown.push_back("show " + textKey + " " + std::to_string(int(textColor.g * 10)) + " [" + fontName + "]");
+        return true;
+    }
+    void ClearCursorContext() override { shown.push_back("clear"); }
+    bool GetCursorContextFontName(std::string& fontName) override
+    {
+        fontName = "context.fnt";
+        return true;
+    }
+    std::vector<std::string> shown;
+};
+} // namespace
+
+// A button with a context text shows it in the HUD's label in its colour while hovered and clears it on
+// leaving; the font report pairs the text with the label's font. Without a text the label is left alone.
+TEST_F(ButtonTest, HoverShowsTheContextTextInTheHudLabelAndTheFontReportNamesItsFont)
+{
+    auto label = std::make_shared<CButtonTestContext>();
+    std::shared_ptr<IHudCursorContext> saved = GetHudCursorContext();
+    SetHudCursorContext(label);
+    auto button = Make<CButton>("CButton", "b");
+    ASSERT_NE(button, nullptr);
+    button->HandleMouseEnter(nullptr, nullptr);
+    button->HandleMouseLeave(nullptr, nullptr);
+    EXPECT_TRUE(label->shown.empty());
+    button->m_CursorContextText = "CTX";
+    button->m_CursorContextColor = color{1.0f, 0.5f, 0.0f, 1.0f};
+    button->m_CursorContextBackgroundTexture = "plate.png";
+    button->HandleMouseEnter(nullptr, nullptr);
+    button->HandleMouseLeave(nullptr, nullptr);
+    EXPECT_EQ(label->shown, (std::vector<std::string>{"show CTX 5 []", "clear"}));
+    std::vector<FontUsageRecord> records;
+    button->CollectFontUsage(records);
+    EXPECT_NE(std::find(records.begin(), records.end(), FontUsageRecord("context.fnt", "CTX")), records.end());
+    SetHudCursorContext(saved);
 }
 
 TEST_F(ButtonTest, PressedSetThroughThePropertyShowsDownOnlyWhileHovered)

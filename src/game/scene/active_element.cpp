@@ -19,6 +19,7 @@
 #include "reflection/property.h"
 #include "reflection/reference_ptr.h"
 #include "scenario/hierarchy_switcher.h"
+#include "widgets/hud_cursor_context.h"
 
 #include <algorithm>
 
@@ -117,18 +118,24 @@ void ResizeHighlight(CHierarchyObject2D& element, SElementHoverHighlight& highli
         highlight.drawable->SetSize(element.GetWidth(), element.GetHeight());
 }
 
+// The font report's pair of the HUD's cursor-context label font and an element's "Cursor Context" text,
+// when the HUD and its label exist.
+void RecordCursorContextFont(std::vector<FontUsageRecord>& records, const std::string& text)
+{
+    std::string font;
+    if (GetHudCursorContextFontName(font))
+        records.emplace_back(font, text);
+}
+
 // The HUD's cursor-context label: shown in white, or cleared.
 void ShowElementCursorContext(const std::string& textKey, bool over)
 {
     if (textKey.empty())
         return;
-    const SSwitcherServices& services = GetSwitcherServices();
-    if (over) {
-        if (services.showCursorContext)
-            services.showCursorContext(textKey);
-    } else if (services.clearCursorContext) {
-        services.clearCursorContext();
-    }
+    if (over)
+        ShowHudCursorContext(textKey);
+    else
+        ClearHudCursorContext();
 }
 
 bool IsElementUseClick(int32_t kind)
@@ -215,7 +222,7 @@ void CActiveElement::CollectFontUsage(std::vector<FontUsageRecord>& records)
         records.emplace_back(font, m_GPActionHint);
         records.emplace_back(font, m_HintTextOnSwitcher);
     }
-    // WAITS(hud): the font of the HUD's cursor-context label goes with "Cursor Context".
+    RecordCursorContextFont(records, m_CursorContext);
 }
 
 void CActiveElement::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
@@ -501,7 +508,7 @@ bool CPassiveElement::CollectFontNames(const std::string& fieldName, int content
 void CPassiveElement::CollectFontUsage(std::vector<FontUsageRecord>& records)
 {
     CGameObject::CollectFontUsage(records);
-    // WAITS(hud): the font of the HUD's cursor-context label goes with "Cursor Context".
+    RecordCursorContextFont(records, m_CursorContext);
 }
 
 void CPassiveElement::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)

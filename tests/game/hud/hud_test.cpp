@@ -7,6 +7,7 @@
 #include "logic/cutscene_invoker.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
+#include "widgets/hud_cursor_context.h"
 #include "widgets/label_variants.h"
 
 using namespace Tovik;
@@ -94,18 +95,22 @@ TEST_F(HudTest, AnEmptyKeyLeavesTheLabelAndAFontIsRestoredOnClear)
     EXPECT_EQ(label->GetFontName(), own);
 }
 
-TEST_F(HudTest, TheSwitcherHooksShowAndClearTheContextText)
+TEST_F(HudTest, TheInstalledCursorContextShowsAndClearsTheTextOfTheCurrentHud)
 {
     const SSwitcherServices& services = GetSwitcherServices();
-    ASSERT_TRUE(services.showCursorContext && services.clearCursorContext && services.hud);
+    ASSERT_TRUE(services.hud && GetHudCursorContext());
     EXPECT_EQ(services.hud(), hud);
-    EXPECT_TRUE(services.showCursorContext("TXT_GATE"));
+    EXPECT_TRUE(ShowHudCursorContext("TXT_GATE"));
     EXPECT_EQ(label->GetText(), "TXT_GATE");
     EXPECT_EQ(label->GetColor(), (color{1, 1, 1, 1}));
-    services.clearCursorContext();
+    std::string font;
+    EXPECT_TRUE(GetHudCursorContextFontName(font));
+    EXPECT_EQ(font, label->GetFontName());
+    ClearHudCursorContext();
     EXPECT_FALSE(label->IsVisible());
     CHUD::ResetInstance();
-    EXPECT_FALSE(services.showCursorContext("TXT_GATE"));
+    EXPECT_FALSE(ShowHudCursorContext("TXT_GATE"));
+    EXPECT_FALSE(GetHudCursorContextFontName(font));
 }
 
 TEST_F(HudTest, BlackBarsFrameACutsceneAndHideWithoutAScenarioAtOnce)

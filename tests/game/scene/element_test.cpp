@@ -17,6 +17,7 @@
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "scenario/hierarchy_switcher.h"
 #include "support/map_xml.h"
+#include "widgets/hud_cursor_context.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,23 @@ public:
     int hides = 0;
 };
 
+// Records what the elements show in the HUD's cursor-context label.
+class CElementTestContext : public IHudCursorContext {
+public:
+    bool ShowCursorContextText(const std::string& textKey, const color&, const std::string&) override
+    {
+        shown.push_back("show " + textKey);
+        return true;
+    }
+    void ClearCursorContext() override { shown.push_back("clear"); }
+    bool GetCursorContextFontName(std::string& fontName) override
+    {
+        fontName = "context.fnt";
+        return true;
+    }
+    Log shown;
+};
+
 class CElementTestInventory : public ISceneInventory {
 public:
     std::shared_ptr<CHierarchyObject> GetSelectedItem() override { return item; }
@@ -83,21 +101,20 @@ protected:
             return true;
         };
         SSwitcherServices& switcher = GetSwitcherServices();
-        switcher.showCursorContext = [this](const std::string& text) {
-            context.push_back("show " + text);
-            return true;
-        };
-        switcher.clearCursorContext = [this] { context.push_back("clear"); };
         switcher.hud = [this] { return hud; };
         comments = std::make_shared<CElementTestComments>();
         inventory = std::make_shared<CElementTestInventory>();
         SetSceneComments(comments);
         SetSceneInventory(inventory);
+        savedContext = GetHudCursorContext();
+        contextLabel = std::make_shared<CElementTestContext>();
+        SetHudCursorContext(contextLabel);
     }
     void TearDown() override
     {
         SetSceneComments(nullptr);
         SetSceneInventory(nullptr);
+        SetHudCursorContext(savedContext);
         SetHintProbeMode(false);
         ClearStaticMap();
         GetSwitcherServices() = savedSwitcher;
@@ -149,7 +166,8 @@ protected:
     std::shared_ptr<CElementTestInventory> inventory;
     std::shared_ptr<CHierarchyObject> hud;
     Log sounds;
-    Log context;
+    std::shared_ptr<CElementTestContext> contextLabel;
+    std::shared_ptr<IHudCursorContext> savedContext;
     SSwitcherServices savedSwitcher;
     SHierarchyServices savedHierarchy;
 };
@@ -465,7 +483,7 @@ TEST_F(ElementTest, HoverShowsAndClearsTheCursorContext)
     // "Close up cursor" is off: the cursor is left alone, the context still shows.
     Find<CPassiveElement>("Tree")->HandleMouseEnter(nullptr, nullptr);
     Find<CPassiveElement>("Tree")->HandleMouseLeave(nullptr, nullptr);
-    EXPECT_EQ(context, (Log{"show ctx_door", "clear", "show ctx_tree", "clear"}));
+    EXPECT_EQ(contextLabel->shown, (Log{"show ctx_door", "clear", "show ctx_tree", "clear"}));
 }
 
 TEST_F(ElementTest, HoverHighlightFadesInAndOutAtTheGroupsTimes)
@@ -518,10 +536,21 @@ TEST_F(ElementTest, FontReportsNameTheCategoriesWithTheContentSuffix)
     EXPECT_FALSE(passive->CollectFontNames("GPAction Hint", 0, fonts, extra));
     EXPECT_EQ(fonts, (std::vector<std::string>{"BlackBar_CE", "CursorContext", "CursorContext_SE"}));
     element->m_GPActionHint = "hint_key";
+    element->m_CursorContext = "ctx_key";
+    passive->m_CursorContext = "ctx_tree";
     std::vector<FontUsageRecord> records;
     element->CollectFontUsage(records);
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.front(), FontUsageRecord("remark.fnt", "hint_key"));
+    EXPECT_EQ(records.back(), FontUsageRecord("context.fnt", "ctx_key")) << "the HUD label's font";
+    records.clear();
+    passive->CollectFontUsage(records);
+    EXPECT_EQ(records, (std::vector<FontUsageRecord>{{"context.fnt", "ctx_tree"}}));
+    // Without a HUD label the pair is left out.
+    SetHudCursorContext(nullptr);
+    records.clear();
+    passive->CollectFontUsage(records);
+    EXPECT_TRUE(records.empty());
 }
 
 TEST_F(ElementTest, AMapOfElementsLoadsFromXmlAndBinaryAndSavesBackUnchanged)
