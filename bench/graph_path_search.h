@@ -183,12 +183,13 @@ inline void WarmUpGraphPath()
     }
 }
 
-// The summary line of the searches from the reporter's figures; false when a figure is missing.
-inline bool PrintGraphPathSummary(CounterSummary& reporter)
+// The summary line of the searches from the reporter's figures (of the runs whose names end in suffix, such
+// as "_median" with repetitions); false when a figure is missing.
+inline bool PrintGraphPathSummary(CounterSummary& reporter, const std::string& suffix = "")
 {
-    const double graph = reporter.values["GraphFindPath"];
-    const double changed = reporter.values["GraphFindPathAfterChange"];
-    const double plain = reporter.values["PlainDijkstraSearch"];
+    const double graph = reporter.values["GraphFindPath" + suffix];
+    const double changed = reporter.values["GraphFindPathAfterChange" + suffix];
+    const double plain = reporter.values["PlainDijkstraSearch" + suffix];
     if (graph <= 0 || plain <= 0)
         return false;
     std::printf(

@@ -432,19 +432,29 @@ int main(int argc, char** argv)
     TovikBench::WarmUpGraphPath();
     LocationBytes();
     PlainBytes();
-    benchmark::Initialize(&argc, argv);
+    // Every benchmark runs several times, the repetitions of all of them shuffled, and the summary takes
+    // the medians, so that a burst of other work on the machine does not decide a ratio. Flags given on the
+    // command line still win.
+    std::vector<std::string> defaults = {"--benchmark_repetitions=7", "--benchmark_min_time=0.2",
+                                         "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_display_aggregates_only=true"};
+    std::vector<char*> args(argv, argv + argc);
+    for (size_t i = 0; i < defaults.size(); ++i)
+        args.insert(args.begin() + std::ptrdiff_t(argc > 0 ? 1 + i : i), defaults[i].data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     TovikBench::CounterSummary reporter(std::vector<std::string>{"us_per_frame", "us_per_search"}, 1e-6);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double ours = reporter.values["LocationFrame"];
-    const double plain = reporter.values["PlainPanelsFrame"];
+    const double ours = reporter.values["LocationFrame_median"];
+    const double plain = reporter.values["PlainPanelsFrame_median"];
     if (ours > 0 && plain > 0)
         std::printf(
             "scene_frame: a location of %d scene elements, %d wavers, %d comments and a %d-node graph with "
             "a walking character; frame %.1f us, as many plain panels %.1f us, ratio %.2f (goal 1.5)\n",
             kActiveElements + kPassiveElements, kWavers, kComments, kGraphColumns * kGraphRows, ours, plain,
             ours / plain);
-    TovikBench::PrintGraphPathSummary(reporter);
+    TovikBench::PrintGraphPathSummary(reporter, "_median");
     TovikBench::GraphMap().hierarchy->Shutdown();
     return 0;
 }
