@@ -9,26 +9,35 @@
 
 namespace TovikBench {
 
-// Prints the runs as the console reporter does and keeps counter / divisor of each run that has it.
+// Prints the runs as the console reporter does and keeps counter / divisor of each run that has it (with
+// several counters, the first of them the run has).
 class CounterSummary : public benchmark::ConsoleReporter {
 public:
     explicit CounterSummary(std::string counter, double divisor = 1.0)
-        : m_counter(std::move(counter)), m_divisor(divisor)
+        : m_counters{std::move(counter)}, m_divisor(divisor)
+    {
+    }
+    CounterSummary(std::vector<std::string> counters, double divisor)
+        : m_counters(std::move(counters)), m_divisor(divisor)
     {
     }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            auto it = run.counters.find(m_counter);
-            if (it != run.counters.end())
-                values[run.benchmark_name()] = it->second.value / m_divisor;
+            for (const std::string& counter : m_counters) {
+                auto it = run.counters.find(counter);
+                if (it != run.counters.end()) {
+                    values[run.benchmark_name()] = it->second.value / m_divisor;
+                    break;
+                }
+            }
         }
     }
     std::map<std::string, double> values;
 
 private:
-    std::string m_counter;
+    std::vector<std::string> m_counters;
     double m_divisor;
 };
 

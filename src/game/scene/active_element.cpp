@@ -57,8 +57,10 @@ const SHighlightGroup* ElementHighlightGroup(bool passive)
 // The element's colour with its alpha scaled by the fade level and the group's intensity.
 void ApplyHighlightColor(CHierarchyObject2D& element, SElementHoverHighlight& highlight, bool passive)
 {
+    if (!highlight.drawable)
+        return;
     std::shared_ptr<CObjectHighlightSettings> settings = CObjectHighlightSettings::GetInstance();
-    if (!highlight.drawable || !settings)
+    if (!settings)
         return;
     const SHighlightGroup& group = passive ? settings->m_PasiveElement : settings->m_ActiveElement;
     color value = element.GetEffectiveColor();
@@ -93,6 +95,10 @@ void EndHighlight(SElementHoverHighlight& highlight)
 
 void StepHighlight(CHierarchyObject2D& element, SElementHoverHighlight& highlight, bool passive, float dt)
 {
+    // An element that was never lit (most of a location's, every frame) has no level to move and no
+    // image to colour.
+    if (!highlight.drawable && highlight.fade == SElementHoverHighlight::Idle)
+        return;
     const SHighlightGroup* group = ElementHighlightGroup(passive);
     if (!group)
         return;
