@@ -9,6 +9,10 @@
 #include "input/gesture_records.h"
 #include "input/input_event_queue.h"
 #include "input/new_input.h"
+#include "project/profile_services.h"
+#include "project/project.h"
+#include "project/project_loader.h"
+#include "project/project_nodes.h"
 #include "reflection/class_field.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
@@ -545,6 +549,123 @@ TEST_F(NoInputButtonTest, APointerOutsideTheGameViewDoesNotCount)
     PointerTo({110, 110});
     EXPECT_TRUE(area->IsPointerInside());
     EXPECT_EQ(Calls(), 1);
+}
+
+// ---- current-location notifier --------------------------------------------------------------------------
+
+class LocationNotifierTest : public ::testing::Test {
+protected:
+    TovikTest::TestEngine engine;
+    std::shared_ptr<CProject> project;
+    const std::string menuNode = Guid(43, 2), roomNode = Guid(43, 3);
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(SceneTest::SceneClassesReady());
+        const std::string nodes =
+            Object("Menu", "CProject_Hierarchy", menuNode, Property("Filename", "menu.zullmap")) +
+            Object("Room", "CProject_Location", roomNode, Property("Filename", "room.zullmap"));
+        const std::string notifiers =
+            Object("Here", "CCurrentLocationNotifier", Guid(44, 3), Property("Hierarchy", menuNode)) +
+            Object("There", "CCurrentLocationNotifier", Guid(44, 4), Property("Hierarchy", roomNode)) +
+            Object("Nowhere", "CCurrentLocationNotifier", Guid(44, 5), "");
+        engine.Start({{"notifier.zullproject", Map(Object("Notifier", "CProject", Guid(43, 1),
+                                                          Property("StartUp Hierarchy", menuNode), nodes))},
+                      {"menu.zullmap", Map(Object("MenuRoot", "CHierarchyRoot", Guid(44, 1), "",
+                                                  Object("Holder", "CPanel", Guid(44, 2), "", notifiers)))},
+                      {"room.zullmap", Map(Object("RoomRoot", "CHierarchyRoot", Guid(45, 1), ""))}});
+        UseFixedTestProfile();
+        GetProfileServices().profileFolder = [this](const CProject&) {
+            return engine.Dir().File("profile") + "/";
+        };
+        project = LoadProject(*GetEngine(), "notifier.zullproject", 0, false);
+        ASSERT_TRUE(project);
+        project->Start();
+        ASSERT_TRUE(project->LoadStartup());
+        for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
+            project->Update(0.0);
+        ASSERT_FALSE(project->HasStartupJob());
+        ASSERT_TRUE(project->GetActiveMap());
+    }
+    void TearDown() override
+    {
+        if (project)
+            project->Shutdown(false);
+        project.reset();
+        UseFixedTestProfile();
+    }
+    std::shared_ptr<CCurrentLocationNotifier> Notifier(const std::string& name) const
+    {
+        return CastByClassDescriptor<CCurrentLocationNotifier>(
+            project->GetActiveMap()->FindObjectByPath("Holder." + name));
+    }
+    std::shared_ptr<CWidget> Holder() const
+    {
+        return CastByClassDescriptor<CWidget>(project->GetActiveMap()->FindObjectByPath("Holder"));
+    }
+    // "Here", "There" and "Nowhere" that are visible, in that order.
+    std::string Shown() const
+    {
+        std::string shown;
+        for (const char* name : {"Here", "There", "Nowhere"})
+            if (Notifier(name)->IsVisible())
+                shown += shown.empty() ? name : std::string("+") + name;
+        return shown;
+    }
+    void Frame() { project->Update(1.0 / 60); }
+};
+
+TEST_F(LocationNotifierTest, ANotifierShowsOnlyInTheMapOfItsNodeEachTimeItsParentTurnsVisible)
+{
+    Frame();
+    // The map loaded for "Room" is another map; a notifier without a node keeps its visibility.
+    EXPECT_EQ(Shown(), "Here+Nowhere");
+
+    // While the parent stays visible nothing is decided again.
+    Notifier("There")->SetVisible(true);
+    Notifier("Here")->SetVisible(false);
+    Frame();
+    EXPECT_EQ(Shown(), "There+Nowhere");
+
+    // The parent hidden and shown again: every notifier with a node decides again, each time.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Holder()->SetVisible(false);
+        Frame();
+        EXPECT_EQ(Shown(), "There+Nowhere");
+        Holder()->SetVisible(true);
+        Frame();
+        EXPECT_EQ(Shown(), "Here+Nowhere");
+        Notifier("There")->SetVisible(true);
+        Notifier("Here")->SetVisible(false);
+    }
+}
+
+TEST_F(LocationNotifierTest, ANodeWithoutALoadedMapLeavesTheNotifierAsItIsAndItsOwnNodeShowsIt)
+{
+    auto menu = CastByClassDescriptor<CProject_Hierarchy>(project->FindChild("Menu"));
+    ASSERT_TRUE(menu);
+    // A node of the project that has no map: a new one, not in the project's table.
+    auto lone = CastByClassDescriptor<CProject_Hierarchy>(
+        project->GetOwner()->CreateObjectByClassName("Lone", "CProject_Hierarchy", project));
+    ASSERT_TRUE(lone);
+    ASSERT_FALSE(project->GetMapFor(lone));
+    auto there = Notifier("There");
+    there->m_Hierarchy = lone;
+    there->SetVisible(true);
+    Holder()->SetVisible(false);
+    Frame();
+    Holder()->SetVisible(true);
+    Frame();
+    EXPECT_TRUE(there->IsVisible());
+    // Pointed at the node of its own map, the same notifier shows itself after being hidden.
+    there->m_Hierarchy = menu;
+    there->SetVisible(false);
+    Holder()->SetVisible(false);
+    Frame();
+    Holder()->SetVisible(true);
+    Frame();
+    EXPECT_TRUE(there->IsVisible());
 }
 
 } // namespace
