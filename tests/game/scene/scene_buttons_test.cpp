@@ -68,17 +68,20 @@ class ImageButtonTest : public ::testing::Test {
 protected:
     std::shared_ptr<CHierarchy> map;
     std::shared_ptr<CImageButton> button;
-    SoundRecorder sounds;
+    // Installed once the classes are registered, since the registration installs the hooks it wraps.
+    std::unique_ptr<SoundRecorder> recorder;
 
     void SetUp() override
     {
         ASSERT_TRUE(SceneTest::SceneClassesReady());
+        recorder = std::make_unique<SoundRecorder>();
         EventLog().clear();
     }
     void TearDown() override
     {
         if (map)
             map->Shutdown();
+        recorder.reset();
     }
     // A button with the looks given (every one visible as saved) and a log action under its events.
     void Load(const std::string& looks,
@@ -151,11 +154,11 @@ TEST_F(ImageButtonTest, TheMouseWalksTheLooksAndRaisesTheEventsAndSounds)
     for (Step& step : steps) {
         SCOPED_TRACE(step.what);
         EventLog().clear();
-        sounds.played.clear();
+        recorder->played.clear();
         step.run();
         EXPECT_EQ(Shown(), step.shown);
         EXPECT_EQ(EventLog(), step.log);
-        EXPECT_EQ(sounds.played, step.sounds);
+        EXPECT_EQ(recorder->played, step.sounds);
     }
 }
 
@@ -167,7 +170,7 @@ TEST_F(ImageButtonTest, ATapShowsPressForTwoFramesAndClicksOnceAsALeftClick)
     EXPECT_EQ(Shown(), "Press");
     EXPECT_TRUE(button->IsPointerOver());
     EXPECT_EQ(EventLog(), (std::vector<std::string>{"OnEnter_log"}));
-    EXPECT_EQ(sounds.played, (std::vector<std::string>{"Button_Over"}));
+    EXPECT_EQ(recorder->played, (std::vector<std::string>{"Button_Over"}));
 
     // The finger is lifted in the same frame: the release and the click follow, the look stays.
     SGestureEventRecord ended = Press(GESTURE_ENDED);
@@ -175,7 +178,7 @@ TEST_F(ImageButtonTest, ATapShowsPressForTwoFramesAndClicksOnceAsALeftClick)
     EXPECT_EQ(Shown(), "Press");
     EXPECT_FALSE(button->IsPointerOver());
     EXPECT_EQ(EventLog(), (std::vector<std::string>{"OnEnter_log", "OnLeave_log", "OnClick_log"}));
-    EXPECT_EQ(sounds.played, (std::vector<std::string>{"Button_Over", "Button_Click"}));
+    EXPECT_EQ(recorder->played, (std::vector<std::string>{"Button_Over", "Button_Click"}));
 
     button->Update(0.016f);
     EXPECT_EQ(Shown(), "Press");
@@ -253,7 +256,7 @@ TEST_F(ImageButtonTest, WithoutTheSoundFlagTheEventsStillFireSilently)
     SGestureEventRecord began = Press(GESTURE_BEGAN);
     button->HandleGestureStart(&began);
     button->HandleMouseLeave(nullptr, &at);
-    EXPECT_TRUE(sounds.played.empty());
+    EXPECT_TRUE(recorder->played.empty());
     EXPECT_EQ(EventLog(),
               (std::vector<std::string>{"OnEnter_log", "OnClick_log", "OnEnter_log", "OnLeave_log"}));
 }
@@ -268,12 +271,12 @@ TEST_F(ImageButtonTest, WidgetChildrenTakeNoInputAndTheEditorDeclaresTheSounds)
     ASSERT_TRUE(added);
     EXPECT_TRUE(added->GetNoInput());
     // The log actions are no widgets and stay as they are.
-    EXPECT_TRUE(sounds.declared.empty()); // not in play
+    EXPECT_TRUE(recorder->declared.empty()); // not in play
 
     auto editor = CHierarchy::Create(true);
     auto inEditor = editor->CreateObjectByClassName("Button", "CImageButton", editor->GetRoot());
     ASSERT_TRUE(inEditor);
-    EXPECT_EQ(sounds.declared, (std::vector<std::string>{"Button_Click", "Button_Over"}));
+    EXPECT_EQ(recorder->declared, (std::vector<std::string>{"Button_Click", "Button_Over"}));
     editor->Shutdown();
 }
 
