@@ -21,7 +21,9 @@ CVisibleObject::~CVisibleObject() = default;
 
 void CVisibleObject::Show(const SEventCallInfo&)
 {
-    MakeVisible();
+    // The same steps as MakeVisible, but not through its override: a class that does more when code makes
+    // it visible (a subtitle speaks) does not do it when a script shows it.
+    CVisibleObject::MakeVisible();
 }
 
 void CVisibleObject::MakeVisible()

@@ -24,6 +24,20 @@ struct rect {
     float y1 = 0.0f;
 
     bool operator==(const rect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+
+    // The overlap of a and b written to result: the larger left and top, the smaller right and bottom, all
+    // four 0 when nothing overlaps. With a rectangle of zero width or height, result is left as it was.
+    static void Intersect(const rect& a, const rect& b, rect& result)
+    {
+        if (a.x1 - a.x0 == 0.0f || a.y1 - a.y0 == 0.0f || b.x1 - b.x0 == 0.0f || b.y1 - b.y0 == 0.0f)
+            return;
+        result.x0 = a.x0 > b.x0 ? a.x0 : b.x0;
+        result.y0 = a.y0 > b.y0 ? a.y0 : b.y0;
+        result.x1 = a.x1 < b.x1 ? a.x1 : b.x1;
+        result.y1 = a.y1 < b.y1 ? a.y1 : b.y1;
+        if (result.x0 > result.x1 || result.y0 > result.y1)
+            result = rect{};
+    }
 };
 
 // One sub-texture.

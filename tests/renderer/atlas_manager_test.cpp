@@ -376,3 +376,26 @@ TEST_F(AtlasTest, InitReadsUseAtlas)
 }
 
 } // namespace
+
+TEST(RectTest, IntersectKeepsTheOverlapClearsADisjointPairAndSkipsAnEmptyOperand)
+{
+    const rect untouched{7.0f, 7.0f, 7.0f, 7.0f};
+    struct Case {
+        const char* what;
+        rect a, b, expected;
+    } cases[] = {
+        {"overlap", {0, 0, 10, 10}, {5, 2, 20, 8}, {5, 2, 10, 8}},
+        {"inside", {0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},
+        {"touching edges", {0, 0, 10, 10}, {10, 0, 20, 10}, {10, 0, 10, 10}},
+        {"disjoint", {0, 0, 10, 10}, {20, 20, 30, 30}, {0, 0, 0, 0}},
+        {"disjoint in y only", {0, 0, 10, 10}, {0, 11, 10, 20}, {0, 0, 0, 0}},
+        {"zero width", {3, 0, 3, 10}, {0, 0, 10, 10}, untouched},
+        {"zero height", {0, 0, 10, 10}, {0, 4, 10, 4}, untouched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rect result = untouched;
+        rect::Intersect(c.a, c.b, result);
+        EXPECT_EQ(result, c.expected);
+    }
+}

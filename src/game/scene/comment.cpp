@@ -112,12 +112,12 @@ bool CComment::IsInFlight(float& remaining) const
         remaining = m_remaining;
         return true;
     }
-    return CPanel::IsInFlight(remaining);
+    return CGameObject::IsInFlight(remaining);
 }
 
 void CComment::FinishFlight()
 {
-    CPanel::FinishFlight();
+    CGameObject::FinishFlight();
     if (m_remaining > 0.0f) {
         Hide(false);
         m_remaining = 0.0f;
@@ -130,12 +130,12 @@ void CComment::RemoveChildAt(unsigned index)
         if (std::shared_ptr<CLabel> label = m_CommentTextLabel.Lock())
             if (static_cast<CHierarchyObject*>(label.get()) == GetChildObject(index).get())
                 m_CommentTextLabel.Reset();
-    CPanel::RemoveChildAt(index);
+    CGameObject::RemoveChildAt(index);
 }
 
 void CComment::AddChild(const HierarchyObjectPtr& child)
 {
-    CPanel::AddChild(child);
+    CGameObject::AddChild(child);
     if (m_CommentTextLabel.Lock())
         return;
     if (std::shared_ptr<CLabel> label = CastByClassDescriptor<CLabel>(child))
@@ -144,7 +144,7 @@ void CComment::AddChild(const HierarchyObjectPtr& child)
 
 void CComment::Update(float dt)
 {
-    CPanel::Update(dt);
+    CGameObject::Update(dt);
     if (!m_shown || IsInEditor(*this))
         return;
     m_remaining -= dt;
@@ -154,14 +154,14 @@ void CComment::Update(float dt)
 
 void CComment::Leave()
 {
-    CPanel::Leave();
+    CGameObject::Leave();
     m_shown = false;
     SetAlpha(0.0f);
 }
 
 void CComment::PostLoad()
 {
-    CPanel::PostLoad();
+    CGameObject::PostLoad();
     RegisterComment(std::static_pointer_cast<CComment>(GetSelfObject()));
 }
 
@@ -225,7 +225,7 @@ void CComment::Hide(bool fade)
     m_remaining = 0.0f;
     m_shown = false;
     if (fade)
-        FadeOut(kHideFadeTime);
+        FadeOut(GetDefaultFadeTime());
     else
         SetVisible(false);
 }

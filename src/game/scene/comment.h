@@ -1,12 +1,12 @@
-// CComment: the hero's on-screen remark, a panel that shows one localised text in its label for a given
+// CComment: the hero's on-screen remark, a game object that shows one localised text in its label for a given
 // time, styled by a named preset, spoken as a voice-over; CCommentPreset and CProject_CommentPresets, the
 // project's named text styles. Every loaded comment joins one process-wide comment list, through which
 // code anywhere shows a text on the first comment of a type.
 #pragma once
 
 #include "core/math_types.h"
+#include "game/scene/logic_object.h"
 #include "reflection/reference_ptr.h"
-#include "widgets/panel.h"
 
 #include <memory>
 #include <string>
@@ -16,14 +16,14 @@ namespace Tovik {
 
 class CLabel;
 
-class CComment : public CPanel {
-    TOVIK_CLASS(CComment, CPanel)
+class CComment : public CGameObject {
+    TOVIK_CLASS(CComment, CGameObject)
 public:
     // The type the engine itself shows its remarks on, and the preset it styles them with.
     static constexpr char kMinorType[] = "Minor";
     static constexpr char kDefaultPreset[] = "Default";
-    // The fade-out of a hidden comment, in seconds.
-    static constexpr float kHideFadeTime = 0.35f;
+    // The fade-out of a hidden comment, in seconds: the game object's default fade time.
+    static constexpr float kHideFadeTime = CGameObject::kDefaultFadeTime;
 
     CComment();
     ~CComment() override;
@@ -35,12 +35,15 @@ public:
     void RemoveChildAt(unsigned index) override;
     // Counts the display time down (not in the editor) and hides the comment when it runs out.
     void Update(float dt) override;
-    // Leaving the location: the comment vanishes at once, without "OnHideComment".
+    // Leaving the location: the logic object's leave, then the comment vanishes at once, without
+    // "OnHideComment".
     void Leave() override;
-    // Joins the comment list.
+    // The logic object's post-load, then the comment joins the comment list.
     void PostLoad() override;
     // A label child becomes the text label while none is set.
     void AddChild(const HierarchyObjectPtr& child) override;
+    // A comment never glimmers.
+    bool CanGlimmer() const override { return false; }
 
     // Styles and fills the label with the preset's font and colour; visibility is left alone.
     virtual void ShowText(const std::string& textKey, const std::string& presetName);
@@ -54,7 +57,7 @@ public:
     // Published "HideComment": Hide with fading.
     virtual void HideComment();
     virtual const std::string& GetCommentType() const { return m_CommentType; }
-    using CPanel::Hide;
+    using CGameObject::Hide;
 
     // The preset's font when it names one, else the label's; false without a label.
     bool GetPresetFontName(const std::string& presetName, std::string& fontName);

@@ -8,6 +8,7 @@
 #include "game/scene/location.h"
 #include "game/scene/logic_object.h"
 #include "game/scene/object_highlight_settings.h"
+#include "game/scene/scene_buttons.h"
 
 namespace Tovik {
 
@@ -29,6 +30,11 @@ void RegisterSceneClasses()
     CActiveElementState::GetStaticClass();
     CActiveElement::GetStaticClass();
     CPassiveElement::GetStaticClass();
+    CImageButton::GetStaticClass();
+    CFlickListener::GetStaticClass();
+    CCurrentLocationNotifier::GetStaticClass();
+    CNoInputButton::GetStaticClass();
+    CMovablePanel::GetStaticClass();
     InstallSceneServices();
 }
 

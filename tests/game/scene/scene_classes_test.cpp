@@ -1,9 +1,11 @@
-// Key triggers and highlight settings, and a map holding every class of the room that loads from XML,
-// passes through the binary form and saves back to the same XML.
+// Key triggers and highlight settings, and a map holding every class of the room (the scene buttons and
+// listeners among them) that loads from XML, passes through the binary form and saves back to the same XML.
 #include "scene_fixture.h"
 
 #include "game/scene/key_trigger.h"
 #include "game/scene/object_highlight_settings.h"
+#include "game/scene/scene_buttons.h"
+#include "project/project_nodes.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,20 @@ std::string WithoutGuids(std::string text)
         const size_t end = text.find('"', at + 7);
         text.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
     }
+    return text;
+}
+
+// The text with the identifier a reference property holds masked as well, and the reference checked to
+// lead to the object of that path in the map.
+std::string WithoutGuids(const std::shared_ptr<CHierarchy>& map)
+{
+    auto here = CastByClassDescriptor<CCurrentLocationNotifier>(map->FindObjectByPath("Garden.Here"));
+    EXPECT_TRUE(here && std::static_pointer_cast<CHierarchyObject>(here->m_Hierarchy.Lock()) ==
+                            map->FindObjectByPath("Garden.Garden Node"));
+    std::string text = WithoutGuids(SceneTest::SaveMapXml(map));
+    const std::string open = "<PROPERTY NAME=\"Hierarchy\">";
+    if (const size_t at = text.find(open); at != std::string::npos)
+        text.erase(at + open.size(), text.find('<', at + open.size()) - at - open.size());
     return text;
 }
 
@@ -108,18 +124,38 @@ TEST(SceneMapTest, EveryClassLoadsFromXmlAndBinaryAndSavesBackUnchanged)
             Object("Cheat", "CCheatProfileFilter", Guid(7, 14), "") +
             Object("Part", "CGameContentFilter", Guid(7, 15), Property("Invert function", "1")) +
             Object("Highlight", "CObjectHighlightSettings", Guid(7, 16),
-                   Property("ActiveElement.Enabled", "1")));
+                   Property("ActiveElement.Enabled", "1")) +
+            Object("Look", "CImageButton", Guid(7, 17), Property("Plays mechanics sounds", "1"),
+                   Object("Out", "CPanel", Guid(7, 18), Property("No Input", "1"))) +
+            Object("Swipe", "CFlickListener", Guid(7, 19),
+                   Property("Direction", "1") + Property("Input Active", "1") +
+                       Property("Blocked By Dialogs", "1"),
+                   SceneTest::LogAction("OnFlick_log", Guid(7, 20))) +
+            Object("Here", "CCurrentLocationNotifier", Guid(7, 21), Property("Hierarchy", Guid(7, 22))) +
+            Object("Garden Node", "CProject_Location", Guid(7, 22), Property("Filename", "garden.zullmap")) +
+            Object("Area", "CNoInputButton", Guid(7, 23), Property("No Input", "1")) +
+            Object("Slot", "CMovablePanel", Guid(7, 24), Property("m_FinalPos", "3:4")));
     auto map = SceneTest::LoadMapXml(Map(Object("Root", "CHierarchyRoot", Guid(7, 1), "", body)));
     ASSERT_TRUE(map);
     ASSERT_TRUE(map->FindObjectByPath("Garden.Highlight"));
     auto highlight =
         CastByClassDescriptor<CObjectHighlightSettings>(map->FindObjectByPath("Garden.Highlight"));
     EXPECT_TRUE(highlight->m_ActiveElement.enabled);
-    const std::string saved = WithoutGuids(SceneTest::SaveMapXml(map));
+    auto look = CastByClassDescriptor<CImageButton>(map->FindObjectByPath("Garden.Look"));
+    ASSERT_TRUE(look);
+    EXPECT_TRUE(look->PlaysMechanicsSounds());
+    auto swipe = CastByClassDescriptor<CFlickListener>(map->FindObjectByPath("Garden.Swipe"));
+    ASSERT_TRUE(swipe);
+    EXPECT_EQ(swipe->m_Direction, 1);
+    EXPECT_TRUE(swipe->m_InputActive && swipe->m_BlockedByDialogs);
+    auto slot = CastByClassDescriptor<CMovablePanel>(map->FindObjectByPath("Garden.Slot"));
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->m_FinalPos, (vec2{3.0f, 4.0f}));
+    const std::string saved = WithoutGuids(map);
     auto copy = SceneTest::CopyThroughBinary(map);
-    EXPECT_EQ(WithoutGuids(SceneTest::SaveMapXml(copy)), saved);
+    EXPECT_EQ(WithoutGuids(copy), saved);
     auto again = SceneTest::LoadMapXml(SceneTest::SaveMapXml(map));
-    EXPECT_EQ(WithoutGuids(SceneTest::SaveMapXml(again)), saved);
+    EXPECT_EQ(WithoutGuids(again), saved);
     for (auto* h : {&map, &copy, &again})
         (*h)->Shutdown();
 }
