@@ -314,7 +314,8 @@ void CHierarchySwitcher::HandleMouseEnter(const WidgetPtr& from, const vec2* pos
     if (CheckSwitchConditions())
         if (std::shared_ptr<CCursor> cursor = EngineCursor())
             cursor->SetImageByName(kCursorPriority, m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
-    if (m_ShowsCursorContext && IsSwitchAllowed())
+    // The context text shows only while no item is in the player's hand.
+    if (m_ShowsCursorContext && IsSwitchAllowed() && !(services.itemInHand && services.itemInHand()))
         ShowHudCursorContext(m_CursorContextText);
     if (std::shared_ptr<CScenario> hover = m_HighlightScenario.Lock()) {
         if (hover->IsPlaying()) {
