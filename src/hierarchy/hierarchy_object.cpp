@@ -178,6 +178,12 @@ void CHierarchyObject::RemoveChild(const HierarchyObjectPtr& child)
         RemoveChildAt(unsigned(index));
 }
 
+bool CHierarchyObject::IsInEditorMap() const
+{
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    return owner && owner->IsEditorMode();
+}
+
 std::shared_ptr<CProject> CHierarchyObject::GetProject() const
 {
     auto h = m_Hierarchy.lock();

@@ -50,6 +50,8 @@ public:
     const HierarchyObjectPtr& GetParentObject() const { return m_Parent; }
     const HierarchyObjectPtr& GetChildObject(unsigned index) const { return m_Children[index]; }
     std::shared_ptr<CHierarchy> GetOwner() const { return m_Hierarchy.lock(); }
+    // True while the map that owns the object is open in the editor.
+    bool IsInEditorMap() const;
     // The object belongs to this live hierarchy; told without taking a reference.
     bool IsOwnedBy(const std::shared_ptr<CHierarchy>& hierarchy) const
     {

@@ -107,8 +107,7 @@ void CHUD::ResetInstance()
 
 bool CHUD::IsInEditor() const
 {
-    std::shared_ptr<CHierarchy> owner = GetOwner();
-    return owner && owner->IsEditorMode();
+    return IsInEditorMap();
 }
 
 void CHUD::PostLoad()

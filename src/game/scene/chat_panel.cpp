@@ -30,12 +30,6 @@ SPublishedChatPanel& PublishedChatPanel()
     return published;
 }
 
-bool IsChatPanelInEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<CHierarchy> owner = object.GetOwner();
-    return owner && owner->IsEditorMode();
-}
-
 // Invisible and fully transparent.
 void HideChatWidget(CWidget& widget)
 {
@@ -88,7 +82,7 @@ void CChatPanel::PostLoad()
 {
     CPanel::PostLoad();
     std::shared_ptr<CRttiClass> self = GetSelf();
-    if (!IsChatPanelInEditor(*this)) {
+    if (!IsInEditorMap()) {
         for (reference_ptr<CLabel>& entry : m_OptionLabels) {
             std::shared_ptr<CLabel> label = entry.Lock();
             if (!label)

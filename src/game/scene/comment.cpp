@@ -42,12 +42,6 @@ SPublishedCommentPresets& PublishedCommentPresets()
     return published;
 }
 
-bool IsInEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<CHierarchy> owner = object.GetOwner();
-    return owner && owner->IsEditorMode();
-}
-
 bool IsZeroColor(const color& value)
 {
     return value.r == 0.0f && value.g == 0.0f && value.b == 0.0f && value.a == 0.0f;
@@ -145,7 +139,7 @@ void CComment::AddChild(const HierarchyObjectPtr& child)
 void CComment::Update(float dt)
 {
     CGameObject::Update(dt);
-    if (!m_shown || IsInEditor(*this))
+    if (!m_shown || IsInEditorMap())
         return;
     m_remaining -= dt;
     if (m_remaining <= 0.0f)

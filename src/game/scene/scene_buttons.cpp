@@ -23,12 +23,6 @@ constexpr char kLookOut[] = "Out";
 constexpr char kLookOver[] = "Over";
 constexpr char kLookPress[] = "Press";
 
-bool IsSceneButtonInEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<CHierarchy> owner = object.GetOwner();
-    return owner && owner->IsEditorMode();
-}
-
 // The press gesture of a touch. A mouse press is turned into a touch for the recognisers too, but the
 // mouse already clicks through its button events, so only the touch's press counts here.
 bool IsTouchPress(const SGestureEventRecord* record)
@@ -234,7 +228,7 @@ CFlickListener::~CFlickListener() = default;
 
 bool CFlickListener::InEditor() const
 {
-    return IsSceneButtonInEditor(*this);
+    return IsInEditorMap();
 }
 
 void CFlickListener::RequestRegistration(bool defer)

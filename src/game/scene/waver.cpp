@@ -27,12 +27,6 @@ constexpr float kWaverDegrees = 0.017444445f;
 constexpr float kWaverBlendDecay = 0.9995f;
 constexpr float kWaverBlendEnd = 0.01f;
 
-bool IsWaverInEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<CHierarchy> owner = object.GetOwner();
-    return owner && owner->IsEditorMode();
-}
-
 float RandomWaverPhase()
 {
     return float(RandomNumber() % 10000) / 10000.0f * 2.0f * kWaverPi;
@@ -221,7 +215,7 @@ void CWaverBase::ProcessParameterChanges(float dt)
 void CWaverBase::Update(float dt)
 {
     CHierarchyObject::Update(dt);
-    if (IsWaverInEditor(*this) || !IsActive())
+    if (IsInEditorMap() || !IsActive())
         return;
     const float previous = m_time;
     m_time += dt * m_Frequency;
@@ -257,7 +251,7 @@ CWaverElement::~CWaverElement() = default;
 void CWaverElement::PostLoad()
 {
     CHierarchyObject::PostLoad();
-    if (IsWaverInEditor(*this) || m_TargetSaved)
+    if (IsInEditorMap() || m_TargetSaved)
         return;
     std::shared_ptr<CHierarchyObject2D> target = m_Object.Lock();
     if (!target)
