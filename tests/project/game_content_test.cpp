@@ -929,10 +929,16 @@ TEST_F(GameContentFixture, ASaveKilledAtRandomMomentsAlwaysLeavesALoadableSlot)
     const std::string folder = Folder();
     fs::create_directories(folder);
     // The child's environment, made before any fork: only exec runs between fork and exec.
+    // Each child is killed, so its own scratch folders would stay behind: they go into this test's folder,
+    // which goes with the test.
+    const std::string childTemp = folder + "child-tmp";
+    fs::create_directories(childTemp);
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
-        environment.emplace_back(*entry);
+        if (std::string_view(*entry).rfind("TMPDIR=", 0) != 0)
+            environment.emplace_back(*entry);
     environment.push_back(std::string(kChildFolder) + "=" + folder);
+    environment.push_back("TMPDIR=" + childTemp);
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
