@@ -45,7 +45,16 @@ TEST_F(AudioSystemFixture, ACrashOnTheWorkingThreadWritesItsStackFileFirst)
         std::filesystem::create_directories(folder / "Out");
         TovikTest::WriteFile((folder / "Out/AudioCrash000.txt").string(), "earlier");
     }
-    const std::string path = Put("long.wav", MakeToneWave(200000, 2, 44100, 300.0));
+    // The sound lies in the parent's folder too: the child dies, so its own folder would stay behind, and
+    // it is removed at once.
+    const std::string path = (folder / "long.wav").string();
+    if (inherited)
+        std::filesystem::remove_all(dir.Path());
+    else
+        TovikTest::WriteFile(path, [] {
+            const auto wave = MakeToneWave(200000, 2, 44100, 300.0);
+            return std::string(wave.begin(), wave.end());
+        }());
     EXPECT_EXIT(
         {
             Win32::InstallCrashHandler();
