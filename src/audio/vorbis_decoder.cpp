@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace Tovik {
 
@@ -107,6 +108,7 @@ void cVorbisDecoder::Close()
     m_file.reset();
     m_totalBytes = 0;
     m_bigEndian = 0;
+    m_splitSize = m_splitUsed = 0;
 }
 
 bool cVorbisDecoder::Read(void* destination, std::uint32_t bytes, std::uint32_t& delivered)
@@ -117,7 +119,33 @@ bool cVorbisDecoder::Read(void* destination, std::uint32_t bytes, std::uint32_t&
     std::uint32_t wanted = std::min(bytes, m_totalBytes);
     const std::uint32_t asked = wanted;
     auto* out = static_cast<char*>(destination);
+    auto take = [&](const void* from, std::uint32_t count) {
+        std::memcpy(out, from, count);
+        delivered += count;
+        out += count;
+        wanted -= count;
+    };
+    // What is left of a frame that the last read split.
+    if (m_splitUsed < m_splitSize) {
+        const std::uint32_t count = std::min(wanted, m_splitSize - m_splitUsed);
+        take(m_split + m_splitUsed, count);
+        m_splitUsed += count;
+    }
+    const std::uint32_t frame = std::uint32_t(m_state->info.channels) * 2;
     while (wanted > 0) {
+        if (wanted < frame && frame <= sizeof(m_split)) {
+            // Less than a frame wanted: the decoder hands out whole frames only.
+            const long got = ov_read(&m_state->stream, reinterpret_cast<char*>(m_split), int(frame),
+                                     m_bigEndian, 2, 1, nullptr);
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            m_splitSize = std::uint32_t(got);
+            m_splitUsed = std::min(wanted, m_splitSize);
+            take(m_split, m_splitUsed);
+            continue;
+        }
         const long got =
             ov_read(&m_state->stream, out, static_cast<int>(std::min<std::uint32_t>(wanted, INT_MAX)),
                     m_bigEndian, 2, 1, nullptr);
@@ -136,6 +164,7 @@ bool cVorbisDecoder::Seek(std::uint32_t position)
 {
     if (!m_open)
         return false;
+    m_splitSize = m_splitUsed = 0;
     return ov_pcm_seek(&m_state->stream, position / (std::uint32_t(m_state->info.channels) * 2)) == 0;
 }
 

@@ -30,6 +30,11 @@ private:
     std::uint32_t m_totalBytes = 0;
     int m_bigEndian = 0;
     bool m_open = false;
+    // A read that ends inside a frame decodes the whole frame here and keeps the bytes it did not hand
+    // out for the next read.
+    unsigned char m_split[16] = {};
+    std::uint32_t m_splitSize = 0;
+    std::uint32_t m_splitUsed = 0;
 };
 
 } // namespace Tovik

@@ -213,6 +213,82 @@ TEST(WaveDecoder, AcceptsAndRejects)
     }
 }
 
+// What other tools write by RIFF's rules: the extensible format record (sox's choice above 16 bits or two
+// channels) with a PCM sub-format, and a chunk of odd size followed by its pad byte. What is still refused
+// says why.
+TEST(WaveDecoder, ExtensiblePcmAndPaddedChunksAreReadAndRefusalsSayWhy)
+{
+    const Bytes samples(24, 5);
+    auto extensible = [&](std::uint16_t subFormat) {
+        WaveSpec spec;
+        spec.tag = 0xFFFE;
+        spec.channels = 2;
+        spec.bits = 24;
+        spec.fmtSize = 40;
+        spec.data = samples;
+        Bytes bytes = MakeWave(spec);
+        // The extension: its size 22, the valid bits, the channel mask and the sub-format identifier.
+        Bytes extension;
+        PutLe16(extension, 22);
+        PutLe16(extension, 24);
+        PutLe32(extension, 3);
+        PutLe16(extension, subFormat);
+        for (unsigned char b :
+             {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+            extension.push_back(b);
+        std::copy(extension.begin(), extension.end(), bytes.begin() + 12 + 8 + 16);
+        return bytes;
+    };
+    auto padded = [&] {
+        Bytes bytes = MakeWave([&] {
+            WaveSpec spec;
+            spec.data = samples;
+            return spec;
+        }());
+        // A three-byte "LIST" chunk and its pad byte between "fmt " and "data".
+        Bytes list;
+        PutTag(list, "LIST");
+        PutLe32(list, 3);
+        list.insert(list.end(), {'a', 'b', 'c', 0});
+        bytes.insert(bytes.begin() + 12 + 8 + 16, list.begin(), list.end());
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool accepted;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"extensible PCM", extensible(1), true, nullptr},
+        {"extensible floating point", extensible(3), false, "format 65534 is not PCM"},
+        {"odd chunk with its pad byte", padded(), true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureLog log;
+        cWaveDecoder decoder;
+        EXPECT_EQ(decoder.Open(MemoryFile(c.bytes)), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(decoder.GetSize(), samples.size());
+            Bytes out(samples.size());
+            std::uint32_t got = 0;
+            decoder.Read(out.data(), std::uint32_t(out.size()), got);
+            EXPECT_EQ(out, samples);
+        } else {
+            EXPECT_TRUE(log.Has(c.logged));
+        }
+    }
+    // A RIFF file without the format or the data chunk names what is missing.
+    Bytes noFormat;
+    PutTag(noFormat, "RIFF");
+    PutLe32(noFormat, 4);
+    PutTag(noFormat, "WAVE");
+    CaptureLog log;
+    EXPECT_FALSE(cWaveDecoder().Open(MemoryFile(noFormat)));
+    EXPECT_TRUE(log.Has("no format chunk"));
+}
+
 TEST(WaveDecoder, ChunkSizesNeverLeadOutsideTheFile)
 {
     // A chunk before "fmt " whose size points far past the end, and a file cut inside a chunk header.
@@ -256,6 +332,43 @@ TEST(VorbisDecoder, FormatOfAStereoStream)
     Bytes junk = FixtureBytes("vorbis_stereo.ogg");
     junk.resize(200);
     EXPECT_FALSE(cVorbisDecoder().Open(MemoryFile(junk)));
+}
+
+// Reads of any size deliver the same samples, also when they end inside a frame (a frame of a stereo
+// stream is four bytes): the decoder keeps the rest of a split frame for the next read.
+TEST(VorbisDecoder, ReadsThatSplitFramesDeliverEveryByte)
+{
+    const Bytes file = FixtureBytes("vorbis_stereo.ogg");
+    cVorbisDecoder whole;
+    ASSERT_TRUE(whole.Open(MemoryFile(file)));
+    Bytes expected(whole.GetSize());
+    std::uint32_t got = 0;
+    ASSERT_TRUE(whole.Read(expected.data(), std::uint32_t(expected.size()), got));
+    for (std::uint32_t step : {1u, 3u, 5u, 4099u}) {
+        SCOPED_TRACE(step);
+        cVorbisDecoder decoder;
+        ASSERT_TRUE(decoder.Open(MemoryFile(file)));
+        Bytes out;
+        Bytes chunk(step);
+        while (out.size() < expected.size()) {
+            std::uint32_t delivered = 0;
+            const bool full = decoder.Read(chunk.data(), step, delivered);
+            out.insert(out.end(), chunk.begin(), chunk.begin() + delivered);
+            if (!full)
+                break;
+        }
+        ASSERT_EQ(out.size(), expected.size());
+        EXPECT_EQ(out, expected);
+    }
+    // A seek drops the rest of a split frame.
+    cVorbisDecoder decoder;
+    ASSERT_TRUE(decoder.Open(MemoryFile(file)));
+    Bytes three(3);
+    ASSERT_TRUE(decoder.Read(three.data(), 3, got));
+    ASSERT_TRUE(decoder.Seek(400));
+    Bytes four(4);
+    ASSERT_TRUE(decoder.Read(four.data(), 4, got));
+    EXPECT_TRUE(std::equal(four.begin(), four.end(), expected.begin() + 400));
 }
 
 namespace {
