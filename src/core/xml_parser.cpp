@@ -24,6 +24,55 @@ inline char* FindByte(char* from, char* end, char c)
     return static_cast<char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
 }
 
+// The first place at or after from where the three bytes of close begin, or nullptr.
+char* FindSequence(char* from, char* end, const char (&close)[4])
+{
+    for (char* p = from; end - p >= 3; ++p) {
+        p = FindByte(p, end - 2, close[0]);
+        if (!p)
+            return nullptr;
+        if (p[1] == close[1] && p[2] == close[2])
+            return p;
+    }
+    return nullptr;
+}
+
+// Whether "<!DOCTYPE" stands at bang, the '!' of a markup start.
+bool IsDoctypeAt(const char* bang, const char* end)
+{
+    static const char kDoctype[] = "!DOCTYPE";
+    const std::size_t length = sizeof(kDoctype) - 1;
+    return static_cast<std::size_t>(end - bang) >= length && std::memcmp(bang, kDoctype, length) == 0;
+}
+
+// The '>' that ends a document-type declaration whose name follows from, skipping an internal subset in
+// brackets, quoted literals and comments; nullptr when the document ends first.
+char* SkipDoctype(char* from, char* end)
+{
+    int depth = 0;
+    for (char* p = from; p < end; ++p) {
+        const char c = *p;
+        if (c == '<' && end - p >= 4 && p[1] == '!' && p[2] == '-' && p[3] == '-') {
+            // A comment in the internal subset may hold quotes and brackets of its own.
+            p = FindSequence(p + 4, end, "-->");
+            if (!p)
+                return nullptr;
+            p += 2;
+        } else if (c == '"' || c == '\'') {
+            p = FindByte(p + 1, end, c);
+            if (!p)
+                return nullptr;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (c == '>' && depth == 0) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
 // Scans eight bytes at a time. The buffer holds eight zero bytes after the document, so a load that
 // starts at or before its end stays inside the buffer.
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -397,10 +446,31 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
                 return Fail("document ends inside a comment", lt);
             const char d = *m_cursor++;
             if (d == '[') {
+                // A character-data section may hold '>' itself, so it runs to its own "]]>"; any other bracketed
+                // section is dropped up to its first '>'. Either way its content is dropped with it.
+                static const char kCData[] = "CDATA[";
+                const size_t cdataLength = sizeof(kCData) - 1;
+                if (static_cast<size_t>(m_end - m_cursor) >= cdataLength &&
+                    std::memcmp(m_cursor, kCData, cdataLength) == 0) {
+                    char* close = FindSequence(m_cursor + cdataLength, m_end, "]]>");
+                    if (!close)
+                        return Fail("document ends inside a character-data section", lt);
+                    m_cursor = close + 3;
+                    continue;
+                }
                 char* gt = FindByte(m_cursor, m_end, '>');
                 if (!gt)
                     return Fail("document ends inside a bracketed section", lt);
                 m_cursor = gt + 1;
+                continue;
+            }
+            if (d == 'D' && IsDoctypeAt(m_cursor - 2, m_end)) {
+                // A document-type declaration ends at the '>' outside its internal subset ('[' ... ']'), which
+                // may hold declarations of its own with '>' in them.
+                char* close = SkipDoctype(m_cursor, m_end);
+                if (!close)
+                    return Fail("document ends inside a document type declaration", lt);
+                m_cursor = close + 1;
                 continue;
             }
             // A comment runs to the first "-->" that matches from a fresh start; a mismatching byte is not

@@ -41,7 +41,11 @@ TEST(XmlDamaged, UnreadableConstructsGiveAnEmptyNodeAndAnError)
         "<r><a",                   // end inside a name
         "<r><!-- comment",         // end inside a comment
         "<r><!-- comment --",      // end inside a comment's terminator
-        "<r><![CDATA[ x",          // end inside a bracketed section
+        "<r><![CDATA[ x",          // end inside a character-data section
+        "<r><![CDATA[ x>y ]]",     // a '>' does not end a character-data section
+        "<r><![IGNORE[ x",         // end inside another bracketed section
+        "<!DOCTYPE r [ <!ELEMENT r ANY>", // end inside a document-type declaration's subset
+        "<!DOCTYPE r SYSTEM \"r>",        // end inside a declaration's literal
         "<?xml version=\"1.0\"",   // end inside a declaration
         "<r><a>text",              // end inside a text
         "<r><a>text</a",           // end inside the tag after a text
