@@ -446,8 +446,9 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
                 return Fail("document ends inside a comment", lt);
             const char d = *m_cursor++;
             if (d == '[') {
-                // A character-data section may hold '>' itself, so it runs to its own "]]>"; any other bracketed
-                // section is dropped up to its first '>'. Either way its content is dropped with it.
+                // A character-data section may hold '>' itself, so it runs to its own "]]>"; any other
+                // bracketed section is dropped up to its first '>'. Either way its content is dropped with
+                // it.
                 static const char kCData[] = "CDATA[";
                 const size_t cdataLength = sizeof(kCData) - 1;
                 if (static_cast<size_t>(m_end - m_cursor) >= cdataLength &&
@@ -465,8 +466,8 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
                 continue;
             }
             if (d == 'D' && IsDoctypeAt(m_cursor - 2, m_end)) {
-                // A document-type declaration ends at the '>' outside its internal subset ('[' ... ']'), which
-                // may hold declarations of its own with '>' in them.
+                // A document-type declaration ends at the '>' outside its internal subset ('[' ... ']'),
+                // which may hold declarations of its own with '>' in them.
                 char* close = SkipDoctype(m_cursor, m_end);
                 if (!close)
                     return Fail("document ends inside a document type declaration", lt);

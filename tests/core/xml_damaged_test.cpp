@@ -30,29 +30,29 @@ bool IsEmpty(const std::shared_ptr<IXMLNode>& node)
 TEST(XmlDamaged, UnreadableConstructsGiveAnEmptyNodeAndAnError)
 {
     const char* documents[] = {
-        "",                        // nothing at all
-        "   \n",                   // no element
-        "<?xml version=\"1.0\"?>", // no element
-        "<a x=1/>",                // value without quotes
-        "<a x/>",                  // attribute without '='
-        "<r><a x=\"1/></r>",       // unterminated attribute value
-        "<r><a x='1\"/></r>",      // the other quote does not close it
-        "<r><a x=\"1\"",           // end inside a tag
-        "<r><a",                   // end inside a name
-        "<r><!-- comment",         // end inside a comment
-        "<r><!-- comment --",      // end inside a comment's terminator
-        "<r><![CDATA[ x",          // end inside a character-data section
-        "<r><![CDATA[ x>y ]]",     // a '>' does not end a character-data section
-        "<r><![IGNORE[ x",         // end inside another bracketed section
+        "",                               // nothing at all
+        "   \n",                          // no element
+        "<?xml version=\"1.0\"?>",        // no element
+        "<a x=1/>",                       // value without quotes
+        "<a x/>",                         // attribute without '='
+        "<r><a x=\"1/></r>",              // unterminated attribute value
+        "<r><a x='1\"/></r>",             // the other quote does not close it
+        "<r><a x=\"1\"",                  // end inside a tag
+        "<r><a",                          // end inside a name
+        "<r><!-- comment",                // end inside a comment
+        "<r><!-- comment --",             // end inside a comment's terminator
+        "<r><![CDATA[ x",                 // end inside a character-data section
+        "<r><![CDATA[ x>y ]]",            // a '>' does not end a character-data section
+        "<r><![IGNORE[ x",                // end inside another bracketed section
         "<!DOCTYPE r [ <!ELEMENT r ANY>", // end inside a document-type declaration's subset
         "<!DOCTYPE r SYSTEM \"r>",        // end inside a declaration's literal
-        "<?xml version=\"1.0\"",   // end inside a declaration
-        "<r><a>text",              // end inside a text
-        "<r><a>text</a",           // end inside the tag after a text
-        "<r><a/></r",              // end inside a closing tag
-        "<r><a/>",                 // elements left open
-        "<",                       // a lone '<'
-        "<!",                      // a lone "<!"
+        "<?xml version=\"1.0\"",          // end inside a declaration
+        "<r><a>text",                     // end inside a text
+        "<r><a>text</a",                  // end inside the tag after a text
+        "<r><a/></r",                     // end inside a closing tag
+        "<r><a/>",                        // elements left open
+        "<",                              // a lone '<'
+        "<!",                             // a lone "<!"
     };
     for (const char* document : documents) {
         SCOPED_TRACE(document);

@@ -108,13 +108,13 @@ TEST(XmlNode, DocumentTypeDeclarationsAndBracketedSectionsAreDropped)
 {
     // Each document's root r holds one child b and no value.
     const char* documents[] = {
-        "<r><![CDATA[x>y]]><b/></r>",                     // a '>' inside character data
-        "<r><![CDATA[a]b]]c>]]><b/></r>",                 // brackets inside character data
-        "<r><![IGNORE[x]]><b/></r>",                      // another section ends at its first '>'
-        "<!DOCTYPE r><r><b/></r>",                        // no comment follows the declaration
+        "<r><![CDATA[x>y]]><b/></r>",     // a '>' inside character data
+        "<r><![CDATA[a]b]]c>]]><b/></r>", // brackets inside character data
+        "<r><![IGNORE[x]]><b/></r>",      // another section ends at its first '>'
+        "<!DOCTYPE r><r><b/></r>",        // no comment follows the declaration
         "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r><b/></r>",
         "<!DOCTYPE r [\n<!ELEMENT r (b)>\n<!ATTLIST r x CDATA \"1\">\n]><r><b/></r>", // an internal subset
-        "<!DOCTYPE r [ <!-- it's ] > --> <!ENTITY e \"a>b\"> ]><r><b/></r>",      // comments and literals
+        "<!DOCTYPE r [ <!-- it's ] > --> <!ENTITY e \"a>b\"> ]><r><b/></r>",          // comments and literals
     };
     for (const char* document : documents) {
         SCOPED_TRACE(document);
