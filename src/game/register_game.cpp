@@ -3,6 +3,7 @@
 
 #include "game/exit_game_switcher.h"
 #include "game/hud/register_hud.h"
+#include "game/items/register_item_flights.h"
 #include "game/scene/register_scene.h"
 #include "game/scene/register_scene_chats.h"
 #include "game/scene/register_scene_comments.h"
@@ -18,6 +19,7 @@ void RegisterGameClasses()
     RegisterSceneCommentClasses();
     RegisterSceneChatClasses();
     RegisterHudClasses();
+    RegisterItemFlightClasses();
 }
 
 } // namespace Tovik
