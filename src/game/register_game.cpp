@@ -5,6 +5,7 @@
 #include "game/hud/register_hud.h"
 #include "game/items/register_controllers.h"
 #include "game/items/register_items.h"
+#include "game/items/register_item_flights.h"
 #include "game/scene/register_scene.h"
 #include "game/scene/register_scene_chats.h"
 #include "game/scene/register_scene_comments.h"
@@ -22,6 +23,7 @@ void RegisterGameClasses()
     RegisterSceneChatClasses();
     RegisterHudClasses();
     RegisterControllerClasses();
+    RegisterItemFlightClasses();
 }
 
 } // namespace Tovik
