@@ -3,6 +3,10 @@
 
 #include "game/exit_game_switcher.h"
 #include "game/hud/register_hud.h"
+#include "game/items/register_controllers.h"
+#include "game/items/register_inventory_bar.h"
+#include "game/items/register_item_flights.h"
+#include "game/items/register_items.h"
 #include "game/scene/register_scene.h"
 #include "game/scene/register_scene_chats.h"
 #include "game/scene/register_scene_comments.h"
@@ -14,10 +18,14 @@ void RegisterGameClasses()
 {
     CExitGameSwitcher::GetStaticClass();
     RegisterSceneClasses();
+    RegisterItemClasses();
     RegisterSceneGraphClasses();
     RegisterSceneCommentClasses();
     RegisterSceneChatClasses();
     RegisterHudClasses();
+    RegisterControllerClasses();
+    RegisterItemFlightClasses();
+    RegisterInventoryBarClasses();
 }
 
 } // namespace Tovik

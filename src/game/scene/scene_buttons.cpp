@@ -3,6 +3,8 @@
 // binding blocks of the five classes.
 #include "game/scene/scene_buttons.h"
 
+#include "game/items/object_flight_action.h"
+
 #include "core/value_text.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
@@ -407,6 +409,47 @@ void CNoInputButton::Update(float dt)
 
 CMovablePanel::CMovablePanel() = default;
 CMovablePanel::~CMovablePanel() = default;
+
+bool CMovablePanel::IsMoving() const
+{
+    std::shared_ptr<CHierarchyObject> action = m_linked.lock();
+    return action && action->IsAlive();
+}
+
+vec2 CMovablePanel::GetTargetPosition() const
+{
+    return IsMoving() ? m_FinalPos : GetPosition();
+}
+
+std::shared_ptr<CHierarchyObject> CMovablePanel::GetMoveAction()
+{
+    if (IsMoving())
+        return m_linked.lock();
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    if (!owner)
+        return nullptr;
+    HierarchyObjectPtr action =
+        owner->CreateObjectByClassName("____SLOT_FLIGHT_ACTION", "CObjectFlightAction", GetSelfObject());
+    m_linked = action;
+    return action;
+}
+
+std::shared_ptr<CHierarchyObject> CMovablePanel::MoveTo(const vec2& vector, float speed, bool relative)
+{
+    const vec2 from = GetTargetPosition();
+    const vec2 target = relative ? vec2{from.x + vector.x, from.y + vector.y} : vector;
+    std::shared_ptr<CObjectFlightAction> action = CastByClassDescriptor<CObjectFlightAction>(GetMoveAction());
+    if (!action)
+        return nullptr;
+    m_FinalPos = target;
+    action->SetAbsoluteMode(false);
+    action->SetDestinationPos(target);
+    action->SetDestroyOnFinish(true);
+    action->SetTarget(std::static_pointer_cast<CHierarchyObject2D>(GetSelfObject()));
+    action->SetFlightSpeed(speed);
+    action->Start();
+    return action;
+}
 
 // ---- bindings ------------------------------------------------------------------------------------------
 

@@ -161,11 +161,20 @@ public:
     CMovablePanel();
     ~CMovablePanel() override;
 
+    // Glides to the point (relative: from the target of the running move, else from where the panel
+    // stands) at that speed, through the panel's one move action; empty when no action can be made.
+    std::shared_ptr<CHierarchyObject> MoveTo(const vec2& vector, float speed, bool relative);
+    // "m_FinalPos" while a move runs, else the position.
+    vec2 GetTargetPosition() const;
+    // The live move action, made as a child on first use; empty outside a hierarchy.
+    std::shared_ptr<CHierarchyObject> GetMoveAction();
+    bool IsMoving() const;
+
     // The target of the current or last move, in the parent's coordinates.
     vec2 m_FinalPos;
 
 protected:
-    // An object the subclasses keep beside the panel.
+    // The move action while it lives.
     std::weak_ptr<CHierarchyObject> m_linked;
 };
 
