@@ -4,10 +4,13 @@
 #include "item_fixture.h"
 
 #include "../scene/scene_fixture.h"
+#include "core/zull.h"
 #include "game/items/item.h"
 #include "game/items/item_box.h"
 #include "game/items/item_object.h"
+#include "input/cursor.h"
 #include "support/map_xml.h"
+#include "support/test_engine.h"
 
 #include <regex>
 
@@ -323,4 +326,53 @@ TEST_F(ItemRoomTest, AMapOfItemsObjectsAndBoxesLoadsFromXmlAndBinaryAndSavesBack
     EXPECT_EQ(Find<CItem>("Carried")->GetCollectedCount(), 2);
     EXPECT_EQ(Find<CItemBox>("Lock")->GetInsertedItem(), Find<CItem>("Held"));
     EXPECT_EQ(Find<CItemObject>("Lying Spot")->GetItem(), Find<CItem>("Lying"));
+}
+
+// The cursor layers of scene item objects (9) and boxes (7), with the engine's own cursor.
+class ItemCursorTest : public ItemRoomTest {
+protected:
+    void SetUp() override
+    {
+        ItemRoomTest::SetUp();
+        engine.Start();
+    }
+    void TearDown() override
+    {
+        ItemRoomTest::TearDown();
+        engine.Stop();
+    }
+    std::string Layer(int32_t layer) const
+    {
+        const CursorImageDesc entry = GetEngine()->GetCursor()->GetEntry(layer);
+        return entry.priority == layer ? entry.name : std::string();
+    }
+    TovikTest::TestEngine engine;
+};
+
+TEST_F(ItemCursorTest, HoverCursorsOfObjectsAndBoxes)
+{
+    Load(BoxItem("Key_Gold", 2) + LockBox() +
+         Object("Key Spot", "CItemObject", Guid(70, 50),
+                Property("Item reference", Guid(70, 2)) + Property("No Input", "1")));
+    auto spot = Find<CItemObject>("Key Spot");
+    auto box = Find<CItemBox>("Lock");
+    ASSERT_TRUE(spot && box);
+    // An inactive object sets nothing on entry, and leaving always clears its layer.
+    spot->HandleMouseEnter(nullptr, nullptr);
+    EXPECT_EQ(Layer(CItemObject::kCursorLayer), "");
+    spot->SetNoInput(false);
+    spot->HandleMouseEnter(nullptr, nullptr);
+    EXPECT_EQ(Layer(CItemObject::kCursorLayer), "Pick Up");
+    spot->HandleMouseLeave(nullptr, nullptr);
+    EXPECT_EQ(Layer(CItemObject::kCursorLayer), "");
+
+    box->HandleMouseEnter(nullptr, nullptr);
+    EXPECT_EQ(Layer(CItemBox::kCursorLayer), "Close Up");
+    box->InsertItem(Find<CItem>("Key_Gold"));
+    box->UseOnObject(nullptr);
+    EXPECT_EQ(Layer(CItemBox::kCursorLayer), "Close Up");
+    box->UpdateCursor();
+    EXPECT_EQ(Layer(CItemBox::kCursorLayer), "Hand");
+    box->HandleMouseLeave(nullptr, nullptr);
+    EXPECT_EQ(Layer(CItemBox::kCursorLayer), "");
 }
