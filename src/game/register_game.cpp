@@ -4,6 +4,7 @@
 #include "game/exit_game_switcher.h"
 #include "game/hud/register_hud.h"
 #include "game/items/register_item_flights.h"
+#include "game/items/register_items.h"
 #include "game/scene/register_scene.h"
 #include "game/scene/register_scene_chats.h"
 #include "game/scene/register_scene_comments.h"
@@ -15,6 +16,7 @@ void RegisterGameClasses()
 {
     CExitGameSwitcher::GetStaticClass();
     RegisterSceneClasses();
+    RegisterItemClasses();
     RegisterSceneGraphClasses();
     RegisterSceneCommentClasses();
     RegisterSceneChatClasses();
