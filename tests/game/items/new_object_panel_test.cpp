@@ -214,8 +214,9 @@ TEST_F(NewObjectPanelTest, RefusedPresentationsLeaveTheWindowUnchanged)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Load(WindowMap(c.properties));
-        if (c.presentKeyFirst)
+        if (c.presentKeyFirst) {
             ASSERT_TRUE(window->Present(Item("Key"), SItemPickInfo()));
+        }
         std::shared_ptr<CItem> item = c.item.empty() ? nullptr : Item(c.item);
         if (item)
             item->m_Collectable = c.collectable;
@@ -238,8 +239,9 @@ TEST_F(NewObjectPanelTest, DroppingFliesTheAcceptedItemsAndKeepsARefusedOne)
     Load(WindowMap(""));
     SItemPickInfo fromScene;
     fromScene.flags = SItemPickInfo::kPresent;
-    for (const char* name : {"Key", "Coin", "Map"})
+    for (const char* name : {"Key", "Coin", "Map"}) {
         ASSERT_TRUE(window->Present(Item(name), fromScene));
+    }
     inventory->refused = {"Coin"};
     inventory->log.clear();
     sounds.clear();
@@ -304,8 +306,9 @@ TEST_F(NewObjectPanelTest, ItemsShownWhenTheGameWasSavedReachTheInventoryAtTheNe
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "XML");
         Load(WindowMap(""));
-        for (const char* name : {"Map", "Key", "Coin"})
+        for (const char* name : {"Map", "Key", "Coin"}) {
             ASSERT_TRUE(window->Present(Item(name), SItemPickInfo()));
+        }
         std::shared_ptr<CHierarchy> saved =
             binary ? SceneTest::CopyThroughBinary(map) : SceneTest::LoadMapXml(SceneTest::SaveMapXml(map));
         ASSERT_TRUE(saved);
