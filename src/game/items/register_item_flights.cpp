@@ -2,6 +2,7 @@
 #include "game/items/register_item_flights.h"
 
 #include "game/items/item_flight.h"
+#include "game/items/new_object_panel.h"
 #include "game/items/object_flight_action.h"
 
 namespace Tovik {
@@ -10,6 +11,7 @@ void RegisterItemFlightClasses()
 {
     CItemFlight::GetStaticClass();
     CObjectFlightAction::GetStaticClass();
+    CNewObjectPanel::GetStaticClass();
 }
 
 } // namespace Tovik
