@@ -369,7 +369,8 @@ public:
     bool ShowCursorContextText(const std::string& textKey, const color& textColor,
                                const std::string& fontName) override
     {
-        shown.push_back("show " + textKey + " " + std::to_string(int(textColor.g * 10)) + " [" + fontName + "]");
+        shown.push_back("show " + textKey + " " + std::to_string(int(textColor.g * 10)) + " [" + fontName +
+                        "]");
         return true;
     }
     void ClearCursorContext() override { shown.push_back("clear"); }
@@ -402,7 +403,8 @@ TEST_F(ButtonTest, HoverShowsTheContextTextInTheHudLabelAndTheFontReportNamesIts
     EXPECT_EQ(label->shown, (std::vector<std::string>{"show CTX 5 []", "clear"}));
     std::vector<FontUsageRecord> records;
     button->CollectFontUsage(records);
-    EXPECT_NE(std::find(records.begin(), records.end(), FontUsageRecord("context.fnt", "CTX")), records.end());
+    EXPECT_NE(std::find(records.begin(), records.end(), FontUsageRecord("context.fnt", "CTX")),
+              records.end());
     SetHudCursorContext(saved);
 }
 
