@@ -62,8 +62,11 @@ void ApplyScenario(reference_ptr<CScenario>& scenario, float p)
     std::shared_ptr<CScenario> resolved = scenario.Lock();
     if (!resolved)
         return;
-    // The scenario's own time and then each of its tracks.
-    resolved->SetTime(resolved->GetDuration() * Clamp(p));
+    // The scenario's own time and then each of its tracks; setting a track's time does not show its keys
+    // while the scenario stands still, so the keys' values at that time are applied as well.
+    const float t = resolved->GetDuration() * Clamp(p);
+    resolved->SetTime(t);
+    resolved->PreviewAtTime(t);
 }
 
 } // namespace ProgressMath

@@ -3,6 +3,7 @@
 
 #include "game/items/open_behaviors.h"
 #include "game/items/progress_controllers.h"
+#include "game/scene/scene_scroller.h"
 
 namespace Tovik {
 
@@ -17,6 +18,8 @@ void RegisterControllerClasses()
     CInvOpenBehaviorColor::GetStaticClass();
     CInvOpenBehaviorMove::GetStaticClass();
     CInvOpenBehaviorItemsBlock::GetStaticClass();
+    CSceneScroller::GetStaticClass();
+    CSetSceneScrollerAction::GetStaticClass();
 }
 
 } // namespace Tovik
