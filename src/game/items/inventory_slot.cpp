@@ -347,53 +347,7 @@ void CInventorySlot::GetExpectedGestures(std::set<int>& gestures)
     gestures.insert(takeable ? GESTURE_GRAB : GESTURE_TAP);
 }
 
-void CInventorySlot::DragStart(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragStart(info, std::static_pointer_cast<CWidget>(GetSelfObject()), GetItem());
-}
-
-void CInventorySlot::DragUpdate(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragUpdate(info);
-}
-
-void CInventorySlot::DragEnd(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragEnd(info);
-}
-
-void CInventorySlot::DragCancel(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragCancel(info);
-}
-
-void CInventorySlot::GrabStart(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabStart(info, std::static_pointer_cast<CWidget>(GetSelfObject()), GetItem());
-}
-
-void CInventorySlot::GrabUpdate(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabUpdate(info);
-}
-
-void CInventorySlot::GrabEnd(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabEnd(info);
-}
-
-void CInventorySlot::GrabCancel(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabCancel(info);
-}
+TOVIK_ITEM_TARGET_GESTURES_DEFINE(CInventorySlot, GetItem())
 
 void CInventorySlot::HandleMouseEnter(const WidgetPtr& from, const vec2* position)
 {

@@ -66,14 +66,7 @@ public:
     void Enter() override;
     void DetachAll() override;
     void UpdateGfxVisibility() override;
-    void DragStart(SDragGestureEventInfo* info) override;
-    void DragUpdate(SDragGestureEventInfo* info) override;
-    void DragEnd(SDragGestureEventInfo* info) override;
-    void DragCancel(SDragGestureEventInfo* info) override;
-    void GrabStart(SGrabGestureEventInfo* info) override;
-    void GrabUpdate(SGrabGestureEventInfo* info) override;
-    void GrabEnd(SGrabGestureEventInfo* info) override;
-    void GrabCancel(SGrabGestureEventInfo* info) override;
+    TOVIK_ITEM_TARGET_GESTURES_DECLARE()
     void HandleMouseEnter(const WidgetPtr& from, const vec2* position) override;
     void HandleMouseLeave(const WidgetPtr& to, const vec2* position) override;
     // Only while the owner inventory is open and unlocked: grab (and drag on touch) for a takeable item,

@@ -103,6 +103,41 @@ void SetItemInventory(const std::shared_ptr<IItemInventory>& inventory);
 // The current inventory while it lives, else empty.
 std::shared_ptr<IItemInventory> GetItemInventory();
 
+// The eight gesture hooks of an item target (a scene item object, an item box, an inventory slot): a drag or
+// grab that starts on the target hands the current inventory the target and the item it holds (the expression
+// itemOf, evaluated on the target; empty when it holds none), and the further gestures go on unchanged. The
+// first macro declares the overrides in the class, the second defines them.
+#define TOVIK_ITEM_TARGET_GESTURES_DECLARE()                                                                 \
+    void DragStart(SDragGestureEventInfo* info) override;                                                    \
+    void DragUpdate(SDragGestureEventInfo* info) override;                                                   \
+    void DragEnd(SDragGestureEventInfo* info) override;                                                      \
+    void DragCancel(SDragGestureEventInfo* info) override;                                                   \
+    void GrabStart(SGrabGestureEventInfo* info) override;                                                    \
+    void GrabUpdate(SGrabGestureEventInfo* info) override;                                                   \
+    void GrabEnd(SGrabGestureEventInfo* info) override;                                                      \
+    void GrabCancel(SGrabGestureEventInfo* info) override;
+
+#define TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, Hook, Info, Call)                                           \
+    void Class::Hook(Info* info)                                                                             \
+    {                                                                                                        \
+        if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())                                  \
+            inventory->Call;                                                                                 \
+    }
+
+#define TOVIK_ITEM_TARGET_GESTURES_DEFINE(Class, itemOf)                                                     \
+    TOVIK_ITEM_TARGET_GESTURE_FORWARD(                                                                       \
+        Class, DragStart, SDragGestureEventInfo,                                                             \
+        OnHandDragStart(info, std::static_pointer_cast<CWidget>(GetSelfObject()), itemOf))                   \
+    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, DragUpdate, SDragGestureEventInfo, OnHandDragUpdate(info))      \
+    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, DragEnd, SDragGestureEventInfo, OnHandDragEnd(info))            \
+    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, DragCancel, SDragGestureEventInfo, OnHandDragCancel(info))      \
+    TOVIK_ITEM_TARGET_GESTURE_FORWARD(                                                                       \
+        Class, GrabStart, SGrabGestureEventInfo,                                                             \
+        OnHandGrabStart(info, std::static_pointer_cast<CWidget>(GetSelfObject()), itemOf))                   \
+    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, GrabUpdate, SGrabGestureEventInfo, OnHandGrabUpdate(info))      \
+    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, GrabEnd, SGrabGestureEventInfo, OnHandGrabEnd(info))            \
+    TOVIK_ITEM_TARGET_GESTURE_FORWARD(Class, GrabCancel, SGrabGestureEventInfo, OnHandGrabCancel(info))
+
 class CItem : public CGameObject {
     TOVIK_CLASS(CItem, CGameObject)
 public:

@@ -396,55 +396,7 @@ void CItemBox::GetExpectedGestures(std::set<int>& gestures)
     gestures.insert(0);
 }
 
-void CItemBox::DragStart(SDragGestureEventInfo* info)
-{
-    std::shared_ptr<CItemBox> self = std::static_pointer_cast<CItemBox>(GetSelf());
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragStart(info, self, GetInsertedItem());
-}
-
-void CItemBox::DragUpdate(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragUpdate(info);
-}
-
-void CItemBox::DragEnd(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragEnd(info);
-}
-
-void CItemBox::DragCancel(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragCancel(info);
-}
-
-void CItemBox::GrabStart(SGrabGestureEventInfo* info)
-{
-    std::shared_ptr<CItemBox> self = std::static_pointer_cast<CItemBox>(GetSelf());
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabStart(info, self, GetInsertedItem());
-}
-
-void CItemBox::GrabUpdate(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabUpdate(info);
-}
-
-void CItemBox::GrabEnd(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabEnd(info);
-}
-
-void CItemBox::GrabCancel(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabCancel(info);
-}
+TOVIK_ITEM_TARGET_GESTURES_DEFINE(CItemBox, GetInsertedItem())
 
 TOVIK_IMPLEMENT_CLASS(CItemBox, 0)
 {

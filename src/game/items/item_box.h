@@ -3,6 +3,7 @@
 // item back into the hand. Loaded boxes sit in one process-wide list.
 #pragma once
 
+#include "game/items/item.h"
 #include "game/scene/logic_object.h"
 #include "reflection/reference_ptr.h"
 
@@ -40,14 +41,7 @@ public:
     // The display panel takes the box's colour times the inserted item's.
     void ApplyColorToGfx() override;
     // A drag or grab start carries the inserted item (the inventory takes it); the rest is handed on.
-    void DragStart(SDragGestureEventInfo* info) override;
-    void DragUpdate(SDragGestureEventInfo* info) override;
-    void DragEnd(SDragGestureEventInfo* info) override;
-    void DragCancel(SDragGestureEventInfo* info) override;
-    void GrabStart(SGrabGestureEventInfo* info) override;
-    void GrabUpdate(SGrabGestureEventInfo* info) override;
-    void GrabEnd(SGrabGestureEventInfo* info) override;
-    void GrabCancel(SGrabGestureEventInfo* info) override;
+    TOVIK_ITEM_TARGET_GESTURES_DECLARE()
     void HandleMouseEnter(const WidgetPtr& from, const vec2* position) override;
     void HandleMouseLeave(const WidgetPtr& to, const vec2* position) override;
     void HandleMouseClick(int32_t kind, const vec2* position) override;

@@ -270,55 +270,7 @@ void CItemObject::ApplyClassDefaults()
         property->SetBool(true);
 }
 
-void CItemObject::DragStart(SDragGestureEventInfo* info)
-{
-    std::shared_ptr<CItemObject> self = std::static_pointer_cast<CItemObject>(GetSelf());
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragStart(info, self, GetItem());
-}
-
-void CItemObject::DragUpdate(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragUpdate(info);
-}
-
-void CItemObject::DragEnd(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragEnd(info);
-}
-
-void CItemObject::DragCancel(SDragGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandDragCancel(info);
-}
-
-void CItemObject::GrabStart(SGrabGestureEventInfo* info)
-{
-    std::shared_ptr<CItemObject> self = std::static_pointer_cast<CItemObject>(GetSelf());
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabStart(info, self, GetItem());
-}
-
-void CItemObject::GrabUpdate(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabUpdate(info);
-}
-
-void CItemObject::GrabEnd(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabEnd(info);
-}
-
-void CItemObject::GrabCancel(SGrabGestureEventInfo* info)
-{
-    if (std::shared_ptr<IItemInventory> inventory = GetItemInventory())
-        inventory->OnHandGrabCancel(info);
-}
+TOVIK_ITEM_TARGET_GESTURES_DEFINE(CItemObject, GetItem())
 
 TOVIK_IMPLEMENT_CLASS(CItemObject, 0)
 {

@@ -3,6 +3,7 @@
 // process-wide list through which an item finds the object that stands for it.
 #pragma once
 
+#include "game/items/item.h"
 #include "game/scene/logic_object.h"
 #include "reflection/reference_ptr.h"
 
@@ -32,14 +33,7 @@ public:
     // Joins the list of loaded objects and tells its item that it stands for it.
     void PostLoad() override;
     // A drag or grab start carries the item (the inventory takes it); the rest is handed on.
-    void DragStart(SDragGestureEventInfo* info) override;
-    void DragUpdate(SDragGestureEventInfo* info) override;
-    void DragEnd(SDragGestureEventInfo* info) override;
-    void DragCancel(SDragGestureEventInfo* info) override;
-    void GrabStart(SGrabGestureEventInfo* info) override;
-    void GrabUpdate(SGrabGestureEventInfo* info) override;
-    void GrabEnd(SGrabGestureEventInfo* info) override;
-    void GrabCancel(SGrabGestureEventInfo* info) override;
+    TOVIK_ITEM_TARGET_GESTURES_DECLARE()
     void HandleMouseEnter(const WidgetPtr& from, const vec2* position) override;
     void HandleMouseLeave(const WidgetPtr& to, const vec2* position) override;
     // A left click or a touch uses the object (picks the item up).
