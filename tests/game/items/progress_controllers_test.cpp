@@ -90,27 +90,6 @@ std::string ProgressMap()
                    Property("Time", "3") + Property("Block Threshold", "0.5"))));
 }
 
-// Writes the map as XML and binary, shuts it down (as a quit does, so that no live object holds the
-// identifiers) and reads the XML back into a new map: it must save the same text. Then the binary form is
-// read into the map returned, which must save the same text as well.
-std::shared_ptr<CHierarchy> ReloadThroughXmlAndBinary(std::shared_ptr<CHierarchy>& map)
-{
-    const std::string saved = SceneTest::SaveMapXml(map);
-    std::vector<unsigned char> bytes;
-    map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
-    map->Shutdown();
-    map = SceneTest::LoadMapXml(saved);
-    EXPECT_TRUE(map);
-    if (map) {
-        EXPECT_EQ(SceneTest::SaveMapXml(map), saved);
-        map->Shutdown();
-    }
-    map = CHierarchy::Create(false);
-    map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
-    EXPECT_EQ(SceneTest::SaveMapXml(map), saved);
-    return map;
-}
-
 class ProgressControllerTest : public ::testing::Test {
 protected:
     std::shared_ptr<CHierarchy> map;
@@ -375,7 +354,7 @@ TEST_F(ProgressControllerTest, TheScenarioKindsScrubTheirScenarioAndWithoutOneDo
 
 TEST_F(ProgressControllerTest, TheMapLoadsFromXmlAndBinaryAndSavesBackUnchanged)
 {
-    auto copy = ReloadThroughXmlAndBinary(map);
+    auto copy = SceneTest::ReloadThroughXmlAndBinary(map);
 
     // The values survived the binary form.
     auto color = CastByClassDescriptor<CColorProgressControler>(copy->FindObjectByPath("ColorControler"));

@@ -10,6 +10,8 @@
 #include "reflection/type_info.h"
 #include "support/map_xml.h"
 
+#include <gtest/gtest.h>
+
 namespace SceneTest {
 
 using namespace Tovik;
@@ -95,6 +97,24 @@ std::shared_ptr<CHierarchy> CopyThroughBinary(const std::shared_ptr<CHierarchy>&
     auto copy = CHierarchy::Create(false);
     copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
     return copy;
+}
+
+std::shared_ptr<CHierarchy> ReloadThroughXmlAndBinary(std::shared_ptr<CHierarchy>& map)
+{
+    const std::string saved = SaveMapXml(map);
+    std::vector<unsigned char> bytes;
+    map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+    map->Shutdown();
+    map = LoadMapXml(saved);
+    EXPECT_TRUE(map);
+    if (map) {
+        EXPECT_EQ(SaveMapXml(map), saved);
+        map->Shutdown();
+    }
+    map = CHierarchy::Create(false);
+    map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
+    EXPECT_EQ(SaveMapXml(map), saved);
+    return map;
 }
 
 std::string SaveMapXml(const std::shared_ptr<CHierarchy>& map)

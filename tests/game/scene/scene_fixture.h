@@ -63,6 +63,10 @@ bool SceneClassesReady();
 std::shared_ptr<Tovik::CHierarchy> LoadMapXml(const std::string& text);
 // The map written in binary form and read back into a new map, as a save and a restart do.
 std::shared_ptr<Tovik::CHierarchy> CopyThroughBinary(const std::shared_ptr<Tovik::CHierarchy>& map);
+// Writes the map as XML and binary, shuts it down (as a quit does, so that no live object holds the
+// identifiers) and reads the XML back into a new map, which must save the same text; then the binary form is
+// read into the map returned, which must save the same text as well.
+std::shared_ptr<Tovik::CHierarchy> ReloadThroughXmlAndBinary(std::shared_ptr<Tovik::CHierarchy>& map);
 // The map's XML text.
 std::string SaveMapXml(const std::shared_ptr<Tovik::CHierarchy>& map);
 

@@ -55,27 +55,6 @@ std::string ScrollerMap(const std::string& scrollerProperties, const std::string
                           SceneTest::LogAction("On Finished Actions_returned", guid(8)))));
 }
 
-// Writes the map as XML and binary, shuts it down (as a quit does, so that no live object holds the
-// identifiers) and reads the XML back into a new map: it must save the same text. Then the binary form is
-// read into the map returned, which must save the same text as well.
-std::shared_ptr<CHierarchy> ReloadThroughXmlAndBinary(std::shared_ptr<CHierarchy>& map)
-{
-    const std::string saved = SceneTest::SaveMapXml(map);
-    std::vector<unsigned char> bytes;
-    map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
-    map->Shutdown();
-    map = SceneTest::LoadMapXml(saved);
-    EXPECT_TRUE(map);
-    if (map) {
-        EXPECT_EQ(SceneTest::SaveMapXml(map), saved);
-        map->Shutdown();
-    }
-    map = CHierarchy::Create(false);
-    map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
-    EXPECT_EQ(SceneTest::SaveMapXml(map), saved);
-    return map;
-}
-
 class SceneScrollerTest : public ::testing::Test {
 protected:
     TovikTest::TestEngine engine;
@@ -416,7 +395,7 @@ TEST_F(SceneScrollerTest, TheMapLoadsFromXmlAndBinaryAndSavesBackUnchanged)
                         Property("Constant Autocenter", "1"),
                     Property("Disable Scrolling", "1") + Property("AutoScrolling", "2")));
     ASSERT_TRUE(map);
-    auto copy = ReloadThroughXmlAndBinary(map);
+    auto copy = SceneTest::ReloadThroughXmlAndBinary(map);
     auto scroller = CastByClassDescriptor<CSceneScroller>(copy->FindObjectByPath("Scene.Pano"));
     auto action = CastByClassDescriptor<CSetSceneScrollerAction>(copy->FindObjectByPath("Center"));
     ASSERT_TRUE(scroller && action);
