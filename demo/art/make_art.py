@@ -243,6 +243,110 @@ def cursor_look(x, y):
     return (0, 0, 0, 0)
 
 
+def rusty_key(x, y):
+    # A rusty key 64x32 lying on its side: a ring bow on the left, a shank and two bits on the right.
+    d = math.hypot(x - 12, y - 16)
+    rust = (150 + 30 * math.sin(x * 0.9 + y * 1.3), 80 + 15 * math.sin(x * 1.7), 40, 255)
+    if 6 <= d <= 10.5:
+        return rust
+    if 21 <= x <= 60 and 13 <= y <= 18:
+        return rust
+    if (44 <= x <= 48 or 53 <= x <= 58) and 18 <= y <= 26:
+        return rust
+    return (0, 0, 0, 0)
+
+
+def shed(x, y):
+    # A garden shed 200x240: a dark gable roof over a wall of vertical boards; the door is its own picture.
+    roof = abs(x - 100) * 0.6
+    if y < roof:
+        return (0, 0, 0, 0)
+    if y < roof + 18:
+        return (70, 35, 30, 255)
+    plank = x % 20
+    shade = 95 + 10 * math.sin((x // 20) * 2.1)
+    if plank == 0:
+        return (50, 35, 22, 255)
+    return (shade, shade * 0.66, shade * 0.4, 255)
+
+
+def shed_door(x, y):
+    # The shed's closed door 64x120: darker boards with a cross brace and an iron lock plate.
+    if x in (0, 1, 62, 63) or y in (0, 1, 118, 119):
+        return (40, 26, 16, 255)
+    if 44 <= x <= 52 and 56 <= y <= 68:
+        return (60, 60, 66, 255)
+    if abs((x - 2) * 116 / 60.0 - (y - 2)) <= 3:
+        return (58, 38, 22, 255)
+    shade = 80 + 8 * math.sin((x // 16) * 2.3)
+    return (shade, shade * 0.64, shade * 0.4, 255)
+
+
+def shed_door_open(x, y):
+    # The open doorway 64x120: the dark inside of the shed and the door's edge swung in on the left.
+    if x <= 7:
+        return (70, 46, 28, 255)
+    return (14, 12, 18, 255)
+
+
+def inventory_bar(x, y):
+    # The inventory bar 1024x112: a dark, slightly see-through strip with a light rim on its top edge.
+    if y < 3:
+        return (200, 180, 130, 230)
+    return (18, 20, 34, 215)
+
+
+def slot(x, y):
+    # An inventory slot 84x84: a rounded frame around a faint inner plate.
+    w, r = 84, 12
+    cx = min(max(x, r), w - 1 - r)
+    cy = min(max(y, r), w - 1 - r)
+    d = math.hypot(x - cx, y - cy)
+    if d > r:
+        return (0, 0, 0, 0)
+    edge = min(1.0, r - d)
+    if d > r - 2.5:
+        return (200, 180, 130, 255 * edge)
+    return (60, 62, 90, 120 * edge)
+
+
+def item_window(x, y):
+    # The new-object window 320x260: a parchment plate with a darker rim, on which a found item is shown.
+    w, h, r = 320, 260, 18
+    cx = min(max(x, r), w - 1 - r)
+    cy = min(max(y, r), h - 1 - r)
+    d = math.hypot(x - cx, y - cy)
+    if d > r:
+        return (0, 0, 0, 0)
+    edge = min(1.0, r - d)
+    if d > r - 4:
+        return (120, 90, 50, 255 * edge)
+    grain = 3 * math.sin(x * 0.05 + y * 0.031) + 2 * math.sin(y * 0.17)
+    return (225 + grain, 205 + grain, 160 + grain, 245 * edge)
+
+
+def candle(x, y):
+    # A candle 28x64: a wick on top of a cream-coloured stick.
+    if 13 <= x <= 14 and 2 <= y <= 9:
+        return (30, 25, 20, 255)
+    if 6 <= x <= 21 and 10 <= y <= 63:
+        shade = 235 - abs(x - 13) * 4
+        return (shade, shade * 0.94, shade * 0.8, 255)
+    return (0, 0, 0, 0)
+
+
+def matches(x, y):
+    # A matchbox 56x36 with two matches sticking out of it.
+    if 4 <= x <= 51 and 14 <= y <= 33:
+        if y in (14, 33) or x in (4, 51):
+            return (90, 40, 20, 255)
+        return (200, 60, 40, 255) if 18 <= y <= 29 and 10 <= x <= 45 else (230, 200, 120, 255)
+    for base in (18, 30):
+        if base <= x <= base + 2 and 2 <= y <= 13:
+            return (170, 40, 30, 255) if y <= 5 else (220, 190, 140, 255)
+    return (0, 0, 0, 0)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -264,3 +368,12 @@ if __name__ == "__main__":
     write_png("wall.png", 128, 40, wall)
     write_png("bubble.png", 64, 32, bubble)
     write_png("cursor_look.png", 32, 32, cursor_look)
+    write_png("rusty_key.png", 64, 32, rusty_key)
+    write_png("shed.png", 200, 240, shed)
+    write_png("shed_door.png", 64, 120, shed_door)
+    write_png("shed_door_open.png", 64, 120, shed_door_open)
+    write_png("inventory_bar.png", 1024, 112, inventory_bar)
+    write_png("slot.png", 84, 84, slot)
+    write_png("item_window.png", 320, 260, item_window)
+    write_png("candle.png", 28, 64, candle)
+    write_png("matches.png", 56, 36, matches)
