@@ -164,7 +164,7 @@ bool CFileSystem::BuildIndex()
     ILoadInfo* loadInfo = m_services.loadInfo.get();
 
     const std::string prefix = m_rootPaths.empty() ? std::string() : GetFolderPath(m_rootPaths.front());
-    if (!noPacks && MountPack(prefix + "Game", false))
+    if (!noPacks && Mount(prefix + "Game", false))
         ReadLoadInfo();
 
     FindLanguages(prefix);
@@ -189,7 +189,7 @@ bool CFileSystem::BuildIndex()
     if (!noPacks) {
         for (const std::string& name : m_searchFolders) {
             if (m_packs.find(name) == m_packs.end())
-                MountPack(name, false);
+                Mount(name, false);
         }
         if (onlyPacks || m_packsRequired) {
             for (const std::string& name : m_searchFolders) {
@@ -568,6 +568,22 @@ bool CFileSystem::ClearFolder(const std::string& path)
 }
 
 bool CFileSystem::MountPack(const std::string& baseName, bool verify)
+{
+    if (Mount(baseName, verify))
+        return true;
+    // A relative pack path is taken from the game's folder, as every relative path of the game is; one
+    // meant from the working folder would otherwise be missing without a word.
+    const std::string file = GetPackFileName(baseName);
+    const std::string absolute = ToAbsolutePath(file);
+    if (file.rfind("program_data:", 0) != 0 && absolute != file && !OpenPackFile(baseName))
+        TOVIK_LOG(this, LOG_ERROR, "CFileSystem::MountPack",
+                  "%s: no such pack at %s (a relative pack path lies in the game's folder, not in the "
+                  "working folder)",
+                  file.c_str(), absolute.c_str());
+    return false;
+}
+
+bool CFileSystem::Mount(const std::string& baseName, bool verify)
 {
     auto loader = std::make_shared<CPackageLoader>(baseName);
     if (!loader->ReadIndex(m_index, verify))

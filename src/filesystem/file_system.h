@@ -182,6 +182,8 @@ private:
     void WalkLooseFolders();
     void ChooseProjectPath();
     void ReadLoadInfo();
+    // Mounts the pack; the index build's packs, most of them optional, are looked for without a word.
+    bool Mount(const std::string& baseName, bool verify);
     // Finds the key; on a miss with auto-refresh on, rebuilds once and looks again.
     FileIndex::iterator Lookup(const std::string& name);
     // Whether an unindexed name may be opened as a plain path: inside a root folder or the per-user

@@ -1,5 +1,6 @@
 // Data packs: check value, scramble, the pack writer in its stream and block forms, and the index reader,
-// which checks every count, offset and size against the pack file before it registers anything.
+// which checks the header, every count, name, offset and size, and that the files' data fills the pack
+// without overlaps or gaps, before it registers anything.
 #include "filesystem/package.h"
 
 #include "core/porting_manager.h"
@@ -12,6 +13,7 @@
 #include "platform/thread.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace Tovik {
@@ -508,6 +510,40 @@ template <class Fold> bool TrailerMatches(uint32_t storedValue, uint32_t storedS
     return fold(check) && check.GetValue() == storedValue;
 }
 
+// Whether the unscrambled header is a pack header: magic "zul", version "1.0" and the pack title, each with
+// its NUL. Another file, or a pack scrambled with another key, fails here before its index is trusted.
+bool HeaderIsPack(const SPackageHeader& header, std::string& why)
+{
+    if (std::memcmp(header.bytes, "zul", 4) != 0) {
+        why = "not a data pack (its magic is not \"zul\")";
+        return false;
+    }
+    if (std::memcmp(header.bytes + 4, "1.0", 4) != 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "pack version 0x%08X is not 1.0", LoadU32(header.bytes + 4));
+        why = text;
+        return false;
+    }
+    if (std::memcmp(header.bytes + 12, kPackTitle, sizeof(kPackTitle)) != 0) {
+        why = "the header does not hold the pack title";
+        return false;
+    }
+    return true;
+}
+
+// Why a stored path cannot name a file of a pack, or empty when it can. Packs hold bare file names: an
+// empty name, one with a folder part or a folder step would be served under a name no writer gave it.
+std::string PathFault(const std::string& path)
+{
+    if (path.empty())
+        return "its path is empty";
+    if (path.find_first_of("/\\") != std::string::npos)
+        return "its path '" + path + "' holds a folder";
+    if (path == "." || path == "..")
+        return "its path '" + path + "' names a folder";
+    return std::string();
+}
+
 } // namespace
 
 CPackageLoader::CPackageLoader(const std::string& basePath) : m_basePath(basePath) {}
@@ -613,6 +649,12 @@ bool CPackageLoader::ReadIndex(FileIndex& index, bool verify)
         return false;
     }
     PackScramble(header.bytes, kPackageHeaderSize);
+    std::string why;
+    if (!HeaderIsPack(header, why)) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndex", "%s: %s", file.c_str(), why.c_str());
+        m_stream.reset();
+        return false;
+    }
     std::vector<SFileEntry> entries;
     const uint32_t count = header.GetEntryCount();
     const bool ok = count > 0 ? ReadIndexBlock(source, entries, count, fileSize)
@@ -638,31 +680,77 @@ bool CPackageLoader::ReadIndex(FileIndex& index, bool verify)
 bool CPackageLoader::ReadIndexBlock(IStreamReader& stream, std::vector<SFileEntry>& entries, uint32_t count,
                                     uint32_t fileSize)
 {
+    const std::string file = GetPackFileName(m_basePath);
     const uint64_t indexBytes = uint64_t(count) * kPackageEntrySize;
-    if (kPackageHeaderSize + indexBytes > fileSize) {
+    if (kPackageHeaderSize + indexBytes + kPackageTrailerSize > fileSize) {
         TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock",
-                  "%s: %u entries at offset %u run past the end of the file (%u bytes)",
-                  GetPackFileName(m_basePath).c_str(), count, kPackageHeaderSize, fileSize);
+                  "%s: %u entries at offset %u run past the end of the file (%u bytes)", file.c_str(), count,
+                  kPackageHeaderSize, fileSize);
         return false;
     }
     std::vector<unsigned char> buffer(static_cast<size_t>(indexBytes), 0);
     if (stream.Read(buffer.data(), static_cast<unsigned int>(indexBytes)) != indexBytes) {
         TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock", "%s: the index read came back short",
-                  GetPackFileName(m_basePath).c_str());
+                  file.c_str());
         return false;
     }
     entries.reserve(count);
     // File data lies between the index and the trailer; an entry reaching into either is damaged.
     const uint32_t dataStart = static_cast<uint32_t>(kPackageHeaderSize + indexBytes);
+    const uint32_t dataEnd = fileSize - kPackageTrailerSize;
     for (uint32_t i = 0; i < count; ++i) {
         SPackageEntry entry;
         std::memcpy(entry.bytes, buffer.data() + size_t(i) * kPackageEntrySize, kPackageEntrySize);
-        if (!AddEntry(entries, entry, dataStart, fileSize)) {
-            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock",
-                      "%s: entry %u at offset %u is damaged", GetPackFileName(m_basePath).c_str(), i,
-                      kPackageHeaderSize + i * kPackageEntrySize);
+        const std::string why = AddEntry(entries, entry, dataStart, fileSize);
+        if (!why.empty()) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock", "%s: entry %u at offset %u: %s",
+                      file.c_str(), i, kPackageHeaderSize + i * kPackageEntrySize, why.c_str());
             return false;
         }
+    }
+    // The files' data fills the area between the index and the trailer, each byte belonging to one file.
+    // Data shared by two entries would serve one file's bytes as another's; bytes that belong to no entry
+    // mean the count misses entries of the index (the first file's data then starts past the index's end)
+    // or the pack holds more than its index tells.
+    std::vector<uint32_t> order;
+    order.reserve(entries.size());
+    for (uint32_t i = 0; i < entries.size(); ++i)
+        if (entries[i].size != 0)
+            order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return entries[a].offset < entries[b].offset; });
+    uint32_t covered = dataStart;
+    const SFileEntry* previous = nullptr;
+    for (uint32_t i : order) {
+        const SFileEntry& entry = entries[i];
+        if (entry.offset < covered) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock",
+                      "%s: the data of '%s' at offset %u overlaps the data of '%s' (offset %u, %u bytes)",
+                      file.c_str(), entry.name.c_str(), entry.offset, previous->name.c_str(),
+                      previous->offset, previous->size);
+            return false;
+        }
+        if (entry.offset > covered && covered == dataStart) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock",
+                      "%s: the index of %u entries ends at %u but the files' data starts at %u: the entry "
+                      "count is short of the index",
+                      file.c_str(), count, dataStart, entry.offset);
+            return false;
+        }
+        if (entry.offset > covered) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock",
+                      "%s: %u bytes at offset %u belong to no entry (entry count %u)", file.c_str(),
+                      entry.offset - covered, covered, count);
+            return false;
+        }
+        covered = entry.offset + entry.size;
+        previous = &entry;
+    }
+    if (covered != dataEnd) {
+        TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexBlock",
+                  "%s: %u bytes at offset %u before the trailer belong to no entry (entry count %u)",
+                  file.c_str(), dataEnd - covered, covered, count);
+        return false;
     }
     return true;
 }
@@ -670,11 +758,12 @@ bool CPackageLoader::ReadIndexBlock(IStreamReader& stream, std::vector<SFileEntr
 bool CPackageLoader::ReadIndexStream(IStreamReader& stream, std::vector<SFileEntry>& entries,
                                      uint32_t fileSize)
 {
+    const std::string file = GetPackFileName(m_basePath);
     // The records run from the header to the trailer: each one is an entry followed by its data, and the
     // last one ends exactly where the trailer begins.
     if (fileSize < kPackageHeaderSize + kPackageTrailerSize) {
         TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream", "%s: %u bytes hold no trailer",
-                  GetPackFileName(m_basePath).c_str(), fileSize);
+                  file.c_str(), fileSize);
         return false;
     }
     const uint32_t limit = fileSize - kPackageTrailerSize;
@@ -686,42 +775,50 @@ bool CPackageLoader::ReadIndexStream(IStreamReader& stream, std::vector<SFileEnt
         if (uint64_t(position) + kPackageEntrySize > limit ||
             stream.Read(entry.bytes, kPackageEntrySize) != kPackageEntrySize) {
             TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream",
-                      "%s: the record at offset %u runs into the trailer",
-                      GetPackFileName(m_basePath).c_str(), position);
+                      "%s: the record at offset %u runs into the trailer", file.c_str(), position);
             return false;
         }
         const uint32_t dataStart = position + kPackageEntrySize;
-        if (!AddEntry(entries, entry, dataStart, fileSize) || entries.back().offset != dataStart) {
-            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream",
-                      "%s: the entry at offset %u is damaged", GetPackFileName(m_basePath).c_str(), position);
+        std::string why = AddEntry(entries, entry, dataStart, fileSize);
+        if (why.empty() && entries.back().offset != dataStart)
+            why = "its data is not the bytes after it (offset " + std::to_string(entries.back().offset) + ")";
+        if (!why.empty()) {
+            TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream", "%s: the entry at offset %u: %s",
+                      file.c_str(), position, why.c_str());
             return false;
         }
         const uint64_t next = uint64_t(position) + kPackageEntrySize + entries.back().size;
         if (next > limit) {
             TOVIK_LOG(this, LOG_ERROR, "CPackageLoader::ReadIndexStream",
-                      "%s: the data of the entry at offset %u runs into the trailer",
-                      GetPackFileName(m_basePath).c_str(), position);
+                      "%s: the data of the entry at offset %u runs into the trailer", file.c_str(), position);
             return false;
         }
         stream.Seek(static_cast<uint32_t>(next));
     }
 }
 
-bool CPackageLoader::AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t dataStart,
-                              uint32_t fileSize)
+std::string CPackageLoader::AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry,
+                                     uint32_t dataStart, uint32_t fileSize)
 {
     PackScramble(entry.bytes, kPackageEntrySize);
     SFileEntry file;
     if (!entry.GetPath(file.name))
-        return false;
+        return "its path has no end within its 256 bytes";
+    std::string fault = PathFault(file.name);
+    if (!fault.empty())
+        return fault;
     file.offset = entry.GetOffset();
     file.size = entry.GetSize();
     // Every pack ends in its 8-byte trailer, which is never file data.
     if (file.offset < dataStart || fileSize < kPackageTrailerSize ||
-        uint64_t(file.offset) + file.size > fileSize - kPackageTrailerSize)
-        return false;
+        uint64_t(file.offset) + file.size > fileSize - kPackageTrailerSize) {
+        const uint32_t dataEnd = fileSize < kPackageTrailerSize ? 0 : fileSize - kPackageTrailerSize;
+        return "the data of '" + file.name + "' (offset " + std::to_string(file.offset) + ", " +
+               std::to_string(file.size) + " bytes) lies outside the data area " + std::to_string(dataStart) +
+               ".." + std::to_string(dataEnd);
+    }
     entries.push_back(std::move(file));
-    return true;
+    return std::string();
 }
 
 } // namespace Tovik

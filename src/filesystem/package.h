@@ -182,8 +182,9 @@ private:
     bool ReadIndexBlock(IStreamReader& stream, std::vector<SFileEntry>& entries, uint32_t count,
                         uint32_t fileSize);
     bool ReadIndexStream(IStreamReader& stream, std::vector<SFileEntry>& entries, uint32_t fileSize);
-    bool AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t dataStart,
-                  uint32_t fileSize);
+    // Unscrambles the entry and adds it to entries; the reason it is damaged, or empty when it is not.
+    std::string AddEntry(std::vector<SFileEntry>& entries, SPackageEntry& entry, uint32_t dataStart,
+                         uint32_t fileSize);
     // Reads the whole pack file and checks its trailer; empty when it cannot be read or does not match.
     std::shared_ptr<unsigned char[]> ReadVerified();
 

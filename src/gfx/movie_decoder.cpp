@@ -19,14 +19,15 @@ void WriteYuva(uint8_t* pixels, int pitch, const MoviePicture& picture, int widt
     const uint8_t* alphaTable = VideoAlphaTable();
     for (int row = 0; row < height; ++row) {
         const uint8_t* y = picture.y + static_cast<std::ptrdiff_t>(row) * picture.yStride;
-        const uint8_t* u = picture.u + static_cast<std::ptrdiff_t>(row / 2) * picture.uvStride;
-        const uint8_t* v = picture.v + static_cast<std::ptrdiff_t>(row / 2) * picture.uvStride;
+        const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(row >> picture.chromaShiftY);
+        const uint8_t* u = picture.u + chromaRow * picture.uvStride;
+        const uint8_t* v = picture.v + chromaRow * picture.uvStride;
         const uint8_t* a = alpha ? alpha->luma + static_cast<std::ptrdiff_t>(row) * alpha->stride : nullptr;
         uint8_t* out = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
         for (int x = 0; x < width; ++x) {
             out[x * 4 + 0] = y[x];
-            out[x * 4 + 1] = u[x / 2];
-            out[x * 4 + 2] = v[x / 2];
+            out[x * 4 + 1] = u[x >> picture.chromaShiftX];
+            out[x * 4 + 2] = v[x >> picture.chromaShiftX];
             out[x * 4 + 3] = a ? alphaTable[a[x]] : 255;
         }
         if (padColumn)
@@ -107,12 +108,13 @@ bool CopyMovieFrame(ITexture& texture, const MoviePicture& picture, const MovieA
     if (format == TEXTURE_FORMAT_YUVA) {
         WriteYuva(pixels, pitch, picture, width, height, alpha, padColumn, padRow);
     } else {
+        const SYuvLayout layout{picture.chromaShiftX, picture.chromaShiftY};
         if (texture.GetFlag())
-            ConvertYuv420ToArgb(pixels, picture.y, picture.u, picture.v, width, height, picture.yStride,
-                                picture.uvStride, pitch, YuvToRgbTable(), padColumn, padRow);
+            ConvertYuvToArgb(pixels, picture.y, picture.u, picture.v, width, height, picture.yStride,
+                             picture.uvStride, pitch, YuvToRgbTable(), padColumn, padRow, layout);
         else
-            ConvertYuv420ToAbgr(pixels, picture.y, picture.u, picture.v, width, height, picture.yStride,
-                                picture.uvStride, pitch, YuvToRgbTable(), padColumn, padRow);
+            ConvertYuvToAbgr(pixels, picture.y, picture.u, picture.v, width, height, picture.yStride,
+                             picture.uvStride, pitch, YuvToRgbTable(), padColumn, padRow, layout);
         if (alpha)
             WriteAlphaBytes(pixels, pitch, width, height, *alpha, padColumn, padRow);
     }

@@ -51,8 +51,9 @@ public:
     bool Advance(float time, bool absolute) { return Update(time, absolute); }
 };
 
-// One decoded 4:2:0 picture as the copy reads it: width x height luma samples from y, chroma samples at
-// half the coordinates from u and v.
+// One decoded picture as the copy reads it: width x height luma samples from y; the chroma sample of pixel
+// (x, y) at (x >> chromaShiftX, y >> chromaShiftY) in u and v. 4:2:0 halves both coordinates, 4:2:2 the
+// column only, 4:4:4 neither.
 struct MoviePicture {
     const uint8_t* y = nullptr;
     const uint8_t* u = nullptr;
@@ -61,6 +62,8 @@ struct MoviePicture {
     int uvStride = 0;
     int width = 0;
     int height = 0;
+    int chromaShiftX = 1;
+    int chromaShiftY = 1;
 };
 
 // The luma of an alpha movie's picture: width x height samples from luma.

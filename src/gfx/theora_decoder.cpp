@@ -409,41 +409,15 @@ bool COggDecoder::GetPicture(Half& half, th_ycbcr_buffer planes, MoviePicture& p
     // Rows and columns are read from the picture offset to the end of the planes, never beyond them.
     picture.width = planes[0].width - x;
     picture.height = planes[0].height - y;
-    if (info.pixel_fmt == TH_PF_420)
-        return true;
-    if (info.pixel_fmt != TH_PF_422 && info.pixel_fmt != TH_PF_444) {
+    if (info.pixel_fmt != TH_PF_420 && info.pixel_fmt != TH_PF_422 && info.pixel_fmt != TH_PF_444) {
         TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': pixel format %d is not read", half.fileName.c_str(),
                   static_cast<int>(info.pixel_fmt));
         return false;
     }
-    // The copy reads 4:2:0; the finer chroma of 4:2:2 (full height) and 4:4:4 (full size) is averaged
-    // down to one sample for each two by two pixels.
-    const int stepX = planes[1].width == planes[0].width ? 2 : 1;
-    const int stepY = planes[1].height == planes[0].height ? 2 : 1;
-    const int width = (picture.width + 1) / 2;
-    const int height = (picture.height + 1) / 2;
-    const int sourceWidth = planes[1].width - cx;
-    const int sourceHeight = planes[1].height - cy;
-    half.chroma.resize(static_cast<size_t>(width) * height * 2);
-    const uint8_t* sources[2] = {picture.u, picture.v};
-    for (int plane = 0; plane < 2; ++plane) {
-        uint8_t* out = half.chroma.data() + static_cast<size_t>(plane) * width * height;
-        for (int row = 0; row < height; ++row) {
-            const int top = std::min(row * stepY, sourceHeight - 1);
-            const int bottom = std::min(row * stepY + stepY - 1, sourceHeight - 1);
-            const uint8_t* first = sources[plane] + static_cast<std::ptrdiff_t>(top) * picture.uvStride;
-            const uint8_t* second = sources[plane] + static_cast<std::ptrdiff_t>(bottom) * picture.uvStride;
-            for (int column = 0; column < width; ++column) {
-                const int left = std::min(column * stepX, sourceWidth - 1);
-                const int right = std::min(column * stepX + stepX - 1, sourceWidth - 1);
-                const int sum = first[left] + first[right] + second[left] + second[right];
-                out[static_cast<size_t>(row) * width + column] = static_cast<uint8_t>((sum + 2) / 4);
-            }
-        }
-    }
-    picture.u = half.chroma.data();
-    picture.v = half.chroma.data() + static_cast<size_t>(width) * height;
-    picture.uvStride = width;
+    // The copy reads the chroma at the clip's own resolution: 4:2:2 keeps every chroma row, 4:4:4 every
+    // sample, so a colour edge stays where the clip has it.
+    picture.chromaShiftX = planes[1].width == planes[0].width ? 0 : 1;
+    picture.chromaShiftY = planes[1].height == planes[0].height ? 0 : 1;
     return true;
 }
 

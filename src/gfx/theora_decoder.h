@@ -83,8 +83,6 @@ private:
         int64_t granulePosition = 0;
         std::shared_ptr<IStreamReader> file;
         bool frameDecoded = false;
-        // The chroma of a 4:2:2 or 4:4:4 picture brought to 4:2:0 for the copy.
-        std::vector<uint8_t> chroma;
     };
 
     static bool StartSync(Half& half);

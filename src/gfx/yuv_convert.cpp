@@ -1,5 +1,5 @@
-// The packed Y'CbCr to RGB table, its saturating fix-up and the 4:2:0 converters, and the alpha table of
-// alpha movies.
+// The packed Y'CbCr to RGB table, its saturating fix-up and the converters of the three chroma layouts,
+// and the alpha table of alpha movies.
 #include "gfx/yuv_convert.h"
 
 #include <array>
@@ -77,10 +77,11 @@ inline void Store(uint8_t* at, uint32_t pixel)
     std::memcpy(at, &pixel, 4);
 }
 
-template <class Order>
+// SharedColumns: a pair of pixels shares one chroma sample (4:2:0, 4:2:2), else each pixel has its own.
+template <class Order, bool SharedColumns>
 void Convert(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
              int width, int height, int yStride, int uvStride, int pitch, const uint32_t* table,
-             bool padColumn, bool padRow)
+             bool padColumn, bool padRow, int rowShift)
 {
     if (!destination || !yPlane || !uPlane || !vPlane || !table || width <= 0 || height <= 0)
         return;
@@ -89,18 +90,24 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
     const uint32_t* vTable = table + 512;
     for (int row = 0; row < height; ++row) {
         const uint8_t* ySource = yPlane + static_cast<std::ptrdiff_t>(row) * yStride;
-        const uint8_t* uSource = uPlane + static_cast<std::ptrdiff_t>(row / 2) * uvStride;
-        const uint8_t* vSource = vPlane + static_cast<std::ptrdiff_t>(row / 2) * uvStride;
+        const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(row >> rowShift);
+        const uint8_t* uSource = uPlane + chromaRow * uvStride;
+        const uint8_t* vSource = vPlane + chromaRow * uvStride;
         uint8_t* out = destination + static_cast<std::ptrdiff_t>(row) * pitch;
-        int x = 0;
-        for (; x + 1 < width; x += 2) {
-            const uint32_t chroma = uTable[uSource[x / 2]] + vTable[vSource[x / 2]];
-            Store(out + x * 4, Order::Pack(chroma + yTable[ySource[x]]));
-            Store(out + x * 4 + 4, Order::Pack(chroma + yTable[ySource[x + 1]]));
-        }
-        if (x < width) {
-            const uint32_t chroma = uTable[uSource[x / 2]] + vTable[vSource[x / 2]];
-            Store(out + x * 4, Order::Pack(chroma + yTable[ySource[x]]));
+        if constexpr (SharedColumns) {
+            int x = 0;
+            for (; x + 1 < width; x += 2) {
+                const uint32_t chroma = uTable[uSource[x / 2]] + vTable[vSource[x / 2]];
+                Store(out + x * 4, Order::Pack(chroma + yTable[ySource[x]]));
+                Store(out + x * 4 + 4, Order::Pack(chroma + yTable[ySource[x + 1]]));
+            }
+            if (x < width) {
+                const uint32_t chroma = uTable[uSource[x / 2]] + vTable[vSource[x / 2]];
+                Store(out + x * 4, Order::Pack(chroma + yTable[ySource[x]]));
+            }
+        } else {
+            for (int x = 0; x < width; ++x)
+                Store(out + x * 4, Order::Pack(uTable[uSource[x]] + vTable[vSource[x]] + yTable[ySource[x]]));
         }
         if (padColumn)
             std::memcpy(out + width * 4, out + (width - 1) * 4, 4);
@@ -134,16 +141,42 @@ void ConvertYuv420ToArgb(uint8_t* destination, const uint8_t* yPlane, const uint
                          const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
                          const uint32_t* table, bool padColumn, bool padRow)
 {
-    Convert<ArgbOrder>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch, table,
-                       padColumn, padRow);
+    Convert<ArgbOrder, true>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
+                             table, padColumn, padRow, 1);
 }
 
 void ConvertYuv420ToAbgr(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
                          const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
                          const uint32_t* table, bool padColumn, bool padRow)
 {
-    Convert<AbgrOrder>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch, table,
-                       padColumn, padRow);
+    Convert<AbgrOrder, true>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
+                             table, padColumn, padRow, 1);
+}
+
+void ConvertYuvToArgb(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
+                      const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
+                      const uint32_t* table, bool padColumn, bool padRow, SYuvLayout layout)
+{
+    const int rowShift = layout.shiftY != 0 ? 1 : 0;
+    if (layout.shiftX != 0)
+        Convert<ArgbOrder, true>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
+                                 table, padColumn, padRow, rowShift);
+    else
+        Convert<ArgbOrder, false>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride,
+                                  pitch, table, padColumn, padRow, rowShift);
+}
+
+void ConvertYuvToAbgr(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
+                      const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
+                      const uint32_t* table, bool padColumn, bool padRow, SYuvLayout layout)
+{
+    const int rowShift = layout.shiftY != 0 ? 1 : 0;
+    if (layout.shiftX != 0)
+        Convert<AbgrOrder, true>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
+                                 table, padColumn, padRow, rowShift);
+    else
+        Convert<AbgrOrder, false>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride,
+                                  pitch, table, padColumn, padRow, rowShift);
 }
 
 const uint8_t* VideoAlphaTable()

@@ -1,5 +1,5 @@
-// Conversion of 4:2:0 Y'CbCr pictures into 32-bit pixels through a packed lookup table with saturation,
-// and the table that turns the luma of an alpha movie into alpha.
+// Conversion of Y'CbCr pictures (4:2:0, 4:2:2 and 4:4:4) into 32-bit pixels through a packed lookup table
+// with saturation, and the table that turns the luma of an alpha movie into alpha.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,21 @@ void ConvertYuv420ToArgb(uint8_t* destination, const uint8_t* yPlane, const uint
 void ConvertYuv420ToAbgr(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
                          const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
                          const uint32_t* table, bool padColumn, bool padRow);
+
+// Where a picture's chroma lies: pixel (x, y) takes the chroma sample (x >> shiftX, y >> shiftY). 4:2:0 is
+// {1, 1}, 4:2:2 {1, 0}, 4:4:4 {0, 0}.
+struct SYuvLayout {
+    int shiftX = 1;
+    int shiftY = 1;
+};
+
+// The same conversions for a picture of any of the three layouts, at its own chroma resolution.
+void ConvertYuvToArgb(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
+                      const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
+                      const uint32_t* table, bool padColumn, bool padRow, SYuvLayout layout);
+void ConvertYuvToAbgr(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
+                      const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
+                      const uint32_t* table, bool padColumn, bool padRow, SYuvLayout layout);
 
 // 256 alpha values indexed by the luma of the alpha movie: 0 up to luma 15, floor(255 * k / 218) for luma
 // 16 + k, 255 from luma 234. Filled once for the process.

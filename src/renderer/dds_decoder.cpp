@@ -1,4 +1,4 @@
-// DXT block decoding: RGB565 endpoints widened by shifting, the three- and four-colour modes of DXT1,
+// DXT block decoding: RGB565 endpoints widened by bit replication, the three- and four-colour modes of DXT1,
 // the explicit 4-bit alpha of DXT3 and the interpolated alpha of DXT5.
 #include "renderer/dds_decoder.h"
 
@@ -17,9 +17,9 @@ void DecodeColorBlock(const uint8_t* block, bool threeColorAllowed, uint8_t rgba
     const unsigned c1 = block[2] | (block[3] << 8);
     uint8_t colors[4][4];
     auto expand = [](unsigned c, uint8_t* out) {
-        out[0] = static_cast<uint8_t>(((c >> 11) & 31) << 3);
-        out[1] = static_cast<uint8_t>(((c >> 5) & 63) << 2);
-        out[2] = static_cast<uint8_t>((c & 31) << 3);
+        out[0] = WidenChannel(c >> 11, 5);
+        out[1] = WidenChannel(c >> 5, 6);
+        out[2] = WidenChannel(c, 5);
         out[3] = 255;
     };
     expand(c0, colors[0]);

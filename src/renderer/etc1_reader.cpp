@@ -2,6 +2,7 @@
 #include "renderer/etc1_reader.h"
 
 #include "platform/log.h"
+#include "renderer/image_bytes.h"
 #include "renderer/image_gfx_stream.h"
 #include "renderer/renderer_types.h"
 #include "renderer/texture_files.h"
@@ -52,15 +53,15 @@ void DecodeBlock(uint32_t high, uint32_t low, uint8_t* destination, uint32_t wid
             if (delta >= 4)
                 delta -= 8;
             const int second = (value + delta) & 31;
-            base[0][c] = (value << 3) | (value >> 2);
-            base[1][c] = (second << 3) | (second >> 2);
+            base[0][c] = WidenChannel(static_cast<uint32_t>(value), 5);
+            base[1][c] = WidenChannel(static_cast<uint32_t>(second), 5);
         }
     } else {
         for (int c = 0; c < 3; ++c) {
             const int first = (high >> (28 - 8 * c)) & 15;
             const int second = (high >> (24 - 8 * c)) & 15;
-            base[0][c] = first * 17;
-            base[1][c] = second * 17;
+            base[0][c] = WidenChannel(static_cast<uint32_t>(first), 4);
+            base[1][c] = WidenChannel(static_cast<uint32_t>(second), 4);
         }
     }
     const unsigned table[2] = {(high >> 5) & 7, (high >> 2) & 7};

@@ -341,18 +341,32 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
     const unsigned got = stream->Read(headers, sizeof headers);
     if (got < 2 || headers[0] != 'B' || headers[1] != 'M')
         return nullptr;
+    // The information header's size tells its kind before any of its fields is read: the 12-byte core
+    // header of OS/2 bitmaps holds 16-bit sizes and its bit count where the later headers keep the width.
+    const uint32_t infoSize = got >= 18 ? Le32(headers + 14) : 0;
+    if (got >= 18 && infoSize == 12) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function,
+                  "'%s': an OS/2 bitmap (12-byte core header) is not read; save it as a Windows BMP",
+                  stream->GetName().c_str());
+        return nullptr;
+    }
     if (got < sizeof headers) {
         TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': header cut short at byte %u",
                   stream->GetName().c_str(), got);
         return nullptr;
     }
     const uint32_t pixelOffset = Le32(headers + 10);
-    const uint32_t infoSize = Le32(headers + 14);
     const int32_t width = static_cast<int32_t>(Le32(headers + 18));
-    const int32_t height = static_cast<int32_t>(Le32(headers + 22));
+    const int32_t storedHeight = static_cast<int32_t>(Le32(headers + 22));
     const unsigned bitCount = headers[28] | (headers[29] << 8);
     const uint32_t compression = Le32(headers + 30);
     const uint32_t colourCount = Le32(headers + 46);
+    // Later versions of the information header (108 and 124 bytes) only add fields after the first 40.
+    if (infoSize < 40) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': information header of %u bytes: not read",
+                  stream->GetName().c_str(), infoSize);
+        return nullptr;
+    }
     if (bitCount < 8)
         return nullptr;
     if (bitCount != 8 && bitCount != 24) {
@@ -360,16 +374,17 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
                   stream->GetName().c_str(), bitCount);
         return nullptr;
     }
-    // Later versions of the information header (108 and 124 bytes) only add fields after the first 40.
-    if (infoSize < 40 || compression != 0) {
-        TOVIK_LOG(nullptr, LOG_ERROR, function,
-                  "'%s': information header of %u bytes, compression %s: not read", stream->GetName().c_str(),
-                  infoSize, BmpCompressionName(compression).c_str());
+    if (compression != 0) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': compression %s: not read", stream->GetName().c_str(),
+                  BmpCompressionName(compression).c_str());
         return nullptr;
     }
+    // A negative height marks rows stored from the top down.
+    const bool topDown = storedHeight < 0;
+    const int64_t height = topDown ? -int64_t(storedHeight) : storedHeight;
     if (!SizeAccepted(width, height)) {
         TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': size %d x %d refused", stream->GetName().c_str(),
-                  width, height);
+                  width, storedHeight);
         return nullptr;
     }
     const unsigned size = stream->GetSize();
@@ -411,14 +426,15 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
     stream->Seek(static_cast<unsigned>(rowsStart));
     auto image = std::make_shared<SImageData>();
     image->width = width;
-    image->height = height;
+    image->height = static_cast<int32_t>(height);
     image->format = BmpCompressionName(compression);
     image->levelCount = 1;
     image->pixelSize = 24;
     image->dataSize = uint32_t(width) * uint32_t(height) * 3;
     image->pixels.reset(new uint8_t[image->dataSize]);
     std::vector<uint8_t> row(rowBytes);
-    for (int32_t y = height - 1; y >= 0; --y) {
+    for (int64_t stored = 0; stored < height; ++stored) {
+        const int64_t y = topDown ? stored : height - 1 - stored;
         if (stream->Read(row.data(), static_cast<unsigned>(rowBytes)) != rowBytes)
             return nullptr;
         uint8_t* out = image->pixels.get() + size_t(y) * width * 3;

@@ -97,18 +97,6 @@ uint32_t TwiddleAddress(uint32_t x, uint32_t y, uint32_t blocksX, uint32_t block
     return address | (high << (2 * bits));
 }
 
-uint8_t Widen(uint32_t value, uint32_t bits)
-{
-    switch (bits) {
-    case 3:
-        return static_cast<uint8_t>((value << 5) | (value << 2) | (value >> 1));
-    case 4:
-        return static_cast<uint8_t>((value << 4) | value);
-    default:
-        return static_cast<uint8_t>((value << 3) | (value >> 2));
-    }
-}
-
 struct Rgba {
     int c[4];
 };
@@ -119,15 +107,15 @@ Rgba BlockColor(uint32_t colorWord, bool colorB)
     const uint32_t w = colorB ? (colorWord >> 16) : (colorWord & 0xFFFF);
     Rgba out;
     if (w & 0x8000) {
-        out.c[0] = Widen((w >> 10) & 31, 5);
-        out.c[1] = Widen((w >> 5) & 31, 5);
-        out.c[2] = colorB ? Widen(w & 31, 5) : Widen((w >> 1) & 15, 4);
+        out.c[0] = WidenChannel((w >> 10) & 31, 5);
+        out.c[1] = WidenChannel((w >> 5) & 31, 5);
+        out.c[2] = colorB ? WidenChannel(w & 31, 5) : WidenChannel((w >> 1) & 15, 4);
         out.c[3] = 255;
     } else {
-        out.c[0] = Widen((w >> 8) & 15, 4);
-        out.c[1] = Widen((w >> 4) & 15, 4);
-        out.c[2] = colorB ? Widen(w & 15, 4) : Widen((w >> 1) & 7, 3);
-        out.c[3] = Widen((w >> 12) & 7, 3);
+        out.c[0] = WidenChannel((w >> 8) & 15, 4);
+        out.c[1] = WidenChannel((w >> 4) & 15, 4);
+        out.c[2] = colorB ? WidenChannel(w & 15, 4) : WidenChannel((w >> 1) & 7, 3);
+        out.c[3] = WidenChannel((w >> 12) & 7, 3);
     }
     return out;
 }

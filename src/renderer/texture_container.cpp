@@ -420,10 +420,10 @@ void Expand4444(uint32_t width, uint32_t height, const uint8_t* source, uint8_t*
     for (size_t i = 0; i < count; ++i) {
         const unsigned v = source[2 * i] | (source[2 * i + 1] << 8);
         uint8_t* out = destination + 4 * i;
-        out[0] = static_cast<uint8_t>(((v >> 8) & 0xF) << 4);
-        out[1] = static_cast<uint8_t>(((v >> 4) & 0xF) << 4);
-        out[2] = static_cast<uint8_t>((v & 0xF) << 4);
-        out[3] = static_cast<uint8_t>(((v >> 12) & 0xF) << 4);
+        out[0] = WidenChannel(v >> 8, 4);
+        out[1] = WidenChannel(v >> 4, 4);
+        out[2] = WidenChannel(v, 4);
+        out[3] = WidenChannel(v >> 12, 4);
     }
 }
 

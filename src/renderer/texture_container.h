@@ -80,9 +80,9 @@ bool ConvertTextureContainerLevel(const STextureContainerHeader& header, const S
                                   std::vector<uint8_t>& out, uint32_t& textureFormat);
 
 // Pixel conversions; each writes width x height 32-bit pixels (bytes B, G, R, A) to destination.
-// SwapRedBlue reads 4 bytes a pixel (destination may be the source), Expand4444 2 bytes,
-// ExpandIntensity8 1 byte, DecodeEtc1ToArgb (width / 4) x (height / 4) blocks of 8 bytes as stored in
-// PKM files, the PVRTC decoders PvrtcDataSize bytes.
+// SwapRedBlue reads 4 bytes a pixel (destination may be the source), Expand4444 2 bytes (each 4-bit
+// channel widened by bit replication), ExpandIntensity8 1 byte, DecodeEtc1ToArgb (width / 4) x
+// (height / 4) blocks of 8 bytes as stored in PKM files, the PVRTC decoders PvrtcDataSize bytes.
 void SwapRedBlue(uint32_t width, uint32_t height, const uint8_t* source, uint8_t* destination);
 void Expand4444(uint32_t width, uint32_t height, const uint8_t* source, uint8_t* destination);
 void ExpandIntensity8(uint32_t width, uint32_t height, const uint8_t* source, uint8_t* destination);

@@ -71,7 +71,9 @@ inline void PutBe(Bytes& b, std::uint64_t v, int bytes)
 }
 inline void PutTag(Bytes& b, const char* tag)
 {
-    b.insert(b.end(), tag, tag + 4);
+    // Byte by byte: GCC 12 at -O2 takes a range insert right after a vector's growth for an overflow.
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<unsigned char>(tag[i]));
 }
 
 // A PCM wave file: "RIFF", "WAVE", "fmt " and "data" with the given fields.

@@ -12,6 +12,7 @@
 #include "filesystem/load_info.h"
 #include "filesystem/package.h"
 #include "platform/platform_files.h"
+#include "support/log_counter.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -392,6 +393,43 @@ TEST_F(FileSystemFixture, PackManagement)
     EXPECT_EQ(fs->GetFileEntry("a.desc").pack, fs->GetFileEntry("e.desc").pack);
     EXPECT_EQ(ReadAll(fs->OpenFile("a.desc")), "a");
     EXPECT_FALSE(fs->CreatePackage("Made", Path("no/such/folder/"))->AddFile(fs->OpenFile("a.desc")));
+}
+
+// A pack mounted by name that cannot be read says why: a damaged one names itself and mounts none of its
+// files; a relative path, which lies in the game's folder, says where it was looked for. The optional packs
+// the index build looks for are not worth an error.
+TEST_F(FileSystemFixture, APackThatDoesNotMountSaysWhy)
+{
+    Pack("Game", {{"a.desc", "a"}});
+    Pack("Extra", {{"e.desc", "e"}, {"f.desc", "f"}});
+    std::string extra = TovikTest::ReadFile(Path("Extra.zul"));
+    extra[8] = static_cast<char>((1 ^ 0xA7) & 0xFF); // the entry count one short, as stored
+    TovikTest::WriteFile(Path("Extra.zul"), extra);
+    auto fs = Make();
+    {
+        TovikTest::ErrorLogCounter errors;
+        ASSERT_TRUE(fs->Init(false, false));
+        EXPECT_EQ(errors.errors(), 0);
+    }
+    std::vector<std::string> messages;
+    static std::vector<std::string>* sink = nullptr;
+    sink = &messages;
+    const LogSinkFn previous =
+        SetLogSink([](const void*, int level, const char*, int, const char*, const char* message) {
+            if (level >= LOG_ERROR)
+                sink->emplace_back(message);
+        });
+    EXPECT_FALSE(fs->MountPack(Path("Extra"), false));
+    EXPECT_FALSE(fs->MountPack("no/such/folder/Pack", false));
+    EXPECT_FALSE(fs->MountPack(Path("Absent"), false)); // an absent pack by its full path: no news
+    SetLogSink(previous);
+    EXPECT_FALSE(fs->FileExists("e.desc"));
+    EXPECT_FALSE(fs->FileExists("f.desc"));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find(Path("Extra.zul")), std::string::npos) << messages[0];
+    EXPECT_NE(messages[1].find(GetExecutableDirectory() + "no/such/folder/Pack.zul"), std::string::npos)
+        << messages[1];
+    EXPECT_NE(messages[1].find("relative"), std::string::npos) << messages[1];
 }
 
 // A pack mounted with verification is read in place: a whole-file open hands out a memory reader over the

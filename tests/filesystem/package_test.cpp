@@ -7,6 +7,7 @@
 #include "core/stream_memory.h"
 #include "filesystem/file_entry.h"
 #include "filesystem/package_stream.h"
+#include "platform/log.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +322,120 @@ TEST_F(PackFixture, DamagedPacksAreRefusedAndRegisterNothing)
         EXPECT_FALSE(loader->ReadIndex(index, false)) << c.what;
         EXPECT_EQ(index.size(), 1u) << c.what;
         EXPECT_FALSE(loader->ReadIndex(index, true)) << c.what;
+    }
+}
+
+namespace {
+
+// The errors logged while a capture lives, message by message.
+class PackErrorCapture {
+public:
+    PackErrorCapture() : m_previous(SetLogSink(&Sink)) { Messages().clear(); }
+    ~PackErrorCapture() { SetLogSink(m_previous); }
+    PackErrorCapture(const PackErrorCapture&) = delete;
+    PackErrorCapture& operator=(const PackErrorCapture&) = delete;
+    static std::vector<std::string>& Messages()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+private:
+    static void Sink(const void*, int level, const char*, int, const char*, const char* message)
+    {
+        if (level >= LOG_ERROR)
+            Messages().emplace_back(message);
+    }
+    LogSinkFn m_previous;
+};
+
+} // namespace
+
+// Packs another writer damaged in ways that still parse: data shared by two entries, an entry count one
+// short, names that are empty or hold folders, a header that is not a pack header. Each is refused as a
+// whole, with one error naming the pack, and leaves the index as it was; the packs they were made from, and
+// one whose files' data lies in another order than its entries, load.
+TEST_F(PackFixture, PacksThatParseButDoNotHoldTogetherAreRefusedByName)
+{
+    // block: a.bin (40 bytes) at 1060, b.bin (30) at 1100, c.bin (20) at 1130, the trailer at 1150; the
+    // entries at 268, 532 and 796.
+    WriteBlockPack(Base("block"),
+                   {{"a.bin", Bytes(40, 1)}, {"b.bin", Bytes(30, 2)}, {"c.bin", Bytes(20, 3)}});
+    const std::string block = TovikTest::ReadFile(Base("block") + ".zul");
+    ASSERT_EQ(block.size(), 1158u);
+    // stream: s.bin (50) entry at 268, data at 532; t.bin (20) entry at 582, data at 846; trailer at 866.
+    WriteStreamPack(Base("stream"), {{"s.bin", Bytes(50, 4)}, {"t.bin", Bytes(20, 5)}});
+    const std::string stream = TovikTest::ReadFile(Base("stream") + ".zul");
+    ASSERT_EQ(stream.size(), 874u);
+
+    // Edits are made on the unscrambled bytes and scrambled back.
+    auto patch = [](std::string bytes, size_t at, const std::string& plain) {
+        for (size_t i = 0; i < plain.size(); ++i)
+            bytes[at + i] = static_cast<char>(plain[i] ^ 0xA7);
+        return bytes;
+    };
+    auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    auto path = [](const char* text) { return std::string(text, std::strlen(text) + 1); };
+    const size_t entryB = 268 + 264;
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case refused[] = {
+        {"offset inside the previous file's data", patch(block, entryB + 256, u32(1099))},
+        {"two entries on the same data", patch(patch(block, entryB + 256, u32(1060)), entryB + 260, u32(40))},
+        {"entry count one short", patch(block, 8, u32(2))},
+        {"entry count one short of a one-file index", patch(patch(block, 8, u32(1)), 268 + 260, u32(90))},
+        {"last file one byte short", patch(block, 796 + 260, u32(19))},
+        {"empty path", patch(block, entryB, path(""))},
+        {"path with a folder", patch(block, entryB, path("maps/b.bin"))},
+        {"path with a Windows folder", patch(block, entryB, path("maps\\b.bin"))},
+        {"path that climbs out", patch(block, entryB, path("../b.bin"))},
+        {"path of the parent folder", patch(block, entryB, path(".."))},
+        {"path of the folder itself", patch(block, entryB, path("."))},
+        {"broken magic", patch(block, 0, path("zu1"))},
+        {"magic without its NUL", patch(block, 3, "!")},
+        {"another version", patch(block, 4, path("1.1"))},
+        {"broken title", patch(block, 12, "Paczka danych ZULX")},
+        {"title without its NUL", patch(block, 30, "!")},
+        {"stream: broken magic", patch(stream, 0, path("ZUL"))},
+        {"stream: broken title", patch(stream, 12, "paczka")},
+        {"stream: path with a folder", patch(stream, 582, path("dir/t.bin"))},
+        {"stream: empty path", patch(stream, 268, path(""))},
+    };
+    const std::string damaged = Base("damaged") + ".zul";
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        TovikTest::WriteFile(damaged, c.bytes);
+        FileIndex index;
+        index["keep.me"].name = "keep.me";
+        PackErrorCapture errors;
+        EXPECT_FALSE(std::make_shared<CPackageLoader>(Base("damaged"))->ReadIndex(index, false));
+        EXPECT_EQ(index.size(), 1u);
+        EXPECT_EQ(errors.Messages().size(), 1u);
+        for (const std::string& message : errors.Messages())
+            EXPECT_NE(message.find(damaged), std::string::npos) << message;
+    }
+
+    // Data in another order than the entries: b.bin's bytes come first, then a.bin's, then c.bin's.
+    std::string reordered = patch(patch(block, 268 + 256, u32(1090)), entryB + 256, u32(1060));
+    reordered.replace(1060, 70, block.substr(1100, 30) + block.substr(1060, 40));
+    const Case loaded[] = {{"block", block}, {"stream", stream}, {"data in another order", reordered}};
+    for (const Case& c : loaded) {
+        SCOPED_TRACE(c.what);
+        TovikTest::WriteFile(Base("fine") + ".zul", c.bytes);
+        FileIndex index;
+        PackErrorCapture errors;
+        EXPECT_TRUE(std::make_shared<CPackageLoader>(Base("fine"))->ReadIndex(index, false));
+        EXPECT_TRUE(errors.Messages().empty());
+        if (index.size() == 3) {
+            EXPECT_EQ(ReadEntry(index, "a.bin"), Bytes(40, 1));
+            EXPECT_EQ(ReadEntry(index, "b.bin"), Bytes(30, 2));
+            EXPECT_EQ(ReadEntry(index, "c.bin"), Bytes(20, 3));
+        } else {
+            EXPECT_EQ(ReadEntry(index, "t.bin"), Bytes(20, 5));
+        }
     }
 }
 

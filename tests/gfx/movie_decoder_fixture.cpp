@@ -147,13 +147,25 @@ std::string MakeWebm(const std::vector<FlatFrame>& frames, const std::vector<int
                    {static_cast<uint64_t>(width), static_cast<uint64_t>(height)});
 }
 
-std::string MakeOgg(const std::vector<FlatFrame>& frames, int width, int height, int fps, int pictureX,
-                    int pictureY)
+namespace {
+
+// The frame size of a picture at an offset: both rounded up to whole 16 x 16 blocks.
+int OggFrameSize(int picture, int offset)
 {
+    return (picture + offset + 15) & ~15;
+}
+
+} // namespace
+
+std::string MakeOggFrames(const std::vector<OggPlanes>& frames, int width, int height, int fps,
+                          int pixelFormat, int pictureX, int pictureY)
+{
+    const int frameWidth = OggFrameSize(width, pictureX);
+    const int frameHeight = OggFrameSize(height, pictureY);
     th_info info;
     th_info_init(&info);
-    info.frame_width = static_cast<uint32_t>((width + pictureX + 15) & ~15);
-    info.frame_height = static_cast<uint32_t>((height + pictureY + 15) & ~15);
+    info.frame_width = static_cast<uint32_t>(frameWidth);
+    info.frame_height = static_cast<uint32_t>(frameHeight);
     info.pic_width = static_cast<uint32_t>(width);
     info.pic_height = static_cast<uint32_t>(height);
     info.pic_x = static_cast<uint32_t>(pictureX);
@@ -163,7 +175,7 @@ std::string MakeOgg(const std::vector<FlatFrame>& frames, int width, int height,
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
-    info.pixel_fmt = TH_PF_420;
+    info.pixel_fmt = static_cast<th_pixel_fmt>(pixelFormat);
     info.target_bitrate = 0;
     info.quality = 63;
     th_enc_ctx* encoder = th_encode_alloc(&info);
@@ -196,16 +208,17 @@ std::string MakeOgg(const std::vector<FlatFrame>& frames, int width, int height,
         putPage(page);
     th_comment_clear(&comment);
 
-    const int frameWidth = (width + pictureX + 15) & ~15;
-    const int frameHeight = (height + pictureY + 15) & ~15;
+    const int chromaWidth = pixelFormat == TH_PF_444 ? frameWidth : frameWidth / 2;
+    const int chromaHeight = pixelFormat == TH_PF_420 ? frameHeight / 2 : frameHeight;
     for (size_t i = 0; i < frames.size(); ++i) {
-        std::vector<uint8_t> planes = FlatPlanes(frames[i], frameWidth, frameHeight);
+        OggPlanes planes = frames[i];
+        planes.y.resize(static_cast<size_t>(frameWidth) * frameHeight);
+        planes.u.resize(static_cast<size_t>(chromaWidth) * chromaHeight);
+        planes.v.resize(static_cast<size_t>(chromaWidth) * chromaHeight);
         th_ycbcr_buffer buffer;
-        buffer[0] = {frameWidth, frameHeight, frameWidth, planes.data()};
-        const size_t luma = static_cast<size_t>(frameWidth) * frameHeight;
-        const size_t chroma = luma / 4;
-        buffer[1] = {frameWidth / 2, frameHeight / 2, frameWidth / 2, planes.data() + luma};
-        buffer[2] = {frameWidth / 2, frameHeight / 2, frameWidth / 2, planes.data() + luma + chroma};
+        buffer[0] = {frameWidth, frameHeight, frameWidth, planes.y.data()};
+        buffer[1] = {chromaWidth, chromaHeight, chromaWidth, planes.u.data()};
+        buffer[2] = {chromaWidth, chromaHeight, chromaWidth, planes.v.data()};
         if (th_encode_ycbcr_in(encoder, buffer) != 0)
             throw std::runtime_error("theora encode");
         const int last = i + 1 == frames.size() ? 1 : 0;
@@ -220,6 +233,17 @@ std::string MakeOgg(const std::vector<FlatFrame>& frames, int width, int height,
     ogg_stream_clear(&stream);
     th_encode_free(encoder);
     return out;
+}
+
+std::string MakeOgg(const std::vector<FlatFrame>& frames, int width, int height, int fps, int pictureX,
+                    int pictureY)
+{
+    const size_t luma = static_cast<size_t>(OggFrameSize(width, pictureX)) * OggFrameSize(height, pictureY);
+    std::vector<OggPlanes> planes;
+    for (const FlatFrame& frame : frames)
+        planes.push_back({std::vector<uint8_t>(luma, frame.y), std::vector<uint8_t>(luma / 4, frame.u),
+                          std::vector<uint8_t>(luma / 4, frame.v)});
+    return MakeOggFrames(planes, width, height, fps, TH_PF_420, pictureX, pictureY);
 }
 
 std::string PatchOggSize(const std::string& ogg, uint32_t width, uint32_t height)

@@ -43,8 +43,22 @@ std::string MuxWebm(const std::vector<std::string>& frames, const std::vector<in
 std::string MakeWebm(const std::vector<FlatFrame>& frames, const std::vector<int>& timesMs, int width,
                      int height);
 
-// An Ogg file with one Theora stream of the picture size at fps frames a second; the coded frame is the
-// picture rounded up to 16 plus the picture offset.
+// The planes of one Theora frame, row by row without padding: the luma at the frame size, the chroma at
+// the size its layout gives (half the width and height in 4:2:0, half the width in 4:2:2, the frame size
+// in 4:4:4). Short planes are filled up with zeros.
+struct OggPlanes {
+    std::vector<uint8_t> y;
+    std::vector<uint8_t> u;
+    std::vector<uint8_t> v;
+};
+
+// An Ogg file with one Theora stream of the picture size at fps frames a second in the pixel format (a
+// th_pixel_fmt value), made of the given frames; the coded frame is the picture rounded up to 16 plus the
+// picture offset.
+std::string MakeOggFrames(const std::vector<OggPlanes>& frames, int width, int height, int fps,
+                          int pixelFormat, int pictureX = 0, int pictureY = 0);
+
+// The same for flat 4:2:0 frames.
 std::string MakeOgg(const std::vector<FlatFrame>& frames, int width, int height, int fps, int pictureX = 0,
                     int pictureY = 0);
 

@@ -2,6 +2,7 @@
 // restart, the alpha companion, the copy of a picture with an offset, refused sizes, damaged or cut files.
 #include "gfx/theora_decoder.h"
 
+#include "gfx/yuv_convert.h"
 #include "movie_decoder_fixture.h"
 #include "support/test_support.h"
 
@@ -148,6 +149,61 @@ TEST_F(OggDecoderTest, FinerChromaLayoutsKeepTheirColours)
             EXPECT_NEAR(yuva.At(quarter.x, quarter.y)[1], u, 6);
             EXPECT_NEAR(yuva.At(quarter.x, quarter.y)[2], v, 6);
         }
+    }
+}
+
+// A sharp colour edge one pixel off the 4:2:0 grid, in each layout that can hold it: in 4:2:2 between rows
+// 16 and 17 (every chroma row is its own), in 4:4:4 also between columns 16 and 17. Every pixel around the
+// corner keeps the colour of its own side in both texture formats.
+TEST_F(OggDecoderTest, ChromaIsReadAtTheClipsOwnResolution)
+{
+    struct Layout {
+        const char* name;
+        int format;
+        int shiftX;
+        int shiftY;
+    };
+    const Layout layouts[] = {{"4:2:2", TH_PF_422, 1, 0}, {"4:4:4", TH_PF_444, 0, 0}};
+    // Luma 110 throughout; up to row 16 and column 16 the chroma gives a red, beyond it a blue.
+    const uint8_t luma = 110;
+    const uint8_t inside[2] = {80, 210};
+    const uint8_t outside[2] = {210, 80};
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const int chromaWidth = 32 >> layout.shiftX;
+        const int chromaHeight = 32 >> layout.shiftY;
+        // Whether the chroma sample that pixel (x, y) reads lies on the red side.
+        auto red = [&](int x, int y) {
+            return ((x >> layout.shiftX) << layout.shiftX) <= 16 &&
+                   ((y >> layout.shiftY) << layout.shiftY) <= 16;
+        };
+        TovikTest::OggPlanes planes{std::vector<uint8_t>(32 * 32, luma), {}, {}};
+        for (int cy = 0; cy < chromaHeight; ++cy)
+            for (int cx = 0; cx < chromaWidth; ++cx) {
+                const uint8_t* chroma = red(cx << layout.shiftX, cy << layout.shiftY) ? inside : outside;
+                planes.u.push_back(chroma[0]);
+                planes.v.push_back(chroma[1]);
+            }
+        files->files["edge.ogv"] = TovikTest::MakeOggFrames({planes}, 32, 32, 25, layout.format);
+        auto decoder = OpenMovie("edge.ogv");
+        ASSERT_TRUE(decoder);
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+        MemoryTexture abgr(32, 32, TEXTURE_FORMAT_ARGB8888, false);
+        ASSERT_TRUE(decoder->CopyFrame(std::shared_ptr<ITexture>(&abgr, [](ITexture*) {})));
+        MemoryTexture yuva(32, 32, TEXTURE_FORMAT_YUVA);
+        ASSERT_TRUE(decoder->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
+        const uint32_t* table = YuvToRgbTable();
+        for (int y = 14; y < 20; ++y)
+            for (int x = 14; x < 20; ++x) {
+                SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+                const uint8_t* chroma = red(x, y) ? inside : outside;
+                EXPECT_NEAR(yuva.At(x, y)[1], chroma[0], 16);
+                EXPECT_NEAR(yuva.At(x, y)[2], chroma[1], 16);
+                const uint32_t expected =
+                    YuvSumToAbgr(table[luma] + table[256 + chroma[0]] + table[512 + chroma[1]]);
+                for (int channel = 0; channel < 3; ++channel)
+                    EXPECT_NEAR(abgr.At(x, y)[channel], (expected >> (8 * channel)) & 0xFF, 32) << channel;
+            }
     }
 }
 

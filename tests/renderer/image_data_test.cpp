@@ -1,13 +1,17 @@
 // The image-data readers: PNG (pixel order, failures give an empty image), the PNG header query with its
-// DPI, JPEG through stb_image, DDS (A8R8G8B8 and the DXT block modes) and BMP, with refused headers and
-// files cut short.
+// DPI, JPEG through stb_image, DDS (A8R8G8B8 and the DXT block modes with their 5:6:5 widening) and BMP
+// (bottom-up and top-down rows, OS/2 headers refused), with refused headers and files cut short.
+#include "platform/log.h"
 #include "renderer/image_data.h"
 #include "renderer/image_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace Tovik {
 namespace {
@@ -167,15 +171,15 @@ TEST(ImageData, DdsDxtBlockModes)
     EXPECT_EQ(data->format, "DXT1");
     EXPECT_EQ(data->levelCount, 1u);
     Bytes pixels = Pixels(*data);
-    EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + 4), (Bytes{255, 248, 0, 0}));
+    EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + 4), (Bytes{255, 255, 0, 0}));
     EXPECT_EQ(Bytes(pixels.begin() + 4, pixels.begin() + 8), (Bytes{0, 0, 0, 0}));
 
     // DXT1 four-colour mode: c0 > c1, index 2 = (2 c0 + c1) / 3, index 3 = (c0 + 2 c1) / 3.
     block = ColorBlock(red, blue, 0x0000000Eu); // pixel 0 index 2, pixel 1 index 3
     pixels = Pixels(*SImageData::LoadDds(MemoryStream(MakeDds(f, block))));
-    EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + 4), (Bytes{255, 165, 0, 82}));
-    EXPECT_EQ(Bytes(pixels.begin() + 4, pixels.begin() + 8), (Bytes{255, 82, 0, 165}));
-    EXPECT_EQ(Bytes(pixels.begin() + 8, pixels.begin() + 12), (Bytes{255, 248, 0, 0}));
+    EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + 4), (Bytes{255, 170, 0, 85}));
+    EXPECT_EQ(Bytes(pixels.begin() + 4, pixels.begin() + 8), (Bytes{255, 85, 0, 170}));
+    EXPECT_EQ(Bytes(pixels.begin() + 8, pixels.begin() + 12), (Bytes{255, 255, 0, 0}));
 
     // DXT3: explicit alpha nibbles times 17, colour part always four-colour.
     f.fourCC = 0x33545844u;
@@ -202,6 +206,27 @@ TEST(ImageData, DdsDxtBlockModes)
     Bytes dxt5b = {210, 0, 2, 0, 0, 0, 0, 0};
     Append(dxt5b, ColorBlock(blue, blue, 0));
     EXPECT_EQ(Pixels(*SImageData::LoadDds(MemoryStream(MakeDds(f, dxt5b))))[0], 180);
+}
+
+// The 5:6:5 endpoints widen to 8 bits as graphics hardware widens them, by repeating their top bits, so
+// full channels are 255 and a picture decoded here matches the same texture sampled on the GPU.
+TEST(ImageData, DxtEndpointsWidenByBitReplication)
+{
+    struct Case {
+        uint16_t color;
+        uint8_t red, green, blue;
+    };
+    const Case cases[] = {
+        {0xFFFF, 255, 255, 255}, {0x0000, 0, 0, 0},       {0x8410, 132, 130, 132}, // 16, 32, 16
+        {0x0841, 8, 8, 8},       {0x7BEF, 123, 125, 123}, {0xF81F, 255, 0, 255},
+    };
+    DdsFields f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.color);
+        const Bytes pixels =
+            Pixels(*SImageData::LoadDds(MemoryStream(MakeDds(f, ColorBlock(c.color, c.color, 0)))));
+        EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + 4), (Bytes{255, c.red, c.green, c.blue}));
+    }
 }
 
 TEST(ImageData, DdsRefusedHeadersAndSizes)
@@ -239,6 +264,29 @@ TEST(ImageData, DdsRefusedHeadersAndSizes)
     plain.formatFlags = 0x40;
     EXPECT_FALSE(SImageData::LoadDds(MemoryStream(MakeDds(plain, block))));
 }
+
+// The errors logged while it lives.
+class BmpLogLines {
+public:
+    BmpLogLines() : m_previous(SetLogSink(&Sink)) { Lines().clear(); }
+    ~BmpLogLines() { SetLogSink(m_previous); }
+    BmpLogLines(const BmpLogLines&) = delete;
+    BmpLogLines& operator=(const BmpLogLines&) = delete;
+    std::vector<std::string> messages() const { return Lines(); }
+
+private:
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void Sink(const void*, int level, const char*, int, const char*, const char* message)
+    {
+        if (level >= LOG_ERROR)
+            Lines().emplace_back(message);
+    }
+    LogSinkFn m_previous;
+};
 
 Bytes MakeBmp(int32_t width, int32_t height, unsigned bits, uint32_t compression, const Bytes& palette,
               const Bytes& rows)
@@ -285,12 +333,54 @@ TEST(ImageData, Bmp24And8BitRowsBottomUp)
         EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, 8, compression, palette, indexRows))));
 }
 
+// A negative height stores the rows from the top down, as many tools write them.
+TEST(ImageData, BmpTopDownRowsAreReadInTheirOrder)
+{
+    const Bytes rows = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    auto data = SImageData::LoadBmp(MemoryStream(MakeBmp(2, -2, 24, 0, {}, rows)));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->width, 2);
+    EXPECT_EQ(data->height, 2);
+    EXPECT_EQ(data->dataSize, 12u);
+    EXPECT_EQ(Pixels(*data), (Bytes{3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10}));
+    // Rows cut short are refused in this order too.
+    EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, -3, 24, 0, {}, rows))));
+}
+
+// An OS/2 bitmap's 12-byte core header keeps 16-bit sizes and its bit count where a Windows header keeps
+// the width: it is refused as what it is, whatever its bytes would mean read as the longer header.
+TEST(ImageData, BmpOs2CoreHeaderIsRefusedByName)
+{
+    Bytes file = {'B', 'M'};
+    Put32Le(file, 14 + 12 + 8 + 16);
+    Put32Le(file, 0);
+    Put32Le(file, 14 + 12);
+    Put32Le(file, 12);
+    Put16Le(file, 2); // width
+    Put16Le(file, 2); // height
+    Put16Le(file, 1); // planes
+    Put16Le(file, 24);
+    Append(file, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0});
+    for (const size_t size : {file.size(), size_t(30)}) {
+        SCOPED_TRACE(size);
+        std::vector<std::string> messages;
+        {
+            BmpLogLines lines;
+            EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(Bytes(file.begin(), file.begin() + size))));
+            messages = lines.messages();
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("OS/2"), std::string::npos) << messages[0];
+        EXPECT_EQ(messages[0].find("bits a pixel"), std::string::npos) << messages[0];
+    }
+}
+
 TEST(ImageData, BmpRefusedAndCutShort)
 {
     const Bytes rows(16, 1);
     EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, 4, 0, {}, rows))));
     EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, 32, 0, {}, Bytes(16, 1)))));
-    EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, -2, 24, 0, {}, rows))));
+    EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, INT32_MIN, 24, 0, {}, rows))));
     EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(100000, 1, 24, 0, {}, rows))));
     Bytes notBmp = MakeBmp(2, 2, 24, 0, {}, rows);
     notBmp[0] = 'X';

@@ -262,10 +262,12 @@ TEST(TextureContainer, PixelConversions)
     Bytes inPlace = rgba;
     SwapRedBlue(2, 1, inPlace.data(), inPlace.data());
     EXPECT_EQ(inPlace, out);
-    const Bytes v4444 = {0x34, 0x12};
-    Bytes px(4);
-    Expand4444(1, 1, v4444.data(), px.data());
-    EXPECT_EQ(px, (Bytes{0x20, 0x30, 0x40, 0x10}));
+    // Each 4-bit channel is widened by repeating it, so 0xF is full and 0x0 empty.
+    const Bytes v4444 = {0x34, 0x12, 0x0F, 0xF0};
+    Bytes px(8);
+    Expand4444(2, 1, v4444.data(), px.data());
+    EXPECT_EQ(px, (Bytes{0x22, 0x33, 0x44, 0x11, 0x00, 0x00, 0xFF, 0xFF}));
+    px.resize(4);
     const Bytes intensity = {0x80};
     ExpandIntensity8(1, 1, intensity.data(), px.data());
     EXPECT_EQ(px, (Bytes{0xFF, 0xFF, 0xFF, 0x80}));
