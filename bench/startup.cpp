@@ -19,6 +19,7 @@
 #include "core/xml.h"
 #include "core/zull.h"
 #include "engine/game_services.h"
+#include "engine/register_classes.h"
 #include "filesystem/package.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/application.h"
@@ -670,24 +671,12 @@ double DecodePlacePicturesSerially()
     return Ms(a, Clock::now());
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Start-up in fresh processes, the demo and the bare window taking turns; the first pair warms the page
+// cache and the driver's shader cache and is not counted.
+void StartupPart(const std::string& here, const std::string& demo, int runs)
 {
-    const auto mainEntered = Clock::now();
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const std::string here = GetExecutableDirectory();
-    const std::string demo = here + "/../demo";
-    if (argc > 1 && std::strcmp(argv[1], "--child-startup") == 0)
-        return ChildStartup(demo, mainEntered);
-    constexpr int kRuns = 7;
-
-    MakeScratch();
+    const int kRuns = runs;
     MakeProfile(demo);
-
-    // Start-up in fresh processes, the demo and the bare window taking turns; the first pair warms the
-    // page cache and the driver's shader cache and is not counted.
     const std::string self = here + "/bench_startup", peer = here + "/startup_peer";
     std::vector<double> firsts, mains, splashes, bares, bareMains;
     for (int i = 0; i <= kRuns; ++i) {
@@ -708,7 +697,10 @@ int main(int argc, char** argv)
         "its main)   ratio %.2f (goal 2.00)\n",
         first, Median(mains), bare, Median(bareMains), first / bare);
     std::printf("  then the splash and its way to the menu's first frame: %8.2f ms\n", Median(splashes));
+}
 
+void SwitchPart(int kRuns)
+{
     const std::string folder = g_scratch + "/switch";
     WriteSwitchFixture(folder);
     std::vector<double> loads, switches;
@@ -724,7 +716,10 @@ int main(int argc, char** argv)
     std::printf("switch to a 1,000-object location:  %8.2f ms   its binary map load alone:   %8.2f ms   "
                 "ratio %.2f (goal 1.50)\n",
                 switched, load, switched / load);
+}
 
+void PlacePart(int kRuns)
+{
     const std::string place = g_scratch + "/place";
     WritePlaceFixture(place);
     std::vector<double> firstFrames, longest, serial;
@@ -746,6 +741,36 @@ int main(int argc, char** argv)
                 Median(firstFrames), Median(serial));
     std::printf("  longest of the fade-out's %d frames:       %8.2f ms   limit 33 ms\n", fadeFrames,
                 Median(longest));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto mainEntered = Clock::now();
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::string here = GetExecutableDirectory();
+    const std::string demo = here + "/../demo";
+    if (argc > 1 && std::strcmp(argv[1], "--child-startup") == 0)
+        return ChildStartup(demo, mainEntered);
+    constexpr int kRuns = 7;
+    // One part alone when named ("startup", "switch" or "place"), which suits a profiler.
+    const std::string part = argc > 1 ? argv[1] : "";
+    if (!part.empty() && part != "startup" && part != "switch" && part != "place")
+        Fail("the parts are 'startup', 'switch' and 'place', not '%s'", part.c_str());
+    const bool all = part.empty();
+
+    // The fixtures' maps are made before any engine runs: the class records come first.
+    RegisterEngineClasses();
+    InitializeReflection();
+    MakeScratch();
+    if (all || part == "startup")
+        StartupPart(here, demo, kRuns);
+    if (all || part == "switch")
+        SwitchPart(kRuns);
+    if (all || part == "place")
+        PlacePart(kRuns);
     std::filesystem::remove_all(g_scratch);
     return 0;
 }
