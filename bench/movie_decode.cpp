@@ -294,11 +294,11 @@ void BareTheora(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
-// One pass over the movie takes about a second, so each is warmed up first and the median of five passes
-// is kept (a pass on a cold heap pays for every fresh page of its frames).
+// A pass over the movie takes about a second, so a run is mostly one pass: each benchmark is warmed up
+// first and the median of five runs is kept (a pass on a cold heap pays for every fresh page of its frames).
 void MovieRuns(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->Iterations(1)->Repetitions(5);
+    b->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->Repetitions(5);
 }
 
 } // namespace
@@ -324,13 +324,21 @@ int main(int argc, char** argv)
                 {"WebmDecoder/yuva", "BareVp8"},
                 {"OggDecoder/argb", "BareTheora"},
                 {"OggDecoder/yuva", "BareTheora"}};
+    // The median of a benchmark's runs, whose name carries the run settings after the benchmark's own.
+    auto median = [&](const std::string& name) {
+        for (const auto& [run, value] : reporter.values)
+            if (run.rfind(name + "/min_warmup_time", 0) == 0 && run.size() > 7 &&
+                run.compare(run.size() - 7, 7, "_median") == 0)
+                return value;
+        return 0.0;
+    };
     for (const auto& row : rows) {
-        const double ours = reporter.values[std::string(row.name) + "_median"];
-        const double bare = reporter.values[std::string(row.bare) + "_median"];
+        const double ours = median(row.name);
+        const double bare = median(row.bare);
         if (ours > 0 && bare > 0)
             std::printf(
                 "movie_decode %s: %.0f frames/s into the texture, bare decode %.0f frames/s, ratio %.2f "
-                "(medians of 5 passes)\n",
+                "(medians of 5 runs)\n",
                 row.name, ours, bare, ours / bare);
     }
     return 0;
