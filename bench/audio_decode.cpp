@@ -1,13 +1,16 @@
 // Decoding speed. Ogg Vorbis: 60 s of stereo music decoded through the streamed-buffer path (the refills
 // of the working thread, with the decoder kept open between refills and reopened for each) beside bare
 // sequential ov_read of the same file (the limit). Apple Lossless: 60 s of 16-bit stereo encoded by
-// libavcodec, decoded by our decoder and by libavcodec's (the peer), compared sample for sample.
+// libavcodec, decoded by our decoder and by libavcodec's (the peer), compared sample for sample. The Vorbis
+// figures are medians of several runs after a warm-up run.
 #include "audio/audio_system.h"
 #include "audio/sound_buffer.h"
 #include "platform/alac/alac_decoder.h"
 #include "platform/dsound/dsound.h"
 #include "platform/thread.h"
 #include "platform/win32/win32_window.h"
+
+#include "bench_runs.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -282,11 +285,13 @@ int main()
     void* window = Win32::CreateAppWindow(0, u"TovikDecodeBench", u"Bench", Win32::STYLE_WINDOWED_GAME, 0, 0,
                                           64, 64, nullptr, nullptr, nullptr, nullptr);
     DSound::SetOutputMode(DSound::EOutput::Manual);
+    // Each decode is run once to warm the page cache and the heap, then the median of five runs is kept.
+    constexpr int kRuns = 5;
     std::uint64_t bytes = 0;
-    BareVorbis(path, bytes); // warm the page cache
-    const double bare = BareVorbis(path, bytes);
-    const double kept = StreamedVorbis(path, true, window);
-    const double reopened = StreamedVorbis(path, false, window);
+    const double bare = TovikBench::WarmMedian(kRuns, [&] { return BareVorbis(path, bytes); });
+    const double kept = TovikBench::WarmMedian(kRuns, [&] { return StreamedVorbis(path, true, window); });
+    const double reopened =
+        TovikBench::WarmMedian(kRuns, [&] { return StreamedVorbis(path, false, window); });
     std::printf("Ogg Vorbis, %d s stereo (%.1f MB of PCM):\n", kSeconds, bytes / 1e6);
     std::printf("  bare ov_read (limit)            : %7.1f ms\n", bare * 1000);
     std::printf("  streamed, decoder kept open     : %7.1f ms, %.2fx the bare speed (goal: at least 0.8x)\n",

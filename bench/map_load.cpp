@@ -1,7 +1,7 @@
 // Generates a map of 50,000 objects (fields of several kinds, references between objects, connected
 // events), saves it as an XML map document and as a binary twin, and prints the load time of each form,
 // objects per second and the ratio between them. An optional argument sets the number of objects (a small
-// map suits a profiler).
+// map suits a profiler). Each load is timed as the median of several after a warm-up load.
 #include "core/math_types.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
@@ -12,6 +12,8 @@
 #include "reflection/function_bind.h"
 #include "reflection/reference_family.h"
 #include "reflection/trigger.h"
+
+#include "bench_runs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -134,26 +136,39 @@ int main(int argc, char** argv)
     source->SaveXmlStream(std::make_shared<CMemoryStreamWriter>(xmlBytes));
     source->SaveBinary(std::make_shared<CMemoryStreamWriter>(binBytes));
     // Loaded while the source is alive, so every object also takes the fresh-GUID path of a second copy.
-    auto t0 = std::chrono::steady_clock::now();
-    auto fromXml = CHierarchy::Create(false);
-    auto document = LoadXml(std::make_shared<CMemoryStreamReader>(xmlBytes, "bench.zullmap"));
-    fromXml->LoadXmlDocument(document, true);
-    auto t1 = std::chrono::steady_clock::now();
-    auto fromBin = CHierarchy::Create(false);
-    fromBin->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(binBytes, "bench.zullbin"), true);
-    auto t2 = std::chrono::steady_clock::now();
+    // Each form is loaded once to warm up and then several times; the median of those loads is printed,
+    // and the last copy of each is checked against the source.
+    constexpr int kRuns = 5;
+    std::shared_ptr<CHierarchy> fromXml, fromBin;
+    const double xml = TovikBench::WarmMedian(kRuns, [&] {
+        if (fromXml)
+            fromXml->Shutdown();
+        const auto t0 = std::chrono::steady_clock::now();
+        fromXml = CHierarchy::Create(false);
+        auto document = LoadXml(std::make_shared<CMemoryStreamReader>(xmlBytes, "bench.zullmap"));
+        fromXml->LoadXmlDocument(document, true);
+        return Seconds(t0, std::chrono::steady_clock::now());
+    });
+    const double bin = TovikBench::WarmMedian(kRuns, [&] {
+        if (fromBin)
+            fromBin->Shutdown();
+        const auto t0 = std::chrono::steady_clock::now();
+        fromBin = CHierarchy::Create(false);
+        fromBin->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(binBytes, "bench.zullbin"), true);
+        return Seconds(t0, std::chrono::steady_clock::now());
+    });
 
     std::vector<HierarchyObjectPtr> a, b;
     fromXml->CollectObjects(a);
     fromBin->CollectObjects(b);
-    const double xml = Seconds(t0, t1), bin = Seconds(t1, t2);
     std::printf("map of %d objects (+ root): XML %zu bytes, binary twin %zu bytes\n", g_objects,
                 xmlBytes.size(), binBytes.size());
     std::printf("XML load:    %8.3f s  %10.0f objects/s  (%zu objects)\n", xml, double(a.size()) / xml,
                 a.size());
     std::printf("binary load: %8.3f s  %10.0f objects/s  (%zu objects)\n", bin, double(b.size()) / bin,
                 b.size());
-    std::printf("binary twin is %.2fx the speed of XML\n", xml / bin);
+    std::printf("binary twin is %.2fx the speed of XML (medians of %d loads after a warm-up)\n", xml / bin,
+                kRuns);
     std::vector<HierarchyObjectPtr> s;
     source->CollectObjects(s);
     const bool ok = SameAsSource(s, a, fromXml) && SameAsSource(s, b, fromBin);

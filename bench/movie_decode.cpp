@@ -294,14 +294,21 @@ void BareTheora(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
+// A pass over the movie takes about a second, so a run is mostly one pass: each benchmark is warmed up
+// first and the median of five runs is kept (a pass on a cold heap pays for every fresh page of its frames).
+void MovieRuns(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->MinWarmUpTime(1.0)->Repetitions(5);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(WebmDecoder, argb, Tovik::TEXTURE_FORMAT_ARGB8888)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WebmDecoder, yuva, Tovik::TEXTURE_FORMAT_YUVA)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareVp8)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OggDecoder, argb, Tovik::TEXTURE_FORMAT_ARGB8888)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OggDecoder, yuva, Tovik::TEXTURE_FORMAT_YUVA)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareTheora)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WebmDecoder, argb, Tovik::TEXTURE_FORMAT_ARGB8888)->Apply(MovieRuns);
+BENCHMARK_CAPTURE(WebmDecoder, yuva, Tovik::TEXTURE_FORMAT_YUVA)->Apply(MovieRuns);
+BENCHMARK(BareVp8)->Apply(MovieRuns);
+BENCHMARK_CAPTURE(OggDecoder, argb, Tovik::TEXTURE_FORMAT_ARGB8888)->Apply(MovieRuns);
+BENCHMARK_CAPTURE(OggDecoder, yuva, Tovik::TEXTURE_FORMAT_YUVA)->Apply(MovieRuns);
+BENCHMARK(BareTheora)->Apply(MovieRuns);
 
 int main(int argc, char** argv)
 {
@@ -317,12 +324,21 @@ int main(int argc, char** argv)
                 {"WebmDecoder/yuva", "BareVp8"},
                 {"OggDecoder/argb", "BareTheora"},
                 {"OggDecoder/yuva", "BareTheora"}};
+    // The median of a benchmark's runs, whose name carries the run settings after the benchmark's own.
+    auto median = [&](const std::string& name) {
+        for (const auto& [run, value] : reporter.values)
+            if (run.rfind(name + "/min_warmup_time", 0) == 0 && run.size() > 7 &&
+                run.compare(run.size() - 7, 7, "_median") == 0)
+                return value;
+        return 0.0;
+    };
     for (const auto& row : rows) {
-        const double ours = reporter.values[row.name];
-        const double bare = reporter.values[row.bare];
+        const double ours = median(row.name);
+        const double bare = median(row.bare);
         if (ours > 0 && bare > 0)
             std::printf(
-                "movie_decode %s: %.0f frames/s into the texture, bare decode %.0f frames/s, ratio %.2f\n",
+                "movie_decode %s: %.0f frames/s into the texture, bare decode %.0f frames/s, ratio %.2f "
+                "(medians of 5 runs)\n",
                 row.name, ours, bare, ours / bare);
     }
     return 0;

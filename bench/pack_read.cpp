@@ -1,11 +1,14 @@
 // Builds a data pack of at least 200 MB from generated files, reads every file through the file system from
 // the pack and, in the same run, the same bytes from the loose files; prints both speeds in MB/s and their
-// ratio. Then times the index build over 50,000 loose files.
+// ratio. Then times the index build over 50,000 loose files. Every figure is a median of several runs after
+// a warm-up run.
 #include "core/config.h"
 #include "core/stream.h"
 #include "core/stream_file.h"
 #include "filesystem/file_system.h"
 #include "filesystem/package.h"
+
+#include "bench_runs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -99,22 +102,30 @@ int main()
     std::vector<unsigned char> buffer;
     auto packed = MakeFileSystem((work / "Game").string(), false);
     auto loose = MakeFileSystem((work / "Build").string(), true);
-    // One warm-up pass each, so both read from the page cache.
+    // One warm-up pass each, so both read from the page cache, then the median of several passes, the two
+    // taking turns.
+    constexpr int kRuns = 5;
     ReadEverything(*packed, buffer);
     ReadEverything(*loose, buffer);
-
-    start = Clock::now();
-    const uint64_t packBytes = ReadEverything(*packed, buffer);
-    const double packSeconds = Seconds(start);
-    start = Clock::now();
-    const uint64_t looseBytes = ReadEverything(*loose, buffer);
-    const double looseSeconds = Seconds(start);
+    uint64_t packBytes = 0, looseBytes = 0;
+    std::vector<double> packTimes, looseTimes;
+    for (int run = 0; run < kRuns; ++run) {
+        start = Clock::now();
+        packBytes = ReadEverything(*packed, buffer);
+        packTimes.push_back(Seconds(start));
+        start = Clock::now();
+        looseBytes = ReadEverything(*loose, buffer);
+        looseTimes.push_back(Seconds(start));
+    }
+    const double packSeconds = TovikBench::Median(packTimes);
+    const double looseSeconds = TovikBench::Median(looseTimes);
     const double packRate = packBytes / 1048576.0 / packSeconds;
     const double looseRate = looseBytes / 1048576.0 / looseSeconds;
     std::printf("pack read:  %.1f MB in %.3f s, %.1f MB/s\n", packBytes / 1048576.0, packSeconds, packRate);
     std::printf("loose read: %.1f MB in %.3f s, %.1f MB/s\n", looseBytes / 1048576.0, looseSeconds,
                 looseRate);
-    std::printf("ratio loose/pack speed: %.2fx (target: at most 1.5x)\n", looseRate / packRate);
+    std::printf("ratio loose/pack speed: %.2fx (target: at most 1.5x; medians of %d passes)\n",
+                looseRate / packRate, kRuns);
     packed.reset();
     loose.reset();
 
@@ -127,11 +138,16 @@ int main()
             std::ofstream(path / ("f_" + std::to_string(folder) + "_" + std::to_string(i) + ".zullbin"))
                 << 'x';
     }
-    start = Clock::now();
-    auto index = MakeFileSystem(many.string(), true);
-    const double indexSeconds = Seconds(start);
-    std::printf("index of %u loose files built in %.3f s\n", index->GetFileCount(), indexSeconds);
-    index.reset();
+    unsigned indexed = 0;
+    const double indexSeconds = TovikBench::WarmMedian(kRuns, [&] {
+        const auto from = Clock::now();
+        auto index = MakeFileSystem(many.string(), true);
+        const double seconds = Seconds(from);
+        indexed = index->GetFileCount();
+        return seconds;
+    });
+    std::printf("index of %u loose files built in %.3f s (median of %d after a warm-up)\n", indexed,
+                indexSeconds, kRuns);
 
     fs::remove_all(work);
     return 0;

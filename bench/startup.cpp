@@ -1,22 +1,29 @@
 // The game's start-up and map switch beside their limits, in one run:
-//  - start-up: from constructing the application to the first presented frame of the demo's menu (the
-//    splash's time passed as fast as the clamped frame delta allows), beside the bare limit of an SDL
-//    window with an OpenGL context, one clear and one swap; goal within 3x;
+//  - start-up as a player waits for it: from the start of a fresh process to its first presented frame,
+//    the demo through the real shell beside a bare SDL window with an OpenGL context, one clear and one
+//    swap (the "startup_peer" program beside this one); goal within 2x. The demo's splash and its way to
+//    the menu's first frame are timed apart, in the same processes, on the real clock;
 //  - switch: a switch to a generated location of 1,000 objects (request to the first frame of the
 //    target, no fades), beside the binary load of that map alone; goal within 1.5x;
 //  - switch to a realistic location: a 1920x1080 background and 150 sprites read from PNG files in a
 //    pack, through the Direct3D 9 backend behind a half-second fade-out: from the end of the fade-out to
 //    the target's first presented frame (limit 500 ms), and the longest frame of the fade (limit 33 ms),
 //    beside the same pictures decoded one after another by stb_image alone (the work any loader does).
-// Both run on SDL's offscreen driver unless a display is named. Medians of several runs are printed.
+// Everything runs on SDL's offscreen driver unless a display is named, with a per-user data folder and a
+// lock folder of the benchmark's own (a temporary folder it removes), so neither the player's files nor
+// another running game touch the figures. The demo's profile is made first through its name screen, so
+// every start-up lands on the menu. A run that fails to start or to reach its point fails the benchmark.
+// Medians of several runs after a warm-up run are printed.
 #include "core/guid.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "core/zull.h"
 #include "engine/game_services.h"
+#include "engine/register_classes.h"
 #include "filesystem/package.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/application.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
 #include "platform/thread.h"
 #include "platform/win32/win32_window.h"
@@ -28,19 +35,28 @@
 #include "../tests/support/stb_image_write_impl.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 using namespace Tovik;
 using Clock = std::chrono::steady_clock;
@@ -58,83 +74,258 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The benchmark's own temporary folder (removed at the end and on a failure).
+std::string g_scratch;
+
+// Ends the run with a message and a non-zero exit code.
+[[noreturn]] void Fail(const char* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    std::fprintf(stderr, "bench_startup: ");
+    std::vfprintf(stderr, format, args);
+    std::fprintf(stderr, "\n");
+    va_end(args);
+    if (!g_scratch.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_scratch, ignored);
+    }
+    std::exit(1);
+}
+
+// A fresh temporary folder with a data folder ("data") and a lock folder ("run") for the game, named in
+// the environment so the game and every child process use them.
+void MakeScratch()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tovik-bench-startup-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        Fail("cannot make a temporary folder from '%s': %s", pattern.c_str(), std::strerror(errno));
+    g_scratch = pattern;
+    std::error_code error;
+    std::filesystem::create_directories(g_scratch + "/data", error);
+    std::filesystem::create_directories(g_scratch + "/run", error);
+    if (error)
+        Fail("cannot make the folders in '%s': %s", g_scratch.c_str(), error.message().c_str());
+    std::filesystem::permissions(g_scratch + "/run", std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, error);
+    setenv("XDG_DATA_HOME", (g_scratch + "/data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (g_scratch + "/run").c_str(), 1);
+}
+
 std::int64_t g_now = 1;
-// The parts of the last start-up: the shell's start-up to the first map, and the frames to the menu's.
-double g_initMs = 0;
-int g_frames = 0;
 std::int64_t FakeCounter()
 {
     return g_now;
 }
 
-// Start-up of the demo through the real shell, to the first frame of the menu; milliseconds.
-double StartToMenuFrame(const std::string& demo)
+std::int64_t Nanoseconds(Clock::time_point t)
 {
-    const std::string configPath = demo + "/tovik";
-    const std::string rootPaths = demo + "/Game";
-    const auto start = Clock::now();
-    double result = -1.0;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// The demo's shell as the game's process entry makes it, with the demo's folders named.
+struct SDemoShell {
+    std::string configPath, rootPaths;
+    std::unique_ptr<CGameServices> game = std::make_unique<CGameServices>();
+    std::unique_ptr<Application> app;
+
+    explicit SDemoShell(const std::string& demo) : configPath(demo + "/tovik"), rootPaths(demo + "/Game")
     {
-        CGameServices game;
         SEngineStartParams params;
         params.configPath = configPath.c_str();
         params.rootPaths = rootPaths.c_str();
-        game.SetStartOverrides(params);
-        // Every frame advances the clock by the most the shell passes on, 0.1 s.
-        game.SetTimerClock(&FakeCounter, 10);
-        Application app(game);
-        const bool started = app.Init(nullptr, u"");
-        g_initMs = Ms(start, Clock::now());
-        g_frames = 0;
-        if (started) {
-            Win32::ShowAppWindow(app.GetWindow(), Win32::SHOW_NORMAL);
-            game.ResetTimer();
-            Win32::Message message;
-            for (int turn = 0; turn < 10000; ++turn) {
-                g_now += 1;
-                if (!app.RunTurn(message))
-                    break;
-                if (message.message != Win32::MSG_NULL) {
-                    message = Win32::Message{};
-                    continue;
-                }
-                ++g_frames;
-                auto node = game.GetProject()->GetCurrentNode();
-                // The frame of this turn has been presented once the menu is current after it.
-                if (node && node->IsMainMenu()) {
-                    result = Ms(start, Clock::now());
-                    break;
-                }
+        game->SetStartOverrides(params);
+    }
+    SDemoShell(const SDemoShell&) = delete;
+    SDemoShell& operator=(const SDemoShell&) = delete;
+    ~SDemoShell()
+    {
+        app.reset();
+        game.reset();
+        Win32::ShutdownWindowing();
+    }
+    bool Start()
+    {
+        app = std::make_unique<Application>(*game);
+        if (!app->Init(nullptr, u""))
+            return false;
+        Win32::ShowAppWindow(app->GetWindow(), Win32::SHOW_NORMAL);
+        game->ResetTimer();
+        return true;
+    }
+    std::string CurrentNode()
+    {
+        auto node = game->GetProject() ? game->GetProject()->GetCurrentNode() : nullptr;
+        return node ? node->GetName() : std::string("(none)");
+    }
+    bool AtRestOn(const char* name)
+    {
+        const std::shared_ptr<CProject>& project = game->GetProject();
+        return project && CurrentNode() == name && !project->IsSwitching() && !project->HasStartupJob();
+    }
+};
+
+// One turn of the shell's loop: false once it has ended. Messages are handled without counting as frames.
+bool Turn(Application& app, Win32::Message& message, bool& frame)
+{
+    const bool running = app.RunTurn(message);
+    frame = running && message.message == Win32::MSG_NULL;
+    if (running && !frame)
+        message = Win32::Message{};
+    return running;
+}
+
+// The first run of the demo on the fresh data folder: its splash leads to the screen that asks the
+// player's name, which is typed and accepted there, as a player does, so the profile leads every later
+// start-up to the menu. The clock runs one sixtieth of a second a frame.
+void MakeProfile(const std::string& demo)
+{
+    SDemoShell shell(demo);
+    shell.game->SetTimerClock(&FakeCounter, 60);
+    if (!shell.Start())
+        Fail("the demo does not start to make its profile: %s", GetStartupError().c_str());
+    Win32::HWindow window = shell.app->GetWindow();
+    auto point = [](int x, int y) { return Win32::LParam((std::uint32_t(y) << 16) | std::uint32_t(x)); };
+    // The accept button of the name screen, in window coordinates.
+    const int x = 392 + 120, y = 430 + 40;
+    enum { kToNameScreen, kNamed, kPressed, kToMenu } phase = kToNameScreen;
+    int rest = 0;
+    Win32::Message message;
+    for (int turn = 0; turn < 20000; ++turn) {
+        g_now += 1;
+        bool frame = false;
+        if (!Turn(*shell.app, message, frame))
+            Fail("the demo ended before its name screen led to the menu");
+        if (!frame)
+            continue;
+        if (phase == kToNameScreen && shell.AtRestOn("NewProfile") && ++rest == 30) {
+            for (char c : std::string("Bench"))
+                Win32::PostWindowMessage(window, Win32::MSG_CHAR, Win32::WParam(c), 0);
+            Win32::PostWindowMessage(window, Win32::MSG_MOUSEMOVE, 0, point(x, y));
+            Win32::PostWindowMessage(window, Win32::MSG_LBUTTONDOWN, Win32::MOUSE_KEY_LBUTTON, point(x, y));
+            phase = kNamed;
+            rest = 0;
+        } else if (phase == kNamed && ++rest == 3) {
+            Win32::PostWindowMessage(window, Win32::MSG_LBUTTONUP, 0, point(x, y));
+            phase = kPressed;
+        } else if (phase == kPressed && shell.AtRestOn("MainMenu")) {
+            return;
+        }
+        if (phase == kToNameScreen && shell.AtRestOn("MainMenu"))
+            Fail("the fresh data folder already holds a profile: the demo went straight to the menu");
+    }
+    Fail("the name screen did not lead to the menu (the demo is on '%s')", shell.CurrentNode().c_str());
+}
+
+// The child process of a start-up: the demo through the real shell on the real clock, as a player starts
+// it. Prints the steady clock's nanoseconds at its main, at its first presented frame and at the first
+// frame presented on the menu; fails with a message when it does not get there.
+int ChildStartup(const std::string& demo, Clock::time_point mainEntered)
+{
+    Clock::time_point first, menu;
+    {
+        SDemoShell shell(demo);
+        if (!shell.Start()) {
+            std::fprintf(stderr, "bench_startup: the demo does not start: %s\n", GetStartupError().c_str());
+            return 1;
+        }
+        const std::uint32_t presentsBefore = D3D9::Controls().presents;
+        bool presented = false, onMenu = false;
+        Win32::Message message;
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!onMenu) {
+            bool frame = false;
+            if (!Turn(*shell.app, message, frame)) {
+                std::fprintf(stderr, "bench_startup: the demo ended before its menu\n");
+                return 1;
+            }
+            if (!frame)
+                continue;
+            const bool shown = D3D9::Controls().presents != presentsBefore;
+            if (shown && !presented) {
+                first = Clock::now();
+                presented = true;
+            }
+            if (presented && shell.CurrentNode() == "MainMenu") {
+                menu = Clock::now();
+                onMenu = true;
+            }
+            if (Clock::now() > deadline) {
+                std::fprintf(stderr,
+                             "bench_startup: the demo is on '%s' a minute after its start, not on %s\n",
+                             shell.CurrentNode().c_str(), presented ? "its menu" : "a presented frame");
+                return 1;
             }
         }
     }
-    Win32::ShutdownWindowing();
-    return result;
+    std::printf("main %lld first %lld menu %lld\n", static_cast<long long>(Nanoseconds(mainEntered)),
+                static_cast<long long>(Nanoseconds(first)), static_cast<long long>(Nanoseconds(menu)));
+    return 0;
 }
 
-// The bare limit: an SDL window with an OpenGL context, one clear and one swap; milliseconds.
-double BareWindowFrame()
+// The times of one child process, in milliseconds from just before it was spawned.
+struct SChildTimes {
+    double main = -1, first = -1, menu = -1;
+};
+
+// Spawns the program with the arguments, reads what it prints and waits for it; fails the run unless it
+// exits with 0 and prints its times.
+SChildTimes RunChild(const std::string& program, const std::vector<std::string>& arguments, const char* what)
 {
-    const auto start = Clock::now();
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    double result = -1.0;
-    if (context) {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(window);
-        glFinish();
-        result = Ms(start, Clock::now());
-        SDL_GL_DeleteContext(context);
+    int pipes[2];
+    if (pipe2(pipes, O_CLOEXEC) != 0)
+        Fail("cannot make a pipe for %s: %s", what, std::strerror(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipes[1], 1);
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const auto spawned = Clock::now();
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipes[1]);
+    if (error != 0) {
+        close(pipes[0]);
+        Fail("cannot start %s ('%s'): %s", what, program.c_str(), std::strerror(error));
     }
-    if (window)
-        SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return result;
+    std::string out;
+    char buffer[256];
+    for (;;) {
+        const ssize_t got = read(pipes[0], buffer, sizeof buffer);
+        if (got > 0)
+            out.append(buffer, std::size_t(got));
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    close(pipes[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        Fail("%s failed (%s %d)", what, WIFEXITED(status) ? "exit code" : "signal",
+             WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+    SChildTimes times;
+    std::istringstream in(out);
+    std::string word;
+    long long value = 0;
+    while (in >> word >> value) {
+        const double ms = double(value - Nanoseconds(spawned)) / 1e6;
+        if (word == "main")
+            times.main = ms;
+        else if (word == "first")
+            times.first = ms;
+        else if (word == "menu")
+            times.menu = ms;
+    }
+    if (times.main < 0 || times.first < times.main)
+        Fail("%s printed no times: '%s'", what, out.c_str());
+    return times;
 }
 
 // Objects keyed 9000:1:1:0:...:n, so the references between the fixture's files are fixed texts.
@@ -480,33 +671,44 @@ double DecodePlacePicturesSerially()
     return Ms(a, Clock::now());
 }
 
-} // namespace
-
-int main()
+// Start-up in fresh processes, the demo and the bare window taking turns; the first pair warms the page
+// cache and the driver's shader cache and is not counted.
+void StartupPart(const std::string& here, const std::string& demo, int runs)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const std::string demo = GetExecutableDirectory() + "/../demo";
-    constexpr int kRuns = 5;
-
-    std::vector<double> startups, bares;
-    for (int i = 0; i < kRuns; ++i) {
-        bares.push_back(BareWindowFrame());
-        startups.push_back(StartToMenuFrame(demo));
+    const int kRuns = runs;
+    MakeProfile(demo);
+    const std::string self = here + "/bench_startup", peer = here + "/startup_peer";
+    std::vector<double> firsts, mains, splashes, bares, bareMains;
+    for (int i = 0; i <= kRuns; ++i) {
+        const SChildTimes bare = RunChild(peer, {}, "the bare window's process");
+        const SChildTimes ours = RunChild(self, {"--child-startup"}, "the demo's start-up");
+        if (i == 0)
+            continue;
+        bares.push_back(bare.first);
+        bareMains.push_back(bare.main);
+        firsts.push_back(ours.first);
+        mains.push_back(ours.main);
+        splashes.push_back(ours.menu - ours.first);
     }
-    const double startup = Median(startups), bare = Median(bares);
-    std::printf("(the last start-up: %.2f ms to the splash, then %d frames of the splash's time)\n", g_initMs,
-                g_frames);
-    std::printf("start-up to the menu's first frame: %8.2f ms   bare window, clear and swap: %8.2f ms   "
-                "ratio %.2f (goal 3.00)\n",
-                startup, bare, startup / bare);
+    const double first = Median(firsts), bare = Median(bares);
+    std::printf("start-up in a fresh process to its first presented frame (median of %d):\n", kRuns);
+    std::printf(
+        "  the demo: %8.2f ms (%.2f ms to its main)   bare window, clear and swap: %8.2f ms (%.2f ms to "
+        "its main)   ratio %.2f (goal 2.00)\n",
+        first, Median(mains), bare, Median(bareMains), first / bare);
+    std::printf("  then the splash and its way to the menu's first frame: %8.2f ms\n", Median(splashes));
+}
 
-    const std::string folder = std::filesystem::temp_directory_path().string() + "/tovik_bench_startup";
-    std::filesystem::remove_all(folder);
+void SwitchPart(int kRuns)
+{
+    const std::string folder = g_scratch + "/switch";
     WriteSwitchFixture(folder);
     std::vector<double> loads, switches;
     for (int i = 0; i < kRuns; ++i) {
         const SSwitchTimes t = SwitchToLocation(folder);
+        if (t.load < 0 || t.switchToFirstFrame < 0)
+            Fail("the switch to the 1,000-object location did not %s",
+                 t.load < 0 ? "start" : "reach its map");
         loads.push_back(t.load);
         switches.push_back(t.switchToFirstFrame);
     }
@@ -514,15 +716,19 @@ int main()
     std::printf("switch to a 1,000-object location:  %8.2f ms   its binary map load alone:   %8.2f ms   "
                 "ratio %.2f (goal 1.50)\n",
                 switched, load, switched / load);
-    std::filesystem::remove_all(folder);
+}
 
-    const std::string place = std::filesystem::temp_directory_path().string() + "/tovik_bench_place";
-    std::filesystem::remove_all(place);
+void PlacePart(int kRuns)
+{
+    const std::string place = g_scratch + "/place";
     WritePlaceFixture(place);
     std::vector<double> firstFrames, longest, serial;
     int fadeFrames = 0;
     for (int i = 0; i < kRuns; ++i) {
         const SPlaceTimes t = SwitchToPlace(place);
+        if (t.fadeEndToFirstFrame < 0)
+            Fail("the switch to the location of PNG pictures did not reach it (%d frames of its fade)",
+                 t.fadeFrames);
         firstFrames.push_back(t.fadeEndToFirstFrame);
         longest.push_back(t.longestFadeFrame);
         fadeFrames = t.fadeFrames;
@@ -535,6 +741,36 @@ int main()
                 Median(firstFrames), Median(serial));
     std::printf("  longest of the fade-out's %d frames:       %8.2f ms   limit 33 ms\n", fadeFrames,
                 Median(longest));
-    std::filesystem::remove_all(place);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto mainEntered = Clock::now();
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::string here = GetExecutableDirectory();
+    const std::string demo = here + "/../demo";
+    if (argc > 1 && std::strcmp(argv[1], "--child-startup") == 0)
+        return ChildStartup(demo, mainEntered);
+    constexpr int kRuns = 7;
+    // One part alone when named ("startup", "switch" or "place"), which suits a profiler.
+    const std::string part = argc > 1 ? argv[1] : "";
+    if (!part.empty() && part != "startup" && part != "switch" && part != "place")
+        Fail("the parts are 'startup', 'switch' and 'place', not '%s'", part.c_str());
+    const bool all = part.empty();
+
+    // The fixtures' maps are made before any engine runs: the class records come first.
+    RegisterEngineClasses();
+    InitializeReflection();
+    MakeScratch();
+    if (all || part == "startup")
+        StartupPart(here, demo, kRuns);
+    if (all || part == "switch")
+        SwitchPart(kRuns);
+    if (all || part == "place")
+        PlacePart(kRuns);
+    std::filesystem::remove_all(g_scratch);
     return 0;
 }

@@ -127,7 +127,17 @@ BENCHMARK(PugixmlTree)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    // Every benchmark runs several times, the repetitions of all three shuffled, and the summary takes the
+    // medians, so that a burst of other work on the shared machine does not decide a ratio. Flags given on
+    // the command line still win.
+    std::vector<std::string> defaults = {"--benchmark_repetitions=6",
+                                         "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_display_aggregates_only=true"};
+    std::vector<char*> args(argv, argv + argc);
+    for (size_t i = 0; i < defaults.size(); ++i)
+        args.insert(args.begin() + std::ptrdiff_t(argc > 0 ? 1 + i : i), defaults[i].data());
+    argc = int(args.size());
+    benchmark::Initialize(&argc, args.data());
     // Both parsers allocate a document-sized buffer per run. Serving it from the heap rather than from
     // fresh pages of the kernel keeps page zeroing out of the figures, which otherwise swing with the
     // machine's load.
@@ -137,12 +147,12 @@ int main(int argc, char** argv)
     TovikBench::CounterSummary reporter("bytes_per_second", 1e6);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double pugi = reporter.values["PugixmlTree"];
-    const double tokens = reporter.values["OursTokenizer"];
-    const double tree = reporter.values["OursTree"];
+    const double pugi = reporter.values["PugixmlTree_median"];
+    const double tokens = reporter.values["OursTokenizer_median"];
+    const double tree = reporter.values["OursTree_median"];
     if (pugi > 0 && tokens > 0 && tree > 0) {
         std::printf("xml_parse: ours tokenizer %.0f MB/s, ours tree %.0f MB/s, pugixml %.0f MB/s; "
-                    "ratio tokenizer/pugixml %.2f, tree/pugixml %.2f\n",
+                    "ratio tokenizer/pugixml %.2f, tree/pugixml %.2f (medians of 6 runs, interleaved)\n",
                     tokens, tree, pugi, tokens / pugi, tree / pugi);
     }
     return 0;

@@ -73,6 +73,8 @@ int ComputeFontPageWidth(int remaining, int64_t sumOfWidths, int codePointCount,
 void PackFontGlyphs(std::map<uint32_t, SGlyph>& glyphs, int codePointCount, bool anySize,
                     std::vector<SGlyphPage>& pages, const std::function<bool(uint32_t, SGlyph&)>& finalise);
 
+struct SRenderedGlyphs;
+
 class CGfxFontInstance : public std::enable_shared_from_this<CGfxFontInstance> {
 public:
     CGfxFontInstance() = default;
@@ -123,6 +125,9 @@ private:
     bool CreateRasterisedPages(IRenderer& backend);
 
     std::weak_ptr<void> m_pagesHandle;
+    // The glyphs' coverage as rendered while the instance was built, kept until the first pages are made
+    // from it (later pages render from the font file again).
+    std::shared_ptr<SRenderedGlyphs> m_rendered;
 };
 
 class IGfxFont {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace Tovik {
@@ -48,6 +49,17 @@ struct sLib {
 };
 
 } // namespace FontHelpers2
+
+// One glyph's coverage, one byte a pixel, rows top down.
+struct SGlyphCoverage {
+    int width = 0;
+    int rows = 0;
+    std::vector<uint8_t> bytes;
+};
+
+struct SRenderedGlyphs {
+    std::map<uint32_t, SGlyphCoverage> glyphs;
+};
 
 namespace {
 
@@ -103,7 +115,8 @@ std::shared_ptr<sLib> OpenFace(const std::string& source, int genSize)
     if (!files)
         return {};
     auto streamRec = std::make_shared<sStreamRec>();
-    streamRec->stream = files->OpenGfxStream(source, false);
+    // The whole file is read at once: FreeType reads a face in many small pieces at scattered offsets.
+    streamRec->stream = files->OpenGfxStream(source, true);
     if (!streamRec->stream) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CGfxFontInstance::OpenFace", "'%s' does not open", source.c_str());
         return {};
@@ -123,8 +136,14 @@ std::shared_ptr<sLib> OpenFace(const std::string& source, int genSize)
     auto face = std::make_shared<sFace>();
     face->stream = streamRec;
     FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &streamRec->record;
+    if (const uint8_t* bytes = streamRec->stream->GetData()) {
+        args.flags = FT_OPEN_MEMORY;
+        args.memory_base = bytes;
+        args.memory_size = FT_Long(streamRec->stream->GetDataSize());
+    } else {
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &streamRec->record;
+    }
     if (FT_Open_Face(lib->library, &args, 0, &face->face) != 0) {
         face->face = nullptr;
         TOVIK_LOG(nullptr, LOG_ERROR, "CGfxFontInstance::OpenFace", "'%s' is no font FreeType reads",
@@ -140,25 +159,43 @@ std::shared_ptr<sLib> OpenFace(const std::string& source, int genSize)
     return lib;
 }
 
-// Copies a rendered bitmap to (x, y) of an 8-bit page, clipped to the glyph's rectangle and the page.
-void CopyBitmap(const FT_Bitmap& bitmap, const SGlyph& glyph, int pageWidth, int pageHeight,
-                std::vector<uint8_t>& page)
+// A rendered bitmap as one coverage byte a pixel, rows top down (empty for a pixel mode without coverage).
+SGlyphCoverage ToCoverage(const FT_Bitmap& bitmap)
 {
-    const int width = std::min<int>({int(bitmap.width), glyph.width, pageWidth - glyph.x});
-    const int rows = std::min<int>({int(bitmap.rows), glyph.height, pageHeight - glyph.y});
+    SGlyphCoverage coverage;
+    if (!bitmap.buffer ||
+        (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY))
+        return coverage;
+    coverage.width = int(bitmap.width);
+    coverage.rows = int(bitmap.rows);
+    coverage.bytes.assign(size_t(coverage.width) * size_t(coverage.rows), 0);
+    const int pitch = std::abs(bitmap.pitch);
+    for (int r = 0; r < coverage.rows; ++r) {
+        const int sourceRow = bitmap.pitch >= 0 ? r : coverage.rows - 1 - r;
+        const unsigned char* source = bitmap.buffer + size_t(sourceRow) * size_t(pitch);
+        uint8_t* target = coverage.bytes.data() + size_t(r) * size_t(coverage.width);
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+            for (int c = 0; c < coverage.width; ++c)
+                target[c] = (source[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
+        } else {
+            std::copy(source, source + coverage.width, target);
+        }
+    }
+    return coverage;
+}
+
+// Copies a glyph's coverage to (x, y) of an 8-bit page, clipped to the glyph's rectangle and the page.
+void CopyCoverage(const SGlyphCoverage& coverage, const SGlyph& glyph, int pageWidth, int pageHeight,
+                  std::vector<uint8_t>& page)
+{
+    const int width = std::min<int>({coverage.width, glyph.width, pageWidth - glyph.x});
+    const int rows = std::min<int>({coverage.rows, glyph.height, pageHeight - glyph.y});
     if (width <= 0 || rows <= 0 || glyph.x < 0 || glyph.y < 0)
         return;
-    const int pitch = std::abs(bitmap.pitch);
     for (int r = 0; r < rows; ++r) {
-        const int sourceRow = bitmap.pitch >= 0 ? r : int(bitmap.rows) - 1 - r;
-        const unsigned char* source = bitmap.buffer + size_t(sourceRow) * size_t(pitch);
-        uint8_t* target = page.data() + size_t(glyph.y + r) * size_t(pageWidth) + size_t(glyph.x);
-        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
-            for (int c = 0; c < width; ++c)
-                target[c] = (source[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
-        } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            std::copy(source, source + width, target);
-        }
+        const uint8_t* source = coverage.bytes.data() + size_t(r) * size_t(coverage.width);
+        std::copy(source, source + width,
+                  page.data() + size_t(glyph.y + r) * size_t(pageWidth) + size_t(glyph.x));
     }
 }
 
@@ -218,31 +255,34 @@ bool CGfxFontInstance::BuildFromFontFile(const SFontDesc& definition, const std:
 
     glyphs.clear();
     pages.clear();
+    // Each glyph is rendered once: its size, bearings and advance are measured and its coverage kept for
+    // the pages.
+    auto rendered = std::make_shared<SRenderedGlyphs>();
     for (uint32_t codePoint : codePoints) {
         SGlyph glyph;
         const FT_UInt index = FT_Get_Char_Index(face, codePoint);
         if (index == 0 || FT_Load_Glyph(face, index, flags) != 0) {
             glyph.state = GLYPH_MISSING;
         } else {
-            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            const FT_GlyphSlot slot = face->glyph;
             glyph.state = GLYPH_MEASURED;
-            if (bitmap.buffer) {
-                glyph.width = int16_t(std::min<unsigned>(bitmap.width, 0x7FFF));
-                glyph.height = int16_t(std::min<unsigned>(bitmap.rows, 0x7FFF));
+            if (slot->bitmap.buffer) {
+                glyph.width = int16_t(std::min<unsigned>(slot->bitmap.width, 0x7FFF));
+                glyph.height = int16_t(std::min<unsigned>(slot->bitmap.rows, 0x7FFF));
             }
+            rendered->glyphs[codePoint] = ToCoverage(slot->bitmap);
+            glyph.top = int16_t(slot->bitmap_top);
+            glyph.left = int16_t(slot->bitmap_left);
+            glyph.advance = int16_t(slot->advance.x >> 6);
         }
         glyphs[codePoint] = glyph;
     }
 
-    PackFontGlyphs(glyphs, int(codePoints.size()), anySize, pages, [&](uint32_t codePoint, SGlyph& glyph) {
-        if (FT_Load_Char(face, codePoint, flags) != 0)
-            return false;
-        glyph.top = int16_t(face->glyph->bitmap_top);
-        glyph.left = int16_t(face->glyph->bitmap_left);
-        glyph.advance = int16_t(face->glyph->advance.x >> 6);
+    PackFontGlyphs(glyphs, int(codePoints.size()), anySize, pages, [&](uint32_t, SGlyph& glyph) {
         UpdateInk(glyph);
         return true;
     });
+    m_rendered = std::move(rendered);
     // The glyph records are final once the instance is built: making the page textures later (on the
     // thread that draws) must not change a record that text laid out elsewhere (on a loading job) reads.
     if (!pages.empty() && pages[0].width > 0 && pages[0].height > 0)
@@ -274,10 +314,21 @@ void CGfxFontInstance::SettleMissingGlyphs()
 
 bool CGfxFontInstance::CreateRasterisedPages(IRenderer& backend)
 {
-    std::shared_ptr<sLib> lib = OpenFace(name, genSize);
-    if (!lib)
+    // The coverage rendered while building serves the first pages; a glyph it lacks, and any later
+    // pages, are rendered from the font file.
+    const std::shared_ptr<SRenderedGlyphs> rendered = std::move(m_rendered);
+    m_rendered.reset();
+    std::shared_ptr<sLib> lib;
+    bool opened = false;
+    auto openFace = [&]() -> FT_Face {
+        if (!opened) {
+            opened = true;
+            lib = OpenFace(name, genSize);
+        }
+        return lib ? lib->face->face : nullptr;
+    };
+    if (!rendered && !openFace())
         return false;
-    FT_Face face = lib->face->face;
     const FT_Int32 flags = LoadFlags(genSize);
     bool allMade = true;
     for (size_t p = 0; p < pages.size(); ++p) {
@@ -293,9 +344,17 @@ bool CGfxFontInstance::CreateRasterisedPages(IRenderer& backend)
         for (auto& [codePoint, glyph] : glyphs) {
             if (glyph.page != int16_t(p) || glyph.state == GLYPH_MISSING || glyph.state == GLYPH_SUBSTITUTED)
                 continue;
-            if (FT_Load_Char(face, codePoint, flags) != 0 || !face->glyph->bitmap.buffer)
+            if (rendered) {
+                auto kept = rendered->glyphs.find(codePoint);
+                if (kept != rendered->glyphs.end()) {
+                    CopyCoverage(kept->second, glyph, width, height, coverage);
+                    continue;
+                }
+            }
+            FT_Face face = openFace();
+            if (!face || FT_Load_Char(face, codePoint, flags) != 0 || !face->glyph->bitmap.buffer)
                 continue;
-            CopyBitmap(face->glyph->bitmap, glyph, width, height, coverage);
+            CopyCoverage(ToCoverage(face->glyph->bitmap), glyph, width, height, coverage);
         }
         std::vector<uint32_t> pixels(coverage.size());
         for (size_t i = 0; i < coverage.size(); ++i)

@@ -2,6 +2,7 @@
 // C++ standard library.
 #include "platform/thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -314,6 +316,18 @@ unsigned GetUsableProcessorCount()
     }
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     return online > 0 ? unsigned(online) : 1u;
+}
+
+bool LowerCurrentThreadPriority()
+{
+    // A thread's nice value is its own: ten steps up leave it about a tenth of a processor that the
+    // process's other threads want, and all of one that they leave idle.
+    const id_t self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, self);
+    if (current == -1 && errno != 0)
+        return false;
+    return setpriority(PRIO_PROCESS, self, std::min(current + 10, 19)) == 0;
 }
 
 void SleepMs(unsigned milliseconds)

@@ -114,6 +114,10 @@ void SleepMs(unsigned milliseconds);
 // The processors this process may run on (its affinity, so a process pinned to two cores gets 2); at least 1.
 unsigned GetUsableProcessorCount();
 
+// Gives the calling thread a lower scheduling priority than the process's other threads, for background
+// work (decoding ahead) that must not hold back the thread drawing the frames; false when refused.
+bool LowerCurrentThreadPriority();
+
 // The next of a ring of eight process-wide 4 x 4 matrices (16 floats, row after row), for matrix
 // functions that return a matrix by pointer. The caller fills it and uses it before eight further calls
 // recycle it. Main thread only.

@@ -88,6 +88,8 @@ struct CPicturePrefetch::SState {
     {
         std::shared_ptr<SState> state = *static_cast<std::shared_ptr<SState>*>(argument);
         delete static_cast<std::shared_ptr<SState>*>(argument);
+        // Decoding ahead yields to the thread drawing the frames (a fade runs while the files decode).
+        LowerCurrentThreadPriority();
         CScopedLock lock(state->lock);
         while (!state->stopping && state->running < state->wanted)
             if (!Spawn(state))

@@ -232,6 +232,36 @@ TEST_F(FontFixture, PagesExistWhileAFontIsInUseAndAreShared)
     EXPECT_NE(instance->pages[0].texture, nullptr);
 }
 
+// The first pages are made from the coverage rendered while the font was built, pages made again after
+// their release from the font file: both give the same pixels, in grey and in monochrome sizes.
+TEST_F(FontFixture, PagesMadeAgainFromTheFontFileMatchTheFirstOnes)
+{
+    PutFont("sans.ttf");
+    Define("Grey", "sans.ttf", 20, 20, Ascii());
+    Define("Mono", "sans.ttf", 7, 7, Ascii());
+    for (const char* name : {"Grey", "Mono"}) {
+        SCOPED_TRACE(name);
+        auto pagesOf = [&](const std::shared_ptr<CGfxFont>& font) {
+            std::vector<std::vector<uint32_t>> out;
+            for (int p = 0; p < font->GetInstance()->GetPageCount(); ++p)
+                out.push_back(Pixels().pixelsOf[font->GetPageTexture(p).get()]);
+            return out;
+        };
+        std::shared_ptr<CGfxFont> font = renderer->AcquireFont(name);
+        ASSERT_NE(font, nullptr);
+        const std::shared_ptr<CGfxFontInstance> instance = font->GetInstance();
+        const std::vector<std::vector<uint32_t>> first = pagesOf(font);
+        ASSERT_FALSE(first.empty());
+        ASSERT_FALSE(first[0].empty());
+        font.reset();
+        ASSERT_EQ(instance->pages[0].texture, nullptr);
+        font = renderer->AcquireFont(name);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->GetInstance(), instance);
+        EXPECT_TRUE(pagesOf(font) == first);
+    }
+}
+
 TEST_F(FontFixture, SmallSizesRasteriseMonochrome)
 {
     PutFont("mono.ttf", "DejaVuSansMono.ttf");
