@@ -5,6 +5,7 @@
 #include "game/hud/register_hud.h"
 #include "game/items/register_controllers.h"
 #include "game/items/register_inventory_bar.h"
+#include "game/items/register_inventory_show.h"
 #include "game/items/register_item_flights.h"
 #include "game/items/register_items.h"
 #include "game/scene/register_scene.h"
@@ -26,6 +27,7 @@ void RegisterGameClasses()
     RegisterControllerClasses();
     RegisterItemFlightClasses();
     RegisterInventoryBarClasses();
+    RegisterInventoryShowClasses();
 }
 
 } // namespace Tovik
