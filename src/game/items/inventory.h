@@ -242,6 +242,16 @@ private:
     // The widgets input manager drops its current press-to-release interaction.
     void DropInputInteraction();
     void Publish();
+
+    // The shared steps of the flights: the speed settings, and the record's own picture.
+    void ApplyFlightSpeed(CItemFlight& flight) const;
+    static void ApplyFlightTexture(CItemFlight& flight, const SItemPickInfo& info);
+    // The presentation of the item in hand: refresh (RefreshHand) or, without it, the variations of
+    // SetDraggedItemShown; removed altogether with an empty hand.
+    void ShowHand(bool refresh);
+    void HideHandPresentation();
+    // The ratio of the item's scene to the bar's; anyItem for the dragged item's rule.
+    vec2 GetHandScale(const CItem& item, bool anyItem) const;
 };
 
 } // namespace Tovik
