@@ -4,7 +4,9 @@
 #include "game/exit_game_switcher.h"
 #include "game/hud/register_hud.h"
 #include "game/items/register_controllers.h"
+#include "game/items/register_inventory.h"
 #include "game/items/register_inventory_bar.h"
+#include "game/items/register_inventory_show.h"
 #include "game/items/register_item_flights.h"
 #include "game/items/register_items.h"
 #include "game/scene/register_scene.h"
@@ -26,6 +28,8 @@ void RegisterGameClasses()
     RegisterControllerClasses();
     RegisterItemFlightClasses();
     RegisterInventoryBarClasses();
+    RegisterInventoryClasses();
+    RegisterInventoryShowClasses();
 }
 
 } // namespace Tovik

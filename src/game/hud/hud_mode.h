@@ -1,0 +1,28 @@
+// cHudModeManager: the handler of one HUD mode (0 inventory, 1 minigame, 2 hidden-object, 3 the item
+// hidden-object mode), entered and left when the HUD switches between its modes. The base does nothing.
+#pragma once
+
+namespace Tovik {
+
+class CHUD;
+
+class cHudModeManager {
+public:
+    static constexpr int kInventoryMode = 0;
+    static constexpr int kMinigameMode = 1;
+    static constexpr int kHiddenObjectMode = 2;
+    static constexpr int kItemHiddenObjectMode = 3;
+
+    explicit cHudModeManager(int type) : m_type(type) {}
+    virtual ~cHudModeManager() = default;
+
+    // The argument asks the handler to finish its change at once.
+    virtual void Enter(CHUD* /*hud*/, bool /*immediate*/) {}
+    virtual void Leave(CHUD* /*hud*/, bool /*immediate*/) {}
+    virtual int GetType() const { return m_type; }
+
+private:
+    int m_type;
+};
+
+} // namespace Tovik
