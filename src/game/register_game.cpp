@@ -6,6 +6,7 @@
 #include "game/items/register_controllers.h"
 #include "game/items/register_inventory_bar.h"
 #include "game/items/register_item_flights.h"
+#include "game/items/register_item_logic.h"
 #include "game/items/register_items.h"
 #include "game/scene/register_scene.h"
 #include "game/scene/register_scene_chats.h"
@@ -26,6 +27,7 @@ void RegisterGameClasses()
     RegisterControllerClasses();
     RegisterItemFlightClasses();
     RegisterInventoryBarClasses();
+    RegisterItemLogicClasses();
 }
 
 } // namespace Tovik
