@@ -4,6 +4,7 @@
 #include "game/exit_game_switcher.h"
 #include "game/hud/register_hud.h"
 #include "game/items/register_controllers.h"
+#include "game/items/register_inventory.h"
 #include "game/items/register_inventory_bar.h"
 #include "game/items/register_item_flights.h"
 #include "game/items/register_item_logic.h"
@@ -27,6 +28,7 @@ void RegisterGameClasses()
     RegisterControllerClasses();
     RegisterItemFlightClasses();
     RegisterInventoryBarClasses();
+    RegisterInventoryClasses();
     RegisterItemLogicClasses();
 }
 
