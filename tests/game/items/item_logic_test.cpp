@@ -46,8 +46,9 @@ std::string KeyAndLock(const std::string& keyProperties = "", const std::string&
 // An add-item action under the garden's "Logic" object.
 std::string GiveAction(const std::string& target, const std::string& properties = "")
 {
-    return Object("Logic", "CHierarchyObject", Guid(kLogicMap, 20), "",
-                  Object("Give", "CAddItemAction", Guid(kLogicMap, 21), Property("Target", target) + properties));
+    return Object(
+        "Logic", "CHierarchyObject", Guid(kLogicMap, 20), "",
+        Object("Give", "CAddItemAction", Guid(kLogicMap, 21), Property("Target", target) + properties));
 }
 
 } // namespace
@@ -72,13 +73,13 @@ TEST_F(ItemRoomTest, AnItemDefinitionIsGivenWithTheRecordOfTheCollectSwitches)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Load(KeyAndLock() + GiveAction(Guid(kLogicMap, 2), Property("Instant Collect", c.instant) +
-                                                               Property("Collect From Cursor Position",
-                                                                        c.fromCursor) +
-                                                               Property("Custom Pick Tetxure", c.texture)));
+        Load(KeyAndLock() +
+             GiveAction(Guid(kLogicMap, 2), Property("Instant Collect", c.instant) +
+                                                Property("Collect From Cursor Position", c.fromCursor) +
+                                                Property("Custom Pick Tetxure", c.texture)));
         inventory->window = window;
         window->presented.clear();
-        auto give = Find<CAddItemAction>("Logic/Give");
+        auto give = Find<CAddItemAction>("Logic.Give");
         ASSERT_TRUE(give);
         EXPECT_TRUE(give->Fire());
         EXPECT_EQ(inventory->Take(), c.calls);
@@ -92,7 +93,7 @@ TEST_F(ItemRoomTest, AnItemDefinitionIsGivenWithTheRecordOfTheCollectSwitches)
 TEST_F(ItemRoomTest, AnItemToBePresentedWithoutANewObjectWindowIsNotGiven)
 {
     Load(KeyAndLock() + GiveAction(Guid(kLogicMap, 2)));
-    auto give = Find<CAddItemAction>("Logic/Give");
+    auto give = Find<CAddItemAction>("Logic.Give");
     auto key = Find<CItem>("Key");
     ASSERT_TRUE(give && key);
     inventory->window = nullptr;
@@ -120,7 +121,11 @@ TEST_F(ItemRoomTest, AScenePickupIsPickedUpWithItsOwnRecord)
     } cases[] = {
         {"a flight from the pickup", "", "", false, true, {"collect Key 0", "flight Key"}},
         {"instant, the action's texture unused", "", "", true, true, {"collect Key 2"}},
-        {"the pickup's picture", "", Property("Flight item texture", "own.png"), false, true,
+        {"the pickup's picture",
+         "",
+         Property("Flight item texture", "own.png"),
+         false,
+         true,
          {"collect Key 16", "flight Key"}},
         {"an item that cannot be carried", Property("Collectable", "0"), "", false, false, {}},
     };
@@ -129,7 +134,7 @@ TEST_F(ItemRoomTest, AScenePickupIsPickedUpWithItsOwnRecord)
         Load(KeyAndLock(c.keyProperties, c.pickupProperties) +
              GiveAction(Guid(kLogicMap, 3), Property("Instant Collect", c.instant ? "1" : "0") +
                                                 Property("Custom Pick Tetxure", "ignored.png")));
-        auto give = Find<CAddItemAction>("Logic/Give");
+        auto give = Find<CAddItemAction>("Logic.Give");
         ASSERT_TRUE(give);
         EXPECT_EQ(give->Fire(), c.result);
         EXPECT_EQ(inventory->Take(), c.calls);
@@ -144,9 +149,8 @@ TEST_F(ItemRoomTest, AnAddItemActionWithoutAGivableTargetAnswersFalse)
 {
     // A pickup without an item is still asked, and does nothing itself.
     Load(KeyAndLock() + Object("Empty", "CItemObject", Guid(kLogicMap, 10), "") +
-         Object("Door", "CGameObject", Guid(kLogicMap, 11), "") +
-         GiveAction(Guid(kLogicMap, 10)));
-    auto give = Find<CAddItemAction>("Logic/Give");
+         Object("Door", "CGameObject", Guid(kLogicMap, 11), "") + GiveAction(Guid(kLogicMap, 10)));
+    auto give = Find<CAddItemAction>("Logic.Give");
     ASSERT_TRUE(give);
     EXPECT_TRUE(give->Fire());
     EXPECT_TRUE(inventory->Take().empty());
@@ -163,14 +167,14 @@ TEST_F(ItemRoomTest, AnAddItemActionWithoutAGivableTargetAnswersFalse)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load(KeyAndLock() + Object("Door", "CGameObject", Guid(kLogicMap, 11), "") + GiveAction(c.target));
-        give = Find<CAddItemAction>("Logic/Give");
+        give = Find<CAddItemAction>("Logic.Give");
         ASSERT_TRUE(give);
         EXPECT_FALSE(give->Fire());
         EXPECT_EQ(give->ProbeTest(), c.probe);
         EXPECT_TRUE(inventory->Take().empty());
     }
     Load(KeyAndLock(Property("Collectable", "0")) + GiveAction(Guid(kLogicMap, 2)));
-    give = Find<CAddItemAction>("Logic/Give");
+    give = Find<CAddItemAction>("Logic.Give");
     ASSERT_TRUE(give);
     EXPECT_FALSE(give->Fire());
     EXPECT_TRUE(give->ProbeTest());
@@ -179,23 +183,23 @@ TEST_F(ItemRoomTest, AnAddItemActionWithoutAGivableTargetAnswersFalse)
 
 TEST_F(ItemRoomTest, TheObjectStateConditionsTellTheStagesOfAnItemsLife)
 {
-    Load(KeyAndLock() +
-         Object("Checks", "CHierarchyObject", Guid(kLogicMap, 30), "",
-                Object("OnMap", "CItemOnMapCondition", Guid(kLogicMap, 31), Property("Item", Guid(kLogicMap, 2))) +
-                    Object("InInv", "CItemInInvCondition", Guid(kLogicMap, 32),
-                           Property("Item", Guid(kLogicMap, 2))) +
-                    Object("UsedUp", "CItemUsedUpCondition", Guid(kLogicMap, 33),
-                           Property("Item", Guid(kLogicMap, 2)))));
+    Load(KeyAndLock() + Object("Checks", "CHierarchyObject", Guid(kLogicMap, 30), "",
+                               Object("OnMap", "CItemOnMapCondition", Guid(kLogicMap, 31),
+                                      Property("Item", Guid(kLogicMap, 2))) +
+                                   Object("InInv", "CItemInInvCondition", Guid(kLogicMap, 32),
+                                          Property("Item", Guid(kLogicMap, 2))) +
+                                   Object("UsedUp", "CItemUsedUpCondition", Guid(kLogicMap, 33),
+                                          Property("Item", Guid(kLogicMap, 2)))));
     auto key = Find<CItem>("Key");
-    std::shared_ptr<CCondition> conditions[] = {Find<CItemOnMapCondition>("Checks/OnMap"),
-                                                Find<CItemInInvCondition>("Checks/InInv"),
-                                                Find<CItemUsedUpCondition>("Checks/UsedUp")};
+    std::shared_ptr<CCondition> conditions[] = {Find<CItemOnMapCondition>("Checks.OnMap"),
+                                                Find<CItemInInvCondition>("Checks.InInv"),
+                                                Find<CItemUsedUpCondition>("Checks.UsedUp")};
     ASSERT_TRUE(key && conditions[0] && conditions[1] && conditions[2]);
     struct Case {
         int32_t state;
         bool onMap, inInv, usedUp;
     } cases[] = {
-        {0, true, false, false}, {1, false, true, false}, {2, false, true, false},
+        {0, true, false, false},  {1, false, true, false},  {2, false, true, false},
         {-1, false, false, true}, {3, false, false, false}, {-2, false, false, false},
     };
     for (const Case& c : cases) {
@@ -225,7 +229,7 @@ TEST_F(ItemRoomTest, TheBoxConditionAsksForTheItemOrForTheBoxesGoodPattern)
 {
     Load(KeyAndLock() + Object("Checks", "CHierarchyObject", Guid(kLogicMap, 30), "",
                                Object("InBox", "CItemInBoxCondition", Guid(kLogicMap, 31), "")));
-    auto condition = Find<CItemInBoxCondition>("Checks/InBox");
+    auto condition = Find<CItemInBoxCondition>("Checks.InBox");
     auto lock = Find<CItemBox>("Lock");
     auto key = Find<CItem>("Key");
     auto rusty = Find<CItem>("Rusty");
@@ -280,7 +284,7 @@ TEST_F(ItemRoomTest, TheInsertActionReportsWhetherTheBoxTookTheItem)
              Object("Logic", "CHierarchyObject", Guid(kLogicMap, 20), "",
                     Object("Insert", "CInsertItemToBox", Guid(kLogicMap, 21),
                            Property("Item", c.item) + Property("ItemBox", c.box))));
-        auto insert = Find<CInsertItemToBox>("Logic/Insert");
+        auto insert = Find<CInsertItemToBox>("Logic.Insert");
         auto lock = Find<CItemBox>("Lock");
         ASSERT_TRUE(insert && lock);
         EXPECT_EQ(insert->Fire(), c.result);
@@ -294,7 +298,7 @@ TEST_F(ItemRoomTest, TheReferenceOnlyActionNeverActs)
     Load(KeyAndLock() + Object("Logic", "CHierarchyObject", Guid(kLogicMap, 20), "",
                                Object("Destroy", "CDestroyZullObjectAction", Guid(kLogicMap, 21),
                                       Property("Target", Guid(kLogicMap, 2)))));
-    auto action = Find<CDestroyZullObjectAction>("Logic/Destroy");
+    auto action = Find<CDestroyZullObjectAction>("Logic.Destroy");
     ASSERT_TRUE(action);
     EXPECT_FALSE(action->Fire());
     EXPECT_TRUE(action->m_Target.Lock());
