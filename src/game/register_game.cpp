@@ -8,6 +8,7 @@
 #include "game/items/register_inventory_bar.h"
 #include "game/items/register_inventory_show.h"
 #include "game/items/register_item_flights.h"
+#include "game/items/register_item_logic.h"
 #include "game/items/register_items.h"
 #include "game/scene/register_scene.h"
 #include "game/scene/register_scene_chats.h"
@@ -30,6 +31,7 @@ void RegisterGameClasses()
     RegisterInventoryBarClasses();
     RegisterInventoryClasses();
     RegisterInventoryShowClasses();
+    RegisterItemLogicClasses();
 }
 
 } // namespace Tovik

@@ -406,6 +406,18 @@ void CInventoryBase::Freeze(bool freeze, bool asSlidIn)
     m_frozen = freeze;
 }
 
+void CInventoryBase::SetAutoHiding(bool on)
+{
+    m_CanBeClosed = on;
+    if (on || m_openProgress >= 1.0f)
+        return;
+    m_openVelocity = m_openSpeed;
+    m_animating = true;
+    m_autoCloseArmed = false;
+    m_Counter = false;
+    m_TimeToHide = 0.0f;
+}
+
 void CInventoryBase::FullHide()
 {
     Close();

@@ -65,6 +65,9 @@ public:
     virtual void SlideBackward();
 
     virtual void Freeze(bool freeze, bool asSlidIn);
+    // Stores the auto-hiding switch ("Can Be Closed"); switching it off slides a bar that is not fully in
+    // back in, with its hide timers reset, so that it stays visible.
+    virtual void SetAutoHiding(bool on);
     virtual void FullHide();
     virtual void RevertFullHide();
 
