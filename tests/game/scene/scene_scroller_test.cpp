@@ -7,6 +7,7 @@
 #include "game/hud/hud.h"
 #include "game/scene/scene_fixture.h"
 #include "game/scene/scene_scroller.h"
+#include "input/input_event_queue.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
 #include "reflection/function_def.h"
