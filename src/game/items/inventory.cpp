@@ -278,6 +278,7 @@ void CInventory::Enter()
     // A map saved with an item in hand resumes with it shown and with the hand's input filter; the
     // gesture that carried it is gone, so the item shows as it does under a grab.
     m_handState = InvTouchInput() ? kHandTouchGrab : kHandMouseGrab;
+    m_grabWidget = m_handSlot.lock();
     ApplyHandInputFilter();
     RefreshHand();
 }

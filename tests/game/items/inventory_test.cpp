@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -696,6 +697,57 @@ TEST_F(InventoryTest, ReleasingTheKeyInHandToABoxEmptiesItsSlotAndClosesTheBar)
     EXPECT_TRUE(inventory->ReleaseItemToBox(rope));
     EXPECT_FALSE(rope->IsCollectable());
     EXPECT_EQ(Find<CInventorySlot>("Inventory.Panel.SlotB")->GetItem(), rope);
+}
+
+TEST_F(InventoryTest, AKeyReleasedOverAHookGoesIntoItAndComesBackIntoTheHand)
+{
+    Load(
+        Garden(std::string(), "1",
+               Object("Hook", "CItemBox", G(60), Square("450:450", 80) + Property("Item Pattern Name", "Key"),
+                      SceneTest::LogAction("Item Inserted_hung", G(61)) +
+                          SceneTest::LogAction("Item Removed_taken", G(62)))));
+    auto hook = Find<CItemBox>("Hook");
+    ASSERT_TRUE(hook);
+    GrabKeyTo(vec2{450.0f, 450.0f});
+    TakeLog();
+    Click(vec2{450.0f, 450.0f});
+    // The key hangs in the box: out of its slot and the hand, no longer collectable, back in the scene.
+    EXPECT_EQ(hook->GetInsertedItem(), key);
+    EXPECT_FALSE(inventory->GetSelectedItem());
+    EXPECT_FALSE(key->IsCollectable());
+    EXPECT_EQ(key->GetObjectState(), CItem::kStateInScene);
+    EXPECT_FALSE(Find<CInventorySlot>("Inventory.Panel.SlotA")->GetItem());
+    EXPECT_TRUE(Allowed("Sign"));
+    const Log hung = TakeLog();
+    EXPECT_NE(std::find(hung.begin(), hung.end(), "Item Inserted_hung"), hung.end());
+    // A click on the box gives the key back into the empty hand, as a static item.
+    Click(vec2{450.0f, 450.0f});
+    EXPECT_EQ(inventory->GetSelectedItem(), key);
+    EXPECT_FALSE(hook->GetInsertedItem());
+    EXPECT_EQ(key->GetObjectState(), CItem::kStateInHand);
+    EXPECT_FALSE(Allowed("Sign"));
+    // Saved and loaded in between, nothing of it is lost.
+    std::shared_ptr<CHierarchy> saved = SceneTest::CopyThroughBinary(map);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(CastByClassDescriptor<CItem>(saved->FindObjectByPath("Items.Key"))->GetObjectState(),
+              CItem::kStateInHand);
+    saved->Shutdown();
+}
+
+TEST_F(InventoryTest, TheSlotsMadeOnTheFirstEnterHoldNoItem)
+{
+    Load(Garden());
+    ASSERT_EQ(inventory->GetSlots().size(), CInventoryBase::kCreatedSlotCount);
+    int holdingKey = 0;
+    for (const std::shared_ptr<CSlotBase>& slot : inventory->GetSlots())
+        if (auto itemSlot = std::dynamic_pointer_cast<CInventorySlot>(slot);
+            itemSlot && itemSlot->GetItem() == key)
+            ++holdingKey;
+    EXPECT_EQ(holdingKey, 1);
+    auto reference = std::dynamic_pointer_cast<CInventorySlot>(inventory->m_RefSlot.Lock());
+    ASSERT_TRUE(reference);
+    EXPECT_FALSE(reference->GetItem());
+    EXPECT_EQ(key->GetOwnerSlotObject(), Find<CInventorySlot>("Inventory.Panel.SlotA"));
 }
 
 TEST_F(InventoryTest, TheCounterFontIsReportedForTheCharsetField)
