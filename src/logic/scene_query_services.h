@@ -43,14 +43,15 @@ class CHierarchyObject;
     X(hoInstancePassed, bool(const std::shared_ptr<CHierarchyObject>&), "hidden_objects")                    \
     /* The map's visited flag, set when a logic object of the map is entered. */                             \
     X(mapVisited, bool(const std::shared_ptr<CHierarchy>&), "scene")                                         \
-    /* WAITS(items): exchanges the non-collectable item in hand for the item of an item or item              \
-       pickup; -1 when the object names no item or there is no inventory bar, else the inventory's           \
-       answer. */                                                                                            \
+    /* Exchanges the non-collectable item in hand for the item of an item or item pickup; -1 when the        \
+       object names no item or there is no inventory bar, else the inventory's answer. */                    \
     X(swapStaticItem, int(const std::shared_ptr<CHierarchyObject>&), "items")                                \
-    /* WAITS(items): whether a widget may follow the pointer (no item attached to it or dragged), and        \
-       the right-click drop of the item in hand; empty means there is no inventory bar. */                   \
+    /* Whether a widget may follow the pointer (no item attached to it or dragged), and the right-click      \
+       drop of the item in hand; empty means there is no inventory bar. */                                   \
     X(handAllowsFollower, bool(), "items")                                                                   \
-    X(setRightClickDrop, void(bool allowed), "items")
+    X(setRightClickDrop, void(bool allowed), "items")                                                        \
+    /* Puts the item in hand back into its slot or its place, with its drop animation (nothing). */          \
+    X(dropItemInHand, void(), "items")
 
 struct SSceneQueryServices {
     using Object = std::shared_ptr<CHierarchyObject>;

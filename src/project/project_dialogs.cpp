@@ -9,6 +9,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
+#include "logic/scene_query_services.h"
 #include "project/project_dialog.h"
 #include "project/project_nodes.h"
 #include "reflection/type_info.h"
@@ -122,7 +123,9 @@ void CProject::OnDialogPushed(bool first)
         if (m_activeMap)
             if (auto manager = WidgetsInput())
                 manager->RequestReset();
-        // WAITS(items): the item in hand drops back into its slot here.
+        // The item in hand goes back, so that nothing stays in hand under the dialog.
+        if (const auto& drop = GetSceneQueryServices().dropItemInHand)
+            drop();
         if (auto sounds = CSoundManager::GetInstance())
             sounds->PauseAllSounds(true);
         // The filter's dialog mode: CActiveWidgetsFilter keeps no modes; picking already searches only the

@@ -34,7 +34,7 @@ class CScenario;
     X(faderDuration, float(const CHierarchyObject& switcher, int direction, int kind), "project")            \
     /* The tap settings' "Enable Touch Effects On Switchers" (true). */                                      \
     X(touchEffectsOnSwitchers, bool(const CHierarchyObject& switcher), "project")                            \
-    /* WAITS(items): the player holds an item (false). */                                                    \
+    /* The player holds an item (false). */                                                                  \
     X(itemInHand, bool(), "items")                                                                           \
     /* Hides every comment shown (nothing). */                                                               \
     X(hideAllComments, void(), "scene")                                                                      \

@@ -168,6 +168,11 @@ void CInventoryBase::Enter()
         owner && parent ? CastByClassDescriptor<CSlotBase>(owner->Clone(first, parent)) : nullptr;
     if (!clone)
         return;
+    // The pattern holds no item, or every slot made from it would show the first slot's item again.
+    if (auto itemSlot = std::dynamic_pointer_cast<CInventorySlot>(clone)) {
+        itemSlot->m_Item = reference_ptr<CItem>();
+        itemSlot->SetIcon("");
+    }
     m_RefSlot = clone;
     clone->SetName(kBarRefSlotName);
     clone->SetPosition(kBarRefSlotPosition);
