@@ -69,7 +69,7 @@ std::string ShedMap(const std::string& useProperties, const std::string& barProp
 
 // Disabled while the bar's current instance and hand operations are stubs on this branch; the name loses
 // its prefix once they are in.
-class DISABLED_ItemHandLogicTest : public ::testing::Test {
+class ItemHandLogicTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -123,7 +123,7 @@ std::string Check(const std::string& name, const std::string& cls, int n, const 
 
 } // namespace
 
-TEST_F(DISABLED_ItemHandLogicTest, ThePickedConditionFollowsTheHandAndAnswersTheProbeByItsFlags)
+TEST_F(ItemHandLogicTest, ThePickedConditionFollowsTheHandAndAnswersTheProbeByItsFlags)
 {
     Load(ShedMap("", "",
                  Object("Checks", "CHierarchyObject", Guid(kHandMap, 30), "",
@@ -172,7 +172,7 @@ TEST_F(DISABLED_ItemHandLogicTest, ThePickedConditionFollowsTheHandAndAnswersThe
     EXPECT_FALSE(picked->ProbeTest());
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, WithoutAnInventoryTheHandConditionsNeverPass)
+TEST_F(ItemHandLogicTest, WithoutAnInventoryTheHandConditionsNeverPass)
 {
     Load(ShedMap("", "",
                  Object("Checks", "CHierarchyObject", Guid(kHandMap, 30), "",
@@ -194,7 +194,7 @@ TEST_F(DISABLED_ItemHandLogicTest, WithoutAnInventoryTheHandConditionsNeverPass)
     }
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, TheUseItemActionConsumesReturnsOrKeepsTheItemByItsActionValue)
+TEST_F(ItemHandLogicTest, TheUseItemActionConsumesReturnsOrKeepsTheItemByItsActionValue)
 {
     const struct {
         const char* name;
@@ -223,7 +223,7 @@ TEST_F(DISABLED_ItemHandLogicTest, TheUseItemActionConsumesReturnsOrKeepsTheItem
     }
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, TheUseItemActionActsOnlyWithItsItemInHand)
+TEST_F(ItemHandLogicTest, TheUseItemActionActsOnlyWithItsItemInHand)
 {
     Load(ShedMap(Property("Action", "0") + Property("Deactivate Owner", "1")));
     auto use = Find<CUseItemAction>("Door.OnUseItem_key");
@@ -237,7 +237,7 @@ TEST_F(DISABLED_ItemHandLogicTest, TheUseItemActionActsOnlyWithItsItemInHand)
     EXPECT_FALSE(door->GetNoInput());
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, TheItemUseCheckProbesTheUseActionWithoutConsumingTheItem)
+TEST_F(ItemHandLogicTest, TheItemUseCheckProbesTheUseActionWithoutConsumingTheItem)
 {
     Load(ShedMap(Property("Action", "0") + Property("Deactivate Owner", "1")));
     bar->SelectItem(key);
@@ -254,7 +254,7 @@ TEST_F(DISABLED_ItemHandLogicTest, TheItemUseCheckProbesTheUseActionWithoutConsu
     EXPECT_TRUE(TakeLog().empty());
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, TheProbeStepsOfTheUseActionRunItsListAndLeaveTheItem)
+TEST_F(ItemHandLogicTest, TheProbeStepsOfTheUseActionRunItsListAndLeaveTheItem)
 {
     Load(ShedMap(Property("Action", "0")));
     auto use = Find<CUseItemAction>("Door.OnUseItem_key");
@@ -269,7 +269,7 @@ TEST_F(DISABLED_ItemHandLogicTest, TheProbeStepsOfTheUseActionRunItsListAndLeave
     EXPECT_TRUE(TakeLog().empty());
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, TheDestroyAndDropActionsTakeTheirItemOrTheOneInHand)
+TEST_F(ItemHandLogicTest, TheDestroyAndDropActionsTakeTheirItemOrTheOneInHand)
 {
     const std::string actions = Object(
         "Logic", "CHierarchyObject", Guid(kHandMap, 40), "",
@@ -324,7 +324,7 @@ TEST_F(DISABLED_ItemHandLogicTest, TheDestroyAndDropActionsTakeTheirItemOrTheOne
         EXPECT_FALSE(action->Fire());
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, BlockingIsCountedPerActionObject)
+TEST_F(ItemHandLogicTest, BlockingIsCountedPerActionObject)
 {
     const std::string actions =
         Object("Logic", "CHierarchyObject", Guid(kHandMap, 40), "",
@@ -366,7 +366,7 @@ TEST_F(DISABLED_ItemHandLogicTest, BlockingIsCountedPerActionObject)
     EXPECT_FLOAT_EQ(bar->GetOpenProgress(), 0.0f);
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, BlockingClosesAnOpenBarAtOnce)
+TEST_F(ItemHandLogicTest, BlockingClosesAnOpenBarAtOnce)
 {
     Load(ShedMap("", "",
                  Object("Logic", "CHierarchyObject", Guid(kHandMap, 40), "",
@@ -383,7 +383,7 @@ TEST_F(DISABLED_ItemHandLogicTest, BlockingClosesAnOpenBarAtOnce)
     EXPECT_FLOAT_EQ(bar->GetOpenProgress(), 0.0f);
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, FreezingIsIgnoredByABarThatIsBlockedOrNotAutoHiding)
+TEST_F(ItemHandLogicTest, FreezingIsIgnoredByABarThatIsBlockedOrNotAutoHiding)
 {
     const std::string actions =
         Object("Logic", "CHierarchyObject", Guid(kHandMap, 40), "",
@@ -426,7 +426,7 @@ TEST_F(DISABLED_ItemHandLogicTest, FreezingIsIgnoredByABarThatIsBlockedOrNotAuto
     EXPECT_TRUE(bar->m_CanBeClosed);
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, SwitchingAutoHidingOffSlidesAClosedBarIn)
+TEST_F(ItemHandLogicTest, SwitchingAutoHidingOffSlidesAClosedBarIn)
 {
     Load(ShedMap("", "",
                  Object("Logic", "CHierarchyObject", Guid(kHandMap, 40), "",
@@ -447,7 +447,7 @@ TEST_F(DISABLED_ItemHandLogicTest, SwitchingAutoHidingOffSlidesAClosedBarIn)
     EXPECT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, TheBarActionsAnswerFalseWithoutABar)
+TEST_F(ItemHandLogicTest, TheBarActionsAnswerFalseWithoutABar)
 {
     Load(ShedMap(
         "", "",
@@ -467,7 +467,7 @@ TEST_F(DISABLED_ItemHandLogicTest, TheBarActionsAnswerFalseWithoutABar)
     }
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, AnItemToBePresentedByABarWithoutItemPanelStaysInTheScene)
+TEST_F(ItemHandLogicTest, AnItemToBePresentedByABarWithoutItemPanelStaysInTheScene)
 {
     Load(ShedMap("", "",
                  Object("Apple", "CItem", Guid(kHandMap, 12), Property("Item name", "Apple")) +
@@ -487,7 +487,7 @@ TEST_F(DISABLED_ItemHandLogicTest, AnItemToBePresentedByABarWithoutItemPanelStay
     EXPECT_TRUE(give->Fire());
 }
 
-TEST_F(DISABLED_ItemHandLogicTest, TheFontReportOfAnAddItemActionNamesTheItemInTheWindowsLabelFont)
+TEST_F(ItemHandLogicTest, TheFontReportOfAnAddItemActionNamesTheItemInTheWindowsLabelFont)
 {
     const std::string window = Object(
         "Window", "CNewObjectPanel", Guid(kHandMap, 50), Property("Item name label", Guid(kHandMap, 51)),
