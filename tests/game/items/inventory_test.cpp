@@ -322,10 +322,12 @@ TEST_F(InventoryTest, ALeftReleaseFollowsTheVerdictOfTheHintProbeTakenBeforeTheU
         EXPECT_EQ(TakeLog(), c.log);
         EXPECT_EQ(inventory->GetSelectedItem() == key, c.stillInHand);
         EXPECT_EQ(key->GetObjectState(), c.stillInHand ? CItem::kStateInHand : CItem::kStateInInventory);
-        if (c.target.x == kShed.x)
+        if (c.target.x == kShed.x) {
             EXPECT_EQ(gameEvents, Log{"6/7/1024 Key"});
-        if (c.target.x == kFence.x)
+        }
+        if (c.target.x == kFence.x) {
             EXPECT_EQ(gameEvents, Log{"6/7/1280 Key"});
+        }
     }
 }
 
