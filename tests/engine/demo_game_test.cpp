@@ -21,6 +21,7 @@
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "renderer/renderer.h"
+#include "support/log_counter.h"
 #include "support/offscreen_video.h"
 #include "support/test_game_services.h"
 #include "support/test_support.h"
@@ -256,6 +257,41 @@ TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
 }
 
 } // namespace
+
+// A first start as the player meets it: no error logged on the way to the menu, aspect correction on from
+// the start (a screen of another aspect letterboxes the 4:3 scene), and the splash's emblem drawn at its
+// own size in the middle of the scene rather than stretched over it.
+TEST_F(DemoGameTest, AFirstStartLogsNoErrorCorrectsTheAspectAndShowsTheSplashEmblemAtItsSize)
+{
+    TovikTest::ErrorLogCounter errors;
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    EXPECT_TRUE(Project()->IsAspectCorrectionOn());
+    // Within the splash's hold (after its 0.5 s fade-in).
+    Play(1.0);
+    ASSERT_EQ(CurrentNode(), "Splash");
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> frame = Frame(width, height);
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+    struct Probe {
+        int x, y;
+        std::uint32_t rgb;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {592, 384, 0xE6B446u, "the emblem's ring, 80 pixels right of the centre"},
+        {512, 390, 0xFFC83Cu, "the flame in the middle"},
+        {700, 384, 0x000000u, "the black beside the emblem"},
+        {932, 384, 0x000000u, "where the ring of a stretched emblem would lie"},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        const std::uint32_t got = frame[size_t(p.y) * size_t(width) + size_t(p.x)];
+        EXPECT_TRUE(TovikTest::NearRgb(got, p.rgb, 40)) << TovikTest::Hex(got);
+    }
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
+    EXPECT_EQ(errors.errors(), 0);
+}
 
 TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
 {
