@@ -166,11 +166,6 @@ CProfileManager::CProfileManager()
         const std::string backups = variables->GetVariable("disable_profile_backups");
         if (!backups.empty() && StringToBool(backups))
             m_backupsEnabled = false;
-        // A game drawn for one aspect may ask for letterboxing from the first start; the player's global
-        // profile, once written, holds the choice from then on.
-        const std::string aspect = variables->GetVariable("aspect_correction");
-        if (!aspect.empty())
-            m_aspectCorrection = StringToBool(aspect);
     }
     std::string cheatNames = kCheatNamesDefault;
     m_noHotkeysName = kNoHotkeysDefault;
@@ -256,7 +251,7 @@ bool CProfileManager::Load()
             return text ? CStringToInt(text) : fallback;
         };
         m_fullScreen = readBool("Fullscreen", true);
-        m_aspectCorrection = readBool("Aspect_correction", m_aspectCorrection);
+        m_aspectCorrection = readBool("Aspect_correction", false);
         m_firstRun = readBool("First_Run", true);
         active = readInt("Active_profile_index", 0);
         count = std::clamp(readInt("Profiles_count", 0), kMinProfileFiles, kMaxProfileFiles);
