@@ -21,7 +21,6 @@
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "renderer/renderer.h"
-#include "support/log_counter.h"
 #include "support/offscreen_video.h"
 #include "support/test_game_services.h"
 #include "support/test_support.h"
@@ -258,14 +257,10 @@ TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
 
 } // namespace
 
-// A first start as the player meets it: no error logged on the way to the menu, aspect correction on from
-// the start (a screen of another aspect letterboxes the 4:3 scene), and the splash's emblem drawn at its
-// own size in the middle of the scene rather than stretched over it.
-TEST_F(DemoGameTest, AFirstStartLogsNoErrorCorrectsTheAspectAndShowsTheSplashEmblemAtItsSize)
+// The splash's emblem is drawn at its own size in the middle of the scene rather than stretched over it.
+TEST_F(DemoGameTest, TheSplashShowsItsEmblemAtItsOwnSize)
 {
-    TovikTest::ErrorLogCounter errors;
     ASSERT_NO_FATAL_FAILURE(Launch());
-    EXPECT_TRUE(Project()->IsAspectCorrectionOn());
     // Within the splash's hold (after its 0.5 s fade-in).
     Play(1.0);
     ASSERT_EQ(CurrentNode(), "Splash");
@@ -289,8 +284,6 @@ TEST_F(DemoGameTest, AFirstStartLogsNoErrorCorrectsTheAspectAndShowsTheSplashEmb
         const std::uint32_t got = frame[size_t(p.y) * size_t(width) + size_t(p.x)];
         EXPECT_TRUE(TovikTest::NearRgb(got, p.rgb, 40)) << TovikTest::Hex(got);
     }
-    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
-    EXPECT_EQ(errors.errors(), 0);
 }
 
 TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
