@@ -4,11 +4,11 @@
 # Starts Xvfb with a screen of the given geometry (for example 1600x1000x24) on a free display between 60
 # and 99: the first on which a virtual screen of our own starts and stays (a display another program
 # takes at the same moment makes ours fail at once, and the next one is tried). Sets xvfb_pid and exports
-# DISPLAY; false when no display could be had.
+# DISPLAY; false when no display could be had. TOVIK_VIRTUAL_DISPLAY (a number) asks for that display only.
 start_virtual_screen() {
     local geometry=$1 n
     xvfb_pid=""
-    for n in $(seq 60 99); do
+    for n in ${TOVIK_VIRTUAL_DISPLAY:-$(seq 60 99)}; do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
         Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!
