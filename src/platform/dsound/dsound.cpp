@@ -24,9 +24,10 @@ namespace {
 
 constexpr std::uint32_t kDescSize = 36;
 constexpr std::uint64_t kOne = 1ull << 32;
-// A buffer stopped while it sounds fades out over these output frames, and one started again where it
-// stopped fades in over as many (about 3 ms): a sound cut or resumed in the middle of its wave would
-// otherwise click. A start at the buffer's beginning keeps the sound's own attack.
+// A buffer stopped while it sounds fades out over these output frames, and one started again after such a
+// stop, or in the middle of its data, fades in over as many (about 3 ms): a sound cut or resumed in the
+// middle of its wave would otherwise click. A first start at the buffer's beginning keeps the sound's own
+// attack.
 constexpr std::uint32_t kFadeFrames = 128;
 
 class CBuffer;
@@ -101,8 +102,9 @@ public:
     {
         std::lock_guard<std::mutex> guard(Mixer().lock);
         m_looping = (flags & DSBPLAY_LOOPING) != 0;
-        if (!m_playing && m_position != 0)
+        if (!m_playing && (m_position != 0 || m_cutOff))
             m_fadeInDone = 0;
+        m_cutOff = false;
         m_playing = m_frames > 0;
         return DS_OK;
     }
@@ -110,8 +112,10 @@ public:
     Result Stop() override
     {
         std::lock_guard<std::mutex> guard(Mixer().lock);
-        if (m_playing)
+        if (m_playing) {
             AddFadeOut(Mixer());
+            m_cutOff = true;
+        }
         m_playing = false;
         return DS_OK;
     }
@@ -254,6 +258,9 @@ private:
     float m_gainRight = 1.0f;
     std::uint64_t m_step = kOne;
     std::uint32_t m_fadeInDone = kFadeFrames; // output frames of the current fade-in already mixed
+    // Stopped while it sounded: the next start fades in even from the beginning, as a streaming owner
+    // refills the buffer from its start to resume where the sound was paused.
+    bool m_cutOff = false;
 };
 
 // A sample as a float in its own integer units; the mixer folds the scale into the gains.

@@ -243,6 +243,15 @@ TEST_F(ManualOutput, StoppingAndResumingMidwayRampInsteadOfJumping)
     EXPECT_LE(steepest(resumed, 0), kLevel / 50);
     EXPECT_LT(resumed[2 * 10], kLevel / 2) << "the resumption rises from silence";
     EXPECT_EQ(resumed[2 * 300], kLevel);
+
+    // A streaming owner resumes by refilling the buffer from its beginning: that start fades in too.
+    buffer->Stop();
+    Render(400);
+    buffer->SetCurrentPosition(0);
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    const auto refilled = Render(400);
+    EXPECT_LE(steepest(refilled, 0), kLevel / 50);
+    EXPECT_EQ(refilled[2 * 300], kLevel);
     buffer->Release();
 }
 
