@@ -104,6 +104,8 @@ public:
         m_looping = (flags & DSBPLAY_LOOPING) != 0;
         if (!m_playing && (m_position != 0 || m_cutOff))
             m_fadeInDone = 0;
+        if (!m_playing)
+            m_sounded = false;
         m_cutOff = false;
         m_playing = m_frames > 0;
         return DS_OK;
@@ -112,7 +114,9 @@ public:
     Result Stop() override
     {
         std::lock_guard<std::mutex> guard(Mixer().lock);
-        if (m_playing) {
+        // Only a buffer heard since its start has a wave to cut; one stopped before the output took any of
+        // it (a streaming owner stops and starts it again to refill it) stays silent.
+        if (m_playing && m_sounded) {
             AddFadeOut(Mixer());
             m_cutOff = true;
         }
@@ -261,6 +265,7 @@ private:
     // Stopped while it sounded: the next start fades in even from the beginning, as a streaming owner
     // refills the buffer from its start to resume where the sound was paused.
     bool m_cutOff = false;
+    bool m_sounded = false; // the output has mixed frames of it since its last start
 };
 
 // A sample as a float in its own integer units; the mixer folds the scale into the gains.
@@ -376,6 +381,7 @@ void CBuffer::MixInto(float* out, std::uint32_t frames)
 {
     if (!m_playing || m_frames == 0)
         return;
+    m_sounded = true;
     if (m_fadeInDone >= kFadeFrames) {
         MixAll(out, frames);
         return;
@@ -608,6 +614,8 @@ std::uint32_t CDevice::Release()
     {
         std::lock_guard<std::mutex> guard(mixer.lock);
         close = --mixer.devices == 0;
+        if (close)
+            mixer.fadeOuts.clear(); // the tails of the closed output's sounds end with it
     }
     if (close && mixer.sdl != 0) {
         // Closing waits for a running callback, so it happens outside the mixer lock.
