@@ -134,13 +134,18 @@ def arrow(x, y):
 
 
 def logo(x, y):
-    # The splash emblem 64x64: a golden ring around a flame.
-    d = math.hypot(x - 31.5, y - 31.5)
+    # The splash picture at the size the splash shows it, the whole 1024x768 scene: in its middle the
+    # emblem, a golden ring around a flame, 192 pixels across, on a clear canvas.
+    scale = 3.0
+    u, v = (x + 0.5 - 512) / scale + 32, (y + 0.5 - 384) / scale + 32  # emblem units, 0..64
+    if not (0 <= u < 64 and 0 <= v < 64):
+        return (0, 0, 0, 0)
+    d = math.hypot(u - 32, v - 32)
     if 24 <= d <= 29:
-        return (230, 180, 70, 255 * min(1.0, min(d - 24, 29 - d) + 0.5))
-    fx, fy = (x - 31.5) / 9.0, (y - 36.0) / 16.0
-    if fx * fx + fy * fy <= 1.0 and y > 18:
-        return (255, 200 - 4 * abs(x - 31.5) * 3, 60, 255)
+        return (230, 180, 70, 255 * min(1.0, min(d - 24, 29 - d) * scale + 0.5))
+    fx, fy = (u - 32) / 9.0, (v - 36.5) / 16.0
+    if fx * fx + fy * fy <= 1.0 and v > 18.5:
+        return (255, 200 - 12 * abs(u - 32), 60, 255)
     return (0, 0, 0, 0)
 
 
@@ -360,7 +365,7 @@ if __name__ == "__main__":
     write_png("grass.png", 128, 32, grass)
     write_png("tree.png", 64, 96, tree)
     write_png("arrow.png", 48, 32, arrow)
-    write_png("logo.png", 64, 64, logo)
+    write_png("logo.png", 1024, 768, logo)
     write_png("lantern_cold.png", 32, 48, lantern_cold)
     write_png("grass_tuft.png", 32, 48, grass_tuft)
     write_png("keeper.png", 48, 96, keeper)

@@ -166,6 +166,11 @@ CProfileManager::CProfileManager()
         const std::string backups = variables->GetVariable("disable_profile_backups");
         if (!backups.empty() && StringToBool(backups))
             m_backupsEnabled = false;
+        // A game drawn for one aspect may ask for letterboxing from the first start; the player's global
+        // profile, once written, holds the choice from then on.
+        const std::string aspect = variables->GetVariable("aspect_correction");
+        if (!aspect.empty())
+            m_aspectCorrection = StringToBool(aspect);
     }
     std::string cheatNames = kCheatNamesDefault;
     m_noHotkeysName = kNoHotkeysDefault;

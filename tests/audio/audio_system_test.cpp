@@ -171,6 +171,7 @@ TEST_F(AudioSystemFixture, AStreamedToneHasNoGapAtAnySeamLoopedOrNot)
                 EXPECT_FALSE(controler->IsPlaying());
             }
             controler->Stop();
+            Pump(1024); // the stopped tone's short fade-out, before the next case listens from silence
         }
     }
     SetKeepStreamDecoders(true);

@@ -21,6 +21,7 @@
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "renderer/renderer.h"
+#include "support/log_counter.h"
 #include "support/offscreen_video.h"
 #include "support/test_game_services.h"
 #include "support/test_support.h"
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <tuple>
 
 using namespace Tovik;
@@ -256,6 +258,46 @@ TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
 }
 
 } // namespace
+
+// A first start as the player meets it: no error logged on the way to the menu, aspect correction on from
+// the start (full screen on a screen of another aspect letterboxes the 4:3 scene), and the splash's emblem
+// drawn at its own size in the middle of the scene rather than stretched over it.
+TEST_F(DemoGameTest, AFirstStartLogsNoErrorLetterboxesAndShowsTheSplashEmblemAtItsSize)
+{
+    // The frame read back below logs the memory surface it makes: the errors are counted around it.
+    auto errors = std::make_unique<TovikTest::ErrorLogCounter>();
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    EXPECT_TRUE(Project()->IsAspectCorrectionOn());
+    EXPECT_TRUE(GetEngine()->GetRenderer()->GetKeepAspect());
+    // Within the splash's hold (after its 0.5 s fade-in).
+    Play(1.0);
+    ASSERT_EQ(CurrentNode(), "Splash");
+    EXPECT_EQ(errors->errors(), 0) << "on the way to the splash";
+    errors.reset();
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> frame = Frame(width, height);
+    ASSERT_EQ(width, 1024);
+    ASSERT_EQ(height, 768);
+    struct Probe {
+        int x, y;
+        std::uint32_t rgb;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {592, 384, 0xE6B446u, "the emblem's ring, 80 pixels right of the centre"},
+        {512, 390, 0xFFC83Cu, "the flame in the middle"},
+        {700, 384, 0x000000u, "the black beside the emblem"},
+        {932, 384, 0x000000u, "where the ring of a stretched emblem would lie"},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        const std::uint32_t got = frame[size_t(p.y) * size_t(width) + size_t(p.x)];
+        EXPECT_TRUE(TovikTest::NearRgb(got, p.rgb, 40)) << TovikTest::Hex(got);
+    }
+    errors = std::make_unique<TovikTest::ErrorLogCounter>();
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
+    EXPECT_EQ(errors->errors(), 0) << "on the way to the menu";
+}
 
 TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
 {

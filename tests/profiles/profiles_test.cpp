@@ -528,24 +528,53 @@ TEST_F(ProfileEngineTest, TheFolderIsBesideTheGameWithProfilesInGameDirOrWithout
     EXPECT_EQ(Manager()->GetProfileFolder(), "profile/");
 }
 
-TEST_F(ProfileEngineTest, GameVariablesSetTheMaximumCountAndTheBackups)
+TEST_F(ProfileEngineTest, GameVariablesSetTheMaximumCountTheBackupsAndTheFirstAspectCorrection)
 {
     struct Case {
         const char* variables;
         int maximum;
         bool backups;
+        bool aspect;
     };
     const Case cases[] = {
-        {"{}", 100, true},
-        {R"({"max_profiles_count": "0", "disable_profile_backups": "yes"})", 100, true},
-        {R"({"max_profiles_count": "abc", "disable_profile_backups": "1"})", 100, false},
-        {R"({"max_profiles_count": "250", "disable_profile_backups": "TRUE"})", 250, false},
+        {"{}", 100, true, false},
+        {R"({"max_profiles_count": "0", "disable_profile_backups": "yes"})", 100, true, false},
+        {R"({"max_profiles_count": "abc", "disable_profile_backups": "1"})", 100, false, false},
+        {R"({"max_profiles_count": "250", "disable_profile_backups": "TRUE"})", 250, false, false},
+        {R"({"aspect_correction": "1"})", 100, true, true},
+        {R"({"aspect_correction": "no"})", 100, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variables);
         StartEngine({}, c.variables);
         EXPECT_EQ(Manager()->GetMaxProfilesCount(), c.maximum);
         EXPECT_EQ(Manager()->AreBackupsEnabled(), c.backups);
+        EXPECT_FALSE(Manager()->Load());
+        EXPECT_EQ(Manager()->IsAspectCorrection(), c.aspect);
+        StopEngine();
+    }
+}
+
+TEST_F(ProfileEngineTest, TheGlobalProfilesAspectCorrectionOutweighsTheGamesFirstChoice)
+{
+    struct Case {
+        const char* global;
+        bool aspect;
+    };
+    const Case cases[] = {
+        {"<root><Aspect_correction>0</Aspect_correction></root>", false},
+        {"<root><Aspect_correction>1</Aspect_correction></root>", true},
+        // The game's choice is the first start's only: a global profile without the key reads as off.
+        {"<root><Profiles_count>0</Profiles_count></root>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.global);
+        StartEngine({}, R"({"aspect_correction": "1"})");
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        TovikTest::WriteFile(Folder() + "GlobalProfile.prf", c.global);
+        ASSERT_TRUE(Manager()->Load());
+        EXPECT_EQ(Manager()->IsAspectCorrection(), c.aspect);
         StopEngine();
     }
 }

@@ -130,6 +130,8 @@ void DemoPlayer::Make()
     m_game->SetTimerClock(&DemoCounter, kDemoFrequency);
     m_app = std::make_unique<Tovik::Application>(m_game->Game());
     m_message = Tovik::Win32::Message{};
+    // The frames follow the player's clock, not the display's refresh.
+    Tovik::D3D9::Controls().waitForRefresh = false;
 }
 
 void DemoPlayer::Launch()

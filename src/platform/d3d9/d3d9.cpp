@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace Tovik::D3D9 {
 
@@ -972,6 +973,42 @@ void ApplySwapInterval(DeviceState& d, SDL_Window* window, std::uint32_t present
     d.swapInterval = interval;
 }
 
+// The length of one refresh of the display the window is on; 60 Hz when the driver does not say.
+std::chrono::steady_clock::duration RefreshPeriodOf(SDL_Window* window)
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    int rate = 0;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
+        rate = mode.refresh_rate;
+    if (rate <= 0 || rate > 1000)
+        rate = 60;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / rate;
+}
+
+// A device presenting with vertical sync shows one frame per refresh at most, so a game that presents
+// every frame sleeps between them. Drivers that ignore the swap interval (software OpenGL, virtual
+// screens) return from the swap at once: the wait they skipped is made up here, up to one refresh after
+// the previous present. Behind a driver that waited, the swap itself ended about one refresh after the
+// previous one, so little or nothing is added.
+// Only the device's own swap chain is paced: further windows' chains are shown in the same frame.
+void WaitOutRefresh(DeviceState& d, SDL_Window* window, std::uint32_t presentationInterval)
+{
+    if (presentationInterval == PRESENT_INTERVAL_IMMEDIATE || !g_controls.waitForRefresh)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::duration period = RefreshPeriodOf(window);
+    const Clock::time_point now = Clock::now();
+    if (now < d.nextRefresh && d.nextRefresh - now <= period) {
+        ++g_controls.refreshWaits;
+        std::this_thread::sleep_until(d.nextRefresh);
+        d.nextRefresh += period;
+    } else {
+        // The first present, or one that came after a longer frame: the count starts again from now.
+        d.nextRefresh = now + period;
+    }
+}
+
 Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
 {
     TestControls& c = g_controls;
@@ -990,6 +1027,7 @@ Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
             return RESULT_OK;
         ApplySwapInterval(d, d.frameWindow, sc.parameters.PresentationInterval);
         SDL_GL_SwapWindow(d.frameWindow);
+        WaitOutRefresh(d, d.frameWindow, sc.parameters.PresentationInterval);
         d.presentedWindow = d.frameWindow;
         return RESULT_OK;
     }
@@ -1018,6 +1056,8 @@ Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
             gl.BlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
             ApplySwapInterval(d, window, sc.parameters.PresentationInterval);
             SDL_GL_SwapWindow(window);
+            if (sc.implicit)
+                WaitOutRefresh(d, window, sc.parameters.PresentationInterval);
             gl.DeleteFramebuffers(1, &fbo);
             SDL_GL_MakeCurrent(d.core->window, d.core->context);
         }
@@ -1035,6 +1075,8 @@ Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
         SDL_BlitScaled(source, nullptr, target, nullptr);
         SDL_FreeSurface(source);
         SDL_UpdateWindowSurface(window);
+        if (sc.implicit)
+            WaitOutRefresh(d, window, sc.parameters.PresentationInterval);
     }
     return RESULT_OK;
 }

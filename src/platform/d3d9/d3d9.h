@@ -550,6 +550,11 @@ struct TestControls {
     // On SDL's offscreen driver frames go into the window too (for windows that keep the size they were
     // made with; the driver's surfaces do not follow resizes).
     bool offscreenWindowFrames = false;
+    // A present with vertical sync shows at most one frame per refresh of the display, also where the
+    // driver does not wait; tests that play many frames on a clock of their own turn the wait off.
+    bool waitForRefresh = true;
+    // Presents that waited for the refresh themselves, because the swap returned before it.
+    std::uint32_t refreshWaits = 0;
 };
 TestControls& Controls();
 void ResetControls();

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -247,6 +248,9 @@ struct DeviceState {
     SDL_Window* presentedWindow = nullptr;
     SDL_Window* intervalWindow = nullptr; // the window whose swap interval was last set, and to what
     int swapInterval = -1;
+    // When the next frame presented with vertical sync may be shown at the earliest: one refresh after the
+    // last one (see WaitOutRefresh).
+    std::chrono::steady_clock::time_point nextRefresh{};
 
     void SetDefaults();
 };

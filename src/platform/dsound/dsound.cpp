@@ -24,6 +24,11 @@ namespace {
 
 constexpr std::uint32_t kDescSize = 36;
 constexpr std::uint64_t kOne = 1ull << 32;
+// A buffer stopped while it sounds fades out over these output frames, and one started again after such a
+// stop, or in the middle of its data, fades in over as many (about 3 ms): a sound cut or resumed in the
+// middle of its wave would otherwise click. A first start at the buffer's beginning keeps the sound's own
+// attack.
+constexpr std::uint32_t kFadeFrames = 128;
 
 class CBuffer;
 
@@ -39,6 +44,8 @@ struct SMixer {
     bool capture = false;
     std::vector<std::int16_t> captured;
     std::vector<float> accumulator;
+    std::vector<float> fadeIn;   // a fading-in buffer's frames before they are added (interleaved stereo)
+    std::vector<float> fadeOuts; // the fading tails of stopped buffers, from the next output frame on
     SOutputStats stats;
 };
 
@@ -95,6 +102,11 @@ public:
     {
         std::lock_guard<std::mutex> guard(Mixer().lock);
         m_looping = (flags & DSBPLAY_LOOPING) != 0;
+        if (!m_playing && (m_position != 0 || m_cutOff))
+            m_fadeInDone = 0;
+        if (!m_playing)
+            m_sounded = false;
+        m_cutOff = false;
         m_playing = m_frames > 0;
         return DS_OK;
     }
@@ -102,6 +114,12 @@ public:
     Result Stop() override
     {
         std::lock_guard<std::mutex> guard(Mixer().lock);
+        // Only a buffer heard since its start has a wave to cut; one stopped before the output took any of
+        // it (a streaming owner stops and starts it again to refill it) stays silent.
+        if (m_playing && m_sounded) {
+            AddFadeOut(Mixer());
+            m_cutOff = true;
+        }
         m_playing = false;
         return DS_OK;
     }
@@ -224,6 +242,10 @@ private:
     }
 
     template <int Bits, int Channels> void MixFormat(float* out, std::uint32_t frames);
+    void MixAll(float* out, std::uint32_t frames);
+    // Mixes what the buffer would play next into the mixer's fading tails, fading to silence; the buffer's
+    // cursor and state stay as they are. Mixer lock held.
+    void AddFadeOut(SMixer& mixer);
 
     std::shared_ptr<std::vector<std::uint8_t>> m_memory;
     WaveFormat m_format;
@@ -239,6 +261,11 @@ private:
     float m_gainLeft = 1.0f;
     float m_gainRight = 1.0f;
     std::uint64_t m_step = kOne;
+    std::uint32_t m_fadeInDone = kFadeFrames; // output frames of the current fade-in already mixed
+    // Stopped while it sounded: the next start fades in even from the beginning, as a streaming owner
+    // refills the buffer from its start to resume where the sound was paused.
+    bool m_cutOff = false;
+    bool m_sounded = false; // the output has mixed frames of it since its last start
 };
 
 // A sample as a float in its own integer units; the mixer folds the scale into the gains.
@@ -354,6 +381,41 @@ void CBuffer::MixInto(float* out, std::uint32_t frames)
 {
     if (!m_playing || m_frames == 0)
         return;
+    m_sounded = true;
+    if (m_fadeInDone >= kFadeFrames) {
+        MixAll(out, frames);
+        return;
+    }
+    std::vector<float>& fade = Mixer().fadeIn;
+    fade.assign(std::size_t(frames) * 2, 0.0f);
+    MixAll(fade.data(), frames);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const float gain =
+            m_fadeInDone < kFadeFrames ? static_cast<float>(m_fadeInDone++) / kFadeFrames : 1.0f;
+        out[2 * i] += fade[2 * i] * gain;
+        out[2 * i + 1] += fade[2 * i + 1] * gain;
+    }
+}
+
+void CBuffer::AddFadeOut(SMixer& mixer)
+{
+    std::vector<float> tail(std::size_t(kFadeFrames) * 2, 0.0f);
+    const std::uint64_t position = m_position;
+    const std::uint32_t fadeInDone = m_fadeInDone;
+    MixInto(tail.data(), kFadeFrames);
+    m_position = position;
+    m_fadeInDone = fadeInDone;
+    if (mixer.fadeOuts.size() < tail.size())
+        mixer.fadeOuts.resize(tail.size(), 0.0f);
+    for (std::uint32_t i = 0; i < kFadeFrames; ++i) {
+        const float gain = static_cast<float>(kFadeFrames - i) / kFadeFrames;
+        mixer.fadeOuts[2 * i] += tail[2 * i] * gain;
+        mixer.fadeOuts[2 * i + 1] += tail[2 * i + 1] * gain;
+    }
+}
+
+void CBuffer::MixAll(float* out, std::uint32_t frames)
+{
     const int channels = m_format.channels;
     switch (m_format.bitsPerSample) {
     case 8:
@@ -407,6 +469,13 @@ void MixPeriod(SMixer& mixer, std::int16_t* out, std::uint32_t frames)
             ++playing;
             buffer->MixInto(mix, frames);
         }
+    }
+    if (!mixer.fadeOuts.empty()) {
+        const std::size_t taken = std::min(mixer.fadeOuts.size(), std::size_t(frames) * 2);
+        for (std::size_t i = 0; i < taken; ++i)
+            mix[i] += mixer.fadeOuts[i];
+        mixer.fadeOuts.erase(mixer.fadeOuts.begin(),
+                             mixer.fadeOuts.begin() + static_cast<std::ptrdiff_t>(taken));
     }
     for (std::size_t i = 0; i < std::size_t(frames) * 2; ++i) {
         const float value = std::clamp(mix[i] * 32768.0f, -32768.0f, 32767.0f);
@@ -545,6 +614,8 @@ std::uint32_t CDevice::Release()
     {
         std::lock_guard<std::mutex> guard(mixer.lock);
         close = --mixer.devices == 0;
+        if (close)
+            mixer.fadeOuts.clear(); // the tails of the closed output's sounds end with it
     }
     if (close && mixer.sdl != 0) {
         // Closing waits for a running callback, so it happens outside the mixer lock.

@@ -384,7 +384,8 @@ void OnWindowEvent(const SDL_WindowEvent& e)
         w->needsPaint = true;
         break;
     case SDL_WINDOWEVENT_HIDDEN:
-        w->visible = false;
+        // The window manager unmaps a window it minimises (SDL tells MINIMIZED next); the window stays
+        // visible in its own sense, as only hiding it through ShowAppWindow clears that.
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         w->needsPaint = true;

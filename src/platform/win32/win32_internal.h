@@ -51,6 +51,9 @@ struct WindowRecord {
     Rect client; // screen coordinates
     bool visible = false;
     bool minimised = false;
+    // A pop-up window placed over its whole monitor is shown full screen by SDL with the window manager's
+    // cooperation (SDL_WINDOW_FULLSCREEN_DESKTOP), as the desktop treats a window that covers a screen.
+    bool fullScreen = false;
     bool needsPaint = false;
     bool destroying = false;
     bool trackLeave = false;

@@ -65,6 +65,43 @@ Rect OuterRect(const WindowRecord* w)
             w->client.bottom + f.bottom};
 }
 
+// True when the window is a pop-up (no frame at all) whose rectangle is exactly one monitor's.
+bool CoversMonitor(const WindowRecord* w, const Rect& client)
+{
+    if ((w->style & (STYLE_CAPTION | STYLE_DLGFRAME | STYLE_BORDER)) != 0)
+        return false;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0 && client.left == b.x && client.top == b.y &&
+            client.Width() == b.w && client.Height() == b.h)
+            return true;
+    }
+    return false;
+}
+
+// Leaves SDL's full screen when the window no longer covers its monitor. SDL keeps the windowed place
+// and border while a window is full screen, so they are given again after it.
+void LeaveFullScreenUnlessCovering(WindowRecord* w, const Rect& client)
+{
+    if (!w->fullScreen || CoversMonitor(w, client))
+        return;
+    w->fullScreen = false;
+    SDL_SetWindowFullscreen(w->sdl, 0);
+    SDL_SetWindowBordered(w->sdl, (w->style & STYLE_CAPTION) == STYLE_CAPTION ? SDL_TRUE : SDL_FALSE);
+}
+
+// Asks for SDL's desktop full screen once the window covers its monitor. The window manager then keeps
+// it over the whole screen, above panels and without decorations; minimising and restoring it stay the
+// window manager's business.
+void EnterFullScreenWhenCovering(WindowRecord* w)
+{
+    if (w->fullScreen || !CoversMonitor(w, w->client))
+        return;
+    if (SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+        w->fullScreen = true;
+}
+
 // Places the window so that its outer rectangle becomes `outer`, tells SDL and announces a new size.
 void SetGeometry(WindowRecord* w, const Rect& outer)
 {
@@ -72,9 +109,13 @@ void SetGeometry(WindowRecord* w, const Rect& outer)
     Rect client{outer.left + f.left, outer.top + f.top, outer.right - f.right, outer.bottom - f.bottom};
     client.right = std::max(client.right, client.left);
     client.bottom = std::max(client.bottom, client.top);
+    LeaveFullScreenUnlessCovering(w, client);
     w->client = client;
-    SDL_SetWindowPosition(w->sdl, client.left, client.top);
-    SDL_SetWindowSize(w->sdl, std::max(1, client.Width()), std::max(1, client.Height()));
+    if (!w->fullScreen) {
+        SDL_SetWindowPosition(w->sdl, client.left, client.top);
+        SDL_SetWindowSize(w->sdl, std::max(1, client.Width()), std::max(1, client.Height()));
+    }
+    EnterFullScreenWhenCovering(w);
     if (!w->minimised && w->visible)
         AnnounceSize(w);
 }
@@ -169,6 +210,8 @@ bool EnsureVideo()
     }
     if (s.videoUp.load())
         return true;
+    // The application decides itself when a full-screen window minimises (on losing the focus).
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         TOVIK_LOG(nullptr, LOG_ERROR, "Win32::EnsureVideo", "SDL video cannot start: %s", SDL_GetError());
         return false;
@@ -546,6 +589,10 @@ bool ShowAppWindow(HWindow window, std::uint32_t command)
         break;
     case SHOW_MINIMIZE:
     case SHOW_MINIMIZED:
+        // Asked once: a minimised window is left to the window manager until it is restored, so that a
+        // minimise never meets a show that maps the window again.
+        if (window->minimised)
+            break;
         if (!window->visible)
             SDL_ShowWindow(window->sdl);
         window->visible = true;
@@ -554,12 +601,14 @@ bool ShowAppWindow(HWindow window, std::uint32_t command)
         AnnounceSize(window);
         break;
     default:
-        SDL_ShowWindow(window->sdl);
-        window->visible = true;
-        if (window->minimised && command != SHOW_SHOW) {
+        // A minimised window stays so on a plain show; the other commands restore it.
+        if (!window->minimised)
+            SDL_ShowWindow(window->sdl);
+        else if (command != SHOW_SHOW) {
             SDL_RestoreWindow(window->sdl);
             window->minimised = false;
         }
+        window->visible = true;
         window->needsPaint = true;
         AnnounceSize(window);
         break;
@@ -574,6 +623,7 @@ std::uint32_t SetWindowStyle(HWindow window, std::uint32_t style)
     const std::uint32_t previous = GetWindowStyle(window);
     const Rect outer = OuterRect(window);
     window->style = style & ~STYLE_VISIBLE;
+    LeaveFullScreenUnlessCovering(window, window->client);
     SDL_SetWindowBordered(window->sdl,
                           (window->style & STYLE_CAPTION) == STYLE_CAPTION ? SDL_TRUE : SDL_FALSE);
     SetGeometry(window, outer);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -207,6 +208,51 @@ TEST_F(ManualOutput, OnceStopsAtTheEndLoopedWraps)
     EXPECT_EQ(PlayCursor(looped), 500u * 2); // stop keeps the cursor
     once->Release();
     looped->Release();
+}
+
+// A buffer stopped while it sounds, or started again where it stopped, does not jump between silence and
+// its level: the output ramps over a few milliseconds. The stop itself takes effect at once (status and
+// cursor), and a start at the beginning keeps the sound's own first sample.
+TEST_F(ManualOutput, StoppingAndResumingMidwayRampInsteadOfJumping)
+{
+    constexpr std::int16_t kLevel = 20000;
+    Render(400); // the fading tails of buffers stopped before
+    IBuffer* buffer = Make(std::vector<std::int16_t>(4096, kLevel), 1, 44100);
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    EXPECT_EQ(Render(300)[0], kLevel) << "a start at the beginning is not faded";
+    buffer->Stop();
+    EXPECT_FALSE(Playing(buffer));
+    EXPECT_EQ(PlayCursor(buffer), 300u * 2);
+    // The largest step between neighbouring output samples, starting from the level before.
+    auto steepest = [](const std::vector<std::int16_t>& out, int before) {
+        int largest = 0;
+        for (std::size_t i = 0; i < out.size(); i += 2) {
+            largest = std::max(largest, std::abs(out[i] - before));
+            before = out[i];
+        }
+        return largest;
+    };
+    const auto stopped = Render(400);
+    EXPECT_LE(steepest(stopped, kLevel), kLevel / 50);
+    EXPECT_GT(stopped[2 * 10], kLevel / 2) << "the tail follows on from the level";
+    EXPECT_EQ(stopped[2 * 300], 0) << "silent after the fade";
+    EXPECT_EQ(PlayCursor(buffer), 300u * 2) << "the fading tail does not move the cursor";
+
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    const auto resumed = Render(400);
+    EXPECT_LE(steepest(resumed, 0), kLevel / 50);
+    EXPECT_LT(resumed[2 * 10], kLevel / 2) << "the resumption rises from silence";
+    EXPECT_EQ(resumed[2 * 300], kLevel);
+
+    // A streaming owner resumes by refilling the buffer from its beginning: that start fades in too.
+    buffer->Stop();
+    Render(400);
+    buffer->SetCurrentPosition(0);
+    buffer->Play(0, 0, DSBPLAY_LOOPING);
+    const auto refilled = Render(400);
+    EXPECT_LE(steepest(refilled, 0), kLevel / 50);
+    EXPECT_EQ(refilled[2 * 300], kLevel);
+    buffer->Release();
 }
 
 TEST_F(ManualOutput, FrequencySetsTheRateOfTheCursorAndInterpolates)

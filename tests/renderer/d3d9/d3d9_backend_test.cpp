@@ -262,6 +262,32 @@ TEST_F(D3D9BackendDrawTest, SmallerRenderTargetAfterAWindowFrameDrawsWithoutErro
     }
 }
 
+// A frame over the whole window leaves its viewport in the device record; a reset to a smaller back buffer
+// (full screen back to a window) re-creates the resources without a device error, and the next frame on
+// the smaller window fills it.
+TEST_F(D3D9BackendDrawTest, AResetToASmallerBackBufferKeepsAValidViewport)
+{
+    renderer->SetColorArg(0, 0, STAGEARG_DIFFUSE);
+    renderer->SetColorOp(0, STAGEOP_SELECT_ARG1);
+    renderer->SetSrcBlend(BLEND_ONE);
+    renderer->SetDstBlend(BLEND_ZERO);
+    DrawFrame(0xFF000000u, 0xFFFF0000u);
+    TovikTest::ErrorLogCounter log("cD3D9BaseRenderer::CheckDXCall");
+    ASSERT_TRUE(renderer->Resize(8, 8));
+    EXPECT_EQ(log.errors(), 0);
+    ASSERT_EQ(renderer->GetRenderWindow()->GetWidth(), 8);
+    renderer->SetViewport(0, 0, 8, 8);
+    matrix4 ortho;
+    MakeOrthoMatrix(ortho, 8, 8, -1, 1);
+    renderer->SetProjTransform(ortho);
+    DrawFrame(0xFF000000u, 0xFF0000FFu, 0, 0, 8, 8);
+    std::vector<uint32_t> window = ReadWindow();
+    ASSERT_EQ(window.size(), 64u);
+    EXPECT_EQ(window.front() & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(window.back() & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(log.errors(), 0);
+}
+
 TEST_F(D3D9BackendDrawTest, IndexedDrawsWithBaseVertex)
 {
     std::shared_ptr<IVertexBuffer> vb = renderer->CreateVertexBuffer(kQuadFlags, 8);

@@ -554,6 +554,9 @@ void cD3D9BaseRenderer::ReloadResources()
     if (std::shared_ptr<IRendererCallback> cb = m_callback.lock())
         cb->OnRendererEvent(1);
     RestoreStageStates();
+    // The reset gave the device a viewport over the whole new back buffer; a record left by a larger one
+    // (full screen before a window) reaches past it and would be refused, so it becomes that viewport.
+    FitViewportRecord(m_presentParameters.BackBufferWidth, m_presentParameters.BackBufferHeight);
     TOVIK_CHECK_DX(m_device->SetViewport(&m_cache.viewport));
     DoSetProjTransform(m_proj);
     DoSetViewTransform(m_view);

@@ -115,7 +115,9 @@ bool cD3D9RenderWindow::Create(uint16_t width, uint16_t height)
         return false;
     Device* device = r->GetDevice();
     if (m_default) {
-        TOVIK_LOG(this, LOG_ERROR, "cD3D9RenderWindow::Create", "Recreating of default window");
+        // Every resize of the default window comes this way (the game's start sizes it to its mode and
+        // to full screen): a note, not a fault; the failures below are the errors.
+        TOVIK_LOG(this, LOG_INFO, "cD3D9RenderWindow::Create", "Recreating of default window");
         if (!r->Resize(width, height))
             return true;
         if (m_swapChain && m_colorSurface)

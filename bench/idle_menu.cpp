@@ -1,0 +1,161 @@
+// The demo idling at its menu through the real shell and its real clock: the processor time the whole
+// process takes (every thread, the software rasteriser's too) as a share of one core, beside the frames
+// it presents a second; goal under half a core. The same with the device's wait for the display's refresh
+// turned off shows what the wait saves. Runs on SDL's offscreen driver unless a video driver is named.
+#include "engine/game_services.h"
+#include "engine/zull_engine.h"
+#include "platform/application.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/platform_files.h"
+#include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace Tovik;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+struct SIdle {
+    bool reached = false;
+    double cores = 0.0;
+    double framesPerSecond = 0.0;
+};
+
+class DemoRun {
+public:
+    explicit DemoRun(const std::string& demo) : m_config(demo + "/tovik"), m_roots(demo + "/Game")
+    {
+        SEngineStartParams params;
+        params.configPath = m_config.c_str();
+        params.rootPaths = m_roots.c_str();
+        m_game.SetStartOverrides(params);
+    }
+    ~DemoRun()
+    {
+        m_app.reset();
+        Win32::ShutdownWindowing();
+    }
+    bool Start()
+    {
+        m_app = std::make_unique<Application>(m_game);
+        if (!m_app->Init(nullptr, u""))
+            return false;
+        Win32::ShowAppWindow(m_app->GetWindow(), Win32::SHOW_NORMAL);
+        m_game.ResetTimer();
+        return true;
+    }
+    // Turns of the loop for the seconds, or until the main menu is current when untilMenu is set.
+    bool RunFor(double seconds, bool untilMenu)
+    {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        Win32::Message message{};
+        while (Clock::now() < end) {
+            if (!m_app->RunTurn(message))
+                return false;
+            message = Win32::Message{};
+            auto node = m_game.GetProject() ? m_game.GetProject()->GetCurrentNode() : nullptr;
+            if (untilMenu && node && node->IsMainMenu())
+                return true;
+        }
+        return !untilMenu;
+    }
+    CGameServices& Game() { return m_game; }
+
+private:
+    std::string m_config, m_roots;
+    CGameServices m_game;
+    std::unique_ptr<Application> m_app;
+};
+
+// A player of its own, so that the splash leads to the menu rather than to the screen asking for a name.
+bool MakePlayer(const std::string& demo)
+{
+    DemoRun run(demo);
+    if (!run.Start())
+        return false;
+    auto profiles = CProfileManager::GetInstance();
+    if (!profiles)
+        return false;
+    profiles->SelectProfile(profiles->CreateProfile("Bench"));
+    return profiles->Save();
+}
+
+SIdle IdleAtTheMenu(const std::string& demo, bool waitForRefresh, double seconds)
+{
+    SIdle idle;
+    DemoRun run(demo);
+    if (!run.Start() || !run.RunFor(30.0, true))
+        return idle;
+    D3D9::Controls().waitForRefresh = waitForRefresh;
+    // The menu's fades and its music's fade-in settle first.
+    run.RunFor(2.0, false);
+    const std::uint32_t presents = D3D9::Controls().presents;
+    const double cpu = ProcessorSeconds();
+    const auto start = Clock::now();
+    run.RunFor(seconds, false);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    idle.reached = true;
+    idle.cores = (ProcessorSeconds() - cpu) / wall;
+    idle.framesPerSecond = double(D3D9::Controls().presents - presents) / wall;
+    D3D9::ResetControls();
+    return idle;
+}
+
+} // namespace
+
+int main()
+{
+    setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen",
+           1);
+    if (!std::getenv("SDL_AUDIODRIVER"))
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A data folder and an instance lock of its own: a first player made here, nobody else's game in the way.
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "tovik_bench_idle_menu";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch / "data");
+    std::filesystem::create_directories(scratch / "runtime");
+    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
+
+    const std::string demo = GetExecutableDirectory() + "/../demo";
+    int status = 0;
+    if (!MakePlayer(demo)) {
+        std::printf("the demo did not start\n");
+        status = 1;
+    } else {
+        constexpr double kSeconds = 5.0;
+        const SIdle paced = IdleAtTheMenu(demo, true, kSeconds);
+        const SIdle unpaced = IdleAtTheMenu(demo, false, kSeconds);
+        if (!paced.reached || !unpaced.reached) {
+            std::printf("the demo did not reach its menu\n");
+            status = 1;
+        } else {
+            std::printf("idle menu, %.0f s:                        %5.2f of a core at %6.1f frames a second "
+                        "(goal under 0.50)\n",
+                        kSeconds, paced.cores, paced.framesPerSecond);
+            std::printf(
+                "  without the wait for the display's refresh: %5.2f of a core at %6.1f frames a second\n",
+                unpaced.cores, unpaced.framesPerSecond);
+        }
+    }
+    std::filesystem::remove_all(scratch);
+    return status;
+}

@@ -1,0 +1,132 @@
+# Shell helpers of the checks that play the game in a real window on a virtual screen (sourced, not run).
+# The caller keeps xvfb_pid and ends the server itself (see start_virtual_screen).
+
+# Starts Xvfb with a screen of the given geometry (for example 1600x1000x24) on a free display between 60
+# and 99: the first on which a virtual screen of our own starts and stays (a display another program
+# takes at the same moment makes ours fail at once, and the next one is tried). Sets xvfb_pid and exports
+# DISPLAY; false when no display could be had. TOVIK_VIRTUAL_DISPLAY (a number) asks for that display only.
+start_virtual_screen() {
+    local geometry=$1 n
+    xvfb_pid=""
+    for n in ${TOVIK_VIRTUAL_DISPLAY:-$(seq 60 99)}; do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 100); do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            sleep 0.1
+        done
+        sleep 0.3
+        if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+            export DISPLAY=":$n"
+            return 0
+        fi
+        xvfb_pid=""
+    done
+    return 1
+}
+
+# The colour of one pixel of the screen as "r g b"; nothing when it cannot be read.
+screen_pixel() {
+    python3 - "$1" "$2" 2>/dev/null <<'PIXEL' || true
+import ctypes
+import ctypes.util
+import sys
+
+# One pixel of the root window through Xlib, which SDL's X11 video brings along.
+x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+z_pixmap, all_planes = 2, (1 << 64) - 1
+image = x11.XGetImage(display, x11.XDefaultRootWindow(display), int(sys.argv[1]), int(sys.argv[2]), 1, 1,
+                      all_planes, z_pixmap)
+if not image:
+    sys.exit(1)
+value = x11.XGetPixel(image, 0, 0)
+print("%d %d %d" % ((value >> 16) & 255, (value >> 8) & 255, value & 255))
+x11.XCloseDisplay(display)
+PIXEL
+}
+
+# Watches the screen for up to the given seconds until every probe holds at once, reading the pixels over
+# one connection about a hundred times a second, so that a picture shown briefly (a splash) is not missed.
+# A probe is "x y r g b [tolerance]" (the pixel shows that colour, within 40 unless given) or "!x y r g b
+# [tolerance]" (it does not). True when they all held.
+watch_screen() {
+    python3 - "$@" 2>/dev/null <<'WATCH'
+import ctypes
+import ctypes.util
+import sys
+import time
+
+x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XGetImage.restype = ctypes.c_void_p
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XGetPixel.restype = ctypes.c_ulong
+x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+root = x11.XDefaultRootWindow(display)
+seconds = float(sys.argv[1])
+probes = []
+for text in sys.argv[2:]:
+    negated = text.startswith("!")
+    values = [int(v) for v in text.lstrip("!").split()]
+    probes.append((negated, values[0], values[1], tuple(values[2:5]), values[5] if len(values) > 5 else 40))
+
+
+def shows(x, y, want, tolerance):
+    image = x11.XGetImage(display, root, x, y, 1, 1, (1 << 64) - 1, 2)
+    if not image:
+        return False
+    value = x11.XGetPixel(image, 0, 0)
+    got = ((value >> 16) & 255, (value >> 8) & 255, value & 255)
+    return sum((a - b) ** 2 for a, b in zip(got, want)) <= tolerance * tolerance
+
+
+end = time.monotonic() + seconds
+while time.monotonic() < end:
+    if all(shows(x, y, want, tolerance) != negated for negated, x, y, want, tolerance in probes):
+        sys.exit(0)
+    time.sleep(0.01)
+sys.exit(1)
+WATCH
+}
+
+# True when the screen pixel shows the colour "r g b" within the tolerance (default 40).
+screen_shows() {
+    local want_r=$3 want_g=$4 want_b=$5 tolerance=${6:-40} r g b
+    read -r r g b <<<"$(screen_pixel "$1" "$2")"
+    [ -n "${b:-}" ] && [ $(((r - want_r) ** 2 + (g - want_g) ** 2 + (b - want_b) ** 2)) -le $((tolerance ** 2)) ]
+}
+
+# The place of the game's 1024x768 scene on the screen for a window at x y of width x height: the scene
+# keeps its aspect, centred, with bars beside or above and below it when the window's aspect differs
+# (the game letterboxes full screen). Sets view_x, view_y, view_w and view_h.
+scene_view() {
+    local x=$1 y=$2 w=$3 h=$4
+    if [ $((w * 3)) -gt $((h * 4)) ]; then
+        view_h=$h view_w=$((h * 4 / 3))
+    else
+        view_w=$w view_h=$((w * 3 / 4))
+    fi
+    view_x=$((x + (w - view_w) / 2)) view_y=$((y + (h - view_h) / 2))
+}
