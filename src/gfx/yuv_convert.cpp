@@ -153,30 +153,39 @@ void ConvertYuv420ToAbgr(uint8_t* destination, const uint8_t* yPlane, const uint
                              table, padColumn, padRow, 1);
 }
 
+namespace {
+
+// Converts at the chroma resolution the layout gives: halved columns and rows as each shift says.
+template <class Order>
+void ConvertInLayout(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
+                     const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
+                     const uint32_t* table, bool padColumn, bool padRow, SYuvLayout layout)
+{
+    const int rowShift = layout.shiftY != 0 ? 1 : 0;
+    if (layout.shiftX != 0)
+        Convert<Order, true>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
+                             table, padColumn, padRow, rowShift);
+    else
+        Convert<Order, false>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
+                              table, padColumn, padRow, rowShift);
+}
+
+} // namespace
+
 void ConvertYuvToArgb(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
                       const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
                       const uint32_t* table, bool padColumn, bool padRow, SYuvLayout layout)
 {
-    const int rowShift = layout.shiftY != 0 ? 1 : 0;
-    if (layout.shiftX != 0)
-        Convert<ArgbOrder, true>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
-                                 table, padColumn, padRow, rowShift);
-    else
-        Convert<ArgbOrder, false>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride,
-                                  pitch, table, padColumn, padRow, rowShift);
+    ConvertInLayout<ArgbOrder>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
+                               table, padColumn, padRow, layout);
 }
 
 void ConvertYuvToAbgr(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
                       const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
                       const uint32_t* table, bool padColumn, bool padRow, SYuvLayout layout)
 {
-    const int rowShift = layout.shiftY != 0 ? 1 : 0;
-    if (layout.shiftX != 0)
-        Convert<AbgrOrder, true>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
-                                 table, padColumn, padRow, rowShift);
-    else
-        Convert<AbgrOrder, false>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride,
-                                  pitch, table, padColumn, padRow, rowShift);
+    ConvertInLayout<AbgrOrder>(destination, yPlane, uPlane, vPlane, width, height, yStride, uvStride, pitch,
+                               table, padColumn, padRow, layout);
 }
 
 const uint8_t* VideoAlphaTable()
