@@ -3,12 +3,18 @@
 // beside the same frame of a map of as many plain panels standing where the location's objects stand: the
 // hierarchy's update, the input manager's hit test under a moving pointer and the render preparation on the
 // null backend. Prints the time per frame of both and their ratio (goal: within 1.5x), and the graph's path
-// search on 10,000 nodes beside a plain binary-heap Dijkstra (goal: within 2x).
+// search on 10,000 nodes beside a plain binary-heap Dijkstra (goal: within 2x). The same location with an
+// inventory bar of 40 slots over it, the bar always sliding and an item in the hand, is measured beside the
+// location alone (goal: within 1.2x).
 #include "bench_summary.h"
 #include "graph_path_search.h"
 
 #include "core/stream_memory.h"
 #include "engine/register_classes.h"
+#include "game/items/inventory.h"
+#include "game/items/inventory_slot.h"
+#include "game/items/item.h"
+#include "game/items/open_behaviors.h"
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
 #include "game/scene/graph.h"
@@ -50,6 +56,11 @@ constexpr int kShownComments = 3;
 constexpr int kGraphColumns = 20;
 constexpr int kGraphRows = 10;
 constexpr float kFrameTime = 1.0f / 60.0f;
+// The inventory bar over the location: its slots, each holding an item, one of them in the hand; the bar
+// slides up again every second.
+constexpr int kBarSlots = 40;
+constexpr float kBarSlotStep = 84.0f;
+constexpr int kBarRoundFrames = 60;
 // The pointer's round over the scene, in frames.
 constexpr int kPointerSteps = 240;
 
@@ -349,9 +360,84 @@ struct SCommentRound {
     }
 };
 
+// The location with the inventory bar at the bottom of its scene, drawn over it: a textured bar with a slots
+// panel of 40 slots in a row (twelve of them in view), a move behaviour that slides it up from below the
+// screen, an item with its own icon in every slot, and the first item stored in the hand, as a save taken
+// while the player carries it leaves it.
+std::vector<unsigned char> BuildInventoryMap(const std::vector<unsigned char>& location)
+{
+    auto map = CHierarchy::Create(false);
+    map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(location, "scene.zullbin"), true);
+    HierarchyObjectPtr scene = map->FindObjectByPath("Scene");
+    auto bar = Make<CInventory>(*map, "CInventory", "Inventory", scene);
+    if (!bar)
+        return {};
+    bar->SetPosition({0.0f, float(kHeight) - 112.0f});
+    bar->SetWidth(float(kWidth));
+    bar->SetHeight(112.0f);
+    bar->SetTextureName("tex0");
+    bar->SetAlphaBlendMode(1);
+    auto behaviors = map->CreateObjectByClassName("Open Behavior", "CHierarchyObject", bar);
+    auto move = Make<CInvOpenBehaviorMove>(*map, "CInvOpenBehaviorMove", "Move", behaviors);
+    move->m_Time = 1.0f;
+    move->m_Start = {0.0f, float(kHeight)};
+    move->m_End = {0.0f, float(kHeight) - 112.0f};
+    auto panel = Make<CPanel>(*map, "CPanel", "Slots", bar);
+    panel->SetPosition({20.0f, 14.0f});
+    panel->SetWidth(float(kWidth) - 40.0f);
+    panel->SetHeight(84.0f);
+    bar->m_SlotsPanel = panel;
+    for (int i = 0; i < kBarSlots; ++i) {
+        auto slot = Make<CInventorySlot>(*map, "CInventorySlot", "Slot " + std::to_string(i), panel);
+        slot->SetPosition({42.0f + float(i) * kBarSlotStep, 42.0f});
+        slot->SetPivot({42.0f, 42.0f});
+        slot->SetWidth(80.0f);
+        slot->SetHeight(80.0f);
+        slot->SetTextureName("tex1");
+        slot->SetAlphaBlendMode(1);
+        auto item = Make<CItem>(*map, "CItem", "Item " + std::to_string(i), scene);
+        item->m_IconImage = "tex" + std::to_string(2 + i % (kTextures - 2));
+        item->SetWidth(64.0f);
+        item->SetHeight(64.0f);
+        item->m_OwnerSlot = slot;
+        item->m_ObjectState = i == 0 ? CItem::kStateInHand : CItem::kStateInInventory;
+        slot->m_Item = item;
+    }
+    std::vector<unsigned char> bytes;
+    map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+    map->Shutdown();
+    return bytes;
+}
+
+// The bar's round: it jumps back below the screen and slides up again every second, so its open
+// animation runs in every frame.
+struct SBarRound {
+    std::shared_ptr<CInventory> bar;
+    int frame = 0;
+
+    bool Bind(CHierarchy& map)
+    {
+        bar = CastByClassDescriptor<CInventory>(map.FindObjectByPath("Scene.Inventory"));
+        return bar && bar->GetSelectedItem() && bar->GetSlots().size() >= size_t(kBarSlots);
+    }
+    void Step()
+    {
+        if (frame++ % kBarRoundFrames != 0)
+            return;
+        bar->SetOpenProgress(0.0f);
+        bar->Open();
+    }
+};
+
 std::vector<unsigned char>& LocationBytes()
 {
     static std::vector<unsigned char> bytes = BuildLocationMap();
+    return bytes;
+}
+
+std::vector<unsigned char>& InventoryBytes()
+{
+    static std::vector<unsigned char> bytes = BuildInventoryMap(LocationBytes());
     return bytes;
 }
 
@@ -378,10 +464,11 @@ void SetFrameCounters(benchmark::State& state, const SFrameWorld& world)
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void LocationFrame(benchmark::State& state)
+// The location's frame with its walker and comment round, and with the bar's round when the map has a bar.
+void PlayLocation(benchmark::State& state, const std::vector<unsigned char>& bytes, bool withBar)
 {
     SFrameWorld world;
-    if (!world.Open(LocationBytes())) {
+    if (bytes.empty() || !world.Open(bytes)) {
         state.SkipWithError("the renderer did not start");
         return;
     }
@@ -389,18 +476,35 @@ void LocationFrame(benchmark::State& state)
     walker.Bind(*world.map);
     SCommentRound round;
     round.Bind(*world.map);
-    for (int i = 0; i < 2 * kPointerSteps; ++i) {
+    SBarRound bar;
+    if (withBar && !bar.Bind(*world.map)) {
+        state.SkipWithError("the inventory bar has no slots or no item in the hand");
+        world.Close();
+        return;
+    }
+    auto step = [&] {
         walker.Step();
         round.Step();
+        if (withBar)
+            bar.Step();
         world.Frame();
-    }
-    for (auto _ : state) {
-        walker.Step();
-        round.Step();
-        world.Frame();
-    }
+    };
+    for (int i = 0; i < 2 * kPointerSteps; ++i)
+        step();
+    for (auto _ : state)
+        step();
     SetFrameCounters(state, world);
     world.Close();
+}
+
+void LocationFrame(benchmark::State& state)
+{
+    PlayLocation(state, LocationBytes(), false);
+}
+
+void LocationWithInventoryFrame(benchmark::State& state)
+{
+    PlayLocation(state, InventoryBytes(), true);
 }
 
 void PlainPanelsFrame(benchmark::State& state)
@@ -421,6 +525,7 @@ void PlainPanelsFrame(benchmark::State& state)
 } // namespace
 
 BENCHMARK(LocationFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LocationWithInventoryFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainPanelsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TovikBench::GraphFindPath)->Name("GraphFindPath");
 BENCHMARK(TovikBench::PlainDijkstraSearch)->Name("PlainDijkstraSearch");
@@ -431,6 +536,7 @@ int main(int argc, char** argv)
     InitializeReflection();
     TovikBench::WarmUpGraphPath();
     LocationBytes();
+    InventoryBytes();
     PlainBytes();
     // Every benchmark runs several times, the repetitions of all of them shuffled, and the summary takes
     // the medians, so that a burst of other work on the machine does not decide a ratio. Flags given on the
@@ -454,6 +560,11 @@ int main(int argc, char** argv)
             "a walking character; frame %.1f us, as many plain panels %.1f us, ratio %.2f (goal 1.5)\n",
             kActiveElements + kPassiveElements, kWavers, kComments, kGraphColumns * kGraphRows, ours, plain,
             ours / plain);
+    const double withBar = reporter.values["LocationWithInventoryFrame_median"];
+    if (ours > 0 && withBar > 0)
+        std::printf("scene_frame: the same location with an inventory bar of %d slots sliding and an item in "
+                    "the hand, frame %.1f us, ratio %.2f to the location alone (goal 1.2)\n",
+                    kBarSlots, withBar, withBar / ours);
     TovikBench::PrintGraphPathSummary(reporter, "_median");
     TovikBench::GraphMap().hierarchy->Shutdown();
     return 0;
