@@ -80,6 +80,19 @@ def click():
     write_wav("click.wav", samples)
 
 
+def wrong_use():
+    # The refusal of an item used where it does not fit: two low falling tones, a dull "uh-uh" of 0.3 s.
+    samples = []
+    for frequency, seconds in ((330.0, 0.12), (247.0, 0.18)):
+        count = int(seconds * RATE)
+        for i in range(count):
+            t = i / RATE
+            envelope = min(1.0, t / 0.01) * (1.0 - i / count) ** 2
+            samples.append(0.5 * envelope * (math.sin(2 * math.pi * frequency * t) +
+                                             0.3 * math.sin(6 * math.pi * frequency * t)))
+    write_wav("wrong_use.wav", samples)
+
+
 def ambient():
     # A night loop of 6 s: a low wind of whole-cycle partials and three cricket chirps.
     length = 6 * RATE
@@ -107,6 +120,7 @@ def main():
     music("menu_music.wav", 84, [[0, 3, 7], [-4, 0, 3], [-7, -4, 0], [-5, -1, 2]], [12, 10, 7, 8, 7, 3, 5, 2], 1)
     music("garden_music.wav", 100, [[3, 7, 10], [-2, 3, 7], [-4, 0, 3], [-2, 2, 5]], [15, 14, 10, 12, 10, 7, 8, 10], 2)
     click()
+    wrong_use()
     ambient()
 
 

@@ -3,10 +3,18 @@
 // only on the first entry (also after a restart), the lantern and the apple tree answer the pointer with
 // the HUD's label, their cursors and the hero's remarks, the lantern's cutscene is framed by the HUD's
 // black bars, the grass sways, the keeper chats when clicked and then walks his path, and the cat on the
-// wall belongs to the collector's edition.
+// wall belongs to the collector's edition; the rusty key in the grass is presented, flies into the inventory
+// bar, is dragged out of its slot, refused by the lantern and used on the shed door, which opens, and the
+// door, the key and the bar come back as they were after leaving the garden and a restart.
 #include "audio/music_manager.h"
+#include "audio/scene_sounds.h"
+#include "audio/sound_instance.h"
 #include "core/zull.h"
 #include "game/hud/hud.h"
+#include "game/items/inventory.h"
+#include "game/items/inventory_slot.h"
+#include "game/items/item.h"
+#include "game/items/new_object_panel.h"
 #include "game/scene/active_element.h"
 #include "game/scene/chat.h"
 #include "game/scene/chat_panel.h"
@@ -78,6 +86,62 @@ struct DemoGardenTest : ::testing::Test, TovikTest::DemoPlayer {
             return std::string();
         std::shared_ptr<CLabel> label = remark->m_CommentTextLabel.Lock();
         return label ? label->GetText() : std::string();
+    }
+    std::shared_ptr<CItem> Key() const { return InGarden<CItem>("Items.RustyKey"); }
+    std::shared_ptr<CActiveElement> Door() const { return InGarden<CActiveElement>("Shed.Door"); }
+    // The slot that holds the key, null when none does.
+    std::shared_ptr<CInventorySlot> KeySlot() const
+    {
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        return bar ? bar->FindSlotOf(Key()) : nullptr;
+    }
+    // A click on the key in the grass, the new-object window shown with its name, a click on the window,
+    // and the key's flight into the bar, which has slid up for it.
+    void PickUpTheKey()
+    {
+        std::shared_ptr<CItem> key = Key();
+        auto window = Find<CNewObjectPanel>("Garden.HUDScene.NewObject");
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        ASSERT_TRUE(key && window && bar);
+        ASSERT_EQ(key->GetObjectState(), CItem::kStateInScene);
+        Click(250, 690);
+        Play(0.6);
+        EXPECT_TRUE(window->IsShown());
+        EXPECT_TRUE(window->IsVisibleInTree());
+        std::shared_ptr<CLabel> name = window->m_ItemNameLabel.Lock();
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->GetText(), "ITEM_KEY_RUSTY");
+        EXPECT_FALSE(InGarden<CActiveElement>("KeyInTheGrass")->IsVisibleInTree())
+            << "the key left the grass";
+        Click(512, 300);
+        Play(0.3);
+        EXPECT_FALSE(window->IsShown());
+        EXPECT_GT(bar->GetOpenProgress(), 0.0f) << "the bar slides up for the flight";
+        Play(2.0);
+        EXPECT_FALSE(window->IsVisibleInTree()) << "the window has faded out";
+        EXPECT_EQ(key->GetObjectState(), CItem::kStateInInventory);
+        ASSERT_TRUE(KeySlot());
+    }
+    // Brings the pointer down to the key's slot, so that the bar slides up, takes the key out of its slot
+    // with a click (it then hangs on the pointer), carries it to the point and clicks there.
+    void UseTheKeyOn(int x, int y)
+    {
+        std::shared_ptr<CInventorySlot> slot = KeySlot();
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        ASSERT_TRUE(slot && bar);
+        MovePointer(int(slot->GetWorldPosition().x), 740);
+        Play(0.8);
+        ASSERT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
+        const vec2 at = slot->GetWorldPosition();
+        Click(int(at.x), int(at.y));
+        Play(0.1);
+        ASSERT_EQ(bar->GetSelectedItem(), Key());
+        EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInHand);
+        for (int step = 1; step <= 10; ++step)
+            MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
+        EXPECT_EQ(bar->GetSelectedItem(), Key()) << "the key follows the pointer";
+        Click(x, y);
+        Play(0.5);
     }
     std::shared_ptr<CProject_MusicPlaylist> Playlist(const char* name) const
     {
@@ -223,6 +287,84 @@ TEST_F(DemoGardenTest, TheGrassSwaysTheKeeperChatsAndWalksHisPathAndTheCatIsTheC
     edition->SetBool(false);
     EXPECT_FALSE(cat->IsVisibleInTree());
     edition->SetBool(true);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoGardenTest, TheRustyKeyFliesIntoTheBarIsRefusedByTheLanternAndOpensTheShedDoor)
+{
+    TovikTest::ScopedEnvironmentVariable output("SDL_AUDIODRIVER", "dummy");
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    std::shared_ptr<CItem> key = Key();
+    std::shared_ptr<CActiveElement> door = Door();
+    std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+    ASSERT_TRUE(key && door && bar);
+    EXPECT_EQ(door->GetCurrentState(), "Default");
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    // Left alone, the bar hides itself again.
+    MovePointer(600, 200);
+    Play(4.0);
+    EXPECT_NEAR(bar->GetOpenProgress(), 0.0f, 1e-4f);
+
+    // The lantern takes no key: the hero says so and the key goes back to its slot.
+    std::shared_ptr<CInventorySlot> slot = KeySlot();
+    HierarchyObjectPtr sounds = Project()->FindChild("MechanicsSounds");
+    sounds = sounds ? sounds->FindChild("Mechanics Sounds") : nullptr;
+    auto wrongUse =
+        CastByClassDescriptor<CMechanicsSound>(sounds ? sounds->FindChild("Item_Wrong_Use") : nullptr);
+    ASSERT_TRUE(wrongUse);
+    EXPECT_FALSE(wrongUse->GetLastSound());
+    ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(480, 470));
+    EXPECT_EQ(RemarkKey(), "ITEM_WRONG_USE");
+    EXPECT_TRUE(wrongUse->GetLastSound()) << "the refusal plays its sound";
+    EXPECT_FALSE(bar->GetSelectedItem());
+    EXPECT_EQ(key->GetObjectState(), CItem::kStateInInventory);
+    Play(1.0);
+    EXPECT_EQ(KeySlot(), slot);
+    EXPECT_EQ(door->GetCurrentState(), "Default");
+
+    // The shed door takes it: the key is used up and the door stands open.
+    ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+    EXPECT_EQ(door->GetCurrentState(), "Open");
+    EXPECT_EQ(key->GetObjectState(), CItem::kStateUsedUp);
+    EXPECT_FALSE(bar->GetSelectedItem());
+    EXPECT_FALSE(KeySlot());
+    Play(3.0);
+    EXPECT_NEAR(bar->GetOpenProgress(), 0.0f, 1e-4f) << "the bar hides itself after the use";
+
+    // Leaving the garden saves it; after a restart the door is still open and the key gone.
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_TRUE(Door() && Key());
+    EXPECT_EQ(Door()->GetCurrentState(), "Open");
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateUsedUp);
+    EXPECT_FALSE(KeySlot());
+    EXPECT_FALSE(InGarden<CActiveElement>("KeyInTheGrass")->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoGardenTest, TheKeyInTheBarStaysInTheBarAfterLeavingTheGardenAndARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_TRUE(Key());
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInInventory);
+    std::shared_ptr<CInventorySlot> slot = KeySlot();
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->GetItem(), Key());
+    EXPECT_FALSE(InGarden<CActiveElement>("KeyInTheGrass")->IsVisibleInTree());
+    EXPECT_EQ(Door()->GetCurrentState(), "Default");
+    // It still opens the door.
+    ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+    EXPECT_EQ(Door()->GetCurrentState(), "Open");
+    Play(3.0);
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
