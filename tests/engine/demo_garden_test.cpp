@@ -5,7 +5,9 @@
 // black bars, the grass sways, the keeper chats when clicked and then walks his path, and the cat on the
 // wall belongs to the collector's edition; the rusty key in the grass is presented, flies into the inventory
 // bar, is dragged out of its slot, refused by the lantern and used on the shed door, which opens, and the
-// door, the key and the bar come back as they were after leaving the garden and a restart.
+// door, the key and the bar come back as they were after leaving the garden and a restart; the open shed
+// shows the candle, which goes into the lantern's holder (and back into the hand on a click), and the
+// matches light the lantern once the candle stands in it.
 #include "audio/music_manager.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_instance.h"
@@ -13,6 +15,7 @@
 #include "game/hud/hud.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
+#include "game/items/item_box.h"
 #include "game/items/item.h"
 #include "game/items/new_object_panel.h"
 #include "game/scene/active_element.h"
@@ -87,46 +90,50 @@ struct DemoGardenTest : ::testing::Test, TovikTest::DemoPlayer {
         std::shared_ptr<CLabel> label = remark->m_CommentTextLabel.Lock();
         return label ? label->GetText() : std::string();
     }
-    std::shared_ptr<CItem> Key() const { return InGarden<CItem>("Items.RustyKey"); }
+    std::shared_ptr<CItem> Item(const std::string& name) const { return InGarden<CItem>("Items." + name); }
+    std::shared_ptr<CItem> Key() const { return Item("RustyKey"); }
     std::shared_ptr<CActiveElement> Door() const { return InGarden<CActiveElement>("Shed.Door"); }
-    // The slot that holds the key, null when none does.
-    std::shared_ptr<CInventorySlot> KeySlot() const
+    std::shared_ptr<CActiveElement> Lantern() const { return InGarden<CActiveElement>("Lantern"); }
+    std::shared_ptr<CItemBox> Holder() const { return InGarden<CItemBox>("Lantern.Holder"); }
+    // The slot that holds the item, null when none does.
+    std::shared_ptr<CInventorySlot> SlotOf(const std::shared_ptr<CItem>& item) const
     {
         std::shared_ptr<CInventory> bar = CInventory::GetInstance();
-        return bar ? bar->FindSlotOf(Key()) : nullptr;
+        return bar ? bar->FindSlotOf(item) : nullptr;
     }
-    // A click on the key in the grass, the new-object window shown with its name, a click on the window,
-    // and the key's flight into the bar, which has slid up for it.
-    void PickUpTheKey()
+    std::shared_ptr<CInventorySlot> KeySlot() const { return SlotOf(Key()); }
+    // A click on an item lying in the garden, the new-object window shown with its name, a click on the
+    // window, and the item's flight into the bar, which has slid up for it.
+    void PickUp(const std::string& itemName, const std::string& lyingName, int x, int y, const char* textKey)
     {
-        std::shared_ptr<CItem> key = Key();
+        std::shared_ptr<CItem> item = Item(itemName);
         auto window = Find<CNewObjectPanel>("Garden.HUDScene.NewObject");
         std::shared_ptr<CInventory> bar = CInventory::GetInstance();
-        ASSERT_TRUE(key && window && bar);
-        ASSERT_EQ(key->GetObjectState(), CItem::kStateInScene);
-        Click(250, 690);
+        ASSERT_TRUE(item && window && bar);
+        ASSERT_EQ(item->GetObjectState(), CItem::kStateInScene);
+        Click(x, y);
         Play(0.6);
         EXPECT_TRUE(window->IsShown());
         EXPECT_TRUE(window->IsVisibleInTree());
         std::shared_ptr<CLabel> name = window->m_ItemNameLabel.Lock();
         ASSERT_TRUE(name);
-        EXPECT_EQ(name->GetText(), "ITEM_KEY_RUSTY");
-        EXPECT_FALSE(InGarden<CActiveElement>("KeyInTheGrass")->IsVisibleInTree())
-            << "the key left the grass";
+        EXPECT_EQ(name->GetText(), textKey);
+        EXPECT_FALSE(InGarden<CActiveElement>(lyingName)->IsVisibleInTree()) << "the item left its place";
         Click(512, 300);
         Play(0.3);
         EXPECT_FALSE(window->IsShown());
         EXPECT_GT(bar->GetOpenProgress(), 0.0f) << "the bar slides up for the flight";
         Play(2.0);
         EXPECT_FALSE(window->IsVisibleInTree()) << "the window has faded out";
-        EXPECT_EQ(key->GetObjectState(), CItem::kStateInInventory);
-        ASSERT_TRUE(KeySlot());
+        EXPECT_EQ(item->GetObjectState(), CItem::kStateInInventory);
+        ASSERT_TRUE(SlotOf(item));
     }
-    // Brings the pointer down to the key's slot, so that the bar slides up, takes the key out of its slot
+    void PickUpTheKey() { PickUp("RustyKey", "KeyInTheGrass", 250, 690, "ITEM_KEY_RUSTY"); }
+    // Brings the pointer down to the item's slot, so that the bar slides up, takes the item out of its slot
     // with a click (it then hangs on the pointer), carries it to the point and clicks there.
-    void UseTheKeyOn(int x, int y)
+    void Use(const std::shared_ptr<CItem>& item, int x, int y)
     {
-        std::shared_ptr<CInventorySlot> slot = KeySlot();
+        std::shared_ptr<CInventorySlot> slot = SlotOf(item);
         std::shared_ptr<CInventory> bar = CInventory::GetInstance();
         ASSERT_TRUE(slot && bar);
         MovePointer(int(slot->GetWorldPosition().x), 740);
@@ -135,14 +142,15 @@ struct DemoGardenTest : ::testing::Test, TovikTest::DemoPlayer {
         const vec2 at = slot->GetWorldPosition();
         Click(int(at.x), int(at.y));
         Play(0.1);
-        ASSERT_EQ(bar->GetSelectedItem(), Key());
-        EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInHand);
+        ASSERT_EQ(bar->GetSelectedItem(), item);
+        EXPECT_EQ(item->GetObjectState(), CItem::kStateInHand);
         for (int step = 1; step <= 10; ++step)
             MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
-        EXPECT_EQ(bar->GetSelectedItem(), Key()) << "the key follows the pointer";
+        EXPECT_EQ(bar->GetSelectedItem(), item) << "the item follows the pointer";
         Click(x, y);
         Play(0.5);
     }
+    void UseTheKeyOn(int x, int y) { Use(Key(), x, y); }
     std::shared_ptr<CProject_MusicPlaylist> Playlist(const char* name) const
     {
         HierarchyObjectPtr music = Project()->FindChild("Music");
@@ -365,6 +373,69 @@ TEST_F(DemoGardenTest, TheKeyInTheBarStaysInTheBarAfterLeavingTheGardenAndAResta
     ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
     EXPECT_EQ(Door()->GetCurrentState(), "Open");
     Play(3.0);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    std::shared_ptr<CItem> candle = Item("Candle");
+    std::shared_ptr<CItem> matches = Item("Matches");
+    ASSERT_TRUE(candle && matches && Holder() && Lantern());
+    EXPECT_FALSE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree()) << "the shed is still shut";
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+    ASSERT_EQ(Door()->GetCurrentState(), "Open");
+    EXPECT_TRUE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree()) << "the open door shows it";
+    ASSERT_NO_FATAL_FAILURE(PickUp("Candle", "CandleInTheShed", 392, 560, "ITEM_CANDLE"));
+    ASSERT_NO_FATAL_FAILURE(PickUp("Matches", "MatchesInTheGrass", 900, 640, "ITEM_MATCHES"));
+
+    // Without the candle in its holder the matches do nothing to the lantern.
+    ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 445));
+    EXPECT_EQ(RemarkKey(), "ITEM_WRONG_USE");
+    EXPECT_EQ(matches->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_EQ(Lantern()->GetCurrentState(), "Default");
+    // The holder takes no matches either, and takes the candle, which a click gives back into the hand.
+    Play(3.5);
+    ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 495));
+    EXPECT_FALSE(Holder()->GetInsertedItem());
+    EXPECT_EQ(matches->GetObjectState(), CItem::kStateInInventory);
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(Use(candle, 480, 495));
+    EXPECT_EQ(Holder()->GetInsertedItem(), candle);
+    EXPECT_FALSE(SlotOf(candle)) << "the candle left the bar";
+    std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+    ASSERT_TRUE(bar);
+    Click(480, 495);
+    Play(0.2);
+    EXPECT_EQ(bar->GetSelectedItem(), candle) << "the holder gives the candle back into the hand";
+    EXPECT_FALSE(Holder()->GetInsertedItem());
+    Click(480, 495);
+    Play(0.5);
+    ASSERT_EQ(Holder()->GetInsertedItem(), candle);
+    EXPECT_FALSE(bar->GetSelectedItem());
+
+    // Now the matches light the lantern, are used up, and the holder keeps the candle.
+    ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 445));
+    EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
+    EXPECT_EQ(matches->GetObjectState(), CItem::kStateUsedUp);
+    Click(480, 495);
+    Play(0.3);
+    EXPECT_FALSE(bar->GetSelectedItem()) << "the lit lantern keeps its candle";
+    EXPECT_EQ(Holder()->GetInsertedItem(), candle);
+    Play(3.0);
+
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_TRUE(Lantern() && Holder());
+    EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
+    EXPECT_EQ(Holder()->GetInsertedItem(), Item("Candle"));
+    EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateUsedUp);
+    EXPECT_FALSE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree());
+    EXPECT_FALSE(InGarden<CActiveElement>("MatchesInTheGrass")->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
