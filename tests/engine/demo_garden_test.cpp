@@ -4,7 +4,7 @@
 // the HUD's label, their cursors and the hero's remarks, the lantern's cutscene is framed by the HUD's
 // black bars, the grass sways, the keeper chats when clicked and then walks his path, and the cat on the
 // wall belongs to the collector's edition; the rusty key in the grass is presented, flies into the inventory
-// bar, is dragged out of its slot, refused by the lantern and used on the shed door, which opens, and the
+// bar, is taken out of its slot, refused by the lantern and used on the shed door, which opens, and the
 // door, the key and the bar come back as they were after leaving the garden and a restart; the open shed
 // shows the candle, which goes into the lantern's holder (and back into the hand on a click), and the
 // matches light the lantern once the candle stands in it.
@@ -15,8 +15,8 @@
 #include "game/hud/hud.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
-#include "game/items/item_box.h"
 #include "game/items/item.h"
+#include "game/items/item_box.h"
 #include "game/items/new_object_panel.h"
 #include "game/scene/active_element.h"
 #include "game/scene/chat.h"
