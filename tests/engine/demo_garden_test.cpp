@@ -234,9 +234,19 @@ TEST_F(DemoGardenTest, TheLanternAndTheTreeAnswerThePointerAndTheCutsceneShowsTh
     EXPECT_EQ(RemarkKey(), "GARDEN_LANTERN_COLD") << "a new remark replaces the last one";
     EXPECT_TRUE(cutscene->IsPlaying());
     EXPECT_TRUE(bars->IsVisible());
-    Play(3.5);
+    // The inventory bar stays down while the cutscene plays, and comes up for the pointer after it.
+    std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+    ASSERT_TRUE(bar);
+    MovePointer(480, 740);
+    Play(0.8);
+    EXPECT_FLOAT_EQ(bar->GetOpenProgress(), 0.0f);
+    Play(2.7);
     EXPECT_FALSE(cutscene->IsPlaying());
     EXPECT_FALSE(bars->IsVisible());
+    MovePointer(500, 300);
+    MovePointer(480, 740);
+    Play(0.8);
+    EXPECT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
@@ -390,7 +400,7 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     ASSERT_EQ(Door()->GetCurrentState(), "Open");
     EXPECT_TRUE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree()) << "the open door shows it";
     ASSERT_NO_FATAL_FAILURE(PickUp("Candle", "CandleInTheShed", 392, 560, "ITEM_CANDLE"));
-    ASSERT_NO_FATAL_FAILURE(PickUp("Matches", "MatchesInTheGrass", 900, 640, "ITEM_MATCHES"));
+    ASSERT_NO_FATAL_FAILURE(PickUp("Matches", "MatchesInTheGrass", 950, 625, "ITEM_MATCHES"));
 
     // Without the candle in its holder the matches do nothing to the lantern.
     ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 445));
