@@ -29,6 +29,8 @@
 #include "input/cursor.h"
 #include "logic/cutscene_invoker.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/property.h"
@@ -446,6 +448,34 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateUsedUp);
     EXPECT_FALSE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree());
     EXPECT_FALSE(InGarden<CActiveElement>("MatchesInTheGrass")->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+// With a hidden cheat profile current, F2 in the garden collects every item that an item condition or a
+// use-item action of the garden names (the key and the matches), and nothing else (the candle).
+TEST_F(DemoGardenTest, F2OfACheatProfileCollectsTheItemsTheGardensLogicNames)
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    std::shared_ptr<IProfile> cheat = profiles->CreateProfile("zoqwunt");
+    ASSERT_TRUE(cheat);
+    profiles->SelectProfile(cheat);
+    ASSERT_TRUE(IsCheatProfileActive());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_TRUE(Key() && Item("Matches") && Item("Candle"));
+    using namespace Tovik::Win32;
+    constexpr WParam kF2 = 0x71;
+    PostWindowMessage(App().GetWindow(), MSG_KEYDOWN, kF2, 0);
+    Play(0.05);
+    PostWindowMessage(App().GetWindow(), MSG_KEYUP, kF2, 0);
+    Play(3.0);
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_TRUE(KeySlot());
+    EXPECT_TRUE(SlotOf(Item("Matches")));
+    EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInScene);
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
