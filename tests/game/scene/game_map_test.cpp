@@ -6,14 +6,18 @@
 #include "game_map_test_fixture.h"
 #include "scene_fixture.h"
 
+#include "core/stream_memory.h"
+#include "core/xml.h"
 #include "game/items/progress_controllers.h"
 #include "game/scene/map_actions.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "hierarchy/hierarchy_services.h"
 #include "logic/actions/switch_actions.h"
 #include "project/project_game_map.h"
 #include "project/project_nodes.h"
 #include "scenario/hierarchy_switcher.h"
 #include "support/map_xml.h"
+#include "widgets/widgets_input_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -504,6 +508,29 @@ TEST_F(GameMapClickTest, TheClickTypeDecidesBetweenEventsTravelAndTheTravelButto
     }
 }
 
+TEST_F(GameMapClickTest, AClickThroughTheInputRoutingTravels)
+{
+    LoadClicks(2, 1);
+    mapHierarchy->Activate();
+    mapHierarchy->Update(0.0);
+    // The hit test as the engine's, without a filter.
+    GetHierarchyServices().widgetInputState = [](const CHierarchyObject& o) { return GetWidgetInputState(o); };
+    GetHierarchyServices().isPickingBlocked = nullptr;
+    CWidgetsInputManager input;
+    input.SetHierarchy(mapHierarchy);
+    // A has its top-left corner at 100:100 and is 80 wide.
+    const vec2 onA{140.0f, 140.0f};
+    input.OnMouseMove(onA, 0);
+    input.OnMouseButtonDown(onA, 0, 0);
+    input.OnMouseButtonUp(onA, 0, 0);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"zoomed", "clickedEx"}));
+    EXPECT_TRUE(Switcher("Main")->IsActive());
+    EXPECT_EQ(Switcher("Main")->GetTarget(), Node('A'));
+    input.OnMouseMove({10.0f, 10.0f}, 0);
+    EXPECT_EQ(Log().back(), "unzoomed");
+    mapHierarchy->Deactivate();
+}
+
 TEST_F(GameMapClickTest, OnlyAReachableVisitedLocationCanBeChosen)
 {
     LoadClicks(2, 1);
@@ -893,6 +920,65 @@ TEST_F(GameMapHintTest, TheHintTravelsOnlyWhenTheMapKeepsReachedPlacesAndTravels
         EXPECT_EQ(Switcher("Main")->IsActive(), c.travels);
         EXPECT_EQ(Switcher("Main")->GetTarget() == Node('C'), c.travels);
     }
+}
+
+TEST_F(GameMapHintTest, TheProfileMonitorRefreshesTheMarksWhileTheMapIsEntered)
+{
+    LoadHints(1, 0);
+    EXPECT_FALSE(map->GetProfileMonitor());
+    EnterA();
+    map->RefreshMap();
+    EXPECT_FALSE(Location('C')->IsActionAvailable());
+    map->Enter();
+    std::shared_ptr<CGameMapPMWraper> monitor = map->GetProfileMonitor();
+    ASSERT_TRUE(monitor);
+    EXPECT_EQ(monitor->GetMap(), map);
+    search->withAction = {scenes[2].get()};
+    monitor->OnDifficultyChanged(nullptr, 1);
+    EXPECT_TRUE(Location('C')->IsActionAvailable());
+    EXPECT_TRUE(Location('C')->IsActionIconShown());
+    // Other notifications change nothing; after Leave the monitor no longer reaches the map.
+    search->withAction.clear();
+    monitor->OnProfileSelected(nullptr);
+    EXPECT_TRUE(Location('C')->IsActionAvailable());
+    map->Leave();
+    EXPECT_FALSE(monitor->GetMap());
+    monitor->OnDifficultyChanged(nullptr, 2);
+    EXPECT_TRUE(Location('C')->IsActionAvailable());
+    // Entering again keeps the one monitor.
+    map->Enter();
+    EXPECT_EQ(map->GetProfileMonitor(), monitor);
+    map->Leave();
+}
+
+TEST_F(GameMapReachabilityTest, InTheEditorTheMapMeasuresItsIconsAndTheLocationsKeepTheirFirstLoad)
+{
+    Load(SMapWorld());
+    const std::string text =
+        Map(Object("Root", "CHierarchyRoot", Guid(88, 1), "",
+                   Object("Map", "CGameMap", Guid(88, 2), Property("You Are Here Texture", "missing.png"),
+                          Object("Bare", "CGameMapLocation", Guid(88, 3), Property("Texture Name", "plain")) +
+                              Object("Road", "CGameMapConnector", Guid(88, 4), ""))));
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    auto document =
+        LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "map.xml"));
+    ASSERT_TRUE(document);
+    auto editor = CHierarchy::Create(true);
+    editor->LoadXmlDocument(document, true);
+    auto editorMap = CastByClassDescriptor<CGameMap>(editor->FindObjectByPath("Map"));
+    auto bare = CastByClassDescriptor<CGameMapLocation>(editor->FindObjectByPath("Map.Bare"));
+    auto road = CastByClassDescriptor<CGameMapConnector>(editor->FindObjectByPath("Map.Road"));
+    ASSERT_TRUE(editorMap && bare && road);
+    EXPECT_EQ(editorMap->m_YouAreHereSize, (vec2{20.0f, 20.0f}));
+    EXPECT_EQ(editorMap->m_ActionAvailableSize, (vec2{20.0f, 20.0f}));
+    EXPECT_EQ(editorMap->m_ProgressTarget.Lock(), editorMap);
+    // The lists are the game's: the editor fills none.
+    EXPECT_TRUE(editorMap->GetLocations().empty());
+    EXPECT_TRUE(bare->m_FirstLoad);
+    EXPECT_TRUE(bare->m_NormalTexture.empty());
+    EXPECT_TRUE(road->m_FirstLoad);
+    EXPECT_TRUE(road->IsVisible());
+    editor->Shutdown();
 }
 
 // ---- save and load ----

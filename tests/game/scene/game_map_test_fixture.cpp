@@ -79,7 +79,9 @@ std::string GameMapFixture::MapXml(const SMapWorld& world)
     std::string body;
     for (char letter = 'A'; letter <= 'D'; ++letter)
         body += Object(std::string(1, letter), "CGameMapLocation", LocationGuid(letter),
-                       Property("Texture Name", std::string("tex_") + letter) +
+                       Property("Position", std::to_string(100 * (MapLetterIndex(letter) + 1)) + ":100") +
+                           Property("Width", "80") + Property("Height", "80") +
+                           Property("Texture Name", std::string("tex_") + letter) +
                            Property("Normal Texture", std::string("normal_") + letter) +
                            Property("Grey Texture", std::string("grey_") + letter) +
                            Property("Locked Texture", std::string("locked_") + letter) +
