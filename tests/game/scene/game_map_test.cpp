@@ -514,7 +514,9 @@ TEST_F(GameMapClickTest, AClickThroughTheInputRoutingTravels)
     mapHierarchy->Activate();
     mapHierarchy->Update(0.0);
     // The hit test as the engine's, without a filter.
-    GetHierarchyServices().widgetInputState = [](const CHierarchyObject& o) { return GetWidgetInputState(o); };
+    GetHierarchyServices().widgetInputState = [](const CHierarchyObject& o) {
+        return GetWidgetInputState(o);
+    };
     GetHierarchyServices().isPickingBlocked = nullptr;
     CWidgetsInputManager input;
     input.SetHierarchy(mapHierarchy);
