@@ -993,8 +993,12 @@ TEST_F(GameMapSaveTest, TheMapsStateSurvivesSaveAndLoad)
     world.switchers = {"B", "", "", ""};
     world.connectors = {"A-B", "C>D"};
     world.mapProperties = Property("Mouse Over End Scale", "1.5:1.25") + Property("Travel Method", "2");
+    world.aProperties = Property("Linked Widgets", Guid(87, 59)) + Property("Scale", "0.5:0.75");
+    world.rootExtra = Object("Sign", "CWidget", Guid(87, 59), Property("Visible", "0"));
     Load(world);
     EnterA();
+    // Entering shows the linked widgets.
+    EXPECT_TRUE(mapHierarchy->FindObjectByPath("Sign")->IsVisibleInTree());
     map->RefreshMap();
     map->EnableElement(true, Connector(0), false);
     mapHierarchy = SceneTest::ReloadThroughXmlAndBinary(mapHierarchy);
@@ -1010,6 +1014,10 @@ TEST_F(GameMapSaveTest, TheMapsStateSurvivesSaveAndLoad)
     EXPECT_EQ(map->GetLocations().size(), 4u);
     EXPECT_EQ(map->GetConnectors().size(), 2u);
     EXPECT_FALSE(Location('A')->m_FirstLoad);
+    EXPECT_EQ(Location('A')->m_SavedScale, (vec2{0.5f, 0.75f}));
+    EXPECT_EQ(Location('A')->GetLocationRoot(), scenes[0]->GetRoot());
+    EXPECT_EQ(Location('A')->GetLocationReference(), Node('A'));
+    ASSERT_EQ(Location('A')->m_LinkedWidgets.size(), 1u);
     EXPECT_EQ(Location('B')->GetTextureName(), "grey_B");
     EXPECT_TRUE(Location('B')->IsVisible());
     EXPECT_FALSE(Location('C')->IsVisible());

@@ -89,7 +89,8 @@ std::string GameMapFixture::MapXml(const SMapWorld& world)
                            Property("Location Root", SceneRootGuid(letter)) +
                            Property("Revealed", MapFlag(world.revealed, letter)) +
                            Property("Visited", MapFlag(world.visited, letter)) +
-                           Property("Reachable", MapFlag(world.reachable, letter)),
+                           Property("Reachable", MapFlag(world.reachable, letter)) +
+                           (letter == 'A' ? world.aProperties : std::string()),
                        letter == 'A' ? world.aChildren : std::string());
     for (size_t i = 0; i < world.connectors.size(); ++i) {
         const std::string& c = world.connectors[i];

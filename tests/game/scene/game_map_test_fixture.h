@@ -30,6 +30,7 @@ struct SMapWorld {
     int clickType = 0;
     // More XML inside location A, inside the game map and inside the map's root.
     std::string aChildren;
+    std::string aProperties;
     std::string mapExtra;
     std::string rootExtra;
     std::string mapProperties;
