@@ -354,7 +354,8 @@ void CGameMapLocation::OpenNeighbours(const std::vector<std::shared_ptr<CGameMap
 void CGameMapLocation::UpdateActionAvailable()
 {
     std::shared_ptr<CGameMap> map = GetOwnerMap();
-    if (map && m_Reachable && GetLocationRoot()) {
+    // Without a hint system the marks stay as they are.
+    if (map && m_Reachable && GetLocationRoot() && GetGameMapHintSearch()) {
         m_actionAvailable = map->AskActionAvailable(GetLoadedHierarchy());
         m_actionIconShown =
             m_actionAvailable && CGameMap::CurrentDifficulty() != CGameMap::kNoActionIconDifficulty;

@@ -951,6 +951,10 @@ TEST_F(GameMapHintTest, TheProfileMonitorRefreshesTheMarksWhileTheMapIsEntered)
     map->Enter();
     EXPECT_EQ(map->GetProfileMonitor(), monitor);
     map->Leave();
+    // Without a hint system the marks stay as they are.
+    SetGameMapHintSearch(nullptr);
+    map->RefreshMap();
+    EXPECT_TRUE(Location('C')->IsActionAvailable());
 }
 
 TEST_F(GameMapReachabilityTest, InTheEditorTheMapMeasuresItsIconsAndTheLocationsKeepTheirFirstLoad)
