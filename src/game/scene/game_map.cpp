@@ -17,6 +17,7 @@
 #include "scenario/hierarchy_switcher.h"
 #include "widgets/widgets_input_manager.h"
 
+#include <cmath>
 #include <deque>
 #include <utility>
 
@@ -53,6 +54,13 @@ vec2 MeasureGameMapIcon(const std::string& texture)
             if (image->GetWidth() > 0 && image->GetHeight() > 0)
                 return {float(image->GetWidth()), float(image->GetHeight())};
     return {CGameMap::kMissingIconSize, CGameMap::kMissingIconSize};
+}
+
+// A duration the progress can follow frame by frame: above 0 and finite (a broken controller time from
+// the map would otherwise leave the map half shown for ever).
+bool IsTimedMapDuration(float duration)
+{
+    return duration > 0.0f && std::isfinite(duration);
 }
 
 } // namespace
@@ -216,7 +224,7 @@ void CGameMap::ShowMap(bool instant)
         return;
     std::shared_ptr<CProgressControler> controller = m_ProgressControler.Lock();
     const float duration = controller ? controller->GetDuration() : 0.0f;
-    if (!controller || duration <= 0.0f || instant) {
+    if (!controller || !IsTimedMapDuration(duration) || instant) {
         m_showProgress = 1.0f;
         m_showRate = 0.0f;
         FireEvent("Show End Action");
@@ -235,7 +243,7 @@ void CGameMap::HideMap(bool instant)
         return;
     std::shared_ptr<CProgressControler> controller = m_ProgressControler.Lock();
     const float duration = controller ? controller->GetDuration() : 0.0f;
-    if (!controller || duration <= 0.0f || instant) {
+    if (!controller || !IsTimedMapDuration(duration) || instant) {
         m_showProgress = 0.0f;
         m_showRate = 0.0f;
         FireEvent("Hide End Action");

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 using namespace Tovik;
@@ -387,6 +388,20 @@ TEST_F(GameMapShowTest, ATimedControllerMovesTheProgressAcrossFramesAndEndsOnce)
     map->ShowMap(true);
     EXPECT_EQ(map->GetShowProgress(), 1.0f);
     EXPECT_EQ(Log().back(), "shown");
+
+    // A time that no frames can follow shows and hides at once.
+    auto fade = CastByClassDescriptor<CColorProgressControler>(mapHierarchy->FindObjectByPath("Fade"));
+    for (float broken : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(broken);
+        fade->m_Time = broken;
+        Log().clear();
+        map->HideMap(false);
+        EXPECT_EQ(map->GetShowProgress(), 0.0f);
+        map->ShowMap(false);
+        EXPECT_EQ(map->GetShowProgress(), 1.0f);
+        EXPECT_EQ(map->GetShowRate(), 0.0f);
+        EXPECT_EQ(Log(), (std::vector<std::string>{"hidden", "shown"}));
+    }
 }
 
 TEST_F(GameMapShowTest, TheSwitchControllerTurnsShowingAndHidingIntoSwitches)
