@@ -10,6 +10,7 @@
 #include "game/items/register_item_flights.h"
 #include "game/items/register_item_logic.h"
 #include "game/items/register_items.h"
+#include "game/scene/register_game_map.h"
 #include "game/scene/register_scene.h"
 #include "game/scene/register_scene_chats.h"
 #include "game/scene/register_scene_comments.h"
@@ -32,6 +33,7 @@ void RegisterGameClasses()
     RegisterInventoryClasses();
     RegisterInventoryShowClasses();
     RegisterItemLogicClasses();
+    RegisterGameMapClasses();
 }
 
 } // namespace Tovik

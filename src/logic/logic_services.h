@@ -33,8 +33,8 @@ class CWidget;
       "scene")                                                                                               \
     /* WAITS(hud): opens a zoom switcher's zoom; false when the object is none. */                           \
     X(openZoomSwitcher, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                               \
-    /* WAITS(scene): reveals, hides or marks visited the game map's elements at or below object;             \
-       nothing when map is no game map. */                                                                   \
+    /* Reveals, hides or marks visited the game map's elements at or below object; nothing when map is       \
+       no game map. */                                                                                       \
     X(enableMapElements,                                                                                     \
       void(const std::shared_ptr<CHierarchyObject>& map, const std::shared_ptr<CHierarchyObject>& object,    \
            bool enable, bool markVisited),                                                                   \

@@ -14,6 +14,7 @@
 #include "input/input_service.h"
 #include "platform/host.h"
 #include "project/project_dialog.h"
+#include "project/project_game_map.h"
 #include "project/project_nodes.h"
 #include "reflection/property.h"
 #include "reflection/trigger.h"
@@ -410,8 +411,16 @@ void CProject::HandleKey(int key)
     }
     if (GetCurrentNodeKind() == 2)
         return;
-    // WAITS(hud, scene, diary, hidden_objects, items): the back-key steps of the tutorials, the game map,
-    // the diary, the hidden-object scenes, the inventory and the zooms come here, in that order.
+    // WAITS(hud): the step of a shown tutorial comes first.
+    // The back key hides a shown game map.
+    if (key == kKeyBack && m_currentContent)
+        if (std::shared_ptr<IProjectGameMap> gameMap = FindProjectGameMap(m_activeMap);
+            gameMap && gameMap->IsMapShown()) {
+            gameMap->HideMap(false);
+            return;
+        }
+    // WAITS(hud, diary, hidden_objects, items): the back-key steps of the diary, the hidden-object scenes,
+    // the inventory and the zooms come here, in that order.
     if (m_currentContent) {
         if (!m_currentNode || m_currentNode->IsInGameMenuAllowed())
             ShowInGameMenu(false);

@@ -22,6 +22,7 @@
 #include "profiles/profile_manager.h"
 #include "project/profile_services.h"
 #include "project/project.h"
+#include "project/project_game_map.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
 #include "reflection/trigger.h"
@@ -1084,6 +1085,49 @@ TEST_F(GameContentFixture, ACustomMapGraftsItsObjectsUnderTheRequesterInFileOrde
     holder->Release();
     run();
     EXPECT_TRUE(flag->IsVisible());
+}
+
+namespace {
+
+// A game map as the project's key handling sees it: counts the hides it is asked for.
+struct SBackKeyGameMap : IProjectGameMap {
+    bool IsMapShown() const override { return shown; }
+    void HideMap(bool instant) override
+    {
+        shown = false;
+        hides.push_back(instant);
+    }
+    bool shown = true;
+    std::vector<bool> hides;
+};
+
+} // namespace
+
+TEST_F(GameContentFixture, TheBackKeyHidesAShownGameMapOfTheActiveMapInsideAContentPart)
+{
+    auto gameMap = std::make_shared<SBackKeyGameMap>();
+    std::vector<std::shared_ptr<CHierarchy>> asked;
+    SetProjectGameMapLookup(
+        [&](const std::shared_ptr<CHierarchy>& hierarchy) -> std::shared_ptr<IProjectGameMap> {
+            asked.push_back(hierarchy);
+            return gameMap;
+        });
+    constexpr int escape = 23, back = 132;
+    // The main menu lies in no content part: its map is not asked.
+    project->HandleKey(back);
+    EXPECT_TRUE(asked.empty());
+    SwitchBy("ToRoom");
+    ASSERT_TRUE(project->GetGameContent());
+    // Escape leaves the map alone; back hides it, not instantly, and a hidden map is not hidden again.
+    project->HandleKey(escape);
+    EXPECT_TRUE(gameMap->hides.empty());
+    project->HandleKey(back);
+    EXPECT_EQ(gameMap->hides, std::vector<bool>{false});
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), project->GetActiveMap());
+    project->HandleKey(back);
+    EXPECT_EQ(gameMap->hides.size(), 1u);
+    SetProjectGameMapLookup(nullptr);
 }
 
 // ---- save slots of the real player profiles
