@@ -92,14 +92,26 @@ void CSuddenZoom::OnScenarioEnd()
         scene->SetOffset(m_savedOffset);
         scene->SetScale(m_savedScale);
     }
+    ReleaseBlocks();
+    FireTrigger("OnEnd");
+    FireEvent("OnEnd");
+}
+
+void CSuddenZoom::ReleaseBlocks()
+{
     m_scene.reset();
     if (std::shared_ptr<CCursor> cursor = SuddenZoomCursor())
         cursor->RemoveEntry(kCursorLayer);
     if (CActiveWidgetsFilter* filter = GetEngineActiveWidgetsFilter())
         filter->ClearEntry(kInputFilterEntry);
     m_active = false;
-    FireTrigger("OnEnd");
-    FireEvent("OnEnd");
+}
+
+void CSuddenZoom::DetachAll()
+{
+    if (m_active)
+        ReleaseBlocks();
+    CHierarchyObject::DetachAll();
 }
 
 // ---- the action that starts it -------------------------------------------------------------------------

@@ -38,6 +38,8 @@ public:
     void OnScenarioEnd();
     // While active, holds the view on the zoom point.
     void Update(float dt) override;
+    // A zoom deleted or unloaded while it holds lifts its cursor and input blocks, which nothing else would.
+    void DetachAll() override;
 
     bool IsActive() const { return m_active; }
     // The point the view is centred on: "Zooming Point", shifted left in a wide scene on a narrow display.
@@ -48,6 +50,8 @@ public:
     reference_ptr<CScenario> m_SuddenZoomScenario;
 
 private:
+    void ReleaseBlocks();
+
     bool m_active = false;
     std::weak_ptr<CBaseScene2D> m_scene;
     vec2 m_savedOffset{0.0f, 0.0f};

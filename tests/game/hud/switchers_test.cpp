@@ -11,6 +11,10 @@
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
+#include "project/profile_services.h"
+#include "project/project.h"
+#include "project/project_loader.h"
+#include "project/project_nodes.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "widgets/label_variants.h"
@@ -316,3 +320,104 @@ TEST_F(SwitchersTest, AVisitTurnsGlimmeringOffWhenAskedAndTheMarkSurvivesSaveAnd
 }
 
 } // namespace SwitchersTest
+
+// ---- through the project's map switching ---------------------------------------------------------------
+
+namespace SwitchersProjectTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+class SwitchersProjectTest : public ::testing::Test {
+protected:
+    TestEngine engine;
+    std::shared_ptr<CProject> project;
+    const std::string menuNode = Guid(99, 2), roomNode = Guid(99, 3), cellarNode = Guid(99, 4);
+
+    static std::string Square(int x)
+    {
+        return Property("Position", std::to_string(x) + ":100") + Property("Width", "80") +
+               Property("Height", "80") + Property("NoFade", "1");
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(SceneTest::SceneClassesReady());
+        const std::string nodes =
+            Object("Menu", "CProject_Hierarchy", menuNode, Property("Filename", "menu.zullmap")) +
+            Object("Room", "CProject_Location", roomNode, Property("Filename", "room.zullmap")) +
+            Object("Cellar", "CProject_HOGame", cellarNode, Property("Filename", "cellar.zullmap"));
+        // The menu's door leads to the room, its quit switcher ends the game. In the room the first back
+        // switcher names the cellar, a hidden-object game, which the project then offers to every back
+        // switcher of the map: the strict one keeps the menu.
+        const std::string menu =
+            Object("Door", "CLocationSwitcher", Guid(100, 2), Square(100) + Property("Target", roomNode)) +
+            Object("Quit", "CExitGameSwitcher", Guid(100, 3), Square(300) + Property("Target", roomNode));
+        const std::string room =
+            Object("Back", "CBackSwitcher", Guid(101, 2), Square(100) + Property("Target", cellarNode)) +
+            Object("Strict", "CBackSwitcher", Guid(101, 3),
+                   Square(300) + Property("Target", menuNode) + Property("Can back to HO", "0"));
+        engine.Start({{"switch.zullproject", Map(Object("Switch", "CProject", Guid(99, 1),
+                                                        Property("StartUp Hierarchy", menuNode), nodes))},
+                      {"menu.zullmap", Map(Object("MenuRoot", "CHierarchyRoot", Guid(100, 1), "", menu))},
+                      {"room.zullmap", Map(Object("RoomRoot", "CHierarchyRoot", Guid(101, 1), "", room))},
+                      {"cellar.zullmap", Map(Object("CellarRoot", "CHierarchyRoot", Guid(102, 1), ""))}});
+        UseFixedTestProfile();
+        GetProfileServices().profileFolder = [this](const CProject&) {
+            return engine.Dir().File("profile") + "/";
+        };
+        project = LoadProject(*GetEngine(), "switch.zullproject", 0, false);
+        ASSERT_TRUE(project);
+        project->Start();
+        ASSERT_TRUE(project->LoadStartup());
+        for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
+            project->Update(0.0);
+        ASSERT_FALSE(project->HasStartupJob());
+        ASSERT_EQ(Current(), "Menu");
+    }
+    void TearDown() override
+    {
+        if (project)
+            project->Shutdown(false);
+        project.reset();
+        UseFixedTestProfile();
+    }
+    std::string Current() const
+    {
+        auto node = project->GetCurrentNode();
+        return node ? node->GetName() : std::string();
+    }
+    std::shared_ptr<CHierarchySwitcher> Switcher(const std::string& path) const
+    {
+        return CastByClassDescriptor<CHierarchySwitcher>(project->GetActiveMap()->FindObjectByPath(path));
+    }
+    // A left click on the switcher, then frames until the project consumed its request.
+    void ClickAndRun(const std::string& path)
+    {
+        auto switcher = Switcher(path);
+        ASSERT_TRUE(switcher) << path;
+        const vec2 at = switcher->GetWorldPosition();
+        switcher->HandleMouseClick(CWidget::kClickLeft, &at);
+        for (int frame = 0; frame < 600 && switcher->IsActive(); ++frame)
+            project->Update(1.0 / 60);
+        for (int frame = 0; frame < 30; ++frame)
+            project->Update(1.0 / 60);
+    }
+};
+
+TEST_F(SwitchersProjectTest, ADoorLeadsOnTheBackSwitchersTakeTheProjectsTargetAndQuitEntersNothing)
+{
+    ClickAndRun("Door");
+    ASSERT_EQ(Current(), "Room");
+    EXPECT_EQ(Switcher("Back")->GetTarget()->GetName(), "Cellar");
+    EXPECT_EQ(Switcher("Strict")->GetTarget()->GetName(), "Menu");
+
+    ClickAndRun("Strict");
+    ASSERT_EQ(Current(), "Menu");
+
+    // The exit switcher's request ends the game: its target is not entered.
+    ClickAndRun("Quit");
+    EXPECT_EQ(Current(), "Menu");
+    EXPECT_FALSE(Switcher("Quit")->IsActive());
+}
+
+} // namespace SwitchersProjectTest

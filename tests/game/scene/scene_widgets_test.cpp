@@ -195,6 +195,19 @@ TEST_F(SceneWidgetsTest, ASuddenZoomHoldsTheViewWhileItsScenarioPlaysAndGivesItB
     EXPECT_TRUE(EventLog().empty());
 }
 
+TEST_F(SceneWidgetsTest, ASceneWithItsSuddenZoomDeletedWhileItHoldsGivesTheInputBack)
+{
+    auto zoom = Find<CSuddenZoom>("Narrow.Zoom");
+    ASSERT_TRUE(zoom && zoom->Start());
+    EXPECT_TRUE(WidgetsBlocked());
+    map->DeleteObject(Find<CBaseScene2D>("Narrow"));
+    zoom.reset();
+    map->Update(2.0f);
+    EXPECT_FALSE(WidgetsBlocked());
+    EXPECT_TRUE(GetEngine()->GetCursor()->GetEntry(CSuddenZoom::kCursorLayer).name.empty());
+    EXPECT_TRUE(GetEngine()->GetCursor()->GetEntry(CSuddenZoom::kCursorLayer).visible);
+}
+
 TEST_F(SceneWidgetsTest, ASuddenZoomInANarrowSceneCentresOnItsPointAndNeedsAScenarioAndAScene)
 {
     auto narrow = Find<CBaseScene2D>("Narrow");
