@@ -11,7 +11,7 @@ namespace Tovik {
 
 namespace {
 
-constexpr const char* kCloseUpCursor = "Close Up";
+constexpr const char* kSwitcherCloseUpCursor = "Close Up";
 
 // The game objects' active test: shown in the tree, taking input and enabled.
 bool IsSwitcherInteractive(const CHierarchySwitcher& switcher)
@@ -99,7 +99,7 @@ void CFullscreenZoomSwitcher::OnCreated(bool loading)
     if (loading)
         return;
     SetObjectWord(GetObjectWord() | kFixedSwitcher);
-    m_Cursor = kCloseUpCursor;
+    m_Cursor = kSwitcherCloseUpCursor;
     m_ShowsCursorContext = false;
 }
 
@@ -131,7 +131,7 @@ void CMinigameSwitcher::OnCreated(bool loading)
     if (loading)
         return;
     SetObjectWord(GetObjectWord() | kFixedSwitcher);
-    m_Cursor = kCloseUpCursor;
+    m_Cursor = kSwitcherCloseUpCursor;
 }
 
 void CMinigameSwitcher::PostLoad()
@@ -141,7 +141,7 @@ void CMinigameSwitcher::PostLoad()
     CHierarchySwitcher::PostLoad();
     if (fixed)
         return;
-    m_Cursor = kCloseUpCursor;
+    m_Cursor = kSwitcherCloseUpCursor;
     SetObjectWord(GetObjectWord() | kFixedSwitcher);
 }
 

@@ -32,7 +32,7 @@ std::shared_ptr<CCursor> SuddenZoomCursor()
 }
 
 // Without a project the display counts as not wide.
-bool IsWideDisplay()
+bool IsSuddenZoomDisplayWide()
 {
     std::shared_ptr<CProject> project = CProject::GetProjectInstance();
     return project && project->IsWidescreenActive();
@@ -69,7 +69,7 @@ bool CSuddenZoom::Start()
 vec2 CSuddenZoom::GetZoomCentre(const CBaseScene2D& scene) const
 {
     vec2 centre = m_ZoomingPoint;
-    if (scene.IsKindOf(CWideScene2D::GetStaticClass()) && !IsWideDisplay())
+    if (scene.IsKindOf(CWideScene2D::GetStaticClass()) && !IsSuddenZoomDisplayWide())
         centre.x += kNarrowDisplayShift;
     return centre;
 }
