@@ -3,6 +3,7 @@
 
 #include "game/exit_game_switcher.h"
 #include "game/hud/register_hud.h"
+#include "game/hud/register_switchers.h"
 #include "game/items/register_controllers.h"
 #include "game/items/register_inventory.h"
 #include "game/items/register_inventory_bar.h"
@@ -34,6 +35,7 @@ void RegisterGameClasses()
     RegisterInventoryShowClasses();
     RegisterItemLogicClasses();
     RegisterGameMapClasses();
+    RegisterSwitcherClasses();
 }
 
 } // namespace Tovik

@@ -87,7 +87,7 @@ void CProject::ShowTouchEffects()
     if (IsCurrentNodeHOGame() || !m_currentContent)
         return;
     // WAITS(hud): nothing is shown while a tutorial object is shown.
-    // WAITS(hud): the location switchers' class; until it exists no switcher shows its effect.
+    // The location switchers' class belongs to the game folder above; it is found by its name.
     std::shared_ptr<CClassTypeInfo> locationSwitcher = FindClassByName("CLocationSwitcher");
     if (!locationSwitcher)
         return;

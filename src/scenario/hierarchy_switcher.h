@@ -85,6 +85,9 @@ public:
     virtual std::shared_ptr<CHierarchy> GetTargetHierarchy() const;
     virtual std::string GetHintImage() const;
     virtual bool IsHintTarget() const { return true; }
+    // Whether the switcher counts as a way shown on the diary's map; the hint search may leave such
+    // switchers out. Every switcher of this class is.
+    virtual bool IsOnDiaryMap() const { return true; }
     // Every condition of "Conditions" holds (an empty list holds).
     virtual bool CheckSwitchConditions();
     // No item is in the player's hand.

@@ -4,6 +4,9 @@
 
 #include "core/config.h"
 #include "core/zull.h"
+#include "game/hud/hud_modes.h"
+#include "game/items/inventory_hud_mode.h"
+#include "game/minigame_host.h"
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
@@ -90,7 +93,15 @@ void StartFromBeginning(CScenario& scenario)
 
 } // namespace
 
-CHUD::CHUD() = default;
+CHUD::CHUD()
+{
+    m_modes[cHudModeManager::kInventoryMode] = std::make_shared<cInventoryHudModeManager>();
+    m_modes[cHudModeManager::kMinigameMode] = std::make_shared<cMinigameHudModeManager>();
+    m_modes[cHudModeManager::kHiddenObjectMode] = std::make_shared<cHOHudModeManager>();
+    m_modes[cHudModeManager::kItemHiddenObjectMode] = std::make_shared<cIHOSHudModeManager>();
+    m_currentMode = m_modes[cHudModeManager::kInventoryMode];
+}
+
 CHUD::~CHUD() = default;
 
 std::shared_ptr<CHUD> CHUD::GetInstance()
@@ -127,6 +138,66 @@ void CHUD::PostLoad()
         skip->ConnectTrigger("OnClick", self, "PlayerPushedSkipButton");
     if (std::shared_ptr<CWidget> guidelines = m_MGGuidelinesButton.Lock())
         guidelines->ConnectTrigger("OnClick", self, "PlayerPushedMgGuidelines");
+    // The inventory mode is current since construction, so this changes nothing.
+    SetMode(cHudModeManager::kInventoryMode, true);
+}
+
+// ---- the modes -----------------------------------------------------------------------------------------
+
+bool CHUD::SetMode(int mode, bool immediate)
+{
+    if (m_currentMode && m_currentMode->GetType() == mode)
+        return true;
+    if (mode < 0 || mode >= int(m_modes.size()) || !m_modes[size_t(mode)])
+        return false;
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    std::shared_ptr<cHudModeManager> next = m_modes[size_t(mode)];
+    if (std::shared_ptr<cHudModeManager> previous = m_currentMode)
+        previous->Leave(this, immediate);
+    m_currentMode = next;
+    next->Enter(this, immediate);
+    return true;
+}
+
+int CHUD::GetMode() const
+{
+    return m_currentMode ? m_currentMode->GetType() : cHudModeManager::kInventoryMode;
+}
+
+void CHUD::AttachMinigame(float skipTime, const std::shared_ptr<IHudMinigame>& minigame, float restoredTime)
+{
+    m_skipTime = skipTime;
+    m_minigame = minigame;
+    m_restoredSkipTime = restoredTime;
+    SetMode(cHudModeManager::kMinigameMode, false);
+}
+
+void CHUD::ReturnToInventoryMode(bool immediate)
+{
+    SetMode(cHudModeManager::kInventoryMode, immediate);
+}
+
+float CHUD::GetProgressBarTime()
+{
+    std::shared_ptr<CScenario> bar = m_MGProgressBarScenario.Lock();
+    return bar ? bar->GetTime() : 0.0f;
+}
+
+bool CHUD::ShowHelp(bool show, const std::string& textKey)
+{
+    std::shared_ptr<CScenario> help = m_ShowHelpScenario.Lock();
+    if (!help)
+        return false;
+    help->Stop();
+    help->SetDirection(show);
+    help->Play();
+    if (!show)
+        return true;
+    std::shared_ptr<CLabel> label = m_HelpLabel.Lock();
+    if (!label)
+        return false;
+    label->SetTextKey(textKey);
+    return true;
 }
 
 void CHUD::Update(float dt)
@@ -358,12 +429,14 @@ void CHUD::ShowMgButtons(bool show)
 
 void CHUD::PlayerPushedSkipButton()
 {
-    // WAITS(minigames): asks the attached minigame to skip; no minigame attaches yet.
+    if (std::shared_ptr<IHudMinigame> minigame = GetMinigame())
+        minigame->RequestSkip();
 }
 
 void CHUD::PlayerPushedMgGuidelines()
 {
-    // WAITS(minigames): hands the guidelines pop-up switcher to the attached minigame.
+    if (std::shared_ptr<IHudMinigame> minigame = GetMinigame())
+        minigame->ToggleGuidelinesPopup(m_MGGuidelinesPopupSwitcher.Lock());
 }
 
 // ---- looked up through the HUD -------------------------------------------------------------------------

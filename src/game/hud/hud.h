@@ -8,6 +8,7 @@
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ class CCustomAction;
 class CHierarchySwitcher;
 class CLabel;
 class CScenario;
+class IHudMinigame;
+class cHudModeManager;
 
 class CHUD : public CPanel {
     TOVIK_CLASS(CHUD, CPanel)
@@ -32,6 +35,13 @@ public:
     void PostLoad() override;
     // The panel's update, then (outside the editor) the context label's placing.
     void Update(float dt) override;
+
+    // Switches to the mode (0 inventory, 1 minigame, 2 hidden-object, 3 item hidden-object): the current
+    // handler leaves and the new one enters, both with the argument (finish the change at once). The
+    // current mode answers true without a change; a mode outside 0..3 answers false and changes nothing.
+    virtual bool SetMode(int mode, bool immediate);
+    // The number of the current mode.
+    int GetMode() const;
 
     // Input to the HUD's own widgets: "No Input" clear and "Enabled" set.
     virtual void Activate();
@@ -62,6 +72,22 @@ public:
     bool HideBlackbarsWithCallback(const std::shared_ptr<CRttiClass>& target, const std::string& function);
     // Published "OnBlackbarsHidden": drops every connection of the hide scenario's end.
     void OnBlackbarsHidden();
+
+    // A minigame attaches itself when it starts (with its skip time and the recharge time it saved at its
+    // last detach, both in seconds) and the HUD enters its minigame mode; the minigame is held weakly.
+    void AttachMinigame(float skipTime, const std::shared_ptr<IHudMinigame>& minigame, float restoredTime);
+    // Back to the inventory mode, with the argument of SetMode.
+    void ReturnToInventoryMode(bool immediate);
+    std::shared_ptr<IHudMinigame> GetMinigame() const { return m_minigame.lock(); }
+    void ForgetMinigame() { m_minigame.reset(); }
+    float GetSkipTime() const { return m_skipTime; }
+    float GetRestoredSkipTime() const { return m_restoredSkipTime; }
+    // The time the skip button's recharge has reached, 0 without "MG Progress Bar Scenario".
+    float GetProgressBarTime();
+    // Plays "Show Help Scenario" forward (showing the key in "Help Label") or backward; false without the
+    // scenario, or when showing without a label.
+    bool ShowHelp(bool show, const std::string& textKey);
+    bool ShowHelpText(const std::string& textKey) { return ShowHelp(true, textKey); }
 
     // The minigame controls. With no minigame attached the two buttons do nothing.
     void EnableSkipMinigameButton();
@@ -106,6 +132,13 @@ public:
 private:
     std::shared_ptr<CScenario> FindBarsScenario(const char* name);
     bool IsInEditor() const;
+
+    // One handler per mode, made with the HUD, and the current one.
+    std::array<std::shared_ptr<cHudModeManager>, 4> m_modes;
+    std::shared_ptr<cHudModeManager> m_currentMode;
+    float m_skipTime = 0.0f;
+    float m_restoredSkipTime = 0.0f;
+    std::weak_ptr<IHudMinigame> m_minigame;
 
     bool m_contextShown = false;
     std::weak_ptr<CHierarchyObject2D> m_contextObject;

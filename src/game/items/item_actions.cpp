@@ -2,7 +2,6 @@
 // dropping the item in the hand and inserting an item into a box.
 #include "game/items/item_actions.h"
 
-#include "core/names.h"
 #include "game/items/inventory.h"
 #include "game/items/item.h"
 #include "game/items/item_box.h"
@@ -10,6 +9,7 @@
 #include "game/items/new_object_panel.h"
 #include "logic/logic_binding.h"
 #include "reflection/cast.h"
+#include "reflection/engine_strings.h"
 
 namespace Tovik {
 
