@@ -1,7 +1,6 @@
 // The game folder's registration: every class of the folder.
 #include "game/register_game.h"
 
-#include "game/exit_game_switcher.h"
 #include "game/hud/register_hud.h"
 #include "game/hud/register_switchers.h"
 #include "game/items/register_controllers.h"
@@ -21,7 +20,6 @@ namespace Tovik {
 
 void RegisterGameClasses()
 {
-    CExitGameSwitcher::GetStaticClass();
     RegisterSceneClasses();
     RegisterItemClasses();
     RegisterSceneGraphClasses();
