@@ -9,6 +9,7 @@
 #include "game/items/register_inventory_show.h"
 #include "game/items/register_item_flights.h"
 #include "game/items/register_item_logic.h"
+#include "game/items/register_item_v2.h"
 #include "game/items/register_items.h"
 #include "game/scene/register_scene.h"
 #include "game/scene/register_scene_chats.h"
@@ -32,6 +33,7 @@ void RegisterGameClasses()
     RegisterInventoryClasses();
     RegisterInventoryShowClasses();
     RegisterItemLogicClasses();
+    RegisterItemV2Classes();
 }
 
 } // namespace Tovik

@@ -2,6 +2,9 @@
 // glimmer and activity answers, with both classes' binding blocks.
 #include "game/scene/logic_object.h"
 
+#include "game/items/item_v2.h"
+#include "game/scene/comment.h"
+
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "reflection/class_binder.h"
@@ -75,6 +78,17 @@ CGameObject::~CGameObject() = default;
 bool CGameObject::IsActive() const
 {
     return IsVisibleInTree() && !GetNoInput() && IsEnabled();
+}
+
+bool CGameObject::TriggerUse(const std::shared_ptr<CItemV2Instance>& instance)
+{
+    if (!instance)
+        return false;
+    CComment::HideAllComments();
+    instance->MarkAsUsed();
+    const bool ran = FireEvent("OnUseItem");
+    instance->ClearUsed();
+    return ran;
 }
 
 void CGameObject::EnableGlimmering(bool enable)
