@@ -141,7 +141,11 @@ void CItemV2Widget::SetAppearanceVisible(bool visible)
 void CItemV2Widget::LoadGfxResources()
 {
     CWidget::LoadGfxResources();
+    // The pivot moves to the centre so that the item scales and turns about it; the widget keeps its
+    // place in its owner (at rest that is the owner's origin), which the pivot change would shift.
+    const vec2 position = GetPosition();
     SetPivotInCenter(true);
+    SetPosition(position);
 }
 
 // ---- flights ----
@@ -269,9 +273,12 @@ void CItemV2Widget::ResetItemCursor()
         cursor->SetImageByName(kCursorLayer, std::string());
 }
 
-void CItemV2Widget::DragStart(SDragGestureEventInfo*)
+void CItemV2Widget::DragStart(SDragGestureEventInfo* info)
 {
     SetRenderLayerRecursive(kFlightLayer);
+    // The input routing gives the widget the layer of the record once the hook has run.
+    if (info)
+        info->renderLayer = kFlightLayer;
     SetDraggedItemInstance(GetInstance());
     if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
         hud->ClearCursorContext();
@@ -292,9 +299,11 @@ void CItemV2Widget::DragCancel(SDragGestureEventInfo*)
     SetDraggedItemInstance(nullptr);
 }
 
-void CItemV2Widget::GrabStart(SGrabGestureEventInfo*)
+void CItemV2Widget::GrabStart(SGrabGestureEventInfo* info)
 {
     SetRenderLayerRecursive(kFlightLayer);
+    if (info)
+        info->renderLayer = kFlightLayer;
     if (std::shared_ptr<CCursor> cursor = ItemV2WidgetCursor())
         cursor->SetEntryVisible(kCursorLayer, false);
     SetDraggedItemInstance(GetInstance());

@@ -103,7 +103,8 @@ namespace {
 std::string ItemV2Box(const std::string& position, int width, int height)
 {
     return Property("Position", position) + Property("Width", std::to_string(width)) +
-           Property("Height", std::to_string(height));
+           Property("Height", std::to_string(height)) +
+           Property("Pivot", std::to_string(width / 2) + ":" + std::to_string(height / 2));
 }
 
 } // namespace
@@ -125,9 +126,10 @@ std::string RoomMap(const std::string& extraRoom, const std::string& pickyProper
                                            Object("Conditions_key", "CIsItemPickedV2Condition", G(22),
                                                   Property("Item Definition", G(5)))) +
                                         SceneTest::LogAction("OnUseItem_log", G(23)));
-    const std::string slot = Property("Width", "80") + Property("Height", "80");
+    const std::string slot = Property("Width", "80") + Property("Height", "80") + Property("Pivot", "40:40");
     const std::string inventory =
-        Object("Inventory", "CItemV2ShelfInventory", G(30), ItemV2Box("0:600", 1024, 168),
+        Object("Inventory", "CItemV2ShelfInventory", G(30),
+               Property("Position", "0:600") + Property("Width", "1024") + Property("Height", "168"),
                Object("Layout", "CItemInvSlotsLayout", G(31),
                       Property("Width", "1024") + Property("Height", "168") +
                           Property("Slots", G(32) + "|" + G(33) + "|" + G(34)),

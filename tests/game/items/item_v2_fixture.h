@@ -47,7 +47,8 @@ bool ItemV2ClassesReady();
 
 std::string G(int n);
 
-// A scene "Room" (1024 x 768) with:
+// A scene "Room" (1024 x 768) with (every owner and the door centred on its pivot, so that the position
+// names its centre):
 //   Defs: Lamp (max 2, texture lamp.png, a preset of state 2 with texture lamp_inv.png), Key (no limit,
 //   texture key.png), Coin (Pickups make them);
 //   LampPickup at (100, 100), 80 x 80, count 1, definition Lamp;
@@ -56,7 +57,8 @@ std::string G(int n);
 //   Door, an active element at (700, 300), 100 x 100, whose "OnUseItem" destroys the item in hand when it
 //   is a key (extraUse adds to it);
 //   Inventory (shelf) at (0, 600), 1024 x 168, with a layout of three slots A, B, C at (100, 40), (200, 40),
-//   (300, 40) of the inventory, 80 x 80 each; C is a picky slot that refuses keys.
+//   (300, 40) of the inventory (on the screen (100, 640), (200, 640), (300, 640)), 80 x 80 each; C is a
+//   picky slot that refuses keys.
 std::string RoomMap(const std::string& extraRoom = "", const std::string& pickyProperties = "");
 
 } // namespace ItemV2Test
