@@ -138,6 +138,19 @@ void CItemV2Widget::SetAppearanceVisible(bool visible)
         appearance->SetVisible(visible);
 }
 
+void CItemV2Widget::PostLoad()
+{
+    CWidget::PostLoad();
+    if (m_flightRunning)
+        return;
+    for (unsigned i = 0; i < GetChildCount(); ++i)
+        if (auto flight = CastByClassDescriptor<CItemV2Animation>(GetChildObject(i))) {
+            m_flight = flight;
+            m_flightRunning = true;
+            break;
+        }
+}
+
 void CItemV2Widget::LoadGfxResources()
 {
     CWidget::LoadGfxResources();

@@ -48,6 +48,9 @@ public:
     virtual void DestroyAppearance();
 
     void Update(float dt) override;
+    // A widget saved while it flew takes its flight child back, so that the flight ends and the owner
+    // places it (and it takes input again) after a load.
+    void PostLoad() override;
     void LoadGfxResources() override;
     void DragStart(SDragGestureEventInfo* info) override;
     void DragEnd(SDragGestureEventInfo* info) override;

@@ -789,3 +789,32 @@ TEST_F(ItemV2ModelTest, TheRoomWithItemsInEveryKindOfOwnerSavesAndLoadsUnchanged
 }
 
 } // namespace ItemV2Test
+
+namespace ItemV2Test {
+
+TEST_F(ItemV2ModelTest, AnItemSavedInFlightLandsAndTakesInputAgainAfterTheLoad)
+{
+    std::shared_ptr<CItemV2Instance> coin = Find<CItemV2Owner>("CoinPickup")->GetInstance();
+    ASSERT_TRUE(Find<CItemV2Owner>("CoinPickup")->SendToInventory(true));
+    Frames(3);
+    ASSERT_TRUE(coin->GetWidget(false)->IsFlying());
+    const std::string name = coin->GetName();
+    std::shared_ptr<CHierarchy> reloaded = SceneTest::ReloadThroughXmlAndBinary(map);
+    ASSERT_TRUE(reloaded);
+    map = reloaded;
+    std::shared_ptr<CItemV2Instance> loaded = Slot("A")->GetInstance();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetName(), name);
+    std::shared_ptr<CItemV2Widget> widget = loaded->GetWidget(false);
+    ASSERT_TRUE(widget);
+    EXPECT_TRUE(widget->IsFlying());
+    EXPECT_FALSE(widget->IsEnabled());
+    Frames(100);
+    EXPECT_FALSE(widget->IsFlying());
+    EXPECT_TRUE(widget->IsEnabled());
+    EXPECT_EQ(widget->GetPosition(), (vec2{0.0f, 0.0f}));
+    EXPECT_EQ(widget->m_SelectedAppearance, 2);
+    EXPECT_EQ(widget->GetChildCount(), 1u);
+}
+
+} // namespace ItemV2Test
