@@ -149,4 +149,7 @@ private:
     bool m_closingForSwitch = false;
 };
 
+// Asks the hint system to rebuild its targets after a zoom opened or closed; nothing without one.
+void RefreshZoomHints();
+
 } // namespace Tovik
