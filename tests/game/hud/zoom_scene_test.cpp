@@ -6,7 +6,10 @@
 
 #include "../scene/scene_fixture.h"
 #include "game/hud/zoom_switcher.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
 #include "reflection/property.h"
+#include "support/map_xml.h"
 #include "widgets/frame.h"
 
 #include <algorithm>
@@ -598,6 +601,89 @@ TEST_F(ZoomSceneTest, TheCloseButtonIsFoundInTheFramePopUpOrMiniHolder)
     EXPECT_EQ(desk->GetCloseButton(), frameButton);
     EXPECT_EQ(letter->GetCloseButton(), letterButton);
     EXPECT_EQ(box->GetCloseButton(), miniButton);
+}
+
+} // namespace
+
+namespace {
+
+// The project's side of the zooms: a project file with a content part and a location whose zoom scene is
+// the fixture's.
+class ZoomProjectTest : public ZoomFixture {
+protected:
+    std::shared_ptr<CHierarchy> projectMap;
+    std::shared_ptr<CProject> project;
+    std::shared_ptr<CProject_GameContent> part;
+    std::shared_ptr<CProject_Location> room;
+
+    void SetUp() override
+    {
+        ZoomFixture::SetUp();
+        using TovikTest::Guid;
+        using TovikTest::Object;
+        using TovikTest::Property;
+        projectMap = SceneTest::LoadMapXml(TovikTest::Map(Object(
+            "Fixture", "CProject", Guid(90, 1), "",
+            Object("Part", "CProject_GameContent", Guid(90, 2), Property("Content Type", "0"),
+                   Object("Room", "CProject_Location", Guid(90, 3), Property("Filename", "room.zullmap"))))));
+        ASSERT_TRUE(projectMap);
+        project = CastByClassDescriptor<CProject>(projectMap->GetRoot());
+        ASSERT_TRUE(project);
+        part = CastByClassDescriptor<CProject_GameContent>(project->FindChild("Part"));
+        ASSERT_TRUE(part);
+        room = CastByClassDescriptor<CProject_Location>(part->FindChild("Room"));
+        ASSERT_TRUE(room);
+    }
+    void TearDown() override
+    {
+        room.reset();
+        part.reset();
+        project.reset();
+        if (projectMap)
+            projectMap->Shutdown();
+        projectMap.reset();
+        ZoomFixture::TearDown();
+    }
+};
+
+TEST_F(ZoomProjectTest, TheZoomSceneOfANodeIsItsOwnElseTheCommonOneAndNothingElseCounts)
+{
+    EXPECT_EQ(project->GetZoomSceneFor(room), nullptr);
+    project->m_commonZoomScene = std::static_pointer_cast<CHierarchyObject>(frame);
+    EXPECT_EQ(project->GetZoomSceneFor(room), nullptr) << "a widget is no zoom scene";
+    project->m_commonZoomScene = std::static_pointer_cast<CHierarchyObject>(scene);
+    EXPECT_EQ(project->GetZoomSceneFor(room), scene);
+    auto own = MakeAs<CZoomScene>("CZoomScene", "OwnZoom");
+    room->m_customZoomScene = std::static_pointer_cast<CHierarchyObject>(own);
+    EXPECT_EQ(project->GetZoomSceneFor(room), own);
+    room->m_customZoomScene = std::static_pointer_cast<CHierarchyObject>(letter);
+    EXPECT_EQ(room->GetCustomZoomScene(), nullptr);
+    EXPECT_EQ(project->GetZoomSceneFor(room), scene);
+}
+
+TEST_F(ZoomProjectTest, EnteringANodeAgainReturnsAndAdoptsTheContentsByWasVisible)
+{
+    room->m_customZoomScene = std::static_pointer_cast<CHierarchyObject>(scene);
+    for (const bool wasVisible : {false, true}) {
+        SCOPED_TRACE(wasVisible ? "a zoom was open" : "no zoom was open");
+        // The zoom was left open (or not) when the node was left; the project hid the scene then.
+        if (wasVisible) {
+            desk->MakeVisible();
+            scene->AfterShow();
+        }
+        scene->SetSceneVisible(false);
+        EXPECT_EQ(scene->m_WasVisible, wasVisible);
+        // A content moved out of the scene meanwhile comes back in either way.
+        letter->Reparent(h->GetRoot(), false);
+        ASSERT_EQ(part->GetProject(), project);
+        ASSERT_EQ(project->GetZoomSceneFor(room), scene);
+        part->RestoreSharedObjects(room);
+        EXPECT_EQ(letter->GetParentObject(), popUpNode);
+        EXPECT_EQ(desk->GetParentObject(), contentNode);
+        EXPECT_EQ(IsVisible(scene), wasVisible);
+        // Without a zoom open the contents went home first: their homes are those of the room again.
+        EXPECT_EQ(desk->GetContentNode(), h->GetRoot());
+    }
 }
 
 } // namespace
