@@ -6,6 +6,7 @@
 
 #include "../scene/scene_fixture.h"
 #include "game/hud/zoom_switcher.h"
+#include "hierarchy/hierarchy_lists.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/property.h"
@@ -625,7 +626,12 @@ protected:
         projectMap = SceneTest::LoadMapXml(TovikTest::Map(Object(
             "Fixture", "CProject", Guid(90, 1), "",
             Object("Part", "CProject_GameContent", Guid(90, 2), Property("Content Type", "0"),
-                   Object("Room", "CProject_Location", Guid(90, 3), Property("Filename", "room.zullmap"))))));
+                   Object("Room", "CProject_Location", Guid(90, 3), Property("Filename", "room.zullmap"))) +
+                Object("Guide", "CProject_StrategyGuide", Guid(90, 4), Property("Filename", "guide.zullmap"),
+                       Object("Page", "CProject_Zoom", Guid(90, 5), Property("Filename", "page.zullmap")) +
+                           Object("Blank", "CProject_Zoom", Guid(90, 6), "") +
+                           Object("Other", "CProject_Location", Guid(90, 7),
+                                  Property("Filename", "other.zullmap"))))));
         ASSERT_TRUE(projectMap);
         project = CastByClassDescriptor<CProject>(projectMap->GetRoot());
         ASSERT_TRUE(project);
@@ -684,6 +690,31 @@ TEST_F(ZoomProjectTest, EnteringANodeAgainReturnsAndAdoptsTheContentsByWasVisibl
         // Without a zoom open the contents went home first: their homes are those of the room again.
         EXPECT_EQ(desk->GetContentNode(), h->GetRoot());
     }
+}
+
+TEST_F(ZoomProjectTest, TheGuideBuildsAZoomGroupForEachZoomNodeThatNamesAMap)
+{
+    auto guide = CastByClassDescriptor<CProject_StrategyGuide>(project->FindChild("Guide"));
+    ASSERT_TRUE(guide);
+    guide->BuildZoomGroups(h);
+    auto groups = h->GetRoot()->FindObjectsOfClass(CZoomGroup::GetStaticClass());
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->Count(), 1u);
+    auto group = std::static_pointer_cast<CZoomGroup>(groups->GetObjectAt(0));
+    EXPECT_EQ(group->GetName(), "page.zullmap");
+    EXPECT_EQ(group->m_Filename, "page.zullmap");
+}
+
+TEST_F(ZoomProjectTest, ZoomGroupsReadBackAreKnownByTheirFileNameElseByTheirName)
+{
+    auto named = MakeAs<CZoomGroup>("CZoomGroup", "CloseUp");
+    named->m_Filename = "closeup.zullmap";
+    auto old = MakeAs<CZoomGroup>("CZoomGroup", "attic.zullmap");
+    std::vector<std::string> names;
+    part->RestoreZoomGroups(h, room, names);
+    EXPECT_EQ(part->FindZoomGroup("closeup.zullmap"), named);
+    EXPECT_EQ(part->FindZoomGroup("CloseUp"), nullptr);
+    EXPECT_EQ(part->FindZoomGroup("attic.zullmap"), old);
 }
 
 } // namespace
