@@ -3,6 +3,7 @@
 
 #include "game/exit_game_switcher.h"
 #include "game/hud/register_hud.h"
+#include "game/hud/register_zooms.h"
 #include "game/items/register_controllers.h"
 #include "game/items/register_inventory.h"
 #include "game/items/register_inventory_bar.h"
@@ -27,6 +28,7 @@ void RegisterGameClasses()
     RegisterSceneCommentClasses();
     RegisterSceneChatClasses();
     RegisterHudClasses();
+    RegisterZoomClasses();
     RegisterControllerClasses();
     RegisterItemFlightClasses();
     RegisterInventoryBarClasses();

@@ -31,7 +31,7 @@ class CWidget;
        answers. */                                                                                           \
     X(setElementState, int(const std::shared_ptr<CHierarchyObject>&, const std::string& state, bool resize), \
       "scene")                                                                                               \
-    /* WAITS(hud): opens a zoom switcher's zoom; false when the object is none. */                           \
+    /* Opens a zoom switcher's zoom; false when the object is none. */                                       \
     X(openZoomSwitcher, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                               \
     /* WAITS(scene): reveals, hides or marks visited the game map's elements at or below object;             \
        nothing when map is no game map. */                                                                   \

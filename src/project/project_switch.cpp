@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "project/project_dialog.h"
 #include "project/project_nodes.h"
+#include "project/project_zoom_scene.h"
 #include "reflection/property.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
@@ -251,9 +252,15 @@ void CProject::ReloadMarkedNode(const std::shared_ptr<CProject_Hierarchy>& node)
     entry.reload = false;
 }
 
-void CProject::HideZoomScene(bool)
+void CProject::HideZoomScene(bool reset)
 {
-    // WAITS(hud): the current node's zoom scene is hidden and, with reset, reset.
+    // The current node's zoom scene is hidden and, with reset, gives its contents back to their homes.
+    IProjectZoomScene* scene = AsProjectZoomScene(GetZoomSceneFor(m_currentNode));
+    if (!scene)
+        return;
+    scene->SetSceneVisible(false);
+    if (reset)
+        scene->ReturnContents();
 }
 
 void CProject::QuitGame()

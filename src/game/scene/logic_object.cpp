@@ -2,9 +2,10 @@
 // glimmer and activity answers, with both classes' binding blocks.
 #include "game/scene/logic_object.h"
 
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
 #include "game/items/item_v2.h"
 #include "game/scene/comment.h"
-
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "reflection/class_binder.h"
@@ -57,8 +58,8 @@ void CLogicObject::PostLoad()
 
 bool CLogicObject::IsInCurrentScene() const
 {
-    // WAITS(hud): an object under a zoom content is in the current scene while that zoom is the open one.
-    return false;
+    HierarchyObjectPtr zoom = FindZoomContentAbove();
+    return zoom && zoom == std::static_pointer_cast<CHierarchyObject>(CZoomScene::GetActiveZoomContent());
 }
 
 TOVIK_IMPLEMENT_CLASS(CLogicObject, 0)
