@@ -2,6 +2,7 @@
 // an instance.
 #include "game/items/item_v2.h"
 
+#include "core/string_utils.h"
 #include "game/items/item_v2_appearance.h"
 #include "game/items/item_v2_inventory.h"
 #include "game/items/item_v2_owner.h"
@@ -12,7 +13,6 @@
 #include "reflection/class_binder.h"
 #include "reflection/engine_strings.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace Tovik {
@@ -35,10 +35,8 @@ std::string ItemV2InstanceName(const ZULL_GUID& key)
     for (int i = 0; i < 4; ++i)
         words[i] = uint32_t(bytes[i * 4]) | uint32_t(bytes[i * 4 + 1]) << 8 |
                    uint32_t(bytes[i * 4 + 2]) << 16 | uint32_t(bytes[i * 4 + 3]) << 24;
-    char text[80];
-    std::snprintf(text, sizeof text, "%s_%X_%X_%X_%X", CItemV2Instance::kObjectName, unsigned(words[0]),
-                  unsigned(words[1]), unsigned(words[2]), unsigned(words[3]));
-    return text;
+    return StringPrintf("%s_%X_%X_%X_%X", CItemV2Instance::kObjectName, unsigned(words[0]),
+                        unsigned(words[1]), unsigned(words[2]), unsigned(words[3]));
 }
 
 bool SameItemV2Instance(reference_ptr<CItemV2Instance>& slot,

@@ -1,6 +1,8 @@
 // The second-generation item owners: the hand-over protocol, the plain slot and the inventory slot.
 #include "game/items/item_v2_owner.h"
 
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_inventory.h"
 #include "game/items/item_v2_widget.h"
@@ -8,17 +10,6 @@
 #include "reflection/class_binder.h"
 
 namespace Tovik {
-
-namespace {
-
-// Whether the zoom content is the content of the zoom open now, and active.
-bool IsOpenZoomContent(const HierarchyObjectPtr& content)
-{
-    (void)content;
-    return false;
-}
-
-} // namespace
 
 CItemV2Owner::CItemV2Owner() = default;
 CItemV2Owner::~CItemV2Owner() = default;
@@ -192,7 +183,9 @@ bool CItemV2Owner::IsInOpenZoom()
     HierarchyObjectPtr content = FindZoomContentAbove();
     if (!content)
         return false;
-    return IsOpenZoomContent(content);
+    // The open zoom's content, when that content is active.
+    std::shared_ptr<CZoomContent> open = CZoomScene::GetActiveZoomContent();
+    return open && open == content;
 }
 
 // ---- inventory slot ----

@@ -81,8 +81,9 @@ bool CGameObject::IsActive() const
     return IsVisibleInTree() && !GetNoInput() && IsEnabled();
 }
 
-bool CGameObject::TriggerUse(const std::shared_ptr<CItemV2Instance>& instance)
+bool CGameObject::TriggerUse(const std::shared_ptr<CHierarchyObject>& item)
 {
+    std::shared_ptr<CItemV2Instance> instance = CastByClassDescriptor<CItemV2Instance>(item);
     if (!instance)
         return false;
     CComment::HideAllComments();

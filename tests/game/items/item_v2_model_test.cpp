@@ -7,6 +7,7 @@
 #include "game/items/item_v2_fixture.h"
 #include "game/items/item_v2_flight.h"
 #include "game/items/item_v2_inventory.h"
+#include "game/items/item_v2_logic.h"
 #include "game/items/item_v2_owner.h"
 #include "game/items/item_v2_widget.h"
 #include "game/scene/scene_fixture.h"
@@ -815,6 +816,64 @@ TEST_F(ItemV2ModelTest, AnItemSavedInFlightLandsAndTakesInputAgainAfterTheLoad)
     EXPECT_EQ(widget->GetPosition(), (vec2{0.0f, 0.0f}));
     EXPECT_EQ(widget->m_SelectedAppearance, 2);
     EXPECT_EQ(widget->GetChildCount(), 1u);
+}
+
+} // namespace ItemV2Test
+
+namespace ItemV2Test {
+
+TEST_F(ItemV2ModelTest, TheItemInHandConditionAsksForAnyInstanceOfItsDefinitionAndAnswersTheProbe)
+{
+    auto condition = CastByClassDescriptor<CIsItemPickedV2Condition>(
+        map->CreateObject(CIsItemPickedV2Condition::GetStaticClass(), "Picked", map->GetRoot()));
+    ASSERT_TRUE(condition);
+    std::shared_ptr<CItemV2Instance> key = Def("Key")->CreateInstance();
+    std::shared_ptr<CItemV2Instance> otherKey = Def("Key")->CreateInstance();
+    std::shared_ptr<CItemV2Instance> lamp = Def("Lamp")->CreateInstance();
+    struct Case {
+        const char* name;
+        const char* definition; // empty: none set
+        std::shared_ptr<CItemV2Instance> used;
+        std::shared_ptr<CItemV2Instance> dragged;
+        bool reverse, notGpa;
+        bool check, probe;
+    };
+    const Case cases[] = {
+        {"the key used", "Key", key, nullptr, false, false, true, true},
+        {"another key dragged", "Key", nullptr, otherKey, false, false, true, true},
+        {"the dragged lamp wins over the used key", "Key", key, lamp, false, false, false, true},
+        {"nothing in hand", "Key", nullptr, nullptr, false, false, false, true},
+        {"nothing in hand, inverted", "Key", nullptr, nullptr, true, false, false, false},
+        {"a lamp, inverted", "Key", lamp, nullptr, true, false, true, false},
+        {"no definition", "", key, nullptr, false, false, false, false},
+        {"not a hint", "Key", key, nullptr, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.definition)
+            condition->m_ItemDefinition = Def(c.definition);
+        else
+            condition->m_ItemDefinition.Reset();
+        condition->SetReversed(c.reverse);
+        condition->m_NotGPA = c.notGpa;
+        if (c.used)
+            c.used->MarkAsUsed();
+        else
+            key->ClearUsed();
+        SetDraggedItemInstance(c.dragged);
+        EXPECT_EQ(condition->Check(), c.check);
+        EXPECT_EQ(condition->ProbeTest(), c.probe);
+    }
+    SetDraggedItemInstance(nullptr);
+    key->ClearUsed();
+    // The destroy action has nothing to destroy now.
+    auto destroy = CastByClassDescriptor<CDestroyItemV2Action>(
+        map->CreateObject(CDestroyItemV2Action::GetStaticClass(), "Destroy", map->GetRoot()));
+    EXPECT_FALSE(destroy->Execute());
+    lamp->MarkAsUsed();
+    EXPECT_TRUE(destroy->Execute());
+    EXPECT_FALSE(lamp->IsAlive());
+    EXPECT_FALSE(GetCurrentItemInstance());
 }
 
 } // namespace ItemV2Test
