@@ -2,6 +2,7 @@
 // item into the inventory, a drag moves an item between inventory slots or flies it back from an occupied
 // one, a grab carries an item to a door that uses it up, and the hover shows the hand cursor.
 #include "core/zull.h"
+#include "game/hud/hud.h"
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_fixture.h"
 #include "game/items/item_v2_owner.h"
@@ -13,6 +14,7 @@
 #include "input/new_input.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
+#include "widgets/label_variants.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +264,43 @@ TEST_F(ItemV2WidgetTest, AGrabCarriesAnItemWithTheCursorHiddenAndPutsItDownWhere
     EXPECT_EQ(key->GetItemOwner(), Slot("B"));
     Settle();
     EXPECT_EQ(key->GetWidget(false)->GetPosition(), (vec2{0.0f, 0.0f}));
+}
+
+TEST_F(ItemV2WidgetTest, HoveringAnItemThatCanBeTakenNamesItBesideTheCursorAndADragClearsTheName)
+{
+    auto hud = CastByClassDescriptor<CHUD>(map->CreateObject(CHUD::GetStaticClass(), "HUD", map->GetRoot()));
+    auto label = CastByClassDescriptor<CLabel>(map->CreateObject(CLabel::GetStaticClass(), "Context", hud));
+    ASSERT_TRUE(hud && label);
+    hud->m_CursorContextLabel = label;
+    hud->PostLoad();
+    ASSERT_EQ(CHUD::GetInstance(), hud);
+
+    MoveTo(kLampSpot);
+    EXPECT_TRUE(hud->IsCursorContextShown());
+    EXPECT_EQ(label->GetText(), "LAMP_NAME");
+    MoveTo(kNowhere);
+    EXPECT_FALSE(hud->IsCursorContextShown());
+
+    // An inactive pick-up's item is not named.
+    Find<CItemV2Owner>("LampPickup")->SetActive(false);
+    MoveTo(kLampSpot);
+    EXPECT_FALSE(hud->IsCursorContextShown());
+    MoveTo(kNowhere);
+
+    // A key in a slot is named on hover, and the name goes when the drag starts.
+    std::shared_ptr<CItemV2Instance> key = KeyIn(Slot("A"));
+    MoveTo(kSlotA);
+    EXPECT_TRUE(hud->IsCursorContextShown());
+    EXPECT_EQ(label->GetText(), "KEY_NAME");
+    Low()->OnMouseButtonDown(kSlotA, 0, 0);
+    Frame();
+    MoveTo(kSlotB);
+    EXPECT_EQ(GetCurrentItemInstance(), key);
+    EXPECT_FALSE(hud->IsCursorContextShown());
+    Low()->OnMouseButtonUp(kSlotB, 0, 0);
+    Frame();
+    EXPECT_EQ(key->GetItemOwner(), Slot("B"));
+    CHUD::ResetInstance();
 }
 
 } // namespace ItemV2Test
