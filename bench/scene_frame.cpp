@@ -5,12 +5,16 @@
 // null backend. Prints the time per frame of both and their ratio (goal: within 1.5x), and the graph's path
 // search on 10,000 nodes beside a plain binary-heap Dijkstra (goal: within 2x). The same location with an
 // inventory bar of 40 slots over it, the bar always sliding and an item in the hand, is measured beside the
-// location alone (goal: within 1.2x).
+// location alone (goal: within 1.2x). The same location with a zoom of a 1920x1080 close-up of 50 sprites
+// that opens and closes every second is measured beside it too, with the slowest frame of the zoom's openings
+// (goal: 33 ms).
 #include "bench_summary.h"
 #include "graph_path_search.h"
 
 #include "core/stream_memory.h"
 #include "engine/register_classes.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
@@ -33,6 +37,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +69,14 @@ constexpr float kBarSlotStep = 84.0f;
 constexpr int kBarRoundFrames = 60;
 // The pointer's round over the scene, in frames.
 constexpr int kPointerSteps = 240;
+// The zoom over the location: a close-up of 1920 x 1080 with 50 sprites, shown scaled into the screen; it
+// opens over 30 frames, stays open 15 and closes over 15, every second.
+constexpr float kCloseUpWidth = 1920.0f;
+constexpr float kCloseUpHeight = 1080.0f;
+constexpr int kCloseUpSprites = 50;
+constexpr int kZoomOpenFrames = 30;
+constexpr int kZoomHoldFrames = 15;
+constexpr int kZoomRoundFrames = 60;
 
 // A window handle that resolves to no window: the device draws into its back buffer only.
 class BackBufferHost : public IHost {
@@ -429,6 +443,95 @@ struct SBarRound {
     }
 };
 
+// The location with a zoom scene over it: its animation group holds the content node's holder and the frame,
+// and the close-up (1920 x 1080, 50 textured sprites) stands in the location, where the scene adopts it.
+std::vector<unsigned char> BuildZoomMap(const std::vector<unsigned char>& location)
+{
+    auto map = CHierarchy::Create(false);
+    map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(location, "scene.zullbin"), true);
+    HierarchyObjectPtr scene = map->FindObjectByPath("Scene");
+    auto zoom = Make<CZoomScene>(*map, "CZoomScene", "Zoom", scene);
+    if (!zoom)
+        return {};
+    zoom->SetWidth(float(kWidth));
+    zoom->SetHeight(float(kHeight));
+    zoom->SetVisible(false);
+    auto group = Make<CWidget>(*map, "CWidget", "AnimGroup", zoom);
+    auto holder = Make<CWidget>(*map, "CWidget", "ContentHolder", group);
+    holder->SetVisible(false);
+    auto node = Make<CWidget>(*map, "CWidget", "ContentNode", holder);
+    auto frame = Make<CPanel>(*map, "CPanel", "Frame", group);
+    frame->SetTextureName("tex1");
+    frame->SetWidth(kCloseUpWidth + 40.0f);
+    frame->SetHeight(kCloseUpHeight + 40.0f);
+    frame->SetPosition({-20.0f, -20.0f});
+    zoom->m_ContentNode = node;
+    zoom->m_AnimGroup = group;
+    zoom->m_Frame = frame;
+    auto closeUp = Make<CZoomContent>(*map, "CZoomContent", "CloseUp", map->FindObjectByPath("Scene.Garden"));
+    closeUp->SetTextureName("tex2");
+    closeUp->SetWidth(kCloseUpWidth);
+    closeUp->SetHeight(kCloseUpHeight);
+    closeUp->SetAlphaBlendMode(1);
+    SRandom random;
+    for (int i = 0; i < kCloseUpSprites; ++i) {
+        auto sprite = Make<CPanel>(*map, "CPanel", "Sprite " + std::to_string(i), closeUp);
+        sprite->SetTextureName("tex" + std::to_string(3 + i % (kTextures - 3)));
+        sprite->SetPosition(
+            {random.Range(0.0f, kCloseUpWidth - 256.0f), random.Range(0.0f, kCloseUpHeight - 256.0f)});
+        sprite->SetWidth(random.Range(64.0f, 256.0f));
+        sprite->SetHeight(random.Range(64.0f, 256.0f));
+        sprite->SetAlphaBlendMode(1);
+    }
+    std::vector<unsigned char> bytes;
+    map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+    map->Shutdown();
+    return bytes;
+}
+
+// The zoom's round, standing in for the designer's show and hide animations: the content opens, the
+// animation group grows from a tenth to the scale that fits the close-up on the screen over the opening's
+// frames and "AfterShow" ends it; after a hold the zoom closes, the group shrinks back and "AfterHide" ends
+// the closing.
+struct SZoomRound {
+    std::shared_ptr<CZoomScene> zoom;
+    std::shared_ptr<CZoomContent> closeUp;
+    std::shared_ptr<CHierarchyObject2D> group;
+    int frame = 0;
+
+    bool Bind(CHierarchy& map)
+    {
+        zoom = CastByClassDescriptor<CZoomScene>(map.FindObjectByPath("Scene.Zoom"));
+        if (!zoom)
+            return false;
+        zoom->AdoptContents();
+        closeUp = CastByClassDescriptor<CZoomContent>(
+            map.FindObjectByPath("Scene.Zoom.AnimGroup.ContentHolder.ContentNode.CloseUp"));
+        group = zoom->m_AnimGroup.Lock();
+        return closeUp && group;
+    }
+    bool IsOpening() const { return frame % kZoomRoundFrames < kZoomOpenFrames; }
+    void Step()
+    {
+        const int f = frame++ % kZoomRoundFrames;
+        const float fit = float(kWidth) / kCloseUpWidth;
+        auto scaleAt = [&](float t) { return vec2{fit * (0.1f + 0.9f * t), fit * (0.1f + 0.9f * t)}; };
+        if (f == 0)
+            closeUp->MakeVisible();
+        if (f < kZoomOpenFrames)
+            group->SetScale(scaleAt(float(f + 1) / float(kZoomOpenFrames)));
+        if (f == kZoomOpenFrames - 1)
+            zoom->AfterShow();
+        const int closeStart = kZoomOpenFrames + kZoomHoldFrames;
+        if (f == closeStart)
+            zoom->Hide();
+        if (f >= closeStart)
+            group->SetScale(scaleAt(1.0f - float(f - closeStart + 1) / float(kZoomRoundFrames - closeStart)));
+        if (f == kZoomRoundFrames - 1)
+            zoom->AfterHide();
+    }
+};
+
 std::vector<unsigned char>& LocationBytes()
 {
     static std::vector<unsigned char> bytes = BuildLocationMap();
@@ -438,6 +541,12 @@ std::vector<unsigned char>& LocationBytes()
 std::vector<unsigned char>& InventoryBytes()
 {
     static std::vector<unsigned char> bytes = BuildInventoryMap(LocationBytes());
+    return bytes;
+}
+
+std::vector<unsigned char>& ZoomBytes()
+{
+    static std::vector<unsigned char> bytes = BuildZoomMap(LocationBytes());
     return bytes;
 }
 
@@ -507,6 +616,63 @@ void LocationWithInventoryFrame(benchmark::State& state)
     PlayLocation(state, InventoryBytes(), true);
 }
 
+// The slowest opening frame of every run of the zoom's benchmark, in ms; the summary prints their median.
+std::vector<double>& ZoomSlowestOpenings()
+{
+    static std::vector<double> values;
+    return values;
+}
+
+// The location's frame with the zoom's round; the slowest frame of the openings goes into a counter.
+void LocationWithZoomFrame(benchmark::State& state)
+{
+    SFrameWorld world;
+    if (ZoomBytes().empty() || !world.Open(ZoomBytes())) {
+        state.SkipWithError("the renderer did not start");
+        return;
+    }
+    SWalker walker;
+    walker.Bind(*world.map);
+    SCommentRound round;
+    round.Bind(*world.map);
+    SZoomRound zoom;
+    if (!zoom.Bind(*world.map)) {
+        state.SkipWithError("the zoom scene holds no close-up");
+        world.Close();
+        return;
+    }
+    double slowestOpening = 0.0;
+    auto step = [&] {
+        const bool opening = zoom.IsOpening();
+        const auto start = std::chrono::steady_clock::now();
+        walker.Step();
+        round.Step();
+        zoom.Step();
+        world.Frame();
+        if (opening)
+            slowestOpening =
+                std::max(slowestOpening,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    bool opened = false;
+    for (int i = 0; i < 2 * kPointerSteps; ++i) {
+        step();
+        opened = opened || (zoom.zoom->GetContent() == zoom.closeUp && zoom.closeUp->IsVisible());
+    }
+    if (!opened || zoom.zoom->IsBusy()) {
+        state.SkipWithError("the zoom did not open and close");
+        world.Close();
+        return;
+    }
+    slowestOpening = 0.0;
+    for (auto _ : state)
+        step();
+    SetFrameCounters(state, world);
+    state.counters["slowest_opening_ms"] = slowestOpening * 1e3;
+    ZoomSlowestOpenings().push_back(slowestOpening * 1e3);
+    world.Close();
+}
+
 void PlainPanelsFrame(benchmark::State& state)
 {
     SFrameWorld world;
@@ -526,6 +692,7 @@ void PlainPanelsFrame(benchmark::State& state)
 
 BENCHMARK(LocationFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LocationWithInventoryFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LocationWithZoomFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainPanelsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TovikBench::GraphFindPath)->Name("GraphFindPath");
 BENCHMARK(TovikBench::PlainDijkstraSearch)->Name("PlainDijkstraSearch");
@@ -537,6 +704,7 @@ int main(int argc, char** argv)
     TovikBench::WarmUpGraphPath();
     LocationBytes();
     InventoryBytes();
+    ZoomBytes();
     PlainBytes();
     // Every benchmark runs several times, the repetitions of all of them shuffled, and the summary takes
     // the medians, so that a burst of other work on the machine does not decide a ratio. Flags given on the
@@ -565,6 +733,17 @@ int main(int argc, char** argv)
         std::printf("scene_frame: the same location with an inventory bar of %d slots sliding and an item in "
                     "the hand, frame %.1f us, ratio %.2f to the location alone (goal 1.2)\n",
                     kBarSlots, withBar, withBar / ours);
+    const double withZoom = reporter.values["LocationWithZoomFrame_median"];
+    if (ours > 0 && withZoom > 0) {
+        std::vector<double> slowest = ZoomSlowestOpenings();
+        std::sort(slowest.begin(), slowest.end());
+        const double slowestMs = slowest.empty() ? 0.0 : slowest[slowest.size() / 2];
+        std::printf(
+            "scene_frame: the same location with a zoom of a %.0fx%.0f close-up of %d sprites opening and "
+            "closing every second, frame %.1f us, ratio %.2f to the location alone; slowest frame of "
+            "its openings %.2f ms (goal 33 ms)\n",
+            kCloseUpWidth, kCloseUpHeight, kCloseUpSprites, withZoom, withZoom / ours, slowestMs);
+    }
     TovikBench::PrintGraphPathSummary(reporter, "_median");
     TovikBench::GraphMap().hierarchy->Shutdown();
     return 0;

@@ -3,12 +3,14 @@
 
 #include "game/hud/register_hud.h"
 #include "game/hud/register_switchers.h"
+#include "game/hud/register_zooms.h"
 #include "game/items/register_controllers.h"
 #include "game/items/register_inventory.h"
 #include "game/items/register_inventory_bar.h"
 #include "game/items/register_inventory_show.h"
 #include "game/items/register_item_flights.h"
 #include "game/items/register_item_logic.h"
+#include "game/items/register_item_v2.h"
 #include "game/items/register_items.h"
 #include "game/scene/register_game_map.h"
 #include "game/scene/register_scene.h"
@@ -26,6 +28,7 @@ void RegisterGameClasses()
     RegisterSceneCommentClasses();
     RegisterSceneChatClasses();
     RegisterHudClasses();
+    RegisterZoomClasses();
     RegisterControllerClasses();
     RegisterItemFlightClasses();
     RegisterInventoryBarClasses();
@@ -34,6 +37,7 @@ void RegisterGameClasses()
     RegisterItemLogicClasses();
     RegisterGameMapClasses();
     RegisterSwitcherClasses();
+    RegisterItemV2Classes();
 }
 
 } // namespace Tovik

@@ -136,6 +136,6 @@ inline SGestureEventRecord ToGestureEventRecord(const SGestureEventInfo& info)
 
 // The zoom scene's opening parameters, adjusted by the widget that opens the zoom; its members belong to
 // the zoom scene.
-struct SZoomOpenParams;
+struct SZoomOpenInfo;
 
 } // namespace Tovik

@@ -20,7 +20,7 @@ class CWidget;
 // The slots, each once: X(name, signature, the subsystem that answers it).
 #define TOVIK_LOGIC_SCENE_HOOKS(X)                                                                           \
     /* The input step of activate (true) and deactivate (false) for a game object, a V2                      \
-       item owner (WAITS(items)) or a hidden-object item (WAITS(hidden_objects)); false when the widget      \
+       item owner or a hidden-object item (WAITS(hidden_objects)); false when the widget                     \
        is none of them, and the plain widget steps apply. */                                                 \
     X(setObjectActive, bool(const std::shared_ptr<CWidget>&, bool active), "scene")                          \
     /* A game object or a hidden-object item (WAITS(hidden_objects)). */                                     \
@@ -31,7 +31,7 @@ class CWidget;
        answers. */                                                                                           \
     X(setElementState, int(const std::shared_ptr<CHierarchyObject>&, const std::string& state, bool resize), \
       "scene")                                                                                               \
-    /* WAITS(hud): opens a zoom switcher's zoom; false when the object is none. */                           \
+    /* Opens a zoom switcher's zoom; false when the object is none. */                                       \
     X(openZoomSwitcher, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                               \
     /* Reveals, hides or marks visited the game map's elements at or below object; nothing when map is       \
        no game map. */                                                                                       \

@@ -30,8 +30,8 @@ class CHierarchyObject;
     X(logicObjectActive, int(const std::shared_ptr<CHierarchyObject>&), "scene")                             \
     /* Switches a game object's glimmer on or off; false when the object is none. */                         \
     X(enableGlimmering, bool(const std::shared_ptr<CHierarchyObject>&, bool enable), "scene")                \
-    /* WAITS(hud): a zoom content's visibility test (its display override, else its visibility in the        \
-       tree), and the display override itself. */                                                            \
+    /* A zoom content's visibility test (its display override, else its visibility in the tree), and the     \
+       display override itself. */                                                                           \
     X(zoomContentVisible, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                             \
     X(zoomShownOverride, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                              \
     X(setZoomShownOverride, void(const std::shared_ptr<CHierarchyObject>&, bool), "hud")                     \

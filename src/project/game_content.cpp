@@ -21,8 +21,10 @@
 #include "project/game_event_codes.h"
 #include "project/profile_services.h"
 #include "project/project.h"
+#include "project/project_zoom_scene.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
+#include "reflection/property.h"
 #include "reflection/reference_family.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
@@ -444,8 +446,8 @@ void CProject_GameContent::BuildZoomGroups(const std::shared_ptr<CHierarchy>& ma
     std::shared_ptr<CProject> project = GetProject();
     if (!map || !node || !project)
         return;
-    // WAITS(hud): the zoom scene of a location or minigame node and the zoom group's own name field; until
-    // the zoom classes exist no "CZoomGroup" can be created, and the groups are kept by the zoom's file name.
+    // The groups hang under the node's zoom scene and are kept by the zoom's file name, which is also
+    // their "Filename" field (the name a group is found by again after a load).
     HierarchyObjectPtr zoomScene = project->GetZoomSceneFor(node);
     std::vector<std::pair<std::string, std::string>> zooms;
     CProject::ListZoomNames(node, zooms);
@@ -461,6 +463,8 @@ void CProject_GameContent::BuildZoomGroups(const std::shared_ptr<CHierarchy>& ma
         CollectZoomContents(group, contents);
         for (const auto& content : contents)
             content->SetObjectWord(content->GetObjectWord() & ~1u);
+        if (std::shared_ptr<IProperty> groupName = group->FindProperty("Filename", ""))
+            groupName->SetString(fileName);
         m_zoomGroups[fileName] = group;
     }
 }
@@ -475,9 +479,15 @@ void CProject_GameContent::RestoreZoomGroups(const std::shared_ptr<CHierarchy>& 
         names.push_back(zoom.second);
     auto cls = FindClassByName("CZoomGroup");
     auto groups = map && cls ? map->FindObjectsOfClass(cls) : nullptr;
-    // WAITS(hud): a group is registered under its group name; its object name stands in until then.
-    for (uint32_t i = 0; groups && i < groups->Count(); ++i)
-        m_zoomGroups[groups->GetObjectAt(i)->GetName()] = groups->GetObjectAt(i);
+    // A group is registered under its group name ("Filename"); a group saved without one under its object
+    // name.
+    for (uint32_t i = 0; groups && i < groups->Count(); ++i) {
+        const HierarchyObjectPtr& group = groups->GetObjectAt(i);
+        std::string groupName;
+        if (std::shared_ptr<IProperty> field = group->FindProperty("Filename", ""))
+            field->GetString(groupName);
+        m_zoomGroups[groupName.empty() ? group->GetName() : groupName] = group;
+    }
 }
 
 void CProject_GameContent::RestoreSharedObjects(const std::shared_ptr<CProject_Hierarchy>& node)
@@ -493,8 +503,17 @@ void CProject_GameContent::RestoreSharedObjects(const std::shared_ptr<CProject_H
                 from->Reparent(group, map->GetRoot(), false);
         }
     }
-    // WAITS(hud): the zoom scene used with the node is reset when it was not visible, rebuilt, and shown
-    // again when it was.
+    // The zoom scene used with the node: reset when no zoom was open, rebuilt, and shown again when one was.
+    std::shared_ptr<CProject> project = GetProject();
+    IProjectZoomScene* scene = project ? AsProjectZoomScene(project->GetZoomSceneFor(node)) : nullptr;
+    if (!scene)
+        return;
+    const bool wasVisible = scene->WasVisible();
+    if (!wasVisible)
+        scene->ReturnContents();
+    scene->AdoptContents();
+    if (wasVisible)
+        scene->SetSceneVisible(true);
 }
 
 namespace {

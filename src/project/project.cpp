@@ -20,6 +20,7 @@
 #include "project/achievements.h"
 #include "project/mechanics_sounds.h"
 #include "project/project_nodes.h"
+#include "project/project_zoom_scene.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -436,9 +437,13 @@ void CProject::TakeSwitchRequest(bool& ready)
     }
 }
 
-void CProject::CloseZoomForSwitch(const std::shared_ptr<CProject_Hierarchy>&)
+void CProject::CloseZoomForSwitch(const std::shared_ptr<CProject_Hierarchy>& target)
 {
-    // WAITS(hud): the current node's zoom scene closes its open zoom before the fade.
+    // The current node's zoom scene closes its open zoom before the fade; when the target has a zoom scene
+    // of its own only a pop-up closes, since the zoom stays in this node's scene.
+    const bool targetHasZoom = target && target->GetCustomZoomScene();
+    if (IProjectZoomScene* scene = AsProjectZoomScene(GetZoomSceneFor(m_currentNode)))
+        scene->CloseForSwitch(targetHasZoom);
 }
 
 void CProject::ForceMainMenu()

@@ -292,7 +292,8 @@ public:
 
     // Reflected settings.
     reference_ptr<CProject_Hierarchy> m_startupHierarchy;
-    // WAITS(hud): a reference to the zoom scene class once it exists.
+    // Any object, answered by GetZoomSceneFor only when it is a zoom scene (IProjectZoomScene): the zoom
+    // scene's class lies in the game folder above this one.
     reference_ptr<CHierarchyObject> m_commonZoomScene;
     std::string m_surveyUrl;
     std::string m_gameIdCE;

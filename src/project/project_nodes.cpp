@@ -2,6 +2,8 @@
 // project file stores.
 #include "project/project_nodes.h"
 
+#include "project/project_zoom_scene.h"
+
 #include "hierarchy/hierarchy.h"
 #include "project/achievements.h"
 #include "project/mechanics_sounds.h"
@@ -36,7 +38,10 @@ std::shared_ptr<CProject> CProject_Hierarchy::GetProject() const
 
 std::shared_ptr<CHierarchyObject> CProject_Hierarchy::GetCustomZoomScene() const
 {
-    return const_cast<reference_ptr<CHierarchyObject>&>(m_customZoomScene).Lock();
+    // Only a zoom scene answers; a key naming any other object resolves to nothing.
+    std::shared_ptr<CHierarchyObject> scene =
+        const_cast<reference_ptr<CHierarchyObject>&>(m_customZoomScene).Lock();
+    return AsProjectZoomScene(scene) ? scene : nullptr;
 }
 
 TOVIK_IMPLEMENT_CLASS(CProject_Hierarchy, CLASS_FLAG_FIELDS)

@@ -50,8 +50,8 @@ public:
 
     std::string m_fileName;
     reference_ptr<CHierarchyObject> m_target;
-    // WAITS(hud): a reference to the zoom scene class once the zoom subsystem exists; any object until
-    // then, so the stored key survives.
+    // The zoom scene lives in the game folder above this one: the reference holds any object, and
+    // GetCustomZoomScene answers it only when it is a zoom scene (IProjectZoomScene).
     reference_ptr<CHierarchyObject> m_customZoomScene;
     std::string m_cheat;
     bool m_forceNoBack = false;
@@ -151,6 +151,9 @@ public:
     bool IsCutSceneLike() const override { return true; }
     // The first entry builds the guide's zoom groups in its map and opens its zoom scene.
     void OnEnter(const std::shared_ptr<CHierarchyObject>& content) override;
+    // A zoom group in the map for each child zoom node that names a map file, its map read under it and
+    // the first pop-up down its chain of first children hidden.
+    void BuildZoomGroups(const std::shared_ptr<CHierarchy>& map);
     // Content-independent: entering it keeps the current content part.
     bool m_opened = false;
 };

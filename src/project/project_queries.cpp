@@ -5,6 +5,8 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "project/project_nodes.h"
+#include "project/project_zoom_scene.h"
+#include "reflection/type_info.h"
 #include "scenario/base_scene_2d.h"
 
 namespace Tovik {
@@ -119,18 +121,28 @@ std::shared_ptr<CHierarchyObject> CProject::FindTemplate(const std::string& name
     return nullptr;
 }
 
+IProjectZoomScene* AsProjectZoomScene(const std::shared_ptr<CHierarchyObject>& object)
+{
+    return dynamic_cast<IProjectZoomScene*>(object.get());
+}
+
 std::shared_ptr<CHierarchyObject>
 CProject::GetZoomSceneFor(const std::shared_ptr<CProject_Hierarchy>& node) const
 {
     auto common = const_cast<reference_ptr<CHierarchyObject>&>(m_commonZoomScene).Lock();
+    if (!AsProjectZoomScene(common))
+        common.reset();
     if (!node)
         return common;
     if (auto custom = node->GetCustomZoomScene())
         return custom;
     if (common)
         return common;
-    // WAITS(hud): the first zoom scene under the active map's "HUDScene".
-    return nullptr;
+    // The first zoom scene under the active map's "HUDScene".
+    HierarchyObjectPtr hudScene = FindNamedObject(m_activeMap, "HUDScene");
+    const auto cls = FindClassByName("CZoomScene");
+    auto scenes = hudScene && cls ? hudScene->FindObjectsOfClass(cls) : nullptr;
+    return scenes && scenes->Count() > 0 ? scenes->GetObjectAt(0) : nullptr;
 }
 
 std::shared_ptr<CHierarchyObject> CProject::FindTopScene2D(const std::shared_ptr<CHierarchy>& map)

@@ -10,8 +10,10 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "project/project.h"
+#include "project/project_zoom_scene.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
+#include "reflection/property.h"
 #include "reflection/type_info.h"
 
 namespace Tovik {
@@ -230,6 +232,33 @@ TOVIK_IMPLEMENT_CLASS(CProject_Dashboard, CLASS_FLAG_FIELDS) {}
 
 // ---- strategy guide ---------------------------------------------------------------------------------------
 
+void CProject_StrategyGuide::BuildZoomGroups(const std::shared_ptr<CHierarchy>& map)
+{
+    const auto popUpClass = FindClassByName("CPopUpContent");
+    for (unsigned i = 0; i < GetChildCount(); ++i) {
+        const HierarchyObjectPtr& child = GetChildObject(i);
+        if (!child || !child->IsKindOf(CProject_Zoom::GetStaticClass()))
+            continue;
+        const std::string fileName = std::static_pointer_cast<CProject_Hierarchy>(child)->GetFileName();
+        if (fileName.empty())
+            continue;
+        HierarchyObjectPtr group = map->CreateObjectByClassName(fileName, "CZoomGroup", nullptr);
+        if (!group)
+            continue;
+        map->LoadFile(fileName, group);
+        if (std::shared_ptr<IProperty> groupName = group->FindProperty("Filename", ""))
+            groupName->SetString(fileName);
+        // Down the chain of first children, the first pop-up met is hidden.
+        for (HierarchyObjectPtr at = group->GetChildCount() > 0 ? group->GetChildObject(0) : nullptr; at;
+             at = at->GetChildCount() > 0 ? at->GetChildObject(0) : nullptr)
+            if (popUpClass && at->IsKindOf(popUpClass)) {
+                if (std::shared_ptr<IProperty> visible = at->FindProperty("Visible", ""))
+                    visible->SetBool(false);
+                break;
+            }
+    }
+}
+
 void CProject_StrategyGuide::OnEnter(const std::shared_ptr<CHierarchyObject>&)
 {
     if (m_opened)
@@ -239,9 +268,12 @@ void CProject_StrategyGuide::OnEnter(const std::shared_ptr<CHierarchyObject>&)
         return;
     if (std::shared_ptr<CHierarchy> map =
             project->GetNodeHierarchy(std::static_pointer_cast<CProject_Hierarchy>(GetSelfObject()))) {
-        // WAITS(hud): a zoom group per child zoom node that names a map is built in the guide's map, and
-        // the first zoom scene of the map attaches its contents.
-        (void)map;
+        BuildZoomGroups(map);
+        const auto cls = FindClassByName("CZoomScene");
+        auto scenes = cls && map->HasRoot() ? map->GetRoot()->FindObjectsOfClass(cls) : nullptr;
+        if (scenes && scenes->Count() > 0)
+            if (IProjectZoomScene* scene = AsProjectZoomScene(scenes->GetObjectAt(0)))
+                scene->AdoptContents();
     }
     // Opened also when the map holds no zoom scene.
     m_opened = true;

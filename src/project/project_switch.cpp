@@ -16,6 +16,7 @@
 #include "project/project_dialog.h"
 #include "project/project_game_map.h"
 #include "project/project_nodes.h"
+#include "project/project_zoom_scene.h"
 #include "reflection/property.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
@@ -252,9 +253,15 @@ void CProject::ReloadMarkedNode(const std::shared_ptr<CProject_Hierarchy>& node)
     entry.reload = false;
 }
 
-void CProject::HideZoomScene(bool)
+void CProject::HideZoomScene(bool reset)
 {
-    // WAITS(hud): the current node's zoom scene is hidden and, with reset, reset.
+    // The current node's zoom scene is hidden and, with reset, gives its contents back to their homes.
+    IProjectZoomScene* scene = AsProjectZoomScene(GetZoomSceneFor(m_currentNode));
+    if (!scene)
+        return;
+    scene->SetSceneVisible(false);
+    if (reset)
+        scene->ReturnContents();
 }
 
 void CProject::QuitGame()

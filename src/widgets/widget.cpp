@@ -187,7 +187,7 @@ void CWidget::SetHitmapFile(const std::string& file)
     NotifyPropertyChanged(s_hitmapFileField.field.lock());
 }
 
-void CWidget::FillZoomParams(SZoomOpenParams*) {}
+void CWidget::FillZoomOpenInfo(SZoomOpenInfo&) {}
 
 bool CWidget::HasLinkedWidget()
 {

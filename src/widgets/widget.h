@@ -18,7 +18,7 @@ struct SGrabGestureEventInfo;
 struct SRotateGestureEventInfo;
 struct SZoomGestureEventInfo;
 struct SGestureEventRecord;
-struct SZoomOpenParams;
+struct SZoomOpenInfo;
 struct SEventCallInfo;
 
 class CWidget;
@@ -92,7 +92,8 @@ public:
     // asks whether a widget takes input in the "No Input" sense calls this. Both reach the picking walk,
     // this one through GetWidgetInputState.
     virtual bool IsInputEnabled() const;
-    virtual void FillZoomParams(SZoomOpenParams* params);
+    // A zoom this widget opens asks it to add its part to the open record; nothing here.
+    virtual void FillZoomOpenInfo(SZoomOpenInfo& info);
     virtual void FadeOut(float seconds);
     virtual void HandleMouseEnter(const WidgetPtr& from, const vec2* position);
     virtual void HandleMouseLeave(const WidgetPtr& to, const vec2* position);

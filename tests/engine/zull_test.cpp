@@ -286,7 +286,8 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
     }
     // The list comes from the records' own hook lists: a hook of a subsystem not built is named.
     EXPECT_NE(std::find(waiting.begin(), waiting.end(), "handleDialogClose (dialogs)"), waiting.end());
-    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "openZoomSwitcher (hud)"), waiting.end());
+    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "minigameFinished (minigames)"), waiting.end());
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "openZoomSwitcher (hud)"), waiting.end());
     // A built folder's hooks are answered: the inventory's no longer wait.
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "itemInHand (items)"), waiting.end());
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "dropItemInHand (items)"), waiting.end());

@@ -2,6 +2,10 @@
 // glimmer and activity answers, with both classes' binding blocks.
 #include "game/scene/logic_object.h"
 
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
+#include "game/items/item_v2.h"
+#include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "reflection/class_binder.h"
@@ -54,8 +58,8 @@ void CLogicObject::PostLoad()
 
 bool CLogicObject::IsInCurrentScene() const
 {
-    // WAITS(hud): an object under a zoom content is in the current scene while that zoom is the open one.
-    return false;
+    HierarchyObjectPtr zoom = FindZoomContentAbove();
+    return zoom && zoom == std::static_pointer_cast<CHierarchyObject>(CZoomScene::GetActiveZoomContent());
 }
 
 TOVIK_IMPLEMENT_CLASS(CLogicObject, 0)
@@ -75,6 +79,18 @@ CGameObject::~CGameObject() = default;
 bool CGameObject::IsActive() const
 {
     return IsVisibleInTree() && !GetNoInput() && IsEnabled();
+}
+
+bool CGameObject::TriggerUse(const std::shared_ptr<CHierarchyObject>& item)
+{
+    std::shared_ptr<CItemV2Instance> instance = CastByClassDescriptor<CItemV2Instance>(item);
+    if (!instance)
+        return false;
+    CComment::HideAllComments();
+    instance->MarkAsUsed();
+    const bool ran = FireEvent("OnUseItem");
+    instance->ClearUsed();
+    return ran;
 }
 
 void CGameObject::EnableGlimmering(bool enable)

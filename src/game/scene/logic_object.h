@@ -64,6 +64,10 @@ public:
             DisableInput();
     }
     virtual bool CanGlimmer() const { return IsActive() && (GetObjectWord() & kNoGlimmering) == 0; }
+    // A second-generation item instance used on the object: the comments hidden, the instance made the
+    // used item for "OnUseItem", then cleared. False for no instance; else whether an action ran. (A zoom
+    // switcher opens its zoom instead.)
+    virtual bool TriggerUse(const std::shared_ptr<CHierarchyObject>& item);
     // The hint search's questions; a plain game object offers nothing.
     virtual bool AcceptsItemUse() const { return false; }
     virtual bool HasHintAction() const { return false; }

@@ -3,6 +3,7 @@
 #include "game/scene/register_scene.h"
 
 #include "audio/song.h"
+#include "game/items/item_v2_owner.h"
 #include "game/scene/active_element.h"
 #include "game/scene/location.h"
 #include "game/scene/logic_object.h"
@@ -18,11 +19,15 @@ void InstallSceneServices()
 
     SLogicSceneServices& logic = GetLogicSceneServices();
     logic.setObjectActive = [](const std::shared_ptr<CWidget>& widget, bool active) {
-        std::shared_ptr<CGameObject> object = CastByClassDescriptor<CGameObject>(widget);
-        if (!object)
-            return false;
-        object->SetInputEnabled(active);
-        return true;
+        if (std::shared_ptr<CGameObject> object = CastByClassDescriptor<CGameObject>(widget)) {
+            object->SetInputEnabled(active);
+            return true;
+        }
+        if (std::shared_ptr<CItemV2Owner> owner = CastByClassDescriptor<CItemV2Owner>(widget)) {
+            owner->SetActive(active);
+            return true;
+        }
+        return false;
     };
     logic.isActivationHintTarget = [](const std::shared_ptr<CHierarchyObject>& object) {
         return CastByClassDescriptor<CGameObject>(object) != nullptr;
