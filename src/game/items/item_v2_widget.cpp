@@ -46,6 +46,11 @@ std::shared_ptr<CItemV2Instance> CItemV2Widget::GetInstance()
     return m_Instance.Lock();
 }
 
+std::shared_ptr<CItemV2Animation> CItemV2Widget::GetFlight()
+{
+    return m_flight.Lock();
+}
+
 std::shared_ptr<CItemV2Appearance> CItemV2Widget::GetAppearance()
 {
     return m_Appearance.Lock();

@@ -65,7 +65,7 @@ public:
     void GetExpectedGestures(std::set<int>& gestures) override;
 
     bool IsFlying() const { return m_flightRunning; }
-    std::shared_ptr<CItemV2Animation> GetFlight() { return m_flight.Lock(); }
+    std::shared_ptr<CItemV2Animation> GetFlight();
     std::shared_ptr<CItemV2Appearance> GetAppearance();
 
     reference_ptr<CItemV2Instance> m_Instance;
