@@ -576,17 +576,21 @@ TEST_F(ZoomSceneTest, ScenesJoinTheListFromTheLoaderThreadWhileTheMainThreadAsks
     std::vector<std::shared_ptr<CZoomScene>> loaded;
     for (int i = 0; i < 50; ++i)
         loaded.push_back(MakeAs<CZoomScene>("CZoomScene", "Loaded" + std::to_string(i)));
-    std::atomic<bool> done{false};
+    // The loader starts once the main thread is asking, so that the two overlap.
+    std::atomic<bool> asking{false}, done{false};
     std::thread loader([&] {
+        while (!asking)
+            std::this_thread::yield();
         for (const auto& each : loaded)
             each->PostLoad();
         done = true;
     });
     size_t asked = 0;
-    while (!done) {
+    do {
         CZoomScene::IsAnyZoomOpen();
         ++asked;
-    }
+        asking = true;
+    } while (!done);
     loader.join();
     EXPECT_GT(asked, 0u);
     EXPECT_EQ(CZoomScene::GetKnownSceneCount(), loaded.size() + 1);

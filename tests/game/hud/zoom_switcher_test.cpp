@@ -19,6 +19,7 @@
 #include "reflection/property.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "scenario/base_scene_2d.h"
+#include "scenario/wide_scene_2d.h"
 #include "widgets/widget.h"
 #include "widgets/widgets_input_manager.h"
 
@@ -338,6 +339,44 @@ TEST_F(ZoomSwitcherTest, TheZoomingActionsBlockAndAllowThePlayersZoom)
         EXPECT_TRUE(actionLogic->Execute());
         EXPECT_EQ(view->IsZoomBlocked(), c.after);
     }
+}
+
+TEST_F(ZoomSwitcherTest, TheZoomToPointAndUnzoomActionsMoveTheViewAsTheSceneItselfWould)
+{
+    // Two scenes with the same limits: the actions work on the first, the scene's own calls on the second.
+    auto makeScene = [&](const std::string& name) {
+        auto scene = MakeAs<CNonWideScene2D>("CNonWideScene2D", name);
+        scene->GetLimits().maxZoom = 1;
+        scene->GetLimits().maxZoomFactor = 2.0f;
+        scene->Unzoom(0.0f);
+        return scene;
+    };
+    auto view = makeScene("View");
+    auto twin = makeScene("Twin");
+    const vec2 unzoomedSize = view->GetSize();
+    auto expectSameView = [&] {
+        EXPECT_NEAR(view->GetOffset().x, twin->GetOffset().x, 1e-3f);
+        EXPECT_NEAR(view->GetOffset().y, twin->GetOffset().y, 1e-3f);
+        EXPECT_NEAR(view->GetSize().x, twin->GetSize().x, 1e-3f);
+        EXPECT_NEAR(view->GetSize().y, twin->GetSize().y, 1e-3f);
+    };
+    auto makeAction = [&](const char* cls, const char* name) {
+        auto action = std::static_pointer_cast<CActionLogic>(Make(cls, name));
+        action->FindProperty("Target", "")->SetGuid(*view->GetGuid());
+        action->FindProperty("Time", "")->SetFloat(0.0f);
+        return action;
+    };
+    auto zoomIn = makeAction("CZoomToPointAction", "ZoomIn");
+    zoomIn->FindProperty("Position", "")->SetVec2({300.0f, 300.0f});
+    ASSERT_TRUE(zoomIn->Execute());
+    twin->ZoomToPointMax({300.0f, 300.0f}, 0.0f);
+    expectSameView();
+    EXPECT_LT(view->GetSize().x, unzoomedSize.x);
+    auto zoomOut = makeAction("CUnzoomAction", "ZoomOut");
+    ASSERT_TRUE(zoomOut->Execute());
+    twin->Unzoom(0.0f);
+    expectSameView();
+    EXPECT_NEAR(view->GetSize().x, unzoomedSize.x, 1e-3f);
 }
 
 } // namespace
