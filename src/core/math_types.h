@@ -15,6 +15,9 @@ struct vec2 {
 
     bool operator==(const vec2& other) const { return x == other.x && y == other.y; }
     bool operator!=(const vec2& other) const { return !(*this == other); }
+    vec2 operator+(const vec2& other) const { return {x + other.x, y + other.y}; }
+    vec2 operator-(const vec2& other) const { return {x - other.x, y - other.y}; }
+    vec2 operator*(float factor) const { return {x * factor, y * factor}; }
 };
 
 struct vec3 {

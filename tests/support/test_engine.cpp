@@ -9,7 +9,9 @@
 #include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
 #include "profiles/profile_manager.h"
+#include "project/profile_services.h"
 #include "project/project.h"
+#include "project/project_loader.h"
 #include "project/project_nodes.h"
 #include "support/zull_pack.h"
 
@@ -55,6 +57,25 @@ void TestEngine::Stop()
     Tovik::DestroyEngine();
     Tovik::SetStartupError("");
     m_started = false;
+}
+
+std::shared_ptr<Tovik::CProject> StartTestProject(const TestEngine& engine, const std::string& projectFile)
+{
+    Tovik::UseFixedTestProfile();
+    const std::string folder = engine.Dir().File("profile") + "/";
+    Tovik::GetProfileServices().profileFolder = [folder](const Tovik::CProject&) { return folder; };
+    Tovik::IZull* zull = Tovik::GetEngine();
+    std::shared_ptr<Tovik::CProject> project =
+        zull ? Tovik::LoadProject(*zull, projectFile, 0, false) : nullptr;
+    EXPECT_TRUE(project) << projectFile << " did not load";
+    if (!project)
+        return nullptr;
+    project->Start();
+    EXPECT_TRUE(project->LoadStartup()) << projectFile << " did not start";
+    for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
+        project->Update(0.0);
+    EXPECT_FALSE(project->HasStartupJob()) << projectFile << " kept its start-up job";
+    return project->HasStartupJob() ? nullptr : project;
 }
 
 std::unique_ptr<Tovik::IZull> MakeEngineObject()

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+namespace Tovik {
+class CProject;
+}
+
 namespace TovikTest {
 
 class TestEngine {
@@ -51,6 +55,11 @@ private:
     std::string m_configPath, m_rootPaths, m_variablesPath, m_variablesJson;
     bool m_started = false;
 };
+
+// Loads the project file from the started engine's packs with the fixed test profile (its files under the
+// engine's folder), starts it and runs its start-up job to its end; null, with a test failure, when a step
+// fails.
+std::shared_ptr<Tovik::CProject> StartTestProject(const TestEngine& engine, const std::string& projectFile);
 
 // The engine object by itself, as the composition root constructs it, without CreateEngine: no managers,
 // and not the one GetEngine answers.

@@ -100,11 +100,6 @@ vec2 InvDragOffset()
     return porting ? porting->GetDragOffset() : vec2{};
 }
 
-vec2 InvAdd(const vec2& a, const vec2& b)
-{
-    return vec2{a.x + b.x, a.y + b.y};
-}
-
 std::shared_ptr<CCursor> InvCursor()
 {
     IZull* engine = GetEngine();
@@ -599,7 +594,7 @@ void CInventory::OnHandGrabStart(SGrabGestureEventInfo* info, const std::shared_
     if (InterceptGrabStart(info, widget, item))
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
-    PlaceGrabbedItemIcon(InvAdd(info->position, info->offset));
+    PlaceGrabbedItemIcon(info->position + info->offset);
     info->offset = vec2{};
     m_handState = info->source == GESTURE_SOURCE_MOUSE ? kHandMouseGrab : kHandTouchGrab;
     m_grabWidget = widget;
@@ -690,7 +685,7 @@ void CInventory::OnHandDragEnd(SDragGestureEventInfo* info)
     if (object && !(info->source == GESTURE_SOURCE_TOUCH && InvIsKindOfNamed(object, "CZoomSwitcher")))
         verdict = UseOnPointerObject(object, false, tried);
     if (!verdict)
-        ShowMissTap(InvAdd(info->position, InvDragOffset()));
+        ShowMissTap(info->position + InvDragOffset());
     DropSelected(false);
 }
 

@@ -45,16 +45,6 @@ SCurrentInventoryBar& CurrentInventoryBar()
     return current;
 }
 
-vec2 BarVectorAdd(const vec2& a, const vec2& b)
-{
-    return vec2{a.x + b.x, a.y + b.y};
-}
-
-vec2 BarVectorSub(const vec2& a, const vec2& b)
-{
-    return vec2{a.x - b.x, a.y - b.y};
-}
-
 void MakeOpenBehaviorClassList(std::vector<std::string>& values, CRttiClass*)
 {
     values.push_back("...");
@@ -161,7 +151,7 @@ void CInventoryBase::Enter()
     // of the rest, and its spacing (to the second, else its own width) the step between them.
     const std::shared_ptr<CSlotBase> first = m_slots.front();
     m_SlotsOffset = m_slots.size() == 1 ? vec2{first->GetWidth(), 0.0f}
-                                        : BarVectorSub(m_slots[1]->GetPosition(), first->GetPosition());
+                                        : (m_slots[1]->GetPosition() - first->GetPosition());
     std::shared_ptr<CHierarchy> owner = GetOwner();
     HierarchyObjectPtr parent = first->GetParentObject();
     std::shared_ptr<CSlotBase> clone =
@@ -336,9 +326,9 @@ void CInventoryBase::SetOpenProgress(float progress)
 float CInventoryBase::DraggedProgress(const SDragGestureEventInfo& info,
                                       const std::shared_ptr<CWidget>& handle)
 {
-    vec2 point = BarVectorAdd(BarVectorAdd(info.position, info.offset), GetWorldPosition());
+    vec2 point = (info.position + info.offset) + GetWorldPosition();
     if (handle)
-        point = BarVectorSub(point, handle->GetWorldPosition());
+        point = point - handle->GetWorldPosition();
     return m_dragBehavior->ProgressFromPosition(point.x, point.y, GetSelfObject());
 }
 
@@ -681,8 +671,7 @@ std::shared_ptr<CSlotBase> CInventoryBase::CreateSlot()
     HierarchyObjectPtr parent = reference ? reference->GetParentObject() : nullptr;
     if (!reference || !owner || !parent)
         return nullptr;
-    const vec2 position =
-        m_slots.empty() ? vec2{} : BarVectorAdd(m_slots.back()->GetPosition(), m_SlotsOffset);
+    const vec2 position = m_slots.empty() ? vec2{} : (m_slots.back()->GetPosition() + m_SlotsOffset);
     std::shared_ptr<CSlotBase> clone = CastByClassDescriptor<CSlotBase>(owner->Clone(reference, parent));
     if (!clone)
         return nullptr;

@@ -21,11 +21,6 @@ namespace Tovik {
 
 namespace {
 
-vec2 HandSum(const vec2& a, const vec2& b)
-{
-    return vec2{a.x + b.x, a.y + b.y};
-}
-
 std::shared_ptr<IInput> HandInput()
 {
     IZull* engine = GetEngine();
@@ -116,7 +111,7 @@ void CInventory::ShowHand(bool refresh)
         panel->SetTextureName(item->GetHandIcon());
         panel->FitSizeToTexture();
         panel->SetPivot(
-            HandSum(item->GetHotspotOffset(), vec2{panel->GetWidth() * 0.5f, panel->GetHeight() * 0.5f}));
+            (item->GetHotspotOffset() + vec2{panel->GetWidth() * 0.5f, panel->GetHeight() * 0.5f}));
         panel->SetVisible(true);
         if (refresh)
             panel->SetScale(scale);
@@ -246,9 +241,9 @@ void CInventory::OnHandGrabUpdate(SGrabGestureEventInfo* info)
         return;
     if (m_handState == kHandTouchDrag) {
         SetHandContextObject(panel);
-        panel->SetWorldPosition(HandSum(HandDragOffset(), info->position));
+        panel->SetWorldPosition(HandDragOffset() + info->position);
     } else if (m_handState == kHandMouseGrab) {
-        panel->SetWorldPosition(HandSum(info->position, info->offset));
+        panel->SetWorldPosition(info->position + info->offset);
     }
 }
 
@@ -258,7 +253,7 @@ void CInventory::OnHandDragUpdate(SDragGestureEventInfo* info)
     if (!info || !GetSelectedItem() || !panel)
         return;
     SetHandContextObject(panel);
-    panel->SetWorldPosition(HandSum(HandDragOffset(), info->position));
+    panel->SetWorldPosition(HandDragOffset() + info->position);
 }
 
 } // namespace Tovik

@@ -21,24 +21,9 @@ namespace {
 
 constexpr float kItemFlightPi = 3.14159265f;
 
-vec2 FlightAdd(const vec2& a, const vec2& b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-
-vec2 FlightSub(const vec2& a, const vec2& b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-
-vec2 FlightScaled(const vec2& a, float k)
-{
-    return {a.x * k, a.y * k};
-}
-
 float FlightDistance(const vec2& a, const vec2& b)
 {
-    return FlightSub(a, b).Length();
+    return (a - b).Length();
 }
 
 // Calls the object's published function of that name: without arguments, or else with the flight.
@@ -162,7 +147,7 @@ void CItemFlight::Update(float dt)
     }
     SetWorldPosition(CurvePoint(m_points, m_legProgress));
     const float c = (1.0f - std::cos(kItemFlightPi * m_legTime)) * 0.5f;
-    SetScale(FlightAdd(m_legStartScale, FlightScaled(FlightSub(leg.scale, m_legStartScale), c)));
+    SetScale(m_legStartScale + ((leg.scale - m_legStartScale) * c));
     SetRotation(m_startRotation + (leg.rotation - m_startRotation) * c);
 }
 
@@ -251,7 +236,7 @@ void CItemFlight::Start()
     vec2 hotspot;
     if (std::shared_ptr<CItem> item = CastByClass<CItem>(flown))
         hotspot = item->GetHotspotOffset();
-    SetWorldPosition(FlightSub(m_startPosition, hotspot));
+    SetWorldPosition(m_startPosition - hotspot);
     SetWorldRotation(m_startRotation);
     SetScale(m_legStartScale);
     CallFlownFunction(*flown, "OnFlightStart", GetSelfObject());
@@ -282,25 +267,25 @@ void CItemFlight::BeginLeg()
         height = end.y + kBelowTargetMargin;
     m_legStartScale = GetScale();
     const vec2 start = GetWorldPosition();
-    const vec2 d = FlightSub(end, start);
+    const vec2 d = end - start;
     const float length = d.Length();
     // A leg of no length has no direction and so no bulge: its curve is the point itself.
     vec2 side;
     if (length > 0.0f) {
-        const vec2 n = FlightScaled(d, 1.0f / length);
+        const vec2 n = d * (1.0f / length);
         side = {-n.y, n.x};
         if (end.x < start.x)
             side = {-side.x, -side.y};
     }
     m_points[1] = start;
     m_points[2] = end;
-    const vec2 before = FlightSub(start, FlightScaled(d, 1.0f / 3.0f));
-    const vec2 after = FlightAdd(start, FlightScaled(d, 4.0f / 3.0f));
+    const vec2 before = start - (d * (1.0f / 3.0f));
+    const vec2 after = start + (d * (4.0f / 3.0f));
     float bulge = kBulgeFactor * length;
     float pathLength = 0.0f;
     for (int attempt = 0; attempt < kBulgeTries; ++attempt) {
-        m_points[0] = FlightSub(before, FlightScaled(side, bulge));
-        m_points[3] = FlightSub(after, FlightScaled(side, bulge));
+        m_points[0] = before - (side * bulge);
+        m_points[3] = after - (side * bulge);
         pathLength = 0.0f;
         vec2 previous = start;
         bool onScreen = true;

@@ -14,19 +14,6 @@ namespace {
 
 constexpr float kItemV2Pi = 3.1415927f;
 
-vec2 ItemV2Add(const vec2& a, const vec2& b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-vec2 ItemV2Sub(const vec2& a, const vec2& b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-vec2 ItemV2Mul(const vec2& a, float f)
-{
-    return {a.x * f, a.y * f};
-}
-
 } // namespace
 
 // ---- animation ----
@@ -105,7 +92,7 @@ bool CItemV2CurveFlight::Start(const std::shared_ptr<CItemV2Widget>& widget, flo
     const vec2 l0 = space->WorldToLocal({0.0f, 0.0f}, false);
     const vec2 l1 = space->WorldToLocal({width, height}, false);
 
-    const vec2 d = ItemV2Sub(m_E, m_P0);
+    const vec2 d = m_E - m_P0;
     const float len = d.Length();
     vec2 n;
     if (len != 0.0f)
@@ -113,15 +100,15 @@ bool CItemV2CurveFlight::Start(const std::shared_ptr<CItemV2Widget>& widget, flo
     vec2 side{-n.y, n.x};
     if (m_E.x < m_P0.x)
         side = {n.y, -n.x};
-    const vec2 a = ItemV2Add(m_P0, ItemV2Mul(d, -0.33333334f));
-    const vec2 b = ItemV2Add(m_P0, ItemV2Mul(d, 1.3333334f));
+    const vec2 a = m_P0 + (d * (-0.33333334f));
+    const vec2 b = m_P0 + (d * 1.3333334f);
     m_Distance = len;
 
     float bend = 2.5f * len;
     float sum = 0.0f;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        m_C1 = ItemV2Sub(a, ItemV2Mul(side, bend));
-        m_C2 = ItemV2Sub(b, ItemV2Mul(side, bend));
+        m_C1 = a - (side * bend);
+        m_C2 = b - (side * bend);
         sum = 0.0f;
         vec2 prev = m_P0;
         bool passed = true;
@@ -132,7 +119,7 @@ bool CItemV2CurveFlight::Start(const std::shared_ptr<CItemV2Widget>& widget, flo
                 passed = false;
                 break;
             }
-            sum += ItemV2Sub(p, prev).Length();
+            sum += (p - prev).Length();
             prev = p;
         }
         if (passed)
@@ -172,7 +159,7 @@ void CItemV2CurveFlight::Apply(float x)
     }
     widget->SetPosition(CatmullRom(m_C1, m_P0, m_E, m_C2, s));
     const float e = (std::sin(kItemV2Pi * x - kItemV2Pi * 0.5f) + 1.0f) * 0.5f;
-    widget->SetScale(ItemV2Add(m_StartScale, ItemV2Mul(ItemV2Sub(m_DestScale, m_StartScale), e)));
+    widget->SetScale(m_StartScale + ((m_DestScale - m_StartScale) * e));
     widget->SetRotation(m_StartRot + (m_DestRot - m_StartRot) * e);
 }
 

@@ -361,17 +361,8 @@ protected:
                       {"menu.zullmap", Map(Object("MenuRoot", "CHierarchyRoot", Guid(100, 1), "", menu))},
                       {"room.zullmap", Map(Object("RoomRoot", "CHierarchyRoot", Guid(101, 1), "", room))},
                       {"cellar.zullmap", Map(Object("CellarRoot", "CHierarchyRoot", Guid(102, 1), ""))}});
-        UseFixedTestProfile();
-        GetProfileServices().profileFolder = [this](const CProject&) {
-            return engine.Dir().File("profile") + "/";
-        };
-        project = LoadProject(*GetEngine(), "switch.zullproject", 0, false);
+        project = TovikTest::StartTestProject(engine, "switch.zullproject");
         ASSERT_TRUE(project);
-        project->Start();
-        ASSERT_TRUE(project->LoadStartup());
-        for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
-            project->Update(0.0);
-        ASSERT_FALSE(project->HasStartupJob());
         ASSERT_EQ(Current(), "Menu");
     }
     void TearDown() override

@@ -577,17 +577,8 @@ protected:
                       {"menu.zullmap", Map(Object("MenuRoot", "CHierarchyRoot", Guid(44, 1), "",
                                                   Object("Holder", "CPanel", Guid(44, 2), "", notifiers)))},
                       {"room.zullmap", Map(Object("RoomRoot", "CHierarchyRoot", Guid(45, 1), ""))}});
-        UseFixedTestProfile();
-        GetProfileServices().profileFolder = [this](const CProject&) {
-            return engine.Dir().File("profile") + "/";
-        };
-        project = LoadProject(*GetEngine(), "notifier.zullproject", 0, false);
+        project = TovikTest::StartTestProject(engine, "notifier.zullproject");
         ASSERT_TRUE(project);
-        project->Start();
-        ASSERT_TRUE(project->LoadStartup());
-        for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
-            project->Update(0.0);
-        ASSERT_FALSE(project->HasStartupJob());
         ASSERT_TRUE(project->GetActiveMap());
     }
     void TearDown() override

@@ -355,17 +355,8 @@ protected:
              {"menu.zullmap", Map(Object("MenuRoot", "CHierarchyRoot", Guid(96, 1), "", here + elsewhere))},
              {"room.zullmap", Map(Object("RoomRoot", "CHierarchyRoot", Guid(97, 1), ""))},
              {"hall.zullmap", Map(Object("HallRoot", "CHierarchyRoot", Guid(98, 1), ""))}});
-        UseFixedTestProfile();
-        GetProfileServices().profileFolder = [this](const CProject&) {
-            return engine.Dir().File("profile") + "/";
-        };
-        project = LoadProject(*GetEngine(), "groups.zullproject", 0, false);
+        project = TovikTest::StartTestProject(engine, "groups.zullproject");
         ASSERT_TRUE(project);
-        project->Start();
-        ASSERT_TRUE(project->LoadStartup());
-        for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
-            project->Update(0.0);
-        ASSERT_FALSE(project->HasStartupJob());
         ASSERT_TRUE(project->GetActiveMap());
         SetLocationActionQuery(query);
     }
