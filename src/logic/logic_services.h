@@ -38,15 +38,6 @@ class CWidget;
     X(enableMapElements,                                                                                     \
       void(const std::shared_ptr<CHierarchyObject>& map, const std::shared_ptr<CHierarchyObject>& object,    \
            bool enable, bool markVisited),                                                                   \
-      "scene")                                                                                               \
-    /* Starts the ambient sounds of a location, or stops them (destroying the ambient                        \
-       objects when asked); false when the object is no location. */                                         \
-    X(startLocationAmbients, bool(const std::shared_ptr<CHierarchyObject>& location), "scene")               \
-    X(stopLocationAmbients, bool(const std::shared_ptr<CHierarchyObject>& location, bool destroy), "scene")  \
-    /* Stores a location's own playlist (empty clears it); false when it is no location. */                  \
-    X(setLocationPlaylist,                                                                                   \
-      bool(const std::shared_ptr<CHierarchyObject>& location,                                                \
-           const std::shared_ptr<CHierarchyObject>& playlist),                                               \
       "scene")
 
 struct SLogicSceneServices {

@@ -119,13 +119,10 @@ void RegisterLogicClasses()
     CPlayUniqueSoundAction::GetStaticClass();
     CStopSoundAction::GetStaticClass();
     CSetAmbientVolumeAction::GetStaticClass();
-    CStartLocationAmbientsAction::GetStaticClass();
-    CStopLocationAmbientsAction::GetStaticClass();
     CStopSongAction::GetStaticClass();
     CStopSongForTimeAction::GetStaticClass();
     CSetMusicVolumeMultiplerAction::GetStaticClass();
     CForcePlaylistAction::GetStaticClass();
-    CSwapLocationPlaylistAction::GetStaticClass();
 
     // The switcher is a game object, so actions below it belong to it.
     RegisterLogicObjectClass(CHierarchySwitcher::GetStaticClass());

@@ -211,16 +211,8 @@ TEST_F(SoundActionsTest, MusicActionsNeedTheMusicManagerAndTheirTargets)
     auto silence = Make<CStopSongForTimeAction>("CStopSongForTimeAction");
     auto multiplier = Make<CSetMusicVolumeMultiplerAction>("CSetMusicVolumeMultiplerAction");
     auto force = Make<CForcePlaylistAction>("CForcePlaylistAction");
-    auto swap = Make<CSwapLocationPlaylistAction>("CSwapLocationPlaylistAction");
-    auto ambientsOn = Make<CStartLocationAmbientsAction>("CStartLocationAmbientsAction");
-    auto ambientsOff = Make<CStopLocationAmbientsAction>("CStopLocationAmbientsAction");
-    for (auto action : std::vector<std::shared_ptr<CActionLogic>>{stopSong, silence, multiplier, force, swap})
+    for (auto action : std::vector<std::shared_ptr<CActionLogic>>{stopSong, silence, multiplier, force})
         EXPECT_FALSE(action->Fire()) << action->GetClass()->GetName();
-    // The ambient actions answer by their target alone.
-    EXPECT_FALSE(ambientsOn->Fire());
-    EXPECT_FALSE(ambientsOff->Fire());
-    ambientsOn->m_Target = reference_ptr<CHierarchyObject>(h->GetRoot());
-    EXPECT_TRUE(ambientsOn->Fire());
 
     CMusicManager::CreateInstance();
     auto music = CMusicManager::GetInstance();
@@ -230,7 +222,6 @@ TEST_F(SoundActionsTest, MusicActionsNeedTheMusicManagerAndTheirTargets)
     EXPECT_TRUE(multiplier->Fire());
     EXPECT_EQ(music->GetVolumeMultiplier(), 0.25f);
     EXPECT_FALSE(force->Fire()); // no playlist
-    EXPECT_TRUE(swap->Fire());   // no location: nothing happens
 
     auto song = Make<CProject_Song>("CProject_Song", "Song");
     song->m_Filename = "missing.ogg";
@@ -240,13 +231,6 @@ TEST_F(SoundActionsTest, MusicActionsNeedTheMusicManagerAndTheirTargets)
     EXPECT_TRUE(force->Fire());
     EXPECT_TRUE(music->IsForced());
     EXPECT_EQ(music->GetPlaylist(), playlist);
-
-    // A location that is not the active map gets no music change.
-    swap->m_Location = reference_ptr<CHierarchyObject>(h->GetRoot());
-    swap->m_Playlist = reference_ptr<CProject_MusicPlaylist>(playlist);
-    swap->m_ForceNewTrack = true;
-    EXPECT_TRUE(swap->Fire());
-    EXPECT_TRUE(music->IsForced());
 }
 
 } // namespace

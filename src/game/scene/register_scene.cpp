@@ -6,6 +6,7 @@
 #include "game/scene/key_trigger.h"
 #include "game/scene/level_settings.h"
 #include "game/scene/location.h"
+#include "game/scene/location_actions.h"
 #include "game/scene/logic_object.h"
 #include "game/scene/object_highlight_settings.h"
 #include "game/scene/scene_buttons.h"
@@ -19,6 +20,9 @@ void RegisterSceneClasses()
     CLevelActions::GetStaticClass();
     CItemLogicSettings::GetStaticClass();
     CLocation::GetStaticClass();
+    CStartLocationAmbientsAction::GetStaticClass();
+    CStopLocationAmbientsAction::GetStaticClass();
+    CSwapLocationPlaylistAction::GetStaticClass();
     CKeyTrigger::GetStaticClass();
     CContentFilter::GetStaticClass();
     CExternalLinksFilter::GetStaticClass();

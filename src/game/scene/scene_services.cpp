@@ -40,29 +40,6 @@ void InstallSceneServices()
         std::shared_ptr<CActiveElement> element = CastByClassDescriptor<CActiveElement>(object);
         return element ? int(element->SetState(state, resize)) : -1;
     };
-    logic.startLocationAmbients = [](const std::shared_ptr<CHierarchyObject>& object) {
-        std::shared_ptr<CLocation> location = CastByClassDescriptor<CLocation>(object);
-        if (!location)
-            return false;
-        location->StartAmbientSounds();
-        return true;
-    };
-    logic.stopLocationAmbients = [](const std::shared_ptr<CHierarchyObject>& object, bool destroy) {
-        std::shared_ptr<CLocation> location = CastByClassDescriptor<CLocation>(object);
-        if (!location)
-            return false;
-        location->StopAmbientSounds(destroy);
-        return true;
-    };
-    logic.setLocationPlaylist = [](const std::shared_ptr<CHierarchyObject>& object,
-                                   const std::shared_ptr<CHierarchyObject>& playlist) {
-        std::shared_ptr<CLocation> location = CastByClassDescriptor<CLocation>(object);
-        if (!location)
-            return false;
-        // The swap action changes the music itself; the location only keeps the new playlist.
-        location->SwapPlaylist(CastByClassDescriptor<CProject_MusicPlaylist>(playlist), false, false);
-        return true;
-    };
 
     SSceneQueryServices& query = GetSceneQueryServices();
     query.elementState = [](const std::shared_ptr<CHierarchyObject>& object, std::string& state) {

@@ -158,41 +158,6 @@ TOVIK_IMPLEMENT_CLASS(CSetAmbientVolumeAction, 0)
     bind.Field("Fade Time", &CSetAmbientVolumeAction::m_FadeTime);
 }
 
-// ---- location ambients ------------------------------------------------------------------------------
-
-bool CStartLocationAmbientsAction::Execute()
-{
-    std::shared_ptr<CHierarchyObject> location = m_Target.Lock();
-    if (!location)
-        return false;
-    const auto& start = GetLogicSceneServices().startLocationAmbients;
-    if (start)
-        start(location);
-    return true;
-}
-
-TOVIK_IMPLEMENT_CLASS(CStartLocationAmbientsAction, 0)
-{
-    bind.Field("Target", &CStartLocationAmbientsAction::m_Target);
-}
-
-bool CStopLocationAmbientsAction::Execute()
-{
-    std::shared_ptr<CHierarchyObject> location = m_Target.Lock();
-    if (!location)
-        return false;
-    const auto& stop = GetLogicSceneServices().stopLocationAmbients;
-    if (stop)
-        stop(location, m_DestroySounds);
-    return true;
-}
-
-TOVIK_IMPLEMENT_CLASS(CStopLocationAmbientsAction, 0)
-{
-    bind.Field("Target", &CStopLocationAmbientsAction::m_Target);
-    bind.Field("Destroy Sounds", &CStopLocationAmbientsAction::m_DestroySounds);
-}
-
 // ---- music ------------------------------------------------------------------------------------------
 
 bool CStopSongAction::Execute()
@@ -251,37 +216,6 @@ TOVIK_IMPLEMENT_CLASS(CForcePlaylistAction, 0)
 {
     bind.Field("Playlist", &CForcePlaylistAction::m_Playlist);
     bind.Field("Stop On Location Leave", &CForcePlaylistAction::m_StopOnLocationLeave);
-}
-
-bool CSwapLocationPlaylistAction::Execute()
-{
-    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
-    if (!music)
-        return false;
-    std::shared_ptr<CHierarchyObject> location = m_Location.Lock();
-    if (!location)
-        return true;
-    std::shared_ptr<CProject_MusicPlaylist> playlist = m_Playlist.Lock();
-    if (const auto& store = GetLogicSceneServices().setLocationPlaylist)
-        store(location, playlist);
-    // The music switches at once only for the active map's location with a forced new track.
-    if (!playlist || !m_ForceNewTrack)
-        return true;
-    std::shared_ptr<ILogicProject> project = GetLogicProject(*this);
-    std::shared_ptr<CHierarchy> active = project ? project->GetActiveMap() : nullptr;
-    if (active && location->GetOwner() == active) {
-        music->SetPlaylist(playlist, m_ReplaceImmediately, true);
-        music->Play();
-    }
-    return true;
-}
-
-TOVIK_IMPLEMENT_CLASS(CSwapLocationPlaylistAction, 0)
-{
-    bind.Field("Playlist", &CSwapLocationPlaylistAction::m_Playlist);
-    bind.Field("Location", &CSwapLocationPlaylistAction::m_Location);
-    bind.Field("Force New Track", &CSwapLocationPlaylistAction::m_ForceNewTrack);
-    bind.Field("Replace Immediately", &CSwapLocationPlaylistAction::m_ReplaceImmediately);
 }
 
 } // namespace Tovik

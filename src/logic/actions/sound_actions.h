@@ -65,25 +65,6 @@ public:
     float m_FadeTime = 0.0f;
 };
 
-class CStartLocationAmbientsAction : public CActionLogic {
-    TOVIK_CLASS(CStartLocationAmbientsAction, CActionLogic)
-public:
-    bool Execute() override;
-
-    // WAITS(scene): a reference to the location class once it exists; any object until then.
-    reference_ptr<CHierarchyObject> m_Target;
-};
-
-class CStopLocationAmbientsAction : public CActionLogic {
-    TOVIK_CLASS(CStopLocationAmbientsAction, CActionLogic)
-public:
-    bool Execute() override;
-
-    // WAITS(scene): a reference to the location class once it exists; any object until then.
-    reference_ptr<CHierarchyObject> m_Target;
-    bool m_DestroySounds = false;
-};
-
 class CStopSongAction : public CActionLogic {
     TOVIK_CLASS(CStopSongAction, CActionLogic)
 public:
@@ -113,18 +94,6 @@ public:
 
     reference_ptr<CProject_MusicPlaylist> m_Playlist;
     bool m_StopOnLocationLeave = false;
-};
-
-class CSwapLocationPlaylistAction : public CActionLogic {
-    TOVIK_CLASS(CSwapLocationPlaylistAction, CActionLogic)
-public:
-    bool Execute() override;
-
-    reference_ptr<CProject_MusicPlaylist> m_Playlist;
-    // WAITS(scene): a reference to the location class once it exists; any object until then.
-    reference_ptr<CHierarchyObject> m_Location;
-    bool m_ForceNewTrack = false;
-    bool m_ReplaceImmediately = false;
 };
 
 } // namespace Tovik

@@ -9,7 +9,7 @@
 #include "audio/song.h"
 #include "audio/sound_script_test_support.h"
 #include "game/scene/location.h"
-#include "logic/logic_services.h"
+#include "game/scene/location_actions.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +76,11 @@ protected:
         garden = CastByClassDescriptor<CLocation>(map->FindObjectByPath("Garden"));
         playlist = CastByClassDescriptor<CProject_MusicPlaylist>(map->FindObjectByPath("Night Music"));
         ASSERT_TRUE(garden && playlist);
+    }
+    // An action of the class made in the garden's map, under its root.
+    template <class T> std::shared_ptr<T> MakeAction(const std::string& className)
+    {
+        return CastByClassDescriptor<T>(map->CreateObjectByClassName(className, className, map->GetRoot()));
     }
     std::shared_ptr<CAmbientSound> Sound(const std::string& name)
     {
@@ -156,21 +161,39 @@ TEST_F(LocationTest, SwappingThePlaylistOutsideTheActiveMapOnlyStoresIt)
     EXPECT_FALSE(garden->m_LocationPlaylist.Lock());
 }
 
-TEST_F(LocationTest, TheLogicServicesStartStopAndRemoveTheAmbientSounds)
+TEST_F(LocationTest, TheLocationActionsStartStopAndRemoveTheAmbientSoundsAndSwapThePlaylist)
 {
     LoadGarden("");
-    const SLogicSceneServices& logic = GetLogicSceneServices();
-    ASSERT_TRUE(logic.startLocationAmbients && logic.stopLocationAmbients && logic.setLocationPlaylist);
-    EXPECT_FALSE(logic.startLocationAmbients(playlist));
-    EXPECT_TRUE(logic.startLocationAmbients(garden));
-    auto night = Sound("Night")->GetPlayingSound();
-    ASSERT_TRUE(night);
-    EXPECT_TRUE(logic.stopLocationAmbients(garden, false));
+    auto start = MakeAction<CStartLocationAmbientsAction>("CStartLocationAmbientsAction");
+    auto stop = MakeAction<CStopLocationAmbientsAction>("CStopLocationAmbientsAction");
+    auto swap = MakeAction<CSwapLocationPlaylistAction>("CSwapLocationPlaylistAction");
+    // Without their location the ambient actions fail and the swap does nothing.
+    EXPECT_FALSE(start->Fire());
+    EXPECT_FALSE(stop->Fire());
+    EXPECT_TRUE(swap->Fire());
+    start->m_Target = reference_ptr<CLocation>(garden);
+    stop->m_Target = reference_ptr<CLocation>(garden);
+    EXPECT_TRUE(start->Fire());
+    ASSERT_TRUE(Sound("Night")->GetPlayingSound());
+    EXPECT_TRUE(stop->Fire());
     EXPECT_FALSE(Sound("Night")->GetPlayingSound());
-    EXPECT_TRUE(logic.stopLocationAmbients(garden, true));
+    EXPECT_TRUE(map->FindObjectByPath("Garden.Ambient Sounds.Night"));
+    stop->m_DestroySounds = true;
+    EXPECT_TRUE(stop->Fire());
     EXPECT_FALSE(map->FindObjectByPath("Garden.Ambient Sounds.Night"));
     EXPECT_FALSE(map->FindObjectByPath("Garden.Ambient Sounds.Crickets"));
-    EXPECT_TRUE(logic.setLocationPlaylist(garden, nullptr));
+
+    // The swap stores the playlist in the location; outside the active map the music stays.
+    auto other = CastByClassDescriptor<CProject_MusicPlaylist>(
+        map->CreateObjectByClassName("Day Music", "CProject_MusicPlaylist", map->GetRoot()));
+    swap->m_Location = reference_ptr<CLocation>(garden);
+    swap->m_Playlist = reference_ptr<CProject_MusicPlaylist>(other);
+    swap->m_ForceNewTrack = true;
+    EXPECT_TRUE(swap->Fire());
+    EXPECT_EQ(garden->m_LocationPlaylist.Lock(), other);
+    EXPECT_NE(music->GetPlaylist(), other);
+    swap->m_Playlist.Reset();
+    EXPECT_TRUE(swap->Fire());
     EXPECT_FALSE(garden->m_LocationPlaylist.Lock());
 }
 
