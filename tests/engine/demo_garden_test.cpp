@@ -599,6 +599,8 @@ TEST_F(DemoGardenTest, TheToolboxOpensAsAZoomWithTheKeepersNoteAndTheMatches)
         Find<CLabel>("Garden.HUDScene.ZoomScene.PopUpHolder.PopUpContentNode.KeepersNote.Text");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetText(), "NOTE_KEEPER");
+    EXPECT_EQ(note->GetWorldPosition(), (vec2{312.0f, 234.0f}))
+        << "the note lies in the middle of the screen";
     Click(512, 384);
     Play(0.6);
     EXPECT_EQ(scene->GetContent(), toolbox);
