@@ -352,6 +352,60 @@ def matches(x, y):
     return (0, 0, 0, 0)
 
 
+def bench(x, y):
+    # A garden bench 140x48: a plank seat on two legs.
+    if 0 <= y <= 11:
+        grain = 10 if (x // 9 + y // 4) % 2 else 0
+        return (120 + grain, 80 + grain, 45, 255)
+    if (10 <= x <= 19 or 120 <= x <= 129) and 12 <= y <= 47:
+        return (80, 52, 30, 255)
+    return (0, 0, 0, 0)
+
+
+def toolbox(x, y):
+    # A closed toolbox 72x44: a red box with a metal handle on its lid.
+    if 24 <= x <= 47 and 0 <= y <= 9:
+        if y <= 2 or x <= 26 or x >= 45:
+            return (150, 150, 160, 255)
+        return (0, 0, 0, 0)
+    if 2 <= x <= 69 and 10 <= y <= 43:
+        if y in (10, 43) or x in (2, 69) or y == 20:
+            return (90, 25, 20, 255)
+        return (180 - (y - 10), 45, 35, 255)
+    return (0, 0, 0, 0)
+
+
+def toolbox_open(x, y):
+    # The toolbox seen from above, 640x480: a wooden frame around a tray in two compartments.
+    if x < 24 or x >= 616 or y < 24 or y >= 456:
+        shade = 60 + (x + y) % 7
+        return (shade + 70, shade, 30, 255)
+    if 306 <= x <= 333:
+        return (110, 70, 40, 255)
+    grain = 12 if ((x // 14) + (y // 40)) % 2 else 0
+    light = 1.0 - abs(y - 240) / 480.0
+    return (150 * light + grain, 105 * light + grain, 65 * light, 255)
+
+
+def note(x, y):
+    # A folded slip of paper 60x40, lying a little aslant.
+    top = 6 + x // 10
+    if 2 <= x <= 57 and top <= y <= top + 26:
+        if (y - top) in (8, 14, 20) and 8 <= x <= 50:
+            return (120, 110, 100, 255)
+        return (240, 232, 210, 255)
+    return (0, 0, 0, 0)
+
+
+def note_big(x, y):
+    # The note unfolded, 400x300: warm paper with a darker rim and a fold across its middle.
+    if x < 4 or x >= 396 or y < 4 or y >= 296:
+        return (150, 130, 100, 255)
+    if 148 <= y <= 151:
+        return (215, 200, 170, 255)
+    return (245 - y // 30, 236 - y // 30, 212 - y // 30, 255)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -382,3 +436,8 @@ if __name__ == "__main__":
     write_png("item_window.png", 320, 260, item_window)
     write_png("candle.png", 28, 64, candle)
     write_png("matches.png", 56, 36, matches)
+    write_png("bench.png", 140, 48, bench)
+    write_png("toolbox.png", 72, 44, toolbox)
+    write_png("toolbox_open.png", 640, 480, toolbox_open)
+    write_png("note.png", 60, 40, note)
+    write_png("note_big.png", 400, 300, note_big)

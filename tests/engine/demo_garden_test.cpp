@@ -7,12 +7,17 @@
 // bar, is taken out of its slot, refused by the lantern and used on the shed door, which opens, and the
 // door, the key and the bar come back as they were after leaving the garden and a restart; the open shed
 // shows the candle, which goes into the lantern's holder (and back into the hand on a click), and the
-// matches light the lantern once the candle stands in it.
+// matches light the lantern once the candle stands in it; the toolbox on the bench opens as a zoom with the
+// matches and the keeper's note (a pop-up over the zoom), and a zoom left open is closed on leaving.
 #include "audio/music_manager.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_instance.h"
+#include "core/guid.h"
 #include "core/zull.h"
 #include "game/hud/hud.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
+#include "game/hud/zoom_switcher.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
@@ -81,6 +86,62 @@ struct DemoGardenTest : ::testing::Test, TovikTest::DemoPlayer {
     {
         return Find<T>("Garden.GardenScene.Garden." + name);
     }
+    // An object of the garden by its key, wherever it lies now (a zoom content moves between its home and
+    // the zoom scene).
+    template <class T> std::shared_ptr<T> ByGuid(const char* key) const
+    {
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        ZULL_GUID guid = ParseGuidText(key);
+        guid.scope = map ? map->GetRoot()->GetGuidScope() : 0;
+        return map ? CastByClassDescriptor<T>(map->FindObjectByGuid(&guid)) : nullptr;
+    }
+    std::shared_ptr<CZoomScene> ZoomScene() const { return Find<CZoomScene>("Garden.HUDScene.ZoomScene"); }
+    std::shared_ptr<CWidget> ZoomHolder() const
+    {
+        return Find<CWidget>("Garden.HUDScene.ZoomScene.ZoomHolder");
+    }
+    std::shared_ptr<CWidget> ZoomNode() const
+    {
+        return Find<CWidget>("Garden.HUDScene.ZoomScene.ZoomHolder.ZoomContentNode");
+    }
+    std::shared_ptr<CWidget> PopUpNode() const
+    {
+        return Find<CWidget>("Garden.HUDScene.ZoomScene.PopUpHolder.PopUpContentNode");
+    }
+    std::shared_ptr<CZoomContent> ToolboxZoom() const
+    {
+        return ByGuid<CZoomContent>("7002:1:1:0:0:0:0:0:0:3:10");
+    }
+    std::shared_ptr<CZoomContent> Note() const { return ByGuid<CZoomContent>("7002:1:1:0:0:0:0:0:0:3:20"); }
+    std::shared_ptr<CActiveElement> MatchesInTheToolbox() const
+    {
+        return ByGuid<CActiveElement>("7002:1:1:0:0:0:0:0:0:0:232");
+    }
+    // The toolbox on the bench, clicked, and its close-up grown into the middle of the screen.
+    void OpenTheToolbox()
+    {
+        std::shared_ptr<CZoomScene> scene = ZoomScene();
+        ASSERT_TRUE(scene && ToolboxZoom());
+        Click(966, 584);
+        Play(0.6);
+        ASSERT_EQ(scene->GetContent(), ToolboxZoom());
+        ASSERT_FALSE(scene->IsBusy());
+    }
+    // A click beside the close-up (away from the top left corner, where the HUD's own widget takes clicks
+    // once it has been activated), and its shrinking back into the toolbox.
+    void CloseTheZoom()
+    {
+        Click(960, 120);
+        Play(0.6);
+        ASSERT_FALSE(ZoomScene()->IsVisibleInTree());
+        ASSERT_FALSE(ZoomScene()->GetContent());
+    }
+    void PickUpTheMatches()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+        ASSERT_NO_FATAL_FAILURE(PickUpElement("Matches", MatchesInTheToolbox(), 622, 444, "ITEM_MATCHES"));
+        ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    }
     std::shared_ptr<CLocation> Location() const { return Find<CLocation>("Garden.GardenScene.Garden"); }
     std::shared_ptr<CComment> Remark() const { return Find<CComment>("Garden.HUDScene.HUD.HeroRemark"); }
     // The text key the hero's remark shows, empty while it is hidden.
@@ -108,6 +169,11 @@ struct DemoGardenTest : ::testing::Test, TovikTest::DemoPlayer {
     // window, and the item's flight into the bar, which has slid up for it.
     void PickUp(const std::string& itemName, const std::string& lyingName, int x, int y, const char* textKey)
     {
+        PickUpElement(itemName, InGarden<CActiveElement>(lyingName), x, y, textKey);
+    }
+    void PickUpElement(const std::string& itemName, const std::shared_ptr<CActiveElement>& lying, int x,
+                       int y, const char* textKey)
+    {
         std::shared_ptr<CItem> item = Item(itemName);
         auto window = Find<CNewObjectPanel>("Garden.HUDScene.NewObject");
         std::shared_ptr<CInventory> bar = CInventory::GetInstance();
@@ -120,7 +186,8 @@ struct DemoGardenTest : ::testing::Test, TovikTest::DemoPlayer {
         std::shared_ptr<CLabel> name = window->m_ItemNameLabel.Lock();
         ASSERT_TRUE(name);
         EXPECT_EQ(name->GetText(), textKey);
-        EXPECT_FALSE(InGarden<CActiveElement>(lyingName)->IsVisibleInTree()) << "the item left its place";
+        ASSERT_TRUE(lying);
+        EXPECT_FALSE(lying->IsVisibleInTree()) << "the item left its place";
         Click(512, 300);
         Play(0.3);
         EXPECT_FALSE(window->IsShown());
@@ -402,7 +469,7 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     ASSERT_EQ(Door()->GetCurrentState(), "Open");
     EXPECT_TRUE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree()) << "the open door shows it";
     ASSERT_NO_FATAL_FAILURE(PickUp("Candle", "CandleInTheShed", 392, 560, "ITEM_CANDLE"));
-    ASSERT_NO_FATAL_FAILURE(PickUp("Matches", "MatchesInTheGrass", 950, 625, "ITEM_MATCHES"));
+    ASSERT_NO_FATAL_FAILURE(PickUpTheMatches());
 
     // Without the candle in its holder the matches do nothing to the lantern.
     ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 445));
@@ -447,7 +514,9 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     EXPECT_EQ(Holder()->GetInsertedItem(), Item("Candle"));
     EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateUsedUp);
     EXPECT_FALSE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree());
-    EXPECT_FALSE(InGarden<CActiveElement>("MatchesInTheGrass")->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    EXPECT_FALSE(MatchesInTheToolbox()->IsVisibleInTree()) << "the toolbox stays empty";
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
@@ -476,6 +545,138 @@ TEST_F(DemoGardenTest, F2OfACheatProfileCollectsTheItemsTheGardensLogicNames)
     EXPECT_TRUE(KeySlot());
     EXPECT_TRUE(SlotOf(Item("Matches")));
     EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInScene);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+// The toolbox on the bench opens as a close-up that grows out of it over several frames, taking no clicks
+// until it has grown; inside, the keeper's note opens as a pop-up over the close-up and folds again on a
+// click, and the matches are picked up from the toolbox; a click beside the close-up shrinks it back, and
+// the close-up and the note return to the garden when it is left. After a restart the toolbox is as it was
+// left: the matches are in the bar and no longer in the toolbox.
+TEST_F(DemoGardenTest, TheToolboxOpensAsAZoomWithTheKeepersNoteAndTheMatches)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    std::shared_ptr<CZoomScene> scene = ZoomScene();
+    std::shared_ptr<CZoomContent> toolbox = ToolboxZoom();
+    std::shared_ptr<CZoomContent> note = Note();
+    std::shared_ptr<CWidget> holder = ZoomHolder();
+    ASSERT_TRUE(scene && toolbox && note && holder);
+    EXPECT_FALSE(scene->IsVisibleInTree());
+    EXPECT_FALSE(CZoomScene::IsAnyZoomOpen());
+    EXPECT_EQ(toolbox->GetParentObject(), ZoomNode()) << "the scene has taken the close-up over";
+    EXPECT_EQ(note->GetParentObject(), PopUpNode());
+
+    // The opening: the close-up grows from the toolbox for a third of a second and is busy meanwhile.
+    Click(966, 584);
+    Play(1.0 / 60);
+    EXPECT_TRUE(scene->IsVisibleInTree());
+    EXPECT_EQ(scene->GetContent(), toolbox);
+    EXPECT_TRUE(scene->IsBusy());
+    EXPECT_LT(holder->GetScale().x, 0.5f);
+    EXPECT_GT(holder->GetPosition().x, 600.0f) << "it starts at the toolbox";
+    Click(342, 464);
+    Play(0.05);
+    EXPECT_EQ(scene->GetContent(), toolbox) << "a click on the note while the close-up grows opens nothing";
+    Click(960, 120);
+    Play(0.05);
+    EXPECT_EQ(scene->GetContent(), toolbox) << "nor does a click beside it close it";
+    Play(0.5);
+    EXPECT_FALSE(scene->IsBusy());
+    EXPECT_FLOAT_EQ(holder->GetScale().x, 1.0f);
+    EXPECT_EQ(holder->GetPosition(), (vec2{512.0f, 384.0f}));
+    EXPECT_TRUE(CZoomScene::IsAnyZoomOpen());
+    EXPECT_TRUE(MatchesInTheToolbox()->IsVisibleInTree());
+
+    // The note opens over the close-up and folds on a click; the close-up stays open beneath.
+    Click(342, 464);
+    Play(0.6);
+    EXPECT_EQ(scene->GetContent(), note);
+    EXPECT_TRUE(note->IsVisibleInTree());
+    EXPECT_TRUE(toolbox->IsVisibleInTree());
+    std::shared_ptr<CLabel> text =
+        Find<CLabel>("Garden.HUDScene.ZoomScene.PopUpHolder.PopUpContentNode.KeepersNote.Text");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), "NOTE_KEEPER");
+    EXPECT_EQ(note->GetWorldPosition(), (vec2{312.0f, 234.0f}))
+        << "the note lies in the middle of the screen";
+    Click(512, 384);
+    Play(0.6);
+    EXPECT_EQ(scene->GetContent(), toolbox);
+    EXPECT_FALSE(note->IsVisibleInTree());
+    EXPECT_TRUE(toolbox->IsVisibleInTree());
+    EXPECT_TRUE(ByGuid<CPopupSwitcher>("7002:1:1:0:0:0:0:0:0:3:12")->IsVisibleInTree())
+        << "the note stays in the toolbox, to be read again";
+
+    // The matches, picked up inside the close-up, fly into the bar.
+    ASSERT_NO_FATAL_FAILURE(PickUpElement("Matches", MatchesInTheToolbox(), 622, 444, "ITEM_MATCHES"));
+    EXPECT_EQ(scene->GetContent(), toolbox) << "the close-up stays open";
+
+    // A click beside the close-up shrinks it back into the toolbox.
+    Click(960, 120);
+    Play(1.0 / 60);
+    EXPECT_TRUE(scene->IsBusy());
+    Play(0.6);
+    EXPECT_FALSE(scene->IsVisibleInTree());
+    EXPECT_FALSE(CZoomScene::IsAnyZoomOpen());
+    EXPECT_FALSE(toolbox->IsVisibleInTree());
+
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(2.0);
+    EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_TRUE(SlotOf(Item("Matches")));
+    EXPECT_FALSE(ZoomScene()->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    EXPECT_FALSE(MatchesInTheToolbox()->IsVisibleInTree()) << "the toolbox is as it was left";
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+// A close-up left open when the garden is left is closed on the way out and given back to the garden: the
+// garden comes back with the zoom shut and the close-up ready to open again, also after a restart.
+TEST_F(DemoGardenTest, AZoomLeftOpenIsClosedOnLeavingAndOpensAgainLater)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    Click(342, 464);
+    Play(0.6);
+    ASSERT_EQ(ZoomScene()->GetContent(), Note());
+    // The close-up covers the garden's arrow; the arrow's own click leads out of the garden.
+    std::shared_ptr<CWidget> arrow = Find<CWidget>("Garden.GardenScene.BackToMenu");
+    ASSERT_TRUE(arrow);
+    arrow->HandleMouseClick(CWidget::kClickLeft, nullptr);
+    for (int frames = 0; CurrentNode() != "MainMenu" && frames < 300; ++frames)
+        Play(1.0 / 60);
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    std::shared_ptr<CZoomScene> scene = ZoomScene();
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->IsVisibleInTree()) << "the zoom was closed on leaving";
+    EXPECT_FALSE(scene->m_WasVisible);
+    EXPECT_FALSE(ToolboxZoom()->IsVisibleInTree());
+    EXPECT_FALSE(Note()->IsVisibleInTree());
+    EXPECT_EQ(ToolboxZoom()->GetParentObject(), ZoomNode());
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    EXPECT_TRUE(MatchesInTheToolbox()->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    EXPECT_FALSE(ZoomScene()->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    Click(342, 464);
+    Play(0.6);
+    EXPECT_EQ(ZoomScene()->GetContent(), Note());
+    Click(512, 384);
+    Play(0.6);
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
