@@ -1,6 +1,7 @@
 // ZULL_GUID: creation from the system GUID generator, order, and the colon-separated text form.
 #include "core/guid.h"
 
+#include "platform/log.h"
 #include "platform/shell.h"
 
 #include <cstdio>
@@ -114,6 +115,17 @@ ZULL_GUID ParseGuidText(const char* text)
         if (colon == nullptr)
             return kNullGuid;
         cursor = colon + 1;
+    }
+    // A number wider than its field is cut to the field's low bits, as the text form has always been read;
+    // content that does so names some other object, so it is worth a warning.
+    for (int i = 1; i < 11; ++i) {
+        const uint32_t limit = i < 3 ? 0xFFFFu : 0xFFu;
+        if (numbers[i] > limit) {
+            TOVIK_LOG(nullptr, LOG_WARNING, "ParseGuidText",
+                      "identifier \"%s\": its number %d (%u) is wider than its field and is cut to %u", text,
+                      i + 1, numbers[i], numbers[i] & limit);
+            break;
+        }
     }
     ZULL_GUID guid;
     guid.data1 = numbers[0];

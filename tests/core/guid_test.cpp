@@ -1,11 +1,14 @@
 // Object identifiers: the text form and its parsing, the byte-wise order, the null value and creation.
 #include "core/guid.h"
 
+#include "platform/log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,31 @@ TEST(Guid, ParseReadsNumbersLikeAtoiAndCutsThemToTheirFields)
         EXPECT_EQ(Tovik::ParseGuidText(c.text), c.expected) << c.text;
         EXPECT_EQ(Tovik::StringToGuid(c.text), c.expected) << c.text;
     }
+}
+
+std::vector<std::string>& GuidWarnings()
+{
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+void CollectGuidWarnings(const void*, int level, const char*, int, const char*, const char* message)
+{
+    if (level == Tovik::LOG_WARNING)
+        GuidWarnings().push_back(message);
+}
+
+TEST(Guid, ANumberCutToItsFieldIsWarnedAbout)
+{
+    GuidWarnings().clear();
+    Tovik::LogSinkFn previous = Tovik::SetLogSink(&CollectGuidWarnings);
+    EXPECT_EQ(Tovik::ParseGuidText("7002:1:1:0:0:0:0:0:0:0:312"),
+              MakeGuid(7002, 1, 1, {0, 0, 0, 0, 0, 0, 0, 56}));
+    EXPECT_EQ(Tovik::ParseGuidText("7002:1:1:0:0:0:0:0:0:0:255"),
+              MakeGuid(7002, 1, 1, {0, 0, 0, 0, 0, 0, 0, 255}));
+    Tovik::SetLogSink(previous);
+    ASSERT_EQ(GuidWarnings().size(), 1u) << "only the number too wide for its field is warned about";
+    EXPECT_NE(GuidWarnings()[0].find("312"), std::string::npos) << GuidWarnings()[0];
 }
 
 TEST(Guid, MalformedTextGivesTheNullIdentifier)

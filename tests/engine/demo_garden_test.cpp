@@ -127,11 +127,11 @@ struct DemoGardenTest : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_EQ(scene->GetContent(), ToolboxZoom());
         ASSERT_FALSE(scene->IsBusy());
     }
-    // A click beside the close-up (away from the top left corner, where the HUD's own widget takes clicks
-    // once it has been activated), and its shrinking back into the toolbox.
+    // A click beside the close-up, in the top left corner (the HUD, active after a cutscene, takes no click
+    // there), and its shrinking back into the toolbox.
     void CloseTheZoom()
     {
-        Click(960, 120);
+        Click(40, 40);
         Play(0.6);
         ASSERT_FALSE(ZoomScene()->IsVisibleInTree());
         ASSERT_FALSE(ZoomScene()->GetContent());
@@ -629,6 +629,10 @@ TEST_F(DemoGardenTest, TheToolboxOpensAsAZoomWithTheKeepersNoteAndTheMatches)
     EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateInInventory);
     EXPECT_TRUE(SlotOf(Item("Matches")));
     EXPECT_FALSE(ZoomScene()->IsVisibleInTree());
+    // The lantern's cutscene leaves the HUD active.
+    Click(480, 470);
+    Play(4.0);
+    ASSERT_TRUE(Find<CHUD>("Garden.HUDScene.HUD")->IsActive());
     ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
     EXPECT_FALSE(MatchesInTheToolbox()->IsVisibleInTree()) << "the toolbox is as it was left";
     ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
