@@ -7,10 +7,10 @@
 #include "core/zull.h"
 #include "game/hud/zoom_content.h"
 #include "game/items/inventory.h"
+#include "game/loaded_list.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/cutscene_invoker.h"
-#include "platform/thread.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
@@ -25,38 +25,17 @@ namespace Tovik {
 
 namespace {
 
-// Every zoom scene joins this list in its post-load, which may run on the loader thread; the main thread
-// reads it, so both go through the lock. Expired entries are dropped whenever the list is walked.
-struct SZoomSceneList {
-    CCriticalSection lock;
-    std::vector<std::weak_ptr<CZoomScene>> scenes;
-};
-
-SZoomSceneList& ZoomScenes()
+// Every zoom scene joins this list in its post-load.
+CLoadedList<CZoomScene>& ZoomScenes()
 {
-    static SZoomSceneList list;
+    static CLoadedList<CZoomScene> list;
     return list;
 }
 
-// The live scenes, in the order they joined; expired entries leave the list on the way.
+// The live scenes, in the order they joined.
 std::vector<std::shared_ptr<CZoomScene>> LiveZoomScenes()
 {
-    SZoomSceneList& list = ZoomScenes();
-    std::vector<std::shared_ptr<CZoomScene>> live;
-    CScopedLock guard(list.lock);
-    auto kept = list.scenes.begin();
-    for (auto& entry : list.scenes) {
-        std::shared_ptr<CZoomScene> scene = entry.lock();
-        if (!scene || !scene->IsAlive())
-            continue;
-        live.push_back(scene);
-        // No self-move: a moved-from weak pointer is empty.
-        if (&*kept != &entry)
-            *kept = std::move(entry);
-        ++kept;
-    }
-    list.scenes.erase(kept, list.scenes.end());
-    return live;
+    return ZoomScenes().Live([](const CZoomScene& scene) { return scene.IsAlive(); });
 }
 
 void ClearZoomSceneList()
@@ -178,33 +157,18 @@ std::shared_ptr<CZoomContent> CZoomScene::GetActiveZoomContent()
 
 size_t CZoomScene::GetKnownSceneCount()
 {
-    SZoomSceneList& list = ZoomScenes();
-    CScopedLock guard(list.lock);
-    return list.scenes.size();
+    return ZoomScenes().Size();
 }
 
 void CZoomScene::ResetSceneList()
 {
-    SZoomSceneList& list = ZoomScenes();
-    CScopedLock guard(list.lock);
-    list.scenes.clear();
+    ZoomScenes().Clear();
 }
 
 void CZoomScene::PostLoad()
 {
     CPanel::PostLoad();
-    auto self = std::static_pointer_cast<CZoomScene>(GetSelfObject());
-    SZoomSceneList& list = ZoomScenes();
-    CScopedLock guard(list.lock);
-    // Dropped entries go first, so that a game that loads many maps keeps a short list; a scene loaded
-    // twice stays listed once.
-    list.scenes.erase(std::remove_if(list.scenes.begin(), list.scenes.end(),
-                                     [&](const std::weak_ptr<CZoomScene>& entry) {
-                                         std::shared_ptr<CZoomScene> scene = entry.lock();
-                                         return !scene || scene == self;
-                                     }),
-                      list.scenes.end());
-    list.scenes.push_back(self);
+    ZoomScenes().Add(std::static_pointer_cast<CZoomScene>(GetSelfObject()));
 }
 
 void CZoomScene::DetachAll()

@@ -4,11 +4,11 @@
 
 #include "core/zull.h"
 #include "game/items/item.h"
+#include "game/loaded_list.h"
 #include "game/scene/scene_comments.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
-#include "platform/thread.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
@@ -20,9 +20,7 @@ namespace Tovik {
 
 namespace {
 
-// Post-load runs on the loader thread, the walks on the main thread.
-CCriticalSection s_itemBoxesLock;
-std::vector<std::weak_ptr<CItemBox>> s_itemBoxes;
+CLoadedList<CItemBox> s_itemBoxes;
 
 const char kItemBoxInsertableList[] = "Insertable Items";
 const char kItemBoxLegacyInsertable[] = "Insertable Item ";
@@ -30,8 +28,7 @@ constexpr int kItemBoxLegacyInsertableCount = 8;
 
 void ClearItemBoxList()
 {
-    CScopedLock guard(s_itemBoxesLock);
-    s_itemBoxes.clear();
+    s_itemBoxes.Clear();
 }
 
 std::shared_ptr<CCursor> ItemBoxCursor()
@@ -58,18 +55,7 @@ CItemBox::~CItemBox() = default;
 
 std::vector<std::shared_ptr<CItemBox>> CItemBox::GetLoadedBoxes()
 {
-    std::vector<std::shared_ptr<CItemBox>> boxes;
-    CScopedLock guard(s_itemBoxesLock);
-    auto out = s_itemBoxes.begin();
-    for (auto& entry : s_itemBoxes) {
-        std::shared_ptr<CItemBox> box = entry.lock();
-        if (!box)
-            continue;
-        boxes.push_back(box);
-        *out++ = entry;
-    }
-    s_itemBoxes.erase(out, s_itemBoxes.end());
-    return boxes;
+    return s_itemBoxes.Live();
 }
 
 bool CItemBox::IsHeldByActiveBox(const std::shared_ptr<CItem>& item)
@@ -171,13 +157,7 @@ std::shared_ptr<CClassField> CItemBox::FindLegacyProperty(const std::string& nam
 
 void CItemBox::DetachAll()
 {
-    {
-        CScopedLock guard(s_itemBoxesLock);
-        std::erase_if(s_itemBoxes, [this](const std::weak_ptr<CItemBox>& entry) {
-            std::shared_ptr<CItemBox> box = entry.lock();
-            return !box || box.get() == this;
-        });
-    }
+    s_itemBoxes.Remove(this);
     CGameObject::DetachAll();
 }
 
@@ -187,10 +167,7 @@ void CItemBox::PostLoad()
     std::shared_ptr<CItemBox> self = std::static_pointer_cast<CItemBox>(GetSelf());
     if (!self)
         return;
-    {
-        CScopedLock guard(s_itemBoxesLock);
-        s_itemBoxes.push_back(self);
-    }
+    s_itemBoxes.Add(self);
     std::shared_ptr<CHierarchy> owner = GetOwner();
     if (!owner || owner->IsEditorMode() || !m_DisplayPanel.IsNull())
         return;

@@ -4,10 +4,10 @@
 
 #include "core/zull.h"
 #include "game/items/item.h"
+#include "game/loaded_list.h"
 #include "game/scene/scene_comments.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
-#include "platform/thread.h"
 #include "reflection/class_binder.h"
 #include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
@@ -17,9 +17,7 @@ namespace Tovik {
 
 namespace {
 
-// Post-load runs on the loader thread, the walks on the main thread.
-CCriticalSection s_itemObjectsLock;
-std::vector<std::weak_ptr<CItemObject>> s_itemObjects;
+CLoadedList<CItemObject> s_itemObjects;
 
 const char kItemObjectNoItemName[] = "No Item Related";
 const char kItemObjectPickUpCursor[] = "Pick Up";
@@ -41,18 +39,7 @@ CItemObject::~CItemObject() = default;
 
 std::vector<std::shared_ptr<CItemObject>> CItemObject::GetLoadedObjects()
 {
-    std::vector<std::shared_ptr<CItemObject>> objects;
-    CScopedLock guard(s_itemObjectsLock);
-    auto out = s_itemObjects.begin();
-    for (auto& entry : s_itemObjects) {
-        std::shared_ptr<CItemObject> object = entry.lock();
-        if (!object)
-            continue;
-        objects.push_back(object);
-        *out++ = entry;
-    }
-    s_itemObjects.erase(out, s_itemObjects.end());
-    return objects;
+    return s_itemObjects.Live();
 }
 
 std::shared_ptr<CItemObject> CItemObject::FindLoadedObjectOf(const std::shared_ptr<CItem>& item)
@@ -87,13 +74,7 @@ void CItemObject::CollectFontUsage(std::vector<FontUsageRecord>& records)
 
 void CItemObject::DetachAll()
 {
-    {
-        CScopedLock guard(s_itemObjectsLock);
-        std::erase_if(s_itemObjects, [this](const std::weak_ptr<CItemObject>& entry) {
-            std::shared_ptr<CItemObject> object = entry.lock();
-            return !object || object.get() == this;
-        });
-    }
+    s_itemObjects.Remove(this);
     CGameObject::DetachAll();
 }
 
@@ -103,10 +84,7 @@ void CItemObject::PostLoad()
     std::shared_ptr<CItemObject> self = std::static_pointer_cast<CItemObject>(GetSelf());
     if (!self)
         return;
-    {
-        CScopedLock guard(s_itemObjectsLock);
-        s_itemObjects.push_back(self);
-    }
+    s_itemObjects.Add(self);
     if (std::shared_ptr<CItem> item = GetItem())
         item->SetItemObject(self);
 }
