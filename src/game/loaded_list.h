@@ -12,8 +12,7 @@ namespace Tovik {
 // The objects of one class that have finished loading, held weakly so the list never keeps one alive.
 // Post-load may run on the loader thread while the main thread walks the list, so every access goes
 // through the lock. Expired entries leave the list whenever it is added to or walked.
-template <class T>
-class CLoadedList {
+template <class T> class CLoadedList {
 public:
     // Lists an object once: a second post-load of the same object does not list it twice.
     void Add(const std::shared_ptr<T>& object)
@@ -32,8 +31,7 @@ public:
     }
 
     // The listed objects that are alive and pass `keep`, in the order they joined; the rest leave the list.
-    template <class Keep>
-    std::vector<std::shared_ptr<T>> Live(Keep keep)
+    template <class Keep> std::vector<std::shared_ptr<T>> Live(Keep keep)
     {
         std::vector<std::shared_ptr<T>> live;
         CScopedLock guard(m_lock);
