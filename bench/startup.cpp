@@ -8,7 +8,9 @@
 //  - switch to a realistic location: a 1920x1080 background and 150 sprites read from PNG files in a
 //    pack, through the Direct3D 9 backend behind a half-second fade-out: from the end of the fade-out to
 //    the target's first presented frame (limit 500 ms), and the longest frame of the fade (limit 33 ms),
-//    beside the same pictures decoded one after another by stb_image alone (the work any loader does).
+//    beside the same pictures decoded one after another by stb_image alone (the work any loader does);
+//  - zoom: in that location, a zoom of a 1920x1080 close-up with 50 sprites opened by its switcher: the
+//    longest frame of its opening animation (limit 33 ms) beside the location's frame without it.
 // Everything runs on SDL's offscreen driver unless a display is named, with a per-user data folder and a
 // lock folder of the benchmark's own (a temporary folder it removes), so neither the player's files nor
 // another running game touch the figures. The demo's profile is made first through its name screen, so
@@ -21,6 +23,8 @@
 #include "engine/game_services.h"
 #include "engine/register_classes.h"
 #include "filesystem/package.h"
+#include "game/hud/zoom_scene.h"
+#include "game/hud/zoom_switcher.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/application.h"
 #include "platform/d3d9/d3d9.h"
@@ -508,8 +512,9 @@ std::string PaintedPng(int w, int h, int components, int seed)
 
 constexpr int kSprites = 150;
 
-// The location: a 1920x1080 background and 150 sprites of 96 to 320 pixels, each from its own PNG file.
-std::string PlaceMap()
+// The location: a 1920x1080 background and 150 sprites of 96 to 320 pixels, each from its own PNG file,
+// and the further objects of its scene.
+std::string PlaceMap(const std::string& more = "")
 {
     std::string sprites;
     for (int i = 0; i < kSprites; ++i)
@@ -523,8 +528,55 @@ std::string PlaceMap()
             Prop("Width", "1920") + Prop("Height", "1080") + Prop("Texture Name", "background.png"));
     return "<HIERARCHY>" +
            Obj("PlaceRoot", "CHierarchyRoot", 190, "",
-               Obj("Scene", "CScene2D", 191, "", background + sprites)) +
+               Obj("Scene", "CScene2D", 191, "", background + sprites + more)) +
            "</HIERARCHY>";
+}
+
+constexpr int kCloseUpSprites = 50;
+
+// A zoom in the location: a zoom scene that dims the location and grows its holder from a tenth to full
+// size over half a second, a close-up of a 1920x1080 picture and 50 sprites, and the switcher that opens it.
+std::string ZoomObjects()
+{
+    auto key = [](int n, const std::string& time, const std::string& value) {
+        return Obj("Key", "CKeyVec2", n,
+                   Prop("Time Offset", time) + Prop("Blend Mode", "1") + Prop("Position", value));
+    };
+    const std::string triggers = "<TRIGGERS><TRIGGER name=\"OnShow\" connections=\"1\"><FUNCTION empty=\"0\" "
+                                 "FunID=\"void CScenario::Play()\" GUID=\"" +
+                                 Key(410) + "\"/></TRIGGER></TRIGGERS>";
+    const std::string scene =
+        Obj("ZoomScene", "CZoomScene", 400,
+            Prop("Visible", "0") + Prop("Width", "1920") + Prop("Height", "1080") +
+                Prop("Color", "0:0:0:0.6") + Prop("Texture Name", "black.png") +
+                Prop("Alpha Blend Mode", "1") + Prop("Content Node", Key(402)) + triggers,
+            Obj("ZoomHolder", "CWidget", 401, Prop("Visible", "0") + Prop("Position", "960:540"),
+                Obj("ZoomContentNode", "CWidget", 402, "")));
+    const std::string opening =
+        Obj("ZoomOpening", "CScenario", 410, "",
+            Obj("OnEnd", "CHierarchyObject", 411, "",
+                Obj("TellAfterShow", "CCallFunctionAction", 412,
+                    Prop("Object", Key(400)) + Prop("Function", "AfterShow"))) +
+                Obj("ScaleTrack", "CTrack", 413, Prop("Object", Key(401)) + Prop("Property", "Scale"),
+                    key(414, "0", "0.1:0.1") + key(415, "0.5", "1:1")));
+    std::string sprites;
+    for (int i = 0; i < kCloseUpSprites; ++i)
+        sprites += Obj(
+            "Detail" + std::to_string(i), "CPanel", 500 + i,
+            Prop("Position", std::to_string((i * 131) % 1700) + ":" + std::to_string((i * 71) % 900)) +
+                Prop("Width", "160") + Prop("Height", "160") +
+                Prop("Texture Name", "detail" + std::to_string(i) + ".png") + Prop("Alpha Blend Mode", "1"));
+    const std::string closeUp =
+        Obj("CloseUp", "CZoomContent", 420,
+            Prop("Visible", "0") + Prop("Shared", "1") + Prop("Position", "-960:-540") +
+                Prop("Width", "1920") + Prop("Height", "1080"),
+            Obj("Picture", "CPanel", 421,
+                Prop("Width", "1920") + Prop("Height", "1080") + Prop("Texture Name", "closeup.png")) +
+                sprites);
+    const std::string opener = Obj("Opener", "CZoomSwitcher", 430,
+                                   Prop("Position", "100:100") + Prop("Width", "64") + Prop("Height", "64") +
+                                       Prop("Target", Key(420)));
+    return opener + closeUp + opening + scene;
 }
 
 // The start map: a switcher to the location and a black curtain whose fader fades out over 0.5 s.
@@ -568,20 +620,38 @@ const SPlacePictures& PlacePictures()
     return pictures;
 }
 
-void WritePlaceFixture(const std::string& folder)
+// The close-up's pictures.
+const SPlacePictures& ZoomPictures()
+{
+    static const SPlacePictures pictures = [] {
+        SPlacePictures out;
+        out.files.emplace_back("closeup.png", PaintedPng(1920, 1080, 3, 500));
+        for (int i = 0; i < kCloseUpSprites; ++i)
+            out.files.emplace_back("detail" + std::to_string(i) + ".png", PaintedPng(160, 160, 4, 501 + i));
+        return out;
+    }();
+    return pictures;
+}
+
+// The location's game: with a zoom, it starts in the location, which holds the zoom; else it starts on the
+// start map that leads there.
+void WritePlaceFixture(const std::string& folder, bool zoom)
 {
     const std::string project =
         "<HIERARCHY>" +
-        Obj("Bench", "CProject", 1, Prop("StartUp Hierarchy", Key(2)),
+        Obj("Bench", "CProject", 1, Prop("StartUp Hierarchy", Key(zoom ? 3 : 2)),
             Obj("Start", "CProject_Hierarchy", 2, Prop("Filename", "start.zullmap")) +
                 Obj("Place", "CProject_Location", 3, Prop("Filename", "place.zullmap"))) +
         "</HIERARCHY>";
     std::vector<std::pair<std::string, std::string>> files = {
         {"place.zullproject", project},
         {"start.zullmap", FadingStartMap()},
-        {"place.zullbin", BinaryTwin(PlaceMap(), "place.zullmap")}};
+        {"place.zullbin", BinaryTwin(PlaceMap(zoom ? ZoomObjects() : ""), "place.zullmap")}};
     for (const auto& picture : PlacePictures().files)
         files.push_back(picture);
+    if (zoom)
+        for (const auto& picture : ZoomPictures().files)
+            files.push_back(picture);
     WriteGamePacks(folder, files);
     std::ofstream(folder + "/place.zull")
         << "<CONFIG><OPTION NAME=\"STARTUP_PROJECT\">place.zullproject</OPTION><OPTION "
@@ -593,12 +663,13 @@ struct SPlaceTimes {
     int fadeFrames = 0;
 };
 
-// Plays the start map through the real shell, uses its switcher and times the fade-out's frames and the
-// turn from the fade-out's end to the location's first presented frame.
-SPlaceTimes SwitchToPlace(const std::string& folder)
+// Plays the fixture's game (the config file "<name>.zull" of the folder) through the real shell on a clock
+// that advances one sixtieth of a second a turn, with the turns paced at 60 a second as a display's refresh
+// paces a game's frames. Every presented turn calls step with the project and the turn's start and end;
+// the run ends when step answers false, the shell ends or after 20,000 turns.
+template <class Step> void PlayThroughShell(const std::string& folder, const char* name, Step step)
 {
-    SPlaceTimes times;
-    const std::string configPath = folder + "/place";
+    const std::string configPath = folder + "/" + name;
     const std::string rootPaths = folder + "/Game";
     {
         CGameServices game;
@@ -606,16 +677,12 @@ SPlaceTimes SwitchToPlace(const std::string& folder)
         params.configPath = configPath.c_str();
         params.rootPaths = rootPaths.c_str();
         game.SetStartOverrides(params);
-        // Every turn advances the clock by one sixtieth of a second.
         game.SetTimerClock(&FakeCounter, 60);
         Application app(game);
         if (app.Init(nullptr, u"")) {
             Win32::ShowAppWindow(app.GetWindow(), Win32::SHOW_NORMAL);
             game.ResetTimer();
             Win32::Message message;
-            enum { kWaiting, kFading, kSwitching } phase = kWaiting;
-            Clock::time_point fadeEnd;
-            int settle = 0;
             for (int turn = 0; turn < 20000; ++turn) {
                 g_now += 1;
                 const auto a = Clock::now();
@@ -626,35 +693,102 @@ SPlaceTimes SwitchToPlace(const std::string& folder)
                     message = Win32::Message{};
                     continue;
                 }
-                // Turns are paced at 60 a second, as a display's refresh paces a game's frames.
                 std::this_thread::sleep_until(a + std::chrono::microseconds(16667));
-                const std::shared_ptr<CProject>& project = game.GetProject();
-                auto node = project ? project->GetCurrentNode() : nullptr;
-                if (phase == kWaiting) {
-                    // A few frames on the start map once its start-up is done, then the switcher is used.
-                    if (node && node->GetName() == "Start" && !project->HasStartupJob() && ++settle == 10) {
-                        auto switcher = CastByClassDescriptor<CHierarchySwitcher>(
-                            project->GetActiveMap()->FindObjectByPath("Scene.Go"));
-                        if (!switcher)
-                            break;
-                        switcher->DoSwitchTarget();
-                        phase = kFading;
-                    }
-                } else if (phase == kFading) {
-                    times.longestFadeFrame = std::max(times.longestFadeFrame, Ms(a, b));
-                    ++times.fadeFrames;
-                    if (!project->IsSwitching() && times.fadeFrames > 1) {
-                        fadeEnd = b;
-                        phase = kSwitching;
-                    }
-                } else if (node && node->GetName() == "Place") {
-                    times.fadeEndToFirstFrame = Ms(fadeEnd, b);
+                if (!step(game.GetProject(), a, b))
                     break;
-                }
             }
         }
     }
     Win32::ShutdownWindowing();
+}
+
+// Plays the start map through the real shell, uses its switcher and times the fade-out's frames and the
+// turn from the fade-out's end to the location's first presented frame.
+SPlaceTimes SwitchToPlace(const std::string& folder)
+{
+    SPlaceTimes times;
+    enum { kWaiting, kFading, kSwitching } phase = kWaiting;
+    Clock::time_point fadeEnd;
+    int settle = 0;
+    PlayThroughShell(folder, "place",
+                     [&](const std::shared_ptr<CProject>& project, Clock::time_point a, Clock::time_point b) {
+                         auto node = project ? project->GetCurrentNode() : nullptr;
+                         if (phase == kWaiting) {
+                             // A few frames on the start map once its start-up is done, then the switcher is
+                             // used.
+                             if (node && node->GetName() == "Start" && !project->HasStartupJob() &&
+                                 ++settle == 10) {
+                                 auto switcher = CastByClassDescriptor<CHierarchySwitcher>(
+                                     project->GetActiveMap()->FindObjectByPath("Scene.Go"));
+                                 if (!switcher)
+                                     return false;
+                                 switcher->DoSwitchTarget();
+                                 phase = kFading;
+                             }
+                         } else if (phase == kFading) {
+                             times.longestFadeFrame = std::max(times.longestFadeFrame, Ms(a, b));
+                             ++times.fadeFrames;
+                             if (!project->IsSwitching() && times.fadeFrames > 1) {
+                                 fadeEnd = b;
+                                 phase = kSwitching;
+                             }
+                         } else if (node && node->GetName() == "Place") {
+                             times.fadeEndToFirstFrame = Ms(fadeEnd, b);
+                             return false;
+                         }
+                         return true;
+                     });
+    return times;
+}
+
+struct SZoomTimes {
+    double locationFrame = -1, longestLocationFrame = -1, longestOpeningFrame = -1;
+    int openingFrames = 0;
+};
+
+// Plays the location with its zoom through the real shell: once the location has settled, 60 of its frames,
+// then the switcher opens the zoom and every frame of the opening animation is timed until the zoom scene
+// is no longer busy.
+SZoomTimes OpenZoomInPlace(const std::string& folder)
+{
+    SZoomTimes times;
+    enum { kSettling, kLocation, kOpening } phase = kSettling;
+    std::vector<double> frames;
+    std::shared_ptr<CZoomScene> scene;
+    int settle = 0;
+    PlayThroughShell(
+        folder, "place",
+        [&](const std::shared_ptr<CProject>& project, Clock::time_point a, Clock::time_point b) {
+            auto node = project ? project->GetCurrentNode() : nullptr;
+            if (phase == kSettling) {
+                if (node && node->GetName() == "Place" && !project->HasStartupJob() &&
+                    !project->IsSwitching() && ++settle == 30)
+                    phase = kLocation;
+            } else if (phase == kLocation) {
+                frames.push_back(Ms(a, b));
+                if (frames.size() == 60) {
+                    times.locationFrame = Median(frames);
+                    times.longestLocationFrame = *std::max_element(frames.begin(), frames.end());
+                    auto map = project->GetActiveMap();
+                    auto opener = CastByClassDescriptor<CZoomSwitcher>(map->FindObjectByPath("Scene.Opener"));
+                    scene = CastByClassDescriptor<CZoomScene>(map->FindObjectByPath("Scene.ZoomScene"));
+                    if (!opener || !scene)
+                        return false;
+                    opener->OpenZoom();
+                    phase = kOpening;
+                }
+            } else {
+                times.longestOpeningFrame = std::max(times.longestOpeningFrame, Ms(a, b));
+                ++times.openingFrames;
+                if (!scene->IsBusy() && CZoomScene::IsAnyZoomOpen())
+                    return false;
+                if (times.openingFrames > 600) {
+                    times.openingFrames = -1;
+                    return false;
+                }
+            }
+            return true;
+        });
     return times;
 }
 
@@ -721,7 +855,7 @@ void SwitchPart(int kRuns)
 void PlacePart(int kRuns)
 {
     const std::string place = g_scratch + "/place";
-    WritePlaceFixture(place);
+    WritePlaceFixture(place, false);
     std::vector<double> firstFrames, longest, serial;
     int fadeFrames = 0;
     for (int i = 0; i < kRuns; ++i) {
@@ -743,6 +877,30 @@ void PlacePart(int kRuns)
                 Median(longest));
 }
 
+void ZoomPart(int kRuns)
+{
+    const std::string place = g_scratch + "/zoom";
+    WritePlaceFixture(place, true);
+    std::vector<double> location, longestLocation, longestOpening;
+    int openingFrames = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        const SZoomTimes t = OpenZoomInPlace(place);
+        if (t.locationFrame < 0 || t.openingFrames <= 0)
+            Fail("the zoom in the location of PNG pictures did not %s",
+                 t.locationFrame < 0 ? "start" : "finish opening");
+        location.push_back(t.locationFrame);
+        longestLocation.push_back(t.longestLocationFrame);
+        longestOpening.push_back(t.longestOpeningFrame);
+        openingFrames = t.openingFrames;
+    }
+    std::printf(
+        "a zoom of a 1920x1080 close-up with %d sprites opened over that location, %u cores usable:\n",
+        kCloseUpSprites, GetUsableProcessorCount());
+    std::printf("  longest of the opening's %d frames:        %8.2f ms   limit 33 ms; the location's frame "
+                "without it: %8.2f ms (longest of 60: %.2f ms)\n",
+                openingFrames, Median(longestOpening), Median(location), Median(longestLocation));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -755,10 +913,10 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--child-startup") == 0)
         return ChildStartup(demo, mainEntered);
     constexpr int kRuns = 7;
-    // One part alone when named ("startup", "switch" or "place"), which suits a profiler.
+    // One part alone when named ("startup", "switch", "place" or "zoom"), which suits a profiler.
     const std::string part = argc > 1 ? argv[1] : "";
-    if (!part.empty() && part != "startup" && part != "switch" && part != "place")
-        Fail("the parts are 'startup', 'switch' and 'place', not '%s'", part.c_str());
+    if (!part.empty() && part != "startup" && part != "switch" && part != "place" && part != "zoom")
+        Fail("the parts are 'startup', 'switch', 'place' and 'zoom', not '%s'", part.c_str());
     const bool all = part.empty();
 
     // The fixtures' maps are made before any engine runs: the class records come first.
@@ -771,6 +929,8 @@ int main(int argc, char** argv)
         SwitchPart(kRuns);
     if (all || part == "place")
         PlacePart(kRuns);
+    if (all || part == "zoom")
+        ZoomPart(kRuns);
     std::filesystem::remove_all(g_scratch);
     return 0;
 }
