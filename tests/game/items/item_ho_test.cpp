@@ -648,7 +648,7 @@ TEST_F(ItemHoTest, TheCheatKeysFinishTheGameOnlyForACheatProfile)
     Load(waiting);
     press(int(CIHOSInstance::kKeyF1));
     EXPECT_TRUE(Game()->IsFinished());
-    profiles->SelectProfile(profiles->CreateProfile("Ann"));
+    profiles->SelectProfile(profiles->CreateProfile("ItemHoPlayer"));
     UseFixedTestProfile();
 }
 
