@@ -119,6 +119,7 @@ public:
     bool IsOnDiaryMap() const override { return false; }
     bool CheckSwitchConditions() override { return true; }
 
+    // WAITS(effects): a reference to a particle effect once particle effects exist.
     reference_ptr<CHierarchyObject> m_Particle;
     reference_ptr<CZoomContent> m_MiniHoZoom;
 

@@ -8,12 +8,11 @@
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
 #include "game/items/item_ho_game.h"
+#include "game/items/item_ho_inventory.h"
 #include "game/scene/scene_fixture.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
-#include "profiles/profile.h"
-#include "profiles/profile_manager.h"
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
@@ -24,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace HoSwitcherTest {
 
@@ -75,8 +75,17 @@ protected:
                    Property("Visible", "0") + Property("Content Node", G(1, 9)),
                    Object("Holder", "CWidget", G(1, 8), Property("Visible", "0"),
                           Object("Node", "CWidget", G(1, 9), "")));
+        // In the cellar: a game of one slot whose final item is the cup lying at (400, 300), its inventory
+        // and the way back.
         const std::string cellar =
-            Object("Game", "CIHOSInstance", G(2, 2), Property("Items Count", "1")) +
+            Object("Cup", "CIHOSItemDef", G(2, 5), Property("Default Texture Name", "cup.png")) +
+            Object("Game", "CIHOSInstance", G(2, 2),
+                   Property("Items Count", "1") + Property("Final Item", G(2, 5)),
+                   Object("CupPickup", "CItemV2Pickup", G(2, 6),
+                          Property("Position", "400:300") + Property("Width", "80") +
+                              Property("Height", "80") + Property("Pivot", "40:40") +
+                              Property("Definition", G(2, 5))) +
+                       SceneTest::LogAction("OnFinished_log", G(2, 7))) +
             Object("Inventory", "CIHOSInventory", G(2, 3),
                    Property("Position", "0:600") + Property("Width", "800") + Property("Height", "100")) +
             Object("Back", "CBackSwitcher", G(2, 4), Square(100, 100) + Property("Target", streetNode));
@@ -135,6 +144,17 @@ protected:
         Low()->OnMouseButtonUp(at, 0, 0);
         Frames(1);
     }
+    // A click, then frames until the project has consumed any switch it asked for.
+    void ClickAndRun(const vec2& at)
+    {
+        Click(at);
+        Frames(240);
+    }
+    std::shared_ptr<CIHOSInventory> CellarInventory() const
+    {
+        auto game = CellarGame();
+        return game ? game->m_Inventory.Lock() : nullptr;
+    }
     static bool TakesInput(const std::shared_ptr<CHOSwitcher>& door) { return !door->GetNoInput(); }
 };
 
@@ -162,20 +182,41 @@ TEST_F(HoSwitcherTest, TheDoorTakesInputWhileItsItemGameIsNotFinishedAndPausedFr
     EXPECT_FALSE(TakesInput(door));
 }
 
-TEST_F(HoSwitcherTest, OnTheHardestDifficultyTheInputStillFollowsTheGame)
+TEST_F(HoSwitcherTest, TheGameIsSuspendedWhenItsLocationIsLeftResumesUnchangedAndItsEndLeadsBack)
 {
-    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-    ASSERT_TRUE(profiles);
-    std::shared_ptr<IProfile> profile = profiles->CreateProfile("HoSwitcherPlayer");
-    ASSERT_TRUE(profile);
-    profiles->SelectProfile(profile);
-    profile->SetDifficulty(CHOSwitcher::kNoParticleDifficulty);
-    auto door = Door("CellarDoor");
+    SceneTest::EventLog().clear();
+    const vec2 door{140.0f, 140.0f}, back{140.0f, 140.0f}, cup{400.0f, 300.0f};
+    ClickAndRun(door);
+    ASSERT_EQ(Current(), "Cellar");
+    auto game = CellarGame();
+    ASSERT_TRUE(game && game->IsRunning());
+    std::shared_ptr<CItemInvSlotsLayout> layout = CellarInventory()->GetLayout();
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(CellarInventory()->IsVisible());
+
+    ClickAndRun(back);
+    ASSERT_EQ(Current(), "Street");
+    EXPECT_FALSE(game->IsRunning());
+    EXPECT_EQ(game->GetSlotsLayout(), layout);
+    EXPECT_EQ(layout->GetParentObject(), game);
+    EXPECT_TRUE(SceneTest::EventLog().empty());
+    EXPECT_TRUE(TakesInput(Door("CellarDoor"))) << "a suspended game is not over";
+
+    ClickAndRun(door);
+    ASSERT_EQ(Current(), "Cellar");
+    EXPECT_TRUE(game->IsRunning());
+    EXPECT_EQ(CellarInventory()->GetLayout(), layout) << "the same slots come back";
+    ASSERT_EQ(layout->GetSlots().size(), 1u);
+
+    // The final item flies into its slot; the game ends and its back switcher leads out, and "OnFinished"
+    // fires as the cellar is left.
+    ClickAndRun(cup);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Current(), "Street");
+    EXPECT_EQ(SceneTest::EventLog(), (std::vector<std::string>{"OnFinished_log"}));
     Frames(2);
-    EXPECT_TRUE(TakesInput(door));
-    CellarGame()->Finish();
-    Frames(2);
-    EXPECT_FALSE(TakesInput(door));
+    EXPECT_FALSE(TakesInput(Door("CellarDoor")));
+    EXPECT_EQ(layout->GetOwner(), nullptr) << "deleted with its slots at the project's update";
 }
 
 TEST_F(HoSwitcherTest, AClickSwitchesUnlessAnItemIsHeldAndOpensTheMiniZoomEitherWay)
