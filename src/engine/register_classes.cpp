@@ -3,6 +3,7 @@
 
 #include "audio/music_manager.h"
 #include "audio/register_audio.h"
+#include "game/hud/ho_switcher.h"
 #include "game/register_game.h"
 #include "hierarchy/hierarchy_services.h"
 #include "hierarchy/register_hierarchy.h"
@@ -43,6 +44,7 @@ std::vector<std::string> ListWaitingServices()
     ListWaitingProfileApplyServices(names);
     ListWaitingLogicServices(names);
     ListWaitingProjectServices(names);
+    ListWaitingHoInstanceServices(names);
     return names;
 }
 

@@ -9,6 +9,7 @@
 #include "game/items/register_inventory_bar.h"
 #include "game/items/register_inventory_show.h"
 #include "game/items/register_item_flights.h"
+#include "game/items/register_item_ho.h"
 #include "game/items/register_item_logic.h"
 #include "game/items/register_item_v2.h"
 #include "game/items/register_items.h"
@@ -38,6 +39,7 @@ void RegisterGameClasses()
     RegisterGameMapClasses();
     RegisterSwitcherClasses();
     RegisterItemV2Classes();
+    RegisterItemHoClasses();
 }
 
 } // namespace Tovik

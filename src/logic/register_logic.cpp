@@ -76,6 +76,7 @@ void RegisterLogicClasses()
     CTriggerAction::GetStaticClass();
     CCallFunctionAction::GetStaticClass();
     CSendValueAction::GetStaticClass();
+    CSolveAction::GetStaticClass();
     CLogDebugInfoAction::GetStaticClass();
 
     CIsActiveCondition::GetStaticClass();

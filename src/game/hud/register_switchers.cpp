@@ -2,6 +2,7 @@
 #include "game/hud/register_switchers.h"
 
 #include "game/exit_game_switcher.h"
+#include "game/hud/ho_switcher.h"
 #include "game/hud/switchers.h"
 #include "game/scene/eye_object.h"
 #include "game/scene/location_group_indicator.h"
@@ -15,6 +16,7 @@ void RegisterSwitcherClasses()
     CBackSwitcher::GetStaticClass();
     CFullscreenZoomSwitcher::GetStaticClass();
     CMinigameSwitcher::GetStaticClass();
+    CHOSwitcher::GetStaticClass();
     CExitGameSwitcher::GetStaticClass();
     CForceNewGameSwitcher::GetStaticClass();
     CEyeObject::GetStaticClass();

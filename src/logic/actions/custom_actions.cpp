@@ -99,6 +99,24 @@ TOVIK_IMPLEMENT_CLASS(CSendValueAction, 0)
     bind.Field("Target", &CSendValueAction::m_Target);
 }
 
+// ---- CSolveAction --------------------------------------------------------------------------------------
+
+bool CSolveAction::Execute()
+{
+    std::shared_ptr<CHierarchyObject> target = m_Target.Lock();
+    if (!target)
+        return false;
+    Function<void()> solve;
+    if (target->BindFunction("Solve", solve) && solve.IsBound())
+        CallDelegate1(solve, GetSelf());
+    return true;
+}
+
+TOVIK_IMPLEMENT_CLASS(CSolveAction, 0)
+{
+    bind.Field("Target", &CSolveAction::m_Target);
+}
+
 // ---- CLogDebugInfoAction -------------------------------------------------------------------------------
 
 bool CLogDebugInfoAction::Execute()

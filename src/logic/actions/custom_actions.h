@@ -1,7 +1,8 @@
 // Named entry points of the story logic: CCustomAction (a list of actions that other objects start by
 // reference, optionally once only), CTriggerAction (starts one), CCallFunctionAction (calls a published
-// function without arguments by name), CSendValueAction (hands a text to "ReceiveCustomValue") and
-// CLogDebugInfoAction (a debug message written to the engine's log).
+// function without arguments by name), CSendValueAction (hands a text to "ReceiveCustomValue"),
+// CSolveAction (asks an object to "Solve" itself) and CLogDebugInfoAction (a debug message written to the
+// engine's log).
 #pragma once
 
 #include "logic/actions/action_logic.h"
@@ -51,6 +52,16 @@ public:
     bool ProbeTest() override { return false; }
 
     std::string m_Value;
+    reference_ptr<CHierarchyObject> m_Target;
+};
+
+// Calls the target's published "Solve" (no arguments, no result) with the action as the caller; true also
+// when the target has none.
+class CSolveAction : public CActionLogic {
+    TOVIK_CLASS(CSolveAction, CActionLogic)
+public:
+    bool Execute() override;
+
     reference_ptr<CHierarchyObject> m_Target;
 };
 

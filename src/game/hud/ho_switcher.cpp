@@ -1,0 +1,245 @@
+// The hidden-object switcher: the games it collects from its target map and mini zoom, the input and
+// particle that follow them, its click and cursor default; and the two views of a hidden-object game.
+#include "game/hud/ho_switcher.h"
+
+#include "game/hud/zoom_content.h"
+#include "game/items/item_ho_game.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "reflection/class_binder.h"
+#include "reflection/type_info.h"
+
+#include <algorithm>
+
+namespace Tovik {
+
+namespace {
+
+// The particle effects of the switcher, found by class name while their subsystem is not built.
+constexpr const char* kHoSwitcherParticleClass = "CParticleEffect2D";
+
+bool IsHoSwitcherProfileHard()
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    return profile && profile->GetDifficulty() == CHOSwitcher::kNoParticleDifficulty;
+}
+
+} // namespace
+
+SHoInstanceServices& GetHoInstanceServices()
+{
+    static SHoInstanceServices services;
+    return services;
+}
+
+void ListWaitingHoInstanceServices(std::vector<std::string>& names)
+{
+    TOVIK_LIST_WAITING_HOOKS(TOVIK_HO_INSTANCE_HOOKS, GetHoInstanceServices(), names);
+}
+
+// ---- the views of a game -------------------------------------------------------------------------------
+
+bool cSimpleHoInstanceWrapper::IsStarted() const
+{
+    std::shared_ptr<CHierarchyObject> instance = GetInstance();
+    const auto& hook = GetHoInstanceServices().hasStarted;
+    return instance && hook && hook(*instance);
+}
+
+int cSimpleHoInstanceWrapper::GetOrderNumber() const
+{
+    std::shared_ptr<CHierarchyObject> instance = GetInstance();
+    const auto& hook = GetHoInstanceServices().orderNumber;
+    return instance && hook ? hook(*instance) : 0;
+}
+
+bool cSimpleHoInstanceWrapper::IsFinished() const
+{
+    std::shared_ptr<CHierarchyObject> instance = GetInstance();
+    const auto& hook = GetHoInstanceServices().isComplete;
+    return instance && hook && hook(*instance);
+}
+
+void cSimpleHoInstanceWrapper::Start()
+{
+    std::shared_ptr<CHierarchyObject> instance = GetInstance();
+    const auto& hook = GetHoInstanceServices().startHoGame;
+    if (instance && hook)
+        hook(*instance);
+}
+
+cIHOSInstanceWrapper::cIHOSInstanceWrapper(const std::shared_ptr<CIHOSInstance>& instance)
+    : m_instance(instance)
+{
+}
+
+std::shared_ptr<CHierarchyObject> cIHOSInstanceWrapper::GetInstance() const
+{
+    return m_instance.lock();
+}
+
+bool cIHOSInstanceWrapper::IsStarted() const
+{
+    std::shared_ptr<CIHOSInstance> game = m_instance.lock();
+    return game && !game->IsFinished();
+}
+
+bool cIHOSInstanceWrapper::IsFinished() const
+{
+    std::shared_ptr<CIHOSInstance> game = m_instance.lock();
+    return game && game->IsFinished();
+}
+
+void cIHOSInstanceWrapper::Start()
+{
+    if (std::shared_ptr<CIHOSInstance> game = m_instance.lock())
+        game->Start();
+}
+
+// ---- the switcher --------------------------------------------------------------------------------------
+
+CHOSwitcher::CHOSwitcher() = default;
+CHOSwitcher::~CHOSwitcher() = default;
+
+void CHOSwitcher::CollectFrom(const std::shared_ptr<CHierarchy>& map,
+                              const std::shared_ptr<CHierarchyObject>& subtree)
+{
+    if (!map && !subtree)
+        return;
+    if (std::shared_ptr<CClassTypeInfo> classic = FindClassByName(SHoInstanceServices::kClassName)) {
+        std::shared_ptr<CHierarchyObjectCollection> found =
+            map ? map->FindObjectsOfClass(classic) : subtree->FindObjectsOfClass(classic);
+        std::shared_ptr<CProject> project = GetProject();
+        const bool extras = project && project->GetGameContentType() == 2;
+        const auto& isExtras = GetHoInstanceServices().isExtrasInstance;
+        for (unsigned i = 0; found && i < found->Count(); ++i) {
+            HierarchyObjectPtr instance = found->GetObjectAt(i);
+            if (instance && (isExtras && isExtras(*instance)) == extras)
+                m_instances.push_back(std::make_shared<cSimpleHoInstanceWrapper>(instance));
+        }
+    }
+    if (!map)
+        return;
+    for (unsigned i = 0; i < CIHOSInstance::GetRegisteredCount(); ++i) {
+        std::shared_ptr<CIHOSInstance> game = CIHOSInstance::GetRegistered(i);
+        if (game && game->GetOwner() == map)
+            m_instances.push_back(std::make_shared<cIHOSInstanceWrapper>(game));
+    }
+}
+
+void CHOSwitcher::CollectInstances()
+{
+    if (m_collected)
+        return;
+    m_collected = true;
+    CollectFrom(GetTargetHierarchy(), nullptr);
+    if (std::shared_ptr<CZoomContent> mini = m_MiniHoZoom.Lock())
+        CollectFrom(nullptr, mini);
+    std::sort(m_instances.begin(), m_instances.end(),
+              [](const std::shared_ptr<cHoInstanceWrapper>& a, const std::shared_ptr<cHoInstanceWrapper>& b) {
+                  return a->GetOrderNumber() < b->GetOrderNumber();
+              });
+}
+
+void CHOSwitcher::AddHoInstance(const std::shared_ptr<CHierarchyObject>& instance)
+{
+    m_instances.push_back(std::make_shared<cSimpleHoInstanceWrapper>(instance));
+}
+
+std::shared_ptr<CHierarchyObject> CHOSwitcher::GetParticle()
+{
+    HierarchyObjectPtr particle = m_Particle.Lock();
+    std::shared_ptr<CClassTypeInfo> cls = particle ? FindClassByName(kHoSwitcherParticleClass) : nullptr;
+    return cls && particle->IsKindOf(cls) ? particle : nullptr;
+}
+
+void CHOSwitcher::SetParticleActive(bool active)
+{
+    if (!GetParticle())
+        return;
+    // WAITS(effects): the effect starts and resumes with true, pauses with false.
+    (void)active;
+}
+
+void CHOSwitcher::RefreshState()
+{
+    CollectInstances();
+    const bool started =
+        std::any_of(m_instances.begin(), m_instances.end(),
+                    [](const std::shared_ptr<cHoInstanceWrapper>& wrapper) { return wrapper->IsStarted(); });
+    bool allowParticle = true;
+    if (IsHoSwitcherProfileHard()) {
+        allowParticle = false;
+        SetParticleActive(false);
+    }
+    const bool inputOn = IsInputEnabled();
+    if (started != inputOn) {
+        if (allowParticle)
+            SetParticleActive(started);
+        SetNoInput(!started);
+        return;
+    }
+    // WAITS(effects): a particle that plays while the games say otherwise is brought in line here.
+}
+
+bool CHOSwitcher::IsInteractive()
+{
+    RefreshState();
+    return IsVisibleInTree() && !GetNoInput() && IsEnabled();
+}
+
+void CHOSwitcher::OpenMiniHoZoom()
+{
+    if (std::shared_ptr<CZoomContent> mini = m_MiniHoZoom.Lock())
+        mini->ShowFrom(GetSelfObject());
+}
+
+void CHOSwitcher::Update(float dt)
+{
+    CHierarchySwitcher::Update(dt);
+    if (dt > 0.0f)
+        RefreshState();
+}
+
+void CHOSwitcher::HandleMouseClick(int32_t kind, const vec2* position)
+{
+    // Held across the click: the switch may take the map away.
+    HierarchyObjectPtr self = GetSelfObject();
+    CHierarchySwitcher::HandleMouseClick(kind, position);
+    OpenMiniHoZoom();
+}
+
+void CHOSwitcher::OnCreated(bool loading)
+{
+    CHierarchySwitcher::OnCreated(loading);
+    if (loading)
+        return;
+    SetObjectWord(GetObjectWord() | kFixedSwitcher);
+    m_Cursor = kCloseUpCursor;
+}
+
+void CHOSwitcher::PostLoad()
+{
+    // Read before the base's load step, which marks every loaded switcher fixed.
+    const bool fixed = IsFixedSwitcher();
+    CHierarchySwitcher::PostLoad();
+    if (fixed)
+        return;
+    m_Cursor = kCloseUpCursor;
+    SetObjectWord(GetObjectWord() | kFixedSwitcher);
+}
+
+TOVIK_IMPLEMENT_CLASS(CHOSwitcher, 0)
+{
+    bind.Group("Logic");
+    bind.Field("Particle", &CHOSwitcher::m_Particle)
+        .Description("The particle effect to be played on the HO Switcher when a HO instance is active.");
+    bind.Field("Mini Ho Zoom", &CHOSwitcher::m_MiniHoZoom)
+        .Description("A reference to ZoomContent containing a mini HO.");
+}
+
+} // namespace Tovik

@@ -1,0 +1,137 @@
+// CHOSwitcher: the switcher that leads into a hidden-object location. It takes input and shows its particle
+// effect only while one of the hidden-object games of that location (classic or item games, seen through
+// cHoInstanceWrapper) has started and is not over, and opens its mini hidden-object zoom after each click.
+#pragma once
+
+#include "core/service_hooks.h"
+#include "scenario/hierarchy_switcher.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CIHOSInstance;
+class CZoomContent;
+
+// What the switcher asks of a classic hidden-object instance. Each slot is filled by the folder that
+// provides it; an empty slot gives the answer in brackets.
+// The slots, each once: X(name, signature, the folder or subsystem that answers it).
+// WAITS(hidden_objects): the classic instances answer these once they exist.
+#define TOVIK_HO_INSTANCE_HOOKS(X)                                                                           \
+    /* Running, or its start asked for and still to happen (false). */                                       \
+    X(hasStarted, bool(CHierarchyObject & instance), "hidden_objects")                                       \
+    /* "FoundItems" has reached "RealHoItemsToFound", flying items not counted (false). */                   \
+    X(isComplete, bool(CHierarchyObject & instance), "hidden_objects")                                       \
+    /* "Order Number" (0). */                                                                                \
+    X(orderNumber, int(CHierarchyObject & instance), "hidden_objects")                                       \
+    /* "Extras Instance" (false). */                                                                         \
+    X(isExtrasInstance, bool(CHierarchyObject & instance), "hidden_objects")                                 \
+    /* "StartHoGame" (nothing). */                                                                           \
+    X(startHoGame, void(CHierarchyObject & instance), "hidden_objects")
+
+struct SHoInstanceServices {
+    // The class name of the classic instances, searched for in the switcher's target map.
+    static constexpr const char* kClassName = "CHOInstance";
+
+    TOVIK_HO_INSTANCE_HOOKS(TOVIK_DECLARE_HOOK)
+};
+
+SHoInstanceServices& GetHoInstanceServices();
+// Appends the classic instance services that nothing has installed, each with the folder that answers it.
+void ListWaitingHoInstanceServices(std::vector<std::string>& names);
+
+// One view of a hidden-object game of either kind; every question answers false, 0 or empty (and Start
+// does nothing) once the game object is gone.
+class cHoInstanceWrapper {
+public:
+    virtual ~cHoInstanceWrapper() = default;
+    virtual std::shared_ptr<CHierarchyObject> GetInstance() const = 0;
+    virtual bool IsValid() const = 0;
+    virtual bool IsStarted() const = 0;
+    virtual int GetOrderNumber() const = 0;
+    virtual bool IsFinished() const = 0;
+    virtual void Start() = 0;
+};
+
+// A classic hidden-object instance.
+class cSimpleHoInstanceWrapper : public cHoInstanceWrapper {
+public:
+    explicit cSimpleHoInstanceWrapper(const std::shared_ptr<CHierarchyObject>& instance)
+        : m_instance(instance)
+    {
+    }
+    std::shared_ptr<CHierarchyObject> GetInstance() const override { return m_instance.lock(); }
+    bool IsValid() const override { return !m_instance.expired(); }
+    bool IsStarted() const override;
+    int GetOrderNumber() const override;
+    bool IsFinished() const override;
+    void Start() override;
+
+private:
+    std::weak_ptr<CHierarchyObject> m_instance;
+};
+
+// An item hidden-object game: started from the beginning until it finishes.
+class cIHOSInstanceWrapper : public cHoInstanceWrapper {
+public:
+    explicit cIHOSInstanceWrapper(const std::shared_ptr<CIHOSInstance>& instance);
+    std::shared_ptr<CHierarchyObject> GetInstance() const override;
+    bool IsValid() const override { return !m_instance.expired(); }
+    bool IsStarted() const override;
+    int GetOrderNumber() const override { return 0; }
+    bool IsFinished() const override;
+    void Start() override;
+
+private:
+    std::weak_ptr<CIHOSInstance> m_instance;
+};
+
+class CHOSwitcher : public CHierarchySwitcher {
+    TOVIK_CLASS(CHOSwitcher, CHierarchySwitcher)
+public:
+    static constexpr const char* kCloseUpCursor = "Close Up";
+    // The profile difficulty at which the switcher's particle stays paused.
+    static constexpr int kNoParticleDifficulty = 3;
+
+    CHOSwitcher();
+    ~CHOSwitcher() override;
+
+    // Brings input and particle in line with the games; the game list is collected at the first call.
+    void RefreshState();
+    // The refresh, then shown, taking input and enabled.
+    bool IsInteractive();
+    // Appends a classic instance made at run time, unsorted and without a test for duplicates.
+    void AddHoInstance(const std::shared_ptr<CHierarchyObject>& instance);
+    void OpenMiniHoZoom();
+    void SetParticleActive(bool active);
+    const std::vector<std::shared_ptr<cHoInstanceWrapper>>& GetInstances() const { return m_instances; }
+
+    // Only updates that advance time refresh, so a paused game keeps input and particle as they are.
+    void Update(float dt) override;
+    // The switcher's click (a switch when no item is held), then the mini zoom in every case.
+    void HandleMouseClick(int32_t kind, const vec2* position) override;
+    // A switcher placed anew gets the "Close Up" cursor.
+    void OnCreated(bool loading) override;
+    // One saved before "FixedSwitcher" existed gets the "Close Up" cursor once.
+    void PostLoad() override;
+    bool IsOnDiaryMap() const override { return false; }
+    bool CheckSwitchConditions() override { return true; }
+
+    // WAITS(effects): a reference to a particle effect once particle effects exist.
+    reference_ptr<CHierarchyObject> m_Particle;
+    reference_ptr<CZoomContent> m_MiniHoZoom;
+
+private:
+    void CollectInstances();
+    void CollectFrom(const std::shared_ptr<CHierarchy>& map,
+                     const std::shared_ptr<CHierarchyObject>& subtree);
+    // "Particle" when it resolves to a particle effect.
+    std::shared_ptr<CHierarchyObject> GetParticle();
+
+    std::vector<std::shared_ptr<cHoInstanceWrapper>> m_instances;
+    bool m_collected = false;
+};
+
+} // namespace Tovik

@@ -1,0 +1,273 @@
+// The item hidden-object game's start, suspension, finish and cheat keys, its registry, the back-switcher
+// walk, and the actions that start and finish a game.
+#include "game/items/item_ho_game.h"
+
+#include "core/zull.h"
+#include "game/hud/hud.h"
+#include "game/hud/hud_mode.h"
+#include "game/hud/switchers.h"
+#include "game/items/item_ho.h"
+#include "game/items/item_ho_inventory.h"
+#include "game/items/item_v2_inventory.h"
+#include "game/items/item_v2_owner.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "input/input_service.h"
+#include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "reflection/class_binder.h"
+
+#include <algorithm>
+
+namespace Tovik {
+
+namespace {
+
+// Plain state of the main thread, not saved: every game that exists, in its order of creation.
+std::vector<std::weak_ptr<CIHOSInstance>>& HoGameRegistry()
+{
+    static std::vector<std::weak_ptr<CIHOSInstance>> registry;
+    return registry;
+}
+
+void SetHudModeForHoGame(int mode)
+{
+    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+        hud->SetMode(mode, false);
+}
+
+// Every object of the class in the map, in search order.
+std::vector<HierarchyObjectPtr> HoGameObjectsOfClass(const std::shared_ptr<CHierarchy>& map,
+                                                     const std::shared_ptr<CClassTypeInfo>& cls)
+{
+    std::vector<HierarchyObjectPtr> objects;
+    std::shared_ptr<CHierarchyObjectCollection> found = map ? map->FindObjectsOfClass(cls) : nullptr;
+    for (unsigned i = 0; found && i < found->Count(); ++i)
+        objects.push_back(found->GetObjectAt(i));
+    return objects;
+}
+
+} // namespace
+
+CIHOSInstance::CIHOSInstance() = default;
+CIHOSInstance::~CIHOSInstance() = default;
+
+std::shared_ptr<CIHOSInstance> CIHOSInstance::Self() const
+{
+    return CastByClassDescriptor<CIHOSInstance>(GetSelfObject());
+}
+
+std::shared_ptr<CItemInvSlotsLayout> CIHOSInstance::GetSlotsLayout()
+{
+    return m_SlotsLayout.Lock();
+}
+
+bool CIHOSInstance::Start()
+{
+    if (m_Finished || m_Running)
+        return false;
+    m_Enabled = true;
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    if (std::shared_ptr<CProject> project = GetProject())
+        if (project->GetActiveMap() != map)
+            return true;
+    std::shared_ptr<CIHOSInventory> inventory = m_Inventory.Lock();
+    if (!inventory) {
+        std::vector<HierarchyObjectPtr> found = HoGameObjectsOfClass(map, CIHOSInventory::GetStaticClass());
+        inventory = found.empty() ? nullptr : CastByClassDescriptor<CIHOSInventory>(found.front());
+        if (!inventory)
+            return false;
+        m_Inventory = inventory;
+    }
+    m_pendingFinish = false;
+    if (inventory->BeginGame(Self())) {
+        m_SlotsLayout.Reset();
+        m_Running = true;
+        SetHudModeForHoGame(cHudModeManager::kItemHiddenObjectMode);
+    }
+    return true;
+}
+
+void CIHOSInstance::Enter()
+{
+    CHierarchyObject::Enter();
+    for (const HierarchyObjectPtr& object : HoGameObjectsOfClass(GetOwner(), CItemV2Owner::GetStaticClass()))
+        if (auto owner = CastByClassDescriptor<CItemV2Owner>(object))
+            owner->Refresh();
+    if (!m_Finished && (m_AutoStart || m_Enabled))
+        Start();
+}
+
+void CIHOSInstance::Leave()
+{
+    CHierarchyObject::Leave();
+    if (!m_pendingFinish)
+        return;
+    m_pendingFinish = false;
+    FireEvent(kOnFinished);
+}
+
+void CIHOSInstance::Update(float dt)
+{
+    CHierarchyObject::Update(dt);
+    if (IsInEditorMap() || m_Finished || !IsCheatProfileActive())
+        return;
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    if (input && (input->WasKeyReleased(kKeyF1) || input->WasKeyReleased(kKeySpace)))
+        Finish();
+}
+
+void CIHOSInstance::OnInstancePlaced(const std::shared_ptr<CItemV2Instance>& instance)
+{
+    std::shared_ptr<CIHOSItemDef> finalItem = m_FinalItem.Lock();
+    if (instance && finalItem && instance->GetDefinition() == finalItem)
+        Finish();
+}
+
+bool CIHOSInstance::Suspend(const std::shared_ptr<CItemInvSlotsLayout>& layout)
+{
+    if (!layout || m_SlotsLayout.Lock())
+        return false;
+    m_SlotsLayout = layout;
+    layout->Reparent(GetSelfObject(), false);
+    layout->SetVisible(false);
+    m_Running = false;
+    m_pendingFinish = false;
+    SetHudModeForHoGame(cHudModeManager::kInventoryMode);
+    return true;
+}
+
+void CIHOSInstance::Finish()
+{
+    if (m_Finished)
+        return;
+    // Held across the finish: the back switcher's switch and the events may let go of the game.
+    std::shared_ptr<CIHOSInstance> self = Self();
+    m_AutoStart = false;
+    m_Enabled = false;
+    m_Running = false;
+    m_Finished = true;
+    m_pendingFinish = false;
+    if (std::shared_ptr<CIHOSInventory> inventory = m_Inventory.Lock())
+        inventory->EndGame();
+    SetHudModeForHoGame(cHudModeManager::kInventoryMode);
+    std::vector<std::shared_ptr<CBackSwitcher>> backs;
+    if (std::shared_ptr<CHierarchy> map = GetOwner(); map && map->HasRoot())
+        CollectBackSwitchers(map->GetRoot(), backs);
+    if (!backs.empty()) {
+        backs.front()->SwitchToTarget();
+        m_pendingFinish = true;
+    }
+    if (!m_pendingFinish)
+        FireEvent(kOnFinished);
+}
+
+void CIHOSInstance::CollectPickups(std::vector<std::weak_ptr<CItemV2Pickup>>& list)
+{
+    std::vector<HierarchyObjectPtr> roots{GetSelfObject()};
+    for (reference_ptr<CHierarchyObject>& root : m_AdditionalItemsRoots)
+        roots.push_back(root.Lock());
+    for (const HierarchyObjectPtr& root : roots) {
+        std::shared_ptr<CHierarchyObjectCollection> found =
+            root ? root->FindObjectsOfClass(CItemV2Pickup::GetStaticClass()) : nullptr;
+        for (unsigned i = 0; found && i < found->Count(); ++i)
+            if (auto pickup = CastByClassDescriptor<CItemV2Pickup>(found->GetObjectAt(i)))
+                list.push_back(pickup);
+    }
+}
+
+void CIHOSInstance::OnCreated(bool loading)
+{
+    CHierarchyObject::OnCreated(loading);
+    std::vector<std::weak_ptr<CIHOSInstance>>& registry = HoGameRegistry();
+    registry.erase(std::remove_if(registry.begin(), registry.end(),
+                                  [](const std::weak_ptr<CIHOSInstance>& entry) { return entry.expired(); }),
+                   registry.end());
+    registry.push_back(Self());
+}
+
+void CIHOSInstance::DetachAll()
+{
+    CHierarchyObject::DetachAll();
+    std::vector<std::weak_ptr<CIHOSInstance>>& registry = HoGameRegistry();
+    auto mine =
+        std::find_if(registry.begin(), registry.end(), [this](const std::weak_ptr<CIHOSInstance>& entry) {
+            std::shared_ptr<CIHOSInstance> game = entry.lock();
+            return game.get() == this;
+        });
+    if (mine != registry.end())
+        registry.erase(mine);
+}
+
+unsigned CIHOSInstance::GetRegisteredCount()
+{
+    return unsigned(HoGameRegistry().size());
+}
+
+std::shared_ptr<CIHOSInstance> CIHOSInstance::GetRegistered(unsigned index)
+{
+    const std::vector<std::weak_ptr<CIHOSInstance>>& registry = HoGameRegistry();
+    return index < registry.size() ? registry[index].lock() : nullptr;
+}
+
+void CollectBackSwitchers(const std::shared_ptr<CHierarchyObject>& object,
+                          std::vector<std::shared_ptr<CBackSwitcher>>& list)
+{
+    if (!object)
+        return;
+    if (auto back = std::dynamic_pointer_cast<CBackSwitcher>(object))
+        list.push_back(back);
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        CollectBackSwitchers(object->GetChildObject(i), list);
+}
+
+// ---- actions ----
+
+bool CStartIHOSInstanceAction::Execute()
+{
+    std::shared_ptr<CIHOSInstance> game = m_Instance.Lock();
+    return game && game->Start();
+}
+
+bool CFinishIHOSInstanceAction::Execute()
+{
+    HierarchyObjectPtr target = m_Instance.Lock();
+    if (auto game = CastByClassDescriptor<CIHOSInstance>(target)) {
+        game->Finish();
+        return true;
+    }
+    if (auto inventory = CastByClassDescriptor<CIHOSInventory>(target)) {
+        inventory->EndGame();
+        return true;
+    }
+    return false;
+}
+
+// ---- bindings ----
+
+TOVIK_IMPLEMENT_CLASS(CIHOSInstance, 0)
+{
+    bind.Field("Items Count", &CIHOSInstance::m_ItemsCount);
+    bind.Field("Auto Start", &CIHOSInstance::m_AutoStart);
+    bind.Field("Final Item", &CIHOSInstance::m_FinalItem);
+    bind.Field("Additional Items Roots", &CIHOSInstance::m_AdditionalItemsRoots);
+    bind.Field("Enabled", &CIHOSInstance::m_Enabled, FIELD_EDITOR_1);
+    bind.Field("Running", &CIHOSInstance::m_Running, FIELD_EDITOR_1);
+    bind.Field("Finished", &CIHOSInstance::m_Finished, FIELD_EDITOR_1);
+    bind.Field("Slots Layout", &CIHOSInstance::m_SlotsLayout, FIELD_EDITOR_1);
+    bind.Field("Inventory", &CIHOSInstance::m_Inventory, FIELD_EDITOR_1);
+    bind.EventSlot(CIHOSInstance::kOnFinished).Values(&MakeActionClassList);
+}
+
+TOVIK_IMPLEMENT_CLASS(CStartIHOSInstanceAction, 0)
+{
+    bind.Field("Instance", &CStartIHOSInstanceAction::m_Instance);
+}
+
+TOVIK_IMPLEMENT_CLASS(CFinishIHOSInstanceAction, 0)
+{
+    bind.Field("Instance", &CFinishIHOSInstanceAction::m_Instance);
+}
+
+} // namespace Tovik
