@@ -10,6 +10,8 @@
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_owner.h"
 #include "game/items/item_v2_widget.h"
+#include "game/scene/game_map.h"
+#include "game/scene/game_map_location.h"
 #include "game/scene/sudden_zoom.h"
 #include "gfx/gfx_image_2d.h"
 #include "input/cursor.h"
@@ -105,6 +107,123 @@ TEST_F(DemoShedTest, TheCandleOnTheWorkbenchFliesIntoTheBarAndTheBenchStaysEmpty
     EXPECT_TRUE(InGarden<CLocationSwitcher>("Shed.Doorway")->IsVisibleInTree()) << "the way in stays open";
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
     EXPECT_FALSE(InShed<CActiveElement>("CandleOnTheBench")->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+std::shared_ptr<CGameMap> GameMap(const DemoShedTest& test)
+{
+    return test.InHud<CGameMap>("GameMap");
+}
+
+std::shared_ptr<CGameMapLocation> OnTheMap(const DemoShedTest& test, const std::string& place)
+{
+    return test.InHud<CGameMapLocation>("GameMap.Sheet." + place);
+}
+
+// The map button in the top right corner, and the map's fade in or out.
+void ClickTheMapButton(DemoShedTest& test)
+{
+    test.Click(976, 48);
+    test.Play(0.6);
+}
+
+// The HUD's map shows both places: the garden visited and marked as the current place, the shed padlocked
+// until its door is open, then open but grey until visited; a click on a visited place travels there, and a
+// zoom left open in the garden is left by the map button and closed on the way, its contents given back.
+// What was visited is kept across leaving the game and a restart.
+TEST_F(DemoShedTest, TheMapShowsBothPlacesKeepsTheShedLockedUntilTheDoorIsOpenAndTravelsOnAClick)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    std::shared_ptr<CGameMap> map = GameMap(*this);
+    auto garden = OnTheMap(*this, "Garden");
+    auto shed = OnTheMap(*this, "Shed");
+    auto sheet = InHud<CWidget>("GameMap.Sheet");
+    ASSERT_TRUE(map && garden && shed && sheet);
+    EXPECT_FALSE(map->IsShown());
+    EXPECT_FALSE(sheet->IsVisibleInTree());
+
+    ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
+    EXPECT_TRUE(map->IsShown());
+    EXPECT_TRUE(sheet->IsVisibleInTree());
+    EXPECT_FLOAT_EQ(map->GetShowProgress(), 1.0f);
+    EXPECT_TRUE(garden->m_Visited);
+    EXPECT_TRUE(garden->IsCurrent());
+    EXPECT_EQ(garden->GetTextureName(), "map_garden.png");
+    EXPECT_TRUE(shed->IsVisibleInTree()) << "the shed is on the map from the start";
+    EXPECT_TRUE(shed->IsLocked());
+    EXPECT_FALSE(shed->m_Reachable);
+    EXPECT_EQ(shed->GetTextureName(), "map_shed_locked.png");
+    // A click on the padlocked shed goes nowhere.
+    Click(660, 400);
+    Play(1.0);
+    EXPECT_EQ(CurrentNode(), "Garden");
+    ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
+    EXPECT_FALSE(map->IsShown());
+    EXPECT_FALSE(sheet->IsVisibleInTree()) << "the hidden map takes no clicks";
+
+    // The door opens the shed on the map too: reachable, grey until visited.
+    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoor(*this));
+    EXPECT_FALSE(shed->IsLocked());
+    EXPECT_TRUE(shed->m_Reachable);
+    EXPECT_FALSE(shed->m_Visited);
+    EXPECT_EQ(shed->GetTextureName(), "map_shed_grey.png");
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
+    map = GameMap(*this);
+    ASSERT_TRUE(map && map->IsShown());
+    EXPECT_TRUE(shed->m_Visited);
+    EXPECT_TRUE(shed->IsCurrent());
+    EXPECT_FALSE(garden->IsCurrent());
+    EXPECT_EQ(shed->GetTextureName(), "map_shed.png");
+    // A click on the garden travels back.
+    Click(364, 400);
+    for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
+        Play(1.0 / 60);
+    ASSERT_EQ(CurrentNode(), "Garden");
+    Play(1.0);
+    EXPECT_FALSE(GameMap(*this)->IsShown()) << "the map is put away on arrival";
+    EXPECT_TRUE(garden->IsCurrent());
+
+    // A zoom left open: the map button is still in reach above it, and the travel closes it.
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    Click(342, 464);
+    Play(0.6);
+    ASSERT_EQ(ZoomScene()->GetContent(), Note()) << "the note is open over the close-up";
+    ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
+    ASSERT_TRUE(GameMap(*this)->IsShown());
+    Click(660, 400);
+    for (int frames = 0; CurrentNode() != "Shed" && frames < 200; ++frames)
+        Play(1.0 / 60);
+    ASSERT_EQ(CurrentNode(), "Shed");
+    Play(1.0);
+    EXPECT_FALSE(CZoomScene::IsAnyZoomOpen());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    EXPECT_FALSE(ZoomScene()->IsVisibleInTree()) << "the zoom was closed on the way";
+    EXPECT_EQ(ToolboxZoom()->GetParentObject(), ZoomNode()) << "and its close-up is the zoom scene's again";
+    EXPECT_FALSE(Note()->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    EXPECT_TRUE(MatchesInTheToolbox()->IsVisibleInTree()) << "the matches are still in it";
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+
+    // After a restart both places are still visited and the way to the shed is open.
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
+    shed = OnTheMap(*this, "Shed");
+    ASSERT_TRUE(shed && GameMap(*this)->IsShown());
+    EXPECT_TRUE(OnTheMap(*this, "Garden")->IsCurrent());
+    EXPECT_TRUE(shed->m_Visited);
+    EXPECT_FALSE(shed->IsLocked());
+    EXPECT_EQ(shed->GetTextureName(), "map_shed.png");
+    Click(660, 400);
+    for (int frames = 0; CurrentNode() != "Shed" && frames < 200; ++frames)
+        Play(1.0 / 60);
+    ASSERT_EQ(CurrentNode(), "Shed");
+    Play(1.0);
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
