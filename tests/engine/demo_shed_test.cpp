@@ -229,4 +229,72 @@ TEST_F(DemoShedTest, TheMapShowsBothPlacesKeepsTheShedLockedUntilTheDoorIsOpenAn
     EXPECT_TRUE(Quit());
 }
 
+// The dark corner, clicked, zooms the shed's view suddenly onto it while a spider lowers itself on its
+// thread and climbs back; the view holds and takes no clicks meanwhile, and is given back with the hero's
+// remark. The empty jar stands on the shelf in its own look, made once by its pick-up, and stands there
+// again after a restart (no inventory of the game takes a second-generation item yet, so a click leaves it).
+TEST_F(DemoShedTest, TheDarkCornerZoomsSuddenlyOntoASpiderAndTheEmptyJarStandsOnTheShelf)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoor(*this));
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    Play(4.0);
+    auto zoom = InShed<CSuddenZoom>("CornerZoom");
+    auto spider = InShed<CHierarchyObject2D>("Spider");
+    auto scene = In<CBaseScene2D>("Shed", "Shed.ShedScene");
+    ASSERT_TRUE(zoom && spider && scene);
+    EXPECT_FALSE(spider->IsVisibleInTree());
+    const vec2 scale = scene->GetScale();
+    const vec2 offset = scene->GetOffset();
+
+    Click(270, 595);
+    Play(0.5);
+    EXPECT_TRUE(zoom->IsActive());
+    EXPECT_FLOAT_EQ(scene->GetScale().x, 2.5f) << "the view jumps close onto the corner";
+    EXPECT_TRUE(spider->IsVisibleInTree());
+    EXPECT_GT(spider->GetPosition().y, 520.0f) << "the spider lowers itself";
+    // While the zoom holds, a click on the doorway leads nowhere.
+    Click(90, 400);
+    Play(0.3);
+    EXPECT_EQ(CurrentNode(), "Shed");
+    Play(1.5);
+    EXPECT_FALSE(zoom->IsActive());
+    EXPECT_EQ(scene->GetScale(), scale) << "the view is given back";
+    EXPECT_EQ(scene->GetOffset(), offset);
+    EXPECT_FALSE(spider->IsVisibleInTree());
+    EXPECT_EQ(RemarkKey(), "SHED_SPIDER");
+
+    auto jar = InShed<CItemV2Pickup>("JarOnTheShelf");
+    auto empty = InShed<CItemV2Def>("Items.EmptyJar");
+    ASSERT_TRUE(jar && empty);
+    ASSERT_TRUE(jar->HasInstance());
+    EXPECT_EQ(jar->GetInstance()->GetDefinition(), empty);
+    EXPECT_EQ(empty->m_DefaultTextureName, "jar_empty.png");
+    std::shared_ptr<CItemV2Widget> widget = jar->GetItemWidget();
+    ASSERT_TRUE(widget);
+    EXPECT_TRUE(widget->IsVisibleInTree());
+    EXPECT_TRUE(widget->m_AppearanceVisible) << "the jar shows its own look";
+    ASSERT_TRUE(jar->GetPicture());
+    EXPECT_FALSE(jar->GetPicture()->IsVisible()) << "the pick-up has no picture of its own over it";
+    Click(300, 266);
+    Play(1.0);
+    EXPECT_EQ(jar->GetInstance() ? jar->GetInstance()->GetDefinition() : nullptr, empty);
+
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    EXPECT_EQ(RemarkKey(), "") << "the resumed shed does not remark on the dark again";
+    jar = InShed<CItemV2Pickup>("JarOnTheShelf");
+    ASSERT_TRUE(jar && jar->HasInstance());
+    EXPECT_EQ(jar->GetInstance()->GetDefinition(), InShed<CItemV2Def>("Items.EmptyJar"));
+    EXPECT_TRUE(jar->GetItemWidget() && jar->GetItemWidget()->IsVisibleInTree());
+    EXPECT_FALSE(jar->GetPicture() && jar->GetPicture()->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
 } // namespace
