@@ -156,6 +156,9 @@ TEST_F(DemoShedTest, TheMapShowsBothPlacesKeepsTheShedLockedUntilTheDoorIsOpenAn
     EXPECT_TRUE(shed->IsLocked());
     EXPECT_FALSE(shed->m_Reachable);
     EXPECT_EQ(shed->GetTextureName(), "map_shed_locked.png");
+    auto road = InHud<CGameMapConnector>("GameMap.Sheet.Road");
+    ASSERT_TRUE(road);
+    EXPECT_FALSE(road->IsVisible()) << "no road leads to the shut shed yet";
     // A click on the padlocked shed goes nowhere.
     Click(660, 400);
     Play(1.0);
@@ -170,6 +173,7 @@ TEST_F(DemoShedTest, TheMapShowsBothPlacesKeepsTheShedLockedUntilTheDoorIsOpenAn
     EXPECT_TRUE(shed->m_Reachable);
     EXPECT_FALSE(shed->m_Visited);
     EXPECT_EQ(shed->GetTextureName(), "map_shed_grey.png");
+    EXPECT_TRUE(road->IsVisible()) << "the road to the shed shows";
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
     ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
     map = GameMap(*this);
@@ -219,6 +223,7 @@ TEST_F(DemoShedTest, TheMapShowsBothPlacesKeepsTheShedLockedUntilTheDoorIsOpenAn
     EXPECT_TRUE(shed->m_Visited);
     EXPECT_FALSE(shed->IsLocked());
     EXPECT_EQ(shed->GetTextureName(), "map_shed.png");
+    EXPECT_TRUE(InHud<CGameMapConnector>("GameMap.Sheet.Road")->IsVisibleInTree());
     Click(660, 400);
     for (int frames = 0; CurrentNode() != "Shed" && frames < 200; ++frames)
         Play(1.0 / 60);
