@@ -474,16 +474,23 @@ def jar_empty(x, y):
 
 
 def spider(x, y):
-    # A black spider 32x32 hanging on its thread: a round body and four legs on each side.
-    if x == 15 and y <= 10:
-        return (200, 200, 200, 200)
+    # A grey-brown spider 32x32 hanging on its pale thread: a round body with two light eyes, four legs on
+    # each side, light enough to be seen in the dark corner.
+    if x == 15 and y <= 11:
+        return (230, 230, 220, 230)
+    if y in (15, 16) and x in (13, 18):
+        return (250, 240, 200, 255)
     d = math.hypot(x - 15.5, y - 18)
-    if d <= 6:
-        return (20, 16, 16, 255)
+    if d <= 6.5:
+        return (120 - 6 * d, 100 - 6 * d, 80 - 5 * d, 255)
+    # Each leg bends up to a knee and down to its foot.
+    ax = abs(x - 15.5)
     for k in range(4):
-        ly = 14 + 3 * k
-        if abs(y - (ly + abs(x - 15.5) * (0.3 if k < 2 else -0.2))) < 1.1 and 6 <= abs(x - 15.5) <= 14:
-            return (30, 24, 24, 255)
+        hip, knee, foot = (5.0, 15.0 + 2 * k), (9.5 + k, 7.0 + 4 * k), (12.5 + k, 13.0 + 5 * k)
+        for (x0, y0), (x1, y1) in ((hip, knee), (knee, foot)):
+            t = max(0.0, min(1.0, ((ax - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / ((x1 - x0) ** 2 + (y1 - y0) ** 2)))
+            if math.hypot(ax - (x0 + t * (x1 - x0)), y - (y0 + t * (y1 - y0))) < 0.7:
+                return (150, 130, 105, 255)
     return (0, 0, 0, 0)
 
 
