@@ -50,9 +50,12 @@ TEST_F(DemoShedTest, TheOpenDoorLeadsIntoTheDarkShedAndItsDoorwayBackUnderTheNav
     ASSERT_TRUE(hud);
     std::shared_ptr<CLabel> context = hud->m_CursorContextLabel.Lock();
     ASSERT_TRUE(context);
+    std::shared_ptr<CCursor> cursor = GetEngine()->GetCursor();
+    ASSERT_TRUE(cursor);
     MovePointer(400, 540);
     Play(0.3);
     EXPECT_EQ(context->GetText(), "GARDEN_SHED_ENTER");
+    EXPECT_EQ(cursor->GetCurrentEntry().name, "Nav Forward") << "the way in points in";
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
 
     // The shed: dark, with the hero's remark on the first entry and the candle on the workbench.
@@ -69,8 +72,7 @@ TEST_F(DemoShedTest, TheOpenDoorLeadsIntoTheDarkShedAndItsDoorwayBackUnderTheNav
     // Over the doorway: its text and the "Nav Back" cursor; a click leads back into the garden.
     auto back = InShed<CBackSwitcher>("Doorway");
     ASSERT_TRUE(back);
-    std::shared_ptr<CCursor> cursor = GetEngine()->GetCursor();
-    ASSERT_TRUE(cursor);
+    EXPECT_EQ(back->GetTarget(), Project()->FindChild("Story")->FindChild("Garden"));
     MovePointer(90, 400);
     Play(0.3);
     EXPECT_EQ(context->GetText(), "SHED_BACK");
