@@ -1,8 +1,10 @@
 // The demo's shed, its second location, played through the real application shell with real clicks: the
 // way in opens only with the shed door, leads into the dark shed and its doorway back into the garden
 // under the "Nav Back" cursor; the candle lies on the workbench and flies into the bar from there; the
-// empty jar stands on the shelf as a second-generation item; the dark corner answers with a sudden zoom;
-// and the shed is kept as it was left across leaving the game and a restart.
+// HUD's game map shows both places, the visited ones, the shed padlocked until its door is open, travels on
+// a click and closes a zoom left open on the way; the empty jar stands on the shelf as a second-generation
+// item; the dark corner answers with a sudden zoom; and the shed is kept as it was left across leaving the
+// game, closing its window in the shed and a restart.
 #include "demo_fixture.h"
 
 #include "game/hud/hud.h"
@@ -15,6 +17,7 @@
 #include "game/scene/sudden_zoom.h"
 #include "gfx/gfx_image_2d.h"
 #include "input/cursor.h"
+#include "platform/win32/win32_window.h"
 #include "scenario/base_scene_2d.h"
 
 using namespace Tovik;
@@ -299,6 +302,46 @@ TEST_F(DemoShedTest, TheDarkCornerZoomsSuddenlyOntoASpiderAndTheEmptyJarStandsOn
     EXPECT_EQ(jar->GetInstance()->GetDefinition(), InShed<CItemV2Def>("Items.EmptyJar"));
     EXPECT_TRUE(jar->GetItemWidget() && jar->GetItemWidget()->IsVisibleInTree());
     EXPECT_FALSE(jar->GetPicture() && jar->GetPicture()->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+// Closing the game's window while in the shed saves the story on the way out: after the next start the way
+// in is open, the candle taken from the workbench is in the bar, and the shed is a visited place on the map.
+TEST_F(DemoShedTest, ClosingTheWindowInTheShedKeepsTheShedAsItWasLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoor(*this));
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(
+        PickUpElement("Candle", InShed<CActiveElement>("CandleOnTheBench"), 700, 440, "ITEM_CANDLE"));
+    Tovik::Win32::PostWindowMessage(App().GetWindow(), Tovik::Win32::MSG_CLOSE, 0, 0);
+    Tovik::Win32::Message message{};
+    bool running = true;
+    for (int turn = 0; turn < 2000 && running; ++turn) {
+        running = App().RunTurn(message);
+        message = Tovik::Win32::Message{};
+    }
+    ASSERT_FALSE(running) << "closing the window ends the game";
+    Close();
+    Make();
+    Launch();
+    Play(2.5);
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    EXPECT_TRUE(InGarden<CLocationSwitcher>("Shed.Doorway")->IsVisibleInTree());
+    EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_TRUE(SlotOf(Item("Candle")));
+    ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
+    std::shared_ptr<CGameMapLocation> shed = OnTheMap(*this, "Shed");
+    ASSERT_TRUE(shed);
+    EXPECT_TRUE(shed->m_Visited);
+    ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    EXPECT_FALSE(InShed<CActiveElement>("CandleOnTheBench")->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
