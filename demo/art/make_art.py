@@ -406,6 +406,209 @@ def note_big(x, y):
     return (245 - y // 30, 236 - y // 30, 212 - y // 30, 255)
 
 
+def shed_room(x, y):
+    # The inside of the shed 512x384, shown at twice its size: dark boards all round, the open doorway on
+    # the left with the moonlit garden in it, a shelf on the left wall, an iron hook on the back wall, a
+    # workbench on the right and a corner at the bottom left where the dark is deepest.
+    X, Y = 2 * x, 2 * y
+    # The doorway: moonlight and a strip of lawn, framed by posts.
+    if 20 <= X <= 150 and 250 <= Y <= 640:
+        if X < 30 or X > 140 or Y < 260:
+            return (62, 42, 26, 255)
+        if Y > 560:
+            return (24, 52, 30, 255)
+        t = (Y - 260) / 300.0
+        return (30 + 30 * t, 40 + 36 * t, 80 - 10 * t, 255)
+    # The shelf: a board on two brackets.
+    if 190 <= X <= 440 and 300 <= Y <= 318:
+        return (120, 82, 46, 255) if Y > 302 else (150, 108, 64, 255)
+    if (214 <= X <= 224 or 406 <= X <= 416) and 318 <= Y <= 352 and (X - 214) % 192 <= Y - 318:
+        return (90, 60, 34, 255)
+    # The hook: a ring screwed into the wall and its curve below.
+    d = math.hypot(X - 640, Y - 230)
+    if 9 <= d <= 13:
+        return (150, 150, 160, 255)
+    hook = math.hypot(X - 640, Y - 282)
+    if 14 <= hook <= 19 and (Y >= 282 or X < 640) and not (Y < 282 and X > 640):
+        return (140, 140, 150, 255)
+    if 636 <= X <= 644 and 243 <= Y <= 282:
+        return (140, 140, 150, 255)
+    # The workbench: a thick top, a vice at its end and four legs.
+    if 560 <= X <= 960 and 470 <= Y <= 500:
+        grain = 10 if (X // 23) % 2 else 0
+        return (135 + grain, 95 + grain, 55, 255) if Y < 474 else (105 + grain, 72, 40, 255)
+    if 900 <= X <= 950 and 440 <= Y <= 470:
+        return (90, 90, 100, 255)
+    if (580 <= X <= 600 or 920 <= X <= 940 or 650 <= X <= 664 or 850 <= X <= 864) and 500 <= Y <= 690:
+        return (80, 54, 30, 255)
+    if 580 <= X <= 940 and 600 <= Y <= 612:
+        return (92, 62, 36, 255)
+    # The floor, its boards running towards the viewer.
+    if Y >= 620:
+        board = (X + (Y - 620) * (X - 512) // 300) % 64
+        shade = 34 if board < 2 else 52 + 6 * math.sin(X * 0.05)
+        dark = max(0.0, 1.0 - math.hypot(X - 120, Y - 740) / 260.0)
+        return (shade * (1 - 0.8 * dark), shade * 0.7 * (1 - 0.8 * dark), shade * 0.45 * (1 - 0.8 * dark), 255)
+    # The walls, darkest in the bottom left corner.
+    plank = X % 48
+    shade = 48 + 8 * math.sin((X // 48) * 1.9) - Y * 0.02
+    if plank < 2:
+        shade -= 20
+    dark = max(0.0, 1.0 - math.hypot(X - 120, Y - 700) / 300.0)
+    shade *= 1.0 - 0.85 * dark
+    return (shade, shade * 0.72, shade * 0.5, 255)
+
+
+def jar_empty(x, y):
+    # An empty glass jar 48x64: a tin lid over a clear body that lets the dark show through.
+    if 10 <= x <= 37 and 2 <= y <= 9:
+        return (150, 150, 160, 255) if y > 3 else (190, 190, 200, 255)
+    if 6 <= x <= 41 and 10 <= y <= 61:
+        rim = x in (6, 7, 40, 41) or y in (60, 61) or (10 <= y <= 12)
+        if rim:
+            return (200, 225, 235, 230)
+        if 11 <= x <= 14 and 16 <= y <= 50:
+            return (235, 245, 255, 170)
+        return (150, 190, 210, 70)
+    return (0, 0, 0, 0)
+
+
+def spider(x, y):
+    # A grey-brown spider 32x32 hanging on its pale thread: a round body with two light eyes, four legs on
+    # each side, light enough to be seen in the dark corner.
+    if x == 15 and y <= 11:
+        return (230, 230, 220, 230)
+    if y in (15, 16) and x in (13, 18):
+        return (250, 240, 200, 255)
+    d = math.hypot(x - 15.5, y - 18)
+    if d <= 6.5:
+        return (120 - 6 * d, 100 - 6 * d, 80 - 5 * d, 255)
+    # Each leg bends up to a knee and down to its foot.
+    ax = abs(x - 15.5)
+    for k in range(4):
+        hip, knee, foot = (5.0, 15.0 + 2 * k), (9.5 + k, 7.0 + 4 * k), (12.5 + k, 13.0 + 5 * k)
+        for (x0, y0), (x1, y1) in ((hip, knee), (knee, foot)):
+            t = max(0.0, min(1.0, ((ax - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / ((x1 - x0) ** 2 + (y1 - y0) ** 2)))
+            if math.hypot(ax - (x0 + t * (x1 - x0)), y - (y0 + t * (y1 - y0))) < 0.7:
+                return (150, 130, 105, 255)
+    return (0, 0, 0, 0)
+
+
+def map_sheet(x, y):
+    # The game map 320x240, shown at twice its size: old paper with a darker rim and a faint compass rose.
+    if x < 4 or x >= 316 or y < 4 or y >= 236:
+        return (110, 80, 45, 255)
+    spots = 10 * math.sin(x * 0.13) * math.sin(y * 0.11)
+    d = math.hypot(x - 280, y - 200)
+    if d < 22 and (abs(x - 280) < 2 or abs(y - 200) < 2):
+        return (140, 110, 70, 255)
+    return (225 + spots, 205 + spots, 160 + spots, 255)
+
+
+def map_garden(x, y):
+    # The garden on the map 128x96: a round tree beside a lantern post on a patch of lawn.
+    if y >= 70 and math.hypot((x - 64) / 60.0, (y - 80) / 16.0) <= 1:
+        return (70, 120, 60, 255)
+    d = math.hypot(x - 44, y - 38)
+    if d <= 24:
+        return (40, 110, 50, 255)
+    if 40 <= x <= 48 and 60 <= y <= 76:
+        return (90, 60, 30, 255)
+    if 86 <= x <= 89 and 30 <= y <= 76:
+        return (50, 40, 30, 255)
+    if 80 <= x <= 95 and 20 <= y <= 32:
+        return (230, 190, 80, 255)
+    return (0, 0, 0, 0)
+
+
+def map_shed(x, y):
+    # The shed on the map 128x96: a little hut with a gable roof and a door.
+    roof = 14 + abs(x - 64) * 0.55
+    if 24 <= x <= 104 and roof <= y <= roof + 10:
+        return (110, 45, 35, 255)
+    if 32 <= x <= 96 and 38 <= y <= 86:
+        if 56 <= x <= 72 and 56 <= y <= 86:
+            return (60, 36, 20, 255)
+        return (150, 105, 60, 255) if x % 10 else (110, 76, 42, 255)
+    return (0, 0, 0, 0)
+
+
+def greyed(picture):
+    # The same picture in faded grey, for a place seen on the map but not yet visited.
+    def pixel(x, y):
+        r, g, b, a = picture(x, y)
+        v = (r + g + b) / 3 * 0.6 + 70
+        return (v, v, v, a * 0.8)
+    return pixel
+
+
+def padlocked(picture):
+    # The picture greyed, with a padlock over it, for a place that cannot be reached yet.
+    grey = greyed(picture)
+
+    def pixel(x, y):
+        d = math.hypot(x - 64, y - 44)
+        if 9 <= d <= 13 and y <= 44:
+            return (60, 60, 70, 255)
+        if 48 <= x <= 80 and 44 <= y <= 70:
+            if 62 <= x <= 66 and 52 <= y <= 62:
+                return (20, 20, 20, 255)
+            return (170, 140, 60, 255)
+        return grey(x, y)
+    return pixel
+
+
+def map_over(x, y):
+    # The glow behind a place on the map under the pointer 128x96.
+    d = math.hypot((x - 63.5) / 64.0, (y - 47.5) / 48.0)
+    return (255, 230, 150, 160 * max(0.0, 1.0 - d) ** 1.5)
+
+
+def map_here(x, y):
+    # "You are here" 32x32: a red pin with a white dot.
+    d = math.hypot(x - 16, y - 11)
+    if d <= 3:
+        return (255, 255, 255, 255)
+    if d <= 10 or (abs(x - 16) <= (30 - y) * 0.45 and 11 <= y <= 30):
+        return (200, 30, 30, 255)
+    return (0, 0, 0, 0)
+
+
+def map_road(x, y):
+    # The road between two places 160x16: a dashed brown line.
+    if 5 <= y <= 10 and (x // 12) % 2 == 0:
+        return (120, 80, 40, 255)
+    return (0, 0, 0, 0)
+
+
+def map_button(x, y):
+    # The HUD's map button 64x64: a folded map in three panels on a dark round plate.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    if 12 <= x <= 51 and 16 <= y <= 47:
+        panel = (x - 12) // 13
+        shade = (230, 210, 160) if panel % 2 == 0 else (200, 180, 130)
+        if panel == 1 and 26 <= x <= 30 and 24 <= y <= 28:
+            return (200, 30, 30, 255)
+        return shade + (255,)
+    return (50, 36, 24, 220) if d < 29 else (150, 110, 60, 255)
+
+
+def cursor_back(x, y):
+    # The "Nav Back" cursor 32x32: a broad arrow pointing down, the way out; its hot spot at the tip.
+    if 10 <= x <= 21 and 2 <= y <= 16:
+        return (240, 220, 170, 255)
+    if y >= 16 and abs(x - 15.5) <= (30 - y) * 1.0 and y <= 30:
+        return (240, 220, 170, 255)
+    return (0, 0, 0, 0)
+
+
+def cursor_forward(x, y):
+    # The "Nav Forward" cursor 32x32: a broad arrow pointing up, the way in; its hot spot at the tip.
+    return cursor_back(x, 31 - y)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -441,3 +644,18 @@ if __name__ == "__main__":
     write_png("toolbox_open.png", 640, 480, toolbox_open)
     write_png("note.png", 60, 40, note)
     write_png("note_big.png", 400, 300, note_big)
+    write_png("shed_room.png", 512, 384, shed_room)
+    write_png("jar_empty.png", 48, 64, jar_empty)
+    write_png("spider.png", 32, 32, spider)
+    write_png("map_sheet.png", 320, 240, map_sheet)
+    write_png("map_garden.png", 128, 96, map_garden)
+    write_png("map_garden_grey.png", 128, 96, greyed(map_garden))
+    write_png("map_shed.png", 128, 96, map_shed)
+    write_png("map_shed_grey.png", 128, 96, greyed(map_shed))
+    write_png("map_shed_locked.png", 128, 96, padlocked(map_shed))
+    write_png("map_over.png", 128, 96, map_over)
+    write_png("map_here.png", 32, 32, map_here)
+    write_png("map_road.png", 160, 16, map_road)
+    write_png("map_button.png", 64, 64, map_button)
+    write_png("cursor_back.png", 32, 32, cursor_back)
+    write_png("cursor_forward.png", 32, 32, cursor_forward)

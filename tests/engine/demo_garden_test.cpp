@@ -5,10 +5,13 @@
 // black bars, the grass sways, the keeper chats when clicked and then walks his path, and the cat on the
 // wall belongs to the collector's edition; the rusty key in the grass is presented, flies into the inventory
 // bar, is taken out of its slot, refused by the lantern and used on the shed door, which opens, and the
-// door, the key and the bar come back as they were after leaving the garden and a restart; the open shed
-// shows the candle, which goes into the lantern's holder (and back into the hand on a click), and the
-// matches light the lantern once the candle stands in it; the toolbox on the bench opens as a zoom with the
-// matches and the keeper's note (a pop-up over the zoom), and a zoom left open is closed on leaving.
+// door, the key and the bar come back as they were after leaving the garden and a restart; the candle,
+// fetched from the shed's workbench through the open door, goes into the lantern's holder (and back into the
+// hand on a click), and the matches light the lantern once the candle stands in it; the toolbox on the bench
+// opens as a zoom with the matches and the keeper's note (a pop-up over the zoom), and a zoom left open is
+// closed on leaving.
+#include "demo_fixture.h"
+
 #include "audio/music_manager.h"
 #include "audio/scene_sounds.h"
 #include "audio/sound_instance.h"
@@ -50,182 +53,7 @@ using namespace Tovik;
 
 namespace {
 
-struct DemoGardenTest : ::testing::Test, TovikTest::DemoPlayer {
-    TovikTest::TempDir userData;
-    // The player's files go to a fresh per-user folder, so every test starts as a first run.
-    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
-    TovikTest::OffscreenVideo video;
-
-    void SetUp() override
-    {
-        D3D9::ResetControls();
-        if (!D3D9::IsGlAvailable())
-            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
-        ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
-        Play(1.0);
-    }
-    void TearDown() override { Close(); }
-    void Restart()
-    {
-        ASSERT_TRUE(Quit());
-        Close();
-        Make();
-        Launch();
-        Play(2.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
-    }
-
-    template <class T> std::shared_ptr<T> Find(const std::string& path) const
-    {
-        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
-        return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(path)) : nullptr;
-    }
-    template <class T> std::shared_ptr<T> InGarden(const std::string& name) const
-    {
-        return Find<T>("Garden.GardenScene.Garden." + name);
-    }
-    // An object of the garden by its key, wherever it lies now (a zoom content moves between its home and
-    // the zoom scene).
-    template <class T> std::shared_ptr<T> ByGuid(const char* key) const
-    {
-        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
-        ZULL_GUID guid = ParseGuidText(key);
-        guid.scope = map ? map->GetRoot()->GetGuidScope() : 0;
-        return map ? CastByClassDescriptor<T>(map->FindObjectByGuid(&guid)) : nullptr;
-    }
-    std::shared_ptr<CZoomScene> ZoomScene() const { return Find<CZoomScene>("Garden.HUDScene.ZoomScene"); }
-    std::shared_ptr<CWidget> ZoomHolder() const
-    {
-        return Find<CWidget>("Garden.HUDScene.ZoomScene.ZoomHolder");
-    }
-    std::shared_ptr<CWidget> ZoomNode() const
-    {
-        return Find<CWidget>("Garden.HUDScene.ZoomScene.ZoomHolder.ZoomContentNode");
-    }
-    std::shared_ptr<CWidget> PopUpNode() const
-    {
-        return Find<CWidget>("Garden.HUDScene.ZoomScene.PopUpHolder.PopUpContentNode");
-    }
-    std::shared_ptr<CZoomContent> ToolboxZoom() const
-    {
-        return ByGuid<CZoomContent>("7002:1:1:0:0:0:0:0:0:3:10");
-    }
-    std::shared_ptr<CZoomContent> Note() const { return ByGuid<CZoomContent>("7002:1:1:0:0:0:0:0:0:3:20"); }
-    std::shared_ptr<CActiveElement> MatchesInTheToolbox() const
-    {
-        return ByGuid<CActiveElement>("7002:1:1:0:0:0:0:0:0:0:232");
-    }
-    // The toolbox on the bench, clicked, and its close-up grown into the middle of the screen.
-    void OpenTheToolbox()
-    {
-        std::shared_ptr<CZoomScene> scene = ZoomScene();
-        ASSERT_TRUE(scene && ToolboxZoom());
-        Click(966, 584);
-        Play(0.6);
-        ASSERT_EQ(scene->GetContent(), ToolboxZoom());
-        ASSERT_FALSE(scene->IsBusy());
-    }
-    // A click beside the close-up, in the top left corner (the HUD, active after a cutscene, takes no click
-    // there), and its shrinking back into the toolbox.
-    void CloseTheZoom()
-    {
-        Click(40, 40);
-        Play(0.6);
-        ASSERT_FALSE(ZoomScene()->IsVisibleInTree());
-        ASSERT_FALSE(ZoomScene()->GetContent());
-    }
-    void PickUpTheMatches()
-    {
-        ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
-        ASSERT_NO_FATAL_FAILURE(PickUpElement("Matches", MatchesInTheToolbox(), 622, 444, "ITEM_MATCHES"));
-        ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
-    }
-    std::shared_ptr<CLocation> Location() const { return Find<CLocation>("Garden.GardenScene.Garden"); }
-    std::shared_ptr<CComment> Remark() const { return Find<CComment>("Garden.HUDScene.HUD.HeroRemark"); }
-    // The text key the hero's remark shows, empty while it is hidden.
-    std::string RemarkKey() const
-    {
-        std::shared_ptr<CComment> remark = Remark();
-        if (!remark || !remark->IsShown())
-            return std::string();
-        std::shared_ptr<CLabel> label = remark->m_CommentTextLabel.Lock();
-        return label ? label->GetText() : std::string();
-    }
-    std::shared_ptr<CItem> Item(const std::string& name) const { return InGarden<CItem>("Items." + name); }
-    std::shared_ptr<CItem> Key() const { return Item("RustyKey"); }
-    std::shared_ptr<CActiveElement> Door() const { return InGarden<CActiveElement>("Shed.Door"); }
-    std::shared_ptr<CActiveElement> Lantern() const { return InGarden<CActiveElement>("Lantern"); }
-    std::shared_ptr<CItemBox> Holder() const { return InGarden<CItemBox>("Lantern.Holder"); }
-    // The slot that holds the item, null when none does.
-    std::shared_ptr<CInventorySlot> SlotOf(const std::shared_ptr<CItem>& item) const
-    {
-        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
-        return bar ? bar->FindSlotOf(item) : nullptr;
-    }
-    std::shared_ptr<CInventorySlot> KeySlot() const { return SlotOf(Key()); }
-    // A click on an item lying in the garden, the new-object window shown with its name, a click on the
-    // window, and the item's flight into the bar, which has slid up for it.
-    void PickUp(const std::string& itemName, const std::string& lyingName, int x, int y, const char* textKey)
-    {
-        PickUpElement(itemName, InGarden<CActiveElement>(lyingName), x, y, textKey);
-    }
-    void PickUpElement(const std::string& itemName, const std::shared_ptr<CActiveElement>& lying, int x,
-                       int y, const char* textKey)
-    {
-        std::shared_ptr<CItem> item = Item(itemName);
-        auto window = Find<CNewObjectPanel>("Garden.HUDScene.NewObject");
-        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
-        ASSERT_TRUE(item && window && bar);
-        ASSERT_EQ(item->GetObjectState(), CItem::kStateInScene);
-        Click(x, y);
-        Play(0.6);
-        EXPECT_TRUE(window->IsShown());
-        EXPECT_TRUE(window->IsVisibleInTree());
-        std::shared_ptr<CLabel> name = window->m_ItemNameLabel.Lock();
-        ASSERT_TRUE(name);
-        EXPECT_EQ(name->GetText(), textKey);
-        ASSERT_TRUE(lying);
-        EXPECT_FALSE(lying->IsVisibleInTree()) << "the item left its place";
-        Click(512, 300);
-        Play(0.3);
-        EXPECT_FALSE(window->IsShown());
-        EXPECT_GT(bar->GetOpenProgress(), 0.0f) << "the bar slides up for the flight";
-        Play(2.0);
-        EXPECT_FALSE(window->IsVisibleInTree()) << "the window has faded out";
-        EXPECT_EQ(item->GetObjectState(), CItem::kStateInInventory);
-        ASSERT_TRUE(SlotOf(item));
-    }
-    void PickUpTheKey() { PickUp("RustyKey", "KeyInTheGrass", 250, 690, "ITEM_KEY_RUSTY"); }
-    // Brings the pointer down to the item's slot, so that the bar slides up, takes the item out of its slot
-    // with a click (it then hangs on the pointer), carries it to the point and clicks there.
-    void Use(const std::shared_ptr<CItem>& item, int x, int y)
-    {
-        std::shared_ptr<CInventorySlot> slot = SlotOf(item);
-        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
-        ASSERT_TRUE(slot && bar);
-        MovePointer(int(slot->GetWorldPosition().x), 740);
-        Play(0.8);
-        ASSERT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
-        const vec2 at = slot->GetWorldPosition();
-        Click(int(at.x), int(at.y));
-        Play(0.1);
-        ASSERT_EQ(bar->GetSelectedItem(), item);
-        EXPECT_EQ(item->GetObjectState(), CItem::kStateInHand);
-        for (int step = 1; step <= 10; ++step)
-            MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
-        EXPECT_EQ(bar->GetSelectedItem(), item) << "the item follows the pointer";
-        Click(x, y);
-        Play(0.5);
-    }
-    void UseTheKeyOn(int x, int y) { Use(Key(), x, y); }
-    std::shared_ptr<CProject_MusicPlaylist> Playlist(const char* name) const
-    {
-        HierarchyObjectPtr music = Project()->FindChild("Music");
-        return CastByClassDescriptor<CProject_MusicPlaylist>(music ? music->FindChild(name) : nullptr);
-    }
-};
+using DemoGardenTest = DemoTest::DemoFixture;
 
 TEST_F(DemoGardenTest, TheGardensMusicAndWelcomeFollowEnteringAndLeavingAlsoAfterARestart)
 {
@@ -463,12 +291,10 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     std::shared_ptr<CItem> candle = Item("Candle");
     std::shared_ptr<CItem> matches = Item("Matches");
     ASSERT_TRUE(candle && matches && Holder() && Lantern());
-    EXPECT_FALSE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree()) << "the shed is still shut";
     ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
     ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
     ASSERT_EQ(Door()->GetCurrentState(), "Open");
-    EXPECT_TRUE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree()) << "the open door shows it";
-    ASSERT_NO_FATAL_FAILURE(PickUp("Candle", "CandleInTheShed", 392, 560, "ITEM_CANDLE"));
+    ASSERT_NO_FATAL_FAILURE(FetchTheCandleFromTheShed());
     ASSERT_NO_FATAL_FAILURE(PickUpTheMatches());
 
     // Without the candle in its holder the matches do nothing to the lantern.
@@ -513,7 +339,7 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
     EXPECT_EQ(Holder()->GetInsertedItem(), Item("Candle"));
     EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateUsedUp);
-    EXPECT_FALSE(InGarden<CActiveElement>("CandleInTheShed")->IsVisibleInTree());
+    EXPECT_FALSE(InShed<CActiveElement>("CandleOnTheBench")->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
     EXPECT_FALSE(MatchesInTheToolbox()->IsVisibleInTree()) << "the toolbox stays empty";
     ASSERT_NO_FATAL_FAILURE(CloseTheZoom());

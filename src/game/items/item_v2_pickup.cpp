@@ -93,7 +93,9 @@ void CItemV2Pickup::LoadGfxResources()
     picture->SetBlendMode(1);
     picture->SetColor(m_Color);
     picture->SetSize(100.0f, 100.0f);
-    picture->SetVisible(IsVisibleInTree());
+    // Without a texture there is no picture to show: an empty image would draw a blank square over the
+    // item.
+    picture->SetVisible(IsVisibleInTree() && !m_TextureName.empty());
 }
 
 void CItemV2Pickup::ReleaseGfxResources()

@@ -1,0 +1,256 @@
+// The demo game played through the real shell for the tests of its locations: a fresh player's folder, the
+// first name given, and the lookups and moves a player makes in the garden, the shed and the HUD (picking
+// items up, using them from the bar, the toolbox's zoom, restarting the game).
+#pragma once
+
+#include "core/guid.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
+#include "game/items/inventory.h"
+#include "game/items/inventory_slot.h"
+#include "game/items/item.h"
+#include "game/items/item_box.h"
+#include "game/items/new_object_panel.h"
+#include "game/scene/active_element.h"
+#include "game/scene/comment.h"
+#include "game/scene/location.h"
+#include "hierarchy/hierarchy.h"
+#include "platform/d3d9/d3d9.h"
+#include "project/project.h"
+#include "project/project_nodes.h"
+#include "support/offscreen_video.h"
+#include "support/test_game_services.h"
+#include "support/test_support.h"
+#include "widgets/label_variants.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace DemoTest {
+
+using namespace Tovik;
+
+struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
+    TovikTest::TempDir userData;
+    // The player's files go to a fresh per-user folder, so every test starts as a first run.
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
+    TovikTest::OffscreenVideo video;
+
+    void SetUp() override
+    {
+        D3D9::ResetControls();
+        if (!D3D9::IsGlAvailable())
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        Make();
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
+        Play(1.0);
+    }
+    void TearDown() override { Close(); }
+    void Restart()
+    {
+        ASSERT_TRUE(Quit());
+        Close();
+        Make();
+        Launch();
+        Play(2.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+
+    template <class T> std::shared_ptr<T> Find(const std::string& path) const
+    {
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(path)) : nullptr;
+    }
+    // The map loaded for a location of the story, current or not.
+    std::shared_ptr<CHierarchy> MapOf(const char* location) const
+    {
+        HierarchyObjectPtr story = Project()->FindChild("Story");
+        auto node = CastByClassDescriptor<CProject_Hierarchy>(story ? story->FindChild(location) : nullptr);
+        return node ? Project()->GetNodeHierarchy(node) : nullptr;
+    }
+    template <class T> std::shared_ptr<T> In(const char* location, const std::string& path) const
+    {
+        std::shared_ptr<CHierarchy> map = MapOf(location);
+        return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(path)) : nullptr;
+    }
+    // An object of the garden's location, also while the player is elsewhere.
+    template <class T> std::shared_ptr<T> InGarden(const std::string& name) const
+    {
+        return In<T>("Garden", "Garden.GardenScene.Garden." + name);
+    }
+    template <class T> std::shared_ptr<T> InShed(const std::string& name) const
+    {
+        return In<T>("Shed", "Shed.ShedScene.Shed." + name);
+    }
+    // An object of the HUD scene, which lies in the map of the current location.
+    template <class T> std::shared_ptr<T> InHud(const std::string& path) const
+    {
+        return Find<T>(CurrentNode() + ".HUDScene." + path);
+    }
+    // An object of the garden by its key, wherever it lies now (a zoom content moves between its home and
+    // the zoom scene).
+    template <class T> std::shared_ptr<T> ByGuid(const char* key) const
+    {
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        ZULL_GUID guid = ParseGuidText(key);
+        guid.scope = map ? map->GetRoot()->GetGuidScope() : 0;
+        return map ? CastByClassDescriptor<T>(map->FindObjectByGuid(&guid)) : nullptr;
+    }
+    std::shared_ptr<CZoomScene> ZoomScene() const { return InHud<CZoomScene>("ZoomScene"); }
+    std::shared_ptr<CWidget> ZoomHolder() const { return InHud<CWidget>("ZoomScene.ZoomHolder"); }
+    std::shared_ptr<CWidget> ZoomNode() const
+    {
+        return InHud<CWidget>("ZoomScene.ZoomHolder.ZoomContentNode");
+    }
+    std::shared_ptr<CWidget> PopUpNode() const
+    {
+        return InHud<CWidget>("ZoomScene.PopUpHolder.PopUpContentNode");
+    }
+    std::shared_ptr<CZoomContent> ToolboxZoom() const
+    {
+        return ByGuid<CZoomContent>("7002:1:1:0:0:0:0:0:0:3:10");
+    }
+    std::shared_ptr<CZoomContent> Note() const { return ByGuid<CZoomContent>("7002:1:1:0:0:0:0:0:0:3:20"); }
+    std::shared_ptr<CActiveElement> MatchesInTheToolbox() const
+    {
+        return ByGuid<CActiveElement>("7002:1:1:0:0:0:0:0:0:0:232");
+    }
+    // The toolbox on the bench, clicked, and its close-up grown into the middle of the screen.
+    void OpenTheToolbox()
+    {
+        std::shared_ptr<CZoomScene> scene = ZoomScene();
+        ASSERT_TRUE(scene && ToolboxZoom());
+        Click(966, 584);
+        Play(0.6);
+        ASSERT_EQ(scene->GetContent(), ToolboxZoom());
+        ASSERT_FALSE(scene->IsBusy());
+    }
+    // A click beside the close-up, in the top left corner (the HUD, active after a cutscene, takes no click
+    // there), and its shrinking back into the toolbox.
+    void CloseTheZoom()
+    {
+        Click(40, 40);
+        Play(0.6);
+        ASSERT_FALSE(ZoomScene()->IsVisibleInTree());
+        ASSERT_FALSE(ZoomScene()->GetContent());
+    }
+    void PickUpTheMatches()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+        ASSERT_NO_FATAL_FAILURE(PickUpElement("Matches", MatchesInTheToolbox(), 622, 444, "ITEM_MATCHES"));
+        ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    }
+    std::shared_ptr<CLocation> Location() const { return Find<CLocation>("Garden.GardenScene.Garden"); }
+    std::shared_ptr<CComment> Remark() const { return InHud<CComment>("HUD.HeroRemark"); }
+    // The text key the hero's remark shows, empty while it is hidden.
+    std::string RemarkKey() const
+    {
+        std::shared_ptr<CComment> remark = Remark();
+        if (!remark || !remark->IsShown())
+            return std::string();
+        std::shared_ptr<CLabel> label = remark->m_CommentTextLabel.Lock();
+        return label ? label->GetText() : std::string();
+    }
+    std::shared_ptr<CItem> Item(const std::string& name) const { return InGarden<CItem>("Items." + name); }
+    std::shared_ptr<CItem> Key() const { return Item("RustyKey"); }
+    std::shared_ptr<CActiveElement> Door() const { return InGarden<CActiveElement>("Shed.Door"); }
+    std::shared_ptr<CActiveElement> Lantern() const { return InGarden<CActiveElement>("Lantern"); }
+    std::shared_ptr<CItemBox> Holder() const { return InGarden<CItemBox>("Lantern.Holder"); }
+    // The slot that holds the item, null when none does.
+    std::shared_ptr<CInventorySlot> SlotOf(const std::shared_ptr<CItem>& item) const
+    {
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        return bar ? bar->FindSlotOf(item) : nullptr;
+    }
+    std::shared_ptr<CInventorySlot> KeySlot() const { return SlotOf(Key()); }
+    // A click on an item lying in the current location, the new-object window shown with its name, a click on
+    // the window, and the item's flight into the bar, which has slid up for it.
+    void PickUp(const std::string& itemName, const std::string& lyingName, int x, int y, const char* textKey)
+    {
+        PickUpElement(itemName, InGarden<CActiveElement>(lyingName), x, y, textKey);
+    }
+    void PickUpElement(const std::string& itemName, const std::shared_ptr<CActiveElement>& lying, int x,
+                       int y, const char* textKey)
+    {
+        std::shared_ptr<CItem> item = Item(itemName);
+        auto window = InHud<CNewObjectPanel>("NewObject");
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        ASSERT_TRUE(item && window && bar);
+        ASSERT_EQ(item->GetObjectState(), CItem::kStateInScene);
+        Click(x, y);
+        Play(0.6);
+        EXPECT_TRUE(window->IsShown());
+        EXPECT_TRUE(window->IsVisibleInTree());
+        std::shared_ptr<CLabel> name = window->m_ItemNameLabel.Lock();
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->GetText(), textKey);
+        ASSERT_TRUE(lying);
+        EXPECT_FALSE(lying->IsVisibleInTree()) << "the item left its place";
+        Click(512, 300);
+        Play(0.3);
+        EXPECT_FALSE(window->IsShown());
+        EXPECT_GT(bar->GetOpenProgress(), 0.0f) << "the bar slides up for the flight";
+        Play(2.0);
+        EXPECT_FALSE(window->IsVisibleInTree()) << "the window has faded out";
+        EXPECT_EQ(item->GetObjectState(), CItem::kStateInInventory);
+        ASSERT_TRUE(SlotOf(item));
+    }
+    void PickUpTheKey() { PickUp("RustyKey", "KeyInTheGrass", 250, 690, "ITEM_KEY_RUSTY"); }
+    // Brings the pointer down to the item's slot, so that the bar slides up, takes the item out of its slot
+    // with a click (it then hangs on the pointer), carries it to the point and clicks there.
+    void Use(const std::shared_ptr<CItem>& item, int x, int y)
+    {
+        std::shared_ptr<CInventorySlot> slot = SlotOf(item);
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        ASSERT_TRUE(slot && bar);
+        MovePointer(int(slot->GetWorldPosition().x), 740);
+        Play(0.8);
+        ASSERT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
+        const vec2 at = slot->GetWorldPosition();
+        Click(int(at.x), int(at.y));
+        Play(0.1);
+        ASSERT_EQ(bar->GetSelectedItem(), item);
+        EXPECT_EQ(item->GetObjectState(), CItem::kStateInHand);
+        for (int step = 1; step <= 10; ++step)
+            MovePointer(int(at.x) + (x - int(at.x)) * step / 10, int(at.y) + (y - int(at.y)) * step / 10);
+        EXPECT_EQ(bar->GetSelectedItem(), item) << "the item follows the pointer";
+        Click(x, y);
+        Play(0.5);
+    }
+    void UseTheKeyOn(int x, int y) { Use(Key(), x, y); }
+    // Through the open shed door into the shed (its fade-out and fade-in), and back out of its doorway.
+    void EnterTheShed()
+    {
+        Click(400, 530);
+        for (int frames = 0; CurrentNode() != "Shed" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Shed");
+        Play(1.0);
+    }
+    void LeaveTheShed()
+    {
+        Click(90, 400);
+        for (int frames = 0; CurrentNode() != "Garden" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Garden");
+        Play(1.0);
+    }
+    // Into the shed, the candle picked up from the workbench into the bar, and back into the garden.
+    void FetchTheCandleFromTheShed()
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+        ASSERT_NO_FATAL_FAILURE(
+            PickUpElement("Candle", InShed<CActiveElement>("CandleOnTheBench"), 700, 440, "ITEM_CANDLE"));
+        ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    }
+    std::shared_ptr<CProject_MusicPlaylist> Playlist(const char* name) const
+    {
+        HierarchyObjectPtr music = Project()->FindChild("Music");
+        return CastByClassDescriptor<CProject_MusicPlaylist>(music ? music->FindChild(name) : nullptr);
+    }
+};
+
+} // namespace DemoTest
