@@ -461,19 +461,39 @@ TEST_F(FastForwardFixture, WithoutResourcesNothingIsDrawnAndMapsMakeTheirGraphic
     }
 }
 
-TEST_F(FastForwardFixture, WhileFastForwardingNothingPausesAndRequestedSavesWait)
+TEST_F(FastForwardFixture, WhileFastForwardingNothingPausesAndASaveWaitsForTheRunsEnd)
 {
     EnterRoom();
-    hints->then = "a";
-    hints->perform = [this](const std::string&) {
+    // A save asked for before the run waits through the switches of the run.
+    project->RequestSave();
+    ASSERT_TRUE(project->IsSavePending());
+    hints->found = {"to hall", "again"};
+    hints->then = "";
+    hints->perform = [this](const std::string& step) {
+        // Asked for during the run, a save is not requested at all.
         project->RequestSave();
+        if (step == "to hall")
+            CastByClassDescriptor<CHierarchySwitcher>(
+                project->GetActiveMap()->FindObjectByPath("Scene.ToHall"))
+                ->DoSwitchTarget();
         return true;
     };
     project->FastForwardUntil({}, false);
-    project->Update(1.0 / 60);
-    EXPECT_FALSE(project->IsGamePaused());
+    for (int frame = 0; frame < 10 && Current() != "Hall"; ++frame) {
+        project->Update(1.0 / 60);
+        EXPECT_FALSE(project->IsGamePaused());
+    }
+    ASSERT_EQ(Current(), "Hall");
+    EXPECT_TRUE(project->IsSavePending());
+    EXPECT_EQ(FramesWhileFastForwarding(20), 11);
+    SwitchBy("ToRoom");
     EXPECT_FALSE(project->IsSavePending());
-    EXPECT_FALSE(hints->performed.empty());
+    hints->found = {"one more"};
+    project->StepFastForwardOnce();
+    project->Update(1.0 / 60);
+    EXPECT_FALSE(project->IsFastForwarding());
+    EXPECT_FALSE(project->IsSavePending());
+    EXPECT_EQ(hints->performed, (std::vector<std::string>{"to hall", "again", "one more"}));
 }
 
 TEST_F(FastForwardFixture, TheActionStartsNothingWhenProbedOrOutsideAProject)
