@@ -18,6 +18,7 @@
 #include "project/project_nodes.h"
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
+#include "scenario/timer.h"
 #include "support/test_support.h"
 #include "widgets/check_box.h"
 
@@ -130,6 +131,7 @@ struct FastForwardFixture : ::testing::Test {
               scene(1, TovikTest::NoFadeSwitcher("ToRoom", FastForwardGuid(1, 3), room, "50"))},
              {"room.zullmap",
               scene(2, Object("Box", "CCheckbox", box, "") +
+                           Object("Clock", "CTimer", FastForwardGuid(2, 5), Property("Timer", "100")) +
                            TovikTest::NoFadeSwitcher("ToHall", FastForwardGuid(2, 4), hall, "50") + actions)},
              {"hall.zullmap",
               scene(3, TovikTest::NoFadeSwitcher("ToRoom", FastForwardGuid(3, 3), room, "50"))},
@@ -510,4 +512,35 @@ TEST_F(FastForwardFixture, TheActionStartsNothingWhenProbedOrOutsideAProject)
     MapOf("Room")->DeleteObject(action);
     EXPECT_FALSE(action->Execute());
     EXPECT_FALSE(project->IsFastForwarding());
+}
+
+TEST_F(FastForwardFixture, AfterEveryStepTheActiveMapsFlightsComplete)
+{
+    EnterRoom();
+    auto clock = CastByClassDescriptor<CTimer>(MapOf("Room")->FindObjectByPath("Scene.Clock"));
+    ASSERT_TRUE(clock);
+    struct Case {
+        const char* name;
+        std::deque<std::string> found;
+    };
+    const Case cases[] = {{"a step was carried out", {"a"}}, {"nothing was found", {""}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A hundred-second countdown runs out within the frame of the step.
+        clock->Start(true);
+        hints->found = c.found;
+        hints->then = "b";
+        project->FastForwardUntil({}, false);
+        project->Update(1.0 / 60);
+        EXPECT_FALSE(clock->IsActive());
+        // Without the fast-forward the countdown takes its time.
+        project->StepFastForwardOnce();
+        for (int frame = 0; frame < 5 && project->IsFastForwarding(); ++frame)
+            project->Update(1.0 / 60);
+        ASSERT_FALSE(project->IsFastForwarding());
+        clock->Start(true);
+        project->Update(1.0 / 60);
+        EXPECT_TRUE(clock->IsActive());
+        clock->Stop();
+    }
 }
