@@ -270,10 +270,24 @@ TEST_F(FastForwardFixture, AStopActionThatIsGoneStopsNothing)
     EXPECT_EQ(hints->searches, 11);
 }
 
+TEST_F(FastForwardFixture, ARunThatEndedOtherwiseForgetsItsStopAction)
+{
+    EnterRoom();
+    hints->then = "";
+    ASSERT_TRUE(Action("UntilChecked")->Fire());
+    EXPECT_EQ(FramesWhileFastForwarding(100), 11);
+    // The action's conditions hold now, but a later single step is not the action's run.
+    Box()->SetCheckedSilently(true);
+    hints->found = {"a"};
+    project->StepFastForwardOnce();
+    EXPECT_TRUE(project->FastForwardStep());
+    EXPECT_EQ(hints->performed, std::vector<std::string>{"a"});
+}
+
 TEST_F(FastForwardFixture, ASingleStepCarriesOutOneStepAfterFruitlessSearches)
 {
     EnterRoom();
-    hints->found = {"", "", "", "a", "b"};
+    hints->found = {"", "", "", "a"};
     project->StepFastForwardOnce();
     ASSERT_TRUE(project->IsFastForwarding());
     for (int step = 1; step <= 4; ++step) {
@@ -282,9 +296,13 @@ TEST_F(FastForwardFixture, ASingleStepCarriesOutOneStepAfterFruitlessSearches)
         EXPECT_EQ(project->IsFastForwarding(), step < 4);
     }
     EXPECT_EQ(hints->performed, std::vector<std::string>{"a"});
-    // The next run started another way does not stop after one step.
+    // A single step that ended with nothing found leaves no single step behind for the next run.
+    project->StepFastForwardOnce();
+    for (int step = 0; step < 11; ++step)
+        project->FastForwardStep();
+    ASSERT_FALSE(project->IsFastForwarding());
+    EXPECT_EQ(hints->performed.size(), 1u);
     hints->found = {"c", "d"};
-    hints->then = "e";
     project->FastForwardUntil({}, true);
     EXPECT_TRUE(project->FastForwardStep());
     EXPECT_TRUE(project->FastForwardStep());
