@@ -33,6 +33,10 @@ public:
     virtual bool IsCE() const = 0;
     virtual bool IsGamePaused() const = 0;
     virtual bool IsFastForwarding() const = 0;
+    // The game plays itself until the "Stop Conditions" of stopTarget hold (the project keeps it weakly);
+    // with resources, frames are drawn and maps make their graphics meanwhile. False without a project.
+    virtual bool FastForwardUntil(const std::shared_ptr<CHierarchyObject>& stopTarget,
+                                  bool withResources) = 0;
     // The duration of the map-switch fader of that direction (0 in, 1 out) and kind (0 map, 1 cut-scene,
     // 2 main menu); 0.5 seconds when none is registered.
     virtual float GetFaderDuration(int direction, int kind) const = 0;

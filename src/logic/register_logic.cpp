@@ -9,6 +9,7 @@
 #include "logic/actions/custom_actions.h"
 #include "logic/actions/cutscene_actions.h"
 #include "logic/actions/export_actions.h"
+#include "logic/actions/fast_forward_action.h"
 #include "logic/actions/fly_to_actions.h"
 #include "logic/actions/list_actions.h"
 #include "logic/actions/scene_state_actions.h"
@@ -114,6 +115,8 @@ void RegisterLogicClasses()
     CRenderToTextureAction::GetStaticClass();
     CSaveWallpaperAction::GetStaticClass();
     COpenURLAction::GetStaticClass();
+
+    CFastForwardAction::GetStaticClass();
 
     RegisterProfileConditionClasses();
     CPlaySoundAction::GetStaticClass();

@@ -390,7 +390,9 @@ void CProject::Update(double dt)
         m_mapUpdateTime =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - mapStart).count();
     }
-    // WAITS(hud): the fast-forward step runs here while fast-forwarding.
+    // After a fast-forward step every flight of the active map completes at once.
+    if (m_fastForward && FastForwardStep() && m_activeMap)
+        m_activeMap->FinishAllFlights(8);
     // The achievements node is the start-up job's until the job has ended.
     if (!m_startupTask) {
         ConnectAchievements();

@@ -64,17 +64,38 @@ public:
     uint8_t GetHierarchyScope() const { return m_hierarchyScope; }
     virtual void SaveState();
     virtual bool IsFastForwarding() const { return m_fastForward; }
+    // The game plays itself until one step has been carried out; the with-resources choice stays.
     virtual void StartFastForward()
     {
         m_fastForward = true;
         m_fastForwardCompanion = true;
     }
+    virtual void StepFastForwardOnce() { StartFastForward(); }
     virtual void HandleKey(int key);
     virtual bool IsInMainMenu() const { return m_inMainMenu; }
     virtual bool IsOpenedFromMainMenu() const { return m_openedFromMainMenu; }
 
     void Update(double dt);
     int64_t Render();
+
+    // ---- fast-forward: the game plays itself along the hints (project_fast_forward.cpp) ----
+    // Runs until the stop target's "Stop Conditions" hold (a target that no longer exists stops nothing);
+    // with resources, frames are drawn and the maps entered meanwhile make their graphics. Starting again
+    // while it runs replaces the stop target and the with-resources choice.
+    void FastForwardUntil(const std::weak_ptr<CHierarchyObject>& stopTarget, bool withResources);
+    // The seeded play-through: the hint search chooses with the seeded generator, and the run ends once the
+    // project's step count has reached stepLimit (-1: never by count). Nothing is drawn and maps are
+    // entered without their graphics until it ends.
+    void StartSeededPlay(int32_t stepLimit);
+    // One frame of the run: finds the next step through the hint side and carries out the last one found.
+    // True when the step ran (a step was carried out, or none was found and the run goes on); false when it
+    // could not run (no HUD, no content part loaded: the run stays on) or the run ended.
+    bool FastForwardStep();
+    bool IsFastForwardingWithResources() const { return m_initialiseMapsWhileFastForwarding; }
+    // Steps attempted since the project was made (a step limit counts against it).
+    int32_t GetFastForwardStepCount() const { return m_fastForwardSteps; }
+    // Consecutive steps that found nothing new to do.
+    int32_t GetFastForwardFailureCount() const { return m_fastForwardFailures; }
     void SetApplication(ITovikApp* application) { m_application = application; }
     ITovikApp* GetApplication() const { return m_application; }
     void SetGuidScope(int scope) { m_guidScope = uint8_t(scope); }
@@ -322,6 +343,9 @@ private:
     void RefreshWidgetOverlay(bool) {}
     void HideZoomScene(bool reset);
     void UpdateInputCursor() {}
+    // Ends the run: the active map makes the graphics it skipped, and nothing of the run carries over
+    // into the next one but the counters.
+    void EndFastForward();
 
     // Run-time members.
     std::shared_ptr<CProject_Hierarchy> m_currentNode;
@@ -357,7 +381,15 @@ private:
     reference_ptr<CProject_Hierarchy> m_jumpTarget;
     bool m_fastForward = false;
     bool m_fastForwardCompanion = false;
+    // "With Resources": frames are drawn and entered maps make their graphics while fast-forwarding.
     bool m_initialiseMapsWhileFastForwarding = true;
+    bool m_fastForwardSeeded = false;
+    int32_t m_fastForwardFailures = 0;
+    int32_t m_fastForwardSteps = 0;
+    int32_t m_fastForwardStepLimit = 0;
+    std::weak_ptr<CHierarchyObject> m_fastForwardStopTarget;
+    // Names the step carried out last, to tell a step that changed nothing when it comes up again.
+    std::string m_lastFastForwardStep;
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;

@@ -240,7 +240,8 @@ int64_t CProject::Render()
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    if (!m_fastForward) {
+    // Fast-forwarding draws only "With Resources".
+    if (!m_fastForward || m_initialiseMapsWhileFastForwarding) {
         if (m_activeMap)
             m_activeMap->RenderTimed(&m_mapDrawTime, &m_rendererTime, &m_deviceTime);
         if (auto renderer = EngineRenderer()) {

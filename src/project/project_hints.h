@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Tovik {
 
@@ -17,6 +18,10 @@ public:
     // Finds the steps the player could take now and keeps them for PerformLastHintAction; with seeded the
     // search shuffles with the seeded generator, so one seed gives one choice. False when nothing is found.
     virtual bool CollectHintActions(bool seeded) = 0;
+    // A text naming the last step found (its kind and the objects and item it uses): equal texts for equal
+    // steps, so the automatic play tells a step that came up again because it changed nothing. Empty when
+    // nothing was found.
+    virtual std::string DescribeLastHintAction() const = 0;
     // Carries out the last step found (an item used, an object clicked, a zoom closed, a map travelled).
     // False when that step is of no kind the project can carry out: the automatic play then ends.
     virtual bool PerformLastHintAction() = 0;

@@ -51,6 +51,11 @@ public:
     bool IsCE() const override { return m_project->IsCE(); }
     bool IsGamePaused() const override { return m_project->IsGamePaused(); }
     bool IsFastForwarding() const override { return m_project->IsFastForwarding(); }
+    bool FastForwardUntil(const std::shared_ptr<CHierarchyObject>& stopTarget, bool withResources) override
+    {
+        m_project->FastForwardUntil(stopTarget, withResources);
+        return true;
+    }
     float GetFaderDuration(int direction, int kind) const override
     {
         return m_project->GetFadeDuration(direction, kind);

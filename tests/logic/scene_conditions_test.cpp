@@ -421,6 +421,7 @@ public:
     bool IsOpenedFromMainMenu() const override { return false; }
     bool IsGamePaused() const override { return false; }
     bool IsFastForwarding() const override { return false; }
+    bool FastForwardUntil(const std::shared_ptr<CHierarchyObject>&, bool) override { return false; }
     float GetFaderDuration(int, int) const override { return 0.5f; }
     int GetSceneWidth() const override { return 1024; }
     bool IsCE() const override { return false; }

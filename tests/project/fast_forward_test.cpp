@@ -1,0 +1,564 @@
+// Tests of the fast-forward on a small fixture game (a main menu, a content part with two locations and a
+// HUD map) with a scripted hint side installed through the project's lookup: the fast-forward action and
+// its stop conditions, the single step, the seeded run's step limit, the end after ten fruitless steps
+// (nothing found, a disabled HUD, the same step again and again), the main menu, drawing and graphics with
+// and without resources, and the effects the rest of the project honours meanwhile.
+#include "core/zull.h"
+
+#include "support/map_xml.h"
+#include "support/zull_pack.h"
+
+#include "hierarchy/hierarchy.h"
+#include "logic/actions/action_logic.h"
+#include "logic/actions/fast_forward_action.h"
+#include "project/profile_services.h"
+#include "project/project.h"
+#include "project/project_hints.h"
+#include "project/project_loader.h"
+#include "project/project_nodes.h"
+#include "reflection/type_info.h"
+#include "scenario/hierarchy_switcher.h"
+#include "scenario/timer.h"
+#include "support/test_support.h"
+#include "widgets/check_box.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+using namespace Tovik;
+
+using TovikTest::Map;
+using TovikTest::Object;
+using TovikTest::Property;
+
+namespace {
+
+std::string FastForwardGuid(int map, int n)
+{
+    return TovikTest::Guid(map, n, 8300);
+}
+
+// The hint side as the fast-forward sees it, played from a script: each search takes the next entry of
+// `found` ("" finds nothing) and, once the script is used up, finds `then`.
+class CScriptedHints final : public IProjectHints {
+public:
+    bool hudEnabled = true;
+    std::deque<std::string> found;
+    std::string then;
+    // Runs when a step is carried out; answers whether its kind could be carried out.
+    std::function<bool(const std::string&)> perform;
+
+    int searches = 0;
+    std::vector<bool> seededSearches;
+    std::vector<std::string> performed;
+
+    bool IsHudEnabled() const override { return hudEnabled; }
+    bool CollectHintActions(bool seeded) override
+    {
+        ++searches;
+        seededSearches.push_back(seeded);
+        if (!found.empty()) {
+            m_last = found.front();
+            found.pop_front();
+        } else {
+            m_last = then;
+        }
+        return !m_last.empty();
+    }
+    std::string DescribeLastHintAction() const override { return m_last; }
+    bool PerformLastHintAction() override
+    {
+        performed.push_back(m_last);
+        return perform ? perform(m_last) : true;
+    }
+
+private:
+    std::string m_last;
+};
+
+// Counts the frames the active map draws.
+class CDrawCounter final : public IRenderCallback {
+public:
+    void OnHierarchyRender() override { ++frames; }
+    int frames = 0;
+};
+
+struct FastForwardFixture : ::testing::Test {
+    TovikTest::TempDir dir;
+    std::shared_ptr<CProject> project;
+    std::shared_ptr<CScriptedHints> hints = std::make_shared<CScriptedHints>();
+    bool hudPresent = true;
+    const std::string menu = FastForwardGuid(0, 2), part = FastForwardGuid(0, 3),
+                      room = FastForwardGuid(0, 4), hall = FastForwardGuid(0, 5), box = FastForwardGuid(2, 3);
+
+    void SetUp() override
+    {
+        ASSERT_EQ(GetEngine(), nullptr);
+        const std::string nodes =
+            Object("Menu", "CProject_Hierarchy", menu,
+                   Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
+            Object("Part", "CProject_GameContent", part, Property("Content Type", "0"),
+                   Object("Room", "CProject_Location", room, Property("Filename", "room.zullmap")) +
+                       Object("Hall", "CProject_Location", hall, Property("Filename", "hall.zullmap")) +
+                       Object("Hud", "CProject_HUD", FastForwardGuid(0, 6),
+                              Property("Filename", "hud.zullmap")));
+        const std::string projectFile = Map(
+            Object("Fixture", "CProject", FastForwardGuid(0, 1), Property("StartUp Hierarchy", menu), nodes));
+        auto scene = [](int map, const std::string& children) {
+            return Map(Object("Root", "CHierarchyRoot", FastForwardGuid(map, 1), "",
+                              Object("Scene", "CScene2D", FastForwardGuid(map, 2), "", children)));
+        };
+        // The room's fast-forward actions: one that stops once the box is checked, one without stop
+        // conditions, and one that draws and loads meanwhile.
+        auto checked = [this](int n) {
+            return Object("Stop Conditions_" + std::to_string(n), "CIsCheckboxCheckedCondition",
+                          FastForwardGuid(2, n), Property("Checkbox", box));
+        };
+        const std::string actions =
+            Object("UntilChecked", "CFastForwardAction", FastForwardGuid(2, 10), "", checked(11)) +
+            Object("NoStop", "CFastForwardAction", FastForwardGuid(2, 12), "") +
+            Object("WithResources", "CFastForwardAction", FastForwardGuid(2, 13),
+                   Property("With Resources", "1"), checked(14));
+        TovikTest::WriteZullPack(
+            dir.Path().string(), "Game",
+            {{"loadinfo.xml",
+              "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages><device "
+              "name=\"windows\" packages=\"Game\"/></loadinfo>"},
+             {"fixture.zullproject", projectFile},
+             {"menu.zullmap",
+              scene(1, TovikTest::NoFadeSwitcher("ToRoom", FastForwardGuid(1, 3), room, "50"))},
+             {"room.zullmap",
+              scene(2, Object("Box", "CCheckbox", box, "") +
+                           Object("Clock", "CTimer", FastForwardGuid(2, 5), Property("Timer", "100")) +
+                           TovikTest::NoFadeSwitcher("ToHall", FastForwardGuid(2, 4), hall, "50") + actions)},
+             {"hall.zullmap",
+              scene(3, TovikTest::NoFadeSwitcher("ToRoom", FastForwardGuid(3, 3), room, "50"))},
+             {"hud.zullmap", Map(Object("HudRoot", "CHierarchyRoot", FastForwardGuid(4, 1), "",
+                                        Object("HUDScene", "CScene2D", FastForwardGuid(4, 2), "")))}});
+        TovikTest::WriteFile(dir.File("engine.zull"), "<CONFIG/>");
+        static std::string configPath, rootPaths;
+        configPath = dir.File("engine");
+        rootPaths = dir.File("Game");
+        SEngineStartParams params;
+        params.configPath = configPath.c_str();
+        params.rootPaths = rootPaths.c_str();
+        params.rendererType = "Null";
+        IZull* engine = CreateEngine(params);
+        ASSERT_NE(engine, nullptr) << GetStartupError();
+        UseFixedTestProfile();
+        GetProfileServices().profileFolder = [this](const CProject&) { return dir.File("profile") + "/"; };
+        SetProjectHintsLookup(
+            [this]() -> std::shared_ptr<IProjectHints> { return hudPresent ? hints : nullptr; });
+        project = LoadProject(*engine, "fixture.zullproject", 0, false);
+        ASSERT_TRUE(project);
+        project->Start();
+        ASSERT_TRUE(project->LoadStartup());
+        for (int i = 0; i < 100000 && project->HasStartupJob(); ++i)
+            project->Update(0.0);
+        ASSERT_FALSE(project->HasStartupJob());
+    }
+    void TearDown() override
+    {
+        SetProjectHintsLookup(nullptr);
+        if (project)
+            project->Shutdown(false);
+        project.reset();
+        DestroyEngine();
+        UseFixedTestProfile();
+    }
+
+    std::string Current() const
+    {
+        auto node = project->GetCurrentNode();
+        return node ? node->GetName() : std::string();
+    }
+    // Uses a switcher of the active map and runs frames until the switch is done.
+    void SwitchBy(const std::string& switcher)
+    {
+        auto object = CastByClassDescriptor<CHierarchySwitcher>(
+            project->GetActiveMap()->FindObjectByPath("Scene." + switcher));
+        ASSERT_TRUE(object) << switcher;
+        const std::string before = Current();
+        object->DoSwitchTarget();
+        for (int frame = 0; frame < 10 && Current() == before; ++frame)
+            project->Update(1.0 / 60);
+        ASSERT_NE(Current(), before);
+    }
+    void EnterRoom()
+    {
+        SwitchBy("ToRoom");
+        ASSERT_EQ(Current(), "Room");
+        ASSERT_TRUE(project->IsContentLoaded());
+    }
+    std::shared_ptr<CHierarchy> MapOf(const std::string& name) const
+    {
+        auto content = CastByClassDescriptor<CProject_GameContent>(project->FindChild("Part"));
+        return content->GetMapFor(CastByClassDescriptor<CProject_Hierarchy>(content->FindChild(name)));
+    }
+    std::shared_ptr<CFastForwardAction> Action(const std::string& name) const
+    {
+        return CastByClassDescriptor<CFastForwardAction>(MapOf("Room")->FindObjectByPath("Scene." + name));
+    }
+    std::shared_ptr<CCheckbox> Box() const
+    {
+        return CastByClassDescriptor<CCheckbox>(MapOf("Room")->FindObjectByPath("Scene.Box"));
+    }
+    // Frames of 1/60 s while the project fast-forwards, at most the limit; the number of frames run.
+    int FramesWhileFastForwarding(int limit)
+    {
+        int frames = 0;
+        while (frames < limit && project->IsFastForwarding()) {
+            project->Update(1.0 / 60);
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+} // namespace
+
+TEST_F(FastForwardFixture, TheActionRunsTheGameUntilItsStopConditionsHold)
+{
+    EnterRoom();
+    struct Case {
+        const char* name;
+        const char* action;
+        bool checkedBefore;
+        // The steps the run carries out before it ends.
+        std::vector<std::string> performed;
+    };
+    const Case cases[] = {
+        {"the stop conditions hold after the third step", "UntilChecked", false, {"a", "b", "check"}},
+        {"they hold already: nothing is done", "UntilChecked", true, {}},
+        {"an empty list holds at once", "NoStop", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Box()->SetCheckedSilently(c.checkedBefore);
+        hints->found = {"a", "b", "check", "d", "e"};
+        hints->performed.clear();
+        hints->searches = 0;
+        hints->perform = [this](const std::string& step) {
+            if (step == "check")
+                Box()->SetCheckedSilently(true);
+            return true;
+        };
+        std::shared_ptr<CFastForwardAction> action = Action(c.action);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->StopConditionsHold(), c.checkedBefore || std::string(c.action) == "NoStop");
+        ASSERT_TRUE(action->Fire());
+        EXPECT_TRUE(project->IsFastForwarding());
+        EXPECT_FALSE(project->IsFastForwardingWithResources());
+        EXPECT_LT(FramesWhileFastForwarding(100), 100);
+        EXPECT_EQ(hints->performed, c.performed);
+        // The frame that finds the conditions holding searches no more.
+        EXPECT_EQ(hints->searches, int(c.performed.size()));
+    }
+}
+
+TEST_F(FastForwardFixture, AStopActionThatIsGoneStopsNothing)
+{
+    EnterRoom();
+    hints->then = "";
+    ASSERT_TRUE(Action("NoStop")->Fire());
+    MapOf("Room")->DeleteObject(Action("NoStop"));
+    ASSERT_FALSE(Action("NoStop"));
+    // The run goes on until the hints run dry.
+    EXPECT_EQ(FramesWhileFastForwarding(100), 11);
+    EXPECT_EQ(hints->searches, 11);
+}
+
+TEST_F(FastForwardFixture, ARunThatEndedOtherwiseForgetsItsStopAction)
+{
+    EnterRoom();
+    hints->then = "";
+    ASSERT_TRUE(Action("UntilChecked")->Fire());
+    EXPECT_EQ(FramesWhileFastForwarding(100), 11);
+    // The action's conditions hold now, but a later single step is not the action's run.
+    Box()->SetCheckedSilently(true);
+    hints->found = {"a"};
+    project->StepFastForwardOnce();
+    EXPECT_TRUE(project->FastForwardStep());
+    EXPECT_EQ(hints->performed, std::vector<std::string>{"a"});
+}
+
+TEST_F(FastForwardFixture, ASingleStepCarriesOutOneStepAfterFruitlessSearches)
+{
+    EnterRoom();
+    hints->found = {"", "", "", "a"};
+    project->StepFastForwardOnce();
+    ASSERT_TRUE(project->IsFastForwarding());
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(project->FastForwardStep());
+        EXPECT_EQ(project->IsFastForwarding(), step < 4);
+    }
+    EXPECT_EQ(hints->performed, std::vector<std::string>{"a"});
+    // A single step that ended with nothing found leaves no single step behind for the next run.
+    project->StepFastForwardOnce();
+    for (int step = 0; step < 11; ++step)
+        project->FastForwardStep();
+    ASSERT_FALSE(project->IsFastForwarding());
+    EXPECT_EQ(hints->performed.size(), 1u);
+    hints->found = {"c", "d"};
+    project->FastForwardUntil({}, true);
+    EXPECT_TRUE(project->FastForwardStep());
+    EXPECT_TRUE(project->FastForwardStep());
+    EXPECT_TRUE(project->IsFastForwarding());
+}
+
+TEST_F(FastForwardFixture, MoreThanTenFruitlessStepsInARowEndTheRun)
+{
+    EnterRoom();
+    struct Case {
+        const char* name;
+        bool hudEnabled;
+        std::deque<std::string> found;
+        std::string then;
+        // Steps that return true before the one that ends the run.
+        int goingOn;
+    };
+    const Case cases[] = {
+        {"nothing is found", true, {}, "", 10},
+        {"the HUD does not take input", false, {"a", "b"}, "c", 10},
+        // The first "a" is a real step; the ten after it are fruitless.
+        {"the same step again and again", true, {}, "a", 11},
+        {"a new step in between starts the count again", true, {"", "", "", "", "", "b"}, "", 16},
+        {"a repeated step after empty searches goes on counting", true, {"a", "", "", "", "", ""}, "a", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hints->hudEnabled = c.hudEnabled;
+        hints->found = c.found;
+        hints->then = c.then;
+        // A new run finds a different first step, so no earlier failure carries over.
+        hints->found.push_front("start-" + std::string(c.name));
+        project->FastForwardUntil({}, false);
+        hints->hudEnabled = true;
+        ASSERT_TRUE(project->FastForwardStep());
+        hints->hudEnabled = c.hudEnabled;
+        for (int step = 1; step <= c.goingOn; ++step) {
+            SCOPED_TRACE(step);
+            ASSERT_TRUE(project->FastForwardStep());
+            ASSERT_TRUE(project->IsFastForwarding());
+        }
+        EXPECT_FALSE(project->FastForwardStep());
+        EXPECT_FALSE(project->IsFastForwarding());
+        EXPECT_EQ(project->GetFastForwardFailureCount(), 11);
+    }
+    hints->hudEnabled = true;
+}
+
+TEST_F(FastForwardFixture, ASeededRunEndsAtItsStepLimitWithoutAskingTheHints)
+{
+    EnterRoom();
+    ASSERT_EQ(project->GetFastForwardStepCount(), 0);
+    hints->then = "step";
+    int n = 0;
+    hints->perform = [&n, this](const std::string&) {
+        // Every step is a new one.
+        hints->then = "step " + std::to_string(++n);
+        return true;
+    };
+    project->StartSeededPlay(5);
+    EXPECT_FALSE(project->IsFastForwardingWithResources());
+    for (int step = 1; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(project->FastForwardStep());
+    }
+    EXPECT_FALSE(project->FastForwardStep());
+    EXPECT_FALSE(project->IsFastForwarding());
+    EXPECT_EQ(hints->searches, 5);
+    EXPECT_EQ(hints->performed.size(), 5u);
+    EXPECT_EQ(hints->seededSearches, std::vector<bool>(5, true));
+    EXPECT_EQ(project->GetFastForwardStepCount(), 5);
+
+    // No limit: the count never ends it.
+    project->StartSeededPlay(-1);
+    for (int step = 0; step < 50; ++step)
+        ASSERT_TRUE(project->FastForwardStep()) << step;
+    EXPECT_TRUE(project->IsFastForwarding());
+    EXPECT_EQ(project->GetFastForwardStepCount(), 55);
+
+    // A seeded run that ended otherwise leaves no seeded search behind.
+    hints->then = "";
+    for (int step = 0; step < 20 && project->IsFastForwarding(); ++step)
+        project->FastForwardStep();
+    ASSERT_FALSE(project->IsFastForwarding());
+    hints->seededSearches.clear();
+    hints->found = {"x"};
+    project->StepFastForwardOnce();
+    EXPECT_TRUE(project->FastForwardStep());
+    EXPECT_EQ(hints->seededSearches, std::vector<bool>{false});
+    // A limit the count has passed ends the run at its first step.
+    project->StartSeededPlay(10);
+    EXPECT_FALSE(project->FastForwardStep());
+    EXPECT_EQ(hints->seededSearches.size(), 1u);
+}
+
+TEST_F(FastForwardFixture, WithoutAContentPartOrAHudTheStepDoesNotRunAndTheRunStaysOn)
+{
+    // The main menu: no content part is loaded.
+    ASSERT_FALSE(project->IsContentLoaded());
+    project->FastForwardUntil({}, false);
+    for (int frame = 0; frame < 20; ++frame)
+        EXPECT_FALSE(project->FastForwardStep());
+    EXPECT_TRUE(project->IsFastForwarding());
+    EXPECT_EQ(hints->searches, 0);
+    EXPECT_EQ(project->GetFastForwardStepCount(), 0);
+    hudPresent = false;
+
+    // In the part without a HUD.
+    EnterRoom();
+    for (int frame = 0; frame < 20; ++frame)
+        project->Update(1.0 / 60);
+    EXPECT_TRUE(project->IsFastForwarding());
+    EXPECT_EQ(hints->searches, 0);
+    hudPresent = true;
+    hints->found = {"a"};
+    project->Update(1.0 / 60);
+    EXPECT_EQ(hints->performed, std::vector<std::string>{"a"});
+}
+
+TEST_F(FastForwardFixture, AStepOfAKindTheHintSideCannotCarryOutEndsTheRun)
+{
+    EnterRoom();
+    hints->then = "unknown";
+    hints->perform = [](const std::string& step) { return step != "unknown"; };
+    project->FastForwardUntil({}, false);
+    EXPECT_FALSE(project->FastForwardStep());
+    EXPECT_FALSE(project->IsFastForwarding());
+}
+
+TEST_F(FastForwardFixture, WithoutResourcesNothingIsDrawnAndMapsMakeTheirGraphicsWhenTheRunEnds)
+{
+    EnterRoom();
+    struct Case {
+        const char* action;
+        bool withResources;
+    };
+    const Case cases[] = {{"UntilChecked", false}, {"WithResources", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        Box()->SetCheckedSilently(false);
+        // Step one goes to the hall, step two comes back, step three checks the box.
+        hints->found = {"to hall", "to room", "check"};
+        hints->then = "";
+        hints->performed.clear();
+        hints->perform = [this](const std::string& step) {
+            if (step == "check") {
+                Box()->SetCheckedSilently(true);
+            } else {
+                const char* switcher = step == "to hall" ? "Scene.ToHall" : "Scene.ToRoom";
+                CastByClassDescriptor<CHierarchySwitcher>(project->GetActiveMap()->FindObjectByPath(switcher))
+                    ->DoSwitchTarget();
+            }
+            return true;
+        };
+        MapOf("Hall")->ReleaseGraphics();
+        ASSERT_TRUE(Action(c.action)->Fire());
+        EXPECT_EQ(project->IsFastForwardingWithResources(), c.withResources);
+        auto counter = std::make_shared<CDrawCounter>();
+        project->GetActiveMap()->AddRenderCallback(counter);
+        project->Render();
+        EXPECT_EQ(counter->frames, c.withResources ? 1 : 0);
+        project->GetActiveMap()->RemoveRenderCallback(counter);
+
+        for (int frame = 0; frame < 10 && Current() != "Hall"; ++frame)
+            project->Update(1.0 / 60);
+        ASSERT_EQ(Current(), "Hall");
+        EXPECT_EQ(MapOf("Hall")->AreGraphicsCreated(), c.withResources);
+        for (int frame = 0; frame < 10 && Current() != "Room"; ++frame)
+            project->Update(1.0 / 60);
+        ASSERT_EQ(Current(), "Room");
+        EXPECT_EQ(MapOf("Room")->AreGraphicsCreated(), c.withResources);
+        EXPECT_LT(FramesWhileFastForwarding(10), 10);
+        EXPECT_EQ(hints->performed, (std::vector<std::string>{"to hall", "to room", "check"}));
+        // The map the run ended in makes its graphics.
+        EXPECT_TRUE(MapOf("Room")->AreGraphicsCreated());
+    }
+}
+
+TEST_F(FastForwardFixture, WhileFastForwardingNothingPausesAndASaveWaitsForTheRunsEnd)
+{
+    EnterRoom();
+    // A save asked for before the run waits through the switches of the run.
+    project->RequestSave();
+    ASSERT_TRUE(project->IsSavePending());
+    hints->found = {"to hall", "again"};
+    hints->then = "";
+    hints->perform = [this](const std::string& step) {
+        // Asked for during the run, a save is not requested at all.
+        project->RequestSave();
+        if (step == "to hall")
+            CastByClassDescriptor<CHierarchySwitcher>(
+                project->GetActiveMap()->FindObjectByPath("Scene.ToHall"))
+                ->DoSwitchTarget();
+        return true;
+    };
+    project->FastForwardUntil({}, false);
+    for (int frame = 0; frame < 10 && Current() != "Hall"; ++frame) {
+        project->Update(1.0 / 60);
+        EXPECT_FALSE(project->IsGamePaused());
+    }
+    ASSERT_EQ(Current(), "Hall");
+    EXPECT_TRUE(project->IsSavePending());
+    EXPECT_EQ(FramesWhileFastForwarding(20), 11);
+    SwitchBy("ToRoom");
+    EXPECT_FALSE(project->IsSavePending());
+    hints->found = {"one more"};
+    project->StepFastForwardOnce();
+    project->Update(1.0 / 60);
+    EXPECT_FALSE(project->IsFastForwarding());
+    EXPECT_FALSE(project->IsSavePending());
+    EXPECT_EQ(hints->performed, (std::vector<std::string>{"to hall", "again", "one more"}));
+}
+
+TEST_F(FastForwardFixture, TheActionStartsNothingWhenProbedOrOutsideAProject)
+{
+    EnterRoom();
+    std::shared_ptr<CFastForwardAction> action = Action("UntilChecked");
+    SetHintProbeMode(true);
+    ClearStaticMap();
+    action->Fire();
+    SetHintProbeMode(false);
+    EXPECT_FALSE(project->IsFastForwarding());
+
+    // Taken out of its map, the action has no project to start.
+    MapOf("Room")->DeleteObject(action);
+    EXPECT_FALSE(action->Execute());
+    EXPECT_FALSE(project->IsFastForwarding());
+}
+
+TEST_F(FastForwardFixture, AfterEveryStepTheActiveMapsFlightsComplete)
+{
+    EnterRoom();
+    auto clock = CastByClassDescriptor<CTimer>(MapOf("Room")->FindObjectByPath("Scene.Clock"));
+    ASSERT_TRUE(clock);
+    struct Case {
+        const char* name;
+        std::deque<std::string> found;
+    };
+    const Case cases[] = {{"a step was carried out", {"a"}}, {"nothing was found", {""}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A hundred-second countdown runs out within the frame of the step.
+        clock->Start(true);
+        hints->found = c.found;
+        hints->then = "b";
+        project->FastForwardUntil({}, false);
+        project->Update(1.0 / 60);
+        EXPECT_FALSE(clock->IsActive());
+        // Without the fast-forward the countdown takes its time.
+        project->StepFastForwardOnce();
+        for (int frame = 0; frame < 5 && project->IsFastForwarding(); ++frame)
+            project->Update(1.0 / 60);
+        ASSERT_FALSE(project->IsFastForwarding());
+        clock->Start(true);
+        project->Update(1.0 / 60);
+        EXPECT_TRUE(clock->IsActive());
+        clock->Stop();
+    }
+}
