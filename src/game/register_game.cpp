@@ -1,6 +1,7 @@
 // The game folder's registration: every class of the folder.
 #include "game/register_game.h"
 
+#include "game/hud/register_hints.h"
 #include "game/hud/register_hud.h"
 #include "game/hud/register_switchers.h"
 #include "game/hud/register_zooms.h"
@@ -38,6 +39,7 @@ void RegisterGameClasses()
     RegisterGameMapClasses();
     RegisterSwitcherClasses();
     RegisterItemV2Classes();
+    RegisterHintClasses();
 }
 
 } // namespace Tovik
