@@ -67,6 +67,7 @@ protected:
         map = SceneTest::LoadMapXml(text);
         ASSERT_TRUE(map);
         map->Activate();
+        map->Update(0.0);
         hints = CastByClassDescriptor<CHintSystem>(map->FindObjectByPath("Hints"));
         button = CastByClassDescriptor<CWidget>(map->FindObjectByPath("HintButton"));
         recharge = CastByClassDescriptor<CScenario>(map->FindObjectByPath("Recharge"));
@@ -203,7 +204,10 @@ TEST_F(HintRechargeTest, AGameSavedWhileTheButtonRechargedLoadsWithAUsableButton
 
 TEST_F(HintRechargeTest, InAdvancedAndExpertPlayNothingGlimmers)
 {
-    LoadGarden(true);
+    Load(HintTest::GardenMap(ClickElement("LeverA", 20, Id(30), false) +
+                                 ClickElement("LeverB", 24, Id(30), false) + Button(false) +
+                                 Plain("Gate", 30, true),
+                             ButtonFields(false)));
     for (int difficulty : {1, 2, 3, 0}) {
         SCOPED_TRACE(difficulty);
         profile->SetDifficulty(difficulty);
