@@ -63,7 +63,8 @@ std::string ZoomSwitcher(const std::string& name, int id, int contentId, const s
     return Object(name, "CZoomSwitcher", Id(id), Box(position) + Property("Target", Id(contentId)));
 }
 
-std::string GardenMap(const std::string& body, const std::string& hintProperties)
+std::string GardenMap(const std::string& body, const std::string& hintProperties,
+                      const std::string& hintChildren)
 {
     const std::string slot = Property("Width", "80") + Property("Height", "80") + Property("Pivot", "40:40");
     return Map(Object(
@@ -83,7 +84,7 @@ std::string GardenMap(const std::string& body, const std::string& hintProperties
             Object("Gem", "CItem", Id(11),
                    Property("Item name", "Gem") + Property("Owner Slot", Id(6)) +
                        Property("Object state", "1") + Property("instances Collected", "1")) +
-            Object("Hints", "CHintSystem", Id(40), hintProperties) + body));
+            Object("Hints", "CHintSystem", Id(40), hintProperties, hintChildren) + body));
 }
 
 void HintMapTest::SetUp()

@@ -32,8 +32,10 @@ std::string ZoomContent(const std::string& name, int id, const std::string& body
 std::string ZoomSwitcher(const std::string& name, int id, int contentId,
                          const std::string& position = "100:100");
 
-// The garden map with the bar, the key (id 10), the gem (id 11), the hint system (id 40) and the body.
-std::string GardenMap(const std::string& body, const std::string& hintProperties = "");
+// The garden map with the bar, the key (id 10), the gem (id 11), the hint system (id 40, with its own
+// properties and children) and the body.
+std::string GardenMap(const std::string& body, const std::string& hintProperties = "",
+                      const std::string& hintChildren = "");
 
 class HintMapTest : public ::testing::Test {
 public:

@@ -202,6 +202,22 @@ TEST_F(HintRechargeTest, AGameSavedWhileTheButtonRechargedLoadsWithAUsableButton
     }
 }
 
+TEST_F(HintRechargeTest, EveryHintShownRunsTheHintInvokedActionsAndAFruitlessClickRunsNone)
+{
+    const std::string logged = SceneTest::LogAction("Hint invoked_log", Id(45));
+    Load(HintTest::GardenMap(Button(true) + Plain("Gate", 30, true), ButtonFields(true), logged));
+    SceneTest::EventLog().clear();
+    Click();
+    EXPECT_TRUE(SceneTest::EventLog().empty());
+    Load(
+        HintTest::GardenMap(Button(true) + ClickElement("Lever", 20, Id(30), false) + Plain("Gate", 30, true),
+                            ButtonFields(true), logged));
+    Click();
+    EXPECT_TRUE(hints->ForceShowHint());
+    EXPECT_EQ(SceneTest::EventLog(), (std::vector<std::string>{"Hint invoked_log", "Hint invoked_log"}));
+    SceneTest::EventLog().clear();
+}
+
 TEST_F(HintRechargeTest, InAdvancedAndExpertPlayNothingGlimmers)
 {
     Load(HintTest::GardenMap(ClickElement("LeverA", 20, Id(30), false) +

@@ -8,12 +8,19 @@
 #include "../scene/scene_fixture.h"
 #include "game/hud/hint_compass.h"
 #include "game/hud/hint_presenter.h"
+#include "game/hud/hud.h"
+#include "game/items/item_v2.h"
 #include "game/scene/active_element.h"
+#include "game/scene/comment.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "logic/actions/action_logic.h"
 #include "reflection/function_def.h"
 #include "reflection/type_info.h"
+#include "scenario/keyframe.h"
 #include "scenario/scenario.h"
+#include "scenario/track.h"
 #include "support/map_xml.h"
+#include "widgets/label.h"
 #include "widgets/widget.h"
 
 #include <cmath>
@@ -392,6 +399,56 @@ TEST_F(HintGlimmerTest, TheClockGlimmersEveryDeltaTimeAndStandsStillWhileSwitche
         EXPECT_EQ(hints->GetGlimmerClock(), 0.0f);
         EXPECT_EQ(Candidates().size(), 2u);
     }
+}
+
+TEST_F(HintGlimmerTest, AProbedItemInstanceUseLeavesTheCommentsShownWhereARealOneHidesThem)
+{
+    auto comment = MakeAs<CComment>("CComment", "Remark");
+    comment->m_CommentType = "Minor";
+    MakeAs<CLabel>("CLabel", "RemarkLabel", comment)->SetHeight(30.0f);
+    comment->PostLoad();
+    ASSERT_TRUE(CComment::ShowMinorComment("TXT_REMARK", 5.0f));
+    ASSERT_TRUE(comment->IsShown());
+    auto coin = MakeAs<CItemV2Instance>("CItemV2Instance", "Coin");
+    SetHintProbeMode(true);
+    elements[0]->TriggerUse(coin);
+    SetHintProbeMode(false);
+    comment->Update(1.0f);
+    EXPECT_TRUE(comment->IsShown());
+    elements[0]->TriggerUse(coin);
+    comment->Update(5.0f);
+    EXPECT_FALSE(comment->IsShown());
+}
+
+// ---- the button beside the minigame controls ----------------------------------------------------------
+
+TEST_F(HintGlimmerTest, TheMinigameControlsFadeTheHintButtonOutAndPauseItsRecharge)
+{
+    auto hud = MakeAs<CHUD>("CHUD", "HUD");
+    auto guidelines = MakeAs<CWidget>("CWidget", "Guidelines", hud);
+    hud->m_MGGuidelinesButton = guidelines;
+    hud->PostLoad();
+    auto button = MakeAs<CWidget>("CWidget", "HintButton", hud);
+    auto recharge = MakeAs<CScenario>("CScenario", "Recharge", hud);
+    auto track = MakeAs<CTrack>("CTrack", "Track", recharge);
+    track->SetTargetGuid(*button->GetGuid());
+    track->m_PropertyName = "Position";
+    for (float t : {0.0f, 1.0f})
+        MakeAs<CKeyVec2>("CKeyVec2", "Key", track)->SetTimeOffset(t);
+    hints->m_HintButton = button;
+    hints->m_RechargeHintScenario = recharge;
+    hints->m_HintLoadTime = 2.0f;
+    hints->PostLoad();
+    hints->StartRecharge();
+    ASSERT_TRUE(recharge->IsPlaying());
+    EXPECT_TRUE(button->GetNoInput());
+    hud->ShowMgButtons(true);
+    EXPECT_TRUE(button->IsFading());
+    EXPECT_TRUE(recharge->IsPaused());
+    hud->ShowMgButtons(false);
+    EXPECT_TRUE(recharge->IsPlaying());
+    EXPECT_FALSE(recharge->IsPaused());
+    CHUD::ResetInstance();
 }
 
 // ---- the bindings --------------------------------------------------------------------------------------
