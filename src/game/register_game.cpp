@@ -1,6 +1,7 @@
 // The game folder's registration: every class of the folder.
 #include "game/register_game.h"
 
+#include "game/hud/register_hints.h"
 #include "game/hud/register_hud.h"
 #include "game/hud/register_switchers.h"
 #include "game/hud/register_zooms.h"
@@ -40,6 +41,7 @@ void RegisterGameClasses()
     RegisterSwitcherClasses();
     RegisterItemV2Classes();
     RegisterItemHoClasses();
+    RegisterHintClasses();
 }
 
 } // namespace Tovik

@@ -37,8 +37,8 @@ class CZoomingRectangle;
     /* The HUD's "Cutscene parent" and "Cutscene Skip button" (empty). */                                    \
     X(cutsceneParent, std::shared_ptr<CHierarchyObject>(), "hud")                                            \
     X(skipButton, std::shared_ptr<CWidget>(), "hud")                                                         \
-    /* WAITS(hud): switches the hint system on or off (nothing); asks it to rebuild its targets              \
-       (nothing). */                                                                                         \
+    /* Switches the hint system's glimmering off while the cutscene plays and on again after it (nothing);   \
+       ends the hint effects shown (nothing). */                                                             \
     X(setHintsAllowed, void(bool allowed), "hud")                                                            \
     X(refreshHints, void(), "hud")                                                                           \
     /* Allows or stops comment speech, and stops the lip-synced comment now speaking                         \

@@ -2,6 +2,8 @@
 #include "platform/random.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <stdlib.h>
 
 namespace Tovik {
 
@@ -18,6 +20,35 @@ int RandomNumber()
 int RandomNumber15()
 {
     return std::rand() & 0x7FFF;
+}
+
+namespace {
+// The C library keeps rand's state in the table random() works on: by default 31 words of the additive
+// generator behind one word that records its kind and its position. Switching to another table writes the
+// position into that word, so the table then holds the whole state; the engine never gives the generator a
+// table of another size.
+constexpr size_t kRandomStateBytes = sizeof(SRandomState::words);
+alignas(4) char g_randomScratch[kRandomStateBytes];
+} // namespace
+
+SRandomState SaveRandomState()
+{
+    SRandomState state;
+    char* live = initstate(1, g_randomScratch, kRandomStateBytes);
+    if (!live)
+        return state;
+    std::memcpy(state.words, live, kRandomStateBytes);
+    setstate(live);
+    return state;
+}
+
+void RestoreRandomState(const SRandomState& state)
+{
+    char* live = initstate(1, g_randomScratch, kRandomStateBytes);
+    if (!live)
+        return;
+    std::memcpy(live, state.words, kRandomStateBytes);
+    setstate(live);
 }
 
 } // namespace Tovik

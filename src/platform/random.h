@@ -13,4 +13,12 @@ int RandomNumber();
 // One draw kept to 0 .. 32767 (its low 15 bits), for a computation that assumes a generator of that range.
 int RandomNumber15();
 
+// A copy of the generator's whole state, so that a computation that draws numbers only to look ahead (the
+// hint search) can leave the sequence exactly where it found it.
+struct SRandomState {
+    alignas(4) unsigned char words[128] = {};
+};
+SRandomState SaveRandomState();
+void RestoreRandomState(const SRandomState& state);
+
 } // namespace Tovik

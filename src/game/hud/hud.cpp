@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/zull.h"
+#include "game/hud/hint_system.h"
 #include "game/hud/hud_modes.h"
 #include "game/items/inventory_hud_mode.h"
 #include "game/minigame_host.h"
@@ -424,7 +425,9 @@ void CHUD::ShowMgButtons(bool show)
         guidelines->FadeIn(0.5f);
     else
         guidelines->FadeOut(0.5f);
-    // WAITS(hud): the hint button fades the other way once the hint system exists.
+    // The hint button fades the other way: out while the minigame's controls are shown.
+    if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
+        hints->ShowHintButton(!show);
 }
 
 void CHUD::PlayerPushedSkipButton()

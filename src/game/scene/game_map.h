@@ -31,7 +31,7 @@ public:
     virtual ~IGameMapHintSearch() = default;
     virtual bool HasAvailableHint(const std::shared_ptr<CHierarchy>& hierarchy) = 0;
 };
-// WAITS(hud): the hint system installs its available-hint search here (empty uninstalls it).
+// The hint system installs its available-hint search here (empty uninstalls it).
 void SetGameMapHintSearch(std::shared_ptr<IGameMapHintSearch> search);
 std::shared_ptr<IGameMapHintSearch> GetGameMapHintSearch();
 

@@ -95,7 +95,7 @@ void CLocationGroupResolvedIndicator::Check()
     const Group* group = FindOwnGroup();
     if (!group)
         return;
-    // WAITS(hud): the hint system installs the query once it exists; until then no action is found.
+    // The hint system installs the query; without one no action is found.
     std::shared_ptr<ILocationActionQuery> query = GetLocationActionQuery();
     bool found = false;
     for (const auto& weak : *group) {

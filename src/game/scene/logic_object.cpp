@@ -2,12 +2,14 @@
 // glimmer and activity answers, with both classes' binding blocks.
 #include "game/scene/logic_object.h"
 
+#include "game/hud/hint_system.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
 #include "game/items/item_v2.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "logic/actions/action_logic.h"
 #include "reflection/class_binder.h"
 #include "reflection/property.h"
 
@@ -86,11 +88,19 @@ bool CGameObject::TriggerUse(const std::shared_ptr<CHierarchyObject>& item)
     std::shared_ptr<CItemV2Instance> instance = CastByClassDescriptor<CItemV2Instance>(item);
     if (!instance)
         return false;
-    CComment::HideAllComments();
+    // A hint probe only asks whether an action would run: the comments shown stay.
+    if (!IsHintProbeMode())
+        CComment::HideAllComments();
     instance->MarkAsUsed();
     const bool ran = FireEvent("OnUseItem");
     instance->ClearUsed();
     return ran;
+}
+
+void CGameObject::NotifyHintSystem()
+{
+    if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
+        hints->Refresh();
 }
 
 void CGameObject::EnableGlimmering(bool enable)

@@ -82,6 +82,8 @@ public:
     virtual bool CanBePicked() const { return false; }
     virtual std::string GetPickUpHint() const { return std::string(); }
 
+    // Ends the hint effects the current hint system shows (nothing without one).
+    void NotifyHintSystem();
     // Writes "No glimmering" straight into the flag word, without an announcement.
     void EnableGlimmering(bool enable);
     void FadeOutDefault() { FadeOut(m_defaultFadeTime); }

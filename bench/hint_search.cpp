@@ -1,0 +1,231 @@
+// The hint search on a generated location of 300 scene elements, 40 items in the inventory bar and 10
+// zooms, where the one useful step (a lever) lies in the zoom the search reaches last; beside it a direct
+// C++ walk over the same objects that evaluates the same conditions in the same order (every element's
+// click guard, every element against every item for its item use), the limit. Prints the time per search,
+// the ratio to the walk (goal within 5x) and whether a search fits in one 16 ms frame.
+#include "bench_summary.h"
+
+#include "core/stream_memory.h"
+#include "core/xml.h"
+#include "engine/register_classes.h"
+#include "game/hud/hint_system.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_switcher.h"
+#include "game/items/inventory.h"
+#include "game/items/item.h"
+#include "game/scene/active_element.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "logic/actions/action_logic.h"
+#include "support/map_xml.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Tovik;
+using TovikTest::Guid;
+using TovikTest::Object;
+using TovikTest::Property;
+
+namespace {
+
+constexpr int kElements = 300;
+constexpr int kItems = 40;
+constexpr int kZooms = 10;
+constexpr int kBenchMap = 90;
+// Identifiers: items from 1000, slots from 2000, elements from 3000 (four each), zooms from 5000.
+std::string Id(int n)
+{
+    return Guid(kBenchMap, n);
+}
+
+// An element whose click shows the gate only while the guard (a widget that takes no input) is active, and
+// whose item use takes an item that never comes into the bar.
+std::string Element(int i, bool useful)
+{
+    const int id = 3000 + 4 * i;
+    std::string click = Object(
+        "OnUse_show", "CShowAction", Id(id + 1), Property("Target", Id(10)),
+        useful ? std::string()
+               : Object("Conditions_guard", "CIsActiveCondition", Id(id + 2), Property("Target", Id(11))));
+    std::string use = Object("OnUseItem_use", "CUseItemAction", Id(id + 3), Property("Target", Id(12)));
+    return Object("Element" + std::to_string(i), "CActiveElement", Id(id),
+                  Property("Position", std::to_string(10 + i * 3) + ":300") + Property("Width", "20") +
+                      Property("Height", "20"),
+                  click + use);
+}
+
+std::string LocationText()
+{
+    std::string slots;
+    std::string items;
+    for (int i = 0; i < kItems; ++i) {
+        slots += Object("Slot" + std::to_string(i), "CInventorySlot", Id(2000 + i),
+                        Property("Item", Id(1000 + i)) + Property("Width", "20") + Property("Height", "20"));
+        items += Object("Item" + std::to_string(i), "CItem", Id(1000 + i),
+                        Property("Item name", "Item" + std::to_string(i)) +
+                            Property("Owner Slot", Id(2000 + i)) + Property("Object state", "1") +
+                            Property("Collectable", "1") + Property("instances Collected", "1"));
+    }
+    const std::string bar = Object("Bar", "CInventory", Id(2), Property("Slots panel", Id(3)),
+                                   Object("Panel", "CPanel", Id(3), "", slots));
+    // The elements of the scene, then the zooms with one element each; the first zoom holds the lever.
+    std::string scene;
+    const int inZooms = kZooms;
+    for (int i = 0; i < kElements - inZooms; ++i)
+        scene += Element(i, false);
+    std::string zooms;
+    for (int z = 0; z < kZooms; ++z) {
+        const int element = kElements - inZooms + z;
+        zooms += Object("Switcher" + std::to_string(z), "CZoomSwitcher", Id(5000 + 2 * z),
+                        Property("Position", std::to_string(50 + z * 60) + ":100") + Property("Width", "40") +
+                            Property("Height", "40") + Property("Target", Id(5001 + 2 * z))) +
+                 Object("Zoom" + std::to_string(z), "CZoomContent", Id(5001 + 2 * z),
+                        Property("Visible", "0"), Element(element, z == 0));
+    }
+    return TovikTest::Map(Object("Location", "CHierarchyRoot", Id(1), "",
+                                 bar + items + Object("Gate", "CWidget", Id(10), Property("Visible", "0")) +
+                                     Object("Guard", "CWidget", Id(11), Property("No Input", "1")) +
+                                     Object("Missing", "CItem", Id(12), Property("Item name", "Missing")) +
+                                     Object("Hints", "CHintSystem", Id(20), "") + scene + zooms));
+}
+
+struct SLocation {
+    std::shared_ptr<CHierarchy> map;
+    std::shared_ptr<CHintSystem> hints;
+    std::shared_ptr<CInventory> bar;
+    std::vector<std::shared_ptr<CItem>> items;
+    std::shared_ptr<CItem> missing;
+    std::shared_ptr<CWidget> guard;
+    // Per root (the scene, then each zoom in the order the search tries them), its elements and whether
+    // each one's click is guarded.
+    std::vector<std::vector<std::shared_ptr<CActiveElement>>> roots;
+    std::vector<std::vector<bool>> guarded;
+    std::vector<std::shared_ptr<CZoomContent>> zooms;
+
+    SLocation()
+    {
+        const std::string text = LocationText();
+        std::vector<unsigned char> bytes(text.begin(), text.end());
+        auto document =
+            LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "bench.xml"));
+        map = CHierarchy::Create(false);
+        map->LoadXmlDocument(document, true);
+        map->Activate();
+        map->Update(0.0);
+        auto find = [&](const std::string& path) { return map->FindObjectByPath(path); };
+        hints = CastByClassDescriptor<CHintSystem>(find("Hints"));
+        bar = CastByClassDescriptor<CInventory>(find("Bar"));
+        guard = CastByClassDescriptor<CWidget>(find("Guard"));
+        missing = CastByClassDescriptor<CItem>(find("Missing"));
+        for (int i = 0; i < kItems; ++i)
+            items.push_back(CastByClassDescriptor<CItem>(find("Item" + std::to_string(i))));
+        roots.emplace_back();
+        guarded.emplace_back();
+        for (int i = 0; i < kElements - kZooms; ++i) {
+            roots.back().push_back(
+                CastByClassDescriptor<CActiveElement>(find("Element" + std::to_string(i))));
+            guarded.back().push_back(true);
+        }
+        // Zoom switchers are tried last in tree order first.
+        for (int z = kZooms - 1; z >= 0; --z) {
+            zooms.push_back(CastByClassDescriptor<CZoomContent>(find("Zoom" + std::to_string(z))));
+            roots.emplace_back();
+            roots.back().push_back(CastByClassDescriptor<CActiveElement>(
+                find("Zoom" + std::to_string(z) + ".Element" + std::to_string(kElements - kZooms + z))));
+            guarded.push_back({z != 0});
+        }
+    }
+};
+
+SLocation& Location()
+{
+    static SLocation location;
+    return location;
+}
+
+void HintSearch(benchmark::State& state)
+{
+    SLocation& location = Location();
+    if (!location.hints || !location.bar) {
+        state.SkipWithError("the location did not load");
+        return;
+    }
+    const HierarchyObjectPtr root = location.map->GetRoot();
+    HintList records;
+    for (auto _ : state) {
+        location.hints->FindHints(root, records, true, false);
+        benchmark::DoNotOptimize(records.data());
+    }
+    if (records.size() != 2 || records.front()->kind != SHintData::Click)
+        state.SkipWithError("the lever behind the last zoom was not found");
+    state.counters["us_per_search"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same questions asked straight, root by root with its zoom shown: every active element against every
+// usable item (the item-use action's test: is its item the one in hand), then every active element's click
+// guard (does the guard widget take input).
+void DirectWalk(benchmark::State& state)
+{
+    SLocation& location = Location();
+    if (!location.hints) {
+        state.SkipWithError("the location did not load");
+        return;
+    }
+    int found = -1;
+    for (auto _ : state) {
+        found = -1;
+        for (size_t r = 0; r < location.roots.size() && found < 0; ++r) {
+            const auto& elements = location.roots[r];
+            if (r > 0)
+                location.zooms[r - 1]->SetForceShown(true);
+            for (const auto& element : elements) {
+                if (!element->IsActive())
+                    continue;
+                for (const auto& item : location.items)
+                    if ((!item->IsCollectable() || item->GetObjectState() == 1) && item == location.missing)
+                        found = int(r);
+            }
+            for (size_t e = 0; e < elements.size() && found < 0; ++e)
+                if (elements[e]->IsActive() && (!location.guarded[r][e] || location.guard->IsInputEnabled()))
+                    found = int(r);
+            if (r > 0)
+                location.zooms[r - 1]->SetForceShown(false);
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    if (found != kZooms)
+        state.SkipWithError("the walk did not reach the lever");
+    state.counters["us_per_search"] = benchmark::Counter(
+        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(HintSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DirectWalk)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterEngineClasses();
+    InitializeReflection();
+    benchmark::Initialize(&argc, argv);
+    TovikBench::CounterSummary reporter("us_per_search", 1e-6);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double search = reporter.values["HintSearch"];
+    const double direct = reporter.values["DirectWalk"];
+    if (search > 0 && direct > 0)
+        std::printf(
+            "hint_search: %d elements, %d items, %d zooms; search %.1f us, direct walk %.1f us, ratio "
+            "%.2f (goal 5); %s one 16 ms frame\n",
+            kElements, kItems, kZooms, search, direct, search / direct, search < 16000.0 ? "within" : "over");
+    if (Location().map)
+        Location().map->Shutdown();
+    return 0;
+}

@@ -1,0 +1,528 @@
+// The hint search: the per-root tests in their fixed order (hidden-object instance, minigame, item
+// instance use, classic item use, click, pick-up), the breadth-first walk through switchers to the scenes
+// behind them, and the last resorts (close the open zoom, use the game map), all run in the probe mode
+// and undone when the search ends.
+#include "game/hud/hint_search.h"
+
+#include "game/hud/hint_random.h"
+#include "game/hud/switchers.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
+#include "game/hud/zoom_switcher.h"
+#include "game/items/inventory.h"
+#include "game/items/item.h"
+#include "game/items/item_box.h"
+#include "game/items/item_object.h"
+#include "game/items/item_v2.h"
+#include "game/items/item_v2_inventory.h"
+#include "game/items/item_v2_owner.h"
+#include "game/scene/game_map.h"
+#include "game/scene/logic_object.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "logic/actions/action_logic.h"
+#include "platform/random.h"
+#include "reflection/type_info.h"
+#include "scenario/hierarchy_switcher.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Tovik {
+
+namespace {
+
+std::shared_ptr<IHintMinigameQuery>& HintMinigameQuerySlot()
+{
+    static std::shared_ptr<IHintMinigameQuery> query;
+    return query;
+}
+
+std::shared_ptr<IHintHiddenObjectQuery>& HintHiddenObjectQuerySlot()
+{
+    static std::shared_ptr<IHintHiddenObjectQuery> query;
+    return query;
+}
+
+// Everything a search may touch besides the objects it asks: the probe mode, the item in hand, the C
+// library's generator and the seeded hint generator. Set up when the search starts and put back on every
+// way out, so that a search leaves the game as it found it.
+class CHintSearchScope {
+public:
+    CHintSearchScope()
+        : m_inventory(CInventory::GetInstance()), m_random(SaveRandomState()),
+          m_hintRandom(GetHintRandomState())
+    {
+        SetHintProbeMode(true);
+        if (m_inventory)
+            m_hand = m_inventory->GetSelectedItem();
+    }
+    ~CHintSearchScope()
+    {
+        SetHintProbeMode(false);
+        if (m_inventory)
+            m_inventory->SetSelectedItem(m_hand);
+        ClearStaticMap();
+        RestoreRandomState(m_random);
+        SetHintRandomState(m_hintRandom);
+    }
+    CHintSearchScope(const CHintSearchScope&) = delete;
+    CHintSearchScope& operator=(const CHintSearchScope&) = delete;
+
+    const std::shared_ptr<CInventory>& GetInventory() const { return m_inventory; }
+
+private:
+    std::shared_ptr<CInventory> m_inventory;
+    std::shared_ptr<CItem> m_hand;
+    SRandomState m_random;
+    int m_hintRandom = 0;
+};
+
+// Tells the zoom content above an object that a search runs in it, so that its objects count as shown;
+// its previous state comes back at the end.
+class CForcedShowScope {
+public:
+    explicit CForcedShowScope(const std::shared_ptr<CHierarchyObject>& root)
+        : m_content(root ? CastByClassDescriptor<CZoomContent>(root->FindZoomContentAbove()) : nullptr)
+    {
+        if (m_content) {
+            m_was = m_content->IsForceShown();
+            m_content->SetForceShown(true);
+        }
+    }
+    ~CForcedShowScope()
+    {
+        if (m_content)
+            m_content->SetForceShown(m_was);
+    }
+    CForcedShowScope(const CForcedShowScope&) = delete;
+    CForcedShowScope& operator=(const CForcedShowScope&) = delete;
+
+private:
+    std::shared_ptr<CZoomContent> m_content;
+    bool m_was = false;
+};
+
+// A class that may not exist yet in this build, tested by its registered name.
+bool IsOfClassNamed(const std::shared_ptr<CHierarchyObject>& object, const char* name)
+{
+    if (!object)
+        return false;
+    std::shared_ptr<CClassTypeInfo> cls = FindClassByName(name);
+    return cls && object->IsKindOf(cls);
+}
+
+void CollectObjectItems(const std::shared_ptr<CGameObject>& object,
+                        std::vector<std::shared_ptr<CItem>>& items)
+{
+    if (auto itemObject = CastByClassDescriptor<CItemObject>(object))
+        itemObject->CollectItems(items);
+    else if (auto box = CastByClassDescriptor<CItemBox>(object))
+        box->CollectItems(items);
+}
+
+std::shared_ptr<SHintData> MakeHint(int32_t kind)
+{
+    auto record = std::make_shared<SHintData>();
+    record->kind = kind;
+    return record;
+}
+
+} // namespace
+
+void SetHintMinigameQuery(std::shared_ptr<IHintMinigameQuery> query)
+{
+    HintMinigameQuerySlot() = std::move(query);
+}
+
+std::shared_ptr<IHintMinigameQuery> GetHintMinigameQuery()
+{
+    return HintMinigameQuerySlot();
+}
+
+void SetHintHiddenObjectQuery(std::shared_ptr<IHintHiddenObjectQuery> query)
+{
+    HintHiddenObjectQuerySlot() = std::move(query);
+}
+
+std::shared_ptr<IHintHiddenObjectQuery> GetHintHiddenObjectQuery()
+{
+    return HintHiddenObjectQuerySlot();
+}
+
+bool IsHintInteractive(const std::shared_ptr<CGameObject>& object)
+{
+    if (!object)
+        return false;
+    if (auto zoomSwitcher = CastByClassDescriptor<CZoomSwitcher>(object))
+        return zoomSwitcher->IsInteractive();
+    return object->IsActive();
+}
+
+bool IsHintInteractive(const std::shared_ptr<CHierarchySwitcher>& switcher)
+{
+    return switcher && switcher->IsVisibleInTree() && switcher->IsEnabled() && !switcher->GetNoInput() &&
+           switcher->IsHintTarget() && switcher->CheckSwitchConditions();
+}
+
+CPAHintLogic::CPAHintLogic() = default;
+CPAHintLogic::~CPAHintLogic() = default;
+
+std::shared_ptr<CHierarchyObject> CPAHintLogic::SSwitcherHolder::GetTargetRoot() const
+{
+    if (zoomSwitcher)
+        return zoomSwitcher->GetZoomContent();
+    if (hierarchySwitcher)
+        if (std::shared_ptr<CHierarchy> target = hierarchySwitcher->GetTargetHierarchy())
+            return target->GetRoot();
+    return nullptr;
+}
+
+bool CPAHintLogic::IsInScope(const std::shared_ptr<CHierarchyObject>& object,
+                             const std::shared_ptr<CHierarchyObject>& root)
+{
+    if (!object || !root)
+        return false;
+    std::shared_ptr<CHierarchy> owner = root->GetOwner();
+    if (!owner || !object->IsOwnedBy(owner))
+        return false;
+    HierarchyObjectPtr zoom = object->FindZoomContentAbove();
+    return !zoom || zoom == root;
+}
+
+const CPAHintLogic::SRootObjects& CPAHintLogic::GetRootObjects(const std::shared_ptr<CHierarchyObject>& root)
+{
+    auto found = m_cache.find(root.get());
+    if (found != m_cache.end() && !found->second.first.expired())
+        return found->second.second;
+    SRootObjects objects;
+    if (root && root->GetOwner()) {
+        std::shared_ptr<CHierarchyObjectCollection> widgets =
+            root->FindObjectsOfClass(CWidget::GetStaticClass());
+        for (uint32_t i = 0; widgets && i < widgets->Count(); ++i) {
+            const HierarchyObjectPtr& object = widgets->GetObjectAt(i);
+            if (auto game = CastByClassDescriptor<CGameObject>(object)) {
+                objects.gameObjects.push_back(game);
+                if (CastByClassDescriptor<CZoomSwitcher>(game))
+                    objects.switchers.push_back(game);
+            } else if (auto pickup = CastByClassDescriptor<CItemV2Pickup>(object)) {
+                objects.pickups.push_back(pickup);
+            } else if (auto switcher = CastByClassDescriptor<CHierarchySwitcher>(object)) {
+                objects.switchers.push_back(switcher);
+            }
+        }
+    }
+    auto& slot = m_cache[root.get()];
+    slot.first = root;
+    slot.second = std::move(objects);
+    return slot.second;
+}
+
+template <class T> void CPAHintLogic::Shuffle(std::vector<T>& list)
+{
+    for (size_t i = 1; i < list.size(); ++i)
+        std::swap(list[i], list[size_t(HintRandom(int(i + 1)))]);
+}
+
+void CPAHintLogic::ClearLists()
+{
+    m_items.clear();
+    m_activeObjects.clear();
+    m_pickups.clear();
+    m_itemInstances.clear();
+    m_cache.clear();
+    m_results.clear();
+}
+
+bool CPAHintLogic::Search(const std::shared_ptr<CHierarchyObject>& root, HintList& out, bool normalMode,
+                          bool shuffle)
+{
+    if (!root)
+        return false;
+    m_shuffle = shuffle;
+    bool found = false;
+    {
+        CHintSearchScope scope;
+        m_results.clear();
+        m_itemInstances.clear();
+        if (std::shared_ptr<CHierarchy> owner = root->GetOwner())
+            if (HierarchyObjectPtr top = owner->GetRoot()) {
+                std::shared_ptr<CHierarchyObjectCollection> inventories =
+                    top->FindObjectsOfClass(CItemV2Inventory::GetStaticClass());
+                for (uint32_t i = 0; inventories && i < inventories->Count(); ++i)
+                    if (auto inventory = CastByClassDescriptor<CItemV2Inventory>(inventories->GetObjectAt(i)))
+                        if (inventory->TakesPartInHints())
+                            inventory->CollectItemInstances(m_itemInstances);
+            }
+        found = SearchRoot(root);
+        if (!found)
+            found = FindSwitcherPath(root, !normalMode) || FindCloseZoomHint() || FindGameMapHint(root);
+    }
+    if (found)
+        out.insert(out.end(), m_results.begin(), m_results.end());
+    ClearLists();
+    return found;
+}
+
+bool CPAHintLogic::SearchRoot(const std::shared_ptr<CHierarchyObject>& root)
+{
+    CForcedShowScope forced(root);
+    if (FindHOInstanceHint(root))
+        return true;
+    CollectCandidates(root);
+    return FindMinigameHint() || FindItemInstanceUseHint() || FindItemUseHint() || FindClickHint() ||
+           FindPickUpHint();
+}
+
+void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& root)
+{
+    m_items.clear();
+    m_activeObjects.clear();
+    m_pickups.clear();
+    const SRootObjects& objects = GetRootObjects(root);
+    for (const auto& object : objects.gameObjects)
+        if (IsHintInteractive(object)) {
+            CollectObjectItems(object, m_items);
+            m_activeObjects.push_back(object);
+        }
+    for (const auto& pickup : objects.pickups)
+        if (pickup->IsInteractive())
+            m_pickups.push_back(pickup);
+    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+        inventory->CollectItems(m_items);
+    if (m_shuffle) {
+        Shuffle(m_items);
+        Shuffle(m_activeObjects);
+        Shuffle(m_pickups);
+    }
+}
+
+bool CPAHintLogic::FindHOInstanceHint(const std::shared_ptr<CHierarchyObject>& root)
+{
+    std::shared_ptr<IHintHiddenObjectQuery> query = GetHintHiddenObjectQuery();
+    std::shared_ptr<CHierarchyObject> instance;
+    std::shared_ptr<CHierarchyObject> object;
+    if (!query || !query->FindInstanceHint(root, instance, object) || !instance)
+        return false;
+    auto record = MakeHint(SHintData::HOInstance);
+    record->hoInstance = instance;
+    record->hoObject = object;
+    Append(record);
+    return true;
+}
+
+bool CPAHintLogic::FindMinigameHint()
+{
+    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+    if (!query)
+        return false;
+    for (const auto& object : m_activeObjects)
+        if (object->IsGame() && query->IsMinigameInPlay(object)) {
+            auto record = MakeHint(SHintData::Minigame);
+            record->minigame = object;
+            Append(record);
+            return true;
+        }
+    return false;
+}
+
+bool CPAHintLogic::FindItemInstanceUseHint()
+{
+    for (const auto& object : m_activeObjects) {
+        if (CastByClassDescriptor<CZoomSwitcher>(object))
+            continue;
+        for (const auto& instance : m_itemInstances) {
+            if (!instance || instance->CanBePicked())
+                continue;
+            bool match = object->AcceptsItemUse();
+            if (!match) {
+                ClearStaticMap();
+                object->TriggerUse(instance);
+                match = IsHintProbeHit();
+            }
+            if (match) {
+                auto record = MakeHint(SHintData::UseItemInstance);
+                record->itemInstance = instance;
+                record->target = object;
+                Append(record);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CPAHintLogic::FindItemUseHint()
+{
+    std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+    if (!inventory)
+        return false;
+    for (const auto& object : m_activeObjects)
+        for (const auto& item : m_items) {
+            if (!item || (item->IsCollectable() && item->GetObjectState() != CItem::kStateInInventory))
+                continue;
+            inventory->SetSelectedItem(item);
+            bool match = object->AcceptsItemUse();
+            if (!match) {
+                ClearStaticMap();
+                object->TryUseItem();
+                match = IsHintProbeHit();
+            }
+            inventory->SetSelectedItem(nullptr);
+            if (match) {
+                auto record = MakeHint(SHintData::UseItem);
+                record->item = item;
+                record->target = object;
+                Append(record);
+                return true;
+            }
+        }
+    return false;
+}
+
+bool CPAHintLogic::FindClickHint()
+{
+    for (const auto& object : m_activeObjects) {
+        bool match = object->HasHintAction();
+        if (!match) {
+            ClearStaticMap();
+            object->TryClick();
+            match = IsHintProbeHit();
+        }
+        if (match) {
+            auto record = MakeHint(SHintData::Click);
+            record->target = object;
+            Append(record);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CPAHintLogic::FindPickUpHint()
+{
+    for (const auto& object : m_activeObjects)
+        if (object->CanBePicked()) {
+            auto record = MakeHint(SHintData::PickUp);
+            record->pickUpObject = object;
+            Append(record);
+            return true;
+        }
+    for (const auto& pickup : m_pickups)
+        if (pickup->IsInteractive()) {
+            auto record = MakeHint(SHintData::PickUpInstance);
+            record->itemInstance = pickup->GetInstance();
+            Append(record);
+            return true;
+        }
+    return false;
+}
+
+void CPAHintLogic::CollectSwitchers(const std::shared_ptr<CHierarchyObject>& root,
+                                    std::vector<std::shared_ptr<SSwitcherHolder>>& out, bool excludeDiaryMap)
+{
+    CForcedShowScope forced(root);
+    std::vector<std::shared_ptr<SSwitcherHolder>> front;
+    std::vector<std::shared_ptr<SSwitcherHolder>> back;
+    for (const auto& widget : GetRootObjects(root).switchers) {
+        auto holder = std::make_shared<SSwitcherHolder>();
+        if (auto zoom = CastByClassDescriptor<CZoomSwitcher>(widget)) {
+            if (!zoom->IsInteractive())
+                continue;
+            holder->zoomSwitcher = zoom;
+            front.insert(front.begin(), holder);
+        } else if (auto switcher = CastByClassDescriptor<CHierarchySwitcher>(widget)) {
+            if (!IsHintInteractive(switcher) || (excludeDiaryMap && switcher->IsOnDiaryMap()))
+                continue;
+            holder->hierarchySwitcher = switcher;
+            if (IsOfClassNamed(switcher, "CHOSwitcher"))
+                front.insert(front.begin(), holder);
+            else
+                back.push_back(holder);
+        }
+    }
+    if (m_shuffle)
+        Shuffle(back);
+    out.insert(out.end(), front.begin(), front.end());
+    out.insert(out.end(), back.begin(), back.end());
+}
+
+bool CPAHintLogic::FindSwitcherPath(const std::shared_ptr<CHierarchyObject>& root, bool excludeDiaryMap)
+{
+    std::vector<SRootInfo> queue{SRootInfo{root, nullptr}};
+    std::shared_ptr<SSwitcherHolder> found;
+    for (size_t i = 0; i < queue.size() && !found; ++i) {
+        const SRootInfo entry = queue[i];
+        std::vector<std::shared_ptr<SSwitcherHolder>> switchers;
+        CollectSwitchers(entry.root, switchers, excludeDiaryMap);
+        for (const auto& holder : switchers) {
+            std::shared_ptr<CHierarchyObject> target = holder->GetTargetRoot();
+            if (!target)
+                continue;
+            if (std::any_of(queue.begin(), queue.end(),
+                            [&](const SRootInfo& seen) { return seen.root == target; }))
+                continue;
+            std::shared_ptr<SSwitcherHolder> first = entry.firstSwitcher ? entry.firstSwitcher : holder;
+            if (SearchRoot(target)) {
+                found = first;
+                break;
+            }
+            queue.push_back(SRootInfo{target, first});
+        }
+    }
+    if (!found)
+        return false;
+    std::shared_ptr<SHintData> record;
+    if (found->hierarchySwitcher) {
+        record = MakeHint(CastByClassDescriptor<CMinigameSwitcher>(found->hierarchySwitcher)
+                              ? SHintData::MinigameSwitcher
+                              : SHintData::HierarchySwitcher);
+        record->hierarchySwitcher = found->hierarchySwitcher;
+    } else {
+        record = MakeHint(SHintData::ZoomSwitcher);
+        record->zoomSwitcher = found->zoomSwitcher;
+    }
+    Append(record);
+    return true;
+}
+
+bool CPAHintLogic::FindCloseZoomHint()
+{
+    if (m_availabilityMode || !CZoomScene::IsAnyZoomOpen())
+        return false;
+    Append(MakeHint(SHintData::CloseZoom));
+    return true;
+}
+
+bool CPAHintLogic::FindGameMapHint(const std::shared_ptr<CHierarchyObject>& root)
+{
+    std::shared_ptr<CGameMap> map = FindGameMap(root->GetOwner());
+    if (!map || !map->HasHintTarget())
+        return false;
+    auto record = MakeHint(SHintData::GameMap);
+    record->gameMap = map;
+    Append(record);
+    return true;
+}
+
+bool CPAHintLogic::HasClickOrPickTarget(const std::shared_ptr<CHierarchyObject>& root)
+{
+    if (!root || !root->GetOwner())
+        return false;
+    std::shared_ptr<CHierarchyObjectCollection> objects =
+        root->FindObjectsOfClass(CGameObject::GetStaticClass());
+    for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
+        auto object = CastByClassDescriptor<CGameObject>(objects->GetObjectAt(i));
+        if (!IsHintInteractive(object))
+            continue;
+        if (object->HasHintAction())
+            return true;
+        ClearStaticMap();
+        object->TryClick();
+        if (IsHintProbeHit() || object->CanBePicked())
+            return true;
+    }
+    return false;
+}
+
+} // namespace Tovik

@@ -1,0 +1,122 @@
+// CPAHintLogic, the hint search: which step the player could take now, found by asking the scene's own
+// objects in a fixed order of kinds, with the game's action logic in the probe mode (actions only report
+// that they would run), here or behind the switchers that lead to other scenes. IHintMinigameQuery and
+// IHintHiddenObjectQuery are what it asks of the minigames and the hidden-object scenes.
+#pragma once
+
+#include "game/hud/hint_data.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Tovik {
+
+class CHierarchy;
+class CItemV2Pickup;
+class CWidget;
+
+// What the search asks of the minigame framework about a game object that may be a minigame.
+class IHintMinigameQuery {
+public:
+    virtual ~IHintMinigameQuery() = default;
+    // The object is a minigame now in play.
+    virtual bool IsMinigameInPlay(const std::shared_ptr<CGameObject>& object) = 0;
+};
+// WAITS(minigames): the framework installs its query; without one no minigame is in play.
+void SetHintMinigameQuery(std::shared_ptr<IHintMinigameQuery> query);
+std::shared_ptr<IHintMinigameQuery> GetHintMinigameQuery();
+
+// What the search and the presentation ask of the hidden-object scenes.
+class IHintHiddenObjectQuery {
+public:
+    virtual ~IHintHiddenObjectQuery() = default;
+    // The running instance that answers for the root (the active inventory's, else the first started one
+    // in scope), and the object of it to find (empty when its hint is redirected); false when there is no
+    // instance or it has nothing left to find.
+    virtual bool FindInstanceHint(const std::shared_ptr<CHierarchyObject>& root,
+                                  std::shared_ptr<CHierarchyObject>& instance,
+                                  std::shared_ptr<CHierarchyObject>& object) = 0;
+    // Shows the hint of an instance whose hint is redirected (to its minigame); false when it is not.
+    virtual bool ShowRedirectedHint(const std::shared_ptr<CHierarchyObject>& instance) = 0;
+    // The text the instance gives for a switcher that leads to it.
+    virtual std::string GetSwitcherHintText(const std::shared_ptr<CHierarchyObject>& instance) = 0;
+};
+// WAITS(hidden_objects): the hidden-object scenes install their query; without one no instance runs.
+void SetHintHiddenObjectQuery(std::shared_ptr<IHintHiddenObjectQuery> query);
+std::shared_ptr<IHintHiddenObjectQuery> GetHintHiddenObjectQuery();
+
+class CPAHintLogic {
+public:
+    CPAHintLogic();
+    ~CPAHintLogic();
+
+    // Appends the records found from the root to out (the last one is the step, those before explain it);
+    // true when something was found. In normal mode off, location switchers shown on the diary's map are
+    // not crossed. Whatever the search touches (the probe, the hand, the random generators, the zoom
+    // contents' forced shows) is as before when it returns.
+    bool Search(const std::shared_ptr<CHierarchyObject>& root, HintList& out, bool normalMode, bool shuffle);
+    // Some interactive game object under the root has a click hint, reacts to a probe click or can be
+    // picked. Does not switch the probe mode on: its callers run inside a search.
+    bool HasClickOrPickTarget(const std::shared_ptr<CHierarchyObject>& root);
+
+    void SetAvailabilityMode(bool on) { m_availabilityMode = on; }
+    bool IsAvailabilityMode() const { return m_availabilityMode; }
+
+    // The object belongs to the root: the same hierarchy, and no zoom content above it but the root.
+    static bool IsInScope(const std::shared_ptr<CHierarchyObject>& object,
+                          const std::shared_ptr<CHierarchyObject>& root);
+
+private:
+    // Every widget of interest under one root, in tree order, gathered once per search.
+    struct SRootObjects {
+        std::vector<std::shared_ptr<CGameObject>> gameObjects;
+        std::vector<std::shared_ptr<CItemV2Pickup>> pickups;
+        // Zoom switchers and hierarchy switchers, in tree order.
+        std::vector<std::shared_ptr<CWidget>> switchers;
+    };
+    struct SSwitcherHolder {
+        std::shared_ptr<CHierarchySwitcher> hierarchySwitcher;
+        std::shared_ptr<CZoomSwitcher> zoomSwitcher;
+        std::shared_ptr<CHierarchyObject> GetTargetRoot() const;
+    };
+    struct SRootInfo {
+        std::shared_ptr<CHierarchyObject> root;
+        std::shared_ptr<SSwitcherHolder> firstSwitcher;
+    };
+
+    const SRootObjects& GetRootObjects(const std::shared_ptr<CHierarchyObject>& root);
+    bool SearchRoot(const std::shared_ptr<CHierarchyObject>& root);
+    void CollectCandidates(const std::shared_ptr<CHierarchyObject>& root);
+    bool FindHOInstanceHint(const std::shared_ptr<CHierarchyObject>& root);
+    bool FindMinigameHint();
+    bool FindItemInstanceUseHint();
+    bool FindItemUseHint();
+    bool FindClickHint();
+    bool FindPickUpHint();
+    bool FindSwitcherPath(const std::shared_ptr<CHierarchyObject>& root, bool excludeDiaryMap);
+    void CollectSwitchers(const std::shared_ptr<CHierarchyObject>& root,
+                          std::vector<std::shared_ptr<SSwitcherHolder>>& out, bool excludeDiaryMap);
+    bool FindCloseZoomHint();
+    bool FindGameMapHint(const std::shared_ptr<CHierarchyObject>& root);
+    template <class T> void Shuffle(std::vector<T>& list);
+    void Append(const std::shared_ptr<SHintData>& record) { m_results.push_back(record); }
+    void ClearLists();
+
+    std::map<const CHierarchyObject*, std::pair<std::weak_ptr<CHierarchyObject>, SRootObjects>> m_cache;
+    std::vector<std::shared_ptr<CGameObject>> m_activeObjects;
+    std::vector<std::shared_ptr<CItem>> m_items;
+    std::vector<std::shared_ptr<CItemV2Pickup>> m_pickups;
+    std::vector<std::shared_ptr<CItemV2Instance>> m_itemInstances;
+    HintList m_results;
+    bool m_availabilityMode = false;
+    bool m_shuffle = true;
+};
+
+// Whether the game object takes part in a hint: shown, enabled and taking input (a zoom switcher also
+// needs its conditions and a live target).
+bool IsHintInteractive(const std::shared_ptr<CGameObject>& object);
+// The same for a hierarchy switcher: shown, enabled, taking input, a hint target whose conditions hold.
+bool IsHintInteractive(const std::shared_ptr<CHierarchySwitcher>& switcher);
+
+} // namespace Tovik

@@ -1,0 +1,116 @@
+// The game's side of the automatic play-through: each record kind carried out the way the player would
+// take that step (a pick-up or a click as a click, an item used by its target, switchers switching, the
+// open zoom closed, the game map's travel step, an item instance used or picked).
+#include "game/hud/hint_steps.h"
+
+#include "game/hud/hint_system.h"
+#include "game/hud/hud.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
+#include "game/hud/zoom_switcher.h"
+#include "game/items/inventory.h"
+#include "game/items/item.h"
+#include "game/items/item_v2.h"
+#include "game/items/item_v2_owner.h"
+#include "game/scene/game_map.h"
+#include "game/scene/logic_object.h"
+#include "scenario/hierarchy_switcher.h"
+
+namespace Tovik {
+
+namespace {
+
+bool ClickAsPlayer(const std::shared_ptr<CWidget>& widget)
+{
+    if (!widget)
+        return false;
+    const vec2 origin{};
+    widget->HandleMouseClick(CWidget::kClickLeft, &origin);
+    return true;
+}
+
+} // namespace
+
+bool CGameProjectHints::IsHudEnabled() const
+{
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    return hud && hud->IsVisibleInTree() && hud->IsEnabled();
+}
+
+bool CGameProjectHints::CollectHintActions(bool seeded)
+{
+    m_records.clear();
+    std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    if (!hints)
+        return false;
+    return seeded ? hints->FindNextStepSeeded(m_records) : hints->FindNextStep(m_records);
+}
+
+bool CGameProjectHints::PerformLastHintAction()
+{
+    if (m_records.empty() || !m_records.back())
+        return false;
+    // The record is held while it is carried out: the step may start another search.
+    const std::shared_ptr<SHintData> record = m_records.back();
+    return PerformHintStep(*record);
+}
+
+bool CGameProjectHints::PerformHintStep(const SHintData& record)
+{
+    switch (record.kind) {
+    case SHintData::PickUp:
+        return ClickAsPlayer(record.pickUpObject);
+    case SHintData::Click:
+        return ClickAsPlayer(record.target);
+    case SHintData::UseItem: {
+        std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+        if (!inventory || !record.item || !record.target)
+            return false;
+        inventory->UseSelectedItemOnObject(record.item, record.target);
+        return true;
+    }
+    case SHintData::Minigame:
+        // WAITS(minigames): a minigame in play is solved through the framework's own step.
+        return false;
+    case SHintData::HOInstance:
+        // The object to find is found as a click on it would.
+        return ClickAsPlayer(CastByClassDescriptor<CWidget>(record.hoObject));
+    case SHintData::HierarchySwitcher:
+    case SHintData::MinigameSwitcher:
+        if (!record.hierarchySwitcher)
+            return false;
+        record.hierarchySwitcher->SwitchToTarget();
+        return true;
+    case SHintData::ZoomSwitcher:
+        if (!record.zoomSwitcher || !record.zoomSwitcher->PassesOpenGate())
+            return false;
+        record.zoomSwitcher->OpenZoom();
+        return true;
+    case SHintData::CloseZoom: {
+        std::shared_ptr<CZoomContent> content = CZoomScene::GetActiveZoomContent();
+        if (!content)
+            return false;
+        content->Hide();
+        return true;
+    }
+    case SHintData::GameMap:
+        if (!record.gameMap)
+            return false;
+        record.gameMap->TravelToHintedLocation();
+        return true;
+    case SHintData::UseItemInstance:
+        if (!record.itemInstance || !record.target)
+            return false;
+        record.target->TriggerUse(record.itemInstance);
+        return true;
+    case SHintData::PickUpInstance: {
+        std::shared_ptr<CItemV2Owner> owner =
+            record.itemInstance ? record.itemInstance->GetItemOwner() : nullptr;
+        return owner && owner->Pick();
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace Tovik

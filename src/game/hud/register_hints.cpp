@@ -1,0 +1,62 @@
+// The hint classes touched for registration, and the hint system's answers to the folders that ask it:
+// the project's automatic play-through, the game map's and the location indicators' available-hint
+// questions, and the cutscene invoker's switch and refresh, each reading the current hint system when it
+// is called.
+#include "game/hud/register_hints.h"
+
+#include "game/hud/hint_compass.h"
+#include "game/hud/hint_steps.h"
+#include "game/hud/hint_system.h"
+#include "game/hud/hud.h"
+#include "game/scene/game_map.h"
+#include "game/scene/location_group_indicator.h"
+#include "logic/cutscene_invoker.h"
+#include "project/project.h"
+#include "project/project_hints.h"
+#include "project/project_nodes.h"
+
+namespace Tovik {
+
+namespace {
+
+class CCurrentHintSearch : public IGameMapHintSearch, public ILocationActionQuery {
+public:
+    bool HasAvailableHint(const std::shared_ptr<CHierarchy>& hierarchy) override
+    {
+        std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+        return hints && hints->HasAvailableHint(hierarchy);
+    }
+    bool HasAvailableAction(const std::shared_ptr<CProject_Hierarchy>& node) override
+    {
+        std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+        std::shared_ptr<CProject> project = node ? node->GetProject() : nullptr;
+        return hints && project && hints->HasAvailableHint(project->GetMapFor(node));
+    }
+};
+
+} // namespace
+
+void RegisterHintClasses()
+{
+    CHintSystem::GetStaticClass();
+    CHintCompass::GetStaticClass();
+
+    auto steps = std::make_shared<CGameProjectHints>();
+    SetProjectHintsLookup(
+        [steps]() -> std::shared_ptr<IProjectHints> { return CHUD::GetInstance() ? steps : nullptr; });
+    auto search = std::make_shared<CCurrentHintSearch>();
+    SetGameMapHintSearch(search);
+    SetLocationActionQuery(search);
+
+    SCutsceneServices& cutscene = GetCutsceneServices();
+    cutscene.setHintsAllowed = [](bool allowed) {
+        if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
+            hints->SetGlimmeringEnabled(allowed);
+    };
+    cutscene.refreshHints = [] {
+        if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
+            hints->Refresh();
+    };
+}
+
+} // namespace Tovik

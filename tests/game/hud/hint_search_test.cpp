@@ -1,0 +1,364 @@
+// The hint search over small garden maps: one table of cases per record kind, each record carried out
+// through the game's play-through side and its effect checked; the order of switchers and the records of
+// a target found behind them; tree order without shuffling and one choice per seed with it; availability
+// questions that do not cross diary-map switchers; and a search that leaves the game exactly as it found
+// it.
+#include "hint_fixture.h"
+
+#include "../scene/scene_fixture.h"
+#include "game/hud/hint_random.h"
+#include "game/hud/hint_steps.h"
+#include "game/hud/register_hints.h"
+#include "game/items/item_object.h"
+#include "game/scene/active_element.h"
+#include "logic/actions/action_logic.h"
+#include "project/project_hints.h"
+#include "scenario/hierarchy_switcher.h"
+#include "support/map_xml.h"
+#include "widgets/widget.h"
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+using namespace Tovik;
+using HintTest::ClickElement;
+using HintTest::Id;
+using HintTest::Plain;
+using HintTest::UseElement;
+using HintTest::ZoomContent;
+using HintTest::ZoomSwitcher;
+using TovikTest::Guid;
+using TovikTest::Object;
+using TovikTest::Property;
+
+namespace HintSearchTest {
+
+using Names = std::vector<std::string>;
+
+Names NamesOf(const HintList& records)
+{
+    Names names;
+    for (const auto& record : records)
+        names.push_back(HintTest::HintMapTest::NameOf(*record));
+    return names;
+}
+
+bool IsShown(const std::shared_ptr<CHierarchyObject>& object)
+{
+    auto widget = CastByClassDescriptor<CWidget>(object);
+    return widget && widget->IsVisibleInTree();
+}
+
+// An apple lying in the garden, collectable, to be picked up.
+std::string Apple()
+{
+    return Object("Apple", "CItem", Id(12),
+                  Property("Item name", "Apple") + Property("Collectable", "1") +
+                      Property("Object state", "0") + Property("Item Object", Id(80))) +
+           Object("AppleSpot", "CItemObject", Id(80),
+                  Property("Position", "700:500") + Property("Width", "40") + Property("Height", "40") +
+                      Property("Item reference", Id(12)) + Property("Pick Up Hint", "HINT_APPLE"));
+}
+
+class HintSearchTest : public HintTest::HintMapTest {};
+
+TEST_F(HintSearchTest, EachKindIsFoundAndCarriedOutAsThePlayerWouldTakeTheStep)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        Names expected;
+        // What carrying out the last record changed; empty where the step needs a zoom scene to show the
+        // zoom, which the garden has not (the zoom tests open one).
+        std::function<void(HintSearchTest&)> check;
+    };
+    const Case cases[] = {
+        {"a click that shows the gate",
+         ClickElement("Lever", 20, Id(30), true) + Plain("Gate", 30, true),
+         {"1:Lever"},
+         [](HintSearchTest& t) {
+             EXPECT_TRUE(IsShown(t.map->FindObjectByPath("Gate")));
+             EXPECT_FALSE(IsShown(t.map->FindObjectByPath("Lever")));
+         }},
+        {"the rusty key used on the door",
+         UseElement("Door", 50, 10),
+         {"2:Door"},
+         [](HintSearchTest& t) { EXPECT_EQ(t.TakeLog(), (Names{"Actions_Door_used"})); }},
+        {"an item use comes before a click",
+         ClickElement("Lever", 20, Id(30), false) + Plain("Gate", 30, true) + UseElement("Door", 50, 10),
+         {"2:Door"},
+         [](HintSearchTest& t) { EXPECT_EQ(t.TakeLog(), (Names{"Actions_Door_used"})); }},
+        {"the apple picked up",
+         Apple(),
+         {"0:AppleSpot"},
+         [](HintSearchTest& t) {
+             auto spot = t.Find<CItemObject>("AppleSpot");
+             ASSERT_TRUE(spot);
+             EXPECT_FALSE(spot->CanBePicked());
+         }},
+        {"a lever behind a zoom switcher",
+         ZoomSwitcher("Drawer", 60, 70) +
+             ZoomContent("DrawerView", 70, ClickElement("Lever", 20, Id(30), true)) + Plain("Gate", 30, true),
+         {"1:Lever", "6:Drawer"},
+         nullptr},
+        {"a lever behind two zoom switchers",
+         ZoomSwitcher("Drawer", 60, 70) +
+             ZoomContent("DrawerView", 70,
+                         ZoomSwitcher("Box", 62, 72) +
+                             ZoomContent("BoxView", 72, ClickElement("Lever", 20, Id(30), true))) +
+             Plain("Gate", 30, true),
+         {"1:Lever", "6:Drawer"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.body);
+        HintList records = Search();
+        ASSERT_EQ(NamesOf(records), c.expected);
+        if (records.back()->kind == SHintData::UseItem) {
+            EXPECT_EQ(records.back()->item, key);
+        }
+        EXPECT_TRUE(CGameProjectHints::PerformHintStep(*records.back()));
+        map->Update(0.0);
+        if (!c.check)
+            continue;
+        c.check(*this);
+        // The step changed the game: the same record is not proposed again.
+        HintList after = Search();
+        if (!after.empty()) {
+            EXPECT_NE(NamesOf(after), c.expected);
+        }
+    }
+}
+
+TEST_F(HintSearchTest, AnEmptyGardenGivesNoRecordAndTheStepsOfNothingAreRefused)
+{
+    Load(Plain("Gate", 30, false));
+    EXPECT_TRUE(Search().empty());
+    HintList records;
+    EXPECT_FALSE(hints->FindNextStep(records));
+    EXPECT_TRUE(records.empty());
+    const struct {
+        const char* name;
+        int32_t kind;
+    } kinds[] = {{"pick-up of nothing", SHintData::PickUp},
+                 {"click on nothing", SHintData::Click},
+                 {"item use without an item", SHintData::UseItem},
+                 {"minigame", SHintData::Minigame},
+                 {"close without a zoom", SHintData::CloseZoom},
+                 {"map without a map", SHintData::GameMap},
+                 {"a kind of no meaning", 12}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        SHintData record;
+        record.kind = k.kind;
+        EXPECT_FALSE(CGameProjectHints::PerformHintStep(record));
+    }
+}
+
+TEST_F(HintSearchTest, WithoutShufflingTheFirstUsefulObjectInTreeOrderWins)
+{
+    Load(ClickElement("LeverA", 20, Id(30), false) + ClickElement("LeverB", 24, Id(30), false) +
+         Plain("Gate", 30, true));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(NamesOf(Search()), (Names{"1:LeverA"}));
+}
+
+TEST_F(HintSearchTest, TheSeededSearchMakesOneChoicePerSeed)
+{
+    std::string levers;
+    for (int i = 0; i < 6; ++i)
+        levers += ClickElement("Lever" + std::to_string(i), 100 + 4 * i, Id(30), false,
+                               std::to_string(100 + 50 * i) + ":300");
+    Load(levers + Plain("Gate", 30, true));
+    std::set<std::string> chosen;
+    for (int seed : {1, 2, 3, 77, 1234, 32767}) {
+        SCOPED_TRACE(seed);
+        SetHintRandomSeed(seed);
+        HintList first;
+        ASSERT_TRUE(hints->FindNextStepSeeded(first));
+        for (int again = 0; again < 3; ++again) {
+            HintList next;
+            ASSERT_TRUE(hints->FindNextStepSeeded(next));
+            EXPECT_EQ(NamesOf(next), NamesOf(first));
+        }
+        chosen.insert(NamesOf(first).back());
+    }
+    // The seeds do choose: not every seed falls on the same lever.
+    EXPECT_GT(chosen.size(), 1u);
+    EXPECT_FALSE(IsHintRandomSeeded());
+}
+
+TEST_F(HintSearchTest, ZoomAndHiddenObjectSwitchersComeBeforeLocationSwitchersLaterZoomsFirst)
+{
+    // Two zoom switchers lead to two drawers, each with a lever: the later switcher in tree order wins.
+    Load(ZoomSwitcher("Left", 60, 70, "100:100") + ZoomSwitcher("Right", 61, 71, "200:100") +
+         ZoomContent("LeftView", 70, ClickElement("LeverL", 20, Id(30), false)) +
+         ZoomContent("RightView", 71, ClickElement("LeverR", 24, Id(30), false)) + Plain("Gate", 30, true));
+    EXPECT_EQ(NamesOf(Search()), (Names{"1:LeverR", "6:Right"}));
+}
+
+// A second map, the shed, that a location switcher of the garden leads to through a project node.
+class HintSwitcherTest : public HintTest::HintMapTest {
+protected:
+    void SetUp() override
+    {
+        HintTest::HintMapTest::SetUp();
+        saved = GetSwitcherServices().nodeHierarchy;
+        GetSwitcherServices().nodeHierarchy = [this](const CHierarchyObject&,
+                                                     const std::shared_ptr<CHierarchyObject>& node) {
+            return node && node->GetName() == "ShedNode" ? shed : nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        GetSwitcherServices().nodeHierarchy = saved;
+        if (shed)
+            shed->Shutdown();
+        shed.reset();
+        HintTest::HintMapTest::TearDown();
+    }
+    void LoadShed(bool withLever)
+    {
+        const std::string lever =
+            Object("ShedLever", "CActiveElement", Guid(78, 2),
+                   Property("Position", "300:300") + Property("Width", "80") + Property("Height", "80"),
+                   Object("OnUse_show", "CShowAction", Guid(78, 3), Property("Target", Guid(78, 4)))) +
+            Object("Lamp", "CWidget", Guid(78, 4), Property("Visible", "0"));
+        shed = SceneTest::LoadMapXml(TovikTest::Map(
+            Object("Shed", "CHierarchyRoot", Guid(78, 1), "", withLever ? lever : std::string())));
+        ASSERT_TRUE(shed);
+        shed->Activate();
+        shed->Update(0.0);
+    }
+    static std::string Door(const char* cls, const std::string& extra = "")
+    {
+        return Object("ShedNode", "CHierarchyObject", Id(90), "") +
+               Object("ToShed", cls, Id(91),
+                      Property("Position", "900:400") + Property("Width", "80") + Property("Height", "80") +
+                          Property("Target", Id(90)) + Property("NoFade", "1") + extra);
+    }
+
+    std::function<std::shared_ptr<CHierarchy>(const CHierarchyObject&,
+                                              const std::shared_ptr<CHierarchyObject>&)>
+        saved;
+    std::shared_ptr<CHierarchy> shed;
+};
+
+TEST_F(HintSwitcherTest, ATargetInAnotherMapIsFoundThroughItsSwitcherWhichIsThenTaken)
+{
+    const struct {
+        const char* name;
+        const char* cls;
+        int32_t kind;
+    } doors[] = {{"a location switcher", "CLocationSwitcher", SHintData::HierarchySwitcher},
+                 {"a minigame switcher", "CMinigameSwitcher", SHintData::MinigameSwitcher}};
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.name);
+        LoadShed(true);
+        Load(Door(door.cls));
+        HintList records = Search();
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(NamesOf(records).front(), "1:ShedLever");
+        EXPECT_EQ(records.back()->kind, door.kind);
+        auto toShed = Find<CHierarchySwitcher>("ToShed");
+        ASSERT_TRUE(toShed);
+        EXPECT_EQ(records.back()->hierarchySwitcher, toShed);
+        EXPECT_FALSE(toShed->IsActive());
+        EXPECT_TRUE(CGameProjectHints::PerformHintStep(*records.back()));
+        // The switch is requested of the project, as a click on the door does.
+        EXPECT_TRUE(toShed->IsActive());
+    }
+}
+
+TEST_F(HintSwitcherTest, AvailabilityQuestionsDoNotCrossDiaryMapSwitchersNorCloseZooms)
+{
+    LoadShed(true);
+    Load(Door("CLocationSwitcher"));
+    EXPECT_TRUE(hints->HasAvailableHint(shed));
+    // The location switcher is on the diary's map: the garden itself has nothing to do.
+    EXPECT_FALSE(hints->HasAvailableHint(map));
+    EXPECT_FALSE(hints->HasAvailableHint(nullptr));
+    // A minigame switcher is never on the diary's map, so the question crosses it.
+    Load(Door("CMinigameSwitcher"));
+    EXPECT_TRUE(hints->HasAvailableHint(map));
+    // A switcher whose shed has nothing to do leads nowhere useful.
+    LoadShed(false);
+    Load(Door("CMinigameSwitcher"));
+    EXPECT_FALSE(hints->HasAvailableHint(map));
+    EXPECT_TRUE(Search().empty());
+}
+
+TEST_F(HintSearchTest, ACollectableItemOutsideTheBarIsNeverProposedForUse)
+{
+    // The door takes the apple, which still lies in the garden: picking it up is the step.
+    Load(Apple() + UseElement("Door", 50, 12));
+    EXPECT_EQ(NamesOf(Search()), (Names{"0:AppleSpot"}));
+    EXPECT_FALSE(bar->GetSelectedItem());
+}
+
+TEST_F(HintSearchTest, TheSearchLeavesTheGameAsItFoundIt)
+{
+    Load(ClickElement("LeverA", 20, Id(30), false) + ClickElement("LeverB", 24, Id(30), false) +
+         Plain("Gate", 30, true) + UseElement("Door", 50, 11) + Apple() + ZoomSwitcher("Drawer", 60, 70) +
+         ZoomContent("DrawerView", 70, ClickElement("Lever", 120, Id(30), true)));
+    bar->SelectItem(key);
+    ASSERT_EQ(bar->GetSelectedItem(), key);
+    const std::string before = SceneTest::SaveMapXml(map);
+    const struct {
+        const char* name;
+        std::function<bool(HintList&)> search;
+    } searches[] = {
+        {"the hint button's search",
+         [this](HintList& out) { return hints->FindHints(map->GetRoot(), out, true, true); }},
+        {"the play-through's search", [this](HintList& out) { return hints->FindNextStep(out); }},
+        {"the seeded search", [this](HintList& out) { return hints->FindNextStepSeeded(out); }},
+        {"an availability question", [this](HintList&) { return hints->HasAvailableHint(map); }},
+    };
+    SetHintRandomSeed(99);
+    for (const auto& s : searches) {
+        SCOPED_TRACE(s.name);
+        srand(5);
+        const int expected = rand();
+        srand(5);
+        const int seedState = GetHintRandomState();
+        HintList records;
+        EXPECT_TRUE(s.search(records));
+        EXPECT_EQ(rand(), expected);
+        EXPECT_EQ(GetHintRandomState(), seedState);
+        EXPECT_FALSE(IsHintProbeMode());
+        EXPECT_FALSE(IsHintProbeHit());
+        EXPECT_EQ(bar->GetSelectedItem(), key);
+        EXPECT_EQ(SceneTest::SaveMapXml(map), before);
+        EXPECT_TRUE(TakeLog().empty());
+    }
+}
+
+TEST_F(HintSearchTest, ThePlayThroughFindsTheGameSideThroughTheProjectOnlyWithAHud)
+{
+    const std::string garden = ClickElement("Lever", 20, Id(30), true) + Plain("Gate", 30, true);
+    Load(garden);
+    EXPECT_FALSE(FindProjectHints());
+    Load(garden + Object("HUD", "CHUD", Id(95), ""));
+    std::shared_ptr<IProjectHints> side = FindProjectHints();
+    ASSERT_TRUE(side);
+    EXPECT_TRUE(side->IsHudEnabled());
+    EXPECT_FALSE(side->PerformLastHintAction());
+    for (bool seeded : {false, true}) {
+        SCOPED_TRACE(seeded);
+        ASSERT_TRUE(side->CollectHintActions(seeded));
+        EXPECT_EQ(NamesOf(static_cast<CGameProjectHints&>(*side).GetRecords()), (Names{"1:Lever"}));
+    }
+    EXPECT_TRUE(side->PerformLastHintAction());
+    map->Update(0.0);
+    EXPECT_TRUE(IsShown(map->FindObjectByPath("Gate")));
+    // Nothing is left to do: the search fails and the old step is gone.
+    EXPECT_FALSE(side->CollectHintActions(false));
+    EXPECT_FALSE(side->PerformLastHintAction());
+    // A hidden HUD takes no part.
+    Find<CWidget>("HUD")->SetVisible(false);
+    EXPECT_FALSE(side->IsHudEnabled());
+}
+
+} // namespace HintSearchTest
