@@ -1,6 +1,7 @@
 // The game folder's registration: every class of the folder.
 #include "game/register_game.h"
 
+#include "game/hud/register_highlights.h"
 #include "game/hud/register_hud.h"
 #include "game/hud/register_switchers.h"
 #include "game/hud/register_zooms.h"
@@ -29,6 +30,7 @@ void RegisterGameClasses()
     RegisterSceneChatClasses();
     RegisterHudClasses();
     RegisterZoomClasses();
+    RegisterHighlightClasses();
     RegisterControllerClasses();
     RegisterItemFlightClasses();
     RegisterInventoryBarClasses();
