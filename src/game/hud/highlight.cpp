@@ -112,7 +112,7 @@ float CHighLight::GetFullAlpha() const
 
 void CHighLight::SetTargetPointFrom(const vec2& globalPoint)
 {
-    m_targetPoint = WorldToLocal(globalPoint, false);
+    m_targetPoint = WorldToLocal(globalPoint, true);
 }
 
 void CHighLight::RegisterInputListener(bool on)
@@ -179,7 +179,7 @@ void CHighLight::LayOut()
 {
     std::shared_ptr<CLabel> label = m_Label.Lock();
     const vec2 labelPosition = label ? label->GetWorldPosition() : vec2{};
-    const vec2 pivotPoint = LocalToWorld(GetPivot(), false);
+    const vec2 pivotPoint = LocalToWorld(GetPivot(), true);
     const vec2 p0 = GetPosition();
     const float w0 = GetWidth();
     const float h0 = GetHeight();
@@ -204,11 +204,9 @@ void CHighLight::LayOut()
     } else {
         m_backgroundRect = STextureRect();
     }
-    // The pivot keeps its place on the screen; moving it moves the object, so the position is kept too.
-    const vec2 localPivot = WorldToLocal(pivotPoint, false);
-    const vec2 position = GetWorldPosition();
-    SetPivot(localPivot);
-    SetWorldPosition(position);
+    // The pivot keeps its place on the screen, and the rectangle stays where it was just placed.
+    SetPivot(WorldToLocal(pivotPoint, true));
+    SetWorldPosition(pivotPoint);
     if (label)
         label->SetWorldPosition(labelPosition);
     MakeVisible();
@@ -222,7 +220,7 @@ void CHighLight::Show()
         IZull* engine = GetEngine();
         std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
         SetTargetPointFrom(input ? input->GetPointerPosition() : vec2{});
-        m_flashlightPosition = LocalToWorld(m_targetPoint, false) + m_dragOffset;
+        m_flashlightPosition = LocalToWorld(m_targetPoint, true) + m_dragOffset;
         PlaceFlashlight(m_flashlightPosition);
     }
     m_fadingIn = true;
@@ -296,8 +294,8 @@ void CHighLight::Step(float dt)
         if (m_following)
             m_flashlightPosition = GetFlashlightTarget();
     } else {
-        const float r = WorldToLocal({100.0f, 1.0f}, false).x / m_scaleReference;
-        const float step = LocalToWorld({m_FlashlightFollowSpeed * r, 0.0f}, false).x * dt;
+        const float r = WorldToLocal({100.0f, 1.0f}, true).x / m_scaleReference;
+        const float step = LocalToWorld({m_FlashlightFollowSpeed * r, 0.0f}, true).x * dt;
         const vec2 target = GetFlashlightTarget();
         const vec2 d = target - m_flashlightPosition;
         const float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -493,7 +491,7 @@ vec2 CHighLight::GetSpotCenter()
 
 vec2 CHighLight::GetFlashlightTarget()
 {
-    return LocalToWorld(m_targetPoint, false) + m_dragOffset;
+    return LocalToWorld(m_targetPoint, true) + m_dragOffset;
 }
 
 void CHighLight::PlaceFlashlight(const vec2& position)
@@ -631,7 +629,7 @@ void CHighLight::RebuildGeometry()
         return;
     const float w = GetWidth();
     const float h = GetHeight();
-    const vec2 c = WorldToLocal(GetSpotCenter(), false);
+    const vec2 c = WorldToLocal(GetSpotCenter(), true);
     const float r = m_Radius;
     const STextureRect& b = m_backgroundRect;
     const float hl = w != 0.0f ? b.left + (b.right - b.left) * (c.x - r) / w : b.left;
@@ -727,7 +725,7 @@ void CHighLight::Enter()
         Activate();
     if (m_FollowTheCursor)
         RegisterSceneBlocker(true);
-    const float reference = WorldToLocal({100.0f, 1.0f}, false).x;
+    const float reference = WorldToLocal({100.0f, 1.0f}, true).x;
     m_scaleReference = reference != 0.0f ? reference : 100.0f;
 }
 

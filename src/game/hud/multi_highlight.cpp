@@ -77,7 +77,7 @@ void CHighLightEx::Close()
 
 void CHighLightEx::LayOut()
 {
-    const vec2 pivotPoint = LocalToWorld(GetPivot(), false);
+    const vec2 pivotPoint = LocalToWorld(GetPivot(), true);
     if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
         if (HierarchyObjectPtr parent = hud->GetHighlightParent(); parent && parent != GetParentObject())
             Reparent(parent, true);
@@ -88,10 +88,9 @@ void CHighLightEx::LayOut()
     const vec2 localSize = WorldVectorToLocal(size);
     SetWidth(localSize.x);
     SetHeight(localSize.y);
-    const vec2 localPivot = WorldToLocal(pivotPoint, false);
-    const vec2 position = GetWorldPosition();
-    SetPivot(localPivot);
-    SetWorldPosition(position);
+    // The pivot keeps its place on the screen, and the rectangle stays where it was just placed.
+    SetPivot(WorldToLocal(pivotPoint, true));
+    SetWorldPosition(pivotPoint);
     MakeVisible();
 }
 
@@ -300,7 +299,7 @@ void CHighLightEx::BuildMesh()
     m_mesh->Begin(kMultiHighlightTriangleList);
     auto quad = [&](const vec2(&corners)[4], const vec2(&uv)[4], uint16_t k) {
         for (int i = 0; i < 4; ++i) {
-            m_mesh->AddVertex(WorldToLocal(corners[i], false));
+            m_mesh->AddVertex(WorldToLocal(corners[i], true));
             m_mesh->AddUV(uv[i].x, uv[i].y);
             m_mesh->AddUV2(uv[i].x, uv[i].y);
         }

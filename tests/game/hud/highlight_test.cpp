@@ -292,10 +292,17 @@ TEST_F(HighlightTest, TheInvokeActionAnswersByItsReferenceNotByTheClassOfItsTarg
 
 TEST_F(HighlightTest, TheMeshHasItsHoleAroundTheTargetAndItsSurroundFromTheSpotTextureEdge)
 {
+    // A pivot moved since the load keeps its place; the rectangle still covers the screen from its top
+    // left corner.
     Load(Hall(Property("Fade time", "0")));
     auto hint = Hint();
+    hint->SetPivot({200.0f, 100.0f});
+    hint->SetWorldPosition({600.0f, 400.0f});
     ASSERT_TRUE(Run("Invoke"));
     Frame();
+    EXPECT_EQ(hint->GetPivot(), (vec2{600.0f, 400.0f}));
+    EXPECT_EQ(hint->GetWorldPosition(), (vec2{600.0f, 400.0f}));
+    EXPECT_EQ(hint->LocalToWorld({0.0f, 0.0f}, true), (vec2{0.0f, 0.0f}));
     auto mesh = std::dynamic_pointer_cast<CGfxMesh2D>(hint->GetMesh());
     if (!mesh)
         GTEST_SKIP() << "no graphics renderer";

@@ -337,6 +337,41 @@ TEST_F(TutorialTest, AStepThatMayNotShowIsFinishedWithoutShowing)
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"OnClick_Chest"}));
 }
 
+TEST_F(TutorialTest, AFinishedStepStaysFinishedThroughASaveAndARolledBackOneWaitsAgain)
+{
+    struct SCase {
+        const char* name;
+        const char* action;
+        bool finished;
+    };
+    const SCase cases[] = {{"finished", "HideStep", true}, {"rolled back", "RollStep", false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(Hall("CTutorialObject", Property("Compulsory", "1"), SkipButton()));
+        ShowStep();
+        Open(false);
+        ASSERT_TRUE(Run(c.action));
+        Frames(3);
+        step.reset();
+        map = SceneTest::CopyThroughBinary(map);
+        ASSERT_TRUE(map);
+        step = Find<CTutorialObject>("Layer.Step");
+        ASSERT_TRUE(step);
+        EXPECT_EQ(step->IsFinished(), c.finished);
+        map->Activate();
+        TakeLog();
+        Open(true);
+        Frames(3);
+        EXPECT_EQ(step->IsShown(), !c.finished);
+        EXPECT_EQ(TakeLog(),
+                  c.finished ? std::vector<std::string>{} : std::vector<std::string>{"OnShow_step"});
+        step.reset();
+        map->Shutdown();
+        map.reset();
+        CTutorialObject::ResetInstance();
+    }
+}
+
 // ---- actions and older files
 // ---------------------------------------------------------------------------------
 
