@@ -7,6 +7,7 @@
 #include "game/hud/highlight_actions.h"
 #include "game/hud/hud.h"
 #include "game/hud/multi_highlight.h"
+#include "game/items/inventory.h"
 #include "game/scene/scene_fixture.h"
 #include "gfx/gfx_custom_2d.h"
 #include "input/input_event_queue.h"
@@ -81,8 +82,11 @@ std::string Hall(const std::string& highlightFields, const std::string& multiFie
     const std::string hud =
         Object("HUD", "CHUD", G(50), Property("Highlight parent", G(51)),
                Object("Over", "CWidget", G(51), Property("Width", "1") + Property("Height", "1")));
-    return Map(
-        Object("Hall", "CHierarchyRoot", G(1), "", lamp + chest + glow + highlight + multi + actions + hud));
+    const std::string bar =
+        Object("Bar", "CInventory", G(70),
+               Property("Position", "0:668") + Property("Width", "500") + Property("Height", "100"));
+    return Map(Object("Hall", "CHierarchyRoot", G(1), "",
+                      bar + lamp + chest + glow + highlight + multi + actions + hud));
 }
 
 class HighlightTest : public ::testing::Test {
@@ -180,6 +184,10 @@ TEST_F(HighlightTest, AnInvokedHighlightWaitsFadesInTypesItsTextStaysAndFinishes
     EXPECT_TRUE(hint->IsVisible());
     EXPECT_FLOAT_EQ(hint->GetWidth(), 1024.0f);
     EXPECT_FLOAT_EQ(hint->GetHeight(), 768.0f);
+    // The inventory cannot be used while the highlight runs.
+    auto bar = CInventory::GetInstance();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->IsBlocked());
 
     Frame();
     EXPECT_TRUE(hint->IsDelaying());
@@ -221,6 +229,7 @@ TEST_F(HighlightTest, AnInvokedHighlightWaitsFadesInTypesItsTextStaysAndFinishes
     EXPECT_FALSE(hint->IsVisible());
     EXPECT_FALSE(Find<CLabel>("Hint.Text")->IsVisible());
     EXPECT_EQ(hint->GetParentObject(), map->GetRoot());
+    EXPECT_FALSE(bar->IsBlocked());
 }
 
 TEST_F(HighlightTest, TheFirstClickCompletesTheTextAndTheNextClosesTheHighlight)
@@ -359,7 +368,11 @@ TEST_F(HighlightTest, TheFlashlightFollowsThePointerReachesItsTargetOnceAndGlide
     EXPECT_TRUE(hint->m_HLActive);
     float remaining = 0.0f;
     EXPECT_FALSE(hint->IsInFlight(remaining));
-    hint->OnAnyItemSelected();
+    // Picking an item from the inventory asks for a drop; the torch does not block the inventory.
+    auto bar = CInventory::GetInstance();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->IsBlocked());
+    bar->FireTrigger("OnItemPickFromInv");
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"DoFlashlightDrop_log"}));
     EXPECT_TRUE(hint->IsBlockingSceneControl());
 }
