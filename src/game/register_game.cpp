@@ -2,6 +2,7 @@
 #include "game/register_game.h"
 
 #include "game/hud/register_hints.h"
+#include "game/hud/register_highlights.h"
 #include "game/hud/register_hud.h"
 #include "game/hud/register_switchers.h"
 #include "game/hud/register_zooms.h"
@@ -31,6 +32,7 @@ void RegisterGameClasses()
     RegisterSceneChatClasses();
     RegisterHudClasses();
     RegisterZoomClasses();
+    RegisterHighlightClasses();
     RegisterControllerClasses();
     RegisterItemFlightClasses();
     RegisterInventoryBarClasses();

@@ -16,6 +16,7 @@
 #include "project/project_dialog.h"
 #include "project/project_game_map.h"
 #include "project/project_nodes.h"
+#include "project/project_tutorial.h"
 #include "project/project_zoom_scene.h"
 #include "reflection/property.h"
 #include "reflection/trigger.h"
@@ -418,7 +419,9 @@ void CProject::HandleKey(int key)
     }
     if (GetCurrentNodeKind() == 2)
         return;
-    // WAITS(hud): the step of a shown tutorial comes first.
+    // A shown tutorial step takes the key.
+    if (IsProjectTutorialShown())
+        return;
     // The back key hides a shown game map.
     if (key == kKeyBack && m_currentContent)
         if (std::shared_ptr<IProjectGameMap> gameMap = FindProjectGameMap(m_activeMap);

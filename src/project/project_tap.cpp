@@ -6,6 +6,7 @@
 #include "input/gesture_records.h"
 #include "project/project_nodes.h"
 #include "project/project_settings_nodes.h"
+#include "project/project_tutorial.h"
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/tap_indicator.h"
@@ -84,9 +85,8 @@ void CProject::HideTouchEffectsExcept(const std::shared_ptr<CHierarchyObject>& o
 
 void CProject::ShowTouchEffects()
 {
-    if (IsCurrentNodeHOGame() || !m_currentContent)
+    if (IsCurrentNodeHOGame() || !m_currentContent || IsProjectTutorialShown())
         return;
-    // WAITS(hud): nothing is shown while a tutorial object is shown.
     // The location switchers' class belongs to the game folder above; it is found by its name.
     std::shared_ptr<CClassTypeInfo> locationSwitcher = FindClassByName("CLocationSwitcher");
     if (!locationSwitcher)

@@ -25,6 +25,7 @@
 #include "project/project_game_map.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
+#include "project/project_tutorial.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
@@ -1127,6 +1128,37 @@ TEST_F(GameContentFixture, TheBackKeyHidesAShownGameMapOfTheActiveMapInsideACont
     EXPECT_EQ(asked.back(), project->GetActiveMap());
     project->HandleKey(back);
     EXPECT_EQ(gameMap->hides.size(), 1u);
+    SetProjectGameMapLookup(nullptr);
+}
+
+namespace {
+
+// A tutorial step as the project sees it.
+struct SShownTutorial : IProjectTutorial {
+    bool IsTutorialShown() const override { return shown; }
+    bool shown = true;
+};
+
+} // namespace
+
+TEST_F(GameContentFixture, AShownTutorialStepTakesTheEscapeAndBackKeysBeforeTheGameMapAndTheMenu)
+{
+    auto gameMap = std::make_shared<SBackKeyGameMap>();
+    SetProjectGameMapLookup(
+        [&](const std::shared_ptr<CHierarchy>&) -> std::shared_ptr<IProjectGameMap> { return gameMap; });
+    auto tutorial = std::make_shared<SShownTutorial>();
+    SetProjectTutorialLookup([&]() -> std::shared_ptr<IProjectTutorial> { return tutorial; });
+    constexpr int escape = 23, back = 132;
+    SwitchBy("ToRoom");
+    ASSERT_TRUE(project->GetGameContent());
+    project->HandleKey(back);
+    project->HandleKey(escape);
+    EXPECT_TRUE(gameMap->hides.empty());
+    // Once the step is hidden the back key reaches the map again.
+    tutorial->shown = false;
+    project->HandleKey(back);
+    EXPECT_EQ(gameMap->hides, std::vector<bool>{false});
+    SetProjectTutorialLookup(nullptr);
     SetProjectGameMapLookup(nullptr);
 }
 
