@@ -1,8 +1,8 @@
 // The game folder's registration: every class of the folder.
 #include "game/register_game.h"
 
-#include "game/hud/register_hints.h"
 #include "game/hud/register_highlights.h"
+#include "game/hud/register_hints.h"
 #include "game/hud/register_hud.h"
 #include "game/hud/register_switchers.h"
 #include "game/hud/register_zooms.h"

@@ -5,6 +5,7 @@
 
 #include "game/hud/hint_search.h"
 #include "game/hud/hint_system.h"
+#include "game/hud/ho_switcher.h"
 #include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
@@ -56,8 +57,7 @@ std::shared_ptr<CHierarchyObject2D> FirstTrackObject(const std::shared_ptr<CScen
 
 bool IsHOSwitcher(const std::shared_ptr<CHierarchyObject>& object)
 {
-    std::shared_ptr<CClassTypeInfo> cls = FindClassByName("CHOSwitcher");
-    return object && cls && object->IsKindOf(cls);
+    return CastByClassDescriptor<CHOSwitcher>(object) != nullptr;
 }
 
 } // namespace

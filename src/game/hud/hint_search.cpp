@@ -5,6 +5,7 @@
 #include "game/hud/hint_search.h"
 
 #include "game/hud/hint_random.h"
+#include "game/hud/ho_switcher.h"
 #include "game/hud/switchers.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
@@ -103,15 +104,6 @@ private:
     bool m_was = false;
 };
 
-// A class that may not exist yet in this build, tested by its registered name.
-bool IsOfClassNamed(const std::shared_ptr<CHierarchyObject>& object, const char* name)
-{
-    if (!object)
-        return false;
-    std::shared_ptr<CClassTypeInfo> cls = FindClassByName(name);
-    return cls && object->IsKindOf(cls);
-}
-
 void CollectObjectItems(const std::shared_ptr<CGameObject>& object,
                         std::vector<std::shared_ptr<CItem>>& items)
 {
@@ -161,6 +153,9 @@ bool IsHintInteractive(const std::shared_ptr<CGameObject>& object)
 
 bool IsHintInteractive(const std::shared_ptr<CHierarchySwitcher>& switcher)
 {
+    // A hidden-object switcher first brings its input up to date with the games of its location.
+    if (auto ho = CastByClassDescriptor<CHOSwitcher>(switcher); ho && !ho->IsInteractive())
+        return false;
     return switcher && switcher->IsVisibleInTree() && switcher->IsEnabled() && !switcher->GetNoInput() &&
            switcher->IsHintTarget() && switcher->CheckSwitchConditions();
 }
@@ -435,7 +430,7 @@ void CPAHintLogic::CollectSwitchers(const std::shared_ptr<CHierarchyObject>& roo
             if (!IsHintInteractive(switcher) || (excludeDiaryMap && switcher->IsOnDiaryMap()))
                 continue;
             holder->hierarchySwitcher = switcher;
-            if (IsOfClassNamed(switcher, "CHOSwitcher"))
+            if (CastByClassDescriptor<CHOSwitcher>(switcher))
                 front.insert(front.begin(), holder);
             else
                 back.push_back(holder);

@@ -3,6 +3,8 @@
 // open zoom closed, the game map's travel step, an item instance used or picked).
 #include "game/hud/hint_steps.h"
 
+#include "core/guid.h"
+
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
@@ -16,6 +18,8 @@
 #include "game/scene/logic_object.h"
 #include "scenario/hierarchy_switcher.h"
 
+#include <cstdio>
+
 namespace Tovik {
 
 namespace {
@@ -27,6 +31,21 @@ bool ClickAsPlayer(const std::shared_ptr<CWidget>& widget)
     const vec2 origin{};
     widget->HandleMouseClick(CWidget::kClickLeft, &origin);
     return true;
+}
+
+// One object of a record in the description: its identifier and, for objects made at run time that share
+// an empty identifier, its address; "-" when the record names none.
+void DescribeObject(std::string& out, const std::shared_ptr<CHierarchyObject>& object)
+{
+    out += ' ';
+    if (!object) {
+        out += '-';
+        return;
+    }
+    char address[32];
+    std::snprintf(address, sizeof address, "@%p", static_cast<const void*>(object.get()));
+    out += FormatGuidText(*object->GetGuid());
+    out += address;
 }
 
 } // namespace
@@ -53,6 +72,22 @@ bool CGameProjectHints::PerformLastHintAction()
     // The record is held while it is carried out: the step may start another search.
     const std::shared_ptr<SHintData> record = m_records.back();
     return PerformHintStep(*record);
+}
+
+std::string CGameProjectHints::DescribeLastHintAction() const
+{
+    if (m_records.empty() || !m_records.back())
+        return {};
+    const SHintData& r = *m_records.back();
+    std::string out = std::to_string(r.kind);
+    for (const std::shared_ptr<CHierarchyObject>& object :
+         {std::shared_ptr<CHierarchyObject>(r.item), std::shared_ptr<CHierarchyObject>(r.itemInstance),
+          std::shared_ptr<CHierarchyObject>(r.pickUpObject), std::shared_ptr<CHierarchyObject>(r.target),
+          std::shared_ptr<CHierarchyObject>(r.minigame), r.hoInstance, r.hoObject,
+          std::shared_ptr<CHierarchyObject>(r.gameMap), std::shared_ptr<CHierarchyObject>(r.zoomSwitcher),
+          std::shared_ptr<CHierarchyObject>(r.hierarchySwitcher)})
+        DescribeObject(out, object);
+    return out;
 }
 
 bool CGameProjectHints::PerformHintStep(const SHintData& record)

@@ -2,6 +2,8 @@
 // HUD's state, the next step the hint search finds, and carrying that step out as the player would.
 #pragma once
 
+#include <string>
+
 #include "game/hud/hint_data.h"
 #include "project/project_hints.h"
 
@@ -12,6 +14,7 @@ public:
     bool IsHudEnabled() const override;
     bool CollectHintActions(bool seeded) override;
     bool PerformLastHintAction() override;
+    std::string DescribeLastHintAction() const override;
 
     // Carries out one record by its kind; false for a kind that cannot be carried out or that names
     // nothing to act on.

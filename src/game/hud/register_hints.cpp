@@ -4,7 +4,9 @@
 // is called.
 #include "game/hud/register_hints.h"
 
+#include "game/hud/highlight.h"
 #include "game/hud/hint_compass.h"
+#include "game/hud/hint_presenter.h"
 #include "game/hud/hint_steps.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
@@ -47,6 +49,8 @@ void RegisterHintClasses()
     auto search = std::make_shared<CCurrentHintSearch>();
     SetGameMapHintSearch(search);
     SetLocationActionQuery(search);
+    // A hint's focus point is where a running flashlight glides.
+    CHintPresenter::SetFocusHandler(&CHighLight::RequestFlashlightDrop);
 
     SCutsceneServices& cutscene = GetCutsceneServices();
     cutscene.setHintsAllowed = [](bool allowed) {
