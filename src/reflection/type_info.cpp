@@ -320,6 +320,7 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindField(std::string_view fullName
 }
 
 namespace {
+
 template <class Map>
 std::shared_ptr<CClassField> FindByPrefix(const Map& map, std::string_view name, std::string_view prefix)
 {
@@ -327,10 +328,11 @@ std::shared_ptr<CClassField> FindByPrefix(const Map& map, std::string_view name,
         auto it = map.find(name);
         return it == map.end() ? nullptr : it->second;
     }
-    std::string full;
-    full.reserve(prefix.size() + 1 + name.size());
-    full.append(prefix).append(1, '.').append(name);
-    auto it = map.find(full);
+    // A field is looked up by its group and name each time an event fires: the full name is put together
+    // in a buffer of the thread's own, which keeps its room from one lookup to the next.
+    thread_local std::string full;
+    full.assign(prefix).append(1, '.').append(name);
+    auto it = map.find(std::string_view(full));
     return it == map.end() ? nullptr : it->second;
 }
 } // namespace

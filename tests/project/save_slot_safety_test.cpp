@@ -94,12 +94,15 @@ std::string WithMapChanged(const TovikTest::TempDir& scratch, const std::string&
 {
     Entries entries = ReadPack(scratch, pack);
     int maps = 0;
-    for (auto& [name, bytes] : entries)
-        if (name.ends_with(".zullbin")) {
+    std::string names;
+    for (auto& [name, bytes] : entries) {
+        names += " " + name;
+        if (name.ends_with(".zullbin") && name.find("garden") != std::string::npos) {
             change(bytes);
             ++maps;
         }
-    EXPECT_EQ(maps, 1) << "the demo's slot holds the garden's binary map";
+    }
+    EXPECT_EQ(maps, 1) << "the demo's slot holds the garden's binary map:" << names;
     return WritePack(scratch, entries);
 }
 

@@ -131,6 +131,34 @@ TEST(ReflectionFields, BuilderRulesBeforeAndAfterAdding)
     EXPECT_FALSE(handle.Matches(nullptr));
 }
 
+// A grouped name is found among neighbours that share its first letters, its group or its dot.
+TEST(ReflectionFields, GroupedNamesAreFoundAmongTheirNeighbours)
+{
+    TovikTest::InitReflectionOnce();
+    auto cls = MakeClassTypeInfo("TNeighbours", 8, nullptr, nullptr, nullptr, 0);
+    auto add = [&](const char* group, const char* name) {
+        return cls->AddField(MakeSimpleField(static_cast<const int*>(nullptr), group, name, 0));
+    };
+    const struct {
+        const char* group;
+        const char* name;
+    } fields[] = {{"", "Events"},   {"", "Events.On"}, {"Event", "On"},    {"Events", "O"},
+                  {"Events", "On"}, {"Events", "OnA"}, {"Events", "On.A"}, {"EventsX", "On"}};
+    std::vector<std::shared_ptr<CClassField>> added;
+    for (const auto& f : fields)
+        added.push_back(add(f.group, f.name));
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        SCOPED_TRACE(std::string(fields[i].group) + " / " + fields[i].name);
+        // "Events.On" is both an ungrouped name and the grouped "On": the later field takes the name.
+        const auto expected = i == 1 ? added[4] : added[i];
+        EXPECT_EQ(cls->FindFieldByName(fields[i].name, fields[i].group), expected);
+    }
+    EXPECT_EQ(cls->FindFieldByName("", "Events"), nullptr);
+    EXPECT_EQ(cls->FindFieldByName("On", "Even"), nullptr);
+    EXPECT_EQ(cls->FindFieldByName("Onb", "Events"), nullptr);
+    EXPECT_EQ(cls->FindFieldByName("On", "Events."), nullptr);
+}
+
 TEST(ReflectionFields, TextFormsOfSimpleFields)
 {
     struct Case {
