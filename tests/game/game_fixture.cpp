@@ -2,11 +2,13 @@
 #include "game/game_fixture.h"
 
 #include "audio/register_audio.h"
+#include "core/zull.h"
 #include "game/hud/hud.h"
 #include "game/hud/subtitle.h"
 #include "game/register_game.h"
 #include "game/scene/comment.h"
 #include "hierarchy/register_hierarchy.h"
+#include "input/new_input.h"
 #include "input/register_input.h"
 #include "logic/register_logic.h"
 #include "project/register_project.h"
@@ -64,6 +66,22 @@ HierarchyObjectPtr GameFixture::Make(const std::string& className, const std::st
     auto object = h->CreateObjectByClassName(name, className, parent ? parent : h->GetRoot());
     EXPECT_NE(object, nullptr) << className;
     return object;
+}
+
+std::shared_ptr<Tovik::CLowLevelInput> LowLevelInput()
+{
+    Tovik::IZull* engine = Tovik::GetEngine();
+    auto input = engine ? std::dynamic_pointer_cast<Tovik::CNewInput>(engine->GetInput()) : nullptr;
+    return input ? input->GetLowLevelInput() : nullptr;
+}
+
+void RunInputFrame(const std::shared_ptr<Tovik::CHierarchy>& map, float dt)
+{
+    Tovik::IZull* engine = Tovik::GetEngine();
+    auto input = engine ? std::dynamic_pointer_cast<Tovik::CNewInput>(engine->GetInput()) : nullptr;
+    ASSERT_TRUE(input);
+    input->Update(map);
+    map->Update(dt);
 }
 
 } // namespace GameTest

@@ -9,7 +9,17 @@
 #include <memory>
 #include <string>
 
+namespace Tovik {
+class CLowLevelInput;
+}
+
 namespace GameTest {
+
+// The running engine's low-level input, through which a test feeds pointer events as the platform does;
+// empty without an engine whose input is the game's.
+std::shared_ptr<Tovik::CLowLevelInput> LowLevelInput();
+// One frame of a map as the game runs it: the input routed to the map, then the map's update.
+void RunInputFrame(const std::shared_ptr<Tovik::CHierarchy>& map, float dt);
 
 // Touches the classes of every folder up to the game's, in the composition root's order; the caller adds
 // its own test classes and then initialises reflection.

@@ -6,6 +6,7 @@
 #include "core/zull.h"
 
 #include "support/map_xml.h"
+#include "support/test_engine.h"
 #include "support/zull_pack.h"
 
 #include "hierarchy/hierarchy.h"
@@ -169,23 +170,8 @@ struct FastForwardFixture : ::testing::Test {
         UseFixedTestProfile();
     }
 
-    std::string Current() const
-    {
-        auto node = project->GetCurrentNode();
-        return node ? node->GetName() : std::string();
-    }
-    // Uses a switcher of the active map and runs frames until the switch is done.
-    void SwitchBy(const std::string& switcher)
-    {
-        auto object = CastByClassDescriptor<CHierarchySwitcher>(
-            project->GetActiveMap()->FindObjectByPath("Scene." + switcher));
-        ASSERT_TRUE(object) << switcher;
-        const std::string before = Current();
-        object->DoSwitchTarget();
-        for (int frame = 0; frame < 10 && Current() == before; ++frame)
-            project->Update(1.0 / 60);
-        ASSERT_NE(Current(), before);
-    }
+    std::string Current() const { return TovikTest::CurrentNodeName(*project); }
+    void SwitchBy(const std::string& switcher) { TovikTest::SwitchThrough(*project, switcher); }
     void EnterRoom()
     {
         SwitchBy("ToRoom");

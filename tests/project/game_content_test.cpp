@@ -6,6 +6,7 @@
 #include "core/zull.h"
 
 #include "support/map_xml.h"
+#include "support/test_engine.h"
 #include "support/zull_pack.h"
 
 #include "core/stream_memory.h"
@@ -238,23 +239,8 @@ struct GameContentFixture : ::testing::Test {
         return CastByClassDescriptor<CProject_Hierarchy>(found);
     }
     std::shared_ptr<CHierarchy> MapOf(const std::string& name) const { return Part()->GetMapFor(Node(name)); }
-    std::string Current() const
-    {
-        auto node = project->GetCurrentNode();
-        return node ? node->GetName() : std::string();
-    }
-    // Clicks the switcher of the active map and runs frames until the switch is done.
-    void SwitchBy(const std::string& switcher)
-    {
-        auto object = CastByClassDescriptor<CHierarchySwitcher>(
-            project->GetActiveMap()->FindObjectByPath("Scene." + switcher));
-        ASSERT_TRUE(object) << switcher;
-        const std::string before = Current();
-        object->DoSwitchTarget();
-        for (int frame = 0; frame < 10 && Current() == before; ++frame)
-            project->Update(1.0 / 60);
-        ASSERT_NE(Current(), before);
-    }
+    std::string Current() const { return TovikTest::CurrentNodeName(*project); }
+    void SwitchBy(const std::string& switcher) { TovikTest::SwitchThrough(*project, switcher); }
     // The state every object of the part's maps is in, map by map.
     std::map<std::string, std::string> PartState() const
     {

@@ -5,6 +5,7 @@
 
 #include "engine/game_services.h"
 #include "engine/zull_engine.h"
+#include "hierarchy/hierarchy.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
@@ -13,6 +14,7 @@
 #include "project/project.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
+#include "scenario/hierarchy_switcher.h"
 #include "support/zull_pack.h"
 
 #include <gtest/gtest.h>
@@ -286,6 +288,26 @@ std::map<std::string, std::string> ReadFolderFiles(const std::filesystem::path& 
         if (entry.is_regular_file())
             files[entry.path().filename().string()] = ReadFile(entry.path().string());
     return files;
+}
+
+std::string CurrentNodeName(const Tovik::CProject& project)
+{
+    auto node = project.GetCurrentNode();
+    return node ? node->GetName() : std::string();
+}
+
+void SwitchThrough(Tovik::CProject& project, const std::string& switcher)
+{
+    auto map = project.GetActiveMap();
+    auto object = map ? Tovik::CastByClassDescriptor<Tovik::CHierarchySwitcher>(
+                            map->FindObjectByPath("Scene." + switcher))
+                      : nullptr;
+    ASSERT_TRUE(object) << switcher;
+    const std::string before = CurrentNodeName(project);
+    object->DoSwitchTarget();
+    for (int frame = 0; frame < 10 && CurrentNodeName(project) == before; ++frame)
+        project.Update(1.0 / 60);
+    ASSERT_NE(CurrentNodeName(project), before);
 }
 
 } // namespace TovikTest

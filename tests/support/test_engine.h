@@ -61,6 +61,12 @@ private:
 // fails.
 std::shared_ptr<Tovik::CProject> StartTestProject(const TestEngine& engine, const std::string& projectFile);
 
+// The name of the project's current node; empty when there is none.
+std::string CurrentNodeName(const Tovik::CProject& project);
+// Uses the switcher at the path under the active map's "Scene" and runs frames of a sixtieth of a second
+// until the project has left its current node (at most ten; a test failure when it has not).
+void SwitchThrough(Tovik::CProject& project, const std::string& switcher);
+
 // The engine object by itself, as the composition root constructs it, without CreateEngine: no managers,
 // and not the one GetEngine answers.
 std::unique_ptr<Tovik::IZull> MakeEngineObject();

@@ -3,6 +3,7 @@
 // reaching its target and gliding to a dropped point; the multi-spot decomposition and its instant fades;
 // the invoke and close actions; and the state that travels with a save.
 #include "core/zull.h"
+#include "game/game_fixture.h"
 #include "game/hud/highlight.h"
 #include "game/hud/highlight_actions.h"
 #include "game/hud/hud.h"
@@ -12,7 +13,6 @@
 #include "gfx/gfx_custom_2d.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
-#include "input/new_input.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "widgets/label.h"
@@ -132,18 +132,8 @@ protected:
         auto object = CastByClassDescriptor<CActionLogic>(map->FindObjectByPath("Hall." + action));
         return object && object->Execute();
     }
-    std::shared_ptr<CLowLevelInput> Low()
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        return input ? input->GetLowLevelInput() : nullptr;
-    }
-    void Frame(float dt = 0.1f)
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        ASSERT_TRUE(input);
-        input->Update(map);
-        map->Update(dt);
-    }
+    std::shared_ptr<CLowLevelInput> Low() { return GameTest::LowLevelInput(); }
+    void Frame(float dt = 0.1f) { GameTest::RunInputFrame(map, dt); }
     void MoveTo(const vec2& at)
     {
         Low()->OnMouseMove(at, 0);

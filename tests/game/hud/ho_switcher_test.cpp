@@ -3,6 +3,7 @@
 // frames leave it, the interactivity question refreshes it), a missing particle effect is skipped, a click
 // switches when no item is held and opens its mini hidden-object zoom in every case, and its cursor default.
 #include "core/zull.h"
+#include "game/game_fixture.h"
 #include "game/hud/ho_switcher.h"
 #include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
@@ -12,7 +13,6 @@
 #include "game/scene/scene_fixture.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
-#include "input/new_input.h"
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
@@ -130,11 +130,7 @@ protected:
         for (int i = 0; i < count; ++i)
             project->Update(dt);
     }
-    std::shared_ptr<CLowLevelInput> Low()
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        return input ? input->GetLowLevelInput() : nullptr;
-    }
+    std::shared_ptr<CLowLevelInput> Low() { return GameTest::LowLevelInput(); }
     void Click(const vec2& at)
     {
         Low()->OnMouseMove(at, 0);

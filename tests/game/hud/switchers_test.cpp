@@ -4,6 +4,7 @@
 // after a visit and kept across save and load, and the kind answers the project and the hint search read.
 #include "core/zull.h"
 #include "game/exit_game_switcher.h"
+#include "game/game_fixture.h"
 #include "game/hud/hud.h"
 #include "game/hud/switchers.h"
 #include "game/scene/scene_fixture.h"
@@ -108,11 +109,7 @@ protected:
     {
         return CastByClassDescriptor<T>(map->FindObjectByPath("Street." + name));
     }
-    std::shared_ptr<CLowLevelInput> Low()
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        return input ? input->GetLowLevelInput() : nullptr;
-    }
+    std::shared_ptr<CLowLevelInput> Low() { return GameTest::LowLevelInput(); }
     void Frame()
     {
         auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());

@@ -4,6 +4,7 @@
 // filter, leaving and entering, the profile's tutorial switch, older files, the gesture and location-switcher
 // steps, and the tutorial, difficulty and progress actions.
 #include "core/zull.h"
+#include "game/game_fixture.h"
 #include "game/hud/highlight_actions.h"
 #include "game/hud/hud.h"
 #include "game/hud/tutorial.h"
@@ -12,7 +13,6 @@
 #include "input/gesture_records.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
-#include "input/new_input.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project_tutorial.h"
@@ -139,18 +139,8 @@ protected:
     {
         Find<SceneTest::CSceneFixedCondition>("Layer.Step.Activate Conditions_gate")->m_Value = open;
     }
-    std::shared_ptr<CLowLevelInput> Low()
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        return input ? input->GetLowLevelInput() : nullptr;
-    }
-    void Frame(float dt = 0.1f)
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        ASSERT_TRUE(input);
-        input->Update(map);
-        map->Update(dt);
-    }
+    std::shared_ptr<CLowLevelInput> Low() { return GameTest::LowLevelInput(); }
+    void Frame(float dt = 0.1f) { GameTest::RunInputFrame(map, dt); }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)

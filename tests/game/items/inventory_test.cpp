@@ -4,6 +4,7 @@
 // filter, static items taken from the scene, removal, and the item states across save and load.
 #include "core/stream_memory.h"
 #include "core/zull.h"
+#include "game/game_fixture.h"
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
@@ -17,7 +18,6 @@
 #include "input/gesture_records.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
-#include "input/new_input.h"
 #include "logic/scene_query_services.h"
 #include "scenario/hierarchy_switcher.h"
 #include "support/map_xml.h"
@@ -167,18 +167,8 @@ protected:
     {
         return CastByClassDescriptor<T>(map->FindObjectByPath(path));
     }
-    std::shared_ptr<CLowLevelInput> Low()
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        return input ? input->GetLowLevelInput() : nullptr;
-    }
-    void Frame(float dt = 0.016f)
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        ASSERT_TRUE(input);
-        input->Update(map);
-        map->Update(dt);
-    }
+    std::shared_ptr<CLowLevelInput> Low() { return GameTest::LowLevelInput(); }
+    void Frame(float dt = 0.016f) { GameTest::RunInputFrame(map, dt); }
     // The pointer moved there in steps of 20 units, a frame each.
     void MoveTo(const vec2& from, const vec2& to)
     {

@@ -3,6 +3,7 @@
 // the back switcher, suspension and resumption across leaving the map and a save, the slot template copies
 // going with their game, the cheat keys, the registry and the game's actions.
 #include "core/zull.h"
+#include "game/game_fixture.h"
 #include "game/hud/hud.h"
 #include "game/hud/switchers.h"
 #include "game/items/item_ho.h"
@@ -14,7 +15,6 @@
 #include "game/scene/scene_fixture.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
-#include "input/new_input.h"
 #include "logic/actions/custom_actions.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -203,18 +203,8 @@ protected:
         }
         return text;
     }
-    std::shared_ptr<CLowLevelInput> Low()
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        return input ? input->GetLowLevelInput() : nullptr;
-    }
-    void Frame(float dt = 0.016f)
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        ASSERT_TRUE(input);
-        input->Update(map);
-        map->Update(dt);
-    }
+    std::shared_ptr<CLowLevelInput> Low() { return GameTest::LowLevelInput(); }
+    void Frame(float dt = 0.016f) { GameTest::RunInputFrame(map, dt); }
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)

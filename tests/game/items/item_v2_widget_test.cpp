@@ -2,6 +2,7 @@
 // item into the inventory, a drag moves an item between inventory slots or flies it back from an occupied
 // one, a grab carries an item to a door that uses it up, and the hover shows the hand cursor.
 #include "core/zull.h"
+#include "game/game_fixture.h"
 #include "game/hud/hud.h"
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_fixture.h"
@@ -11,7 +12,6 @@
 #include "input/cursor.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
-#include "input/new_input.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "widgets/label_variants.h"
@@ -74,18 +74,8 @@ protected:
     {
         return Find<CItemV2InvSlot>("Inventory.Layout." + name);
     }
-    std::shared_ptr<CLowLevelInput> Low()
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        return input ? input->GetLowLevelInput() : nullptr;
-    }
-    void Frame(float dt = 0.016f)
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        ASSERT_TRUE(input);
-        input->Update(map);
-        map->Update(dt);
-    }
+    std::shared_ptr<CLowLevelInput> Low() { return GameTest::LowLevelInput(); }
+    void Frame(float dt = 0.016f) { GameTest::RunInputFrame(map, dt); }
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
