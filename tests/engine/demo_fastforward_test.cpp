@@ -1,7 +1,7 @@
 // The demo played by the fast-forward alone, through the real shell and headless: after the main menu's
 // Start, a seeded run carries out one hint step after another, each of which changes the story (the places,
 // the elements' states, the items, the open close-up), until the lantern is lit; the same seed plays the
-// same steps again.
+// same steps again; and F3 of a cheat profile starts the same play, with pictures, until the lantern is lit.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_random.h"
@@ -11,6 +11,8 @@
 #include "game/scene/game_map.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/cutscene_invoker.h"
+#include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
 #include "project/project_hints.h"
 #include "scenario/hierarchy_switcher.h"
 
@@ -184,3 +186,40 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
 }
 
 } // namespace
+
+// F3 in the garden lets the game play itself with its pictures, for a cheat profile only: a player's F3
+// does nothing, a cheat profile's plays until the lantern is lit and then stops.
+TEST_F(DemoFastForwardTest, F3OfACheatProfilePlaysTheGardenByItselfUntilTheLanternIsLit)
+{
+    using namespace Tovik::Win32;
+    constexpr WParam kF3 = 0x72;
+    auto pressF3 = [this] {
+        PostWindowMessage(App().GetWindow(), MSG_KEYDOWN, kF3, 0);
+        Play(0.05);
+        PostWindowMessage(App().GetWindow(), MSG_KEYUP, kF3, 0);
+        Play(0.05);
+    };
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    pressF3();
+    EXPECT_FALSE(Project()->IsFastForwarding()) << "not for a player";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    std::shared_ptr<IProfile> cheat = profiles->CreateProfile("zoqwunt");
+    ASSERT_TRUE(cheat);
+    profiles->SelectProfile(cheat);
+    ASSERT_TRUE(IsCheatProfileActive());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    pressF3();
+    ASSERT_TRUE(Project()->IsFastForwarding());
+    EXPECT_TRUE(Project()->IsFastForwardingWithResources());
+    for (int frame = 0; frame < 3000 && Project()->IsFastForwarding(); ++frame)
+        Play(1.0 / 60);
+    EXPECT_FALSE(Project()->IsFastForwarding()) << "the lit lantern stops the run";
+    ASSERT_TRUE(Lantern());
+    EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
+    EXPECT_EQ(CurrentNode(), "Garden");
+}
