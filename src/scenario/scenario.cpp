@@ -401,7 +401,7 @@ std::shared_ptr<CScenario> CScenario::CloneForTarget(const HierarchyObjectPtr& p
     for (unsigned i = 0; i < m_Tracks.size(); ++i) {
         std::shared_ptr<CTrack> from = m_Tracks[i];
         std::shared_ptr<CTrack> to = clone->GetTrack(i);
-        if (!from || !to || from->GetKeyCount() == 0 || to->GetKeyCount() != 0 || from->GetChildCount() != 0)
+        if (!from || !to || from->GetKeyCount() == 0 || to->GetKeyCount() != 0)
             continue;
         std::vector<unsigned char> bytes;
         if (!from->WriteCustomData(std::make_shared<CMemoryStreamWriter>(bytes)))
