@@ -609,6 +609,38 @@ def cursor_forward(x, y):
     return cursor_back(x, 31 - y)
 
 
+def hint_button(x, y):
+    # The HUD's hint button 64x64: a glowing yellow light bulb on a dark round plate.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    bulb = math.hypot(x - 31.5, y - 26.0)
+    if bulb <= 13:
+        t = bulb / 13.0
+        return mix((255, 250, 200, 255), (250, 200, 40, 255), t * t)
+    if 24 <= x <= 39 and 36 <= y <= 47:
+        return (150, 150, 160, 255) if (y - 36) % 4 != 3 else (90, 90, 100, 255)
+    if d < 29:
+        halo = max(0.0, 1.0 - (bulb - 13) / 12.0)
+        return mix((40, 30, 60, 230), (160, 130, 40, 240), halo * 0.6)
+    return (200, 160, 60, 255)
+
+
+def hint_ring(x, y):
+    # The hint's glowing ring 128x128: a soft golden circle with a bright rim, empty in the middle.
+    d = math.hypot(x - 63.5, y - 63.5)
+    glow = math.exp(-((d - 52.0) / 7.0) ** 2)
+    rim = math.exp(-((d - 52.0) / 2.0) ** 2)
+    return mix((255, 200, 60), (255, 255, 220), rim) + (255 * min(1.0, glow * 0.9 + rim),)
+
+
+def hint_meter(x, y):
+    # The hint button's recharge bar 64x8: a gold bar with a darker edge.
+    if y in (0, 7) or x in (0, 63):
+        return (120, 90, 20, 255)
+    return (250, 210, 80, 255)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -659,3 +691,6 @@ if __name__ == "__main__":
     write_png("map_button.png", 64, 64, map_button)
     write_png("cursor_back.png", 32, 32, cursor_back)
     write_png("cursor_forward.png", 32, 32, cursor_forward)
+    write_png("hint_button.png", 64, 64, hint_button)
+    write_png("hint_ring.png", 128, 128, hint_ring)
+    write_png("hint_meter.png", 64, 8, hint_meter)

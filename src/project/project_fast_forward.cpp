@@ -3,6 +3,7 @@
 #include "hierarchy/hierarchy.h"
 #include "project/project.h"
 #include "project/project_hints.h"
+#include "reflection/trigger.h"
 
 namespace Tovik {
 
@@ -50,6 +51,13 @@ bool CProject::FastForwardStep()
     std::shared_ptr<IProjectHints> hints = FindProjectHints();
     if (!hints || !m_contentLoaded)
         return false;
+    // While a switch is under way (its fade-out plays, or has ended and the map is about to change) the
+    // map a search would look at is on its way out, and the step that started the switch would only be
+    // found again: the run waits for the next map without taking a step; the flights completed after this
+    // frame end the fade.
+    std::shared_ptr<CTrigger> switchMap = GetTrigger(std::string_view("SwitchMap"));
+    if (m_switching || (switchMap && switchMap->IsConnected(GetSelf(), "DoSwitchMap")))
+        return true;
     if (std::shared_ptr<CHierarchyObject> target = m_fastForwardStopTarget.lock())
         if (target->CheckConditions(kStopConditions, true)) {
             EndFastForward();

@@ -203,9 +203,9 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
 
 namespace {
 
-// The garden's story wiring played with real clicks: the lantern's click list starts its cutscene, which
+// The garden's story wiring played with real clicks: the lantern's first click starts its cutscene, which
 // blocks the rest of the garden and shows its skip button; the skip (or the cutscene's own end) starts the
-// timer whose list sends the firefly along its wavy path to the lantern.
+// timer whose list sends the firefly along its wavy path to the lantern; a later click plays it no more.
 TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
 {
     ASSERT_NO_FATAL_FAILURE(Launch());
@@ -248,13 +248,12 @@ TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
     EXPECT_NEAR(firefly->GetWorldPosition().x, perch->GetWorldPosition().x, 0.01f);
     EXPECT_NEAR(firefly->GetWorldPosition().y, perch->GetWorldPosition().y, 0.01f);
 
-    // Left alone, the cutscene ends by itself.
+    // The cutscene is the lantern's first look only: looked at again, it just says that it is cold.
     Click(480, 470);
     Play(0.2);
-    EXPECT_TRUE(cutscene->IsPlaying());
-    Play(3.0);
     EXPECT_FALSE(cutscene->IsPlaying());
     EXPECT_FALSE(skip->IsVisible());
+    EXPECT_TRUE(cutscene->IsAlreadyPlayed());
 }
 
 } // namespace

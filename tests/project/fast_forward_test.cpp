@@ -41,6 +41,25 @@ std::string FastForwardGuid(int map, int n)
     return TovikTest::Guid(map, n, 8300);
 }
 
+// A switcher into the hall behind a fade-out of a second and a half (the room's curtain darkening).
+std::string FadingDoor(const std::string& hall)
+{
+    const std::string track =
+        Object("Track", "CTrack", FastForwardGuid(2, 42),
+               Property("Object", FastForwardGuid(2, 40)) + Property("Property", "Color"),
+               Object("Key", "CKeyColor", FastForwardGuid(2, 43),
+                      Property("Time Offset", "0") + Property("Blend Mode", "1")) +
+                   Object("Key", "CKeyColor", FastForwardGuid(2, 44),
+                          Property("Time Offset", "1.5") + Property("Blend Mode", "1") +
+                              Property("Color", "0:0:0:1")));
+    const std::string fader = Object("Fade", "CFaderScenario", FastForwardGuid(2, 41),
+                                     Property("Direction", "1") + Property("Type", "0"), track);
+    return Object("Curtain", "CPanel", FastForwardGuid(2, 40),
+                  Property("Width", "1024") + Property("Height", "768") + Property("No Input", "1"), fader) +
+           Object("FadingDoor", "CHierarchySwitcher", FastForwardGuid(2, 45),
+                  Property("Width", "50") + Property("Height", "50") + Property("Target", hall));
+}
+
 // The hint side as the fast-forward sees it, played from a script: each search takes the next entry of
 // `found` ("" finds nothing) and, once the script is used up, finds `then`.
 class CScriptedHints final : public IProjectHints {
@@ -133,7 +152,8 @@ struct FastForwardFixture : ::testing::Test {
              {"room.zullmap",
               scene(2, Object("Box", "CCheckbox", box, "") +
                            Object("Clock", "CTimer", FastForwardGuid(2, 5), Property("Timer", "100")) +
-                           TovikTest::NoFadeSwitcher("ToHall", FastForwardGuid(2, 4), hall, "50") + actions)},
+                           TovikTest::NoFadeSwitcher("ToHall", FastForwardGuid(2, 4), hall, "50") +
+                           FadingDoor(hall) + actions)},
              {"hall.zullmap",
               scene(3, TovikTest::NoFadeSwitcher("ToRoom", FastForwardGuid(3, 3), room, "50"))},
              {"hud.zullmap", Map(Object("HudRoot", "CHierarchyRoot", FastForwardGuid(4, 1), "",
@@ -547,4 +567,36 @@ TEST_F(FastForwardFixture, AfterEveryStepTheActiveMapsFlightsComplete)
         EXPECT_TRUE(clock->IsActive());
         clock->Stop();
     }
+}
+
+TEST_F(FastForwardFixture, WhileASwitchFadesOutNoStepIsTakenAndTheRunGoesOnInTheNextMap)
+{
+    EnterRoom();
+    auto door =
+        CastByClassDescriptor<CHierarchySwitcher>(MapOf("Room")->FindObjectByPath("Scene.FadingDoor"));
+    ASSERT_TRUE(door);
+    hints->found = {"through the fading door"};
+    hints->then = "a step in the hall";
+    hints->perform = [&door](const std::string& step) {
+        if (step == "through the fading door")
+            door->DoSwitchTarget();
+        return true;
+    };
+    project->StartSeededPlay(-1);
+    int frames = 0;
+    for (; frames < 120 && Current() == "Room"; ++frames) {
+        project->Update(1.0 / 60);
+        if (Current() != "Room")
+            break;
+        SCOPED_TRACE(frames);
+        // The search found the door once; the frames of the fade search nothing in the room.
+        EXPECT_EQ(hints->searches, 1);
+        EXPECT_EQ(project->GetFastForwardFailureCount(), 0);
+    }
+    ASSERT_EQ(Current(), "Hall");
+    EXPECT_LT(frames, 10) << "the fade completes with the step's flights";
+    // The frame of the switch takes the first step in the hall.
+    EXPECT_EQ(hints->performed, (std::vector<std::string>{"through the fading door", "a step in the hall"}));
+    EXPECT_EQ(project->GetFastForwardStepCount(), 2);
+    EXPECT_EQ(project->GetFastForwardFailureCount(), 0);
 }

@@ -575,3 +575,28 @@ TEST_F(ScenarioTest, ProgressScenarioSeeksItsScenarioToTheValueTimesTheDuration)
 }
 
 } // namespace
+
+// A copy for another target plays as long as its source, also once the source's keys have gone into their
+// track's packed store (as in a map read from its binary form, or written once): the copy carries them.
+TEST_F(ScenarioTest, ACopyForATargetKeepsTheKeysAlsoWhenTheyArePacked)
+{
+    MakeTrack({{0.0f, 0.0f}, {1.5f, 10.0f}, {3.0f, 0.0f}});
+    auto parent = h->CreateObjectByClassName("Copies", "CHierarchyObject", h->GetRoot());
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed);
+        if (packed) {
+            auto writer = std::make_shared<CMemoryStreamWriter>();
+            ASSERT_TRUE(scenario->GetTrack(0)->WriteCustomData(writer));
+            ASSERT_EQ(scenario->GetTrack(0)->GetChildCount(), 0u) << "the keys went into the store";
+        }
+        ASSERT_FLOAT_EQ(scenario->ComputeDuration(), 3.0f);
+        std::shared_ptr<CScenario> copy = scenario->CloneForTarget(parent, target);
+        ASSERT_TRUE(copy && copy->GetTrack(0));
+        EXPECT_FLOAT_EQ(copy->ComputeDuration(), 3.0f);
+        EXPECT_EQ(copy->GetTrack(0)->GetKeyCount(), 3u);
+        copy->Play();
+        copy->Update(1.5f);
+        EXPECT_TRUE(copy->IsPlaying());
+        EXPECT_FLOAT_EQ(target->m_Value, 10.0f);
+    }
+}

@@ -1,0 +1,225 @@
+// The demo played by the fast-forward alone, through the real shell and headless: after the main menu's
+// Start, a seeded run carries out one hint step after another, each of which changes the story (the places,
+// the elements' states, the items, the open close-up), until the lantern is lit; the same seed plays the
+// same steps again; and F3 of a cheat profile starts the same play, with pictures, until the lantern is lit.
+#include "demo_fixture.h"
+
+#include "game/hud/hint_random.h"
+#include "game/hud/hint_steps.h"
+#include "game/hud/zoom_switcher.h"
+#include "game/items/item_v2.h"
+#include "game/scene/game_map.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "logic/cutscene_invoker.h"
+#include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
+#include "project/project_hints.h"
+#include "scenario/hierarchy_switcher.h"
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+using namespace Tovik;
+
+namespace {
+
+constexpr int kSeed = 4242;
+// Far more steps than the story has: a run that needs them has lost its way.
+constexpr int kStepLimit = 200;
+
+using DemoFastForwardTest = DemoTest::DemoFixture;
+
+// What one step of the story may change, written out: the current place, a switcher gone through and the
+// place it leads to, every element's state and whether it is seen, the cutscenes played, every item's state,
+// the open close-up and pop-up and the new-object window.
+std::string StoryDigest(const DemoFastForwardTest& test)
+{
+    std::ostringstream out;
+    const SSwitchRequest& request = test.Project()->GetSwitchRequest();
+    out << "at " << test.CurrentNode() << " on the way to "
+        << (request.target ? request.target->GetName() : "-") << ' ' << test.Project()->IsSwitching() << '\n';
+    for (const auto& weak : test.Project()->GetActiveMapSwitchers())
+        if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock(); switcher && switcher->IsActive())
+            out << "going through " << switcher->GetName() << '\n';
+    for (const char* place : {"Garden", "Shed"}) {
+        std::shared_ptr<CHierarchy> map = test.MapOf(place);
+        if (!map)
+            continue;
+        out << place << '\n';
+        auto elements = map->FindObjectsOfClass(CActiveElement::GetStaticClass());
+        for (uint32_t i = 0; elements && i < elements->Count(); ++i)
+            if (auto element = CastByClassDescriptor<CActiveElement>(elements->GetObjectAt(i)))
+                out << element->GetName() << ' ' << element->GetCurrentState() << ' '
+                    << element->IsVisibleInTree() << '\n';
+        auto cutscenes = map->FindObjectsOfClass(CCutsceneInvoker::GetStaticClass());
+        for (uint32_t i = 0; cutscenes && i < cutscenes->Count(); ++i)
+            if (auto cutscene = CastByClassDescriptor<CCutsceneInvoker>(cutscenes->GetObjectAt(i)))
+                out << cutscene->GetName() << " played " << cutscene->IsAlreadyPlayed() << '\n';
+        auto items = map->FindObjectsOfClass(CItem::GetStaticClass());
+        for (uint32_t i = 0; items && i < items->Count(); ++i)
+            if (auto item = CastByClassDescriptor<CItem>(items->GetObjectAt(i)))
+                out << item->GetName() << ' ' << item->GetObjectState() << '\n';
+    }
+    if (std::shared_ptr<CZoomScene> scene = test.ZoomScene()) {
+        std::shared_ptr<CZoomContent> content = scene->GetContent();
+        out << "zoom " << (content ? content->GetName() : "-") << '\n';
+    }
+    if (auto note = test.PopUpNode())
+        out << "pop-up " << note->IsVisibleInTree() << '\n';
+    if (auto window = test.InHud<CNewObjectPanel>("NewObject"))
+        out << "new object " << window->IsShown() << '\n';
+    return out.str();
+}
+
+// The step the fast-forward took last: its kind and the full names of the objects it names. The project's
+// own description names objects by their identifiers, which objects made at run time draw afresh in every
+// run, so the runs are compared by names.
+std::string DescribeStep(const std::shared_ptr<IProjectHints>& hints)
+{
+    auto game = std::dynamic_pointer_cast<CGameProjectHints>(hints);
+    if (!game || game->GetRecords().empty() || !game->GetRecords().back())
+        return "-";
+    const SHintData& r = *game->GetRecords().back();
+    std::string out = std::to_string(r.kind);
+    for (const std::shared_ptr<CHierarchyObject>& object :
+         {std::shared_ptr<CHierarchyObject>(r.item), std::shared_ptr<CHierarchyObject>(r.itemInstance),
+          std::shared_ptr<CHierarchyObject>(r.pickUpObject), std::shared_ptr<CHierarchyObject>(r.target),
+          std::shared_ptr<CHierarchyObject>(r.minigame), r.hoInstance, r.hoObject,
+          std::shared_ptr<CHierarchyObject>(r.gameMap), std::shared_ptr<CHierarchyObject>(r.zoomSwitcher),
+          std::shared_ptr<CHierarchyObject>(r.hierarchySwitcher)})
+        if (object)
+            out += ' ' + object->GetFullName();
+    return out;
+}
+
+struct SPlayed {
+    std::vector<std::string> steps;
+    // The steps after which the story was as before, and those after which the search found nothing or the
+    // same step again.
+    std::vector<std::string> unchanged;
+    std::vector<std::string> fruitless;
+    bool lit = false;
+    bool ended = false;
+};
+
+// From the main menu: Start, then the seeded fast-forward, frame after frame, until the lantern is lit and
+// the run has ended by itself.
+SPlayed PlayByItself(DemoFastForwardTest& test)
+{
+    SPlayed played;
+    test.EnterTheGarden();
+    if (test.CurrentNode() != "Garden")
+        return played;
+    std::shared_ptr<CProject> project = test.Project();
+    SetHintRandomSeed(kSeed);
+    project->StartSeededPlay(kStepLimit);
+    int steps = project->GetFastForwardStepCount();
+    // A step's effect may take frames (a switch fades out first): each step is judged by the story in the
+    // frames until the next step is taken, or until the run has ended.
+    std::string beforeStep;
+    std::string pending;
+    bool changed = false;
+    for (int frame = 0; frame < 20000 && project->IsFastForwarding(); ++frame) {
+        const std::string before = StoryDigest(test);
+        test.Play(1.0 / 60);
+        const std::string after = StoryDigest(test);
+        if (project->GetFastForwardStepCount() == steps) {
+            changed = changed || after != beforeStep;
+            continue;
+        }
+        steps = project->GetFastForwardStepCount();
+        if (!pending.empty() && !changed && before == beforeStep)
+            played.unchanged.push_back(pending);
+        pending.clear();
+        if (played.lit)
+            continue;
+        const std::string step = DescribeStep(FindProjectHints());
+        if (project->GetFastForwardFailureCount() > 0) {
+            played.fruitless.push_back(std::to_string(steps) + ": " + step);
+            continue;
+        }
+        played.steps.push_back(step);
+        beforeStep = before;
+        changed = after != before;
+        pending = std::to_string(steps) + ": " + step;
+        played.lit = test.Lantern() && test.Lantern()->GetCurrentState() == "Lit";
+    }
+    if (!pending.empty() && !changed && StoryDigest(test) == beforeStep)
+        played.unchanged.push_back(pending);
+    played.ended = !project->IsFastForwarding();
+    return played;
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAndTheSameSeedPlaysTheSameSteps)
+{
+    const SPlayed first = PlayByItself(*this);
+    EXPECT_TRUE(first.lit) << "steps taken:\n" << Lines(first.steps);
+    EXPECT_TRUE(first.ended) << "the run ends by itself once nothing is left to do";
+    EXPECT_EQ(Lines(first.unchanged), "") << "steps taken:\n" << Lines(first.steps);
+    EXPECT_EQ(Lines(first.fruitless), "") << "steps taken:\n" << Lines(first.steps);
+    // The story's steps, each one taken: the key, the door, the toolbox, the matches, the shed, the candle.
+    EXPECT_GE(first.steps.size(), 8u) << Lines(first.steps);
+    ASSERT_TRUE(Key() && Item("Candle") && Item("Matches"));
+    EXPECT_EQ(Door()->GetCurrentState(), "Open");
+    ASSERT_EQ(CurrentNode(), "Garden") << Lines(first.steps);
+
+    // Once more from a first run with the same seed.
+    Close();
+    for (const auto& entry : std::filesystem::directory_iterator(userData.Path()))
+        std::filesystem::remove_all(entry.path());
+    Make();
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
+    Play(1.0);
+    const SPlayed second = PlayByItself(*this);
+    EXPECT_TRUE(second.lit);
+    EXPECT_EQ(Lines(second.steps), Lines(first.steps));
+}
+
+} // namespace
+
+// F3 in the garden lets the game play itself with its pictures, for a cheat profile only: a player's F3
+// does nothing, a cheat profile's plays until the lantern is lit and then stops.
+TEST_F(DemoFastForwardTest, F3OfACheatProfilePlaysTheGardenByItselfUntilTheLanternIsLit)
+{
+    using namespace Tovik::Win32;
+    constexpr WParam kF3 = 0x72;
+    auto pressF3 = [this] {
+        PostWindowMessage(App().GetWindow(), MSG_KEYDOWN, kF3, 0);
+        Play(0.05);
+        PostWindowMessage(App().GetWindow(), MSG_KEYUP, kF3, 0);
+        Play(0.05);
+    };
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    pressF3();
+    EXPECT_FALSE(Project()->IsFastForwarding()) << "not for a player";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    std::shared_ptr<IProfile> cheat = profiles->CreateProfile("zoqwunt");
+    ASSERT_TRUE(cheat);
+    profiles->SelectProfile(cheat);
+    ASSERT_TRUE(IsCheatProfileActive());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    pressF3();
+    ASSERT_TRUE(Project()->IsFastForwarding());
+    EXPECT_TRUE(Project()->IsFastForwardingWithResources());
+    for (int frame = 0; frame < 3000 && Project()->IsFastForwarding(); ++frame)
+        Play(1.0 / 60);
+    EXPECT_FALSE(Project()->IsFastForwarding()) << "the lit lantern stops the run";
+    ASSERT_TRUE(Lantern());
+    EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
+    EXPECT_EQ(CurrentNode(), "Garden");
+}

@@ -1,0 +1,122 @@
+// The demo's hint button in the HUD's top right corner, played through the real shell with real clicks:
+// at each stage of the story its glowing ring plays on the thing to do next (the key in the grass, the shed
+// door with the key in the bar, the toolbox, the matches in its close-up, the way into the shed, the candle,
+// the lantern's holder), and the button recharges for a few seconds, shown on its meter, before it takes a
+// click again.
+#include "demo_fixture.h"
+
+#include "game/hud/hint_system.h"
+#include "game/hud/switchers.h"
+#include "game/hud/zoom_switcher.h"
+#include "scenario/scenario.h"
+
+using namespace Tovik;
+
+namespace {
+
+struct DemoHintsTest : DemoTest::DemoFixture {
+    std::shared_ptr<CWidget> Ring() const { return InHud<CWidget>("HintRing"); }
+    std::shared_ptr<CWidget> ItemRing() const { return InHud<CWidget>("ItemRing"); }
+    std::shared_ptr<CWidget> Button() const { return InHud<CWidget>("HintButton"); }
+    // A click on the hint button, and a moment for its ring to grow.
+    void PressTheHintButton()
+    {
+        std::shared_ptr<CWidget> button = Button();
+        ASSERT_TRUE(button);
+        ASSERT_FALSE(button->GetNoInput()) << "the button is charged";
+        Click(904, 48);
+        Play(0.5);
+    }
+    // The ring is shown on the object and stays on it while the effect plays.
+    void ExpectTheRingOn(const std::shared_ptr<CWidget>& ring,
+                         const std::shared_ptr<CHierarchyObject2D>& object)
+    {
+        ASSERT_TRUE(ring && object);
+        EXPECT_TRUE(ring->IsVisibleInTree());
+        const vec2 at = object->GetWorldPosition();
+        EXPECT_NEAR(ring->GetWorldPosition().x, at.x, 0.5f);
+        EXPECT_NEAR(ring->GetWorldPosition().y, at.y, 0.5f);
+        Play(1.0);
+        EXPECT_NEAR(ring->GetWorldPosition().x, object->GetWorldPosition().x, 0.5f)
+            << "it follows the object";
+        EXPECT_NEAR(ring->GetWorldPosition().y, object->GetWorldPosition().y, 0.5f);
+    }
+    // The effect ends and the button has recharged.
+    void WaitForTheButton()
+    {
+        Play(4.0);
+        EXPECT_FALSE(Ring()->IsVisibleInTree()) << "the ring has faded";
+        EXPECT_FALSE(Button()->GetNoInput());
+    }
+};
+
+TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRecharges)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    ASSERT_TRUE(hints && Ring() && ItemRing() && Button());
+    EXPECT_EQ(hints->m_HintButton.Lock(), Button());
+    EXPECT_FALSE(Ring()->IsVisibleInTree()) << "no ring before the button is pressed";
+    // The lantern is looked at first: its cutscene plays once and asks for nothing more.
+    Click(480, 470);
+    Play(6.0);
+
+    // The key in the grass.
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CActiveElement>("KeyInTheGrass")));
+    // Meanwhile the button recharges: it takes no click and its meter fills.
+    auto meter = InHud<CWidget>("HintButton.Meter");
+    auto recharge = InHud<CScenario>("HintRecharge");
+    ASSERT_TRUE(meter && recharge);
+    EXPECT_TRUE(Button()->GetNoInput());
+    EXPECT_TRUE(recharge->IsPlaying());
+    EXPECT_TRUE(meter->IsVisibleInTree());
+    EXPECT_GT(meter->GetScale().x, 0.0f);
+    EXPECT_LT(meter->GetScale().x, 1.0f);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    EXPECT_FALSE(meter->IsVisibleInTree());
+
+    // With the key in the bar: the key and the shed door.
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), Door()));
+    EXPECT_TRUE(ItemRing()->IsVisibleInTree()) << "the key in the bar glows too";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+
+    // The door open: the toolbox on the bench, then the matches in its close-up.
+    ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+    ASSERT_EQ(Door()->GetCurrentState(), "Open");
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CZoomSwitcher>("Toolbox")));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), MatchesInTheToolbox()));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+
+    // The matches in the bar: the way into the shed, and there the candle on the workbench.
+    ASSERT_NO_FATAL_FAILURE(PickUpElement("Matches", MatchesInTheToolbox(), 622, 444, "ITEM_MATCHES"));
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CLocationSwitcher>("Shed.Doorway")));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InShed<CActiveElement>("CandleOnTheBench")));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+
+    // The candle in the bar: back to the garden, where the candle goes into the lantern's holder.
+    ASSERT_NO_FATAL_FAILURE(
+        PickUpElement("Candle", InShed<CActiveElement>("CandleOnTheBench"), 700, 440, "ITEM_CANDLE"));
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InShed<CBackSwitcher>("Doorway")));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), Holder()));
+    EXPECT_TRUE(ItemRing()->IsVisibleInTree()) << "the candle in the bar glows too";
+}
+
+} // namespace
