@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace Tovik {
@@ -329,10 +330,22 @@ std::shared_ptr<CClassField> FindByPrefix(const Map& map, std::string_view name,
         return it == map.end() ? nullptr : it->second;
     }
     // A field is looked up by its group and name each time an event fires: the full name is put together
-    // in a buffer of the thread's own, which keeps its room from one lookup to the next.
-    thread_local std::string full;
-    full.assign(prefix).append(1, '.').append(name);
-    auto it = map.find(std::string_view(full));
+    // in a buffer of the thread's own (plain characters, so it is usable up to the very end of the
+    // process), and only a name too long for it is made on the heap.
+    thread_local char buffer[256];
+    const size_t size = prefix.size() + 1 + name.size();
+    std::string longName;
+    std::string_view full;
+    if (size <= sizeof buffer) {
+        std::memcpy(buffer, prefix.data(), prefix.size());
+        buffer[prefix.size()] = '.';
+        std::memcpy(buffer + prefix.size() + 1, name.data(), name.size());
+        full = std::string_view(buffer, size);
+    } else {
+        longName.append(prefix).append(1, '.').append(name);
+        full = longName;
+    }
+    auto it = map.find(full);
     return it == map.end() ? nullptr : it->second;
 }
 } // namespace

@@ -390,6 +390,11 @@ float CLoadingLabel::GetLineX(unsigned index)
 
 // ---- CVersionLabel -------------------------------------------------------------------------------------
 
+std::string LibraryBuildDate()
+{
+    return FormatBuildDate(__DATE__);
+}
+
 std::string FormatBuildDate(const char* compilerDate)
 {
     char month[4] = {};
@@ -414,7 +419,7 @@ void CVersionLabel::BuildVersionText(std::string& target)
         target = "(Runtime generated value)";
         return;
     }
-    const std::string date = FormatBuildDate(__DATE__);
+    const std::string date = LibraryBuildDate();
     const std::string datePart = m_AppendBuildDate ? date : std::string();
     if (!GetProject()) {
         target = m_VersionPrefix + " (error: no project) " + date;

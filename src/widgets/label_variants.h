@@ -168,5 +168,7 @@ public:
 // The build date "Mmm dd yyyy" (as the compiler writes it) as eight digits "yyyymmdd"; empty when the text
 // cannot be read.
 std::string FormatBuildDate(const char* compilerDate);
+// The date this library was built on, as FormatBuildDate gives it: what the version label appends.
+std::string LibraryBuildDate();
 
 } // namespace Tovik

@@ -78,9 +78,10 @@ std::string StoryDigest(const DemoFastForwardTest& test)
 std::string DescribeStep(const std::shared_ptr<IProjectHints>& hints)
 {
     auto game = std::dynamic_pointer_cast<CGameProjectHints>(hints);
-    if (!game || game->GetRecords().empty() || !game->GetRecords().back())
+    std::shared_ptr<SHintData> last = game ? game->GetLastPerformed() : nullptr;
+    if (!last)
         return "-";
-    const SHintData& r = *game->GetRecords().back();
+    const SHintData& r = *last;
     std::string out = std::to_string(r.kind);
     for (const std::shared_ptr<CHierarchyObject>& object :
          {std::shared_ptr<CHierarchyObject>(r.item), std::shared_ptr<CHierarchyObject>(r.itemInstance),

@@ -157,6 +157,11 @@ TEST(ReflectionFields, GroupedNamesAreFoundAmongTheirNeighbours)
     EXPECT_EQ(cls->FindFieldByName("On", "Even"), nullptr);
     EXPECT_EQ(cls->FindFieldByName("Onb", "Events"), nullptr);
     EXPECT_EQ(cls->FindFieldByName("On", "Events."), nullptr);
+    // A name longer than any usual one is found as well.
+    const std::string longName(300, 'x');
+    auto field = add("Events", longName.c_str());
+    EXPECT_EQ(cls->FindFieldByName(longName, "Events"), field);
+    EXPECT_EQ(cls->FindFieldByName(longName.substr(1), "Events"), nullptr);
 }
 
 TEST(ReflectionFields, TextFormsOfSimpleFields)

@@ -299,8 +299,10 @@ TEST_F(LabelVariantsTest, VersionTextWithoutAProject)
     label->FindProperty("Append build date", "")->SetBool(false);
     std::string text;
     label->BuildVersionText(text);
-    // Without a project the date is always appended.
-    EXPECT_EQ(text, "v (error: no project) " + FormatBuildDate(__DATE__));
+    // Without a project the date is always appended: the library's own, which a build that was not
+    // compiled all on one day does not share with this file.
+    EXPECT_EQ(text, "v (error: no project) " + LibraryBuildDate());
+    EXPECT_EQ(LibraryBuildDate().size(), 8u);
     label->SetWidth(2000.0f);
     label->RefreshLayout();
     label->Update(0.0f);

@@ -69,9 +69,36 @@ bool CGameProjectHints::PerformLastHintAction()
 {
     if (m_records.empty() || !m_records.back())
         return false;
-    // The record is held while it is carried out: the step may start another search.
+    // The record is held while it is carried out: the step may start another search. The records go
+    // afterwards: this object outlives every map, and the objects they name must die with their maps.
     const std::shared_ptr<SHintData> record = m_records.back();
-    return PerformHintStep(*record);
+    m_lastPerformed =
+        SWeakHint{record->kind,    record->item,         record->itemInstance,     record->pickUpObject,
+                  record->target,  record->minigame,     record->hoInstance,       record->hoObject,
+                  record->gameMap, record->zoomSwitcher, record->hierarchySwitcher};
+    const bool performed = PerformHintStep(*record);
+    m_records.clear();
+    return performed;
+}
+
+std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const
+{
+    if (m_lastPerformed.kind < 0)
+        return nullptr;
+    const SWeakHint& w = m_lastPerformed;
+    auto record = std::make_shared<SHintData>();
+    record->kind = w.kind;
+    record->item = w.item.lock();
+    record->itemInstance = w.itemInstance.lock();
+    record->pickUpObject = w.pickUpObject.lock();
+    record->target = w.target.lock();
+    record->minigame = w.minigame.lock();
+    record->hoInstance = w.hoInstance.lock();
+    record->hoObject = w.hoObject.lock();
+    record->gameMap = w.gameMap.lock();
+    record->zoomSwitcher = w.zoomSwitcher.lock();
+    record->hierarchySwitcher = w.hierarchySwitcher.lock();
+    return record;
 }
 
 std::string CGameProjectHints::DescribeLastHintAction() const

@@ -21,9 +21,24 @@ public:
     static bool PerformHintStep(const SHintData& record);
 
     const HintList& GetRecords() const { return m_records; }
+    // The step carried out last, as far as its objects still live; empty before the first.
+    std::shared_ptr<SHintData> GetLastPerformed() const;
 
 private:
+    // A record held weakly, so that no object outlives its map for it.
+    struct SWeakHint {
+        int32_t kind = -1;
+        std::weak_ptr<CItem> item;
+        std::weak_ptr<CItemV2Instance> itemInstance;
+        std::weak_ptr<CGameObject> pickUpObject, target, minigame;
+        std::weak_ptr<CHierarchyObject> hoInstance, hoObject;
+        std::weak_ptr<CGameMap> gameMap;
+        std::weak_ptr<CZoomSwitcher> zoomSwitcher;
+        std::weak_ptr<CHierarchySwitcher> hierarchySwitcher;
+    };
+
     HintList m_records;
+    SWeakHint m_lastPerformed;
 };
 
 } // namespace Tovik

@@ -353,6 +353,11 @@ TEST_F(HintSearchTest, ThePlayThroughFindsTheGameSideThroughTheProjectOnlyWithAH
     EXPECT_TRUE(side->PerformLastHintAction());
     map->Update(0.0);
     EXPECT_TRUE(IsShown(map->FindObjectByPath("Gate")));
+    // The step carried out is kept only weakly: the records go, so no object outlives its map for them.
+    EXPECT_TRUE(static_cast<CGameProjectHints&>(*side).GetRecords().empty());
+    auto last = static_cast<CGameProjectHints&>(*side).GetLastPerformed();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(NamesOf({last}), (Names{"1:Lever"}));
     // Nothing is left to do: the search fails and the old step is gone.
     EXPECT_FALSE(side->CollectHintActions(false));
     EXPECT_FALSE(side->PerformLastHintAction());
