@@ -3,6 +3,7 @@
 
 #include "audio/music_manager.h"
 #include "audio/register_audio.h"
+#include "effects/register_effects.h"
 #include "game/hud/ho_switcher.h"
 #include "game/register_game.h"
 #include "hierarchy/hierarchy_services.h"
@@ -31,6 +32,7 @@ void RegisterEngineClasses()
     RegisterScenarioClasses();
     RegisterLogicClasses();
     RegisterProjectClasses();
+    RegisterEffectsClasses();
     RegisterGameClasses();
 }
 
