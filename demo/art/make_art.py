@@ -473,6 +473,105 @@ def jar_empty(x, y):
     return (0, 0, 0, 0)
 
 
+def glowing_jar(x, y):
+    # The jar 48x64 with three glowworms shining in it: the empty jar's lid and rim over a body lit from
+    # within, brightest around the three little lights.
+    if 10 <= x <= 37 and 2 <= y <= 9:
+        return (150, 150, 160, 255) if y > 3 else (190, 190, 200, 255)
+    if 6 <= x <= 41 and 10 <= y <= 61:
+        rim = x in (6, 7, 40, 41) or y in (60, 61) or (10 <= y <= 12)
+        if rim:
+            return (220, 235, 200, 240)
+        light = 0.0
+        for cx, cy in ((17, 44), (29, 36), (22, 26)):
+            d = math.hypot(x - cx, y - cy)
+            if d <= 2.5:
+                return (255, 255, 200, 255)
+            light += max(0.0, 1.0 - d / 16.0)
+        light = min(1.0, light)
+        return (150 + 100 * light, 190 + 60 * light, 90 + 40 * light, 90 + 150 * light)
+    return (0, 0, 0, 0)
+
+
+def glowworm(x, y):
+    # A glowworm 32x32: a small dark body whose tail shines yellow-green inside a soft halo.
+    if math.hypot(x - 12, y - 14) <= 3.2:
+        return (70, 60, 40, 255)
+    d = math.hypot(x - 18, y - 18)
+    if d <= 4.0:
+        return (240, 255, 150, 255)
+    return (200, 255, 120, 200 * max(0.0, 1.0 - d / 15.0) ** 2)
+
+
+def flowerbed(x, y):
+    # The flowerbed on the lawn 180x70: a mound of dark earth under leaves, with pale flowers on top.
+    cx, cy = 90, 52
+    inside = ((x - cx) / 88.0) ** 2 + ((y - cy) / 20.0) ** 2
+    for fx, fy, r, colour in ((30, 26, 6, (230, 220, 240)), (62, 16, 7, (240, 200, 220)),
+                              (96, 22, 6, (230, 230, 250)), (126, 14, 7, (250, 220, 200)),
+                              (154, 28, 6, (235, 215, 245))):
+        d = math.hypot(x - fx, y - fy)
+        if d <= 2:
+            return (250, 220, 90, 255)
+        if d <= r:
+            return colour + (255,)
+        if abs(x - fx) <= 1 and fy + r < y <= 46:
+            return (40, 110, 40, 255)
+    for lx, ly in ((22, 40), (48, 34), (80, 38), (112, 32), (140, 38), (166, 42)):
+        if ((x - lx) / 12.0) ** 2 + ((y - ly) / 5.0) ** 2 <= 1:
+            return (30 + (x % 5) * 4, 100, 35, 255)
+    if inside <= 1:
+        return (70 - 20 * inside, 50 - 14 * inside, 30, 255)
+    return (0, 0, 0, 0)
+
+
+def flowerbed_close(x, y):
+    # The flowerbed seen close, 640x480: dark earth under big leaves and flower heads, in the night's blue.
+    for fx, fy, r, colour in ((90, 110, 38, (210, 200, 230)), (250, 70, 44, (225, 185, 205)),
+                              (420, 100, 40, (215, 215, 240)), (560, 80, 36, (235, 205, 185)),
+                              (330, 200, 30, (220, 200, 235))):
+        d = math.hypot(x - fx, y - fy)
+        if d <= 9:
+            return (235, 205, 80, 255)
+        if d <= r:
+            petal = 0.85 + 0.15 * math.cos(6 * math.atan2(y - fy, x - fx))
+            return tuple(c * petal for c in colour) + (255,)
+        if abs(x - fx) <= 3 and fy + r < y <= 330:
+            return (30, 90, 35, 255)
+    for lx, ly, w, h in ((60, 300, 90, 30), (200, 280, 110, 34), (360, 300, 100, 30), (520, 290, 110, 36),
+                         (130, 360, 100, 28), (450, 370, 120, 30)):
+        t = ((x - lx) / float(w)) ** 2 + ((y - ly) / float(h)) ** 2
+        if t <= 1:
+            vein = 20 if abs(y - ly) <= 1 else 0
+            return (25 + vein, 85 + vein + 20 * (1 - t), 30, 255)
+    if y >= 300:
+        grain = 8 if ((x * 7 + y * 13) % 23) < 3 else 0
+        return (60 - (y - 300) // 12 + grain, 42 - (y - 300) // 16 + grain, 28, 255)
+    t = y / 300.0
+    return (18 + 10 * t, 26 + 14 * t, 52 - 6 * t, 255)
+
+
+def jar_row(x, y):
+    # The jar held open under the flowers, 300x110, lying on its side: a glass body with a tin lid on the
+    # left, in which the glowworms the player finds sit in a row.
+    if 4 <= x <= 22 and 14 <= y <= 95:
+        return (150, 150, 160, 255) if x > 7 else (190, 190, 200, 255)
+    if 22 < x <= 292 and 8 <= y <= 101:
+        edge = y in (8, 9, 100, 101) or x in (291, 292)
+        if edge:
+            return (200, 225, 235, 230)
+        if 18 <= y <= 24 and 40 <= x <= 270:
+            return (235, 245, 255, 150)
+        return (150, 190, 210, 60)
+    return (0, 0, 0, 0)
+
+
+def shed_light(x, y):
+    # The light of the glowworms 256x256: a warm yellow-green halo for the shed's hook, drawn additively.
+    d = math.hypot(x - 127.5, y - 127.5) / 128.0
+    return (255, 245, 170, 255 * max(0.0, 1.0 - d) ** 1.6)
+
+
 def spider(x, y):
     # A grey-brown spider 32x32 hanging on its pale thread: a round body with two light eyes, four legs on
     # each side, light enough to be seen in the dark corner.
@@ -678,6 +777,12 @@ if __name__ == "__main__":
     write_png("note_big.png", 400, 300, note_big)
     write_png("shed_room.png", 512, 384, shed_room)
     write_png("jar_empty.png", 48, 64, jar_empty)
+    write_png("jar_glowing.png", 48, 64, glowing_jar)
+    write_png("glowworm.png", 32, 32, glowworm)
+    write_png("flowerbed.png", 180, 70, flowerbed)
+    write_png("flowerbed_close.png", 640, 480, flowerbed_close)
+    write_png("jar_row.png", 300, 110, jar_row)
+    write_png("shed_light.png", 256, 256, shed_light)
     write_png("spider.png", 32, 32, spider)
     write_png("map_sheet.png", 320, 240, map_sheet)
     write_png("map_garden.png", 128, 96, map_garden)

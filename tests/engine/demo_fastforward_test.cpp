@@ -1,13 +1,16 @@
 // The demo played by the fast-forward alone, through the real shell and headless: after the main menu's
 // Start, a seeded run carries out one hint step after another, each of which changes the story (the places,
-// the elements' states, the items, the open close-up), until the lantern is lit; the same seed plays the
-// same steps again; and F3 of a cheat profile starts the same play, with pictures, until the lantern is lit.
+// the elements' states, the items, the glowworm round and its slots, the open close-up), until the lantern
+// is lit; the same seed plays the same steps again; and F3 of a cheat profile starts the same play, with pictures, until the lantern is lit.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_random.h"
 #include "game/hud/hint_steps.h"
 #include "game/hud/zoom_switcher.h"
+#include "game/items/item_ho.h"
+#include "game/items/item_ho_game.h"
 #include "game/items/item_v2.h"
+#include "game/items/item_v2_owner.h"
 #include "game/scene/game_map.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/cutscene_invoker.h"
@@ -16,6 +19,7 @@
 #include "project/project_hints.h"
 #include "scenario/hierarchy_switcher.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -56,6 +60,19 @@ std::string StoryDigest(const DemoFastForwardTest& test)
         for (uint32_t i = 0; cutscenes && i < cutscenes->Count(); ++i)
             if (auto cutscene = CastByClassDescriptor<CCutsceneInvoker>(cutscenes->GetObjectAt(i)))
                 out << cutscene->GetName() << " played " << cutscene->IsAlreadyPlayed() << '\n';
+        auto rounds = map->FindObjectsOfClass(CIHOSInstance::GetStaticClass());
+        for (uint32_t i = 0; rounds && i < rounds->Count(); ++i)
+            if (auto round = CastByClassDescriptor<CIHOSInstance>(rounds->GetObjectAt(i)))
+                out << round->GetName() << " running " << round->IsRunning() << " finished " << round->IsFinished()
+                    << '\n';
+        auto slots = map->FindObjectsOfClass(CIHOSItemSlot::GetStaticClass());
+        for (uint32_t i = 0; slots && i < slots->Count(); ++i)
+            if (auto slot = CastByClassDescriptor<CIHOSItemSlot>(slots->GetObjectAt(i)))
+                out << "slot " << slot->GetParent()->GetName() << " holds " << slot->HasInstance() << '\n';
+        auto pickups = map->FindObjectsOfClass(CItemV2Pickup::GetStaticClass());
+        for (uint32_t i = 0; pickups && i < pickups->Count(); ++i)
+            if (auto pickup = CastByClassDescriptor<CItemV2Pickup>(pickups->GetObjectAt(i)))
+                out << pickup->GetName() << ' ' << pickup->HasInstance() << ' ' << pickup->IsVisibleInTree() << '\n';
         auto items = map->FindObjectsOfClass(CItem::GetStaticClass());
         for (uint32_t i = 0; items && i < items->Count(); ++i)
             if (auto item = CastByClassDescriptor<CItem>(items->GetObjectAt(i)))
@@ -83,8 +100,12 @@ std::string DescribeStep(const std::shared_ptr<IProjectHints>& hints)
         return "-";
     const SHintData& r = *last;
     std::string out = std::to_string(r.kind);
+    // An item instance is made at run time under a name of its own: it is named by its definition.
+    if (r.itemInstance)
+        if (std::shared_ptr<CItemV2Def> definition = r.itemInstance->GetDefinition())
+            out += " an instance of " + definition->GetFullName();
     for (const std::shared_ptr<CHierarchyObject>& object :
-         {std::shared_ptr<CHierarchyObject>(r.item), std::shared_ptr<CHierarchyObject>(r.itemInstance),
+         {std::shared_ptr<CHierarchyObject>(r.item),
           std::shared_ptr<CHierarchyObject>(r.pickUpObject), std::shared_ptr<CHierarchyObject>(r.target),
           std::shared_ptr<CHierarchyObject>(r.minigame), r.hoInstance, r.hoObject,
           std::shared_ptr<CHierarchyObject>(r.gameMap), std::shared_ptr<CHierarchyObject>(r.zoomSwitcher),
@@ -163,14 +184,30 @@ std::string Lines(const std::vector<std::string>& lines)
 TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAndTheSameSeedPlaysTheSameSteps)
 {
     const SPlayed first = PlayByItself(*this);
-    EXPECT_TRUE(first.lit) << "steps taken:\n" << Lines(first.steps);
+    EXPECT_TRUE(first.lit) << "steps taken:\n" << Lines(first.steps) << "the story at the end:\n" << StoryDigest(*this);
     EXPECT_TRUE(first.ended) << "the run ends by itself once nothing is left to do";
     EXPECT_EQ(Lines(first.unchanged), "") << "steps taken:\n" << Lines(first.steps);
     EXPECT_EQ(Lines(first.fruitless), "") << "steps taken:\n" << Lines(first.steps);
-    // The story's steps, each one taken: the key, the door, the toolbox, the matches, the shed, the candle.
-    EXPECT_GE(first.steps.size(), 8u) << Lines(first.steps);
+    // The story's steps, each one taken: the key, the door, the toolbox, the matches, the shed and its jar,
+    // the flowerbed, the jar held open there, the glowworms, the jar of glowworms on the shed's hook, the
+    // candle, the candle into the lantern and the matches.
+    EXPECT_GE(first.steps.size(), 16u) << Lines(first.steps);
     ASSERT_TRUE(Key() && Item("Candle") && Item("Matches"));
     EXPECT_EQ(Door()->GetCurrentState(), "Open");
+    // The round lies in the flowerbed's close-up, wherever the close-up lies now.
+    auto round = ByGuid<CIHOSInstance>("7002:1:1:0:0:0:0:0:0:7:30");
+    ASSERT_TRUE(round);
+    EXPECT_TRUE(round->IsFinished());
+    auto darkness = InShed<CWidget>("Darkness");
+    ASSERT_TRUE(darkness);
+    EXPECT_FALSE(darkness->IsVisible()) << "the jar of glowworms on the hook lit the shed";
+    // The glowworms lie on one another: a player takes them from the top, the fast-forward may take the
+    // round's final one first, which ends the round at once.
+    EXPECT_GE(std::count_if(first.steps.begin(), first.steps.end(),
+                            [](const std::string& step) { return step == "11" || step.rfind("11 ", 0) == 0; }),
+              1)
+        << "a glowworm is found by a step of its own:\n"
+        << Lines(first.steps);
     ASSERT_EQ(CurrentNode(), "Garden") << Lines(first.steps);
 
     // Once more from a first run with the same seed.

@@ -238,10 +238,83 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_EQ(CurrentNode(), "Garden");
         Play(1.0);
     }
-    // Into the shed, the candle picked up from the workbench into the bar, and back into the garden.
-    void FetchTheCandleFromTheShed()
+    std::shared_ptr<CZoomContent> FlowerbedZoom() const
+    {
+        return ByGuid<CZoomContent>("7002:1:1:0:0:0:0:0:0:7:10");
+    }
+    // The glowworms under the leaf, from the one on top to the one at the bottom.
+    std::shared_ptr<CWidget> Glowworm(int index) const
+    {
+        static const char* const keys[] = {"7002:1:1:0:0:0:0:0:0:7:31", "7002:1:1:0:0:0:0:0:0:7:32",
+                                           "7002:1:1:0:0:0:0:0:0:7:33"};
+        return ByGuid<CWidget>(keys[index]);
+    }
+    // Into the shed, the empty jar picked up from the shelf into the bar, and back into the garden.
+    void FetchTheJarFromTheShed()
     {
         ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+        ASSERT_NO_FATAL_FAILURE(
+            PickUpElement("EmptyJar", InShed<CActiveElement>("JarOnTheShelf"), 300, 266, "ITEM_JAR_EMPTY"));
+        ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    }
+    // The flowerbed on the lawn, clicked, and its close-up grown into the middle of the screen.
+    void OpenTheFlowerbed()
+    {
+        std::shared_ptr<CZoomScene> scene = ZoomScene();
+        ASSERT_TRUE(scene && FlowerbedZoom());
+        Click(660, 700);
+        Play(0.6);
+        ASSERT_EQ(scene->GetContent(), FlowerbedZoom());
+        ASSERT_FALSE(scene->IsBusy());
+    }
+    std::shared_ptr<CWidget> JarHeldOpen() const { return ByGuid<CWidget>("7002:1:1:0:0:0:0:0:0:7:20"); }
+    // A click on the glowworm on top of the ones under the leaf, and its flight into its slot in the jar.
+    void CatchTheGlowworm(int index)
+    {
+        std::shared_ptr<CWidget> glowworm = Glowworm(index);
+        ASSERT_TRUE(glowworm);
+        ASSERT_TRUE(glowworm->IsVisibleInTree()) << "glowworm " << index << " shines";
+        const vec2 at = glowworm->GetWorldPosition();
+        Click(int(at.x), int(at.y));
+        Play(1.5);
+    }
+    // In the flowerbed's close-up: the empty jar used on the bare earth, each glowworm caught from the top of
+    // the heap, and the jar of glowworms that the last one gives sent into the bar.
+    void CatchTheGlowworms()
+    {
+        ASSERT_NO_FATAL_FAILURE(Use(Item("EmptyJar"), 512, 574));
+        EXPECT_EQ(Item("EmptyJar")->GetObjectState(), CItem::kStateUsedUp) << "the jar is held open";
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(i));
+        std::shared_ptr<CItem> jar = Item("GlowJar");
+        auto window = InHud<CNewObjectPanel>("NewObject");
+        ASSERT_TRUE(jar && window);
+        EXPECT_TRUE(window->IsShown()) << "the round's end gives the jar of glowworms";
+        Click(512, 300);
+        Play(2.5);
+        ASSERT_EQ(jar->GetObjectState(), CItem::kStateInInventory);
+        ASSERT_TRUE(SlotOf(jar));
+    }
+    // The jar of glowworms hung on the shed's hook (the shed must be current), which lights the shed.
+    void HangTheJarOnTheHook()
+    {
+        ASSERT_NO_FATAL_FAILURE(Use(Item("GlowJar"), 640, 318));
+        Play(1.0);
+        auto darkness = InShed<CWidget>("Darkness");
+        ASSERT_TRUE(darkness);
+        ASSERT_FALSE(darkness->IsVisible()) << "the shed is lit";
+    }
+    // The whole way to the candle from the open shed door: the jar from the shed, the glowworms of the
+    // flowerbed, the jar of glowworms on the shed's hook, the candle picked up from the lit workbench into
+    // the bar, and back into the garden.
+    void FetchTheCandleFromTheShed()
+    {
+        ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
+        ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworms());
+        ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+        ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+        ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
         ASSERT_NO_FATAL_FAILURE(
             PickUpElement("Candle", InShed<CActiveElement>("CandleOnTheBench"), 700, 440, "ITEM_CANDLE"));
         ASSERT_NO_FATAL_FAILURE(LeaveTheShed());

@@ -1,8 +1,9 @@
 // The demo's hint button in the HUD's top right corner, played through the real shell with real clicks:
 // at each stage of the story its glowing ring plays on the thing to do next (the key in the grass, the shed
-// door with the key in the bar, the toolbox, the matches in its close-up, the way into the shed, the candle,
-// the lantern's holder), and the button recharges for a few seconds, shown on its meter, before it takes a
-// click again.
+// door with the key in the bar, the toolbox, the matches in its close-up, the way into the shed, the jar on
+// the shelf, the way back, the flowerbed, the bare earth with the jar in the bar, the glowworms, the hook
+// with the jar of glowworms, the candle, the lantern's holder), and the button recharges for a few seconds,
+// shown on its meter, before it takes a click again.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_system.h"
@@ -96,13 +97,58 @@ TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRe
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), MatchesInTheToolbox()));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
 
-    // The matches in the bar: the way into the shed, and there the candle on the workbench.
+    // The matches in the bar: the way into the shed, and there the jar on the shelf.
     ASSERT_NO_FATAL_FAILURE(PickUpElement("Matches", MatchesInTheToolbox(), 622, 444, "ITEM_MATCHES"));
     ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CLocationSwitcher>("Shed.Doorway")));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InShed<CActiveElement>("JarOnTheShelf")));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+
+    // The jar in the bar: back to the garden, the flowerbed, and in its close-up the bare earth, where the
+    // jar is held open; then each glowworm as it lights up.
+    ASSERT_NO_FATAL_FAILURE(
+        PickUpElement("EmptyJar", InShed<CActiveElement>("JarOnTheShelf"), 300, 266, "ITEM_JAR_EMPTY"));
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InShed<CBackSwitcher>("Doorway")));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CZoomSwitcher>("Flowerbed")));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), ByGuid<CActiveElement>("7002:1:1:0:0:0:0:0:0:7:12")));
+    EXPECT_TRUE(ItemRing()->IsVisibleInTree()) << "the jar in the bar glows too";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(Use(Item("EmptyJar"), 512, 574));
+    // Each glowworm, from the top of the heap under the leaf.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+        ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), Glowworm(i)));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(i));
+    }
+    Click(512, 300);
+    Play(2.5);
+    ASSERT_TRUE(SlotOf(Item("GlowJar")));
+
+    // The jar of glowworms in the bar: into the shed again, where it goes onto the hook, and then the candle
+    // on the lit workbench.
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CLocationSwitcher>("Shed.Doorway")));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InShed<CItemBox>("Hook")));
+    EXPECT_TRUE(ItemRing()->IsVisibleInTree()) << "the jar of glowworms in the bar glows too";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InShed<CActiveElement>("CandleOnTheBench")));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());

@@ -1,21 +1,17 @@
 // The demo's shed, its second location, played through the real application shell with real clicks: the
 // way in opens only with the shed door, leads into the dark shed and its doorway back into the garden
-// under the "Nav Back" cursor; the candle lies on the workbench and flies into the bar from there; the
+// under the "Nav Back" cursor; the empty jar on the shelf flies into the bar; the jar of glowworms on the
+// hook lights the shed and shows the candle on the workbench, which flies into the bar from there; the
 // HUD's game map shows both places, the visited ones, the shed padlocked until its door is open, travels on
-// a click and closes a zoom left open on the way; the empty jar stands on the shelf as a second-generation
-// item; the dark corner answers with a sudden zoom; and the shed is kept as it was left across leaving the
-// game, closing its window in the shed and a restart.
+// a click and closes a zoom left open on the way; the dark corner answers with a sudden zoom; and the shed
+// is kept as it was left across leaving the game, closing its window in the shed and a restart.
 #include "demo_fixture.h"
 
 #include "game/hud/hud.h"
 #include "game/hud/switchers.h"
-#include "game/items/item_v2.h"
-#include "game/items/item_v2_owner.h"
-#include "game/items/item_v2_widget.h"
 #include "game/scene/game_map.h"
 #include "game/scene/game_map_location.h"
 #include "game/scene/sudden_zoom.h"
-#include "gfx/gfx_image_2d.h"
 #include "input/cursor.h"
 #include "platform/win32/win32_window.h"
 #include "scenario/base_scene_2d.h"
@@ -61,7 +57,8 @@ TEST_F(DemoShedTest, TheOpenDoorLeadsIntoTheDarkShedAndItsDoorwayBackUnderTheNav
     EXPECT_EQ(cursor->GetCurrentEntry().name, "Nav Forward") << "the way in points in";
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
 
-    // The shed: dark, with the hero's remark on the first entry and the candle on the workbench.
+    // The shed: dark, with the hero's remark on the first entry, the jar on the shelf and nothing to be seen
+    // on the workbench.
     EXPECT_EQ(Project()->GetActiveMap(), MapOf("Shed"));
     EXPECT_EQ(RemarkKey(), "SHED_WELCOME");
     auto darkness = InShed<CHierarchyObject2D>("Darkness");
@@ -69,8 +66,9 @@ TEST_F(DemoShedTest, TheOpenDoorLeadsIntoTheDarkShedAndItsDoorwayBackUnderTheNav
     EXPECT_TRUE(darkness->IsVisibleInTree());
     EXPECT_GT(darkness->GetColor().a, 0.0f);
     auto candle = InShed<CActiveElement>("CandleOnTheBench");
-    ASSERT_TRUE(candle);
-    EXPECT_TRUE(candle->IsVisibleInTree());
+    ASSERT_TRUE(candle && InShed<CActiveElement>("JarOnTheShelf"));
+    EXPECT_FALSE(candle->IsVisibleInTree()) << "the candle is not seen in the dark";
+    EXPECT_TRUE(InShed<CActiveElement>("JarOnTheShelf")->IsVisibleInTree());
 
     // Over the doorway: its text and the "Nav Back" cursor; a click leads back into the garden.
     auto back = InShed<CBackSwitcher>("Doorway");
@@ -91,9 +89,10 @@ TEST_F(DemoShedTest, TheOpenDoorLeadsIntoTheDarkShedAndItsDoorwayBackUnderTheNav
     EXPECT_TRUE(Quit());
 }
 
-// The candle is the garden's item, lying in the shed: picked up there it is presented, flies into the bar,
-// stays there back in the garden, and the workbench stays empty after a restart.
-TEST_F(DemoShedTest, TheCandleOnTheWorkbenchFliesIntoTheBarAndTheBenchStaysEmptyAfterARestart)
+// The candle is the garden's item, lying in the shed and seen only once the jar of glowworms hangs on the
+// hook: picked up there it is presented, flies into the bar, stays there back in the garden, and after a
+// restart the shed is still lit and the workbench empty.
+TEST_F(DemoShedTest, TheLitShedShowsTheCandleWhichFliesIntoTheBarAndTheShedStaysLitAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     Play(6.0);
@@ -112,6 +111,8 @@ TEST_F(DemoShedTest, TheCandleOnTheWorkbenchFliesIntoTheBarAndTheBenchStaysEmpty
     EXPECT_TRUE(InGarden<CLocationSwitcher>("Shed.Doorway")->IsVisibleInTree()) << "the way in stays open";
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
     EXPECT_FALSE(InShed<CActiveElement>("CandleOnTheBench")->IsVisibleInTree());
+    EXPECT_FALSE(InShed<CWidget>("Darkness")->IsVisible()) << "the shed stays lit";
+    EXPECT_TRUE(InShed<CWidget>("GlowwormGlow")->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
@@ -241,9 +242,8 @@ TEST_F(DemoShedTest, TheMapShowsBothPlacesKeepsTheShedLockedUntilTheDoorIsOpenAn
 
 // The dark corner, clicked, zooms the shed's view suddenly onto it while a spider lowers itself on its
 // thread and climbs back; the view holds and takes no clicks meanwhile, and is given back with the hero's
-// remark. The empty jar stands on the shelf in its own look, made once by its pick-up, and stands there
-// again after a restart (no inventory of the game takes a second-generation item yet, so a click leaves it).
-TEST_F(DemoShedTest, TheDarkCornerZoomsSuddenlyOntoASpiderAndTheEmptyJarStandsOnTheShelf)
+// remark.
+TEST_F(DemoShedTest, TheDarkCornerZoomsSuddenlyOntoASpider)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     Play(6.0);
@@ -275,40 +275,19 @@ TEST_F(DemoShedTest, TheDarkCornerZoomsSuddenlyOntoASpiderAndTheEmptyJarStandsOn
     EXPECT_FALSE(spider->IsVisibleInTree());
     EXPECT_EQ(RemarkKey(), "SHED_SPIDER");
 
-    auto jar = InShed<CItemV2Pickup>("JarOnTheShelf");
-    auto empty = InShed<CItemV2Def>("Items.EmptyJar");
-    ASSERT_TRUE(jar && empty);
-    ASSERT_TRUE(jar->HasInstance());
-    EXPECT_EQ(jar->GetInstance()->GetDefinition(), empty);
-    EXPECT_EQ(empty->m_DefaultTextureName, "jar_empty.png");
-    std::shared_ptr<CItemV2Widget> widget = jar->GetItemWidget();
-    ASSERT_TRUE(widget);
-    EXPECT_TRUE(widget->IsVisibleInTree());
-    EXPECT_TRUE(widget->m_AppearanceVisible) << "the jar shows its own look";
-    ASSERT_TRUE(jar->GetPicture());
-    EXPECT_FALSE(jar->GetPicture()->IsVisible()) << "the pick-up has no picture of its own over it";
-    Click(300, 266);
-    Play(1.0);
-    EXPECT_EQ(jar->GetInstance() ? jar->GetInstance()->GetDefinition() : nullptr, empty);
-
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
     EXPECT_EQ(RemarkKey(), "") << "the resumed shed does not remark on the dark again";
-    jar = InShed<CItemV2Pickup>("JarOnTheShelf");
-    ASSERT_TRUE(jar && jar->HasInstance());
-    EXPECT_EQ(jar->GetInstance()->GetDefinition(), InShed<CItemV2Def>("Items.EmptyJar"));
-    EXPECT_TRUE(jar->GetItemWidget() && jar->GetItemWidget()->IsVisibleInTree());
-    EXPECT_FALSE(jar->GetPicture() && jar->GetPicture()->IsVisible());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
 
 // Closing the game's window while in the shed saves the story on the way out: after the next start the way
-// in is open, the candle taken from the workbench is in the bar, and the shed is a visited place on the map.
+// in is open, the jar taken from the shelf is in the bar, and the shed is a visited place on the map.
 TEST_F(DemoShedTest, ClosingTheWindowInTheShedKeepsTheShedAsItWasLeft)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
@@ -316,7 +295,7 @@ TEST_F(DemoShedTest, ClosingTheWindowInTheShedKeepsTheShedAsItWasLeft)
     ASSERT_NO_FATAL_FAILURE(OpenTheShedDoor(*this));
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
     ASSERT_NO_FATAL_FAILURE(
-        PickUpElement("Candle", InShed<CActiveElement>("CandleOnTheBench"), 700, 440, "ITEM_CANDLE"));
+        PickUpElement("EmptyJar", InShed<CActiveElement>("JarOnTheShelf"), 300, 266, "ITEM_JAR_EMPTY"));
     Tovik::Win32::PostWindowMessage(App().GetWindow(), Tovik::Win32::MSG_CLOSE, 0, 0);
     Tovik::Win32::Message message{};
     bool running = true;
@@ -333,15 +312,15 @@ TEST_F(DemoShedTest, ClosingTheWindowInTheShedKeepsTheShedAsItWasLeft)
 
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     EXPECT_TRUE(InGarden<CLocationSwitcher>("Shed.Doorway")->IsVisibleInTree());
-    EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInInventory);
-    EXPECT_TRUE(SlotOf(Item("Candle")));
+    EXPECT_EQ(Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_TRUE(SlotOf(Item("EmptyJar")));
     ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
     std::shared_ptr<CGameMapLocation> shed = OnTheMap(*this, "Shed");
     ASSERT_TRUE(shed);
     EXPECT_TRUE(shed->m_Visited);
     ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
-    EXPECT_FALSE(InShed<CActiveElement>("CandleOnTheBench")->IsVisibleInTree());
+    EXPECT_FALSE(InShed<CActiveElement>("JarOnTheShelf")->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());

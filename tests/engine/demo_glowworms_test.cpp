@@ -1,0 +1,142 @@
+// The flowerbed's glowworm round, played through the real shell with real clicks: the close-up of the
+// flowerbed, the round that waits for the empty jar, the jar's three slots filled one glowworm at a time from
+// the heap under the leaf, the round kept as it was across leaving the garden and a restart, and its end on
+// the last glowworm, the round's final item, which gives the jar of glowworms and leaves nothing of the
+// round behind.
+#include "demo_fixture.h"
+
+#include "game/items/item_ho.h"
+#include "game/items/item_ho_game.h"
+#include "game/items/item_ho_inventory.h"
+#include "game/items/item_v2_owner.h"
+#include "hierarchy/hierarchy_lists.h"
+
+#include <string>
+
+using namespace Tovik;
+
+namespace {
+
+struct DemoGlowwormsTest : DemoTest::DemoFixture {
+    std::shared_ptr<CIHOSInstance> Round() const
+    {
+        return ByGuid<CIHOSInstance>("7002:1:1:0:0:0:0:0:0:7:30");
+    }
+    std::shared_ptr<CIHOSInventory> JarSlots() const
+    {
+        return ByGuid<CIHOSInventory>("7002:1:1:0:0:0:0:0:0:7:21");
+    }
+    // What each slot of the round does, from the left: "-" free, "w" waiting for a glowworm, "h" holding one.
+    std::string Slots() const
+    {
+        std::string text;
+        std::shared_ptr<CIHOSInventory> inventory = JarSlots();
+        std::shared_ptr<CItemInvSlotsLayout> layout = inventory ? inventory->GetLayout() : nullptr;
+        if (layout)
+            for (reference_ptr<CItemV2Owner>& entry : layout->GetSlots()) {
+                auto slot = CastByClassDescriptor<CIHOSItemSlot>(entry.Lock());
+                text += !slot ? '?' : slot->HasInstance() ? 'h' : slot->GetSlotDefinition() ? 'w' : '-';
+            }
+        return text;
+    }
+    // The glowworms still under the leaf, from the top, "1" for one still there.
+    std::string Heap() const
+    {
+        std::string text;
+        for (int i = 0; i < 3; ++i) {
+            auto pickup = CastByClassDescriptor<CItemV2Owner>(Glowworm(i));
+            text += pickup && pickup->HasInstance() && pickup->IsVisibleInTree() ? '1' : '0';
+        }
+        return text;
+    }
+    // The slot copies left under the round's inventory or parked under the round.
+    int SlotCopies() const
+    {
+        int count = 0;
+        for (const HierarchyObjectPtr& root :
+             {HierarchyObjectPtr(JarSlots()), HierarchyObjectPtr(Round())}) {
+            if (!root)
+                continue;
+            CHierarchyIterator it(root);
+            for (auto object = it.Current(); object; it.Next(), object = it.Current())
+                if (object->GetName().rfind("__Slot_", 0) == 0)
+                    ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(DemoGlowwormsTest, TheRoundWaitsForTheJarFillsItsSlotsOneGlowwormAtATimeSurvivesARestartAndEndsOnTheLast)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+    ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
+    ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+    ASSERT_TRUE(Round() && JarSlots() && JarHeldOpen());
+
+    // Before the jar is held open the round waits: the glowworms shine and take no click, and the bare earth
+    // only gives the hero's remark.
+    EXPECT_FALSE(Round()->IsRunning());
+    EXPECT_EQ(Heap(), "111");
+    const vec2 heap = Glowworm(0)->GetWorldPosition();
+    Click(int(heap.x), int(heap.y));
+    Play(1.5);
+    EXPECT_EQ(Heap(), "111") << "they stay where they are";
+    Click(512, 574);
+    Play(0.5);
+    EXPECT_EQ(RemarkKey(), "ZOOM_FLOWERBED_EARTH");
+
+    // The jar used on the bare earth: held open under the flowers, its three slots wait for the glowworms
+    // (the last one's slot first, in the order of the heap from the bottom).
+    ASSERT_NO_FATAL_FAILURE(Use(Item("EmptyJar"), 512, 574));
+    EXPECT_EQ(Item("EmptyJar")->GetObjectState(), CItem::kStateUsedUp);
+    EXPECT_TRUE(Round()->IsRunning());
+    EXPECT_TRUE(JarHeldOpen()->IsVisibleInTree()) << "the jar is held open";
+    EXPECT_EQ(Slots(), "www");
+    ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(0));
+    EXPECT_EQ(Slots(), "whw") << "the glowworm flew into the first slot that waits for its kind";
+    EXPECT_EQ(Heap(), "011") << "the next one shows beneath it";
+
+    // Left with one glowworm in the jar, through the shed and back, and after a restart: the round is found
+    // as it was left.
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+    EXPECT_TRUE(Round()->IsRunning());
+    EXPECT_EQ(Slots(), "whw");
+    EXPECT_EQ(Heap(), "011");
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+    EXPECT_TRUE(Round()->IsRunning());
+    EXPECT_EQ(Slots(), "whw");
+    EXPECT_EQ(Heap(), "011");
+
+    // The second glowworm, and the last one, the round's final item: the round ends as it lands, gives the
+    // jar of glowworms and leaves no slot behind.
+    ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(1));
+    EXPECT_EQ(Slots(), "whh");
+    EXPECT_EQ(Heap(), "001");
+    ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(2));
+    EXPECT_TRUE(Round()->IsFinished());
+    EXPECT_EQ(Slots(), "");
+    auto window = InHud<CNewObjectPanel>("NewObject");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsShown());
+    Click(512, 300);
+    Play(2.5);
+    EXPECT_EQ(Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_FALSE(JarHeldOpen()->IsVisibleInTree()) << "the jar is put away";
+    EXPECT_EQ(RemarkKey(), "GLOWWORMS_DONE");
+    EXPECT_EQ(SlotCopies(), 0);
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+} // namespace
