@@ -218,13 +218,15 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         std::shared_ptr<CSpringJoint2D> joint = m_joints[i].lock();
         if (!joint)
             continue;
-        vec2 axis = joint->GetSpan();
-        axis.Normalize();
+        // The span is taken once: nothing moves between the axis and the force.
+        const vec2 span = joint->GetSpan();
+        const float length = span.Length();
+        vec2 axis = length > 0.0f ? span * (1.0f / length) : vec2{};
         std::shared_ptr<CHierarchyObject2D> nodeA = joint->m_NodeA.Lock();
         if (nodeA && PhysicsSameObject(*nodeA, *owner))
             axis = axis * -1.0f;
         const float vn = PhysicsDot(axis, m_Velocity);
-        const float force = joint->ComputeForce(m_inverseMass, vn);
+        const float force = joint->ForceForLength(length, m_inverseMass, vn);
         owner->SetWorldPosition(owner->GetWorldPosition() + axis * (vn * dt));
         m_Velocity = m_Velocity + axis * (force * dt);
     }
@@ -263,7 +265,7 @@ vec2 CSpringJoint2D::GetSpan()
 
 float CSpringJoint2D::ComputeForce(float inverseMass, float normalSpeed)
 {
-    return (GetSpan().Length() - m_x0) * (m_k * -inverseMass) - m_b * normalSpeed;
+    return ForceForLength(GetSpan().Length(), inverseMass, normalSpeed);
 }
 
 void CSpringJoint2D::PostLoad()

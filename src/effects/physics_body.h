@@ -119,8 +119,13 @@ public:
 
     // End B minus end A; an end that does not resolve is the joint's own scene position.
     vec2 GetSpan();
-    // (length - x0) * (k * -inverse mass) - b * normal speed.
+    // (length - x0) * (k * -inverse mass) - b * normal speed, with the length of the span.
     float ComputeForce(float inverseMass, float normalSpeed);
+    // The same for a span length already known.
+    float ForceForLength(float length, float inverseMass, float normalSpeed) const
+    {
+        return (length - m_x0) * (m_k * -inverseMass) - m_b * normalSpeed;
+    }
 
     float m_k = 2.0f;
     float m_b = 1.0f;
