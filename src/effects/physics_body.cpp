@@ -83,9 +83,8 @@ void CPhysicsObject2D::PostLoad()
     m_body = FindFirstBody(true);
 }
 
-void CPhysicsObject2D::DragEnd(SDragGestureEventInfo* info)
+void CPhysicsObject2D::DragEnd(SDragGestureEventInfo*)
 {
-    CPanel::DragEnd(info);
     if (std::shared_ptr<CPhysicsBody2D> body = m_body.lock())
         body->Wake();
 }

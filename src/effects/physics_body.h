@@ -29,7 +29,7 @@ public:
     void Update(float dt) override;
     // The panel's post-load, then the body: the first object filed under "PhysicsBody".
     void PostLoad() override;
-    // The end of a drag wakes the body.
+    // The end of a drag wakes the body, and does nothing else.
     void DragEnd(SDragGestureEventInfo* info) override;
 
     virtual void SetBody(const std::shared_ptr<CPhysicsBody2D>& body);
