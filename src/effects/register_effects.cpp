@@ -1,10 +1,15 @@
 // The effects folder's registration: every class of the folder, one call per family.
 #include "effects/register_effects.h"
 
+#include "effects/cloth_actions.h"
+#include "effects/physics_actions.h"
+
 namespace Tovik {
 
 void RegisterEffectsClasses()
 {
+    RegisterPhysicsClasses();
+    RegisterClothClasses();
 }
 
 } // namespace Tovik

@@ -9,6 +9,7 @@
 #include "logic/actions/custom_actions.h"
 #include "logic/actions/cutscene_actions.h"
 #include "logic/actions/export_actions.h"
+#include "logic/actions/fader_actions.h"
 #include "logic/actions/fast_forward_action.h"
 #include "logic/actions/fly_to_actions.h"
 #include "logic/actions/list_actions.h"
@@ -109,6 +110,7 @@ void RegisterLogicClasses()
     CToggleGlimmeringAction::GetStaticClass();
     CResetRadioGroupAction::GetStaticClass();
     CToggleButtonAction::GetStaticClass();
+    CTriggerFaderAction::GetStaticClass();
 
     CPlayCursorAnimationAction::GetStaticClass();
 

@@ -1,0 +1,329 @@
+// Spring physics: the fixed step of a physics object's body, the spring and force passes of a point mass,
+// the joint's span and force, and the bindings of the four classes.
+#include "effects/physics_body.h"
+
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "platform/log.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+#include "reflection/property.h"
+#include "reflection/reference_family.h"
+
+#include <cmath>
+
+namespace Tovik {
+
+TOVIK_REFERENCE_FAMILY(CPhysicsObject2D);
+
+namespace {
+
+FieldHandle s_physicsMassField;
+
+float PhysicsDot(const vec2& a, const vec2& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+bool PhysicsSameObject(const CRttiClass& a, const CRttiClass& b)
+{
+    const ZULL_GUID* ka = a.GetGuid();
+    const ZULL_GUID* kb = b.GetGuid();
+    return ka && kb && *ka == *kb;
+}
+
+std::shared_ptr<CHierarchyObject2D> PhysicsAs2D(const std::shared_ptr<CHierarchyObject>& object)
+{
+    return CastByClassDescriptor<CHierarchyObject2D>(object);
+}
+
+void MakePhysicsBodyClassList(std::vector<std::string>& values, CRttiClass*)
+{
+    FillClassList(values, "CPhysicsBody2D");
+    values.insert(values.begin() + 1, "CPhysicsBody2D");
+}
+
+} // namespace
+
+void IntegrateAxis(float acceleration, float dt, float* position, float* velocity)
+{
+    *position = *position + *velocity * dt;
+    *velocity = *velocity + acceleration * dt;
+}
+
+// ---- CPhysicsObject2D ----------------------------------------------------------------------------------
+
+CPhysicsObject2D::CPhysicsObject2D() = default;
+CPhysicsObject2D::~CPhysicsObject2D() = default;
+
+void CPhysicsObject2D::Update(float dt)
+{
+    if (std::shared_ptr<CPhysicsBody2D> body = m_body.lock(); body && dt > 0.0f) {
+        std::shared_ptr<CHierarchy> hierarchy = GetOwner();
+        body->Step(kPhysicsStep, kPhysicsRate, hierarchy ? hierarchy->GetTime() : 0.0f);
+    }
+    CPanel::Update(dt);
+}
+
+std::shared_ptr<CPhysicsBody2D> CPhysicsObject2D::FindFirstBody(bool warn)
+{
+    std::shared_ptr<CClassField> field = GetStaticClass()->FindFieldByName("PhysicsBody", "");
+    std::shared_ptr<CHierarchyObjectCollection> bodies = CollectFieldObjects(GetSelfObject(), field);
+    if (warn && bodies->Count() > 1)
+        TOVIK_LOG(this, LOG_WARNING, "CPhysicsObject2D::PostLoad",
+                  "Object %s has more than one physics body! Using first one!", GetFullName().c_str());
+    if (bodies->Count() == 0)
+        return nullptr;
+    return CastByClassDescriptor<CPhysicsBody2D>(bodies->GetObjectAt(0));
+}
+
+void CPhysicsObject2D::PostLoad()
+{
+    CPanel::PostLoad();
+    m_body = FindFirstBody(true);
+}
+
+void CPhysicsObject2D::DragEnd(SDragGestureEventInfo*)
+{
+    if (std::shared_ptr<CPhysicsBody2D> body = m_body.lock())
+        body->Wake();
+}
+
+void CPhysicsObject2D::SetBody(const std::shared_ptr<CPhysicsBody2D>& body)
+{
+    m_body = body;
+}
+
+void CPhysicsObject2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint)
+{
+    // A joint that stands before its physics object in the map is loaded first: the body is looked up
+    // here then, so that the order of the objects does not decide whether the spring works.
+    std::shared_ptr<CPhysicsBody2D> body = m_body.lock();
+    if (!body) {
+        body = FindFirstBody(false);
+        m_body = body;
+    }
+    if (body)
+        body->AddJoint(joint);
+}
+
+void CPhysicsObject2D::AddForce(const vec2& force)
+{
+    if (std::shared_ptr<CPhysicsBody2D> body = m_body.lock())
+        body->AddForce(force);
+}
+
+void CPhysicsObject2D::AddConstantForce(const vec2& force)
+{
+    if (std::shared_ptr<CPhysicsBody2D> body = m_body.lock())
+        body->AddConstantForce(force);
+}
+
+// ---- CPhysicsBody2D ------------------------------------------------------------------------------------
+
+CPhysicsBody2D::CPhysicsBody2D() = default;
+CPhysicsBody2D::~CPhysicsBody2D() = default;
+
+void CPhysicsBody2D::PostLoad()
+{
+    CHierarchyObject::PostLoad();
+    // The body sits directly under its physics object or inside the "PhysicsBody" container child.
+    const HierarchyObjectPtr& parent = GetParentObject();
+    if (parent && parent->GetParentObject())
+        m_ownerObject = parent->GetParentObject();
+    std::shared_ptr<CPhysicsObject2D> owner = CastByClassDescriptor<CPhysicsObject2D>(m_ownerObject.lock());
+    if (!owner && parent) {
+        m_ownerObject = parent;
+        owner = CastByClassDescriptor<CPhysicsObject2D>(parent);
+    }
+    // The first body filed under the object is the one it steps (the object's post-load says so when
+    // there are more); a later one does not take its place.
+    std::shared_ptr<CPhysicsBody2D> self = CastByClassDescriptor<CPhysicsBody2D>(GetSelfObject());
+    if (owner) {
+        std::shared_ptr<CPhysicsBody2D> current = owner->GetBody();
+        if (!current || current == self)
+            owner->SetBody(self);
+    }
+    std::shared_ptr<CHierarchy> hierarchy = GetOwner();
+    if (!hierarchy || !hierarchy->IsEditorMode())
+        Wake();
+}
+
+void CPhysicsBody2D::Step(float, float, float) {}
+
+void CPhysicsBody2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint)
+{
+    m_joints.push_back(joint);
+}
+
+void CPhysicsBody2D::Wake()
+{
+    m_awake = true;
+}
+
+void CPhysicsBody2D::AddForce(const vec2& force)
+{
+    m_forces.push_back(force);
+    Wake();
+}
+
+void CPhysicsBody2D::AddConstantForce(const vec2& force)
+{
+    m_constantForces.push_back(force);
+    Wake();
+}
+
+// ---- CPhysicsBodyPoint2D -------------------------------------------------------------------------------
+
+CPhysicsBodyPoint2D::CPhysicsBodyPoint2D() = default;
+CPhysicsBodyPoint2D::~CPhysicsBodyPoint2D() = default;
+
+void CPhysicsBodyPoint2D::UpdateInverseMass()
+{
+    if (m_Mass > 0.0f && std::isfinite(m_Mass)) {
+        m_inverseMass = 1.0f / m_Mass;
+        return;
+    }
+    TOVIK_LOG(this, LOG_WARNING, "CPhysicsBodyPoint2D::UpdateInverseMass",
+              "%s: mass %g is not positive; the body is not moved by forces", GetFullName().c_str(),
+              double(m_Mass));
+    m_inverseMass = 0.0f;
+}
+
+void CPhysicsBodyPoint2D::PostLoad()
+{
+    CPhysicsBody2D::PostLoad();
+    UpdateInverseMass();
+}
+
+void CPhysicsBodyPoint2D::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CPhysicsBody2D::OnPropertyChanged(field);
+    if (s_physicsMassField.Matches(field.get()))
+        UpdateInverseMass();
+}
+
+void CPhysicsBodyPoint2D::Step(float dt, float, float)
+{
+    std::shared_ptr<CHierarchyObject2D> owner = PhysicsAs2D(m_ownerObject.lock());
+    if (!m_awake || !owner)
+        return;
+
+    // Spring pass: each joint moves the body along the joint's axis only, in attachment order, each with
+    // the position the joint before it left. The body's axis points from the joint's other end to the
+    // body, so that a stretched spring pulls the body back and the damping slows it down whichever end it
+    // is.
+    for (size_t i = 0; i < m_joints.size(); ++i) {
+        std::shared_ptr<CSpringJoint2D> joint = m_joints[i].lock();
+        if (!joint)
+            continue;
+        // The span is taken once: nothing moves between the axis and the force.
+        const vec2 span = joint->GetSpan();
+        const float length = span.Length();
+        vec2 axis = length > 0.0f ? span * (1.0f / length) : vec2{};
+        std::shared_ptr<CHierarchyObject2D> nodeA = joint->m_NodeA.Lock();
+        if (nodeA && PhysicsSameObject(*nodeA, *owner))
+            axis = axis * -1.0f;
+        const float vn = PhysicsDot(axis, m_Velocity);
+        const float force = joint->ForceForLength(length, m_inverseMass, vn);
+        owner->SetWorldPosition(owner->GetWorldPosition() + axis * (vn * dt));
+        m_Velocity = m_Velocity + axis * (force * dt);
+    }
+
+    // Force pass (explicit Euler): the position moves with the velocity from before the pass.
+    if (!m_forces.empty() || !m_constantForces.empty()) {
+        vec2 a;
+        for (const vec2& f : m_forces)
+            a = a + f;
+        for (const vec2& f : m_constantForces)
+            a = a + f;
+        a = a * m_inverseMass;
+        const vec2 next = owner->GetWorldPosition() + m_Velocity * dt;
+        m_Velocity = m_Velocity + a * dt;
+        owner->SetWorldPosition(next);
+    }
+    m_forces.clear();
+
+    if (m_Velocity.x * m_Velocity.x + m_Velocity.y * m_Velocity.y < 0.000001f)
+        m_awake = false;
+}
+
+// ---- CSpringJoint2D ------------------------------------------------------------------------------------
+
+CSpringJoint2D::CSpringJoint2D() = default;
+CSpringJoint2D::~CSpringJoint2D() = default;
+
+vec2 CSpringJoint2D::GetSpan()
+{
+    std::shared_ptr<CHierarchyObject2D> a = m_NodeA.Lock();
+    std::shared_ptr<CHierarchyObject2D> b = m_NodeB.Lock();
+    const vec2 endA = a ? a->GetWorldPosition() : GetWorldPosition();
+    const vec2 endB = b ? b->GetWorldPosition() : GetWorldPosition();
+    return endB - endA;
+}
+
+float CSpringJoint2D::ComputeForce(float inverseMass, float normalSpeed)
+{
+    return ForceForLength(GetSpan().Length(), inverseMass, normalSpeed);
+}
+
+void CSpringJoint2D::PostLoad()
+{
+    CHierarchyObject2D::PostLoad();
+    std::shared_ptr<CHierarchy> hierarchy = GetOwner();
+    const bool editor = hierarchy && hierarchy->IsEditorMode();
+    if (!editor && !m_Initialized) {
+        if (m_InitRestFromPosition) {
+            std::shared_ptr<CHierarchyObject2D> a = m_NodeA.Lock();
+            std::shared_ptr<CHierarchyObject2D> b = m_NodeB.Lock();
+            if (a || b)
+                m_x0 = GetSpan().Length();
+        }
+        // Through the property interface, so that the change is reported and saved: the rest length is
+        // taken once, and a loaded save keeps the stored one.
+        if (std::shared_ptr<IProperty> initialized = FindProperty("initialized", ""))
+            initialized->SetBool(true);
+        else
+            m_Initialized = true;
+    }
+    std::shared_ptr<CSpringJoint2D> self = CastByClassDescriptor<CSpringJoint2D>(GetSelfObject());
+    if (auto a = CastByClassDescriptor<CPhysicsObject2D>(m_NodeA.Lock()))
+        a->AddJoint(self);
+    if (auto b = CastByClassDescriptor<CPhysicsObject2D>(m_NodeB.Lock()))
+        b->AddJoint(self);
+}
+
+// ---- bindings ------------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CPhysicsObject2D, 0)
+{
+    bind.Add(MakeEventField("", "PhysicsBody"), FIELD_EVENT_SLOT)
+        .Values(MakePhysicsBodyClassList)
+        .Description("");
+}
+
+TOVIK_IMPLEMENT_CLASS(CPhysicsBody2D, 0) {}
+
+TOVIK_IMPLEMENT_CLASS(CPhysicsBodyPoint2D, 0)
+{
+    bind.Field("Mass", &CPhysicsBodyPoint2D::m_Mass)
+        .Description("Mass of the object")
+        .Handle(s_physicsMassField);
+    bind.Add(MakeSimpleField(static_cast<const vec2*>(nullptr), "Current velocity of the object", "Velocity",
+                             BindDetail::MemberOffset<CPhysicsBodyPoint2D>(&CPhysicsBodyPoint2D::m_Velocity)))
+        .Flags(FIELD_EDITOR_1);
+}
+
+TOVIK_IMPLEMENT_CLASS(CSpringJoint2D, 0)
+{
+    bind.Field("k", &CSpringJoint2D::m_k).Description("Spring constant");
+    bind.Field("b", &CSpringJoint2D::m_b).Description("Spring dumping factor");
+    bind.Field("x0", &CSpringJoint2D::m_x0).Description("Spring resting length");
+    bind.Field("Init rest from position", &CSpringJoint2D::m_InitRestFromPosition)
+        .Description("Tells to init spring rest distance from initial positions");
+    bind.Field("Node A", &CSpringJoint2D::m_NodeA).Description("Object at the one end of the spring");
+    bind.Field("Node B", &CSpringJoint2D::m_NodeB).Description("Object at the secont end of the spring");
+    bind.Field("initialized", &CSpringJoint2D::m_Initialized).Flags(FIELD_EDITOR_1);
+}
+
+} // namespace Tovik
