@@ -38,8 +38,15 @@ bool CMgLogAction::Execute()
 
 TOVIK_IMPLEMENT_CLASS(CMgLogAction, 0) {}
 
+void CMgTriggerProbe::Tapped(const SEventCallInfo& info)
+{
+    auto sender = std::dynamic_pointer_cast<CHierarchyObject>(info.sender);
+    Note("tapped " + (sender ? sender->GetName() : std::string("?")));
+}
+
 TOVIK_IMPLEMENT_CLASS(CMgTriggerProbe, 0)
 {
+    bind.Function(MakeFunctionDef("Tapped", &CMgTriggerProbe::Tapped));
     bind.Function(MakeFunctionDef("Started", &CMgTriggerProbe::Started));
     bind.Function(MakeFunctionDef("Stopped", &CMgTriggerProbe::Stopped));
     bind.Function(MakeFunctionDef("Finished", &CMgTriggerProbe::Finished));

@@ -5,6 +5,7 @@
 #include "hierarchy/hierarchy.h"
 #include "logic/actions/action_logic.h"
 #include "minigames/framework/base_minigame.h"
+#include "reflection/delegate.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ public:
     void Stopped() { Note("stopped"); }
     void Finished() { Note("finished"); }
     void Skipped() { Note("skipped"); }
+    void Tapped(const Tovik::SEventCallInfo& info);
 
     std::function<void(const std::string&)> onNote;
 
