@@ -10,7 +10,7 @@ namespace Tovik {
 
 namespace {
 
-std::weak_ptr<TovikMinigamesObjectsLibrary>& LibraryInstance()
+std::weak_ptr<TovikMinigamesObjectsLibrary>& MinigamesLibraryInstance()
 {
     static std::weak_ptr<TovikMinigamesObjectsLibrary> instance;
     return instance;
@@ -40,13 +40,13 @@ std::shared_ptr<TovikMinigamesObjectsLibrary> TovikMinigamesObjectsLibrary::Crea
 
 void TovikMinigamesObjectsLibrary::OnCreated(const std::shared_ptr<TovikMinigamesObjectsLibrary>& library)
 {
-    LibraryInstance() = library;
+    MinigamesLibraryInstance() = library;
     TouchMinigameClasses();
 }
 
 std::shared_ptr<TovikMinigamesObjectsLibrary> TovikMinigamesObjectsLibrary::GetInstance()
 {
-    return LibraryInstance().lock();
+    return MinigamesLibraryInstance().lock();
 }
 
 IZull* TovikMinigamesObjectsLibrary::GetCore()

@@ -21,7 +21,7 @@ constexpr char kMultiFinishedFunction[] = "MinigameFinished";
 constexpr char kSubFinishedTrigger[] = "Minigame finished";
 
 // The sub-minigame is the sender: the reference resolves to it.
-bool NamesSender(reference_ptr<CBaseMinigame>& reference, const std::shared_ptr<CRttiClass>& sender)
+bool StageNamesSender(reference_ptr<CBaseMinigame>& reference, const std::shared_ptr<CRttiClass>& sender)
 {
     std::shared_ptr<CBaseMinigame> minigame = reference.Lock();
     return minigame && sender && static_cast<CRttiClass*>(minigame.get()) == sender.get();
@@ -108,7 +108,7 @@ void CStageMinigame::MinigameHasFinished(const SEventCallInfo& info)
     if (!CastByClassDescriptor<CBaseMinigame>(info.sender))
         return;
     size_t index = 0;
-    while (index < m_Minigames.size() && !NamesSender(m_Minigames[index], info.sender))
+    while (index < m_Minigames.size() && !StageNamesSender(m_Minigames[index], info.sender))
         ++index;
     if (index >= m_Minigames.size() || index >= kNumberedStages)
         return;
@@ -219,7 +219,7 @@ void CMultiMinigame::SolveOnSkip()
 int CMultiMinigame::FindSubMinigame(const std::shared_ptr<CRttiClass>& sender)
 {
     for (size_t i = 0; i < kSlots; ++i)
-        if (NamesSender(Slot(i), sender))
+        if (StageNamesSender(Slot(i), sender))
             return int(i);
     return -1;
 }

@@ -6,6 +6,7 @@
 
 #include "core/zull.h"
 #include "game/hud/hud.h"
+#include "gfx/gfx_image_2d.h"
 #include "input/cursor.h"
 #include "input/cursor_types.h"
 #include "input/input_event_queue.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -300,6 +302,34 @@ TEST_F(MinigameInputTest, TheHudsSkipButtonSkipsOnlyOnceTheRechargeOfTheSkipTime
     EXPECT_EQ(hud->GetMode(), 0);
     EXPECT_EQ(recorder.Take(), "1 3 4/512 2");
     EXPECT_EQ(EventLog(), std::vector<std::string>{"OnFinished_log"});
+}
+
+} // namespace MinigameTest
+
+namespace MinigameTest {
+
+TEST_F(MinigameInputTest, APulsingPieceDrawsAHighlightThatNeverFallsBelowHalfItsStrength)
+{
+    auto piece = Find<CMinigameObject>("Puzzle.Game.Tap");
+    piece->SetColor(color{1.0f, 1.0f, 1.0f, 0.8f});
+    piece->SetTextureName("piece.png");
+    piece->SetPulsing(true);
+    ASSERT_TRUE(piece->IsPulsing());
+    ASSERT_TRUE(piece->GetHighlight());
+    EXPECT_EQ(piece->GetHighlight()->GetBlendMode(), 2);
+    float lowest = 1.0f, highest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        piece->Update(0.05f);
+        const float alpha = piece->GetHighlight()->GetColor().a;
+        lowest = std::min(lowest, alpha);
+        highest = std::max(highest, alpha);
+    }
+    // Over a second and a half the factor runs from half to full and back, times the piece's alpha.
+    EXPECT_GE(lowest, 0.4f - 1e-5f);
+    EXPECT_NEAR(highest, 0.8f, 1e-3f);
+    EXPECT_NEAR(piece->GetPulsePhase(), 0.5f, 1e-3f);
+    piece->SetPulsing(false);
+    EXPECT_FALSE(piece->GetHighlight()->IsVisible());
 }
 
 } // namespace MinigameTest
