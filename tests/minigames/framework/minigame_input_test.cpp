@@ -37,13 +37,13 @@ namespace {
 
 constexpr int kPuzzle = 43;
 
-std::string G(int n)
+std::string PuzzleGuid(int n)
 {
     return Guid(kPuzzle, n);
 }
 
 // A square of 80 units centred on the point.
-std::string At(int x, int y)
+std::string PuzzleAt(int x, int y)
 {
     return Property("Position", std::to_string(x) + ":" + std::to_string(y)) + Property("Width", "80") +
            Property("Height", "80") + Property("Pivot", "40:40");
@@ -60,24 +60,24 @@ const vec2 kNowhere{600.0f, 500.0f};
 std::string PuzzleMap()
 {
     const std::string pieces =
-        Object("Tap", "CMinigameObject", G(10), At(100, 100)) +
-        Object("Drag", "CMinigameObject", G(11),
-               At(300, 100) + Property("Allow Drag", "1") + Property("Allow Tap", "0")) +
-        Object("Grab", "CMinigameObject", G(12),
-               At(500, 100) + Property("Allow Grab", "1") + Property("Allow Tap", "0") +
+        Object("Tap", "CMinigameObject", PuzzleGuid(10), PuzzleAt(100, 100)) +
+        Object("Drag", "CMinigameObject", PuzzleGuid(11),
+               PuzzleAt(300, 100) + Property("Allow Drag", "1") + Property("Allow Tap", "0")) +
+        Object("Grab", "CMinigameObject", PuzzleGuid(12),
+               PuzzleAt(500, 100) + Property("Allow Grab", "1") + Property("Allow Tap", "0") +
                    Property("Hide cursor on grab", "1")) +
-        Object("Hover", "CMinigameObject", G(13),
-               At(700, 100) + Property("Over cursor", "2") +
+        Object("Hover", "CMinigameObject", PuzzleGuid(13),
+               PuzzleAt(700, 100) + Property("Over cursor", "2") +
                    Property("Hide over cursor with empty texture", "0"));
-    const std::string game = Object("Game", "CTestMinigame", G(2),
+    const std::string game = Object("Game", "CTestMinigame", PuzzleGuid(2),
                                     Property("Width", "800") + Property("Height", "600") +
                                         Property("No Input", "1") + Property("Minigame Time", "2"),
-                                    pieces + Object("OnFinished_log", "CMgLogAction", G(3), ""));
-    return Map(Object("Puzzle", "CHierarchyRoot", G(1), "",
-                      game + Object("Target", "CWidget", G(20), At(300, 400)) +
-                          Object("HUD", "CHUD", G(30), Property("MG Skip button", G(31)),
-                                 Object("Skip", "CWidget", G(31), At(900, 700))) +
-                          Object("Probe", "CMgTriggerProbe", G(21), "")));
+                                    pieces + Object("OnFinished_log", "CMgLogAction", PuzzleGuid(3), ""));
+    return Map(Object("Puzzle", "CHierarchyRoot", PuzzleGuid(1), "",
+                      game + Object("Target", "CWidget", PuzzleGuid(20), PuzzleAt(300, 400)) +
+                          Object("HUD", "CHUD", PuzzleGuid(30), Property("MG Skip button", PuzzleGuid(31)),
+                                 Object("Skip", "CWidget", PuzzleGuid(31), PuzzleAt(900, 700))) +
+                          Object("Probe", "CMgTriggerProbe", PuzzleGuid(21), "")));
 }
 
 } // namespace
@@ -330,6 +330,33 @@ TEST_F(MinigameInputTest, APulsingPieceDrawsAHighlightThatNeverFallsBelowHalfIts
     EXPECT_NEAR(piece->GetPulsePhase(), 0.5f, 1e-3f);
     piece->SetPulsing(false);
     EXPECT_FALSE(piece->GetHighlight()->IsVisible());
+}
+
+} // namespace MinigameTest
+
+namespace MinigameTest {
+
+TEST_F(MinigameInputTest, WhileInputIsRestrictedToTheMinigameOnlyItsPiecesTakeInput)
+{
+    std::vector<std::shared_ptr<CMinigameObject>> pieces;
+    auto probe = Find<CMgTriggerProbe>("Puzzle.Probe");
+    int taps = 0;
+    probe->onNote = [&taps](const std::string&) { ++taps; };
+    CBaseMinigame::CollectMinigameObjects(game, pieces, probe, "Tapped");
+    game->StartGame();
+    hud->EnableSkipMinigameButton();
+    game->RestrictInputToMinigame(true);
+    Click(kSkip);
+    EXPECT_TRUE(game->IsActive());
+    Click(kTap);
+    EXPECT_EQ(taps, 1);
+    // Holding a piece blocks only buttons and switchers; a plain widget still takes input.
+    game->RestrictInputToMinigame(false);
+    game->SetGrabCursor("hand.png");
+    EXPECT_TRUE(game->HasGrabCursor());
+    game->SetGrabCursor("");
+    Click(kSkip);
+    EXPECT_TRUE(game->IsFinished());
 }
 
 } // namespace MinigameTest

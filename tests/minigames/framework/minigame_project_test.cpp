@@ -33,12 +33,12 @@ using namespace TovikTest;
 
 namespace {
 
-std::string G(int map, int n)
+std::string ProjectGuid(int map, int n)
 {
     return Guid(44 + map, n);
 }
 
-std::string Square(int x, int y)
+std::string ProjectSquare(int x, int y)
 {
     return Property("Position", std::to_string(x) + ":" + std::to_string(y)) + Property("Width", "80") +
            Property("Height", "80") + Property("Pivot", "40:40") + Property("NoFade", "1");
@@ -50,7 +50,7 @@ class MinigameProjectTest : public ::testing::Test {
 protected:
     TestEngine engine;
     std::shared_ptr<CProject> project;
-    const std::string roomNode = G(0, 2), puzzleNode = G(0, 3);
+    const std::string roomNode = ProjectGuid(0, 2), puzzleNode = ProjectGuid(0, 3);
 
     void SetUp() override
     {
@@ -59,27 +59,31 @@ protected:
         EventLog().clear();
         // Both maps belong to a content part of the main game, so the project plays them as the game does.
         const std::string nodes = Object(
-            "Story", "CProject_GameContent", G(0, 4), Property("Content Type", "0"),
+            "Story", "CProject_GameContent", ProjectGuid(0, 4), Property("Content Type", "0"),
             Object("Room", "CProject_Location", roomNode, Property("Filename", "room.zullmap")) +
                 Object("Puzzle", "CProject_MiniGame", puzzleNode, Property("Filename", "puzzle.zullmap")));
-        const std::string room = Object("PuzzleDoor", "CMinigameSwitcher", G(1, 2),
-                                        Square(100, 100) + Property("Target", puzzleNode));
+        const std::string room = Object("PuzzleDoor", "CMinigameSwitcher", ProjectGuid(1, 2),
+                                        ProjectSquare(100, 100) + Property("Target", puzzleNode));
         // The puzzle's map: its HUD and hint system, the game that starts when the map is entered, and a
         // condition on its end.
         const std::string puzzle =
-            Object("HUD", "CHUD", G(2, 2), "") + Object("Hints", "CHintSystem", G(2, 8), "") +
-            Object("Game", "CTestMinigame", G(2, 3),
+            Object("HUD", "CHUD", ProjectGuid(2, 2), "") +
+            Object("Hints", "CHintSystem", ProjectGuid(2, 8), "") +
+            Object("Game", "CTestMinigame", ProjectGuid(2, 3),
                    Property("Width", "800") + Property("Height", "600") + Property("No Input", "1") +
                        Property("Minigame Time", "5") + Property("Minigame Advanced Time", "7") +
                        Property("Minigame Expert Time", "9"),
-                   Object("OnEnter_start", "CStartMGAction", G(2, 4), Property("Minigame", G(2, 3))) +
-                       Object("OnFinished_log", "CMgLogAction", G(2, 5), "") +
-                       Object("Piece", "CMinigameObject", G(2, 6), Square(400, 300))) +
-            Object("Passed", "CMinigamePassedCondition", G(2, 7), Property("Minigame", G(2, 3)));
-        engine.Start({{"mg.zullproject", Map(Object("Mg", "CProject", G(0, 1),
-                                                    Property("StartUp Hierarchy", roomNode), nodes))},
-                      {"room.zullmap", Map(Object("RoomRoot", "CHierarchyRoot", G(1, 1), "", room))},
-                      {"puzzle.zullmap", Map(Object("PuzzleRoot", "CHierarchyRoot", G(2, 1), "", puzzle))}});
+                   Object("OnEnter_start", "CStartMGAction", ProjectGuid(2, 4),
+                          Property("Minigame", ProjectGuid(2, 3))) +
+                       Object("OnFinished_log", "CMgLogAction", ProjectGuid(2, 5), "") +
+                       Object("Piece", "CMinigameObject", ProjectGuid(2, 6), ProjectSquare(400, 300))) +
+            Object("Passed", "CMinigamePassedCondition", ProjectGuid(2, 7),
+                   Property("Minigame", ProjectGuid(2, 3)));
+        engine.Start(
+            {{"mg.zullproject", Map(Object("Mg", "CProject", ProjectGuid(0, 1),
+                                           Property("StartUp Hierarchy", roomNode), nodes))},
+             {"room.zullmap", Map(Object("RoomRoot", "CHierarchyRoot", ProjectGuid(1, 1), "", room))},
+             {"puzzle.zullmap", Map(Object("PuzzleRoot", "CHierarchyRoot", ProjectGuid(2, 1), "", puzzle))}});
         project = StartTestProject(engine, "mg.zullproject");
         ASSERT_TRUE(project);
         ASSERT_EQ(CurrentNodeName(*project), "Room");
