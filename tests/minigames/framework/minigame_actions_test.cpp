@@ -4,12 +4,14 @@
 #include "minigame_fixture.h"
 
 #include "game/minigame_ho_hooks.h"
+#include "game/scene/comment.h"
 #include "logic/actions/action_logic.h"
 #include "minigames/framework/minigame_actions.h"
 #include "minigames/framework/minigame_element.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/stage_minigame.h"
+#include "widgets/label_variants.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,25 @@ TEST(MinigamesLibraryTest, TheLibraryIsCreatedOnceAndKeepsItsCoreWhileItLives)
     library.reset();
     EXPECT_EQ(TovikMinigamesObjectsLibrary::GetInstance(), nullptr);
     EXPECT_EQ(TovikMinigamesObjectsLibrary::GetCore(), nullptr);
+}
+
+} // namespace MinigameTest
+
+namespace MinigameTest {
+
+TEST_F(MinigameActionsTest, AMinigameWithoutItsOwnResetSaysSoInAMinorComment)
+{
+    auto comment = MakeAs<CComment>("CComment", "Remark");
+    auto label = MakeAs<CLabel>("CLabel", "RemarkLabel", comment);
+    comment->PostLoad();
+    auto game = MakeAs<CBaseMinigame>("CBaseMinigame", "Plain");
+    auto reset = MakeAs<CResetMGAction>("CResetMGAction", "Reset");
+    reset->m_Minigame = game;
+    EXPECT_TRUE(reset->Execute());
+    EXPECT_TRUE(comment->IsShown());
+    EXPECT_EQ(comment->m_CommentTextLabel.Lock()->GetText(),
+              "Reset function not implemented in this minigame");
+    EXPECT_FALSE(game->IsActive());
 }
 
 } // namespace MinigameTest
