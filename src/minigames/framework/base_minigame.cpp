@@ -411,7 +411,7 @@ void CBaseMinigame::CollectMinigameObjects(const std::shared_ptr<CHierarchyObjec
             continue;
         out.push_back(object);
         if (handler && !functionName.empty())
-            object->ConnectTrigger("OnMouseLeftButtonDown", handler, functionName);
+            object->ConnectTriggerOnce("OnMouseLeftButtonDown", handler, functionName);
     }
 }
 

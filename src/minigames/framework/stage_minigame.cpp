@@ -63,11 +63,12 @@ void CStageMinigame::ShowHint()
 
 void CStageMinigame::InitGame()
 {
+    // Connected once: the connections are saved with the map, and InitGame runs again after every load.
     HierarchyObjectPtr self = GetSelfObject();
     for (reference_ptr<CBaseMinigame>& reference : m_Minigames)
         if (std::shared_ptr<CBaseMinigame> stage = reference.Lock()) {
             stage->SetDontTouchHUD(true);
-            stage->ConnectTrigger(kSubFinishedTrigger, self, kStageFinishedFunction);
+            stage->ConnectTriggerOnce(kSubFinishedTrigger, self, kStageFinishedFunction);
         }
 }
 
@@ -190,7 +191,7 @@ void CMultiMinigame::InitGame()
     for (size_t i = 0; i < kSlots; ++i)
         if (std::shared_ptr<CBaseMinigame> sub = Slot(i).Lock()) {
             sub->SetDontTouchHUD(true);
-            sub->ConnectTrigger(kSubFinishedTrigger, self, kMultiFinishedFunction);
+            sub->ConnectTriggerOnce(kSubFinishedTrigger, self, kMultiFinishedFunction);
         }
 }
 

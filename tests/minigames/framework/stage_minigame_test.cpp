@@ -86,6 +86,30 @@ TEST_F(StageMinigameTest, StagesRunOneAfterAnotherAndTheLastOneFinishesTheStageM
     EXPECT_FALSE(stages->WasSkipped());
 }
 
+TEST_F(StageMinigameTest, AStageMinigameLoadedInTheMiddleGoesOnWithTheNextStageAndHearsEachEndOnce)
+{
+    Build(2);
+    stages->StartGame();
+    EXPECT_EQ(TakeLog(), "OnStageStarted_1_x");
+    const std::string saved = SaveMapXml(h);
+    h->Shutdown();
+    h = LoadMapXml(saved);
+    ASSERT_TRUE(h);
+    auto loaded = CastByClassDescriptor<CStageMinigame>(h->FindObjectByPath("Stages"));
+    auto first = CastByClassDescriptor<CTestMinigame>(h->FindObjectByPath("S1"));
+    auto second = CastByClassDescriptor<CTestMinigame>(h->FindObjectByPath("S2"));
+    ASSERT_TRUE(loaded && first && second);
+    EXPECT_TRUE(loaded->IsActive());
+    EXPECT_TRUE(first->IsActive());
+    // Entering initialises the stage minigame again, which connects to its stages again.
+    loaded->Enter();
+    first->FinishGame();
+    EXPECT_EQ(TakeLog(), "OnStageFinished_1_x OnStageStarted_2_x");
+    second->FinishGame();
+    EXPECT_EQ(TakeLog(), "OnStageFinished_2_x OnFinished_Stages");
+    EXPECT_TRUE(loaded->IsFinished());
+}
+
 TEST_F(StageMinigameTest, WithoutAutostartTheNextStageWaitsForTheAction)
 {
     Build(3);
