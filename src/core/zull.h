@@ -23,6 +23,7 @@ class IStreamReader;
 class IDeviceTypeInfo;
 class CPortingManager;
 class IEditorModeListner;
+class IObjectLibrary;
 class IZullAtlasManager;
 class IZullImageParser;
 class IDropDownList;
@@ -175,6 +176,8 @@ public:
     // The optional platform-services object; empty unless a platform installed one (never on the desktop).
     virtual void SetPlatformServices(const std::shared_ptr<IPlatformServices>& services) = 0;
     virtual std::shared_ptr<IPlatformServices> GetPlatformServices() = 0;
+    // Appends an object library; the engine holds it until it is destroyed.
+    virtual void AddObjectLibrary(const std::shared_ptr<IObjectLibrary>& library) = 0;
 };
 
 // Calls CreateEngine and stores its result in *engine (when engine is not null).

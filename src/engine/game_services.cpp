@@ -8,6 +8,7 @@
 #include "filesystem/locale_system.h"
 #include "input/input_service.h"
 #include "input/win32_low_level_input_source.h"
+#include "minigames/framework/minigames_library.h"
 #include "platform/log.h"
 #include "project/project.h"
 #include "project/project_loader.h"
@@ -102,7 +103,13 @@ void CGameServices::InputFocusGained()
 
 void CGameServices::RegisterObjectLibraries()
 {
-    // WAITS(minigames, title): the minigames' and the title's object libraries are registered here.
+    IZull* engine = GetEngine();
+    if (!engine)
+        return;
+    if (std::shared_ptr<TovikMinigamesObjectsLibrary> minigames =
+            TovikMinigamesObjectsLibrary::Create(engine))
+        engine->AddObjectLibrary(minigames);
+    // WAITS(title): the title's object library is registered here.
 }
 
 bool CGameServices::GetConfigString(const std::string& key, std::string& out)

@@ -11,6 +11,7 @@
 #include "input/register_input.h"
 #include "logic/logic_services.h"
 #include "logic/register_logic.h"
+#include "minigames/register_minigames.h"
 #include "profiles/profile_manager.h"
 #include "project/profile_services.h"
 #include "project/register_project.h"
@@ -34,6 +35,7 @@ void RegisterEngineClasses()
     RegisterProjectClasses();
     RegisterEffectsClasses();
     RegisterGameClasses();
+    RegisterMinigamesClasses();
 }
 
 std::vector<std::string> ListWaitingServices()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/editor_mode.h"
+#include "core/object_library.h"
 #include "core/zull.h"
 #include "filesystem/font_desc.h"
 #include "filesystem/resource_names.h"
@@ -96,6 +97,12 @@ public:
         m_platformServices = services;
     }
     std::shared_ptr<IPlatformServices> GetPlatformServices() override { return m_platformServices; }
+    void AddObjectLibrary(const std::shared_ptr<IObjectLibrary>& library) override
+    {
+        if (library)
+            m_objectLibraries.push_back(library);
+    }
+    size_t GetObjectLibraryCount() const { return m_objectLibraries.size(); }
     bool AddFontGenSizes(const std::string& fileName, const std::string& targetFolder, float scale) override;
     void LoadFonts(const std::string& fileName, const std::string& language, float scale) override;
     bool GetImageSize(const std::string& name, int& width, int& height) override;
@@ -133,6 +140,7 @@ private:
     std::shared_ptr<IDeviceTypeInfo> m_device;
     std::shared_ptr<void> m_userObject;
     std::shared_ptr<IPlatformServices> m_platformServices;
+    std::vector<std::shared_ptr<IObjectLibrary>> m_objectLibraries;
     std::set<uint32_t> m_valueSet;
     CEditorModeDispatcher m_editorDispatcher;
     std::string m_moduleBaseName;

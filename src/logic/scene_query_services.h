@@ -35,7 +35,7 @@ class CHierarchyObject;
     X(zoomContentVisible, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                             \
     X(zoomShownOverride, bool(const std::shared_ptr<CHierarchyObject>&), "hud")                              \
     X(setZoomShownOverride, void(const std::shared_ptr<CHierarchyObject>&, bool), "hud")                     \
-    /* WAITS(minigames): CBaseMinigame::IsFinished; -1 when the object is no minigame. */                    \
+    /* CBaseMinigame::IsFinished; -1 when the object is no minigame. */                                      \
     X(minigameFinished, int(const std::shared_ptr<CHierarchyObject>&), "minigames")                          \
     /* WAITS(hidden_objects): the instance the active hidden-object inventory runs now, and whether an       \
        instance is passed (its found items reach the items to find). */                                      \

@@ -274,8 +274,8 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
     ASSERT_NE(engine, nullptr);
     // Every built folder installs its hooks at its registration, so what still waits is answered by a
     // subsystem that has not landed.
-    const std::set<std::string> notBuilt = {"scene",   "items", "hud",     "hidden_objects", "minigames",
-                                            "dialogs", "diary", "effects", "editor",         "title"};
+    const std::set<std::string> notBuilt = {"scene", "items",   "hud",    "hidden_objects", "dialogs",
+                                            "diary", "effects", "editor", "title"};
     const std::vector<std::string> waiting = ListWaitingServices();
     for (const std::string& entry : waiting) {
         SCOPED_TRACE(entry);
@@ -286,11 +286,12 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
     }
     // The list comes from the records' own hook lists: a hook of a subsystem not built is named.
     EXPECT_NE(std::find(waiting.begin(), waiting.end(), "handleDialogClose (dialogs)"), waiting.end());
-    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "minigameFinished (minigames)"), waiting.end());
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "openZoomSwitcher (hud)"), waiting.end());
     // A built folder's hooks are answered: the inventory's no longer wait.
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "itemInHand (items)"), waiting.end());
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "dropItemInHand (items)"), waiting.end());
+    // The minigames answer whether a minigame is finished.
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "minigameFinished (minigames)"), waiting.end());
     DestroyEngine();
 }
 

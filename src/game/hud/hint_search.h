@@ -22,8 +22,11 @@ public:
     virtual ~IHintMinigameQuery() = default;
     // The object is a minigame now in play.
     virtual bool IsMinigameInPlay(const std::shared_ptr<CGameObject>& object) = 0;
+    // The automatic play-through's step on a minigame in play: the minigame ends at once through its own
+    // skip (its animations finished); false when the object is no minigame in play or it did not end.
+    virtual bool SolveMinigame(const std::shared_ptr<CGameObject>& object) = 0;
 };
-// WAITS(minigames): the framework installs its query; without one no minigame is in play.
+// The minigame framework installs its query; without one no minigame is in play.
 void SetHintMinigameQuery(std::shared_ptr<IHintMinigameQuery> query);
 std::shared_ptr<IHintMinigameQuery> GetHintMinigameQuery();
 

@@ -5,6 +5,7 @@
 
 #include "core/guid.h"
 
+#include "game/hud/hint_search.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
@@ -131,9 +132,11 @@ bool CGameProjectHints::PerformHintStep(const SHintData& record)
         inventory->UseSelectedItemOnObject(record.item, record.target);
         return true;
     }
-    case SHintData::Minigame:
-        // WAITS(minigames): a minigame in play is solved through the framework's own step.
-        return false;
+    case SHintData::Minigame: {
+        // A minigame in play is solved through the framework's own step.
+        std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+        return query && record.minigame && query->SolveMinigame(record.minigame);
+    }
     case SHintData::HOInstance:
         // The object to find is found as a click on it would.
         return ClickAsPlayer(CastByClassDescriptor<CWidget>(record.hoObject));

@@ -1,0 +1,585 @@
+// CBaseMinigame's life cycle, its HUD link and skip, its forwarders and its binding block.
+#include "minigames/framework/base_minigame.h"
+
+#include "core/zull.h"
+#include "game/hud/hud.h"
+#include "game/hud/zoom_content.h"
+#include "game/items/inventory.h"
+#include "game/scene/comment.h"
+#include "hierarchy/console.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "input/cursor.h"
+#include "input/input_service.h"
+#include "minigames/framework/forwarders.h"
+#include "minigames/framework/minigame_object.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+#include "reflection/trigger.h"
+#include "scenario/base_scene_2d.h"
+#include "scenario/hierarchy_switcher.h"
+#include "scenario/scene_zoom_rectangle.h"
+#include "widgets/active_widgets_filter.h"
+#include "widgets/label_variants.h"
+#include "widgets/widgets_input_manager.h"
+
+#include <algorithm>
+
+namespace Tovik {
+
+namespace {
+
+constexpr char kFinishingSound[] = "Minigame_Finishing";
+constexpr char kSkippingSound[] = "Minigame_Skipping";
+constexpr char kOpenDialogEvent[] = "OnOpenDialog";
+// Game events are reported at once.
+constexpr float kReportNow = -1.0f;
+
+std::shared_ptr<CCursor> BaseMinigameCursor()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetCursor() : nullptr;
+}
+
+} // namespace
+
+CBaseMinigame::CBaseMinigame() = default;
+CBaseMinigame::~CBaseMinigame() = default;
+
+std::shared_ptr<IHudMinigame> CBaseMinigame::AsHudMinigame() const
+{
+    HierarchyObjectPtr self = GetSelfObject();
+    if (!self)
+        return nullptr;
+    return std::shared_ptr<IHudMinigame>(self, const_cast<CBaseMinigame*>(this));
+}
+
+// ---- the HUD -------------------------------------------------------------------------------------------
+
+std::shared_ptr<CHUD> CBaseMinigame::GetHUD() const
+{
+    return m_DontTouchHUD ? nullptr : CHUD::GetInstance();
+}
+
+std::shared_ptr<CInventory> CBaseMinigame::GetInventory() const
+{
+    return m_DontTouchHUD ? nullptr : CInventory::GetInstance();
+}
+
+bool CBaseMinigame::HasOwnHUD(std::shared_ptr<CHUD>& hud) const
+{
+    hud = GetHUD();
+    return hud && hud->GetOwner() == GetOwner();
+}
+
+bool CBaseMinigame::IsShownByHUD() const
+{
+    std::shared_ptr<CHUD> hud = GetHUD();
+    return hud && hud->GetMinigame().get() == static_cast<const IHudMinigame*>(this);
+}
+
+float CBaseMinigame::GetMinigameTime() const
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+    const int difficulty = profile ? profile->GetDifficulty() : 0;
+    if (difficulty == 1)
+        return m_MinigameAdvancedTime;
+    if (difficulty == 2 || difficulty == 3)
+        return m_MinigameExpertTime;
+    return m_MinigameTime;
+}
+
+void CBaseMinigame::AttachToHUD()
+{
+    std::shared_ptr<CHUD> hud;
+    if (!HasOwnHUD(hud))
+        return;
+    HierarchyObjectPtr zoom = FindZoomContentAbove();
+    if (zoom && !zoom->IsVisibleInTree())
+        return;
+    hud->AttachMinigame(GetMinigameTime(), AsHudMinigame(), m_skipProgress);
+    hud->ShowHelpText(m_HelpText);
+}
+
+void CBaseMinigame::DetachFromHUD(bool leaving)
+{
+    std::shared_ptr<CHUD> hud;
+    // Only the minigame the HUD holds takes it back, so a minigame detaching late never throws another
+    // one out of the minigame mode.
+    if (!IsActive() || !HasOwnHUD(hud) || !IsShownByHUD())
+        return;
+    m_skipProgress = hud->GetProgressBarTime();
+    hud->ReturnToInventoryMode(leaving);
+    ShowGuidelinesPopup(false, nullptr);
+}
+
+bool CBaseMinigame::IsRunning()
+{
+    if (!IsActive() || m_Finished || m_DontTouchHUD)
+        return false;
+    HierarchyObjectPtr zoom = FindZoomContentAbove();
+    std::shared_ptr<CZoomContent> content = CastByClassDescriptor<CZoomContent>(zoom);
+    return !content || content->IsActive();
+}
+
+void CBaseMinigame::ShowGuidelinesPopup(bool show, const std::shared_ptr<CHierarchySwitcher>& sender)
+{
+    std::shared_ptr<CPopUpContent> popup = m_GuidelinesPopup.Lock();
+    if (!popup)
+        return;
+    if (!show) {
+        popup->Hide();
+        return;
+    }
+    if (m_skipped)
+        return;
+    SEventCallInfo info;
+    info.sender = sender;
+    popup->Show(info);
+}
+
+void CBaseMinigame::ToggleGuidelinesPopup(const std::shared_ptr<CHierarchySwitcher>& sender)
+{
+    std::shared_ptr<CPopUpContent> popup = m_GuidelinesPopup.Lock();
+    if (!popup)
+        return;
+    ShowGuidelinesPopup(!popup->IsVisibleInTree(), sender);
+}
+
+// ---- game events ---------------------------------------------------------------------------------------
+
+void CBaseMinigame::ReportEntry()
+{
+    HierarchyObjectPtr self = GetSelfObject();
+    ReportGameEvent(kCategoryMinigame, kEventEnter, self, kReportNow);
+    ReportGameEvent(kCategoryMinigame, kEventStart, self, kReportNow);
+    m_entryReported = true;
+}
+
+void CBaseMinigame::ReportExit(bool withParam, int finishParam)
+{
+    HierarchyObjectPtr self = GetSelfObject();
+    ReportGameEventWithParam(kCategoryMinigame, withParam ? finishParam : 0, kEventFinish, self, kReportNow);
+    ReportGameEvent(kCategoryMinigame, kEventLeave, self, kReportNow);
+    m_entryReported = false;
+}
+
+// ---- the life cycle ------------------------------------------------------------------------------------
+
+void CBaseMinigame::EnsureInitialized()
+{
+    if (m_Finished || m_initialized)
+        return;
+    InitGame();
+    m_FirstTimeInitialized = false;
+    m_initialized = true;
+}
+
+void CBaseMinigame::StartGame()
+{
+    if (IsInEditorMap() || m_Active || m_Finished)
+        return;
+    EnsureInitialized();
+    m_Active = true;
+    OnGameStarted();
+    FireTrigger("Minigame started");
+    FireEvent("OnStart");
+    ZoomToGame(true);
+    AttachToHUD();
+    m_FirstTimeStarted = false;
+    if (!m_entryReported)
+        ReportEntry();
+    // No progress reporter is installed in this engine, so nothing is told about the start.
+}
+
+void CBaseMinigame::DoPauseGame()
+{
+    if (!m_Active || m_Finished)
+        return;
+    // Detached while still active, so that the HUD hands back its skip progress.
+    DetachFromHUD(false);
+    m_Active = false;
+    ReleaseGrabbedObject();
+    FireTrigger("Minigame stopped");
+    FireEvent("OnPaused");
+    if (m_entryReported)
+        ReportExit(true, kResultCancel);
+}
+
+void CBaseMinigame::FinishGame()
+{
+    if (!m_Active || m_Finished)
+        return;
+    DetachFromHUD(false);
+    const bool skipped = m_skipped;
+    m_Active = false;
+    m_Finished = true;
+    m_skipped = false;
+    ReleaseGrabbedObject();
+    FireTrigger("Minigame finished");
+    FireEvent("OnFinished");
+    ZoomToGame(false);
+    if (m_PlaysMechanicsSounds)
+        PlayMechanicsSound(kFinishingSound);
+    if (m_entryReported)
+        ReportExit(skipped, kResultSkip);
+    if (std::shared_ptr<CProject> project = GetProject())
+        project->RequestSave();
+}
+
+void CBaseMinigame::RequestSkip()
+{
+    if (!IsActive() || m_Finished)
+        return;
+    std::shared_ptr<CHUD> hud = GetHUD();
+    if (hud && hud->GetOwner() != GetOwner())
+        return;
+    if (m_grabCursor)
+        return;
+    std::shared_ptr<CInventory> inventory = GetInventory();
+    if (inventory && inventory->GetSelectedItem())
+        return;
+    SkipGame();
+}
+
+void CBaseMinigame::SkipGame()
+{
+    m_skipped = true;
+    FireTrigger("Minigame skipped");
+    FireEvent("OnSkipped");
+    if (m_PlaysMechanicsSounds)
+        PlayMechanicsSound(kSkippingSound);
+    if (std::shared_ptr<CHUD> hud = GetHUD())
+        hud->DisableSkipMinigameButton();
+    SolveOnSkip();
+}
+
+void CBaseMinigame::Reset()
+{
+    CComment::ShowMinorComment("Reset function not implemented in this minigame", 2.0f);
+}
+
+void CBaseMinigame::EnterMinigame()
+{
+    if (IsActive())
+        AttachToHUD();
+    if (IsActive() && !m_Finished && !m_entryReported)
+        ReportEntry();
+    if (std::shared_ptr<CProject> project = GetProject()) {
+        project->ConnectTriggerOnce(kOpenDialogEvent, GetSelfObject(), kOpenDialogEvent);
+        m_dialogHookConnected = true;
+    }
+}
+
+void CBaseMinigame::LeaveMinigame()
+{
+    DetachFromHUD(true);
+    ReleaseGrabbedObject();
+    if (m_dialogHookConnected) {
+        if (std::shared_ptr<CProject> project = GetProject())
+            project->DisconnectTrigger(kOpenDialogEvent, GetSelfObject(), kOpenDialogEvent);
+        m_dialogHookConnected = false;
+    }
+    if (IsActive() && !m_Finished && m_entryReported)
+        ReportExit(true, kResultCancel);
+}
+
+void CBaseMinigame::Enter()
+{
+    CGameObject::Enter();
+    EnsureInitialized();
+    if (!FindZoomContentAbove())
+        EnterMinigame();
+}
+
+void CBaseMinigame::Leave()
+{
+    CGameObject::Leave();
+    LeaveMinigame();
+}
+
+void CBaseMinigame::OnCreated(bool loading)
+{
+    CGameObject::OnCreated(loading);
+    if (!IsInEditorMap())
+        return;
+    RegisterMechanicsSound(kFinishingSound);
+    RegisterMechanicsSound(kSkippingSound);
+}
+
+void CBaseMinigame::ApplyClassDefaults()
+{
+    CGameObject::ApplyClassDefaults();
+    // The pieces take input, not the minigame's panel.
+    SetNoInput(true);
+}
+
+// ---- the zoom, the grab cursor and the input filter ----------------------------------------------------
+
+void CBaseMinigame::ZoomToGame(bool zoomIn)
+{
+    if (!m_ZoomingRectangle.Lock())
+        return;
+    if (auto scene = CastByClassDescriptor<CBaseScene2D>(GetScene()))
+        scene->SetZoomingRectangle(zoomIn ? m_ZoomingRectangle : reference_ptr<CZoomingRectangle>(), 1.0f);
+}
+
+void CBaseMinigame::SetGrabCursor(const std::string& textureName)
+{
+    SetGrabCursor(textureName, vec2{0.0f, 0.0f});
+}
+
+void CBaseMinigame::SetGrabCursor(const std::string& textureName, const vec2& hotSpot)
+{
+    const bool grab = !textureName.empty();
+    if (std::shared_ptr<CCursor> cursor = BaseMinigameCursor()) {
+        if (grab)
+            cursor->SetImage(CMinigameObject::kGrabCursorLayer, textureName, vec2{1.0f, 1.0f}, hotSpot, 0.0f);
+        else
+            cursor->SetImageByName(CMinigameObject::kGrabCursorLayer, std::string());
+    }
+    const bool changed = grab != m_grabCursor;
+    m_grabCursor = grab;
+    if (changed)
+        BlockButtonsWhileGrabbing(grab);
+}
+
+void CBaseMinigame::BlockButtonsWhileGrabbing(bool block)
+{
+    CActiveWidgetsFilter* filter = GetEngineActiveWidgetsFilter();
+    if (!filter)
+        return;
+    if (!block) {
+        filter->ClearEntry(FILTER_MINIGAME);
+        return;
+    }
+    for (const char* name : {"CHierarchySwitcher", "CButton", "CImageButton"})
+        filter->AddDeniedClass(name, FILTER_MINIGAME);
+}
+
+void CBaseMinigame::RestrictInputToMinigame(bool restrict)
+{
+    CActiveWidgetsFilter* filter = GetEngineActiveWidgetsFilter();
+    if (!filter)
+        return;
+    filter->ClearEntry(FILTER_MINIGAME);
+    if (!restrict)
+        return;
+    filter->AddDeniedClass("CWidget", FILTER_MINIGAME);
+    filter->AddAllowedClass("CMinigameObject", FILTER_MINIGAME);
+    filter->AddAllowedClass("CBaseMinigame", FILTER_MINIGAME);
+}
+
+// ---- pieces in bulk ------------------------------------------------------------------------------------
+
+void CBaseMinigame::SetObjectsOverCursor(const std::vector<std::shared_ptr<CMinigameObject>>& objects,
+                                         bool on)
+{
+    for (const auto& object : objects)
+        if (object)
+            object->SetOverCursor(on ? CMinigameObject::kCursorHand : CMinigameObject::kCursorDefault);
+}
+
+void CBaseMinigame::SetObjectsInputEnabled(const std::vector<std::shared_ptr<CMinigameObject>>& objects,
+                                           bool enable)
+{
+    for (const auto& object : objects) {
+        if (!object)
+            continue;
+        if (enable)
+            object->EnableInput();
+        else
+            object->DisableInput();
+    }
+}
+
+void CBaseMinigame::CollectMinigameObjects(const std::shared_ptr<CHierarchyObject>& parent,
+                                           std::vector<std::shared_ptr<CMinigameObject>>& out,
+                                           const std::shared_ptr<CRttiClass>& handler,
+                                           const std::string& functionName)
+{
+    if (!parent)
+        return;
+    auto found = parent->FindObjectsOfClass(CMinigameObject::GetStaticClass());
+    for (uint32_t i = 0; found && i < found->Count(); ++i) {
+        auto object = CastByClassDescriptor<CMinigameObject>(found->GetObjectAt(i));
+        if (!object)
+            continue;
+        out.push_back(object);
+        if (handler && !functionName.empty())
+            object->ConnectTriggerOnce("OnMouseLeftButtonDown", handler, functionName);
+    }
+}
+
+// ---- forwarders ----------------------------------------------------------------------------------------
+
+std::shared_ptr<CSimpleFader> CBaseMinigame::AddFader(const std::shared_ptr<CHierarchyObject2D>& target,
+                                                      bool fadeIn, float duration, float delay)
+{
+    auto fader = std::make_shared<CSimpleFader>(target, fadeIn, duration);
+    fader->SetStartDelay(delay);
+    m_forwarders.push_back(fader);
+    return fader;
+}
+
+std::shared_ptr<CRotator> CBaseMinigame::AddRotator(const std::shared_ptr<CHierarchyObject2D>& target,
+                                                    float angleChange, float duration, float delay)
+{
+    auto rotator = std::make_shared<CRotator>(target, angleChange, duration);
+    rotator->SetStartDelay(delay);
+    m_forwarders.push_back(rotator);
+    return rotator;
+}
+
+std::shared_ptr<CPathWalker> CBaseMinigame::AddPathWalker(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                          const vec2& targetPoint, float duration)
+{
+    if (!object)
+        return nullptr;
+    if (duration <= 0.0f) {
+        object->SetWorldPosition(targetPoint);
+        return nullptr;
+    }
+    const vec2 from = object->GetWorldPosition();
+    const vec2 displacement = WorldVectorToLocal(vec2{targetPoint.x - from.x, targetPoint.y - from.y});
+    return AddPathWalkerWithPath(object, CLinePath(duration, displacement), 0.0f);
+}
+
+std::shared_ptr<CPathWalker>
+CBaseMinigame::AddPathWalkerLocal(const std::shared_ptr<CHierarchyObject2D>& object, const vec2& targetPoint,
+                                  float duration)
+{
+    if (!object)
+        return nullptr;
+    if (duration <= 0.0f) {
+        object->SetPosition(targetPoint);
+        return nullptr;
+    }
+    const vec2 from = object->GetPosition();
+    return AddPathWalkerWithPath(
+        object, CLinePath(duration, vec2{targetPoint.x - from.x, targetPoint.y - from.y}), 0.0f);
+}
+
+std::shared_ptr<CPathWalker>
+CBaseMinigame::AddPathWalkerWithPath(const std::shared_ptr<CHierarchyObject2D>& object, const CPath& path,
+                                     float delay)
+{
+    auto walker = std::make_shared<CPathWalker>(object);
+    walker->AddPath(path);
+    walker->SetStartDelay(delay);
+    m_forwarders.push_back(walker);
+    return walker;
+}
+
+bool CBaseMinigame::IsInFlight(float& remaining) const
+{
+    if (!m_forwarders.empty()) {
+        remaining = 0.0f;
+        return true;
+    }
+    return CGameObject::IsInFlight(remaining);
+}
+
+void CBaseMinigame::FinishFlight()
+{
+    CGameObject::FinishFlight();
+    // Taken out first: a forwarder's end may run actions that add new forwarders to the list.
+    std::vector<std::shared_ptr<CForwarder>> running;
+    running.swap(m_forwarders);
+    for (auto it = running.rbegin(); it != running.rend(); ++it)
+        (*it)->Finish();
+}
+
+void CBaseMinigame::Update(float dt)
+{
+    CGameObject::Update(dt);
+
+    // Each forwarder of the frame's start exactly once, over a copy: an update may run actions that add
+    // forwarders (they wait for the next frame) or finish the flight.
+    const std::vector<std::shared_ptr<CForwarder>> frame = m_forwarders;
+    for (const std::shared_ptr<CForwarder>& forwarder : frame) {
+        float passed = dt;
+        float delay = forwarder->GetStartDelay();
+        if (delay > 0.0f) {
+            const float old = delay;
+            delay -= dt;
+            if (delay < 0.0f) {
+                delay = 0.0f;
+                passed = dt - old;
+            }
+            forwarder->SetStartDelay(delay);
+        }
+        if (delay <= 0.0f)
+            forwarder->Update(passed);
+        if (forwarder->IsFinished()) {
+            auto it = std::find(m_forwarders.begin(), m_forwarders.end(), forwarder);
+            if (it != m_forwarders.end())
+                m_forwarders.erase(it);
+        }
+    }
+
+    if (IsInEditorMap() || !m_Active || m_Finished || !IsShownByHUD())
+        return;
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    if (!input)
+        return;
+    if (input->WasKeyReleased(kKeyRightButton))
+        ReleaseGrabbedObject();
+    if (m_DontTouchHUD || !GetHUD() || !IsCheatProfileActive())
+        return;
+    std::shared_ptr<CConsole> console = CConsole::GetInstance();
+    if (console && console->IsOpen())
+        return;
+    if (input->WasKeyReleased(kKeyF1) || input->WasKeyReleased(kKeyS))
+        RequestSkip();
+}
+
+// ---- fonts ---------------------------------------------------------------------------------------------
+
+bool CBaseMinigame::CollectFontNames(const std::string& fieldName, int contentPart,
+                                     std::vector<std::string>& fonts, std::string& extraCharacters)
+{
+    if (fieldName != "Help Text")
+        return CGameObject::CollectFontNames(fieldName, contentPart, fonts, extraCharacters);
+    fonts.push_back("HelpText_MG" + GetContentTypeSuffix(contentPart));
+    return true;
+}
+
+void CBaseMinigame::CollectFontUsage(std::vector<FontUsageRecord>& records)
+{
+    CGameObject::CollectFontUsage(records);
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    std::shared_ptr<CLabel> label = hud ? hud->m_HelpLabel.Lock() : nullptr;
+    if (label && !label->GetFontName().empty())
+        records.emplace_back(label->GetFontName(), m_HelpText);
+}
+
+TOVIK_IMPLEMENT_CLASS(CBaseMinigame, 0)
+{
+    bind.Group("Logic");
+    bind.Field("Active", &CBaseMinigame::m_Active, FIELD_EDITOR_1);
+    bind.Field("FirstTimeInitialized", &CBaseMinigame::m_FirstTimeInitialized, FIELD_EDITOR_1);
+    bind.Field("FirstTimeStarted", &CBaseMinigame::m_FirstTimeStarted, FIELD_EDITOR_1);
+    bind.Field("Finished", &CBaseMinigame::m_Finished, FIELD_EDITOR_1);
+    bind.Field("Dont touch HUD", &CBaseMinigame::m_DontTouchHUD, FIELD_EDITOR_1);
+    bind.Field("Minigame Time", &CBaseMinigame::m_MinigameTime);
+    bind.Field("Minigame Advanced Time", &CBaseMinigame::m_MinigameAdvancedTime);
+    bind.Field("Minigame Expert Time", &CBaseMinigame::m_MinigameExpertTime);
+    bind.Field("Help Text", &CBaseMinigame::m_HelpText, FIELD_TEXT);
+    bind.Field("Guidelines popup", &CBaseMinigame::m_GuidelinesPopup);
+    bind.Field("ZoomingRectangle for game", &CBaseMinigame::m_ZoomingRectangle);
+    bind.Field("Plays mechanics sounds", &CBaseMinigame::m_PlaysMechanicsSounds);
+    bind.Group(std::string());
+    for (const char* name : {"OnStart", "OnPaused", "OnSkipped", "OnFinished", "OnShowHint"})
+        bind.EventSlot(name).Values(&MakeActionClassList);
+    for (const char* name : {"Minigame started", "Minigame stopped", "Minigame finished", "Minigame skipped"})
+        bind.Event(MakeTriggerDef<void()>(name));
+    bind.Function(MakeFunctionDef("OnOpenDialog", &CBaseMinigame::OnOpenDialog));
+}
+
+} // namespace Tovik

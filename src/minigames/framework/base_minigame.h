@@ -1,0 +1,199 @@
+// CBaseMinigame, the base of every puzzle minigame: a game object with the shared life cycle (one-time
+// initialisation, start, pause, finish, skip, reset), the link to the HUD (skip control with the skip time of
+// the player's difficulty, help text, guidelines pop-up, minigame mode), the game events, the zoom onto the
+// game area, input blocking while a piece is held, and the forwarders it advances every frame.
+#pragma once
+
+#include "game/minigame_ho_hooks.h"
+#include "game/minigame_host.h"
+#include "game/scene/logic_object.h"
+#include "reflection/reference_ptr.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CForwarder;
+class CHUD;
+class CInventory;
+class CMinigameObject;
+class CPath;
+class CPathWalker;
+class CPopUpContent;
+class CRotator;
+class CSimpleFader;
+class CZoomingRectangle;
+struct SEventCallInfo;
+
+class CBaseMinigame : public CGameObject, public IHudMinigame, public IHOMinigameHooks {
+    TOVIK_CLASS(CBaseMinigame, CGameObject)
+public:
+    // The game-event codes the minigame reports, always in the category "Minigame".
+    static constexpr int kEventEnter = 1;
+    static constexpr int kEventLeave = 2;
+    static constexpr int kEventStart = 3;
+    static constexpr int kEventFinish = 4;
+    static constexpr int kCategoryMinigame = 9;
+    static constexpr int kResultSkip = 512;
+    static constexpr int kResultCancel = 768;
+    // Engine keys of the per-frame handling: the right button drops the held piece; F1 or S skip under
+    // the cheat profile.
+    static constexpr uint32_t kKeyRightButton = 2;
+    static constexpr uint32_t kKeyF1 = 82;
+    static constexpr uint32_t kKeyS = 54;
+
+    CBaseMinigame();
+    ~CBaseMinigame() override;
+
+    // ---- hooks, in the order every minigame overrides them --------------------------------------------
+
+    // Hands this minigame to the HUD with the skip time and the skip progress, then the help text.
+    virtual void AttachToHUD();
+    // Takes it back (keeping the HUD's skip progress); the flag goes to the HUD's mode switch.
+    virtual void DetachFromHUD(bool leaving);
+    void SetHOPaused(bool) override {}
+    bool IsHOBusy() override { return false; }
+    bool IsRunning() override;
+    // Drops whatever piece the player holds; the base holds none.
+    virtual void ReleaseGrabbedObject() {}
+    // Ends the game as solved, or as skipped after SkipGame.
+    virtual void FinishGame();
+    bool IsHOPausedOrWon() override { return true; }
+    void PlayHOWin() override {}
+    void CloseHOMinigame() override {}
+    bool IsHOMinigame() override { return false; }
+    virtual void OnOpenDialog() { ReleaseGrabbedObject(); }
+    // Per-minigame setup, at most once per load, before the first start.
+    virtual void InitGame() {}
+    // Called by StartGame right after "Active" is set.
+    virtual void OnGameStarted() {}
+    // Puts the board into its solved state and finishes; overrides end in FinishGame.
+    virtual void SolveOnSkip() { FinishGame(); }
+    // Restarts the puzzle; the base only says that it cannot.
+    virtual void Reset();
+
+    // ---- overrides of the bases ------------------------------------------------------------------------
+
+    bool IsInFlight(float& remaining) const override;
+    // Every forwarder jumps to its end, newest first, and the list empties.
+    void FinishFlight() override;
+    void Update(float dt) override;
+    bool CollectFontNames(const std::string& fieldName, int contentPart, std::vector<std::string>& fonts,
+                          std::string& extraCharacters) override;
+    void CollectFontUsage(std::vector<FontUsageRecord>& records) override;
+    void Enter() override;
+    void Leave() override;
+    void OnCreated(bool loading) override;
+    void ApplyClassDefaults() override;
+    bool IsActive() const override { return m_Active; }
+    void EnterZoom() override { EnterMinigame(); }
+    void LeaveZoom() override { LeaveMinigame(); }
+    void EnableInput() override { StartGame(); }
+    void DisableInput() override { PauseGame(); }
+    bool CanGlimmer() const override { return false; }
+    // A minigame gives its own hint and does not charge the hint button.
+    bool AllowsHintFollowUp() const override { return false; }
+    bool IsGame() const override { return true; }
+    void ShowHint() override { FireEvent("OnShowHint"); }
+    // A click or an item used on the panel asks for the skip.
+    void UseObject(const std::shared_ptr<CHierarchyObject>&) override { RequestSkip(); }
+    void UseOnObject(const std::shared_ptr<CHierarchyObject>&) override { RequestSkip(); }
+
+    // ---- what the HUD asks -----------------------------------------------------------------------------
+
+    // The player's skip (the HUD's button, the cheat keys): only while running, with the HUD of this map,
+    // nothing held and no item in hand.
+    void RequestSkip() override;
+    void ToggleGuidelinesPopup(const std::shared_ptr<CHierarchySwitcher>& sender) override;
+
+    // ---- the life cycle --------------------------------------------------------------------------------
+
+    void StartGame();
+    void PauseGame() { DoPauseGame(); }
+    virtual void DoPauseGame();
+    void SkipGame();
+    void EnsureInitialized();
+    void EnterMinigame();
+    void LeaveMinigame();
+
+    bool IsIdle() const { return m_forwarders.empty(); }
+    // The skip time for the current profile's difficulty.
+    float GetMinigameTime() const;
+    std::shared_ptr<CHUD> GetHUD() const;
+    std::shared_ptr<CInventory> GetInventory() const;
+    bool IsShownByHUD() const;
+    void ZoomToGame(bool zoomIn);
+    void SetGrabCursor(const std::string& textureName);
+    void SetGrabCursor(const std::string& textureName, const vec2& hotSpot);
+    void BlockButtonsWhileGrabbing(bool block);
+    void RestrictInputToMinigame(bool restrict);
+    void ShowGuidelinesPopup(bool show, const std::shared_ptr<CHierarchySwitcher>& sender);
+    static void SetObjectsOverCursor(const std::vector<std::shared_ptr<CMinigameObject>>& objects, bool on);
+    static void SetObjectsInputEnabled(const std::vector<std::shared_ptr<CMinigameObject>>& objects,
+                                       bool enable);
+    // Appends every minigame object of the parent's subtree; with a handler and a function name, connects
+    // each object's "OnMouseLeftButtonDown" to that function of the handler.
+    static void CollectMinigameObjects(const std::shared_ptr<CHierarchyObject>& parent,
+                                       std::vector<std::shared_ptr<CMinigameObject>>& out,
+                                       const std::shared_ptr<CRttiClass>& handler = nullptr,
+                                       const std::string& functionName = std::string());
+
+    std::shared_ptr<CSimpleFader> AddFader(const std::shared_ptr<CHierarchyObject2D>& target, bool fadeIn,
+                                           float duration, float delay);
+    std::shared_ptr<CRotator> AddRotator(const std::shared_ptr<CHierarchyObject2D>& target, float angleChange,
+                                         float duration, float delay);
+    // Moves the object to a global point over the duration (at once, returning empty, for 0 or less).
+    std::shared_ptr<CPathWalker> AddPathWalker(const std::shared_ptr<CHierarchyObject2D>& object,
+                                               const vec2& targetPoint, float duration);
+    // The same with the object's local position.
+    std::shared_ptr<CPathWalker> AddPathWalkerLocal(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                    const vec2& targetPoint, float duration);
+    std::shared_ptr<CPathWalker> AddPathWalkerWithPath(const std::shared_ptr<CHierarchyObject2D>& object,
+                                                       const CPath& path, float delay);
+    size_t GetForwarderCount() const { return m_forwarders.size(); }
+
+    bool GetFirstTimeInitialized() const { return m_FirstTimeInitialized; }
+    bool GetFirstTimeStarted() const { return m_FirstTimeStarted; }
+    bool WasSkipped() const { return m_skipped; }
+    void SetDontTouchHUD(bool on) { m_DontTouchHUD = on; }
+    bool GetDontTouchHUD() const { return m_DontTouchHUD; }
+    bool IsFinished() const { return m_Finished; }
+    bool IsInitialized() const { return m_initialized; }
+    bool HasGrabCursor() const { return m_grabCursor; }
+    bool IsEntryReported() const { return m_entryReported; }
+    float GetSkipProgress() const { return m_skipProgress; }
+
+    float m_MinigameTime = 60.0f;
+    float m_MinigameAdvancedTime = 90.0f;
+    float m_MinigameExpertTime = 120.0f;
+    std::string m_HelpText;
+    bool m_DontTouchHUD = false;
+    reference_ptr<CPopUpContent> m_GuidelinesPopup;
+    reference_ptr<CZoomingRectangle> m_ZoomingRectangle;
+    bool m_Active = false;
+    bool m_FirstTimeInitialized = true;
+    bool m_Finished = false;
+    bool m_FirstTimeStarted = true;
+    bool m_PlaysMechanicsSounds = true;
+
+protected:
+    // The minigame as the HUD holds it (sharing this object's ownership).
+    std::shared_ptr<IHudMinigame> AsHudMinigame() const;
+    void ReportEntry();
+    void ReportExit(bool withCancel, int finishParam);
+    // The HUD exists and belongs to this minigame's map.
+    bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
+
+private:
+    std::vector<std::shared_ptr<CForwarder>> m_forwarders;
+    float m_skipProgress = 0.0f;
+    bool m_grabCursor = false;
+    bool m_skipped = false;
+    bool m_initialized = false;
+    bool m_entryReported = false;
+    bool m_dialogHookConnected = false;
+};
+
+} // namespace Tovik

@@ -1,0 +1,37 @@
+// TovikMinigamesObjectsLibrary, the object library "Minigames" the application hands to the engine at
+// start-up: creating it makes sure every minigame class is registered before a map loads, and it keeps the
+// engine core through which the collected minigames look objects up.
+#pragma once
+
+#include "core/object_library.h"
+
+#include <memory>
+#include <string>
+
+namespace Tovik {
+
+class IZull;
+
+class TovikMinigamesObjectsLibrary : public IObjectLibrary {
+public:
+    TovikMinigamesObjectsLibrary(const std::string& name, IZull* core);
+    ~TovikMinigamesObjectsLibrary() override;
+
+    const std::string& GetName() const override { return m_name; }
+
+    // The one library; empty (changing nothing) while an instance already lives.
+    static std::shared_ptr<TovikMinigamesObjectsLibrary> Create(IZull* core);
+    static std::shared_ptr<TovikMinigamesObjectsLibrary> GetInstance();
+    // The instance's engine core, or null without an instance.
+    static IZull* GetCore();
+    // Asks every minigame class for its class record once, in a fixed order, so each is registered.
+    static void TouchMinigameClasses();
+
+private:
+    static void OnCreated(const std::shared_ptr<TovikMinigamesObjectsLibrary>& library);
+
+    std::string m_name;
+    IZull* m_core = nullptr;
+};
+
+} // namespace Tovik

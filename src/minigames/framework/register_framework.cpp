@@ -1,0 +1,50 @@
+// The minigame framework's classes touched for registration, and its answers to the conditions and to the
+// hint search.
+#include "minigames/framework/register_framework.h"
+
+#include "game/hud/hint_search.h"
+#include "logic/scene_query_services.h"
+#include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigames_library.h"
+
+namespace Tovik {
+
+namespace {
+
+class CFrameworkHintMinigameQuery : public IHintMinigameQuery {
+public:
+    bool IsMinigameInPlay(const std::shared_ptr<CGameObject>& object) override
+    {
+        std::shared_ptr<CBaseMinigame> minigame = CastByClassDescriptor<CBaseMinigame>(object);
+        return minigame && minigame->IsRunning();
+    }
+
+    bool SolveMinigame(const std::shared_ptr<CGameObject>& object) override
+    {
+        std::shared_ptr<CBaseMinigame> minigame = CastByClassDescriptor<CBaseMinigame>(object);
+        if (!minigame || !minigame->IsRunning())
+            return false;
+        // As the player's skip, but without waiting for the skip time: whatever is held is dropped and
+        // every animation ends at once, before and after the minigame's own solve.
+        minigame->ReleaseGrabbedObject();
+        minigame->FinishFlight();
+        minigame->SkipGame();
+        minigame->FinishFlight();
+        return minigame->IsFinished();
+    }
+};
+
+} // namespace
+
+void RegisterMinigameFrameworkClasses()
+{
+    TovikMinigamesObjectsLibrary::TouchMinigameClasses();
+
+    GetSceneQueryServices().minigameFinished = [](const std::shared_ptr<CHierarchyObject>& object) {
+        std::shared_ptr<CBaseMinigame> minigame = CastByClassDescriptor<CBaseMinigame>(object);
+        return minigame ? int(minigame->IsFinished()) : -1;
+    };
+    SetHintMinigameQuery(std::make_shared<CFrameworkHintMinigameQuery>());
+}
+
+} // namespace Tovik

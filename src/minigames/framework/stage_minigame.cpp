@@ -1,0 +1,260 @@
+// The stage minigame's run through its stages and the multi minigame's side-by-side sub-minigames, with
+// their skips, and their binding blocks.
+#include "minigames/framework/stage_minigame.h"
+
+#include "hierarchy/hierarchy_lists.h"
+#include "platform/log.h"
+#include "reflection/class_binder.h"
+#include "reflection/delegate.h"
+#include "reflection/function_bind.h"
+
+#include <string>
+
+namespace Tovik {
+
+namespace {
+
+constexpr char kStageLegacyPrefix[] = "Minigame ";
+constexpr char kStagesField[] = "Minigames";
+constexpr char kStageFinishedFunction[] = "MinigameHasFinished";
+constexpr char kMultiFinishedFunction[] = "MinigameFinished";
+constexpr char kSubFinishedTrigger[] = "Minigame finished";
+
+// The sub-minigame is the sender: the reference resolves to it.
+bool StageNamesSender(reference_ptr<CBaseMinigame>& reference, const std::shared_ptr<CRttiClass>& sender)
+{
+    std::shared_ptr<CBaseMinigame> minigame = reference.Lock();
+    return minigame && sender && static_cast<CRttiClass*>(minigame.get()) == sender.get();
+}
+
+} // namespace
+
+// ---- stage minigame ------------------------------------------------------------------------------------
+
+CStageMinigame::CStageMinigame() = default;
+CStageMinigame::~CStageMinigame() = default;
+
+std::shared_ptr<CClassField> CStageMinigame::FindLegacyProperty(const std::string& name,
+                                                                const std::string& group, bool& wholeValue)
+{
+    const std::string prefix = kStageLegacyPrefix;
+    if (group.empty() && name.size() == prefix.size() + 1 && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.back() >= '1' && name.back() <= '8')
+        if (auto field = GetStaticClass()->FindFieldByName(kStagesField, "")) {
+            wholeValue = false;
+            return field;
+        }
+    return CBaseMinigame::FindLegacyProperty(name, group, wholeValue);
+}
+
+void CStageMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    if (HasTooManyStages())
+        TOVIK_LOG(this, LOG_ERROR, "CStageMinigame::PostLoad",
+                  "the stage minigame %s lists %zu stages; only the first %zu can finish it",
+                  GetFullName().c_str(), m_Minigames.size(), kNumberedStages);
+}
+
+void CStageMinigame::ShowHint()
+{
+    FireEvent(GetActiveStage() ? "OnShowHint" : "OnShowHintWhenMGIsntActive");
+}
+
+void CStageMinigame::InitGame()
+{
+    // Connected once: the connections are saved with the map, and InitGame runs again after every load.
+    HierarchyObjectPtr self = GetSelfObject();
+    for (reference_ptr<CBaseMinigame>& reference : m_Minigames)
+        if (std::shared_ptr<CBaseMinigame> stage = reference.Lock()) {
+            stage->SetDontTouchHUD(true);
+            stage->ConnectTriggerOnce(kSubFinishedTrigger, self, kStageFinishedFunction);
+        }
+}
+
+std::shared_ptr<CBaseMinigame> CStageMinigame::GetActiveStage()
+{
+    for (reference_ptr<CBaseMinigame>& reference : m_Minigames)
+        if (std::shared_ptr<CBaseMinigame> stage = reference.Lock(); stage && stage->IsActive())
+            return stage;
+    return nullptr;
+}
+
+std::shared_ptr<CBaseMinigame> CStageMinigame::FindNextStage(size_t& index)
+{
+    for (size_t i = 0; i < m_Minigames.size(); ++i)
+        if (std::shared_ptr<CBaseMinigame> stage = m_Minigames[i].Lock();
+            stage && !stage->IsActive() && !stage->IsFinished()) {
+            index = i;
+            return stage;
+        }
+    return nullptr;
+}
+
+bool CStageMinigame::StartNextStage()
+{
+    if (GetActiveStage())
+        return false;
+    size_t index = 0;
+    std::shared_ptr<CBaseMinigame> next = FindNextStage(index);
+    if (!next)
+        return false;
+    FireEvent("OnStageStarted_" + std::to_string(index + 1));
+    next->StartGame();
+    return true;
+}
+
+void CStageMinigame::MinigameHasFinished(const SEventCallInfo& info)
+{
+    if (!CastByClassDescriptor<CBaseMinigame>(info.sender))
+        return;
+    size_t index = 0;
+    while (index < m_Minigames.size() && !StageNamesSender(m_Minigames[index], info.sender))
+        ++index;
+    if (index >= m_Minigames.size() || index >= kNumberedStages)
+        return;
+    FireEvent("OnStageFinished_" + std::to_string(index + 1));
+    if (!WasSkipped() || m_StartAndFinishAllOnSkip) {
+        size_t next = 0;
+        if (FindNextStage(next)) {
+            if (WasSkipped() || !m_AutostartNextStage)
+                return;
+            StartNextStage();
+            return;
+        }
+    }
+    FinishGame();
+}
+
+void CStageMinigame::SolveOnSkip()
+{
+    bool handled = false;
+    // Resolved anew each time: a stage's end may finish the stage minigame and run actions on the list.
+    for (size_t i = 0; i < m_Minigames.size(); ++i) {
+        std::shared_ptr<CBaseMinigame> stage = m_Minigames[i].Lock();
+        if (!stage || stage->IsFinished())
+            continue;
+        if (!stage->IsActive() && m_StartAndFinishAllOnSkip)
+            stage->StartGame();
+        if (stage->IsActive()) {
+            if (m_NoSkipInActiveStage)
+                stage->FinishGame();
+            else
+                stage->SkipGame();
+        }
+        handled = true;
+    }
+    if (!handled)
+        FinishGame();
+}
+
+TOVIK_IMPLEMENT_CLASS(CStageMinigame, 0)
+{
+    bind.Field(kStagesField, &CStageMinigame::m_Minigames);
+    bind.Field("Autostart next stage", &CStageMinigame::m_AutostartNextStage);
+    bind.Field("Start and Finish all MG on Skip", &CStageMinigame::m_StartAndFinishAllOnSkip);
+    bind.Field("No Skip in Active Stage", &CStageMinigame::m_NoSkipInActiveStage)
+        .Description("If set to true SkipGame method will not be called for active stage when Stage Minigame "
+                     "is skipped.");
+    for (size_t i = 1; i <= kNumberedStages; ++i)
+        bind.EventSlot("OnStageStarted_" + std::to_string(i)).Values(&MakeActionClassList);
+    for (size_t i = 1; i <= kNumberedStages; ++i)
+        bind.EventSlot("OnStageFinished_" + std::to_string(i)).Values(&MakeActionClassList);
+    bind.EventSlot("OnShowHintWhenMGIsntActive").Values(&MakeActionClassList);
+    bind.Function(MakeFunctionDef(kStageFinishedFunction, &CStageMinigame::MinigameHasFinished));
+}
+
+// ---- multi minigame ------------------------------------------------------------------------------------
+
+CMultiMinigame::CMultiMinigame() = default;
+CMultiMinigame::~CMultiMinigame() = default;
+
+reference_ptr<CBaseMinigame>& CMultiMinigame::Slot(size_t index)
+{
+    switch (index) {
+    case 0:
+        return m_Minigame1;
+    case 1:
+        return m_Minigame2;
+    case 2:
+        return m_Minigame3;
+    case 3:
+        return m_Minigame4;
+    default:
+        return m_Minigame5;
+    }
+}
+
+void CMultiMinigame::InitGame()
+{
+    HierarchyObjectPtr self = GetSelfObject();
+    for (size_t i = 0; i < kSlots; ++i)
+        if (std::shared_ptr<CBaseMinigame> sub = Slot(i).Lock()) {
+            sub->SetDontTouchHUD(true);
+            sub->ConnectTriggerOnce(kSubFinishedTrigger, self, kMultiFinishedFunction);
+        }
+}
+
+void CMultiMinigame::OnGameStarted()
+{
+    for (size_t i = 0; i < kSlots; ++i)
+        if (std::shared_ptr<CBaseMinigame> sub = Slot(i).Lock())
+            sub->StartGame();
+}
+
+void CMultiMinigame::SolveOnSkip()
+{
+    for (size_t i = 0; i < kSlots; ++i) {
+        std::shared_ptr<CBaseMinigame> sub = Slot(i).Lock();
+        if (!sub || sub->IsFinished())
+            continue;
+        if (!sub->IsActive())
+            sub->StartGame();
+        sub->SkipGame();
+    }
+    // With every slot empty or already finished no sub-minigame reports, so the multi minigame ends here.
+    if (IsActive() && !IsFinished() && AreAllFinished())
+        FinishGame();
+}
+
+int CMultiMinigame::FindSubMinigame(const std::shared_ptr<CRttiClass>& sender)
+{
+    for (size_t i = 0; i < kSlots; ++i)
+        if (StageNamesSender(Slot(i), sender))
+            return int(i);
+    return -1;
+}
+
+bool CMultiMinigame::AreAllFinished()
+{
+    for (size_t i = 0; i < kSlots; ++i) {
+        std::shared_ptr<CBaseMinigame> sub = Slot(i).Lock();
+        if (sub && !sub->IsFinished())
+            return false;
+    }
+    return true;
+}
+
+void CMultiMinigame::MinigameFinished(const SEventCallInfo& info)
+{
+    const int slot = FindSubMinigame(info.sender);
+    if (slot < 0)
+        return;
+    FireEvent("OnMGFinished_" + std::to_string(slot + 1));
+    if (AreAllFinished())
+        FinishGame();
+}
+
+TOVIK_IMPLEMENT_CLASS(CMultiMinigame, 0)
+{
+    bind.Field("Minigame 1", &CMultiMinigame::m_Minigame1);
+    bind.Field("Minigame 2", &CMultiMinigame::m_Minigame2);
+    bind.Field("Minigame 3", &CMultiMinigame::m_Minigame3);
+    bind.Field("Minigame 4", &CMultiMinigame::m_Minigame4);
+    bind.Field("Minigame 5", &CMultiMinigame::m_Minigame5);
+    for (size_t i = 1; i <= kSlots; ++i)
+        bind.EventSlot("OnMGFinished_" + std::to_string(i)).Values(&MakeActionClassList);
+    bind.Function(MakeFunctionDef(kMultiFinishedFunction, &CMultiMinigame::MinigameFinished));
+}
+
+} // namespace Tovik

@@ -1,0 +1,203 @@
+// A minigame in a small project played as the game plays it: the minigame switcher of a room leads into
+// the minigame's map, whose entry starts the game and gives it the HUD with the skip time of the profile's
+// difficulty; the condition on the minigame's end follows it, the hint search finds the minigame in play,
+// and the fast-forward finishes it through the framework's own step.
+#include "minigame_fixture.h"
+
+#include "core/zull.h"
+#include "game/hud/hint_data.h"
+#include "game/hud/hint_search.h"
+#include "game/hud/hud.h"
+#include "input/input_event_queue.h"
+#include "input/low_level_input.h"
+#include "input/new_input.h"
+#include "logic/conditions/scene_conditions.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "project/profile_services.h"
+#include "project/project.h"
+#include "project/project_hints.h"
+#include "project/project_nodes.h"
+#include "support/map_xml.h"
+#include "support/test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace MinigameTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+std::string ProjectGuid(int map, int n)
+{
+    return Guid(44 + map, n);
+}
+
+std::string ProjectSquare(int x, int y)
+{
+    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) + Property("Width", "80") +
+           Property("Height", "80") + Property("Pivot", "40:40") + Property("NoFade", "1");
+}
+
+} // namespace
+
+class MinigameProjectTest : public ::testing::Test {
+protected:
+    TestEngine engine;
+    std::shared_ptr<CProject> project;
+    const std::string roomNode = ProjectGuid(0, 2), puzzleNode = ProjectGuid(0, 3);
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(ClassesReady());
+        CHUD::ResetInstance();
+        EventLog().clear();
+        // Both maps belong to a content part of the main game, so the project plays them as the game does.
+        const std::string nodes = Object(
+            "Story", "CProject_GameContent", ProjectGuid(0, 4), Property("Content Type", "0"),
+            Object("Room", "CProject_Location", roomNode, Property("Filename", "room.zullmap")) +
+                Object("Puzzle", "CProject_MiniGame", puzzleNode, Property("Filename", "puzzle.zullmap")));
+        const std::string room = Object("PuzzleDoor", "CMinigameSwitcher", ProjectGuid(1, 2),
+                                        ProjectSquare(100, 100) + Property("Target", puzzleNode));
+        // The puzzle's map: its HUD and hint system, the game that starts when the map is entered, and a
+        // condition on its end.
+        const std::string puzzle =
+            Object("HUD", "CHUD", ProjectGuid(2, 2), "") +
+            Object("Hints", "CHintSystem", ProjectGuid(2, 8), "") +
+            Object("Game", "CTestMinigame", ProjectGuid(2, 3),
+                   Property("Width", "800") + Property("Height", "600") + Property("No Input", "1") +
+                       Property("Minigame Time", "5") + Property("Minigame Advanced Time", "7") +
+                       Property("Minigame Expert Time", "9"),
+                   Object("OnEnter_start", "CStartMGAction", ProjectGuid(2, 4),
+                          Property("Minigame", ProjectGuid(2, 3))) +
+                       Object("OnFinished_log", "CMgLogAction", ProjectGuid(2, 5), "") +
+                       Object("Piece", "CMinigameObject", ProjectGuid(2, 6), ProjectSquare(400, 300))) +
+            Object("Passed", "CMinigamePassedCondition", ProjectGuid(2, 7),
+                   Property("Minigame", ProjectGuid(2, 3)));
+        engine.Start(
+            {{"mg.zullproject", Map(Object("Mg", "CProject", ProjectGuid(0, 1),
+                                           Property("StartUp Hierarchy", roomNode), nodes))},
+             {"room.zullmap", Map(Object("RoomRoot", "CHierarchyRoot", ProjectGuid(1, 1), "", room))},
+             {"puzzle.zullmap", Map(Object("PuzzleRoot", "CHierarchyRoot", ProjectGuid(2, 1), "", puzzle))}});
+        project = StartTestProject(engine, "mg.zullproject");
+        ASSERT_TRUE(project);
+        ASSERT_EQ(CurrentNodeName(*project), "Room");
+        Frames(2);
+    }
+    void TearDown() override
+    {
+        if (project)
+            project->Shutdown(false);
+        project.reset();
+        UseFixedTestProfile();
+        CHUD::ResetInstance();
+    }
+    void Frames(int count, double dt = 1.0 / 60)
+    {
+        for (int i = 0; i < count; ++i)
+            project->Update(dt);
+    }
+    std::shared_ptr<CLowLevelInput> Low()
+    {
+        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
+        return input ? input->GetLowLevelInput() : nullptr;
+    }
+    void Click(const vec2& at)
+    {
+        Low()->OnMouseMove(at, 0);
+        Frames(1);
+        Low()->OnMouseButtonDown(at, 0, 0);
+        Frames(1);
+        Low()->OnMouseButtonUp(at, 0, 0);
+        Frames(1);
+    }
+    template <class T> std::shared_ptr<T> Find(const std::string& path) const
+    {
+        return CastByClassDescriptor<T>(project->GetActiveMap()->FindObjectByPath(path));
+    }
+    void EnterPuzzle()
+    {
+        Click({100.0f, 100.0f});
+        Frames(120);
+        ASSERT_EQ(CurrentNodeName(*project), "Puzzle");
+    }
+};
+
+TEST_F(MinigameProjectTest, TheMinigameSwitcherOpensAMinigameThatStartsWithTheHudOfItsMap)
+{
+    EnterPuzzle();
+    auto game = Find<CTestMinigame>("Game");
+    auto hud = Find<CHUD>("HUD");
+    ASSERT_TRUE(game && hud);
+    EXPECT_EQ(CHUD::GetInstance(), hud);
+    EXPECT_TRUE(game->IsActive());
+    EXPECT_EQ(game->inits, 1);
+    EXPECT_EQ(game->starts, 1);
+    EXPECT_TRUE(game->IsShownByHUD());
+    EXPECT_EQ(hud->GetMode(), 1);
+    EXPECT_EQ(hud->GetSkipTime(), game->GetMinigameTime());
+    auto passed = Find<CMinigamePassedCondition>("Passed");
+    ASSERT_TRUE(passed);
+    EXPECT_FALSE(passed->Check());
+    game->FinishGame();
+    EXPECT_TRUE(passed->Check());
+    EXPECT_EQ(hud->GetMode(), 0);
+}
+
+TEST_F(MinigameProjectTest, TheSkipTimeFollowsTheProfilesDifficulty)
+{
+    EnterPuzzle();
+    auto game = Find<CTestMinigame>("Game");
+    ASSERT_TRUE(game);
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    std::shared_ptr<IProfile> profile = profiles->GetCurrentProfile();
+    if (!profile)
+        profile = profiles->CreateProfile("Tester");
+    ASSERT_TRUE(profile);
+    struct Case {
+        int difficulty;
+        float time;
+    } cases[] = {{0, 5.0f}, {1, 7.0f}, {2, 9.0f}, {3, 9.0f}, {4, 5.0f}, {-1, 5.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.difficulty);
+        profile->SetDifficulty(c.difficulty);
+        EXPECT_EQ(game->GetMinigameTime(), c.time);
+        // The HUD is given the time at the next attach.
+        game->PauseGame();
+        game->StartGame();
+        EXPECT_EQ(Find<CHUD>("HUD")->GetSkipTime(), c.time);
+    }
+    profile->SetDifficulty(0);
+}
+
+TEST_F(MinigameProjectTest, TheHintSearchFindsTheMinigameInPlayAndTheFastForwardSolvesIt)
+{
+    EnterPuzzle();
+    auto game = Find<CTestMinigame>("Game");
+    ASSERT_TRUE(game);
+    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+    ASSERT_TRUE(query);
+    EXPECT_TRUE(query->IsMinigameInPlay(game));
+    EXPECT_FALSE(query->IsMinigameInPlay(Find<CGameObject>("Game.Piece")));
+
+    // Headless and at once: no skip time waited for.
+    GameEventRecorder recorder;
+    project->StepFastForwardOnce();
+    Frames(3);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(game->solves, 1);
+    EXPECT_EQ(recorder.Take(), "4/512 2");
+    EXPECT_EQ(EventLog(), std::vector<std::string>{"OnFinished_log"});
+    EXPECT_TRUE(Find<CMinigamePassedCondition>("Passed")->Check());
+    // A finished minigame is no longer in play, and the step refuses it.
+    EXPECT_FALSE(query->IsMinigameInPlay(game));
+    EXPECT_FALSE(query->SolveMinigame(game));
+}
+
+} // namespace MinigameTest

@@ -1,0 +1,286 @@
+// The stage minigame's run through its stages (autostart, waiting, skips with and without starting every
+// stage, the ignored sixth stage and the error its map logs), the stage list of older maps, and the multi
+// minigame's side-by-side sub-minigames.
+#include "minigame_fixture.h"
+
+#include "game/hud/hud.h"
+#include "minigames/framework/minigame_actions.h"
+#include "minigames/framework/stage_minigame.h"
+#include "platform/log.h"
+#include "support/log_counter.h"
+#include "support/map_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace MinigameTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+std::string TakeLog()
+{
+    std::string out;
+    for (const std::string& entry : EventLog())
+        out += (out.empty() ? "" : " ") + entry;
+    EventLog().clear();
+    return out;
+}
+
+} // namespace
+
+class StageMinigameTest : public MinigameFixture {
+protected:
+    std::shared_ptr<CStageMinigame> stages;
+    std::vector<std::shared_ptr<CTestMinigame>> stage;
+
+    // A stage minigame of n stages, each logging its start and end, the stage minigame logging its
+    // numbered events and its own finish.
+    void Build(size_t n)
+    {
+        stages = MakeAs<CStageMinigame>("CStageMinigame", "Stages");
+        for (size_t i = 1; i <= n; ++i) {
+            auto sub = MakeAs<CTestMinigame>("CTestMinigame", "S" + std::to_string(i));
+            LogOn(sub, "OnSkipped", "S" + std::to_string(i));
+            stages->m_Minigames.emplace_back(sub);
+            stage.push_back(sub);
+        }
+        for (size_t i = 1; i <= 5; ++i) {
+            LogOn(stages, "OnStageStarted_" + std::to_string(i), "x");
+            LogOn(stages, "OnStageFinished_" + std::to_string(i), "x");
+        }
+        LogOn(stages, "OnFinished", "Stages");
+        LogOn(stages, "OnShowHint", "x");
+        LogOn(stages, "OnShowHintWhenMGIsntActive", "x");
+    }
+};
+
+TEST_F(StageMinigameTest, StagesRunOneAfterAnotherAndTheLastOneFinishesTheStageMinigame)
+{
+    Build(3);
+    auto hud = MakeAs<CHUD>("CHUD", "HUD");
+    hud->PostLoad();
+    stages->StartGame();
+    for (const auto& sub : stage)
+        EXPECT_TRUE(sub->GetDontTouchHUD());
+    EXPECT_TRUE(stage[0]->IsActive());
+    EXPECT_FALSE(stage[1]->IsActive());
+    // Only the stage minigame holds the HUD.
+    EXPECT_TRUE(stages->IsShownByHUD());
+    EXPECT_EQ(TakeLog(), "OnStageStarted_1_x");
+
+    stages->ShowHint();
+    EXPECT_EQ(TakeLog(), "OnShowHint_x");
+    stage[0]->FinishGame();
+    EXPECT_EQ(TakeLog(), "OnStageFinished_1_x OnStageStarted_2_x");
+    EXPECT_TRUE(stage[1]->IsActive());
+    stage[1]->FinishGame();
+    stage[2]->FinishGame();
+    EXPECT_EQ(TakeLog(), "OnStageFinished_2_x OnStageStarted_3_x OnStageFinished_3_x OnFinished_Stages");
+    EXPECT_TRUE(stages->IsFinished());
+    EXPECT_FALSE(stages->WasSkipped());
+}
+
+TEST_F(StageMinigameTest, AStageMinigameLoadedInTheMiddleGoesOnWithTheNextStageAndHearsEachEndOnce)
+{
+    Build(2);
+    stages->StartGame();
+    EXPECT_EQ(TakeLog(), "OnStageStarted_1_x");
+    const std::string saved = SaveMapXml(h);
+    h->Shutdown();
+    h = LoadMapXml(saved);
+    ASSERT_TRUE(h);
+    auto loaded = CastByClassDescriptor<CStageMinigame>(h->FindObjectByPath("Stages"));
+    auto first = CastByClassDescriptor<CTestMinigame>(h->FindObjectByPath("S1"));
+    auto second = CastByClassDescriptor<CTestMinigame>(h->FindObjectByPath("S2"));
+    ASSERT_TRUE(loaded && first && second);
+    EXPECT_TRUE(loaded->IsActive());
+    EXPECT_TRUE(first->IsActive());
+    // Entering initialises the stage minigame again, which connects to its stages again.
+    loaded->Enter();
+    first->FinishGame();
+    EXPECT_EQ(TakeLog(), "OnStageFinished_1_x OnStageStarted_2_x");
+    second->FinishGame();
+    EXPECT_EQ(TakeLog(), "OnStageFinished_2_x OnFinished_Stages");
+    EXPECT_TRUE(loaded->IsFinished());
+}
+
+TEST_F(StageMinigameTest, WithoutAutostartTheNextStageWaitsForTheAction)
+{
+    Build(3);
+    stages->m_AutostartNextStage = false;
+    auto action = MakeAs<CStartNextMgStageAction>("CStartNextMgStageAction", "Next");
+    action->m_StageMinigame = stages;
+    stages->StartGame();
+    // A stage is active: the action starts nothing and says so.
+    EXPECT_FALSE(action->Execute());
+    stage[0]->FinishGame();
+    EXPECT_EQ(TakeLog(), "OnStageStarted_1_x OnStageFinished_1_x");
+    EXPECT_FALSE(stage[1]->IsActive());
+    stages->ShowHint();
+    EXPECT_EQ(TakeLog(), "OnShowHintWhenMGIsntActive_x");
+    EXPECT_TRUE(action->Execute());
+    EXPECT_EQ(TakeLog(), "OnStageStarted_2_x");
+    EXPECT_TRUE(stage[1]->IsActive());
+    stage[1]->FinishGame();
+    stage[2]->StartGame();
+    stage[2]->FinishGame();
+    EXPECT_TRUE(stages->IsFinished());
+    // After the last stage nothing is left to start.
+    EXPECT_FALSE(action->Execute());
+}
+
+TEST_F(StageMinigameTest, ASkipEndsTheStagesAsItsTwoSwitchesSay)
+{
+    struct Case {
+        bool startAll, noSkipInActive;
+        const char* log;
+        const char* finished; // which of the three stages are finished afterwards
+    } cases[] = {
+        {false, false, "OnStageStarted_1_x OnSkipped_S1 OnStageFinished_1_x OnFinished_Stages", "100"},
+        // The running stage is finished, not skipped.
+        {false, true, "OnStageStarted_1_x OnStageFinished_1_x OnFinished_Stages", "100"},
+        // Every stage is started and skipped in turn; the stage minigame ends with the last.
+        {true, false,
+         "OnStageStarted_1_x OnSkipped_S1 OnStageFinished_1_x OnSkipped_S2 OnStageFinished_2_x OnSkipped_S3 "
+         "OnStageFinished_3_x OnFinished_Stages",
+         "111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.startAll << " " << c.noSkipInActive);
+        stage.clear();
+        Build(3);
+        stages->m_StartAndFinishAllOnSkip = c.startAll;
+        stages->m_NoSkipInActiveStage = c.noSkipInActive;
+        stages->StartGame();
+        GameEventRecorder recorder;
+        stages->RequestSkip();
+        EXPECT_EQ(TakeLog(), c.log);
+        EXPECT_TRUE(stages->IsFinished());
+        std::string finished;
+        for (const auto& sub : stage)
+            finished += sub->IsFinished() ? "1" : "0";
+        EXPECT_EQ(finished, c.finished);
+        h->GetRoot()->RemoveChild(stages);
+        for (const auto& sub : stage)
+            h->GetRoot()->RemoveChild(sub);
+    }
+}
+
+TEST_F(StageMinigameTest, AStageMinigameWithAllStagesFinishedStartsNoneAndASkipStillEndsIt)
+{
+    Build(2);
+    for (const auto& sub : stage) {
+        sub->StartGame();
+        sub->FinishGame();
+    }
+    stages->StartGame();
+    EXPECT_TRUE(stages->IsActive());
+    EXPECT_EQ(TakeLog(), "");
+    stages->RequestSkip();
+    EXPECT_TRUE(stages->IsFinished());
+    EXPECT_EQ(TakeLog(), "OnFinished_Stages");
+}
+
+TEST_F(StageMinigameTest, ASixthStageFinishingFiresNothingAndTheMapThatListsItLogsAnError)
+{
+    Build(6);
+    for (size_t i = 0; i < 5; ++i)
+        stage[i]->m_Finished = true;
+    stages->StartGame();
+    // The sixth stage starts, but it has no numbered events.
+    EXPECT_TRUE(stage[5]->IsActive());
+    EXPECT_EQ(TakeLog(), "");
+    stage[5]->FinishGame();
+    EXPECT_EQ(TakeLog(), "");
+    EXPECT_FALSE(stages->IsFinished());
+
+    // The same list read from a map is reported once, when it loads; five stages are fine.
+    for (size_t count : {5u, 6u}) {
+        SCOPED_TRACE(count);
+        std::string list, subs;
+        for (size_t i = 1; i <= count; ++i) {
+            list += (list.empty() ? "" : "|") + Guid(41, int(10 + i));
+            subs += Object("S" + std::to_string(i), "CTestMinigame", Guid(41, int(10 + i)), "");
+        }
+        const std::string text =
+            Map(Object("Root", "CHierarchyRoot", Guid(41, 1), "",
+                       Object("Stages", "CStageMinigame", Guid(41, 2), Property("Minigames", list)) + subs));
+        ErrorLogCounter errors("CStageMinigame::PostLoad");
+        auto map = LoadMapXml(text);
+        ASSERT_TRUE(map);
+        auto loaded = CastByClassDescriptor<CStageMinigame>(map->FindObjectByPath("Root.Stages"));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->m_Minigames.size(), count);
+        EXPECT_EQ(errors.errors(), count > 5 ? 1 : 0);
+        map->Shutdown();
+    }
+}
+
+TEST_F(StageMinigameTest, AnOlderMapsNumberedStageFieldsFillTheStageList)
+{
+    const std::string text = Map(Object(
+        "Root", "CHierarchyRoot", Guid(42, 1), "",
+        Object("Stages", "CStageMinigame", Guid(42, 2),
+               Property("Minigame 1", Guid(42, 11)) + Property("Minigame 2", Guid(42, 12)) +
+                   Property("Minigame 9", Guid(42, 13))) +
+            Object("A", "CTestMinigame", Guid(42, 11), "") + Object("B", "CTestMinigame", Guid(42, 12), "") +
+            Object("C", "CTestMinigame", Guid(42, 13), "")));
+    auto map = LoadMapXml(text);
+    ASSERT_TRUE(map);
+    auto loaded = CastByClassDescriptor<CStageMinigame>(map->FindObjectByPath("Root.Stages"));
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->m_Minigames.size(), 2u);
+    EXPECT_EQ(loaded->m_Minigames[0].Lock()->GetName(), "A");
+    EXPECT_EQ(loaded->m_Minigames[1].Lock()->GetName(), "B");
+    map->Shutdown();
+}
+
+TEST_F(StageMinigameTest, AMultiMinigameFinishesWhenItsFilledSlotsHaveFinished)
+{
+    auto multi = MakeAs<CMultiMinigame>("CMultiMinigame", "Multi");
+    auto a = MakeAs<CTestMinigame>("CTestMinigame", "A");
+    auto b = MakeAs<CTestMinigame>("CTestMinigame", "B");
+    multi->m_Minigame2 = a;
+    multi->m_Minigame4 = b;
+    for (int i = 1; i <= 5; ++i)
+        LogOn(multi, "OnMGFinished_" + std::to_string(i), "x");
+    LogOn(multi, "OnFinished", "Multi");
+    multi->StartGame();
+    EXPECT_TRUE(a->IsActive() && b->IsActive());
+    EXPECT_TRUE(a->GetDontTouchHUD() && b->GetDontTouchHUD());
+    b->FinishGame();
+    EXPECT_EQ(TakeLog(), "OnMGFinished_4_x");
+    EXPECT_FALSE(multi->IsFinished());
+    a->FinishGame();
+    EXPECT_EQ(TakeLog(), "OnMGFinished_2_x OnFinished_Multi");
+    EXPECT_TRUE(multi->IsFinished());
+}
+
+TEST_F(StageMinigameTest, SkippingAMultiMinigameSkipsEveryUnfinishedSlotAndAnEmptyOneStillEnds)
+{
+    auto multi = MakeAs<CMultiMinigame>("CMultiMinigame", "Multi");
+    auto a = MakeAs<CTestMinigame>("CTestMinigame", "A");
+    auto b = MakeAs<CTestMinigame>("CTestMinigame", "B");
+    multi->m_Minigame1 = a;
+    multi->m_Minigame5 = b;
+    multi->StartGame();
+    b->PauseGame();
+    multi->RequestSkip();
+    EXPECT_TRUE(a->IsFinished() && b->IsFinished());
+    EXPECT_EQ(a->solves + b->solves, 2);
+    EXPECT_TRUE(multi->IsFinished());
+
+    // No sub-minigame to report its end: the skip finishes the multi minigame itself.
+    auto empty = MakeAs<CMultiMinigame>("CMultiMinigame", "Empty");
+    empty->StartGame();
+    empty->RequestSkip();
+    EXPECT_TRUE(empty->IsFinished());
+}
+
+} // namespace MinigameTest
