@@ -1,6 +1,7 @@
 // CDifficultyLevelDialog: the radio selection, the two OK paths and the flag that tells them apart.
 #include "game/dialogs/difficulty_dialog.h"
 
+#include "game/scene/scene_binding.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
@@ -156,15 +157,19 @@ TOVIK_IMPLEMENT_CLASS(CDifficultyLevelDialog, 0)
     bind.Field(" Casual Checkbox", &CDifficultyLevelDialog::m_CasualToggle);
     bind.Field("Advanced Checkbox", &CDifficultyLevelDialog::m_AdvancedToggle);
     bind.Field("Expert Checkbox", &CDifficultyLevelDialog::m_ExpertToggle);
-    bind.Group("Custom Input Widgets");
-    bind.Field(" Casual ", &CDifficultyLevelDialog::m_CasualInput).Description(inputHelp);
-    bind.Field("Advanced ", &CDifficultyLevelDialog::m_AdvancedInput).Description(inputHelp);
-    bind.Field("Expert ", &CDifficultyLevelDialog::m_ExpertInput).Description(inputHelp);
-    bind.Group("Description Labels");
-    bind.Field(" Casual ", &CDifficultyLevelDialog::m_CasualDescription).Description(descriptionHelp);
-    bind.Field("Advanced ", &CDifficultyLevelDialog::m_AdvancedDescription).Description(descriptionHelp);
-    bind.Field("Expert ", &CDifficultyLevelDialog::m_ExpertDescription).Description(descriptionHelp);
-    bind.Group("");
+    // The inputs and the descriptions share display names; their prefixes keep them apart.
+    const std::string inputs = "Custom Input Widgets", descriptions = "Description Labels";
+    BindPrefixedField(bind, inputs, " Casual ", &CDifficultyLevelDialog::m_CasualInput)
+        .Description(inputHelp);
+    BindPrefixedField(bind, inputs, "Advanced ", &CDifficultyLevelDialog::m_AdvancedInput)
+        .Description(inputHelp);
+    BindPrefixedField(bind, inputs, "Expert ", &CDifficultyLevelDialog::m_ExpertInput).Description(inputHelp);
+    BindPrefixedField(bind, descriptions, " Casual ", &CDifficultyLevelDialog::m_CasualDescription)
+        .Description(descriptionHelp);
+    BindPrefixedField(bind, descriptions, "Advanced ", &CDifficultyLevelDialog::m_AdvancedDescription)
+        .Description(descriptionHelp);
+    BindPrefixedField(bind, descriptions, "Expert ", &CDifficultyLevelDialog::m_ExpertDescription)
+        .Description(descriptionHelp);
     bind.Function(MakeFunctionDef("OnCancelClick", &CDifficultyLevelDialog::OnCancelClick));
     bind.Function(MakeFunctionDef("OnOKClick", &CDifficultyLevelDialog::OnOKClick));
     bind.Function(MakeFunctionDef("OnCasualChecked", &CDifficultyLevelDialog::OnCasualChecked));

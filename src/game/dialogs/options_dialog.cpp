@@ -6,6 +6,7 @@
 #include "audio/sound_manager.h"
 #include "core/zull.h"
 #include "game/dialogs/difficulty_dialog.h"
+#include "game/scene/scene_binding.h"
 #include "input/cursor.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
@@ -381,11 +382,10 @@ TOVIK_IMPLEMENT_CLASS(COptionsDialog, 0)
     bind.Field("Expert mode checkbox", &COptionsDialog::m_ExpertModeBox).Description("DEPRECATED");
     bind.Field("Change difficulty button", &COptionsDialog::m_ChangeDifficultyButton);
     bind.Field("Current difficulty label", &COptionsDialog::m_DifficultyLabel);
-    bind.Group("Difficulty level texts");
-    bind.Field("Casual", &COptionsDialog::m_CasualText, FIELD_TEXT);
-    bind.Field("Advanced", &COptionsDialog::m_AdvancedText, FIELD_TEXT);
-    bind.Field("Expert", &COptionsDialog::m_ExpertText, FIELD_TEXT);
-    bind.Group("");
+    const std::string texts = "Difficulty level texts";
+    BindPrefixedField(bind, texts, "Casual", &COptionsDialog::m_CasualText, FIELD_TEXT);
+    BindPrefixedField(bind, texts, "Advanced", &COptionsDialog::m_AdvancedText, FIELD_TEXT);
+    BindPrefixedField(bind, texts, "Expert", &COptionsDialog::m_ExpertText, FIELD_TEXT);
     bind.Field("Voiceovers checkbox", &COptionsDialog::m_VoiceoversBox);
     bind.Field("Tutorial enabled checkbox", &COptionsDialog::m_TutorialBox);
     bind.Field("Left handed mode checkbox", &COptionsDialog::m_LeftHandedBox);

@@ -17,7 +17,7 @@ using TovikTest::Guid;
 using TovikTest::Object;
 using TovikTest::Property;
 
-namespace {
+namespace StackCases {
 
 constexpr int kMap = 8700;
 
@@ -300,4 +300,4 @@ TEST_F(DialogStackTest, AFullScreenDialogOccludesWhatLiesBelowOnlyWhileItIsNotFa
     EXPECT_EQ(renderer->GetDrawFloor() >> 28, uint32_t(CDialog::kDialogLayer));
 }
 
-} // namespace
+} // namespace StackCases
