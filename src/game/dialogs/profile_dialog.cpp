@@ -279,8 +279,11 @@ bool CProfileDialog::DeleteHighlightedProfile(const std::shared_ptr<CHierarchy>&
         return false;
     // The profile whose name the player saw highlighted; none when it has gone meanwhile.
     std::shared_ptr<IProfile> profile = ProfileShownAt(m_HighlightedSlot);
-    if (!profile)
+    if (!profile) {
+        // The list the player saw is out of date; it is shown as it stands now.
+        RefreshProfileList();
         return false;
+    }
     const bool deleted = manager->DeleteProfile(profile);
     RefreshProfileList();
     if (m_ListedCount == 0) {

@@ -193,7 +193,18 @@ std::shared_ptr<CProfileManager> DialogEngineTest::Profiles() const
 
 std::string DialogEngineTest::ProfileFolder() const
 {
-    return engine.Dir().File("data") + "/Co/Game/SE/profile/";
+    return engine.Dir().File("data") + "/Co/" + project->GetProfileFolderName() + "/profile/";
+}
+
+std::shared_ptr<CProfileManager> DialogEngineTest::RestartProfiles()
+{
+    CProfileManager::CreateInstance();
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    manager->SetOwner(project);
+    manager->SetCompanyName(project->GetCompanyName());
+    manager->SetGameFolderName(project->GetProfileFolderName());
+    manager->Load();
+    return manager;
 }
 
 std::vector<std::string> DialogEngineTest::ProfileNames() const

@@ -77,6 +77,8 @@ protected:
     // The profile folder as the operating system names it, ending in '/'.
     std::string ProfileFolder() const;
     std::vector<std::string> ProfileNames() const;
+    // A fresh profile manager reading the folder, as after a restart of the game.
+    std::shared_ptr<Tovik::CProfileManager> RestartProfiles();
 
     TovikTest::TestEngine engine;
     std::shared_ptr<Tovik::CProject> project;
