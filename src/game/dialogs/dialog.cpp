@@ -180,6 +180,17 @@ void CDialog::Hide()
     SetPosition(m_ShownPosition);
 }
 
+void CDialog::Leave()
+{
+    CPanel::Leave();
+    if (!IsOnStack())
+        return;
+    if (IsFading())
+        StopFade();
+    if (IsOnStack())
+        Hide();
+}
+
 void CDialog::OnExitClick()
 {
     PlayClickSound();

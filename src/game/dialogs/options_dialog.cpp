@@ -365,7 +365,9 @@ void COptionsDialog::CollectFontUsage(std::vector<FontUsageRecord>& records)
 
 void COptionsDialog::Leave()
 {
-    CVisibleObject::Hide();
+    // Hidden at once, whatever its state; a pending difficulty is not written.
+    if (IsOnStack())
+        Hide();
     CDialog::Leave();
 }
 
