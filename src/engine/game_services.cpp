@@ -35,7 +35,7 @@ bool CGameServices::CreateEngine(IHost* host, std::string& error)
         error = GetStartupError();
         return false;
     }
-    // WAITS(hud, dialogs): their managers are not built; the project asks for them and does without.
+    // WAITS(hud): its manager is not built; the project asks for it and does without.
     return true;
 }
 

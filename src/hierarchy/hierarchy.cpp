@@ -927,6 +927,14 @@ void CHierarchy::RemoveDialog(const HierarchyObjectPtr& dialog)
     }
 }
 
+bool CHierarchy::HasDialog(const HierarchyObjectPtr& dialog) const
+{
+    for (const auto& w : m_Dialogs)
+        if (dialog && w.lock() == dialog)
+            return true;
+    return false;
+}
+
 HierarchyObjectPtr CHierarchy::GetTopDialog() const
 {
     return m_Dialogs.empty() ? nullptr : m_Dialogs.back().lock();

@@ -177,6 +177,8 @@ public:
     void CollectDialogsFrom(const std::string& className, bool exactClass,
                             std::vector<HierarchyObjectPtr>& out);
     unsigned GetDialogCount() const { return unsigned(m_Dialogs.size()); }
+    // True when the object stands on the dialog stack.
+    bool HasDialog(const HierarchyObjectPtr& dialog) const;
 
     // Delivers a key or character event to every widget of the map: the input layer passes the delivery.
     void BroadcastToWidgets(const std::function<void(const HierarchyObjectPtr&)>& deliver);

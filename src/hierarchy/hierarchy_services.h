@@ -61,7 +61,7 @@ enum ELogicResult : int {
     X(fadeIn, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                      \
     X(fadeOut, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                     \
     X(setAlpha, void(const std::shared_ptr<CHierarchyObject>&, float alpha), "widgets")                      \
-    /* WAITS(dialogs): the dialog classes answer their own accept or cancel. */                              \
+    /* The dialog classes answer their own accept or cancel. */                                              \
     X(handleDialogClose, void(const std::shared_ptr<CHierarchyObject>&, bool cancel), "dialogs")             \
     X(mouseLeave, void(const std::shared_ptr<CHierarchyObject>&), "widgets")
 // 2D objects: the world position of an object (false when it has none) and setting it back.

@@ -491,6 +491,32 @@ bool CProfileManager::DeleteProfile(const std::shared_ptr<IProfile>& profile)
     return true;
 }
 
+bool CProfileManager::SetProfileAside(const std::shared_ptr<IProfile>& profile, const std::string& reason)
+{
+    auto it =
+        std::find_if(m_profiles.begin(), m_profiles.end(),
+                     [&](const std::shared_ptr<CProfile>& listed) { return listed.get() == profile.get(); });
+    if (it == m_profiles.end())
+        return false;
+    const int number = (*it)->GetFileNumber();
+    if (number > 0) {
+        const std::string path = GetProfileFolder() + GetProfileFileName(number);
+        if (IsFileListed(path) && !SetDamagedFileAside(path, reason, "CProfileManager::SetProfileAside"))
+            return false;
+    }
+    const bool wasCurrent = *it == m_currentProfile;
+    m_profiles.erase(it);
+    if (wasCurrent) {
+        m_currentProfile.reset();
+        for (const auto& listed : m_profiles)
+            if (!listed->IsCorrupted())
+                m_currentProfile = listed;
+        g_cheatProfileActive = m_currentProfile && IsCheatProfileName(m_currentProfile->GetName());
+    }
+    Save();
+    return true;
+}
+
 bool CProfileManager::DeleteSave(const std::shared_ptr<IProfile>& profile, int part)
 {
     if (!profile)

@@ -137,6 +137,10 @@ public:
     void RemoveMonitor(const std::shared_ptr<IProfileMonitor>& monitor) override;
     virtual bool AreBackupsEnabled() const { return m_backupsEnabled; }
     virtual int GetCurrentProfileIndex() const;
+    // Takes a listed profile off the list and keeps its file under a ".damaged" name beside the others,
+    // with its saves, so nothing of the player's is lost; false when it is not listed or the file could
+    // not be renamed (it then stays listed).
+    virtual bool SetProfileAside(const std::shared_ptr<IProfile>& profile, const std::string& reason);
     virtual void SetGameFolderName(const std::string& name) { m_gameFolderName = name; }
     virtual void SetCompanyName(const std::string& name) { m_companyName = name; }
 

@@ -1,7 +1,7 @@
-// CNewProfilePanel: the plain screen part that asks a first player for a name until the profile dialogs
-// exist. It is the screen's accept button: typed characters and editing keys go to its name box, and a
-// click or Enter makes a profile of the box's text, selects it, saves the profiles and fires
-// "OnProfileCreated"; a name the manager refuses fires "OnNameRefused".
+// CNewProfilePanel: the plain screen part with which the demo's profile screen asks a first player for a
+// name, until the demo maps show the new-profile dialog. It is the screen's accept button: typed characters
+// and editing keys go to its name box, and a click or Enter makes a profile of the box's text, selects it,
+// saves the profiles and fires "OnProfileCreated"; a name the manager refuses fires "OnNameRefused".
 #pragma once
 
 #include "reflection/reference_ptr.h"
@@ -12,7 +12,6 @@ namespace Tovik {
 class CEditBox;
 class CWidget;
 
-// WAITS(dialogs): the new-profile dialog takes this panel's place.
 class CNewProfilePanel : public CPanel {
     TOVIK_CLASS(CNewProfilePanel, CPanel)
 public:

@@ -1,6 +1,6 @@
 // IProjectDialog: what the project asks of a dialog (show it over a map, hide it, and its queries). The
-// dialogs of the game derive from it beside their widget base, as input observers derive from
-// IWidgetsInputObserver; an object that does not is no dialog to the project.
+// dialogs of the game (CDialog in game/dialogs) derive from it beside their widget base, as input observers
+// derive from IWidgetsInputObserver; an object that does not is no dialog to the project.
 #pragma once
 
 #include <memory>
@@ -10,8 +10,6 @@ namespace Tovik {
 class CHierarchy;
 class CHierarchyObject;
 
-// WAITS(dialogs): the dialog classes implement this interface once they exist; until then no object is a
-// dialog, so dialog lookups find nothing and no dialog pauses the game.
 class IProjectDialog {
 public:
     virtual ~IProjectDialog() = default;

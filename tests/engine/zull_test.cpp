@@ -274,7 +274,7 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
     ASSERT_NE(engine, nullptr);
     // Every built folder installs its hooks at its registration, so what still waits is answered by a
     // subsystem that has not landed.
-    const std::set<std::string> notBuilt = {"scene", "items",   "hud",    "hidden_objects", "dialogs",
+    const std::set<std::string> notBuilt = {"scene", "items",   "hud",    "hidden_objects",
                                             "diary", "effects", "editor", "title"};
     const std::vector<std::string> waiting = ListWaitingServices();
     for (const std::string& entry : waiting) {
@@ -285,13 +285,14 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
         EXPECT_EQ(notBuilt.count(entry.substr(open + 2, entry.size() - open - 3)), 1u);
     }
     // The list comes from the records' own hook lists: a hook of a subsystem not built is named.
-    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "handleDialogClose (dialogs)"), waiting.end());
+    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "hasStarted (hidden_objects)"), waiting.end());
+    // The dialogs answer their own accept or cancel, and the minigames whether one is finished.
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "handleDialogClose (dialogs)"), waiting.end());
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "minigameFinished (minigames)"), waiting.end());
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "openZoomSwitcher (hud)"), waiting.end());
     // A built folder's hooks are answered: the inventory's no longer wait.
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "itemInHand (items)"), waiting.end());
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "dropItemInHand (items)"), waiting.end());
-    // The minigames answer whether a minigame is finished.
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "minigameFinished (minigames)"), waiting.end());
     DestroyEngine();
 }
 

@@ -11,6 +11,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
+#include "input/gesture_records.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/class_binder.h"

@@ -1,0 +1,91 @@
+// COptionsDialog: the options screen. Every control acts on the running game and the current profile at
+// once; each showing takes a snapshot of the settings, which Cancel puts back. A level chosen in the
+// difficulty dialog waits in the dialog until OK.
+#pragma once
+
+#include "game/dialogs/dialog.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Tovik {
+
+class CScrollBar;
+
+class COptionsDialog : public CDialog {
+    TOVIK_CLASS(COptionsDialog, CDialog)
+public:
+    void Update(float dt) override;
+    void CollectFontUsage(std::vector<FontUsageRecord>& records) override;
+    // Leaving the map hides the dialog at once.
+    void Leave() override;
+    void PostLoad() override;
+    // Each showing takes a new snapshot.
+    void MakeVisible() override;
+    bool CanAcceptByKey() override { return true; }
+    // Every cancel path restores the snapshot.
+    void OnCancelled() override;
+
+    virtual void Cancel();
+    virtual void OnCancelClick();
+    virtual void OnOKClick();
+    virtual void OnChangeDifficultyClick();
+    virtual void UpdateDifficulty();
+
+    void OnMusicVolumeChange();
+    void OnSoundVolumeChange();
+    void OnVoiceoversVolumeChange();
+    void OnCursorChecked(bool on);
+    void OnDifficultyChecked(bool on);
+    void OnVoiceoversChecked(bool on);
+    void OnFullscreenChecked(bool on);
+    void OnSetAspectCorrectionChecked(bool on);
+    void OnTutorialEnabledChecked(bool on);
+    void OnLeftHandedChecked(bool on);
+
+    int GetPendingDifficulty() const { return m_PendingDifficulty; }
+
+    reference_ptr<CScrollBar> m_MusicBar;
+    reference_ptr<CScrollBar> m_SoundBar;
+    reference_ptr<CScrollBar> m_VoiceoverBar;
+    reference_ptr<CWidget> m_CursorBox;
+    reference_ptr<CWidget> m_ChangeDifficultyButton;
+    reference_ptr<CWidget> m_DifficultyLabel;
+    std::shared_ptr<CDialog> m_DifficultyDialog;
+    reference_ptr<CWidget> m_VoiceoversBox;
+    reference_ptr<CWidget> m_FullScreenBox;
+    reference_ptr<CWidget> m_AspectCorrectionBox;
+    reference_ptr<CHierarchyObject2D> m_AspectCorrectionParent;
+    reference_ptr<CWidget> m_TutorialBox;
+    reference_ptr<CWidget> m_LeftHandedBox;
+    reference_ptr<CWidget> m_ExpertModeBox;
+    reference_ptr<CWidget> m_OKWidget;
+    reference_ptr<CWidget> m_CancelWidget;
+    std::string m_CasualText;
+    std::string m_AdvancedText;
+    std::string m_ExpertText;
+
+protected:
+    void LoadCurrentSettings();
+    void UpdateAspectCorrectionParent();
+
+private:
+    float m_SnapshotMusic = 0.0f;
+    float m_SnapshotSound = 0.0f;
+    float m_SnapshotVoiceover = 0.0f;
+    bool m_SnapshotCursor = false;
+    bool m_SnapshotVoiceovers = false;
+    int m_SnapshotDifficulty = 1;
+    int m_PendingDifficulty = 1;
+    bool m_SnapshotFullScreen = false;
+    bool m_SnapshotAspectCorrection = false;
+    bool m_SnapshotTutorials = false;
+    bool m_SnapshotLeftHanded = false;
+    // A current profile was there when the snapshot was taken, so its switches are the profile's.
+    bool m_SnapshotHasProfile = false;
+};
+
+// Sets a check box or toggle button without raising its events.
+void SetBoxQuietly(const std::shared_ptr<CWidget>& box, bool value);
+
+} // namespace Tovik

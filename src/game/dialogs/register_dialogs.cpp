@@ -1,0 +1,63 @@
+// The dialogs' registration: their classes in one list, and the close hook of the dialog stack.
+#include "game/dialogs/register_dialogs.h"
+
+#include "game/dialogs/dialog_actions.h"
+#include "game/dialogs/difficulty_dialog.h"
+#include "game/dialogs/in_game_menu.h"
+#include "game/dialogs/new_profile_dialog.h"
+#include "game/dialogs/options_dialog.h"
+#include "game/dialogs/page_container.h"
+#include "game/dialogs/profile_checks.h"
+#include "game/dialogs/profile_dialog.h"
+#include "hierarchy/hierarchy_services.h"
+
+namespace Tovik {
+
+void RegisterDialogClasses()
+{
+    CDialog::GetStaticClass();
+    CShowDialogAction::GetStaticClass();
+    CHideDialogAction::GetStaticClass();
+    CShowInGameMenuAction::GetStaticClass();
+    CInfoDialog::GetStaticClass();
+    CInfoListFullDialog::GetStaticClass();
+    CInfoBadProfileNameDialog::GetStaticClass();
+    CInfoNoProfileSelectedDialog::GetStaticClass();
+    CInfoBadScreenSizeDialog::GetStaticClass();
+    CInfoNoSoundCardDialog::GetStaticClass();
+    CQuestionDialog::GetStaticClass();
+    CQuestionQuitDialog::GetStaticClass();
+    CQuestionBackToMenuDialog::GetStaticClass();
+    CQuestionDeleteProfileDialog::GetStaticClass();
+    CCreateNewProfileDialog::GetStaticClass();
+    CInfoCorruptedProfilesDialog::GetStaticClass();
+    CInGameMenuDialog::GetStaticClass();
+    CMoreInfoDialog::GetStaticClass();
+    CHelpDialog::GetStaticClass();
+    CPlayingModeDialog::GetStaticClass();
+    CExtrasDialog::GetStaticClass();
+    CProfileDialog::GetStaticClass();
+    COptionsDialog::GetStaticClass();
+    CDifficultyLevelDialog::GetStaticClass();
+    CCheckProfilesAction::GetStaticClass();
+    CPageContainer::GetStaticClass();
+    CPageNumberLabel::GetStaticClass();
+    CPage::GetStaticClass();
+    CPageContainerAction::GetStaticClass();
+    CShowNextPageAction::GetStaticClass();
+    CShowPrevPageAction::GetStaticClass();
+    CShowPageAction::GetStaticClass();
+
+    // A dialog closed from the stack runs its own answer between the trigger and the event list.
+    GetHierarchyServices().handleDialogClose = [](const std::shared_ptr<CHierarchyObject>& object,
+                                                  bool cancel) {
+        if (std::shared_ptr<CDialog> dialog = AsDialog(object)) {
+            if (cancel)
+                dialog->OnCancelled();
+            else
+                dialog->OnAccepted();
+        }
+    };
+}
+
+} // namespace Tovik

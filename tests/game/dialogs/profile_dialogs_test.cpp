@@ -1,0 +1,353 @@
+// The profile dialogs against a real profile folder in the running game: the first run's new-profile
+// dialog that cannot be cancelled, the name rules and the proposal's numbering, selecting and deleting by
+// the names the player saw (also when the list went stale), deleting the last profile, and the start-up
+// check that sets corrupted profiles aside under a ".damaged" name and reports them.
+#include "game/dialogs/dialog_fixture.h"
+#include "game/dialogs/new_profile_dialog.h"
+#include "game/dialogs/profile_checks.h"
+#include "game/dialogs/profile_dialog.h"
+#include "hierarchy/hierarchy.h"
+#include "profiles/profile_manager.h"
+#include "project/project.h"
+#include "support/map_xml.h"
+#include "widgets/edit_box.h"
+#include "widgets/label_variants.h"
+
+#include <filesystem>
+
+using namespace Tovik;
+using namespace DialogTest;
+using TovikTest::Guid;
+using TovikTest::Object;
+using TovikTest::Property;
+
+namespace ProfileCases {
+
+constexpr int kMap = 8900;
+
+std::string G(int n)
+{
+    return Guid(0, n, kMap);
+}
+
+std::string Item(const std::string& name, const std::string& cls, int n, const std::string& x,
+                 const std::string& y, const std::string& extra = "")
+{
+    return Object(name, cls, G(n), Box(x, y) + extra);
+}
+
+std::string Label(const std::string& name, int n, const std::string& y)
+{
+    return Object(name, "CLabel", G(n),
+                  Property("Position", "20:" + y) + Property("Width", "200") + Property("Height", "30"));
+}
+
+std::string Hidden()
+{
+    return Property("Visible", "0") + Box("100", "100", "600");
+}
+
+std::string ProfileDialogs()
+{
+    auto ok = [](const std::string& name, const std::string& cls, int n, const std::string& extra = "") {
+        return Object(name, cls, G(n), Hidden() + Property("OK Widget", G(n + 1)) + extra,
+                      Item(name + "OK", "CButton", n + 1, "300", "400"));
+    };
+    return Object("Profiles", "CProfileDialog", G(1),
+                  Hidden() + Property("Profile Labels", G(2) + "|" + G(3) + "|" + G(4)) +
+                      Property("New Profile Button", G(5)) + Property("Delete Profile Button", G(6)) +
+                      Property("Select Profile Button", G(7)) + Property("Selected Panel", G(8)) +
+                      Property("Label with active profile name", G(60)),
+                  Label("Slot0", 2, "20") + Label("Slot1", 3, "60") + Label("Slot2", 4, "100") +
+                      Item("New", "CButton", 5, "20", "400") + Item("Delete", "CButton", 6, "100", "400") +
+                      Item("Select", "CButton", 7, "180", "400") +
+                      Item("Marker", "CPanel", 8, "0", "0", Property("No Input", "1"))) +
+           Object(
+               "NewProfile", "CCreateNewProfileDialog", G(10),
+               Hidden() + Property("Default Player Name", "Player") + Property("Edit Box", G(11)) +
+                   Property("OK Widget", G(12)) + Property("Cancel Widget", G(13)) +
+                   Property("Inactive Cancel Color", "0.5:0.5:0.5:1"),
+               Item("Name", "CEditBox", 11, "20", "20", Property("Active", "1") + Property("Width", "300")) +
+                   Item("NewOK", "CButton", 12, "20", "400") +
+                   Item("NewCancel", "CButton", 13, "100", "400")) +
+           ok("BadName", "CInfoBadProfileNameDialog", 20) + ok("ListFull", "CInfoListFullDialog", 22) +
+           ok("NoneSelected", "CInfoNoProfileSelectedDialog", 24) +
+           Object("DeleteQuestion", "CQuestionDeleteProfileDialog", G(30),
+                  Hidden() + Property("OK Widget", G(31)) + Property("Cancel Widget", G(32)),
+                  Item("DeleteOK", "CButton", 31, "300", "400") +
+                      Item("DeleteCancel", "CButton", 32, "400", "400")) +
+           Object("Corrupted", "CInfoCorruptedProfilesDialog", G(40),
+                  Hidden() + Property("OK Widget", G(41)) + Property("Profile Labels", G(42) + "|" + G(43)),
+                  Item("CorruptedOK", "CButton", 41, "300", "400") + Label("Corrupt0", 42, "20") +
+                      Label("Corrupt1", 43, "60"));
+}
+
+class ProfileDialogsTest : public DialogEngineTest {
+protected:
+    // Makes the named profiles in a first run, then starts the game again over the same folder, with the
+    // profiles at the given (1-based) places damaged in their files.
+    void StartWith(const std::vector<std::string>& names, const std::vector<int>& damaged = {})
+    {
+        StartGame(ProfileDialogs(), MenuChildren());
+        if (HasFatalFailure() || names.empty())
+            return;
+        for (const std::string& name : names)
+            ASSERT_TRUE(Profiles()->CreateProfile(name)) << name;
+        ASSERT_TRUE(Profiles()->Save());
+        for (int place : damaged) {
+            const std::string file = ProfileFolder() + CProfileManager::GetProfileFileName(place);
+            std::string text = TovikTest::ReadFile(file);
+            const size_t at = text.find("<Progress_SE>0");
+            ASSERT_NE(at, std::string::npos) << file;
+            text[at + 13] = '7';
+            TovikTest::WriteFile(file, text);
+        }
+        RestartProfiles();
+        if (auto dialog = Profiles_())
+            dialog->RefreshProfileList();
+    }
+    static std::string MenuChildren()
+    {
+        return Object("ActiveName", "CLabel", G(60), Box("500", "20")) +
+               Object("Check", "CCheckProfilesAction", G(61), "");
+    }
+    std::shared_ptr<CProfileDialog> Profiles_() { return InDialogs<CProfileDialog>("Profiles"); }
+    std::shared_ptr<CCreateNewProfileDialog> NewProfile()
+    {
+        return InDialogs<CCreateNewProfileDialog>("NewProfile");
+    }
+    std::shared_ptr<CEditBox> NameBox()
+    {
+        return CastByClassDescriptor<CEditBox>(NewProfile()->FindChild("Name"));
+    }
+    std::string Top()
+    {
+        HierarchyObjectPtr top = Menu()->GetTopDialog();
+        return top ? top->GetName() : std::string();
+    }
+    std::string SlotText(int i)
+    {
+        return CastByClassDescriptor<CLabel>(Profiles_()->FindChild("Slot" + std::to_string(i)))->GetText();
+    }
+    bool InFolder(const std::string& name) { return std::filesystem::exists(ProfileFolder() + name); }
+};
+
+TEST_F(ProfileDialogsTest, TheFirstRunAsksForANameThatCannotBeCancelledAndCreatesTheProfile)
+{
+    StartWith({});
+    ASSERT_EQ(Profiles()->GetProfileCount(), 0);
+    EXPECT_TRUE(InMenu<CActionLogic>("Scene.Check")->Execute());
+    Frames(12);
+    ASSERT_EQ(Top(), "NewProfile");
+    EXPECT_EQ(NameBox()->GetText(), "Player");
+    auto cancel = CastByClassDescriptor<CWidget>(NewProfile()->FindChild("NewCancel"));
+    EXPECT_FALSE(cancel->IsEnabled());
+    EXPECT_FLOAT_EQ(cancel->GetColor().r, 0.5f);
+    // Neither Escape nor a hide closes it while there is no profile.
+    Press(kEscape);
+    NewProfile()->Hide(true, CDialog::kFade);
+    Frames(12);
+    EXPECT_EQ(Top(), "NewProfile");
+    // The first typed character replaces the proposal.
+    Type("Ann");
+    EXPECT_EQ(NameBox()->GetText(), "Ann");
+    Press(kEnter);
+    Frames(12);
+    EXPECT_EQ(Top(), "");
+    EXPECT_EQ(ProfileNames(), std::vector<std::string>{"Ann"});
+    ASSERT_TRUE(Profiles()->GetCurrentProfile());
+    EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), "Ann");
+    EXPECT_TRUE(NewProfile()->WasCreated());
+    EXPECT_TRUE(InFolder("Profile_01.prf"));
+    EXPECT_EQ(SlotText(0), "Ann");
+    EXPECT_EQ(InMenu<CLabel>("Scene.ActiveName")->GetText(), "Ann");
+}
+
+TEST_F(ProfileDialogsTest, TheNameRulesRefuseBlankAndEqualNamesAndTheProposalCountsOn)
+{
+    StartWith({"Player", "Player1"});
+    ASSERT_EQ(ProfileNames().size(), 2u);
+    EXPECT_EQ(NewProfile()->MakeDefaultName(), "Player2");
+    struct Case {
+        const char* name;
+        bool created;
+    };
+    const Case cases[] = {{"", false}, {" \t ", false}, {"Player1", false}, {"player1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.name + "'");
+        NewProfile()->Show(Menu(), 0.0f);
+        Frames(2);
+        EXPECT_EQ(NameBox()->GetText(), c.created ? "Player2" : NameBox()->GetText());
+        NameBox()->SetText(c.name);
+        Click(NewProfile()->FindChild("NewOK"));
+        Frames(12);
+        if (c.created) {
+            EXPECT_EQ(Top(), "");
+            EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), c.name);
+        } else {
+            // The refusal box over the open dialog, which keeps the typed text.
+            EXPECT_EQ(Top(), "BadName");
+            EXPECT_EQ(NameBox()->GetText(), c.name);
+            Press(kEnter);
+            Frames(12);
+            EXPECT_EQ(Top(), "NewProfile");
+            // With a current profile, cancelling closes it and reopens the profile list.
+            Press(kEscape);
+            Frames(12);
+            EXPECT_EQ(Top(), "Profiles");
+            Profiles_()->Hide(false, 0.0f);
+        }
+    }
+    EXPECT_EQ(ProfileNames().size(), 3u);
+}
+
+TEST_F(ProfileDialogsTest, SelectingAndDeletingActOnTheProfileWhoseNameThePlayerSaw)
+{
+    StartWith({"Ann", "Bob"});
+    auto dialog = Profiles_();
+    ASSERT_TRUE(dialog);
+    dialog->Show(Menu(), 0.0f);
+    Frames(2);
+    ASSERT_EQ(Top(), "Profiles");
+    EXPECT_EQ(SlotText(0), "Ann");
+    EXPECT_EQ(SlotText(1), "Bob");
+    // An empty label does nothing; the first click on a filled one highlights, the second selects.
+    Click(dialog->FindChild("Slot2"));
+    EXPECT_EQ(dialog->GetHighlightedSlot(), Profiles()->GetCurrentProfileIndex());
+    Click(dialog->FindChild("Slot1"));
+    EXPECT_EQ(dialog->GetHighlightedSlot(), 1);
+    EXPECT_EQ(Top(), "Profiles");
+    // Apart enough not to make a double click.
+    Frames(40);
+    Click(dialog->FindChild("Slot1"));
+    Frames(12);
+    EXPECT_EQ(Top(), "");
+    EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), "Bob");
+    EXPECT_EQ(InMenu<CLabel>("Scene.ActiveName")->GetText(), "Bob");
+
+    // The list goes stale: Ann is deleted elsewhere while the labels still show Ann and Bob.
+    dialog->Show(Menu(), 0.0f);
+    Frames(2);
+    Click(dialog->FindChild("Slot0"));
+    ASSERT_EQ(dialog->GetHighlightedSlot(), 0);
+    ASSERT_TRUE(Profiles()->DeleteProfile(Profiles()->FindProfileByName("Ann")));
+    EXPECT_EQ(SlotText(0), "Ann");
+    Click(dialog->FindChild("Delete"));
+    Frames(12);
+    ASSERT_EQ(Top(), "DeleteQuestion");
+    Click(InDialogs<CDialog>("DeleteQuestion")->FindChild("DeleteOK"));
+    Frames(12);
+    // Bob, who now stands first in the manager's list, is not deleted in Ann's place.
+    EXPECT_EQ(ProfileNames(), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(SlotText(0), "Bob");
+    EXPECT_EQ(SlotText(1), "");
+    // Nor does selecting the stale slot pick whoever stands there.
+    dialog->HighlightSlot(1);
+    dialog->SelectSlot(1);
+    EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), "Bob");
+}
+
+TEST_F(ProfileDialogsTest, DeleteAndSelectWithoutAHighlightAskForOneAndDeletingTheLastProfileAsksForANewOne)
+{
+    StartWith({"Ann"});
+    auto dialog = Profiles_();
+    dialog->Show(Menu(), 0.0f);
+    Frames(2);
+    dialog->HighlightSlot(-1);
+    for (const char* button : {"Delete", "Select"}) {
+        SCOPED_TRACE(button);
+        Click(dialog->FindChild(button));
+        Frames(12);
+        EXPECT_EQ(Top(), "NoneSelected");
+        Press(kEnter);
+        Frames(12);
+        EXPECT_EQ(Top(), "Profiles");
+    }
+    Click(dialog->FindChild("Slot0"));
+    Click(dialog->FindChild("Delete"));
+    Frames(12);
+    Click(InDialogs<CDialog>("DeleteQuestion")->FindChild("DeleteOK"));
+    Frames(12);
+    EXPECT_TRUE(ProfileNames().empty());
+    EXPECT_FALSE(InFolder("Profile_01.prf"));
+    EXPECT_EQ(Top(), "NewProfile");
+    EXPECT_FALSE(CastByClassDescriptor<CWidget>(NewProfile()->FindChild("NewCancel"))->IsEnabled());
+}
+
+TEST_F(ProfileDialogsTest, TheNewProfileButtonReportsAFullList)
+{
+    StartWith({"Ann", "Bob", "Cid"});
+    auto dialog = Profiles_();
+    EXPECT_EQ(dialog->GetUsableSlotCount(), 3);
+    dialog->Show(Menu(), 0.0f);
+    Frames(2);
+    Click(dialog->FindChild("New"));
+    Frames(12);
+    EXPECT_EQ(Top(), "ListFull");
+    Press(kEnter);
+    Frames(12);
+    EXPECT_EQ(Top(), "Profiles");
+    EXPECT_FALSE(dialog->CreateProfile("Dan"));
+    EXPECT_EQ(ProfileNames().size(), 3u);
+}
+
+TEST_F(ProfileDialogsTest, CorruptedProfilesAreSetAsideReportedAndNeverDeleted)
+{
+    struct Case {
+        std::vector<int> damaged;
+        std::vector<std::string> reported;
+        std::vector<std::string> left;
+        std::string afterReport;
+    };
+    const Case cases[] = {
+        {{}, {}, {"Ann", "Bob", "Cid"}, ""},
+        {{1, 3}, {"CORRUPTED_PROFILE_NAME 1", "CORRUPTED_PROFILE_NAME 3"}, {"Bob"}, ""},
+        // More damaged profiles than report labels: all are set aside, two are named, and the player is
+        // asked for a new profile once the report has gone.
+        {{1, 2, 3}, {"CORRUPTED_PROFILE_NAME 1", "CORRUPTED_PROFILE_NAME 2"}, {}, "NewProfile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged.size());
+        StartWith({"Ann", "Bob", "Cid"}, c.damaged);
+        if (HasFatalFailure())
+            return;
+        std::map<std::string, std::string> bytes;
+        for (int place : c.damaged) {
+            const std::string name = CProfileManager::GetProfileFileName(place);
+            bytes[name] = TovikTest::ReadFile(ProfileFolder() + name);
+        }
+        EXPECT_TRUE(InMenu<CActionLogic>("Scene.Check")->Execute());
+        Frames(12);
+        EXPECT_EQ(ProfileNames(), c.left);
+        // The damaged files are kept, byte for byte, under names of their own.
+        for (const auto& [name, content] : bytes) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(InFolder(name));
+            ASSERT_TRUE(InFolder(name + ".damaged"));
+            EXPECT_EQ(TovikTest::ReadFile(ProfileFolder() + name + ".damaged"), content);
+        }
+        auto report = InDialogs<CInfoCorruptedProfilesDialog>("Corrupted");
+        if (c.reported.empty()) {
+            EXPECT_EQ(Top(), "");
+        } else {
+            ASSERT_EQ(Top(), "Corrupted");
+            for (size_t i = 0; i < c.reported.size(); ++i)
+                EXPECT_EQ(CastByClassDescriptor<CLabel>(report->FindChild("Corrupt" + std::to_string(i)))
+                              ->GetText(),
+                          c.reported[i]);
+            Click(report->FindChild("CorruptedOK"));
+            Frames(12);
+            EXPECT_EQ(Top(), c.afterReport);
+            // The report starts empty when it is shown again.
+            EXPECT_EQ(report->GetNameCount(), 0);
+        }
+        // The profile dialog opens directly afterwards: the check has run.
+        EXPECT_TRUE(Profiles_()->IsCheckDone());
+        const std::string folder = ProfileFolder();
+        TearDown();
+        std::filesystem::remove_all(folder);
+        SetUp();
+    }
+}
+
+} // namespace ProfileCases
