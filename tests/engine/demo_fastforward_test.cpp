@@ -1,7 +1,8 @@
 // The demo played by the fast-forward alone, through the real shell and headless: after the main menu's
 // Start, a seeded run carries out one hint step after another, each of which changes the story (the places,
 // the elements' states, the items, the glowworm round and its slots, the open close-up), until the lantern
-// is lit; the same seed plays the same steps again; and F3 of a cheat profile starts the same play, with pictures, until the lantern is lit.
+// is lit; the same seed plays the same steps again; and F3 of a cheat profile starts the same play, with
+// pictures, until the lantern is lit.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_random.h"
@@ -63,8 +64,8 @@ std::string StoryDigest(const DemoFastForwardTest& test)
         auto rounds = map->FindObjectsOfClass(CIHOSInstance::GetStaticClass());
         for (uint32_t i = 0; rounds && i < rounds->Count(); ++i)
             if (auto round = CastByClassDescriptor<CIHOSInstance>(rounds->GetObjectAt(i)))
-                out << round->GetName() << " running " << round->IsRunning() << " finished " << round->IsFinished()
-                    << '\n';
+                out << round->GetName() << " running " << round->IsRunning() << " finished "
+                    << round->IsFinished() << '\n';
         auto slots = map->FindObjectsOfClass(CIHOSItemSlot::GetStaticClass());
         for (uint32_t i = 0; slots && i < slots->Count(); ++i)
             if (auto slot = CastByClassDescriptor<CIHOSItemSlot>(slots->GetObjectAt(i)))
@@ -72,7 +73,8 @@ std::string StoryDigest(const DemoFastForwardTest& test)
         auto pickups = map->FindObjectsOfClass(CItemV2Pickup::GetStaticClass());
         for (uint32_t i = 0; pickups && i < pickups->Count(); ++i)
             if (auto pickup = CastByClassDescriptor<CItemV2Pickup>(pickups->GetObjectAt(i)))
-                out << pickup->GetName() << ' ' << pickup->HasInstance() << ' ' << pickup->IsVisibleInTree() << '\n';
+                out << pickup->GetName() << ' ' << pickup->HasInstance() << ' ' << pickup->IsVisibleInTree()
+                    << '\n';
         auto items = map->FindObjectsOfClass(CItem::GetStaticClass());
         for (uint32_t i = 0; items && i < items->Count(); ++i)
             if (auto item = CastByClassDescriptor<CItem>(items->GetObjectAt(i)))
@@ -105,10 +107,10 @@ std::string DescribeStep(const std::shared_ptr<IProjectHints>& hints)
         if (std::shared_ptr<CItemV2Def> definition = r.itemInstance->GetDefinition())
             out += " an instance of " + definition->GetFullName();
     for (const std::shared_ptr<CHierarchyObject>& object :
-         {std::shared_ptr<CHierarchyObject>(r.item),
-          std::shared_ptr<CHierarchyObject>(r.pickUpObject), std::shared_ptr<CHierarchyObject>(r.target),
-          std::shared_ptr<CHierarchyObject>(r.minigame), r.hoInstance, r.hoObject,
-          std::shared_ptr<CHierarchyObject>(r.gameMap), std::shared_ptr<CHierarchyObject>(r.zoomSwitcher),
+         {std::shared_ptr<CHierarchyObject>(r.item), std::shared_ptr<CHierarchyObject>(r.pickUpObject),
+          std::shared_ptr<CHierarchyObject>(r.target), std::shared_ptr<CHierarchyObject>(r.minigame),
+          r.hoInstance, r.hoObject, std::shared_ptr<CHierarchyObject>(r.gameMap),
+          std::shared_ptr<CHierarchyObject>(r.zoomSwitcher),
           std::shared_ptr<CHierarchyObject>(r.hierarchySwitcher)})
         if (object)
             out += ' ' + object->GetFullName();
@@ -184,7 +186,9 @@ std::string Lines(const std::vector<std::string>& lines)
 TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAndTheSameSeedPlaysTheSameSteps)
 {
     const SPlayed first = PlayByItself(*this);
-    EXPECT_TRUE(first.lit) << "steps taken:\n" << Lines(first.steps) << "the story at the end:\n" << StoryDigest(*this);
+    EXPECT_TRUE(first.lit) << "steps taken:\n"
+                           << Lines(first.steps) << "the story at the end:\n"
+                           << StoryDigest(*this);
     EXPECT_TRUE(first.ended) << "the run ends by itself once nothing is left to do";
     EXPECT_EQ(Lines(first.unchanged), "") << "steps taken:\n" << Lines(first.steps);
     EXPECT_EQ(Lines(first.fruitless), "") << "steps taken:\n" << Lines(first.steps);
@@ -203,9 +207,10 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
     EXPECT_FALSE(darkness->IsVisible()) << "the jar of glowworms on the hook lit the shed";
     // The glowworms lie on one another: a player takes them from the top, the fast-forward may take the
     // round's final one first, which ends the round at once.
-    EXPECT_GE(std::count_if(first.steps.begin(), first.steps.end(),
-                            [](const std::string& step) { return step == "11" || step.rfind("11 ", 0) == 0; }),
-              1)
+    EXPECT_GE(
+        std::count_if(first.steps.begin(), first.steps.end(),
+                      [](const std::string& step) { return step == "11" || step.rfind("11 ", 0) == 0; }),
+        1)
         << "a glowworm is found by a step of its own:\n"
         << Lines(first.steps);
     ASSERT_EQ(CurrentNode(), "Garden") << Lines(first.steps);

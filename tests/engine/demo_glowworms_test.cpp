@@ -53,8 +53,7 @@ struct DemoGlowwormsTest : DemoTest::DemoFixture {
     int SlotCopies() const
     {
         int count = 0;
-        for (const HierarchyObjectPtr& root :
-             {HierarchyObjectPtr(JarSlots()), HierarchyObjectPtr(Round())}) {
+        for (const HierarchyObjectPtr& root : {HierarchyObjectPtr(JarSlots()), HierarchyObjectPtr(Round())}) {
             if (!root)
                 continue;
             CHierarchyIterator it(root);
@@ -66,7 +65,8 @@ struct DemoGlowwormsTest : DemoTest::DemoFixture {
     }
 };
 
-TEST_F(DemoGlowwormsTest, TheRoundWaitsForTheJarFillsItsSlotsOneGlowwormAtATimeSurvivesARestartAndEndsOnTheLast)
+TEST_F(DemoGlowwormsTest,
+       TheRoundWaitsForTheJarFillsItsSlotsOneGlowwormAtATimeSurvivesARestartAndEndsOnTheLast)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     Play(6.0);
