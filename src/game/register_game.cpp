@@ -1,6 +1,7 @@
 // The game folder's registration: every class of the folder.
 #include "game/register_game.h"
 
+#include "game/diary/register_achievements.h"
 #include "game/hud/register_highlights.h"
 #include "game/hud/register_hints.h"
 #include "game/hud/register_hud.h"
@@ -44,6 +45,7 @@ void RegisterGameClasses()
     RegisterItemV2Classes();
     RegisterItemHoClasses();
     RegisterHintClasses();
+    RegisterAchievementClasses();
 }
 
 } // namespace Tovik

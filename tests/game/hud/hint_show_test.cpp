@@ -21,6 +21,7 @@
 #include "scenario/track.h"
 #include "support/map_xml.h"
 #include "widgets/label.h"
+#include "widgets/label_variants.h"
 #include "widgets/widget.h"
 
 #include <cmath>
