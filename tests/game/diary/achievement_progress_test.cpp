@@ -15,7 +15,6 @@
 #include "support/map_xml.h"
 #include "widgets/label_variants.h"
 
-#include <filesystem>
 #include <limits>
 
 namespace AchievementTest {
@@ -148,7 +147,7 @@ TEST_F(AchievementProgressTest, GainAchievementsCompletesEveryAchievement)
     EXPECT_EQ(Node()->GetQueuedEventCount(), 3u);
     Process();
     ASSERT_TRUE(Manager()->Save());
-    EXPECT_TRUE(std::filesystem::exists(ProfileFolder() + CProject_Achievements::GetProgressFileName("Ann")));
+    EXPECT_TRUE(IsFileListed(ProfileFolder() + CProject_Achievements::GetProgressFileName("Ann")));
 }
 
 TEST_F(AchievementProgressTest, CompletedAchievementsArePresentedByCopiesOfTheScenario)
@@ -211,6 +210,15 @@ TEST_F(AchievementProgressTest, AMissingScenarioLosesOnlyOnePresentation)
     container->m_Scenario = scenario;
     Report(kUse, 0, kLevel, "", 2);
     EXPECT_EQ(PresentedTitle(), "ach_Second");
+}
+
+TEST_F(AchievementProgressTest, TheDebugPresentationShowsTheFirstAchievementEvenWhenNotCompleted)
+{
+    Manager()->CreateProfile("Ann");
+    Process();
+    ASSERT_FALSE(Ach<CAchievement>("Items")->IsCompleted());
+    Container()->DebugPresentFirstAchievement();
+    EXPECT_EQ(PresentedTitle(), "ach_items");
 }
 
 } // namespace AchievementTest
