@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace Tovik {
 
@@ -16,11 +17,37 @@ public:
     virtual void SetMenuCallback(std::function<void()> callback) = 0;
 };
 
-// A platform's achievement service: clearing removes every achievement the platform holds.
+class IPlatformAchievementService;
+
+// One achievement as a platform records it; shared, and released through the service that made it.
+class IAchievement {
+public:
+    virtual ~IAchievement() = default;
+    virtual std::shared_ptr<IPlatformAchievementService> GetManager() = 0;
+    virtual bool IsCompleted() = 0;
+    virtual void SetProgress(float progress) = 0;
+    virtual float GetProgress() = 0;
+};
+
+// A platform's achievement service: clearing removes every achievement the platform holds; an achievement
+// object is asked for by its identifier on the platform (empty when the platform knows no such one) and
+// released when the game drops it.
 class IPlatformAchievementService {
 public:
     virtual ~IPlatformAchievementService() = default;
     virtual void ClearAchievements() = 0;
+    virtual std::shared_ptr<IAchievement> CreateAchievement(const std::string& /*identifier*/)
+    {
+        return nullptr;
+    }
+    virtual void Release(const std::shared_ptr<IAchievement>& /*achievement*/) {}
+};
+
+// Told once for every achievement that becomes completed, by its identifier.
+class IAchievementNotifier {
+public:
+    virtual ~IAchievementNotifier() = default;
+    virtual void AchievementCompleted(const std::string& identifier) = 0;
 };
 
 // Asked before the game answers the back key itself.
@@ -39,6 +66,7 @@ public:
     {
         return nullptr;
     }
+    virtual std::shared_ptr<IAchievementNotifier> GetAchievementNotifier() { return nullptr; }
     virtual std::shared_ptr<IDashboardService> GetDashboardService() { return nullptr; }
     virtual std::shared_ptr<IBackKeyHandler> GetBackKeyHandler() { return nullptr; }
 };

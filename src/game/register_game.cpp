@@ -2,6 +2,7 @@
 #include "game/register_game.h"
 
 #include "game/dialogs/register_dialogs.h"
+#include "game/diary/register_achievements.h"
 #include "game/hud/register_highlights.h"
 #include "game/hud/register_hints.h"
 #include "game/hud/register_hud.h"
@@ -46,6 +47,7 @@ void RegisterGameClasses()
     RegisterItemHoClasses();
     RegisterHintClasses();
     RegisterDialogClasses();
+    RegisterAchievementClasses();
 }
 
 } // namespace Tovik

@@ -29,6 +29,8 @@ public:
     // The current profile starts a new game: every achievement neither completed nor "Persistent" loses its
     // progress.
     virtual void ResetForNewGame() = 0;
+    // The developer's "gain achievements": every achievement not completed is completed and reported.
+    virtual void GainAll() = 0;
 };
 
 class CProject_Achievements;
@@ -63,6 +65,7 @@ public:
     void SetAchievementMap(const std::shared_ptr<CHierarchy>& map);
     std::shared_ptr<CHierarchy> GetAchievementMap() const { return m_map; }
     void SetContainer(const std::shared_ptr<IAchievementContainer>& container) { m_container = container; }
+    const std::shared_ptr<IAchievementContainer>& GetContainer() const { return m_container; }
 
     // The current profile's name, or the no-profile key.
     std::string GetCurrentProfileName() const;

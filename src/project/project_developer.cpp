@@ -17,6 +17,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
+#include "project/achievements.h"
 #include "project/project_developer.h"
 #include "project/project_nodes.h"
 
@@ -211,7 +212,9 @@ void CProject::ExecuteConsoleLine(const std::string& line)
             if (auto service = platform ? platform->GetAchievementService(type) : nullptr)
                 service->ClearAchievements();
     } else if (StartsWith(line, "gain achievements") || StartsWith(line, "gach")) {
-        // WAITS(diary): every achievement not completed gets the progress 1 and reports Collect.
+        if (std::shared_ptr<CProject_Achievements> achievements = GetAchievements())
+            if (const auto& container = achievements->GetContainer())
+                container->GainAll();
     } else if (line == "reload_sounds" || line == "rs") {
         if (auto sounds = CSoundManager::GetInstance())
             sounds->ReloadAllScripts();

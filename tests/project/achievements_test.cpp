@@ -63,6 +63,7 @@ public:
     }
     void Refresh() override { ++refreshed; }
     void ResetForNewGame() override { ++resets; }
+    void GainAll() override {}
 
     std::vector<SGameEvent> seen;
     int refreshed = 0;

@@ -16,6 +16,7 @@
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "widgets/label.h"
+#include "widgets/label_variants.h"
 #include "widgets/widgets_input_manager.h"
 
 #include <gtest/gtest.h>
