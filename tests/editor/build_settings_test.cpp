@@ -111,11 +111,16 @@ TEST_F(BuildSettings, FieldsCarryTheirFullNamesGroupsFlagsAndCounts)
     const struct {
         const char* cls;
         unsigned own;
-    } counts[] = {{"CBuildSettings_ResourcesSetBase", 3}, {"CBuildSettings_Textures", 44},
-                  {"CBuildSettings_Fonts", 3},           {"CBuildSettings_Texts", 1},
-                  {"CBuildSettings_Sounds", 18},         {"CBuildSettings_Videos", 6},
-                  {"CBuildSettings_ResourcesSet", 0},    {"CBuildSettings_Parameters", 6},
-                  {"CBuildSettings_Build", 3},           {"CBuildSettings_Deployment", 3},
+    } counts[] = {{"CBuildSettings_ResourcesSetBase", 3},
+                  {"CBuildSettings_Textures", 44},
+                  {"CBuildSettings_Fonts", 3},
+                  {"CBuildSettings_Texts", 1},
+                  {"CBuildSettings_Sounds", 18},
+                  {"CBuildSettings_Videos", 6},
+                  {"CBuildSettings_ResourcesSet", 0},
+                  {"CBuildSettings_Parameters", 6},
+                  {"CBuildSettings_Build", 3},
+                  {"CBuildSettings_Deployment", 3},
                   {"CBuildSettings_ResourcesLocation", 1}};
     for (const auto& c : counts) {
         SCOPED_TRACE(c.cls);
@@ -160,7 +165,8 @@ TEST_F(BuildSettings, FieldsCarryTheirFullNamesGroupsFlagsAndCounts)
     auto build = CBuildSettings_Build::GetStaticClass();
     EXPECT_EQ(build->FindField("Languages")->GetGroup(), "Parameters");
     EXPECT_EQ(build->FindField("Resources Sets Group")->GetFlags() & 0xFF, 0x20u);
-    EXPECT_EQ(FindClassByName("CBuildSettings_ResSetGroup")->FindField("Target platform")->GetFlags() & 0xFF, 0x60u);
+    EXPECT_EQ(FindClassByName("CBuildSettings_ResSetGroup")->FindField("Target platform")->GetFlags() & 0xFF,
+              0x60u);
 }
 
 TEST_F(BuildSettings, NewNodesStartWithTheirInitialValues)
@@ -230,7 +236,8 @@ TEST_F(BuildSettings, TheTreeReadsBackAsSavedInBothForms)
         else
             copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(binary, "b.bin"), true);
         auto top = copy->GetRoot();
-        auto readBuilds = CastByClassDescriptor<CBuildSettings_BuildDefinitions>(top->FindChild("BuildsDefinitons"));
+        auto readBuilds =
+            CastByClassDescriptor<CBuildSettings_BuildDefinitions>(top->FindChild("BuildsDefinitons"));
         ASSERT_TRUE(readBuilds);
         EXPECT_EQ(readBuilds->m_multivalueGroups, (std::vector<std::string>{"Phone"}));
         auto readBuild = CastByClassDescriptor<CBuildSettings_Build>(readBuilds->FindChild("ios_build"));
