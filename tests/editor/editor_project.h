@@ -117,6 +117,8 @@ inline TovikTest::TestEngine::Files ProjectFiles()
         {"loop_b.snd", Sound({"loop_a.snd"})},
         {"self.snd", Sound({"self.snd"})},
         {"text.xml", Dictionary()},
+        {"loadinfo.xml", "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul\"/></languages><device "
+                         "name=\"windows\" packages=\"Game\" texts=\"text.xml\"/></loadinfo>"},
     };
 }
 
