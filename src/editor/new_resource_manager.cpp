@@ -3,6 +3,8 @@
 // registration step every name goes through, and the mirror of the registry in the resources hierarchy.
 #include "editor/new_resource_manager.h"
 
+#include "editor/property_walk.h"
+
 #include "core/config.h"
 #include "core/stream.h"
 #include "core/zull.h"
@@ -232,26 +234,23 @@ void CNewResourceInformationManager::GatherFromHierarchy(const std::shared_ptr<C
             continue;
         SResourceUsage usage{project, node, hierarchy, object, nullptr};
         AddResourceReference(std::string(), usage);
-        for (unsigned i = 0; i < object->GetPropertyCount(); ++i) {
-            auto property = object->GetProperty(i);
-            if (!property)
-                continue;
-            const int kind = property->GetKind();
+        auto names = [](int kind) {
             const int element = kind & ~PROP_VECTOR;
-            if (element != PROP_STRING && element != PROP_FILENAME && element != PROP_FONTNAME &&
-                element != PROP_TEXT)
-                continue;
+            return element == PROP_STRING || element == PROP_FILENAME || element == PROP_FONTNAME ||
+                   element == PROP_TEXT;
+        };
+        ForEachPropertyOfKind(*object, names, [&](const std::shared_ptr<IProperty>& property) {
             usage.property = property;
-            if ((kind & PROP_VECTOR) == 0) {
+            if ((property->GetKind() & PROP_VECTOR) == 0) {
                 AddResourceReference(property->AsString(), usage);
-                continue;
+                return;
             }
             for (int j = 0; j < property->GetElementCount(); ++j) {
                 std::string text;
                 if (property->GetElementText(j, text))
                     AddResourceReference(text, usage);
             }
-        }
+        });
     }
 }
 

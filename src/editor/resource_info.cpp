@@ -167,7 +167,9 @@ void CResourceInfo::SyncProjectNode(const std::shared_ptr<CHierarchy>& hierarchy
         if (!own)
             return;
     }
-    own->SetName(m_name);
+    // Renaming asks every sibling; a node that already bears the name is left as it is.
+    if (own->GetName() != m_name)
+        own->SetName(m_name);
     StoreToProjectNode(own);
 }
 

@@ -232,7 +232,11 @@ void CResourceInformationManager::WriteUsageReports(const std::string&, std::vec
     for (const char* key : {"GAME_TITLE", "GAME_TITLE_SE", "GAME_ALREADY_RUN", "CORRUPTED_DATA"})
         textKeys.emplace_back(key);
     std::map<size_t, std::string> byPosition;
+    // A key listed again lands on the position it found the first time: each is searched once.
+    std::set<std::string> searched;
     for (const std::string& key : textKeys) {
+        if (!searched.insert(key).second)
+            continue;
         const size_t at = dictionary.find("<Data ss:Type=\"String\">" + key + "</Data>");
         if (at != std::string::npos)
             byPosition.emplace(at, key);

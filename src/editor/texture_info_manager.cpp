@@ -3,6 +3,8 @@
 // synchronisation of a resources hierarchy's "textures" branch.
 #include "editor/texture_info_manager.h"
 
+#include "editor/property_walk.h"
+
 #include "core/config.h"
 #include "core/stream.h"
 #include "core/string_utils.h"
@@ -129,7 +131,7 @@ void TextureDescriptor::AddGroup(const std::string& group)
 
 void TextureDescriptor::AddObject(const std::string& fullName)
 {
-    if (std::find(Objects.begin(), Objects.end(), fullName) == Objects.end())
+    if (m_objectNames.insert(fullName).second)
         Objects.push_back(fullName);
 }
 
@@ -406,28 +408,23 @@ void CTextureInformationManager::GatherFromHierarchy(const std::shared_ptr<CHier
 {
     std::vector<HierarchyObjectPtr> objects;
     hierarchy->CollectObjects(objects);
+    auto fileNames = [](int kind) { return kind == PROP_FILENAME || kind == (PROP_FILENAME | PROP_VECTOR); };
     for (const auto& object : objects) {
-        for (unsigned i = 0; i < object->GetPropertyCount(); ++i) {
-            auto property = object->GetProperty(i);
-            if (!property)
-                continue;
-            const int kind = property->GetKind();
-            if (kind != PROP_FILENAME && kind != (PROP_FILENAME | PROP_VECTOR))
-                continue;
+        ForEachPropertyOfKind(*object, fileNames, [&](const std::shared_ptr<IProperty>& property) {
             const bool hitmap = property->GetName() == "Hitmap file";
             const bool flagged = (property->GetFlags() & kFlaggedPropertyFlag) != 0;
-            if (kind == PROP_FILENAME) {
+            if (property->GetKind() == PROP_FILENAME) {
                 const std::string text = property->AsString();
                 if (!text.empty())
                     RecordTextureReference(group, object, text, hitmap, flagged);
-                continue;
+                return;
             }
             for (int j = 0; j < property->GetElementCount(); ++j) {
                 std::string text;
                 if (property->GetElementText(j, text) && !text.empty())
                     RecordTextureReference(group, object, text, hitmap, flagged);
             }
-        }
+        });
     }
 }
 

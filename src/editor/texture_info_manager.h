@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Tovik {
@@ -38,6 +39,10 @@ struct TextureDescriptor {
     bool IsHitmap = false;
     float AtlasDownscaleFactor = 1.0f;
     float SceneDownscaleFactor = 1.0f;
+
+private:
+    // The names of Objects, for the membership test of AddObject (a texture shared by every map has many).
+    std::unordered_set<std::string> m_objectNames;
 };
 
 using TextureDescriptorPtr = std::shared_ptr<TextureDescriptor>;
