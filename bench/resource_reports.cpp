@@ -2,8 +2,9 @@
 // naming textures and text keys, some shared, some missing), beside plainly loading the same 50 maps: the
 // texture information manager's gathering with its dump and report, the resource information manager's
 // scan with its four reports, and the new resource information manager's refresh with its resources
-// hierarchy. Each is timed as the median of several runs after a warm-up, and its ratio to the plain loads
-// is printed; the program fails when a ratio passes 1.5. An optional argument sets the number of maps.
+// hierarchy. Each is timed in the thread's processor time as the median of several runs after a warm-up, and
+// its ratio to the plain loads is printed; the program fails when a ratio passes 1.5. An optional argument
+// sets the number of maps.
 #include "core/stream.h"
 #include "core/zull.h"
 #include "editor/new_resource_manager.h"
@@ -15,13 +16,14 @@
 
 #include "bench_runs.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include <unistd.h>
 
@@ -102,9 +104,18 @@ void WriteGame(const std::filesystem::path& root)
           "</OPTION></CONFIG>");
 }
 
-double Seconds(std::chrono::steady_clock::time_point from)
+// The thread's processor time (user and system, so the file calls count), which other work on a busy
+// machine disturbs less than the clock on the wall.
+double Now()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double Seconds(double from)
+{
+    return Now() - from;
 }
 
 } // namespace
@@ -136,9 +147,9 @@ int main(int argc, char** argv)
     projectMap->Load("bench.zullproject", true);
     auto project = CastByClassDescriptor<CProject>(projectMap->GetRoot());
 
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 7;
     const double plain = TovikBench::WarmMedian(kRuns, [&] {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Now();
         for (int m = 0; m < g_maps; ++m) {
             auto map = engine->CreateHierarchy(true);
             map->Load("map" + std::to_string(m) + ".zullmap", true);
@@ -150,7 +161,7 @@ int main(int argc, char** argv)
     textures->SetReportFolder(out);
     size_t used = 0, missing = 0;
     const double texture = TovikBench::WarmMedian(kRuns, [&] {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Now();
         textures->Gather(projectMap);
         textures->WriteTextureReport();
         used = textures->GetUsedTextureMap().size();
@@ -160,7 +171,7 @@ int main(int argc, char** argv)
     auto usage = engine->GetResourceInformationManager();
     usage->SetReportFolder(out);
     const double scan = TovikBench::WarmMedian(kRuns, [&] {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Now();
         usage->ScanProjectAndReport("bench.zullproject");
         return Seconds(t0);
     });
@@ -168,7 +179,7 @@ int main(int argc, char** argv)
     const double refresh = TovikBench::WarmMedian(kRuns, [&] {
         CNewResourceInformationManager resources;
         resources.SetResourcesFolder(out);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Now();
         resources.Refresh(project);
         resources.SaveResources();
         records = resources.GetResources().size();
@@ -178,8 +189,9 @@ int main(int argc, char** argv)
     DestroyEngine();
     std::filesystem::remove_all(root);
 
-    std::printf("%d maps of %d objects; plain loading of the maps: %.3f s (median of %d runs)\n", g_maps,
-                kPanels + kLabels + 2, plain, kRuns);
+    std::printf(
+        "%d maps of %d objects; plain loading of the maps: %.3f s of processor time (median of %d runs)\n",
+        g_maps, kPanels + kLabels + 2, plain, kRuns);
     bool ok = true;
     const struct {
         const char* what;

@@ -147,15 +147,18 @@ void CNewResourceInformationManager::GatherFromFileSystem()
 void CNewResourceInformationManager::AddResourceReference(const std::string& name,
                                                           const SResourceUsage& usage)
 {
-    std::set<const CResourceInfo*> expanding;
+    std::vector<const CResourceInfo*> expanding;
     AddReference(name, usage, expanding);
 }
 
 void CNewResourceInformationManager::AddReference(const std::string& name, const SResourceUsage& usage,
-                                                  std::set<const CResourceInfo*>& expanding)
+                                                  std::vector<const CResourceInfo*>& expanding)
 {
-    if (name.empty() && !usage.property && usage.object) {
-        AddFontReferences(usage);
+    if (name.empty()) {
+        // An empty name with an object and no property asks for the object's fonts; other empty names
+        // name nothing.
+        if (!usage.property && usage.object)
+            AddFontReferences(usage);
         return;
     }
     const bool fromFileIndex = usage.IsEmpty();
@@ -182,8 +185,9 @@ void CNewResourceInformationManager::AddReference(const std::string& name, const
         record->AddUsage(usage);
     // A record whose dependencies lead back to itself is not expanded again while it is being expanded,
     // so a cycle of dependencies (a script naming itself, effects naming each other) ends.
-    if (!expanding.insert(record.get()).second)
+    if (std::find(expanding.begin(), expanding.end(), record.get()) != expanding.end())
         return;
+    expanding.push_back(record.get());
     std::vector<std::string> dependencies;
     if (record->GetDependencies(dependencies)) {
         for (const std::string& dependency : dependencies) {
@@ -192,7 +196,7 @@ void CNewResourceInformationManager::AddReference(const std::string& name, const
             AddReference(dependency, usage, expanding);
         }
     }
-    expanding.erase(record.get());
+    expanding.pop_back();
 }
 
 void CNewResourceInformationManager::AddFontReferences(const SResourceUsage& usage)
@@ -340,8 +344,19 @@ void CNewResourceInformationManager::SyncResourcesHierarchy()
             m_resources->DeleteObject(object);
     }
     auto root = m_resources->GetRoot();
+    // Records with a node first (they may move and rename nodes), then, with the hierarchy indexing the
+    // names of each group's children, the records whose nodes are made anew.
+    auto bound = [](const ResourceInfoPtr& record) {
+        auto node = record->GetProjectNode();
+        return node && node->GetOwner();
+    };
     for (const auto& [name, record] : m_registry)
-        record->SyncProjectNode(m_resources, root);
+        if (bound(record))
+            record->SyncProjectNode(m_resources, root);
+    CHierarchy::CNamingScope naming(*m_resources);
+    for (const auto& [name, record] : m_registry)
+        if (!bound(record))
+            record->SyncProjectNode(m_resources, root);
 }
 
 } // namespace Tovik

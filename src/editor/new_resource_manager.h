@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -70,7 +71,7 @@ public:
 
 private:
     void AddReference(const std::string& name, const SResourceUsage& usage,
-                      std::set<const CResourceInfo*>& expanding);
+                      std::vector<const CResourceInfo*>& expanding);
     void SaveTo(const std::string& folder);
 
     ResourceRegistry m_registry;

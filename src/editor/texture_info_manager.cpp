@@ -26,6 +26,7 @@
 #include "widgets/lipsync.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace Tovik {
@@ -637,6 +638,11 @@ void CTextureInformationManager::BuildTextureResources(const HierarchyObjectPtr&
         return;
     for (const char* state : {"missing", "used", "unused"})
         EnsureStateGroup(textures, state);
+    // The owner outlives the scope that indexes its names while the nodes are made.
+    const auto owner = root->GetOwner();
+    std::unique_ptr<CHierarchy::CNamingScope> naming;
+    if (owner)
+        naming = std::make_unique<CHierarchy::CNamingScope>(*owner);
     const std::pair<const char*, const TextureMap*> order[] = {
         {"used", &m_used}, {"missing", &m_missing}, {"unused", &m_unused}};
     for (const auto& [state, map] : order) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,36 @@ TEST(NewResourceManager, AShortStartupProjectNameOpensNoResourcesFile)
     manager.SaveResources();
     EXPECT_FALSE(manager.LastSaveSucceeded());
     EXPECT_FALSE(manager.FindResource("anything"));
+}
+
+TEST(NamingScope, ChildrenMadeInBulkStillGetFreeNames)
+{
+    ProjectEngine game;
+    auto map = GetEngine()->CreateHierarchy(true);
+    map->Load("garden.zullmap", true);
+    auto scene = map->FindObjectByPath("Scene");
+    ASSERT_TRUE(scene);
+    auto group = scene->CreateChild("group", "CHierarchyObject");
+    ASSERT_TRUE(group);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(group->CreateChild("before_" + std::to_string(i), "CHierarchyObject"));
+    std::vector<std::string> names;
+    {
+        CHierarchy::CNamingScope naming(*map);
+        for (int i = 0; i < 40; ++i)
+            names.push_back(group->CreateChild("node", "CHierarchyObject")->GetName());
+        names.push_back(group->CreateChild("before_3", "CHierarchyObject")->GetName());
+    }
+    EXPECT_EQ(names.front(), "node");
+    EXPECT_NE(names.back(), "before_3");
+    std::set<std::string> distinct(names.begin(), names.end());
+    for (unsigned i = 0; i < group->GetChildCount(); ++i)
+        distinct.insert(group->GetChildObject(i)->GetName());
+    EXPECT_EQ(distinct.size(), group->GetChildCount());
+    EXPECT_EQ(group->GetChildCount(), 61u);
+    // After the scope, a name is checked by a walk again.
+    EXPECT_NE(group->CreateChild("node", "CHierarchyObject")->GetName(), "node");
+    map->Clear();
 }
 
 } // namespace ResourceGatheringTest
