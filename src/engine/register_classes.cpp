@@ -3,6 +3,7 @@
 
 #include "audio/music_manager.h"
 #include "audio/register_audio.h"
+#include "editor/register_editor.h"
 #include "effects/register_effects.h"
 #include "game/hud/ho_switcher.h"
 #include "game/register_game.h"
@@ -35,6 +36,7 @@ void RegisterEngineClasses()
     RegisterProjectClasses();
     RegisterEffectsClasses();
     RegisterGameClasses();
+    RegisterEditorClasses();
     RegisterMinigamesClasses();
 }
 

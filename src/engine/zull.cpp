@@ -12,6 +12,8 @@
 #include "core/string_utils.h"
 #include "core/value_text.h"
 #include "core/xml.h"
+#include "editor/resource_info_manager.h"
+#include "editor/texture_info_manager.h"
 #include "engine/register_classes.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
@@ -58,6 +60,8 @@ struct SEngineState {
     std::shared_ptr<CNewInput> input;
     std::shared_ptr<CCursor> cursor;
     std::shared_ptr<CCurveManager> curves;
+    std::shared_ptr<CTextureInformationManager> textureInformation;
+    std::shared_ptr<CResourceInformationManager> resourceInformation;
     std::shared_ptr<IAudioDevice> audioDevice;
     std::shared_ptr<ISoundManager> soundManager;
 };
@@ -114,6 +118,8 @@ void ReleaseEngine()
     state.localeSystem.reset();
     state.input.reset();
     state.curves.reset();
+    state.resourceInformation.reset();
+    state.textureInformation.reset();
     state.cursor.reset();
     // The console's drawables go before the renderer that made them.
     CConsole::ReleaseInstance();
@@ -252,6 +258,10 @@ IZull* CreateEngine(const SEngineStartParams& params)
         };
         fileServices.setStartupError = [](const char* reason) { SetStartupError(reason ? reason : ""); };
         fileServices.lowResourcesMode = engine->m_lowResourceMode;
+        fileServices.resourceState = [](const std::string& name) {
+            const auto& manager = State().resourceInformation;
+            return manager ? manager->GetUsageState(name) : 2;
+        };
         state.fileSystem = std::make_shared<CFileSystem>(fileServices);
         if (!state.fileSystem->Init(true, engine->m_lowResourceMode)) {
             TOVIK_LOG(nullptr, LOG_ERROR, "CreateEngine", "the file system did not start: %s",
@@ -300,6 +310,11 @@ IZull* CreateEngine(const SEngineStartParams& params)
             };
         state.curves->SetServices(std::move(curveServices));
         state.curves->LoadAll();
+
+        // The resource tools' managers: nothing in the game runs them; the pack builder asks the resource
+        // information manager which files are used.
+        state.textureInformation = CTextureInformationManager::Create();
+        state.resourceInformation = CResourceInformationManager::Create();
 
         SLocaleServices localeServices;
         localeServices.fileSystem = state.fileSystem;
@@ -408,6 +423,16 @@ void DestroyEngine()
 std::shared_ptr<IFileSystem> CZull::GetFileSystem()
 {
     return State().fileSystem;
+}
+
+std::shared_ptr<CTextureInformationManager> CZull::GetTextureInformationManager()
+{
+    return State().textureInformation;
+}
+
+std::shared_ptr<CResourceInformationManager> CZull::GetResourceInformationManager()
+{
+    return State().resourceInformation;
 }
 
 std::shared_ptr<ILocaleSystem> CZull::GetLocaleSystem()

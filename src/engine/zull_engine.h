@@ -45,8 +45,8 @@ public:
     std::shared_ptr<CCursor> GetCursor() override;
     std::shared_ptr<ICurveManager> GetCurveManager() override;
     std::shared_ptr<CIOManager> GetIOManager() override;
-    std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override { return nullptr; }
-    std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() override { return nullptr; }
+    std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override;
+    std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() override;
     std::shared_ptr<IProfileManager> GetProfileManager() override { return nullptr; }
     std::shared_ptr<IHierarchy> CreateParticleSystem(const std::string& folder, const std::string& fileName,
                                                      int mode) override;

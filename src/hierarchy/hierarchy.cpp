@@ -250,7 +250,7 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
         object->OnGfxResourcesLoaded();
     }
     Attach(parent, object);
-    if (loading) {
+    if (loading || m_NamingDepth > 0) {
         const std::string& given = object->GetName();
         const bool hashed = nameHash != kNoHash && unique.empty() && given == name;
         NoteChildName(parent, given, hashed ? &nameHash : nullptr);
@@ -428,9 +428,23 @@ CHierarchy::CLoadScope::~CLoadScope()
     CScopedLock lock(GetHierarchyLoadLock());
     if (--m_Hierarchy.m_LoadDepth > 0)
         return;
-    m_Hierarchy.m_SiblingNames.reset();
+    if (m_Hierarchy.m_NamingDepth == 0)
+        m_Hierarchy.m_SiblingNames.reset();
     // Let go last: the reference may be the hierarchy's last one.
     std::shared_ptr<CHierarchy> self = std::move(m_Hierarchy.m_LoadSelf);
+}
+
+CHierarchy::CNamingScope::CNamingScope(CHierarchy& hierarchy) : m_Hierarchy(hierarchy)
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    ++m_Hierarchy.m_NamingDepth;
+}
+
+CHierarchy::CNamingScope::~CNamingScope()
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    if (--m_Hierarchy.m_NamingDepth == 0 && m_Hierarchy.m_LoadDepth == 0)
+        m_Hierarchy.m_SiblingNames.reset();
 }
 
 bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading,
@@ -438,7 +452,8 @@ bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::str
 {
     // Below this many children a walk costs less than keeping the names.
     constexpr unsigned kIndexFrom = 16;
-    if (!loading || m_LoadDepth == 0 || !parent || parent->GetChildCount() < kIndexFrom)
+    const bool indexed = (loading && m_LoadDepth > 0) || m_NamingDepth > 0;
+    if (!indexed || !parent || parent->GetChildCount() < kIndexFrom)
         return HasChildNamed(parent, name);
     if (!m_SiblingNames)
         m_SiblingNames = std::make_shared<SSiblingNames>();

@@ -252,6 +252,20 @@ public:
                                std::vector<std::string>& missingLines);
     void CollectHOItems(std::vector<std::string>& names, std::vector<std::string>& textures);
 
+    // While one lives, a new child of a parent with many children is checked against an index of that
+    // parent's child names instead of a walk over all of them, as during a load. Children renamed, or moved
+    // in and out in equal numbers, while it lives are not seen by the index: make such changes first.
+    class CNamingScope {
+    public:
+        explicit CNamingScope(CHierarchy& hierarchy);
+        ~CNamingScope();
+        CNamingScope(const CNamingScope&) = delete;
+        CNamingScope& operator=(const CNamingScope&) = delete;
+
+    private:
+        CHierarchy& m_Hierarchy;
+    };
+
     // Shared internals of creation, linking and deletion.
     HierarchyObjectPtr CreateObjectInternal(const ZULL_GUID& guid, const std::string& name,
                                             const std::shared_ptr<CClassTypeInfo>& cls,
@@ -340,6 +354,7 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_Dialogs;
     std::atomic<int> m_BackgroundJobs{0};
     int m_LoadDepth = 0;
+    int m_NamingDepth = 0;
     std::shared_ptr<SSiblingNames> m_SiblingNames;
     // The hierarchy's own reference while a load runs, taken once for all the objects it makes.
     std::shared_ptr<CHierarchy> m_LoadSelf;

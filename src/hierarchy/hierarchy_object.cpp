@@ -391,8 +391,13 @@ void CHierarchyObject::CollectFontUsage(std::vector<FontUsageRecord>& records)
     if (!font)
         return;
     const std::string fontName = font->AsString();
-    for (unsigned i = 0; i < GetPropertyCount(); ++i) {
-        auto p = GetProperty(i);
+    // A property view is made for the text fields alone.
+    const auto& cls = GetClass();
+    for (unsigned i = 0; cls && i < cls->GetFieldCount(); ++i) {
+        const auto& field = cls->GetField(i);
+        if (!field || field->GetPropertyKind() != PROP_TEXT)
+            continue;
+        auto p = MakeFieldProperty(this, field);
         if (p && p->GetKind() == PROP_TEXT)
             records.emplace_back(fontName, p->AsString());
     }

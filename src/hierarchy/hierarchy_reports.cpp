@@ -9,6 +9,7 @@
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_services.h"
+#include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 
@@ -92,8 +93,14 @@ void CHierarchy::CollectTextsAndSounds(std::vector<std::string>& sounds, std::ve
 {
     CHierarchyIterator it(GetRoot());
     for (auto o = it.Current(); o; it.Next(), o = it.Current()) {
-        for (unsigned i = 0; i < o->GetPropertyCount(); ++i) {
-            auto p = o->GetProperty(i);
+        // Only text keys and file names are read: a property view is made for those fields alone.
+        const auto& cls = o->GetClass();
+        for (unsigned i = 0; cls && i < cls->GetFieldCount(); ++i) {
+            const auto& field = cls->GetField(i);
+            const int kind = field ? field->GetPropertyKind() : PROP_NONE;
+            if (kind != PROP_TEXT && kind != PROP_FILENAME)
+                continue;
+            auto p = MakeFieldProperty(o.get(), field);
             if (!p)
                 continue;
             if (p->GetKind() == PROP_TEXT) {
