@@ -352,9 +352,9 @@ void StepEffect(const CEffectInstance2D& description, SEffectRunState& state, co
         s.accumulator -= whole;
         if (!std::isfinite(s.accumulator))
             s.accumulator = 0.0f;
-        const int live = int(s.motions.size());
-        const int room = std::max(r.maxParticles - live, 0);
-        int k = std::min(births, room);
+        // Counted wide: a limit near the int range (a damaged map or file) must not overflow.
+        const int64_t room = std::max<int64_t>(int64_t(r.maxParticles) - int64_t(s.motions.size()), 0);
+        int k = int(std::min<int64_t>(births, room));
         // The step in which emission begins gives one particle whatever the limit; a negative frequency
         // gives none at all.
         if (emitting && !wasActive && r.particleFrequency >= 0.0f)

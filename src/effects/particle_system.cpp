@@ -130,14 +130,25 @@ void CParticleSystem::OnPropertyChanged(const std::shared_ptr<CClassField>& fiel
     description->RaiseRevision();
 }
 
-void CParticleSystem::LoadGfxResources()
+void CParticleSystem::TakeHeaderFromDescription()
 {
-    CHierarchyRoot::LoadGfxResources();
     if (std::shared_ptr<CEffectInstance2D> description = LockDescription()) {
         m_OffsetStartTime = description->m_OffsetStartTime;
         m_GenMap = description->m_GenMap;
         m_GenMapSize = description->m_GenMapSize;
     }
+}
+
+void CParticleSystem::LoadGfxResources()
+{
+    CHierarchyRoot::LoadGfxResources();
+    TakeHeaderFromDescription();
+}
+
+void CParticleSystem::ReleaseGfxResources()
+{
+    CHierarchyRoot::ReleaseGfxResources();
+    TakeHeaderFromDescription();
 }
 
 void CParticleSystem::AddChild(const HierarchyObjectPtr& child)

@@ -41,7 +41,9 @@ public:
     SEmitterDesc* GetEmitterDesc(unsigned index) const;
 
     void RemoveChildAt(unsigned index) override;
+    // Resources released or loaded again: the header is taken back from the description.
     void LoadGfxResources() override;
+    void ReleaseGfxResources() override;
     // Files the description of the object's name (unloaded when new), gives it one emitter description
     // per child and copies the header into it.
     void PostLoad() override;
@@ -56,6 +58,7 @@ public:
 
 private:
     void CopyHeaderInto(CEffectInstance2D& description) const;
+    void TakeHeaderFromDescription();
 
     std::weak_ptr<CEffectInstance2D> m_Description;
 };

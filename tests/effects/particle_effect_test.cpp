@@ -15,6 +15,7 @@
 #include "hierarchy/hierarchy.h"
 #include "platform/random.h"
 #include "reflection/property.h"
+#include "scenario/curve.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "support/test_support.h"
@@ -342,6 +343,42 @@ TEST_F(ParticleEffectTest, EditorFormMirrorsTheDescription)
     particle->CreateMissingCurves();
     EXPECT_TRUE(description->m_Emitters[1].colour.curves[3]);
     EXPECT_TRUE(description->m_Emitters[1].dumpForce.curves[1]);
+}
+
+} // namespace ParticleEffectTest
+
+namespace ParticleEffectTest {
+
+TEST_F(ParticleEffectTest, TheParticleSystemFileCarriesTheTemplatesCurves)
+{
+    // An editor form with one emitter whose template has an alpha curve, written as a particle-system file
+    // and read back under another name: the curve comes back into the new description.
+    Load(Object("flame", "CParticleSystem", G(1), "",
+                Object("E", "CEmitter2D", G(2), "",
+                       Object("E", "CParticle2D", G(3), Property("Color.Use Curve", "1")))));
+    auto particle = CastByClassDescriptor<CParticle2D>(map->FindObjectByPath("flame.E.E"));
+    ASSERT_TRUE(particle);
+    auto fade = std::make_shared<CCatmulRomSpline>("", "");
+    fade->AddPoint({0.0f, 1.0f});
+    fade->AddPoint({1.0f, 0.25f});
+    particle->SetCurves("Color", {nullptr, nullptr, nullptr, fade});
+    std::vector<unsigned char> bytes;
+    GetEngine()->WriteParticleSystem(map, std::make_shared<CMemoryStreamWriter>(bytes));
+    ASSERT_GT(bytes.size(), 8u);
+
+    auto copy = GetEngine()->LoadParticleSystem(std::make_shared<CMemoryStreamReader>(bytes, "copy.tovikps"),
+                                                0, false);
+    ASSERT_TRUE(copy);
+    std::shared_ptr<CEffectInstance2D> description = GetEffectManager()->GetEffect("copy", false);
+    ASSERT_EQ(description->GetEmitterCount(), 1u);
+    const SEmitterDesc& e = description->m_Emitters[0];
+    EXPECT_TRUE(e.colour.useCurve);
+    EXPECT_FALSE(e.colour.curves[0]);
+    ASSERT_TRUE(e.colour.curves[3]);
+    EXPECT_EQ(e.colour.curves[3]->GetPointCount(), 2u);
+    EXPECT_FLOAT_EQ(e.colour.curves[3]->Evaluate(1.0f), 0.25f);
+    if (auto loaded = std::dynamic_pointer_cast<CHierarchy>(copy))
+        loaded->Shutdown();
 }
 
 } // namespace ParticleEffectTest

@@ -63,6 +63,18 @@ TEST(ParticleEmission, EmissionWindowsAndCounts)
         {"a frequency of 0 spawns the first step's one", 0.0f, 0.0f, 0.0f, 1000, {1, 1, 1, 1}},
         {"duration 0 never ends", 0.0f, 0.0f, 20.0f, 1000, {1, 2, 3, 4, 5, 6, 7, 8}},
         {"a later window waits for its start", 0.1f, 0.0f, 20.0f, 1000, {0, 1, 2, 3}},
+        {"the lowest limit is a limit of 0",
+         0.0f,
+         0.0f,
+         25.0f,
+         std::numeric_limits<int>::min(),
+         {1, 1, 1, 1}},
+        {"the highest limit holds no one back",
+         0.0f,
+         0.0f,
+         20.0f,
+         std::numeric_limits<int>::max(),
+         {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
