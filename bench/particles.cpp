@@ -3,7 +3,8 @@
 // arithmetic; and drawing 10,000 particle quads a frame through the particle drawable of the graphics
 // layer on the Direct3D 9 backend over OpenGL (SDL's offscreen driver) beside one batched OpenGL draw of the
 // same quads, expanded on the CPU the same way and uploaded every frame. Each frame of both draws ends
-// with glFinish, so the rasteriser's work is counted on both sides. Prints the ratios.
+// with glFinish, so the rasteriser's work is counted on both sides. Prints the ratios: of CPU time for the
+// update (one thread), of wall time for the draw (the rasteriser works on threads of its own).
 #include "effects/effect_instance.h"
 #include "effects/particle_effect.h"
 #include "effects/particle_emission.h"
@@ -380,7 +381,7 @@ void BM_DrawQuadsPlainGl(benchmark::State& state)
 
 class ParticleSummary : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> wall;
+    std::map<std::string, double> wall, cpu;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
@@ -389,6 +390,7 @@ public:
                 if (auto at = name.find("/real_time"); at != std::string::npos)
                     name.erase(at);
                 wall[name] = run.GetAdjustedRealTime();
+                cpu[name] = run.GetAdjustedCPUTime();
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -408,11 +410,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char* n : {"1000", "10000", "50000"}) {
-        const double ours = reporter.wall[std::string("BM_UpdateParticles/") + n];
-        const double flat = reporter.wall[std::string("BM_UpdateFlatArrays/") + n];
+        // The update runs on one thread: its CPU time is what a busy machine leaves undisturbed.
+        const double ours = reporter.cpu[std::string("BM_UpdateParticles/") + n];
+        const double flat = reporter.cpu[std::string("BM_UpdateFlatArrays/") + n];
         if (ours > 0 && flat > 0)
             std::printf(
-                "particles update %s: %.2f us beside a flat structure-of-arrays loop %.2f us; ratio %.2f "
+                "particles update %s: %.2f us CPU beside a flat structure-of-arrays loop %.2f us; ratio %.2f "
                 "(goal 2)\n",
                 n, ours, flat, ours / flat);
     }

@@ -245,10 +245,10 @@ void UpdateParticles(const SEmitterDesc& r, SEmitterState& s, float dt)
     SParticleQuad* quads = s.quads.data();
     SParticleMotion* motions = s.motions.data();
     for (size_t i = 0; i < count; ++i) {
-        SParticleMotion m = motions[i];
-        SParticleQuad q = quads[i];
+        // Worked on in place; the survivors then close up, keeping their order as the dead are dropped.
+        SParticleMotion& m = motions[i];
+        SParticleQuad& q = quads[i];
         m.age += dt;
-        // The survivors keep their order as the dead are dropped.
         if (m.age >= m.life)
             continue;
         const float t = m.age / m.life;
@@ -295,8 +295,10 @@ void UpdateParticles(const SEmitterDesc& r, SEmitterState& s, float dt)
         q.x += m.velocity.x * dt;
         q.y += m.velocity.y * dt;
         q.unused += m.velocity.z * dt;
-        quads[kept] = q;
-        motions[kept] = m;
+        if (kept != i) {
+            quads[kept] = q;
+            motions[kept] = m;
+        }
         ++kept;
     }
     s.quads.resize(kept);
