@@ -3,6 +3,7 @@
 
 #include "effects/cloth_actions.h"
 #include "effects/physics_actions.h"
+#include "effects/particle_classes.h"
 
 namespace Tovik {
 
@@ -10,6 +11,7 @@ void RegisterEffectsClasses()
 {
     RegisterPhysicsClasses();
     RegisterClothClasses();
+    RegisterParticleClasses();
 }
 
 } // namespace Tovik

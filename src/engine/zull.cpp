@@ -14,6 +14,7 @@
 #include "core/xml.h"
 #include "editor/resource_info_manager.h"
 #include "editor/texture_info_manager.h"
+#include "effects/effect_manager.h"
 #include "engine/register_classes.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
@@ -116,6 +117,7 @@ void ReleaseEngine()
     state.config.reset();
     state.fileSystem.reset();
     state.localeSystem.reset();
+    ReleaseEffectManager();
     state.input.reset();
     state.curves.reset();
     state.resourceInformation.reset();
@@ -325,6 +327,20 @@ IZull* CreateEngine(const SEngineStartParams& params)
             return engine ? engine->GetPortingManager()->GetDeviceDictionariesText() : std::string();
         };
         state.localeSystem = CLocaleSystem::Create(localeServices);
+
+        // The effect cache reads effect files through the file system, and hands a name without one to
+        // the engine's loader of the editor form.
+        CEffectManager::SServices effectServices;
+        effectServices.openRead =
+            [files = std::weak_ptr<CFileSystem>(state.fileSystem)](const std::string& name) {
+                auto fileSystem = files.lock();
+                return fileSystem ? fileSystem->OpenFile(name, true) : nullptr;
+            };
+        effectServices.loadEditorForm = [](const std::string& name) {
+            if (IZull* engine = GetEngine())
+                engine->LoadParticleSystemFile(name, 0, false);
+        };
+        CreateEffectManager(std::move(effectServices));
 
         state.atlasManager = std::make_shared<CZullAtlasManager>();
         state.atlasManager->SetServices({state.config, state.fileSystem, engine->m_loadInfo});

@@ -8,6 +8,8 @@
 #include "core/object_registry.h"
 #include "core/porting_manager.h"
 #include "core/xml.h"
+#include "effects/effect_instance.h"
+#include "effects/effect_manager.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
 #include "filesystem/locale_system.h"
@@ -55,6 +57,15 @@ void CZull::ConnectServices()
         if (!parser || !parser->Parse(name))
             return false;
         frames.insert(frames.end(), parser->GetSources().begin(), parser->GetSources().end());
+        return true;
+    };
+    names.effectTextures = [](const std::string& name, std::vector<std::string>& textures) {
+        std::shared_ptr<CEffectManager> effects = GetEffectManager();
+        std::shared_ptr<CEffectInstance2D> effect = effects ? effects->GetEffect(name, true) : nullptr;
+        if (!effect)
+            return false;
+        for (unsigned i = 0; i < effect->GetEmitterCount(); ++i)
+            textures.push_back(effect->GetEmitterDesc(i)->texture);
         return true;
     };
     names.soundFiles = [](const std::string& name, std::vector<std::string>& files) {

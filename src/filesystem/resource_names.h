@@ -27,7 +27,7 @@ struct SResourceNameServices {
     std::function<std::shared_ptr<IDeviceTypeInfo>()> device;
     // Parses an animated image and appends its frame source names in frame order.
     std::function<bool(const std::string& name, std::vector<std::string>& frames)> imageFrames;
-    // WAITS(effects): finds (loading when absent) a particle effect and appends its emitters' texture
+    // The effect cache: finds (loading when absent) a particle effect and appends its emitters' texture
     // names in order.
     std::function<bool(const std::string& name, std::vector<std::string>& textures)> effectTextures;
     // The sound manager: appends the sample file names of a sound script.

@@ -3,6 +3,7 @@
 
 #include "audio/register_audio.h"
 #include "core/zull.h"
+#include "effects/register_effects.h"
 #include "game/hud/hud.h"
 #include "game/hud/subtitle.h"
 #include "game/register_game.h"
@@ -33,6 +34,7 @@ void RegisterClassesUpToGame()
     RegisterScenarioClasses();
     RegisterLogicClasses();
     RegisterProjectClasses();
+    RegisterEffectsClasses();
     RegisterGameClasses();
 }
 

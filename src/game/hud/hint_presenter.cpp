@@ -3,6 +3,7 @@
 // followers and timers of the running copies.
 #include "game/hud/hint_presenter.h"
 
+#include "effects/particle_effect.h"
 #include "game/hud/hint_search.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/ho_switcher.h"
@@ -113,9 +114,22 @@ std::shared_ptr<CHierarchyObject> CHintPresenter::PlayAt(const std::shared_ptr<C
                                                          const std::shared_ptr<CHierarchyObject2D>& target)
 {
     auto scenario = CastByClassDescriptor<CScenario>(effect);
-    // WAITS(effects): a particle effect in a hint field is copied, placed and started here.
-    if (!scenario)
-        return nullptr;
+    if (!scenario) {
+        // A particle effect is copied into the parent, placed on the target, and removes itself once it
+        // has stopped.
+        auto particle = CastByClassDescriptor<CParticleEffect2D>(effect);
+        std::shared_ptr<CHierarchyObject> parent = particle ? GetTempObjectsParent() : nullptr;
+        std::shared_ptr<CHierarchy> owner = parent ? parent->GetOwner() : nullptr;
+        auto copy =
+            owner ? CastByClassDescriptor<CParticleEffect2D>(owner->Clone(particle, parent)) : nullptr;
+        if (!copy)
+            return nullptr;
+        if (target)
+            copy->SetWorldPosition(target->GetWorldPosition());
+        copy->SetAutoDelete(true);
+        copy->Play();
+        return copy;
+    }
     std::shared_ptr<CHierarchyObject> parent = GetTempObjectsParent();
     if (!parent)
         return nullptr;
@@ -444,7 +458,11 @@ void CHintPresenter::Clear()
                 scenario->FinishFlight();
             }
         }
-    // WAITS(effects): every particle effect under the parent stops emitting here.
+    if (std::shared_ptr<CHierarchyObjectCollection> effects =
+            parent->FindObjectsOfClass(CParticleEffect2D::GetStaticClass()))
+        for (uint32_t i = 0; i < effects->Count(); ++i)
+            if (auto particle = CastByClassDescriptor<CParticleEffect2D>(effects->GetObjectAt(i)))
+                particle->StopEmitters();
     if (std::shared_ptr<CHierarchyObjectCollection> widgets =
             parent->FindObjectsOfClass(CWidget::GetStaticClass()))
         for (uint32_t i = 0; i < widgets->Count(); ++i)

@@ -2,6 +2,7 @@
 // particle that follow them, its click and cursor default; and the two views of a hidden-object game.
 #include "game/hud/ho_switcher.h"
 
+#include "effects/particle_effect.h"
 #include "game/hud/zoom_content.h"
 #include "game/items/item_ho_game.h"
 #include "hierarchy/hierarchy.h"
@@ -19,7 +20,6 @@ namespace Tovik {
 namespace {
 
 // The particle effects of the switcher, found by class name while their subsystem is not built.
-constexpr const char* kHoSwitcherParticleClass = "CParticleEffect2D";
 
 bool IsHoSwitcherProfileHard()
 {
@@ -150,19 +150,22 @@ void CHOSwitcher::AddHoInstance(const std::shared_ptr<CHierarchyObject>& instanc
     m_instances.push_back(std::make_shared<cSimpleHoInstanceWrapper>(instance));
 }
 
-std::shared_ptr<CHierarchyObject> CHOSwitcher::GetParticle()
+std::shared_ptr<CParticleEffect2D> CHOSwitcher::GetParticle()
 {
-    HierarchyObjectPtr particle = m_Particle.Lock();
-    std::shared_ptr<CClassTypeInfo> cls = particle ? FindClassByName(kHoSwitcherParticleClass) : nullptr;
-    return cls && particle->IsKindOf(cls) ? particle : nullptr;
+    return m_Particle.Lock();
 }
 
 void CHOSwitcher::SetParticleActive(bool active)
 {
-    if (!GetParticle())
+    std::shared_ptr<CParticleEffect2D> particle = GetParticle();
+    if (!particle)
         return;
-    // WAITS(effects): the effect starts and resumes with true, pauses with false.
-    (void)active;
+    if (active) {
+        particle->Play();
+        particle->ResumeEmitting();
+    } else {
+        particle->StopEmitters();
+    }
 }
 
 void CHOSwitcher::RefreshState()
@@ -183,7 +186,10 @@ void CHOSwitcher::RefreshState()
         SetNoInput(!started);
         return;
     }
-    // WAITS(effects): a particle that plays while the games say otherwise is brought in line here.
+    // A particle that plays while the games say otherwise is brought in line.
+    if (std::shared_ptr<CParticleEffect2D> particle = GetParticle())
+        if (allowParticle && particle->IsEmitting() != started)
+            SetParticleActive(started);
 }
 
 bool CHOSwitcher::IsInteractive()

@@ -13,6 +13,7 @@
 namespace Tovik {
 
 class CIHOSInstance;
+class CParticleEffect2D;
 class CZoomContent;
 
 // What the switcher asks of a classic hidden-object instance. Each slot is filled by the folder that
@@ -119,8 +120,7 @@ public:
     bool IsOnDiaryMap() const override { return false; }
     bool CheckSwitchConditions() override { return true; }
 
-    // WAITS(effects): a reference to a particle effect once particle effects exist.
-    reference_ptr<CHierarchyObject> m_Particle;
+    reference_ptr<CParticleEffect2D> m_Particle;
     reference_ptr<CZoomContent> m_MiniHoZoom;
 
 private:
@@ -128,7 +128,7 @@ private:
     void CollectFrom(const std::shared_ptr<CHierarchy>& map,
                      const std::shared_ptr<CHierarchyObject>& subtree);
     // "Particle" when it resolves to a particle effect.
-    std::shared_ptr<CHierarchyObject> GetParticle();
+    std::shared_ptr<CParticleEffect2D> GetParticle();
 
     std::vector<std::shared_ptr<cHoInstanceWrapper>> m_instances;
     bool m_collected = false;

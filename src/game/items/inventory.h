@@ -215,8 +215,8 @@ public:
     reference_ptr<CHierarchyObject> m_Particle;
     reference_ptr<CHierarchyObject> m_FlightEndParticle;
     std::string m_Font = "Default";
-    color m_Color = color(1.0f, 1.0f, 1.0f, 1.0f);
-    color m_CompletedColor = color(0.0f, 0.0f, 1.0f, 1.0f);
+    color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+    color m_CompletedColor{0.0f, 0.0f, 1.0f, 1.0f};
     std::string m_ItemCountCharset;
     bool m_ShowOnObjectCollect = true;
     float m_InvUpTimeAfterHint = 3.0f;

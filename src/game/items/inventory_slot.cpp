@@ -3,6 +3,7 @@
 #include "game/items/inventory_slot.h"
 
 #include "core/zull.h"
+#include "effects/particle_effect.h"
 #include "game/items/inventory_base.h"
 #include "game/items/item.h"
 #include "game/items/slot_bar_inventory.h"
@@ -301,8 +302,21 @@ bool CInventorySlot::IsItemInFlight() const
 
 void CInventorySlot::StartDockParticle()
 {
-    // WAITS(effects): the landing effect is a particle effect cloned into the slot, placed at 0:0, set to
-    // delete itself when it stops and started; without particle effects there is none to show.
+    // The landing effect: a copy of the inventory's effect under the slot, which removes itself once it
+    // has stopped. Each copy gets a name of its own.
+    static unsigned s_dockParticleCount = 0;
+    ISlotBarInventory* inventory = GetOwnerInventory();
+    auto particle =
+        inventory ? CastByClassDescriptor<CParticleEffect2D>(inventory->GetFlightEndParticle()) : nullptr;
+    std::shared_ptr<CHierarchy> owner = particle ? GetOwner() : nullptr;
+    auto copy =
+        owner ? CastByClassDescriptor<CParticleEffect2D>(owner->Clone(particle, GetSelfObject())) : nullptr;
+    if (!copy)
+        return;
+    copy->SetName("____ITEM__DOCK__PARTCLE_" + std::to_string(s_dockParticleCount++));
+    copy->SetPosition({0.0f, 0.0f});
+    copy->SetAutoDelete(true);
+    copy->Play();
 }
 
 // ---- the item and the hand -----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // per-frame step along the curve, holds, the trail, the zoom fade and the end that hands the item on.
 #include "game/items/item_flight.h"
 
+#include "effects/particle_effect.h"
 #include "game/items/item.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
@@ -374,6 +375,8 @@ std::shared_ptr<CHierarchyObject2D> CItemFlight::GetParticle()
                 if (trail) {
                     trail->SetName(kTrailName);
                     trail->SetPosition({0.0f, 0.0f});
+                    if (auto particle = CastByClassDescriptor<CParticleEffect2D>(trail))
+                        particle->SetAutoDelete(true);
                 }
             }
     m_trail = trail;
@@ -382,13 +385,15 @@ std::shared_ptr<CHierarchyObject2D> CItemFlight::GetParticle()
 
 void CItemFlight::StartParticle()
 {
-    // WAITS(effects): the trail's effect starts emitting (and gets the effect flag 0x80000 when made).
-    GetParticle();
+    if (auto particle = CastByClassDescriptor<CParticleEffect2D>(GetParticle()))
+        particle->ResumeEmitting();
 }
 
 void CItemFlight::StopParticle()
 {
-    // WAITS(effects): the trail's effect stops emitting, so that its particles die out.
+    // The particles already out die away.
+    if (auto particle = CastByClassDescriptor<CParticleEffect2D>(GetParticle()))
+        particle->StopEmitters();
 }
 
 void CItemFlight::OnZoomClosed()

@@ -1,0 +1,430 @@
+// Particles: the update of 1,000, 10,000 and 50,000 live particles of one emitter (UpdateParticles, with
+// damping along the velocity, gravity and spin) beside a flat structure-of-arrays loop doing the same
+// arithmetic; and drawing 10,000 particle quads a frame through the particle drawable of the graphics
+// layer on the Direct3D 9 backend over OpenGL (SDL's offscreen driver) beside one batched OpenGL draw of the
+// same quads, expanded on the CPU the same way and uploaded every frame. Each frame of both draws ends
+// with glFinish, so the rasteriser's work is counted on both sides. Prints the ratios: of CPU time for the
+// update (one thread), of wall time for the draw (the rasteriser works on threads of its own).
+#include "effects/effect_instance.h"
+#include "effects/particle_effect.h"
+#include "effects/particle_emission.h"
+#include "engine/register_classes.h"
+#include "gfx/gfx_particle_emitter.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy.h"
+#include "platform/gl_format.h"
+#include "platform/host.h"
+#include "platform/random.h"
+#include "reflection/type_info.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+using namespace Tovik;
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kDrawnQuads = 10000;
+
+// An emitter of long-lived particles spread over the window, moving, falling, damped and spinning.
+SEmitterDesc BenchEmitter()
+{
+    SEmitterDesc r;
+    r.shape = kShapeRectangle;
+    r.emitOnEdge = false;
+    r.fieldSize = {float(kWidth), float(kHeight)};
+    r.initialDirectionType = kDirectionByAngle;
+    r.initialSpeed = {0.0f, 20.0f, 80.0f, true, false};
+    r.initialDirection = {0.0f, 0.0f, 6.2831855f, true, false};
+    r.lifeTime = {1.0e9f, 1.0e9f, 1.0e9f, false, false};
+    r.gravity.value = {0.0f, 9.0f};
+    r.dumpForce.value = {0.5f, 0.5f};
+    r.perAxis = false;
+    r.rotationSpeed = {0.0f, -2.0f, 2.0f, false, true, false, {}};
+    r.size.value = {8.0f, 8.0f};
+    return r;
+}
+
+SEmitterState BenchParticles(int count)
+{
+    SeedRandomNumbers(36);
+    SEmitterState s;
+    SSpawnContext context;
+    SpawnParticles(BenchEmitter(), s, count, context);
+    for (SParticleQuad& q : s.quads) {
+        q.x += kWidth * 0.5f;
+        q.y += kHeight * 0.5f;
+    }
+    return s;
+}
+
+void BM_UpdateParticles(benchmark::State& state)
+{
+    const SEmitterDesc r = BenchEmitter();
+    SEmitterState s = BenchParticles(int(state.range(0)));
+    for (auto _ : state) {
+        UpdateParticles(r, s, 1.0f / 60.0f);
+        benchmark::DoNotOptimize(s.quads.data());
+    }
+    state.counters["particles"] = double(s.quads.size());
+}
+
+// The same particles as flat arrays, one per quantity.
+struct FlatParticles {
+    std::vector<float> age, life, vx, vy, vz, gx, gy, dx, dy, spin, x, y, z, rotation;
+};
+
+float FlatSign(float v)
+{
+    return v < 0.0f ? -1.0f : (v > 0.0f ? 1.0f : 0.0f);
+}
+
+void BM_UpdateFlatArrays(benchmark::State& state)
+{
+    const SEmitterState s = BenchParticles(int(state.range(0)));
+    FlatParticles p;
+    for (size_t i = 0; i < s.quads.size(); ++i) {
+        const SParticleMotion& m = s.motions[i];
+        p.age.push_back(m.age);
+        p.life.push_back(m.life);
+        p.vx.push_back(m.velocity.x);
+        p.vy.push_back(m.velocity.y);
+        p.vz.push_back(m.velocity.z);
+        p.gx.push_back(m.gravity.x);
+        p.gy.push_back(m.gravity.y);
+        p.dx.push_back(m.damping.x);
+        p.dy.push_back(m.damping.y);
+        p.spin.push_back(m.rotationSpeed);
+        p.x.push_back(s.quads[i].x);
+        p.y.push_back(s.quads[i].y);
+        p.z.push_back(0.0f);
+        p.rotation.push_back(0.0f);
+    }
+    const size_t n = p.x.size();
+    const float dt = 1.0f / 60.0f;
+    for (auto _ : state) {
+        size_t kept = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const float age = p.age[i] + dt;
+            if (age >= p.life[i])
+                continue;
+            float vx = p.vx[i] + p.gx[i] * dt, vy = p.vy[i] + p.gy[i] * dt;
+            const float ddx = std::max(p.dx[i] * dt, 0.0f), ddy = std::max(p.dy[i] * dt, 0.0f);
+            const float ax = std::fabs(vx), ay = std::fabs(vy);
+            const float l2 = ax * ax + ay * ay;
+            const float inv = l2 != 0.0f ? 1.0f / std::sqrt(l2) : 0.0f;
+            const float length = std::sqrt(ddx * ddx + ddy * ddy);
+            vx -= FlatSign(vx) * std::min(length * ax * inv, ax);
+            vy -= FlatSign(vy) * std::min(length * ay * inv, ay);
+            p.age[kept] = age;
+            p.life[kept] = p.life[i];
+            p.vx[kept] = vx;
+            p.vy[kept] = vy;
+            p.rotation[kept] = p.rotation[i] + p.spin[i] * dt;
+            p.x[kept] = p.x[i] + vx * dt;
+            p.y[kept] = p.y[i] + vy * dt;
+            p.z[kept] = p.z[i] + p.vz[i] * dt;
+            ++kept;
+        }
+        benchmark::DoNotOptimize(p.x.data());
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["particles"] = double(n);
+}
+
+// A window handle that resolves to no window: the device draws into its back buffer only.
+class BenchBackBufferHost : public IHost {
+public:
+    WindowHandle GetWindowHandle() override { return reinterpret_cast<WindowHandle>(intptr_t(0x7FFF0000)); }
+};
+
+std::vector<uint32_t> DotPixels()
+{
+    std::vector<uint32_t> px(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float d = std::hypot(x - 7.5f, y - 7.5f) / 8.0f;
+            const uint32_t a = d >= 1.0f ? 0u : uint32_t(255.0f * (1.0f - d));
+            px[size_t(y * 16 + x)] = (a << 24) | 0xFFE0A0u;
+        }
+    return px;
+}
+
+void (*LookUpGlFinish())()
+{
+    return reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+}
+
+void BM_DrawQuadsThroughBackend(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static bool classes = [] {
+        RegisterEngineClasses();
+        return InitializeReflection();
+    }();
+    (void)classes;
+    BenchBackBufferHost host;
+    auto renderer = std::make_shared<CGfxRenderer>();
+    renderer->SetResolution(kWidth, kHeight, kWidth, kHeight);
+    if (!renderer->Init(renderer, &host, 3) || renderer->GetBackend()->GetRendererType() == RENDERER_NULL) {
+        state.SkipWithError("no OpenGL context on this machine");
+        renderer->Shutdown();
+        return;
+    }
+    const std::vector<uint32_t> dot = DotPixels();
+    renderer->RegisterImage("dot", dot.data(), 16, 16);
+    auto hierarchy = CHierarchy::Create(false);
+    auto scene = hierarchy->CreateObjectByClassName("scene", "CScene2D", hierarchy->GetRoot());
+    auto effect = CastByClassDescriptor<CParticleEffect2D>(
+        hierarchy->CreateObjectByClassName("fx", "CParticleEffect2D", scene));
+    hierarchy->CreateGraphics();
+    std::shared_ptr<IGfxParticleEmitter2D> drawable = effect ? effect->CreateGfxParticleEmitter() : nullptr;
+    auto finish = LookUpGlFinish();
+    if (!drawable || !finish) {
+        state.SkipWithError("no particle drawable");
+    } else {
+        drawable->SetTextureName("dot");
+        drawable->SetBlendMode(1);
+        const SEmitterState particles = BenchParticles(kDrawnQuads);
+        for (auto _ : state) {
+            drawable->SetParticles(particles.quads);
+            hierarchy->Render();
+            finish();
+        }
+        state.counters["quads"] = double(particles.quads.size());
+    }
+    drawable.reset();
+    hierarchy->Shutdown();
+    hierarchy.reset();
+    renderer->Shutdown();
+}
+
+// clang-format off
+#define PARTICLE_BENCH_GL(X) \
+    X(PFNGLCREATESHADERPROC, CreateShader) \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource) \
+    X(PFNGLCOMPILESHADERPROC, CompileShader) \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram) \
+    X(PFNGLATTACHSHADERPROC, AttachShader) \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation) \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram) \
+    X(PFNGLUSEPROGRAMPROC, UseProgram) \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation) \
+    X(PFNGLUNIFORM1IPROC, Uniform1i) \
+    X(PFNGLUNIFORM2FPROC, Uniform2f) \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays) \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray) \
+    X(PFNGLGENBUFFERSPROC, GenBuffers) \
+    X(PFNGLBINDBUFFERPROC, BindBuffer) \
+    X(PFNGLBUFFERDATAPROC, BufferData) \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer) \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
+// clang-format on
+
+struct ParticleGl {
+#define PARTICLE_BENCH_MEMBER(type, name) type name = nullptr;
+    PARTICLE_BENCH_GL(PARTICLE_BENCH_MEMBER)
+#undef PARTICLE_BENCH_MEMBER
+    void(APIENTRY* GenTextures)(GLsizei, GLuint*) = nullptr;
+    void(APIENTRY* BindTexture)(GLenum, GLuint) = nullptr;
+    void(APIENTRY* TexImage2D)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum,
+                               const void*) = nullptr;
+    void(APIENTRY* TexParameteri)(GLenum, GLenum, GLint) = nullptr;
+    void(APIENTRY* Enable)(GLenum) = nullptr;
+    void(APIENTRY* BlendFunc)(GLenum, GLenum) = nullptr;
+    void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei) = nullptr;
+    void(APIENTRY* ClearColor)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
+    void(APIENTRY* Clear)(GLbitfield) = nullptr;
+    void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei) = nullptr;
+    void(APIENTRY* Finish)() = nullptr;
+
+    bool Load()
+    {
+        bool ok = true;
+        auto get = [&](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_GL_GetProcAddress(name));
+            ok = ok && f != nullptr;
+        };
+#define PARTICLE_BENCH_LOAD(type, name) get(name, "gl" #name);
+        PARTICLE_BENCH_GL(PARTICLE_BENCH_LOAD)
+#undef PARTICLE_BENCH_LOAD
+        get(GenTextures, "glGenTextures");
+        get(BindTexture, "glBindTexture");
+        get(TexImage2D, "glTexImage2D");
+        get(TexParameteri, "glTexParameteri");
+        get(Enable, "glEnable");
+        get(BlendFunc, "glBlendFunc");
+        get(Viewport, "glViewport");
+        get(ClearColor, "glClearColor");
+        get(Clear, "glClear");
+        get(DrawArrays, "glDrawArrays");
+        get(Finish, "glFinish");
+        return ok;
+    }
+};
+
+struct PeerVertex {
+    float x, y;
+    uint32_t colour;
+    float u, v;
+};
+
+// The quads as two triangles each, turned by their rotation, as the particle drawable expands them.
+void ExpandQuads(const std::vector<SParticleQuad>& quads, std::vector<PeerVertex>& out)
+{
+    out.clear();
+    for (const SParticleQuad& p : quads) {
+        const float hw = p.width * 0.5f, hh = p.height * 0.5f;
+        const float co = std::cos(p.rotation), si = std::sin(p.rotation);
+        const uint32_t c = (uint32_t(p.alpha * 255.0f) << 24) | (uint32_t(p.red * 255.0f) << 16) |
+                           (uint32_t(p.green * 255.0f) << 8) | uint32_t(p.blue * 255.0f);
+        const PeerVertex v[4] = {{p.x - hw * co + hh * si, p.y - hw * si - hh * co, c, 0.0f, 0.0f},
+                                 {p.x + hw * co + hh * si, p.y + hw * si - hh * co, c, 1.0f, 0.0f},
+                                 {p.x - hw * co - hh * si, p.y - hw * si + hh * co, c, 0.0f, 1.0f},
+                                 {p.x + hw * co - hh * si, p.y + hw * si + hh * co, c, 1.0f, 1.0f}};
+        out.insert(out.end(), {v[0], v[1], v[2], v[1], v[3], v[2]});
+    }
+}
+
+void BM_DrawQuadsPlainGl(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    RequestGlSurfaceFormat();
+    SDL_Window* window =
+        SDL_CreateWindow("plain", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    ParticleGl gl;
+    if (!context || !gl.Load()) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        if (window)
+            SDL_DestroyWindow(window);
+        return;
+    }
+    const char* vertexSource = "#version 330 core\n"
+                               "in vec2 aPos; in vec4 aColour; in vec2 aTex;\n"
+                               "uniform vec2 uScale;\n"
+                               "out vec4 vColour; out vec2 vTex;\n"
+                               "void main() {\n"
+                               "  gl_Position = vec4(aPos * uScale + vec2(-1.0, 1.0), 0.0, 1.0);\n"
+                               "  vColour = aColour; vTex = aTex;\n"
+                               "}\n";
+    const char* fragmentSource =
+        "#version 330 core\n"
+        "in vec4 vColour; in vec2 vTex; uniform sampler2D uTex; out vec4 outColour;\n"
+        "void main() { outColour = vColour * texture(uTex, vTex); }\n";
+    GLuint program = gl.CreateProgram();
+    for (auto [type, source] : {std::pair{GLenum(GL_VERTEX_SHADER), vertexSource},
+                                std::pair{GLenum(GL_FRAGMENT_SHADER), fragmentSource}}) {
+        GLuint shader = gl.CreateShader(type);
+        gl.ShaderSource(shader, 1, &source, nullptr);
+        gl.CompileShader(shader);
+        gl.AttachShader(program, shader);
+    }
+    gl.BindAttribLocation(program, 0, "aPos");
+    gl.BindAttribLocation(program, 1, "aColour");
+    gl.BindAttribLocation(program, 2, "aTex");
+    gl.LinkProgram(program);
+    gl.UseProgram(program);
+    gl.Uniform1i(gl.GetUniformLocation(program, "uTex"), 0);
+    gl.Uniform2f(gl.GetUniformLocation(program, "uScale"), 2.0f / kWidth, -2.0f / kHeight);
+    GLuint vao = 0, buffer = 0, texture = 0;
+    gl.GenVertexArrays(1, &vao);
+    gl.BindVertexArray(vao);
+    gl.GenBuffers(1, &buffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PeerVertex), nullptr);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PeerVertex),
+                           reinterpret_cast<const void*>(8));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PeerVertex), reinterpret_cast<const void*>(12));
+    const std::vector<uint32_t> dot = DotPixels();
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, dot.data());
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.Enable(GL_BLEND);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Viewport(0, 0, kWidth, kHeight);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const SEmitterState particles = BenchParticles(kDrawnQuads);
+    std::vector<PeerVertex> vertices;
+    for (auto _ : state) {
+        ExpandQuads(particles.quads, vertices);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PeerVertex)), vertices.data(),
+                      GL_STREAM_DRAW);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
+        gl.Finish();
+    }
+    state.counters["quads"] = double(particles.quads.size());
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+class ParticleSummary : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> wall, cpu;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0) {
+                std::string name = run.benchmark_name();
+                if (auto at = name.find("/real_time"); at != std::string::npos)
+                    name.erase(at);
+                wall[name] = run.GetAdjustedRealTime();
+                cpu[name] = run.GetAdjustedCPUTime();
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+BENCHMARK(BM_UpdateParticles)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateFlatArrays)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawQuadsThroughBackend)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawQuadsPlainGl)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    ParticleSummary reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char* n : {"1000", "10000", "50000"}) {
+        // The update runs on one thread: its CPU time is what a busy machine leaves undisturbed.
+        const double ours = reporter.cpu[std::string("BM_UpdateParticles/") + n];
+        const double flat = reporter.cpu[std::string("BM_UpdateFlatArrays/") + n];
+        if (ours > 0 && flat > 0)
+            std::printf(
+                "particles update %s: %.2f us CPU beside a flat structure-of-arrays loop %.2f us; ratio %.2f "
+                "(goal 2)\n",
+                n, ours, flat, ours / flat);
+    }
+    const double ours = reporter.wall["BM_DrawQuadsThroughBackend"];
+    const double peer = reporter.wall["BM_DrawQuadsPlainGl"];
+    if (ours > 0 && peer > 0)
+        std::printf(
+            "particles draw %d quads: %.3f ms a frame through the backend beside %.3f ms in one batched "
+            "OpenGL draw; ratio %.2f (goal 2)\n",
+            kDrawnQuads, ours, peer, ours / peer);
+    return 0;
+}
