@@ -2,8 +2,8 @@
 #include "effects/register_effects.h"
 
 #include "effects/cloth_actions.h"
-#include "effects/physics_actions.h"
 #include "effects/particle_classes.h"
+#include "effects/physics_actions.h"
 
 namespace Tovik {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object.h"
 #include "reflection/rtti_class.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"

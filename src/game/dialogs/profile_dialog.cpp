@@ -203,8 +203,8 @@ void CProfileDialog::OnProfileLabelEnter(const SEventCallInfo& info)
     const int index = FindLabelIndex(info.sender);
     if (index < 0 || !IsSlotFilled(index))
         return;
-    // WAITS(effects): the label's copy of the over effect resumes emitting here once particle effects
-    // exist; the copy itself is made after loading.
+    if (static_cast<size_t>(index) < m_LabelEffects.size() && m_LabelEffects[index])
+        m_LabelEffects[index]->ResumeEmitting();
     if (!m_ProfileOverSound.empty())
         m_OverSound = PlaySound(m_ProfileOverSound);
 }
@@ -215,8 +215,11 @@ void CProfileDialog::OnProfileLabelLeave(const SEventCallInfo& info)
         m_OverSound->Stop();
         m_OverSound.reset();
     }
-    // WAITS(effects): the label's copy of the over effect stops emitting here.
-    (void)info;
+    // The over effect stops emitting; its live particles run out on their own.
+    const int index = FindLabelIndex(info.sender);
+    if (index >= 0 && IsSlotFilled(index) && static_cast<size_t>(index) < m_LabelEffects.size() &&
+        m_LabelEffects[index])
+        m_LabelEffects[index]->StopEmitters();
 }
 
 void CProfileDialog::OnNewProfileClick(const SEventCallInfo&)
@@ -336,7 +339,7 @@ void CProfileDialog::PostLoad()
         return;
     RefreshProfileList();
     auto self = GetSelf();
-    std::shared_ptr<CHierarchyObject2D> effect = m_OverEffect.Lock();
+    std::shared_ptr<CParticleEffect2D> effect = m_OverEffect.Lock();
     m_LabelEffects.clear();
     for (auto& reference : m_ProfileLabels) {
         std::shared_ptr<CLabel> label = reference.Lock();
@@ -345,10 +348,10 @@ void CProfileDialog::PostLoad()
         label->ConnectTrigger("OnClick", self, "OnProfileLabelClick");
         label->ConnectTrigger("OnMouseEnter", self, "OnProfileLabelEnter");
         label->ConnectTrigger("OnMouseLeave", self, "OnProfileLabelLeave");
-        std::shared_ptr<CHierarchyObject2D> copy;
+        std::shared_ptr<CParticleEffect2D> copy;
         if (effect)
             if (std::shared_ptr<CHierarchy> from = effect->GetOwner())
-                copy = CastByClassDescriptor<CHierarchyObject2D>(from->Clone(effect, label));
+                copy = CastByClassDescriptor<CParticleEffect2D>(from->Clone(effect, label));
         if (copy)
             copy->SetPosition(vec2{0.0f, 0.0f});
         m_LabelEffects.push_back(copy);

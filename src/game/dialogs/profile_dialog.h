@@ -5,6 +5,7 @@
 // left.
 #pragma once
 
+#include "effects/particle_effect.h"
 #include "game/dialogs/dialog.h"
 
 #include <string>
@@ -77,7 +78,7 @@ public:
     reference_ptr<CWidget> m_DeleteProfileButton;
     reference_ptr<CWidget> m_SelectProfileButton;
     reference_ptr<CPanel> m_SelectedPanel;
-    reference_ptr<CHierarchyObject2D> m_OverEffect;
+    reference_ptr<CParticleEffect2D> m_OverEffect;
     std::string m_ProfileOverSound;
     std::string m_ProfileClickSound;
     reference_ptr<CLabel> m_ActiveNameLabel;
@@ -93,7 +94,7 @@ private:
     static void ReportProfileInUse();
 
     std::shared_ptr<CSoundInstance> m_OverSound;
-    std::vector<std::shared_ptr<CHierarchyObject2D>> m_LabelEffects;
+    std::vector<std::shared_ptr<CParticleEffect2D>> m_LabelEffects;
     // The names the labels showed when the list was last filled, slot by slot.
     std::vector<std::string> m_ListedNames;
     int m_HighlightedSlot = -1;
