@@ -129,7 +129,8 @@ TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRe
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
-        ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), Glowworm(i)));
+        // A glowworm is an item instance under the leaf: the item's smaller ring plays on it.
+        ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(ItemRing(), Glowworm(i)));
         ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
         ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(i));
     }
