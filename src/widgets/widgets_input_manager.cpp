@@ -556,6 +556,7 @@ void CWidgetsInputManager::GetExpectedGestures(int sequenceId, std::set<int>& ge
     std::shared_ptr<CInputEventsProxy> record = FindRecord(sequenceId);
     std::shared_ptr<CWidget> target;
     if (record) {
+        record->RefreshExpectedGestures();
         gestures = record->GetExpectedGestures();
         target = record->LockTarget();
     }

@@ -134,6 +134,10 @@ public:
     bool IsDragOver() const { return m_DragOver; }
     bool IsButtonHeld(int button) const { return button >= 0 && button < 3 && m_ButtonHeld[size_t(button)]; }
     const std::set<int>& GetExpectedGestures() const { return m_ExpectedGestures; }
+    // Asks the target again for the gestures it expects, unless one of them runs: a record lives as long as
+    // the pointer rests on its widget, and the widget's wishes can change meanwhile (an item that has
+    // landed in a slot can be dragged, one in flight cannot).
+    void RefreshExpectedGestures();
     // The target without the alive check (for comparisons).
     std::shared_ptr<CWidget> PeekTarget() const { return m_Target.lock(); }
 

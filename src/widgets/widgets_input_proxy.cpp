@@ -68,6 +68,18 @@ bool CInputEventsProxy::IsIdle()
     return !m_Hovered && !m_DragOver;
 }
 
+void CInputEventsProxy::RefreshExpectedGestures()
+{
+    for (bool active : m_GestureActive)
+        if (active)
+            return;
+    std::shared_ptr<CWidget> target = LockTarget();
+    if (!target)
+        return;
+    m_ExpectedGestures.clear();
+    target->GetExpectedGestures(m_ExpectedGestures);
+}
+
 bool CInputEventsProxy::IsGestureActive(int gestureId) const
 {
     return gestureId >= 0 && gestureId < kSlots && m_GestureActive[size_t(gestureId)];

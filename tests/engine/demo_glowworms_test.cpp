@@ -9,6 +9,7 @@
 #include "game/items/item_ho_game.h"
 #include "game/items/item_ho_inventory.h"
 #include "game/items/item_v2_owner.h"
+#include "game/items/item_v2_widget.h"
 #include "hierarchy/hierarchy_lists.h"
 
 #include <string>
@@ -38,6 +39,17 @@ struct DemoGlowwormsTest : DemoTest::DemoFixture {
                 text += !slot ? '?' : slot->HasInstance() ? 'h' : slot->GetSlotDefinition() ? 'w' : '-';
             }
         return text;
+    }
+    // The widget of the first glowworm held in a slot.
+    std::shared_ptr<CItemV2Widget> CaughtGlowworm() const
+    {
+        std::shared_ptr<CIHOSInventory> inventory = JarSlots();
+        std::shared_ptr<CItemInvSlotsLayout> layout = inventory ? inventory->GetLayout() : nullptr;
+        if (layout)
+            for (reference_ptr<CItemV2Owner>& entry : layout->GetSlots())
+                if (std::shared_ptr<CItemV2Owner> slot = entry.Lock(); slot && slot->HasInstance())
+                    return slot->GetItemWidget();
+        return nullptr;
     }
     // The glowworms still under the leaf, from the top, "1" for one still there.
     std::string Heap() const
@@ -98,6 +110,19 @@ TEST_F(DemoGlowwormsTest,
     ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(0));
     EXPECT_EQ(Slots(), "whw") << "the glowworm flew into the first slot that waits for its kind";
     EXPECT_EQ(Heap(), "011") << "the next one shows beneath it";
+
+    // The caught glowworm, resting under the pointer where it landed, can be dragged out of its slot at
+    // once; let go over nothing, it flies back.
+    std::shared_ptr<CItemV2Widget> caught = CaughtGlowworm();
+    ASSERT_TRUE(caught);
+    const vec2 landed = caught->GetWorldPosition();
+    MovePointer(int(landed.x), int(landed.y));
+    Drag(int(landed.x), int(landed.y), int(landed.x) + 200, int(landed.y) - 100);
+    EXPECT_GT(caught->GetWorldPosition().x, landed.x + 150.0f) << "it followed the pointer";
+    Play(1.5);
+    EXPECT_EQ(Slots(), "whw") << "it is back in its slot";
+    EXPECT_NEAR(caught->GetWorldPosition().x, landed.x, 0.5f);
+    EXPECT_NEAR(caught->GetWorldPosition().y, landed.y, 0.5f);
 
     // Left with one glowworm in the jar, through the shed and back, and after a restart: the round is found
     // as it was left.

@@ -221,6 +221,24 @@ void DemoPlayer::MovePointer(int x, int y)
     Play(0.05);
 }
 
+void DemoPlayer::Drag(int fromX, int fromY, int toX, int toY)
+{
+    using namespace Tovik::Win32;
+    HWindow w = m_app->GetWindow();
+    PostWindowMessage(w, MSG_MOUSEMOVE, 0, DemoPoint(fromX, fromY));
+    Play(0.05);
+    PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, DemoPoint(fromX, fromY));
+    Play(0.05);
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps; ++i) {
+        const int x = fromX + (toX - fromX) * i / kSteps;
+        const int y = fromY + (toY - fromY) * i / kSteps;
+        PostWindowMessage(w, MSG_MOUSEMOVE, MOUSE_KEY_LBUTTON, DemoPoint(x, y));
+        Play(0.02);
+    }
+    PostWindowMessage(w, MSG_LBUTTONUP, 0, DemoPoint(toX, toY));
+}
+
 void DemoPlayer::Type(const std::string& text)
 {
     using namespace Tovik::Win32;

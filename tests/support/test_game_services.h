@@ -66,6 +66,8 @@ public:
     void Click(int x, int y);
     // Moves the pointer there without a button, then one short turn.
     void MovePointer(int x, int y);
+    // Presses the left button at the first point, moves there in twenty steps with it held, and lets go.
+    void Drag(int fromX, int fromY, int toX, int toY);
     // Types the text into the window as key presses with their characters.
     void Type(const std::string& text);
     // On the name screen: types the name and accepts it.
