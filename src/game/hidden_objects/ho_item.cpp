@@ -6,6 +6,7 @@
 #include "filesystem/locale_system.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
+#include "game/hidden_objects/ho_survey.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
 #include "project/project.h"
@@ -68,9 +69,9 @@ void CHOItemBase::HandleMouseClick(int32_t kind, const vec2* position)
     CPanel::HandleMouseClick(kind, position);
     if (kind != kClickLeft && kind != kClickTouch)
         return;
-    // A survey panel would take the click for its question; none is placed in this build, so every
-    // click on an active item picks it.
-    if (IsItemActive())
+    // While a survey is active the click opens its question instead of a pick.
+    std::shared_ptr<CHOSurvey> survey = CHOSurvey::GetInstance();
+    if (IsItemActive() && (!survey || !survey->IsSurveyActive()))
         PickItem();
 }
 

@@ -5,6 +5,7 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
+#include "game/hidden_objects/ho_survey.h"
 #include "logic/logic_services.h"
 
 namespace Tovik {
@@ -17,6 +18,7 @@ void RegisterHiddenObjectClasses()
     CFrogElement::GetStaticClass();
     CHOInstance::GetStaticClass();
     CHOInventory::GetStaticClass();
+    CHOSurvey::GetStaticClass();
     CResetHoInstancesAction::GetStaticClass();
     InstallHiddenObjectServices();
 }
