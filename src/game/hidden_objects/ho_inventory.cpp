@@ -566,6 +566,16 @@ void CHOInventory::StartPunishment()
         manager->GetActiveWidgetsFilter().AddDeniedClass("CGameObject", kPunishFilterSet);
         manager->GetActiveWidgetsFilter().AddDeniedClass("CHOItemBase", kPunishFilterSet);
     }
+    // A copy of the effect plays where the player tapped and removes itself when it ends.
+    std::shared_ptr<CParticleEffect2D> effect = m_PunishmentFX.IsNull() ? nullptr : m_PunishmentFX.Lock();
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    if (effect && map)
+        if (std::shared_ptr<CParticleEffect2D> copy =
+                CastByClassDescriptor<CParticleEffect2D>(map->Clone(effect, GetSelfObject()))) {
+            copy->SetWorldPosition(m_tapPosition);
+            copy->SetAutoDelete(true);
+            copy->Play();
+        }
 }
 
 void CHOInventory::EndPunishment()

@@ -2,6 +2,7 @@
 // itself, finds counted and listed, misses punished, the sequence of games, skip, reset and replay, the
 // saved state in the middle of a game, and what the conditions, actions and hints learn of a game.
 #include "core/zull.h"
+#include "effects/particle_effect.h"
 #include "game/game_fixture.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
@@ -575,6 +576,33 @@ TEST_F(HoSceneTest, ConditionsActionsAndHintsSeeTheRunningGame)
 } // namespace HoSceneTest
 
 namespace HoSceneTest {
+
+TEST_F(HoSceneTest, EveryPunishingMissPlaysACopyOfThePunishmentEffectWhereItWasTapped)
+{
+    std::string text = Hall(SceneOptions());
+    const std::string effect = Object("PunishFX", "CParticleEffect2D", G(70), "");
+    text.insert(text.find("<OBJECT NAME=\"HUD\""), effect);
+    text.insert(text.find("<PROPERTY NAME=\"Punishment Time\""), Property("Punishment FX", G(70)));
+    map = SceneTest::LoadMapXml(text);
+    ASSERT_TRUE(map);
+    map->Activate();
+    map->CreateGraphics();
+    Frames(2);
+    auto copies = [this] {
+        int count = 0;
+        for (unsigned i = 0; i < Inventory()->GetChildCount(); ++i)
+            if (CastByClassDescriptor<CParticleEffect2D>(Inventory()->GetChildObject(i)))
+                ++count;
+        return count;
+    };
+    for (int i = 0; i < 3; ++i)
+        Click(kNothing);
+    ASSERT_TRUE(Inventory()->IsPunishing());
+    EXPECT_EQ(copies(), 1);
+    Click(kNothing);
+    EXPECT_EQ(copies(), 2) << "a miss during the punishment renews it with another copy";
+    EXPECT_EQ(Logged("OnHoPunish_log"), 2);
+}
 
 TEST_F(HoSceneTest, AScenePunishingWhenItClosesLeavesNoBlockedItemsToTheNextScene)
 {
