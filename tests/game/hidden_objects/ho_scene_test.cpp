@@ -616,3 +616,49 @@ TEST_F(HoSceneTest, AScenePunishingWhenItClosesLeavesNoBlockedItemsToTheNextScen
 }
 
 } // namespace HoSceneTest
+
+namespace HoSceneTest {
+
+// A frog scene: one element holding the icons of two frog items, without a completed picture.
+TEST_F(HoSceneTest, AFrogSceneCountsItsFindsAlsoWhenItsElementHasNoCompletedPicture)
+{
+    auto frog = [](const std::string& name, int id, int x, int icon) {
+        return Object(name, "CFrogItem", G(id), Box(x, 100) + Property("Frog element image", G(icon)));
+    };
+    const std::string element =
+        Object("Shell", "CFrogElement", G(80), Box(500, 650, 200, 100),
+               Object("Left", "CPanel", G(81), "") + Object("Right", "CPanel", G(82), ""));
+    const std::string game =
+        Object("Game", "CHOInstance", G(10),
+               Property("HO Scene Root", G(3)) + Property("FROG Instance", "1") +
+                   Property("HO Required Items count", "1") + Property("Built in location", "1"),
+               frog("ShellLeft", 11, 100, 81) + frog("ShellRight", 12, 200, 82) +
+                   SceneTest::LogAction("OnFinished_log", G(15)));
+    const std::string backdrop = Object("Backdrop", "CPanel", G(2), Box(512, 384, 1024, 768));
+    const std::string inventory = Object(
+        "Inventory", "CHOInventory", G(30),
+        Property("Frog Inventory", "1") + Property("ShowVisualsOnHoItemFound", "0") + Box(400, 650, 800, 100),
+        element);
+    map = SceneTest::LoadMapXml(Map(Object("Hall", "CHierarchyRoot", G(1), "",
+                                           Object("Scene", "CPanel", G(3), "", backdrop + game) + inventory +
+                                               Object("HUD", "CHUD", G(60), ""))));
+    ASSERT_TRUE(map);
+    map->Activate();
+    map->CreateGraphics();
+    Frames(2);
+    std::shared_ptr<CHOInstance> instance = Game();
+    ASSERT_TRUE(instance->IsRunning());
+    std::shared_ptr<CFrogItem> left = CastByClassDescriptor<CFrogItem>(ItemAt("Game.ShellLeft"));
+    ASSERT_TRUE(left);
+    ASSERT_TRUE(left->GetFrogElement());
+    EXPECT_EQ(left->GetDisplayName(), left->GetFrogElement()->GetFullName()) << "the element names the item";
+    EXPECT_TRUE(left->GetFrogElement()->IsVisible()) << "the game shows its elements";
+    EXPECT_EQ(instance->GetRealItemsToFind(), 2) << "both icons of the one element";
+    Click({100.0f, 100.0f});
+    EXPECT_EQ(instance->GetFoundItems(), 1);
+    Click({200.0f, 100.0f});
+    EXPECT_TRUE(instance->IsCompleted(false));
+    EXPECT_EQ(Logged("OnFinished_log"), 1);
+}
+
+} // namespace HoSceneTest
