@@ -179,8 +179,7 @@ void CResourceInformationManager::WriteHOItemsReport(const std::string&,
         "<body><table border=\"1\" CELLPADDING=\"1\" CELLSPACING=\"0\">\n");
     std::set<std::string> rows;
     std::vector<std::string> copied;
-    // WAITS(hidden_objects): the items come from the hidden-object items of the maps; until those scenes
-    // are built no map holds one, and the table stays empty.
+    // The items come from the hidden-object items of the maps: their names and textures.
     for (size_t i = 0; i < names.size() && i < textures.size(); ++i) {
         const std::string text = LocalText(locale.get(), names[i]);
         if (!rows.insert(names[i] + "\t" + text + "\t" + textures[i] + "\n").second)

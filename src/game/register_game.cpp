@@ -3,6 +3,7 @@
 
 #include "game/dialogs/register_dialogs.h"
 #include "game/diary/register_achievements.h"
+#include "game/hidden_objects/register_hidden_objects.h"
 #include "game/hud/register_highlights.h"
 #include "game/hud/register_hints.h"
 #include "game/hud/register_hud.h"
@@ -46,6 +47,7 @@ void RegisterGameClasses()
     RegisterItemV2Classes();
     RegisterItemHoClasses();
     RegisterHintClasses();
+    RegisterHiddenObjectClasses();
     RegisterDialogClasses();
     RegisterAchievementClasses();
 }

@@ -20,10 +20,10 @@ class CWidget;
 // The slots, each once: X(name, signature, the subsystem that answers it).
 #define TOVIK_LOGIC_SCENE_HOOKS(X)                                                                           \
     /* The input step of activate (true) and deactivate (false) for a game object, a V2                      \
-       item owner or a hidden-object item (WAITS(hidden_objects)); false when the widget                     \
+       item owner or a hidden-object item; false when the widget                                             \
        is none of them, and the plain widget steps apply. */                                                 \
     X(setObjectActive, bool(const std::shared_ptr<CWidget>&, bool active), "scene")                          \
-    /* A game object or a hidden-object item (WAITS(hidden_objects)). */                                     \
+    /* A game object or a hidden-object item. */                                                             \
     X(isActivationHintTarget, bool(const std::shared_ptr<CHierarchyObject>&), "scene")                       \
     /* A game object. */                                                                                     \
     X(isGameObject, bool(const std::shared_ptr<CHierarchyObject>&), "scene")                                 \

@@ -37,8 +37,8 @@ class CHierarchyObject;
     X(setZoomShownOverride, void(const std::shared_ptr<CHierarchyObject>&, bool), "hud")                     \
     /* CBaseMinigame::IsFinished; -1 when the object is no minigame. */                                      \
     X(minigameFinished, int(const std::shared_ptr<CHierarchyObject>&), "minigames")                          \
-    /* WAITS(hidden_objects): the instance the active hidden-object inventory runs now, and whether an       \
-       instance is passed (its found items reach the items to find). */                                      \
+    /* The instance the active hidden-object inventory runs now, and whether an instance is passed           \
+       (its found items reach the items to find). */                                                         \
     X(runningHOInstance, std::shared_ptr<CHierarchyObject>(), "hidden_objects")                              \
     X(hoInstancePassed, bool(const std::shared_ptr<CHierarchyObject>&), "hidden_objects")                    \
     /* The map's visited flag, set when a logic object of the map is entered. */                             \

@@ -45,7 +45,7 @@ public:
     // The text the instance gives for a switcher that leads to it.
     virtual std::string GetSwitcherHintText(const std::shared_ptr<CHierarchyObject>& instance) = 0;
 };
-// WAITS(hidden_objects): the hidden-object scenes install their query; without one no instance runs.
+// The hidden-object scenes install their query at registration; without one no instance runs.
 void SetHintHiddenObjectQuery(std::shared_ptr<IHintHiddenObjectQuery> query);
 std::shared_ptr<IHintHiddenObjectQuery> GetHintHiddenObjectQuery();
 

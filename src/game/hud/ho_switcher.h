@@ -19,7 +19,6 @@ class CZoomContent;
 // What the switcher asks of a classic hidden-object instance. Each slot is filled by the folder that
 // provides it; an empty slot gives the answer in brackets.
 // The slots, each once: X(name, signature, the folder or subsystem that answers it).
-// WAITS(hidden_objects): the classic instances answer these once they exist.
 #define TOVIK_HO_INSTANCE_HOOKS(X)                                                                           \
     /* Running, or its start asked for and still to happen (false). */                                       \
     X(hasStarted, bool(CHierarchyObject & instance), "hidden_objects")                                       \

@@ -4,6 +4,7 @@
 
 #include "core/config.h"
 #include "core/zull.h"
+#include "game/hidden_objects/ho_instance.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud_modes.h"
 #include "game/items/inventory_hud_mode.h"
@@ -208,6 +209,8 @@ void CHUD::Update(float dt)
         return;
     if (m_contextShown)
         PlaceCursorContextLabel();
+    // The hidden-object games test whether they may start themselves after every HUD update.
+    CHOInstance::UpdateAllAvailability();
 }
 
 void CHUD::Activate()

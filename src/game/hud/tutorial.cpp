@@ -2,6 +2,8 @@
 // skip connections, and its binding block.
 #include "game/hud/tutorial.h"
 
+#include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_inventory.h"
 #include "game/hud/hud.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
@@ -137,8 +139,11 @@ void CTutorialObject::StartTutorial()
             if (std::shared_ptr<CWidget> menu = hud->GetMenuButton())
                 filter->AddAllowedWidget(menu, kFilterLevel);
     }
-    // WAITS(hidden_objects): with "HO labels are targets", the labels of the running hidden-object list
-    // are allowed here.
+    // With "HO labels are targets", the labels of the running hidden-object list are allowed as well.
+    if (m_HOLabelsAreTargets && filter)
+        if (std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory())
+            if (std::shared_ptr<CHOInstance> instance = inventory->GetCurrentInstance())
+                instance->AllowItemsInInputFilter(*filter, kFilterLevel);
     if (std::shared_ptr<CWidget> skip = m_SkipButton.Lock(); skip && filter) {
         filter->AddAllowedWidget(skip, kFilterLevel);
         filter->AddGestureExemptWidget(skip, kFilterLevel);

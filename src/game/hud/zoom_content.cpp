@@ -3,6 +3,7 @@
 // playback tied to its visibility, the zoom group, and the binding blocks of the four classes.
 #include "game/hud/zoom_content.h"
 
+#include "game/hidden_objects/ho_inventory.h"
 #include "game/hud/zoom_scene.h"
 #include "gfx/gfx_animated_element.h"
 #include "gfx/gfx_object.h"
@@ -231,7 +232,8 @@ void CZoomContent::NotifyLeaveZoom()
 
 void CZoomContent::FinishHOEffects()
 {
-    // WAITS(hidden_objects): the active hidden-object inventory finishes its pending find effects here.
+    if (std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory())
+        inventory->FinishPendingEffects();
 }
 
 bool CZoomContent::ContainsHOInstance()

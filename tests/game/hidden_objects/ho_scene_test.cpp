@@ -1,0 +1,664 @@
+// Hidden-object scenes in maps read from XML, played through the engine's input routing: the game starting
+// itself, finds counted and listed, misses punished, the sequence of games, skip, reset and replay, the
+// saved state in the middle of a game, and what the conditions, actions and hints learn of a game.
+#include "core/zull.h"
+#include "effects/particle_effect.h"
+#include "game/game_fixture.h"
+#include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_inventory.h"
+#include "game/hidden_objects/ho_item.h"
+#include "game/hud/hint_search.h"
+#include "game/hud/hud.h"
+#include "game/scene/scene_fixture.h"
+#include "input/input_event_queue.h"
+#include "input/low_level_input.h"
+#include "logic/logic_services.h"
+#include "logic/scene_query_services.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "project/profile_services.h"
+#include "reflection/property.h"
+#include "support/map_xml.h"
+#include "support/test_engine.h"
+#include "widgets/active_widgets_filter.h"
+#include "widgets/label.h"
+#include "widgets/widgets_input_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace HoSceneTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+std::string G(int n)
+{
+    return Guid(137, n);
+}
+
+std::string Box(int x, int y, int w = 40, int h = 40)
+{
+    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
+           Property("Width", std::to_string(w)) + Property("Height", std::to_string(h)) +
+           Property("Pivot", std::to_string(w / 2) + ":" + std::to_string(h / 2));
+}
+
+std::string Item(const std::string& object, int id, const std::string& name, int x, int difficulty = 0)
+{
+    return Object(object, "CHOItem", G(id),
+                  Box(x, 100) + Property("HO Item name", name) +
+                      Property("Item difficulty", std::to_string(difficulty)));
+}
+
+struct SceneOptions {
+    int required = 3;
+    bool oldLogic = true;
+    bool builtIn = true;
+    int clickCount = 3;
+    float clickTime = 2.0f;
+    float punishTime = 1.0f;
+    std::string instanceExtra; // more properties of the first game
+    std::string secondGame;    // a second game under the scene, when given
+    std::string pool;          // objects of the pool under the scene
+};
+
+// A hall (1024 x 768): a backdrop over the whole screen, a scene root holding a game whose own items are two
+// keys and a cup at (100, 100), (200, 100) and (300, 100), the pool objects, an inventory of 800 x 100 at
+// (0, 600) and a HUD.
+std::string Hall(const SceneOptions& o)
+{
+    const std::string own =
+        Item("Key1", 11, "KEY", 100) + Item("Key2", 12, "KEY", 200) + Item("Cup", 13, "CUP", 300);
+    const std::string game = Object(
+        "Game", "CHOInstance", G(10),
+        Property("HO Scene Root", G(3)) + Property("HO Required Items count", std::to_string(o.required)) +
+            Property("Built in location", o.builtIn ? "1" : "0") + o.instanceExtra,
+        own + SceneTest::LogAction("OnHOStart_log", G(14)) + SceneTest::LogAction("OnFinished_log", G(15)));
+    const std::string backdrop = Object("Backdrop", "CPanel", G(2), Box(512, 384, 1024, 768));
+    const std::string scene = Object("Scene", "CPanel", G(3), "", backdrop + game + o.secondGame + o.pool);
+    const std::string inventory = Object(
+        "Inventory", "CHOInventory", G(30),
+        Property("Position", "0:600") + Property("Width", "800") + Property("Height", "100") +
+            Property("Use old logic", o.oldLogic ? "1" : "0") + Property("ShowVisualsOnHoItemFound", "0") +
+            Property("Advanced mode.Click count to punish", std::to_string(o.clickCount)) +
+            Property("Advanced mode.Click time to punish", std::to_string(o.clickTime)) +
+            Property("Punishment Time", std::to_string(o.punishTime)),
+        SceneTest::LogAction("OnHoPunish_log", G(31)) + SceneTest::LogAction("OnHoPunishEnd_log", G(32)));
+    const std::string hud = Object("HUD", "CHUD", G(60), "");
+    return Map(Object("Hall", "CHierarchyRoot", G(1), "", scene + inventory + hud));
+}
+
+class HoSceneTest : public ::testing::Test {
+protected:
+    TestEngine engine;
+    std::shared_ptr<CHierarchy> map;
+    vec2 pointer{512.0f, 700.0f};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(SceneTest::SceneClassesReady());
+        engine.Start();
+        SceneTest::EventLog().clear();
+        srand(7);
+        // The punishment reads the current profile's difficulty; a player of its own gives one.
+        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        ASSERT_TRUE(profiles);
+        profiles->SelectProfile(profiles->CreateProfile("HoScenePlayer"));
+        ASSERT_TRUE(Profile());
+        SetDifficulty(1);
+    }
+    void TearDown() override
+    {
+        UseFixedTestProfile();
+        if (map)
+            map->Shutdown();
+        map.reset();
+        CHUD::ResetInstance();
+    }
+    static std::shared_ptr<IProfile> Profile()
+    {
+        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        return profiles ? profiles->GetCurrentProfile() : nullptr;
+    }
+    static int Difficulty()
+    {
+        std::shared_ptr<IProfile> profile = Profile();
+        return profile ? profile->GetDifficulty() : 0;
+    }
+    static void SetDifficulty(int value)
+    {
+        if (std::shared_ptr<IProfile> profile = Profile())
+            profile->SetDifficulty(value);
+    }
+    void Load(const SceneOptions& options = SceneOptions())
+    {
+        if (map)
+            map->Shutdown();
+        map = SceneTest::LoadMapXml(Hall(options));
+        ASSERT_TRUE(map);
+        map->Activate();
+        map->CreateGraphics();
+        Frame();
+        Frame();
+    }
+    template <class T> std::shared_ptr<T> Find(const std::string& path)
+    {
+        return CastByClassDescriptor<T>(map->FindObjectByPath("Hall." + path));
+    }
+    std::shared_ptr<CHOInstance> Game(const std::string& name = "Game")
+    {
+        return Find<CHOInstance>("Scene." + name);
+    }
+    std::shared_ptr<CHOInventory> Inventory() { return Find<CHOInventory>("Inventory"); }
+    std::shared_ptr<CHOItemBase> ItemAt(const std::string& path)
+    {
+        return Find<CHOItemBase>("Scene." + path);
+    }
+    std::shared_ptr<CLowLevelInput> Low() { return GameTest::LowLevelInput(); }
+    void Frame(float dt = 0.016f) { GameTest::RunInputFrame(map, dt); }
+    void Frames(int count = 10)
+    {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    void Wait(float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            Frame(0.05f);
+    }
+    void Click(const vec2& at)
+    {
+        Low()->OnMouseMove(at, 0);
+        Frame();
+        Low()->OnMouseButtonDown(at, 0, 0);
+        Frame();
+        Low()->OnMouseButtonUp(at, 0, 0);
+        Frame();
+        pointer = at;
+    }
+    int Logged(const std::string& name)
+    {
+        const std::vector<std::string>& log = SceneTest::EventLog();
+        return int(std::count(log.begin(), log.end(), name));
+    }
+    // The texts of the labels under the inventory, in tree order.
+    std::vector<std::string> LabelTexts()
+    {
+        std::vector<std::string> texts;
+        std::shared_ptr<CHOInventory> inventory = Inventory();
+        for (unsigned i = 0; inventory && i < inventory->GetChildCount(); ++i)
+            if (std::shared_ptr<CLabel> label = CastByClassDescriptor<CLabel>(inventory->GetChildObject(i)))
+                texts.push_back(label->GetText());
+        return texts;
+    }
+};
+
+const vec2 kKey1{100.0f, 100.0f};
+const vec2 kKey2{200.0f, 100.0f};
+const vec2 kCup{300.0f, 100.0f};
+const vec2 kNothing{700.0f, 400.0f};
+
+// ---- the game and its finds ----------------------------------------------------------------------------
+
+TEST_F(HoSceneTest, TheGameStartsItselfAndEveryTappedItemIsCountedListedAndHidden)
+{
+    Load();
+    std::shared_ptr<CHOInstance> game = Game();
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->IsRunning()) << "the first game of its scene starts itself after the HUD's update";
+    EXPECT_EQ(Logged("OnHOStart_log"), 1);
+    EXPECT_EQ(game->GetRealItemsToFind(), 3);
+    EXPECT_EQ(CHOInventory::GetActiveInventory(), Inventory());
+    EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"KEY 0/2", "CUP"}));
+
+    Click(kKey1);
+    EXPECT_TRUE(ItemAt("Game.Key1")->IsFound());
+    EXPECT_TRUE(ItemAt("Game.Key1")->IsInInventory());
+    EXPECT_FALSE(ItemAt("Game.Key1")->IsVisible());
+    EXPECT_EQ(game->GetFoundItems(), 1);
+    EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"KEY 1/2", "CUP"}));
+
+    // A right click never picks.
+    Low()->OnMouseMove(kCup, 0);
+    Frame();
+    Low()->OnMouseButtonDown(kCup, 1, 0);
+    Frame();
+    Low()->OnMouseButtonUp(kCup, 1, 0);
+    Frame();
+    EXPECT_FALSE(ItemAt("Game.Cup")->IsFound());
+
+    Click(kCup);
+    Click(kKey2);
+    EXPECT_EQ(game->GetFoundItems(), 3);
+    EXPECT_FALSE(game->IsRunning());
+    EXPECT_TRUE(game->IsCompleted(false));
+    EXPECT_EQ(Logged("OnFinished_log"), 1) << "built in its location, the game finishes at the win";
+    EXPECT_EQ(CHOInventory::GetActiveInventory(), nullptr);
+    Frames();
+    EXPECT_FALSE(game->IsRunning()) << "a finished game does not start again";
+}
+
+TEST_F(HoSceneTest, AWonGameOutsideItsOwnLocationFiresItsFinishEventsWhenTheLocationIsLeft)
+{
+    SceneOptions options;
+    options.builtIn = false;
+    Load(options);
+    for (const vec2& at : {kKey1, kKey2, kCup})
+        Click(at);
+    ASSERT_TRUE(Game()->IsCompleted(false));
+    EXPECT_EQ(Logged("OnFinished_log"), 0);
+    EXPECT_TRUE(Game()->AreFinishEventsDue());
+    Game()->Leave();
+    EXPECT_EQ(Logged("OnFinished_log"), 1);
+    EXPECT_FALSE(Game()->AreFinishEventsDue());
+}
+
+TEST_F(HoSceneTest, LeavingPausesTheGameAndEnteringResumesItWithoutAFreshStart)
+{
+    Load();
+    Click(kKey1);
+    std::shared_ptr<CHOInstance> game = Game();
+    game->Leave();
+    EXPECT_FALSE(game->IsRunning());
+    EXPECT_TRUE(game->IsLaunchOnEnter());
+    EXPECT_EQ(Inventory()->GetCurrentInstance(), nullptr);
+    game->Enter();
+    EXPECT_TRUE(game->IsRunning());
+    EXPECT_EQ(Logged("OnHOStart_log"), 1) << "a resumed game does not start afresh";
+    EXPECT_EQ(game->GetFoundItems(), 1);
+    Click(kKey2);
+    Click(kCup);
+    EXPECT_TRUE(game->IsCompleted(false));
+}
+
+TEST_F(HoSceneTest, TheSecondGameOfASceneWaitsUntilTheFirstIsComplete)
+{
+    SceneOptions options;
+    options.instanceExtra = Property("Order Number", "1");
+    options.secondGame =
+        Object("Second", "CHOInstance", G(20),
+               Property("HO Scene Root", G(3)) + Property("Order Number", "2") +
+                   Property("HO Required Items count", "1") + Property("Built in location", "1"),
+               Item("Shell", 21, "SHELL", 400));
+    Load(options);
+    ASSERT_TRUE(Game()->IsRunning());
+    EXPECT_FALSE(Game("Second")->HasStarted());
+    Frames();
+    EXPECT_FALSE(Game("Second")->HasStarted()) << "the later game waits while the first one is open";
+    Click({400.0f, 100.0f});
+    EXPECT_FALSE(ItemAt("Second.Shell")->IsFound()) << "an item of a game not yet started is not taken";
+    for (const vec2& at : {kKey1, kKey2, kCup})
+        Click(at);
+    ASSERT_TRUE(Game()->IsCompleted(false));
+    Frames();
+    ASSERT_TRUE(Game("Second")->IsRunning());
+    EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"SHELL"})) << "the labels of the first game are reused";
+    Click({400.0f, 100.0f});
+    EXPECT_TRUE(Game("Second")->IsCompleted(false));
+}
+
+TEST_F(HoSceneTest, SkippingFinishesTheGameWithItsEvents)
+{
+    Load();
+    Click(kKey1);
+    Inventory()->SkipInstance();
+    EXPECT_FALSE(Game()->IsRunning());
+    EXPECT_EQ(Logged("OnFinished_log"), 1);
+    EXPECT_EQ(Inventory()->GetCurrentInstance(), nullptr);
+}
+
+// ---- misses and the punishment -------------------------------------------------------------------------
+
+TEST_F(HoSceneTest, QuickMissesPunishAndAFindDuringThePunishmentLeavesTheItemUnfound)
+{
+    Load();
+    std::shared_ptr<CHOInventory> inventory = Inventory();
+    for (int i = 0; i < 3; ++i) {
+        Click(kNothing);
+        Wait(0.3f);
+    }
+    ASSERT_TRUE(inventory->IsPunishing());
+    EXPECT_EQ(Logged("OnHoPunish_log"), 1);
+    Click(kCup);
+    EXPECT_FALSE(ItemAt("Game.Cup")->IsFound()) << "a refused find does not mark the item";
+    EXPECT_EQ(Game()->GetFoundItems(), 0);
+    Wait(1.5f);
+    EXPECT_FALSE(inventory->IsPunishing());
+    EXPECT_EQ(Logged("OnHoPunishEnd_log"), 1);
+    // The item refused during the punishment can still be found, so the game can still be won.
+    for (const vec2& at : {kCup, kKey1, kKey2})
+        Click(at);
+    EXPECT_TRUE(Game()->IsCompleted(false));
+    EXPECT_FALSE(Game()->IsRunning());
+}
+
+TEST_F(HoSceneTest, MissesPunishOnlyWhenEachFollowsThePreviousWithinTheWindow)
+{
+    struct Case {
+        const char* name;
+        int difficulty;
+        int limit;
+        float window;
+        float gap;
+        bool punished;
+    } cases[] = {
+        {"three misses 1.5 s apart in a 2 s window", 1, 3, 2.0f, 1.5f, true},
+        {"three misses 2.5 s apart in a 2 s window", 1, 3, 2.0f, 2.5f, false},
+        {"a window of 0 never lets the count grow", 1, 3, 0.0f, 0.2f, false},
+        {"a limit of 1 punishes at once even without a window", 1, 1, 0.0f, 0.2f, true},
+        {"the lowest difficulty is never punished", 0, 3, 2.0f, 0.2f, false},
+        {"a limit of 0 means no punishment", 1, 0, 2.0f, 0.2f, false},
+        {"a negative limit means no punishment", 1, -2, 2.0f, 0.2f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDifficulty(c.difficulty);
+        SceneOptions options;
+        options.clickCount = c.limit;
+        options.clickTime = c.window;
+        options.punishTime = 3.0f;
+        Load(options);
+        SceneTest::EventLog().clear();
+        bool punished = false;
+        for (int i = 0; i < 3; ++i) {
+            Click(kNothing);
+            punished = punished || Inventory()->IsPunishing();
+            Wait(c.gap);
+        }
+        EXPECT_EQ(punished, c.punished);
+        EXPECT_EQ(Logged("OnHoPunish_log") > 0, c.punished);
+        if (!c.punished) {
+            // Without a punishment every find counts.
+            Click(kCup);
+            EXPECT_TRUE(ItemAt("Game.Cup")->IsFound());
+            EXPECT_EQ(Logged("OnHoPunishEnd_log"), 0);
+        }
+    }
+}
+
+TEST_F(HoSceneTest, AFindClearsTheMissCountAndATapOutsideTheSceneIsNoMiss)
+{
+    Load();
+    Click(kNothing);
+    Click(kNothing);
+    EXPECT_EQ(Inventory()->GetMissTapCount(), 2);
+    Click(kKey1);
+    EXPECT_EQ(Inventory()->GetMissTapCount(), 0);
+    Click({400.0f, 650.0f}); // the inventory, outside the scene root
+    EXPECT_EQ(Inventory()->GetMissTapCount(), 0);
+}
+
+TEST_F(HoSceneTest, AnOldMapsUnprefixedPunishLimitLoadsIntoTheExpertValue)
+{
+    SceneOptions options;
+    options.pool = "";
+    std::string text = Hall(options);
+    const std::string old = Property("Click count to punish", "4") + Property("Click time to punish", "1.5");
+    text.insert(text.find("<PROPERTY NAME=\"Punishment Time\""), old);
+    map = SceneTest::LoadMapXml(text);
+    ASSERT_TRUE(map);
+    std::shared_ptr<CHOInventory> inventory = Inventory();
+    EXPECT_EQ(inventory->m_ExpertClickCount, 4);
+    EXPECT_FLOAT_EQ(inventory->m_ExpertClickTime, 1.5f);
+    EXPECT_EQ(inventory->m_AdvancedClickCount, 3);
+}
+
+// ---- choosing the items, reset and replay --------------------------------------------------------------
+
+std::string Pool()
+{
+    std::string pool;
+    const char* names[] = {"COIN", "RING", "SHELL", "BONE", "LEAF", "FORK"};
+    for (int i = 0; i < 6; ++i)
+        pool += Item(std::string("Pool") + std::to_string(i), 40 + i, names[i], 400 + 60 * i, i % 3);
+    return pool;
+}
+
+TEST_F(HoSceneTest, TheGameFillsUpFromThePoolAndAResetChoosesAgainSoTheReplayCanFinish)
+{
+    for (bool oldLogic : {true, false}) {
+        SCOPED_TRACE(oldLogic ? "quota choice" : "search");
+        SceneOptions options;
+        options.required = 4;
+        options.oldLogic = oldLogic;
+        options.pool = Pool();
+        Load(options);
+        std::shared_ptr<CHOInstance> game = Game();
+        ASSERT_TRUE(game->IsRunning());
+        const std::vector<std::weak_ptr<CHOItemBase>>& items = Inventory()->GetItems();
+        ASSERT_EQ(items.size(), 5u) << "the two keys, the cup and two pool names";
+        EXPECT_EQ(game->GetRealItemsToFind(), 5);
+        EXPECT_EQ(game->AreItemsAssigned(), !oldLogic);
+        auto findAll = [&] {
+            std::vector<std::shared_ptr<CHOItemBase>> list;
+            for (const std::weak_ptr<CHOItemBase>& entry : Inventory()->GetItems())
+                list.push_back(entry.lock());
+            for (const std::shared_ptr<CHOItemBase>& item : list) {
+                ASSERT_TRUE(item);
+                EXPECT_EQ(item->GetInstance(), game) << item->GetName();
+                Click(item->GetWorldPosition());
+            }
+        };
+        findAll();
+        ASSERT_TRUE(game->IsCompleted(false));
+
+        game->ResetInstance();
+        EXPECT_TRUE(game->IsFirstTimeStarted());
+        EXPECT_EQ(game->GetFoundItems(), 0);
+        Frames();
+        ASSERT_TRUE(game->IsRunning()) << "a reset game starts again";
+        EXPECT_EQ(Inventory()->GetItems().size(), 5u);
+        findAll();
+        EXPECT_TRUE(game->IsCompleted(false)) << "every item of the replay belongs to the game again";
+        EXPECT_EQ(Logged("OnFinished_log"), 2);
+        SceneTest::EventLog().clear();
+    }
+}
+
+TEST_F(HoSceneTest, AResetDuringTheGameWaitsForTheNextLeave)
+{
+    Load();
+    Click(kKey1);
+    Game()->ResetInstance();
+    EXPECT_TRUE(Game()->IsResetPending());
+    EXPECT_EQ(Game()->GetFoundItems(), 1);
+    Game()->Leave();
+    EXPECT_FALSE(Game()->IsResetPending());
+    EXPECT_EQ(Game()->GetFoundItems(), 0);
+    EXPECT_FALSE(ItemAt("Game.Key1")->IsFound());
+    EXPECT_TRUE(ItemAt("Game.Key1")->IsVisible());
+}
+
+TEST_F(HoSceneTest, TheResetActionResetsTheInstancesOfItsOwnMapOnly)
+{
+    Load();
+    for (const vec2& at : {kKey1, kKey2, kCup})
+        Click(at);
+    HierarchyObjectPtr action =
+        map->CreateObjectByClassName("Reset", "CResetHoInstancesAction", map->GetRoot());
+    ASSERT_TRUE(action);
+    std::shared_ptr<CActionLogic> reset = CastByClassDescriptor<CActionLogic>(action);
+    ASSERT_TRUE(reset);
+    EXPECT_TRUE(reset->Execute());
+    EXPECT_EQ(Game()->GetFoundItems(), 0);
+    std::shared_ptr<CHierarchy> other =
+        SceneTest::LoadMapXml(Map(Object("Empty", "CHierarchyRoot", Guid(138, 1), "")));
+    ASSERT_TRUE(other);
+    HierarchyObjectPtr elsewhere =
+        other->CreateObjectByClassName("Reset", "CResetHoInstancesAction", other->GetRoot());
+    EXPECT_FALSE(CastByClassDescriptor<CActionLogic>(elsewhere)->Execute());
+    other->Shutdown();
+}
+
+// ---- saved state ---------------------------------------------------------------------------------------
+
+TEST_F(HoSceneTest, AGameSavedInTheMiddleGoesOnAfterLoadingWithItsFindsAndItsChosenItems)
+{
+    SceneOptions options;
+    options.oldLogic = false;
+    options.required = 4;
+    options.pool = Pool();
+    Load(options);
+    Click(kKey1);
+    ASSERT_EQ(Game()->GetFoundItems(), 1);
+    std::vector<std::string> chosen;
+    for (const std::weak_ptr<CHOItemBase>& entry : Inventory()->GetItems())
+        chosen.push_back(entry.lock()->GetName());
+    map = SceneTest::CopyThroughBinary(map);
+    ASSERT_TRUE(map);
+    map->Activate();
+    map->CreateGraphics();
+    Frame();
+    Frame();
+    std::shared_ptr<CHOInstance> game = Game();
+    EXPECT_EQ(game->GetFoundItems(), 1);
+    EXPECT_TRUE(game->AreItemsAssigned());
+    EXPECT_TRUE(ItemAt("Game.Key1")->IsFound());
+    ASSERT_TRUE(game->IsRunning());
+    std::vector<std::string> loaded;
+    for (const std::weak_ptr<CHOItemBase>& entry : Inventory()->GetItems())
+        loaded.push_back(entry.lock()->GetName());
+    EXPECT_EQ(loaded, chosen) << "the loaded game keeps the items chosen before the save";
+    for (const std::weak_ptr<CHOItemBase>& entry : Inventory()->GetItems()) {
+        std::shared_ptr<CHOItemBase> item = entry.lock();
+        if (!item->IsFound())
+            Click(item->GetWorldPosition());
+    }
+    EXPECT_TRUE(game->IsCompleted(false));
+}
+
+// ---- what others learn of a game -----------------------------------------------------------------------
+
+TEST_F(HoSceneTest, ConditionsActionsAndHintsSeeTheRunningGame)
+{
+    Load();
+    SSceneQueryServices& query = GetSceneQueryServices();
+    ASSERT_TRUE(query.runningHOInstance && query.hoInstancePassed);
+    EXPECT_EQ(query.runningHOInstance(), Game());
+    EXPECT_FALSE(query.hoInstancePassed(Game()));
+
+    // Deactivating an item through the actions' service keeps it from being picked.
+    SLogicSceneServices& logic = GetLogicSceneServices();
+    ASSERT_TRUE(logic.setObjectActive);
+    std::shared_ptr<CHOItemBase> cup = ItemAt("Game.Cup");
+    EXPECT_TRUE(logic.setObjectActive(cup, false));
+    EXPECT_FALSE(cup->IsItemActive());
+    Click(kCup);
+    EXPECT_FALSE(cup->IsFound());
+    EXPECT_TRUE(logic.setObjectActive(cup, true));
+    EXPECT_TRUE(logic.isActivationHintTarget(cup));
+
+    // The hint names an item of the running game; clicking it, as the fast-forward does, finds it.
+    std::shared_ptr<IHintHiddenObjectQuery> hints = GetHintHiddenObjectQuery();
+    ASSERT_TRUE(hints);
+    for (int i = 0; i < 3; ++i) {
+        std::shared_ptr<CHierarchyObject> instance, object;
+        ASSERT_TRUE(hints->FindInstanceHint(map->GetRoot(), instance, object));
+        EXPECT_EQ(instance, Game());
+        std::shared_ptr<CHOItemBase> item = CastByClassDescriptor<CHOItemBase>(object);
+        ASSERT_TRUE(item);
+        EXPECT_FALSE(item->IsFound());
+        Click(item->GetWorldPosition());
+        EXPECT_TRUE(item->IsFound());
+    }
+    std::shared_ptr<CHierarchyObject> instance, object;
+    EXPECT_FALSE(hints->FindInstanceHint(map->GetRoot(), instance, object)) << "nothing is left to hint";
+    EXPECT_TRUE(query.hoInstancePassed(Game()));
+    EXPECT_EQ(query.runningHOInstance(), nullptr);
+}
+
+} // namespace HoSceneTest
+
+namespace HoSceneTest {
+
+TEST_F(HoSceneTest, EveryPunishingMissPlaysACopyOfThePunishmentEffectWhereItWasTapped)
+{
+    std::string text = Hall(SceneOptions());
+    const std::string effect = Object("PunishFX", "CParticleEffect2D", G(70), "");
+    text.insert(text.find("<OBJECT NAME=\"HUD\""), effect);
+    text.insert(text.find("<PROPERTY NAME=\"Punishment Time\""), Property("Punishment FX", G(70)));
+    map = SceneTest::LoadMapXml(text);
+    ASSERT_TRUE(map);
+    map->Activate();
+    map->CreateGraphics();
+    Frames(2);
+    auto copies = [this] {
+        int count = 0;
+        for (unsigned i = 0; i < Inventory()->GetChildCount(); ++i)
+            if (CastByClassDescriptor<CParticleEffect2D>(Inventory()->GetChildObject(i)))
+                ++count;
+        return count;
+    };
+    for (int i = 0; i < 3; ++i)
+        Click(kNothing);
+    ASSERT_TRUE(Inventory()->IsPunishing());
+    EXPECT_EQ(copies(), 1);
+    Click(kNothing);
+    EXPECT_EQ(copies(), 2) << "a miss during the punishment renews it with another copy";
+    EXPECT_EQ(Logged("OnHoPunish_log"), 2);
+}
+
+TEST_F(HoSceneTest, AScenePunishingWhenItClosesLeavesNoBlockedItemsToTheNextScene)
+{
+    Load();
+    for (int i = 0; i < 3; ++i)
+        Click(kNothing);
+    ASSERT_TRUE(Inventory()->IsPunishing());
+    Load();
+    Click(kCup);
+    EXPECT_TRUE(ItemAt("Game.Cup")->IsFound());
+}
+
+} // namespace HoSceneTest
+
+namespace HoSceneTest {
+
+// A frog scene: one element holding the icons of two frog items, without a completed picture.
+TEST_F(HoSceneTest, AFrogSceneCountsItsFindsAlsoWhenItsElementHasNoCompletedPicture)
+{
+    auto frog = [](const std::string& name, int id, int x, int icon) {
+        return Object(name, "CFrogItem", G(id), Box(x, 100) + Property("Frog element image", G(icon)));
+    };
+    const std::string element =
+        Object("Shell", "CFrogElement", G(80), Box(500, 650, 200, 100),
+               Object("Left", "CPanel", G(81), "") + Object("Right", "CPanel", G(82), ""));
+    const std::string game =
+        Object("Game", "CHOInstance", G(10),
+               Property("HO Scene Root", G(3)) + Property("FROG Instance", "1") +
+                   Property("HO Required Items count", "1") + Property("Built in location", "1"),
+               frog("ShellLeft", 11, 100, 81) + frog("ShellRight", 12, 200, 82) +
+                   SceneTest::LogAction("OnFinished_log", G(15)));
+    const std::string backdrop = Object("Backdrop", "CPanel", G(2), Box(512, 384, 1024, 768));
+    const std::string inventory = Object(
+        "Inventory", "CHOInventory", G(30),
+        Property("Frog Inventory", "1") + Property("ShowVisualsOnHoItemFound", "0") + Box(400, 650, 800, 100),
+        element);
+    map = SceneTest::LoadMapXml(Map(Object("Hall", "CHierarchyRoot", G(1), "",
+                                           Object("Scene", "CPanel", G(3), "", backdrop + game) + inventory +
+                                               Object("HUD", "CHUD", G(60), ""))));
+    ASSERT_TRUE(map);
+    map->Activate();
+    map->CreateGraphics();
+    Frames(2);
+    std::shared_ptr<CHOInstance> instance = Game();
+    ASSERT_TRUE(instance->IsRunning());
+    std::shared_ptr<CFrogItem> left = CastByClassDescriptor<CFrogItem>(ItemAt("Game.ShellLeft"));
+    ASSERT_TRUE(left);
+    ASSERT_TRUE(left->GetFrogElement());
+    EXPECT_EQ(left->GetDisplayName(), left->GetFrogElement()->GetFullName()) << "the element names the item";
+    EXPECT_TRUE(left->GetFrogElement()->IsVisible()) << "the game shows its elements";
+    EXPECT_EQ(instance->GetRealItemsToFind(), 2) << "both icons of the one element";
+    Click({100.0f, 100.0f});
+    EXPECT_EQ(instance->GetFoundItems(), 1);
+    Click({200.0f, 100.0f});
+    EXPECT_TRUE(instance->IsCompleted(false));
+    EXPECT_EQ(Logged("OnFinished_log"), 1);
+}
+
+} // namespace HoSceneTest
