@@ -3,6 +3,7 @@
 
 #include "game/dialogs/register_dialogs.h"
 #include "game/diary/register_achievements.h"
+#include "game/diary/register_diary.h"
 #include "game/hud/register_highlights.h"
 #include "game/hud/register_hints.h"
 #include "game/hud/register_hud.h"
@@ -48,6 +49,7 @@ void RegisterGameClasses()
     RegisterHintClasses();
     RegisterDialogClasses();
     RegisterAchievementClasses();
+    RegisterDiaryClasses();
 }
 
 } // namespace Tovik
