@@ -7,6 +7,7 @@
 #include "game/diary/diary_actions.h"
 #include "game/diary/diary_map.h"
 #include "game/diary/diary_objectives.h"
+#include "game/diary/guide.h"
 #include "project/project_diary.h"
 #include "project/project_nodes.h"
 #include "reflection/reference_family.h"
@@ -26,6 +27,12 @@ TOVIK_REFERENCE_FAMILY(CBookPageSwitcher);
 TOVIK_REFERENCE_VECTOR_FAMILY(CBookPage);
 TOVIK_REFERENCE_VECTOR_FAMILY(CBookPageSwitcher);
 TOVIK_REFERENCE_VECTOR_FAMILY(CProject_Hierarchy);
+TOVIK_REFERENCE_FAMILY(CDynamicLabel);
+TOVIK_REFERENCE_FAMILY(CStrategyGuide);
+TOVIK_REFERENCE_FAMILY(CStrategyGuideChapter);
+TOVIK_REFERENCE_FAMILY(CStrategyGuidePage);
+TOVIK_REFERENCE_FAMILY(CStrategyGuidePopupSwitcher);
+TOVIK_REFERENCE_VECTOR_FAMILY(CStrategyGuidePopupSwitcher);
 
 namespace {
 
@@ -61,6 +68,11 @@ void RegisterDiaryClasses()
     CBook::GetStaticClass();
     CBookPage::GetStaticClass();
     CBookPageSwitcher::GetStaticClass();
+    CStrategyGuide::GetStaticClass();
+    CStrategyGuideChapter::GetStaticClass();
+    CStrategyGuidePage::GetStaticClass();
+    CStrategyGuidePopupSwitcher::GetStaticClass();
+    CShowStrategyGuideChapterAction::GetStaticClass();
     CQuessaMapButton::GetStaticClass();
     CDiaryMapObjective::GetStaticClass();
     CUnlockDiaryEntryAction::GetStaticClass();

@@ -171,7 +171,7 @@ std::string RoomXml(const SRoom& room)
 void DiaryFixture::SetUp()
 {
     ASSERT_TRUE(SceneTest::SceneClassesReady());
-    engine.Start();
+    engine.Start(engineFiles);
     SceneTest::EventLog().clear();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object.h"
 #include "support/test_engine.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ std::string ObjectiveXml(const std::string& name, int n, const std::string& extr
 class DiaryFixture : public ::testing::Test {
 protected:
     TovikTest::TestEngine engine;
+    // Files of the engine's game pack, set before SetUp.
+    TovikTest::TestEngine::Files engineFiles;
     std::shared_ptr<Tovik::CHierarchy> map;
 
     void SetUp() override;
