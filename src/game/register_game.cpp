@@ -3,6 +3,7 @@
 
 #include "game/dialogs/register_dialogs.h"
 #include "game/diary/register_achievements.h"
+#include "game/diary/register_diary.h"
 #include "game/hidden_objects/register_hidden_objects.h"
 #include "game/hud/register_highlights.h"
 #include "game/hud/register_hints.h"
@@ -50,6 +51,7 @@ void RegisterGameClasses()
     RegisterHiddenObjectClasses();
     RegisterDialogClasses();
     RegisterAchievementClasses();
+    RegisterDiaryClasses();
 }
 
 } // namespace Tovik

@@ -14,6 +14,7 @@
 #include "input/input_service.h"
 #include "platform/host.h"
 #include "project/project_dialog.h"
+#include "project/project_diary.h"
 #include "project/project_game_map.h"
 #include "project/project_nodes.h"
 #include "project/project_tutorial.h"
@@ -429,8 +430,14 @@ void CProject::HandleKey(int key)
             gameMap->HideMap(false);
             return;
         }
-    // WAITS(hud, diary, hidden_objects, items): the back-key steps of the diary, the hidden-object scenes,
-    // the inventory and the zooms come here, in that order.
+    // The back key closes a shown diary (unless its button is animating) and does nothing else meanwhile.
+    if (key == kKeyBack)
+        if (std::shared_ptr<IProjectDiary> diary = FindShownProjectDiary()) {
+            diary->CloseDiaryIfIdle();
+            return;
+        }
+    // WAITS(hud, hidden_objects, items): the back-key steps of the hidden-object scenes, the inventory and
+    // the zooms come here, in that order.
     if (m_currentContent) {
         if (!m_currentNode || m_currentNode->IsInGameMenuAllowed())
             ShowInGameMenu(false);
