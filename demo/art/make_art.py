@@ -799,3 +799,166 @@ if __name__ == "__main__":
     write_png("hint_button.png", 64, 64, hint_button)
     write_png("hint_ring.png", 128, 128, hint_ring)
     write_png("hint_meter.png", 64, 8, hint_meter)
+
+
+# ---- the diary ----------------------------------------------------------------------------------------------
+
+
+def diary_dim(x, y):
+    # The veil behind the open diary 4x4: black, two thirds opaque.
+    return (0, 0, 0, 170)
+
+
+def diary_book(x, y):
+    # The open diary 800x600: a dark leather cover with rounded corners, two cream pages with faint lines
+    # and a shaded fold between them.
+    cx, cy = min(x, 799 - x), min(y, 599 - y)
+    if cx < 24 and cy < 24 and math.hypot(24 - cx, 24 - cy) > 24:
+        return (0, 0, 0, 0)
+    if cx < 18 or cy < 18:
+        return (92, 52, 30, 255) if (x + y) % 7 else (80, 44, 26, 255)
+    fold = abs(x - 399.5)
+    paper = mix((250, 240, 215, 255), (205, 185, 150, 255), max(0.0, 1.0 - fold / 40.0) ** 2)
+    if fold < 2:
+        return (120, 90, 60, 255)
+    if 90 <= y <= 540 and (y - 90) % 32 == 0 and 40 < fold < 360:
+        return mix(paper, (170, 180, 210, 255), 0.45)
+    return paper
+
+
+def diary_button(x, y):
+    # The HUD's diary button 64x64: a brown book with a gold clasp on a dark round plate.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    if 16 <= x <= 47 and 12 <= y <= 51:
+        if x <= 19:
+            return (70, 38, 20, 255)
+        if 44 <= x and 28 <= y <= 35:
+            return (240, 200, 80, 255)
+        if y >= 48:
+            return (245, 235, 210, 255)
+        return (130, 70, 35, 255) if (x + y) % 9 else (115, 60, 30, 255)
+    if d < 29:
+        return (40, 30, 60, 230)
+    return (200, 160, 60, 255)
+
+
+def diary_new(x, y):
+    # The diary button's star 24x24: five golden points, shining while something new waits in the diary.
+    dx, dy = x - 11.5, y - 11.5
+    r = math.hypot(dx, dy)
+    a = math.atan2(dy, dx) + math.pi / 2
+    edge = 5.0 + 6.5 * (0.5 + 0.5 * math.cos(5 * a))
+    if r > edge:
+        return (0, 0, 0, 0)
+    return mix((255, 250, 210, 255), (240, 170, 30, 255), r / 11.5)
+
+
+def diary_mark(x, y):
+    # A bookmark 80x56 sticking out of the diary's edge: a red ribbon with a notched end.
+    notch = abs(y - 27.5) * 0.4
+    if x > 79 - 10 + notch:
+        return (0, 0, 0, 0)
+    shade = 1.0 - 0.25 * abs(y - 27.5) / 27.5
+    return (170 * shade, 40 * shade, 40 * shade, 255)
+
+
+def diary_arrow(x, y):
+    # The diary's page arrow 64x40: a brown arrow pointing to the next page.
+    if 4 <= x <= 36 and 14 <= y <= 25:
+        return (110, 70, 40, 255)
+    if 36 <= x <= 60 and abs(y - 19.5) <= (60 - x) * 0.8:
+        return (110, 70, 40, 255)
+    return (0, 0, 0, 0)
+
+
+def diary_box(x, y):
+    # An objective still open 24x24: an empty ink box.
+    if 3 <= x <= 20 and 3 <= y <= 20 and (x in (3, 4, 19, 20) or y in (3, 4, 19, 20)):
+        return (70, 50, 35, 255)
+    return (0, 0, 0, 0)
+
+
+def diary_tick(x, y):
+    # An objective done 24x24: the ink box with a green tick.
+    box = diary_box(x, y)
+    down = abs((y - 13) - (x - 5)) <= 1.5 and 5 <= x <= 10
+    up = abs((y - 18) + (x - 10) * 1.3) <= 1.8 and 10 <= x <= 22
+    if down or up:
+        return (40, 140, 50, 255)
+    return box
+
+
+def almanac_cover(x, y):
+    # The keeper's almanac's cover 200x280: dark green cloth with a gold frame.
+    if x in (12, 13, 186, 187) and 12 <= y <= 267 or y in (12, 13, 266, 267) and 12 <= x <= 187:
+        return (220, 180, 80, 255)
+    return (30, 80, 50, 255) if (x * 3 + y) % 11 else (26, 70, 44, 255)
+
+
+def almanac_page(x, y):
+    # A page of the almanac 200x280: cream paper, darker towards its edge.
+    edge = min(x, 199 - x, y, 279 - y)
+    return mix((215, 195, 160, 255), (248, 238, 212, 255), min(1.0, edge / 12.0))
+
+
+def draw_diary():
+    write_png("almanac_cover.png", 200, 280, almanac_cover)
+    write_png("almanac_page.png", 200, 280, almanac_page)
+    write_png("diary_dim.png", 4, 4, diary_dim)
+    write_png("diary_book.png", 800, 600, diary_book)
+    write_png("diary_button.png", 64, 64, diary_button)
+    write_png("diary_new.png", 24, 24, diary_new)
+    write_png("diary_mark.png", 80, 56, diary_mark)
+    write_png("diary_arrow.png", 64, 40, diary_arrow)
+    write_png("diary_arrow_back.png", 64, 40, lambda x, y: diary_arrow(63 - x, y))
+    write_png("diary_box.png", 24, 24, diary_box)
+    write_png("diary_tick.png", 24, 24, diary_tick)
+
+
+if __name__ == "__main__":
+    draw_diary()
+
+
+# ---- the strategy guide's pictures --------------------------------------------------------------------------
+
+
+def guide_picture(sprites):
+    """A step's picture 320x240 for a pixel function: a night garden with the story's things drawn on it,
+    each (function, width, height, left, top, scale), blended over the ground by their alpha."""
+
+    def pixel(x, y):
+        if y < 150:
+            colour = mix((20, 24, 70, 255), (60, 50, 110, 255), y / 150.0)
+        else:
+            colour = mix((30, 60, 35, 255), (20, 40, 25, 255), (y - 150) / 90.0)
+        if x < 4 or y < 4 or x > 315 or y > 235:
+            return (240, 220, 170, 255)
+        for sprite, width, height, left, top, scale in sprites:
+            sx, sy = int((x - left) / scale), int((y - top) / scale)
+            if 0 <= sx < width and 0 <= sy < height:
+                r, g, b, a = sprite(sx, sy)
+                colour = mix(colour, (r, g, b, 255), a / 255.0)
+        return colour
+
+    return pixel
+
+
+GUIDE_PICTURES = {
+    "GUIDE_KEY": [(shed_door, 64, 120, 200, 30, 1.5), (rusty_key, 64, 32, 40, 160, 1.5)],
+    "GUIDE_TOOLBOX": [(toolbox, 72, 44, 20, 150, 2.0), (matches, 56, 36, 180, 60, 1.6), (note, 60, 40, 190, 150, 1.6)],
+    "GUIDE_JAR": [(flowerbed, 180, 70, 10, 150, 1.0), (glowworm, 32, 32, 60, 110, 1.5), (glowing_jar, 48, 64, 220, 60, 2.0)],
+    "GUIDE_LANTERN": [(candle, 28, 64, 50, 70, 2.0), (glow, 64, 64, 150, 20, 2.5), (lantern, 32, 48, 182, 52, 2.5)],
+}
+
+
+def draw_guide():
+    for name, sprites in GUIDE_PICTURES.items():
+        picture = guide_picture(sprites)
+        write_png(name + "_thumb.png", 320, 240, picture)
+        write_png(name + ".png", 640, 480, lambda x, y, picture=picture: picture(x // 2, y // 2))
+
+
+if __name__ == "__main__":
+    draw_guide()
