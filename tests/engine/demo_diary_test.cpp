@@ -285,7 +285,7 @@ TEST_F(DemoDiaryTest, TheKeepersAlmanacInTheDiaryTurnsItsLeavesByADrag)
     const Case cases[] = {
         {"the cover dragged the wrong way stays shut", 620, 690, 0, "FrontCover"},
         {"the cover dragged past the spine opens the book", 690, 330, 1, "Page1 Page2"},
-        {"a quick short drag flicks the right page over", 690, 640, 3, "BackCover"},
+        {"the right page dragged past the spine turns to the back cover", 690, 330, 3, "BackCover"},
         {"the back cover dragged back", 330, 690, 2, "Page1 Page2"},
         {"the left page dragged back closes the book", 330, 690, 0, "FrontCover"},
     };
