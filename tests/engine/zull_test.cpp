@@ -274,7 +274,7 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
     ASSERT_NE(engine, nullptr);
     // Every built folder installs its hooks at its registration, so what still waits is answered by a
     // subsystem that has not landed.
-    const std::set<std::string> notBuilt = {"scene", "items", "hud", "hidden_objects", "title"};
+    const std::set<std::string> notBuilt = {"scene", "hud", "hidden_objects", "title"};
     const std::vector<std::string> waiting = ListWaitingServices();
     for (const std::string& entry : waiting) {
         SCOPED_TRACE(entry);
@@ -283,6 +283,11 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
         ASSERT_EQ(entry.back(), ')');
         EXPECT_EQ(notBuilt.count(entry.substr(open + 2, entry.size() - open - 3)), 1u);
     }
+    // The list comes from the records' own hook lists: the back key's hidden-object step waits for the
+    // scenes' minigame views, while the new-item window and the zoom answer theirs.
+    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "hiddenObjectBack (hidden_objects)"), waiting.end());
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "newItemWindowBack (items)"), waiting.end());
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "zoomBack (hud)"), waiting.end());
     // The hidden-object scenes answer the switcher's questions and the conditions' queries.
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "hasStarted (hidden_objects)"), waiting.end());
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "runningHOInstance (hidden_objects)"), waiting.end());
