@@ -740,6 +740,69 @@ def hint_meter(x, y):
     return (250, 210, 80, 255)
 
 
+def banner(x, y):
+    # The banner on the shed's wall 44x76: a wooden rod across the top, a deep blue cloth with a gold
+    # border and a gold lantern on it, cut into a swallow tail at the bottom.
+    if y <= 3:
+        return (110, 72, 40, 255) if 0 <= x <= 43 else (0, 0, 0, 0)
+    if not 3 <= x <= 40:
+        return (0, 0, 0, 0)
+    notch = 62 + abs(x - 21.5) * 0.6
+    if y > notch:
+        return (0, 0, 0, 0)
+    if x <= 5 or x >= 38 or y <= 6 or y > notch - 3:
+        return (210, 170, 60, 255)
+    # The lantern: a cap, a glowing body and a foot.
+    if 17 <= x <= 26 and 20 <= y <= 22:
+        return (210, 170, 60, 255)
+    if 16 <= x <= 27 and 23 <= y <= 38:
+        if x in (16, 27) or y in (23, 38):
+            return (210, 170, 60, 255)
+        return (255, 225, 120, 255)
+    if 18 <= x <= 25 and 39 <= y <= 41:
+        return (210, 170, 60, 255)
+    shade = 110 + 14 * math.sin(x * 0.5)
+    return (30, 40, shade, 255)
+
+
+def gate_post(x, y):
+    # The gate post 72x170: an upright of dark wood with an arm reaching left at the top, an iron hook
+    # under each end of the arm.
+    if 60 <= x <= 69:
+        return (85, 56, 32, 255) if x not in (60, 69) else (55, 36, 20, 255)
+    if 0 <= x < 60 and 2 <= y <= 9:
+        return (95, 62, 36, 255) if y not in (2, 9) else (55, 36, 20, 255)
+    if (6 <= x <= 9 or 50 <= x <= 53) and 10 <= y <= 13:
+        return (70, 70, 76, 255)
+    return (0, 0, 0, 0)
+
+
+def gate_sign(x, y):
+    # The gate sign 56x64 that hangs from the post's hooks: two short chains and a pale board with a dark
+    # rim and two painted strokes, a lantern and a little house between them.
+    if y < 30:
+        for x0, x1 in ((3, 10), (52, 45)):
+            cx = x0 + (x1 - x0) * y / 30.0
+            if abs(x - cx) <= 1 and (y // 3) % 2 == 0:
+                return (80, 80, 86, 255)
+            if abs(x - cx) <= 0.5:
+                return (60, 60, 66, 255)
+        return (0, 0, 0, 0)
+    if not 2 <= x <= 53 or y > 62:
+        return (0, 0, 0, 0)
+    if x in (2, 3, 52, 53) or y in (30, 31, 61, 62):
+        return (70, 44, 24, 255)
+    # A lantern on the left, a house on the right.
+    if 12 <= x <= 19 and 38 <= y <= 54 and (x in (12, 19) or y in (38, 54) or y == 46):
+        return (60, 36, 20, 255)
+    if 34 <= x <= 44 and 46 <= y <= 54 and (x in (34, 44) or y == 54):
+        return (60, 36, 20, 255)
+    if 34 <= x <= 44 and 38 <= y < 46 and abs(x - 39) == 46 - y:
+        return (60, 36, 20, 255)
+    grain = 8 if (y // 5) % 2 else 0
+    return (200 + grain, 165 + grain, 110, 255)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -799,3 +862,6 @@ if __name__ == "__main__":
     write_png("hint_button.png", 64, 64, hint_button)
     write_png("hint_ring.png", 128, 128, hint_ring)
     write_png("hint_meter.png", 64, 8, hint_meter)
+    write_png("banner.png", 44, 76, banner)
+    write_png("gate_post.png", 72, 170, gate_post)
+    write_png("gate_sign.png", 56, 64, gate_sign)

@@ -184,6 +184,9 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
         const vec2 foot = object->GetWorldPosition();
         swaying.push_back({int(foot.x) - 40, int(foot.y) - 84, 80, 92});
     }
+    // So are the band of the sky where the stars twinkle at random points and the waving banner's box.
+    swaying.push_back({20, 25, 800, 210});
+    swaying.push_back({356, 392, 68, 88});
     EXPECT_LE(CountDifferingPixels(frame, width, height, TovikTest::DataPath("engine/demo_garden_frame.png"),
                                    swaying),
               size_t(100))
