@@ -1,9 +1,9 @@
 // The demo's hint button in the HUD's top right corner, played through the real shell with real clicks:
 // at each stage of the story its glowing ring plays on the thing to do next (the key in the grass, the shed
-// door with the key in the bar, the toolbox, the matches in its close-up, the way into the shed, the jar on
-// the shelf, the way back, the flowerbed, the bare earth with the jar in the bar, the glowworms, the hook
-// with the jar of glowworms, the candle, the lantern's holder), and the button recharges for a few seconds,
-// shown on its meter, before it takes a click again.
+// door with the key in the bar, the padlocked toolbox, the matches in its close-up, the way into the shed,
+// the jar on the shelf, the way back, the flowerbed, the bare earth with the jar in the bar, the glowworms,
+// the hook with the jar of glowworms, the candle, the lantern's holder), and the button recharges for a few
+// seconds, shown on its meter, before it takes a click again.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_system.h"
@@ -85,12 +85,13 @@ TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRe
     EXPECT_TRUE(ItemRing()->IsVisibleInTree()) << "the key in the bar glows too";
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
 
-    // The door open: the toolbox on the bench, then the matches in its close-up.
+    // The door open: the padlocked toolbox on the bench, the way into the padlock's minigame, then the
+    // matches in the close-up of the opened toolbox.
     ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
     ASSERT_EQ(Door()->GetCurrentState(), "Open");
     Play(1.0);
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
-    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CZoomSwitcher>("Toolbox")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), LockedToolbox()));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
     ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
