@@ -28,10 +28,14 @@ struct DemoPadlockTest : DemoTest::DemoFixture {
     {
         return In<CWidget>("Padlock", std::string("Padlock.PadlockScene.Padlock.") + path);
     }
-    // The strip along the bottom of the padlock's screen, back into the garden.
+    // The arrow in the bottom left corner of the padlock's screen, back into the garden. The pointer rests on
+    // it first, as a player's does: the arrow lies clear of the inventory bar, which would otherwise slide up
+    // over it and take the click.
     void LeaveThePadlock()
     {
-        Click(512, 730);
+        MovePointer(24 + 48, 680 + 32);
+        Play(1.0);
+        Click(24 + 48, 680 + 32);
         ASSERT_NO_FATAL_FAILURE(WaitForTheGarden());
     }
     // The minigame runs and is the one the HUD shows its controls for, with its help line.
