@@ -803,6 +803,154 @@ def gate_sign(x, y):
     return (200 + grain, 165 + grain, 110, 255)
 
 
+# ---- the padlock on the toolbox and its minigame ------------------------------------------------------
+
+# The segments a..g of a seven-segment digit, lit for each number.
+SEGMENTS = {0: "abcdef", 1: "bc", 2: "abged", 3: "abgcd", 4: "fgbc", 5: "afgcd", 6: "afgedc", 7: "abc",
+            8: "abcdefg", 9: "abcdfg"}
+# The PADLOCK_CODE the padlock opens with: the three digits chalked on the toolbox's lid.
+PADLOCK_CODE = (3, 1, 5)
+
+
+def segment_digit(digit, x, y, left, top, width, height, thickness):
+    """How much of the point (x, y) the digit covers, 0..1, drawn with rounded strokes in the box."""
+    right, bottom, middle = left + width, top + height, top + height / 2.0
+    strokes = {"a": ((left, top), (right, top)), "b": ((right, top), (right, middle)),
+               "c": ((right, middle), (right, bottom)), "d": ((left, bottom), (right, bottom)),
+               "e": ((left, middle), (left, bottom)), "f": ((left, top), (left, middle)),
+               "g": ((left, middle), (right, middle))}
+    best = 0.0
+    for name in SEGMENTS[digit]:
+        (x0, y0), (x1, y1) = strokes[name]
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / float(dx * dx + dy * dy)))
+        d = math.hypot(x - (x0 + dx * t), y - (y0 + dy * t))
+        best = max(best, min(1.0, max(0.0, thickness / 2.0 - d + 0.5)))
+    return best
+
+
+def toolbox_padlock(x, y):
+    # The padlock on the toolbox's front 72x44: a brass body under a steel shackle; the rest is clear.
+    d = math.hypot(x - 36, y - 22)
+    if 5 <= d <= 8 and y <= 22:
+        return (150, 150, 165, 255)
+    if 28 <= x <= 44 and 22 <= y <= 38:
+        if x in (28, 44) or y in (22, 38):
+            return (120, 90, 30, 255)
+        if 35 <= x <= 37 and 27 <= y <= 33:
+            return (40, 30, 20, 255)
+        return (215 - (y - 22) * 3, 175 - (y - 22) * 3, 70, 255)
+    return (0, 0, 0, 0)
+
+
+def toolbox_locked(x, y):
+    # The closed toolbox 72x44 with the padlock hanging on its front.
+    lock = toolbox_padlock(x, y)
+    return lock if lock[3] else toolbox(x, y)
+
+
+def rounded_box(x, y, left, top, right, bottom, radius):
+    # Inside the box with rounded corners.
+    cx = min(max(x, left + radius), right - radius)
+    cy = min(max(y, top + radius), bottom - radius)
+    return math.hypot(x - cx, y - cy) <= radius
+
+
+def padlock_board(x, y):
+    # The padlock minigame's picture 1024x768: the toolbox's red front seen close, its lid above a seam
+    # with the code chalked on the lid's left (below the HUD's skip button, clear of the help line along the
+    # top), and the big brass padlock in the middle with three windows for its number wheels.
+    if 352 <= x <= 672 and 300 <= y <= 600 and rounded_box(x, y, 352, 300, 672, 600, 34):
+        for cx in (422, 512, 602):
+            if abs(x - cx) <= 40 and abs(y - 440) <= 56:
+                if abs(x - cx) >= 37 or abs(y - 440) >= 53:
+                    return (90, 65, 20, 255)
+                return (25, 20, 15, 255)
+        if math.hypot(x - 512, y - 540) <= 9 or (abs(x - 512) <= 4 and 540 <= y <= 570):
+            return (50, 35, 15, 255)
+        light = 1.0 - (y - 300) / 420.0 - abs(x - 512) / 900.0
+        rim = not rounded_box(x, y, 358, 306, 666, 594, 30)
+        base = (120, 90, 30) if rim else (235 * light, 190 * light, 80 * light)
+        return base + (255,)
+    if 150 <= y <= 154:
+        return (70, 15, 12, 255)
+    chalk = segment_digit(PADLOCK_CODE[0], x, y, 96, 76, 36, 56, 7) + \
+        segment_digit(PADLOCK_CODE[1], x, y, 160, 76, 36, 56, 7) + \
+        segment_digit(PADLOCK_CODE[2], x, y, 224, 76, 36, 56, 7)
+    grain = ((x * 7 + y * 13) % 17) / 17.0
+    red = (150 - y / 12.0 + grain * 12, 38 + grain * 6, 30, 255)
+    if x < 40 or x >= 984 or y >= 728:
+        red = (95, 25, 20, 255)
+    if chalk > 0:
+        return mix(red, (235, 232, 220, 255), min(1.0, chalk) * (0.75 + 0.25 * grain))
+    return red
+
+
+def padlock_shackle(raised):
+    # The padlock's steel shackle 240x190, closed (its legs deep in the body) or raised with its right leg
+    # free of the body.
+    lift = 44 if raised else 0
+
+    def pixel(x, y):
+        cy = 110 - lift
+        d = math.hypot(x - 120, y - cy)
+        steel = None
+        if y <= cy and 78 <= d <= 108:
+            steel = d
+        elif 12 <= x <= 42 and cy < y <= 189:
+            steel = 78 + abs(x - 27) * 2
+        elif 198 <= x <= 228 and cy < y <= (189 - lift * 2 if raised else 189):
+            steel = 78 + abs(x - 213) * 2
+        if steel is None:
+            return (0, 0, 0, 0)
+        shine = 1.0 - abs(steel - 93) / 20.0
+        return (120 + 100 * shine, 125 + 100 * shine, 140 + 95 * shine, 255)
+    return pixel
+
+
+def wheel_digit(digit):
+    # A number wheel's face 64x96: a brass drum, lit across its middle, with the digit in dark paint and
+    # the rims of the next and the last digit above and below.
+    def pixel(x, y):
+        shade = math.cos((y - 47.5) / 50.0 * math.pi / 2.0)
+        drum = (200 * shade + 30, 170 * shade + 20, 90 * shade, 255)
+        if y % 32 == 0 or x in (0, 63):
+            return (80, 60, 20, 255)
+        ink = segment_digit(digit, x, y, 20, 26, 24, 44, 7)
+        return mix(drum, (30, 20, 10, 255), ink)
+    return pixel
+
+
+def mg_skip(x, y):
+    # The minigame's skip button 120x40: a dark plate with a bright rim and a double arrow on its right.
+    if not rounded_box(x, y, 0, 0, 119, 39, 10):
+        return (0, 0, 0, 0)
+    if not rounded_box(x, y, 2, 2, 117, 37, 8):
+        return (220, 190, 110, 255)
+    for tip in (104, 112):
+        if 0 <= tip - x <= 10 - abs(y - 19.5) * 0.9:
+            return (230, 200, 120, 255)
+    return (45, 35, 60, 235)
+
+
+def mg_skip_meter(x, y):
+    # The skip button's charge bar 120x8: a silver bar with a darker edge.
+    if y in (0, 7) or x in (0, 119):
+        return (90, 90, 110, 255)
+    return (200, 205, 225, 255)
+
+
+def padlock_art():
+    write_png("toolbox_locked.png", 72, 44, toolbox_locked)
+    write_png("padlock_board.png", 1024, 768, padlock_board)
+    write_png("padlock_shackle.png", 240, 190, padlock_shackle(False))
+    write_png("padlock_shackle_open.png", 240, 190, padlock_shackle(True))
+    for digit in range(1, 7):
+        write_png("wheel_%d.png" % digit, 64, 96, wheel_digit(digit))
+    write_png("mg_skip.png", 120, 40, mg_skip)
+    write_png("mg_skip_meter.png", 120, 8, mg_skip_meter)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -865,3 +1013,4 @@ if __name__ == "__main__":
     write_png("banner.png", 44, 76, banner)
     write_png("gate_post.png", 72, 170, gate_post)
     write_png("gate_sign.png", 56, 64, gate_sign)
+    padlock_art()

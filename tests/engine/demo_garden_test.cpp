@@ -394,6 +394,10 @@ TEST_F(DemoGardenTest, TheToolboxOpensAsAZoomWithTheKeepersNoteAndTheMatches)
     EXPECT_EQ(toolbox->GetParentObject(), ZoomNode()) << "the scene has taken the close-up over";
     EXPECT_EQ(note->GetParentObject(), PopUpNode());
 
+    // The padlock on the toolbox is opened first, which opens the toolbox once by itself; closed again.
+    ASSERT_NO_FATAL_FAILURE(UnlockTheToolbox());
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+
     // The opening: the close-up grows from the toolbox for a third of a second and is busy meanwhile.
     Click(966, 584);
     Play(1.0 / 60);
