@@ -951,6 +951,56 @@ def padlock_art():
     write_png("mg_skip_meter.png", 120, 8, mg_skip_meter)
 
 
+# ---- the glimmering, the first-entry highlight and the hint tutorial ----
+
+
+def glint(x, y):
+    # The glimmer of a usable object 64x64: a white four-pointed sparkle with a soft golden halo.
+    dx, dy = x - 31.5, y - 31.5
+    d = math.hypot(dx, dy)
+    halo = math.exp(-((d / 14.0) ** 2))
+    rays = max(math.exp(-abs(dx) / 1.6) * max(0.0, 1.0 - abs(dy) / 30.0),
+               math.exp(-abs(dy) / 1.6) * max(0.0, 1.0 - abs(dx) / 30.0))
+    core = math.exp(-((d / 4.0) ** 2))
+    a = min(1.0, halo * 0.55 + rays + core)
+    return mix((255, 215, 110), (255, 255, 240), min(1.0, rays + core)) + (255 * a,)
+
+
+def spot(x, y):
+    # The highlight's spot 128x128: black all round, a round clear hole in the middle with a soft edge.
+    # The highlight stretches the outer strip over the screen and shows the middle part around its target.
+    d = math.hypot(x - 63.5, y - 63.5) / 64.0
+    t = min(1.0, max(0.0, (d - 0.55) / 0.22))
+    return (0, 0, 0, 255 * t * t * (3 - 2 * t))
+
+
+def tutorial_plate(x, y):
+    # The plate of the hint tutorial 400x124: a dark blue rounded box with a gold edge.
+    r = 14
+    cx = min(max(x, r), 399 - r)
+    cy = min(max(y, r), 123 - r)
+    d = math.hypot(x - cx, y - cy)
+    if d > r:
+        return (0, 0, 0, 0)
+    if d > r - 3:
+        return (220, 180, 70, 255)
+    return (25, 28, 55, 235)
+
+
+def tutorial_arrow(x, y):
+    # The tutorial's arrow 48x48, pointing up and to the right (towards the hint button): a gold shaft and
+    # head along the diagonal.
+    u = (x - (47 - y)) / math.sqrt(2.0)  # across the diagonal
+    v = (x + (47 - y)) / math.sqrt(2.0)  # along it, 0 at the bottom left corner
+    length = 47 * math.sqrt(2.0)
+    head = length - v
+    if 0 <= head <= 20 and abs(u) <= head * 0.7:
+        return (240, 200, 80, 255)
+    if 6 <= v <= length - 20 and abs(u) <= 3.5:
+        return (240, 200, 80, 255)
+    return (0, 0, 0, 0)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -1014,3 +1064,7 @@ if __name__ == "__main__":
     write_png("gate_post.png", 72, 170, gate_post)
     write_png("gate_sign.png", 56, 64, gate_sign)
     padlock_art()
+    write_png("glint.png", 64, 64, glint)
+    write_png("spot.png", 128, 128, spot)
+    write_png("tutorial_plate.png", 400, 124, tutorial_plate)
+    write_png("tutorial_arrow.png", 48, 48, tutorial_arrow)

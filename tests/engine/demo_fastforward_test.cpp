@@ -136,6 +136,8 @@ struct SPlayed {
     std::vector<std::string> fruitless;
     bool lit = false;
     bool ended = false;
+    // A tutorial step showed on some frame of the run (the run holds them back).
+    bool tutorialShown = false;
 };
 
 // From the main menu: Start, then the seeded fast-forward, frame after frame, until the lantern is lit and
@@ -158,6 +160,7 @@ SPlayed PlayByItself(DemoFastForwardTest& test)
     for (int frame = 0; frame < 20000 && project->IsFastForwarding(); ++frame) {
         const std::string before = StoryDigest(test);
         test.Play(1.0 / 60);
+        played.tutorialShown = played.tutorialShown || CTutorialObject::IsAnyTutorialActive();
         const std::string after = StoryDigest(test);
         if (project->GetFastForwardStepCount() == steps) {
             changed = changed || after != beforeStep;
@@ -247,6 +250,11 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
         << "a glowworm is found by a step of its own:\n"
         << Lines(first.steps);
     ASSERT_EQ(CurrentNode(), "Garden") << Lines(first.steps);
+    // The tutorial of the hint button, which the key in the bar brings, was held back and counts as done.
+    EXPECT_FALSE(first.tutorialShown);
+    ASSERT_TRUE(HintTutorial());
+    EXPECT_TRUE(HintTutorial()->IsFinished());
+    EXPECT_FALSE(HintTutorial()->IsShown());
 
     // Once more from a first run with the same seed.
     Close();

@@ -6,6 +6,7 @@
 #include "audio/song.h"
 #include "core/guid.h"
 #include "core/zull.h"
+#include "game/hud/tutorial.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
 #include "game/items/inventory.h"
@@ -270,7 +271,27 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         EXPECT_EQ(item->GetObjectState(), CItem::kStateInInventory);
         ASSERT_TRUE(SlotOf(item));
     }
-    void PickUpTheKey() { PickUp("RustyKey", "KeyInTheGrass", 250, 690, "ITEM_KEY_RUSTY"); }
+    // The rusty key picked up. The first key in the bar brings up the tutorial of the hint button, which
+    // takes no other click: it is answered as a player would, with a press on the button, and the ring that
+    // answers fades and the button recharges before the test goes on.
+    void PickUpTheKey()
+    {
+        ASSERT_NO_FATAL_FAILURE(PickUp("RustyKey", "KeyInTheGrass", 250, 690, "ITEM_KEY_RUSTY"));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheHintTutorial());
+    }
+    std::shared_ptr<CTutorialObject> HintTutorial() const
+    {
+        return InGarden<CTutorialObject>("HintTutorial");
+    }
+    void AnswerTheHintTutorial()
+    {
+        std::shared_ptr<CTutorialObject> tutorial = HintTutorial();
+        if (!tutorial || !tutorial->IsShown())
+            return;
+        Click(904, 48);
+        Play(4.0);
+        ASSERT_FALSE(tutorial->IsShown());
+    }
     // Brings the pointer down to the item's slot, so that the bar slides up, takes the item out of its slot
     // with a click (it then hangs on the pointer), carries it to the point and clicks there.
     void Use(const std::shared_ptr<CItem>& item, int x, int y)

@@ -371,6 +371,9 @@ TEST_F(DemoGardenTest, F2OfACheatProfileCollectsTheItemsTheGardensLogicNames)
     EXPECT_TRUE(KeySlot());
     EXPECT_TRUE(SlotOf(Item("Matches")));
     EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInScene);
+    // The key in the bar brings the tutorial of the hint button, which holds back the way out until the
+    // button is pressed.
+    ASSERT_NO_FATAL_FAILURE(AnswerTheHintTutorial());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }

@@ -166,12 +166,11 @@ TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRe
     EXPECT_TRUE(ItemRing()->IsVisibleInTree()) << "the jar in the bar glows too";
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
     ASSERT_NO_FATAL_FAILURE(Use(Item("EmptyJar"), 512, 574));
-    // Each glowworm, from the top of the heap under the leaf: named as the object to click (the glowing
-    // ring) or as the item to pick up (the item's smaller ring).
+    // Each glowworm, from the top of the heap under the leaf: an item of the round to pick up, on which the
+    // item's ring pulses.
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
-        // A glowworm is an item instance under the leaf: the item's smaller ring plays on it.
         ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(ItemRing(), Glowworm(i)));
         ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
         ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(i));
