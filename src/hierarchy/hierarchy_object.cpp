@@ -26,6 +26,20 @@ CEditorModeDispatcher* ObjectEditor()
     CEditorModeDispatcher* editor = GetHierarchyServices().editorListener.get();
     return editor && editor->HasActiveListeners() ? editor : nullptr;
 }
+
+// The 2D scene class, named because it lives in a layer above. Every world position asked of an object
+// without a 2D parent comes here, so the lookup is kept, per thread, for as long as the class stays
+// registered.
+std::shared_ptr<CClassTypeInfo> SceneClassOfObjects()
+{
+    thread_local std::weak_ptr<CClassTypeInfo> cached;
+    std::shared_ptr<CClassTypeInfo> cls = cached.lock();
+    if (cls && cls->IsRegistered())
+        return cls;
+    cls = FindClassByName("CBaseScene2D");
+    cached = cls;
+    return cls;
+}
 } // namespace
 
 CHierarchyObject::CHierarchyObject() = default;
@@ -213,12 +227,13 @@ bool CHierarchyObject::HasFlaggedProperty()
 
 HierarchyObjectPtr CHierarchyObject::GetScene() const
 {
-    auto cls = FindClassByName("CBaseScene2D");
+    const std::shared_ptr<CClassTypeInfo> cls = SceneClassOfObjects();
     if (!cls)
         return nullptr;
-    for (auto o = m_Parent; o; o = o->GetParentObject())
-        if (o->IsKindOf(cls))
-            return o;
+    // Up through the parent links themselves: no reference is taken but for the answer.
+    for (const HierarchyObjectPtr* o = &m_Parent; *o; o = &(*o)->GetParentObject())
+        if ((*o)->IsKindOf(cls))
+            return *o;
     return nullptr;
 }
 

@@ -93,25 +93,28 @@ bool CHierarchyObject2D::IsHierarchyShuttingDown() const
     return hierarchy && hierarchy->IsShuttingDown();
 }
 
+namespace {
+
+// Depth first through all children of `object`, whatever their class, calling `call` on the 2D ones in
+// the order they stand. Recursive, so that the walks run for every move of an object take no heap memory.
+template <class F> void Visit2DBelow(const CHierarchyObject& object, F& call)
+{
+    for (unsigned i = 0; i < object.GetChildCount(); ++i) {
+        const HierarchyObjectPtr child = object.GetChildObject(i);
+        if (!child)
+            continue;
+        if (child->IsKindOf(CHierarchyObject2D::GetStaticClass()))
+            call(*static_cast<CHierarchyObject2D*>(static_cast<CRttiClass*>(child.get())));
+        Visit2DBelow(*child, call);
+    }
+}
+
+} // namespace
+
 template <class F> void CHierarchyObject2D::ForThisAnd2DBelow(F&& call)
 {
     call(*this);
-    // Depth first through all children, whatever their class.
-    if (GetChildCount() == 0)
-        return;
-    std::vector<HierarchyObjectPtr> stack;
-    for (unsigned i = GetChildCount(); i-- > 0;)
-        stack.push_back(GetChildObject(i));
-    while (!stack.empty()) {
-        HierarchyObjectPtr object = stack.back();
-        stack.pop_back();
-        if (!object)
-            continue;
-        if (auto object2D = CastByClassDescriptor<CHierarchyObject2D>(object))
-            call(*object2D);
-        for (unsigned i = object->GetChildCount(); i-- > 0;)
-            stack.push_back(object->GetChildObject(i));
-    }
+    Visit2DBelow(*this, call);
 }
 
 void CHierarchyObject2D::MarkTransformDirty(CHierarchyObject2D& o)
@@ -278,7 +281,6 @@ void CHierarchyObject2D::SetPosition(const vec2& position)
         Announce(*this, s_positionField);
     }
     InvalidateTransform();
-    InvalidatePosition();
 }
 
 void CHierarchyObject2D::SetPivot(const vec2& pivot)
@@ -296,7 +298,6 @@ void CHierarchyObject2D::SetRotation(float rotation)
         Announce(*this, s_rotationField);
     }
     InvalidateTransform();
-    InvalidateRotation();
 }
 
 void CHierarchyObject2D::SetScale(const vec2& scale)
@@ -388,7 +389,6 @@ void CHierarchyObject2D::Move(const vec2& worldOffset)
         m_Position = moved;
         Announce(*this, s_positionField);
     }
-    InvalidatePosition();
     InvalidateTransform();
 }
 
@@ -399,7 +399,6 @@ void CHierarchyObject2D::Rotate(float angle)
         m_Rotation = rotated;
         Announce(*this, s_rotationField);
     }
-    InvalidateRotation();
     InvalidateTransform();
 }
 
@@ -539,10 +538,8 @@ void CHierarchyObject2D::OnPropertyChanged(const std::shared_ptr<CClassField>& f
     const std::string& name = field->GetName();
     if (name == "Rotation") {
         InvalidateTransform();
-        InvalidateRotation();
     } else if (name == "Position") {
         InvalidateTransform();
-        InvalidatePosition();
     } else if (name == "Scale") {
         InvalidateTransform();
     } else if (name == "Color" || name == "Force Color") {

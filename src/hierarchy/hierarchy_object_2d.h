@@ -141,6 +141,8 @@ public:
     // Fires "OnFlightFinished", then the hook OnFlightFinished; the flight calls it when it ends.
     void FireFlightFinished();
 
+    // Marks the matrix, the world position and the world rotation of this object and the 2D ones below
+    // it for rebuilding; the two after it mark only their one part.
     void InvalidateTransform();
     void InvalidatePosition();
     void InvalidateRotation();
