@@ -158,8 +158,21 @@ void CVertexImage::EmitMesh(bool full)
         drawable.Begin(1);
     else
         drawable.BeginUpdate();
-    // Every frame of a waving cloth comes here: the positions alone are written when the rest is in place.
-    const bool positionsOnly = !full && m_meshSent;
+    // Every frame of a waving cloth comes here: the positions alone are written, in one call, when the
+    // rest is in place.
+    if (!full && m_meshSent) {
+        m_positions.clear();
+        for (size_t i = 0; i + 1 < m_rows.size(); ++i) {
+            const std::vector<SVertex>& top = m_rows[i];
+            const std::vector<SVertex>& bottom = m_rows[i + 1];
+            for (size_t j = 0; j + 1 < top.size() && j + 1 < bottom.size(); ++j)
+                for (const SVertex* v : {&top[j], &top[j + 1], &bottom[j + 1], &bottom[j]})
+                    m_positions.push_back({v->x, v->y});
+        }
+        drawable.AddVertices(m_positions.data(), uint32_t(m_positions.size()));
+        drawable.EndUpdate();
+        return;
+    }
     uint32_t b = 0;
     for (size_t i = 0; i + 1 < m_rows.size(); ++i) {
         const std::vector<SVertex>& top = m_rows[i];
@@ -167,11 +180,9 @@ void CVertexImage::EmitMesh(bool full)
         for (size_t j = 0; j + 1 < top.size() && j + 1 < bottom.size(); ++j) {
             for (const SVertex* v : {&top[j], &top[j + 1], &bottom[j + 1], &bottom[j]}) {
                 drawable.AddVertex(v->x, v->y);
-                if (!positionsOnly)
-                    drawable.AddUV(v->u, v->v);
+                drawable.AddUV(v->u, v->v);
             }
-            if (!positionsOnly)
-                drawable.AddQuad(uint16_t(b), uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 3));
+            drawable.AddQuad(uint16_t(b), uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 3));
             b += 4;
         }
     }

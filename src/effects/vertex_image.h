@@ -50,6 +50,8 @@ private:
     std::shared_ptr<IGfxAnimatedCustom2D> m_drawable;
     // True from a full build the drawable accepted until the rows or their texture coordinates change.
     bool m_meshSent = false;
+    // The positions of an update pass, kept between frames so that no frame allocates them.
+    std::vector<vec2> m_positions;
 };
 
 // Whether two coordinates lie on one grid line: equal values always; a value on the rectangle's border (0
