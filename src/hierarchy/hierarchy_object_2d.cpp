@@ -60,17 +60,6 @@ vec2 InverseTransformPoint(const matrix4& m, const vec2& p)
     return InverseTransformVector(m, {p.x - m(3, 0), p.y - m(3, 1)});
 }
 
-matrix4 RotationMatrix(float angle)
-{
-    matrix4 r;
-    const float c = std::cos(angle), s = std::sin(angle);
-    r(0, 0) = c;
-    r(0, 1) = s;
-    r(1, 0) = -s;
-    r(1, 1) = c;
-    return r;
-}
-
 // The weak link names this live object: both share its owner. Told without taking a reference.
 template <class T, class U> bool LinksTo(const std::weak_ptr<T>& link, const std::shared_ptr<U>& object)
 {
@@ -217,12 +206,25 @@ void CHierarchyObject2D::RebuildWorldMatrix()
 {
     std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     const vec2 parentPivot = parent ? parent->m_Pivot : vec2{};
-    matrix4 m = MultiplyMatrix(TranslationMatrix(-m_Pivot.x, -m_Pivot.y, 0.0f),
-                               ScaleMatrix(m_Scale.x, m_Scale.y, 1.0f));
-    m = MultiplyMatrix(m, RotationMatrix(m_Rotation));
-    m = MultiplyMatrix(m,
-                       TranslationMatrix(m_Position.x + parentPivot.x, m_Position.y + parentPivot.y, 0.0f));
-    m_WorldMatrix = MultiplyMatrix(m, GetParentWorldMatrix());
+    // The local transform is the pivot's shift, the scale, the rotation and the shift to the position
+    // (seen from the parent's pivot), multiplied in that order. Its only non-trivial terms are the upper
+    // 2x2 block and the translation row, so they are formed directly, and the product with the parent's
+    // world matrix sums the same terms in the same order as the general product, without its products
+    // with zero: the result is the same.
+    const float c = std::cos(m_Rotation), s = std::sin(m_Rotation);
+    const float shiftX = -m_Pivot.x * m_Scale.x, shiftY = -m_Pivot.y * m_Scale.y;
+    const float l00 = m_Scale.x * c, l01 = m_Scale.x * s;
+    const float l10 = m_Scale.y * -s, l11 = m_Scale.y * c;
+    const float l30 = (shiftX * c + shiftY * -s) + (m_Position.x + parentPivot.x);
+    const float l31 = (shiftX * s + shiftY * c) + (m_Position.y + parentPivot.y);
+    const matrix4 p = GetParentWorldMatrix();
+    matrix4& w = m_WorldMatrix;
+    for (int j = 0; j < 4; ++j) {
+        w(0, j) = l00 * p(0, j) + l01 * p(1, j);
+        w(1, j) = l10 * p(0, j) + l11 * p(1, j);
+        w(2, j) = p(2, j);
+        w(3, j) = (l30 * p(0, j) + l31 * p(1, j)) + p(3, j);
+    }
     m_TransformDirty = false;
     OnTransformChanged();
 }
