@@ -95,9 +95,21 @@ bool CHierarchyObject::SetName(const std::string& name)
 
 std::string CHierarchyObject::GetFullName() const
 {
-    if (m_Parent)
-        return m_Parent->GetFullName() + "." + GetName();
-    return GetName();
+    // The names from the root down, joined by dots: measured in one walk up and filled from the end in a
+    // second, so a deep object's name takes one allocation and no partial copies.
+    size_t length = 0;
+    for (const CHierarchyObject* o = this; o; o = o->m_Parent.get())
+        length += o->GetName().size() + (o->m_Parent ? 1 : 0);
+    std::string full(length, '.');
+    size_t end = length;
+    for (const CHierarchyObject* o = this; o; o = o->m_Parent.get()) {
+        const std::string& name = o->GetName();
+        end -= name.size();
+        full.replace(end, name.size(), name);
+        if (o->m_Parent)
+            --end;
+    }
+    return full;
 }
 
 HierarchyObjectPtr CHierarchyObject::FindChild(const std::string& name) const
