@@ -28,17 +28,19 @@ CEditorModeDispatcher* ObjectEditor()
 }
 
 // The 2D scene class, named because it lives in a layer above. Every world position asked of an object
-// without a 2D parent comes here, so the lookup is kept, per thread, for as long as the class stays
-// registered.
-std::shared_ptr<CClassTypeInfo> SceneClassOfObjects()
+// without a 2D parent comes here, so the lookup is kept, per thread, for as long as the class lives and
+// stays registered. The weak link only tells whether it still lives (a plain read, no reference taken);
+// the class is answered by its address.
+const CClassTypeInfo* SceneClassOfObjects()
 {
     thread_local std::weak_ptr<CClassTypeInfo> cached;
-    std::shared_ptr<CClassTypeInfo> cls = cached.lock();
-    if (cls && cls->IsRegistered())
-        return cls;
-    cls = FindClassByName("CBaseScene2D");
+    thread_local const CClassTypeInfo* address = nullptr;
+    if (address && !cached.expired() && address->IsRegistered())
+        return address;
+    std::shared_ptr<CClassTypeInfo> cls = FindClassByName("CBaseScene2D");
     cached = cls;
-    return cls;
+    address = cls.get();
+    return address;
 }
 } // namespace
 
@@ -239,12 +241,12 @@ bool CHierarchyObject::HasFlaggedProperty()
 
 HierarchyObjectPtr CHierarchyObject::GetScene() const
 {
-    const std::shared_ptr<CClassTypeInfo> cls = SceneClassOfObjects();
+    const CClassTypeInfo* cls = SceneClassOfObjects();
     if (!cls)
         return nullptr;
     // Up through the parent links themselves: no reference is taken but for the answer.
     for (const HierarchyObjectPtr* o = &m_Parent; *o; o = &(*o)->GetParentObject())
-        if ((*o)->IsKindOf(cls))
+        if ((*o)->GetClass()->IsKindOfClass(cls))
             return *o;
     return nullptr;
 }
