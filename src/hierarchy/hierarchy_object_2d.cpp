@@ -118,6 +118,7 @@ void CHierarchyObject2D::MarkColorDirty(CHierarchyObject2D& o)
 
 void CHierarchyObject2D::InvalidateTransform()
 {
+    ++m_transformMarks;
     ForThisAnd2DBelow(MarkTransformDirty);
 }
 
@@ -280,7 +281,12 @@ void CHierarchyObject2D::SetPosition(const vec2& position)
 {
     if (position != m_Position) {
         m_Position = position;
+        // The new position is in place before the announcement, so a marking made while it runs (the
+        // change handler's) already covers it, and whatever was rebuilt since saw the new position.
+        const uint32_t marks = m_transformMarks;
         Announce(*this, s_positionField);
+        if (m_transformMarks != marks)
+            return;
     }
     InvalidateTransform();
 }
@@ -389,7 +395,11 @@ void CHierarchyObject2D::Move(const vec2& worldOffset)
     const vec2 moved = Add(m_Position, WorldVectorToParent(worldOffset));
     if (moved != m_Position) {
         m_Position = moved;
+        // As in SetPosition: the change handler's marking, made with the new position, is enough.
+        const uint32_t marks = m_transformMarks;
         Announce(*this, s_positionField);
+        if (m_transformMarks != marks)
+            return;
     }
     InvalidateTransform();
 }

@@ -197,6 +197,9 @@ private:
     bool m_WorldRotationDirty = true;
     bool m_WorldPositionDirty = true;
     bool m_ColorDirty = true;
+    // Counts the transform invalidations of this object, so that a move whose announcement has already
+    // marked the tree below does not walk it a second time.
+    uint32_t m_transformMarks = 0;
     std::vector<std::shared_ptr<IGfxObject2D>> m_Drawables;
     uint32_t m_DrawOrder = 0;
     int m_RenderLayer = 7;

@@ -266,6 +266,60 @@ TEST_F(Object2DFixture, WorldMatrixIsTheChainOfLocalTransformsTimesTheParent)
     }
 }
 
+// Every way of moving an object reaches the cached world positions and matrices of the 2D objects below
+// it, whose caches were clean before the move.
+TEST_F(Object2DFixture, MovesReachTheCachesBelow)
+{
+    auto top = Make("top");
+    auto middle = Make("middle", top);
+    auto bottom = Make("bottom", middle);
+    middle->SetPosition({10, 0});
+    bottom->SetPosition({0, 5});
+    const struct {
+        const char* what;
+        void (*move)(CHierarchyObject2D&);
+        vec2 topAt;
+    } cases[] = {
+        {"SetPosition",
+         [](CHierarchyObject2D& o) {
+             o.SetPosition({100, 200});
+         },
+         {100, 200}},
+        {"MoveBy",
+         [](CHierarchyObject2D& o) {
+             o.MoveBy({-30, 7});
+         },
+         {70, 207}},
+        {"Move",
+         [](CHierarchyObject2D& o) {
+             o.Move({5, -7});
+         },
+         {75, 200}},
+        {"SetWorldPosition",
+         [](CHierarchyObject2D& o) {
+             o.SetWorldPosition({-40, 60});
+         },
+         {-40, 60}},
+        {"same position again",
+         [](CHierarchyObject2D& o) {
+             o.SetPosition({-40, 60});
+         },
+         {-40, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Read first, so that every cache is clean when the move comes.
+        (void)bottom->GetWorldPosition();
+        (void)bottom->GetWorldMatrix();
+        c.move(*top);
+        ExpectPoint(top->GetWorldPosition(), c.topAt.x, c.topAt.y);
+        ExpectPoint(middle->GetWorldPosition(), c.topAt.x + 10, c.topAt.y);
+        ExpectPoint(bottom->GetWorldPosition(), c.topAt.x + 10, c.topAt.y + 5);
+        EXPECT_FLOAT_EQ(bottom->GetWorldMatrix()(3, 0), c.topAt.x + 10);
+        EXPECT_FLOAT_EQ(bottom->GetWorldMatrix()(3, 1), c.topAt.y + 5);
+    }
+}
+
 TEST_F(Object2DFixture, FrameDrawsInTreeOrderWithTransformsAndColours)
 {
     auto root2D = Make("back");
