@@ -3,6 +3,7 @@
 // items up, using them from the bar, the toolbox's zoom, restarting the game).
 #pragma once
 
+#include "audio/song.h"
 #include "core/guid.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
