@@ -132,7 +132,8 @@ def profiles():
     body += button("PlayButton", 184, "292:550", "PROFILES_PLAY", w="200")
     body += button("CloseButton", 186, "532:550", "DIALOG_CANCEL", w="200")
     props = [("Profile Labels", "|".join(slots)), ("New Profile Button", G(180)), ("Delete Profile Button", G(182)),
-             ("Select Profile Button", G(184)), ("Exit Widget", G(186)), ("Selected Panel", G(24))]
+             ("Select Profile Button", G(184)), ("Exit Widget", G(186)), ("Selected Panel", G(24)),
+             ("Valid charset for profile name", "PROFILE_CHARSET")]
     return dialog("Profiles", "CProfileDialog", 20, props, body)
 
 
@@ -157,7 +158,7 @@ def in_game_menu():
 
 
 def volume_bar(name, n, y):
-    return obj(name, "CScrollBar", G(n), [("Position", "452:%d" % y), ("Width", "260"), ("Height", "32"),
+    return obj(name, "CScrollBar", G(n), [("Position", "482:%d" % y), ("Width", "250"), ("Height", "32"),
                                          ("Horizontal Scrollbar", "1"), ("Top Arrow Source", "volume_down.png"),
                                          ("Bottom Arrow Source", "volume_up.png"), ("Slider Source", "volume_knob.png"),
                                          ("Background Source", "volume_track.png"), ("Top Arrow Height", "32"),
@@ -173,7 +174,7 @@ def options():
     body += label("SoundText", G(76), "292:322", "150", "30", "OPTIONS_SOUND", align="0")
     body += volume_bar("SoundBar", 77, 320)
     body += label("DifficultyText", G(78), "292:392", "150", "30", "OPTIONS_DIFFICULTY", align="0")
-    body += button("DifficultyButton", 79, "452:380", "", w="260", h="56")
+    body += button("DifficultyButton", 79, "482:380", "", w="250", h="56")
     body += button("OptionsOK", 81, "292:510", "PROFILE_OK", w="200")
     body += button("OptionsCancel", 83, "532:510", "DIALOG_CANCEL", w="200")
     props = [("Music volume scrollbar", G(75)), ("Sound volume scrollbar", G(77)), ("Change difficulty button", G(79)),
@@ -210,14 +211,14 @@ def achievement_entry(i, achievement, n, y):
                                                          ("No Input", "1")])
                  + label("LockedTitle", G(n + 3), "84:0", "380", "32", achievement["title"], align="0",
                          color="0.7:0.7:0.75:1")
-                 + label("LockedText", G(n + 4), "84:34", "380", "30", achievement["task"], align="0",
-                         color="0.7:0.7:0.75:1"))
+                 + label("LockedText", G(n + 4), "84:36", "380", "28", achievement["task"], font="Comment",
+                         align="0", color="0.7:0.7:0.75:1"))
     unlocked = obj("Unlocked", "CHierarchyObject2D", G(n + 5), [("Visible", "0")],
                    obj("Icon", "CPanel", G(n + 6), [("Width", "64"), ("Height", "64"),
                                                      ("Texture Name", achievement["icon"]), ("Alpha Blend Mode", "1"),
                                                      ("No Input", "1")])
                    + label("Title", G(n + 7), "84:0", "380", "32", achievement["title"], align="0", color=GOLD)
-                   + label("Text", G(n + 8), "84:34", "380", "30", achievement["done"], align="0"))
+                   + label("Text", G(n + 8), "84:36", "380", "28", achievement["done"], font="Comment", align="0"))
     props = [("Position", "282:%d" % y), ("Width", "460"), ("Height", "64"), ("Achievement", A(achievement["n"])),
              ("Locked Content", G(n + 1)), ("Unlocked Content", G(n + 5))]
     return obj("Entry%d" % i, "CAchievementItemPanel", G(n), props, locked + unlocked)

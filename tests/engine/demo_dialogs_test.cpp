@@ -21,7 +21,7 @@ namespace DemoTest {
 namespace {
 
 // Screen points of the demo's buttons: the main menu's, and those of the dialogs shown over a map.
-constexpr int kMenuX = 712 + 120;
+constexpr int kMenuX = 692 + 140;
 constexpr int kPlayersY = 200 + 40, kOptionsY = 400 + 40, kAchievementsY = 500 + 40, kQuitY = 600 + 40;
 constexpr int kYesX = 292 + 100, kNoX = 532 + 100, kQuestionY = 390 + 40;
 constexpr int kLeftX = 292 + 100, kRightX = 532 + 100;
@@ -93,11 +93,12 @@ TEST_F(DemoFirstRunTest, TheNameScreenRefusesAnEmptyNameThenThePlayersListMakesA
     Click(kLeftX, 450 + 40);
     Play(0.5);
     ASSERT_EQ(TopDialog(), "NewProfile");
-    Type("Ann");
+    // Only the game's name characters go in: its hyphen does, the slash, the dot and the star do not.
+    Type("A/n.n*-Li");
     Click(392 + 120, 430 + 40);
     Play(1.5);
     EXPECT_EQ(CurrentNode(), "MainMenu");
-    EXPECT_EQ(CurrentPlayer(), "Ann");
+    EXPECT_EQ(CurrentPlayer(), "Ann-Li");
     EXPECT_EQ(TopDialog(), "");
 
     // A click marks a name, a second one plays as it.
@@ -105,10 +106,10 @@ TEST_F(DemoFirstRunTest, TheNameScreenRefusesAnEmptyNameThenThePlayersListMakesA
     Play(0.5);
     ASSERT_EQ(TopDialog(), "Profiles");
     EXPECT_EQ(SlotText(0), "Mira");
-    EXPECT_EQ(SlotText(1), "Ann");
+    EXPECT_EQ(SlotText(1), "Ann-Li");
     Click(512, 220 + 25);
     Play(0.2);
-    EXPECT_EQ(CurrentPlayer(), "Ann") << "the first click only marks the name";
+    EXPECT_EQ(CurrentPlayer(), "Ann-Li") << "the first click only marks the name";
     Click(512, 220 + 25);
     Play(0.5);
     EXPECT_EQ(CurrentPlayer(), "Mira");
@@ -125,7 +126,7 @@ TEST_F(DemoFirstRunTest, TheNameScreenRefusesAnEmptyNameThenThePlayersListMakesA
     Click(kNoX, kQuestionY);
     Play(0.5);
     EXPECT_EQ(TopDialog(), "Profiles");
-    EXPECT_EQ(SlotText(1), "Ann");
+    EXPECT_EQ(SlotText(1), "Ann-Li");
     Click(kRightX, 450 + 40);
     Play(0.5);
     ASSERT_EQ(TopDialog(), "DeleteQuestion");
@@ -269,11 +270,11 @@ TEST_F(DemoDialogsTest, TheOptionsVolumesReachTheManagersLiveCancelPutsThemBackA
         Play(0.5);
         ASSERT_EQ(TopDialog(), "Options");
         // The left arrows of the music bar (twice) and of the sound bar (once) turn the volumes down.
-        Click(452 + 16, 250 + 16);
+        Click(482 + 16, 250 + 16);
         Play(0.1);
-        Click(452 + 16, 250 + 16);
+        Click(482 + 16, 250 + 16);
         Play(0.1);
-        Click(452 + 16, 320 + 16);
+        Click(482 + 16, 320 + 16);
         Play(0.1);
         EXPECT_NEAR(music->GetVolume(), musicBefore - 0.2f, 0.01f) << "the music follows its bar at once";
         EXPECT_NEAR(sounds->GetSoundVolume(), soundBefore - 0.1f, 0.01f);
@@ -316,7 +317,7 @@ TEST_F(DemoDialogsTest, TheDifficultyChosenIsThePlayersOnlyWhenBothTheChoiceAndT
         ASSERT_TRUE(label);
         const std::string shown = label->GetText();
         EXPECT_FALSE(shown.empty()) << "the options name the current difficulty";
-        Click(452 + 130, 380 + 28);
+        Click(482 + 125, 380 + 28);
         Play(0.5);
         ASSERT_EQ(TopDialog(), "Difficulty");
         Click(392 + 120, 410 + 35);
