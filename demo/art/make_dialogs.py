@@ -88,8 +88,8 @@ def question(name, cls, n, text, extra=""):
     # A question: its text, yes and no.
     body = dim(n + 1) + plate(n + 2, "262:230", "500", "280")
     body += label("Text", G(n + 3), "282:270", "460", "60", text)
-    body += button(name + "Yes", n + 4, "292:390", "DIALOG_YES", w="200")
-    body += button(name + "No", n + 6, "532:390", "DIALOG_NO", w="200")
+    body += button(name + "Yes", n + 4, "282:390", "DIALOG_YES", w="220")
+    body += button(name + "No", n + 6, "522:390", "DIALOG_NO", w="220")
     return dialog(name, cls, n, [("OK Widget", G(n + 4)), ("Cancel Widget", G(n + 6))], body + extra)
 
 
@@ -127,10 +127,10 @@ def profiles():
     slots = [G(25 + i) for i in range(3)]
     for i in range(3):
         body += label("Slot%d" % i, G(25 + i), "312:%d" % (220 + 70 * i), "400", "50", "", no_input=False)
-    body += button("NewButton", 180, "292:450", "PROFILES_NEW", w="200")
-    body += button("DeleteButton", 182, "532:450", "PROFILES_DELETE", w="200")
-    body += button("PlayButton", 184, "292:550", "PROFILES_PLAY", w="200")
-    body += button("CloseButton", 186, "532:550", "DIALOG_CANCEL", w="200")
+    body += button("NewButton", 180, "282:450", "PROFILES_NEW", w="220")
+    body += button("DeleteButton", 182, "522:450", "PROFILES_DELETE", w="220")
+    body += button("PlayButton", 184, "282:550", "PROFILES_PLAY", w="220")
+    body += button("CloseButton", 186, "522:550", "DIALOG_CANCEL", w="220")
     props = [("Profile Labels", "|".join(slots)), ("New Profile Button", G(180)), ("Delete Profile Button", G(182)),
              ("Select Profile Button", G(184)), ("Exit Widget", G(186)), ("Selected Panel", G(24)),
              ("Valid charset for profile name", "PROFILE_CHARSET")]
@@ -158,7 +158,7 @@ def in_game_menu():
 
 
 def volume_bar(name, n, y):
-    return obj(name, "CScrollBar", G(n), [("Position", "482:%d" % y), ("Width", "250"), ("Height", "32"),
+    return obj(name, "CScrollBar", G(n), [("Position", "482:%d" % y), ("Width", "300"), ("Height", "32"),
                                          ("Horizontal Scrollbar", "1"), ("Top Arrow Source", "volume_down.png"),
                                          ("Bottom Arrow Source", "volume_up.png"), ("Slider Source", "volume_knob.png"),
                                          ("Background Source", "volume_track.png"), ("Top Arrow Height", "32"),
@@ -167,16 +167,17 @@ def volume_bar(name, n, y):
 
 def options():
     # The volumes follow their bars at once; OK keeps them, Cancel puts back what they were.
-    body = dim(71) + plate(72, "262:150", "500", "470")
-    body += label("Title", G(73), "262:170", "500", "60", "MENU_OPTIONS", font="Title", color=GOLD)
-    body += label("MusicText", G(74), "292:252", "150", "30", "OPTIONS_MUSIC", align="0")
+    body = dim(71) + plate(72, "212:150", "600", "470")
+    body += label("Title", G(73), "212:170", "600", "60", "MENU_OPTIONS", font="Title", color=GOLD)
+    body += label("MusicText", G(74), "242:254", "230", "30", "OPTIONS_MUSIC", font="CursorContext", align="0")
     body += volume_bar("MusicBar", 75, 250)
-    body += label("SoundText", G(76), "292:322", "150", "30", "OPTIONS_SOUND", align="0")
+    body += label("SoundText", G(76), "242:324", "230", "30", "OPTIONS_SOUND", font="CursorContext", align="0")
     body += volume_bar("SoundBar", 77, 320)
-    body += label("DifficultyText", G(78), "292:392", "150", "30", "OPTIONS_DIFFICULTY", align="0")
-    body += button("DifficultyButton", 79, "482:380", "", w="250", h="56")
-    body += button("OptionsOK", 81, "292:510", "PROFILE_OK", w="200")
-    body += button("OptionsCancel", 83, "532:510", "DIALOG_CANCEL", w="200")
+    body += label("DifficultyText", G(78), "242:394", "230", "30", "OPTIONS_DIFFICULTY", font="CursorContext",
+                  align="0")
+    body += button("DifficultyButton", 79, "482:380", "", w="300", h="56")
+    body += button("OptionsOK", 81, "282:510", "PROFILE_OK", w="220")
+    body += button("OptionsCancel", 83, "522:510", "DIALOG_CANCEL", w="220")
     props = [("Music volume scrollbar", G(75)), ("Sound volume scrollbar", G(77)), ("Change difficulty button", G(79)),
              ("Current difficulty label", G(80)), ("OK Widget", G(81)), ("Cancel Widget", G(83)),
              ("Difficulty level texts.Casual", "DIFFICULTY_CASUAL"),
@@ -186,20 +187,20 @@ def options():
 
 
 def difficulty():
-    body = dim(91) + plate(92, "262:150", "500", "470")
-    body += label("Title", G(93), "262:170", "500", "60", "OPTIONS_DIFFICULTY", font="Title", color=GOLD)
+    body = dim(91) + plate(92, "212:150", "600", "470")
+    body += label("Title", G(93), "212:170", "600", "60", "OPTIONS_DIFFICULTY", font="Title", color=GOLD)
     props = [("OK Widget", G(101)), ("Cancel Widget", G(103))]
     fields = [" Casual Checkbox", "Advanced Checkbox", "Expert Checkbox"]
     for i, (name, text, y) in enumerate([("Casual", "DIFFICULTY_CASUAL", 250), ("Advanced", "DIFFICULTY_ADVANCED", 330),
                                          ("Expert", "DIFFICULTY_EXPERT", 410)]):
         n = 94 + 2 * i
-        body += obj(name, "CToggleButton", G(n), [("Position", "392:%d" % y), ("Width", "240"), ("Height", "70"),
+        body += obj(name, "CToggleButton", G(n), [("Position", "352:%d" % y), ("Width", "320"), ("Height", "70"),
                                                  ("Texture Name (up)", "toggle_off.png"),
                                                  ("Texture Name (down)", "toggle_on.png"), ("Alpha Blend Mode", "1")],
-                    label(name + "Label", G(n + 1), "0:13", "240", "44", text))
+                    label(name + "Label", G(n + 1), "0:13", "320", "44", text))
         props.append((fields[i], G(n)))
-    body += button("DifficultyOK", 101, "292:510", "PROFILE_OK", w="200")
-    body += button("DifficultyCancel", 103, "532:510", "DIALOG_CANCEL", w="200")
+    body += button("DifficultyOK", 101, "282:510", "PROFILE_OK", w="220")
+    body += button("DifficultyCancel", 103, "522:510", "DIALOG_CANCEL", w="220")
     return dialog("Difficulty", "CDifficultyLevelDialog", 90, props, body)
 
 

@@ -21,7 +21,7 @@ namespace DemoTest {
 namespace {
 
 // Screen points of the demo's buttons: the main menu's, and those of the dialogs shown over a map.
-constexpr int kMenuX = 692 + 140;
+constexpr int kMenuX = 682 + 150;
 constexpr int kPlayersY = 200 + 40, kOptionsY = 400 + 40, kAchievementsY = 500 + 40, kQuitY = 600 + 40;
 constexpr int kYesX = 292 + 100, kNoX = 532 + 100, kQuestionY = 390 + 40;
 constexpr int kLeftX = 292 + 100, kRightX = 532 + 100;
