@@ -1001,6 +1001,146 @@ def tutorial_arrow(x, y):
     return (0, 0, 0, 0)
 
 
+# ---- the dialogs and the achievements ----------------------------------------------------------------------
+
+
+def rounded_plate(w, h, r, rim, fill, rim_width=3):
+    """A rounded plate of w x h with a rim; returns pixel(x, y)."""
+    def pixel(x, y):
+        cx = min(max(x, r), w - 1 - r)
+        cy = min(max(y, r), h - 1 - r)
+        d = math.hypot(x - cx, y - cy)
+        if d > r:
+            return (0, 0, 0, 0)
+        edge = min(1.0, r - d)
+        if d > r - rim_width:
+            return rim[:3] + (rim[3] * edge,)
+        return fill[:3] + (fill[3] * edge,)
+    return pixel
+
+
+def dialog_box(x, y):
+    # A dialog's plate 250x140 (drawn larger): night blue with a gold rim, faintly lighter at the top.
+    base = rounded_plate(250, 140, 14, (200, 170, 100, 255), (24, 28, 52, 240))(x, y)
+    if base[3] == 0 or base[0] > 100:
+        return base
+    t = y / 139.0
+    return mix((40, 46, 80), (20, 22, 42), t) + (base[3],)
+
+
+def toggle_off(x, y):
+    # A choice not taken, 96x28: a dark plate with a thin grey rim.
+    return rounded_plate(96, 28, 10, (150, 150, 160, 255), (30, 32, 50, 200), 2)(x, y)
+
+
+def toggle_on(x, y):
+    # The choice taken, 96x28: a warm gold plate.
+    return rounded_plate(96, 28, 10, (255, 230, 160, 255), (190, 140, 50, 235), 2)(x, y)
+
+
+def volume_track(x, y):
+    # A volume bar's groove 128x16: a dark rounded line.
+    return rounded_plate(128, 16, 7, (150, 130, 90, 255), (15, 15, 25, 230), 2)(x, y)
+
+
+def volume_knob(x, y):
+    # Its knob 24x24: a gold disc with a light centre.
+    d = math.hypot(x - 11.5, y - 11.5)
+    if d > 11:
+        return (0, 0, 0, 0)
+    edge = min(1.0, 11 - d)
+    return mix((255, 240, 190), (200, 150, 50), d / 11) + (255 * edge,)
+
+
+def volume_sign(plus):
+    # The arrows at the bar's ends 32x32: a round button with a minus or a plus.
+    def pixel(x, y):
+        d = math.hypot(x - 15.5, y - 15.5)
+        if d > 15:
+            return (0, 0, 0, 0)
+        edge = min(1.0, 15 - d)
+        bar = abs(y - 15.5) < 2.5 and abs(x - 15.5) < 9
+        if plus:
+            bar = bar or (abs(x - 15.5) < 2.5 and abs(y - 15.5) < 9)
+        if bar:
+            return (255, 235, 180, 255 * edge)
+        if d > 13:
+            return (200, 170, 100, 255 * edge)
+        return (40, 46, 80, 235 * edge)
+    return pixel
+
+
+def ach_door(x, y):
+    # The shed-door achievement 64x64: an open brown door on a dark disc, a gold star above it.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    star_d = math.hypot(x - 44, y - 16)
+    angle = math.atan2(y - 16, x - 44)
+    if star_d < 5 + 3 * math.cos(5 * angle):
+        return (255, 215, 90, 255)
+    if 18 <= x <= 34 and 22 <= y <= 52:
+        if x <= 20 or y <= 24:
+            return (90, 60, 30, 255)
+        return (10, 10, 16, 255)
+    if 34 < x <= 40 and 24 + (x - 34) * 0.5 <= y <= 52 - (x - 34) * 0.5:
+        return (150, 100, 50, 255)
+    if d > 29:
+        return (200, 170, 100, 255 * min(1.0, 31 - d))
+    return (36, 42, 74, 255)
+
+
+def ach_glowworms(x, y):
+    # The glowworm achievement 64x64: three green-gold lights on a dark disc.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    light = 0.0
+    for (lx, ly) in ((22, 24), (42, 28), (30, 42)):
+        light = max(light, 1.0 - math.hypot(x - lx, y - ly) / 9.0)
+    if d > 29:
+        return (200, 170, 100, 255 * min(1.0, 31 - d))
+    if light > 0:
+        return mix((36, 42, 74), (230, 255, 120), min(1.0, light * 1.6)) + (255,)
+    return (36, 42, 74, 255)
+
+
+def ach_locked(x, y):
+    # An achievement not yet earned 64x64: a grey padlock on a dark disc.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    if d > 29:
+        return (120, 120, 130, 255 * min(1.0, 31 - d))
+    if 20 <= x <= 43 and 30 <= y <= 48:
+        if math.hypot(x - 31.5, y - 37) < 3 or (30 <= x <= 33 and 37 <= y <= 43):
+            return (40, 40, 50, 255)
+        return (150, 150, 160, 255)
+    ring = math.hypot(x - 31.5, y - 30)
+    if y < 31 and 7 <= ring <= 11:
+        return (150, 150, 160, 255)
+    return (36, 38, 50, 255)
+
+
+def ach_banner(x, y):
+    # The plate an earned achievement is announced on 200x50 (drawn larger): dark, with a gold rim.
+    return rounded_plate(200, 50, 12, (255, 210, 100, 255), (20, 22, 40, 235), 3)(x, y)
+
+
+def write_dialog_art():
+    write_png("dialog_box.png", 250, 140, dialog_box)
+    write_png("toggle_off.png", 96, 28, toggle_off)
+    write_png("toggle_on.png", 96, 28, toggle_on)
+    write_png("volume_track.png", 128, 16, volume_track)
+    write_png("volume_knob.png", 24, 24, volume_knob)
+    write_png("volume_down.png", 32, 32, volume_sign(False))
+    write_png("volume_up.png", 32, 32, volume_sign(True))
+    write_png("ach_door.png", 64, 64, ach_door)
+    write_png("ach_glowworms.png", 64, 64, ach_glowworms)
+    write_png("ach_locked.png", 64, 64, ach_locked)
+    write_png("ach_banner.png", 200, 50, ach_banner)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -1068,3 +1208,5 @@ if __name__ == "__main__":
     write_png("spot.png", 128, 128, spot)
     write_png("tutorial_plate.png", 400, 124, tutorial_plate)
     write_png("tutorial_arrow.png", 48, 48, tutorial_arrow)
+    # The dialogs' and the achievements' pictures.
+    write_dialog_art()

@@ -304,7 +304,7 @@ TEST_F(DemoGameTest, AFirstStartLogsNoErrorLetterboxesAndShowsTheSplashEmblemAtI
 TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
 {
     ASSERT_NO_FATAL_FAILURE(Launch());
-    // A name made only of blanks is refused and the screen stays.
+    // A name made only of blanks is refused with a box, and the screen stays once the box is closed.
     Play(2.5);
     ASSERT_EQ(CurrentNode(), "NewProfile");
     Type("  ");
@@ -312,6 +312,10 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
     Play(1.0);
     EXPECT_EQ(CurrentNode(), "NewProfile");
     EXPECT_EQ(CProfileManager::GetInstance()->GetProfileCount(), 0);
+    HierarchyObjectPtr box = Project()->GetActiveMap()->GetTopDialog();
+    EXPECT_EQ(box ? box->GetName() : std::string(), "BadName");
+    Click(392 + 120, 390 + 40);
+    Play(0.5);
     // Backspace takes the blanks away again.
     HWindow w = App().GetWindow();
     for (int i = 0; i < 2; ++i) {
