@@ -4,6 +4,7 @@
 #pragma once
 
 #include "reflection/reference_ptr.h"
+#include "scenario/scenario.h"
 #include "widgets/button.h"
 #include "widgets/label_variants.h"
 #include "widgets/panel.h"
