@@ -28,6 +28,8 @@ TEST_F(DemoBackKeyTest, TheBackKeySendsAPresentedItemIntoTheBarAndClosesAnOpenZo
     EXPECT_FALSE(window->IsShown());
     EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInInventory);
     EXPECT_TRUE(KeySlot());
+    // The first key in the bar brings up the hint button's tutorial, which takes every key while shown.
+    ASSERT_NO_FATAL_FAILURE(AnswerTheHintTutorial());
 
     ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
     // Escape leaves the close-up open (it is the in-game menu's key); back closes it.
