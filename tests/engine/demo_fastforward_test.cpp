@@ -1,6 +1,7 @@
 // The demo played by the fast-forward alone, through the real shell and headless: after the main menu's
 // Start, a seeded run carries out one hint step after another, each of which changes the story (the places,
-// the elements' states, the items, the glowworm round and its slots, the open close-up), until the lantern
+// the elements' states, the items, the glowworm round and its slots, the workbench's hidden-object round
+// and its finds, the open close-up), until the lantern
 // is lit; the same seed plays the same steps again; and F3 of a cheat profile starts the same play, with
 // pictures, until the lantern is lit.
 #include "demo_fixture.h"
@@ -47,7 +48,7 @@ std::string StoryDigest(const DemoFastForwardTest& test)
     for (const auto& weak : test.Project()->GetActiveMapSwitchers())
         if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock(); switcher && switcher->IsActive())
             out << "going through " << switcher->GetName() << '\n';
-    for (const char* place : {"Garden", "Shed"}) {
+    for (const char* place : {"Garden", "Shed", "Workbench"}) {
         std::shared_ptr<CHierarchy> map = test.MapOf(place);
         if (!map)
             continue;
@@ -66,6 +67,15 @@ std::string StoryDigest(const DemoFastForwardTest& test)
             if (auto round = CastByClassDescriptor<CIHOSInstance>(rounds->GetObjectAt(i)))
                 out << round->GetName() << " running " << round->IsRunning() << " finished "
                     << round->IsFinished() << '\n';
+        auto hoRounds = map->FindObjectsOfClass(CHOInstance::GetStaticClass());
+        for (uint32_t i = 0; hoRounds && i < hoRounds->Count(); ++i)
+            if (auto round = CastByClassDescriptor<CHOInstance>(hoRounds->GetObjectAt(i)))
+                out << round->GetName() << " running " << round->IsRunning() << " found "
+                    << round->GetFoundItems() << '\n';
+        auto things = map->FindObjectsOfClass(CHOItemBase::GetStaticClass());
+        for (uint32_t i = 0; things && i < things->Count(); ++i)
+            if (auto thing = CastByClassDescriptor<CHOItemBase>(things->GetObjectAt(i)))
+                out << thing->GetName() << " found " << thing->IsFound() << '\n';
         auto slots = map->FindObjectsOfClass(CIHOSItemSlot::GetStaticClass());
         for (uint32_t i = 0; slots && i < slots->Count(); ++i)
             if (auto slot = CastByClassDescriptor<CIHOSItemSlot>(slots->GetObjectAt(i)))
@@ -194,8 +204,8 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
     EXPECT_EQ(Lines(first.fruitless), "") << "steps taken:\n" << Lines(first.steps);
     // The story's steps, each one taken: the key, the door, the toolbox, the matches, the shed and its jar,
     // the flowerbed, the jar held open there, the glowworms, the jar of glowworms on the shed's hook, the
-    // candle, the candle into the lantern and the matches.
-    EXPECT_GE(first.steps.size(), 16u) << Lines(first.steps);
+    // workbench, its twelve things and the way back, the candle into the lantern and the matches.
+    EXPECT_GE(first.steps.size(), 28u) << Lines(first.steps);
     ASSERT_TRUE(Key() && Item("Candle") && Item("Matches"));
     EXPECT_EQ(Door()->GetCurrentState(), "Open");
     // The round lies in the flowerbed's close-up, wherever the close-up lies now.
@@ -212,6 +222,14 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
                       [](const std::string& step) { return step == "11" || step.rfind("11 ", 0) == 0; }),
         1)
         << "a glowworm is found by a step of its own:\n"
+        << Lines(first.steps);
+    // Every thing on the workbench is found by a step of its own, and the round's reward is the candle.
+    auto workbench = In<CHOInstance>("Workbench", "Workbench.WorkbenchScene.Workbench.Bench.Round");
+    ASSERT_TRUE(workbench);
+    EXPECT_TRUE(workbench->IsCompleted(false));
+    EXPECT_EQ(std::count_if(first.steps.begin(), first.steps.end(),
+                            [](const std::string& step) { return step.rfind("4 ", 0) == 0; }),
+              12)
         << Lines(first.steps);
     ASSERT_EQ(CurrentNode(), "Garden") << Lines(first.steps);
 
