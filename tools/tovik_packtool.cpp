@@ -36,7 +36,10 @@ bool AddBinaryMap(const std::string& path, const std::string& leaf, Tovik::CPack
         std::fprintf(stderr, "tovik_packtool: %s is not a readable map\n", path.c_str());
         return false;
     }
-    auto hierarchy = Tovik::CHierarchy::Create(false);
+    // Read as the editor reads it: the twin holds the map as written, not the connections its objects make
+    // for play when they load (which the game makes again on loading the twin, so every click would run
+    // twice).
+    auto hierarchy = Tovik::CHierarchy::Create(true);
     hierarchy->LoadXmlDocument(document, true);
     if (!hierarchy->HasRoot()) {
         std::fprintf(stderr, "tovik_packtool: %s holds no objects\n", path.c_str());

@@ -740,6 +740,407 @@ def hint_meter(x, y):
     return (250, 210, 80, 255)
 
 
+def banner(x, y):
+    # The banner on the shed's wall 44x76: a wooden rod across the top, a deep blue cloth with a gold
+    # border and a gold lantern on it, cut into a swallow tail at the bottom.
+    if y <= 3:
+        return (110, 72, 40, 255) if 0 <= x <= 43 else (0, 0, 0, 0)
+    if not 3 <= x <= 40:
+        return (0, 0, 0, 0)
+    notch = 62 + abs(x - 21.5) * 0.6
+    if y > notch:
+        return (0, 0, 0, 0)
+    if x <= 5 or x >= 38 or y <= 6 or y > notch - 3:
+        return (210, 170, 60, 255)
+    # The lantern: a cap, a glowing body and a foot.
+    if 17 <= x <= 26 and 20 <= y <= 22:
+        return (210, 170, 60, 255)
+    if 16 <= x <= 27 and 23 <= y <= 38:
+        if x in (16, 27) or y in (23, 38):
+            return (210, 170, 60, 255)
+        return (255, 225, 120, 255)
+    if 18 <= x <= 25 and 39 <= y <= 41:
+        return (210, 170, 60, 255)
+    shade = 110 + 14 * math.sin(x * 0.5)
+    return (30, 40, shade, 255)
+
+
+def gate_post(x, y):
+    # The gate post 72x170: an upright of dark wood with an arm reaching left at the top, an iron hook
+    # under each end of the arm.
+    if 60 <= x <= 69:
+        return (85, 56, 32, 255) if x not in (60, 69) else (55, 36, 20, 255)
+    if 0 <= x < 60 and 2 <= y <= 9:
+        return (95, 62, 36, 255) if y not in (2, 9) else (55, 36, 20, 255)
+    if (6 <= x <= 9 or 50 <= x <= 53) and 10 <= y <= 13:
+        return (70, 70, 76, 255)
+    return (0, 0, 0, 0)
+
+
+def gate_sign(x, y):
+    # The gate sign 56x64 that hangs from the post's hooks: two short chains and a pale board with a dark
+    # rim and two painted strokes, a lantern and a little house between them.
+    if y < 30:
+        for x0, x1 in ((3, 10), (52, 45)):
+            cx = x0 + (x1 - x0) * y / 30.0
+            if abs(x - cx) <= 1 and (y // 3) % 2 == 0:
+                return (80, 80, 86, 255)
+            if abs(x - cx) <= 0.5:
+                return (60, 60, 66, 255)
+        return (0, 0, 0, 0)
+    if not 2 <= x <= 53 or y > 62:
+        return (0, 0, 0, 0)
+    if x in (2, 3, 52, 53) or y in (30, 31, 61, 62):
+        return (70, 44, 24, 255)
+    # A lantern on the left, a house on the right.
+    if 12 <= x <= 19 and 38 <= y <= 54 and (x in (12, 19) or y in (38, 54) or y == 46):
+        return (60, 36, 20, 255)
+    if 34 <= x <= 44 and 46 <= y <= 54 and (x in (34, 44) or y == 54):
+        return (60, 36, 20, 255)
+    if 34 <= x <= 44 and 38 <= y < 46 and abs(x - 39) == 46 - y:
+        return (60, 36, 20, 255)
+    grain = 8 if (y // 5) % 2 else 0
+    return (200 + grain, 165 + grain, 110, 255)
+
+
+# ---- the padlock on the toolbox and its minigame ------------------------------------------------------
+
+# The segments a..g of a seven-segment digit, lit for each number.
+SEGMENTS = {0: "abcdef", 1: "bc", 2: "abged", 3: "abgcd", 4: "fgbc", 5: "afgcd", 6: "afgedc", 7: "abc",
+            8: "abcdefg", 9: "abcdfg"}
+# The PADLOCK_CODE the padlock opens with: the three digits chalked on the toolbox's lid.
+PADLOCK_CODE = (3, 1, 5)
+
+
+def segment_digit(digit, x, y, left, top, width, height, thickness):
+    """How much of the point (x, y) the digit covers, 0..1, drawn with rounded strokes in the box."""
+    right, bottom, middle = left + width, top + height, top + height / 2.0
+    strokes = {"a": ((left, top), (right, top)), "b": ((right, top), (right, middle)),
+               "c": ((right, middle), (right, bottom)), "d": ((left, bottom), (right, bottom)),
+               "e": ((left, middle), (left, bottom)), "f": ((left, top), (left, middle)),
+               "g": ((left, middle), (right, middle))}
+    best = 0.0
+    for name in SEGMENTS[digit]:
+        (x0, y0), (x1, y1) = strokes[name]
+        dx, dy = x1 - x0, y1 - y0
+        t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / float(dx * dx + dy * dy)))
+        d = math.hypot(x - (x0 + dx * t), y - (y0 + dy * t))
+        best = max(best, min(1.0, max(0.0, thickness / 2.0 - d + 0.5)))
+    return best
+
+
+def toolbox_padlock(x, y):
+    # The padlock on the toolbox's front 72x44: a brass body under a steel shackle; the rest is clear.
+    d = math.hypot(x - 36, y - 22)
+    if 5 <= d <= 8 and y <= 22:
+        return (150, 150, 165, 255)
+    if 28 <= x <= 44 and 22 <= y <= 38:
+        if x in (28, 44) or y in (22, 38):
+            return (120, 90, 30, 255)
+        if 35 <= x <= 37 and 27 <= y <= 33:
+            return (40, 30, 20, 255)
+        return (215 - (y - 22) * 3, 175 - (y - 22) * 3, 70, 255)
+    return (0, 0, 0, 0)
+
+
+def toolbox_locked(x, y):
+    # The closed toolbox 72x44 with the padlock hanging on its front.
+    lock = toolbox_padlock(x, y)
+    return lock if lock[3] else toolbox(x, y)
+
+
+def rounded_box(x, y, left, top, right, bottom, radius):
+    # Inside the box with rounded corners.
+    cx = min(max(x, left + radius), right - radius)
+    cy = min(max(y, top + radius), bottom - radius)
+    return math.hypot(x - cx, y - cy) <= radius
+
+
+def padlock_board(x, y):
+    # The padlock minigame's picture 1024x768: the toolbox's red front seen close, its lid above a seam
+    # with the code chalked on the lid's left (below the HUD's skip button, clear of the help line along the
+    # top), and the big brass padlock in the middle with three windows for its number wheels.
+    if 352 <= x <= 672 and 300 <= y <= 600 and rounded_box(x, y, 352, 300, 672, 600, 34):
+        for cx in (422, 512, 602):
+            if abs(x - cx) <= 40 and abs(y - 440) <= 56:
+                if abs(x - cx) >= 37 or abs(y - 440) >= 53:
+                    return (90, 65, 20, 255)
+                return (25, 20, 15, 255)
+        if math.hypot(x - 512, y - 540) <= 9 or (abs(x - 512) <= 4 and 540 <= y <= 570):
+            return (50, 35, 15, 255)
+        light = 1.0 - (y - 300) / 420.0 - abs(x - 512) / 900.0
+        rim = not rounded_box(x, y, 358, 306, 666, 594, 30)
+        base = (120, 90, 30) if rim else (235 * light, 190 * light, 80 * light)
+        return base + (255,)
+    if 150 <= y <= 154:
+        return (70, 15, 12, 255)
+    chalk = segment_digit(PADLOCK_CODE[0], x, y, 96, 76, 36, 56, 7) + \
+        segment_digit(PADLOCK_CODE[1], x, y, 160, 76, 36, 56, 7) + \
+        segment_digit(PADLOCK_CODE[2], x, y, 224, 76, 36, 56, 7)
+    grain = ((x * 7 + y * 13) % 17) / 17.0
+    red = (150 - y / 12.0 + grain * 12, 38 + grain * 6, 30, 255)
+    if x < 40 or x >= 984 or y >= 728:
+        red = (95, 25, 20, 255)
+    if chalk > 0:
+        return mix(red, (235, 232, 220, 255), min(1.0, chalk) * (0.75 + 0.25 * grain))
+    return red
+
+
+def padlock_shackle(raised):
+    # The padlock's steel shackle 240x190, closed (its legs deep in the body) or raised with its right leg
+    # free of the body.
+    lift = 44 if raised else 0
+
+    def pixel(x, y):
+        cy = 110 - lift
+        d = math.hypot(x - 120, y - cy)
+        steel = None
+        if y <= cy and 78 <= d <= 108:
+            steel = d
+        elif 12 <= x <= 42 and cy < y <= 189:
+            steel = 78 + abs(x - 27) * 2
+        elif 198 <= x <= 228 and cy < y <= (189 - lift * 2 if raised else 189):
+            steel = 78 + abs(x - 213) * 2
+        if steel is None:
+            return (0, 0, 0, 0)
+        shine = 1.0 - abs(steel - 93) / 20.0
+        return (120 + 100 * shine, 125 + 100 * shine, 140 + 95 * shine, 255)
+    return pixel
+
+
+def wheel_digit(digit):
+    # A number wheel's face 64x96: a brass drum, lit across its middle, with the digit in dark paint and
+    # the rims of the next and the last digit above and below.
+    def pixel(x, y):
+        shade = math.cos((y - 47.5) / 50.0 * math.pi / 2.0)
+        drum = (200 * shade + 30, 170 * shade + 20, 90 * shade, 255)
+        if y % 32 == 0 or x in (0, 63):
+            return (80, 60, 20, 255)
+        ink = segment_digit(digit, x, y, 20, 26, 24, 44, 7)
+        return mix(drum, (30, 20, 10, 255), ink)
+    return pixel
+
+
+def mg_skip(x, y):
+    # The minigame's skip button 120x40: a dark plate with a bright rim and a double arrow on its right.
+    if not rounded_box(x, y, 0, 0, 119, 39, 10):
+        return (0, 0, 0, 0)
+    if not rounded_box(x, y, 2, 2, 117, 37, 8):
+        return (220, 190, 110, 255)
+    for tip in (104, 112):
+        if 0 <= tip - x <= 10 - abs(y - 19.5) * 0.9:
+            return (230, 200, 120, 255)
+    return (45, 35, 60, 235)
+
+
+def mg_skip_meter(x, y):
+    # The skip button's charge bar 120x8: a silver bar with a darker edge.
+    if y in (0, 7) or x in (0, 119):
+        return (90, 90, 110, 255)
+    return (200, 205, 225, 255)
+
+
+def padlock_art():
+    write_png("toolbox_locked.png", 72, 44, toolbox_locked)
+    write_png("padlock_board.png", 1024, 768, padlock_board)
+    write_png("padlock_shackle.png", 240, 190, padlock_shackle(False))
+    write_png("padlock_shackle_open.png", 240, 190, padlock_shackle(True))
+    for digit in range(1, 7):
+        write_png("wheel_%d.png" % digit, 64, 96, wheel_digit(digit))
+    write_png("mg_skip.png", 120, 40, mg_skip)
+    write_png("mg_skip_meter.png", 120, 8, mg_skip_meter)
+
+
+# ---- the glimmering, the first-entry highlight and the hint tutorial ----
+
+
+def glint(x, y):
+    # The glimmer of a usable object 64x64: a white four-pointed sparkle with a soft golden halo.
+    dx, dy = x - 31.5, y - 31.5
+    d = math.hypot(dx, dy)
+    halo = math.exp(-((d / 14.0) ** 2))
+    rays = max(math.exp(-abs(dx) / 1.6) * max(0.0, 1.0 - abs(dy) / 30.0),
+               math.exp(-abs(dy) / 1.6) * max(0.0, 1.0 - abs(dx) / 30.0))
+    core = math.exp(-((d / 4.0) ** 2))
+    a = min(1.0, halo * 0.55 + rays + core)
+    return mix((255, 215, 110), (255, 255, 240), min(1.0, rays + core)) + (255 * a,)
+
+
+def spot(x, y):
+    # The highlight's spot 128x128: black all round, a round clear hole in the middle with a soft edge.
+    # The highlight stretches the outer strip over the screen and shows the middle part around its target.
+    d = math.hypot(x - 63.5, y - 63.5) / 64.0
+    t = min(1.0, max(0.0, (d - 0.55) / 0.22))
+    return (0, 0, 0, 255 * t * t * (3 - 2 * t))
+
+
+def tutorial_plate(x, y):
+    # The plate of the hint tutorial 400x124: a dark blue rounded box with a gold edge.
+    r = 14
+    cx = min(max(x, r), 399 - r)
+    cy = min(max(y, r), 123 - r)
+    d = math.hypot(x - cx, y - cy)
+    if d > r:
+        return (0, 0, 0, 0)
+    if d > r - 3:
+        return (220, 180, 70, 255)
+    return (25, 28, 55, 235)
+
+
+def tutorial_arrow(x, y):
+    # The tutorial's arrow 48x48, pointing up and to the right (towards the hint button): a gold shaft and
+    # head along the diagonal.
+    u = (x - (47 - y)) / math.sqrt(2.0)  # across the diagonal
+    v = (x + (47 - y)) / math.sqrt(2.0)  # along it, 0 at the bottom left corner
+    length = 47 * math.sqrt(2.0)
+    head = length - v
+    if 0 <= head <= 20 and abs(u) <= head * 0.7:
+        return (240, 200, 80, 255)
+    if 6 <= v <= length - 20 and abs(u) <= 3.5:
+        return (240, 200, 80, 255)
+    return (0, 0, 0, 0)
+
+
+# ---- the dialogs and the achievements ----------------------------------------------------------------------
+
+
+def rounded_plate(w, h, r, rim, fill, rim_width=3):
+    """A rounded plate of w x h with a rim; returns pixel(x, y)."""
+    def pixel(x, y):
+        cx = min(max(x, r), w - 1 - r)
+        cy = min(max(y, r), h - 1 - r)
+        d = math.hypot(x - cx, y - cy)
+        if d > r:
+            return (0, 0, 0, 0)
+        edge = min(1.0, r - d)
+        if d > r - rim_width:
+            return rim[:3] + (rim[3] * edge,)
+        return fill[:3] + (fill[3] * edge,)
+    return pixel
+
+
+def dialog_box(x, y):
+    # A dialog's plate 250x140 (drawn larger): night blue with a gold rim, faintly lighter at the top.
+    base = rounded_plate(250, 140, 14, (200, 170, 100, 255), (24, 28, 52, 240))(x, y)
+    if base[3] == 0 or base[0] > 100:
+        return base
+    t = y / 139.0
+    return mix((40, 46, 80), (20, 22, 42), t) + (base[3],)
+
+
+def toggle_off(x, y):
+    # A choice not taken, 96x28: a dark plate with a thin grey rim.
+    return rounded_plate(96, 28, 10, (150, 150, 160, 255), (30, 32, 50, 200), 2)(x, y)
+
+
+def toggle_on(x, y):
+    # The choice taken, 96x28: a warm gold plate.
+    return rounded_plate(96, 28, 10, (255, 230, 160, 255), (190, 140, 50, 235), 2)(x, y)
+
+
+def volume_track(x, y):
+    # A volume bar's groove 128x16: a dark rounded line.
+    return rounded_plate(128, 16, 7, (150, 130, 90, 255), (15, 15, 25, 230), 2)(x, y)
+
+
+def volume_knob(x, y):
+    # Its knob 24x24: a gold disc with a light centre.
+    d = math.hypot(x - 11.5, y - 11.5)
+    if d > 11:
+        return (0, 0, 0, 0)
+    edge = min(1.0, 11 - d)
+    return mix((255, 240, 190), (200, 150, 50), d / 11) + (255 * edge,)
+
+
+def volume_sign(plus):
+    # The arrows at the bar's ends 32x32: a round button with a minus or a plus.
+    def pixel(x, y):
+        d = math.hypot(x - 15.5, y - 15.5)
+        if d > 15:
+            return (0, 0, 0, 0)
+        edge = min(1.0, 15 - d)
+        bar = abs(y - 15.5) < 2.5 and abs(x - 15.5) < 9
+        if plus:
+            bar = bar or (abs(x - 15.5) < 2.5 and abs(y - 15.5) < 9)
+        if bar:
+            return (255, 235, 180, 255 * edge)
+        if d > 13:
+            return (200, 170, 100, 255 * edge)
+        return (40, 46, 80, 235 * edge)
+    return pixel
+
+
+def ach_door(x, y):
+    # The shed-door achievement 64x64: an open brown door on a dark disc, a gold star above it.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    star_d = math.hypot(x - 44, y - 16)
+    angle = math.atan2(y - 16, x - 44)
+    if star_d < 5 + 3 * math.cos(5 * angle):
+        return (255, 215, 90, 255)
+    if 18 <= x <= 34 and 22 <= y <= 52:
+        if x <= 20 or y <= 24:
+            return (90, 60, 30, 255)
+        return (10, 10, 16, 255)
+    if 34 < x <= 40 and 24 + (x - 34) * 0.5 <= y <= 52 - (x - 34) * 0.5:
+        return (150, 100, 50, 255)
+    if d > 29:
+        return (200, 170, 100, 255 * min(1.0, 31 - d))
+    return (36, 42, 74, 255)
+
+
+def ach_glowworms(x, y):
+    # The glowworm achievement 64x64: three green-gold lights on a dark disc.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    light = 0.0
+    for (lx, ly) in ((22, 24), (42, 28), (30, 42)):
+        light = max(light, 1.0 - math.hypot(x - lx, y - ly) / 9.0)
+    if d > 29:
+        return (200, 170, 100, 255 * min(1.0, 31 - d))
+    if light > 0:
+        return mix((36, 42, 74), (230, 255, 120), min(1.0, light * 1.6)) + (255,)
+    return (36, 42, 74, 255)
+
+
+def ach_locked(x, y):
+    # An achievement not yet earned 64x64: a grey padlock on a dark disc.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    if d > 29:
+        return (120, 120, 130, 255 * min(1.0, 31 - d))
+    if 20 <= x <= 43 and 30 <= y <= 48:
+        if math.hypot(x - 31.5, y - 37) < 3 or (30 <= x <= 33 and 37 <= y <= 43):
+            return (40, 40, 50, 255)
+        return (150, 150, 160, 255)
+    ring = math.hypot(x - 31.5, y - 30)
+    if y < 31 and 7 <= ring <= 11:
+        return (150, 150, 160, 255)
+    return (36, 38, 50, 255)
+
+
+def ach_banner(x, y):
+    # The plate an earned achievement is announced on 200x50 (drawn larger): dark, with a gold rim.
+    return rounded_plate(200, 50, 12, (255, 210, 100, 255), (20, 22, 40, 235), 3)(x, y)
+
+
+def write_dialog_art():
+    write_png("dialog_box.png", 250, 140, dialog_box)
+    write_png("toggle_off.png", 96, 28, toggle_off)
+    write_png("toggle_on.png", 96, 28, toggle_on)
+    write_png("volume_track.png", 128, 16, volume_track)
+    write_png("volume_knob.png", 24, 24, volume_knob)
+    write_png("volume_down.png", 32, 32, volume_sign(False))
+    write_png("volume_up.png", 32, 32, volume_sign(True))
+    write_png("ach_door.png", 64, 64, ach_door)
+    write_png("ach_glowworms.png", 64, 64, ach_glowworms)
+    write_png("ach_locked.png", 64, 64, ach_locked)
+    write_png("ach_banner.png", 200, 50, ach_banner)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("menu_sky.png", 16, 64, sky)
@@ -799,3 +1200,176 @@ if __name__ == "__main__":
     write_png("hint_button.png", 64, 64, hint_button)
     write_png("hint_ring.png", 128, 128, hint_ring)
     write_png("hint_meter.png", 64, 8, hint_meter)
+    write_png("banner.png", 44, 76, banner)
+    write_png("gate_post.png", 72, 170, gate_post)
+    write_png("gate_sign.png", 56, 64, gate_sign)
+    padlock_art()
+    write_png("glint.png", 64, 64, glint)
+    write_png("spot.png", 128, 128, spot)
+    write_png("tutorial_plate.png", 400, 124, tutorial_plate)
+    write_png("tutorial_arrow.png", 48, 48, tutorial_arrow)
+    # The dialogs' and the achievements' pictures.
+    write_dialog_art()
+
+
+# ---- the diary ----------------------------------------------------------------------------------------------
+
+
+def diary_dim(x, y):
+    # The veil behind the open diary 4x4: black, two thirds opaque.
+    return (0, 0, 0, 170)
+
+
+def diary_book(x, y):
+    # The open diary 800x600: a dark leather cover with rounded corners, two cream pages with faint lines
+    # and a shaded fold between them.
+    cx, cy = min(x, 799 - x), min(y, 599 - y)
+    if cx < 24 and cy < 24 and math.hypot(24 - cx, 24 - cy) > 24:
+        return (0, 0, 0, 0)
+    if cx < 18 or cy < 18:
+        return (92, 52, 30, 255) if (x + y) % 7 else (80, 44, 26, 255)
+    fold = abs(x - 399.5)
+    paper = mix((250, 240, 215, 255), (205, 185, 150, 255), max(0.0, 1.0 - fold / 40.0) ** 2)
+    if fold < 2:
+        return (120, 90, 60, 255)
+    if 90 <= y <= 540 and (y - 90) % 32 == 0 and 40 < fold < 360:
+        return mix(paper, (170, 180, 210, 255), 0.45)
+    return paper
+
+
+def diary_button(x, y):
+    # The HUD's diary button 64x64: a brown book with a gold clasp on a dark round plate.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    if 16 <= x <= 47 and 12 <= y <= 51:
+        if x <= 19:
+            return (70, 38, 20, 255)
+        if 44 <= x and 28 <= y <= 35:
+            return (240, 200, 80, 255)
+        if y >= 48:
+            return (245, 235, 210, 255)
+        return (130, 70, 35, 255) if (x + y) % 9 else (115, 60, 30, 255)
+    if d < 29:
+        return (40, 30, 60, 230)
+    return (200, 160, 60, 255)
+
+
+def diary_new(x, y):
+    # The diary button's star 24x24: five golden points, shining while something new waits in the diary.
+    dx, dy = x - 11.5, y - 11.5
+    r = math.hypot(dx, dy)
+    a = math.atan2(dy, dx) + math.pi / 2
+    edge = 5.0 + 6.5 * (0.5 + 0.5 * math.cos(5 * a))
+    if r > edge:
+        return (0, 0, 0, 0)
+    return mix((255, 250, 210, 255), (240, 170, 30, 255), r / 11.5)
+
+
+def diary_mark(x, y):
+    # A bookmark 80x56 sticking out of the diary's edge: a red ribbon with a notched end.
+    notch = abs(y - 27.5) * 0.4
+    if x > 79 - 10 + notch:
+        return (0, 0, 0, 0)
+    shade = 1.0 - 0.25 * abs(y - 27.5) / 27.5
+    return (170 * shade, 40 * shade, 40 * shade, 255)
+
+
+def diary_arrow(x, y):
+    # The diary's page arrow 64x40: a brown arrow pointing to the next page.
+    if 4 <= x <= 36 and 14 <= y <= 25:
+        return (110, 70, 40, 255)
+    if 36 <= x <= 60 and abs(y - 19.5) <= (60 - x) * 0.8:
+        return (110, 70, 40, 255)
+    return (0, 0, 0, 0)
+
+
+def diary_box(x, y):
+    # An objective still open 24x24: an empty ink box.
+    if 3 <= x <= 20 and 3 <= y <= 20 and (x in (3, 4, 19, 20) or y in (3, 4, 19, 20)):
+        return (70, 50, 35, 255)
+    return (0, 0, 0, 0)
+
+
+def diary_tick(x, y):
+    # An objective done 24x24: the ink box with a green tick.
+    box = diary_box(x, y)
+    down = abs((y - 13) - (x - 5)) <= 1.5 and 5 <= x <= 10
+    up = abs((y - 18) + (x - 10) * 1.3) <= 1.8 and 10 <= x <= 22
+    if down or up:
+        return (40, 140, 50, 255)
+    return box
+
+
+def almanac_cover(x, y):
+    # The keeper's almanac's cover 200x280: dark green cloth with a gold frame.
+    if x in (12, 13, 186, 187) and 12 <= y <= 267 or y in (12, 13, 266, 267) and 12 <= x <= 187:
+        return (220, 180, 80, 255)
+    return (30, 80, 50, 255) if (x * 3 + y) % 11 else (26, 70, 44, 255)
+
+
+def almanac_page(x, y):
+    # A page of the almanac 200x280: cream paper, darker towards its edge.
+    edge = min(x, 199 - x, y, 279 - y)
+    return mix((215, 195, 160, 255), (248, 238, 212, 255), min(1.0, edge / 12.0))
+
+
+def draw_diary():
+    write_png("almanac_cover.png", 200, 280, almanac_cover)
+    write_png("almanac_page.png", 200, 280, almanac_page)
+    write_png("diary_dim.png", 4, 4, diary_dim)
+    write_png("diary_book.png", 800, 600, diary_book)
+    write_png("diary_button.png", 64, 64, diary_button)
+    write_png("diary_new.png", 24, 24, diary_new)
+    write_png("diary_mark.png", 80, 56, diary_mark)
+    write_png("diary_arrow.png", 64, 40, diary_arrow)
+    write_png("diary_arrow_back.png", 64, 40, lambda x, y: diary_arrow(63 - x, y))
+    write_png("diary_box.png", 24, 24, diary_box)
+    write_png("diary_tick.png", 24, 24, diary_tick)
+
+
+if __name__ == "__main__":
+    draw_diary()
+
+
+# ---- the strategy guide's pictures --------------------------------------------------------------------------
+
+
+def guide_picture(sprites):
+    """A step's picture 320x240 for a pixel function: a night garden with the story's things drawn on it,
+    each (function, width, height, left, top, scale), blended over the ground by their alpha."""
+
+    def pixel(x, y):
+        if y < 150:
+            colour = mix((20, 24, 70, 255), (60, 50, 110, 255), y / 150.0)
+        else:
+            colour = mix((30, 60, 35, 255), (20, 40, 25, 255), (y - 150) / 90.0)
+        if x < 4 or y < 4 or x > 315 or y > 235:
+            return (240, 220, 170, 255)
+        for sprite, width, height, left, top, scale in sprites:
+            sx, sy = int((x - left) / scale), int((y - top) / scale)
+            if 0 <= sx < width and 0 <= sy < height:
+                r, g, b, a = sprite(sx, sy)
+                colour = mix(colour, (r, g, b, 255), a / 255.0)
+        return colour
+
+    return pixel
+
+
+GUIDE_PICTURES = {
+    "GUIDE_KEY": [(shed_door, 64, 120, 200, 30, 1.5), (rusty_key, 64, 32, 40, 160, 1.5)],
+    "GUIDE_TOOLBOX": [(toolbox, 72, 44, 20, 150, 2.0), (matches, 56, 36, 180, 60, 1.6), (note, 60, 40, 190, 150, 1.6)],
+    "GUIDE_JAR": [(flowerbed, 180, 70, 10, 150, 1.0), (glowworm, 32, 32, 60, 110, 1.5), (glowing_jar, 48, 64, 220, 60, 2.0)],
+    "GUIDE_LANTERN": [(candle, 28, 64, 50, 70, 2.0), (glow, 64, 64, 150, 20, 2.5), (lantern, 32, 48, 182, 52, 2.5)],
+}
+
+
+def draw_guide():
+    for name, sprites in GUIDE_PICTURES.items():
+        picture = guide_picture(sprites)
+        write_png(name + "_thumb.png", 320, 240, picture)
+        write_png(name + ".png", 640, 480, lambda x, y, picture=picture: picture(x // 2, y // 2))
+
+
+if __name__ == "__main__":
+    draw_guide()

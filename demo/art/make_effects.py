@@ -155,6 +155,20 @@ def main():
         life=(1.5,), size=vec2_param((90.0, 90.0), use_curve=True, curves=(swell, swell)),
         colour=colour_param((1.0, 0.8, 0.45, 0.5), use_curve=True, curves=(None, None, None, FADE)))],
         offset=1.5)
+    write_garden_ambience()
+
+
+def write_garden_ambience():
+    # The garden's night sky: faint blue-white stars that come and go at random points of a wide band and
+    # hardly move, without end; started a few seconds in, so the sky is already full when the garden opens.
+    twinkle = spline([(0.0, 0.0), (0.35, 1.0), (0.55, 0.6), (0.75, 1.0), (1.0, 0.0)])
+    effect("night_twinkle", [emitter(
+        TEXTURE, speed=(2.0, 0.0, 4.0, True), direction=(0.0, 0.0, 6.2831855, True), shape=4,
+        field=(760.0, 170.0), frequency=4.0, max_particles=16, life=(3.0, 2.0, 4.0, True), direction_type=2,
+        blend=2,
+        size=vec2_param((6.0, 6.0), (4.0, 4.0), (9.0, 9.0), use_random=True, proportional=True),
+        colour=colour_param((0.85, 0.9, 1.0, 0.9), use_curve=True, curves=(None, None, None, twinkle)))],
+        offset=4.0)
 
 
 if __name__ == "__main__":

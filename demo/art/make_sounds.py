@@ -114,6 +114,35 @@ def ambient():
     write_wav("ambient_night.wav", buffer)
 
 
+def wheel_turn():
+    # A number wheel of the padlock turning one notch: a metallic tick with a short ring, 90 ms.
+    rng = random.Random(5)
+    count = int(0.09 * RATE)
+    samples = []
+    for i in range(count):
+        t = i / RATE
+        envelope = math.exp(-55.0 * t)
+        samples.append(envelope * (0.45 * math.sin(2 * math.pi * 2900 * t) +
+                                   0.25 * math.sin(2 * math.pi * 4700 * t) + 0.2 * (rng.random() * 2 - 1)))
+    write_wav("wheel_turn.wav", samples)
+
+
+def padlock_open():
+    # The padlock springing open: a low clack and a rising two-tone chime, 0.5 s.
+    rng = random.Random(6)
+    count = int(0.5 * RATE)
+    samples = []
+    for i in range(count):
+        t = i / RATE
+        clack = math.exp(-60.0 * t) * (0.5 * (rng.random() * 2 - 1) + 0.4 * math.sin(2 * math.pi * 180 * t))
+        chime = 0.0
+        for start, frequency in ((0.08, 660.0), (0.2, 990.0)):
+            if t >= start:
+                chime += 0.3 * math.exp(-6.0 * (t - start)) * math.sin(2 * math.pi * frequency * (t - start))
+        samples.append(clack + chime)
+    write_wav("padlock_open.wav", samples)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     # The menu: a calm waltz-like loop in A minor; the garden: a brighter one in C major.
@@ -122,6 +151,8 @@ def main():
     click()
     wrong_use()
     ambient()
+    wheel_turn()
+    padlock_open()
 
 
 if __name__ == "__main__":

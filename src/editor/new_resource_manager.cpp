@@ -163,7 +163,10 @@ void CNewResourceInformationManager::AddReference(const std::string& name, const
     }
     const bool fromFileIndex = usage.IsEmpty();
     auto files = EngineFiles();
-    ResourceInfoPtr record = FindResource(name);
+    // One look-up serves both the find and the insertion of a new record.
+    auto slot = m_registry.lower_bound(name);
+    const bool listed = slot != m_registry.end() && !m_registry.key_comp()(name, slot->first);
+    ResourceInfoPtr record = listed ? slot->second : nullptr;
     if (!record) {
         record = CreateResourceInfo(ClassifyResourceName(name, usage.object, usage.property));
         if (!record)
@@ -179,7 +182,10 @@ void CNewResourceInformationManager::AddReference(const std::string& name, const
             record->SetInLanguageRoot(files->IsLocalized(name));
         }
         record->SetState(fromFileIndex ? RESOURCE_UNUSED : RESOURCE_MISSING);
-        m_registry[name] = record;
+        if (listed)
+            slot->second = record;
+        else
+            m_registry.emplace_hint(slot, name, record);
     }
     if (usage.object)
         record->AddUsage(usage);

@@ -72,11 +72,16 @@ bool GetWaveTerm(const std::vector<float>& record, size_t j, SClothWaveTerm& ter
     const size_t at = 2 + 6 * j;
     if (at >= record.size())
         return false;
+    const float* r = record.data() + at;
+    const size_t given = record.size() - at;
     SClothWaveTerm t;
-    float* values[6] = {&t.xAmplitude, &t.xSpeed, &t.xPhase, &t.yAmplitude, &t.ySpeed, &t.yPhase};
-    for (size_t k = 0; k < 6; ++k)
-        if (at + k < record.size())
-            *values[k] = record[at + k];
+    if (given >= 6) {
+        t = {r[0], r[1], r[2], r[3], r[4], r[5]};
+    } else {
+        float* values[6] = {&t.xAmplitude, &t.xSpeed, &t.xPhase, &t.yAmplitude, &t.ySpeed, &t.yPhase};
+        for (size_t k = 0; k < given; ++k)
+            *values[k] = r[k];
+    }
     term = t;
     return true;
 }

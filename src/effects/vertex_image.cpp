@@ -52,6 +52,7 @@ bool CVertexImage::BuildFromPoints(const std::vector<vec2>& points, float width,
 
 void CVertexImage::Build(const std::vector<vec2>& points, float width, float height)
 {
+    m_meshSent = false;
     m_rows.clear();
     if (points.empty())
         return;
@@ -132,6 +133,7 @@ bool CVertexImage::IsRegular()
     }
     if (regular)
         return true;
+    m_meshSent = false;
     m_rows.clear();
     m_drawable.reset();
     return false;
@@ -139,6 +141,7 @@ bool CVertexImage::IsRegular()
 
 void CVertexImage::SetTexCoords(float width, float height)
 {
+    m_meshSent = false;
     for (std::vector<SVertex>& row : m_rows)
         for (SVertex& vertex : row) {
             vertex.u = vertex.x / width;
@@ -155,6 +158,21 @@ void CVertexImage::EmitMesh(bool full)
         drawable.Begin(1);
     else
         drawable.BeginUpdate();
+    // Every frame of a waving cloth comes here: the positions alone are written, in one call, when the
+    // rest is in place.
+    if (!full && m_meshSent) {
+        m_positions.clear();
+        for (size_t i = 0; i + 1 < m_rows.size(); ++i) {
+            const std::vector<SVertex>& top = m_rows[i];
+            const std::vector<SVertex>& bottom = m_rows[i + 1];
+            for (size_t j = 0; j + 1 < top.size() && j + 1 < bottom.size(); ++j)
+                for (const SVertex* v : {&top[j], &top[j + 1], &bottom[j + 1], &bottom[j]})
+                    m_positions.push_back({v->x, v->y});
+        }
+        drawable.AddVertices(m_positions.data(), uint32_t(m_positions.size()));
+        drawable.EndUpdate();
+        return;
+    }
     uint32_t b = 0;
     for (size_t i = 0; i + 1 < m_rows.size(); ++i) {
         const std::vector<SVertex>& top = m_rows[i];
@@ -169,7 +187,7 @@ void CVertexImage::EmitMesh(bool full)
         }
     }
     if (full)
-        drawable.End();
+        m_meshSent = drawable.End();
     else
         drawable.EndUpdate();
 }

@@ -35,7 +35,9 @@ public:
     // the answer is false.
     bool IsRegular();
     void SetTexCoords(float width, float height);
-    // Sends the mesh: a full build (full) or an in-place update of the positions.
+    // Sends the mesh: a full build (full) or an in-place update of the positions. An update after a full
+    // build of the same rows and texture coordinates writes the positions only: the texture coordinates
+    // and the indices the drawable holds are already those.
     void EmitMesh(bool full);
     // Every vertex whose index lies within the list takes that point's position; then an update pass.
     bool UpdatePositions(const std::vector<vec2>& points);
@@ -46,6 +48,10 @@ public:
 private:
     std::vector<std::vector<SVertex>> m_rows;
     std::shared_ptr<IGfxAnimatedCustom2D> m_drawable;
+    // True from a full build the drawable accepted until the rows or their texture coordinates change.
+    bool m_meshSent = false;
+    // The positions of an update pass, kept between frames so that no frame allocates them.
+    std::vector<vec2> m_positions;
 };
 
 // Whether two coordinates lie on one grid line: equal values always; a value on the rectangle's border (0

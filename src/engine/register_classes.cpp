@@ -15,6 +15,7 @@
 #include "minigames/register_minigames.h"
 #include "profiles/profile_manager.h"
 #include "project/profile_services.h"
+#include "project/project_back_key.h"
 #include "project/register_project.h"
 #include "reflection/register_reflection.h"
 #include "scenario/hierarchy_switcher.h"
@@ -50,6 +51,7 @@ std::vector<std::string> ListWaitingServices()
     ListWaitingProfileApplyServices(names);
     ListWaitingLogicServices(names);
     ListWaitingProjectServices(names);
+    ListWaitingBackKeyServices(names);
     ListWaitingHoInstanceServices(names);
     return names;
 }

@@ -141,6 +141,22 @@ bool CGfxMesh2D::AddVertex(const vec2& point)
     return AppendOrWrite(m_positions, m_positionCounter, point);
 }
 
+bool CGfxMesh2D::AddVertices(const vec2* points, uint32_t count)
+{
+    if (m_building) {
+        m_positions.insert(m_positions.end(), points, points + count);
+        return true;
+    }
+    if (!m_updating)
+        return count == 0;
+    // As many as the arrays hold are written; the answer says whether all of them were.
+    const size_t room = m_positions.size() > m_positionCounter ? m_positions.size() - m_positionCounter : 0;
+    const size_t written = std::min<size_t>(room, count);
+    std::copy(points, points + written, m_positions.begin() + std::ptrdiff_t(m_positionCounter));
+    m_positionCounter += uint32_t(written);
+    return written == count;
+}
+
 bool CGfxMesh2D::AddColor(const color& value)
 {
     return AppendOrWrite(m_colors, m_colorCounter, value);

@@ -26,6 +26,15 @@ public:
     virtual bool Clear() = 0;
     virtual bool AddVertex(float x, float y) = 0;
     virtual bool AddVertex(const vec2& point) = 0;
+    // AddVertex for each of the points in order, stopping at the first that fails; one call for a mesh
+    // whose positions change every frame.
+    virtual bool AddVertices(const vec2* points, uint32_t count)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            if (!AddVertex(points[i]))
+                return false;
+        return true;
+    }
     virtual bool AddColor(const color& value) = 0;
     virtual bool AddUV(float u, float v) = 0;
     virtual bool AddIndex(uint16_t index) = 0;
@@ -75,6 +84,7 @@ public:
     bool Clear() override;
     bool AddVertex(float x, float y) override { return AddVertex(vec2{x, y}); }
     bool AddVertex(const vec2& point) override;
+    bool AddVertices(const vec2* points, uint32_t count) override;
     bool AddColor(const color& value) override;
     bool AddUV(float u, float v) override;
     bool AddIndex(uint16_t index) override;

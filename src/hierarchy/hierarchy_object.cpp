@@ -26,6 +26,22 @@ CEditorModeDispatcher* ObjectEditor()
     CEditorModeDispatcher* editor = GetHierarchyServices().editorListener.get();
     return editor && editor->HasActiveListeners() ? editor : nullptr;
 }
+
+// The 2D scene class, named because it lives in a layer above. Every world position asked of an object
+// without a 2D parent comes here, so the lookup is kept, per thread, for as long as the class lives and
+// stays registered. The weak link only tells whether it still lives (a plain read, no reference taken);
+// the class is answered by its address.
+const CClassTypeInfo* SceneClassOfObjects()
+{
+    thread_local std::weak_ptr<CClassTypeInfo> cached;
+    thread_local const CClassTypeInfo* address = nullptr;
+    if (address && !cached.expired() && address->IsRegistered())
+        return address;
+    std::shared_ptr<CClassTypeInfo> cls = FindClassByName("CBaseScene2D");
+    cached = cls;
+    address = cls.get();
+    return address;
+}
 } // namespace
 
 CHierarchyObject::CHierarchyObject() = default;
@@ -81,9 +97,21 @@ bool CHierarchyObject::SetName(const std::string& name)
 
 std::string CHierarchyObject::GetFullName() const
 {
-    if (m_Parent)
-        return m_Parent->GetFullName() + "." + GetName();
-    return GetName();
+    // The names from the root down, joined by dots: measured in one walk up and filled from the end in a
+    // second, so a deep object's name takes one allocation and no partial copies.
+    size_t length = 0;
+    for (const CHierarchyObject* o = this; o; o = o->m_Parent.get())
+        length += o->GetName().size() + (o->m_Parent ? 1 : 0);
+    std::string full(length, '.');
+    size_t end = length;
+    for (const CHierarchyObject* o = this; o; o = o->m_Parent.get()) {
+        const std::string& name = o->GetName();
+        end -= name.size();
+        full.replace(end, name.size(), name);
+        if (o->m_Parent)
+            --end;
+    }
+    return full;
 }
 
 HierarchyObjectPtr CHierarchyObject::FindChild(const std::string& name) const
@@ -213,12 +241,13 @@ bool CHierarchyObject::HasFlaggedProperty()
 
 HierarchyObjectPtr CHierarchyObject::GetScene() const
 {
-    auto cls = FindClassByName("CBaseScene2D");
+    const CClassTypeInfo* cls = SceneClassOfObjects();
     if (!cls)
         return nullptr;
-    for (auto o = m_Parent; o; o = o->GetParentObject())
-        if (o->IsKindOf(cls))
-            return o;
+    // Up through the parent links themselves: no reference is taken but for the answer.
+    for (const HierarchyObjectPtr* o = &m_Parent; *o; o = &(*o)->GetParentObject())
+        if ((*o)->GetClass()->IsKindOfClass(cls))
+            return *o;
     return nullptr;
 }
 

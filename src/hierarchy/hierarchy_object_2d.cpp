@@ -60,17 +60,6 @@ vec2 InverseTransformPoint(const matrix4& m, const vec2& p)
     return InverseTransformVector(m, {p.x - m(3, 0), p.y - m(3, 1)});
 }
 
-matrix4 RotationMatrix(float angle)
-{
-    matrix4 r;
-    const float c = std::cos(angle), s = std::sin(angle);
-    r(0, 0) = c;
-    r(0, 1) = s;
-    r(1, 0) = -s;
-    r(1, 1) = c;
-    return r;
-}
-
 // The weak link names this live object: both share its owner. Told without taking a reference.
 template <class T, class U> bool LinksTo(const std::weak_ptr<T>& link, const std::shared_ptr<U>& object)
 {
@@ -93,25 +82,28 @@ bool CHierarchyObject2D::IsHierarchyShuttingDown() const
     return hierarchy && hierarchy->IsShuttingDown();
 }
 
+namespace {
+
+// Depth first through all children of `object`, whatever their class, calling `call` on the 2D ones in
+// the order they stand. Recursive, so that the walks run for every move of an object take no heap memory.
+template <class F> void Visit2DBelow(const CHierarchyObject& object, F& call)
+{
+    for (unsigned i = 0; i < object.GetChildCount(); ++i) {
+        const HierarchyObjectPtr child = object.GetChildObject(i);
+        if (!child)
+            continue;
+        if (child->IsKindOf(CHierarchyObject2D::GetStaticClass()))
+            call(*static_cast<CHierarchyObject2D*>(static_cast<CRttiClass*>(child.get())));
+        Visit2DBelow(*child, call);
+    }
+}
+
+} // namespace
+
 template <class F> void CHierarchyObject2D::ForThisAnd2DBelow(F&& call)
 {
     call(*this);
-    // Depth first through all children, whatever their class.
-    if (GetChildCount() == 0)
-        return;
-    std::vector<HierarchyObjectPtr> stack;
-    for (unsigned i = GetChildCount(); i-- > 0;)
-        stack.push_back(GetChildObject(i));
-    while (!stack.empty()) {
-        HierarchyObjectPtr object = stack.back();
-        stack.pop_back();
-        if (!object)
-            continue;
-        if (auto object2D = CastByClassDescriptor<CHierarchyObject2D>(object))
-            call(*object2D);
-        for (unsigned i = object->GetChildCount(); i-- > 0;)
-            stack.push_back(object->GetChildObject(i));
-    }
+    Visit2DBelow(*this, call);
 }
 
 void CHierarchyObject2D::MarkTransformDirty(CHierarchyObject2D& o)
@@ -126,6 +118,7 @@ void CHierarchyObject2D::MarkColorDirty(CHierarchyObject2D& o)
 
 void CHierarchyObject2D::InvalidateTransform()
 {
+    ++m_transformMarks;
     ForThisAnd2DBelow(MarkTransformDirty);
 }
 
@@ -214,12 +207,25 @@ void CHierarchyObject2D::RebuildWorldMatrix()
 {
     std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
     const vec2 parentPivot = parent ? parent->m_Pivot : vec2{};
-    matrix4 m = MultiplyMatrix(TranslationMatrix(-m_Pivot.x, -m_Pivot.y, 0.0f),
-                               ScaleMatrix(m_Scale.x, m_Scale.y, 1.0f));
-    m = MultiplyMatrix(m, RotationMatrix(m_Rotation));
-    m = MultiplyMatrix(m,
-                       TranslationMatrix(m_Position.x + parentPivot.x, m_Position.y + parentPivot.y, 0.0f));
-    m_WorldMatrix = MultiplyMatrix(m, GetParentWorldMatrix());
+    // The local transform is the pivot's shift, the scale, the rotation and the shift to the position
+    // (seen from the parent's pivot), multiplied in that order. Its only non-trivial terms are the upper
+    // 2x2 block and the translation row, so they are formed directly, and the product with the parent's
+    // world matrix sums the same terms in the same order as the general product, without its products
+    // with zero: the result is the same.
+    const float c = std::cos(m_Rotation), s = std::sin(m_Rotation);
+    const float shiftX = -m_Pivot.x * m_Scale.x, shiftY = -m_Pivot.y * m_Scale.y;
+    const float l00 = m_Scale.x * c, l01 = m_Scale.x * s;
+    const float l10 = m_Scale.y * -s, l11 = m_Scale.y * c;
+    const float l30 = (shiftX * c + shiftY * -s) + (m_Position.x + parentPivot.x);
+    const float l31 = (shiftX * s + shiftY * c) + (m_Position.y + parentPivot.y);
+    const matrix4 p = GetParentWorldMatrix();
+    matrix4& w = m_WorldMatrix;
+    for (int j = 0; j < 4; ++j) {
+        w(0, j) = l00 * p(0, j) + l01 * p(1, j);
+        w(1, j) = l10 * p(0, j) + l11 * p(1, j);
+        w(2, j) = p(2, j);
+        w(3, j) = (l30 * p(0, j) + l31 * p(1, j)) + p(3, j);
+    }
     m_TransformDirty = false;
     OnTransformChanged();
 }
@@ -275,10 +281,14 @@ void CHierarchyObject2D::SetPosition(const vec2& position)
 {
     if (position != m_Position) {
         m_Position = position;
+        // The new position is in place before the announcement, so a marking made while it runs (the
+        // change handler's) already covers it, and whatever was rebuilt since saw the new position.
+        const uint32_t marks = m_transformMarks;
         Announce(*this, s_positionField);
+        if (m_transformMarks != marks)
+            return;
     }
     InvalidateTransform();
-    InvalidatePosition();
 }
 
 void CHierarchyObject2D::SetPivot(const vec2& pivot)
@@ -296,7 +306,6 @@ void CHierarchyObject2D::SetRotation(float rotation)
         Announce(*this, s_rotationField);
     }
     InvalidateTransform();
-    InvalidateRotation();
 }
 
 void CHierarchyObject2D::SetScale(const vec2& scale)
@@ -386,9 +395,12 @@ void CHierarchyObject2D::Move(const vec2& worldOffset)
     const vec2 moved = Add(m_Position, WorldVectorToParent(worldOffset));
     if (moved != m_Position) {
         m_Position = moved;
+        // As in SetPosition: the change handler's marking, made with the new position, is enough.
+        const uint32_t marks = m_transformMarks;
         Announce(*this, s_positionField);
+        if (m_transformMarks != marks)
+            return;
     }
-    InvalidatePosition();
     InvalidateTransform();
 }
 
@@ -399,7 +411,6 @@ void CHierarchyObject2D::Rotate(float angle)
         m_Rotation = rotated;
         Announce(*this, s_rotationField);
     }
-    InvalidateRotation();
     InvalidateTransform();
 }
 
@@ -539,10 +550,8 @@ void CHierarchyObject2D::OnPropertyChanged(const std::shared_ptr<CClassField>& f
     const std::string& name = field->GetName();
     if (name == "Rotation") {
         InvalidateTransform();
-        InvalidateRotation();
     } else if (name == "Position") {
         InvalidateTransform();
-        InvalidatePosition();
     } else if (name == "Scale") {
         InvalidateTransform();
     } else if (name == "Color" || name == "Force Color") {

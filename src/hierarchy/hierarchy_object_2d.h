@@ -141,6 +141,8 @@ public:
     // Fires "OnFlightFinished", then the hook OnFlightFinished; the flight calls it when it ends.
     void FireFlightFinished();
 
+    // Marks the matrix, the world position and the world rotation of this object and the 2D ones below
+    // it for rebuilding; the two after it mark only their one part.
     void InvalidateTransform();
     void InvalidatePosition();
     void InvalidateRotation();
@@ -195,6 +197,9 @@ private:
     bool m_WorldRotationDirty = true;
     bool m_WorldPositionDirty = true;
     bool m_ColorDirty = true;
+    // Counts the transform invalidations of this object, so that a move whose announcement has already
+    // marked the tree below does not walk it a second time.
+    uint32_t m_transformMarks = 0;
     std::vector<std::shared_ptr<IGfxObject2D>> m_Drawables;
     uint32_t m_DrawOrder = 0;
     int m_RenderLayer = 7;

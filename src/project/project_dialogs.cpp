@@ -156,10 +156,20 @@ bool CProject::ComputePaused(float dt) const
     const bool inGame = m_currentNode && IsInsideGameContent(m_currentNode);
     auto menus = ObjectsOfClassNamed(m_activeMap, m_inGameMenuClassName);
     if (menus->Count() > 0) {
-        // The map gets no time while paused: the menu animates with the frame's time here.
-        if (dt != 0.0f && inGame)
+        // The map gets no time while paused: the menu animates with the frame's time here, and so do the
+        // dialogs open on the stack beside it (its options, its question), which would otherwise never
+        // finish fading in and never take a click.
+        if (dt != 0.0f && inGame) {
             for (uint32_t i = 0; i < menus->Count(); ++i)
                 menus->GetObjectAt(i)->Update(dt);
+            for (const auto& dialog : DialogsOf(m_activeMap)) {
+                bool menu = false;
+                for (uint32_t i = 0; i < menus->Count() && !menu; ++i)
+                    menu = menus->GetObjectAt(i) == dialog;
+                if (!menu && m_activeMap->HasDialog(dialog))
+                    dialog->Update(dt);
+            }
+        }
         return inGame;
     }
     if (dt != 0.0f && inGame)

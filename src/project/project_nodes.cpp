@@ -7,7 +7,6 @@
 #include "hierarchy/hierarchy.h"
 #include "project/achievements.h"
 #include "project/mechanics_sounds.h"
-#include "project/new_profile_panel.h"
 #include "project/player_finished_game_action.h"
 #include "project/project.h"
 #include "project/project_resource_nodes.h"

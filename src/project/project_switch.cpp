@@ -13,6 +13,7 @@
 #include "hierarchy/hierarchy_services.h"
 #include "input/input_service.h"
 #include "platform/host.h"
+#include "project/project_back_key.h"
 #include "project/project_dialog.h"
 #include "project/project_diary.h"
 #include "project/project_game_map.h"
@@ -443,8 +444,17 @@ void CProject::HandleKey(int key)
             diary->CloseDiaryIfIdle();
             return;
         }
-    // WAITS(hud, hidden_objects, items): the back-key steps of the hidden-object scenes, the inventory and
-    // the zooms come here, in that order.
+    // The back key's steps of the hidden-object scenes and the new-item window, then, inside a content
+    // part, of the open zoom.
+    if (key == kKeyBack) {
+        const SProjectBackKeyServices& steps = GetProjectBackKeyServices();
+        if (steps.hiddenObjectBack && steps.hiddenObjectBack())
+            return;
+        if (steps.newItemWindowBack && steps.newItemWindowBack())
+            return;
+        if (m_currentContent && steps.zoomBack && steps.zoomBack())
+            return;
+    }
     if (m_currentContent) {
         if (!m_currentNode || m_currentNode->IsInGameMenuAllowed())
             ShowInGameMenu(false);

@@ -3,7 +3,6 @@
 
 #include "project/achievements.h"
 #include "project/mechanics_sounds.h"
-#include "project/new_profile_panel.h"
 #include "project/player_finished_game_action.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
@@ -51,7 +50,6 @@ void RegisterProjectClasses()
     CProject_Achievements::GetStaticClass();
     CProject_MechanicsSounds::GetStaticClass();
     CPlayerFinishedGameAction::GetStaticClass();
-    CNewProfilePanel::GetStaticClass();
     InstallProjectServices();
 }
 

@@ -145,6 +145,9 @@ TEST_F(VertexImageTest, ARegularGridBecomesUnsharedQuadsAndMovesInPlace)
     EXPECT_EQ(drawable->GetPositions()[0], (vec2{5, 5}));
     EXPECT_EQ(drawable->GetPositions()[1], (vec2{110, 5}));
     EXPECT_EQ(drawable->GetPositions().size(), expected.size());
+    // The updates write positions only: the triangles of the full build stay as they were.
+    EXPECT_EQ(drawable->GetIndexList(), (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+    EXPECT_EQ(drawable->GetPrimitiveCount(), 4u);
 }
 
 TEST_F(VertexImageTest, RowsThatMergeIntoOneMakeTheGridIrregularAndReleaseTheDrawable)

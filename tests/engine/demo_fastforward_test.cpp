@@ -1,9 +1,9 @@
 // The demo played by the fast-forward alone, through the real shell and headless: after the main menu's
 // Start, a seeded run carries out one hint step after another, each of which changes the story (the places,
-// the elements' states, the items, the glowworm round and its slots, the workbench's hidden-object round
-// and its finds, the open close-up), until the lantern
-// is lit; the same seed plays the same steps again; and F3 of a cheat profile starts the same play, with
-// pictures, until the lantern is lit.
+// the elements' states, the items, the glowworm round and its slots, the padlock's minigame, the
+// workbench's hidden-object round and its finds, the open close-up), until the lantern is lit; the same seed
+// plays the same steps again; and F3 of a cheat profile starts the same play, with pictures, until the
+// lantern is lit.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_random.h"
@@ -16,6 +16,7 @@
 #include "game/scene/game_map.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/cutscene_invoker.h"
+#include "minigames/framework/minigame_object.h"
 #include "platform/win32/win32_window.h"
 #include "profiles/profile_manager.h"
 #include "project/project_hints.h"
@@ -38,7 +39,7 @@ using DemoFastForwardTest = DemoTest::DemoFixture;
 
 // What one step of the story may change, written out: the current place, a switcher gone through and the
 // place it leads to, every element's state and whether it is seen, the cutscenes played, every item's state,
-// the open close-up and pop-up and the new-object window.
+// every minigame's state and the pieces it shows, the open close-up and pop-up and the new-object window.
 std::string StoryDigest(const DemoFastForwardTest& test)
 {
     std::ostringstream out;
@@ -48,7 +49,7 @@ std::string StoryDigest(const DemoFastForwardTest& test)
     for (const auto& weak : test.Project()->GetActiveMapSwitchers())
         if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock(); switcher && switcher->IsActive())
             out << "going through " << switcher->GetName() << '\n';
-    for (const char* place : {"Garden", "Shed", "Workbench"}) {
+    for (const char* place : {"Garden", "Shed", "Workbench", "Padlock"}) {
         std::shared_ptr<CHierarchy> map = test.MapOf(place);
         if (!map)
             continue;
@@ -85,6 +86,16 @@ std::string StoryDigest(const DemoFastForwardTest& test)
             if (auto pickup = CastByClassDescriptor<CItemV2Pickup>(pickups->GetObjectAt(i)))
                 out << pickup->GetName() << ' ' << pickup->HasInstance() << ' ' << pickup->IsVisibleInTree()
                     << '\n';
+        auto games = map->FindObjectsOfClass(CBaseMinigame::GetStaticClass());
+        for (uint32_t i = 0; games && i < games->Count(); ++i)
+            if (auto game = CastByClassDescriptor<CBaseMinigame>(games->GetObjectAt(i)))
+                out << game->GetName() << " active " << game->IsActive() << " finished " << game->IsFinished()
+                    << '\n';
+        auto pieces = map->FindObjectsOfClass(CMinigameObject::GetStaticClass());
+        for (uint32_t i = 0; pieces && i < pieces->Count(); ++i)
+            if (auto piece = CastByClassDescriptor<CMinigameObject>(pieces->GetObjectAt(i)))
+                out << piece->GetParent()->GetName() << '.' << piece->GetName() << ' '
+                    << piece->IsVisibleInTree() << '\n';
         auto items = map->FindObjectsOfClass(CItem::GetStaticClass());
         for (uint32_t i = 0; items && i < items->Count(); ++i)
             if (auto item = CastByClassDescriptor<CItem>(items->GetObjectAt(i)))
@@ -135,6 +146,8 @@ struct SPlayed {
     std::vector<std::string> fruitless;
     bool lit = false;
     bool ended = false;
+    // A tutorial step showed on some frame of the run (the run holds them back).
+    bool tutorialShown = false;
 };
 
 // From the main menu: Start, then the seeded fast-forward, frame after frame, until the lantern is lit and
@@ -157,6 +170,7 @@ SPlayed PlayByItself(DemoFastForwardTest& test)
     for (int frame = 0; frame < 20000 && project->IsFastForwarding(); ++frame) {
         const std::string before = StoryDigest(test);
         test.Play(1.0 / 60);
+        played.tutorialShown = played.tutorialShown || CTutorialObject::IsAnyTutorialActive();
         const std::string after = StoryDigest(test);
         if (project->GetFastForwardStepCount() == steps) {
             changed = changed || after != beforeStep;
@@ -202,10 +216,33 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
     EXPECT_TRUE(first.ended) << "the run ends by itself once nothing is left to do";
     EXPECT_EQ(Lines(first.unchanged), "") << "steps taken:\n" << Lines(first.steps);
     EXPECT_EQ(Lines(first.fruitless), "") << "steps taken:\n" << Lines(first.steps);
-    // The story's steps, each one taken: the key, the door, the toolbox, the matches, the shed and its jar,
-    // the flowerbed, the jar held open there, the glowworms, the jar of glowworms on the shed's hook, the
-    // workbench, its twelve things and the way back, the candle into the lantern and the matches.
-    EXPECT_GE(first.steps.size(), 28u) << Lines(first.steps);
+    // The story's steps, each one taken: the key, the door, the padlocked toolbox and its minigame, the
+    // matches, the shed and its jar, the flowerbed, the jar held open there, the glowworms, the jar of
+    // glowworms on the shed's hook, the workbench, its twelve things and the way back, the candle into the
+    // lantern and the matches.
+    EXPECT_GE(first.steps.size(), 30u) << Lines(first.steps);
+    // The way into the padlock's minigame is a step of its own (a minigame switcher's), and so is the
+    // minigame in play, which the run solves through the minigame's own step.
+    const auto startsWith = [](const std::string& step, const std::string& head) {
+        return step.rfind(head, 0) == 0;
+    };
+    EXPECT_EQ(std::count_if(first.steps.begin(), first.steps.end(),
+                            [&](const std::string& step) {
+                                return startsWith(step, std::to_string(SHintData::MinigameSwitcher) + " ") &&
+                                       step.find("Padlock") != std::string::npos;
+                            }),
+              1)
+        << Lines(first.steps);
+    EXPECT_EQ(std::count_if(first.steps.begin(), first.steps.end(),
+                            [&](const std::string& step) {
+                                return startsWith(step, std::to_string(SHintData::Minigame) + " ") &&
+                                       step.find("Padlock") != std::string::npos;
+                            }),
+              1)
+        << Lines(first.steps);
+    ASSERT_TRUE(PadlockGame());
+    EXPECT_TRUE(PadlockGame()->IsFinished());
+    EXPECT_FALSE(LockedToolbox()->IsVisibleInTree());
     ASSERT_TRUE(Key() && Item("Candle") && Item("Matches"));
     EXPECT_EQ(Door()->GetCurrentState(), "Open");
     // The round lies in the flowerbed's close-up, wherever the close-up lies now.
@@ -232,6 +269,11 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
               12)
         << Lines(first.steps);
     ASSERT_EQ(CurrentNode(), "Garden") << Lines(first.steps);
+    // The tutorial of the hint button, which the key in the bar brings, was held back and counts as done.
+    EXPECT_FALSE(first.tutorialShown);
+    ASSERT_TRUE(HintTutorial());
+    EXPECT_TRUE(HintTutorial()->IsFinished());
+    EXPECT_FALSE(HintTutorial()->IsShown());
 
     // Once more from a first run with the same seed.
     Close();

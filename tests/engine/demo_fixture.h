@@ -1,6 +1,6 @@
 // The demo game played through the real shell for the tests of its locations: a fresh player's folder, the
 // first name given, and the lookups and moves a player makes in the garden, the shed and the HUD (picking
-// items up, using them from the bar, the toolbox's zoom, restarting the game).
+// items up, using them from the bar, the padlock on the toolbox and the toolbox's zoom, restarting the game).
 #pragma once
 
 #include "audio/song.h"
@@ -10,6 +10,7 @@
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
 #include "game/hud/ho_switcher.h"
+#include "game/hud/tutorial.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
 #include "game/items/inventory.h"
@@ -21,6 +22,7 @@
 #include "game/scene/comment.h"
 #include "game/scene/location.h"
 #include "hierarchy/hierarchy.h"
+#include "minigames/framework/base_minigame.h"
 #include "platform/d3d9/d3d9.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
@@ -125,11 +127,80 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     {
         return ByGuid<CActiveElement>("7002:1:1:0:0:0:0:0:0:0:232");
     }
-    // The toolbox on the bench, clicked, and its close-up grown into the middle of the screen.
+    // ---- the padlock on the toolbox: its minigame's map and three number wheels of six digits each
+
+    static constexpr int kPadlockCode[3] = {3, 1, 5};
+    static constexpr int kWheelX[3] = {422, 512, 602};
+    static constexpr int kWheelY = 440;
+    // The padlocked toolbox on the bench, the way into the padlock's minigame.
+    std::shared_ptr<CWidget> LockedToolbox() const { return InGarden<CWidget>("Padlock"); }
+    std::shared_ptr<CBaseMinigame> PadlockGame() const
+    {
+        return In<CBaseMinigame>("Padlock", "Padlock.PadlockScene.Padlock");
+    }
+    std::shared_ptr<CWidget> WheelDigit(int wheel, int digit) const
+    {
+        return In<CWidget>("Padlock", "Padlock.PadlockScene.Padlock.Wheels.Wheel" +
+                                          std::to_string(wheel + 1) + ".Digit" + std::to_string(digit));
+    }
+    // The digit the wheel shows, 0 when it shows none.
+    int ShownDigit(int wheel) const
+    {
+        for (int digit = 1; digit <= 6; ++digit)
+            if (std::shared_ptr<CWidget> face = WheelDigit(wheel, digit); face && face->IsVisible())
+                return digit;
+        return 0;
+    }
+    // From the garden: a click on the locked toolbox and the switch into the padlock's minigame.
+    void EnterThePadlock()
+    {
+        Click(966, 584);
+        for (int frames = 0; CurrentNode() != "Padlock" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Padlock");
+        Play(1.0);
+    }
+    // A click on the wheel, which turns it on by one digit.
+    void TurnTheWheel(int wheel)
+    {
+        Click(kWheelX[wheel], kWheelY);
+        Play(0.1);
+    }
+    void TurnTheWheelTo(int wheel, int digit)
+    {
+        for (int turns = 0; ShownDigit(wheel) != digit && turns < 6; ++turns)
+            ASSERT_NO_FATAL_FAILURE(TurnTheWheel(wheel));
+        ASSERT_EQ(ShownDigit(wheel), digit);
+    }
+    void WaitForTheGarden()
+    {
+        for (int frames = 0; CurrentNode() != "Garden" && frames < 300; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Garden");
+        Play(1.0);
+    }
+    // Into the padlock's minigame, the wheels turned to the code, and back in the garden, where the toolbox,
+    // free of its padlock, has opened by itself.
+    void UnlockTheToolbox()
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterThePadlock());
+        for (int wheel = 0; wheel < 3; ++wheel)
+            ASSERT_NO_FATAL_FAILURE(TurnTheWheelTo(wheel, kPadlockCode[wheel]));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheGarden());
+        ASSERT_FALSE(LockedToolbox()->IsVisible());
+        ASSERT_EQ(ZoomScene()->GetContent(), ToolboxZoom());
+        ASSERT_FALSE(ZoomScene()->IsBusy());
+    }
+    // The toolbox on the bench, clicked, and its close-up grown into the middle of the screen; the first time
+    // the padlock on it is opened first, after which the toolbox opens by itself.
     void OpenTheToolbox()
     {
         std::shared_ptr<CZoomScene> scene = ZoomScene();
-        ASSERT_TRUE(scene && ToolboxZoom());
+        ASSERT_TRUE(scene && ToolboxZoom() && LockedToolbox());
+        if (LockedToolbox()->IsVisible()) {
+            ASSERT_NO_FATAL_FAILURE(UnlockTheToolbox());
+            return;
+        }
         Click(966, 584);
         Play(0.6);
         ASSERT_EQ(scene->GetContent(), ToolboxZoom());
@@ -205,7 +276,27 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         EXPECT_EQ(item->GetObjectState(), CItem::kStateInInventory);
         ASSERT_TRUE(SlotOf(item));
     }
-    void PickUpTheKey() { PickUp("RustyKey", "KeyInTheGrass", 250, 690, "ITEM_KEY_RUSTY"); }
+    // The rusty key picked up. The first key in the bar brings up the tutorial of the hint button, which
+    // takes no other click: it is answered as a player would, with a press on the button, and the ring that
+    // answers fades and the button recharges before the test goes on.
+    void PickUpTheKey()
+    {
+        ASSERT_NO_FATAL_FAILURE(PickUp("RustyKey", "KeyInTheGrass", 250, 690, "ITEM_KEY_RUSTY"));
+        ASSERT_NO_FATAL_FAILURE(AnswerTheHintTutorial());
+    }
+    std::shared_ptr<CTutorialObject> HintTutorial() const
+    {
+        return InGarden<CTutorialObject>("HintTutorial");
+    }
+    void AnswerTheHintTutorial()
+    {
+        std::shared_ptr<CTutorialObject> tutorial = HintTutorial();
+        if (!tutorial || !tutorial->IsShown())
+            return;
+        Click(904, 48);
+        Play(4.0);
+        ASSERT_FALSE(tutorial->IsShown());
+    }
     // Brings the pointer down to the item's slot, so that the bar slides up, takes the item out of its slot
     // with a click (it then hangs on the pointer), carries it to the point and clicks there.
     void Use(const std::shared_ptr<CItem>& item, int x, int y)

@@ -184,6 +184,9 @@ TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuit
         const vec2 foot = object->GetWorldPosition();
         swaying.push_back({int(foot.x) - 40, int(foot.y) - 84, 80, 92});
     }
+    // So are the band of the sky where the stars twinkle at random points and the waving banner's box.
+    swaying.push_back({20, 25, 800, 210});
+    swaying.push_back({356, 392, 68, 88});
     EXPECT_LE(CountDifferingPixels(frame, width, height, TovikTest::DataPath("engine/demo_garden_frame.png"),
                                    swaying),
               size_t(100))
@@ -301,7 +304,7 @@ TEST_F(DemoGameTest, AFirstStartLogsNoErrorLetterboxesAndShowsTheSplashEmblemAtI
 TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
 {
     ASSERT_NO_FATAL_FAILURE(Launch());
-    // A name made only of blanks is refused and the screen stays.
+    // A name made only of blanks is refused with a box, and the screen stays once the box is closed.
     Play(2.5);
     ASSERT_EQ(CurrentNode(), "NewProfile");
     Type("  ");
@@ -309,6 +312,10 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
     Play(1.0);
     EXPECT_EQ(CurrentNode(), "NewProfile");
     EXPECT_EQ(CProfileManager::GetInstance()->GetProfileCount(), 0);
+    HierarchyObjectPtr box = Project()->GetActiveMap()->GetTopDialog();
+    EXPECT_EQ(box ? box->GetName() : std::string(), "BadName");
+    Click(392 + 120, 390 + 40);
+    Play(0.5);
     // Backspace takes the blanks away again.
     HWindow w = App().GetWindow();
     for (int i = 0; i < 2; ++i) {

@@ -372,6 +372,9 @@ TEST_F(DemoGardenTest, F2OfACheatProfileCollectsTheItemsTheGardensLogicNames)
     EXPECT_TRUE(KeySlot());
     EXPECT_TRUE(SlotOf(Item("Matches")));
     EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInScene);
+    // The key in the bar brings the tutorial of the hint button, which holds back the way out until the
+    // button is pressed.
+    ASSERT_NO_FATAL_FAILURE(AnswerTheHintTutorial());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
@@ -394,6 +397,10 @@ TEST_F(DemoGardenTest, TheToolboxOpensAsAZoomWithTheKeepersNoteAndTheMatches)
     EXPECT_FALSE(CZoomScene::IsAnyZoomOpen());
     EXPECT_EQ(toolbox->GetParentObject(), ZoomNode()) << "the scene has taken the close-up over";
     EXPECT_EQ(note->GetParentObject(), PopUpNode());
+
+    // The padlock on the toolbox is opened first, which opens the toolbox once by itself; closed again.
+    ASSERT_NO_FATAL_FAILURE(UnlockTheToolbox());
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
 
     // The opening: the close-up grows from the toolbox for a third of a second and is busy meanwhile.
     Click(966, 584);

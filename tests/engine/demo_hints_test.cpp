@@ -1,11 +1,13 @@
 // The demo's hint button in the HUD's top right corner, played through the real shell with real clicks:
 // at each stage of the story its glowing ring plays on the thing to do next (the key in the grass, the shed
-// door with the key in the bar, the toolbox, the matches in its close-up, the way into the shed, the jar on
-// the shelf, the way back, the flowerbed, the bare earth with the jar in the bar, the glowworms, the hook
-// with the jar of glowworms, the workbench, one thing hidden on it, the way back from it, the lantern's
-// holder), and the button recharges for a few seconds, shown on its meter, before it takes a click again.
+// door with the key in the bar, the padlocked toolbox, the matches in its close-up, the way into the shed,
+// the jar on the shelf, the way back, the flowerbed, the bare earth with the jar in the bar, the glowworms,
+// the hook with the jar of glowworms, the workbench, one thing hidden on it, the way back from it, the
+// lantern's holder), and the button recharges for a few seconds, shown on its meter, before it takes a
+// click again.
 #include "demo_fixture.h"
 
+#include "game/hud/hint_random.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/switchers.h"
 #include "game/hud/zoom_switcher.h"
@@ -19,6 +21,19 @@ using namespace Tovik;
 namespace {
 
 struct DemoHintsTest : DemoTest::DemoFixture {
+    // The hint's random choices come from its seeded generator, so that the walk does not depend on the
+    // other random draws of the game.
+    void SetUp() override
+    {
+        DemoFixture::SetUp();
+        SetHintRandomSeed(4242);
+        SetHintRandomSeeded(true);
+    }
+    void TearDown() override
+    {
+        SetHintRandomSeeded(false);
+        DemoFixture::TearDown();
+    }
     std::shared_ptr<CWidget> Ring() const { return InHud<CWidget>("HintRing"); }
     std::shared_ptr<CWidget> ItemRing() const { return InHud<CWidget>("ItemRing"); }
     std::shared_ptr<CWidget> Button() const { return InHud<CWidget>("HintButton"); }
@@ -31,12 +46,31 @@ struct DemoHintsTest : DemoTest::DemoFixture {
         Click(904, 48);
         Play(0.5);
     }
+    // The kinds and objects of the steps the button's last hint found, for a failure's message.
+    static std::string LastHintSteps()
+    {
+        std::string out;
+        std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+        for (const auto& step : hints ? hints->GetLastHint() : HintList())
+            if (step) {
+                out += std::to_string(step->kind);
+                for (const std::shared_ptr<CHierarchyObject>& object :
+                     {std::shared_ptr<CHierarchyObject>(step->target),
+                      std::shared_ptr<CHierarchyObject>(step->pickUpObject),
+                      std::shared_ptr<CHierarchyObject>(step->zoomSwitcher),
+                      std::shared_ptr<CHierarchyObject>(step->hierarchySwitcher)})
+                    if (object)
+                        out += ' ' + object->GetFullName();
+                out += "; ";
+            }
+        return out;
+    }
     // The ring is shown on the object and stays on it while the effect plays.
     void ExpectTheRingOn(const std::shared_ptr<CWidget>& ring,
                          const std::shared_ptr<CHierarchyObject2D>& object)
     {
         ASSERT_TRUE(ring && object);
-        EXPECT_TRUE(ring->IsVisibleInTree());
+        EXPECT_TRUE(ring->IsVisibleInTree()) << "the hint's steps: " << LastHintSteps();
         const vec2 at = object->GetWorldPosition();
         EXPECT_NEAR(ring->GetWorldPosition().x, at.x, 0.5f);
         EXPECT_NEAR(ring->GetWorldPosition().y, at.y, 0.5f);
@@ -88,12 +122,18 @@ TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRe
     EXPECT_TRUE(ItemRing()->IsVisibleInTree()) << "the key in the bar glows too";
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
 
-    // The door open: the toolbox on the bench, then the matches in its close-up.
+    // The door open: the padlocked toolbox on the bench (the way into the padlock's minigame) or the way
+    // into the shed, both open now; the toolbox is opened first, and then the hint names the matches in its
+    // close-up.
     ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
     ASSERT_EQ(Door()->GetCurrentState(), "Open");
     Play(1.0);
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
-    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CZoomSwitcher>("Toolbox")));
+    const bool onThePadlock =
+        std::abs(Ring()->GetWorldPosition().x - LockedToolbox()->GetWorldPosition().x) < 0.5f;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), onThePadlock
+                                                        ? std::shared_ptr<CHierarchyObject2D>(LockedToolbox())
+                                                        : InGarden<CLocationSwitcher>("Shed.Doorway")));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
     ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
@@ -128,11 +168,11 @@ TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRe
     EXPECT_TRUE(ItemRing()->IsVisibleInTree()) << "the jar in the bar glows too";
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
     ASSERT_NO_FATAL_FAILURE(Use(Item("EmptyJar"), 512, 574));
-    // Each glowworm, from the top of the heap under the leaf.
+    // Each glowworm, from the top of the heap under the leaf: an item of the round to pick up, on which the
+    // item's ring pulses.
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
-        // A glowworm is an item instance under the leaf: the item's smaller ring plays on it.
         ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(ItemRing(), Glowworm(i)));
         ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
         ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(i));

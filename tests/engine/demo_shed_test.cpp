@@ -7,6 +7,7 @@
 // the shed is kept as it was left across leaving the game, closing its window in the shed and a restart.
 #include "demo_fixture.h"
 
+#include "core/zull.h"
 #include "game/hud/hud.h"
 #include "game/hud/switchers.h"
 #include "game/scene/game_map.h"

@@ -274,8 +274,7 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
     ASSERT_NE(engine, nullptr);
     // Every built folder installs its hooks at its registration, so what still waits is answered by a
     // subsystem that has not landed.
-    const std::set<std::string> notBuilt = {"scene", "items",   "hud",    "hidden_objects",
-                                            "diary", "effects", "editor", "title"};
+    const std::set<std::string> notBuilt = {"scene", "hud", "hidden_objects", "title"};
     const std::vector<std::string> waiting = ListWaitingServices();
     for (const std::string& entry : waiting) {
         SCOPED_TRACE(entry);
@@ -284,8 +283,14 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
         ASSERT_EQ(entry.back(), ')');
         EXPECT_EQ(notBuilt.count(entry.substr(open + 2, entry.size() - open - 3)), 1u);
     }
-    // The list comes from the records' own hook lists: a hook of a subsystem not built is named.
-    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "hasStarted (hidden_objects)"), waiting.end());
+    // The list comes from the records' own hook lists: the back key's hidden-object step waits for the
+    // scenes' minigame views, while the new-item window and the zoom answer theirs.
+    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "hiddenObjectBack (hidden_objects)"), waiting.end());
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "newItemWindowBack (items)"), waiting.end());
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "zoomBack (hud)"), waiting.end());
+    // The hidden-object scenes answer the switcher's questions and the conditions' queries.
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "hasStarted (hidden_objects)"), waiting.end());
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "runningHOInstance (hidden_objects)"), waiting.end());
     // The dialogs answer their own accept or cancel, and the minigames whether one is finished.
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "handleDialogClose (dialogs)"), waiting.end());
     EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "minigameFinished (minigames)"), waiting.end());

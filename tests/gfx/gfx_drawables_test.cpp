@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -274,6 +276,44 @@ TEST(GfxMesh, UpdatePassOverwritesWithinTheArrays)
     EXPECT_EQ(mesh.GetPositions().size(), 4u);
     EXPECT_FLOAT_EQ(mesh.GetPositions()[3].x, 3.0f);
     EXPECT_FALSE(mesh.EndUpdate()); // no renderer
+}
+
+// The bulk form must do what one AddVertex per point does in every pass: append while building, overwrite
+// within the arrays while updating (writing what fits and answering false for the rest), nothing outside.
+TEST(GfxMesh, AddVerticesActsAsOneAddVertexPerPoint)
+{
+    const std::vector<vec2> points = {{1, 2}, {3, 4}, {5, 6}};
+    const struct {
+        const char* pass;
+        uint32_t arrays; // the vertex count Resize gives before an update pass
+        bool expected;
+        std::vector<vec2> positions;
+    } cases[] = {
+        {"build", 0, true, {{1, 2}, {3, 4}, {5, 6}}},  {"update", 4, true, {{1, 2}, {3, 4}, {5, 6}, {0, 0}}},
+        {"update", 3, true, {{1, 2}, {3, 4}, {5, 6}}}, {"update", 2, false, {{1, 2}, {3, 4}}},
+        {"none", 2, false, {{0, 0}, {0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pass << " over " << c.arrays);
+        CGfxAnimatedCustom2D mesh;
+        if (c.arrays > 0)
+            mesh.Resize(1, c.arrays, 1);
+        if (std::string(c.pass) == "build")
+            ASSERT_TRUE(mesh.Begin(1));
+        else if (std::string(c.pass) == "update")
+            ASSERT_TRUE(mesh.BeginUpdate());
+        EXPECT_EQ(mesh.AddVertices(points.data(), uint32_t(points.size())), c.expected);
+        EXPECT_EQ(mesh.GetPositions(), c.positions);
+        EXPECT_TRUE(mesh.AddVertices(points.data(), 0)) << "no points: nothing fails";
+    }
+    // After a bulk write that did not fit, single writes fail as well: the pass is at its end.
+    CGfxAnimatedCustom2D mesh;
+    mesh.Resize(1, 2, 1);
+    ASSERT_TRUE(mesh.BeginUpdate());
+    EXPECT_TRUE(mesh.AddVertices(points.data(), 1));
+    EXPECT_TRUE(mesh.AddVertex(7.0f, 8.0f));
+    EXPECT_FALSE(mesh.AddVertices(points.data(), 1));
+    EXPECT_EQ(mesh.GetPositions(), (std::vector<vec2>{{1, 2}, {7, 8}}));
 }
 
 TEST_F(DrawableFixture, MeshDrawsIndexedAndKeepsItsRangesOnColourChange)

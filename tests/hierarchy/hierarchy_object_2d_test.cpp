@@ -3,6 +3,7 @@
 #include "gfx/gfx_test_support.h"
 
 #include "gfx/gfx_image_2d.h"
+#include "gfx/gfx_matrix.h"
 #include "gfx/gfx_scene.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
@@ -206,6 +207,117 @@ TEST_F(Object2DFixture, DrawablesFollowTheObjectAndJoinItsScene)
     EXPECT_EQ(o->CreateGfxObject(7), nullptr);
     EXPECT_NE(o->CreateGfxObject(1), nullptr);
     EXPECT_EQ(o->GetDrawables().size(), 3u);
+}
+
+// The world matrix is the pivot's shift, the scale, the rotation and the shift to the position (from the
+// parent's pivot), times the parent's world matrix: the same floats as that chain of general products.
+TEST_F(Object2DFixture, WorldMatrixIsTheChainOfLocalTransformsTimesTheParent)
+{
+    auto rotation = [](float angle) {
+        matrix4 r;
+        r(0, 0) = std::cos(angle);
+        r(0, 1) = std::sin(angle);
+        r(1, 0) = -std::sin(angle);
+        r(1, 1) = std::cos(angle);
+        return r;
+    };
+    struct STransform {
+        vec2 pivot, scale, position;
+        float rotation;
+    };
+    auto local = [&](const STransform& t, const vec2& parentPivot) {
+        matrix4 m = MultiplyMatrix(TranslationMatrix(-t.pivot.x, -t.pivot.y, 0.0f),
+                                   ScaleMatrix(t.scale.x, t.scale.y, 1.0f));
+        m = MultiplyMatrix(m, rotation(t.rotation));
+        return MultiplyMatrix(
+            m, TranslationMatrix(t.position.x + parentPivot.x, t.position.y + parentPivot.y, 0.0f));
+    };
+    const struct {
+        const char* what;
+        STransform parent, child;
+    } cases[] = {
+        {"plain", {{0, 0}, {1, 1}, {0, 0}, 0.0f}, {{0, 0}, {1, 1}, {30, 40}, 0.0f}},
+        {"pivots only", {{5, 7}, {1, 1}, {0, 0}, 0.0f}, {{-3, 11}, {1, 1}, {2, -9}, 0.0f}},
+        {"mirrored scale", {{0, 0}, {-1, 2}, {10, 0}, 0.0f}, {{4, 4}, {0.5f, -3}, {-6, 8}, 0.0f}},
+        {"turned parent", {{12, -4}, {1.5f, 0.75f}, {100, 50}, 0.7f}, {{0, 0}, {1, 1}, {20, 0}, 0.0f}},
+        {"both turned", {{3, 9}, {2, 2}, {-40, 25}, -1.9f}, {{-8, 2.5f}, {0.25f, 1.75f}, {13, -7}, 2.6f}},
+        {"zero scale", {{1, 1}, {0, 1}, {5, 5}, 0.3f}, {{2, 2}, {1, 0}, {1, 1}, 3.14159f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parent = Make(std::string("parent_") + c.what);
+        auto child = Make(std::string("child_") + c.what, parent);
+        for (auto& [object, t] : {std::pair{parent, c.parent}, std::pair{child, c.child}}) {
+            object->SetPivot(t.pivot);
+            object->SetScale(t.scale);
+            object->SetRotation(t.rotation);
+            object->SetPosition(t.position);
+        }
+        const matrix4 parentWorld = local(c.parent, {});
+        const matrix4 childWorld = MultiplyMatrix(local(c.child, c.parent.pivot), parentWorld);
+        EXPECT_TRUE(matrix4::Equals(parent->GetWorldMatrix(), parentWorld));
+        EXPECT_TRUE(matrix4::Equals(child->GetWorldMatrix(), childWorld));
+        // A change of the parent reaches the child's cached matrix.
+        parent->SetRotation(c.parent.rotation + 0.5f);
+        STransform turned = c.parent;
+        turned.rotation += 0.5f;
+        EXPECT_TRUE(matrix4::Equals(child->GetWorldMatrix(),
+                                    MultiplyMatrix(local(c.child, c.parent.pivot), local(turned, {}))));
+    }
+}
+
+// Every way of moving an object reaches the cached world positions and matrices of the 2D objects below
+// it, whose caches were clean before the move.
+TEST_F(Object2DFixture, MovesReachTheCachesBelow)
+{
+    auto top = Make("top");
+    auto middle = Make("middle", top);
+    auto bottom = Make("bottom", middle);
+    middle->SetPosition({10, 0});
+    bottom->SetPosition({0, 5});
+    const struct {
+        const char* what;
+        void (*move)(CHierarchyObject2D&);
+        vec2 topAt;
+    } cases[] = {
+        {"SetPosition",
+         [](CHierarchyObject2D& o) {
+             o.SetPosition({100, 200});
+         },
+         {100, 200}},
+        {"MoveBy",
+         [](CHierarchyObject2D& o) {
+             o.MoveBy({-30, 7});
+         },
+         {70, 207}},
+        {"Move",
+         [](CHierarchyObject2D& o) {
+             o.Move({5, -7});
+         },
+         {75, 200}},
+        {"SetWorldPosition",
+         [](CHierarchyObject2D& o) {
+             o.SetWorldPosition({-40, 60});
+         },
+         {-40, 60}},
+        {"same position again",
+         [](CHierarchyObject2D& o) {
+             o.SetPosition({-40, 60});
+         },
+         {-40, 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Read first, so that every cache is clean when the move comes.
+        (void)bottom->GetWorldPosition();
+        (void)bottom->GetWorldMatrix();
+        c.move(*top);
+        ExpectPoint(top->GetWorldPosition(), c.topAt.x, c.topAt.y);
+        ExpectPoint(middle->GetWorldPosition(), c.topAt.x + 10, c.topAt.y);
+        ExpectPoint(bottom->GetWorldPosition(), c.topAt.x + 10, c.topAt.y + 5);
+        EXPECT_FLOAT_EQ(bottom->GetWorldMatrix()(3, 0), c.topAt.x + 10);
+        EXPECT_FLOAT_EQ(bottom->GetWorldMatrix()(3, 1), c.topAt.y + 5);
+    }
 }
 
 TEST_F(Object2DFixture, FrameDrawsInTreeOrderWithTransformsAndColours)

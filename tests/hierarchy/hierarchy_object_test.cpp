@@ -32,6 +32,12 @@ TEST_F(HierarchyTest, FullNameStartsWithRootOrHierarchyName)
     EXPECT_EQ(b->GetFullName(), "root.A.B");
     h->SetName("Hall");
     EXPECT_EQ(b->GetFullName(), "Hall.A.B");
+    EXPECT_EQ(h->GetRoot()->GetFullName(), "Hall");
+    // Names of different lengths at each level, an unnamed one among them, each keep their place.
+    auto unnamed = Node("", b);
+    auto deep = Node("a_much_longer_name", unnamed);
+    EXPECT_EQ(unnamed->GetFullName(), "Hall.A.B.");
+    EXPECT_EQ(deep->GetFullName(), "Hall.A.B..a_much_longer_name");
 }
 
 TEST_F(HierarchyTest, MovingChildrenUpAndDown)

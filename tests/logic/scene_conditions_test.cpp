@@ -24,7 +24,9 @@ using namespace TovikTest;
 namespace TovikTest {
 
 // Stand-ins of classes that come with the game folder above this one (the diary, the tutorials, the
-// zooms): the conditions know them by class name and read their fields through the reflection.
+// zooms): the conditions know them by class name and read their fields through the reflection. A test
+// binary that also registers the game's classes makes the real ones under these names, so the cases
+// write the fields through the reflection too, never through a stand-in's type.
 class CDiaryObjective : public CHierarchyObject {
     TOVIK_CLASS(CDiaryObjective, CHierarchyObject)
 public:
@@ -167,7 +169,7 @@ TEST_F(SceneConditionsTest, AnswersWithAndWithoutReverseAndWithoutTarget)
          true},
         {"tutorial active",
          [&](bool holds) {
-             auto tutorial = MakeAs<CTutorialObject>("CTutorialObject", "Tutorial");
+             auto tutorial = MakeAs<CWidget>("CTutorialObject", "Tutorial");
              if (!holds)
                  tutorial->Hide();
              auto c = Cond<CIsTutorialActiveCondition>("CIsTutorialActiveCondition");
@@ -177,8 +179,8 @@ TEST_F(SceneConditionsTest, AnswersWithAndWithoutReverseAndWithoutTarget)
          true},
         {"tutorial finished",
          [&](bool holds) {
-             auto tutorial = MakeAs<CTutorialObject>("CTutorialObject", "Tutorial");
-             tutorial->finished = holds;
+             auto tutorial = Make("CTutorialObject", "Tutorial");
+             tutorial->FindProperty("Tutorial finished", "")->SetBool(holds);
              auto c = Cond<CIsTutorialFinishedCondition>("CIsTutorialFinishedCondition");
              c->m_Tutorial = tutorial;
              return SMade{c, tutorial};
@@ -186,8 +188,8 @@ TEST_F(SceneConditionsTest, AnswersWithAndWithoutReverseAndWithoutTarget)
          true},
         {"objective state",
          [&](bool holds) {
-             auto objective = MakeAs<CDiaryObjective>("CDiaryObjective", "Objective");
-             objective->state = 2;
+             auto objective = Make("CDiaryObjective", "Objective");
+             objective->FindProperty("Stan zadania", "")->SetInt(2);
              auto c = Cond<CObjectiveStateCondition>("CObjectiveStateCondition");
              c->m_Target = objective;
              c->m_ObjectiveState = holds ? 2 : 1;
@@ -196,8 +198,8 @@ TEST_F(SceneConditionsTest, AnswersWithAndWithoutReverseAndWithoutTarget)
          false},
         {"zoom shown",
          [&](bool holds) {
-             auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
-             zoom->shown = holds;
+             auto zoom = Make("CZoomContent", "Zoom");
+             zoom->FindProperty("Shown", "")->SetBool(holds);
              auto c = Cond<CZoomShownCondition>("CZoomShownCondition");
              c->m_Zoom = zoom;
              return SMade{c, zoom};
@@ -206,8 +208,8 @@ TEST_F(SceneConditionsTest, AnswersWithAndWithoutReverseAndWithoutTarget)
         {"zoom finished",
          [&](bool holds) {
              // Finished once the counter is 0, also when it was 0 from the start.
-             auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
-             zoom->expiredCounter = holds ? 0 : 2;
+             auto zoom = Make("CZoomContent", "Zoom");
+             zoom->FindProperty("Expired Counter", "")->SetInt(holds ? 0 : 2);
              auto c = Cond<CZoomFinishedCondition>("CZoomFinishedCondition");
              c->m_Zoom = zoom;
              return SMade{c, zoom};
@@ -331,7 +333,7 @@ TEST_F(SceneConditionsTest, StateNamesCompareExactly)
 TEST_F(SceneConditionsTest, GameObjectInAZoomIsJudgedAsIfTheZoomWereOpen)
 {
     // The game objects and the zoom's display override come with their folders; the services stand in.
-    auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
+    auto zoom = MakeAs<CWidget>("CZoomContent", "Zoom");
     auto inZoom =
         MakeAs<CTestLogicObject>("CTestLogicObject", "InZoom", Make("CHierarchyObject", "Box", zoom));
     auto logic = MakeAs<CTestLogicObject>("CTestLogicObject", "Logic", zoom);
@@ -369,7 +371,7 @@ TEST_F(SceneConditionsTest, GameObjectInAZoomIsJudgedAsIfTheZoomWereOpen)
 
 TEST_F(SceneConditionsTest, OpenZoomAndPassedSceneObjectsAskTheirServices)
 {
-    auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
+    auto zoom = MakeAs<CWidget>("CZoomContent", "Zoom");
     auto open = Cond<CZoomCurrentlyOpenCondition>("CZoomCurrentlyOpenCondition");
     open->m_Zoom = zoom;
     // Without the zoom service the question cannot be asked.

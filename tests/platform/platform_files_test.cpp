@@ -1,4 +1,5 @@
 // Path forms, per-user folders, buffered and unbuffered files through FileHandle, and folder services.
+#include "platform/folder_walk.h"
 #include "platform/platform_files.h"
 
 #include "support/test_support.h"
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -347,6 +349,51 @@ TEST(Folders, DeleteTreeLeavesDotFoldersAndDoesNotFollowLinks)
     DeleteDirectoryTree(root.string(), true);
     EXPECT_FALSE(fs::exists(root));
     DeleteDirectoryTree(root.string(), true); // missing: quietly nothing
+}
+
+// The walk tells folders from files by the listing and gives each regular file its size; links count as
+// what they name when that is a regular file, and are never folders, so walks do not loop through them.
+TEST(Folders, WalkListsKindsAndSizesOfOneLevel)
+{
+    TovikTest::TempDir dir;
+    const fs::path root = dir.Path() / "root";
+    fs::create_directories(root / "sub" / "deeper");
+    TovikTest::WriteFile((root / "five.txt").string(), "12345");
+    TovikTest::WriteFile((root / "empty.txt").string(), "");
+    TovikTest::WriteFile((root / ".hidden").string(), "hh");
+    TovikTest::WriteFile((root / "sub" / "inner.txt").string(), "inner");
+    fs::create_symlink(root / "five.txt", root / "file_link");
+    fs::create_directory_symlink(root / "sub", root / "folder_link");
+    fs::create_symlink(root / "gone.txt", root / "dangling");
+
+    std::map<std::string, SFolderEntry> seen;
+    CFolderWalk walk(root.string());
+    SFolderEntry entry;
+    while (walk.Next(entry)) {
+        EXPECT_EQ(seen.count(entry.name), 0u) << entry.name;
+        seen[entry.name] = entry;
+    }
+    EXPECT_FALSE(walk.Next(entry)); // stays at its end
+
+    const struct {
+        const char* name;
+        bool folder;
+        std::uint64_t size;
+    } cases[] = {{"five.txt", false, 5},  {"empty.txt", false, 0},   {".hidden", false, 2}, {"sub", true, 0},
+                 {"file_link", false, 5}, {"folder_link", false, 0}, {"dangling", false, 0}};
+    EXPECT_EQ(seen.size(), std::size(cases)); // no ".", "..", nor anything of the deeper levels
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto it = seen.find(c.name);
+        ASSERT_NE(it, seen.end());
+        EXPECT_EQ(it->second.isFolder, c.folder);
+        EXPECT_EQ(it->second.size, c.size);
+    }
+
+    CFolderWalk missing((root / "nothing").string());
+    EXPECT_FALSE(missing.Next(entry));
+    CFolderWalk onFile((root / "five.txt").string());
+    EXPECT_FALSE(onFile.Next(entry));
 }
 
 TEST(Folders, RenameAndDeleteFiles)

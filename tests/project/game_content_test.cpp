@@ -23,6 +23,7 @@
 #include "profiles/profile_manager.h"
 #include "project/profile_services.h"
 #include "project/project.h"
+#include "project/project_back_key.h"
 #include "project/project_game_map.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
@@ -1146,6 +1147,47 @@ TEST_F(GameContentFixture, AShownTutorialStepTakesTheEscapeAndBackKeysBeforeTheG
     EXPECT_EQ(gameMap->hides, std::vector<bool>{false});
     SetProjectTutorialLookup(nullptr);
     SetProjectGameMapLookup(nullptr);
+}
+
+TEST_F(GameContentFixture, TheBackKeyAsksTheGameFoldersStepsInOrderUntilOneTakesIt)
+{
+    std::vector<std::string> asked;
+    std::string taker;
+    SProjectBackKeyServices& steps = GetProjectBackKeyServices();
+    const SProjectBackKeyServices before = steps;
+    auto step = [&](const char* name) {
+        return [&asked, &taker, name] {
+            asked.push_back(name);
+            return taker == name;
+        };
+    };
+    steps.hiddenObjectBack = step("hidden objects");
+    steps.newItemWindowBack = step("new item");
+    steps.zoomBack = step("zoom");
+    constexpr int escape = 23, back = 132;
+    // Outside a content part the zoom is not asked.
+    project->HandleKey(back);
+    EXPECT_EQ(asked, (std::vector<std::string>{"hidden objects", "new item"}));
+    SwitchBy("ToRoom");
+    ASSERT_TRUE(project->GetGameContent());
+    struct Case {
+        const char* taker;
+        std::vector<std::string> asked;
+    };
+    for (const Case& c :
+         {Case{"hidden objects", {"hidden objects"}}, Case{"new item", {"hidden objects", "new item"}},
+          Case{"zoom", {"hidden objects", "new item", "zoom"}}}) {
+        SCOPED_TRACE(c.taker);
+        asked.clear();
+        taker = c.taker;
+        project->HandleKey(back);
+        EXPECT_EQ(asked, c.asked);
+    }
+    // Escape is no back key for them.
+    asked.clear();
+    project->HandleKey(escape);
+    EXPECT_TRUE(asked.empty());
+    steps = before;
 }
 
 // ---- save slots of the real player profiles

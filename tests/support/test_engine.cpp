@@ -178,7 +178,10 @@ void DemoPlayer::Close()
 bool DemoPlayer::Quit()
 {
     using namespace Tovik::Win32;
-    Click(712 + 120, 400 + 40);
+    // The main menu's quit button asks first; "Yes" ends the game.
+    Click(712 + 120, 600 + 40);
+    Play(0.5);
+    Click(292 + 100, 390 + 40);
     bool running = true;
     for (int turn = 0; turn < 2000 && running; ++turn) {
         g_demoNow += kDemoFrequency / 60;
@@ -246,6 +249,15 @@ void DemoPlayer::Type(const std::string& text)
     for (char c : text)
         PostWindowMessage(w, MSG_CHAR, WParam(static_cast<unsigned char>(c)), 0);
     Play(0.1);
+}
+
+void DemoPlayer::PressKey(unsigned key)
+{
+    using namespace Tovik::Win32;
+    HWindow w = m_app->GetWindow();
+    PostWindowMessage(w, MSG_KEYDOWN, WParam(key), 0);
+    PostWindowMessage(w, MSG_KEYUP, WParam(key), 0);
+    Play(0.05);
 }
 
 void DemoPlayer::GiveName(const std::string& name)

@@ -57,7 +57,8 @@ public:
     void Launch();
     // Destroys the shell and the services and shuts the windowing down.
     void Close();
-    // Closes the game through the menu's quit button; true when the loop ended. The shell stays.
+    // Closes the game through the menu's quit button and the "Yes" of its question; true when the loop
+    // ended. The shell stays.
     bool Quit();
 
     // Turns of the loop, each handling every waiting message and then one frame, until the frames have
@@ -70,7 +71,9 @@ public:
     void Drag(int fromX, int fromY, int toX, int toY);
     // Types the text into the window as key presses with their characters.
     void Type(const std::string& text);
-    // On the name screen: types the name and accepts it.
+    // Presses and releases a key (a virtual-key code), then one short turn.
+    void PressKey(unsigned key);
+    // On the name screen (the new-profile dialog): types the name and accepts it.
     void GiveName(const std::string& name);
     // On a first run: the splash leads to the name screen; the name given leads to the menu.
     void EnterTheFirstName(const std::string& name);

@@ -20,7 +20,7 @@ constexpr float kBookDegreesPerRadian = 180.0f / 3.1415927f;
 
 vec2 LerpBookPosition(const vec2& a, const vec2& b, float t)
 {
-    return vec2(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+    return vec2{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
 }
 
 } // namespace
@@ -435,9 +435,9 @@ void CBookPage::ApplyFlipScale(float progress, bool forward)
     // The side a turn leaves narrows in the first half; the side it arrives at widens in the second.
     const bool leaving = IsRightPage() == forward;
     if (leaving)
-        SetScale(firstHalf ? vec2(1.0f - 2.0f * p, 1.0f) : vec2(0.0f, 0.0f));
+        SetScale(firstHalf ? vec2{1.0f - 2.0f * p, 1.0f} : vec2{0.0f, 0.0f});
     else
-        SetScale(firstHalf ? vec2(0.0f, 0.0f) : vec2(2.0f * p - 1.0f, 1.0f));
+        SetScale(firstHalf ? vec2{0.0f, 0.0f} : vec2{2.0f * p - 1.0f, 1.0f});
 }
 
 void CBookPage::StartFlipForward()
@@ -528,7 +528,7 @@ vec2 CBookPage::DragPoint(const SDragGestureEventInfo& info)
 {
     // Measured in the parent's space: the page's own squash would stretch its local space (and its scale of
     // nothing at half a turn has no inverse), so local measures would run ahead of the pointer.
-    return WorldToParent(vec2(info.position.x + info.offset.x, info.position.y + info.offset.y), false);
+    return WorldToParent(vec2{info.position.x + info.offset.x, info.position.y + info.offset.y}, false);
 }
 
 float CBookPage::DragProgress(const vec2& point) const

@@ -54,7 +54,7 @@ void CDiary::OnCreated(bool loading)
     if (loading)
         return;
     SetAlpha(0.5f);
-    SetWorldPosition(vec2(0.0f, 0.0f));
+    SetWorldPosition(vec2{0.0f, 0.0f});
     SetWidth(1024.0f);
     SetHeight(768.0f);
     SetAlphaBlendMode(1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "reflection/reference_ptr.h"
+#include "scenario/scenario.h"
 #include "widgets/button.h"
 #include "widgets/label_variants.h"
 #include "widgets/panel.h"
@@ -112,6 +113,10 @@ public:
     virtual void OnPageUnlocked(reference_ptr<CDiaryPage> page);
     virtual std::shared_ptr<CDiary> GetDiary();
 
+    // The common start of a page step (+1 or -1): a generated tab asks its generator for the page and a
+    // tab without a current page shows one; true when the tab's own index may move now (a page lies that
+    // way and the switch scenario is idle).
+    bool StartPageStep(int step);
     bool IsInEditor() const;
     int GetCurrentPage();
     int GetPageCount();

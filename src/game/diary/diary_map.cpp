@@ -26,7 +26,7 @@ void CQuessaMapButton::Update(float dt)
         m_hoverProgress = std::max(m_hoverProgress - step, 0.0f);
     ApplyOverAlpha();
     const float s = 1.0f + (m_OverScale - 1.0f) * m_hoverProgress;
-    SetScale(vec2(s, s));
+    SetScale(vec2{s, s});
 }
 
 void CQuessaMapButton::ApplyOverAlpha()

@@ -197,7 +197,7 @@ void CObjective::SetPosition(const vec2& position)
     if (!title || !description)
         return;
     title->SetPosition(position);
-    description->SetPosition(vec2(position.x, position.y + title->GetHeight()));
+    description->SetPosition(vec2{position.x, position.y + title->GetHeight()});
 }
 
 void CObjective::AttachToArea(const std::shared_ptr<CDiaryPageGenerationArea>& area)
@@ -206,7 +206,7 @@ void CObjective::AttachToArea(const std::shared_ptr<CDiaryPageGenerationArea>& a
     std::shared_ptr<CLabel> description = m_description.Lock();
     if (!title || !description || !area)
         return;
-    area->SetPivot(vec2(0.0f, 0.0f));
+    area->SetPivot(vec2{0.0f, 0.0f});
     title->Reparent(area, false);
     description->Reparent(area, false);
     title->SetWidth(area->GetWidth());
@@ -240,11 +240,11 @@ void CObjective::PlaceStateImage(const std::string& image, bool setBlendMode)
         return;
     panel->SetTextureName(image);
     panel->FitSizeToTexture();
-    panel->SetPivot(vec2(panel->GetWidth() * 0.5f, panel->GetHeight() * 0.5f));
+    panel->SetPivot(vec2{panel->GetWidth() * 0.5f, panel->GetHeight() * 0.5f});
     std::shared_ptr<CLabel> title = m_title.Lock();
     const int t = title ? int(title->GetHeight()) >> 1 : 0;
     const int p = int(panel->GetWidth()) >> 1;
-    panel->SetPosition(vec2(float(0 - p), float(0 + t)));
+    panel->SetPosition(vec2{float(0 - p), float(0 + t)});
     if (setBlendMode)
         panel->SetAlphaBlendMode(1);
 }
@@ -290,7 +290,7 @@ bool CDiaryPageGenerator::area_slot::TryPlace(const std::shared_ptr<CObjective>&
     objectives.push_back(record);
     record->AttachToArea(resolved);
     const float y = resolved->GetHeight() - remaining;
-    record->SetPosition(vec2(0.0f, y));
+    record->SetPosition(vec2{0.0f, y});
     return true;
 }
 

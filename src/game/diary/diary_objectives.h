@@ -156,7 +156,7 @@ public:
     std::string m_NotAccomplishedImage;
     std::string m_AccomplishedImage;
     std::string m_Hint;
-    color m_HintColor = color(1.0f, 1.0f, 1.0f, 1.0f);
+    color m_HintColor = color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string m_HintBackground;
     int32_t m_Cursor = 0;
 

@@ -177,22 +177,27 @@ void CDiaryTab::PlaySwitchPageScenario()
         scenario->Play();
 }
 
-void CDiaryTab::ShowNextPage()
+bool CDiaryTab::StartPageStep(int step)
 {
     if (std::shared_ptr<CDiaryPageGenerator> generator = m_pageGenerator.Lock()) {
-        generator->SetRequestedPageIndex(generator->GetRequestedPageIndex() + 1);
+        generator->SetRequestedPageIndex(generator->GetRequestedPageIndex() + step);
         PlaySwitchPageScenario();
-        return;
+        return false;
     }
     if (!HasCurrentPage()) {
         EnsureCurrentPage();
         PlaySwitchPageScenario();
-        return;
+        return false;
     }
-    if (!HasNextPage())
-        return;
+    if (step > 0 ? !HasNextPage() : !HasPreviousPage())
+        return false;
     std::shared_ptr<CScenario> scenario = m_SwitchPageScenario.Lock();
-    if (!scenario || scenario->IsPlaying())
+    return scenario && !scenario->IsPlaying();
+}
+
+void CDiaryTab::ShowNextPage()
+{
+    if (!StartPageStep(1))
         return;
     ++m_CurrentPage;
     if (m_CurrentPage == 1)
@@ -202,20 +207,7 @@ void CDiaryTab::ShowNextPage()
 
 void CDiaryTab::ShowPreviousPage()
 {
-    if (std::shared_ptr<CDiaryPageGenerator> generator = m_pageGenerator.Lock()) {
-        generator->SetRequestedPageIndex(generator->GetRequestedPageIndex() - 1);
-        PlaySwitchPageScenario();
-        return;
-    }
-    if (!HasCurrentPage()) {
-        EnsureCurrentPage();
-        PlaySwitchPageScenario();
-        return;
-    }
-    if (!HasPreviousPage())
-        return;
-    std::shared_ptr<CScenario> scenario = m_SwitchPageScenario.Lock();
-    if (!scenario || scenario->IsPlaying())
+    if (!StartPageStep(-1))
         return;
     --m_CurrentPage;
     if (m_CurrentPage == UnlockedCount() - 2 && m_CurrentPage >= 0)

@@ -387,13 +387,16 @@ void CStrategyGuide::PostLoad()
     std::shared_ptr<CHierarchy> owner = GetOwner();
     if (!owner || owner->IsEditorMode())
         return;
+    // PostLoad can run more than once for the same guide: each widget is connected once, so that a click
+    // turns one page.
     std::shared_ptr<CRttiClass> self = GetSelf();
-    if (std::shared_ptr<CWidget> prev = m_PrevPageWidget.Lock())
-        prev->ConnectTrigger("OnClick", self, "OnPrevWidgetClick");
-    if (std::shared_ptr<CWidget> next = m_NextPageWidget.Lock())
-        next->ConnectTrigger("OnClick", self, "OnNextWidgetClick");
-    if (std::shared_ptr<CWidget> back = m_BackToTableWidget.Lock())
-        back->ConnectTrigger("OnClick", self, "OnBackToTableWidgetClick");
+    const auto connect = [&self](const std::shared_ptr<CWidget>& widget, const std::string& function) {
+        if (widget)
+            widget->ConnectTriggerOnce("OnClick", self, function);
+    };
+    connect(m_PrevPageWidget.Lock(), "OnPrevWidgetClick");
+    connect(m_NextPageWidget.Lock(), "OnNextWidgetClick");
+    connect(m_BackToTableWidget.Lock(), "OnBackToTableWidgetClick");
 }
 
 void CStrategyGuide::CollectFontUsage(std::vector<FontUsageRecord>& records)

@@ -2,6 +2,7 @@
 // finds, pause, win and finish events, the reset, and the process-wide list of instances.
 #include "game/hidden_objects/ho_instance.h"
 
+#include "core/weak_registry.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
 #include "game/hidden_objects/ho_random.h"
@@ -29,15 +30,10 @@ constexpr const char* kOnHOResume = "OnHOResume";
 constexpr const char* kOnHOStop = "OnHOStop";
 constexpr const char* kOnFinished = "OnFinished";
 
-// Instances join in their post-load, which may run on the loader thread; the lock keeps the list whole.
-struct SInstanceList {
-    CCriticalSection lock;
-    std::vector<std::weak_ptr<CHOInstance>> entries;
-};
-
-SInstanceList& InstanceList()
+// Instances join in their post-load, which may run on the loader thread.
+CWeakRegistry<CHOInstance>& InstanceList()
 {
-    static SInstanceList list;
+    static CWeakRegistry<CHOInstance> list;
     return list;
 }
 
@@ -81,23 +77,12 @@ CHOInstance::~CHOInstance() = default;
 
 std::vector<std::shared_ptr<CHOInstance>> CHOInstance::GetAllInstances()
 {
-    SInstanceList& list = InstanceList();
-    CScopedLock guard(list.lock);
-    std::vector<std::shared_ptr<CHOInstance>> out;
-    // Entries whose instance is gone are dropped here, so the list does not grow with every reload.
-    std::erase_if(list.entries, [](const std::weak_ptr<CHOInstance>& entry) { return entry.expired(); });
-    for (const std::weak_ptr<CHOInstance>& entry : list.entries)
-        if (std::shared_ptr<CHOInstance> instance = entry.lock())
-            if (std::find(out.begin(), out.end(), instance) == out.end())
-                out.push_back(instance);
-    return out;
+    return InstanceList().Live();
 }
 
 void CHOInstance::ClearAllInstances()
 {
-    SInstanceList& list = InstanceList();
-    CScopedLock guard(list.lock);
-    list.entries.clear();
+    InstanceList().Clear();
 }
 
 // ---- membership ----------------------------------------------------------------------------------------
@@ -176,9 +161,7 @@ void CHOInstance::PostLoad()
     if (InstanceInEditor(*this))
         return;
     LinkItems();
-    SInstanceList& list = InstanceList();
-    CScopedLock guard(list.lock);
-    list.entries.push_back(CastByClassDescriptor<CHOInstance>(GetSelfObject()));
+    InstanceList().Add(CastByClassDescriptor<CHOInstance>(GetSelfObject()));
 }
 
 void CHOInstance::ApplyClassDefaults()
@@ -303,19 +286,17 @@ void CHOInstance::Leave()
         if (std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(GetLoadedMinigame()))
             if (!hooks->IsHOBusy())
                 hooks->CloseHOMinigame();
-    if (m_running) {
-        StopHoGame();
-        m_LaunchOnEnter = true;
-    } else if (m_CallOnFinishedEvents) {
-        CallFinishedEvents();
-    }
-    if (m_resetPending)
-        ResetInstance();
+    StopOnLeave();
 }
 
 void CHOInstance::LeaveZoom()
 {
     CLogicObject::LeaveZoom();
+    StopOnLeave();
+}
+
+void CHOInstance::StopOnLeave()
+{
     if (m_running) {
         StopHoGame();
         m_LaunchOnEnter = true;

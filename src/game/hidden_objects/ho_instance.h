@@ -134,6 +134,9 @@ public:
     std::vector<reference_ptr<CHOItemBase>> m_ItemsToCollect;
 
 private:
+    // Leaving the instance's place: a running game stops and starts again on the next enter, finished
+    // events still due are called, and a reset asked for happens.
+    void StopOnLeave();
     // The first minigame object (one with the minigame hooks) under the target node.
     std::shared_ptr<CHierarchyObject> GetLoadedMinigame();
 

@@ -2,6 +2,7 @@
 // from the tap to the count, the per-frame update with the miss-tap punishment, and its bindings.
 #include "game/hidden_objects/ho_inventory.h"
 
+#include "core/weak_registry.h"
 #include "core/zull.h"
 #include "effects/particle_effect.h"
 #include "game/hidden_objects/ho_effects.h"
@@ -60,27 +61,15 @@ constexpr const char* kOnHoEnter = "OnHoEnter";
 constexpr const char* kOnHoLeave = "OnHoLeave";
 constexpr const char* kOnHoFinished = "OnHoFinished";
 
-struct SInventoryList {
-    CCriticalSection lock;
-    std::vector<std::weak_ptr<CHOInventory>> entries;
-};
-
-SInventoryList& InventoryList()
+CWeakRegistry<CHOInventory>& InventoryList()
 {
-    static SInventoryList list;
+    static CWeakRegistry<CHOInventory> list;
     return list;
 }
 
 std::vector<std::shared_ptr<CHOInventory>> LiveInventories()
 {
-    SInventoryList& list = InventoryList();
-    CScopedLock guard(list.lock);
-    std::erase_if(list.entries, [](const std::weak_ptr<CHOInventory>& entry) { return entry.expired(); });
-    std::vector<std::shared_ptr<CHOInventory>> out;
-    for (const std::weak_ptr<CHOInventory>& entry : list.entries)
-        if (std::shared_ptr<CHOInventory> inventory = entry.lock())
-            out.push_back(inventory);
-    return out;
+    return InventoryList().Live();
 }
 
 bool InventoryInEditor(const CHierarchyObject& object)
@@ -122,9 +111,7 @@ std::shared_ptr<CHOInventory> CHOInventory::FindInventory(bool mini, bool frog)
 
 void CHOInventory::ClearAllInventories()
 {
-    SInventoryList& list = InventoryList();
-    CScopedLock guard(list.lock);
-    list.entries.clear();
+    InventoryList().Clear();
 }
 
 // ---- life of the object --------------------------------------------------------------------------------
@@ -141,9 +128,7 @@ void CHOInventory::PostLoad()
     std::shared_ptr<CHOInventory> self = CastByClassDescriptor<CHOInventory>(GetSelfObject());
     m_itemFindLogic = std::make_shared<CHOItemFindLogic>(self);
     if (!m_listed) {
-        SInventoryList& list = InventoryList();
-        CScopedLock guard(list.lock);
-        list.entries.push_back(self);
+        InventoryList().Add(self);
         m_listed = true;
     }
 }

@@ -1,5 +1,6 @@
 // The zoom classes touched for registration, and the zoom answers of the scene-query and logic services:
-// a zoom content's visibility and its forced-shown override, and the opening of a zoom switcher.
+// a zoom content's visibility and its forced-shown override, the opening of a zoom switcher, and the back
+// key's step of an open zoom.
 #include "game/hud/register_zooms.h"
 
 #include "game/hud/zoom_actions.h"
@@ -8,6 +9,7 @@
 #include "game/hud/zoom_switcher.h"
 #include "logic/logic_services.h"
 #include "logic/scene_query_services.h"
+#include "project/project_back_key.h"
 
 namespace Tovik {
 
@@ -46,6 +48,16 @@ void RegisterZoomClasses()
         if (!switcher)
             return false;
         switcher->OpenZoom();
+        return true;
+    };
+    // The back key over an open zoom puts the item in hand back into the inventory and closes the zoom.
+    GetProjectBackKeyServices().zoomBack = [] {
+        std::shared_ptr<CZoomContent> content = CZoomScene::GetActiveZoomContent();
+        if (!content)
+            return false;
+        if (const auto& drop = GetSceneQueryServices().dropItemInHand)
+            drop();
+        content->Hide();
         return true;
     };
 }

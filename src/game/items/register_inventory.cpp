@@ -1,11 +1,13 @@
 // The inventory bar's class list, and the answers it gives to the folders below it: whether an item is in
 // hand, the swap of a static item, the follower and right-click drop rules, and the drop of the item in
-// hand when a dialog opens.
+// hand when a dialog opens; and the back key's step of the new-item window.
 #include "game/items/register_inventory.h"
 
 #include "game/items/inventory.h"
 #include "game/items/item_object.h"
+#include "game/items/new_object_panel.h"
 #include "logic/scene_query_services.h"
+#include "project/project_back_key.h"
 #include "scenario/hierarchy_switcher.h"
 
 namespace Tovik {
@@ -47,6 +49,15 @@ void InstallInventoryServices()
     queries.dropItemInHand = [] {
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
             inventory->DropSelected(false);
+    };
+    // The back key sends the items of a shown new-item window into the inventory.
+    GetProjectBackKeyServices().newItemWindowBack = [] {
+        std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+        std::shared_ptr<CNewObjectPanel> window = inventory ? inventory->GetNewObjectPanel() : nullptr;
+        if (!window || !window->IsShown())
+            return false;
+        window->DropToInventory();
+        return true;
     };
 }
 

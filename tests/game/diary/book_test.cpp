@@ -76,7 +76,7 @@ protected:
         Frame();
         for (int i = 1; i <= frames; ++i) {
             const float t = float(i) / float(frames);
-            low->OnMouseMove(vec2(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)), 0);
+            low->OnMouseMove(vec2{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)}, 0);
             Frame();
         }
         low->OnMouseButtonUp(to, 0, 0);
@@ -93,7 +93,7 @@ TEST_F(BookTest, AClickOnARightPageTurnsTheLeafAndOnlyTheLandingSpreadIsShown)
         SCOPED_TRACE(i);
         EXPECT_EQ(Page(i)->IsVisible(), i % 2 == 0);
     }
-    Click(vec2(600.0f, 300.0f));
+    Click(vec2{600.0f, 300.0f});
     EXPECT_TRUE(Page(0)->IsFlippingForward());
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"OnHide_0"}));
     Frames(25);
@@ -104,8 +104,8 @@ TEST_F(BookTest, AClickOnARightPageTurnsTheLeafAndOnlyTheLandingSpreadIsShown)
     EXPECT_FLOAT_EQ(Page(1)->GetScale().x, 1.0f);
 
     // Two quick clicks start two leaves; only the spread where the last lands is announced.
-    Click(vec2(600.0f, 300.0f));
-    Click(vec2(600.0f, 300.0f));
+    Click(vec2{600.0f, 300.0f});
+    Click(vec2{600.0f, 300.0f});
     EXPECT_TRUE(Page(2)->IsFlippingForward());
     EXPECT_TRUE(Page(4)->IsFlippingForward());
     Frames(30);
@@ -113,7 +113,7 @@ TEST_F(BookTest, AClickOnARightPageTurnsTheLeafAndOnlyTheLandingSpreadIsShown)
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"OnHide_2", "OnHide_1", "OnShow_5"}));
 
     // The previous arrow is hidden on the back cover; a click on the left page turns back.
-    Click(vec2(400.0f, 300.0f));
+    Click(vec2{400.0f, 300.0f});
     Frames(25);
     EXPECT_EQ(book->m_CurrentPage, 4);
 }
@@ -137,7 +137,7 @@ TEST_F(BookTest, ADraggedPageFallsBackOrCompletesByHowFarAndHowFastItWent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoadBook();
-        Drag(vec2(600.0f, 300.0f), vec2(600.0f + c.dx, 300.0f + c.dy), c.frames);
+        Drag(vec2{600.0f, 300.0f}, vec2{600.0f + c.dx, 300.0f + c.dy}, c.frames);
         Frames(25);
         EXPECT_EQ(book->m_CurrentPage, c.page);
         EXPECT_FALSE(Page(0)->IsFlipping() || Page(1)->IsFlipping() || Page(0)->IsDragged());
@@ -151,12 +151,12 @@ TEST_F(BookTest, TheDragSquashesTheLeafAsItGoes)
 {
     LoadBook();
     std::shared_ptr<CLowLevelInput> low = GameTest::LowLevelInput();
-    low->OnMouseMove(vec2(600.0f, 300.0f), 0);
+    low->OnMouseMove(vec2{600.0f, 300.0f}, 0);
     Frame();
-    low->OnMouseButtonDown(vec2(600.0f, 300.0f), 0, 0);
+    low->OnMouseButtonDown(vec2{600.0f, 300.0f}, 0, 0);
     Frame();
     for (float x : {580.0f, 560.0f, 540.0f, 520.0f}) {
-        low->OnMouseMove(vec2(x, 300.0f), 0);
+        low->OnMouseMove(vec2{x, 300.0f}, 0);
         Frame();
     }
     ASSERT_TRUE(Page(0)->IsDragged());
@@ -166,12 +166,12 @@ TEST_F(BookTest, TheDragSquashesTheLeafAsItGoes)
     EXPECT_TRUE(Page(1)->IsVisible());
     // Past half way the front is gone and the back widens: 280 of 400 pixels, 2 * 0.7 - 1.
     for (float x : {420.0f, 320.0f}) {
-        low->OnMouseMove(vec2(x, 300.0f), 0);
+        low->OnMouseMove(vec2{x, 300.0f}, 0);
         Frame();
     }
     EXPECT_FLOAT_EQ(Page(0)->GetScale().x, 0.0f);
     EXPECT_NEAR(Page(1)->GetScale().x, 0.4f, 0.05f);
-    low->OnMouseButtonUp(vec2(320.0f, 300.0f), 0, 0);
+    low->OnMouseButtonUp(vec2{320.0f, 300.0f}, 0, 0);
     Frames(25);
     EXPECT_EQ(book->m_CurrentPage, 1);
 }
@@ -181,17 +181,17 @@ TEST_F(BookTest, TheClosingRulesAndTheSwitchersFollowTheSpread)
     LoadBook(Property("Current page number", "1") + Property("Allow closing on front cover", "0"));
     EXPECT_TRUE(Page(1)->m_Active && Page(2)->m_Active);
     // Closing onto the front cover is refused by a click, by the arrow and by a drag.
-    Click(vec2(400.0f, 300.0f));
+    Click(vec2{400.0f, 300.0f});
     Frames(25);
     EXPECT_EQ(book->m_CurrentPage, 1);
-    Drag(vec2(400.0f, 300.0f), vec2(750.0f, 300.0f), 20);
+    Drag(vec2{400.0f, 300.0f}, vec2{750.0f, 300.0f}, 20);
     Frames(25);
     EXPECT_EQ(book->m_CurrentPage, 1);
     // The next arrow shows (after its fade), the previous one stays faded out: it would close the book.
     Frames(5);
     EXPECT_GT(Find<CWidget>("Next")->GetEffectiveColor().a, 0.9f);
     EXPECT_LT(Find<CWidget>("Prev")->GetEffectiveColor().a, 0.1f);
-    Click(vec2(900.0f, 600.0f));
+    Click(vec2{900.0f, 600.0f});
     Frames(25);
     EXPECT_EQ(book->m_CurrentPage, 3);
 }

@@ -47,13 +47,13 @@ TEST_F(DiaryMapTest, TheButtonGrowsWhileThePointerRestsOnItAndShrinksWhenItLeave
         LoadButton(Property("Fade time", c.fade) + Property("Scale (over)", "1.5"));
         Frame();
         EXPECT_FLOAT_EQ(button->GetScale().x, 1.0f);
-        Pointer(vec2(200.0f, 600.0f));
+        Pointer(vec2{200.0f, 600.0f});
         Frame(0.1f);
         EXPECT_NEAR(button->GetScale().x, c.afterTenth, 0.01f);
         Frames(4, 0.1f);
         EXPECT_FLOAT_EQ(button->GetScale().x, 1.5f);
         EXPECT_FLOAT_EQ(button->GetHoverProgress(), 1.0f);
-        Pointer(vec2(600.0f, 100.0f));
+        Pointer(vec2{600.0f, 100.0f});
         Frames(4, 0.1f);
         EXPECT_FLOAT_EQ(button->GetScale().x, 1.0f);
         map->Shutdown();

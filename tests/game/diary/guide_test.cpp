@@ -4,6 +4,7 @@
 // Labels without a font lay out no lines, so every text fits unless the content label's alignment is 0.
 #include "game/diary/diary_fixture.h"
 #include "game/diary/guide.h"
+#include "reflection/trigger.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,21 @@ TEST_F(GuideTest, TheShowChapterActionAndTheWidgetsTurnThePages)
     guide->OnPrevWidgetClick();
     EXPECT_EQ(guide->GetCurrentPage(), 2u);
     guide->OnBackToTableWidgetClick();
+    EXPECT_EQ(guide->GetCurrentPage(), 0u);
+}
+
+TEST_F(GuideTest, AClickOnANavigationWidgetTurnsOnePageAlsoAfterTheGuideIsPostLoadedAgain)
+{
+    LoadGuide("1");
+    guide->PostLoad();
+    const vec2 at{0.0f, 0.0f};
+    FireEventWithArg(Find<CWidget>("Next").get(), "OnClick", const_cast<vec2*>(&at));
+    EXPECT_EQ(guide->GetCurrentPage(), 1u);
+    FireEventWithArg(Find<CWidget>("Next").get(), "OnClick", const_cast<vec2*>(&at));
+    EXPECT_EQ(guide->GetCurrentPage(), 2u);
+    FireEventWithArg(Find<CWidget>("Prev").get(), "OnClick", const_cast<vec2*>(&at));
+    EXPECT_EQ(guide->GetCurrentPage(), 1u);
+    FireEventWithArg(Find<CWidget>("Back").get(), "OnClick", const_cast<vec2*>(&at));
     EXPECT_EQ(guide->GetCurrentPage(), 0u);
 }
 

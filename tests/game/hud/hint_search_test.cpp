@@ -5,12 +5,14 @@
 // it.
 #include "hint_fixture.h"
 
+#include "../items/item_v2_fixture.h"
 #include "../scene/scene_fixture.h"
 #include "game/hud/hint_random.h"
 #include "game/hud/hint_steps.h"
 #include "game/hud/register_hints.h"
 #include "game/items/item_object.h"
 #include "game/scene/active_element.h"
+#include "game/scene/game_map.h"
 #include "logic/actions/action_logic.h"
 #include "project/project_hints.h"
 #include "scenario/hierarchy_switcher.h"
@@ -62,6 +64,42 @@ std::string Apple()
 }
 
 class HintSearchTest : public HintTest::HintMapTest {};
+
+// The second-generation items in the garden: the definitions of a key and a coin, a chest whose use shows
+// the gate only with a key in use, a shelf of two slots, the hidden gate and the body.
+std::string ItemInstances(const std::string& body)
+{
+    const std::string box = Property("Width", "80") + Property("Height", "80") + Property("Pivot", "40:40");
+    const std::string slot = box + Property("Inventory", Id(220));
+    return Object("KeyDef", "CItemV2Def", Id(200), Property("Default Texture Name", "key.png")) +
+           Object("CoinDef", "CItemV2Def", Id(201), Property("Default Texture Name", "coin.png")) +
+           Object("Chest", "CActiveElement", Id(210),
+                  Property("Position", "300:500") + Property("Width", "80") + Property("Height", "80"),
+                  Object("OnUseItem_open", "CShowAction", Id(211), Property("Target", Id(30)),
+                         Object("Conditions_key", "CIsItemPickedV2Condition", Id(212),
+                                Property("Item Definition", Id(200))))) +
+           Object("Shelf", "CItemV2ShelfInventory", Id(220),
+                  Property("Position", "0:600") + Property("Width", "1024") + Property("Height", "168"),
+                  Object("Layout", "CItemInvSlotsLayout", Id(221),
+                         Property("Width", "1024") + Property("Height", "168") +
+                             Property("Slots", Id(222) + "|" + Id(223)),
+                         Object("A", "CItemV2InvSlot", Id(222), Property("Position", "100:40") + slot) +
+                             Object("B", "CItemV2InvSlot", Id(223), Property("Position", "200:40") + slot))) +
+           Plain("Gate", 30, true) + body;
+}
+
+std::string CoinLying()
+{
+    return Object("CoinPickup", "CItemV2Pickup", Id(202),
+                  Property("Position", "700:500") + Property("Width", "80") + Property("Height", "80") +
+                      Property("Pivot", "40:40") + Property("Definition", Id(201)));
+}
+
+// A game map in the garden, hidden, taking part in the hints when asked.
+std::string HiddenGameMap(bool useHints)
+{
+    return Object("Map", "CGameMap", Id(230), Property("Use Hints", useHints ? "1" : "0"));
+}
 
 TEST_F(HintSearchTest, EachKindIsFoundAndCarriedOutAsThePlayerWouldTakeTheStep)
 {
@@ -128,6 +166,98 @@ TEST_F(HintSearchTest, EachKindIsFoundAndCarriedOutAsThePlayerWouldTakeTheStep)
         HintList after = Search();
         if (!after.empty()) {
             EXPECT_NE(NamesOf(after), c.expected);
+        }
+    }
+}
+
+// The steps of the second-generation items and of the game map: each found where it is the step to take,
+// after the steps that come before it, and carried out; a plain instance held in an inventory is no item
+// to use.
+TEST_F(HintSearchTest, ItemInstancesAndTheGameMapAreFoundInTheirTurnAndCarriedOut)
+{
+    ASSERT_TRUE(ItemV2Test::ItemV2ClassesReady());
+    struct Case {
+        const char* name;
+        std::string body;
+        // The definition of an instance placed in slot A before the search, if any.
+        const char* inSlot;
+        Names expected;
+        std::function<void(HintSearchTest&, const SHintData&)> check;
+    };
+    // The records' names, an instance named by the owner it lies in (its own name is made up).
+    auto described = [](const HintList& records) {
+        Names names = NamesOf(records);
+        for (size_t i = 0; i < records.size(); ++i)
+            if (records[i]->itemInstance && records[i]->itemInstance->GetItemOwner())
+                names[i] = std::to_string(records[i]->kind) + ":" +
+                           records[i]->itemInstance->GetItemOwner()->GetName();
+        return names;
+    };
+    auto gateShown = [](HintSearchTest& t, const SHintData&) {
+        EXPECT_TRUE(IsShown(t.map->FindObjectByPath("Gate")));
+    };
+    const Case cases[] = {
+        // A plain instance can always be picked, so it is never tried on an object: the chest that would
+        // open for the key in the shelf is no step.
+        {"a plain key held in the shelf is not tried on the chest", ItemInstances(""), "KeyDef", {}, nullptr},
+        {"the coin lying in the garden picked up onto the shelf",
+         ItemInstances(CoinLying()),
+         nullptr,
+         {"11:CoinPickup"},
+         [](HintSearchTest& t, const SHintData& record) {
+             ASSERT_TRUE(record.itemInstance);
+             EXPECT_EQ(record.itemInstance->GetDefinition(), t.Find<CItemV2Def>("CoinDef"));
+             std::shared_ptr<CItemV2Owner> owner = record.itemInstance->GetItemOwner();
+             EXPECT_TRUE(owner == t.Find<CItemV2Owner>("Shelf.Layout.A") ||
+                         owner == t.Find<CItemV2Owner>("Shelf.Layout.B"))
+                 << (owner ? owner->GetName() : "no owner");
+         }},
+        {"a click comes before picking up an instance",
+         ItemInstances(CoinLying() + ClickElement("Lever", 20, Id(30), true)),
+         nullptr,
+         {"1:Lever"},
+         gateShown},
+        {"a hidden map is shown once nothing else is to be done",
+         Plain("Gate", 30, true) + HiddenGameMap(true),
+         nullptr,
+         {"9:Map"},
+         [](HintSearchTest& t, const SHintData&) {
+             auto gameMap = t.Find<CGameMap>("Map");
+             ASSERT_TRUE(gameMap);
+             EXPECT_TRUE(gameMap->IsShown());
+         }},
+        {"a map that takes no part in the hints",
+         Plain("Gate", 30, true) + HiddenGameMap(false),
+         nullptr,
+         {},
+         nullptr},
+        {"anything to do in the garden comes before the map",
+         ClickElement("Lever", 20, Id(30), true) + Plain("Gate", 30, true) + HiddenGameMap(true),
+         nullptr,
+         {"1:Lever"},
+         gateShown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.body);
+        std::shared_ptr<CItemV2Instance> placed;
+        if (c.inSlot) {
+            placed = Find<CItemV2Def>(c.inSlot)->CreateInstance();
+            ASSERT_TRUE(placed && Find<CItemV2Owner>("Shelf.Layout.A")->Accept(placed, false));
+        }
+        HintList records = Search();
+        ASSERT_EQ(described(records), c.expected);
+        if (records.empty())
+            continue;
+        const SHintData& step = *records.back();
+        EXPECT_EQ(GetCurrentItemInstance(), nullptr) << "the search leaves no instance in use";
+        EXPECT_TRUE(CGameProjectHints::PerformHintStep(step));
+        map->Update(0.0);
+        c.check(*this, step);
+        // The step changed the game: the same record is not proposed again.
+        HintList after = Search();
+        if (!after.empty()) {
+            EXPECT_NE(described(after), c.expected);
         }
     }
 }

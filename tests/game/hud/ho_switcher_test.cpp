@@ -13,6 +13,8 @@
 #include "game/scene/scene_fixture.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
@@ -176,6 +178,33 @@ TEST_F(HoSwitcherTest, TheDoorTakesInputWhileItsItemGameIsNotFinishedAndPausedFr
     EXPECT_FALSE(TakesInput(door));
     Frames(2);
     EXPECT_FALSE(TakesInput(door));
+}
+
+// At every difficulty, also the one that keeps the switchers' particles off, the door's input follows its
+// game: a door left without input while its game runs takes input again at the next question, and the
+// game finished (at that last difficulty) takes it away.
+TEST_F(HoSwitcherTest, AtEveryDifficultyTheDoorsInputFollowsItsGame)
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles && profiles->GetCurrentProfile());
+    std::shared_ptr<IProfile> profile = profiles->GetCurrentProfile();
+    auto door = Door("CellarDoor");
+    ASSERT_TRUE(door && CellarGame());
+    for (int difficulty : {0, 1, 2, CHOSwitcher::kNoParticleDifficulty}) {
+        SCOPED_TRACE(difficulty);
+        profile->SetDifficulty(difficulty);
+        Frames(2);
+        EXPECT_TRUE(TakesInput(door));
+        door->SetNoInput(true);
+        EXPECT_TRUE(door->IsInteractive()) << "the question refreshes";
+        EXPECT_TRUE(TakesInput(door));
+    }
+    CellarGame()->Finish();
+    EXPECT_FALSE(door->IsInteractive());
+    EXPECT_FALSE(TakesInput(door));
+    Frames(2);
+    EXPECT_FALSE(TakesInput(door));
+    profile->SetDifficulty(0);
 }
 
 TEST_F(HoSwitcherTest, TheGameIsSuspendedWhenItsLocationIsLeftResumesUnchangedAndItsEndLeadsBack)

@@ -2,7 +2,7 @@
 // conditions, the input filter that admits only the targets, the step's own widgets and the HUD's menu
 // button, target events, skipping, hiding finished or rolled back, a hidden step that still gives up the
 // filter, leaving and entering, the profile's tutorial switch, older files, the gesture and location-switcher
-// steps, and the tutorial, difficulty and progress actions.
+// steps, the tutorial, difficulty and progress actions, and a step held back while the game plays itself.
 #include "core/zull.h"
 #include "game/game_fixture.h"
 #include "game/hud/highlight_actions.h"
@@ -15,6 +15,8 @@
 #include "input/low_level_input.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "project/profile_services.h"
+#include "project/project.h"
 #include "project/project_tutorial.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,7 +131,11 @@ protected:
     }
     template <class T> std::shared_ptr<T> Find(const std::string& path) const
     {
-        return CastByClassDescriptor<T>(map->FindObjectByPath("Hall." + path));
+        HierarchyObjectPtr found = map->FindObjectByPath("Hall." + path);
+        // A map that a project loaded names its root after its file, and its paths start below the root.
+        if (!found)
+            found = map->FindObjectByPath(path);
+        return CastByClassDescriptor<T>(found);
     }
     bool Run(const std::string& action)
     {
@@ -325,6 +332,77 @@ TEST_F(TutorialTest, AStepThatMayNotShowIsFinishedWithoutShowing)
     EXPECT_TRUE(TakeLog().empty());
     ClickOn("Chest");
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"OnClick_Chest"}));
+}
+
+// The hall as the one location of a project, so that the project can play the game by itself over it.
+class TutorialPlayedTest : public TutorialTest {
+protected:
+    std::shared_ptr<CProject> project;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(SceneTest::SceneClassesReady());
+        SceneTest::EventLog().clear();
+        CTutorialObject::ResetInstance();
+        const std::string node = G(90);
+        engine.Start({{"tutorial.zullproject",
+                       Map(Object("Tutorial", "CProject", G(91), Property("StartUp Hierarchy", node),
+                                  Object("HallNode", "CProject_Location", node,
+                                         Property("Filename", "hall.zullmap"))))},
+                      {"hall.zullmap", Hall("CTutorialObject", Property("Compulsory", "1"), SkipButton())}});
+    }
+    void TearDown() override
+    {
+        Stop();
+        UseFixedTestProfile();
+        CHUD::ResetInstance();
+        CTutorialObject::ResetInstance();
+        if (CActiveWidgetsFilter* filter = GetEngineActiveWidgetsFilter())
+            filter->ClearAll();
+    }
+    void Start()
+    {
+        project = StartTestProject(engine, "tutorial.zullproject");
+        ASSERT_TRUE(project);
+        map = project->GetActiveMap();
+        ASSERT_TRUE(map);
+        step = Find<CTutorialObject>("Layer.Step");
+        ASSERT_TRUE(step);
+        project->Update(0.1);
+    }
+    void Stop()
+    {
+        step.reset();
+        map.reset();
+        if (project)
+            project->Shutdown(false);
+        project.reset();
+        CTutorialObject::ResetInstance();
+    }
+};
+
+// A compulsory step whose conditions come true while the game plays itself is held back and counts as
+// done, so that no step takes every click from the run; in the player's own play the same step shows.
+TEST_F(TutorialPlayedTest, AStepDueWhileTheGamePlaysItselfIsHeldBackAndCountsAsDone)
+{
+    for (bool playingItself : {false, true}) {
+        SCOPED_TRACE(playingItself ? "playing itself" : "the player's play");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        EXPECT_FALSE(step->IsShown()) << "the gate is closed";
+        if (playingItself)
+            project->FastForwardUntil({}, false);
+        Open(true);
+        for (int frame = 0; frame < 4; ++frame)
+            project->Update(0.1);
+        // The project has no content part to search, so the run goes on through these frames.
+        EXPECT_EQ(project->IsFastForwarding(), playingItself);
+        EXPECT_EQ(step->IsShown(), !playingItself);
+        EXPECT_EQ(step->IsFinished(), playingItself);
+        EXPECT_EQ(CTutorialObject::GetInstance() == step, !playingItself);
+        const std::vector<std::string> log = TakeLog();
+        EXPECT_EQ(std::find(log.begin(), log.end(), "OnShow_step") != log.end(), !playingItself);
+        Stop();
+    }
 }
 
 TEST_F(TutorialTest, AFinishedStepStaysFinishedThroughASaveAndARolledBackOneWaitsAgain)

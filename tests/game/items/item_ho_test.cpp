@@ -1,9 +1,12 @@
 // The item hidden-object game in a map read from XML, played through the engine's input routing: the slots
 // it builds and lays out, the refills in pick-up order, finds flying into their slots, the final item and
 // the back switcher, suspension and resumption across leaving the map and a save, the slot template copies
-// going with their game, the cheat keys, the registry and the game's actions.
+// going with their game, the cheat keys, the registry, the game's actions and what the hint search makes of
+// its items.
 #include "core/zull.h"
 #include "game/game_fixture.h"
+#include "game/hud/hint_steps.h"
+#include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
 #include "game/hud/switchers.h"
 #include "game/items/item_ho.h"
@@ -163,6 +166,7 @@ protected:
             map->Shutdown();
         map.reset();
         CHUD::ResetInstance();
+        CHintSystem::ResetInstance();
         SetDraggedItemInstance(nullptr);
     }
     void Load(const HallOptions& options = HallOptions())
@@ -640,6 +644,56 @@ TEST_F(ItemHoTest, TheCheatKeysFinishTheGameOnlyForACheatProfile)
     EXPECT_TRUE(Game()->IsFinished());
     profiles->SelectProfile(profiles->CreateProfile("ItemHoPlayer"));
     UseFixedTestProfile();
+}
+
+// ---- hints ---------------------------------------------------------------------------------------------
+
+// While the game runs, an item waiting for a free slot is the step to pick up, and a found item in its
+// slot, which cannot be picked again, is the item to use on the chest that wants it; the step uses it
+// there. Once the game is over its inventory takes no part.
+TEST_F(ItemHoTest, WhileTheGameRunsTheHintsPickUpWaitingItemsAndUseFoundOnes)
+{
+    HallOptions options;
+    options.extra = Object("Hints", "CHintSystem", G(70), "") +
+                    Object("Chest", "CActiveElement", G(71), Box(700, 300),
+                           Object("OnUseItem_cupUsed", "CSceneLogAction", G(72), "",
+                                  Object("Conditions_cup", "CIsItemPickedV2Condition", G(73),
+                                         Property("Item Definition", G(3)))));
+    Load(options);
+    std::shared_ptr<CHintSystem> hints = Find<CHintSystem>("Hints");
+    ASSERT_TRUE(hints && Game()->IsRunning());
+    auto search = [&]() {
+        HintList records;
+        hints->FindHints(map->GetRoot(), records, true, false);
+        return records;
+    };
+    HintList records = search();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->kind, SHintData::PickUpInstance);
+    EXPECT_EQ(records[0]->itemInstance, Pickup("Game.CupPickup")->GetInstance());
+
+    Pick(kCup);
+    std::shared_ptr<CItemV2Instance> cup = Slots()[0]->GetInstance();
+    ASSERT_TRUE(cup);
+    EXPECT_FALSE(cup->CanBePicked());
+    records = search();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->kind, SHintData::UseItemInstance);
+    EXPECT_EQ(records[0]->itemInstance, cup);
+    EXPECT_EQ(records[0]->target, Find<CGameObject>("Chest"));
+    EXPECT_TRUE(SceneTest::EventLog().empty()) << "the search only asks";
+    EXPECT_TRUE(CGameProjectHints::PerformHintStep(*records[0]));
+    EXPECT_EQ(SceneTest::EventLog(), (std::vector<std::string>{"OnUseItem_cupUsed"}));
+    EXPECT_FALSE(GetCurrentItemInstance()) << "the instance is not left in use";
+
+    SceneTest::EventLog().clear();
+    Game()->Finish();
+    Frames(5);
+    ASSERT_FALSE(Game()->IsRunning());
+    for (const auto& record : search()) {
+        EXPECT_NE(record->kind, SHintData::UseItemInstance);
+        EXPECT_NE(record->kind, SHintData::PickUpInstance);
+    }
 }
 
 // ---- "Solve" -------------------------------------------------------------------------------------------

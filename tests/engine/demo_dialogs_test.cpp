@@ -1,0 +1,451 @@
+// The demo's dialogs and achievements played through the real shell with clicks, typing and keys: the first
+// run's name screen and the players' list, the main menu's quit question, the options with their live
+// volumes and Cancel, Escape and the in-game menu over the garden, and the two achievements of the story,
+// presented when earned, listed on the achievements screen, kept across a restart and per player.
+#include "demo_fixture.h"
+
+#include "audio/music_manager.h"
+#include "audio/sound_manager.h"
+#include "game/dialogs/difficulty_dialog.h"
+#include "game/diary/achievement.h"
+#include "game/diary/achievement_container.h"
+#include "game/diary/achievement_panel.h"
+#include "platform/win32/win32_types.h"
+#include "profiles/profile_manager.h"
+#include "project/achievements.h"
+
+#include <cmath>
+
+namespace DemoTest {
+
+namespace {
+
+// Screen points of the demo's buttons: the main menu's, and those of the dialogs shown over a map.
+constexpr int kMenuX = 682 + 150;
+constexpr int kPlayersY = 200 + 40, kOptionsY = 400 + 40, kAchievementsY = 500 + 40, kQuitY = 600 + 40;
+constexpr int kYesX = 292 + 100, kNoX = 532 + 100, kQuestionY = 390 + 40;
+constexpr int kLeftX = 292 + 100, kRightX = 532 + 100;
+
+// The name of the dialog on top of the active map's stack; empty when none is open.
+std::string TopDialogOf(const std::shared_ptr<CHierarchy>& map)
+{
+    HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
+    return top ? top->GetName() : std::string();
+}
+
+} // namespace
+
+// The first run, before any name is given: the fixture only starts the game over a fresh folder.
+struct DemoFirstRunTest : ::testing::Test, TovikTest::DemoPlayer {
+    TovikTest::TempDir userData;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
+    TovikTest::OffscreenVideo video;
+
+    void SetUp() override
+    {
+        D3D9::ResetControls();
+        if (!D3D9::IsGlAvailable())
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        Make();
+        ASSERT_NO_FATAL_FAILURE(Launch());
+    }
+    void TearDown() override { Close(); }
+    std::string TopDialog() const { return TopDialogOf(Project()->GetActiveMap()); }
+    std::string SlotText(int slot) const
+    {
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        auto label = map ? CastByClassDescriptor<CLabel>(map->FindObjectByPathNoCase(
+                               "Menu.MenuScene.Profiles.Slot" + std::to_string(slot)))
+                         : nullptr;
+        return label ? label->GetText() : std::string("(no slot)");
+    }
+};
+
+TEST_F(DemoFirstRunTest, TheNameScreenRefusesAnEmptyNameThenThePlayersListMakesAndChoosesPlayers)
+{
+    Play(2.5);
+    ASSERT_EQ(CurrentNode(), "NewProfile");
+    ASSERT_EQ(TopDialog(), "NewProfile") << "the start-up check asks a first player for a name";
+
+    // Without a player nothing closes the name screen, neither Escape nor an empty name.
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "NewProfile");
+    Click(392 + 120, 430 + 40);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "BadName") << "an empty name is refused with a box";
+    Click(392 + 120, 390 + 40);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "NewProfile");
+    EXPECT_EQ(CurrentPlayer(), "");
+
+    ASSERT_NO_FATAL_FAILURE(GiveName("Mira"));
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    EXPECT_EQ(CurrentPlayer(), "Mira");
+    EXPECT_EQ(TopDialog(), "");
+
+    // The players' list from the menu: a second player made there plays at once, and stays in the menu.
+    Click(kMenuX, kPlayersY);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "Profiles");
+    EXPECT_EQ(SlotText(0), "Mira");
+    EXPECT_EQ(SlotText(1), "");
+    Click(kLeftX, 450 + 40);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "NewProfile");
+    // Only the game's name characters go in: its hyphen does, the slash, the dot and the star do not.
+    Type("A/n.n*-Li");
+    Click(392 + 120, 430 + 40);
+    Play(1.5);
+    EXPECT_EQ(CurrentNode(), "MainMenu");
+    EXPECT_EQ(CurrentPlayer(), "Ann-Li");
+    EXPECT_EQ(TopDialog(), "");
+
+    // A click marks a name, a second one plays as it.
+    Click(kMenuX, kPlayersY);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "Profiles");
+    EXPECT_EQ(SlotText(0), "Mira");
+    EXPECT_EQ(SlotText(1), "Ann-Li");
+    Click(512, 220 + 25);
+    Play(0.2);
+    EXPECT_EQ(CurrentPlayer(), "Ann-Li") << "the first click only marks the name";
+    Click(512, 220 + 25);
+    Play(0.5);
+    EXPECT_EQ(CurrentPlayer(), "Mira");
+    EXPECT_EQ(TopDialog(), "");
+
+    // Deleting asks first; "No" keeps the player, "Yes" deletes the marked one.
+    Click(kMenuX, kPlayersY);
+    Play(0.5);
+    Click(512, 290 + 25);
+    Play(0.2);
+    Click(kRightX, 450 + 40);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "DeleteQuestion");
+    Click(kNoX, kQuestionY);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "Profiles");
+    EXPECT_EQ(SlotText(1), "Ann-Li");
+    Click(kRightX, 450 + 40);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "DeleteQuestion");
+    Click(kYesX, kQuestionY);
+    Play(0.5);
+    EXPECT_EQ(SlotText(0), "Mira");
+    EXPECT_EQ(SlotText(1), "");
+    ASSERT_TRUE(CProfileManager::GetInstance());
+    EXPECT_EQ(CProfileManager::GetInstance()->GetProfileCount(), 1);
+    EXPECT_EQ(CurrentPlayer(), "Mira");
+    EXPECT_EQ(TopDialog(), "Profiles");
+    Click(kRightX, 550 + 40);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "") << "Cancel closes the list";
+    EXPECT_TRUE(Quit());
+}
+
+// The game with its first player, in the main menu.
+struct DemoDialogsTest : DemoFixture {
+    std::string TopDialog() const { return TopDialogOf(Project()->GetActiveMap()); }
+    std::shared_ptr<CProject_Achievements> AchievementsNode() const { return Project()->GetAchievements(); }
+    std::shared_ptr<CAchievement> Achievement(const std::string& name) const
+    {
+        std::shared_ptr<CProject_Achievements> node = AchievementsNode();
+        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
+        return map ? CastByClassDescriptor<CAchievement>(map->FindObjectByPathNoCase("Container." + name))
+                   : nullptr;
+    }
+    std::shared_ptr<CAchievementContainer> Container() const
+    {
+        std::shared_ptr<CProject_Achievements> node = AchievementsNode();
+        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
+        return map ? CastByClassDescriptor<CAchievementContainer>(map->FindObjectByPathNoCase("Container"))
+                   : nullptr;
+    }
+    // Opens the achievements screen from the menu and answers whether each entry shows as earned.
+    std::vector<bool> ListedAsEarned()
+    {
+        Click(kMenuX, kAchievementsY);
+        Play(0.5);
+        std::vector<bool> earned;
+        EXPECT_EQ(TopDialog(), "AchievementsScreen");
+        HierarchyObjectPtr screen = Project()->GetActiveMap()->GetTopDialog();
+        if (!screen)
+            return earned;
+        for (int i = 0; i < 2; ++i) {
+            const std::string entry = "Entry" + std::to_string(i);
+            HierarchyObjectPtr panel = screen->FindChild(entry);
+            auto unlocked =
+                CastByClassDescriptor<CHierarchyObject2D>(panel ? panel->FindChild("Unlocked") : nullptr);
+            auto locked =
+                CastByClassDescriptor<CHierarchyObject2D>(panel ? panel->FindChild("Locked") : nullptr);
+            EXPECT_TRUE(unlocked && locked) << entry;
+            if (!unlocked || !locked)
+                return earned;
+            EXPECT_NE(unlocked->IsVisible(), locked->IsVisible()) << entry;
+            earned.push_back(unlocked->IsVisible());
+        }
+        Click(392 + 120, 520 + 40);
+        Play(0.5);
+        EXPECT_EQ(TopDialog(), "");
+        return earned;
+    }
+    void OpenTheDoor()
+    {
+        ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+        ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 530));
+        Play(1.0);
+        ASSERT_EQ(Door()->GetCurrentState(), "Open");
+    }
+    // A new player made through the players' list of the menu, who then plays.
+    void MakePlayer(const std::string& name)
+    {
+        Click(kMenuX, kPlayersY);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "Profiles");
+        Click(kLeftX, 450 + 40);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "NewProfile");
+        Type(name);
+        Click(392 + 120, 430 + 40);
+        Play(1.5);
+        ASSERT_EQ(CurrentPlayer(), name);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+    // The player of that place of the players' list, chosen with two clicks on the name.
+    void ChoosePlayer(int slot)
+    {
+        Click(kMenuX, kPlayersY);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "Profiles");
+        Click(512, 220 + 70 * slot + 25);
+        Play(0.2);
+        Click(512, 220 + 70 * slot + 25);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "");
+    }
+};
+
+TEST_F(DemoDialogsTest, TheQuitQuestionKeepsTheGameOnNoAndEndsItOnYes)
+{
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    Click(kMenuX, kQuitY);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "QuitQuestion");
+    Click(kNoX, kQuestionY);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "");
+    EXPECT_EQ(CurrentNode(), "MainMenu");
+
+    // Escape answers the question as "No" too.
+    Click(kMenuX, kQuitY);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "QuitQuestion");
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "");
+
+    EXPECT_TRUE(Quit()) << "the loop ends after \"Yes\"";
+    EXPECT_EQ(LastMessage().message, std::uint32_t(Win32::MSG_QUIT));
+}
+
+TEST_F(DemoDialogsTest, TheOptionsVolumesReachTheManagersLiveCancelPutsThemBackAndOkKeepsThem)
+{
+    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
+    ASSERT_TRUE(music && sounds);
+    const float musicBefore = music->GetVolume();
+    const float soundBefore = sounds->GetSoundVolume();
+    ASSERT_GT(musicBefore, 0.25f);
+    ASSERT_GT(soundBefore, 0.25f);
+
+    struct Case {
+        const char* name;
+        int closeX;
+        bool kept;
+    };
+    for (const Case& c : {Case{"Cancel", kRightX, false}, Case{"OK", kLeftX, true}}) {
+        SCOPED_TRACE(c.name);
+        Click(kMenuX, kOptionsY);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "Options");
+        // The left arrows of the music bar (twice) and of the sound bar (once) turn the volumes down.
+        Click(482 + 16, 250 + 16);
+        Play(0.1);
+        Click(482 + 16, 250 + 16);
+        Play(0.1);
+        Click(482 + 16, 320 + 16);
+        Play(0.1);
+        EXPECT_NEAR(music->GetVolume(), musicBefore - 0.2f, 0.01f) << "the music follows its bar at once";
+        EXPECT_NEAR(sounds->GetSoundVolume(), soundBefore - 0.1f, 0.01f);
+        Click(c.closeX, 510 + 40);
+        Play(0.5);
+        EXPECT_EQ(TopDialog(), "");
+        const float musicAfter = c.kept ? musicBefore - 0.2f : musicBefore;
+        const float soundAfter = c.kept ? soundBefore - 0.1f : soundBefore;
+        EXPECT_NEAR(music->GetVolume(), musicAfter, 0.01f);
+        EXPECT_NEAR(sounds->GetSoundVolume(), soundAfter, 0.01f);
+        std::shared_ptr<IProfile> profile = CProfileManager::GetInstance()->GetCurrentProfile();
+        ASSERT_TRUE(profile);
+        EXPECT_NEAR(profile->GetMusicVolume(), musicAfter, 0.01f) << "the player's own setting";
+    }
+
+    // The kept volumes come back with the player after a restart.
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_NEAR(CMusicManager::GetInstance()->GetVolume(), musicBefore - 0.2f, 0.01f);
+    EXPECT_NEAR(CSoundManager::GetInstance()->GetSoundVolume(), soundBefore - 0.1f, 0.01f);
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoDialogsTest, TheDifficultyChosenIsThePlayersOnlyWhenBothTheChoiceAndTheOptionsAreAccepted)
+{
+    std::shared_ptr<IProfile> profile = CProfileManager::GetInstance()->GetCurrentProfile();
+    ASSERT_TRUE(profile);
+    const int before = profile->GetDifficulty();
+    ASSERT_NE(before, CDifficultyLevelDialog::kExpert);
+    struct Case {
+        const char* name;
+        bool choiceAccepted, optionsAccepted;
+    };
+    for (const Case& c : {Case{"the choice cancelled", false, true},
+                          Case{"the options cancelled", true, false}, Case{"both accepted", true, true}}) {
+        SCOPED_TRACE(c.name);
+        Click(kMenuX, kOptionsY);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "Options");
+        auto label = Find<CLabel>("Menu.MenuScene.Options.DifficultyButton.DifficultyButtonLabel");
+        ASSERT_TRUE(label);
+        const std::string shown = label->GetText();
+        EXPECT_FALSE(shown.empty()) << "the options name the current difficulty";
+        Click(482 + 125, 380 + 28);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "Difficulty");
+        Click(392 + 120, 410 + 35);
+        Play(0.2);
+        Click(c.choiceAccepted ? kLeftX : kRightX, 510 + 40);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "Options");
+        EXPECT_EQ(label->GetText(), c.choiceAccepted ? std::string("DIFFICULTY_EXPERT") : shown);
+        EXPECT_EQ(profile->GetDifficulty(), before) << "nothing is kept before the options are";
+        Click(c.optionsAccepted ? kLeftX : kRightX, 510 + 40);
+        Play(0.5);
+        EXPECT_EQ(TopDialog(), "");
+        EXPECT_EQ(profile->GetDifficulty(),
+                  c.choiceAccepted && c.optionsAccepted ? int(CDifficultyLevelDialog::kExpert) : before);
+    }
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoDialogsTest, EscapeOpensTheInGameMenuOverTheGardenWhichContinuesOrLeadsBackToTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "InGameMenu");
+
+    // While it is open the garden takes no click: the key in the grass stays where it lies.
+    Click(250, 690);
+    Play(0.5);
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInScene);
+    Click(392 + 120, 270 + 40);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "") << "Continue closes the menu";
+    EXPECT_EQ(CurrentNode(), "Garden");
+
+    // Escape closes it again, and its options open over it and give it back when closed.
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "InGameMenu");
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "");
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    Click(392 + 120, 370 + 40);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "Options");
+    Click(kRightX, 510 + 40);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "InGameMenu");
+
+    // Back to the menu asks first; "No" stays in the garden, "Yes" leads to the menu.
+    Click(392 + 120, 470 + 40);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "BackQuestion");
+    Click(kNoX, kQuestionY);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "InGameMenu");
+    Click(392 + 120, 470 + 40);
+    Play(0.5);
+    ASSERT_EQ(TopDialog(), "BackQuestion");
+    Click(kYesX, kQuestionY);
+    Play(2.0);
+    EXPECT_EQ(CurrentNode(), "MainMenu");
+    EXPECT_EQ(TopDialog(), "");
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoDialogsTest, TheOpenShedIsPresentedListedKeptAfterARestartAndBelongsToItsPlayerOnly)
+{
+    std::shared_ptr<CAchievement> door = Achievement("DoorOpened");
+    ASSERT_TRUE(door);
+    EXPECT_FALSE(door->IsCompleted());
+    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{false, false}));
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_NO_FATAL_FAILURE(OpenTheDoor());
+    EXPECT_TRUE(door->IsCompleted());
+    // The announcement is a copy of the HUD's template under its place, for four seconds.
+    auto place = InHud<CWidget>("AchievementPlace");
+    ASSERT_TRUE(place);
+    ASSERT_EQ(place->GetChildCount(), 1u) << "the achievement is announced";
+    HierarchyObjectPtr plate = place->GetChildObject(0)->FindChild("Plate");
+    auto title = CastByClassDescriptor<CLabel>(plate ? plate->FindChild("Title") : nullptr);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetText(), "ACH_DOOR_TITLE");
+    EXPECT_TRUE(title->IsVisibleInTree());
+    Play(4.5);
+    EXPECT_EQ(place->GetChildCount(), 0u) << "the announcement has ended";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, false}));
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(CurrentPlayer(), "Mira");
+    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, false})) << "kept in the player's file";
+
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ann"));
+    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{false, false})) << "another player has not earned it";
+    ASSERT_NO_FATAL_FAILURE(ChoosePlayer(0));
+    EXPECT_EQ(CurrentPlayer(), "Mira");
+    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoDialogsTest, TheGlowwormRoundEarnsSharpEyesOnlyWithoutAHint)
+{
+    for (bool hinted : {true, false}) {
+        SCOPED_TRACE(hinted ? "a hint was asked" : "no hint");
+        if (!hinted) {
+            ASSERT_NO_FATAL_FAILURE(MakePlayer("Ann"));
+        }
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        if (hinted) {
+            Click(872 + 32, 16 + 32);
+            Play(1.0);
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenTheDoor());
+        ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
+        ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworms());
+        ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+        std::shared_ptr<CAchievement> sharpEyes = Achievement("GlowwormsWithoutHint");
+        ASSERT_TRUE(sharpEyes);
+        EXPECT_EQ(sharpEyes->IsCompleted(), !hinted);
+        Play(5.0);
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, !hinted}));
+    }
+    EXPECT_TRUE(Quit());
+}
+
+} // namespace DemoTest
