@@ -106,13 +106,20 @@ void CProject::PickBackTarget()
 
 void CProject::ApplyBackTarget()
 {
-    if (!m_backTarget)
-        PickBackTarget();
-    if (!m_backTarget || m_backTarget == m_currentNode)
+    // The back switchers lead to the node the player came from. Without one (the first node entered in a
+    // content part), the first back switcher's own target is recorded and handed to the others; a target
+    // recorded once must not send the back switchers of every later map to that same node.
+    std::shared_ptr<CProject_Hierarchy> target = m_previousLocation;
+    if (!target) {
+        if (!m_backTarget)
+            PickBackTarget();
+        target = m_backTarget;
+    }
+    if (!target || target == m_currentNode)
         return;
     for (const auto& weak : m_switchers)
         if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock(); switcher && switcher->IsBackSwitch())
-            switcher->SetTarget(m_backTarget);
+            switcher->SetTarget(target);
 }
 
 // ---- faders

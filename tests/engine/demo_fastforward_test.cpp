@@ -1,8 +1,9 @@
 // The demo played by the fast-forward alone, through the real shell and headless: after the main menu's
 // Start, a seeded run carries out one hint step after another, each of which changes the story (the places,
-// the elements' states, the items, the glowworm round and its slots, the padlock's minigame, the open
-// close-up), until the lantern is lit; the same seed plays the same steps again; and F3 of a cheat profile
-// starts the same play, with pictures, until the lantern is lit.
+// the elements' states, the items, the glowworm round and its slots, the padlock's minigame, the
+// workbench's hidden-object round and its finds, the open close-up), until the lantern is lit; the same seed
+// plays the same steps again; and F3 of a cheat profile starts the same play, with pictures, until the
+// lantern is lit.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_random.h"
@@ -48,7 +49,7 @@ std::string StoryDigest(const DemoFastForwardTest& test)
     for (const auto& weak : test.Project()->GetActiveMapSwitchers())
         if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock(); switcher && switcher->IsActive())
             out << "going through " << switcher->GetName() << '\n';
-    for (const char* place : {"Garden", "Shed", "Padlock"}) {
+    for (const char* place : {"Garden", "Shed", "Workbench", "Padlock"}) {
         std::shared_ptr<CHierarchy> map = test.MapOf(place);
         if (!map)
             continue;
@@ -67,6 +68,15 @@ std::string StoryDigest(const DemoFastForwardTest& test)
             if (auto round = CastByClassDescriptor<CIHOSInstance>(rounds->GetObjectAt(i)))
                 out << round->GetName() << " running " << round->IsRunning() << " finished "
                     << round->IsFinished() << '\n';
+        auto hoRounds = map->FindObjectsOfClass(CHOInstance::GetStaticClass());
+        for (uint32_t i = 0; hoRounds && i < hoRounds->Count(); ++i)
+            if (auto round = CastByClassDescriptor<CHOInstance>(hoRounds->GetObjectAt(i)))
+                out << round->GetName() << " running " << round->IsRunning() << " found "
+                    << round->GetFoundItems() << '\n';
+        auto things = map->FindObjectsOfClass(CHOItemBase::GetStaticClass());
+        for (uint32_t i = 0; things && i < things->Count(); ++i)
+            if (auto thing = CastByClassDescriptor<CHOItemBase>(things->GetObjectAt(i)))
+                out << thing->GetName() << " found " << thing->IsFound() << '\n';
         auto slots = map->FindObjectsOfClass(CIHOSItemSlot::GetStaticClass());
         for (uint32_t i = 0; slots && i < slots->Count(); ++i)
             if (auto slot = CastByClassDescriptor<CIHOSItemSlot>(slots->GetObjectAt(i)))
@@ -208,8 +218,9 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
     EXPECT_EQ(Lines(first.fruitless), "") << "steps taken:\n" << Lines(first.steps);
     // The story's steps, each one taken: the key, the door, the padlocked toolbox and its minigame, the
     // matches, the shed and its jar, the flowerbed, the jar held open there, the glowworms, the jar of
-    // glowworms on the shed's hook, the candle, the candle into the lantern and the matches.
-    EXPECT_GE(first.steps.size(), 18u) << Lines(first.steps);
+    // glowworms on the shed's hook, the workbench, its twelve things and the way back, the candle into the
+    // lantern and the matches.
+    EXPECT_GE(first.steps.size(), 30u) << Lines(first.steps);
     // The way into the padlock's minigame is a step of its own (a minigame switcher's), and so is the
     // minigame in play, which the run solves through the minigame's own step.
     const auto startsWith = [](const std::string& step, const std::string& head) {
@@ -248,6 +259,14 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
                       [](const std::string& step) { return step == "11" || step.rfind("11 ", 0) == 0; }),
         1)
         << "a glowworm is found by a step of its own:\n"
+        << Lines(first.steps);
+    // Every thing on the workbench is found by a step of its own, and the round's reward is the candle.
+    auto workbench = In<CHOInstance>("Workbench", "Workbench.WorkbenchScene.Workbench.Bench.Round");
+    ASSERT_TRUE(workbench);
+    EXPECT_TRUE(workbench->IsCompleted(false));
+    EXPECT_EQ(std::count_if(first.steps.begin(), first.steps.end(),
+                            [](const std::string& step) { return step.rfind("4 ", 0) == 0; }),
+              12)
         << Lines(first.steps);
     ASSERT_EQ(CurrentNode(), "Garden") << Lines(first.steps);
     // The tutorial of the hint button, which the key in the bar brings, was held back and counts as done.

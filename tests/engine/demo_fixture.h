@@ -6,6 +6,10 @@
 #include "audio/song.h"
 #include "core/guid.h"
 #include "core/zull.h"
+#include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_inventory.h"
+#include "game/hidden_objects/ho_item.h"
+#include "game/hud/ho_switcher.h"
 #include "game/hud/tutorial.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
@@ -31,6 +35,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace DemoTest {
 
@@ -398,8 +403,8 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_FALSE(darkness->IsVisible()) << "the shed is lit";
     }
     // The whole way to the candle from the open shed door: the jar from the shed, the glowworms of the
-    // flowerbed, the jar of glowworms on the shed's hook, the candle picked up from the lit workbench into
-    // the bar, and back into the garden.
+    // flowerbed, the jar of glowworms on the shed's hook, the hidden-object round on the lit workbench, whose
+    // reward sends the candle into the bar, and back through the shed into the garden.
     void FetchTheCandleFromTheShed()
     {
         ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
@@ -408,14 +413,87 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
         ASSERT_NO_FATAL_FAILURE(EnterTheShed());
         ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
-        ASSERT_NO_FATAL_FAILURE(
-            PickUpElement("Candle", InShed<CActiveElement>("CandleOnTheBench"), 700, 440, "ITEM_CANDLE"));
+        ASSERT_NO_FATAL_FAILURE(TakeTheCandleFromTheWorkbench());
         ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     }
     std::shared_ptr<CProject_MusicPlaylist> Playlist(const char* name) const
     {
         HierarchyObjectPtr music = Project()->FindChild("Music");
         return CastByClassDescriptor<CProject_MusicPlaylist>(music ? music->FindChild(name) : nullptr);
+    }
+
+    // ---- the hidden-object scene on the shed's workbench ----
+    std::shared_ptr<CHOSwitcher> WorkbenchSwitcher() const { return InShed<CHOSwitcher>("Workbench"); }
+    template <class T> std::shared_ptr<T> OnTheWorkbench(const std::string& name) const
+    {
+        return In<T>("Workbench", "Workbench.WorkbenchScene.Workbench." + name);
+    }
+    std::shared_ptr<CHOInstance> WorkbenchRound() const { return OnTheWorkbench<CHOInstance>("Bench.Round"); }
+    std::shared_ptr<CHOInventory> WorkbenchList() const { return OnTheWorkbench<CHOInventory>("List"); }
+    std::shared_ptr<CHOItem> Thing(const std::string& name) const
+    {
+        return OnTheWorkbench<CHOItem>("Bench.Round." + name);
+    }
+    // The things hidden on the workbench, in the order of the map.
+    static const std::vector<std::string>& ThingNames()
+    {
+        static const std::vector<std::string> names{"Hammer",   "Spoon",   "Bell",   "Feather",
+                                                    "Scissors", "Cup",     "Pencil", "Horseshoe",
+                                                    "Apple",    "Glasses", "Bottle", "Button"};
+        return names;
+    }
+    // In the lit shed: a click on the workbench, and the fades into its hidden-object scene.
+    void EnterTheWorkbench()
+    {
+        Click(760, 455);
+        for (int frames = 0; CurrentNode() != "Workbench" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Workbench");
+        Play(1.0);
+    }
+    // The arrow in the bottom left corner, and the fades back into the shed.
+    void LeaveTheWorkbench()
+    {
+        Click(44, 620);
+        for (int frames = 0; CurrentNode() != "Shed" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Shed");
+        Play(1.0);
+    }
+    // A click on a thing still lying on the workbench, which finds it.
+    void FindTheThing(const std::string& name)
+    {
+        std::shared_ptr<CHOItem> thing = Thing(name);
+        ASSERT_TRUE(thing);
+        ASSERT_TRUE(thing->IsVisibleInTree()) << name << " lies on the bench";
+        const vec2 at = thing->GetWorldPosition();
+        Click(int(at.x), int(at.y));
+        Play(0.3);
+        ASSERT_TRUE(thing->IsFound()) << name;
+    }
+    // Every thing found, the window of the round's reward clicked and the candle's flight into the bar.
+    void FindEverythingOnTheWorkbench()
+    {
+        for (const std::string& name : ThingNames()) {
+            if (!Thing(name)->IsFound()) {
+                ASSERT_NO_FATAL_FAILURE(FindTheThing(name));
+            }
+        }
+        Play(0.6);
+        auto window = InHud<CNewObjectPanel>("NewObject");
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->IsShown()) << "the round's end gives the candle";
+        Click(512, 300);
+        Play(2.5);
+        ASSERT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInInventory);
+        ASSERT_TRUE(SlotOf(Item("Candle")));
+    }
+    // From the lit shed: into the workbench's scene, every thing found there, and back into the shed.
+    void TakeTheCandleFromTheWorkbench()
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterTheWorkbench());
+        ASSERT_NO_FATAL_FAILURE(FindEverythingOnTheWorkbench());
+        ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
     }
 };
 

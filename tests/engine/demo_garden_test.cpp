@@ -339,7 +339,8 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
     EXPECT_EQ(Holder()->GetInsertedItem(), Item("Candle"));
     EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateUsedUp);
-    EXPECT_FALSE(InShed<CActiveElement>("CandleOnTheBench")->IsVisibleInTree());
+    ASSERT_TRUE(WorkbenchRound());
+    EXPECT_TRUE(WorkbenchRound()->IsCompleted(false)) << "the workbench's round stays over";
     ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
     EXPECT_FALSE(MatchesInTheToolbox()->IsVisibleInTree()) << "the toolbox stays empty";
     ASSERT_NO_FATAL_FAILURE(CloseTheZoom());

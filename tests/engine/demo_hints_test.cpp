@@ -2,8 +2,9 @@
 // at each stage of the story its glowing ring plays on the thing to do next (the key in the grass, the shed
 // door with the key in the bar, the padlocked toolbox, the matches in its close-up, the way into the shed,
 // the jar on the shelf, the way back, the flowerbed, the bare earth with the jar in the bar, the glowworms,
-// the hook with the jar of glowworms, the candle, the lantern's holder), and the button recharges for a few
-// seconds, shown on its meter, before it takes a click again.
+// the hook with the jar of glowworms, the workbench, one thing hidden on it, the way back from it, the
+// lantern's holder), and the button recharges for a few seconds, shown on its meter, before it takes a
+// click again.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_random.h"
@@ -13,6 +14,7 @@
 #include "scenario/scenario.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Tovik;
 
@@ -192,12 +194,33 @@ TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRe
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
     ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
-    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InShed<CActiveElement>("CandleOnTheBench")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), WorkbenchSwitcher()));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
 
+    // In the workbench's hidden-object round the ring points at one thing still lying on the bench, and
+    // once everything is found and the candle is in the bar, at the way back.
+    ASSERT_NO_FATAL_FAILURE(EnterTheWorkbench());
+    ASSERT_NO_FATAL_FAILURE(FindTheThing("Hammer"));
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    std::shared_ptr<CWidget> ring = Ring();
+    ASSERT_TRUE(ring && ring->IsVisibleInTree());
+    std::vector<std::string> pointedAt;
+    for (const std::string& name : ThingNames())
+        if (std::shared_ptr<CHOItem> thing = Thing(name); thing && !thing->IsFound()) {
+            const vec2 at = thing->GetWorldPosition();
+            const vec2 shown = ring->GetWorldPosition();
+            if (std::abs(at.x - shown.x) < 0.5f && std::abs(at.y - shown.y) < 0.5f)
+                pointedAt.push_back(name);
+        }
+    EXPECT_EQ(pointedAt.size(), 1u) << "the ring lies on one thing not yet found";
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(FindEverythingOnTheWorkbench());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), OnTheWorkbench<CBackSwitcher>("WayBack")));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
+
     // The candle in the bar: back to the garden, where the candle goes into the lantern's holder.
-    ASSERT_NO_FATAL_FAILURE(
-        PickUpElement("Candle", InShed<CActiveElement>("CandleOnTheBench"), 700, 440, "ITEM_CANDLE"));
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InShed<CBackSwitcher>("Doorway")));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());

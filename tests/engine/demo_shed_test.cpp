@@ -1,10 +1,10 @@
 // The demo's shed, its second location, played through the real application shell with real clicks: the
 // way in opens only with the shed door, leads into the dark shed and its doorway back into the garden
 // under the "Nav Back" cursor; the empty jar on the shelf flies into the bar; the jar of glowworms on the
-// hook lights the shed and shows the candle on the workbench, which flies into the bar from there; the
-// HUD's game map shows both places, the visited ones, the shed padlocked until its door is open, travels on
-// a click and closes a zoom left open on the way; the dark corner answers with a sudden zoom; and the shed
-// is kept as it was left across leaving the game, closing its window in the shed and a restart.
+// hook lights the shed and opens the workbench's hidden-object scene, whose reward flies the candle into the
+// bar; the HUD's game map shows both places, the visited ones, the shed padlocked until its door is open,
+// travels on a click and closes a zoom left open on the way; the dark corner answers with a sudden zoom; and
+// the shed is kept as it was left across leaving the game, closing its window in the shed and a restart.
 #include "demo_fixture.h"
 
 #include "core/zull.h"
@@ -58,17 +58,17 @@ TEST_F(DemoShedTest, TheOpenDoorLeadsIntoTheDarkShedAndItsDoorwayBackUnderTheNav
     EXPECT_EQ(cursor->GetCurrentEntry().name, "Nav Forward") << "the way in points in";
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
 
-    // The shed: dark, with the hero's remark on the first entry, the jar on the shelf and nothing to be seen
-    // on the workbench.
+    // The shed: dark, with the hero's remark on the first entry, the jar on the shelf and no way yet onto the
+    // workbench.
     EXPECT_EQ(Project()->GetActiveMap(), MapOf("Shed"));
     EXPECT_EQ(RemarkKey(), "SHED_WELCOME");
     auto darkness = InShed<CHierarchyObject2D>("Darkness");
     ASSERT_TRUE(darkness);
     EXPECT_TRUE(darkness->IsVisibleInTree());
     EXPECT_GT(darkness->GetColor().a, 0.0f);
-    auto candle = InShed<CActiveElement>("CandleOnTheBench");
-    ASSERT_TRUE(candle && InShed<CActiveElement>("JarOnTheShelf"));
-    EXPECT_FALSE(candle->IsVisibleInTree()) << "the candle is not seen in the dark";
+    auto workbench = WorkbenchSwitcher();
+    ASSERT_TRUE(workbench && InShed<CActiveElement>("JarOnTheShelf"));
+    EXPECT_FALSE(workbench->IsVisibleInTree()) << "the clutter on the workbench is not seen in the dark";
     EXPECT_TRUE(InShed<CActiveElement>("JarOnTheShelf")->IsVisibleInTree());
 
     // Over the doorway: its text and the "Nav Back" cursor; a click leads back into the garden.
@@ -90,9 +90,9 @@ TEST_F(DemoShedTest, TheOpenDoorLeadsIntoTheDarkShedAndItsDoorwayBackUnderTheNav
     EXPECT_TRUE(Quit());
 }
 
-// The candle is the garden's item, lying in the shed and seen only once the jar of glowworms hangs on the
-// hook: picked up there it is presented, flies into the bar, stays there back in the garden, and after a
-// restart the shed is still lit and the workbench empty.
+// The candle is the garden's item, the reward of the workbench's round, which opens only once the jar of
+// glowworms hangs on the hook: given there it is presented, flies into the bar, stays there back in the
+// garden, and after a restart the shed is still lit and the workbench's scene takes no more clicks.
 TEST_F(DemoShedTest, TheLitShedShowsTheCandleWhichFliesIntoTheBarAndTheShedStaysLitAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
@@ -111,7 +111,8 @@ TEST_F(DemoShedTest, TheLitShedShowsTheCandleWhichFliesIntoTheBarAndTheShedStays
     EXPECT_TRUE(SlotOf(Item("Candle")));
     EXPECT_TRUE(InGarden<CLocationSwitcher>("Shed.Doorway")->IsVisibleInTree()) << "the way in stays open";
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
-    EXPECT_FALSE(InShed<CActiveElement>("CandleOnTheBench")->IsVisibleInTree());
+    ASSERT_TRUE(WorkbenchSwitcher());
+    EXPECT_FALSE(WorkbenchSwitcher()->IsInteractive()) << "the round on the workbench is over";
     EXPECT_FALSE(InShed<CWidget>("Darkness")->IsVisible()) << "the shed stays lit";
     EXPECT_TRUE(InShed<CWidget>("GlowwormGlow")->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());

@@ -24,6 +24,10 @@ public:
         std::shared_ptr<CHOInstance> found;
         if (std::shared_ptr<CHOInventory> active = CHOInventory::GetActiveInventory())
             found = active->GetCurrentInstance();
+        // A game running in a map other than the root's (one loaded in the background) is no hint there: the
+        // way to it is the switcher into its map.
+        if (found && !CPAHintLogic::IsInScope(found, root))
+            found.reset();
         if (!found)
             for (const std::shared_ptr<CHOInstance>& candidate : CHOInstance::GetAllInstances())
                 if (candidate->IsRunning() && CPAHintLogic::IsInScope(candidate, root)) {

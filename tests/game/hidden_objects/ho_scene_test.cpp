@@ -557,6 +557,17 @@ TEST_F(HoSceneTest, ConditionsActionsAndHintsSeeTheRunningGame)
     // The hint names an item of the running game; clicking it, as the fast-forward does, finds it.
     std::shared_ptr<IHintHiddenObjectQuery> hints = GetHintHiddenObjectQuery();
     ASSERT_TRUE(hints);
+    // Asked for the root of another map, the query names nothing: a game running in a map loaded beside the
+    // current one is reached through the switcher into its map.
+    {
+        std::shared_ptr<CHierarchy> other =
+            SceneTest::LoadMapXml(Map(Object("Elsewhere", "CHierarchyRoot", Guid(138, 1), "")));
+        ASSERT_TRUE(other);
+        std::shared_ptr<CHierarchyObject> instance, object;
+        EXPECT_FALSE(hints->FindInstanceHint(other->GetRoot(), instance, object));
+        EXPECT_FALSE(instance);
+        other->Shutdown();
+    }
     for (int i = 0; i < 3; ++i) {
         std::shared_ptr<CHierarchyObject> instance, object;
         ASSERT_TRUE(hints->FindInstanceHint(map->GetRoot(), instance, object));

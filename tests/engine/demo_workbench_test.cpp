@@ -1,0 +1,275 @@
+// The demo's hidden-object scene on the shed's workbench, played through the real application shell with
+// real clicks: the lit shed's workbench leads into it, its list names the twelve things hidden on the bench,
+// each thing clicked is found, leaves the bench and is greyed out in the list; the twelfth find ends the
+// round, whose reward is the candle, and the workbench takes no more clicks; quick clicks at random on the
+// bench are punished at the harder difficulties (and never at the casual one), a find refused while it
+// lasts; and a round left in the middle keeps its finds across a restart.
+#include "demo_fixture.h"
+
+#include "core/zull.h"
+#include "game/hud/switchers.h"
+#include "gfx/gfx_renderer.h"
+#include "platform/platform_files.h"
+#include "profiles/profile.h"
+#include "profiles/profile_manager.h"
+#include "renderer/renderer.h"
+#include "support/frame_picture.h"
+#include "widgets/label.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+using namespace Tovik;
+
+namespace {
+
+struct DemoWorkbenchTest : DemoTest::DemoFixture {
+    // From the main menu: the shed door opened, the jar and the glowworms fetched, the jar hung on the hook
+    // in the lit shed, and into the workbench's scene.
+    void ComeToTheWorkbench()
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+        Play(6.0);
+        ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+        ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+        ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
+        ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworms());
+        ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+        ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+        ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
+        ASSERT_NO_FATAL_FAILURE(EnterTheWorkbench());
+    }
+    // The labels of the list, by the text key each shows.
+    std::vector<std::shared_ptr<CLabel>> ListLabels() const
+    {
+        std::vector<std::shared_ptr<CLabel>> labels;
+        std::shared_ptr<CHOInventory> list = WorkbenchList();
+        for (unsigned i = 0; list && i < list->GetChildCount(); ++i)
+            if (auto label = CastByClassDescriptor<CLabel>(list->GetChildObject(i)))
+                labels.push_back(label);
+        return labels;
+    }
+    std::shared_ptr<CLabel> LabelOf(const std::string& name) const
+    {
+        std::shared_ptr<CHOItem> thing = Thing(name);
+        for (const std::shared_ptr<CLabel>& label : ListLabels())
+            if (thing && label->GetText() == thing->GetItemName())
+                return label;
+        return nullptr;
+    }
+    // The colour of a pixel of the window's last frame, as 0xRRGGBB.
+    std::uint32_t PixelAt(const std::vector<unsigned char>& rgba, int x, int y) const
+    {
+        const size_t i = (size_t(y) * 1024 + size_t(x)) * 4;
+        return (std::uint32_t(rgba[i]) << 16) | (std::uint32_t(rgba[i + 1]) << 8) | rgba[i + 2];
+    }
+    // The window's last frame as RGBA, also written beside the test program to be looked at.
+    std::vector<unsigned char> TakeTheFrame(const char* fileName)
+    {
+        std::shared_ptr<IRenderTarget> window = GetEngine()->GetRenderer()->GetBackend()->GetRenderWindow();
+        std::vector<std::uint32_t> pixels(size_t(window->GetWidth()) * size_t(window->GetHeight()));
+        window->ReadPixels(reinterpret_cast<std::uint8_t*>(pixels.data()), std::uint32_t(pixels.size() * 4));
+        std::vector<unsigned char> rgba = TovikTest::ToRgba(pixels);
+        if (window->GetWidth() != 1024 || window->GetHeight() != 768)
+            return {};
+        const std::vector<unsigned char> png = TovikTest::EncodePng(rgba, 1024, 768);
+        std::ofstream file(GetExecutableDirectory() + "/" + fileName, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return rgba;
+    }
+    static void SetDifficulty(int difficulty)
+    {
+        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        std::shared_ptr<IProfile> player = profiles ? profiles->GetCurrentProfile() : nullptr;
+        ASSERT_TRUE(player);
+        player->SetDifficulty(difficulty);
+    }
+    // Clicks on the bare bench, each the given seconds after the one before.
+    void MissTheThings(int count, double gap)
+    {
+        for (int i = 0; i < count; ++i) {
+            Click(420 + 20 * i, 640);
+            Play(gap);
+        }
+    }
+};
+
+TEST_F(DemoWorkbenchTest, EveryThingClickedIsFoundAndGreyedOutAndTheLastGivesTheCandle)
+{
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
+    EXPECT_EQ(RemarkKey(), "HO_WELCOME");
+    std::shared_ptr<CHOInstance> round = WorkbenchRound();
+    ASSERT_TRUE(round && WorkbenchList());
+    ASSERT_TRUE(round->IsRunning()) << "the round starts with the scene";
+    EXPECT_EQ(round->GetRealItemsToFind(), 12);
+    EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInScene) << "the candle is still to be won";
+
+    // The list names every thing, one label each, none greyed out yet.
+    std::vector<std::string> listed, expected;
+    for (const std::shared_ptr<CLabel>& label : ListLabels())
+        listed.push_back(label->GetText());
+    for (const std::string& name : ThingNames())
+        expected.push_back(Thing(name)->GetItemName());
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    const color open = WorkbenchList()->m_NotFoundColor;
+    const color done = WorkbenchList()->m_FoundColor;
+    for (const std::shared_ptr<CLabel>& label : ListLabels()) {
+        SCOPED_TRACE(label->GetText());
+        EXPECT_TRUE(label->IsVisibleInTree());
+        EXPECT_FLOAT_EQ(label->GetColor().a, open.a);
+        // Every label lies inside the list's strip at the top of the screen.
+        const vec2 at = label->GetWorldPosition();
+        EXPECT_GE(at.y, 0.0f);
+        EXPECT_LE(at.y, 96.0f);
+    }
+
+    // On screen: the list's dark strip over the bench, the bell's brass where it lies.
+    {
+        const std::vector<unsigned char> frame = TakeTheFrame("demo_workbench_frame.png");
+        ASSERT_FALSE(frame.empty());
+        const std::uint32_t strip = PixelAt(frame, 860, 90), bell = PixelAt(frame, 700, 190);
+        EXPECT_LT((strip >> 16) & 0xFF, 0x40u) << "the list's strip: " << std::hex << strip;
+        EXPECT_GT((bell >> 16) & 0xFF, 0xC0u) << "the bell: " << std::hex << bell;
+        EXPECT_GT((bell >> 8) & 0xFF, 0x90u) << "the bell: " << std::hex << bell;
+        EXPECT_LT(bell & 0xFF, 0x80u) << "the bell: " << std::hex << bell;
+    }
+
+    // A miss on the bare bench finds nothing; each thing clicked is found, leaves the bench and is greyed
+    // out.
+    MissTheThings(1, 0.5);
+    EXPECT_EQ(round->GetFoundItems(), 0);
+    int found = 0;
+    for (const std::string& name : ThingNames()) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(FindTheThing(name));
+        ++found;
+        EXPECT_FALSE(Thing(name)->IsVisibleInTree());
+        if (found < 12) {
+            EXPECT_EQ(round->GetFoundItems(), found);
+            std::shared_ptr<CLabel> label = LabelOf(name);
+            ASSERT_TRUE(label);
+            EXPECT_FLOAT_EQ(label->GetColor().r, done.r) << "the found thing is greyed out in the list";
+            EXPECT_FLOAT_EQ(label->GetColor().a, done.a);
+        }
+    }
+    EXPECT_TRUE(round->IsCompleted(false));
+    EXPECT_FALSE(round->IsRunning());
+
+    // The round's reward: the candle, presented and sent into the bar.
+    Play(0.6);
+    auto window = InHud<CNewObjectPanel>("NewObject");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(window->m_ItemNameLabel.Lock()->GetText(), "ITEM_CANDLE");
+    Click(512, 300);
+    Play(2.5);
+    EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_TRUE(SlotOf(Item("Candle")));
+
+    // Back in the shed the workbench takes no more clicks.
+    ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
+    ASSERT_TRUE(WorkbenchSwitcher());
+    EXPECT_FALSE(WorkbenchSwitcher()->IsInteractive());
+    Click(760, 455);
+    Play(1.0);
+    EXPECT_EQ(CurrentNode(), "Shed");
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+TEST_F(DemoWorkbenchTest, QuickRandomClicksArePunishedAtTheHarderDifficultiesOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
+    std::shared_ptr<CHOInventory> list = WorkbenchList();
+    std::shared_ptr<CHOInstance> round = WorkbenchRound();
+    ASSERT_TRUE(list && round);
+    struct Case {
+        const char* name;
+        int difficulty;
+        int misses;
+        double gap;
+        bool punished;
+    } cases[] = {
+        {"a fresh player's casual difficulty", 0, 6, 0.1, false},
+        {"four misses in quick succession at the advanced difficulty", 1, 4, 0.3, true},
+        {"four misses each after a pause at the advanced difficulty", 1, 4, 1.6, false},
+        {"three misses in quick succession at the expert difficulty", 2, 3, 0.3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(SetDifficulty(c.difficulty));
+        Play(3.5); // any punishment of the case before is over
+        ASSERT_FALSE(list->IsPunishing());
+        MissTheThings(c.misses, c.gap);
+        EXPECT_EQ(list->IsPunishing(), c.punished);
+        if (!c.punished)
+            continue;
+        EXPECT_EQ(RemarkKey(), "HO_PUNISH");
+        // While the punishment lasts a thing clicked is not found; afterwards it is.
+        std::shared_ptr<CHOItem> bell = Thing("Bell");
+        ASSERT_TRUE(bell);
+        if (bell->IsFound())
+            continue;
+        const int before = round->GetFoundItems();
+        const vec2 at = bell->GetWorldPosition();
+        Click(int(at.x), int(at.y));
+        Play(0.3);
+        EXPECT_FALSE(bell->IsFound());
+        EXPECT_EQ(round->GetFoundItems(), before);
+        Play(3.5);
+        EXPECT_FALSE(list->IsPunishing());
+        ASSERT_NO_FATAL_FAILURE(FindTheThing("Bell"));
+        EXPECT_EQ(round->GetFoundItems(), before + 1);
+    }
+    EXPECT_TRUE(Thing("Bell")->IsFound()) << "a punishing case reached the find";
+}
+
+// The round left in the middle is saved with the shed: after a restart the finds are kept, off the bench
+// and greyed out in the list, and the rest of the round can still be won.
+TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAcrossARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
+    const std::vector<std::string> first{"Hammer", "Cup", "Apple", "Button", "Feather"};
+    for (const std::string& name : first)
+        ASSERT_NO_FATAL_FAILURE(FindTheThing(name));
+    ASSERT_EQ(WorkbenchRound()->GetFoundItems(), 5);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
+    EXPECT_TRUE(WorkbenchSwitcher()->IsInteractive()) << "the round is not over";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_TRUE(WorkbenchSwitcher());
+    EXPECT_TRUE(WorkbenchSwitcher()->IsInteractive());
+    ASSERT_NO_FATAL_FAILURE(EnterTheWorkbench());
+    std::shared_ptr<CHOInstance> round = WorkbenchRound();
+    ASSERT_TRUE(round);
+    EXPECT_TRUE(round->IsRunning());
+    EXPECT_EQ(round->GetFoundItems(), 5);
+    for (const std::string& name : ThingNames()) {
+        SCOPED_TRACE(name);
+        const bool kept = std::find(first.begin(), first.end(), name) != first.end();
+        EXPECT_EQ(Thing(name)->IsFound(), kept);
+        EXPECT_EQ(Thing(name)->IsVisibleInTree(), !kept);
+        std::shared_ptr<CLabel> label = LabelOf(name);
+        ASSERT_TRUE(label);
+        EXPECT_FLOAT_EQ(label->GetColor().r,
+                        kept ? WorkbenchList()->m_FoundColor.r : WorkbenchList()->m_NotFoundColor.r);
+    }
+    ASSERT_NO_FATAL_FAILURE(FindEverythingOnTheWorkbench());
+    EXPECT_TRUE(round->IsCompleted(false));
+    ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
+} // namespace
