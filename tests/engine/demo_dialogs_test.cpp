@@ -192,6 +192,8 @@ struct DemoDialogsTest : DemoFixture {
     }
     void OpenTheDoor()
     {
+        // The first entry's greeting and the lantern's highlight pass first, as in the garden's own tests.
+        Play(6.0);
         ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
         ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 530));
         Play(1.0);
@@ -429,14 +431,16 @@ TEST_F(DemoDialogsTest, TheGlowwormRoundEarnsSharpEyesOnlyWithoutAHint)
             ASSERT_NO_FATAL_FAILURE(MakePlayer("Ann"));
         }
         ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-        if (hinted) {
-            Click(872 + 32, 16 + 32);
-            Play(1.0);
-        }
+        // The key's tutorial has the hint button pressed before the round; only a hint during it counts.
         ASSERT_NO_FATAL_FAILURE(OpenTheDoor());
         ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
         ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
-        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworms());
+        ASSERT_NO_FATAL_FAILURE(HoldTheJarOpen());
+        if (hinted) {
+            Click(872 + 32, 16 + 32);
+            Play(4.0);
+        }
+        ASSERT_NO_FATAL_FAILURE(FillTheJar());
         ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
         std::shared_ptr<CAchievement> sharpEyes = Achievement("GlowwormsWithoutHint");
         ASSERT_TRUE(sharpEyes);

@@ -380,8 +380,18 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     // the heap, and the jar of glowworms that the last one gives sent into the bar.
     void CatchTheGlowworms()
     {
+        ASSERT_NO_FATAL_FAILURE(HoldTheJarOpen());
+        ASSERT_NO_FATAL_FAILURE(FillTheJar());
+    }
+    // The empty jar used on the bare earth: held open there, it starts the round.
+    void HoldTheJarOpen()
+    {
         ASSERT_NO_FATAL_FAILURE(Use(Item("EmptyJar"), 512, 574));
         EXPECT_EQ(Item("EmptyJar")->GetObjectState(), CItem::kStateUsedUp) << "the jar is held open";
+    }
+    // Each glowworm caught into the jar held open, and the jar of glowworms sent into the bar.
+    void FillTheJar()
+    {
         for (int i = 0; i < 3; ++i)
             ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(i));
         std::shared_ptr<CItem> jar = Item("GlowJar");

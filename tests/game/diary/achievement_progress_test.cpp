@@ -15,6 +15,7 @@
 #include "support/map_xml.h"
 #include "widgets/label_variants.h"
 
+#include <functional>
 #include <limits>
 
 namespace AchievementTest {
@@ -190,26 +191,48 @@ TEST_F(AchievementProgressTest, AnAchievementWaitingForAnEnterIsPresentedAtTheNe
     EXPECT_EQ(PresentedTitle(), "ach_waiting");
 }
 
-TEST_F(AchievementProgressTest, AMissingScenarioLosesOnlyOnePresentation)
+TEST_F(AchievementProgressTest, AMissingScenarioOrTargetLosesOnlyOnePresentation)
 {
     Manager()->CreateProfile("Ann");
     Process();
     auto container = Container();
+    struct Case {
+        const char* missing;
+        std::function<void()> take;
+        int second;
+    };
     const reference_ptr<CScenario> scenario = container->m_Scenario;
-    container->m_Scenario.Reset();
-    for (const char* name : {"First", "Second"}) {
-        auto a = MakeAchievement<CBasicAchievement>("CBasicAchievement", name);
-        a->m_Type = kUse;
-        a->m_Category = kItem;
-        a->m_Title = std::string("ach_") + name;
+    const reference_ptr<CWidget> target = container->m_ScenarioTarget;
+    const reference_ptr<CWidget> secondary = container->m_SecondaryScenarioTarget;
+    const auto restore = [&] {
+        container->m_Scenario = scenario;
+        container->m_ScenarioTarget = target;
+        container->m_SecondaryScenarioTarget = secondary;
+    };
+    for (const Case& c : {Case{"scenario", [&] { container->m_Scenario.Reset(); }, 2},
+                          Case{"both targets",
+                               [&] {
+                                   container->m_ScenarioTarget.Reset();
+                                   container->m_SecondaryScenarioTarget.Reset();
+                               },
+                               4}}) {
+        SCOPED_TRACE(c.missing);
+        // Two achievements completed by the same event, so the second waits behind the first.
+        for (const char* name : {"First", "Second"}) {
+            auto a = MakeAchievement<CBasicAchievement>("CBasicAchievement", std::string(name) + c.missing);
+            a->m_Type = kUse;
+            a->m_Category = kItem;
+            a->m_Title = std::string("ach_") + name;
+        }
+        c.take();
+        Report(kUse, 0, kItem, "", c.second - 1);
+        // The first is dropped, and the container does not stay stuck presenting it.
+        EXPECT_FALSE(container->IsPresenting());
+        ASSERT_EQ(container->GetPresentationQueue().size(), 1u);
+        restore();
+        Report(kUse, 0, kLevel, "", c.second);
+        EXPECT_EQ(PresentedTitle(), "ach_Second");
     }
-    Report(kUse, 0, kItem, "", 1);
-    // The first is dropped, and the container does not stay stuck presenting it.
-    EXPECT_FALSE(container->IsPresenting());
-    ASSERT_EQ(container->GetPresentationQueue().size(), 1u);
-    container->m_Scenario = scenario;
-    Report(kUse, 0, kLevel, "", 2);
-    EXPECT_EQ(PresentedTitle(), "ach_Second");
 }
 
 TEST_F(AchievementProgressTest, TheDebugPresentationShowsTheFirstAchievementEvenWhenNotCompleted)
