@@ -5,12 +5,15 @@
 #include "game/diary/guide.h"
 
 #include "core/game_variables.h"
+#include "core/value_text.h"
 #include "core/zull.h"
 #include "filesystem/locale_system.h"
 #include "filesystem/lookup.h"
 #include "game/hud/zoom_content.h"
 #include "gfx/gfx_file_system.h"
 #include "hierarchy/hierarchy.h"
+#include "input/gesture_records.h"
+#include "input/input_service.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -40,6 +43,13 @@ bool FindGuideStepImage(const std::string& step, std::string& name)
         return true;
     name.clear();
     return false;
+}
+
+std::shared_ptr<IWidgetsInputManager> GuideWidgetsInput()
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    return input ? input->GetWidgetsInputManager() : nullptr;
 }
 
 struct SGuideStep {
@@ -379,6 +389,101 @@ void CStrategyGuide::Enter()
     BuildPages();
     PreparePageInstances();
     GoToPage(m_currentPage, true);
+    if (IsVisibleInTree())
+        RequestFlickGesture(true);
+}
+
+void CStrategyGuide::RequestFlickGesture(bool deferred)
+{
+    if (!m_UseFlickGesture)
+        return;
+    m_flickWanted = true;
+    if (deferred || m_flickRegistered || IsInEditorMap())
+        return;
+    // An input observer of flicks: every gesture sequence then looks for flicks, and each recognised one
+    // reaches OnInputGestureRecognized with its velocity, wherever it lands.
+    if (std::shared_ptr<IWidgetsInputManager> manager = GuideWidgetsInput())
+        manager->AddInputObserver(GetSelfObject(), {GESTURE_FLICK});
+    m_flickRegistered = true;
+}
+
+void CStrategyGuide::ReleaseFlickGesture()
+{
+    m_flickWanted = false;
+    if (!m_flickRegistered)
+        return;
+    if (std::shared_ptr<IWidgetsInputManager> manager = GuideWidgetsInput())
+        manager->RemoveInputObserver(GetSelfObject());
+    m_flickRegistered = false;
+}
+
+void CStrategyGuide::Update(float dt)
+{
+    CPanel::Update(dt);
+    if (!IsInEditorMap() && m_flickWanted && !m_flickRegistered)
+        RequestFlickGesture(false);
+}
+
+void CStrategyGuide::Leave()
+{
+    CPanel::Leave();
+    ReleaseFlickGesture();
+}
+
+void CStrategyGuide::DetachAll()
+{
+    CPanel::DetachAll();
+    ReleaseFlickGesture();
+}
+
+void CStrategyGuide::UpdateGfxVisibility()
+{
+    CPanel::UpdateGfxVisibility();
+    if (IsVisibleInTree())
+        RequestFlickGesture(true);
+    else
+        ReleaseFlickGesture();
+}
+
+void CStrategyGuide::Show(const SEventCallInfo& info)
+{
+    CPanel::Show(info);
+    RequestFlickGesture(true);
+}
+
+void CStrategyGuide::MakeVisible()
+{
+    CPanel::MakeVisible();
+    RequestFlickGesture(true);
+}
+
+void CStrategyGuide::Hide()
+{
+    CPanel::Hide();
+    ReleaseFlickGesture();
+}
+
+void CStrategyGuide::OnInputGestureRecognized(const std::shared_ptr<CWidget>& widget,
+                                              SGestureEventInfo* record)
+{
+    // A flick that a widget expecting flicks has taken is that widget's.
+    if (!record || record->gestureId != GESTURE_FLICK || widget)
+        return;
+    if (!IsVisibleInTree() || !AcceptsInput() || GetNoInput())
+        return;
+    if (!HitTest(record->position.x, record->position.y))
+        return;
+    // A flick to the right turns back, to the left forward; a vertical, zero or tied one does nothing.
+    switch (GetVec2Direction(static_cast<const SFlickGestureEventInfo*>(record)->velocity)) {
+    case 1:
+        GoToPage(m_currentPage - 1, false);
+        break;
+    case 0:
+        GoToPage(m_currentPage + 1, false);
+        break;
+    default:
+        break;
+    }
 }
 
 void CStrategyGuide::PostLoad()

@@ -9,6 +9,7 @@
 #include "reflection/reference_ptr.h"
 #include "widgets/label_variants.h"
 #include "widgets/panel.h"
+#include "widgets/widgets_input_observer.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,7 +60,7 @@ struct SStrategyGuidePageLayout {
     bool contentPage = true;
 };
 
-class CStrategyGuide : public CPanel {
+class CStrategyGuide : public CPanel, public IWidgetsInputObserver {
     TOVIK_CLASS(CStrategyGuide, CPanel)
 public:
     CStrategyGuide();
@@ -68,6 +69,24 @@ public:
     void CollectFontUsage(std::vector<FontUsageRecord>& records) override;
     void Enter() override;
     void PostLoad() override;
+
+    // The flick listener: while the guide is shown it watches every gesture sequence for flicks, and a
+    // horizontal flick over it turns the page. Showing asks for the listener, registered by the next
+    // Update (never in the editor, never with "Use Flick Gesture" false); hiding, leaving and detaching
+    // release it; a visibility refresh does either by the visibility in the tree.
+    void Update(float dt) override;
+    void Leave() override;
+    void DetachAll() override;
+    void UpdateGfxVisibility() override;
+    void Show(const SEventCallInfo& info) override;
+    void MakeVisible() override;
+    void Hide() override;
+    void RequestFlickGesture(bool deferred);
+    void ReleaseFlickGesture();
+    bool IsFlickListenerRegistered() const { return m_flickRegistered; }
+    bool IsFlickListenerWanted() const { return m_flickWanted; }
+    // The input routing's report of a recognised gesture; widget is the one that took it, if any.
+    void OnInputGestureRecognized(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* record) override;
 
     void OnNextWidgetClick() { GoToPage(m_currentPage + 1, false); }
     void OnPrevWidgetClick() { GoToPage(m_currentPage - 1, false); }
@@ -111,6 +130,8 @@ private:
     std::vector<uint32_t> m_chapterStartPages;
     uint32_t m_currentPage = 0;
     int32_t m_instanceToggle = 0;
+    bool m_flickRegistered = false;
+    bool m_flickWanted = false;
 };
 
 class CShowStrategyGuideChapterAction : public CActionLogic {

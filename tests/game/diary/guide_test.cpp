@@ -2,12 +2,21 @@
 // template's picture slots and fit test, the table of contents, the two alternating page instances each
 // filled through its own labels, the navigation widgets, the page number and the show-chapter action.
 // Labels without a font lay out no lines, so every text fits unless the content label's alignment is 0.
+// Also the flick listener: its registration as the guide is shown and hidden, and the page turns of
+// flicks made through the engine's input routing or reported to the widgets input manager.
 #include "game/diary/diary_fixture.h"
 #include "game/diary/guide.h"
+#include "game/game_fixture.h"
+#include "input/gesture_records.h"
+#include "input/input_event_queue.h"
+#include "input/input_service.h"
 #include "reflection/trigger.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace DiaryTest {
 
@@ -17,7 +26,8 @@ using TovikTest::Property;
 
 namespace {
 
-std::string GuideXml(const std::string& contentAlign)
+// The guide covers (300, 150) to (700, 450).
+std::string GuideXml(const std::string& contentAlign, const std::string& guideFields = "")
 {
     const std::string templatePage =
         Object("Template", "CStrategyGuidePage", G(301),
@@ -40,7 +50,9 @@ std::string GuideXml(const std::string& contentAlign)
                   Property("Template Page", G(301)) + Property("Table Of Contents Page", G(306)) +
                       Property("Prev Page Widget", G(320)) + Property("Next Page Widget", G(321)) +
                       Property("Back To Table Of Content Widget", G(322)) +
-                      Property("Page Number Label", G(323)),
+                      Property("Page Number Label", G(323)) + Property("Position", "500:300") +
+                      Property("Width", "400") + Property("Height", "300") + Property("Pivot", "200:150") +
+                      guideFields,
                   templatePage + Object("Contents", "CStrategyGuidePage", G(306), "") + chapters) +
            widgets +
            Object("ToGate", "CShowStrategyGuideChapterAction", G(330),
@@ -52,16 +64,48 @@ std::string GuideXml(const std::string& contentAlign)
 class GuideTest : public DiaryFixture {
 protected:
     GuideTest() { engineFiles = {{"a1.png", "x"}, {"a2.png", "x"}, {"a3.png", "x"}}; }
-    void LoadGuide(const std::string& contentAlign)
+    void LoadGuide(const std::string& contentAlign, const std::string& guideFields = "")
     {
         SRoom room;
-        room.extra = GuideXml(contentAlign);
+        room.extra = GuideXml(contentAlign, guideFields);
         Load(room);
         guide = Find<CStrategyGuide>("Guide");
         ASSERT_TRUE(guide);
     }
     bool Shown(const std::string& widget) const { return Find<CWidget>(widget)->IsVisibleInTree(); }
     std::string Number() const { return Find<CDynamicLabel>("Number")->GetText(); }
+    // A mouse flick: pressed, moved in three frames and released. The recogniser measures the release
+    // velocity on the real clock, so a few milliseconds pass before the release to give it a size.
+    void MouseFlick(const vec2& from, const vec2& to)
+    {
+        std::shared_ptr<CLowLevelInput> low = GameTest::LowLevelInput();
+        ASSERT_TRUE(low);
+        low->OnMouseMove(from, 0);
+        Frame();
+        low->OnMouseButtonDown(from, 0, 0);
+        Frame();
+        for (int i = 1; i <= 3; ++i) {
+            const float t = float(i) / 3.0f;
+            low->OnMouseMove(vec2{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)}, 0);
+            Frame();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        low->OnMouseButtonUp(to, 0, 0);
+        Frame();
+    }
+    // A recognised flick as the recognisers report it to the widgets input manager; true when it turned
+    // the page.
+    bool ReportedFlick(const vec2& at, const vec2& velocity)
+    {
+        const uint32_t before = guide->GetCurrentPage();
+        SFlickGestureEventInfo record;
+        record.gestureId = GESTURE_FLICK;
+        record.phase = GESTURE_RECOGNIZED;
+        record.position = at;
+        record.velocity = velocity;
+        GetEngine()->GetInput()->GetWidgetsInputManager()->OnGestureRecognized(123, &record);
+        return guide->GetCurrentPage() != before;
+    }
     std::shared_ptr<CStrategyGuide> guide;
 };
 
@@ -174,6 +218,133 @@ TEST_F(GuideTest, AContentLabelAlignedToFitItsHeightTakesOneStepAPage)
     LoadGuide("0");
     EXPECT_EQ(guide->GetPages().size(), 1u + 5u);
     EXPECT_TRUE(Find<CStrategyGuidePage>("Guide.Template")->FitsText(""));
+}
+
+TEST_F(GuideTest, AFlickThroughTheInputRoutingTurnsForwardToTheLeftAndBackToTheRight)
+{
+    LoadGuide("1");
+    Frame();
+    ASSERT_TRUE(guide->IsFlickListenerRegistered());
+    MouseFlick({600, 300}, {400, 300});
+    EXPECT_EQ(guide->GetCurrentPage(), 1u);
+    MouseFlick({600, 300}, {400, 300});
+    EXPECT_EQ(guide->GetCurrentPage(), 2u);
+    MouseFlick({400, 300}, {600, 300});
+    EXPECT_EQ(guide->GetCurrentPage(), 1u);
+    Frames(10);
+    EXPECT_EQ(Number(), "2 / 4");
+    // Mostly vertical: no turn.
+    MouseFlick({500, 200}, {520, 400});
+    EXPECT_EQ(guide->GetCurrentPage(), 1u);
+}
+
+TEST_F(GuideTest, AFlickTurnsOnlyAHorizontalWayWithinThePagesOverTheGuide)
+{
+    struct Case {
+        const char* what;
+        uint32_t from;
+        vec2 at, velocity;
+        uint32_t to;
+    } cases[] = {
+        {"left: forward", 1, {500, 300}, {-800, 100}, 2},
+        {"right: back", 2, {500, 300}, {800, -100}, 1},
+        {"left on the last page", 3, {500, 300}, {-800, 0}, 3},
+        {"right on the first page", 0, {500, 300}, {800, 0}, 0},
+        {"vertical", 1, {500, 300}, {100, -800}, 1},
+        {"tied", 1, {500, 300}, {-500, 500}, 1},
+        {"zero", 1, {500, 300}, {0, 0}, 1},
+        {"beside the guide", 1, {750, 300}, {-800, 0}, 1},
+    };
+    LoadGuide("1");
+    Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(guide->GoToPage(c.from, true));
+        ReportedFlick(c.at, c.velocity);
+        EXPECT_EQ(guide->GetCurrentPage(), c.to);
+    }
+}
+
+TEST_F(GuideTest, NoFlickTurnsAGuideThatIsHiddenOrTakesNoInput)
+{
+    LoadGuide("1");
+    Frame();
+    ASSERT_TRUE(guide->GoToPage(1, true));
+    guide->SetNoInput(true);
+    EXPECT_FALSE(ReportedFlick({500, 300}, {-800, 0}));
+    guide->SetNoInput(false);
+    guide->SetEnabled(false);
+    EXPECT_FALSE(ReportedFlick({500, 300}, {-800, 0}));
+    guide->SetEnabled(true);
+    EXPECT_TRUE(ReportedFlick({500, 300}, {-800, 0}));
+    // Hidden, the guide also stops listening.
+    guide->Hide();
+    EXPECT_FALSE(guide->IsFlickListenerRegistered());
+    EXPECT_FALSE(ReportedFlick({500, 300}, {800, 0}));
+}
+
+TEST_F(GuideTest, TheFlickListenerRegistersOnTheFrameAfterShowingAndIsReleasedWhenHiddenOrLeft)
+{
+    LoadGuide("1");
+    EXPECT_TRUE(guide->IsFlickListenerWanted());
+    EXPECT_FALSE(guide->IsFlickListenerRegistered());
+    Frame();
+    EXPECT_TRUE(guide->IsFlickListenerRegistered());
+    // Every gesture sequence now looks for flicks.
+    std::set<int> gestures;
+    GetEngine()->GetInput()->GetWidgetsInputManager()->GetExpectedGestures(999, gestures);
+    EXPECT_TRUE(gestures.count(GESTURE_FLICK));
+
+    guide->Hide();
+    EXPECT_FALSE(guide->IsFlickListenerWanted());
+    EXPECT_FALSE(guide->IsFlickListenerRegistered());
+    guide->MakeVisible();
+    EXPECT_TRUE(guide->IsFlickListenerWanted());
+    EXPECT_FALSE(guide->IsFlickListenerRegistered());
+    Frame();
+    EXPECT_TRUE(guide->IsFlickListenerRegistered());
+    EXPECT_TRUE(ReportedFlick({500, 300}, {-800, 0}));
+
+    guide->SetVisible(false);
+    EXPECT_FALSE(guide->IsFlickListenerRegistered());
+    guide->SetVisible(true);
+    Frame();
+    EXPECT_TRUE(guide->IsFlickListenerRegistered());
+
+    map->Deactivate();
+    EXPECT_FALSE(guide->IsFlickListenerRegistered());
+    EXPECT_FALSE(ReportedFlick({500, 300}, {-800, 0}));
+    map->Activate();
+    Frame();
+    EXPECT_TRUE(guide->IsFlickListenerRegistered());
+    map->Shutdown();
+    EXPECT_FALSE(guide->IsFlickListenerRegistered());
+    map.reset();
+}
+
+TEST_F(GuideTest, WithoutUseFlickGestureOrInTheEditorTheGuideNeverListens)
+{
+    LoadGuide("1", Property("Use Flick Gesture", "0"));
+    guide->MakeVisible();
+    Frame();
+    EXPECT_FALSE(guide->IsFlickListenerRegistered());
+    guide->RequestFlickGesture(false);
+    EXPECT_FALSE(guide->IsFlickListenerRegistered());
+    ASSERT_TRUE(guide->GoToPage(1, true));
+    EXPECT_FALSE(ReportedFlick({500, 300}, {-800, 0}));
+
+    auto editor = CHierarchy::Create(true);
+    auto edited = CastByClassDescriptor<CStrategyGuide>(
+        editor->CreateObjectByClassName("Guide", "CStrategyGuide", editor->GetRoot()));
+    ASSERT_TRUE(edited);
+    edited->MakeVisible();
+    edited->Enter();
+    edited->Update(0.0f);
+    EXPECT_TRUE(edited->IsFlickListenerWanted());
+    EXPECT_FALSE(edited->IsFlickListenerRegistered());
+    edited->RequestFlickGesture(false);
+    EXPECT_FALSE(edited->IsFlickListenerRegistered());
+    editor->Shutdown();
 }
 
 TEST(GuideThumbnailTest, TheThumbnailNameTakesTheSuffixBeforeTheLastDot)
