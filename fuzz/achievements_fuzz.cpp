@@ -36,6 +36,7 @@ public:
     bool ProcessGameEvent(const SGameEvent&) override { return false; }
     void Refresh() override {}
     void ResetForNewGame() override {}
+    void GainAll() override {}
 };
 
 struct SAchievementsSetUp {
