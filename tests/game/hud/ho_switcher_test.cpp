@@ -45,6 +45,9 @@ std::string Square(int x, int y)
 
 class HoSwitcherTest : public ::testing::Test {
 protected:
+    // The per-user data folder is the test's own, so the players found there are only those it makes.
+    TempDir dataDir;
+    ScopedDataHome dataHome{dataDir.Path().string()};
     TestEngine engine;
     std::shared_ptr<CProject> project;
     SSwitcherServices savedServices;
@@ -186,8 +189,10 @@ TEST_F(HoSwitcherTest, TheDoorTakesInputWhileItsItemGameIsNotFinishedAndPausedFr
 TEST_F(HoSwitcherTest, AtEveryDifficultyTheDoorsInputFollowsItsGame)
 {
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-    ASSERT_TRUE(profiles && profiles->GetCurrentProfile());
-    std::shared_ptr<IProfile> profile = profiles->GetCurrentProfile();
+    ASSERT_TRUE(profiles);
+    std::shared_ptr<IProfile> profile = profiles->CreateProfile("Ann");
+    ASSERT_TRUE(profile);
+    ASSERT_EQ(profiles->GetCurrentProfile(), profile);
     auto door = Door("CellarDoor");
     ASSERT_TRUE(door && CellarGame());
     for (int difficulty : {0, 1, 2, CHOSwitcher::kNoParticleDifficulty}) {
