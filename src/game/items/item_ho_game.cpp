@@ -94,6 +94,18 @@ void CIHOSInstance::Enter()
     for (const HierarchyObjectPtr& object : HoGameObjectsOfClass(GetOwner(), CItemV2Owner::GetStaticClass()))
         if (auto owner = CastByClassDescriptor<CItemV2Owner>(object))
             owner->Refresh();
+    // A game saved while it ran comes back "Running" with its slots still laid out on its inventory, which
+    // keeps no link to the game: it takes them back as it takes back slots parked by a leave.
+    if (m_Running && !m_Finished) {
+        std::shared_ptr<CIHOSInventory> inventory = m_Inventory.Lock();
+        if (!inventory || inventory->GetRunningGame() != Self()) {
+            std::shared_ptr<CItemInvSlotsLayout> saved =
+                inventory ? inventory->FindLayoutBuiltFor() : nullptr;
+            m_Running = false;
+            if (saved && !m_SlotsLayout.Lock())
+                m_SlotsLayout = saved;
+        }
+    }
     if (!m_Finished && (m_AutoStart || m_Enabled))
         Start();
 }

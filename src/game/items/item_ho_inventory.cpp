@@ -21,6 +21,16 @@ std::shared_ptr<CIHOSInstance> CIHOSInventory::GetRunningGame()
     return m_runningGame.Lock();
 }
 
+std::shared_ptr<CItemInvSlotsLayout> CIHOSInventory::FindLayoutBuiltFor()
+{
+    HierarchyObjectPtr self = GetSelfObject();
+    for (unsigned i = 0; i < GetChildCount(); ++i)
+        if (auto layout = CastByClassDescriptor<CIHOSSlotsLayout>(GetChildObject(i));
+            layout && layout->m_Inventory.Lock() == self)
+            return layout;
+    return nullptr;
+}
+
 int32_t CIHOSInventory::GetItemsCount()
 {
     std::shared_ptr<CIHOSInstance> game = GetRunningGame();

@@ -48,6 +48,9 @@ public:
     // "Slot Template", made as a green 100 x 100 panel when unset.
     std::shared_ptr<CWidget> GetSlotTemplate();
     std::shared_ptr<CIHOSInstance> GetRunningGame();
+    // The slot layout among the inventory's children that was built for it (as a save taken while a game
+    // ran keeps it), or none.
+    std::shared_ptr<CItemInvSlotsLayout> FindLayoutBuiltFor();
 
 private:
     reference_ptr<CIHOSInstance> m_runningGame;

@@ -524,6 +524,39 @@ TEST_F(ItemHoTest, LeavingTheMapParksTheSlotsInTheGameAndASaveAndAReturnBringThe
     EXPECT_TRUE(Game()->IsFinished());
 }
 
+// A save taken while the game runs in the shown map holds the game "Running" and its slots on the
+// inventory, which keeps no link to the game: loaded and entered, the game takes its slots back and goes on.
+TEST_F(ItemHoTest, ASaveTakenWhileTheGameRunsLoadsWithTheGameGoingOnInItsSlots)
+{
+    HallOptions options;
+    options.itemsCount = 3;
+    Load(options);
+    Pick(kCup);
+    const std::string cupName = Slots()[0]->GetInstance()->GetName();
+    ASSERT_TRUE(Game()->IsRunning());
+
+    map = SceneTest::ReloadThroughXmlAndBinary(map);
+    ASSERT_TRUE(map);
+    map->Activate();
+    map->CreateGraphics();
+    Frame();
+    ASSERT_TRUE(Game()->IsRunning());
+    EXPECT_EQ(Inventory()->GetRunningGame(), Game());
+    EXPECT_TRUE(Inventory()->TakesPartInHints());
+    std::shared_ptr<CItemInvSlotsLayout> layout = Inventory()->GetLayout();
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->GetParentObject(), Inventory());
+    EXPECT_FALSE(Game()->GetSlotsLayout());
+    EXPECT_EQ(SlotDefinitions(), "Cup Key Ring");
+    EXPECT_EQ(Slots()[0]->GetInstance()->GetName(), cupName);
+    EXPECT_EQ(CountNamed(map, "__Layout"), 1) << "the saved slots are taken back, none are built anew";
+    EXPECT_EQ(CountNamed(map, "__Slot_"), 3);
+    Pick(kKey);
+    EXPECT_EQ(Slots()[1]->GetInstance()->GetDefinition(), Def("Key"));
+    Pick(kRing);
+    EXPECT_TRUE(Game()->IsFinished());
+}
+
 TEST_F(ItemHoTest, ASecondGameIsRefusedWhileOneIsServedAndAnotherGameLaterShowsOnlyItsOwnCopies)
 {
     HallOptions options;
