@@ -3,6 +3,7 @@
 // the glides between the three custom positions.
 #include "game/diary/book.h"
 
+#include "game/hud/hint_system.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
@@ -96,6 +97,17 @@ bool CBook::HasPageToShowBehind()
 {
     for (int32_t k = 0; k < m_CurrentPage && k < int32_t(m_Pages.size()); ++k)
         if (std::shared_ptr<CBookPage> p = PageAt(k); p && p->NeedsShowing())
+            return true;
+    return false;
+}
+
+bool CBook::IsHintOnShownPage()
+{
+    std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    if (!hints)
+        return false;
+    for (int32_t k = 0; k < int32_t(m_Pages.size()); ++k)
+        if (std::shared_ptr<CBookPage> p = PageAt(k); p && p->m_Active && hints->HasHintInside(p))
             return true;
     return false;
 }
@@ -619,7 +631,9 @@ void CBookPage::Hide()
 
 bool CBookPage::NeedsShowing() const
 {
-    // WAITS(hud): the hint system's search inside one page comes first here once it answers for a subtree.
+    if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
+        if (hints->HasHintInside(GetSelfObject()))
+            return true;
     return m_Required && !m_Visited;
 }
 
@@ -659,13 +673,20 @@ void CBookPageSwitcher::FadeOutDone()
     SetVisible(true);
 }
 
-bool CBookPageSwitcher::IsHintTarget()
+bool CBookPageSwitcher::IsHintTarget() const
 {
     std::shared_ptr<CBook> book = m_book.lock();
     if (!book)
         return false;
+    if (book->IsHintOnShownPage())
+        return false;
     return (m_SwitcherType == 0 && book->HasPageToShowAhead()) ||
            (m_SwitcherType == 1 && book->HasPageToShowBehind());
+}
+
+bool CBookPageSwitcher::HasHintAction() const
+{
+    return IsHintTarget();
 }
 
 TOVIK_IMPLEMENT_CLASS(CBookPageSwitcher, 0)

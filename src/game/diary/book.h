@@ -43,6 +43,8 @@ public:
     bool IsOtherLeafFlipping(int32_t i);
     bool HasPageToShowAhead();
     bool HasPageToShowBehind();
+    // Some page on show still holds something to do.
+    bool IsHintOnShownPage();
 
     void TurnForward();
     void TurnBack();
@@ -149,8 +151,10 @@ public:
     void HandleMouseClick(int32_t kind, const vec2* position) override;
     // A faded-out switcher stays in the scene, fully transparent.
     void FadeOutDone() override;
-    // The arrow towards a page that still has to be seen.
-    bool IsHintTarget();
+    // The arrow towards a page that still has to be seen, or that holds something to do, while the pages
+    // on show hold nothing.
+    bool IsHintTarget() const;
+    bool HasHintAction() const override;
 
     void SetBook(const std::shared_ptr<CBook>& book) { m_book = book; }
 

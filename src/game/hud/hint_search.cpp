@@ -500,6 +500,16 @@ bool CPAHintLogic::FindGameMapHint(const std::shared_ptr<CHierarchyObject>& root
     return true;
 }
 
+bool CPAHintLogic::HasHintInside(const std::shared_ptr<CHierarchyObject>& root)
+{
+    if (!root)
+        return false;
+    if (IsHintProbeMode())
+        return HasClickOrPickTarget(root);
+    CHintSearchScope scope;
+    return HasClickOrPickTarget(root);
+}
+
 bool CPAHintLogic::HasClickOrPickTarget(const std::shared_ptr<CHierarchyObject>& root)
 {
     if (!root || !root->GetOwner())

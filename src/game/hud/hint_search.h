@@ -62,6 +62,9 @@ public:
     // Some interactive game object under the root has a click hint, reacts to a probe click or can be
     // picked. Does not switch the probe mode on: its callers run inside a search.
     bool HasClickOrPickTarget(const std::shared_ptr<CHierarchyObject>& root);
+    // The same question from outside a search: the probe mode, the item in hand and the generators are set
+    // up for it and put back afterwards, so that asking changes nothing.
+    bool HasHintInside(const std::shared_ptr<CHierarchyObject>& root);
 
     void SetAvailabilityMode(bool on) { m_availabilityMode = on; }
     bool IsAvailabilityMode() const { return m_availabilityMode; }

@@ -369,6 +369,11 @@ bool CHintSystem::HasClickOrPickTarget(const std::shared_ptr<CHierarchyObject>& 
     return m_search && m_search->HasClickOrPickTarget(root);
 }
 
+bool CHintSystem::HasHintInside(const std::shared_ptr<CHierarchyObject>& object)
+{
+    return m_search && m_search->HasHintInside(object);
+}
+
 // ---- glimmering ----------------------------------------------------------------------------------------
 
 void CHintSystem::GlimmerNext()

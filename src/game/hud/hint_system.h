@@ -88,6 +88,9 @@ public:
     bool FindNextStepSeeded(HintList& out);
     bool HasAvailableHint(const std::shared_ptr<CHierarchy>& hierarchy);
     bool HasClickOrPickTarget(const std::shared_ptr<CHierarchyObject>& root);
+    // Something inside the object is still to be done: a hint target, an object a click would set off, or
+    // one to pick up; asked inside a search or outside one alike, changing nothing. False for none.
+    bool HasHintInside(const std::shared_ptr<CHierarchyObject>& object);
 
     // Glimmering.
     void GlimmerNext();

@@ -7,6 +7,7 @@
 
 #include "../items/item_v2_fixture.h"
 #include "../scene/scene_fixture.h"
+#include "game/diary/book.h"
 #include "game/hud/hint_random.h"
 #include "game/hud/hint_steps.h"
 #include "game/hud/register_hints.h"
@@ -494,6 +495,64 @@ TEST_F(HintSearchTest, ThePlayThroughFindsTheGameSideThroughTheProjectOnlyWithAH
     // A hidden HUD takes no part.
     Find<CWidget>("HUD")->SetVisible(false);
     EXPECT_FALSE(side->IsHudEnabled());
+}
+
+// A book of four pages with its two arrows; the lever lies on page 2 and "Requied" marks page 3. The arrow
+// towards a page with something to do (or a required page not seen) is the step, until a spread holding
+// something to do is on show: then that comes first. Asking changes nothing.
+TEST_F(HintSearchTest, TheBooksArrowLeadsToThePageThatHoldsSomethingToDo)
+{
+    std::string pages, list;
+    for (int i = 0; i < 4; ++i) {
+        const int n = 300 + 10 * i;
+        const std::string x = i % 2 == 0 ? "600" : "400";
+        const std::string lever = i == 2 ? ClickElement("Lever", n + 1, Id(30), true, x + ":300") : "";
+        pages +=
+            Object("Page" + std::to_string(i), "CBookPage", Id(n),
+                   Property("Position", x + ":300") + Property("Width", "200") + Property("Height", "300") +
+                       Property("Pivot", "100:150") + (i == 3 ? Property("Requied", "1") : ""),
+                   lever);
+        list += (i ? "|" : "") + Id(n);
+    }
+    const std::string arrow = Property("Width", "60") + Property("Height", "60") + Property("Pivot", "30:30");
+    const std::string book =
+        Object("Book", "CBook", Id(299),
+               Property("Pages", list) + Property("Page switchers", Id(350) + "|" + Id(351)) +
+                   Property("Current page number", "0"),
+               pages) +
+        Object("Next", "CBookPageSwitcher", Id(350), Property("Position", "900:600") + arrow) +
+        Object("Prev", "CBookPageSwitcher", Id(351),
+               Property("Switcher type", "1") + Property("Position", "100:600") + arrow);
+    Load(book + Plain("Gate", 30, true));
+    auto bookObject = Find<CBook>("Book");
+    auto next = Find<CBookPageSwitcher>("Next");
+    auto prev = Find<CBookPageSwitcher>("Prev");
+    ASSERT_TRUE(bookObject && next && prev);
+    const struct {
+        int page;    // the current page
+        bool nextIs; // the forward arrow is a hint target
+        bool prevIs;
+        bool onShow; // the shown spread holds the lever
+    } cases[] = {{0, true, false, false}, {1, false, false, true}, {3, false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        bookObject->m_CurrentPage = c.page;
+        for (int i = 0; i < 4; ++i) {
+            auto page = Find<CBookPage>("Book.Page" + std::to_string(i));
+            page->m_Active = i == c.page || (c.page % 2 == 1 && i == c.page + 1);
+            page->m_Visited = page->m_Visited || page->m_Active;
+        }
+        EXPECT_EQ(bookObject->IsHintOnShownPage(), c.onShow);
+        EXPECT_EQ(next->HasHintAction(), c.nextIs);
+        EXPECT_EQ(prev->HasHintAction(), c.prevIs);
+        EXPECT_FALSE(IsShown(map->FindObjectByPath("Gate"))) << "a question never pulls the lever";
+        EXPECT_TRUE(TakeLog().empty());
+        EXPECT_FALSE(IsHintProbeMode());
+    }
+    // Nothing left on page 2 and page 3 seen: no arrow leads anywhere.
+    Find<CWidget>("Book.Page2.Lever")->SetVisible(false);
+    bookObject->m_CurrentPage = 0;
+    EXPECT_FALSE(next->HasHintAction());
 }
 
 } // namespace HintSearchTest
