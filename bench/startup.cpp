@@ -10,12 +10,18 @@
 //    the target's first presented frame (limit 500 ms), and the longest frame of the fade (limit 33 ms),
 //    beside the same pictures decoded one after another by stb_image alone (the work any loader does);
 //  - zoom: in that location, a zoom of a 1920x1080 close-up with 50 sprites opened by its switcher: the
-//    longest frame of its opening animation (limit 33 ms) beside the location's frame without it.
+//    longest frame of its opening animation (limit 33 ms) beside the location's frame without it;
+//  - ho: the same switch behind the fade-out to a hidden-object scene of a 1920x1080 picture and 80 sprites
+//    with three games of 12 names from a pool of 40, whose first frame starts the first game and so runs the
+//    item-choosing search for all three: the same two limits, beside the pictures decoded by stb_image and
+//    the first frame's own length.
 // Everything runs on SDL's offscreen driver unless a display is named, with a per-user data folder and a
 // lock folder of the benchmark's own (a temporary folder it removes), so neither the player's files nor
 // another running game touch the figures. The demo's profile is made first through its name screen, so
 // every start-up lands on the menu. A run that fails to start or to reach its point fails the benchmark.
 // Medians of several runs after a warm-up run are printed.
+#include "bench_runs.h"
+
 #include "core/guid.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
@@ -23,6 +29,7 @@
 #include "engine/game_services.h"
 #include "engine/register_classes.h"
 #include "filesystem/package.h"
+#include "game/hidden_objects/ho_instance.h"
 #include "game/hud/zoom_scene.h"
 #include "game/hud/zoom_switcher.h"
 #include "hierarchy/hierarchy.h"
@@ -55,6 +62,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,18 +72,13 @@ extern char** environ;
 
 using namespace Tovik;
 using Clock = std::chrono::steady_clock;
+using TovikBench::Median;
 
 namespace {
 
 double Ms(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The benchmark's own temporary folder (removed at the end and on a failure).
@@ -512,24 +515,46 @@ std::string PaintedPng(int w, int h, int components, int seed)
 
 constexpr int kSprites = 150;
 
+// Sprites first to first + count - 1 of the class, named <name><i> with keys from firstKey + first, each
+// showing <texture><i>.png at size x size and spread over the picture by the steps; more(i) gives sprite i's
+// further properties.
+std::string Sprites(const std::string& name, const std::string& cls, int firstKey, int first, int count,
+                    const std::string& texture, int size, int stepX, int stepY,
+                    const std::function<std::string(int)>& more = nullptr)
+{
+    std::string out;
+    for (int i = first; i < first + count; ++i)
+        out += Obj(
+            name + std::to_string(i), cls, firstKey + i,
+            Prop("Position", std::to_string((i * stepX) % 1700) + ":" + std::to_string((i * stepY) % 900)) +
+                Prop("Width", std::to_string(size)) + Prop("Height", std::to_string(size)) +
+                Prop("Texture Name", texture + std::to_string(i) + ".png") + Prop("Alpha Blend Mode", "1") +
+                (more ? more(i) : std::string()));
+    return out;
+}
+
+// A panel showing a 1920x1080 picture, holding the children.
+std::string Picture(const std::string& name, int key, const std::string& texture,
+                    const std::string& children = "")
+{
+    return Obj(name, "CPanel", key,
+               Prop("Width", "1920") + Prop("Height", "1080") + Prop("Texture Name", texture), children);
+}
+
+// The map of a location: one 2D scene holding the objects.
+std::string SceneMap(const std::string& objects)
+{
+    return "<HIERARCHY>" +
+           Obj("PlaceRoot", "CHierarchyRoot", 190, "", Obj("Scene", "CScene2D", 191, "", objects)) +
+           "</HIERARCHY>";
+}
+
 // The location: a 1920x1080 background and 150 sprites of 96 to 320 pixels, each from its own PNG file,
 // and the further objects of its scene.
 std::string PlaceMap(const std::string& more = "")
 {
-    std::string sprites;
-    for (int i = 0; i < kSprites; ++i)
-        sprites += Obj(
-            "Sprite" + std::to_string(i), "CPanel", 200 + i,
-            Prop("Position", std::to_string((i * 97) % 1700) + ":" + std::to_string((i * 61) % 900)) +
-                Prop("Width", "128") + Prop("Height", "128") +
-                Prop("Texture Name", "sprite" + std::to_string(i) + ".png") + Prop("Alpha Blend Mode", "1"));
-    const std::string background =
-        Obj("Background", "CPanel", 199,
-            Prop("Width", "1920") + Prop("Height", "1080") + Prop("Texture Name", "background.png"));
-    return "<HIERARCHY>" +
-           Obj("PlaceRoot", "CHierarchyRoot", 190, "",
-               Obj("Scene", "CScene2D", 191, "", background + sprites + more)) +
-           "</HIERARCHY>";
+    return SceneMap(Picture("Background", 199, "background.png") +
+                    Sprites("Sprite", "CPanel", 200, 0, kSprites, "sprite", 128, 97, 61) + more);
 }
 
 constexpr int kCloseUpSprites = 50;
@@ -559,24 +584,48 @@ std::string ZoomObjects()
                     Prop("Object", Key(400)) + Prop("Function", "AfterShow"))) +
                 Obj("ScaleTrack", "CTrack", 413, Prop("Object", Key(401)) + Prop("Property", "Scale"),
                     key(414, "0", "0.1:0.1") + key(415, "0.5", "1:1")));
-    std::string sprites;
-    for (int i = 0; i < kCloseUpSprites; ++i)
-        sprites += Obj(
-            "Detail" + std::to_string(i), "CPanel", 500 + i,
-            Prop("Position", std::to_string((i * 131) % 1700) + ":" + std::to_string((i * 71) % 900)) +
-                Prop("Width", "160") + Prop("Height", "160") +
-                Prop("Texture Name", "detail" + std::to_string(i) + ".png") + Prop("Alpha Blend Mode", "1"));
     const std::string closeUp =
         Obj("CloseUp", "CZoomContent", 420,
             Prop("Visible", "0") + Prop("Shared", "1") + Prop("Position", "-960:-540") +
                 Prop("Width", "1920") + Prop("Height", "1080"),
-            Obj("Picture", "CPanel", 421,
-                Prop("Width", "1920") + Prop("Height", "1080") + Prop("Texture Name", "closeup.png")) +
-                sprites);
+            Picture("Picture", 421, "closeup.png") +
+                Sprites("Detail", "CPanel", 500, 0, kCloseUpSprites, "detail", 160, 131, 71));
     const std::string opener = Obj("Opener", "CZoomSwitcher", 430,
                                    Prop("Position", "100:100") + Prop("Width", "64") + Prop("Height", "64") +
                                        Prop("Target", Key(420)));
     return opener + closeUp + opening + scene;
+}
+
+constexpr int kHoSprites = 80;
+constexpr int kHoPool = 40;
+constexpr int kHoGames = 3;
+constexpr int kHoToFind = 12;
+
+// A hidden-object scene: a 1920x1080 picture holding three games of 12 names each and 80 sprites, of which
+// the first 40 are the findable objects the games share as their pool (more than the lists take together,
+// so the item-choosing search has names to leave out) and the rest clutter; the games' list of names along
+// the bottom in a font of its own, and the HUD, whose update lets the first game start itself.
+std::string HoMap()
+{
+    std::string games;
+    for (int g = 0; g < kHoGames; ++g)
+        games +=
+            Obj("Game" + std::to_string(g), "CHOInstance", 601 + g,
+                Prop("HO Scene Root", Key(600)) + Prop("HO Required Items count", std::to_string(kHoToFind)) +
+                    Prop("Order Number", std::to_string(g)) + Prop("Built in location", "1"));
+    const std::string pool = Sprites("Thing", "CHOItem", 610, 0, kHoPool, "sprite", 128, 97, 61, [](int i) {
+        return Prop("HO Item name", "THING_" + std::string(size_t(3 + i % 9), 'X') + std::to_string(i)) +
+               Prop("Item difficulty", std::to_string(i % 5 == 0 ? 2 : (i % 4 == 0 ? 1 : 0)));
+    });
+    const std::string clutter =
+        Sprites("Clutter", "CPanel", 610, kHoPool, kHoSprites - kHoPool, "sprite", 128, 97, 61);
+    const std::string list =
+        Obj("List", "CHOInventory", 605,
+            Prop("Position", "12:620") + Prop("Width", "1000") + Prop("Height", "140") +
+                Prop("No Input", "1") + Prop("Font", "HoList") + Prop("Max label columns count", "5") +
+                Prop("Use old logic", "0") + Prop("ShowVisualsOnHoItemFound", "0"));
+    return SceneMap(Picture("Hall", 600, "hall.png", games + pool + clutter) + list +
+                    Obj("HUD", "CHUD", 606, ""));
 }
 
 // The start map: a switcher to the location and a black curtain whose fader fades out over 0.5 s.
@@ -601,66 +650,105 @@ std::string FadingStartMap()
            "</HIERARCHY>";
 }
 
-struct SPlacePictures {
+struct SPictures {
     std::vector<std::pair<std::string, std::string>> files; // name, PNG bytes
 };
 
-const SPlacePictures& PlacePictures()
+// A 1920x1080 picture and sprites <prefix><i>.png of size(i), painted from the seeds after the picture's.
+SPictures PaintedPictures(const std::string& picture, int seed, const std::string& prefix, int count,
+                          const std::function<std::pair<int, int>(int)>& size)
 {
-    static const SPlacePictures pictures = [] {
-        SPlacePictures out;
-        out.files.emplace_back("background.png", PaintedPng(1920, 1080, 3, 0));
-        for (int i = 0; i < kSprites; ++i) {
-            const int w = 96 + (i * 37) % 225, h = 96 + (i * 53) % 225;
-            out.files.emplace_back("sprite" + std::to_string(i) + ".png", PaintedPng(w, h, 4, i + 1));
-        }
-        out.files.emplace_back("black.png", PaintedPng(4, 4, 4, 99));
-        return out;
-    }();
+    SPictures out;
+    out.files.emplace_back(picture, PaintedPng(1920, 1080, 3, seed));
+    for (int i = 0; i < count; ++i) {
+        const auto [w, h] = size(i);
+        out.files.emplace_back(prefix + std::to_string(i) + ".png", PaintedPng(w, h, 4, seed + 1 + i));
+    }
+    return out;
+}
+
+// Sprites of 96 to 320 pixels a side.
+std::pair<int, int> VariedSize(int i)
+{
+    return {96 + (i * 37) % 225, 96 + (i * 53) % 225};
+}
+
+const SPictures& PlacePictures()
+{
+    static const SPictures pictures = PaintedPictures("background.png", 0, "sprite", kSprites, VariedSize);
     return pictures;
 }
 
 // The close-up's pictures.
-const SPlacePictures& ZoomPictures()
+const SPictures& ZoomPictures()
 {
-    static const SPlacePictures pictures = [] {
-        SPlacePictures out;
-        out.files.emplace_back("closeup.png", PaintedPng(1920, 1080, 3, 500));
-        for (int i = 0; i < kCloseUpSprites; ++i)
-            out.files.emplace_back("detail" + std::to_string(i) + ".png", PaintedPng(160, 160, 4, 501 + i));
-        return out;
-    }();
+    static const SPictures pictures = PaintedPictures("closeup.png", 500, "detail", kCloseUpSprites,
+                                                      [](int) { return std::pair(160, 160); });
     return pictures;
 }
 
-// The location's game: with a zoom, it starts in the location, which holds the zoom; else it starts on the
-// start map that leads there.
-void WritePlaceFixture(const std::string& folder, bool zoom)
+// The hidden-object scene's pictures.
+const SPictures& HoPictures()
+{
+    static const SPictures pictures = PaintedPictures("hall.png", 700, "sprite", kHoSprites, VariedSize);
+    return pictures;
+}
+
+// A game of the fading start map (node "Start") and a location (node "Place") of the map, shipped as its
+// binary twin, with the further files, and its config file "place.zull", which names the Direct3D 9
+// backend. With startThere the game starts in the location, else on the start map that leads there.
+void WriteLocationGame(const std::string& folder, const std::string& map, bool startThere,
+                       const std::vector<std::pair<std::string, std::string>>& more)
 {
     const std::string project =
         "<HIERARCHY>" +
-        Obj("Bench", "CProject", 1, Prop("StartUp Hierarchy", Key(zoom ? 3 : 2)),
+        Obj("Bench", "CProject", 1, Prop("StartUp Hierarchy", Key(startThere ? 3 : 2)),
             Obj("Start", "CProject_Hierarchy", 2, Prop("Filename", "start.zullmap")) +
                 Obj("Place", "CProject_Location", 3, Prop("Filename", "place.zullmap"))) +
         "</HIERARCHY>";
     std::vector<std::pair<std::string, std::string>> files = {
         {"place.zullproject", project},
         {"start.zullmap", FadingStartMap()},
-        {"place.zullbin", BinaryTwin(PlaceMap(zoom ? ZoomObjects() : ""), "place.zullmap")}};
-    for (const auto& picture : PlacePictures().files)
-        files.push_back(picture);
-    if (zoom)
-        for (const auto& picture : ZoomPictures().files)
-            files.push_back(picture);
+        {"place.zullbin", BinaryTwin(map, "place.zullmap")},
+        {"black.png", PaintedPng(4, 4, 4, 99)}};
+    files.insert(files.end(), more.begin(), more.end());
     WriteGamePacks(folder, files);
     std::ofstream(folder + "/place.zull")
         << "<CONFIG><OPTION NAME=\"STARTUP_PROJECT\">place.zullproject</OPTION><OPTION "
            "NAME=\"RendererType\">Direct3D9</OPTION><OPTION NAME=\"CURRENT_LANGUAGE\">en</OPTION></CONFIG>";
 }
 
+// The location's game: with a zoom, it starts in the location, which holds the zoom; else it starts on the
+// start map that leads there.
+void WritePlaceFixture(const std::string& folder, bool zoom)
+{
+    std::vector<std::pair<std::string, std::string>> files = PlacePictures().files;
+    if (zoom)
+        files.insert(files.end(), ZoomPictures().files.begin(), ZoomPictures().files.end());
+    WriteLocationGame(folder, PlaceMap(zoom ? ZoomObjects() : ""), zoom, files);
+}
+
+// The hidden-object scene's game, started on the start map. The list's font file lies loose in the root
+// folder beside the packs, as the demo's fonts do.
+void WriteHoFixture(const std::string& folder)
+{
+    std::vector<std::pair<std::string, std::string>> files = HoPictures().files;
+    files.emplace_back("fonts.zullfont", "<fontscript><font name=\"HoList\" source=\"DejaVuSans.ttf\" "
+                                         "size=\"20\" lineheight=\"26\" dynamic=\"1\"/></fontscript>");
+    WriteLocationGame(folder, HoMap(), false, files);
+    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::error_code error;
+    std::filesystem::create_directories(folder + "/Game", error);
+    std::filesystem::copy_file(font, folder + "/Game/DejaVuSans.ttf", error);
+    if (error)
+        Fail("cannot copy the list's font '%s' (Debian's fonts-dejavu-core): %s", font,
+             error.message().c_str());
+}
+
 struct SPlaceTimes {
-    double fadeEndToFirstFrame = -1, longestFadeFrame = -1;
+    double fadeEndToFirstFrame = -1, longestFadeFrame = -1, firstFrame = -1;
     int fadeFrames = 0;
+    std::string problem; // what the location's first frame lacked, when anything
 };
 
 // Plays the fixture's game (the config file "<name>.zull" of the folder) through the real shell on a clock
@@ -702,9 +790,11 @@ template <class Step> void PlayThroughShell(const std::string& folder, const cha
     Win32::ShutdownWindowing();
 }
 
-// Plays the start map through the real shell, uses its switcher and times the fade-out's frames and the
-// turn from the fade-out's end to the location's first presented frame.
-SPlaceTimes SwitchToPlace(const std::string& folder)
+// Plays the start map through the real shell, uses its switcher and times the fade-out's frames, the turn
+// from the fade-out's end to the location's first presented frame and that frame's own turn. After that
+// frame, arrived(project) answers what the location lacks then (empty when nothing).
+SPlaceTimes SwitchBehindFade(const std::string& folder,
+                             const std::function<std::string(const std::shared_ptr<CProject>&)>& arrived)
 {
     SPlaceTimes times;
     enum { kWaiting, kFading, kSwitching } phase = kWaiting;
@@ -734,6 +824,8 @@ SPlaceTimes SwitchToPlace(const std::string& folder)
                              }
                          } else if (node && node->GetName() == "Place") {
                              times.fadeEndToFirstFrame = Ms(fadeEnd, b);
+                             times.firstFrame = Ms(a, b);
+                             times.problem = arrived(project);
                              return false;
                          }
                          return true;
@@ -793,10 +885,10 @@ SZoomTimes OpenZoomInPlace(const std::string& folder)
 }
 
 // The limit any loader meets: the same PNG files decoded one after another by stb_image; milliseconds.
-double DecodePlacePicturesSerially()
+double DecodeSerially(const SPictures& pictures)
 {
     const auto a = Clock::now();
-    for (const auto& [name, bytes] : PlacePictures().files) {
+    for (const auto& [name, bytes] : pictures.files) {
         int w = 0, h = 0, components = 0;
         stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                                 int(bytes.size()), &w, &h, &components, 4);
@@ -852,29 +944,92 @@ void SwitchPart(int kRuns)
                 switched, load, switched / load);
 }
 
+struct SFadeSwitchFigures {
+    double fadeEndToFirstFrame = -1, longestFadeFrame = -1, firstFrame = -1, serialDecode = -1;
+    int fadeFrames = 0;
+};
+
+// Medians of the runs of a switch behind the fade-out to the fixture's location ("what" in messages), and
+// of the location's pictures decoded one after another by stb_image.
+SFadeSwitchFigures
+TimeFadeSwitches(const std::string& folder, const SPictures& pictures, int runs, const char* what,
+                 const std::function<std::string(const std::shared_ptr<CProject>&)>& arrived)
+{
+    std::vector<double> firstFrames, longest, frames, serial;
+    SFadeSwitchFigures figures;
+    for (int i = 0; i < runs; ++i) {
+        const SPlaceTimes t = SwitchBehindFade(folder, arrived);
+        if (t.fadeEndToFirstFrame < 0)
+            Fail("the switch to %s did not reach it (%d frames of its fade)", what, t.fadeFrames);
+        if (!t.problem.empty())
+            Fail("the first frame of %s: %s", what, t.problem.c_str());
+        firstFrames.push_back(t.fadeEndToFirstFrame);
+        longest.push_back(t.longestFadeFrame);
+        frames.push_back(t.firstFrame);
+        figures.fadeFrames = t.fadeFrames;
+        serial.push_back(DecodeSerially(pictures));
+    }
+    figures.fadeEndToFirstFrame = Median(firstFrames);
+    figures.longestFadeFrame = Median(longest);
+    figures.firstFrame = Median(frames);
+    figures.serialDecode = Median(serial);
+    return figures;
+}
+
 void PlacePart(int kRuns)
 {
     const std::string place = g_scratch + "/place";
     WritePlaceFixture(place, false);
-    std::vector<double> firstFrames, longest, serial;
-    int fadeFrames = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        const SPlaceTimes t = SwitchToPlace(place);
-        if (t.fadeEndToFirstFrame < 0)
-            Fail("the switch to the location of PNG pictures did not reach it (%d frames of its fade)",
-                 t.fadeFrames);
-        firstFrames.push_back(t.fadeEndToFirstFrame);
-        longest.push_back(t.longestFadeFrame);
-        fadeFrames = t.fadeFrames;
-        serial.push_back(DecodePlacePicturesSerially());
-    }
+    const SFadeSwitchFigures f =
+        TimeFadeSwitches(place, PlacePictures(), kRuns, "the location of PNG pictures",
+                         [](const std::shared_ptr<CProject>&) { return std::string(); });
     std::printf("switch to a location of a 1920x1080 background and %d PNG sprites, %u cores usable:\n",
                 kSprites, GetUsableProcessorCount());
     std::printf("  fade-out end to the location's first frame: %8.2f ms   limit 500 ms; the same pictures "
                 "decoded one after another by stb_image: %8.2f ms\n",
-                Median(firstFrames), Median(serial));
-    std::printf("  longest of the fade-out's %d frames:       %8.2f ms   limit 33 ms\n", fadeFrames,
-                Median(longest));
+                f.fadeEndToFirstFrame, f.serialDecode);
+    std::printf("  longest of the fade-out's %d frames:       %8.2f ms   limit 33 ms\n", f.fadeFrames,
+                f.longestFadeFrame);
+}
+
+// What the hidden-object scene's first frame lacks: the first game running, and every game holding its list
+// of names, which the first game's start has the item-choosing search choose.
+std::string HoSceneStarted(const std::shared_ptr<CProject>& project)
+{
+    std::shared_ptr<CHierarchy> map = project->GetActiveMap();
+    std::string lacks;
+    for (int g = 0; g < kHoGames; ++g) {
+        const std::string name = "Game" + std::to_string(g);
+        auto game =
+            map ? CastByClassDescriptor<CHOInstance>(map->FindObjectByPath("Scene.Hall." + name)) : nullptr;
+        if (!game)
+            lacks += " " + name + " is missing;";
+        else if (g == 0 && !game->IsRunning())
+            lacks += " " + name + " is not running;";
+        else if (!game->AreItemsAssigned() || game->GetRealItemsToFind() != kHoToFind)
+            lacks += " " + name + " has " +
+                     (game->AreItemsAssigned() ? std::to_string(game->GetRealItemsToFind()) : "no") +
+                     " names to find, not " + std::to_string(kHoToFind) + ";";
+    }
+    return lacks;
+}
+
+void HoPart(int kRuns)
+{
+    const std::string folder = g_scratch + "/ho";
+    WriteHoFixture(folder);
+    const SFadeSwitchFigures f =
+        TimeFadeSwitches(folder, HoPictures(), kRuns, "the hidden-object scene", HoSceneStarted);
+    std::printf(
+        "switch to a hidden-object scene of a 1920x1080 picture and %d PNG sprites, %d games of %d names "
+        "chosen from a pool of %d, %u cores usable:\n",
+        kHoSprites, kHoGames, kHoToFind, kHoPool, GetUsableProcessorCount());
+    std::printf("  fade-out end to the scene's first frame:    %8.2f ms   limit 500 ms; the same pictures "
+                "decoded one after another by stb_image: %8.2f ms; the first frame itself (the first game's "
+                "start with its item-choosing search): %.2f ms\n",
+                f.fadeEndToFirstFrame, f.serialDecode, f.firstFrame);
+    std::printf("  longest of the fade-out's %d frames:       %8.2f ms   limit 33 ms\n", f.fadeFrames,
+                f.longestFadeFrame);
 }
 
 void ZoomPart(int kRuns)
@@ -913,10 +1068,11 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--child-startup") == 0)
         return ChildStartup(demo, mainEntered);
     constexpr int kRuns = 7;
-    // One part alone when named ("startup", "switch", "place" or "zoom"), which suits a profiler.
+    // One part alone when named ("startup", "switch", "place", "zoom" or "ho"), which suits a profiler.
     const std::string part = argc > 1 ? argv[1] : "";
-    if (!part.empty() && part != "startup" && part != "switch" && part != "place" && part != "zoom")
-        Fail("the parts are 'startup', 'switch', 'place' and 'zoom', not '%s'", part.c_str());
+    if (!part.empty() && part != "startup" && part != "switch" && part != "place" && part != "zoom" &&
+        part != "ho")
+        Fail("the parts are 'startup', 'switch', 'place', 'zoom' and 'ho', not '%s'", part.c_str());
     const bool all = part.empty();
 
     // The fixtures' maps are made before any engine runs: the class records come first.
@@ -931,6 +1087,8 @@ int main(int argc, char** argv)
         PlacePart(kRuns);
     if (all || part == "zoom")
         ZoomPart(kRuns);
+    if (all || part == "ho")
+        HoPart(kRuns);
     std::filesystem::remove_all(g_scratch);
     return 0;
 }
