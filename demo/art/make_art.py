@@ -1020,8 +1020,9 @@ def rounded_plate(w, h, r, rim, fill, rim_width=3):
 
 
 def dialog_box(x, y):
-    # A dialog's plate 250x140 (drawn larger): night blue with a gold rim, faintly lighter at the top.
-    base = rounded_plate(250, 140, 14, (200, 170, 100, 255), (24, 28, 52, 240))(x, y)
+    # A dialog's plate 250x140 (drawn larger): night blue with a gold rim, faintly lighter at the top. It is
+    # opaque, so a dialog opened over another hides the captions of the one below.
+    base = rounded_plate(250, 140, 14, (200, 170, 100, 255), (24, 28, 52, 255))(x, y)
     if base[3] == 0 or base[0] > 100:
         return base
     t = y / 139.0

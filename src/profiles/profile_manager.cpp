@@ -507,10 +507,13 @@ bool CProfileManager::SetProfileAside(const std::shared_ptr<IProfile>& profile, 
     const bool wasCurrent = *it == m_currentProfile;
     m_profiles.erase(it);
     if (wasCurrent) {
+        // The first usable profile takes its place, as a load without a usable active profile picks it.
         m_currentProfile.reset();
-        for (const auto& listed : m_profiles)
-            if (!listed->IsCorrupted())
-                m_currentProfile = listed;
+        auto usable =
+            std::find_if(m_profiles.begin(), m_profiles.end(),
+                         [](const std::shared_ptr<CProfile>& listed) { return !listed->IsCorrupted(); });
+        if (usable != m_profiles.end())
+            m_currentProfile = *usable;
         g_cheatProfileActive = m_currentProfile && IsCheatProfileName(m_currentProfile->GetName());
     }
     Save();

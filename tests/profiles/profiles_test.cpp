@@ -1,7 +1,7 @@
 // Tests of the player profiles and the profile manager over a real engine: profile files written and read
 // back (also edited by hand), the damaged-save test, the global profile with its count limits, the numbering
-// of the files, save index reuse, names, the cheat profiles, the folder and the
-// monitors.
+// of the files, save index reuse, deleting and setting aside the current profile, names, the cheat profiles,
+// the folder and the monitors.
 #include "profiles/profile_fixture.h"
 
 #include "audio/music_manager.h"
@@ -393,6 +393,55 @@ TEST_F(ProfileEngineTest, DeletingTheCurrentProfileRemovesOnlyItsFileAndSelectsT
     // A profile that is not listed is not deleted.
     EXPECT_FALSE(manager->DeleteProfile(b));
     EXPECT_FALSE(manager->DeleteSave(nullptr, 0));
+}
+
+TEST_F(ProfileEngineTest, SettingTheCurrentProfileAsideMakesTheFirstUsableProfileCurrent)
+{
+    StartEngine();
+    // Ann's file is corrupted; the others are usable.
+    struct Case {
+        const char* what;
+        int active;      // file index of the current profile after the load
+        int aside;       // list index of the profile set aside
+        const char* now; // the current profile afterwards
+    } cases[] = {
+        {"the current one, in the middle", 2, 2, "Bob"},
+        {"the current one, the first usable", 1, 1, "Cid"},
+        {"the current one, the last", 3, 3, "Bob"},
+        {"another one", 2, 3, "Cid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        TovikTest::WriteFile(Folder() + "GlobalProfile.prf",
+                             "<root><Profiles_count>4</Profiles_count><Active_profile_index>" +
+                                 std::to_string(c.active) + "</Active_profile_index></root>");
+        auto broken = CProfile("Ann").BuildTree();
+        EditKey(*broken, "Progress_SE", "9");
+        ASSERT_TRUE(WriteXmlFileDurably(broken, Folder() + "Profile_01.prf"));
+        const char* names[] = {"Bob", "Cid", "Dan"};
+        for (int n = 0; n < 3; ++n)
+            ASSERT_TRUE(CProfile(names[n]).WriteToTree("Profile_0" + std::to_string(n + 2) + ".prf",
+                                                       Manager()->GetProfileFolder()));
+        auto manager = Restart();
+        manager->Load();
+        ASSERT_EQ(manager->GetProfileCount(), 4);
+        auto aside = manager->GetProfile(c.aside);
+        const std::string asideName = aside->GetName();
+        ASSERT_TRUE(manager->SetProfileAside(aside, "a test"));
+        ASSERT_TRUE(manager->GetCurrentProfile());
+        EXPECT_EQ(manager->GetCurrentProfile()->GetName(), c.now);
+        EXPECT_FALSE(manager->FindProfileByName(asideName));
+        const std::string file = "Profile_0" + std::to_string(c.aside + 1) + ".prf";
+        EXPECT_FALSE(Exists(file));
+        EXPECT_TRUE(Exists(file + ".damaged"));
+        // The choice is kept: a restart finds the same current profile.
+        manager = Restart();
+        manager->Load();
+        ASSERT_TRUE(manager->GetCurrentProfile());
+        EXPECT_EQ(manager->GetCurrentProfile()->GetName(), c.now);
+    }
 }
 
 TEST_F(ProfileEngineTest, ANewProfileTakesTheSmallestSaveIndexWhoseFilesDoNotExist)

@@ -123,15 +123,22 @@ void CProfileDialog::HighlightSlot(int index)
 void CProfileDialog::SelectSlot(int index)
 {
     const int slot = ClampSlot(index);
-    if (auto active = m_ActiveNameLabel.Lock()) {
-        std::shared_ptr<CLabel> label = slot >= 0 ? m_ProfileLabels[size_t(slot)].Lock() : nullptr;
-        active->SetTextKey(label ? label->GetText() : std::string());
-    }
     // The profile the label showed, found by its name: a stale slot selects nothing rather than whatever
     // profile stands at that index now.
-    if (auto manager = CProfileManager::GetInstance())
-        if (std::shared_ptr<IProfile> profile = ProfileShownAt(slot))
-            manager->SelectProfile(profile);
+    std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
+    std::shared_ptr<IProfile> shown = manager ? ProfileShownAt(slot) : nullptr;
+    if (shown)
+        manager->SelectProfile(shown);
+    if (auto active = m_ActiveNameLabel.Lock()) {
+        std::shared_ptr<CLabel> label = slot >= 0 ? m_ProfileLabels[size_t(slot)].Lock() : nullptr;
+        std::string name = label ? label->GetText() : std::string();
+        // A slot that selected nobody leaves the active name naming the current player, not a gone one.
+        if (label && !shown && manager) {
+            std::shared_ptr<IProfile> current = manager->GetCurrentProfile();
+            name = current ? current->GetName() : std::string();
+        }
+        active->SetTextKey(name);
+    }
 }
 
 void CProfileDialog::ClickSlot(int index)

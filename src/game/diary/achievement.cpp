@@ -221,7 +221,9 @@ void CAchievement::LogDamagedValue(const char* field, const char* what) const
 
 void CAchievement::RepairLoadedState()
 {
-    if (std::isnan(m_Progress) || m_Progress < 0.0f) {
+    // A value no play can give is refused rather than clamped: an infinite progress must not complete
+    // the achievement.
+    if (!std::isfinite(m_Progress) || m_Progress < 0.0f) {
         LogDamagedValue("Progress", "is not a progress from 0 to 1; taken as 0");
         m_Progress = 0.0f;
     } else if (m_Progress > 1.0f) {

@@ -73,12 +73,16 @@ void DialogEngineTest::TearDown()
 }
 
 void DialogEngineTest::StartGame(const std::string& dialogs, const std::string& menuChildren,
-                                 const std::string& variables)
+                                 const std::string& variables, bool inGame)
 {
-    const std::string nodes =
-        Object("Menu", "CProject_Hierarchy", Guid(0, 2, kBase),
-               Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
-        Object("Dialogs", "CProject_Dialogs", Guid(0, 3, kBase), Property("Filename", "dialogs.zullmap"));
+    const std::string menu =
+        inGame ? Object("Part", "CProject_GameContent", Guid(0, 4, kBase), Property("Content Type", "0"),
+                        Object("Menu", "CProject_Location", Guid(0, 2, kBase),
+                               Property("Filename", "menu.zullmap")))
+               : Object("Menu", "CProject_Hierarchy", Guid(0, 2, kBase),
+                        Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1"));
+    const std::string nodes = menu + Object("Dialogs", "CProject_Dialogs", Guid(0, 3, kBase),
+                                            Property("Filename", "dialogs.zullmap"));
     engine.SetGameVariables(variables);
     engine.Start(
         {{"dialogs.zullproject",

@@ -46,9 +46,10 @@ protected:
     void TearDown() override;
 
     // Starts the project: the menu map holds "Scene" with the given children, the dialogs map the given
-    // objects under its root; game variables as given.
+    // objects under its root; game variables as given. In game, the map is a location of the game's content
+    // instead of the main menu, so a game runs while it is shown.
     void StartGame(const std::string& dialogs, const std::string& menuChildren = "",
-                   const std::string& variables = "{}");
+                   const std::string& variables = "{}", bool inGame = false);
     std::shared_ptr<Tovik::CHierarchy> Menu() const;
     std::shared_ptr<Tovik::CHierarchy> DialogsMap() const;
     template <class T> std::shared_ptr<T> InDialogs(const std::string& path) const

@@ -1,7 +1,8 @@
 // Each dialog's accept and cancel paths with the settings they touch, in the running game: the options
 // dialog's live volumes reaching the sound and music managers and the snapshot its cancel paths put back,
-// the pending difficulty, the difficulty dialog's two ways of being opened, the in-game menu with its
-// children and the back-to-menu question, and a page container turned by its buttons.
+// the pending difficulty, the difficulty dialog's two ways of being opened and its OK events in the menu and
+// in a game, the playing-mode dialog's answers, the in-game menu with its children, the back-to-menu
+// question and the action that opens it, and a page container turned by its buttons.
 #include "audio/music_manager.h"
 #include "audio/sound_manager.h"
 #include "game/dialogs/dialog_fixture.h"
@@ -10,6 +11,7 @@
 #include "game/dialogs/options_dialog.h"
 #include "game/dialogs/page_container.h"
 #include "hierarchy/hierarchy.h"
+#include "logic/actions/action_logic.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "support/map_xml.h"
@@ -17,6 +19,8 @@
 #include "widgets/label_variants.h"
 #include "widgets/scroll_bar.h"
 #include "widgets/toggle_button.h"
+
+#include <filesystem>
 
 using namespace Tovik;
 using namespace DialogTest;
@@ -61,20 +65,25 @@ std::string OptionsDialog()
 
 std::string DifficultyDialog()
 {
-    return Object("Difficulty", "CDifficultyLevelDialog", G(20),
-                  Hidden() + Property("OK Widget", G(21)) + Property("Cancel Widget", G(22)) +
-                      Property(" Casual Checkbox", G(23)) + Property("Advanced Checkbox", G(24)) +
-                      Property("Expert Checkbox", G(25)) + Property("Description Labels. Casual ", G(26)) +
-                      Property("Description Labels.Advanced ", G(27)) +
-                      Property("Description Labels.Expert ", G(28)),
-                  Widget("DifficultyOK", "CButton", 21, "20", "300") +
-                      Widget("DifficultyCancel", "CButton", 22, "100", "300") +
-                      Widget("CasualToggle", "CToggleButton", 23, "20", "20") +
-                      Widget("AdvancedToggle", "CToggleButton", 24, "80", "20") +
-                      Widget("ExpertToggle", "CToggleButton", 25, "140", "20") +
-                      Widget("CasualText", "CLabel", 26, "20", "100") +
-                      Widget("AdvancedText", "CLabel", 27, "20", "150") +
-                      Widget("ExpertText", "CLabel", 28, "20", "200"));
+    return Object(
+        "Difficulty", "CDifficultyLevelDialog", G(20),
+        Hidden() + Property("OK Widget", G(21)) + Property("Cancel Widget", G(22)) +
+            Property(" Casual Checkbox", G(23)) + Property("Advanced Checkbox", G(24)) +
+            Property("Expert Checkbox", G(25)) + Property("Description Labels. Casual ", G(26)) +
+            Property("Description Labels.Advanced ", G(27)) + Property("Description Labels.Expert ", G(28)),
+        Widget("DifficultyOK", "CButton", 21, "20", "300") +
+            Widget("DifficultyCancel", "CButton", 22, "100", "300") +
+            Widget("CasualToggle", "CToggleButton", 23, "20", "20") +
+            Widget("AdvancedToggle", "CToggleButton", 24, "80", "20") +
+            Widget("ExpertToggle", "CToggleButton", 25, "140", "20") +
+            Widget("CasualText", "CLabel", 26, "20", "100") +
+            Widget("AdvancedText", "CLabel", 27, "20", "150") +
+            Widget("ExpertText", "CLabel", 28, "20", "200") +
+            // Each of the two OK events shows a marker of its own.
+            Widget("InGameMark", "CWidget", 30, "300", "100", Property("Visible", "0")) +
+            Widget("BeforeStartMark", "CWidget", 31, "300", "150", Property("Visible", "0")) +
+            Object("OnAcceptInGame_Mark", "CShowAction", G(32), Property("Target", G(30))) +
+            Object("OnAcceptBeforeGameStart_Mark", "CShowAction", G(33), Property("Target", G(31))));
 }
 
 std::string MenuDialogs()
@@ -90,7 +99,11 @@ std::string MenuDialogs()
            Object("BackQuestion", "CQuestionBackToMenuDialog", G(51),
                   Hidden() + Property("OK Widget", G(52)) + Property("Cancel Widget", G(53)),
                   Widget("BackOK", "CButton", 52, "300", "300") +
-                      Widget("BackCancel", "CButton", 53, "400", "300"));
+                      Widget("BackCancel", "CButton", 53, "400", "300")) +
+           Object("PlayingMode", "CPlayingModeDialog", G(54),
+                  Hidden() + Property("OK Widget", G(55)) + Property("Cancel Widget", G(56)),
+                  Widget("ModeOK", "CButton", 55, "300", "300") +
+                      Widget("ModeCancel", "CButton", 56, "400", "300"));
 }
 
 std::string Pages()
@@ -117,7 +130,13 @@ protected:
     void SetUp() override
     {
         DialogEngineTest::SetUp();
-        StartGame(OptionsDialog() + DifficultyDialog() + MenuDialogs(), Pages());
+        StartDialogs(false);
+    }
+    // Starts the game over the menu map, or over a location of the game's content when in game.
+    void StartDialogs(bool inGame)
+    {
+        StartGame(OptionsDialog() + DifficultyDialog() + MenuDialogs(),
+                  Pages() + Object("ShowMenu", "CShowInGameMenuAction", G(70), ""), "{}", inGame);
         if (HasFatalFailure())
             return;
         profile = Profiles()->CreateProfile("Ann");
@@ -259,6 +278,137 @@ TEST_F(DialogsTest, TheDifficultyDialogOpenedByItselfWritesTheProfileOnOKAndEsca
     Click(difficulty->FindChild("DifficultyOK"));
     Frames(12);
     EXPECT_EQ(profile->GetDifficulty(), 3);
+}
+
+TEST_F(DialogsTest, TheDifficultyDialogsOKEventsTellAGameRunningFromOneNotStartedYet)
+{
+    struct Case {
+        bool inGame;
+        bool fromOptions;
+        bool inGameEvent;
+        bool beforeStartEvent;
+        int written; // the profile's difficulty after the OK
+    };
+    const Case cases[] = {
+        {false, false, false, true, 3},
+        {false, true, false, false, 0},
+        {true, false, false, false, 3},
+        {true, true, true, false, 0},
+    };
+    bool inGame = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.inGame ? "in game, " : "in the menu, ") +
+                     (c.fromOptions ? "from the options" : "by itself"));
+        if (c.inGame != inGame) {
+            // A fresh start over an empty player folder.
+            const std::string folder = ProfileFolder();
+            TearDown();
+            std::filesystem::remove_all(folder);
+            DialogEngineTest::SetUp();
+            StartDialogs(c.inGame);
+            ASSERT_FALSE(HasFatalFailure());
+            inGame = c.inGame;
+        }
+        ASSERT_EQ(bool(project->GetGameContent()), c.inGame);
+        profile->SetDifficulty(0);
+        auto difficulty = Difficulty();
+        if (c.fromOptions) {
+            ShowOpen(Options());
+            Click(Options()->FindChild("ChangeDifficulty"));
+            Frames(12);
+            ASSERT_TRUE(difficulty->IsOpenedFromOptions());
+        } else {
+            ShowOpen(difficulty);
+        }
+        auto inGameMark = difficulty->FindChild("InGameMark");
+        auto beforeStartMark = difficulty->FindChild("BeforeStartMark");
+        ASSERT_TRUE(inGameMark && beforeStartMark);
+        // A cancelled choice fires neither.
+        Click(difficulty->FindChild("ExpertToggle"));
+        Click(difficulty->FindChild("DifficultyCancel"));
+        Frames(12);
+        EXPECT_FALSE(CastByClassDescriptor<CWidget>(inGameMark)->IsVisible());
+        EXPECT_FALSE(CastByClassDescriptor<CWidget>(beforeStartMark)->IsVisible());
+        if (c.fromOptions) {
+            Click(Options()->FindChild("ChangeDifficulty"));
+            Frames(12);
+        } else {
+            ShowOpen(difficulty);
+        }
+        Click(difficulty->FindChild("ExpertToggle"));
+        Click(difficulty->FindChild("DifficultyOK"));
+        Frames(12);
+        EXPECT_EQ(CastByClassDescriptor<CWidget>(inGameMark)->IsVisible(), c.inGameEvent);
+        EXPECT_EQ(CastByClassDescriptor<CWidget>(beforeStartMark)->IsVisible(), c.beforeStartEvent);
+        EXPECT_EQ(profile->GetDifficulty(), c.written);
+        EXPECT_FALSE(difficulty->IsOpenedFromOptions());
+        if (c.fromOptions) {
+            Click(Options()->FindChild("Cancel"));
+            Frames(12);
+        }
+        EXPECT_FALSE(Menu()->GetTopDialog());
+        CastByClassDescriptor<CWidget>(inGameMark)->Hide();
+        CastByClassDescriptor<CWidget>(beforeStartMark)->Hide();
+    }
+}
+
+TEST_F(DialogsTest, ThePlayingModeDialogAcceptsOnOKAndCancelsOnCancelOrEscape)
+{
+    auto mode = InDialogs<CDialog>("PlayingMode");
+    ASSERT_TRUE(mode);
+    Watch(mode);
+    struct Case {
+        const char* close;
+        const char* answer;
+    };
+    const Case cases[] = {{"ModeOK", "accept"}, {"ModeCancel", "cancel"}, {"Escape", "cancel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.close);
+        Log().clear();
+        ShowOpen(mode);
+        EXPECT_EQ(Menu()->GetTopDialog(), mode);
+        if (std::string(c.close) == "Escape")
+            Press(kEscape);
+        else
+            Click(mode->FindChild(c.close));
+        Frames(12);
+        EXPECT_FALSE(Menu()->GetTopDialog());
+        EXPECT_EQ(Log(), (std::vector<std::string>{std::string("PlayingMode:") + c.answer,
+                                                   "PlayingMode:dialoghide", "PlayingMode:home"}));
+    }
+}
+
+TEST_F(DialogsTest, TheShowInGameMenuActionOpensTheInGameMenuOverItsOwnMap)
+{
+    auto action = InMenu<CActionLogic>("Scene.ShowMenu");
+    ASSERT_TRUE(action);
+    auto menu = InDialogs<CInGameMenuDialog>("InGameMenu");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(action->Execute());
+    Frames(12);
+    EXPECT_EQ(Menu()->GetTopDialog(), menu);
+    EXPECT_TRUE(menu->IsShown());
+    // Again while it is open: the menu is away from the dialogs' map, the action finds none there and the
+    // one menu stays on the stack.
+    EXPECT_FALSE(action->Execute());
+    Frames(12);
+    EXPECT_EQ(Menu()->GetTopDialog(), menu);
+    Click(menu->FindChild("Continue"));
+    Frames(12);
+    EXPECT_FALSE(Menu()->GetTopDialog());
+}
+
+TEST_F(DialogsTest, TheShowInGameMenuActionDoesNothingWithoutAnInGameMenu)
+{
+    TearDown();
+    DialogEngineTest::SetUp();
+    StartGame(OptionsDialog(), Object("ShowMenu", "CShowInGameMenuAction", G(70), ""));
+    ASSERT_FALSE(HasFatalFailure());
+    auto action = InMenu<CActionLogic>("Scene.ShowMenu");
+    ASSERT_TRUE(action);
+    EXPECT_FALSE(action->Execute());
+    Frames(12);
+    EXPECT_FALSE(Menu()->GetTopDialog());
 }
 
 TEST_F(DialogsTest, TheInGameMenuOpensItsChildrenOverItselfAndClosesOnTheAcceptedQuestion)

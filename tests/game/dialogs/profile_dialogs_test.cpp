@@ -1,15 +1,18 @@
 // The profile dialogs against a real profile folder in the running game: the first run's new-profile
 // dialog that cannot be cancelled, the name rules and the proposal's numbering, selecting and deleting by
-// the names the player saw (also when the list went stale), deleting the last profile, and the start-up
-// check that sets corrupted profiles aside under a ".damaged" name and reports them.
+// the names the player saw (also when the list went stale or holds more profiles than the labels), deleting
+// the last profile, and the start-up check that sets corrupted profiles aside under a ".damaged" name with
+// their saves kept, and reports them.
 #include "game/dialogs/dialog_fixture.h"
 #include "game/dialogs/new_profile_dialog.h"
 #include "game/dialogs/profile_checks.h"
 #include "game/dialogs/profile_dialog.h"
 #include "hierarchy/hierarchy.h"
+#include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "support/map_xml.h"
+#include "support/zull_pack.h"
 #include "widgets/edit_box.h"
 #include "widgets/label_variants.h"
 
@@ -247,6 +250,68 @@ TEST_F(ProfileDialogsTest, SelectingAndDeletingActOnTheProfileWhoseNameThePlayer
     EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), "Bob");
 }
 
+TEST_F(ProfileDialogsTest, WithMoreProfilesThanSlotsSelectingAndDeletingActOnTheNamesTheLabelsShow)
+{
+    StartWith({"Ann", "Bob", "Cid"});
+    auto dialog = Profiles_();
+    ASSERT_TRUE(dialog);
+    dialog->Show(Menu(), 0.0f);
+    Frames(2);
+    ASSERT_EQ(Top(), "Profiles");
+    // Elsewhere Ann goes and two players come: Dan takes Ann's file and her place at the head of the list,
+    // Eve a fourth place, more than the three labels can show, so the list is not shown anew.
+    ASSERT_TRUE(Profiles()->DeleteProfile(Profiles()->FindProfileByName("Ann")));
+    ASSERT_TRUE(Profiles()->CreateProfile("Dan"));
+    ASSERT_TRUE(Profiles()->CreateProfile("Eve"));
+    ASSERT_EQ(ProfileNames(), (std::vector<std::string>{"Dan", "Bob", "Cid", "Eve"}));
+    const std::string current = Profiles()->GetCurrentProfile()->GetName();
+    dialog->RefreshProfileList();
+    ASSERT_EQ(SlotText(0), "Ann");
+    EXPECT_EQ(SlotText(1), "Bob");
+    EXPECT_EQ(SlotText(2), "Cid");
+
+    // Ann's label stands where Dan stands in the manager's list: selecting it selects nobody, and the
+    // active name keeps naming the current player.
+    dialog->HighlightSlot(0);
+    Click(dialog->FindChild("Select"));
+    Frames(12);
+    EXPECT_EQ(Top(), "");
+    EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), current);
+    EXPECT_EQ(InMenu<CLabel>("Scene.ActiveName")->GetText(), current);
+
+    // Deleting Ann's label deletes nobody, Dan least of all.
+    dialog->Show(Menu(), 0.0f);
+    Frames(2);
+    dialog->HighlightSlot(0);
+    Click(dialog->FindChild("Delete"));
+    Frames(12);
+    ASSERT_EQ(Top(), "DeleteQuestion");
+    Click(InDialogs<CDialog>("DeleteQuestion")->FindChild("DeleteOK"));
+    Frames(12);
+    EXPECT_EQ(ProfileNames(), (std::vector<std::string>{"Dan", "Bob", "Cid", "Eve"}));
+
+    // A name still listed is found by its name: Bob is selected, then Cid deleted.
+    ASSERT_EQ(Top(), "Profiles");
+    dialog->HighlightSlot(1);
+    Click(dialog->FindChild("Select"));
+    Frames(12);
+    EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), "Bob");
+    EXPECT_EQ(InMenu<CLabel>("Scene.ActiveName")->GetText(), "Bob");
+    dialog->Show(Menu(), 0.0f);
+    Frames(2);
+    dialog->HighlightSlot(2);
+    Click(dialog->FindChild("Delete"));
+    Frames(12);
+    Click(InDialogs<CDialog>("DeleteQuestion")->FindChild("DeleteOK"));
+    Frames(12);
+    EXPECT_EQ(ProfileNames(), (std::vector<std::string>{"Dan", "Bob", "Eve"}));
+    // The list fits again and shows the manager's list.
+    EXPECT_EQ(SlotText(0), "Dan");
+    EXPECT_EQ(SlotText(1), "Bob");
+    EXPECT_EQ(SlotText(2), "Eve");
+    EXPECT_EQ(Profiles()->GetCurrentProfile()->GetName(), "Bob");
+}
+
 TEST_F(ProfileDialogsTest, DeleteAndSelectWithoutAHighlightAskForOneAndDeletingTheLastProfileAsksForANewOne)
 {
     StartWith({"Ann"});
@@ -316,6 +381,20 @@ TEST_F(ProfileDialogsTest, CorruptedProfilesAreSetAsideReportedAndNeverDeleted)
             const std::string name = CProfileManager::GetProfileFileName(place);
             bytes[name] = TovikTest::ReadFile(ProfileFolder() + name);
         }
+        // Every profile has played: a save of the first part and its backup, each a pack of its own.
+        std::map<std::string, std::string> saves;
+        for (int i = 0; i < Profiles()->GetProfileCount(); ++i) {
+            auto profile = Profiles()->GetProfile(i);
+            for (const std::string& base : {profile->GetSaveFileName(0), profile->GetBackupFileName(0)}) {
+                ASSERT_FALSE(base.empty()) << profile->GetName();
+                TovikTest::TempDir staging;
+                TovikTest::WriteZullPack(staging.Path().string(), base,
+                                         {{"state.bin", profile->GetName() + " played " + base}});
+                saves[base + ".zul"] = TovikTest::ReadFile(staging.File(base + ".zul"));
+                TovikTest::WriteFile(ProfileFolder() + base + ".zul", saves[base + ".zul"]);
+            }
+        }
+        ASSERT_EQ(saves.size(), 6u);
         EXPECT_TRUE(InMenu<CActionLogic>("Scene.Check")->Execute());
         Frames(12);
         EXPECT_EQ(ProfileNames(), c.left);
@@ -325,6 +404,12 @@ TEST_F(ProfileDialogsTest, CorruptedProfilesAreSetAsideReportedAndNeverDeleted)
             EXPECT_FALSE(InFolder(name));
             ASSERT_TRUE(InFolder(name + ".damaged"));
             EXPECT_EQ(TovikTest::ReadFile(ProfileFolder() + name + ".damaged"), content);
+        }
+        // So are the saves, of the profiles set aside as of the others, under their own names.
+        for (const auto& [name, content] : saves) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(InFolder(name));
+            EXPECT_EQ(TovikTest::ReadFile(ProfileFolder() + name), content);
         }
         auto report = InDialogs<CInfoCorruptedProfilesDialog>("Corrupted");
         if (c.reported.empty()) {
@@ -338,6 +423,16 @@ TEST_F(ProfileDialogsTest, CorruptedProfilesAreSetAsideReportedAndNeverDeleted)
             Click(report->FindChild("CorruptedOK"));
             Frames(12);
             EXPECT_EQ(Top(), c.afterReport);
+            if (c.afterReport == "NewProfile") {
+                // The new player's saves take names of their own, so the kept ones are never overwritten.
+                Type("Dan");
+                Press(kEnter);
+                Frames(12);
+                auto dan = Profiles()->FindProfileByName("Dan");
+                ASSERT_TRUE(dan);
+                EXPECT_EQ(saves.count(dan->GetSaveFileName(0) + ".zul"), 0u);
+                EXPECT_EQ(saves.count(dan->GetBackupFileName(0) + ".zul"), 0u);
+            }
             // The report starts empty when it is shown again.
             EXPECT_EQ(report->GetNameCount(), 0);
         }

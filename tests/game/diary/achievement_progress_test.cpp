@@ -1,6 +1,7 @@
 // Achievement progress through the running game: kept per profile across profile switches and restarts of
 // the program in the real profile folder, values of a damaged progress file put back in range with the
-// rest kept, the developer's "gain achievements", and the presentation queue with its cloned scenario.
+// rest kept (a non-finite progress refused), the developer's "gain achievements", and the presentation queue
+// with its cloned scenario.
 #include "game/diary/achievement_fixture.h"
 
 #include "game/diary/achievement_container.h"
@@ -133,6 +134,55 @@ TEST_F(AchievementProgressTest, OutOfRangeValuesOfAProgressFileAreRepairedAndThe
     CollectItem(1);
     CollectItem(2);
     EXPECT_TRUE(items->IsCompleted());
+}
+
+TEST_F(AchievementProgressTest, ANonFiniteProgressInAProgressFileIsRefusedAndNeverCompletesTheAchievement)
+{
+    auto manager = Manager();
+    auto ann = manager->CreateProfile("Ann");
+    auto bob = manager->CreateProfile("Bob");
+    manager->SelectProfile(ann);
+    Process();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float written;
+        float loaded;
+    } cases[] = {
+        {"+inf", kInf, 0.0f},
+        {"-inf", -kInf, 0.0f},
+        {"NaN", std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {"negative", -0.5f, 0.0f},
+        {"above 1", 1.5f, 1.0f},
+        {"in range", 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Written into Ann's progress file when the profile changes, and read back when she comes back.
+        Ach<CAchievement>("Deed")->m_Progress = c.written;
+        manager->SelectProfile(bob);
+        Process();
+        manager->SelectProfile(ann);
+        TovikTest::ErrorLogCounter errors;
+        Process();
+        ASSERT_EQ(Node()->GetLoadedProfileName(), "Ann");
+        auto deed = Ach<CAchievement>("Deed");
+        ASSERT_TRUE(deed);
+        EXPECT_FLOAT_EQ(deed->GetProgress(), c.loaded);
+        EXPECT_EQ(deed->IsCompleted(), c.loaded == 1.0f);
+        EXPECT_EQ(errors.errors(), c.loaded == c.written ? 0 : 1);
+        // Loading presents nothing: no damaged value is announced as earned.
+        EXPECT_TRUE(Presented().empty());
+        EXPECT_TRUE(Container()->GetPresentationQueue().empty());
+    }
+    // A refused value leaves the achievement to be earned by play.
+    manager->SelectProfile(bob);
+    Process();
+    manager->SelectProfile(ann);
+    Process();
+    EXPECT_FALSE(Ach<CAchievement>("Deed")->IsCompleted());
+    CollectDeed();
+    EXPECT_TRUE(Ach<CAchievement>("Deed")->IsCompleted());
 }
 
 TEST_F(AchievementProgressTest, GainAchievementsCompletesEveryAchievement)
