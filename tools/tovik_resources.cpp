@@ -84,6 +84,7 @@ int CheckTexts(Tovik::IZull& engine, const std::string& project, Tovik::CProject
             if (!node || node->GetFileName().empty())
                 continue;
             auto map = engine.CreateHierarchy(true);
+            map->SetForReading(true);
             map->Load(node->GetFileName(), true);
             missing += ReportMissingTexts(engine, node->GetFileName(), *map);
             map->Clear();

@@ -99,6 +99,10 @@ public:
     bool IsShuttingDown() const { return m_ShuttingDown; }
     bool IsActive() const { return m_Active; }
     bool AreGraphicsCreated() const { return m_GraphicsCreated; }
+    // A hierarchy loaded only to be read (resource gathering, reports, tools) makes no drawables: its
+    // objects go without gfx objects, as they do when no renderer runs. Set it before loading.
+    void SetForReading(bool forReading) { m_ForReading = forReading; }
+    bool IsForReading() const { return m_ForReading; }
     void SetProject(const std::weak_ptr<CProject>& project) { m_Project = project; }
     std::shared_ptr<CProject> GetProject() const { return m_Project.lock(); }
     HierarchyObjectPtr GetHoveredObject() const { return m_HoveredObject.lock(); }
@@ -334,6 +338,7 @@ private:
     float m_FrameTime = 0;
     bool m_EditorMode;
     bool m_GraphicsCreated = false;
+    bool m_ForReading = false;
     std::weak_ptr<CProject> m_Project;
     bool m_FinishingFlights = false;
     bool m_ObjectsUnchanged = true;
