@@ -250,6 +250,10 @@ public:
     HierarchyObjectPtr ChangeClass(const HierarchyObjectPtr& object, std::string className);
 
     // Reports and clean-up.
+    // True when a text field's value must be a key of the dictionary, so an unknown value is a missing
+    // text. The edit box's "Valid Charset" is looked up as a key but, when none matches, stands as the
+    // charset itself: it is never reported missing.
+    static bool IsRequiredTextKeyField(const std::string& fieldName);
     void DumpMissingTexts(std::string& out);
     void CleanUp(const std::shared_ptr<IStreamWriter>& report);
     void CollectTextsAndSounds(std::vector<std::string>& sounds, std::vector<std::string>& texts,
