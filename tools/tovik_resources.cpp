@@ -61,7 +61,7 @@ int ReportMissingTexts(Tovik::IZull& engine, const std::string& mapName, Tovik::
         for (unsigned i = 0; i < object->GetPropertyCount(); ++i) {
             auto property = object->GetProperty(i);
             if (!property || property->GetKind() != Tovik::PROP_TEXT ||
-                property->GetName() == "Valid Charset")
+                !Tovik::CHierarchy::IsRequiredTextKeyField(property->GetName()))
                 continue;
             const std::string key = property->AsString();
             if (key.empty() || (locale && locale->HasText(key)))
@@ -84,6 +84,7 @@ int CheckTexts(Tovik::IZull& engine, const std::string& project, Tovik::CProject
             if (!node || node->GetFileName().empty())
                 continue;
             auto map = engine.CreateHierarchy(true);
+            map->SetForReading(true);
             map->Load(node->GetFileName(), true);
             missing += ReportMissingTexts(engine, node->GetFileName(), *map);
             map->Clear();

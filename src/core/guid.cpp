@@ -4,7 +4,7 @@
 #include "platform/log.h"
 #include "platform/shell.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 namespace Tovik {
@@ -83,15 +83,22 @@ const ZULL_GUID& GetNullGuid()
 
 void FormatGuidTextTo(std::string& out, const ZULL_GUID& guid)
 {
-    // Eleven numbers of at most 11 characters each, ten separators and the terminator.
+    // Eleven numbers of at most 11 characters each and ten separators, written in decimal as "%i" writes
+    // them (std::to_chars: the same digits, without the format parsing of every save).
+    const int numbers[11] = {
+        static_cast<int32_t>(guid.data1), static_cast<int>(guid.data2),    static_cast<int>(guid.data3),
+        static_cast<int>(guid.data4[0]),  static_cast<int>(guid.data4[1]), static_cast<int>(guid.data4[2]),
+        static_cast<int>(guid.data4[3]),  static_cast<int>(guid.data4[4]), static_cast<int>(guid.data4[5]),
+        static_cast<int>(guid.data4[6]),  static_cast<int>(guid.data4[7])};
     char buffer[160];
-    const int length = std::snprintf(
-        buffer, sizeof(buffer), "%i:%i:%i:%i:%i:%i:%i:%i:%i:%i:%i", static_cast<int32_t>(guid.data1),
-        static_cast<int>(guid.data2), static_cast<int>(guid.data3), static_cast<int>(guid.data4[0]),
-        static_cast<int>(guid.data4[1]), static_cast<int>(guid.data4[2]), static_cast<int>(guid.data4[3]),
-        static_cast<int>(guid.data4[4]), static_cast<int>(guid.data4[5]), static_cast<int>(guid.data4[6]),
-        static_cast<int>(guid.data4[7]));
-    out.assign(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+    char* cursor = buffer;
+    char* const end = buffer + sizeof(buffer);
+    for (int i = 0; i < 11; ++i) {
+        if (i > 0)
+            *cursor++ = ':';
+        cursor = std::to_chars(cursor, end, numbers[i]).ptr;
+    }
+    out.assign(buffer, static_cast<size_t>(cursor - buffer));
 }
 
 std::string FormatGuidText(const ZULL_GUID& guid)

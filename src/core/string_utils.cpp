@@ -94,10 +94,16 @@ int CompareNoCase(const char* a, const char* b)
 {
     const unsigned char* pa = reinterpret_cast<const unsigned char*>(a ? a : "");
     const unsigned char* pb = reinterpret_cast<const unsigned char*>(b ? b : "");
+    // Equal bytes need no folding; most of the bytes compared are equal (sorted names share prefixes).
     for (;; ++pa, ++pb) {
+        if (*pa == *pb) {
+            if (*pa == 0)
+                return 0;
+            continue;
+        }
         const int ca = FoldAscii(*pa);
         const int cb = FoldAscii(*pb);
-        if (ca != cb || ca == 0)
+        if (ca != cb)
             return ca - cb;
     }
 }

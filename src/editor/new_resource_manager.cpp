@@ -307,6 +307,7 @@ void CNewResourceInformationManager::GatherFromHierarchies(const std::shared_ptr
             if (fileName.empty())
                 continue;
             SMapEntry entry{node, engine->CreateHierarchy(true), node->IsNoResGroup()};
+            entry.hierarchy->SetForReading(true);
             entry.hierarchy->Load(fileName, true);
             entries.push_back(std::move(entry));
         }

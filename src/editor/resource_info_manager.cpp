@@ -131,6 +131,7 @@ void CResourceInformationManager::ScanProject(const std::string& projectFile, bo
             if (!node)
                 continue;
             auto map = engine->CreateHierarchy(true);
+            map->SetForReading(true);
             map->Load(node->GetFileName(), true);
             const size_t before = lines.size();
             lines.push_back("<h4>File: " + EscapeReportText(node->GetFileName()) + "</h4>");

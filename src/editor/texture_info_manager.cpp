@@ -399,6 +399,7 @@ void CTextureInformationManager::GatherFromProjectNode(const std::shared_ptr<CPr
     if (node->IsNoResGroup() || fileName.empty() || !engine)
         return;
     auto map = engine->CreateHierarchy(true);
+    map->SetForReading(true);
     map->Load(fileName, true);
     GatherFromHierarchy(map, group);
     map->Clear();

@@ -99,6 +99,10 @@ public:
     bool IsShuttingDown() const { return m_ShuttingDown; }
     bool IsActive() const { return m_Active; }
     bool AreGraphicsCreated() const { return m_GraphicsCreated; }
+    // A hierarchy loaded only to be read (resource gathering, reports, tools) makes no drawables: its
+    // objects go without gfx objects, as they do when no renderer runs. Set it before loading.
+    void SetForReading(bool forReading) { m_ForReading = forReading; }
+    bool IsForReading() const { return m_ForReading; }
     void SetProject(const std::weak_ptr<CProject>& project) { m_Project = project; }
     std::shared_ptr<CProject> GetProject() const { return m_Project.lock(); }
     HierarchyObjectPtr GetHoveredObject() const { return m_HoveredObject.lock(); }
@@ -246,6 +250,10 @@ public:
     HierarchyObjectPtr ChangeClass(const HierarchyObjectPtr& object, std::string className);
 
     // Reports and clean-up.
+    // True when a text field's value must be a key of the dictionary, so an unknown value is a missing
+    // text. The edit box's "Valid Charset" is looked up as a key but, when none matches, stands as the
+    // charset itself: it is never reported missing.
+    static bool IsRequiredTextKeyField(const std::string& fieldName);
     void DumpMissingTexts(std::string& out);
     void CleanUp(const std::shared_ptr<IStreamWriter>& report);
     void CollectTextsAndSounds(std::vector<std::string>& sounds, std::vector<std::string>& texts,
@@ -334,6 +342,7 @@ private:
     float m_FrameTime = 0;
     bool m_EditorMode;
     bool m_GraphicsCreated = false;
+    bool m_ForReading = false;
     std::weak_ptr<CProject> m_Project;
     bool m_FinishingFlights = false;
     bool m_ObjectsUnchanged = true;

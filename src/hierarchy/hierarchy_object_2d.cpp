@@ -593,39 +593,45 @@ template <class T> std::shared_ptr<T> CHierarchyObject2D::AdoptDrawable(const st
     return drawable;
 }
 
+std::shared_ptr<IGfxRenderer> CHierarchyObject2D::GetDrawableRenderer() const
+{
+    std::shared_ptr<CHierarchy> hierarchy = GetOwner();
+    return hierarchy && hierarchy->IsForReading() ? nullptr : GetGfxRenderer();
+}
+
 std::shared_ptr<IGfxImage2D> CHierarchyObject2D::CreateGfxImage()
 {
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    std::shared_ptr<IGfxRenderer> renderer = GetDrawableRenderer();
     return renderer ? AdoptDrawable(renderer->CreateImage2D()) : nullptr;
 }
 
 std::shared_ptr<IGfxText2D> CHierarchyObject2D::CreateGfxText()
 {
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    std::shared_ptr<IGfxRenderer> renderer = GetDrawableRenderer();
     return renderer ? AdoptDrawable(renderer->CreateText2D()) : nullptr;
 }
 
 std::shared_ptr<IGfxCustom2D> CHierarchyObject2D::CreateGfxCustom()
 {
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    std::shared_ptr<IGfxRenderer> renderer = GetDrawableRenderer();
     return renderer ? AdoptDrawable(renderer->CreateCustom2D()) : nullptr;
 }
 
 std::shared_ptr<IGfxAnimatedCustom2D> CHierarchyObject2D::CreateGfxAnimatedCustom()
 {
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    std::shared_ptr<IGfxRenderer> renderer = GetDrawableRenderer();
     return renderer ? AdoptDrawable(renderer->CreateAnimatedCustom2D()) : nullptr;
 }
 
 std::shared_ptr<IGfxParticleEmitter2D> CHierarchyObject2D::CreateGfxParticleEmitter()
 {
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    std::shared_ptr<IGfxRenderer> renderer = GetDrawableRenderer();
     return renderer ? AdoptDrawable(renderer->CreateParticleEmitter2D()) : nullptr;
 }
 
 std::shared_ptr<IGfxWideImage2D> CHierarchyObject2D::CreateGfxWideImage()
 {
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    std::shared_ptr<IGfxRenderer> renderer = GetDrawableRenderer();
     return renderer ? AdoptDrawable(renderer->CreateWideImage2D()) : nullptr;
 }
 

@@ -19,6 +19,7 @@ class IGfxCustom2D;
 class IGfxAnimatedCustom2D;
 class IGfxParticleEmitter2D;
 class IGfxWideImage2D;
+class IGfxRenderer;
 class CObject2DFlight;
 
 class CHierarchyObject2D : public CVisibleObject {
@@ -127,6 +128,8 @@ public:
     std::shared_ptr<IGfxAnimatedCustom2D> CreateGfxAnimatedCustom();
     std::shared_ptr<IGfxParticleEmitter2D> CreateGfxParticleEmitter();
     std::shared_ptr<IGfxWideImage2D> CreateGfxWideImage();
+    // The renderer that makes this object's drawables: none for a hierarchy loaded only to be read.
+    std::shared_ptr<IGfxRenderer> GetDrawableRenderer() const;
     int GetRenderLayer() const { return m_RenderLayer; }
 
     // Starts moving the object from one point to another (world positions when world is set, else

@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/class_field.h"
+#include "reflection/engine_strings.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
 
@@ -71,6 +72,11 @@ void AddSoundScript(const std::string& path, std::vector<std::string>& sounds)
 
 } // namespace
 
+bool CHierarchy::IsRequiredTextKeyField(const std::string& fieldName)
+{
+    return fieldName != kPropValidCharset;
+}
+
 void CHierarchy::DumpMissingTexts(std::string& out)
 {
     CHierarchyIterator it(GetRoot());
@@ -80,7 +86,7 @@ void CHierarchy::DumpMissingTexts(std::string& out)
             if (!p || p->GetKind() != PROP_TEXT)
                 continue;
             std::string value = p->AsString();
-            if (value.empty() || HasKey(value))
+            if (value.empty() || HasKey(value) || !IsRequiredTextKeyField(p->GetName()))
                 continue;
             out += o->GetFullName() + ";\t" + p->GetFullName() + ";\t" + value + "\n";
         }
@@ -105,7 +111,7 @@ void CHierarchy::CollectTextsAndSounds(std::vector<std::string>& sounds, std::ve
                 continue;
             if (p->GetKind() == PROP_TEXT) {
                 std::string key = p->AsString();
-                if (!key.empty() && !HasKey(key))
+                if (!key.empty() && !HasKey(key) && IsRequiredTextKeyField(p->GetName()))
                     missingLines.push_back("<b>" + EscapeHtml(key) + "</b> (" + EscapeHtml(o->GetFullName()) +
                                            ")</br>");
                 texts.push_back(key);

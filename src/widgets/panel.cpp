@@ -78,6 +78,9 @@ void CPanel::TakePreviewFrame()
 
 void CPanel::LoadTexture()
 {
+    // A panel that can have no drawable (a hierarchy loaded for reading, or no renderer) resolves nothing.
+    if (!m_Image && !GetDrawableRenderer())
+        return;
     const std::string resolved = ResolveTextureName(m_TextureName);
     if (resolved.empty())
         return;

@@ -7,6 +7,7 @@
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,10 +128,20 @@ struct ProjectEngine {
     TovikTest::TestEngine engine;
     TovikTest::TempDir out;
 
-    ProjectEngine()
+    // With extra files added to the project's (or replacing those of the same name).
+    explicit ProjectEngine(const TovikTest::TestEngine::Files& extra = {})
     {
+        auto files = ProjectFiles();
+        for (const auto& [name, text] : extra) {
+            auto same =
+                std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == name; });
+            if (same != files.end())
+                same->second = text;
+            else
+                files.emplace_back(name, text);
+        }
         engine.SetOptions({{"STARTUP_PROJECT", "proj.zullproject"}, {"CURRENT_LANGUAGE", "en"}});
-        engine.Start(ProjectFiles());
+        engine.Start(files);
     }
     std::string Out() const { return out.Path().string(); }
 };

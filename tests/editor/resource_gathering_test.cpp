@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy.h"
 #include "project/project.h"
 #include "reflection/property.h"
+#include "widgets/panel.h"
 
 #include "editor/editor_project.h"
 
@@ -342,6 +343,29 @@ TEST(NamingScope, ChildrenMadeInBulkStillGetFreeNames)
     // After the scope, a name is checked by a walk again.
     EXPECT_NE(group->CreateChild("node", "CHierarchyObject")->GetName(), "node");
     map->Clear();
+}
+
+} // namespace ResourceGatheringTest
+
+namespace ResourceGatheringTest {
+
+// The managers load the maps they only read for reading: the panels keep their texture names and make no
+// drawables, which the same map loaded to be shown has.
+TEST(LoadingForReading, PanelsKeepTheirTexturesButMakeNoDrawables)
+{
+    ProjectEngine game;
+    for (const bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "for reading" : "to be shown");
+        auto map = GetEngine()->CreateHierarchy(true);
+        map->SetForReading(reading);
+        map->Load("garden.zullmap", true);
+        auto sky = CastByClassDescriptor<CPanel>(map->FindObjectByPath("Scene.Sky"));
+        ASSERT_TRUE(sky);
+        EXPECT_EQ(sky->FindProperty("Texture Name", "")->AsString(), "bg.png");
+        EXPECT_EQ(sky->GetImage() == nullptr, reading);
+        EXPECT_EQ(sky->GetDrawables().empty(), reading);
+        map->Clear();
+    }
 }
 
 } // namespace ResourceGatheringTest

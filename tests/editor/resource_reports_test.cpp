@@ -142,3 +142,33 @@ TEST_F(Reports, TheUsageReportsOfNothingAreTheirSkeletons)
 }
 
 } // namespace ResourceReportsTest
+
+namespace ResourceReportsTest {
+
+// The edit box's "Valid Charset" holds the charset itself, not a key: neither the scan's missing-text report
+// nor the map's own dump lists it, while an unknown key beside it is listed by both.
+TEST(ReportsOfAnEditBox, TheValidCharsetIsNoMissingText)
+{
+    const std::string hud =
+        EditorTest::MapOf("hud", 1,
+                          Object("Name", "CEditBox", Guid(60, 30), Property("Valid Charset", "abcXYZ019")) +
+                              EditorTest::Label("Gone", 31, "HUD_GONE"));
+    EditorTest::ProjectEngine game({{"hud.zullmap", hud}});
+    CResourceInformationManager manager;
+    manager.SetReportFolder(game.Out());
+    manager.ScanProjectAndReport("proj.zullproject");
+    const std::string missing = ReadFile(game.out.File("missingTexts.html"));
+    EXPECT_NE(missing.find("<h4>File: hud.zullmap</h4><b>HUD_GONE</b> ("), std::string::npos) << missing;
+    EXPECT_EQ(missing.find("abcXYZ019"), std::string::npos) << missing;
+
+    auto map = GetEngine()->CreateHierarchy(true);
+    map->Load("hud.zullmap", true);
+    ASSERT_TRUE(map->FindObjectByPath("Scene.Name"));
+    std::string dump;
+    map->DumpMissingTexts(dump);
+    EXPECT_NE(dump.find("HUD_GONE"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("abcXYZ019"), std::string::npos) << dump;
+    map->Clear();
+}
+
+} // namespace ResourceReportsTest
