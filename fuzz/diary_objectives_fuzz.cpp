@@ -69,9 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const SFixedObject& fixed : kFixedIds) {
         const HierarchyObjectPtr parent =
             fixed.parent < 0 ? hierarchy->GetRoot() : made[std::size_t(fixed.parent)];
-        HierarchyObjectPtr object =
-            parent ? hierarchy->CreateLoadedObject(FixedGuid(fixed.id), fixed.name, fixed.className, parent, false)
-                   : nullptr;
+        HierarchyObjectPtr object = parent ? hierarchy->CreateLoadedObject(FixedGuid(fixed.id), fixed.name,
+                                                                           fixed.className, parent, false)
+                                           : nullptr;
         if (!object) {
             hierarchy->Shutdown();
             return 0;
