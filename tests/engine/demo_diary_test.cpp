@@ -2,7 +2,8 @@
 // over the dimmed garden and closes it again; its objectives tab holds "Light the lantern", given on the
 // first entry into the garden and ticked off when the lantern is lit; its notes tab pages through the hero's
 // notes, one of which the keeper's note unlocks once it has been read in the toolbox; the button's star shows
-// while something new waits; and all of it is found again after a restart.
+// while something new waits; and all of it is found again after a restart. The strategy guide, reached from
+// the menu, pages through its chapters, and a step's picture opens full size in its pop-up.
 #include "demo_fixture.h"
 
 #include "game/diary/book.h"
