@@ -2,7 +2,8 @@
 // over the dimmed garden and closes it again; its objectives tab holds "Light the lantern", given on the
 // first entry into the garden and ticked off when the lantern is lit; its notes tab pages through the hero's
 // notes, one of which the keeper's note unlocks once it has been read in the toolbox; the button's star shows
-// while something new waits; and all of it is found again after a restart.
+// while something new waits; and all of it is found again after a restart. The strategy guide, reached from
+// the menu, pages through its chapters, and a step's picture opens full size in its pop-up.
 #include "demo_fixture.h"
 
 #include "game/diary/book.h"
@@ -345,6 +346,16 @@ struct DemoGuideTest : DemoTest::DemoFixture {
         Click(x, y);
         Play(0.5);
     }
+    void OpenTheGuide()
+    {
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        Press(192, 340);
+        for (int frames = 0; CurrentNode() != "Guide" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "Guide");
+        Play(0.5);
+        ASSERT_TRUE(Guide());
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const DemoGuideTest::SPage& page)
@@ -355,13 +366,7 @@ std::ostream& operator<<(std::ostream& out, const DemoGuideTest::SPage& page)
 
 TEST_F(DemoGuideTest, TheMenuLeadsToAGuideOfTwoChaptersWithPicturesPagedByItsArrows)
 {
-    ASSERT_EQ(CurrentNode(), "MainMenu");
-    Press(192, 340);
-    for (int frames = 0; CurrentNode() != "Guide" && frames < 200; ++frames)
-        Play(1.0 / 60);
-    ASSERT_EQ(CurrentNode(), "Guide");
-    Play(0.5);
-    ASSERT_TRUE(Guide());
+    ASSERT_NO_FATAL_FAILURE(OpenTheGuide());
     EXPECT_EQ(Guide()->GetChapterStartPages(), (std::vector<uint32_t>{1, 3}));
     EXPECT_EQ(Guide()->GetImages(), (std::vector<std::string>{"GUIDE_KEY.png", "GUIDE_TOOLBOX.png",
                                                               "GUIDE_JAR.png", "GUIDE_LANTERN.png"}));
@@ -406,6 +411,42 @@ TEST_F(DemoGuideTest, TheMenuLeadsToAGuideOfTwoChaptersWithPicturesPagedByItsArr
     for (int frames = 0; CurrentNode() != "MainMenu" && frames < 200; ++frames)
         Play(1.0 / 60);
     EXPECT_EQ(CurrentNode(), "MainMenu");
+}
+
+// A click on a step's picture opens it full size over the guide; a click on the picture closes it, and so
+// does a click beside it. The pages do not turn meanwhile.
+TEST_F(DemoGuideTest, AStepPictureOpensFullSizeAndAClickClosesItAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenTheGuide());
+    auto zoom = Find<CZoomScene>("Guide.GuideScene.PictureZoom");
+    auto picture = Find<CPopUpContent>("Guide.GuideScene.PictureZoom.PictureHolder.PictureNode.Picture");
+    ASSERT_TRUE(zoom && picture);
+    EXPECT_FALSE(picture->IsVisibleInTree());
+    Press(312, 308);
+    ASSERT_EQ(Shown().picture, "GUIDE_JAR_thumb.png");
+
+    struct Step {
+        const char* what;
+        int x, y; // where the click to close falls
+    };
+    const Step steps[] = {{"a click on the picture", 512, 384}, {"a click beside the picture", 60, 60}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Press(712, 354);
+        EXPECT_TRUE(picture->IsVisibleInTree());
+        EXPECT_EQ(zoom->GetContent(), picture);
+        EXPECT_EQ(picture->GetTextureName(), "GUIDE_JAR.png");
+        Press(step.x, step.y);
+        EXPECT_FALSE(picture->IsVisibleInTree());
+        EXPECT_FALSE(zoom->IsVisibleInTree());
+        EXPECT_EQ(Guide()->GetCurrentPage(), 3u);
+    }
+    // The next page's picture opens as its own.
+    Press(824, 604);
+    ASSERT_EQ(Shown().picture, "GUIDE_LANTERN_thumb.png");
+    Press(712, 354);
+    EXPECT_TRUE(picture->IsVisibleInTree());
+    EXPECT_EQ(picture->GetTextureName(), "GUIDE_LANTERN.png");
 }
 
 } // namespace

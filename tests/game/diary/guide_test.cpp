@@ -7,6 +7,8 @@
 #include "game/diary/diary_fixture.h"
 #include "game/diary/guide.h"
 #include "game/game_fixture.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
 #include "input/gesture_records.h"
 #include "input/input_event_queue.h"
 #include "input/input_service.h"
@@ -27,7 +29,8 @@ using TovikTest::Property;
 namespace {
 
 // The guide covers (300, 150) to (700, 450).
-std::string GuideXml(const std::string& contentAlign, const std::string& guideFields = "")
+std::string GuideXml(const std::string& contentAlign, const std::string& guideFields = "",
+                     const std::string& switcherFields = "")
 {
     const std::string templatePage =
         Object("Template", "CStrategyGuidePage", G(301),
@@ -35,8 +38,8 @@ std::string GuideXml(const std::string& contentAlign, const std::string& guideFi
                    Property("Image Popup Switchers", G(304) + "|" + G(305)),
                Object("TitleText", "CDynamicLabel", G(302), "") +
                    Object("ContentText", "CDynamicLabel", G(303), Property("Vertical Align", contentAlign)) +
-                   Object("Shot1", "CStrategyGuidePopupSwitcher", G(304), "") +
-                   Object("Shot2", "CStrategyGuidePopupSwitcher", G(305), ""));
+                   Object("Shot1", "CStrategyGuidePopupSwitcher", G(304), switcherFields) +
+                   Object("Shot2", "CStrategyGuidePopupSwitcher", G(305), switcherFields));
     const std::string chapters =
         Object("Garden", "CStrategyGuideChapter", G(310),
                Property("Chapter Title", "Garden") + Property("Chapter Steps", "a1|a2|a3")) +
@@ -59,6 +62,19 @@ std::string GuideXml(const std::string& contentAlign, const std::string& guideFi
                   Property("Target", G(300)) + Property("Chapter", G(311)));
 }
 
+// A zoom scene whose pop-up node holds the pop-up "Picture" (G(342)) that the step pictures open, and two
+// switchers outside the guide: "Loose" opens the pop-up without ever having been given a picture, "Aimless"
+// names no pop-up.
+std::string PictureZoomXml()
+{
+    return Object("Zoom", "CZoomScene", G(340), Property("Visible", "0") + Property("PopUp Node", G(341)),
+                  Object("PopUpNode", "CWidget", G(341), "",
+                         Object("Picture", "CPopUpContent", G(342),
+                                Property("Visible", "0") + Property("Texture Name", "before.png")))) +
+           Object("Loose", "CStrategyGuidePopupSwitcher", G(343), Property("Target", G(342))) +
+           Object("Aimless", "CStrategyGuidePopupSwitcher", G(344), "");
+}
+
 } // namespace
 
 class GuideTest : public DiaryFixture {
@@ -68,6 +84,14 @@ protected:
     {
         SRoom room;
         room.extra = GuideXml(contentAlign, guideFields);
+        Load(room);
+        guide = Find<CStrategyGuide>("Guide");
+        ASSERT_TRUE(guide);
+    }
+    void LoadGuideWithPictureZoom()
+    {
+        SRoom room;
+        room.extra = GuideXml("1", "", Property("Target", G(342))) + PictureZoomXml();
         Load(room);
         guide = Find<CStrategyGuide>("Guide");
         ASSERT_TRUE(guide);
@@ -180,6 +204,59 @@ TEST_F(GuideTest, ContentPagesAlternateBetweenTheTemplateAndItsCopyEachFilledThr
     // Beyond the pages nothing changes.
     EXPECT_FALSE(guide->GoToPage(4, true));
     EXPECT_EQ(guide->GetCurrentPage(), 2u);
+}
+
+TEST_F(GuideTest, AStepPictureOpensItsFullPictureInThePopUpWhichClosesAgain)
+{
+    LoadGuideWithPictureZoom();
+    auto scene = Find<CZoomScene>("Zoom");
+    auto picture = Find<CPopUpContent>("Zoom.PopUpNode.Picture");
+    ASSERT_TRUE(scene && picture);
+    // A case names a slot of a content page, shown just before the opening (each showing fills the other
+    // page instance), or a switcher outside the guide.
+    struct Case {
+        const char* what;
+        uint32_t page;
+        size_t slot;
+        const char* switcher;
+        const char* texture; // the pop-up's texture after the opening
+        bool opens;
+    };
+    const Case cases[] = {
+        {"page 1, first slot", 1, 0, "", "a1.png", true},
+        {"page 1, second slot", 1, 1, "", "a2.png", true},
+        {"page 2, first slot", 2, 0, "", "a3.png", true},
+        {"page 1 again, first slot, in the other page instance", 1, 0, "", "a1.png", true},
+        {"a switcher never given a picture", 0, 0, "Loose", "", true},
+        {"a switcher without a pop-up", 0, 0, "Aimless", "before.png", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<CStrategyGuidePopupSwitcher> switcher;
+        if (*c.switcher) {
+            switcher = Find<CStrategyGuidePopupSwitcher>(c.switcher);
+        } else {
+            ASSERT_TRUE(guide->GoToPage(c.page, true));
+            auto shown = CastByClassDescriptor<CStrategyGuidePage>(guide->GetShownPage());
+            ASSERT_TRUE(shown && c.slot < shown->m_ImagePopupSwitchers.size());
+            switcher = shown->m_ImagePopupSwitchers[c.slot].Lock();
+        }
+        ASSERT_TRUE(switcher);
+        picture->SetTextureName("before.png");
+        switcher->OpenZoom();
+        EXPECT_EQ(picture->GetTextureName(), c.texture);
+        EXPECT_EQ(scene->GetContent() == picture, c.opens);
+        EXPECT_EQ(picture->IsVisibleInTree(), c.opens);
+        if (!c.opens)
+            continue;
+        // Opened from the switcher; the scene's animations end, and the pop-up closes again.
+        EXPECT_EQ(picture->GetOpenInfo().Source.lock(), std::static_pointer_cast<CWidget>(switcher));
+        scene->AfterShow();
+        picture->Hide();
+        scene->AfterHide();
+        EXPECT_FALSE(picture->IsVisibleInTree());
+        EXPECT_FALSE(scene->GetContent());
+    }
 }
 
 TEST_F(GuideTest, TheShowChapterActionAndTheWidgetsTurnThePages)
