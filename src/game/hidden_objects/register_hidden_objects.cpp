@@ -5,6 +5,7 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
+#include "game/hidden_objects/ho_minigame.h"
 #include "game/hidden_objects/ho_survey.h"
 #include "logic/logic_services.h"
 
@@ -19,6 +20,9 @@ void RegisterHiddenObjectClasses()
     CHOInstance::GetStaticClass();
     CHOInventory::GetStaticClass();
     CHOSurvey::GetStaticClass();
+    CHoMinigameConfig::GetStaticClass();
+    CHoMinigameBase::GetStaticClass();
+    CHoMinigameBackground::GetStaticClass();
     CResetHoInstancesAction::GetStaticClass();
     InstallHiddenObjectServices();
 }
