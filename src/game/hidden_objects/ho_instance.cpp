@@ -352,6 +352,10 @@ void CHOInstance::StopHoGame()
 void CHOInstance::OnWin()
 {
     m_running = false;
+    // A game won without all its finds (skipped, or won by its minigame) is complete too, so the self-start
+    // after the next HUD update does not start it again.
+    if (!IsCompleted(false) && m_RealHoItemsToFound != INT_MAX)
+        m_FoundItems = m_RealHoItemsToFound;
     m_CallOnFinishedEvents = !m_BuiltInLocation;
     FireTrigger(kOnWin);
     if (IsMinigameLoaded()) {

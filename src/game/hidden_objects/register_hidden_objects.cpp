@@ -6,6 +6,7 @@
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
 #include "game/hidden_objects/ho_minigame.h"
+#include "game/hidden_objects/ho_relief_minigame.h"
 #include "game/hidden_objects/ho_survey.h"
 #include "logic/logic_services.h"
 
@@ -23,6 +24,8 @@ void RegisterHiddenObjectClasses()
     CHoMinigameConfig::GetStaticClass();
     CHoMinigameBase::GetStaticClass();
     CHoMinigameBackground::GetStaticClass();
+    CHOReliefMinigameConfig::GetStaticClass();
+    CHOReliefMinigame::GetStaticClass();
     CResetHoInstancesAction::GetStaticClass();
     InstallHiddenObjectServices();
 }
