@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_services.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
+#include "reflection/property_selection.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
@@ -419,6 +420,38 @@ TEST_F(HoReliefTest, ASavedTextThatDoesNotFitIsIgnoredWithAnErrorAndTheBoardIsSh
     ErrorLogCounter errors("CHOReliefMinigame::LoadSaveString");
     Load(Property("Randomize On Create", "1"), false);
     EXPECT_EQ(errors.errors(), 0);
+}
+
+// ---- class records and references
+// ---------------------------------------------------------------------------
+
+TEST_F(HoReliefTest, TheMinigameBasesStayOutOfClassListsAndReferencesResolveByKind)
+{
+    auto names = [](const std::string& base) {
+        auto list = std::make_shared<CDropDownList>(TYPE_STRING);
+        FillClassDropDown(list, base);
+        std::set<std::string> out;
+        for (unsigned i = 0; i < list->GetCount(); ++i)
+            out.insert(list->GetName(i));
+        return out;
+    };
+    const std::set<std::string> widgets = names("CWidget");
+    EXPECT_EQ(widgets.count("CHoMinigameBase"), 0u);
+    EXPECT_EQ(widgets.count("CHOReliefMinigame"), 1u);
+    EXPECT_EQ(widgets.count("CHoMinigameBackground"), 1u);
+    const std::set<std::string> configs = names("CHoMinigameConfig");
+    EXPECT_EQ(configs.count("CHoMinigameConfig"), 0u);
+    EXPECT_EQ(configs.count("CHOReliefMinigameConfig"), 1u);
+
+    Load(Property("Randomize On Create", "1"), false);
+    HierarchyObjectPtr config = map->CreateObjectByClassName("Settings", "CHOReliefMinigameConfig",
+                                                             map->FindObjectByPath("Hall.Stage"));
+    ASSERT_TRUE(config);
+    reference_ptr<CHoMinigameConfig> toConfig(*config->GetGuid());
+    EXPECT_EQ(toConfig.Lock(), config) << "a reference to the base resolves to a derived configuration";
+    reference_ptr<CHoMinigameBase> toMinigame(*relief->GetBackground()->GetGuid());
+    EXPECT_EQ(toMinigame.Lock(), nullptr) << "a background is no minigame";
+    EXPECT_FALSE(toMinigame.HasCachedObject());
 }
 
 } // namespace HoReliefTest
