@@ -7,6 +7,7 @@
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
 #include "game/hidden_objects/ho_minigame.h"
+#include "game/hud/hint_search.h"
 #include "game/hud/hud.h"
 #include "game/scene/scene_fixture.h"
 #include "hierarchy/hierarchy_services.h"
@@ -36,7 +37,9 @@ class CHoTestMinigame : public CHoMinigameBase {
     TOVIK_CLASS(CHoTestMinigame, CHoMinigameBase)
 public:
     bool CanStartMinigame() override { return m_CanStart; }
+    bool BlocksHOScene() override { return m_Blocks; }
     bool m_CanStart = true;
+    bool m_Blocks = false;
 };
 
 TOVIK_IMPLEMENT_CLASS(CHoTestMinigame, 0)
@@ -381,6 +384,31 @@ TEST_F(HoMinigameTest, AFindWhileTheMinigameRunsWaitsForTheMinigamesWin)
     puzzle->WinMinigame();
     EXPECT_FALSE(game->IsRunning());
     EXPECT_TRUE(Find<CWidget>("Scene")->IsVisible());
+}
+
+TEST_F(HoMinigameTest, AShownMinigameThatBlocksTheSceneTakesTheHintAwayFromTheSceneItems)
+{
+    LoadThroughCustomMap();
+    std::shared_ptr<CHOInstance> game = Game();
+    std::shared_ptr<CHoTestMinigame> puzzle = Puzzle();
+    std::shared_ptr<IHintHiddenObjectQuery> query = GetHintHiddenObjectQuery();
+    ASSERT_TRUE(query);
+    auto hintsAnItem = [&] {
+        std::shared_ptr<CHierarchyObject> instance, object;
+        return query->FindInstanceHint(map->GetRoot(), instance, object) && object;
+    };
+    EXPECT_TRUE(hintsAnItem());
+    puzzle->m_Blocks = true;
+    EXPECT_FALSE(game->IsHoSceneCovered()) << "not before it runs";
+    game->StartHoMinigame();
+    EXPECT_TRUE(game->IsHoSceneCovered());
+    EXPECT_FALSE(hintsAnItem());
+    game->PauseHoMinigame();
+    EXPECT_FALSE(game->IsHoSceneCovered()) << "hidden again";
+    EXPECT_TRUE(hintsAnItem());
+    game->ResumeHoMinigame();
+    puzzle->m_Blocks = false;
+    EXPECT_FALSE(game->IsHoSceneCovered());
 }
 
 // ---- showing and hiding
