@@ -620,6 +620,8 @@ void CHOInstance::ResetInstance()
     m_ItemsAssigned = false;
     m_ItemsToCollect.clear();
     m_RealHoItemsToFound = INT_MAX;
+    // The win unloaded the minigame map: the replay loads it again.
+    m_minigameLoadRequested = false;
     LinkItems();
 }
 

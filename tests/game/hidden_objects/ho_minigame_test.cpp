@@ -411,6 +411,27 @@ TEST_F(HoMinigameTest, AShownMinigameThatBlocksTheSceneTakesTheHintAwayFromTheSc
     EXPECT_FALSE(game->IsHoSceneCovered());
 }
 
+TEST_F(HoMinigameTest, AReplayedGameLoadsAndBindsItsMinigameAgain)
+{
+    LoadThroughCustomMap();
+    std::shared_ptr<CHOInstance> game = Game();
+    std::shared_ptr<CHoTestMinigame> first = Puzzle();
+    game->StartHoMinigame();
+    first->WinMinigame();
+    ASSERT_FALSE(game->IsRunning());
+    EXPECT_FALSE(game->HasHoMinigame()) << "the win unloaded the minigame";
+    game->ResetInstance();
+    std::shared_ptr<CIOManager> io = GetEngine()->GetIOManager();
+    for (int i = 0; i < 200 && !game->HasHoMinigame(); ++i) {
+        io->WaitUntilIdle();
+        Frame();
+    }
+    ASSERT_TRUE(game->IsRunning()) << "the reset game started itself again";
+    ASSERT_TRUE(game->HasHoMinigame());
+    EXPECT_NE(game->GetHoMinigame(), first);
+    EXPECT_FALSE(game->GetHoMinigame()->IsMinigameFinished());
+}
+
 // ---- showing and hiding
 // -------------------------------------------------------------------------------------
 
