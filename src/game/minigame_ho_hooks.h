@@ -1,7 +1,7 @@
 // IHOMinigameHooks: what the hidden-object scenes ask of a minigame they hold (pausing it with the scene,
-// whether it is busy, running, paused or won, playing its win and closing it). The minigame framework, which
-// sits above the game folder, implements it in its minigame base, so the hidden-object code reaches a
-// minigame of the collections without naming a class of minigames.
+// whether it is busy, running, paused or won, playing its win, closing, starting and finishing it). The
+// minigame framework, which sits above the game folder, implements it in its minigame base, so the
+// hidden-object code reaches a minigame of the collections without naming a class of minigames.
 #pragma once
 
 #include "hierarchy/hierarchy_object.h"
@@ -27,6 +27,10 @@ public:
     virtual void CloseHOMinigame() = 0;
     // The minigame is one of the hidden-object minigames of the collections; the base answers false.
     virtual bool IsHOMinigame() = 0;
+    // Starts the minigame (the scene starts one it holds that is not running).
+    virtual void StartGame() = 0;
+    // Ends the minigame as solved; nothing unless it runs.
+    virtual void FinishGame() = 0;
 };
 
 // The object's hidden-object hooks when it is a minigame, else empty.

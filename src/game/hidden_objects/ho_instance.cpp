@@ -3,8 +3,10 @@
 #include "game/hidden_objects/ho_instance.h"
 
 #include "core/weak_registry.h"
+#include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
+#include "game/hidden_objects/ho_minigame.h"
 #include "game/hidden_objects/ho_random.h"
 #include "game/hud/hud.h"
 #include "game/minigame_ho_hooks.h"
@@ -13,6 +15,7 @@
 #include "logic/logic_binding.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
+#include "project/project_nodes.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
 #include "widgets/active_widgets_filter.h"
@@ -222,6 +225,7 @@ void CHOInstance::StartHoGame()
         FireTrigger(kOnInstanceStarted);
         FireEvent(kOnHOStart);
         m_FirstTimeStarted = false;
+        RequestMinigameMap();
     } else {
         FireEvent(kOnHOResume);
         FireEvent(kOnStarted);
@@ -282,17 +286,26 @@ void CHOInstance::EnterZoom()
 void CHOInstance::Leave()
 {
     CLogicObject::Leave();
-    if (IsMinigameLoaded())
-        if (std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(GetLoadedMinigame()))
-            if (!hooks->IsHOBusy())
-                hooks->CloseHOMinigame();
+    LeaveMinigames();
     StopOnLeave();
 }
 
 void CHOInstance::LeaveZoom()
 {
     CLogicObject::LeaveZoom();
+    LeaveMinigames();
     StopOnLeave();
+}
+
+void CHOInstance::LeaveMinigames()
+{
+    if (!IsMinigameLoaded())
+        return;
+    if (std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(GetLoadedMinigame()))
+        if (!hooks->IsHOBusy())
+            hooks->CloseHOMinigame();
+    if (std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame())
+        minigame->LeaveMinigame();
 }
 
 void CHOInstance::StopOnLeave()
@@ -319,6 +332,9 @@ void CHOInstance::CountFind()
     if (std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(GetLoadedMinigame()))
         if (!hooks->IsHOBusy())
             hooks->PlayHOWin();
+    // A game completed by its finds closes its paused minigame.
+    if (std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame(); minigame && minigame->IsMinigamePaused())
+        minigame->CancelMinigame();
 }
 
 void CHOInstance::StopHoGame()
@@ -336,6 +352,10 @@ void CHOInstance::StopHoGame()
 void CHOInstance::OnWin()
 {
     m_running = false;
+    // A game won without all its finds (skipped, or won by its minigame) is complete too, so the self-start
+    // after the next HUD update does not start it again.
+    if (!IsCompleted(false) && m_RealHoItemsToFound != INT_MAX)
+        m_FoundItems = m_RealHoItemsToFound;
     m_CallOnFinishedEvents = !m_BuiltInLocation;
     FireTrigger(kOnWin);
     if (IsMinigameLoaded()) {
@@ -383,18 +403,146 @@ std::shared_ptr<CHierarchyObject> CHOInstance::GetLoadedMinigame()
     return FirstMinigameUnder(m_MinigameTargetNode.Lock());
 }
 
+void CHOInstance::RequestMinigameMap()
+{
+    std::shared_ptr<CProject_CustomMap> map =
+        m_MinigameHierarchy.IsNull() ? nullptr : m_MinigameHierarchy.Lock();
+    if (!map || m_minigameLoadRequested || IsMinigameLoaded())
+        return;
+    std::shared_ptr<CWidget> node = m_MinigameTargetNode.IsNull() ? nullptr : m_MinigameTargetNode.Lock();
+    map->ConnectTriggerOnce("OnLoad", GetSelfObject(), "OnMinigameLoaded");
+    map->RequestLoad(node, node ? node->GetOwner() : nullptr);
+    m_minigameLoadRequested = true;
+}
+
 void CHOInstance::OnMinigameLoaded()
 {
     m_minigameJustLoaded = true;
+    if (std::shared_ptr<CProject_CustomMap> map =
+            m_MinigameHierarchy.IsNull() ? nullptr : m_MinigameHierarchy.Lock())
+        map->DisconnectTrigger("OnLoad", GetSelfObject(), "OnMinigameLoaded");
     if (std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(GetLoadedMinigame()))
         hooks->SetHOPaused(true);
+    if (!GetHoMinigame()) {
+        std::shared_ptr<CWidget> node = m_MinigameTargetNode.IsNull() ? nullptr : m_MinigameTargetNode.Lock();
+        std::vector<std::shared_ptr<CHoMinigameBase>> found = ObjectsOfClassUnder<CHoMinigameBase>(node);
+        if (!found.empty()) {
+            found.front()->AttachToInstance(CastByClassDescriptor<CHOInstance>(GetSelfObject()));
+            m_HoMinigame.SetObject(found.front());
+        }
+    }
     FireTrigger(kOnMinigameLoaded);
 }
 
 void CHOInstance::Update(float dt)
 {
     CLogicObject::Update(dt);
+    if (!m_minigameJustLoaded)
+        return;
     m_minigameJustLoaded = false;
+    if (std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(GetLoadedMinigame()))
+        hooks->FinishGame();
+}
+
+bool CHOInstance::IsAnyMinigameActive()
+{
+    if (!IsMinigameLoaded())
+        return false;
+    if (std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame();
+        minigame && minigame->IsMinigameActive() && !minigame->IsMinigamePaused())
+        return true;
+    HierarchyObjectPtr loaded = GetLoadedMinigame();
+    std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(loaded);
+    std::shared_ptr<CLogicObject> game = CastByClassDescriptor<CLogicObject>(loaded);
+    return hooks && game && game->IsActive() && !hooks->IsHOBusy();
+}
+
+void CHOInstance::SetLoadedMinigameActive(bool active)
+{
+    if (!IsMinigameLoaded())
+        return;
+    HierarchyObjectPtr loaded = GetLoadedMinigame();
+    std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(loaded);
+    std::shared_ptr<CLogicObject> game = CastByClassDescriptor<CLogicObject>(loaded);
+    if (hooks && game) {
+        if (!active) {
+            hooks->SetHOPaused(true);
+        } else if (game->IsActive()) {
+            if (hooks->IsHOBusy())
+                hooks->SetHOPaused(false);
+        } else {
+            hooks->StartGame();
+            hooks->SetHOPaused(false);
+        }
+    }
+    if (std::shared_ptr<CHOInventory> inventory = GetHoInventory())
+        if (std::shared_ptr<CHOEffects> effects = inventory->GetEffects())
+            effects->UpdateItemDisplay(inventory->Items(), nullptr, inventory->GetLabelStyle(),
+                                       std::string());
+}
+
+std::shared_ptr<CHoMinigameBase> CHOInstance::GetHoMinigame()
+{
+    return m_HoMinigame.IsNull() ? nullptr : m_HoMinigame.Lock();
+}
+
+bool CHOInstance::HasHoMinigame()
+{
+    return GetHoMinigame() != nullptr;
+}
+
+bool CHOInstance::IsHoMinigameActive()
+{
+    std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame();
+    return minigame && minigame->IsMinigameActive();
+}
+
+bool CHOInstance::IsHoMinigameShown()
+{
+    std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame();
+    return minigame && minigame->IsMinigameShown();
+}
+
+bool CHOInstance::StartHoMinigame()
+{
+    std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame();
+    if (!minigame)
+        return false;
+    minigame->ShowMinigame();
+    minigame->StartMinigame();
+    return true;
+}
+
+bool CHOInstance::PauseHoMinigame()
+{
+    std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame();
+    if (!minigame)
+        return false;
+    minigame->PauseMinigame();
+    minigame->HideMinigame();
+    return true;
+}
+
+bool CHOInstance::ResumeHoMinigame()
+{
+    std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame();
+    if (!minigame)
+        return false;
+    minigame->ShowMinigame();
+    minigame->ResumeMinigame();
+    return true;
+}
+
+bool CHOInstance::IsHoSceneCovered()
+{
+    if (!IsMinigameLoaded())
+        return false;
+    if (IsAnyMinigameActive())
+        if (std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(GetLoadedMinigame());
+            hooks && hooks->IsHOMinigame())
+            return true;
+    std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame();
+    return IsHoMinigameActive() && minigame->BlocksHOScene() && minigame->IsMinigameShown();
 }
 
 // ---- finding for the player ----------------------------------------------------------------------------
@@ -407,6 +555,13 @@ void CHOInstance::DebugFindAllItems()
 
 void CHOInstance::FindAllItems()
 {
+    // A shown minigame keeps the items; it only learns that the scene's input changed.
+    if (IsMinigameLoaded())
+        if (std::shared_ptr<CHoMinigameBase> minigame = GetHoMinigame(); minigame && IsHoMinigameShown()) {
+            if (minigame->IsMinigameActive() && !minigame->IsMinigameFinished())
+                minigame->OnHOInputChanged();
+            return;
+        }
     std::vector<std::shared_ptr<CHOItemBase>> items = CollectSceneItems();
     std::shared_ptr<CHOInventory> active = CHOInventory::GetActiveInventory();
     for (const std::shared_ptr<CHOItemBase>& item : items)
@@ -465,6 +620,8 @@ void CHOInstance::ResetInstance()
     m_ItemsAssigned = false;
     m_ItemsToCollect.clear();
     m_RealHoItemsToFound = INT_MAX;
+    // The win unloaded the minigame map: the replay loads it again.
+    m_minigameLoadRequested = false;
     LinkItems();
 }
 

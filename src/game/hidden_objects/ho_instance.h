@@ -16,6 +16,8 @@ namespace Tovik {
 class CHOInventory;
 class IActiveWidgetsFilter;
 class CHOItemBase;
+class CHoMinigameBase;
+class CProject_CustomMap;
 
 class CHOInstance : public CLogicObject {
     TOVIK_CLASS(CHOInstance, CLogicObject)
@@ -50,6 +52,18 @@ public:
     virtual bool IsCompleted(bool countPending) const;
     virtual std::string GetSwitcherHintText() const { return m_HintTextOnSwitcher; }
     virtual bool IsMinigameLoaded();
+    // The loaded minigame (or the hidden-object minigame) is being played.
+    virtual bool IsAnyMinigameActive();
+    // Pauses, or starts and resumes, the minigame loaded under the target node; the labels are redrawn.
+    virtual void SetLoadedMinigameActive(bool active);
+    virtual bool IsHoMinigameActive();
+    virtual bool IsHoMinigameShown();
+    virtual bool HasHoMinigame();
+    virtual std::shared_ptr<CHoMinigameBase> GetHoMinigame();
+    // Show then start, pause then hide, show then resume the hidden-object minigame; false without one.
+    virtual bool StartHoMinigame();
+    virtual bool PauseHoMinigame();
+    virtual bool ResumeHoMinigame();
 
     // Starts or resumes the game; a game that cannot start yet waits for its location.
     void StartHoGame();
@@ -88,6 +102,8 @@ public:
 
     // The first minigame object (one with the minigame hooks) under the target node, when one is loaded.
     std::shared_ptr<CHierarchyObject> GetLoadedMinigameObject() { return GetLoadedMinigame(); }
+    // A minigame covers the hidden-object scene, so no hint points into the scene.
+    bool IsHoSceneCovered();
 
     bool IsRunning() const { return m_running; }
     bool IsMiniInstance() const { return m_MiniHOInstance; }
@@ -111,9 +127,9 @@ public:
     reference_ptr<CHierarchyObject> m_HOSceneRoot;
     int32_t m_RequiredItemsCount = 100;
     int32_t m_OrderNumber = 1;
-    reference_ptr<CHierarchyObject> m_MinigameHierarchy;
+    reference_ptr<CProject_CustomMap> m_MinigameHierarchy;
     reference_ptr<CWidget> m_MinigameTargetNode;
-    reference_ptr<CWidget> m_HoMinigame;
+    reference_ptr<CHoMinigameBase> m_HoMinigame;
     bool m_MiniHOInstance = false;
     bool m_FrogInstance = false;
     reference_ptr<CHOItemBase> m_RequiredItem1;
@@ -137,12 +153,17 @@ private:
     // Leaving the instance's place: a running game stops and starts again on the next enter, finished
     // events still due are called, and a reset asked for happens.
     void StopOnLeave();
+    // The minigames are closed or told that the scene is left.
+    void LeaveMinigames();
+    // Asks the custom map to load the minigame under the target node, once.
+    void RequestMinigameMap();
     // The first minigame object (one with the minigame hooks) under the target node.
     std::shared_ptr<CHierarchyObject> GetLoadedMinigame();
 
     bool m_running = false;
     bool m_resetPending = false;
     int m_pendingFinds = 0;
+    bool m_minigameLoadRequested = false;
     bool m_minigameJustLoaded = false;
 };
 

@@ -10,6 +10,7 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_item.h"
 #include "game/hidden_objects/ho_mechanics.h"
+#include "game/hidden_objects/ho_minigame.h"
 #include "game/minigame_ho_hooks.h"
 #include "game/scene/active_element.h"
 #include "hierarchy/hierarchy.h"
@@ -346,7 +347,8 @@ void CHOInventory::OnItemFound(const std::shared_ptr<CHOItemBase>& item)
                                                  m_ParticlesOnHitmap);
     if (!played)
         item->PerformOnFinishedFlightToInventory();
-    ReportGameEventWithParam(kHoCategoryAction, kHoResultGood, kHoEventMove, item, kHoReportNow);
+    if (!instance->IsHoMinigameShown())
+        ReportGameEventWithParam(kHoCategoryAction, kHoResultGood, kHoEventMove, item, kHoReportNow);
 }
 
 void CHOInventory::OnItemInInventory(const std::shared_ptr<CHOItemBase>& item)
@@ -383,6 +385,10 @@ void CHOInventory::InventoryEffectsOnItemFoundFinished()
     if (instance->IsMinigameLoaded())
         if (std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(instance->GetLoadedMinigameObject()))
             mayFinish = hooks->IsHOPausedOrWon();
+    // A hidden-object minigame in play finishes the game itself.
+    if (instance->IsMinigameLoaded() && instance->HasHoMinigame() && instance->IsHoMinigameActive() &&
+        !instance->GetHoMinigame()->IsMinigamePaused())
+        mayFinish = false;
     if (instance->IsCompleted(false) && mayFinish)
         FinishInstance(false);
 }

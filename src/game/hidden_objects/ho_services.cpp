@@ -36,6 +36,9 @@ public:
                 }
         if (!found || found->GetItemsLeftCount() <= 0)
             return false;
+        // A minigame covering the scene takes the hint; nothing in the scene is pointed at.
+        if (found->IsHoSceneCovered())
+            return false;
         instance = found;
         object = found->PickRandomItem(true);
         return object != nullptr;

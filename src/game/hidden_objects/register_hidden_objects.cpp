@@ -5,6 +5,8 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
+#include "game/hidden_objects/ho_minigame.h"
+#include "game/hidden_objects/ho_relief_minigame.h"
 #include "game/hidden_objects/ho_survey.h"
 #include "logic/logic_services.h"
 
@@ -19,6 +21,11 @@ void RegisterHiddenObjectClasses()
     CHOInstance::GetStaticClass();
     CHOInventory::GetStaticClass();
     CHOSurvey::GetStaticClass();
+    CHoMinigameConfig::GetStaticClass();
+    CHoMinigameBase::GetStaticClass();
+    CHoMinigameBackground::GetStaticClass();
+    CHOReliefMinigameConfig::GetStaticClass();
+    CHOReliefMinigame::GetStaticClass();
     CResetHoInstancesAction::GetStaticClass();
     InstallHiddenObjectServices();
 }

@@ -59,7 +59,7 @@ public:
     // Drops whatever piece the player holds; the base holds none.
     virtual void ReleaseGrabbedObject() {}
     // Ends the game as solved, or as skipped after SkipGame.
-    virtual void FinishGame();
+    void FinishGame() override;
     bool IsHOPausedOrWon() override { return true; }
     void PlayHOWin() override {}
     void CloseHOMinigame() override {}
@@ -110,7 +110,7 @@ public:
 
     // ---- the life cycle --------------------------------------------------------------------------------
 
-    void StartGame();
+    void StartGame() override;
     void PauseGame() { DoPauseGame(); }
     virtual void DoPauseGame();
     void SkipGame();

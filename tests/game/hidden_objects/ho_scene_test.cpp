@@ -311,6 +311,9 @@ TEST_F(HoSceneTest, SkippingFinishesTheGameWithItsEvents)
     EXPECT_FALSE(Game()->IsRunning());
     EXPECT_EQ(Logged("OnFinished_log"), 1);
     EXPECT_EQ(Inventory()->GetCurrentInstance(), nullptr);
+    Frames();
+    EXPECT_FALSE(Game()->IsRunning()) << "a skipped game counts as complete and does not start again";
+    EXPECT_TRUE(Game()->IsCompleted(false));
 }
 
 // ---- misses and the punishment -------------------------------------------------------------------------

@@ -1,0 +1,788 @@
+// The relief minigame: building the board of picture pieces, the check and restore of the saved
+// arrangement, the shuffle, the slides, the drag and tap swaps, the solved test and the classes' binding
+// blocks.
+#include "game/hidden_objects/ho_relief_minigame.h"
+
+#include "core/porting_manager.h"
+#include "core/zull.h"
+#include "gfx/gfx_image_2d.h"
+#include "gfx/gfx_renderer.h"
+#include "input/gesture_records.h"
+#include "logic/logic_binding.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+#include "widgets/label_variants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <set>
+
+namespace Tovik {
+
+namespace ReliefMinigame {
+namespace {
+
+constexpr const char* kImageFilter =
+    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All image formats (*.dds "
+    "*.jpg *.jpeg *.png)";
+constexpr const char* kSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
+constexpr const char* kOnSelect = "OnSelect";
+constexpr const char* kOnDeselect = "OnDeselect";
+constexpr const char* kOnSwap = "OnSwap";
+constexpr const char* kOnFinished = "OnFinished";
+constexpr int kNormalBlend = 1;
+constexpr int kAdditiveBlend = 2;
+// The saved value of one cell holds a byte per axis.
+constexpr unsigned long kMaxCellValue = 0xFFFF;
+
+// Shared by every relief puzzle; each build copies its configuration's values in.
+float s_pieceMoveSpeed = 200.0f;
+float s_maxMoveTime = 1.5f;
+int s_debugTicks = 0;
+
+float Length(const vec2& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+matrix4 ZeroMatrix()
+{
+    matrix4 m;
+    for (float& value : m.m)
+        value = 0.0f;
+    return m;
+}
+
+matrix4 TranslationMatrix(const vec2& at)
+{
+    matrix4 m;
+    m(3, 0) = at.x;
+    m(3, 1) = at.y;
+    return m;
+}
+
+// A part of the saved text as a number: decimal, or hexadecimal after "0x"; the whole part must be digits.
+bool ParsePart(const std::string& part, unsigned long& value)
+{
+    const bool hex = part.size() > 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X');
+    const size_t start = hex ? 2 : 0;
+    if (part.size() - start > 8)
+        return false;
+    value = 0;
+    for (size_t i = start; i < part.size(); ++i) {
+        const char c = part[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        value = value * (hex ? 16 : 10) + unsigned(digit);
+    }
+    return true;
+}
+
+} // namespace
+} // namespace ReliefMinigame
+
+bool ParseReliefSaveString(const std::string& text, int columns, int rows,
+                           std::vector<std::pair<int, int>>& cells, std::string& error)
+{
+    cells.clear();
+    if (columns < 1 || rows < 1 || columns > CHOReliefMinigame::kMaxPiecesPerSide ||
+        rows > CHOReliefMinigame::kMaxPiecesPerSide) {
+        error = "the board has no valid size";
+        return false;
+    }
+    const size_t expected = size_t(columns) * size_t(rows);
+    const size_t parts = size_t(std::count(text.begin(), text.end(), ':')) + 1;
+    if (parts != expected) {
+        error = std::to_string(parts) + " parts for " + std::to_string(expected) + " pieces";
+        return false;
+    }
+    std::vector<bool> taken(expected, false);
+    unsigned long value = 0;
+    size_t begin = 0;
+    for (size_t i = 0; i < expected; ++i) {
+        size_t end = text.find(':', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string part = text.substr(begin, end - begin);
+        begin = end + 1;
+        // An empty part repeats the value before it.
+        if (!part.empty() &&
+            (!ReliefMinigame::ParsePart(part, value) || value > ReliefMinigame::kMaxCellValue)) {
+            error = "part " + std::to_string(i) + " is no cell number";
+            cells.clear();
+            return false;
+        }
+        const int column = int(value & 255);
+        const int row = int((value / 256) & 255);
+        if (column >= columns || row >= rows) {
+            error = "part " + std::to_string(i) + " names a cell outside the board";
+            cells.clear();
+            return false;
+        }
+        const size_t cell = size_t(row) * size_t(columns) + size_t(column);
+        if (taken[cell]) {
+            error = "part " + std::to_string(i) + " names a cell taken by another piece";
+            cells.clear();
+            return false;
+        }
+        taken[cell] = true;
+        cells.emplace_back(column, row);
+    }
+    return true;
+}
+
+// ---- CHOReliefPiece --------------------------------------------------------------------------------------
+
+CHOReliefPiece::CHOReliefPiece(int column, int row, float cellWidth, float cellHeight,
+                               std::shared_ptr<IGfxImage2D> image)
+    : m_homeColumn(column), m_homeRow(row), m_cellWidth(cellWidth), m_cellHeight(cellHeight),
+      m_image(std::move(image)), m_moveSpeed(ReliefMinigame::s_pieceMoveSpeed)
+{
+}
+
+void CHOReliefPiece::SetCellSize(float width, float height)
+{
+    m_cellWidth = width;
+    m_cellHeight = height;
+}
+
+void CHOReliefPiece::ApplyTransform(float scale)
+{
+    if (!m_image)
+        return;
+    const float halfWidth = m_cellWidth * 0.5f, halfHeight = m_cellHeight * 0.5f;
+    matrix4 m;
+    m(0, 0) = scale;
+    m(1, 1) = scale;
+    m(3, 0) = m_position.x + halfWidth - halfWidth * scale;
+    m(3, 1) = m_position.y + halfHeight - halfHeight * scale;
+    m_image->SetMatrix(m);
+}
+
+void CHOReliefPiece::PlaceAt(float x, float y)
+{
+    m_position = vec2{x, y};
+    m_target = m_position;
+    m_moving = false;
+    m_moveDistance = 0.0f;
+    m_moveSpeed = ReliefMinigame::s_pieceMoveSpeed;
+    ApplyTransform(1.0f);
+}
+
+void CHOReliefPiece::MoveTo(const vec2& target)
+{
+    m_target = target;
+    m_moving = true;
+    m_moveDistance = ReliefMinigame::Length(vec2{target.x - m_position.x, target.y - m_position.y});
+    m_moveSpeed = std::max(m_moveDistance / ReliefMinigame::s_maxMoveTime, ReliefMinigame::s_pieceMoveSpeed);
+}
+
+void CHOReliefPiece::MoveToIfElsewhere(const vec2& target)
+{
+    if (m_position.x != target.x || m_position.y != target.y)
+        MoveTo(target);
+}
+
+void CHOReliefPiece::SwapWith(CHOReliefPiece& other)
+{
+    if (&other == this || m_moving || other.m_moving)
+        return;
+    const vec2 mine = m_position;
+    MoveTo(other.m_position);
+    other.MoveTo(mine);
+}
+
+void CHOReliefPiece::Advance(float dt)
+{
+    if (!m_moving)
+        return;
+    const float step = m_moveSpeed * dt;
+    const vec2 toTarget{m_target.x - m_position.x, m_target.y - m_position.y};
+    const float remaining = ReliefMinigame::Length(toTarget);
+    if (step >= remaining) {
+        m_position = m_target;
+        m_moving = false;
+        ApplyTransform(1.0f);
+        return;
+    }
+    m_position.x += toTarget.x / remaining * step;
+    m_position.y += toTarget.y / remaining * step;
+    const float progress =
+        m_moveDistance > 0.0f ? (m_moveDistance - remaining + step) / m_moveDistance : 1.0f;
+    ApplyTransform(1.0f + 0.25f * std::sin(std::numbers::pi_v<float> * progress));
+}
+
+// ---- CHOReliefMinigameConfig -----------------------------------------------------------------------------
+
+CHOReliefMinigameConfig::CHOReliefMinigameConfig() = default;
+CHOReliefMinigameConfig::~CHOReliefMinigameConfig() = default;
+
+// ---- CHOReliefMinigame -----------------------------------------------------------------------------------
+
+CHOReliefMinigame::CHOReliefMinigame() = default;
+CHOReliefMinigame::~CHOReliefMinigame() = default;
+
+std::shared_ptr<CHOReliefMinigameConfig> CHOReliefMinigame::ReliefConfig()
+{
+    if (std::shared_ptr<CHOReliefMinigameConfig> config =
+            CastByClassDescriptor<CHOReliefMinigameConfig>(GetConfig()))
+        return config;
+    if (!m_defaultConfig)
+        m_defaultConfig = std::make_shared<CHOReliefMinigameConfig>();
+    return m_defaultConfig;
+}
+
+float CHOReliefMinigame::GetCellWidth() const
+{
+    return m_HorizontalPieces > 0 ? GetWidth() / float(m_HorizontalPieces) : 0.0f;
+}
+
+float CHOReliefMinigame::GetCellHeight() const
+{
+    return m_VerticalPieces > 0 ? GetHeight() / float(m_VerticalPieces) : 0.0f;
+}
+
+vec2 CHOReliefMinigame::HomeCorner(int column, int row) const
+{
+    const float half = float(m_Space) * 0.5f;
+    return vec2{half + float(column) * GetCellWidth(), half + float(row) * GetCellHeight()};
+}
+
+void CHOReliefMinigame::SetPieceRect(CHOReliefPiece& piece) const
+{
+    piece.SetCellSize(GetCellWidth(), GetCellHeight());
+    if (!piece.m_image)
+        return;
+    const float space = float(m_Space);
+    const float du = GetWidth() > 0.0f ? space * 0.5f / GetWidth() : 0.0f;
+    const float dv = GetHeight() > 0.0f ? space * 0.5f / GetHeight() : 0.0f;
+    const float columns = float(m_HorizontalPieces), rows = float(m_VerticalPieces);
+    const float u0 = float(piece.m_homeColumn) / columns + du,
+                u1 = float(piece.m_homeColumn + 1) / columns - du;
+    const float v0 = float(piece.m_homeRow) / rows + dv, v1 = float(piece.m_homeRow + 1) / rows - dv;
+    piece.m_image->SetUVs(vec2{u0, v0}, vec2{u1, v0}, vec2{u0, v1}, vec2{u1, v1});
+    piece.m_image->SetSize(GetCellWidth() - space, GetCellHeight() - space);
+}
+
+void CHOReliefMinigame::BuildPieces()
+{
+    if (m_ReliefFinished || !m_pieces.empty() || m_VerticalPieces < 1 || m_HorizontalPieces < 1)
+        return;
+    if (m_HorizontalPieces > kMaxPiecesPerSide || m_VerticalPieces > kMaxPiecesPerSide) {
+        TOVIK_LOG(this, LOG_ERROR, "CHOReliefMinigame::BuildPieces",
+                  "'%s': a board of %d x %d pieces is larger than %d a side; no pieces are built",
+                  GetName().c_str(), m_HorizontalPieces, m_VerticalPieces, kMaxPiecesPerSide);
+        return;
+    }
+    if (m_highlight)
+        m_highlight->SetSize(GetCellWidth(), GetCellHeight());
+    std::shared_ptr<CHOReliefMinigameConfig> config = ReliefConfig();
+    ReliefMinigame::s_pieceMoveSpeed = std::max(config->m_PieceMoveSpeed, 1.0f);
+    ReliefMinigame::s_maxMoveTime = std::max(config->m_MaxMoveTime, 0.1f);
+    for (int row = 0; row < m_VerticalPieces; ++row)
+        for (int column = 0; column < m_HorizontalPieces; ++column) {
+            std::shared_ptr<IGfxImage2D> image = CreateGfxImage();
+            auto piece =
+                std::make_shared<CHOReliefPiece>(column, row, GetCellWidth(), GetCellHeight(), image);
+            if (image) {
+                image->SetTextureName(m_ReliefImage);
+                image->SetBlendMode(ReliefMinigame::kNormalBlend);
+                image->SetColor(GetColor());
+                image->SetVisible(IsVisibleInTree());
+                image->SetOrder(GetDrawOrder());
+                m_pieceImages.push_back(image);
+            }
+            SetPieceRect(*piece);
+            const vec2 home = HomeCorner(column, row);
+            piece->PlaceAt(home.x, home.y);
+            m_pieces.push_back(piece);
+        }
+}
+
+void CHOReliefMinigame::DestroyPieces()
+{
+    m_selected.reset();
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
+        if (piece->m_image)
+            RemoveGfxObject(piece->m_image);
+    m_pieces.clear();
+    m_pieceImages.clear();
+}
+
+void CHOReliefMinigame::RelayoutPieces()
+{
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
+        SetPieceRect(*piece);
+        const vec2 home = HomeCorner(piece->m_homeColumn, piece->m_homeRow);
+        piece->PlaceAt(home.x, home.y);
+    }
+}
+
+void CHOReliefMinigame::ApplyReliefImage()
+{
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
+        if (piece->m_image)
+            piece->m_image->SetTextureName(m_ReliefImage);
+}
+
+void CHOReliefMinigame::ApplySelectImage()
+{
+    if (m_highlight)
+        m_highlight->SetTextureName(ReliefConfig()->m_SelectImage);
+}
+
+void CHOReliefMinigame::PostLoad()
+{
+    CHoMinigameBase::PostLoad();
+    std::shared_ptr<CHOReliefMinigameConfig> config = ReliefConfig();
+    if (!m_highlight && !config->m_SelectImage.empty()) {
+        m_highlight = CreateGfxImage();
+        if (m_highlight) {
+            m_highlight->SetTextureName(config->m_SelectImage);
+            m_highlight->SetBlendMode(config->m_AdditiveSelectImage ? ReliefMinigame::kAdditiveBlend
+                                                                    : ReliefMinigame::kNormalBlend);
+            m_highlight->SetColor(GetColor());
+            m_highlight->SetSize(100.0f, 100.0f);
+            m_highlight->SetVisible(IsVisibleInTree());
+            m_highlight->SetOrder(GetDrawOrder());
+            m_highlight->SetMatrix(ReliefMinigame::ZeroMatrix());
+            m_pieceImages.push_back(m_highlight);
+        }
+    }
+    if (!config->m_SelectImage.empty() && !m_highlight)
+        return;
+    BuildPieces();
+    if (IsInEditorMap())
+        return;
+    if (LoadSaveString())
+        return;
+    // A saved arrangement that does not fit the board is not applied: the board is shuffled anew, so it
+    // stays solvable.
+    if (!m_SaveString.empty() && !m_pieces.empty()) {
+        Shuffle();
+        return;
+    }
+    if (m_RandomizeOnCreate)
+        Shuffle();
+}
+
+bool CHOReliefMinigame::LoadSaveString()
+{
+    std::vector<std::pair<int, int>> cells;
+    std::string error;
+    if (!ParseReliefSaveString(m_SaveString, m_HorizontalPieces, m_VerticalPieces, cells, error) ||
+        cells.size() != m_pieces.size()) {
+        if (!m_SaveString.empty())
+            TOVIK_LOG(
+                this, LOG_ERROR, "CHOReliefMinigame::LoadSaveString",
+                "'%s': the saved arrangement \"%.64s\" does not fit the board of %d x %d (%s); it is ignored",
+                GetName().c_str(), m_SaveString.c_str(), m_HorizontalPieces, m_VerticalPieces, error.c_str());
+        return false;
+    }
+    for (size_t i = 0; i < m_pieces.size(); ++i) {
+        const vec2 at = HomeCorner(cells[i].first, cells[i].second);
+        m_pieces[i]->PlaceAt(at.x, at.y);
+    }
+    return true;
+}
+
+void CHOReliefMinigame::UpdateSaveString()
+{
+    std::string text;
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
+        const int column = piece->m_cellWidth > 0.0f ? int(piece->m_target.x / piece->m_cellWidth) : 0;
+        const int row = piece->m_cellHeight > 0.0f ? int(piece->m_target.y / piece->m_cellHeight) : 0;
+        if (!text.empty())
+            text += ":";
+        text += std::to_string((row & 255) * 256 + (column & 255));
+    }
+    m_SaveString = text;
+}
+
+void CHOReliefMinigame::Shuffle()
+{
+    std::vector<std::shared_ptr<CHOReliefPiece>> left = m_pieces;
+    while (left.size() >= 2) {
+        const size_t n = left.size();
+        const int k = RandomNumber15() % 10000;
+        const size_t a = size_t(float(n - 1) * float(k) / 10000.0f);
+        std::shared_ptr<CHOReliefPiece> first = left[a];
+        left.erase(left.begin() + long(a));
+        const int k2 = RandomNumber15() % 10000;
+        const size_t b = size_t(float(n - 2) * float(k2) / 10000.0f);
+        std::shared_ptr<CHOReliefPiece> second = left[b];
+        left.erase(left.begin() + long(b));
+        const vec2 firstAt = first->m_position, secondAt = second->m_position;
+        if (m_RandomizeOnCreate) {
+            first->PlaceAt(secondAt.x, secondAt.y);
+            second->PlaceAt(firstAt.x, firstAt.y);
+        } else {
+            first->MoveToIfElsewhere(secondAt);
+            second->MoveToIfElsewhere(firstAt);
+        }
+    }
+}
+
+bool CHOReliefMinigame::IsSolved() const
+{
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
+        if (piece->m_cellWidth <= 0.0f || piece->m_cellHeight <= 0.0f)
+            return false;
+        if (int(piece->m_position.x / piece->m_cellWidth) != piece->m_homeColumn ||
+            int(piece->m_position.y / piece->m_cellHeight) != piece->m_homeRow)
+            return false;
+    }
+    return true;
+}
+
+void CHOReliefMinigame::FinishPuzzle()
+{
+    m_ReliefFinished = true;
+    UpdateSaveString();
+    SetPieceColor(m_selected, color{1.0f, 1.0f, 1.0f, 1.0f});
+    FireEvent(ReliefMinigame::kOnFinished);
+    WinMinigame();
+}
+
+void CHOReliefMinigame::MovePiecesHome()
+{
+    if (m_ReliefFinished)
+        return;
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
+        piece->MoveTo(HomeCorner(piece->m_homeColumn, piece->m_homeRow));
+    SetPieceColor(m_selected, color{1.0f, 1.0f, 1.0f, 1.0f});
+    m_solving = true;
+}
+
+void CHOReliefMinigame::SolvePuzzle()
+{
+    MovePiecesHome();
+}
+
+std::shared_ptr<CHOReliefPiece>
+CHOReliefMinigame::FindPieceAtCell(int column, int row, const std::shared_ptr<CHOReliefPiece>& excluded) const
+{
+    if (m_HorizontalPieces < 1 || m_VerticalPieces < 1)
+        return nullptr;
+    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
+    if (cellWidth <= 0.0f || cellHeight <= 0.0f)
+        return nullptr;
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
+        if (!piece->m_moving && piece != excluded && int(piece->m_position.x / cellWidth) == column &&
+            int(piece->m_position.y / cellHeight) == row)
+            return piece;
+    return nullptr;
+}
+
+std::shared_ptr<CHOReliefPiece> CHOReliefMinigame::FindPieceAtCell(int column, int row) const
+{
+    return FindPieceAtCell(column, row, nullptr);
+}
+
+bool CHOReliefMinigame::CanStartMinigame()
+{
+    if (!IsMinigameActive() && !m_RandomizeOnCreate)
+        Shuffle();
+    return true;
+}
+
+// ---- frames ----------------------------------------------------------------------------------------------
+
+bool CHOReliefMinigame::IsInFlight(float& remaining) const
+{
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
+        if (piece->m_moving)
+            return true;
+    return CHoMinigameBase::IsInFlight(remaining);
+}
+
+void CHOReliefMinigame::FinishFlight()
+{
+    CHoMinigameBase::FinishFlight();
+    const bool moving =
+        std::any_of(m_pieces.begin(), m_pieces.end(), [](const auto& piece) { return piece->m_moving; });
+    if (!moving)
+        return;
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
+        piece->PlaceAt(piece->m_target.x, piece->m_target.y);
+    UpdateSaveString();
+}
+
+void CHOReliefMinigame::Update(float dt)
+{
+    // The win may delete the puzzle with its background.
+    HierarchyObjectPtr keep = GetSelfObject();
+    CHoMinigameBase::Update(dt);
+    if (IsInEditorMap() || !IsMinigameActive())
+        return;
+    std::shared_ptr<CHOReliefMinigameConfig> config = ReliefConfig();
+    if (std::shared_ptr<CLabel> label =
+            config->m_DebugLabel.IsNull() ? nullptr : config->m_DebugLabel.Lock()) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "Tick %d", ++ReliefMinigame::s_debugTicks);
+        label->SetText(text);
+    }
+    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
+        piece->Advance(dt);
+    if (IsSolved())
+        FinishPuzzle();
+}
+
+void CHOReliefMinigame::PrepareRender()
+{
+    CHoMinigameBase::PrepareRender();
+    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
+    if (!renderer || m_pieceImages.empty())
+        return;
+    m_firstDrawOrder = renderer->NextDrawOrder();
+    for (size_t i = 1; i < m_pieceImages.size(); ++i)
+        renderer->NextDrawOrder();
+    for (size_t i = 0; i < m_pieceImages.size(); ++i)
+        m_pieceImages[i]->SetOrder(uint32_t(m_firstDrawOrder + int(i)));
+}
+
+void CHOReliefMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CHoMinigameBase::OnPropertyChanged(field);
+    if (!field)
+        return;
+    const std::string& name = field->GetName();
+    if (name == "Width" || name == "Height" || name == "Space") {
+        RelayoutPieces();
+    } else if (name == "Relief Image") {
+        ApplyReliefImage();
+    } else if (name == "Horizontal Pieces" || name == "Vertical Pieces") {
+        DestroyPieces();
+        BuildPieces();
+    }
+}
+
+// ---- input -----------------------------------------------------------------------------------------------
+
+bool CHOReliefMinigame::TakesInput() const
+{
+    return !m_ReliefFinished && IsMinigameActive();
+}
+
+void CHOReliefMinigame::GetExpectedGestures(std::set<int>& gestures)
+{
+    if (!TakesInput() || m_solving)
+        return;
+    gestures.insert(GESTURE_DRAG);
+    gestures.insert(GESTURE_TAP);
+}
+
+void CHOReliefMinigame::MoveImageToEnd(const std::shared_ptr<IGfxImage2D>& image)
+{
+    if (!image)
+        return;
+    m_pieceImages.erase(std::remove(m_pieceImages.begin(), m_pieceImages.end(), image), m_pieceImages.end());
+    m_pieceImages.push_back(image);
+}
+
+void CHOReliefMinigame::MoveHighlight(const vec2& at)
+{
+    if (m_highlight)
+        m_highlight->SetMatrix(ReliefMinigame::TranslationMatrix(at));
+}
+
+void CHOReliefMinigame::HideHighlight()
+{
+    if (m_highlight)
+        m_highlight->SetMatrix(ReliefMinigame::ZeroMatrix());
+}
+
+void CHOReliefMinigame::SetPieceColor(const std::shared_ptr<CHOReliefPiece>& piece, const color& value)
+{
+    if (piece && piece->m_image)
+        piece->m_image->SetColor(value);
+}
+
+void CHOReliefMinigame::PlaySwapSound()
+{
+    const std::string& sound = ReliefConfig()->m_SwapSound;
+    if (!sound.empty())
+        PlaySound(sound);
+}
+
+vec2 CHOReliefMinigame::DragPoint(const SDragGestureEventInfo& info)
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<CPortingManager> porting = engine ? engine->GetPortingManager() : nullptr;
+    const vec2 offset = porting ? porting->GetDragOffset() : vec2{};
+    return WorldToLocal(vec2{info.position.x + offset.x, info.position.y + offset.y}, true);
+}
+
+void CHOReliefMinigame::DragStart(SDragGestureEventInfo* info)
+{
+    if (!info)
+        return;
+    info->renderLayer = GetRenderLayer();
+    CHoMinigameBase::DragStart(info);
+    m_selected.reset();
+    HideHighlight();
+    if (!TakesInput())
+        return;
+    const vec2 local = WorldToLocal(info->position, true);
+    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
+    if (cellWidth <= 0.0f || cellHeight <= 0.0f || local.x < 0.0f || local.y < 0.0f)
+        return;
+    std::shared_ptr<CHOReliefPiece> piece =
+        FindPieceAtCell(int(local.x / cellWidth), int(local.y / cellHeight));
+    if (!piece)
+        return;
+    m_dragStart = piece->m_position;
+    m_selected = piece;
+    MoveImageToEnd(m_highlight);
+    MoveImageToEnd(piece->m_image);
+    SetPieceColor(piece, ReliefConfig()->m_SelectColor);
+    FireEvent(ReliefMinigame::kOnSelect);
+}
+
+void CHOReliefMinigame::DragUpdate(SDragGestureEventInfo* info)
+{
+    if (!info || !TakesInput() || !m_selected)
+        return;
+    vec2 p = DragPoint(*info);
+    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
+    const float columns = float(m_HorizontalPieces), rows = float(m_VerticalPieces);
+    const int column = int(std::clamp(std::floor(p.x / cellWidth), 0.0f, columns));
+    const int row = int(std::clamp(std::floor(p.y / cellHeight), 0.0f, rows));
+    p.x = std::clamp(p.x, cellWidth * 0.5f, cellWidth * (columns - 0.5f));
+    p.y = std::clamp(p.y, cellHeight * 0.5f, cellHeight * (rows - 0.5f));
+    m_selected->PlaceAt(p.x - cellWidth * 0.5f, p.y - cellHeight * 0.5f);
+    if (column < m_HorizontalPieces && row < m_VerticalPieces)
+        MoveHighlight(vec2{float(column) * cellWidth, float(row) * cellHeight});
+    else
+        HideHighlight();
+}
+
+void CHOReliefMinigame::DragEnd(SDragGestureEventInfo* info)
+{
+    if (!info || !TakesInput() || !m_selected)
+        return;
+    const vec2 p = DragPoint(*info);
+    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
+    std::shared_ptr<CHOReliefPiece> other;
+    if (p.x >= 0.0f && p.y >= 0.0f)
+        other = FindPieceAtCell(int(p.x / cellWidth), int(p.y / cellHeight), m_selected);
+    std::shared_ptr<CHOReliefPiece> selected = m_selected;
+    if (other) {
+        selected->SwapWith(*other);
+        other->MoveToIfElsewhere(m_dragStart);
+        PlaySwapSound();
+    } else {
+        selected->MoveToIfElsewhere(m_dragStart);
+    }
+    MoveImageToEnd(selected->m_image);
+    if (other)
+        MoveImageToEnd(other->m_image);
+    SetPieceColor(selected, color{1.0f, 1.0f, 1.0f, 1.0f});
+    m_selected.reset();
+    HideHighlight();
+    FireEvent(other ? ReliefMinigame::kOnSwap : ReliefMinigame::kOnDeselect);
+    UpdateSaveString();
+}
+
+void CHOReliefMinigame::DragCancel(SDragGestureEventInfo* info)
+{
+    DragEnd(info);
+}
+
+void CHOReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
+{
+    CHoMinigameBase::HandleMouseClick(kind, position);
+    if (!position || !TakesInput() || m_solving || (kind != kClickLeft && kind != kClickTouch))
+        return;
+    const vec2 local = WorldToLocal(*position, true);
+    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
+    if (cellWidth <= 0.0f || cellHeight <= 0.0f || local.x < 0.0f || local.y < 0.0f)
+        return;
+    std::shared_ptr<CHOReliefPiece> piece =
+        FindPieceAtCell(int(local.x / cellWidth), int(local.y / cellHeight));
+    if (!piece)
+        return;
+    const color white{1.0f, 1.0f, 1.0f, 1.0f};
+    if (piece == m_selected) {
+        HideHighlight();
+        SetPieceColor(piece, white);
+        m_selected.reset();
+        FireEvent(ReliefMinigame::kOnDeselect);
+        return;
+    }
+    if (m_selected) {
+        std::shared_ptr<CHOReliefPiece> selected = m_selected;
+        selected->SwapWith(*piece);
+        PlaySwapSound();
+        MoveImageToEnd(selected->m_image);
+        MoveImageToEnd(piece->m_image);
+        SetPieceColor(selected, white);
+        m_selected.reset();
+        HideHighlight();
+        FireEvent(ReliefMinigame::kOnSwap);
+        UpdateSaveString();
+        ReportMove(0);
+        return;
+    }
+    m_selected = piece;
+    if (m_highlight) {
+        MoveHighlight(piece->m_position);
+        // Drawn directly after the piece.
+        m_pieceImages.erase(std::remove(m_pieceImages.begin(), m_pieceImages.end(), m_highlight),
+                            m_pieceImages.end());
+        auto it = std::find(m_pieceImages.begin(), m_pieceImages.end(), piece->m_image);
+        m_pieceImages.insert(it == m_pieceImages.end() ? it : it + 1, m_highlight);
+    }
+    SetPieceColor(piece, ReliefConfig()->m_SelectColor);
+    FireEvent(ReliefMinigame::kOnSelect);
+}
+
+// ---- bindings --------------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CHOReliefMinigameConfig, 0)
+{
+    bind.Field("Select Image", &CHOReliefMinigameConfig::m_SelectImage, FIELD_FILE_NAME)
+        .FileFilter(ReliefMinigame::kImageFilter);
+    bind.Field("Additive Select Image", &CHOReliefMinigameConfig::m_AdditiveSelectImage);
+    bind.Field("Piece Move Speed", &CHOReliefMinigameConfig::m_PieceMoveSpeed);
+    bind.Field("Max Move Time", &CHOReliefMinigameConfig::m_MaxMoveTime);
+    bind.Field("Swap Sound", &CHOReliefMinigameConfig::m_SwapSound, FIELD_FILE_NAME)
+        .FileFilter(ReliefMinigame::kSoundFilter);
+    bind.Field("Select Color", &CHOReliefMinigameConfig::m_SelectColor);
+    bind.Field("Debug Label", &CHOReliefMinigameConfig::m_DebugLabel);
+    bind.Group("Events");
+    bind.EventSlot(ReliefMinigame::kOnSelect).Values(MakeActionClassList);
+    bind.EventSlot(ReliefMinigame::kOnDeselect).Values(MakeActionClassList);
+    bind.EventSlot(ReliefMinigame::kOnSwap).Values(MakeActionClassList);
+    bind.Group("");
+}
+
+TOVIK_IMPLEMENT_CLASS(CHOReliefMinigame, 0)
+{
+    bind.Field("Relief Image", &CHOReliefMinigame::m_ReliefImage, FIELD_FILE_NAME)
+        .FileFilter(ReliefMinigame::kImageFilter);
+    bind.Field("Horizontal Pieces", &CHOReliefMinigame::m_HorizontalPieces);
+    bind.Field("Vertical Pieces", &CHOReliefMinigame::m_VerticalPieces);
+    bind.Field("Space", &CHOReliefMinigame::m_Space);
+    bind.Field("Randomize On Create", &CHOReliefMinigame::m_RandomizeOnCreate);
+    bind.Field("Finished", &CHOReliefMinigame::m_ReliefFinished, FIELD_EDITOR_1);
+    bind.Field("Save String", &CHOReliefMinigame::m_SaveString, FIELD_EDITOR_1);
+    bind.Group("Events");
+    bind.EventSlot(ReliefMinigame::kOnSelect).Values(MakeActionClassList);
+    bind.EventSlot(ReliefMinigame::kOnDeselect).Values(MakeActionClassList);
+    bind.EventSlot(ReliefMinigame::kOnSwap).Values(MakeActionClassList);
+    bind.Group("");
+}
+
+} // namespace Tovik

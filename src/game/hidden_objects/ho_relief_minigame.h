@@ -1,0 +1,156 @@
+// The relief minigame: one picture cut into a grid of pieces that are shuffled and put back by dragging a
+// piece onto another cell or by tapping two pieces; CHOReliefMinigame with its configuration
+// CHOReliefMinigameConfig and its pieces CHOReliefPiece, and the check of a saved arrangement.
+#pragma once
+
+#include "game/hidden_objects/ho_minigame.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tovik {
+
+class CLabel;
+class IGfxImage2D;
+
+// The cells (column, row) of a saved arrangement, one per piece in the pieces' order: the parts of the text
+// joined by ":", each row * 256 + column, decimal or hexadecimal after "0x", an empty part repeating the
+// one before (0 for the first). False, with the reason in error, when the text does not fit a board of
+// that size: another number of parts, a part that is no number of 0 .. 65535, a cell outside the board,
+// or two pieces in one cell.
+bool ParseReliefSaveString(const std::string& text, int columns, int rows,
+                           std::vector<std::pair<int, int>>& cells, std::string& error);
+
+// One piece of the board: its home cell, the cell size, its picture and its slide.
+class CHOReliefPiece {
+public:
+    CHOReliefPiece(int column, int row, float cellWidth, float cellHeight,
+                   std::shared_ptr<IGfxImage2D> image);
+
+    // Stands at once at (x, y): no slide, scale 1.
+    void PlaceAt(float x, float y);
+    // Starts a slide to the target: at least the piece move speed, at most the maximum move time long.
+    void MoveTo(const vec2& target);
+    void MoveToIfElsewhere(const vec2& target);
+    // The two pieces slide into each other's places, when they differ and neither moves.
+    void SwapWith(CHOReliefPiece& other);
+    // One frame of the slide; the piece swells by a quarter in the middle of it.
+    void Advance(float dt);
+    // The picture's transform at the current position and the scale, about the cell's centre.
+    void ApplyTransform(float scale);
+    void SetCellSize(float width, float height);
+
+    int32_t m_reserved = 0;
+    int32_t m_homeColumn = 0;
+    int32_t m_homeRow = 0;
+    float m_cellWidth = 0.0f;
+    float m_cellHeight = 0.0f;
+    std::shared_ptr<IGfxImage2D> m_image;
+    bool m_moving = false;
+    float m_moveDistance = 0.0f;
+    float m_moveSpeed = 0.0f;
+    vec2 m_position;
+    vec2 m_target;
+};
+
+class CHOReliefMinigameConfig : public CHoMinigameConfig {
+    TOVIK_CLASS(CHOReliefMinigameConfig, CHoMinigameConfig)
+public:
+    CHOReliefMinigameConfig();
+    ~CHOReliefMinigameConfig() override;
+
+    std::string m_SelectImage;
+    bool m_AdditiveSelectImage = false;
+    float m_PieceMoveSpeed = 200.0f;
+    float m_MaxMoveTime = 1.5f;
+    std::string m_SwapSound;
+    color m_SelectColor{1.0f, 1.0f, 1.0f, 1.0f};
+    reference_ptr<CLabel> m_DebugLabel;
+};
+
+class CHOReliefMinigame : public CHoMinigameBase {
+    TOVIK_CLASS(CHOReliefMinigame, CHoMinigameBase)
+public:
+    // Grids beyond this many pieces a side are refused: the saved arrangement holds a byte per axis.
+    static constexpr int kMaxPiecesPerSide = 256;
+
+    CHOReliefMinigame();
+    ~CHOReliefMinigame() override;
+
+    // Overrides of the bases.
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
+    void Update(float dt) override;
+    void PrepareRender() override;
+    void PostLoad() override;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
+    void DragStart(SDragGestureEventInfo* info) override;
+    void DragUpdate(SDragGestureEventInfo* info) override;
+    void DragEnd(SDragGestureEventInfo* info) override;
+    void DragCancel(SDragGestureEventInfo* info) override;
+    void HandleMouseClick(int32_t kind, const vec2* position) override;
+    void GetExpectedGestures(std::set<int>& gestures) override;
+    // Shuffles with slides unless the board was shuffled at load; always true.
+    bool CanStartMinigame() override;
+
+    // The puzzle's own operations, in slot order.
+    virtual void SolvePuzzle();
+    virtual void RelayoutPieces();
+    virtual void ApplyReliefImage();
+    virtual void ApplySelectImage();
+    virtual void Shuffle();
+    virtual void FinishPuzzle();
+    // Every piece slides home; input is refused from then on.
+    virtual void MovePiecesHome();
+    virtual bool IsSolved() const;
+    virtual void BuildPieces();
+    virtual void DestroyPieces();
+    virtual std::shared_ptr<CHOReliefPiece>
+    FindPieceAtCell(int column, int row, const std::shared_ptr<CHOReliefPiece>& excluded) const;
+    virtual std::shared_ptr<CHOReliefPiece> FindPieceAtCell(int column, int row) const;
+    virtual void UpdateSaveString();
+    // Places the pieces as "Save String" says; false, leaving them, when it does not fit the board.
+    virtual bool LoadSaveString();
+
+    const std::vector<std::shared_ptr<CHOReliefPiece>>& GetPieces() const { return m_pieces; }
+    std::shared_ptr<CHOReliefPiece> GetSelectedPiece() const { return m_selected; }
+    bool IsSolving() const { return m_solving; }
+    bool IsPuzzleFinished() const { return m_ReliefFinished; }
+    float GetCellWidth() const;
+    float GetCellHeight() const;
+
+    int32_t m_HorizontalPieces = 4;
+    int32_t m_VerticalPieces = 3;
+    int32_t m_Space = 2;
+    bool m_RandomizeOnCreate = false;
+    // The puzzle's own "Finished": the picture was completed.
+    bool m_ReliefFinished = false;
+    std::string m_ReliefImage;
+    std::string m_SaveString;
+
+private:
+    std::shared_ptr<CHOReliefMinigameConfig> ReliefConfig();
+    vec2 HomeCorner(int column, int row) const;
+    void SetPieceRect(CHOReliefPiece& piece) const;
+    // The pointer of a drag with the platform's drag offset, in local coordinates.
+    vec2 DragPoint(const SDragGestureEventInfo& info);
+    void MoveImageToEnd(const std::shared_ptr<IGfxImage2D>& image);
+    void MoveHighlight(const vec2& at);
+    void HideHighlight();
+    void SetPieceColor(const std::shared_ptr<CHOReliefPiece>& piece, const color& value);
+    void PlaySwapSound();
+    bool TakesInput() const;
+
+    std::shared_ptr<CHOReliefPiece> m_selected;
+    vec2 m_dragStart;
+    std::shared_ptr<IGfxImage2D> m_highlight;
+    int32_t m_firstDrawOrder = 0;
+    bool m_solving = false;
+    std::vector<std::shared_ptr<CHOReliefPiece>> m_pieces;
+    std::vector<std::shared_ptr<IGfxImage2D>> m_pieceImages;
+    std::shared_ptr<CHOReliefMinigameConfig> m_defaultConfig;
+};
+
+} // namespace Tovik
