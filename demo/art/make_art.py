@@ -503,6 +503,16 @@ def glowworm(x, y):
     return (200, 255, 120, 200 * max(0.0, 1.0 - d / 15.0) ** 2)
 
 
+def glowworm_waiting(x, y):
+    # The place a glowworm is still awaited in the jar 32x32: the glowworm's shape as a faint grey outline
+    # without its light, so that a waiting slot is told apart from one holding a caught glowworm.
+    body = math.hypot(x - 12, y - 14)
+    tail = math.hypot(x - 18, y - 18)
+    if 2.4 <= body <= 3.4 or 3.2 <= tail <= 4.4:
+        return (200, 210, 190, 110)
+    return (0, 0, 0, 0)
+
+
 def flowerbed(x, y):
     # The flowerbed on the lawn 180x70: a mound of dark earth under leaves, with pale flowers on top.
     cx, cy = 90, 52
@@ -1181,6 +1191,7 @@ if __name__ == "__main__":
     write_png("jar_empty.png", 48, 64, jar_empty)
     write_png("jar_glowing.png", 48, 64, glowing_jar)
     write_png("glowworm.png", 32, 32, glowworm)
+    write_png("glowworm_waiting.png", 32, 32, glowworm_waiting)
     write_png("flowerbed.png", 180, 70, flowerbed)
     write_png("flowerbed_close.png", 640, 480, flowerbed_close)
     write_png("jar_row.png", 300, 110, jar_row)
