@@ -320,7 +320,7 @@ bool CHOEffects::CanShowImageHint() const
     if (!instance)
         return false;
     // A hidden-object minigame running over the scene covers the labels' items.
-    // WAITS(ho-minigames): the instance's own test of a covered scene takes this place once it is built.
+    // WAITS(hidden_objects): the instance's own test of a covered scene takes this place.
     if (instance->IsMinigameLoaded())
         if (std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(instance->GetLoadedMinigameObject()))
             if (hooks->IsHOMinigame() && hooks->IsRunning())
