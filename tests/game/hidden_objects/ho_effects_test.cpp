@@ -93,6 +93,7 @@ struct Options {
     bool effectsOnCollect = true;
     bool curved = true;
     bool fly = true;
+    bool foundTrack = true; // the find's scenario has its track
 };
 
 // A hall: a scene root holding a game of two keys, a cup and a shell at (100, 100) to (400, 100); an
@@ -125,9 +126,11 @@ std::string Hall(const Options& o)
     const std::string found =
         Object("Found", "CScenario", G(40), "",
                Object("Placeholder", "CPanel", G(41), Box(0, 0)) +
-                   Object("Track", "CTrack", G(42), Property("Object", G(41)) + Property("Property", "Scale"),
-                          Key("CKeyVec2", 0.0f, "Position", "1:1", 43) +
-                              Key("CKeyVec2", 0.5f, "Position", "0.5:0.5", 44)));
+                   (o.foundTrack ? Object("Track", "CTrack", G(42),
+                                          Property("Object", G(41)) + Property("Property", "Scale"),
+                                          Key("CKeyVec2", 0.0f, "Position", "1:1", 43) +
+                                              Key("CKeyVec2", 0.5f, "Position", "0.5:0.5", 44))
+                                 : std::string()));
     const std::string strike =
         Object("Strike", "CScenario", G(50), "",
                Object("LabelStandIn", "CLabel", G(51), "") +
@@ -368,6 +371,18 @@ TEST_F(HoEffectsTest, AGameWithoutEffectsCountsItsFindAtOnce)
     std::shared_ptr<CHOItem> key = Thing("Key1");
     EXPECT_FALSE(effects->PlayItemFoundEffects(key, key, "PerformOnFinishedFlightToInventory", false));
     EXPECT_TRUE(key->IsVisible()) << "a find without effects leaves the item to its caller";
+}
+
+TEST_F(HoEffectsTest, AFindsScenarioWithoutTracksCountsAtOnceAndLeavesNoCopyOnTheScene)
+{
+    Options options;
+    options.foundTrack = false;
+    ASSERT_NO_FATAL_FAILURE(Load(options));
+    Click(kCup);
+    EXPECT_EQ(Game()->GetFoundItems(), 1) << "nothing carries the copy, so the find counts at once";
+    EXPECT_FALSE(Thing("Cup")->IsVisible());
+    EXPECT_EQ(FlyingCopy(), nullptr) << "no copy of the found cup stays where it lay";
+    EXPECT_TRUE(Copies(CHOEffects::kFoundItemsParent).empty());
 }
 
 TEST_F(HoEffectsTest, LabelsCompletedEarlierJumpToTheEndOfTheirStrikeOut)
