@@ -740,25 +740,190 @@ void CHOStdEffects::LayoutLabels(const std::vector<std::shared_ptr<CLabel>>& lab
 
 // ---- frog elements -------------------------------------------------------------------------------------
 
+namespace {
+
+// An element is complete when each of its items is found and in the inventory (one without items is).
+bool IsElementComplete(const CFrogElement& element)
+{
+    for (const std::shared_ptr<CFrogItem>& member : element.GetItems())
+        if (!member || !member->IsFound() || !member->IsInInventory())
+            return false;
+    return true;
+}
+
+constexpr float kFrogCompletedFadeSeconds = 1.5f;
+
+} // namespace
+
 void CHOFrogEffects::UpdateItemDisplay(const HOItemList& items, const std::shared_ptr<CHOItemBase>& found,
                                        const SHOLabelStyle&, const std::string& callback)
 {
+    std::shared_ptr<CHOInventory> owner = GetOwner();
+    if (!owner)
+        return;
+    ShowLabelBackground(false, nullptr);
+    ClearTempObjects();
+    std::vector<std::shared_ptr<CFrogElement>> elements;
+    std::shared_ptr<CFrogElement> foundElement;
     for (const std::weak_ptr<CHOItemBase>& entry : items) {
         std::shared_ptr<CFrogItem> frog = CastByClassDescriptor<CFrogItem>(entry.lock());
         std::shared_ptr<CFrogElement> element = frog ? frog->GetFrogElement() : nullptr;
         if (!element)
             continue;
-        bool complete = !element->GetItems().empty();
-        for (const std::shared_ptr<CFrogItem>& member : element->GetItems())
-            complete = complete && member->IsFound() && member->IsInInventory();
-        if (complete)
-            if (std::shared_ptr<CPanel> image = element->m_CompletedImage.Lock())
-                image->SetVisible(true);
+        if (std::find(elements.begin(), elements.end(), element) == elements.end())
+            elements.push_back(element);
+        if (frog == found)
+            foundElement = element;
     }
-    // The find is counted once its element is drawn; an element without a completed picture has nothing
-    // to play, and its find still counts.
-    if (found)
-        CallInventoryFunction(GetOwner(), callback);
+    LayoutFrogElements(elements);
+    bool callbackCarried = false;
+    std::shared_ptr<CScenario> foundScenario = Resolve(owner->m_InvItemFoundScenario);
+    std::shared_ptr<CScenario> dimmed = Resolve(owner->m_DeactivatedLabelScenario);
+    for (const std::weak_ptr<CHOItemBase>& entry : items) {
+        std::shared_ptr<CFrogItem> frog = CastByClassDescriptor<CFrogItem>(entry.lock());
+        if (!frog)
+            continue;
+        std::shared_ptr<CFrogElement> element = frog->GetFrogElement();
+        if (element && IsElementComplete(*element))
+            continue;
+        std::shared_ptr<CWidget> icon = frog->GetLabel();
+        if (frog->IsFound() && frog->IsInInventory()) {
+            const bool playing = found && frog == found;
+            const bool played =
+                PlayScenarioOnWidget(foundScenario, icon, playing ? callback : std::string(), !playing);
+            callbackCarried = callbackCarried || (playing && played && !callback.empty());
+        }
+        if (!frog->IsItemActive())
+            PlayScenarioOnWidget(dimmed, icon, std::string(), true);
+    }
+    for (const std::shared_ptr<CFrogElement>& element : elements) {
+        if (IsElementComplete(*element)) {
+            const bool instant = !(found && element == foundElement);
+            const bool carried = PlayFrogElementCompleted(element, instant, callback);
+            callbackCarried = callbackCarried || (!instant && carried);
+        } else {
+            HideFrogElementPanel(element);
+        }
+    }
+    // The find is counted once its display has played; when nothing carried the callback (no scenario,
+    // no completed picture to fade in), it runs now, or the game could never finish.
+    if (found && !callbackCarried)
+        CallInventoryFunction(owner, callback);
+}
+
+void CHOFrogEffects::OnInstanceFinished(const HOItemList& items)
+{
+    for (const std::weak_ptr<CHOItemBase>& entry : items) {
+        std::shared_ptr<CFrogItem> frog = CastByClassDescriptor<CFrogItem>(entry.lock());
+        if (std::shared_ptr<CFrogElement> element = frog ? frog->GetFrogElement() : nullptr)
+            element->SetVisible(false);
+    }
+}
+
+void CHOFrogEffects::LayoutFrogElements(const std::vector<std::shared_ptr<CFrogElement>>& elements)
+{
+    std::shared_ptr<CHOInventory> owner = GetOwner();
+    if (!owner || elements.empty())
+        return;
+    // Without a labels area the row lies in the inventory itself, measured by its size.
+    std::shared_ptr<CHierarchyObject2D> area = owner->GetLabelsArea();
+    if (!area)
+        area = owner;
+    const vec2 size = owner->GetLabelsAreaSize();
+    const float n = float(elements.size());
+    float sumW = 0.0f;
+    for (const std::shared_ptr<CFrogElement>& element : elements)
+        sumW += element->GetWidth();
+    const float free = (size.x - sumW) / n;
+    const float gap = std::max(free, (sumW / n) * owner->GetItemNameSpacing());
+    float x = (size.x - (sumW + gap * (n - 1.0f))) * 0.5f;
+    const float y = size.y * 0.5f;
+    const vec2 areaPivot = area->GetPivot();
+    for (const std::shared_ptr<CFrogElement>& element : elements) {
+        if (element->GetParentObject() != area)
+            element->Reparent(area, false);
+        const vec2 pivot = element->GetPivot();
+        element->SetPosition(
+            vec2{x + pivot.x - areaPivot.x, y - element->GetHeight() * 0.5f + pivot.y - areaPivot.y});
+        x += element->GetWidth() + gap;
+    }
+}
+
+bool CHOFrogEffects::PlayFrogElementCompleted(const std::shared_ptr<CFrogElement>& element, bool instant,
+                                              const std::string& callback)
+{
+    std::shared_ptr<CHOInventory> owner = GetOwner();
+    if (!owner || !element)
+        return false;
+    const float seconds = instant ? 0.0f : kFrogCompletedFadeSeconds;
+    std::shared_ptr<CPanel> panel = element->m_CompletedImage.Lock();
+    if (std::shared_ptr<CScenario> fly = Resolve(owner->m_FrogItemFlyScenario)) {
+        const vec2 target = panel ? panel->GetWorldPosition() : element->GetWorldPosition();
+        for (const std::shared_ptr<CFrogItem>& member : element->GetItems()) {
+            std::shared_ptr<CWidget> icon = member ? member->GetLabel() : nullptr;
+            if (!icon)
+                continue;
+            std::shared_ptr<CScenario> copy = CloneScenario(fly, GetTempObjectsParent());
+            if (!copy)
+                continue;
+            for (unsigned i = 0; i < copy->GetTrackCount(); ++i)
+                if (std::shared_ptr<CTrack> track = copy->GetTrack(i))
+                    track->SetTargetGuid(*icon->GetGuid());
+            vec2 home{0.0f, 0.0f};
+            if (std::shared_ptr<CHierarchyObject2D> parent = icon->GetParent2D())
+                home = parent->GetWorldPosition();
+            SetScenarioTrackPoint(copy, icon->GetPosition(), true);
+            SetScenarioTrackPoint(copy, vec2{target.x - home.x, target.y - home.y}, false);
+            copy->Play();
+            // An element completed before shows its end state at once.
+            if (instant)
+                copy->FinishFlight();
+        }
+    } else {
+        for (const std::shared_ptr<CFrogItem>& member : element->GetItems())
+            FadeWidget(member ? member->GetLabel() : nullptr, false, seconds, std::string());
+    }
+    if (!panel)
+        return false;
+    const std::string name = instant ? std::string() : callback;
+    std::shared_ptr<CScenario> completed = Resolve(owner->m_FrogCompletedScenario);
+    if (!PlayScenarioOnWidget(completed, panel, name, instant))
+        FadeWidget(panel, true, seconds, name);
+    panel->SetVisible(true);
+    return !name.empty();
+}
+
+void CHOFrogEffects::HideFrogElementPanel(const std::shared_ptr<CFrogElement>& element)
+{
+    if (std::shared_ptr<CPanel> panel = element ? element->m_CompletedImage.Lock() : nullptr)
+        panel->SetVisible(false);
+}
+
+void CHOFrogEffects::FadeWidget(const std::shared_ptr<CWidget>& widget, bool fadeIn, float seconds,
+                                const std::string& callback)
+{
+    if (!widget)
+        return;
+    // Connected once however often the widget fades (a game played again fades its elements again).
+    if (std::shared_ptr<CHOInventory> owner = GetOwner(); owner && !callback.empty())
+        widget->ConnectTriggerOnce(fadeIn ? "OnFadeInFinished" : "OnFadeOutFinished", owner, callback);
+    if (!fadeIn) {
+        widget->FadeOut(seconds);
+        return;
+    }
+    color c = widget->GetColor();
+    if (callback.empty() && seconds <= 0.0f) {
+        // A picture shown again at once takes the end of the fade without its end event: the event would
+        // run the callback an earlier fade of the widget connected, and count that find a second time.
+        c.a = 1.0f;
+        widget->SetColor(c);
+        return;
+    }
+    if (!widget->IsVisibleInTree()) {
+        c.a = 0.0f;
+        widget->SetColor(c);
+    }
+    widget->FadeIn(seconds);
 }
 
 } // namespace Tovik

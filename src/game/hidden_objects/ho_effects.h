@@ -11,6 +11,7 @@
 
 namespace Tovik {
 
+class CFrogElement;
 class CHOInventory;
 class CHOItemBase;
 class CHierarchyObject;
@@ -142,10 +143,24 @@ public:
 class CHOFrogEffects : public CHOEffects {
 public:
     using CHOEffects::CHOEffects;
-    // Shows each element whose items are all found complete; the callback runs once the found item's
-    // element has been shown.
+    // Lays the elements out in a row and replays their state: icons of found items play the found
+    // scenario, complete elements show their completed picture; only the found item's own scenario plays,
+    // the rest jump to their end. The callback runs when the found item's scenario or fade ends.
     void UpdateItemDisplay(const HOItemList& items, const std::shared_ptr<CHOItemBase>& found,
                            const SHOLabelStyle& style, const std::string& callback) override;
+    // Every element of the game's items is hidden.
+    void OnInstanceFinished(const HOItemList& items) override;
+
+    // One centred row inside the labels area (or the inventory).
+    void LayoutFrogElements(const std::vector<std::shared_ptr<CFrogElement>>& elements);
+    // The icons fly to (or fade into) the completed picture, which plays its scenario or fades in over
+    // 1.5 s (at once when instant). True when the callback was connected to the end.
+    bool PlayFrogElementCompleted(const std::shared_ptr<CFrogElement>& element, bool instant,
+                                  const std::string& callback);
+    void HideFrogElementPanel(const std::shared_ptr<CFrogElement>& element);
+    // Fades the widget in or out; the callback (a function of the inventory) runs once when it ends.
+    void FadeWidget(const std::shared_ptr<CWidget>& widget, bool fadeIn, float seconds,
+                    const std::string& callback);
 };
 
 } // namespace Tovik

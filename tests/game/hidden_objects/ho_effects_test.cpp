@@ -493,4 +493,96 @@ TEST_F(HoEffectsTest, TheImageHintShowsOnTheLabelAndHidesAfterThePointerLeftForI
     EXPECT_TRUE(LabelOf("Cup")->GetNoInput());
 }
 
+// ---- frog elements -------------------------------------------------------------------------------------
+
+// A frog game of three elements of 100 x 100 in a labels area of 600 x 100: the shell of two icons (its
+// items at (100, 100) and (200, 100)), the star and the moon of one icon each (at (300, 100) and
+// (400, 100)); each element has its completed picture; no scenarios, so completions fade.
+std::string FrogHall()
+{
+    auto frog = [](const std::string& name, int id, int x, int icon) {
+        return Object(name, "CFrogItem", G(id), Box(x, 100) + Property("Frog element image", G(icon)));
+    };
+    auto element = [](const std::string& name, int id, int x, const std::string& icons) {
+        return Object(name, "CFrogElement", G(id),
+                      Box(x, 900, 100, 100) + Property("Completed image", G(id + 9)),
+                      icons + Object("Completed", "CPanel", G(id + 9), ""));
+    };
+    const std::string elements =
+        element("Shell", 80, 100,
+                Object("Left", "CPanel", G(81), "") + Object("Right", "CPanel", G(82), "")) +
+        element("Star", 100, 300, Object("Tip", "CPanel", G(101), "")) +
+        element("Moon", 120, 500, Object("Horn", "CPanel", G(121), ""));
+    const std::string game =
+        Object("Game", "CHOInstance", G(10),
+               Property("HO Scene Root", G(3)) + Property("FROG Instance", "1") +
+                   Property("HO Required Items count", "100") + Property("Built in location", "1"),
+               frog("ShellLeft", 11, 100, 81) + frog("ShellRight", 12, 200, 82) +
+                   frog("StarTip", 13, 300, 101) + frog("MoonHorn", 14, 400, 121));
+    const std::string backdrop = Object("Backdrop", "CPanel", G(2), Box(512, 384, 1024, 768));
+    const std::string area =
+        Object("Area", "CPanel", G(31),
+               Property("Position", "100:0") + Property("Width", "600") + Property("Height", "100"));
+    const std::string inventory =
+        Object("Inventory", "CHOInventory", G(30),
+               Property("Frog Inventory", "1") + Property("ShowVisualsOnHoItemFound", "0") +
+                   Property("Position", "0:600") + Property("Width", "800") + Property("Height", "100") +
+                   Property("Labels area", G(31)) + Property("Item name spacing", "0.5") +
+                   Property("Use old logic", "1") + Property("Advanced mode.Click count to punish", "0"),
+               area + elements);
+    return Map(Object("Hall", "CHierarchyRoot", G(1), "",
+                      Object("Scene", "CPanel", G(3), "", backdrop + game) + inventory +
+                          Object("HUD", "CHUD", G(60), "")));
+}
+
+TEST_F(HoEffectsTest, FrogElementsStandInACentredRowAndACompletedOneCountsItsFindWhenItHasFadedIn)
+{
+    map = SceneTest::LoadMapXml(FrogHall());
+    ASSERT_TRUE(map);
+    map->Activate();
+    map->CreateGraphics();
+    Frame();
+    Frame();
+    ASSERT_TRUE(Game() && Game()->IsRunning());
+    ASSERT_EQ(Game()->GetRealItemsToFind(), 4);
+    std::shared_ptr<CHierarchyObject2D> area = Find<CHierarchyObject2D>("Inventory.Area");
+    ASSERT_TRUE(area);
+    // free = (600 - 300) / 3 = 100 beats 100 x 0.5, so the gap is 100 and the row starts at 50.
+    const char* names[] = {"Shell", "Star", "Moon"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        std::shared_ptr<CFrogElement> element = Find<CFrogElement>(std::string("Inventory.Area.") + names[i]);
+        ASSERT_TRUE(element) << "the element stands in the labels area";
+        EXPECT_FLOAT_EQ(element->GetPosition().x, 100.0f + 200.0f * float(i));
+        EXPECT_FLOAT_EQ(element->GetPosition().y, 50.0f);
+        EXPECT_FALSE(element->m_CompletedImage.Lock()->IsVisible());
+    }
+    std::shared_ptr<CPanel> star = Find<CPanel>("Inventory.Area.Star.Completed");
+    std::shared_ptr<CPanel> moon = Find<CPanel>("Inventory.Area.Moon.Completed");
+    ASSERT_TRUE(star && moon);
+
+    // The star's one icon completes it: its picture fades in over 1.5 s, and only then is the find counted.
+    Click({300.0f, 100.0f});
+    EXPECT_TRUE(star->IsVisible());
+    EXPECT_EQ(Game()->GetFoundItems(), 0);
+    Wait(1.0f);
+    EXPECT_EQ(Game()->GetFoundItems(), 0) << "the fade is still running";
+    EXPECT_LT(star->GetColor().a, 1.0f);
+    Wait(0.8f);
+    EXPECT_EQ(Game()->GetFoundItems(), 1);
+
+    // The moon completes the same way; the star, shown again at once, does not count a second time.
+    Click({400.0f, 100.0f});
+    Wait(1.8f);
+    EXPECT_EQ(Game()->GetFoundItems(), 2);
+    EXPECT_TRUE(star->IsVisible() && moon->IsVisible());
+
+    // Half the shell leaves it open: no scenario plays on the icon, so the find counts at once.
+    Click({100.0f, 100.0f});
+    EXPECT_EQ(Game()->GetFoundItems(), 3);
+    EXPECT_FALSE(Find<CPanel>("Inventory.Area.Shell.Completed")->IsVisible());
+    Wait(0.5f);
+    EXPECT_EQ(Game()->GetFoundItems(), 3);
+}
+
 } // namespace HoEffectsTest
