@@ -111,10 +111,10 @@ std::shared_ptr<CHierarchyObject> CHOEffects::GetFoundItemsParent()
 std::shared_ptr<CScenario> CHOEffects::CloneScenario(const std::shared_ptr<CScenario>& source,
                                                      const std::shared_ptr<CHierarchyObject>& parent)
 {
-    std::shared_ptr<CHierarchy> map = parent ? parent->GetOwner() : nullptr;
-    if (!source || !map)
+    if (!source || !parent)
         return nullptr;
-    std::shared_ptr<CScenario> copy = CastByClassDescriptor<CScenario>(map->Clone(source, parent));
+    // The scenario's own copy keeps the keys of tracks packed in a map read from its binary form.
+    std::shared_ptr<CScenario> copy = source->CloneForTarget(parent, nullptr);
     if (copy)
         copy->SetAutoDelete(true);
     return copy;
