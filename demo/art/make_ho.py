@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Draws the pictures of the demo's hidden-object scene on the shed's workbench: the cluttered bench top and
-# the twelve things hidden among the clutter, each as its own picture with a clear outline, and writes them
-# as PNG files into demo/Game/textures. Run it again after changing a picture; its output is committed.
+# the twelve things hidden among the clutter, each as its own picture with a clear outline, and the stroke
+# that strikes a found name out of the list, and writes them as PNG files into demo/Game/textures. Run it
+# again after changing a picture; its output is committed.
 import math
 import os
 
@@ -248,8 +249,21 @@ THINGS = [
 ]
 
 
+def ho_strike(x, y):
+    # The stroke that strikes a found name out of the list, 64x6: a light chalk line thinning towards its
+    # ends, a little uneven along its length. The list lays it over a name at the name's width.
+    t = (x + 0.5) / 64.0
+    half = 1.6 * min(1.0, 6.0 * min(t, 1.0 - t)) + 0.4 * scatter(x // 3, 7)
+    d = abs(y + 0.5 - 3.0)
+    if d > half + 0.5:
+        return NONE
+    a = 255 if d <= half - 0.5 else 255 * (half + 0.5 - d)
+    return (246, 234, 206, a)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("ho_bench.png", 512, 384, ho_bench)
+    write_png("ho_strike.png", 64, 6, ho_strike)
     for name, width, height, picture in THINGS:
         write_png(name, width, height, picture)

@@ -478,7 +478,8 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_TRUE(thing->IsVisibleInTree()) << name << " lies on the bench";
         const vec2 at = thing->GetWorldPosition();
         Click(int(at.x), int(at.y));
-        Play(0.3);
+        // The thing flies to its name in the list, which is then struck out.
+        Play(0.7);
         ASSERT_TRUE(thing->IsFound()) << name;
     }
     // Every thing found, the window of the round's reward clicked and the candle's flight into the bar.

@@ -1,9 +1,9 @@
 // The demo's hidden-object scene on the shed's workbench, played through the real application shell with
 // real clicks: the lit shed's workbench leads into it, its list names the twelve things hidden on the bench,
-// each thing clicked is found, leaves the bench and is greyed out in the list; the twelfth find ends the
-// round, whose reward is the candle, and the workbench takes no more clicks; quick clicks at random on the
-// bench are punished at the harder difficulties (and never at the casual one), a find refused while it
-// lasts; and a round left in the middle keeps its finds across a restart.
+// each thing clicked is found, flies off the bench to the list, and its name is greyed and struck out; the
+// twelfth find ends the round, whose reward is the candle, and the workbench takes no more clicks; quick
+// clicks at random on the bench are punished at the harder difficulties (and never at the casual one), a find
+// refused while it lasts; and a round left in the middle keeps its finds across a restart.
 #include "demo_fixture.h"
 
 #include "core/zull.h"
@@ -17,6 +17,7 @@
 #include "widgets/label.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -79,6 +80,25 @@ struct DemoWorkbenchTest : DemoTest::DemoFixture {
         std::ofstream file(GetExecutableDirectory() + "/" + fileName, std::ios::binary);
         file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
         return rgba;
+    }
+    // A line lies over the label at its width: a copy of the list's strike-out, drawn to its end.
+    void ExpectStruckOut(const std::shared_ptr<CLabel>& label) const
+    {
+        HierarchyObjectPtr copies = WorkbenchList()->FindChild("TempObjectsParent");
+        ASSERT_TRUE(copies);
+        const vec2 centre =
+            label->LocalToWorld(vec2{label->GetWidth() * 0.5f, label->GetHeight() * 0.5f}, true);
+        for (unsigned i = 0; i < copies->GetChildCount(); ++i) {
+            auto line = CastByClassDescriptor<CPanel>(copies->GetChildObject(i)->FindChild("Line"));
+            if (!line || std::abs(line->GetWorldPosition().x - centre.x) > 0.5f ||
+                std::abs(line->GetWorldPosition().y - centre.y) > 0.5f)
+                continue;
+            EXPECT_FLOAT_EQ(line->GetWidth(), label->GetWidth());
+            EXPECT_FLOAT_EQ(line->GetColor().a, 0.9f) << "the line is drawn";
+            EXPECT_TRUE(line->IsVisibleInTree());
+            return;
+        }
+        ADD_FAILURE() << "no line strikes out " << label->GetText();
     }
     static void SetDifficulty(int difficulty)
     {
@@ -155,6 +175,12 @@ TEST_F(DemoWorkbenchTest, EveryThingClickedIsFoundAndGreyedOutAndTheLastGivesThe
             ASSERT_TRUE(label);
             EXPECT_FLOAT_EQ(label->GetColor().r, done.r) << "the found thing is greyed out in the list";
             EXPECT_FLOAT_EQ(label->GetColor().a, done.a);
+            ASSERT_NO_FATAL_FAILURE(ExpectStruckOut(label));
+        }
+        if (found == 1) {
+            // On screen: the name struck out in the list.
+            const std::vector<unsigned char> frame = TakeTheFrame("demo_workbench_struck.png");
+            ASSERT_FALSE(frame.empty());
         }
     }
     EXPECT_TRUE(round->IsCompleted(false));

@@ -393,19 +393,23 @@ void CHOInventory::InventoryEffectsOnItemFoundFinished()
         FinishInstance(false);
 }
 
-void CHOInventory::OnHoItemLabelMouseEnter(const SEventCallInfo&) {}
+void CHOInventory::OnHoItemLabelMouseEnter(const SEventCallInfo& info)
+{
+    if (m_effects && m_effects->CanShowImageHint())
+        m_effects->OnLabelMouseEnter(info);
+}
 
 void CHOInventory::OnHoItemLabelMouseLeave(const SEventCallInfo&)
 {
-    if (std::shared_ptr<CPanel> background =
-            m_ImageHintLabelBackground.IsNull() ? nullptr : m_ImageHintLabelBackground.Lock())
-        background->SetVisible(false);
+    if (!m_effects)
+        return;
+    m_effects->SetImageHintTimeLeft(m_ImageHintShowTime);
+    m_effects->ShowLabelBackground(false, nullptr);
 }
 
 void CHOInventory::FinishPendingEffects()
 {
-    if (m_effects)
-        m_effects->ClearTempObjects();
+    CHOEffects::FinishMiniInventoryEffects(CastByClassDescriptor<CHOInventory>(GetSelfObject()));
 }
 
 void CHOInventory::DebugFindAll()
