@@ -2,6 +2,8 @@
 // copy of the found item flies to its label and the find counts only when it lands, the label's name is
 // struck out (at once on labels completed earlier), the effects a game switches off, the end of every
 // effect still playing, and the image hint shown while the pointer rests on a label.
+#include "ho_test_boxes.h"
+
 #include "game/game_fixture.h"
 #include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_instance.h"
@@ -68,12 +70,7 @@ std::string G(int n)
     return Guid(139, n);
 }
 
-std::string Box(int x, int y, int w = 40, int h = 40)
-{
-    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
-           Property("Width", std::to_string(w)) + Property("Height", std::to_string(h)) +
-           Property("Pivot", std::to_string(w / 2) + ":" + std::to_string(h / 2));
-}
+using HoTest::Box;
 
 std::string Item(const std::string& object, int id, const std::string& name, int x, int h = 40)
 {

@@ -1,6 +1,8 @@
 // Hidden-object scenes in maps read from XML, played through the engine's input routing: the game starting
 // itself, finds counted and listed, misses punished, the sequence of games, skip, reset and replay, the
 // saved state in the middle of a game, and what the conditions, actions and hints learn of a game.
+#include "ho_test_boxes.h"
+
 #include "core/zull.h"
 #include "effects/particle_effect.h"
 #include "game/game_fixture.h"
@@ -42,12 +44,7 @@ std::string G(int n)
     return Guid(137, n);
 }
 
-std::string Box(int x, int y, int w = 40, int h = 40)
-{
-    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
-           Property("Width", std::to_string(w)) + Property("Height", std::to_string(h)) +
-           Property("Pivot", std::to_string(w / 2) + ":" + std::to_string(h / 2));
-}
+using HoTest::Box;
 
 std::string Item(const std::string& object, int id, const std::string& name, int x, int difficulty = 0)
 {
