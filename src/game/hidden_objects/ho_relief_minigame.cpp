@@ -490,6 +490,15 @@ std::shared_ptr<CHOReliefPiece> CHOReliefMinigame::FindPieceAtCell(int column, i
     return FindPieceAtCell(column, row, nullptr);
 }
 
+std::shared_ptr<CHOReliefPiece> CHOReliefMinigame::FindPieceAt(const vec2& world)
+{
+    const vec2 local = WorldToLocal(world, true);
+    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
+    if (cellWidth <= 0.0f || cellHeight <= 0.0f || local.x < 0.0f || local.y < 0.0f)
+        return nullptr;
+    return FindPieceAtCell(int(local.x / cellWidth), int(local.y / cellHeight));
+}
+
 bool CHOReliefMinigame::CanStartMinigame()
 {
     if (!IsMinigameActive() && !m_RandomizeOnCreate)
@@ -634,12 +643,7 @@ void CHOReliefMinigame::DragStart(SDragGestureEventInfo* info)
     HideHighlight();
     if (!TakesInput())
         return;
-    const vec2 local = WorldToLocal(info->position, true);
-    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
-    if (cellWidth <= 0.0f || cellHeight <= 0.0f || local.x < 0.0f || local.y < 0.0f)
-        return;
-    std::shared_ptr<CHOReliefPiece> piece =
-        FindPieceAtCell(int(local.x / cellWidth), int(local.y / cellHeight));
+    std::shared_ptr<CHOReliefPiece> piece = FindPieceAt(info->position);
     if (!piece)
         return;
     m_dragStart = piece->m_position;
@@ -705,12 +709,7 @@ void CHOReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
     CHoMinigameBase::HandleMouseClick(kind, position);
     if (!position || !TakesInput() || m_solving || (kind != kClickLeft && kind != kClickTouch))
         return;
-    const vec2 local = WorldToLocal(*position, true);
-    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
-    if (cellWidth <= 0.0f || cellHeight <= 0.0f || local.x < 0.0f || local.y < 0.0f)
-        return;
-    std::shared_ptr<CHOReliefPiece> piece =
-        FindPieceAtCell(int(local.x / cellWidth), int(local.y / cellHeight));
+    std::shared_ptr<CHOReliefPiece> piece = FindPieceAt(*position);
     if (!piece)
         return;
     const color white{1.0f, 1.0f, 1.0f, 1.0f};

@@ -110,6 +110,8 @@ public:
     virtual std::shared_ptr<CHOReliefPiece>
     FindPieceAtCell(int column, int row, const std::shared_ptr<CHOReliefPiece>& excluded) const;
     virtual std::shared_ptr<CHOReliefPiece> FindPieceAtCell(int column, int row) const;
+    // The piece in the cell under a point of the world, none off the board.
+    std::shared_ptr<CHOReliefPiece> FindPieceAt(const vec2& world);
     virtual void UpdateSaveString();
     // Places the pieces as "Save String" says; false, leaving them, when it does not fit the board.
     virtual bool LoadSaveString();
