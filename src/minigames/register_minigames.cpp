@@ -2,12 +2,14 @@
 #include "minigames/register_minigames.h"
 
 #include "minigames/framework/register_framework.h"
+#include "minigames/match_many/register_match_many.h"
 
 namespace Tovik {
 
 void RegisterMinigamesClasses()
 {
     RegisterMinigameFrameworkClasses();
+    RegisterMatchManyClasses();
 }
 
 } // namespace Tovik
