@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # Draws the pictures of the demo's hidden-object scene on the shed's workbench: the cluttered bench top and
-# the twelve things hidden among the clutter, each as its own picture with a clear outline, and the stroke
-# that strikes a found name out of the list, and writes them as PNG files into demo/Game/textures. Run it
-# again after changing a picture; its output is committed.
+# the twelve things hidden among the clutter, each as its own picture with a clear outline, the stroke
+# that strikes a found name out of the list, and the carved lid puzzle played inside the scene (the carving
+# of a candle, its frame, the glow round a chosen piece and the little candle box that opens it), and
+# writes them as PNG files into demo/Game/textures. Run it again after changing a picture; its output is
+# committed.
 import math
 import os
 
@@ -261,9 +263,141 @@ def ho_strike(x, y):
     return (246, 234, 206, a)
 
 
+# ---- the carved lid puzzle ------------------------------------------------------------------------------
+
+RELIEF_W, RELIEF_H = 392, 294
+
+
+def smooth_edge(d, width=3.0):
+    """1 well inside a shape (d < 0 inside), falling to 0 across a bevel of the width at its rim."""
+    return max(0.0, min(1.0, 0.5 - d / width))
+
+
+def star_distance(x, y, cx, cy, r):
+    """A rough signed distance to a five-pointed star of the outer radius r."""
+    a = math.atan2(y - cy, x - cx)
+    spike = 0.55 + 0.45 * abs(math.cos(2.5 * a + math.pi / 2))
+    return math.hypot(x - cx, y - cy) - r * spike
+
+
+def relief_height(x, y):
+    """The carving's height: a raised rim, corner rosettes, the moon and stars, and the candle on its dish
+    with the flame and the rings of its glow; 0 is the sunken ground. Returns (height, gilded)."""
+    h, gilded = 0.0, False
+    edge = min(x, y, RELIEF_W - 1 - x, RELIEF_H - 1 - y)
+    h = max(h, 0.9 * smooth_edge(abs(edge - 11) - 5))
+    for cx, cy in ((30, 30), (RELIEF_W - 31, 30), (30, RELIEF_H - 31), (RELIEF_W - 31, RELIEF_H - 31)):
+        r = math.hypot(x - cx, y - cy)
+        h = max(h, 0.8 * smooth_edge(r - 10) * (0.6 + 0.4 * math.cos(r * 0.9)))
+    moon = max(math.hypot(x - 88, y - 84) - 36, 31 - math.hypot(x - 104, y - 72))
+    h = max(h, 0.85 * smooth_edge(moon))
+    for cx, cy, r in ((300, 70, 13), (338, 128, 9), (252, 52, 8), (150, 150, 7), (60, 200, 9)):
+        d = star_distance(x, y, cx, cy, r)
+        if d < 1.5:
+            gilded = gilded or d < 0
+        h = max(h, 0.8 * smooth_edge(d, 2.0))
+    # The glow: two thin rings round the flame.
+    for ring in (46, 64):
+        h = max(h, 0.35 * smooth_edge(abs(math.hypot(x - 196, (y - 102) * 1.1) - ring) - 2, 2.0))
+    # The candle: a rounded column with its wick and the flame above.
+    if 176 <= x <= 216 and 124 <= y <= 236:
+        u = (x - 196) / 20.0
+        h = max(h, 0.9 + 0.35 * math.sqrt(max(0.0, 1.0 - u * u)))
+    drip = math.hypot(x - 181, y - 132) - 6
+    h = max(h, 1.1 * smooth_edge(drip))
+    if segment(x, y, 196, 112, 196, 124) < 2:
+        h = max(h, 1.0)
+    t = (y - 66) / 46.0
+    if 0 <= t <= 1:
+        half = 15 * math.sin(math.pi * t) ** 0.7 * (0.35 + 0.65 * t)
+        d = abs(x - 196) - half
+        if d < 1:
+            gilded = gilded or d < 0
+        h = max(h, 1.2 * smooth_edge(d, 2.5))
+    # The dish under the candle and its ring handle.
+    dish = math.hypot((x - 196) / 74.0, (y - 242) / 15.0) - 1.0
+    h = max(h, 0.8 * smooth_edge(dish * 14))
+    handle = abs(math.hypot(x - 284, y - 234) - 16) - 4
+    h = max(h, 0.75 * smooth_edge(handle))
+    return h, gilded
+
+
+def relief_carving(x, y):
+    # The carving of a candle burning under the moon and stars, cut in light oak: raised parts catch the
+    # light from the top left, the ground lies in shadow, and the flame and the stars are gilded. The lid
+    # puzzle cuts it into twelve squares.
+    h, gilded = relief_height(x, y)
+    ha, _ = relief_height(x - 1.5, y - 1.5)
+    hb, _ = relief_height(x + 1.5, y + 1.5)
+    light = 1.0 + 1.6 * (ha - hb) + 0.12 * h
+    grain = math.sin(y * 0.21 + math.sin(x * 0.031) * 3.0) * 0.5 + 0.5
+    wood = (178 + 18 * grain, 128 + 12 * grain, 78 + 8 * grain)
+    ground = 0.72 + 0.28 * min(1.0, h)
+    colour = (232, 184, 64) if gilded else wood
+    return tuple(max(0, min(255, c * light * ground)) for c in colour) + (255,)
+
+
+def relief_frame(x, y):
+    # The dark frame of the lid, 456x358: a bevelled walnut border 32 pixels wide round the open middle
+    # where the puzzle lies.
+    w, h = RELIEF_W + 64, RELIEF_H + 64
+    edge = min(x, y, w - 1 - x, h - 1 - y)
+    if edge >= 32:
+        return NONE
+    if edge < 2 or edge >= 30:
+        return OUTLINE
+    grain = math.sin((x + y) * 0.15 + math.sin(x * 0.05) * 2.0) * 0.5 + 0.5
+    bevel = 1.25 if (x < 32 or y < 32) and not (x > w - 33 or y > h - 33) else 0.8
+    if edge < 6 or edge >= 26:
+        bevel *= 0.85
+    base = (96 + 20 * grain, 58 + 12 * grain, 34 + 6 * grain)
+    return tuple(min(255, c * bevel) for c in base) + (255,)
+
+
+def relief_select(x, y):
+    # The glow round a chosen piece, 96x96: a warm golden rim fading inwards, clear in the middle.
+    edge = min(x, y, 95 - x, 95 - y)
+    if edge > 9:
+        return NONE
+    a = 255 if edge < 3 else 255 * (1.0 - (edge - 3) / 7.0)
+    return (255, 214, 110, a)
+
+
+def relief_box(x, y):
+    # The little candle box on the bench, 64x64: an oak box seen from the front with its carved lid
+    # raised a little, a gilded flame on the lid; a click on it opens the lid puzzle.
+    if 8 <= x <= 56 and 30 <= y <= 58:
+        if x in (8, 56) or y in (30, 58):
+            return OUTLINE
+        grain = math.sin(y * 0.6 + x * 0.05) * 0.5 + 0.5
+        return (150 + 20 * grain, 100 + 14 * grain, 58, 255)
+    lid_top = 14 + (x - 4) * 0.12
+    if 4 <= x <= 60 and lid_top <= y <= 29:
+        if x in (4, 60) or y >= 28 or y < lid_top + 1.5:
+            return OUTLINE
+        flame = math.hypot((x - 32) / 4.0, (y - 21) / 6.0)
+        if flame < 1.0:
+            return (240, 190, 70, 255)
+        return (186, 136, 84, 255)
+    if 28 <= x <= 36 and 40 <= y <= 46:
+        return (200, 170, 90, 255)
+    return NONE
+
+
+def relief_box_over(x, y):
+    # The candle box under the pointer: the same box a little lighter, its flame brighter.
+    r, g, b, a = relief_box(x, y)
+    return (min(255, r * 1.2 + 20), min(255, g * 1.2 + 16), min(255, b * 1.15 + 8), a)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("ho_bench.png", 512, 384, ho_bench)
     write_png("ho_strike.png", 64, 6, ho_strike)
     for name, width, height, picture in THINGS:
         write_png(name, width, height, picture)
+    write_png("relief_carving.png", RELIEF_W, RELIEF_H, relief_carving)
+    write_png("relief_frame.png", RELIEF_W + 64, RELIEF_H + 64, relief_frame)
+    write_png("relief_select.png", 96, 96, relief_select)
+    write_png("relief_box.png", 64, 64, relief_box)
+    write_png("relief_box_over.png", 64, 64, relief_box_over)

@@ -23,6 +23,25 @@ void EnterCopy(CHierarchy& hierarchy, const HierarchyObjectPtr& copy)
         o->Enter();
 }
 
+// Each object of the copy takes what its form did not carry from its source, the two trees walked side by
+// side: children by index while both have as many, else by name (a child left out of the copy, as an
+// editor-only one in a game, has no partner).
+void HandOverCopiedState(CHierarchyObject& source, CHierarchyObject& copy)
+{
+    copy.TakeCopiedState(source);
+    const unsigned count = source.GetChildCount();
+    if (count == copy.GetChildCount()) {
+        for (unsigned i = 0; i < count; ++i)
+            if (HierarchyObjectPtr from = source.GetChildObject(i), to = copy.GetChildObject(i); from && to)
+                HandOverCopiedState(*from, *to);
+        return;
+    }
+    for (unsigned i = 0; i < count; ++i)
+        if (HierarchyObjectPtr from = source.GetChildObject(i))
+            if (HierarchyObjectPtr to = copy.FindChild(from->GetName()))
+                HandOverCopiedState(*from, *to);
+}
+
 // Stores the source with `save` and reads it back under the parent with `load`; the copy is the one new
 // child. Under the source's own parent the source is stored under a passing "_cloned" name.
 template <class Save, class Load>
@@ -44,6 +63,8 @@ HierarchyObjectPtr CopyUnder(CHierarchy& hierarchy, const HierarchyObjectPtr& so
     if (parent->GetChildCount() != before + 1)
         return nullptr;
     HierarchyObjectPtr copy = parent->GetChildObject(before);
+    if (copy)
+        HandOverCopiedState(*source, *copy);
     EnterCopy(hierarchy, copy);
     return copy;
 }

@@ -103,6 +103,9 @@ public:
     virtual void DetachAll();
     virtual void OnCreated(bool) {}
     virtual void PostLoad() {}
+    // Called on each object of a copy with the object it was copied from, once the copy is loaded and before
+    // it enters: state that the copy's form does not carry (a track's packed keys) is handed over here.
+    virtual void TakeCopiedState(CHierarchyObject&) {}
     virtual void SetParent(const HierarchyObjectPtr& parent);
     virtual void AddChild(const HierarchyObjectPtr& child);
     virtual int GetSiblingIndex() const;

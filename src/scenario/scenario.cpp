@@ -2,7 +2,6 @@
 // editor's timeline operations), CScenarioEx, CFaderScenario and CGroup, with their class records.
 #include "scenario/scenario.h"
 
-#include "core/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "reflection/class_binder.h"
@@ -396,18 +395,6 @@ std::shared_ptr<CScenario> CScenario::CloneForTarget(const HierarchyObjectPtr& p
     auto clone = CastByClassDescriptor<CScenario>(hierarchy->Clone(self, parent));
     if (!clone)
         return nullptr;
-    // The XML form names key objects only: a track whose keys went into its packed store (a map read from
-    // its binary form) would be copied without keys and end at once. Its store is handed over as it is.
-    for (unsigned i = 0; i < m_Tracks.size(); ++i) {
-        std::shared_ptr<CTrack> from = m_Tracks[i];
-        std::shared_ptr<CTrack> to = clone->GetTrack(i);
-        if (!from || !to || from->GetKeyCount() == 0 || to->GetKeyCount() != 0)
-            continue;
-        std::vector<unsigned char> bytes;
-        if (!from->WriteCustomData(std::make_shared<CMemoryStreamWriter>(bytes)))
-            continue;
-        to->ReadCustomData(std::make_shared<CMemoryStreamReader>(bytes, ""), GuidRemapMap());
-    }
     if (target) {
         for (unsigned i = 0; i < clone->GetChildCount(); ++i)
             if (auto track = CastByClassDescriptor<CTrack>(clone->GetChildObject(i)))

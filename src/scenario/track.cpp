@@ -4,6 +4,7 @@
 
 #include "core/editor_mode.h"
 #include "core/stream.h"
+#include "core/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/class_binder.h"
@@ -184,6 +185,19 @@ void CTrack::DetachAll()
 void CTrack::PostLoad()
 {
     RefreshPropertyList();
+}
+
+void CTrack::TakeCopiedState(CHierarchyObject& source)
+{
+    CHierarchyObject::TakeCopiedState(source);
+    auto* from = dynamic_cast<CTrack*>(&source);
+    if (!from || from == this || !from->m_KeyStore || m_KeyStore || !m_Keys.empty())
+        return;
+    std::vector<unsigned char> bytes;
+    CMemoryStreamWriter writer(bytes);
+    from->m_KeyStore->Write(writer);
+    CMemoryStreamReader reader(bytes, "");
+    m_KeyStore = CreateKeyStoreFromStream(reader);
 }
 
 void CTrack::AddChild(const HierarchyObjectPtr& child)

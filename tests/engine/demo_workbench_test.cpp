@@ -3,10 +3,12 @@
 // each thing clicked is found, flies off the bench to the list, and its name is greyed and struck out; the
 // twelfth find ends the round, whose reward is the candle, and the workbench takes no more clicks; quick
 // clicks at random on the bench are punished at the harder difficulties (and never at the casual one), a find
-// refused while it lasts; and a round left in the middle keeps its finds across a restart.
+// refused while it lasts; and a round left in the middle keeps its finds and its candle box's carved lid
+// across a restart, and the lid put right ends the round with the candle.
 #include "demo_fixture.h"
 
 #include "core/zull.h"
+#include "game/hidden_objects/ho_relief_minigame.h"
 #include "game/hud/switchers.h"
 #include "gfx/gfx_renderer.h"
 #include "platform/platform_files.h"
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 using namespace Tovik;
@@ -106,6 +109,67 @@ struct DemoWorkbenchTest : DemoTest::DemoFixture {
         std::shared_ptr<IProfile> player = profiles ? profiles->GetCurrentProfile() : nullptr;
         ASSERT_TRUE(player);
         player->SetDifficulty(difficulty);
+    }
+    // The carved lid puzzle of the candle box, once the round has loaded it.
+    std::shared_ptr<CHOReliefMinigame> Lid() const
+    {
+        std::shared_ptr<CHOInstance> round = WorkbenchRound();
+        return CastByClassDescriptor<CHOReliefMinigame>(round ? round->GetHoMinigame() : nullptr);
+    }
+    // A click on the candle box in the bottom right corner, and the lid's fade.
+    void ClickTheCandleBox()
+    {
+        Click(976, 620);
+        Play(0.6);
+    }
+    // The middle of a square of the lid on the screen.
+    static vec2 SquareAt(int column, int row) { return vec2{365.0f + 98.0f * column, 302.0f + 98.0f * row}; }
+    // The square a piece lies in now, (-1, -1) when it lies in none.
+    std::pair<int, int> CellOf(const std::shared_ptr<CHOReliefPiece>& piece) const
+    {
+        return CellOf(Lid(), piece);
+    }
+    static std::pair<int, int> CellOf(const std::shared_ptr<CHOReliefMinigame>& lid,
+                                      const std::shared_ptr<CHOReliefPiece>& piece)
+    {
+        for (int row = 0; lid && row < 3; ++row)
+            for (int column = 0; column < 4; ++column)
+                if (lid->FindPieceAtCell(column, row) == piece)
+                    return {column, row};
+        return {-1, -1};
+    }
+    // Two squares clicked one after the other swap their pieces.
+    void SwapSquares(std::pair<int, int> a, std::pair<int, int> b)
+    {
+        const vec2 first = SquareAt(a.first, a.second), second = SquareAt(b.first, b.second);
+        Click(int(first.x), int(first.y));
+        Play(0.2);
+        Click(int(second.x), int(second.y));
+        Play(0.8);
+    }
+    // Square by square, the piece that belongs there is swapped into it, with real clicks. The lid is held
+    // here: once put right it leaves the scene with its frame.
+    void PutTheLidRight()
+    {
+        const std::shared_ptr<CHOReliefMinigame> lid = Lid();
+        ASSERT_TRUE(lid);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column) {
+                if (lid->IsMinigameFinished())
+                    return;
+                std::shared_ptr<CHOReliefPiece> home;
+                for (const std::shared_ptr<CHOReliefPiece>& piece : lid->GetPieces())
+                    if (piece->m_homeColumn == column && piece->m_homeRow == row)
+                        home = piece;
+                ASSERT_TRUE(home);
+                const std::pair<int, int> now = CellOf(lid, home);
+                ASSERT_NE(now.first, -1) << "every piece lies in a square";
+                if (now != std::make_pair(column, row))
+                    ASSERT_NO_FATAL_FAILURE(SwapSquares(now, {column, row}));
+                ASSERT_EQ(CellOf(lid, home), std::make_pair(column, row)) << "a swap by clicks";
+            }
+        EXPECT_TRUE(lid->IsMinigameFinished());
+        EXPECT_TRUE(lid->IsPuzzleFinished());
     }
     // Clicks on the bare bench, each the given seconds after the one before.
     void MissTheThings(int count, double gap)
@@ -257,14 +321,55 @@ TEST_F(DemoWorkbenchTest, QuickRandomClicksArePunishedAtTheHarderDifficultiesOnl
 }
 
 // The round left in the middle is saved with the shed: after a restart the finds are kept, off the bench
-// and greyed out in the list, and the rest of the round can still be won.
-TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAcrossARestart)
+// and greyed out in the list, and the carved lid of the candle box, opened and muddled before, lies as it was
+// left. Put right with real clicks, the lid ends the round at once with the candle, the things left on the
+// bench unfound.
+TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAndItsLidAcrossARestartAndTheLidEndsIt)
 {
     ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
     const std::vector<std::string> first{"Hammer", "Cup", "Apple", "Button", "Feather"};
     for (const std::string& name : first)
         ASSERT_NO_FATAL_FAILURE(FindTheThing(name));
     ASSERT_EQ(WorkbenchRound()->GetFoundItems(), 5);
+
+    // The candle box opens its lid over the dimmed bench, muddled; a click on the bench beside the lid
+    // finds nothing there, and the box closes the lid again.
+    ASSERT_TRUE(Lid()) << "the round has loaded its lid puzzle";
+    std::shared_ptr<CWidget> box = OnTheWorkbench<CWidget>("CandleBox");
+    ASSERT_TRUE(box && box->IsVisibleInTree());
+    EXPECT_FALSE(WorkbenchRound()->IsHoMinigameShown());
+    ASSERT_NO_FATAL_FAILURE(ClickTheCandleBox());
+    ASSERT_TRUE(WorkbenchRound()->IsHoMinigameShown());
+    EXPECT_TRUE(Lid()->IsMinigameActive());
+    EXPECT_TRUE(Lid()->IsVisibleInTree());
+    EXPECT_EQ(RemarkKey(), "RELIEF_HELP");
+    Play(0.6);
+    bool muddled = false;
+    for (const std::shared_ptr<CHOReliefPiece>& piece : Lid()->GetPieces())
+        muddled = muddled || CellOf(piece) != std::make_pair(piece->m_homeColumn, piece->m_homeRow);
+    EXPECT_TRUE(muddled);
+    {
+        const std::vector<unsigned char> frame = TakeTheFrame("demo_workbench_lid.png");
+        ASSERT_FALSE(frame.empty());
+        const std::uint32_t dimmed = PixelAt(frame, 150, 650);
+        EXPECT_LT((dimmed >> 16) & 0xFF, 0x50u) << "the bench is dimmed: " << std::hex << dimmed;
+    }
+    const vec2 bell = Thing("Bell")->GetWorldPosition();
+    Click(int(bell.x), int(bell.y));
+    Play(0.7);
+    EXPECT_FALSE(Thing("Bell")->IsFound()) << "the lid's dimming takes the click";
+    const std::vector<std::shared_ptr<CHOReliefPiece>> pieces = Lid()->GetPieces();
+    ASSERT_EQ(pieces.size(), 12u);
+    const std::pair<int, int> corner = CellOf(pieces[0]), other = CellOf(pieces[11]);
+    ASSERT_NO_FATAL_FAILURE(SwapSquares(corner, other));
+    EXPECT_EQ(CellOf(pieces[0]), other);
+    EXPECT_EQ(CellOf(pieces[11]), corner);
+    const std::string board = Lid()->m_SaveString;
+    ASSERT_NO_FATAL_FAILURE(ClickTheCandleBox());
+    EXPECT_FALSE(WorkbenchRound()->IsHoMinigameShown());
+    EXPECT_TRUE(Lid()->IsMinigamePaused());
+    EXPECT_FALSE(Lid()->IsVisibleInTree());
+
     ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
     EXPECT_TRUE(WorkbenchSwitcher()->IsInteractive()) << "the round is not over";
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
@@ -290,9 +395,40 @@ TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAcrossARestart)
         EXPECT_FLOAT_EQ(label->GetColor().r,
                         kept ? WorkbenchList()->m_FoundColor.r : WorkbenchList()->m_NotFoundColor.r);
     }
-    ASSERT_NO_FATAL_FAILURE(FindEverythingOnTheWorkbench());
-    EXPECT_TRUE(round->IsCompleted(false));
+    ASSERT_NO_FATAL_FAILURE(FindTheThing("Bell"));
+    EXPECT_EQ(round->GetFoundItems(), 6);
+
+    // The lid comes back as it was left, once, and opens where it was.
+    ASSERT_TRUE(Lid());
+    std::vector<HierarchyObjectPtr> loaded;
+    CHierarchy::CollectSubtree(OnTheWorkbench<CWidget>("ReliefSpot"), loaded);
+    EXPECT_EQ(std::count_if(loaded.begin(), loaded.end(),
+                            [](const HierarchyObjectPtr& o) {
+                                return CastByClassDescriptor<CHOReliefMinigame>(o) != nullptr;
+                            }),
+              1);
+    EXPECT_EQ(Lid()->m_SaveString, board);
+    EXPECT_FALSE(round->IsHoMinigameShown());
+    ASSERT_NO_FATAL_FAILURE(ClickTheCandleBox());
+    ASSERT_TRUE(round->IsHoMinigameShown());
+    EXPECT_EQ(Lid()->m_SaveString, board) << "a resumed lid is not muddled again";
+
+    ASSERT_NO_FATAL_FAILURE(PutTheLidRight());
+    Play(1.0);
+    EXPECT_FALSE(Lid()) << "the lid's frame is gone with it";
+    EXPECT_FALSE(round->IsRunning());
+    EXPECT_TRUE(round->IsCompleted(false)) << "the round counts as done and does not start again";
+    EXPECT_FALSE(Thing("Glasses")->IsFound()) << "the things left on the bench stay unfound";
+    auto window = InHud<CNewObjectPanel>("NewObject");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsShown()) << "the lid put right gives the candle";
+    Click(512, 300);
+    Play(2.5);
+    EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_FALSE(OnTheWorkbench<CWidget>("CandleBox")->IsVisibleInTree())
+        << "the box has nothing more to open";
     ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
+    EXPECT_FALSE(WorkbenchSwitcher()->IsInteractive());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());

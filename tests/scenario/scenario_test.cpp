@@ -576,8 +576,9 @@ TEST_F(ScenarioTest, ProgressScenarioSeeksItsScenarioToTheValueTimesTheDuration)
 
 } // namespace
 
-// A copy for another target plays as long as its source, also once the source's keys have gone into their
-// track's packed store (as in a map read from its binary form, or written once): the copy carries them.
+// A copy for another target, and a plain copy of the scenario or of a subtree holding it, plays as long as its
+// source, also once the source's keys have gone into their track's packed store (as in a map read from its
+// binary form, or written once): the copy carries them.
 TEST_F(ScenarioTest, ACopyForATargetKeepsTheKeysAlsoWhenTheyArePacked)
 {
     MakeTrack({{0.0f, 0.0f}, {1.5f, 10.0f}, {3.0f, 0.0f}});
@@ -598,5 +599,14 @@ TEST_F(ScenarioTest, ACopyForATargetKeepsTheKeysAlsoWhenTheyArePacked)
         copy->Update(1.5f);
         EXPECT_TRUE(copy->IsPlaying());
         EXPECT_FLOAT_EQ(target->m_Value, 10.0f);
+        auto plain = CastByClassDescriptor<CScenario>(h->Clone(scenario, parent));
+        ASSERT_TRUE(plain && plain->GetTrack(0));
+        EXPECT_FLOAT_EQ(plain->ComputeDuration(), 3.0f);
+        auto holder = h->CreateObjectByClassName("Holder", "CHierarchyObject", parent);
+        ASSERT_TRUE(h->Reparent(plain, holder, false));
+        HierarchyObjectPtr holderCopy = h->Clone(holder, parent);
+        auto nested = CastByClassDescriptor<CScenario>(holderCopy ? holderCopy->GetChildObject(0) : nullptr);
+        ASSERT_TRUE(nested && nested->GetTrack(0));
+        EXPECT_FLOAT_EQ(nested->ComputeDuration(), 3.0f) << "a scenario inside a copied subtree";
     }
 }
