@@ -576,9 +576,9 @@ TEST_F(ScenarioTest, ProgressScenarioSeeksItsScenarioToTheValueTimesTheDuration)
 
 } // namespace
 
-// A copy for another target, and a plain copy of the scenario or of a subtree holding it, plays as long as its
-// source, also once the source's keys have gone into their track's packed store (as in a map read from its
-// binary form, or written once): the copy carries them.
+// A copy for another target, and a plain copy of the scenario or of a subtree holding it, plays as long as
+// its source, also once the source's keys have gone into their track's packed store (as in a map read from
+// its binary form, or written once): the copy carries them.
 TEST_F(ScenarioTest, ACopyForATargetKeepsTheKeysAlsoWhenTheyArePacked)
 {
     MakeTrack({{0.0f, 0.0f}, {1.5f, 10.0f}, {3.0f, 0.0f}});
