@@ -327,7 +327,7 @@ def item_window(x, y):
     if d > r - 4:
         return (120, 90, 50, 255 * edge)
     grain = 3 * math.sin(x * 0.05 + y * 0.031) + 2 * math.sin(y * 0.17)
-    return (225 + grain, 205 + grain, 160 + grain, 245 * edge)
+    return (225 + grain, 205 + grain, 160 + grain, 255 * edge)
 
 
 def candle(x, y):
