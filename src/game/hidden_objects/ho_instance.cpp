@@ -520,6 +520,14 @@ bool CHOInstance::PauseHoMinigame()
         return false;
     minigame->PauseMinigame();
     minigame->HideMinigame();
+    // The finds were completed while the minigame in play held the finish back: put away, it is closed and
+    // the game ends as one completed by its finds, rather than waiting for a win that may never come.
+    if (m_running && IsCompleted(false) && minigame->IsMinigamePaused()) {
+        minigame->CancelMinigame();
+        if (std::shared_ptr<CHOInventory> inventory = GetHoInventory();
+            inventory && inventory->GetCurrentInstance().get() == this)
+            inventory->FinishInstance(false);
+    }
     return true;
 }
 

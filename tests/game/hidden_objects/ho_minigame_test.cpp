@@ -372,18 +372,31 @@ TEST_F(HoMinigameTest, ACountThatCompletesTheGameCancelsItsPausedMinigameAndTheG
     EXPECT_FALSE(game->IsRunning()) << "the paused minigame let the game finish";
 }
 
-TEST_F(HoMinigameTest, AFindWhileTheMinigameRunsWaitsForTheMinigamesWin)
+// The last find while the minigame runs waits for it: the game ends with the minigame's win, or, when the
+// minigame is put away instead, then (it is cancelled), so the game cannot be left complete but unfinished.
+TEST_F(HoMinigameTest, AFindWhileTheMinigameRunsWaitsForTheMinigamesWinOrItsPause)
 {
-    LoadThroughCustomMap();
-    std::shared_ptr<CHOInstance> game = Game();
-    std::shared_ptr<CHoTestMinigame> puzzle = Puzzle();
-    game->StartHoMinigame();
-    CastByClassDescriptor<CHOItemBase>(game->FindChild("Key"))->PickItem();
-    EXPECT_TRUE(game->IsCompleted(false));
-    EXPECT_TRUE(game->IsRunning()) << "the running minigame holds the finish";
-    puzzle->WinMinigame();
-    EXPECT_FALSE(game->IsRunning());
-    EXPECT_TRUE(Find<CWidget>("Scene")->IsVisible());
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "put away");
+        if (map)
+            map->Shutdown();
+        CHUD::ResetInstance();
+        LoadThroughCustomMap();
+        std::shared_ptr<CHOInstance> game = Game();
+        std::shared_ptr<CHoTestMinigame> puzzle = Puzzle();
+        game->StartHoMinigame();
+        CastByClassDescriptor<CHOItemBase>(game->FindChild("Key"))->PickItem();
+        EXPECT_TRUE(game->IsCompleted(false));
+        EXPECT_TRUE(game->IsRunning()) << "the running minigame holds the finish";
+        if (win)
+            puzzle->WinMinigame();
+        else
+            game->PauseHoMinigame();
+        EXPECT_FALSE(game->IsRunning());
+        EXPECT_TRUE(puzzle->IsMinigameFinished());
+        EXPECT_FALSE(puzzle->IsMinigameActive());
+        EXPECT_TRUE(Find<CWidget>("Scene")->IsVisible());
+    }
 }
 
 TEST_F(HoMinigameTest, AShownMinigameThatBlocksTheSceneTakesTheHintAwayFromTheSceneItems)
