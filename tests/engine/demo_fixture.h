@@ -482,14 +482,9 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         Play(0.7);
         ASSERT_TRUE(thing->IsFound()) << name;
     }
-    // Every thing found, the window of the round's reward clicked and the candle's flight into the bar.
-    void FindEverythingOnTheWorkbench()
+    // The round's reward: the window that presents the candle, clicked, and the candle's flight into the bar.
+    void TakeTheCandleFromItsWindow()
     {
-        for (const std::string& name : ThingNames()) {
-            if (!Thing(name)->IsFound()) {
-                ASSERT_NO_FATAL_FAILURE(FindTheThing(name));
-            }
-        }
         Play(0.6);
         auto window = InHud<CNewObjectPanel>("NewObject");
         ASSERT_TRUE(window);
@@ -498,6 +493,16 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         Play(2.5);
         ASSERT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInInventory);
         ASSERT_TRUE(SlotOf(Item("Candle")));
+    }
+    // Every thing found, and the round's reward taken.
+    void FindEverythingOnTheWorkbench()
+    {
+        for (const std::string& name : ThingNames()) {
+            if (!Thing(name)->IsFound()) {
+                ASSERT_NO_FATAL_FAILURE(FindTheThing(name));
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(TakeTheCandleFromItsWindow());
     }
     // From the lit shed: into the workbench's scene, every thing found there, and back into the shed.
     void TakeTheCandleFromTheWorkbench()

@@ -419,12 +419,7 @@ TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAndItsLidAcrossARest
     EXPECT_FALSE(round->IsRunning());
     EXPECT_TRUE(round->IsCompleted(false)) << "the round counts as done and does not start again";
     EXPECT_FALSE(Thing("Glasses")->IsFound()) << "the things left on the bench stay unfound";
-    auto window = InHud<CNewObjectPanel>("NewObject");
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->IsShown()) << "the lid put right gives the candle";
-    Click(512, 300);
-    Play(2.5);
-    EXPECT_EQ(Item("Candle")->GetObjectState(), CItem::kStateInInventory);
+    ASSERT_NO_FATAL_FAILURE(TakeTheCandleFromItsWindow()) << "the lid put right gives the candle";
     EXPECT_FALSE(OnTheWorkbench<CWidget>("CandleBox")->IsVisibleInTree())
         << "the box has nothing more to open";
     ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
