@@ -338,16 +338,19 @@ def relief_carving(x, y):
 
 
 def relief_frame(x, y):
-    # The dark frame of the lid, 456x358: a bevelled walnut border 32 pixels wide round the open middle
-    # where the puzzle lies.
+    # The dark frame of the lid, 456x358: a bevelled walnut border 32 pixels wide, lit from the top left (its
+    # corners mitred), round the sunken ground of dark oak where the puzzle's squares lie, so that nothing
+    # shows through between them while they slide.
     w, h = RELIEF_W + 64, RELIEF_H + 64
     edge = min(x, y, w - 1 - x, h - 1 - y)
     if edge >= 32:
-        return NONE
+        grain = math.sin(y * 0.23 + math.sin(x * 0.027) * 3.0) * 0.5 + 0.5
+        return (58 + 8 * grain, 38 + 5 * grain, 22 + 3 * grain, 255)
     if edge < 2 or edge >= 30:
         return OUTLINE
     grain = math.sin((x + y) * 0.15 + math.sin(x * 0.05) * 2.0) * 0.5 + 0.5
-    bevel = 1.25 if (x < 32 or y < 32) and not (x > w - 33 or y > h - 33) else 0.8
+    lit = edge in (x, y)
+    bevel = 1.25 if lit else 0.8
     if edge < 6 or edge >= 26:
         bevel *= 0.85
     base = (96 + 20 * grain, 58 + 12 * grain, 34 + 6 * grain)
