@@ -139,8 +139,9 @@ protected:
             io->WaitUntilIdle();
             Frame();
         }
-        if (reliefPuzzle)
+        if (reliefPuzzle) {
             ASSERT_TRUE(Puzzle());
+        }
         Frame();
     }
     template <class T> std::shared_ptr<T> Find(const std::string& path)
@@ -259,13 +260,15 @@ TEST_F(MMLaunchButtonTest, WithoutARunningGameTheButtonHidesAndItsClicksOpenNoth
 {
     Load(true);
     ASSERT_TRUE(Button()->IsVisibleInTree());
-    // The only thing to find is found: the game is over.
+    const std::shared_ptr<CHOReliefMinigame> puzzle = Puzzle();
+    // The only thing to find is found: the game is over, and its puzzle unloaded with it.
     Game()->FindAllItems();
     Frames(10);
     ASSERT_FALSE(Game()->IsRunning());
+    EXPECT_FALSE(Puzzle());
     EXPECT_FALSE(Button()->IsVisibleInTree());
     Button()->HandleMouseClick(CWidget::kClickLeft, &kButton);
-    EXPECT_FALSE(Puzzle()->IsMinigameActive());
+    EXPECT_FALSE(puzzle->IsMinigameActive());
     EXPECT_TRUE(TakeLog().empty());
 }
 
