@@ -6,6 +6,7 @@
 #include "input/cursor_object.h"
 #include "input/cursor_preset.h"
 #include "input/cursor_services.h"
+#include "platform/log.h"
 
 #include <cctype>
 
@@ -181,11 +182,120 @@ std::string CCursor::ResolveImageName(const std::string& name)
 {
     if (name.empty())
         return std::string();
+    const int type = GetCursorTypeIndex(name);
+    if (type < kCursorTypeCount && m_typeImages.count(uint32_t(type)))
+        return GetTypeImageFile(uint32_t(type));
     std::shared_ptr<CCursorPreset> preset = GetActivePreset();
     if (!preset)
         return std::string();
-    const int type = GetCursorTypeIndex(name);
     return type < kCursorTypeCount ? preset->GetRecord(type).imageFile : name;
+}
+
+// ---- replaced type images ------------------------------------------------------------------------------
+
+bool CCursor::SetTypeImage(uint32_t type, const std::string& name, const vec2&, const vec2& hotSpot, float)
+{
+    if (type >= uint32_t(kCursorTypeCount)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CCursor::SetTypeImage", "there is no cursor type %u", type);
+        return false;
+    }
+    if (name.empty()) {
+        ReplaceTypeImage(type, nullptr);
+        return true;
+    }
+    STypeImage image;
+    image.imageFile = name;
+    image.hotSpot = hotSpot;
+    ReplaceTypeImage(type, &image);
+    return true;
+}
+
+bool CCursor::SetTypeImageByName(uint32_t type, const std::string& name)
+{
+    return SetTypeImage(type, name, vec2{1.0f, 1.0f}, vec2{0.0f, 0.0f}, 0.0f);
+}
+
+bool CCursor::SetTypeImageFromType(uint32_t type, uint32_t sourceType)
+{
+    if (type >= uint32_t(kCursorTypeCount)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "CCursor::SetTypeImageFromType", "there is no cursor type %u", type);
+        return false;
+    }
+    STypeImage image;
+    image.fromType = true;
+    image.sourceType = sourceType;
+    ReplaceTypeImage(type, &image);
+    return true;
+}
+
+void CCursor::RestoreTypeImage(uint32_t type)
+{
+    if (type < uint32_t(kCursorTypeCount))
+        ReplaceTypeImage(type, nullptr);
+}
+
+std::string CCursor::GetTypeImageFile(uint32_t type)
+{
+    CursorImageDesc probe;
+    probe.name = GetCursorTypeName(type);
+    if (!FillFromTypeImage(probe))
+        if (std::shared_ptr<CCursorPreset> preset = GetActivePreset())
+            preset->Fill(probe);
+    return probe.imageFile;
+}
+
+void CCursor::ReplaceTypeImage(uint32_t type, const STypeImage* image)
+{
+    if (image)
+        m_typeImages[type] = *image;
+    else if (!m_typeImages.erase(type))
+        return;
+    if (!m_impl)
+        return;
+    const std::string& typeName = GetCursorTypeName(type);
+    bool current = false;
+    for (auto& [priority, entry] : m_entries)
+        if (entry.name == typeName) {
+            // Without a preset nothing else fills the entry: the replaced file must not stay behind.
+            if (!image)
+                entry.imageFile.clear();
+            RefreshEntry(entry);
+            current = current || &entry == &GetCurrentEntryRef();
+        }
+    if (current)
+        Apply();
+}
+
+bool CCursor::FillFromTypeImage(CursorImageDesc& entry) const
+{
+    const int type = GetCursorTypeIndex(entry.name);
+    if (type >= kCursorTypeCount)
+        return false;
+    auto found = m_typeImages.find(uint32_t(type));
+    if (found == m_typeImages.end())
+        return false;
+    const STypeImage& image = found->second;
+    if (!image.fromType) {
+        entry.imageFile = image.imageFile;
+        entry.hotSpot = image.hotSpot;
+        entry.hotSpotType = 0;
+        return true;
+    }
+    // The source's own image from the preset; a source that is no type, or no preset, shows nothing.
+    std::shared_ptr<CCursorPreset> preset = GetActivePreset();
+    CursorImageDesc source;
+    source.name = GetCursorTypeName(image.sourceType);
+    if (!preset || !preset->Fill(source)) {
+        entry.imageFile.clear();
+        entry.hotSpot = vec2{0.0f, 0.0f};
+        entry.hotSpotType = 0;
+        return true;
+    }
+    entry.imageFile = source.imageFile;
+    entry.hotSpot = source.hotSpot;
+    entry.hotSpotType = source.hotSpotType;
+    entry.hintContextOffset = source.hintContextOffset;
+    return true;
 }
 
 void CCursor::UseCustomPreset(bool use)
@@ -219,8 +329,10 @@ bool CCursor::QueryImplementation()
 
 void CCursor::RefreshEntry(CursorImageDesc& entry)
 {
-    if (std::shared_ptr<CCursorPreset> preset = GetActivePreset())
-        preset->Fill(entry);
+    // A replaced type image wins over the preset's image of the type.
+    if (!FillFromTypeImage(entry))
+        if (std::shared_ptr<CCursorPreset> preset = GetActivePreset())
+            preset->Fill(entry);
     entry.hotSpot = ComputeHotSpot(entry);
 }
 

@@ -42,6 +42,19 @@ public:
     virtual void UpdateImplementation() = 0;
     virtual bool QueryImplementation() = 0;
     virtual CursorImageDesc& GetCurrentEntryRef() = 0;
+    // Replaces the image of a cursor type (0..23) for every request that names the type, over the
+    // preset's image; an empty name gives the type its own image back. False for a type above 23. The
+    // replacement carries the image and its hot spot; scale and rotation stay those of each request
+    // (the callers pass (1, 1) and 0).
+    virtual bool SetTypeImage(uint32_t type, const std::string& name, const vec2& scale, const vec2& hotSpot,
+                              float rotation) = 0;
+    // SetTypeImage with the scale (1, 1), the hot spot (0, 0) and no rotation.
+    virtual bool SetTypeImageByName(uint32_t type, const std::string& name) = 0;
+    // The type shows the preset's image of the source type; a source above 23 is the "Unknown" entry,
+    // an empty image.
+    virtual bool SetTypeImageFromType(uint32_t type, uint32_t sourceType) = 0;
+    // Drops the type's replacement: it shows its own image again.
+    virtual void RestoreTypeImage(uint32_t type) = 0;
 };
 
 class CCursor : public ICursor {
@@ -77,6 +90,13 @@ public:
     void UpdateImplementation() override;
     bool QueryImplementation() override;
     CursorImageDesc& GetCurrentEntryRef() override;
+    bool SetTypeImage(uint32_t type, const std::string& name, const vec2& scale, const vec2& hotSpot,
+                      float rotation) override;
+    bool SetTypeImageByName(uint32_t type, const std::string& name) override;
+    bool SetTypeImageFromType(uint32_t type, uint32_t sourceType) override;
+    void RestoreTypeImage(uint32_t type) override;
+    // The image file a type shows now: its replacement, else the active preset's image.
+    std::string GetTypeImageFile(uint32_t type);
 
     // Once a frame: advances an animated operating-system cursor.
     void Update(float dt);
@@ -93,7 +113,20 @@ public:
     bool IsStreaming() const { return m_streaming; }
 
 private:
+    // A replacement of a cursor type's image: an image file with its hot spot, or the image of another
+    // type (sourceType 0..23, or above for the empty "Unknown" image).
+    struct STypeImage {
+        std::string imageFile;
+        vec2 hotSpot{0.0f, 0.0f};
+        bool fromType = false;
+        uint32_t sourceType = 0;
+    };
+
     std::shared_ptr<CCursorPreset> GetActivePreset() const;
+    // Puts the type's replacement (or removes it) and shows the change when the current entry names it.
+    void ReplaceTypeImage(uint32_t type, const STypeImage* image);
+    // Fills a type-name entry from the type's replacement; false when the type has none.
+    bool FillFromTypeImage(CursorImageDesc& entry) const;
     void RefreshEntry(CursorImageDesc& entry);
     void RefreshEntries();
     vec2 ComputeHotSpot(const CursorImageDesc& entry) const;
@@ -105,6 +138,7 @@ private:
     std::weak_ptr<CCursorPreset> m_standardPreset;
     std::weak_ptr<CCursorPreset> m_customPreset;
     std::map<int32_t, CursorImageDesc> m_entries;
+    std::map<uint32_t, STypeImage> m_typeImages;
     bool m_useCustomPreset = true;
     bool m_shown = true;
     bool m_streaming = false;

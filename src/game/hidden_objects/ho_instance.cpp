@@ -3,6 +3,7 @@
 #include "game/hidden_objects/ho_instance.h"
 
 #include "core/weak_registry.h"
+#include "core/zull.h"
 #include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
@@ -12,6 +13,7 @@
 #include "game/minigame_ho_hooks.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "input/cursor.h"
 #include "logic/logic_binding.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
@@ -32,6 +34,18 @@ constexpr const char* kOnHOStart = "OnHOStart";
 constexpr const char* kOnHOResume = "OnHOResume";
 constexpr const char* kOnHOStop = "OnHOStop";
 constexpr const char* kOnFinished = "OnFinished";
+
+// The cursor type a running game shows its "Ho game cursor" with.
+constexpr uint32_t kHoPointerCursorType = 1;
+
+// The image of the "Pointer" cursor type; an empty name gives the type its own image back. Without a
+// cursor nothing happens.
+void SetHoPointerCursorImage(const std::string& name)
+{
+    IZull* engine = GetEngine();
+    if (std::shared_ptr<CCursor> cursor = engine ? engine->GetCursor() : nullptr)
+        cursor->SetTypeImageByName(kHoPointerCursorType, name);
+}
 
 // Instances join in their post-load, which may run on the loader thread.
 CWeakRegistry<CHOInstance>& InstanceList()
@@ -231,6 +245,7 @@ void CHOInstance::StartHoGame()
         FireEvent(kOnStarted);
     }
     m_running = true;
+    SetHoPointerCursorImage(m_HoGameCursor);
 }
 
 void CHOInstance::UpdateAvailability()
@@ -347,6 +362,7 @@ void CHOInstance::StopHoGame()
     FireTrigger(kOnInstancePaused);
     FireEvent(kOnHOStop);
     m_running = false;
+    SetHoPointerCursorImage(std::string());
 }
 
 void CHOInstance::OnWin()
@@ -370,6 +386,7 @@ void CHOInstance::OnWin()
     }
     if (m_BuiltInLocation)
         CallFinishedEvents();
+    SetHoPointerCursorImage(std::string());
 }
 
 void CHOInstance::CallFinishedEvents()

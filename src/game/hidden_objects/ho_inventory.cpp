@@ -11,15 +11,19 @@
 #include "game/hidden_objects/ho_item.h"
 #include "game/hidden_objects/ho_mechanics.h"
 #include "game/hidden_objects/ho_minigame.h"
+#include "game/items/open_behaviors.h"
 #include "game/minigame_ho_hooks.h"
 #include "game/scene/active_element.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "input/cursor.h"
 #include "input/input_service.h"
 #include "logic/logic_binding.h"
 #include "logic/scene_query_services.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
+#include "project/project_settings_nodes.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
@@ -55,6 +59,11 @@ constexpr uint32_t kHoKeyDebug = 18;
 // The height of the design rectangle taps are taken in.
 constexpr float kHoDesignHeight = 768.0f;
 
+// The cursor type whose image a punishment replaces, and the type whose image it shows.
+constexpr uint32_t kHoHandCursorType = 2;
+constexpr uint32_t kHoPunishCursorType = 22;
+constexpr const char* kHoOpenBehaviorList = "Open Behavior";
+
 constexpr const char* kOnHoItemFound = "OnHoItemFound";
 constexpr const char* kOnHoPunish = "OnHoPunish";
 constexpr const char* kOnHoPunishEnd = "OnHoPunishEnd";
@@ -77,6 +86,19 @@ bool InventoryInEditor(const CHierarchyObject& object)
 {
     std::shared_ptr<CHierarchy> owner = object.GetOwner();
     return owner && owner->IsEditorMode();
+}
+
+std::shared_ptr<CCursor> HoInventoryCursor()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetCursor() : nullptr;
+}
+
+void MakeHoOpenBehaviorClassList(std::vector<std::string>& values, CRttiClass*)
+{
+    values.push_back("...");
+    values.push_back("CInvOpenBehavior");
+    FillClassList(values, "CInvOpenBehavior");
 }
 
 bool IsSameOrBelow(const HierarchyObjectPtr& object, const HierarchyObjectPtr& root)
@@ -121,6 +143,7 @@ void CHOInventory::PostLoad()
 {
     CLogicObject::PostLoad();
     CreateMechanics();
+    CollectOpenBehaviors();
     if (InventoryInEditor(*this)) {
         for (const char* sound : {"HO_Enter", "HO_Finding", "HO_Erasing", "HO_Finishing"})
             RegisterMechanicsSound(sound);
@@ -162,6 +185,7 @@ void CHOInventory::DetachAll()
     m_effects.reset();
     m_sizeMechanics.reset();
     m_typeMechanics.reset();
+    m_openBehaviors.clear();
 }
 
 void CHOInventory::Enter()
@@ -412,6 +436,76 @@ void CHOInventory::FinishPendingEffects()
     CHOEffects::FinishMiniInventoryEffects(CastByClassDescriptor<CHOInventory>(GetSelfObject()));
 }
 
+// ---- the open movement ---------------------------------------------------------------------------------
+
+void CHOInventory::CollectOpenBehaviors()
+{
+    m_openBehaviors.clear();
+    float longest = 0.0f;
+    VisitListMembers(*this, kHoOpenBehaviorList, [&](const HierarchyObjectPtr& member) {
+        std::shared_ptr<CInvOpenBehavior> behavior = CastByClassDescriptor<CInvOpenBehavior>(member);
+        if (behavior && behavior->IsActive()) {
+            m_openBehaviors.push_back(behavior);
+            longest = std::max(longest, behavior->GetDuration());
+        }
+        return true;
+    });
+    if (m_openBehaviors.empty())
+        return;
+    // Behaviours that all last 0 seconds move in 1 second.
+    if (longest <= 0.0f)
+        longest = 1.0f;
+    m_opening = false;
+    m_openRate = 1.0f / longest;
+    m_openProgress = 1.0f;
+    m_openSpeed = m_openRate;
+    std::shared_ptr<CHierarchyObject> self = GetSelfObject();
+    for (const std::shared_ptr<CInvOpenBehavior>& behavior : std::vector(m_openBehaviors))
+        behavior->SetProgress(m_openProgress, self);
+}
+
+void CHOInventory::Open()
+{
+    StartOpenMovement(true);
+}
+
+void CHOInventory::Close()
+{
+    StartOpenMovement(false);
+}
+
+void CHOInventory::StartOpenMovement(bool open)
+{
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    const bool atGoal = open ? m_openProgress >= 1.0f : m_openProgress <= 0.0f;
+    if ((owner && owner->IsFinishingFlights()) || atGoal) {
+        m_opening = false;
+        return;
+    }
+    if (std::shared_ptr<CProject> project = GetProject(); project && project->IsGamePaused())
+        return;
+    const bool otherWay = open ? m_openSpeed <= 0.0f : m_openSpeed >= 0.0f;
+    if (!m_opening || otherWay) {
+        m_opening = true;
+        m_openSpeed = open ? m_openRate : -m_openRate;
+    }
+}
+
+void CHOInventory::UpdateOpenMovement(float dt)
+{
+    if (!m_opening)
+        return;
+    m_openProgress += m_openSpeed * dt;
+    if (m_openSpeed > 0.0f)
+        m_opening = m_openProgress < 1.0f;
+    else if (m_openSpeed < 0.0f)
+        m_opening = m_openProgress > 0.0f;
+    m_openProgress = std::clamp(m_openProgress, 0.0f, 1.0f);
+    std::shared_ptr<CHierarchyObject> self = GetSelfObject();
+    for (const std::shared_ptr<CInvOpenBehavior>& behavior : std::vector(m_openBehaviors))
+        behavior->SetProgress(m_openProgress, self);
+}
+
 void CHOInventory::DebugFindAll()
 {
     if (!IsActive())
@@ -554,6 +648,8 @@ void CHOInventory::UpdatePunishment(float dt, bool miss)
 
 void CHOInventory::StartPunishment()
 {
+    if (std::shared_ptr<CCursor> cursor = HoInventoryCursor())
+        cursor->SetTypeImageFromType(kHoHandCursorType, kHoPunishCursorType);
     FireEvent(kOnHoPunish);
     if (const auto& drop = GetSceneQueryServices().dropItemInHand)
         drop();
@@ -583,6 +679,22 @@ void CHOInventory::EndPunishment()
     m_missTapWindowLeft = 0.0f;
     m_punishmentTimeLeft = 0.0f;
     m_missTapCount = 0;
+    if (std::shared_ptr<CCursor> cursor = HoInventoryCursor())
+        cursor->SetTypeImageByName(kHoHandCursorType, std::string());
+}
+
+void CHOInventory::ShowTapIndicator(bool miss)
+{
+    std::shared_ptr<CProject> project = GetProject();
+    if (!project || !project->IsCurrentNodeHOGame())
+        return;
+    std::shared_ptr<CProject_TapSettings> settings = project->GetTapSettings();
+    if (!settings)
+        return;
+    if (miss && !IsPunishing() && settings->m_missTapInHO)
+        project->ShowTapIndicator("OnHOMissTap", m_tapPosition);
+    else if (settings->m_tapInGame)
+        project->ShowTapIndicator("OnTap", m_tapPosition);
 }
 
 // ---- the frame -----------------------------------------------------------------------------------------
@@ -602,6 +714,9 @@ void CHOInventory::Update(float dt)
     if (m_tapPending)
         ClassifyTap(hit, miss);
     UpdatePunishment(dt, miss);
+    if (m_tapPending && m_tapIsTouch && IsActive())
+        ShowTapIndicator(miss);
+    UpdateOpenMovement(dt);
     if (m_effects)
         m_effects->UpdateImageHintTimer(dt);
     m_tapPending = false;
@@ -708,6 +823,7 @@ TOVIK_IMPLEMENT_CLASS(CHOInventory, 0)
             "Flight scenario of the found HO item to the HO inventory. The first track should animate "
             "the Position property.");
     bind.Field("Use Curved HoItem Flight", &CHOInventory::m_UseCurvedFlight);
+    bind.EventSlot(kHoOpenBehaviorList).Values(&MakeHoOpenBehaviorClassList);
     bind.Field("ShowVisualsOnHoItemFound", &CHOInventory::m_ShowVisualsOnHoItemFound);
     bind.Group("Events");
     for (const char* name :

@@ -21,6 +21,7 @@ class CHOItemFindLogic;
 class CHOSizeMechanics;
 class CHOTypeMechanics;
 class CHierarchyObject2D;
+class CInvOpenBehavior;
 class CParticleEffect2D;
 class CScenario;
 struct SEventCallInfo;
@@ -61,7 +62,10 @@ public:
                       uint32_t modifiers) override;
     void OnInputTouchClick(const std::shared_ptr<CWidget>& widget, const vec2& position) override;
 
-    // The inventory's own operations.
+    // The inventory's own operations. Open and Close start the open or close movement of the open
+    // behaviours (nothing while the map finishes its flights, at the goal already, or while paused).
+    virtual void Open();
+    virtual void Close();
     virtual void DebugFindAll();
 
     static std::shared_ptr<CHOInventory> GetActiveInventory();
@@ -98,6 +102,10 @@ public:
     float GetPunishmentTimeLeft() const { return m_punishmentTimeLeft; }
 
     void CreateMechanics();
+    bool IsOpening() const { return m_opening; }
+    float GetOpenProgress() const { return m_openProgress; }
+    float GetOpenRate() const { return m_openRate; }
+    const std::vector<std::shared_ptr<CInvOpenBehavior>>& GetOpenBehaviors() const { return m_openBehaviors; }
     const std::vector<std::weak_ptr<CHOItemBase>>& GetItems() const { return m_items; }
     std::vector<std::weak_ptr<CHOItemBase>>& Items() { return m_items; }
     SHOLabelStyle GetLabelStyle() const;
@@ -158,9 +166,24 @@ private:
     // The pending tap: a hit, a miss or neither (false, false).
     void ClassifyTap(bool& hit, bool& miss);
     int CurrentDifficulty(bool& known) const;
+    // The tap indicator of a touch tap in an HO-game map: "OnHOMissTap" for a miss that punishes
+    // nothing, else "OnTap", as the project's tap settings allow.
+    void ShowTapIndicator(bool miss);
+    // Collects the active open behaviours and shows the inventory fully open.
+    void CollectOpenBehaviors();
+    void StartOpenMovement(bool open);
+    void UpdateOpenMovement(float dt);
 
     std::shared_ptr<CHOSizeMechanics> m_sizeMechanics;
     std::shared_ptr<CHOTypeMechanics> m_typeMechanics;
+    bool m_opening = false;
+    // 1 is fully open.
+    float m_openProgress = 1.0f;
+    // Progress per second: 1 / the longest duration of the open behaviours.
+    float m_openRate = 1.0f;
+    // The signed rate of the movement under way.
+    float m_openSpeed = 0.0f;
+    std::vector<std::shared_ptr<CInvOpenBehavior>> m_openBehaviors;
     std::shared_ptr<CHOItemFindLogic> m_itemFindLogic;
     std::shared_ptr<CHOEffects> m_effects;
     int m_missTapCount = 0;

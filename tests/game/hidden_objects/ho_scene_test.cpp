@@ -12,6 +12,7 @@
 #include "game/hud/hint_search.h"
 #include "game/hud/hud.h"
 #include "game/scene/scene_fixture.h"
+#include "input/cursor.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
 #include "logic/logic_services.h"
@@ -63,6 +64,8 @@ struct SceneOptions {
     std::string instanceExtra; // more properties of the first game
     std::string secondGame;    // a second game under the scene, when given
     std::string pool;          // objects of the pool under the scene
+    std::string inventoryChildren;
+    std::string hallExtra; // more objects of the hall, before the HUD
 };
 
 // A hall (1024 x 768): a backdrop over the whole screen, a scene root holding a game whose own items are two
@@ -86,9 +89,10 @@ std::string Hall(const SceneOptions& o)
             Property("Advanced mode.Click count to punish", std::to_string(o.clickCount)) +
             Property("Advanced mode.Click time to punish", std::to_string(o.clickTime)) +
             Property("Punishment Time", std::to_string(o.punishTime)),
-        SceneTest::LogAction("OnHoPunish_log", G(31)) + SceneTest::LogAction("OnHoPunishEnd_log", G(32)));
+        SceneTest::LogAction("OnHoPunish_log", G(31)) + SceneTest::LogAction("OnHoPunishEnd_log", G(32)) +
+            o.inventoryChildren);
     const std::string hud = Object("HUD", "CHUD", G(60), "");
-    return Map(Object("Hall", "CHierarchyRoot", G(1), "", scene + inventory + hud));
+    return Map(Object("Hall", "CHierarchyRoot", G(1), "", scene + inventory + o.hallExtra + hud));
 }
 
 class HoSceneTest : public ::testing::Test {
@@ -670,6 +674,190 @@ TEST_F(HoSceneTest, AFrogSceneCountsItsFindsAlsoWhenItsElementHasNoCompletedPict
     Click({200.0f, 100.0f});
     EXPECT_TRUE(instance->IsCompleted(false));
     EXPECT_EQ(Logged("OnFinished_log"), 1);
+}
+
+} // namespace HoSceneTest
+
+namespace HoSceneTest {
+
+// ---- the cursor of a game ------------------------------------------------------------------------------
+
+// A custom cursor preset with its own images for the pointer, the hand and the punishment.
+std::string HoCursorPreset()
+{
+    return Object("Cursors", "CCursorPreset", G(90),
+                  Property("Custom Preset", "1") + Property("Pointer", "pointer.png") +
+                      Property("Hand", "hand.png") + Property("HO Punish", "punish.png"));
+}
+
+std::shared_ptr<CCursor> HoTestCursor()
+{
+    return GetEngine() ? GetEngine()->GetCursor() : nullptr;
+}
+
+TEST_F(HoSceneTest, APunishmentShowsThePunishImageForTheHandUntilItEnds)
+{
+    SceneOptions options;
+    options.hallExtra = HoCursorPreset();
+    Load(options);
+    std::shared_ptr<CCursor> cursor = HoTestCursor();
+    ASSERT_TRUE(cursor);
+    ASSERT_EQ(cursor->ResolveImageName("Hand"), "hand.png");
+    // A request for the hand above everything the scene asks for shows what the punishment does to it.
+    cursor->SetCursorType(600000, 2);
+    ASSERT_EQ(cursor->GetEntry(600000).imageFile, "hand.png");
+
+    for (int i = 0; i < 3; ++i)
+        Click(kNothing);
+    ASSERT_TRUE(Inventory()->IsPunishing());
+    EXPECT_EQ(cursor->ResolveImageName("Hand"), "punish.png");
+    EXPECT_EQ(cursor->GetCurrentEntry().imageFile, "punish.png") << "the shown hand changes at once";
+    EXPECT_EQ(cursor->ResolveImageName("Pointer"), "pointer.png") << "other types keep their images";
+
+    Wait(1.5f);
+    ASSERT_FALSE(Inventory()->IsPunishing());
+    EXPECT_EQ(cursor->ResolveImageName("Hand"), "hand.png");
+    EXPECT_EQ(cursor->GetCurrentEntry().imageFile, "hand.png");
+
+    // Leaving the scene during a punishment gives the hand its image back as well.
+    for (int i = 0; i < 3; ++i)
+        Click(kNothing);
+    ASSERT_EQ(cursor->ResolveImageName("Hand"), "punish.png");
+    Inventory()->Leave();
+    EXPECT_EQ(cursor->ResolveImageName("Hand"), "hand.png");
+}
+
+TEST_F(HoSceneTest, ARefusedFindKeepsThePunishImageAndTheFindAfterItsEndCounts)
+{
+    SceneOptions options;
+    options.hallExtra = HoCursorPreset();
+    options.clickCount = 1;
+    options.punishTime = 0.5f;
+    Load(options);
+    std::shared_ptr<CCursor> cursor = HoTestCursor();
+    ASSERT_TRUE(cursor);
+    Click(kNothing);
+    ASSERT_EQ(cursor->ResolveImageName("Hand"), "punish.png");
+    // A find during the punishment is refused and changes nothing.
+    Click(kCup);
+    EXPECT_FALSE(ItemAt("Game.Cup")->IsFound());
+    EXPECT_EQ(cursor->ResolveImageName("Hand"), "punish.png");
+    Wait(1.0f);
+    Click(kCup);
+    EXPECT_TRUE(ItemAt("Game.Cup")->IsFound());
+    EXPECT_EQ(cursor->ResolveImageName("Hand"), "hand.png");
+}
+
+TEST_F(HoSceneTest, ARunningGameShowsItsGameCursorForThePointerUntilItIsPausedOrWon)
+{
+    SceneOptions options;
+    options.hallExtra = HoCursorPreset();
+    options.instanceExtra = Property("Ho game cursor", "magnifier.png");
+    Load(options);
+    std::shared_ptr<CCursor> cursor = HoTestCursor();
+    ASSERT_TRUE(cursor);
+    ASSERT_TRUE(Game()->IsRunning());
+    EXPECT_EQ(cursor->ResolveImageName("Pointer"), "magnifier.png");
+    cursor->SetCursorType(600000, 1);
+    EXPECT_EQ(cursor->GetCurrentEntry().imageFile, "magnifier.png");
+
+    Game()->Leave();
+    ASSERT_FALSE(Game()->IsRunning());
+    EXPECT_EQ(cursor->ResolveImageName("Pointer"), "pointer.png") << "a paused game gives the image back";
+    EXPECT_EQ(cursor->GetCurrentEntry().imageFile, "pointer.png");
+    Game()->Enter();
+    ASSERT_TRUE(Game()->IsRunning());
+    EXPECT_EQ(cursor->ResolveImageName("Pointer"), "magnifier.png");
+
+    for (const vec2& at : {kKey1, kKey2, kCup})
+        Click(at);
+    ASSERT_TRUE(Game()->IsCompleted(false));
+    EXPECT_EQ(cursor->ResolveImageName("Pointer"), "pointer.png") << "a won game gives the image back";
+}
+
+TEST_F(HoSceneTest, AGameWithoutAGameCursorRunsWithThePointersOwnImage)
+{
+    SceneOptions options;
+    options.hallExtra = HoCursorPreset();
+    Load(options);
+    ASSERT_TRUE(Game()->IsRunning());
+    EXPECT_EQ(HoTestCursor()->ResolveImageName("Pointer"), "pointer.png");
+}
+
+// ---- the open movement ---------------------------------------------------------------------------------
+
+// The inventory's "Open Behavior" list holding the behaviours.
+std::string HoOpenBehaviors(const std::string& behaviors)
+{
+    return Object("Open Behavior", "CHierarchyObject", G(40), "", behaviors);
+}
+
+// A linear move between (0, 800) closed and (0, 600) open.
+std::string HoOpenMove(int id, const std::string& time, bool active = true)
+{
+    return Object("Move" + std::to_string(id), "CInvOpenBehaviorMove", G(id),
+                  Property("Time", time) + Property("Start", "0:800") + Property("End", "0:600") +
+                      Property("Linear", "1") + Property("Active", active ? "1" : "0"));
+}
+
+TEST_F(HoSceneTest, OpenAndCloseMoveTheInventoryAtTheRateOfItsLongestBehaviour)
+{
+    struct Case {
+        const char* name;
+        std::string behaviors;
+        size_t taken;
+        float rate;
+    } cases[] = {
+        {"no behaviours move at 1 per second", "", 0, 1.0f},
+        {"the longest of two behaviours sets the rate", HoOpenMove(41, "2") + HoOpenMove(42, "0.5"), 2, 0.5f},
+        {"behaviours that all last 0 seconds move in 1 second", HoOpenMove(41, "0") + HoOpenMove(42, "0"), 2,
+         1.0f},
+        {"an inactive behaviour is not taken", HoOpenMove(41, "4", false) + HoOpenMove(42, "0.5"), 1, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneOptions options;
+        if (!c.behaviors.empty())
+            options.inventoryChildren = HoOpenBehaviors(c.behaviors);
+        Load(options);
+        std::shared_ptr<CHOInventory> inventory = Inventory();
+        ASSERT_EQ(inventory->GetOpenBehaviors().size(), c.taken);
+        EXPECT_FLOAT_EQ(inventory->GetOpenRate(), c.rate);
+        EXPECT_EQ(inventory->GetOpenProgress(), 1.0f);
+        if (c.taken > 0) {
+            EXPECT_FLOAT_EQ(inventory->GetPosition().y, 600.0f) << "the behaviours show it fully open";
+        }
+
+        // Fully open already: opening does nothing.
+        inventory->Open();
+        EXPECT_FALSE(inventory->IsOpening());
+        inventory->Close();
+        EXPECT_TRUE(inventory->IsOpening());
+        Frame(0.25f / c.rate);
+        EXPECT_NEAR(inventory->GetOpenProgress(), 0.75f, 1e-4f);
+        if (c.taken > 0) {
+            EXPECT_NEAR(inventory->GetPosition().y, 650.0f, 0.01f);
+        }
+        // Opening midway turns the movement round.
+        inventory->Open();
+        Frame(0.125f / c.rate);
+        EXPECT_NEAR(inventory->GetOpenProgress(), 0.875f, 1e-4f);
+        inventory->Close();
+        for (int i = 0; i < 4; ++i)
+            Frame(0.5f / c.rate);
+        EXPECT_EQ(inventory->GetOpenProgress(), 0.0f) << "the progress stops at closed";
+        EXPECT_FALSE(inventory->IsOpening());
+        if (c.taken > 0) {
+            EXPECT_FLOAT_EQ(inventory->GetPosition().y, 800.0f);
+        }
+        inventory->Close();
+        EXPECT_FALSE(inventory->IsOpening()) << "closed already";
+        inventory->Open();
+        for (int i = 0; i < 3; ++i)
+            Frame(0.5f / c.rate);
+        EXPECT_EQ(inventory->GetOpenProgress(), 1.0f);
+        EXPECT_FALSE(inventory->IsOpening());
+    }
 }
 
 } // namespace HoSceneTest
