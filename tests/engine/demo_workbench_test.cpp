@@ -164,8 +164,9 @@ struct DemoWorkbenchTest : DemoTest::DemoFixture {
                 ASSERT_TRUE(home);
                 const std::pair<int, int> now = CellOf(lid, home);
                 ASSERT_NE(now.first, -1) << "every piece lies in a square";
-                if (now != std::make_pair(column, row))
+                if (now != std::make_pair(column, row)) {
                     ASSERT_NO_FATAL_FAILURE(SwapSquares(now, {column, row}));
+                }
                 ASSERT_EQ(CellOf(lid, home), std::make_pair(column, row)) << "a swap by clicks";
             }
         EXPECT_TRUE(lid->IsMinigameFinished());
