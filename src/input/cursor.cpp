@@ -24,6 +24,15 @@ bool ReadsTrue(const std::string& text)
     return lower == "1" || lower == "true";
 }
 
+// A type image can be replaced for the known cursor types only; any other number is logged and refused.
+bool IsReplaceableCursorType(uint32_t type, const char* where)
+{
+    if (type < uint32_t(kCursorTypeCount))
+        return true;
+    TOVIK_LOG(nullptr, LOG_ERROR, where, "there is no cursor type %u", type);
+    return false;
+}
+
 } // namespace
 
 CCursor::CCursor()
@@ -195,10 +204,8 @@ std::string CCursor::ResolveImageName(const std::string& name)
 
 bool CCursor::SetTypeImage(uint32_t type, const std::string& name, const vec2&, const vec2& hotSpot, float)
 {
-    if (type >= uint32_t(kCursorTypeCount)) {
-        TOVIK_LOG(nullptr, LOG_ERROR, "CCursor::SetTypeImage", "there is no cursor type %u", type);
+    if (!IsReplaceableCursorType(type, "CCursor::SetTypeImage"))
         return false;
-    }
     if (name.empty()) {
         ReplaceTypeImage(type, nullptr);
         return true;
@@ -217,10 +224,8 @@ bool CCursor::SetTypeImageByName(uint32_t type, const std::string& name)
 
 bool CCursor::SetTypeImageFromType(uint32_t type, uint32_t sourceType)
 {
-    if (type >= uint32_t(kCursorTypeCount)) {
-        TOVIK_LOG(nullptr, LOG_ERROR, "CCursor::SetTypeImageFromType", "there is no cursor type %u", type);
+    if (!IsReplaceableCursorType(type, "CCursor::SetTypeImageFromType"))
         return false;
-    }
     STypeImage image;
     image.fromType = true;
     image.sourceType = sourceType;

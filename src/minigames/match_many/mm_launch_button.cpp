@@ -12,11 +12,10 @@ namespace Tovik {
 
 namespace {
 
-// The game now running in the active hidden-object list, with whether there is such a list at all.
-std::shared_ptr<CHOInstance> RunningHoGame(bool& hasInventory)
+// The game now running in the active hidden-object list; none without such a list.
+std::shared_ptr<CHOInstance> RunningHoGame()
 {
     std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory();
-    hasInventory = inventory != nullptr;
     return inventory ? inventory->GetCurrentInstance() : nullptr;
 }
 
@@ -28,8 +27,7 @@ CMMLaunchButton::~CMMLaunchButton() = default;
 void CMMLaunchButton::Update(float dt)
 {
     CButton::Update(dt);
-    bool hasInventory = false;
-    std::shared_ptr<CHOInstance> game = RunningHoGame(hasInventory);
+    std::shared_ptr<CHOInstance> game = RunningHoGame();
     // Without a running game there is nothing to open: the button stays out of the way.
     const bool wanted = game && (game->IsMinigameLoaded() || game->IsHoMinigameShown());
     if (wanted != IsVisibleInTree())
@@ -41,8 +39,7 @@ void CMMLaunchButton::HandleMouseClick(int32_t kind, const vec2* position)
     CButton::HandleMouseClick(kind, position);
     if (kind != kClickLeft)
         return;
-    bool hasInventory = false;
-    std::shared_ptr<CHOInstance> game = RunningHoGame(hasInventory);
+    std::shared_ptr<CHOInstance> game = RunningHoGame();
     if (!game)
         return;
     if (game->HasHoMinigame()) {
