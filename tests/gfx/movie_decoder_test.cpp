@@ -197,3 +197,39 @@ TEST_F(MovieTimingTest, BothDecodersShowTheSameFrameAtTheSameTime)
         EXPECT_NEAR(oggLuma, 40 + 14 * c.frame, 4);
     }
 }
+
+// ffmpeg's VP8 from yuva420p keeps each frame's alpha plane as a VP8 frame in the block's additions: with
+// no companion, those alpha values are the frame's, in both copy formats.
+TEST_F(MovieTimingTest, WebmAlphaInBlockAdditionsIsTheFramesAlpha)
+{
+    files->files["steps_yuva.webm"] = TovikTest::ReadFile(TovikTest::DataPath("gfx/steps_yuva.webm"));
+    auto webm = std::make_shared<CWebmDecoder>();
+    ASSERT_TRUE(webm->Open("steps_yuva.webm") && webm->Initialize());
+    EXPECT_TRUE(webm->HasAlpha());
+    MemoryTexture yuva(32, 24, TEXTURE_FORMAT_YUVA);
+    MemoryTexture argb(32, 24, TEXTURE_FORMAT_ARGB8888);
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(webm->Update(0.04f * frame, true));
+        ASSERT_TRUE(webm->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
+        ASSERT_TRUE(webm->CopyFrame(std::shared_ptr<ITexture>(&argb, [](ITexture*) {})));
+        EXPECT_NEAR(yuva.At(16, 12)[0], 40 + 14 * frame, 4);
+        EXPECT_NEAR(yuva.At(16, 12)[3], 10 + 20 * frame, 4);
+        EXPECT_EQ(argb.At(16, 12)[3], yuva.At(16, 12)[3]);
+    }
+    EXPECT_FALSE(webm->Update(0.441f, true)); // the end, as without alpha
+    // Played again from the start, after a close and a new start.
+    ASSERT_TRUE(webm->Close() && webm->Initialize());
+    EXPECT_TRUE(webm->HasAlpha());
+    ASSERT_TRUE(webm->Update(0.0f, true));
+    ASSERT_TRUE(webm->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
+    EXPECT_NEAR(yuva.At(16, 12)[3], 10, 4);
+
+    // A companion is the alpha the movie names: it goes before the additions.
+    files->files["steps_yuva_alpha.webm"] = TovikTest::MakeWebm({{240, 128, 128}}, {0}, 32, 24);
+    auto withCompanion = std::make_shared<CWebmDecoder>();
+    ASSERT_TRUE(withCompanion->Open("steps_yuva.webm") && withCompanion->Initialize());
+    ASSERT_TRUE(withCompanion->Update(0.0f, true));
+    ASSERT_TRUE(withCompanion->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
+    EXPECT_EQ(yuva.At(16, 12)[3], 255);
+}
