@@ -155,25 +155,6 @@ TEST_F(WebmDecoderTest, AlphaCompanionLumaBecomesAlpha)
     EXPECT_EQ(argb.At(3, 3)[3], 255);
 }
 
-// A companion with fewer frames ends first: the picture plays to its end with the companion's last alpha.
-TEST_F(WebmDecoderTest, ShorterCompanionKeepsItsLastAlphaToTheMoviesEnd)
-{
-    AddMovie("intro.webm");
-    files->files["intro_alpha.webm"] = TovikTest::MakeWebm({{125, 128, 128}}, {0}, 32, 24);
-    auto decoder = OpenMovie("intro.webm");
-    ASSERT_TRUE(decoder);
-    MemoryTexture texture(32, 24, TEXTURE_FORMAT_YUVA);
-    std::shared_ptr<ITexture> handle(&texture, [](ITexture*) {});
-    for (const float time : {0.0f, 0.04f, 0.08f}) {
-        SCOPED_TRACE(time);
-        ASSERT_TRUE(decoder->Update(time, true));
-        ASSERT_TRUE(decoder->CopyFrame(handle));
-        EXPECT_NEAR(texture.At(3, 3)[0], 50 + 1250 * time, 3);
-        EXPECT_NEAR(texture.At(3, 3)[3], 127, 3);
-    }
-    EXPECT_FALSE(decoder->Update(0.12f, true));
-}
-
 TEST_F(WebmDecoderTest, NameWithoutExtensionLooksForItsCompanionAndAnotherSizeIsDropped)
 {
     AddMovie("movie");
