@@ -6,9 +6,9 @@
 namespace Tovik {
 
 struct SMinigameCollection {
-    const char* name;                                 // the collection's folder under src/minigames/
+    const char* name;                                  // the collection's folder under src/minigames/
     std::span<const MinigameClassGetter> (*classes)(); // its classes, one line a class
-    void (*registerClasses)();                        // its Register<Collection>Classes
+    void (*registerClasses)();                         // its Register<Collection>Classes
 };
 
 // The framework, then every collection, in registration order.

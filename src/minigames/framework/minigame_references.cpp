@@ -4,9 +4,9 @@
 #include "reflection/reference_family.h"
 
 #include "game/hud/zoom_content.h"
-#include "widgets/widget.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/stage_minigame.h"
+#include "widgets/widget.h"
 
 namespace Tovik {
 
@@ -16,7 +16,7 @@ TOVIK_REFERENCE_FAMILY(CStageMinigame);
 TOVIK_REFERENCE_FAMILY(CPopUpContent);
 
 template std::shared_ptr<CClassField> MakeVectorField<std::shared_ptr<CWidget>>(const std::string&,
-                                                                               const std::string&, int);
+                                                                                const std::string&, int);
 template class CVectorValue<std::shared_ptr<CWidget>>;
 
 } // namespace Tovik

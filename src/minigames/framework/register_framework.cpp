@@ -40,14 +40,10 @@ public:
 std::span<const MinigameClassGetter> MinigameFrameworkClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CBaseMinigame::GetStaticClass,
-        &CMinigameObject::GetStaticClass,
-        &CStageMinigame::GetStaticClass,
-        &CMultiMinigame::GetStaticClass,
-        &CStartMGAction::GetStaticClass,
-        &CResetMGAction::GetStaticClass,
-        &CFinishMinigameAction::GetStaticClass,
-        &CStartNextMgStageAction::GetStaticClass,
+        &CBaseMinigame::GetStaticClass,         &CMinigameObject::GetStaticClass,
+        &CStageMinigame::GetStaticClass,        &CMultiMinigame::GetStaticClass,
+        &CStartMGAction::GetStaticClass,        &CResetMGAction::GetStaticClass,
+        &CFinishMinigameAction::GetStaticClass, &CStartNextMgStageAction::GetStaticClass,
     };
     return classes;
 }
