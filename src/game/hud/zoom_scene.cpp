@@ -656,6 +656,13 @@ void CZoomScene::ReturnContents()
     auto found = self ? self->FindObjectsOfClass(CZoomContent::GetStaticClass()) : nullptr;
     for (uint32_t i = 0; found && i < found->Count(); ++i)
         std::static_pointer_cast<CZoomContent>(found->GetObjectAt(i))->ReturnToContentNode();
+    // A content given back is no longer open here, also while its closing still plays: the scene holds
+    // none, so that showing the scene again later does not bring back a zoom of the place that was left.
+    if (m_content && !m_content->IsDescendantOf(self)) {
+        m_content.reset();
+        m_busy = false;
+        m_WasVisible = false;
+    }
 }
 
 // ---- map switches and the finish-flights pass ------------------------------------------------------------
