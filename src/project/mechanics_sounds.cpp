@@ -158,32 +158,35 @@ void FilePendingMechanicsSounds()
         OwnedTable();
 }
 
-void RegisterMechanicsSound(const std::string& cue)
+namespace {
+
+// Does the work on the table at once on the thread that owns it; elsewhere the cue waits in the queue for
+// that thread's next use of the table.
+void OnTableOrQueued(const std::string& cue, void (CProject_MechanicsSounds::*work)(const std::string&),
+                     std::vector<std::string> SPublished::*queue)
 {
     if (auto table = OwnedTable()) {
-        table->RegisterSound(cue);
+        ((*table).*work)(cue);
         return;
     }
     SPublished& p = Published();
     CScopedLock guard(p.lock);
     if (!p.table.expired()) {
-        p.pending.push_back(cue);
+        (p.*queue).push_back(cue);
         p.hasPending = true;
     }
 }
 
+} // namespace
+
+void RegisterMechanicsSound(const std::string& cue)
+{
+    OnTableOrQueued(cue, &CProject_MechanicsSounds::RegisterSound, &SPublished::pending);
+}
+
 void PreloadMechanicsSound(const std::string& cue)
 {
-    if (auto table = OwnedTable()) {
-        table->PreloadSound(cue);
-        return;
-    }
-    SPublished& p = Published();
-    CScopedLock guard(p.lock);
-    if (!p.table.expired()) {
-        p.pendingPreloads.push_back(cue);
-        p.hasPending = true;
-    }
+    OnTableOrQueued(cue, &CProject_MechanicsSounds::PreloadSound, &SPublished::pendingPreloads);
 }
 
 bool PlayMechanicsSound(const std::string& cue)
