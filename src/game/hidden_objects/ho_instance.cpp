@@ -4,11 +4,11 @@
 
 #include "core/weak_registry.h"
 #include "core/zull.h"
+#include "game/board_kit/board_random.h"
 #include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
 #include "game/hidden_objects/ho_minigame.h"
-#include "game/hidden_objects/ho_random.h"
 #include "game/hud/hud.h"
 #include "game/minigame_ho_hooks.h"
 #include "hierarchy/hierarchy.h"
@@ -607,7 +607,7 @@ std::shared_ptr<CHOItemBase> CHOInstance::PickRandomItem(bool onlyActive)
             left.push_back(item);
     if (left.empty())
         return nullptr;
-    return left[size_t(HORandomIndex(int(left.size())))];
+    return left[size_t(BoardRandomIndex(int(left.size())))];
 }
 
 std::shared_ptr<CHOItemBase> CHOInstance::FindOneRandomItem()
