@@ -254,12 +254,14 @@ void CHOInstance::UpdateAvailability()
     if (!map)
         return;
     const bool belongs = BelongsToCurrentContent();
-    if (m_running || m_LaunchOnEnter || IsCompleted(true) || !belongs)
+    // A find still flying is not yet counted: a game whose last find flies is not complete, so it keeps
+    // its place at the head of its sequence until the find lands and the game ends.
+    if (m_running || m_LaunchOnEnter || IsCompleted(false) || !belongs)
         return;
     HierarchyObjectPtr root = GetHoSceneRoot();
     std::vector<std::shared_ptr<CHOInstance>> candidates;
     for (const std::shared_ptr<CHOInstance>& other : GetAllInstances())
-        if (other->GetHoSceneRoot() == root && !other->IsCompleted(true) &&
+        if (other->GetHoSceneRoot() == root && !other->IsCompleted(false) &&
             other->m_ExtrasInstance == m_ExtrasInstance)
             candidates.push_back(other);
     std::stable_sort(candidates.begin(), candidates.end(),
