@@ -817,8 +817,8 @@ void CHierarchy::Deactivate()
         for (auto o = it.Current(); o; it.Next(), o = it.Current())
             o->Leave();
     }
-    if (s.pauseLipsyncComment)
-        s.pauseLipsyncComment();
+    if (IHierarchyHud* hud = HierarchyHud())
+        hud->PauseLipsyncComment();
     m_Active = false;
 }
 
