@@ -1,11 +1,12 @@
-// The minigame framework's classes touched for registration, and its answers to the conditions and to the
-// hint search.
+// The minigame framework's class list, and its answers to the conditions and to the hint search.
 #include "minigames/framework/register_framework.h"
 
 #include "game/hud/hint_search.h"
 #include "logic/logic_game.h"
 #include "minigames/framework/base_minigame.h"
-#include "minigames/framework/minigames_library.h"
+#include "minigames/framework/minigame_actions.h"
+#include "minigames/framework/minigame_object.h"
+#include "minigames/framework/stage_minigame.h"
 
 namespace Tovik {
 
@@ -43,10 +44,24 @@ public:
 
 } // namespace
 
+std::span<const MinigameClassGetter> MinigameFrameworkClasses()
+{
+    static const MinigameClassGetter classes[] = {
+        &CBaseMinigame::GetStaticClass,         &CMinigameObject::GetStaticClass,
+        &CStageMinigame::GetStaticClass,        &CMultiMinigame::GetStaticClass,
+        &CStartMGAction::GetStaticClass,        &CResetMGAction::GetStaticClass,
+        &CFinishMinigameAction::GetStaticClass, &CStartNextMgStageAction::GetStaticClass,
+    };
+    return classes;
+}
+
 void RegisterMinigameFrameworkClasses()
 {
-    TovikMinigamesObjectsLibrary::TouchMinigameClasses();
+    TouchMinigameClassList(MinigameFrameworkClasses());
+}
 
+void InstallMinigameFrameworkServices()
+{
     auto answers = std::make_shared<CMinigameServices>();
     InstallLogicMinigames(answers);
     SetHintMinigameQuery(answers);
