@@ -967,8 +967,8 @@ void CHierarchy::CloseTopDialogs(const HierarchyObjectPtr& stopAt, bool cancel, 
                 s.fadeOut(dialog, dialog == stopAt ? fadeTime : 0.0f);
             const char* name = cancel ? "OnCancel" : "OnAccept";
             dialog->FireTrigger(name);
-            if (s.handleDialogClose)
-                s.handleDialogClose(dialog, cancel);
+            if (IHierarchyDialogs* dialogs = HierarchyDialogs())
+                dialogs->HandleDialogClose(dialog, cancel);
             dialog->FireEvent(name);
         }
         if (dialog && dialog == stopAt)

@@ -70,6 +70,12 @@ std::shared_ptr<IHierarchyHud> InstallHierarchyHud(std::shared_ptr<IHierarchyHud
     return hud;
 }
 
+std::shared_ptr<IHierarchyDialogs> InstallHierarchyDialogs(std::shared_ptr<IHierarchyDialogs> dialogs)
+{
+    std::swap(HierarchyRoomSlot<IHierarchyDialogs>(), dialogs);
+    return dialogs;
+}
+
 IHierarchyScene* HierarchyScene()
 {
     return HierarchyRoomSlot<IHierarchyScene>().get();
@@ -78,6 +84,11 @@ IHierarchyScene* HierarchyScene()
 IHierarchyHud* HierarchyHud()
 {
     return HierarchyRoomSlot<IHierarchyHud>().get();
+}
+
+IHierarchyDialogs* HierarchyDialogs()
+{
+    return HierarchyRoomSlot<IHierarchyDialogs>().get();
 }
 
 } // namespace Tovik

@@ -53,16 +53,13 @@ enum ELogicResult : int {
     X(resetInput, void(bool keepModifiers), "input")                                                         \
     X(isPickingBlocked, bool(), "input")                                                                     \
     X(forgetWidget, void(const std::shared_ptr<CHierarchyObject>&), "widgets")
-// Widgets and dialogs: the hit-test state of an object (EWidgetInputState), fading, alpha, the dialog's
-// own accept or cancel handling, mouse leave.
+// Widgets: the hit-test state of an object (EWidgetInputState), fading, alpha, mouse leave.
 #define TOVIK_HIERARCHY_WIDGET_HOOKS(X)                                                                      \
     X(widgetInputState, int(const CHierarchyObject&), "widgets")                                             \
     X(isFading, bool(const std::shared_ptr<CHierarchyObject>&), "widgets")                                   \
     X(fadeIn, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                      \
     X(fadeOut, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                     \
     X(setAlpha, void(const std::shared_ptr<CHierarchyObject>&, float alpha), "widgets")                      \
-    /* The dialog classes answer their own accept or cancel. */                                              \
-    X(handleDialogClose, void(const std::shared_ptr<CHierarchyObject>&, bool cancel), "dialogs")             \
     X(mouseLeave, void(const std::shared_ptr<CHierarchyObject>&), "widgets")
 // 2D objects: the world position of an object (false when it has none) and setting it back.
 #define TOVIK_HIERARCHY_POSITION_HOOKS(X)                                                                    \
@@ -133,11 +130,20 @@ public:
     virtual ~IHierarchyHud() = default;
     virtual void PauseLipsyncComment() = 0;
 };
+// The dialogs room: a dialog closed from the stack runs its own accept or cancel, between the trigger and
+// the event list.
+class IHierarchyDialogs {
+public:
+    virtual ~IHierarchyDialogs() = default;
+    virtual void HandleDialogClose(const std::shared_ptr<CHierarchyObject>& dialog, bool cancel) = 0;
+};
 // Installs a room's answers (empty uninstalls them) and gives back the ones it replaces.
 std::shared_ptr<IHierarchyScene> InstallHierarchyScene(std::shared_ptr<IHierarchyScene> scene);
 std::shared_ptr<IHierarchyHud> InstallHierarchyHud(std::shared_ptr<IHierarchyHud> hud);
+std::shared_ptr<IHierarchyDialogs> InstallHierarchyDialogs(std::shared_ptr<IHierarchyDialogs> dialogs);
 IHierarchyScene* HierarchyScene();
 IHierarchyHud* HierarchyHud();
+IHierarchyDialogs* HierarchyDialogs();
 
 // Appends the hooks that nothing has installed, each as "hook (the folder or subsystem that answers it)".
 void ListWaitingHierarchyServices(std::vector<std::string>& names);

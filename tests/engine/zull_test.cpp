@@ -18,6 +18,7 @@
 #include "filesystem/load_info.h"
 #include "filesystem/locale_system.h"
 #include "filesystem/package.h"
+#include "game/hud/hud_hidden_objects.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
@@ -28,8 +29,11 @@
 #include "platform/host.h"
 #include "platform/log.h"
 #include "platform/platform_files.h"
+#include "profiles/profile_manager.h"
+#include "project/project_back_key.h"
 #include "reflection/property_selection.h"
 #include "renderer/atlas_manager.h"
+#include "scenario/hierarchy_switcher.h"
 #include "support/null_editor_listener.h"
 #include "support/test_support.h"
 
@@ -310,8 +314,19 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
     EXPECT_NE(LogicItems(), nullptr);
     EXPECT_NE(LogicHiddenObjects(), nullptr);
     EXPECT_NE(LogicMinigames(), nullptr);
-    // The dialogs answer their own accept or cancel.
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "handleDialogClose (dialogs)"), waiting.end());
+    // The dialogs answer their own accept or cancel, the scene and the HUD what a map asks of them.
+    EXPECT_NE(HierarchyDialogs(), nullptr);
+    EXPECT_NE(HierarchyScene(), nullptr);
+    EXPECT_NE(HierarchyHud(), nullptr);
+    // The switchers' item in hand, comments and HUD, the back key's new-item window and zoom, the
+    // profiles' voice-over switch and the HUD room's view of the hidden-object scenes.
+    EXPECT_NE(SwitcherItems(), nullptr);
+    EXPECT_NE(SwitcherScene(), nullptr);
+    EXPECT_NE(SwitcherHud(), nullptr);
+    EXPECT_NE(ProjectItems(), nullptr);
+    EXPECT_NE(ProjectHud(), nullptr);
+    EXPECT_NE(ProfilesHud(), nullptr);
+    EXPECT_NE(GetHudHiddenObjects(), nullptr);
     DestroyEngine();
 }
 
