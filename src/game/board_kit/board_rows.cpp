@@ -54,7 +54,8 @@ int FindRowByY(const BoardRows& rows, float y, bool global, float tolerance)
     return -1;
 }
 
-bool CompareByPositionX(const std::shared_ptr<CHierarchyObject2D>& a, const std::shared_ptr<CHierarchyObject2D>& b)
+bool CompareByPositionX(const std::shared_ptr<CHierarchyObject2D>& a,
+                        const std::shared_ptr<CHierarchyObject2D>& b)
 {
     if (!a || !b)
         return a && !b;

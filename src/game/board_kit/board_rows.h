@@ -31,6 +31,7 @@ void SortRowsByPosition(BoardRows& rows, bool global);
 int FindRowByY(const BoardRows& rows, float y, bool global, float tolerance = kBoardRowTolerance);
 
 // Order of two pieces by X (local positions): true when a stands left of b; an empty piece sorts last.
-bool CompareByPositionX(const std::shared_ptr<CHierarchyObject2D>& a, const std::shared_ptr<CHierarchyObject2D>& b);
+bool CompareByPositionX(const std::shared_ptr<CHierarchyObject2D>& a,
+                        const std::shared_ptr<CHierarchyObject2D>& b);
 
 } // namespace Tovik

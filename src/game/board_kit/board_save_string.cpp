@@ -42,8 +42,7 @@ bool ParseBoardSaveString(const std::string& text, int columns, int rows, size_t
                           std::vector<std::pair<int, int>>& cells, std::string& error)
 {
     cells.clear();
-    if (columns < 1 || rows < 1 || columns > kMaxBoardSide ||
-        rows > kMaxBoardSide) {
+    if (columns < 1 || rows < 1 || columns > kMaxBoardSide || rows > kMaxBoardSide) {
         error = "the board has no valid size";
         return false;
     }

@@ -59,8 +59,8 @@ std::string UnescapeLayoutText(const std::string& text)
     return out;
 }
 
-bool ReadLayoutText(const std::string& text, const SLayoutTextOptions& options, std::vector<SLayoutLine>& lines,
-                    std::string& error)
+bool ReadLayoutText(const std::string& text, const SLayoutTextOptions& options,
+                    std::vector<SLayoutLine>& lines, std::string& error)
 {
     lines.clear();
     if (text.size() > options.maxBytes) {
@@ -88,8 +88,9 @@ bool ReadLayoutText(const std::string& text, const SLayoutTextOptions& options, 
             if (fieldEnd == std::string::npos || fieldEnd > end)
                 fieldEnd = end;
             if (line.fields.size() == options.maxFieldsPerLine) {
-                error = "row " + std::to_string(line.row) + ", column " + std::to_string(fieldBegin - begin + 1) +
-                        ": more than " + std::to_string(options.maxFieldsPerLine) + " fields";
+                error = "row " + std::to_string(line.row) + ", column " +
+                        std::to_string(fieldBegin - begin + 1) + ": more than " +
+                        std::to_string(options.maxFieldsPerLine) + " fields";
                 lines.clear();
                 return false;
             }
@@ -137,15 +138,16 @@ bool ReadLayoutInt(const SLayoutLine& line, size_t index, int lo, int hi, int& v
     if (text[0] == '-')
         parsed = -parsed;
     if (parsed < lo || parsed > hi) {
-        error = LayoutText::Where(line, index) + ": " + text + " lies outside " + std::to_string(lo) + " .. " +
-                std::to_string(hi);
+        error = LayoutText::Where(line, index) + ": " + text + " lies outside " + std::to_string(lo) +
+                " .. " + std::to_string(hi);
         return false;
     }
     value = int(parsed);
     return true;
 }
 
-bool ReadLayoutFloat(const SLayoutLine& line, size_t index, float lo, float hi, float& value, std::string& error)
+bool ReadLayoutFloat(const SLayoutLine& line, size_t index, float lo, float hi, float& value,
+                     std::string& error)
 {
     std::string text;
     if (!LayoutText::FieldText(line, index, text, error))

@@ -18,9 +18,9 @@ struct SLayoutTextOptions {
 };
 
 struct SLayoutLine {
-    size_t row = 0;                   // 1-based line number
-    std::vector<std::string> fields;  // as written (trimmed when asked)
-    std::vector<size_t> columns;      // the 1-based column where each field starts
+    size_t row = 0;                  // 1-based line number
+    std::vector<std::string> fields; // as written (trimmed when asked)
+    std::vector<size_t> columns;     // the 1-based column where each field starts
 };
 
 // "\n" (backslash, n) becomes a line break and two backslashes one; every other backslash stays.
@@ -28,8 +28,8 @@ std::string UnescapeLayoutText(const std::string& text);
 
 // The lines of the text with their fields; false with the reason in error ("row R, column C: ...") when
 // the text goes over a cap, and lines empty.
-bool ReadLayoutText(const std::string& text, const SLayoutTextOptions& options, std::vector<SLayoutLine>& lines,
-                    std::string& error);
+bool ReadLayoutText(const std::string& text, const SLayoutTextOptions& options,
+                    std::vector<SLayoutLine>& lines, std::string& error);
 
 // Field index of the line as a whole number in lo .. hi (an optional sign and digits, blanks around it
 // allowed); false with the row and column named in error otherwise.

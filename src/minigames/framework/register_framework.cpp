@@ -6,6 +6,7 @@
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_actions.h"
 #include "minigames/framework/minigame_object.h"
+#include "minigames/framework/pathpoint.h"
 #include "minigames/framework/stage_minigame.h"
 
 namespace Tovik {
@@ -46,12 +47,20 @@ public:
 
 std::span<const MinigameClassGetter> MinigameFrameworkClasses()
 {
+    // One line a class.
+    // clang-format off
     static const MinigameClassGetter classes[] = {
-        &CBaseMinigame::GetStaticClass,         &CMinigameObject::GetStaticClass,
-        &CStageMinigame::GetStaticClass,        &CMultiMinigame::GetStaticClass,
-        &CStartMGAction::GetStaticClass,        &CResetMGAction::GetStaticClass,
-        &CFinishMinigameAction::GetStaticClass, &CStartNextMgStageAction::GetStaticClass,
+        &CBaseMinigame::GetStaticClass,
+        &CMinigameObject::GetStaticClass,
+        &CStageMinigame::GetStaticClass,
+        &CMultiMinigame::GetStaticClass,
+        &CStartMGAction::GetStaticClass,
+        &CResetMGAction::GetStaticClass,
+        &CFinishMinigameAction::GetStaticClass,
+        &CStartNextMgStageAction::GetStaticClass,
+        &CPathpoint::GetStaticClass,
     };
+    // clang-format on
     return classes;
 }
 

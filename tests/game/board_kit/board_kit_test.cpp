@@ -85,7 +85,7 @@ TEST_F(BoardKitTest, FindGridCellAnswersByIdAndMinusOneForAnObjectNotInTheGrid)
     auto a = Piece(board, {0, 0});
     auto b = Piece(board, {100, 100});
     auto elsewhere = Piece(board, {0, 0}, "CHierarchyObject2D"); // not of the grid's class
-    auto later = Piece(board, {100, 100});                      // takes b's cell
+    auto later = Piece(board, {100, 100});                       // takes b's cell
     CElementGrid grid;
     BuildElementGrid(grid, board, "CPanel", 10.0f);
     EXPECT_EQ(FindGridCell(a, grid), (SGridCell{0, 0}));
@@ -195,7 +195,7 @@ TEST(BoardSaveStringTest, TheCodecRoundTripsAndChecksThePieceCount)
     EXPECT_EQ(read, cells);
     EXPECT_FALSE(ParseBoardSaveString(text, 3, 2, 4, read, error)); // another number of pieces
     EXPECT_TRUE(read.empty());
-    EXPECT_FALSE(ParseBoardSaveString(text, 2, 2, 3, read, error)); // column 2 lies outside
+    EXPECT_FALSE(ParseBoardSaveString(text, 2, 2, 3, read, error));    // column 2 lies outside
     EXPECT_FALSE(ParseBoardSaveString("1:1:1", 3, 2, 3, read, error)); // one cell twice
     EXPECT_FALSE(ParseBoardSaveString("1", 1, 1, 2, read, error));     // more pieces than cells
 }

@@ -3,6 +3,7 @@
 // board state and texture copy, and the minigames object library.
 #include "minigame_fixture.h"
 
+#include "game/board_kit/board_grid.h"
 #include "game/minigame_ho_hooks.h"
 #include "game/scene/comment.h"
 #include "logic/actions/action_logic.h"
@@ -11,6 +12,7 @@
 #include "minigames/framework/minigame_object.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/stage_minigame.h"
+#include "support/log_counter.h"
 #include "widgets/label_variants.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +66,7 @@ TEST_F(MinigameActionsTest, EachActionAnswersByWhetherItsTargetResolves)
     EXPECT_TRUE(other->IsActive());
 }
 
-TEST_F(MinigameActionsTest, TheResetActionResetsItsMinigameOrElseTheMinigameItBelongsTo)
+TEST_F(MinigameActionsTest, TheResetActionResetsItsMinigameOrWithoutOneTheMinigameItBelongsTo)
 {
     auto owner = MakeAs<CTestMinigame>("CTestMinigame", "Owner");
     auto other = MakeAs<CTestMinigame>("CTestMinigame", "Other");
@@ -86,15 +88,19 @@ TEST_F(MinigameActionsTest, TheResetActionResetsItsMinigameOrElseTheMinigameItBe
         EXPECT_EQ(owner->resets, c.ownerResets);
         EXPECT_EQ(other->resets, c.otherResets);
     }
-    // A minigame that is gone counts as none named: the owner again.
+    // A minigame that is gone resets nothing, not the owner either, and the action says so.
     owner->resets = 0;
     {
         auto gone = MakeAs<CTestMinigame>("CTestMinigame", "Gone");
         reset->m_Minigame = gone;
         h->GetRoot()->RemoveChild(gone);
     }
-    EXPECT_TRUE(reset->Execute());
-    EXPECT_EQ(owner->resets, 1);
+    {
+        TovikTest::LogLineCapture warnings;
+        EXPECT_FALSE(reset->Execute());
+        EXPECT_TRUE(warnings.Has({"'OnStart_reset'", "gone"}));
+    }
+    EXPECT_EQ(owner->resets, 0);
     // Under an object that is no minigame and with nothing named, nothing is reset.
     auto loose = MakeAs<CResetMGAction>("CResetMGAction", "Loose");
     EXPECT_FALSE(loose->Execute());
@@ -148,13 +154,15 @@ TEST_F(MinigameActionsTest, APieceKeepsItsBoardStateAndACopyOfItsTexture)
     bare->SetPulsing(false);
     EXPECT_FALSE(bare->IsPulsing());
 
-    // An element reaches its piece weakly and finds it in a grid.
+    // An element reaches its piece weakly; a board grid finds it by its piece's id.
     auto element = std::make_shared<CBaseMinigameElement>(piece);
-    CBaseMinigameElement::Grid grid{{nullptr, std::make_shared<CBaseMinigameElement>(bare)}, {element}};
-    size_t row = 9, column = 9;
-    EXPECT_EQ(CBaseMinigameElement::FindElementInGrid(piece, grid, row, column), element);
-    EXPECT_EQ(row, 1u);
-    EXPECT_EQ(column, 0u);
+    CBoardGrid<CBaseMinigameElement> grid;
+    grid.Reset(2, 2);
+    grid.Set(0, 1, std::make_shared<CBaseMinigameElement>(bare), *bare->GetGuid());
+    grid.Set(1, 0, element, *piece->GetGuid());
+    EXPECT_EQ(grid.FindGridCell(*piece->GetGuid()), (SGridCell{0, 1}));
+    EXPECT_EQ(grid.At(1, 0), element);
+    EXPECT_FALSE(element->IsInPlace());
     element->Disable();
     EXPECT_TRUE(piece->GetNoInput());
     element->Enable();

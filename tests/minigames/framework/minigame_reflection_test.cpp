@@ -133,20 +133,6 @@ bool Ready()
     return ready;
 }
 
-// The minigames library over a bare engine object, for the lifetime of the holder.
-class LibraryHolder {
-public:
-    LibraryHolder() : m_engine(TovikTest::MakeEngineObject())
-    {
-        m_library = TovikMinigamesObjectsLibrary::Create(m_engine.get());
-    }
-    ~LibraryHolder() { m_library.reset(); }
-
-private:
-    std::unique_ptr<IZull> m_engine;
-    std::shared_ptr<TovikMinigamesObjectsLibrary> m_library;
-};
-
 class MinigameReflection : public MinigameTest::MinigameFixture {
 protected:
     void SetUp() override
@@ -178,7 +164,7 @@ TEST_F(MinigameReflection, ReferencesResolveThroughTheLibraryCoreOnly)
     // Without a library nothing is found, not even a registered object.
     EXPECT_EQ(live.Lock(), nullptr);
     {
-        LibraryHolder library;
+        MinigameTest::MinigameLibraryScope library;
         EXPECT_EQ(live.Lock(), piece);
         EXPECT_TRUE(live.HasCachedObject());
         EXPECT_EQ(wrongClass.Lock(), nullptr);
@@ -219,7 +205,7 @@ TEST_F(MinigameReflection, CallersFindNoTargetWithoutACore)
     ASSERT_TRUE(sender->ConnectTrigger("Plain", piece, "Block"));
     EXPECT_EQ(sender->FireTrigger("Plain"), FIRE_NONE_CALLED);
     EXPECT_TRUE(piece->calls.empty());
-    LibraryHolder library;
+    MinigameTest::MinigameLibraryScope library;
     EXPECT_EQ(sender->FireTrigger("Plain"), FIRE_CALLED);
     EXPECT_EQ(piece->calls, std::vector<std::string>{"Block"});
 }
@@ -366,7 +352,7 @@ TEST_F(MinigameReflection, AnObjectWithAWidgetListSurvivesABinarySave)
 
 TEST_F(MinigameReflection, EachPublishedShapeIsCalledThroughItsCaller)
 {
-    LibraryHolder library;
+    MinigameTest::MinigameLibraryScope library;
     auto piece = MakeAs<CReflectedPiece>("CReflectedPiece", "piece");
     auto sender = MakeAs<CShapeSender>("CShapeSender", "sender");
     // A function that wants an argument the event does not carry, or of another type, is refused.
@@ -415,7 +401,7 @@ TEST_F(MinigameReflection, EachPublishedShapeIsCalledThroughItsCaller)
 
 TEST_F(MinigameReflection, ACallerOfAnotherClassIsSkipped)
 {
-    LibraryHolder library;
+    MinigameTest::MinigameLibraryScope library;
     auto piece = MakeAs<CReflectedPiece>("CReflectedPiece", "piece");
     auto other = Make("COtherPiece", "other");
     auto sender = MakeAs<CShapeSender>("CShapeSender", "sender");
