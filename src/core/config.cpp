@@ -263,7 +263,10 @@ void ApplyConfigDefaults(IConfig& config)
     std::string rootPaths;
     if (!config.GetString("FileSystem.RootPaths", rootPaths) || rootPaths.empty())
         config.SetString("FileSystem.RootPaths", "Game");
-    config.SetInt("FULLSCREEN", 1);
+    // So may a start in a window ("FULLSCREEN" 0), for a game maker who works beside the game.
+    int fullScreen = 1;
+    if (!config.GetInt("FULLSCREEN", fullScreen))
+        config.SetInt("FULLSCREEN", 1);
     config.SetInt("Helpers.Enabled", 0);
     config.SetInt("USE_SAVE", 1);
     config.SetInt("UseAtlas", 1);

@@ -113,7 +113,7 @@ TEST_F(ConfigFile, FirstOccurrenceOfAKeyWinsWhateverItsCase)
     EXPECT_EQ(Get(*config, "language"), "en");
 }
 
-TEST_F(ConfigFile, DefaultsReplaceWhatTheFileGaveButTheGameFolders)
+TEST_F(ConfigFile, DefaultsReplaceWhatTheFileGaveButTheGameFoldersAndTheWindowMode)
 {
     auto config =
         Load("<CONFIG>\n"
@@ -125,7 +125,7 @@ TEST_F(ConfigFile, DefaultsReplaceWhatTheFileGaveButTheGameFolders)
     Tovik::ApplyConfigDefaults(*config);
     const std::pair<const char*, const char*> expected[] = {
         {"FileSystem.RootPaths", "/games/lantern/Game;More"},
-        {"FULLSCREEN", "1"},
+        {"FULLSCREEN", "0"},
         {"Helpers.Enabled", "0"},
         {"USE_SAVE", "1"},
         {"UseAtlas", "1"},

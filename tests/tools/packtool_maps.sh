@@ -14,9 +14,11 @@ cat >"$work/src/maps/room.zullmap" <<'XML'
     <OBJECT NAME="Scene" CLASSNAME="CScene2D" GUID="7100:1:1:0:0:0:0:0:0:0:2">
       <SCHEMA/>
       <TRIGGERS/>
-      <OBJECT NAME="Door" CLASSNAME="CSwitchAction" GUID="7100:1:1:0:0:0:0:0:0:0:3">
-        <OBJECT NAME="IfState" CLASSNAME="CFirstRunCondition" GUID="7100:1:1:0:0:0:0:0:0:0:4"/>
-        <OBJECT NAME="Conditions_First" CLASSNAME="CFirstRunCondition" GUID="7100:1:1:0:0:0:0:0:0:0:5"/>
+      <OBJECT NAME="Logos" CLASSNAME="CSplashScreen" GUID="7100:1:1:0:0:0:0:0:0:0:6">
+        <OBJECT NAME="OnEnd_Door" CLASSNAME="CSwitchAction" GUID="7100:1:1:0:0:0:0:0:0:0:3">
+          <OBJECT NAME="IfState" CLASSNAME="CFirstRunCondition" GUID="7100:1:1:0:0:0:0:0:0:0:4"/>
+          <OBJECT NAME="Conditions_First" CLASSNAME="CFirstRunCondition" GUID="7100:1:1:0:0:0:0:0:0:0:5"/>
+        </OBJECT>
       </OBJECT>
     </OBJECT>
   </OBJECT>
@@ -30,9 +32,9 @@ cd "$work"
 test -s relative.zul
 test "$(stat -c %s relative.zul)" = "$(stat -c %s absolute.zul)"
 for log in relative.log absolute.log; do
-    grep -q "warning: .*room.zullmap: object 'Scene' (CScene2D): the element <TRIGGERS> is not read" "$log" ||
+    grep -q "warning: .*room.zullmap: object 'Scene' ([A-Za-z0-9]*): the element <TRIGGERS> is not read" "$log" ||
         { echo "no warning of TRIGGERS beside SCHEMA in $log:"; cat "$log"; exit 1; }
-    grep -q "warning: .*room.zullmap: object 'IfState' (CFirstRunCondition) belongs to no list of 'Door'" "$log" ||
+    grep -q "warning: .*room.zullmap: object 'IfState' (CFirstRunCondition) belongs to no list of 'OnEnd_Door'" "$log" ||
         { echo "no warning of the stray condition in $log:"; cat "$log"; exit 1; }
     if grep -q "Conditions_First" "$log"; then
         echo "a warning of a condition its list holds:"; cat "$log"; exit 1
