@@ -19,7 +19,7 @@
 #include "input/cursor.h"
 #include "input/input_service.h"
 #include "logic/logic_binding.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
@@ -259,8 +259,11 @@ SHOLabelStyle CHOInventory::GetLabelStyle() const
 
 vec2 CHOInventory::GetLabelsAreaSize()
 {
+    // An area of no size only places the labels (a node they hang under): they are laid out over the
+    // inventory's size, not all on one line of no height.
     if (std::shared_ptr<CHierarchyObject2D> area = GetLabelsArea())
-        return vec2{area->GetWidth(), area->GetHeight()};
+        if (area->GetWidth() > 0.0f && area->GetHeight() > 0.0f)
+            return vec2{area->GetWidth(), area->GetHeight()};
     return vec2{GetWidth(), GetHeight()};
 }
 
@@ -651,8 +654,8 @@ void CHOInventory::StartPunishment()
     if (std::shared_ptr<CCursor> cursor = HoInventoryCursor())
         cursor->SetTypeImageFromType(kHoHandCursorType, kHoPunishCursorType);
     FireEvent(kOnHoPunish);
-    if (const auto& drop = GetSceneQueryServices().dropItemInHand)
-        drop();
+    if (ILogicItems* items = LogicItems())
+        items->DropItemInHand();
     if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager()) {
         manager->GetActiveWidgetsFilter().AddDeniedClass("CGameObject", kPunishFilterSet);
         manager->GetActiveWidgetsFilter().AddDeniedClass("CHOItemBase", kPunishFilterSet);

@@ -1,0 +1,25 @@
+// The rotating collection's class list: one line a class.
+#include "minigames/rotating/register_rotating.h"
+
+#include "minigames/rotating/check_conditions_minigame.h"
+#include "minigames/rotating/rotating_fields_minigame.h"
+
+namespace Tovik {
+
+std::span<const MinigameClassGetter> RotatingClasses()
+{
+    static const MinigameClassGetter classes[] = {
+        &CRotatingFieldsMinigame::GetStaticClass,
+        &CRotatingField::GetStaticClass,
+        &CLockButton::GetStaticClass,
+        &CCheckConditionsMinigame::GetStaticClass,
+    };
+    return classes;
+}
+
+void RegisterRotatingClasses()
+{
+    TouchMinigameClassList(RotatingClasses());
+}
+
+} // namespace Tovik
