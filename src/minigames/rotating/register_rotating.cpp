@@ -3,6 +3,7 @@
 
 #include "minigames/rotating/check_conditions_minigame.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
+#include "minigames/rotating/toggle_linked_buttons_minigame.h"
 
 namespace Tovik {
 
@@ -13,6 +14,8 @@ std::span<const MinigameClassGetter> RotatingClasses()
         &CRotatingField::GetStaticClass,
         &CLockButton::GetStaticClass,
         &CCheckConditionsMinigame::GetStaticClass,
+        &CToggleLinkedButtonsMinigame::GetStaticClass,
+        &CLinkedToggleButton::GetStaticClass,
     };
     return classes;
 }
