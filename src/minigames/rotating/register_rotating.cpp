@@ -2,6 +2,7 @@
 #include "minigames/rotating/register_rotating.h"
 
 #include "minigames/rotating/check_conditions_minigame.h"
+#include "minigames/rotating/rotate_two_parts_minigame.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
 #include "minigames/rotating/toggle_linked_buttons_minigame.h"
 
@@ -16,6 +17,8 @@ std::span<const MinigameClassGetter> RotatingClasses()
         &CCheckConditionsMinigame::GetStaticClass,
         &CToggleLinkedButtonsMinigame::GetStaticClass,
         &CLinkedToggleButton::GetStaticClass,
+        &CRotatingPart::GetStaticClass,
+        &CRotateTwoPartsMinigame::GetStaticClass,
     };
     return classes;
 }
