@@ -2,7 +2,9 @@
 #include "minigames/rotating/register_rotating.h"
 
 #include "minigames/rotating/check_conditions_minigame.h"
+#include "minigames/rotating/rotate_two_parts_minigame.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
+#include "minigames/rotating/toggle_linked_buttons_minigame.h"
 
 namespace Tovik {
 
@@ -13,6 +15,10 @@ std::span<const MinigameClassGetter> RotatingClasses()
         &CRotatingField::GetStaticClass,
         &CLockButton::GetStaticClass,
         &CCheckConditionsMinigame::GetStaticClass,
+        &CToggleLinkedButtonsMinigame::GetStaticClass,
+        &CLinkedToggleButton::GetStaticClass,
+        &CRotatingPart::GetStaticClass,
+        &CRotateTwoPartsMinigame::GetStaticClass,
     };
     return classes;
 }

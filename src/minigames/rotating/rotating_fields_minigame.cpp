@@ -4,32 +4,14 @@
 
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "minigames/framework/board_helpers.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
 #include "renderer/renderer_types.h"
 
-#include <functional>
-
 namespace Tovik {
-
-namespace RotatingFieldsMinigame {
-namespace {
-
-// Appends every object of the subtree of the class, the root first, each object before its children.
-template <class T> void CollectInSubtree(const HierarchyObjectPtr& root, std::vector<std::weak_ptr<T>>& out)
-{
-    if (!root)
-        return;
-    if (std::shared_ptr<T> object = CastByClassDescriptor<T>(root))
-        out.push_back(object);
-    for (unsigned i = 0; i < root->GetChildCount(); ++i)
-        CollectInSubtree(root->GetChildObject(i), out);
-}
-
-} // namespace
-} // namespace RotatingFieldsMinigame
 
 // ---- CLockButton --------------------------------------------------------------------------------------
 
@@ -154,9 +136,7 @@ std::shared_ptr<CRotatingFieldsMinigame> CRotatingField::GetMinigame()
 {
     if (std::shared_ptr<CRotatingFieldsMinigame> cached = m_minigame.lock())
         return cached;
-    std::shared_ptr<CRotatingFieldsMinigame> found;
-    for (HierarchyObjectPtr parent = GetParentObject(); parent && !found; parent = parent->GetParentObject())
-        found = CastByClassDescriptor<CRotatingFieldsMinigame>(parent);
+    std::shared_ptr<CRotatingFieldsMinigame> found = FindAncestorOfClass<CRotatingFieldsMinigame>(*this);
     m_minigame = found;
     return found;
 }
@@ -233,9 +213,9 @@ void CRotatingFieldsMinigame::InitGame()
 {
     const HierarchyObjectPtr self = std::static_pointer_cast<CHierarchyObject>(GetSelf());
     m_fields.clear();
-    RotatingFieldsMinigame::CollectInSubtree(self, m_fields);
+    CollectInSubtreeOfClass(self, m_fields);
     m_lockButtons.clear();
-    RotatingFieldsMinigame::CollectInSubtree(self, m_lockButtons);
+    CollectInSubtreeOfClass(self, m_lockButtons);
     if (!m_LoadedFromSave) {
         m_LoadedFromSave = true;
         return;

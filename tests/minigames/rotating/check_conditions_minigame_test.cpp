@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kConditions = 56;
 
-std::string G(int n)
+std::string ConditionGuid(int n)
 {
     return Guid(kConditions, n);
 }
@@ -27,20 +27,22 @@ std::string G(int n)
 // Two check boxes beside the game, and one condition a box filed under the game's "Conditions".
 std::string ConditionsMap(bool allMustHold)
 {
-    const std::string game = Object(
-        "Game", "CCheckConditionsMinigame", G(2),
-        Property("No Input", "1") + Property("All conditions must be true", allMustHold ? "1" : "0"),
-        Object("Conditions_left", "CIsCheckboxCheckedCondition", G(3), Property("Checkbox", G(10))) +
-            Object("Conditions_right", "CIsCheckboxCheckedCondition", G(4), Property("Checkbox", G(11))) +
-            Object("OnFinished_log", "CMgLogAction", G(5), "") +
-            Object("OnSkipped_log", "CMgLogAction", G(6), ""));
-    return Map(Object("Board", "CHierarchyRoot", G(1), "",
-                      game + Object("Left", "CCheckbox", G(10), SquareAt(100, 200)) +
-                          Object("Right", "CCheckbox", G(11), SquareAt(300, 200))));
+    const std::string game =
+        Object("Game", "CCheckConditionsMinigame", ConditionGuid(2),
+               Property("No Input", "1") + Property("All conditions must be true", allMustHold ? "1" : "0"),
+               Object("Conditions_left", "CIsCheckboxCheckedCondition", ConditionGuid(3),
+                      Property("Checkbox", ConditionGuid(10))) +
+                   Object("Conditions_right", "CIsCheckboxCheckedCondition", ConditionGuid(4),
+                          Property("Checkbox", ConditionGuid(11))) +
+                   Object("OnFinished_log", "CMgLogAction", ConditionGuid(5), "") +
+                   Object("OnSkipped_log", "CMgLogAction", ConditionGuid(6), ""));
+    return Map(Object("Board", "CHierarchyRoot", ConditionGuid(1), "",
+                      game + Object("Left", "CCheckbox", ConditionGuid(10), SquareAt(100, 200)) +
+                          Object("Right", "CCheckbox", ConditionGuid(11), SquareAt(300, 200))));
 }
 
-const vec2 kLeft{100.0f, 200.0f};
-const vec2 kRight{300.0f, 200.0f};
+const vec2 kLeftBox{100.0f, 200.0f};
+const vec2 kRightBox{300.0f, 200.0f};
 
 } // namespace
 
@@ -64,10 +66,10 @@ TEST_F(CheckConditionsTest, TapsThatMeetEveryConditionFinishIt)
 {
     Open(ConditionsMap(true));
     EXPECT_TRUE(game->AllConditionsMustHold());
-    Tap(kLeft);
+    Tap(kLeftBox);
     ASSERT_TRUE(Checked("Left"));
     EXPECT_FALSE(game->IsFinished()); // one of two
-    Tap(kRight);
+    Tap(kRightBox);
     EXPECT_TRUE(game->IsFinished());
     EXPECT_EQ(Logged("OnFinished_log"), 1);
     EXPECT_EQ(Logged("OnSkipped_log"), 0);
@@ -76,7 +78,7 @@ TEST_F(CheckConditionsTest, TapsThatMeetEveryConditionFinishIt)
 TEST_F(CheckConditionsTest, WithAnyConditionEnoughOneTapFinishesIt)
 {
     Open(ConditionsMap(false));
-    Tap(kRight);
+    Tap(kRightBox);
     EXPECT_TRUE(game->IsFinished());
     EXPECT_FALSE(Checked("Left"));
 }
@@ -94,9 +96,9 @@ TEST_F(CheckConditionsTest, ASkipFinishesItAlthoughItsConditionsDoNotHold)
 TEST_F(CheckConditionsTest, APausedGameWeighsNoConditionsAndResumesOnTheSameBoard)
 {
     Open(ConditionsMap(true));
-    Tap(kLeft);
+    Tap(kLeftBox);
     game->PauseGame();
-    Tap(kRight);
+    Tap(kRightBox);
     EXPECT_FALSE(game->IsFinished());
     game->StartGame();
     EXPECT_TRUE(Checked("Left") && Checked("Right"));
@@ -107,14 +109,14 @@ TEST_F(CheckConditionsTest, APausedGameWeighsNoConditionsAndResumesOnTheSameBoar
 TEST_F(CheckConditionsTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
 {
     Open(ConditionsMap(true));
-    Tap(kLeft);
+    Tap(kLeftBox);
     const std::string saved = SaveMapXml(map);
     Close();
     Open(saved);
     EXPECT_TRUE(game->AllConditionsMustHold());
     EXPECT_TRUE(Checked("Left"));
     EXPECT_FALSE(game->IsFinished());
-    Tap(kRight);
+    Tap(kRightBox);
     EXPECT_TRUE(game->IsFinished());
 }
 

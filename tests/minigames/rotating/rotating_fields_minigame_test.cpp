@@ -24,12 +24,12 @@ namespace {
 
 constexpr int kFields = 55;
 
-std::string G(int n)
+std::string FieldGuid(int n)
 {
     return Guid(kFields, n);
 }
 
-std::string Call(const std::string& guid, const std::string& target, const std::string& function)
+std::string FieldsCall(const std::string& guid, const std::string& target, const std::string& function)
 {
     return Object("OnClick_call", "CCallFunctionAction", guid,
                   Property("Object", target) + Property("Function", function));
@@ -39,28 +39,29 @@ std::string Call(const std::string& guid, const std::string& target, const std::
 std::string FieldsMap()
 {
     auto field = [](const std::string& name, int id, int x, const char* start, const char* correct) {
-        return Object(name, "CRotatingField", G(id),
+        return Object(name, "CRotatingField", FieldGuid(id),
                       SquareAt(x, 100) + Property("Start texture number", start) +
                           Property("Correct texture number", correct) +
-                          Property("Button to lock", G(id + 1))) +
-               Object(name + "Button", "CLockButton", G(id + 1), SquareAt(x, 300),
-                      Call(G(id + 2), G(id), "StartRotation"));
+                          Property("Button to lock", FieldGuid(id + 1))) +
+               Object(name + "Button", "CLockButton", FieldGuid(id + 1), SquareAt(x, 300),
+                      FieldsCall(FieldGuid(id + 2), FieldGuid(id), "StartRotation"));
     };
     const std::string game =
-        Object("Game", "CRotatingFieldsMinigame", G(2),
+        Object("Game", "CRotatingFieldsMinigame", FieldGuid(2),
                Property("Width", "800") + Property("Height", "600") + Property("Speed multiplier", "4") +
-                   Property("Check Button", G(30)),
+                   Property("Check Button", FieldGuid(30)),
                field("A", 10, 100, "1", "0") + field("B", 20, 300, "0", "1") +
-                   Object("Check", "CButton", G(30), SquareAt(500, 300), Call(G(31), G(2), "CheckSolution")) +
-                   Object("OnFinished_log", "CMgLogAction", G(3), "") +
-                   Object("OnSkipped_log", "CMgLogAction", G(4), "") +
-                   Object("OnWrongSolution_log", "CMgLogAction", G(5), ""));
-    return Map(Object("Board", "CHierarchyRoot", G(1), "", game));
+                   Object("Check", "CButton", FieldGuid(30), SquareAt(500, 300),
+                          FieldsCall(FieldGuid(31), FieldGuid(2), "CheckSolution")) +
+                   Object("OnFinished_log", "CMgLogAction", FieldGuid(3), "") +
+                   Object("OnSkipped_log", "CMgLogAction", FieldGuid(4), "") +
+                   Object("OnWrongSolution_log", "CMgLogAction", FieldGuid(5), ""));
+    return Map(Object("Board", "CHierarchyRoot", FieldGuid(1), "", game));
 }
 
-const vec2 kButtonA{100.0f, 300.0f};
-const vec2 kButtonB{300.0f, 300.0f};
-const vec2 kCheck{500.0f, 300.0f};
+const vec2 kFieldButtonA{100.0f, 300.0f};
+const vec2 kFieldButtonB{300.0f, 300.0f};
+const vec2 kCheckButton{500.0f, 300.0f};
 
 } // namespace
 
@@ -106,38 +107,38 @@ protected:
 
 TEST_F(RotatingFieldsTest, TapsOnTheButtonsTurnTheFieldsAndTheCheckFinishesTheSolvedBoard)
 {
-    Tap(kButtonB);
+    Tap(kFieldButtonB);
     EXPECT_TRUE(b->IsTurning());
     EXPECT_TRUE(Button("B")->GetNoInput());
-    Tap(kButtonB); // the locked button takes no input: one turn only
+    Tap(kFieldButtonB); // the locked button takes no input: one turn only
     UntilIdle();
     EXPECT_EQ(b->m_StartTextureNumber, 1u);
     EXPECT_FALSE(Button("B")->GetNoInput());
 
-    Tap(kCheck); // A still shows a wrong picture
+    Tap(kCheckButton); // A still shows a wrong picture
     EXPECT_EQ(Logged("OnWrongSolution_log"), 1);
     EXPECT_FALSE(game->IsFinished());
 
-    Tap(kButtonA);
+    Tap(kFieldButtonA);
     UntilIdle();
     EXPECT_EQ(a->m_StartTextureNumber, 2u);
-    Tap(kButtonA);
-    Tap(kCheck); // A still turns onto its correct picture: not yet
+    Tap(kFieldButtonA);
+    Tap(kCheckButton); // A still turns onto its correct picture: not yet
     EXPECT_EQ(Logged("OnWrongSolution_log"), 2);
     UntilIdle();
     EXPECT_EQ(a->m_StartTextureNumber, 0u); // past the last picture back to the first
-    Tap(kCheck);
+    Tap(kCheckButton);
     EXPECT_TRUE(game->IsFinished());
     EXPECT_EQ(Logged("OnFinished_log"), 1);
     EXPECT_EQ(Logged("OnSkipped_log"), 0);
     // A finished game turns nothing more.
-    Tap(kButtonB);
+    Tap(kFieldButtonB);
     EXPECT_FALSE(b->IsTurning());
 }
 
 TEST_F(RotatingFieldsTest, ASkipDuringATurnPutsEveryFieldOnItsCorrectPictureAndFinishes)
 {
-    Tap(kButtonA);
+    Tap(kFieldButtonA);
     ASSERT_TRUE(a->IsTurning());
     game->SkipGame();
     EXPECT_TRUE(game->IsFinished());
@@ -155,24 +156,24 @@ TEST_F(RotatingFieldsTest, ASkipDuringATurnPutsEveryFieldOnItsCorrectPictureAndF
 
 TEST_F(RotatingFieldsTest, APauseAndAResumeKeepTheBoard)
 {
-    Tap(kButtonB);
+    Tap(kFieldButtonB);
     UntilIdle();
     game->PauseGame();
-    Tap(kButtonA); // a paused game turns nothing
+    Tap(kFieldButtonA); // a paused game turns nothing
     EXPECT_FALSE(a->IsTurning());
     game->StartGame();
     EXPECT_TRUE(game->IsActive());
     EXPECT_EQ(a->m_StartTextureNumber, 1u);
     EXPECT_EQ(b->m_StartTextureNumber, 1u);
-    Tap(kButtonA);
+    Tap(kFieldButtonA);
     EXPECT_TRUE(a->IsTurning());
 }
 
 TEST_F(RotatingFieldsTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithItsButtonsReleased)
 {
-    Tap(kButtonA);
+    Tap(kFieldButtonA);
     UntilIdle();
-    Tap(kButtonB); // saved while B turns: its button is locked in the saved map
+    Tap(kFieldButtonB); // saved while B turns: its button is locked in the saved map
     ASSERT_TRUE(Button("B")->GetNoInput());
     const std::string saved = SaveMapXml(map);
     Close();
@@ -184,11 +185,11 @@ TEST_F(RotatingFieldsTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithItsButtonsRe
     EXPECT_FALSE(b->IsTurning());
     EXPECT_FALSE(Button("B")->GetNoInput());
     // The loaded board plays on to its end.
-    Tap(kButtonA);
+    Tap(kFieldButtonA);
     UntilIdle();
-    Tap(kButtonB);
+    Tap(kFieldButtonB);
     UntilIdle();
-    Tap(kCheck);
+    Tap(kCheckButton);
     EXPECT_TRUE(game->IsFinished());
 }
 
