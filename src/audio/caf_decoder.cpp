@@ -40,12 +40,21 @@ const int kImaStepTable[89] = {
     9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 const int kImaIndexTable[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
-// One channel's 34-byte IMA4 packet into every stride-th sample of out.
-void DecodeImaChannel(const unsigned char* packet, std::int16_t* out, std::uint32_t stride)
+// One channel's 34-byte IMA4 packet into every stride-th sample of out. The header holds the predictor's
+// top nine bits and the step index; when they match the state the previous packet ended with, that state's
+// full predictor goes on (the header only resynchronises a decoder that lost track), otherwise the packet
+// starts from the header.
+void DecodeImaChannel(const unsigned char* packet, std::int16_t* out, std::uint32_t stride, SIma4State& state)
 {
     const std::uint16_t header = ReadBe16(packet);
-    int predictor = static_cast<std::int16_t>(header & 0xFF80);
-    int index = std::min(header & 0x7F, 88);
+    const int headerPredictor = static_cast<std::int16_t>(header & 0xFF80);
+    const int headerIndex = std::min(header & 0x7F, 88);
+    if (state.index != headerIndex || (state.predictor & ~0x7F) != headerPredictor) {
+        state.predictor = headerPredictor;
+        state.index = headerIndex;
+    }
+    int predictor = state.predictor;
+    int index = state.index;
     for (std::uint32_t i = 0; i < 32; ++i) {
         const unsigned char byte = packet[2 + i];
         for (int half = 0; half < 2; ++half) {
@@ -65,6 +74,8 @@ void DecodeImaChannel(const unsigned char* packet, std::int16_t* out, std::uint3
             out += stride;
         }
     }
+    state.predictor = predictor;
+    state.index = index;
 }
 
 // A variable-length integer of the packet table: up to 5 bytes, 7 bits each, most significant first.
@@ -92,16 +103,19 @@ std::uint32_t ContainerBytes(std::uint32_t bits)
 } // namespace
 
 std::uint32_t DecodeIma4Packets(const unsigned char* packets, std::uint32_t packetCount,
-                                std::uint32_t channels, std::int16_t* out)
+                                std::uint32_t channels, std::int16_t* out, SIma4State* state)
 {
     if (channels == 0 || channels > 2)
         return 0;
+    SIma4State fresh[2];
+    if (!state)
+        state = fresh;
     for (std::uint32_t p = 0; p < packetCount; ++p) {
         const unsigned char* slice = packets + p * kImaBytesPerChannel * channels;
         std::int16_t* target = out + p * kImaFramesPerPacket * channels;
         if (channels == 2)
-            DecodeImaChannel(slice + kImaBytesPerChannel, target + 1, 2);
-        DecodeImaChannel(slice, target, channels);
+            DecodeImaChannel(slice + kImaBytesPerChannel, target + 1, 2, state[1]);
+        DecodeImaChannel(slice, target, channels, state[0]);
     }
     return packetCount * kImaFramesPerPacket;
 }
@@ -324,6 +338,7 @@ bool cCaffDecoder::Open(const std::shared_ptr<IAudioFile>& file)
     m_format.extraSize = 20;
     m_frameOffset = 0;
     m_currentPacket = 0;
+    std::fill(m_ima, m_ima + 2, SIma4State{});
     if (file->SeekSet(c.dataOffset) == -1)
         return fail();
     m_file = file;
@@ -353,6 +368,8 @@ bool cCaffDecoder::Seek(std::uint32_t position)
         return false;
     m_frameOffset = frames % m_chunks.framesPerPacket;
     m_currentPacket = packet;
+    // An IMA4 packet reached by a seek starts from its header.
+    std::fill(m_ima, m_ima + 2, SIma4State{});
     const std::uint64_t offset =
         m_alac ? m_chunks.packetOffsets[packet] : std::uint64_t(packet) * m_chunks.bytesPerPacket;
     return m_file->SeekSet(std::int64_t(m_chunks.dataOffset) + std::int64_t(offset)) != -1;
@@ -372,6 +389,9 @@ bool cCaffDecoder::Read(void* destination, std::uint32_t bytes, std::uint32_t& d
 {
     delivered = 0;
     if (!m_open)
+        return false;
+    // Only whole frames are delivered: a request for less than one delivers nothing and says so.
+    if (bytes > 0 && bytes < m_format.blockAlign)
         return false;
     auto* out = static_cast<unsigned char*>(destination);
     return m_alac ? ReadAlac(out, bytes, delivered) : ReadIma4(out, bytes, delivered);
@@ -404,9 +424,13 @@ bool cCaffDecoder::ReadIma4(unsigned char* destination, std::uint32_t bytes, std
             std::memset(input.As<unsigned char>() + got, 0, inBytes - got); // a short file decodes as silence
         m_currentPacket += k;
         needed -= k;
-        const std::uint32_t frames =
-            DecodeIma4Packets(input.As<unsigned char>(), k, channels, output.As<std::int16_t>());
-        std::uint32_t produced = frames * blockAlign;
+        // Packet by packet, so that the state before the last one is known.
+        for (std::uint32_t p = 0; p < k; ++p) {
+            std::copy(m_ima, m_ima + 2, m_imaBeforeLast);
+            DecodeIma4Packets(input.As<unsigned char>() + p * bpp, 1, channels,
+                              output.As<std::int16_t>() + p * fpp * channels, m_ima);
+        }
+        std::uint32_t produced = k * fpp * blockAlign;
         const std::uint32_t skip = first ? std::min(produced, m_frameOffset * blockAlign) : 0;
         produced -= skip;
         const std::uint32_t n = std::min(produced, wanted - copied);
@@ -416,6 +440,11 @@ bool cCaffDecoder::ReadIma4(unsigned char* destination, std::uint32_t bytes, std
     }
     delivered = copied;
     m_frameOffset = (m_frameOffset + copied / blockAlign) % fpp;
+    // A read that decoded nothing leaves the position where it was.
+    if (copied == 0)
+        return ok;
+    if (m_frameOffset != 0)
+        std::copy(m_imaBeforeLast, m_imaBeforeLast + 2, m_ima);
     ResumeInsidePacket();
     return ok;
 }

@@ -13,6 +13,12 @@ namespace Alac {
 class CDecoder;
 }
 
+// One channel's IMA4 decoder state between packets.
+struct SIma4State {
+    int predictor = 0;
+    int index = 0;
+};
+
 class cCaffDecoder : public cDecoderBase {
 public:
     cCaffDecoder();
@@ -58,12 +64,17 @@ private:
     std::uint32_t m_frameOffset = 0;
     std::uint32_t m_currentPacket = 0;
     std::uint32_t m_packetBound = 0;
+    // The IMA4 state after the packets decoded so far, and before the last of them (a read that ends
+    // inside a packet decodes that packet again).
+    SIma4State m_ima[2];
+    SIma4State m_imaBeforeLast[2];
     bool m_open = false;
 };
 
 // Decodes IMA4 packets of one or two channels (34 bytes per channel, 64 samples) into interleaved 16-bit
-// samples; answers the samples written per channel.
+// samples; answers the samples written per channel. state (one entry a channel) is the decoder state the
+// packets go on from and is left as the last packet ends; without it the packets start afresh.
 std::uint32_t DecodeIma4Packets(const unsigned char* packets, std::uint32_t packetCount,
-                                std::uint32_t channels, std::int16_t* out);
+                                std::uint32_t channels, std::int16_t* out, SIma4State* state = nullptr);
 
 } // namespace Tovik

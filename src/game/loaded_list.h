@@ -81,4 +81,48 @@ private:
     std::vector<std::weak_ptr<T>> m_entries;
 };
 
+// The one published object of a class (the last attached wins), held weakly. It is published while its map
+// loads on the loader thread and read on the main thread, so every access goes through the lock.
+template <class T> class CPublishedSlot {
+public:
+    void Publish(const std::shared_ptr<T>& object)
+    {
+        CScopedLock guard(m_lock);
+        m_object = object;
+        m_raw = object.get();
+    }
+
+    // Empties the slot when it holds the object (also while the object is being destroyed).
+    void Withdraw(const T* object)
+    {
+        CScopedLock guard(m_lock);
+        if (m_raw == object)
+            ClearLocked();
+    }
+
+    // Empties the slot, whichever object it holds.
+    void Clear()
+    {
+        CScopedLock guard(m_lock);
+        ClearLocked();
+    }
+
+    std::shared_ptr<T> Get()
+    {
+        CScopedLock guard(m_lock);
+        return m_object.lock();
+    }
+
+private:
+    void ClearLocked()
+    {
+        m_object.reset();
+        m_raw = nullptr;
+    }
+
+    CCriticalSection m_lock;
+    std::weak_ptr<T> m_object;
+    const T* m_raw = nullptr;
+};
+
 } // namespace Tovik

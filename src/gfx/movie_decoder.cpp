@@ -7,6 +7,7 @@
 #include "renderer/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace Tovik {
@@ -16,7 +17,7 @@ namespace {
 void WriteYuva(uint8_t* pixels, int pitch, const MoviePicture& picture, int width, int height,
                const MovieAlphaPlane* alpha, bool padColumn, bool padRow)
 {
-    const uint8_t* alphaTable = VideoAlphaTable();
+    const uint8_t* alphaTable = alpha && alpha->table ? alpha->table : VideoAlphaTable();
     for (int row = 0; row < height; ++row) {
         const uint8_t* y = picture.y + static_cast<std::ptrdiff_t>(row) * picture.yStride;
         const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(row >> picture.chromaShiftY);
@@ -44,7 +45,7 @@ void WriteYuva(uint8_t* pixels, int pitch, const MoviePicture& picture, int widt
 void WriteAlphaBytes(uint8_t* pixels, int pitch, int width, int height, const MovieAlphaPlane& alpha,
                      bool padColumn, bool padRow)
 {
-    const uint8_t* alphaTable = VideoAlphaTable();
+    const uint8_t* alphaTable = alpha.table ? alpha.table : VideoAlphaTable();
     const int columns = width + (padColumn ? 1 : 0);
     const int rows = height + (padRow ? 1 : 0);
     for (int row = 0; row < rows; ++row) {
@@ -57,6 +58,17 @@ void WriteAlphaBytes(uint8_t* pixels, int pitch, int width, int height, const Mo
 }
 
 } // namespace
+
+const uint8_t* IdentityAlphaTable()
+{
+    static const auto table = [] {
+        std::array<uint8_t, 256> values{};
+        for (int i = 0; i < 256; ++i)
+            values[i] = static_cast<uint8_t>(i);
+        return values;
+    }();
+    return table.data();
+}
 
 int32_t MovieMilliseconds(float seconds)
 {

@@ -72,7 +72,12 @@ struct MovieAlphaPlane {
     int stride = 0;
     int width = 0;
     int height = 0;
+    // The alpha of each luma value; VideoAlphaTable when none is given.
+    const uint8_t* table = nullptr;
 };
+
+// The table that keeps each value: for alpha planes that hold the alpha itself.
+const uint8_t* IdentityAlphaTable();
 
 // A requested movie time in whole milliseconds, the fraction dropped and kept within the 32-bit range; both
 // decoders show the first frame that starts at or after it.

@@ -233,6 +233,7 @@ bool COggDecoder::Initialize()
 {
     const char* function = "COggDecoder::Initialize";
     VideoAlphaTable();
+    m_alphaEndLogged = false;
     if (!Load(m_main, function))
         return false;
     if (!m_hasAlpha)
@@ -361,8 +362,12 @@ bool COggDecoder::Update(float time, bool absolute)
     const int32_t milliseconds = MovieMilliseconds(target);
     if (!DecodeTo(m_main, milliseconds, function))
         return false;
-    if (m_hasAlpha && !DecodeTo(m_alpha, milliseconds, function))
-        return false;
+    // A companion that ends before the movie keeps its last frame: the picture plays to its end.
+    if (m_hasAlpha && !DecodeTo(m_alpha, milliseconds, function) && !m_alphaEndLogged) {
+        m_alphaEndLogged = true;
+        TOVIK_LOG(nullptr, LOG_WARNING, function, "'%s' ends before its movie at %d ms",
+                  m_alpha.fileName.c_str(), milliseconds);
+    }
     return true;
 }
 

@@ -104,6 +104,7 @@ private:
     Half m_alpha;
     float m_time = 0.0f;
     bool m_hasAlpha = false;
+    bool m_alphaEndLogged = false;
 };
 
 } // namespace Tovik

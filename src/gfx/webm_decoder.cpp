@@ -78,6 +78,8 @@ public:
 struct TrackRecord {
     uint64_t number = 0;
     bool video = false;
+    // The track says its frames carry an alpha plane in their block additions.
+    bool alphaInAdditions = false;
     uint64_t width = 0;
     uint64_t height = 0;
 };
@@ -87,7 +89,12 @@ struct RawBlock {
     int64_t timecode = 0;
     uint64_t position = 0;
     uint64_t size = 0;
+    uint64_t alphaPosition = 0;
+    uint64_t alphaSize = 0;
 };
+
+// The block addition that holds a frame's alpha plane, as a VP8 frame of its own.
+constexpr uint64_t kAlphaAdditionId = 1;
 
 // Collects the tracks, the timecode scale and the first frame of every block of the segment.
 class IndexCallback : public webm::Callback {
@@ -105,6 +112,20 @@ public:
             break;
         case webm::Id::kSegment:
         case webm::Id::kCluster:
+            break;
+        case webm::Id::kBlockGroup:
+            m_groupFirstBlock = m_blocks.size();
+            m_groupAdditions.clear();
+            break;
+        case webm::Id::kBlockMore:
+            m_groupAdditions.emplace_back(0, 0);
+            break;
+        case webm::Id::kBlockAdditional:
+            // Only where the data lies is kept; the frame is read when it is decoded.
+            *action = webm::Action::kSkip;
+            if (!m_groupAdditions.empty() && !ExceedsFile(metadata, m_fileSize) &&
+                metadata.size != webm::kUnknownElementSize && metadata.size <= kMaxFrameBytes)
+                m_groupAdditions.back() = {metadata.position + metadata.header_size, metadata.size};
             break;
         default:
             // An element that claims more bytes than the file holds is damaged: it is skipped (to the end
@@ -130,6 +151,7 @@ public:
         if (entry.video.is_present()) {
             track.width = entry.video.value().pixel_width.value();
             track.height = entry.video.value().pixel_height.value();
+            track.alphaInAdditions = entry.video.value().alpha_mode.value() == 1;
         }
         m_tracks.push_back(track);
         return webm::Status(webm::Status::kOkCompleted);
@@ -175,6 +197,23 @@ public:
         return webm::Callback::OnFrame(metadata, reader, bytesRemaining);
     }
 
+    webm::Status OnBlockGroupEnd(const webm::ElementMetadata&, const webm::BlockGroup& group) override
+    {
+        // The group's block (indexed when its frame was seen) takes the alpha addition's place.
+        if (m_blocks.size() > m_groupFirstBlock && group.additions.is_present()) {
+            const auto& mores = group.additions.value().block_mores;
+            for (std::size_t i = 0; i < mores.size() && i < m_groupAdditions.size(); ++i) {
+                if (mores[i].value().id.value() == kAlphaAdditionId && m_groupAdditions[i].second > 0) {
+                    m_blocks.back().alphaPosition = m_groupAdditions[i].first;
+                    m_blocks.back().alphaSize = m_groupAdditions[i].second;
+                    break;
+                }
+            }
+        }
+        m_groupAdditions.clear();
+        return webm::Status(webm::Status::kOkCompleted);
+    }
+
     uint64_t m_timecodeScale = 1000000;
     std::vector<TrackRecord> m_tracks;
     std::vector<RawBlock> m_blocks;
@@ -193,6 +232,9 @@ private:
     uint64_t m_clusterTimecode = 0;
     RawBlock m_current;
     bool m_firstFramePending = false;
+    std::size_t m_groupFirstBlock = 0;
+    // Where the data of each block addition of the open block group lies (position, size).
+    std::vector<std::pair<uint64_t, uint64_t>> m_groupAdditions;
 };
 
 // A timecode in the segment's units as milliseconds, kept within the 32-bit range.
@@ -364,6 +406,7 @@ bool CWebmDecoder::LoadSegment(Stream& stream, const char* name, const char* fun
     auto segment = std::make_shared<Segment>();
     segment->width = static_cast<int>(video->width);
     segment->height = static_cast<int>(video->height);
+    segment->alphaInAdditions = video->alphaInAdditions;
     const uint64_t scale = index.m_timecodeScale != 0 ? index.m_timecodeScale : 1000000;
     int32_t previous = std::numeric_limits<int32_t>::min();
     for (const RawBlock& block : index.m_blocks) {
@@ -376,6 +419,9 @@ bool CWebmDecoder::LoadSegment(Stream& stream, const char* name, const char* fun
         entry.size = static_cast<uint32_t>(block.size);
         previous = entry.timecode;
         segment->blocks.push_back(entry);
+        if (block.alphaSize > 0)
+            segment->alphaBlocks.push_back(
+                {entry.timecode, block.alphaPosition, static_cast<uint32_t>(block.alphaSize)});
     }
     stream.segment = segment;
     stream.index = segment->blocks;
@@ -425,6 +471,12 @@ bool CWebmDecoder::Initialize()
     if (!StartCodec(m_main, function))
         return false;
 
+    if (m_alphaInAdditions) // a second start: the movie has no companion
+        m_hasAlpha = false;
+    m_alphaInAdditions = false;
+    m_alphaEndLogged = false;
+    if (!m_hasAlpha && m_main.segment->alphaInAdditions)
+        return StartAdditionsAlpha(function);
     if (m_hasAlpha) {
         if (!LoadSegment(m_alpha, alphaName.c_str(), function))
             return false;
@@ -439,6 +491,36 @@ bool CWebmDecoder::Initialize()
         if (!StartCodec(m_alpha, function))
             return false;
     }
+    return true;
+}
+
+bool CWebmDecoder::StartAdditionsAlpha(const char* function)
+{
+    const std::shared_ptr<Segment>& segment = m_main.segment;
+    if (segment->alphaBlocks.empty()) {
+        TOVIK_LOG(nullptr, LOG_WARNING, function,
+                  "'%s' says its frames carry alpha but none holds an alpha plane: played opaque",
+                  m_fileName.c_str());
+        return true;
+    }
+    // The alpha planes are VP8 frames of their own inside the movie's blocks: a second decoder reads them
+    // from a second reader over the same file, as it reads a companion's frames.
+    if (!m_alpha.reader.Open(m_fileName)) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s' cannot be opened", m_fileName.c_str());
+        return false;
+    }
+    auto alphaSegment = std::make_shared<Segment>();
+    alphaSegment->width = segment->width;
+    alphaSegment->height = segment->height;
+    alphaSegment->blocks = segment->alphaBlocks;
+    m_alpha.segment = alphaSegment;
+    m_alpha.index = alphaSegment->blocks;
+    m_alpha.lastDecoded = -1;
+    m_alpha.image = nullptr;
+    if (!StartCodec(m_alpha, function))
+        return false;
+    m_hasAlpha = true;
+    m_alphaInAdditions = true;
     return true;
 }
 
@@ -556,8 +638,12 @@ bool CWebmDecoder::Update(float time, bool absolute)
     const int32_t milliseconds = MovieMilliseconds(target);
     if (!DecodeTo(m_main, milliseconds, false, function))
         return false;
-    if (m_hasAlpha && !DecodeTo(m_alpha, milliseconds, true, function))
-        return false;
+    // An alpha that ends before the picture keeps its last frame: the picture plays to its end.
+    if (m_hasAlpha && !DecodeTo(m_alpha, milliseconds, true, function) && !m_alphaEndLogged) {
+        m_alphaEndLogged = true;
+        TOVIK_LOG(nullptr, LOG_WARNING, function, "the alpha of '%s' ends before its picture at %d ms",
+                  m_fileName.c_str(), milliseconds);
+    }
     return true;
 }
 
@@ -586,6 +672,10 @@ bool CWebmDecoder::CopyFrame(const std::shared_ptr<ITexture>& texture)
         alpha.stride = m_alpha.image->stride[VPX_PLANE_Y];
         alpha.width = static_cast<int>(m_alpha.image->d_w);
         alpha.height = static_cast<int>(m_alpha.image->d_h);
+        // An alpha plane stored in the blocks holds the alpha values themselves, where a companion's
+        // luma is video-range brightness.
+        if (m_alphaInAdditions)
+            alpha.table = IdentityAlphaTable();
     }
     return CopyMovieFrame(*texture, picture, withAlpha ? &alpha : nullptr, function);
 }

@@ -1,5 +1,6 @@
 // CWebmDecoder: WebM movies (VP8 video) parsed with libwebm and decoded with libvpx, with the optional
-// "_alpha" companion movie whose luma becomes the frame's alpha.
+// "_alpha" companion movie whose luma becomes the frame's alpha, or else the alpha planes that the movie's
+// blocks carry in their additions.
 #pragma once
 
 #include "gfx/movie_decoder.h"
@@ -52,10 +53,13 @@ public:
     };
 
     // What the parse of a segment yields: the video track's size and its frames in file order.
+    // alphaBlocks: the alpha planes the track's blocks carry in their additions, with their frames' times.
     struct Segment {
         int width = 0;
         int height = 0;
+        bool alphaInAdditions = false;
         std::vector<BlockEntry> blocks;
+        std::vector<BlockEntry> alphaBlocks;
     };
 
     CWebmDecoder() = default;
@@ -95,6 +99,8 @@ private:
     static bool OpenStream(Stream& stream, const std::string& fileName, const char* function);
     static bool LoadSegment(Stream& stream, const char* name, const char* function);
     static bool StartCodec(Stream& stream, const char* function);
+    // Without a companion, the alpha planes of the movie's own block additions.
+    bool StartAdditionsAlpha(const char* function);
     static void ReleaseStream(Stream& stream);
     // Decodes the entries after the last decoded one up to the first at or after the target time.
     static bool DecodeTo(Stream& stream, int32_t target, bool keepFirstImage, const char* function);
@@ -106,6 +112,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_hasAlpha = false;
+    // The alpha comes from the movie's block additions rather than from a companion.
+    bool m_alphaInAdditions = false;
+    bool m_alphaEndLogged = false;
     float m_time = 0.0f;
 };
 

@@ -1,15 +1,25 @@
 // The minigames folder's registration: the framework first, then each collection.
 #include "minigames/register_minigames.h"
 
+#include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
 #include "minigames/match_many/register_match_many.h"
 
 namespace Tovik {
 
+std::span<const SMinigameCollection> MinigameCollections()
+{
+    static const SMinigameCollection collections[] = {
+        {"framework", &MinigameFrameworkClasses, &RegisterMinigameFrameworkClasses},
+        {"match_many", &MatchManyClasses, &RegisterMatchManyClasses},
+    };
+    return collections;
+}
+
 void RegisterMinigamesClasses()
 {
-    RegisterMinigameFrameworkClasses();
-    RegisterMatchManyClasses();
+    TovikMinigamesObjectsLibrary::TouchMinigameClasses();
+    InstallMinigameFrameworkServices();
 }
 
 } // namespace Tovik

@@ -1,9 +1,20 @@
-// The minigames folder's registration.
+// The minigames folder's registration: one line a collection, each collection one list of its classes.
 #pragma once
+
+#include "minigames/framework/minigame_class_list.h"
 
 namespace Tovik {
 
-// Registers the framework and every collection of minigames.
+struct SMinigameCollection {
+    const char* name;                                  // the collection's folder under src/minigames/
+    std::span<const MinigameClassGetter> (*classes)(); // its classes, one line a class
+    void (*registerClasses)();                         // its Register<Collection>Classes
+};
+
+// The framework, then every collection, in registration order.
+std::span<const SMinigameCollection> MinigameCollections();
+
+// Registers the framework's and every collection's classes and installs the framework's services.
 void RegisterMinigamesClasses();
 
 } // namespace Tovik

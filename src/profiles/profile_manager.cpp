@@ -546,12 +546,15 @@ void CProfileManager::RequestPlatformCredentials()
 
 void CProfileManager::AddMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
 {
-    if (monitor)
-        m_monitors.push_back(monitor);
+    if (!monitor)
+        return;
+    CScopedLock guard(m_monitorsLock);
+    m_monitors.push_back(monitor);
 }
 
 void CProfileManager::RemoveMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
 {
+    CScopedLock guard(m_monitorsLock);
     m_monitors.erase(std::remove_if(m_monitors.begin(), m_monitors.end(),
                                     [&](const std::weak_ptr<IProfileMonitor>& entry) {
                                         auto held = entry.lock();
@@ -562,7 +565,11 @@ void CProfileManager::RemoveMonitor(const std::shared_ptr<IProfileMonitor>& moni
 
 void CProfileManager::NotifyMonitors(const std::function<void(IProfileMonitor&)>& call) const
 {
-    const std::vector<std::weak_ptr<IProfileMonitor>> copy = m_monitors;
+    std::vector<std::weak_ptr<IProfileMonitor>> copy;
+    {
+        CScopedLock guard(m_monitorsLock);
+        copy = m_monitors;
+    }
     for (const auto& entry : copy)
         if (auto monitor = entry.lock())
             call(*monitor);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/service_hooks.h"
+#include "platform/thread.h"
 #include "profiles/profile.h"
 
 #include <functional>
@@ -169,6 +170,9 @@ private:
     bool m_fullScreen = true;
     bool m_aspectCorrection = false;
     bool m_firstRun = true;
+    // Monitors join in their post-load, which may run on the loader thread while the main thread
+    // notifies them, so the list is touched only under its lock.
+    mutable CCriticalSection m_monitorsLock;
     std::vector<std::weak_ptr<IProfileMonitor>> m_monitors;
     bool m_profilesInGameFolder = false;
     int m_maxProfilesCount = 100;

@@ -392,7 +392,6 @@ private:
     int32_t m_fastForwardStepLimit = 0;
     std::weak_ptr<CHierarchyObject> m_fastForwardStopTarget;
     // Names the step carried out last, to tell a step that changed nothing when it comes up again.
-    std::string m_lastFastForwardStep;
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;

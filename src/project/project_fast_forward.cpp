@@ -58,6 +58,10 @@ bool CProject::FastForwardStep()
     std::shared_ptr<CTrigger> switchMap = GetTrigger(std::string_view("SwitchMap"));
     if (m_switching || (switchMap && switchMap->IsConnected(GetSelf(), "DoSwitchMap")))
         return true;
+    // So does a zoom that opens or closes: its objects take no input yet, or the zoom is on its way out,
+    // and the step that opened or closed it would only be found again.
+    if (hints->IsViewChanging())
+        return true;
     if (std::shared_ptr<CHierarchyObject> target = m_fastForwardStopTarget.lock())
         if (target->CheckConditions(kStopConditions, true)) {
             EndFastForward();
@@ -87,26 +91,16 @@ bool CProject::FastForwardStep()
         return true;
     }
 
-    // The same step found again means the last time it changed nothing: it is carried out once more (a
-    // step may need a second go) but counts as a fruitless one, so a step that never takes hold ends the
-    // run as an empty search does.
-    const std::string step = hints->DescribeLastHintAction();
-    const bool repeated = !step.empty() && step == m_lastFastForwardStep;
-    m_lastFastForwardStep = step;
-    m_fastForwardFailures = repeated ? m_fastForwardFailures + 1 : 0;
+    // Every step found counts as a fruitful one, also when it is the same as the last (two zooms closed in
+    // a row, a wheel turned twice).
+    m_fastForwardFailures = 0;
     if (!hints->PerformLastHintAction()) {
         // A step of no kind the project can carry out.
         EndFastForward();
         return false;
     }
-    if (m_fastForwardCompanion) {
+    if (m_fastForwardCompanion)
         EndFastForward();
-        return true;
-    }
-    if (m_fastForwardFailures > kFastForwardFailureLimit) {
-        EndFastForward();
-        return false;
-    }
     return true;
 }
 

@@ -1,11 +1,11 @@
 // IProjectHints: what the project asks of the game's hint system while it plays the game by itself: is
-// there a HUD and does it take input, what could the player do now, and doing the last thing found. The
-// hint system of the game folder implements it and installs the lookup that finds it.
+// there a HUD and does it take input, is the view still changing, what could the player do now, and doing
+// the last thing found. The hint system of the game folder implements it and installs the lookup that
+// finds it.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace Tovik {
 
@@ -18,12 +18,12 @@ public:
     // Finds the steps the player could take now and keeps them for PerformLastHintAction; with seeded the
     // search shuffles with the seeded generator, so one seed gives one choice. False when nothing is found.
     virtual bool CollectHintActions(bool seeded) = 0;
-    // A text naming the last step found (its kind and the objects and item it uses): equal texts for equal
-    // steps, so the automatic play tells a step that came up again because it changed nothing. Empty when
-    // nothing was found.
-    virtual std::string DescribeLastHintAction() const = 0;
-    // Carries out the last step found (an item used, an object clicked, a zoom closed, a map travelled).
-    // False when that step is of no kind the project can carry out: the automatic play then ends.
+    // The view the player acts in is still changing (a zoom opening or closing): the automatic play takes
+    // no step meanwhile, as the player could not either.
+    virtual bool IsViewChanging() const = 0;
+    // Carries out the last step found (an item used, an object clicked, a zoom closed, a map travelled); a
+    // step whose object is gone does nothing. False when that step is of no kind the project can carry
+    // out: the automatic play then ends.
     virtual bool PerformLastHintAction() = 0;
 };
 

@@ -1,5 +1,5 @@
 // Casts by reflected class: CastByClass asks the object whether its registered class is T or derives from
-// it; CloneAs copies an object subtree under a new parent and hands the copy back as T.
+// it.
 #pragma once
 
 #include "reflection/rtti_class.h"
@@ -25,18 +25,6 @@ template <class T, class U> std::shared_ptr<T> CastSelfByClass(const U& object)
     if (!object.IsKindOf(T::GetStaticClass()))
         return nullptr;
     return std::static_pointer_cast<T>(object.GetSelf());
-}
-
-// A copy of the object with its whole subtree under parent (made by the object's hierarchy), as a T.
-template <class T, class U, class P>
-std::shared_ptr<T> CloneAs(std::shared_ptr<U> object, std::shared_ptr<P> parent)
-{
-    if (!object || !parent)
-        return nullptr;
-    auto hierarchy = object->GetHierarchy();
-    if (!hierarchy)
-        return nullptr;
-    return CastByClass<T>(hierarchy->Clone(object, parent));
 }
 
 } // namespace Tovik

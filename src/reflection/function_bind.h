@@ -5,6 +5,7 @@
 
 #include "core/value_text.h"
 #include "reflection/delegate.h"
+#include "reflection/reference_ptr.h"
 #include "reflection/rtti_class.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     {
         // The target is held for the duration of the call, so a function that removes its own object
         // (or drops the last other owner) does not run on a destroyed object.
-        std::shared_ptr<CRttiClass> hold = FindCallerTarget(m_key);
+        std::shared_ptr<CRttiClass> hold = FindReferenceTargetOf<C>(m_key);
         C* target = hold ? dynamic_cast<C*>(hold.get()) : nullptr;
         if (!target) {
             if constexpr (std::is_void_v<R>)
@@ -60,7 +61,7 @@ public:
 private:
     C* Resolve() const
     {
-        std::shared_ptr<CRttiClass> found = FindCallerTarget(m_key);
+        std::shared_ptr<CRttiClass> found = FindReferenceTargetOf<C>(m_key);
         return found ? dynamic_cast<C*>(found.get()) : nullptr;
     }
 

@@ -24,9 +24,9 @@ std::shared_ptr<CRttiClass> base_reference_ptr::LockCache()
     return p;
 }
 
-std::shared_ptr<CRttiClass> base_reference_ptr::LookUp() const
+std::shared_ptr<CRttiClass> FindRegisteredObject(const ZULL_GUID& key)
 {
-    return ObjectRegistry::Find(m_key);
+    return ObjectRegistry::Find(key);
 }
 
 void base_reference_ptr::SetFromObject(const std::shared_ptr<CRttiClass>& object, bool requireAlive)

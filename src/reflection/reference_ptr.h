@@ -21,6 +21,9 @@ ZULL_GUID RemapGuid(const GuidRemapMap& map, const ZULL_GUID& key);
 
 // The key and the cache. The cache only ever holds an object already verified to be of the reference's
 // class, so every typed reference shares this one untyped implementation.
+// The object the registry holds under the key (empty when nothing live is registered under it).
+std::shared_ptr<CRttiClass> FindRegisteredObject(const ZULL_GUID& key);
+
 class base_reference_ptr {
 public:
     base_reference_ptr() = default;
@@ -63,13 +66,23 @@ protected:
     // Steps of the resolution that do not depend on the class: the live cached object (a cached object no
     // longer alive drops the cache), and the registry lookup.
     std::shared_ptr<CRttiClass> LockCache();
-    std::shared_ptr<CRttiClass> LookUp() const;
     void SetCache(const std::shared_ptr<CRttiClass>& object) { m_cache = object; }
     void SetFromObject(const std::shared_ptr<CRttiClass>& object, bool requireAlive);
 
     ZULL_GUID m_key;
     std::weak_ptr<CRttiClass> m_cache;
 };
+
+// Where references to T and callers of T's functions look their targets up: the object registry, unless T
+// names its own look-up with a public static FindReferenceTarget(key) (the collected minigame types look up
+// through the minigames library's engine core and find nothing without one).
+template <class T> std::shared_ptr<CRttiClass> FindReferenceTargetOf(const ZULL_GUID& key)
+{
+    if constexpr (requires { T::FindReferenceTarget(key); })
+        return T::FindReferenceTarget(key);
+    else
+        return FindRegisteredObject(key);
+}
 
 template <class T> class reference_ptr : public base_reference_ptr {
 public:
@@ -113,7 +126,7 @@ public:
     {
         if (auto cached = LockCache())
             return Downcast(std::move(cached));
-        auto found = LookUp();
+        auto found = FindReferenceTargetOf<T>(m_key);
         if (!found)
             return nullptr;
         std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(found);

@@ -293,9 +293,11 @@ public:
     size_t ReadBinary(void* obj, IStreamReader& reader) const override
     {
         if constexpr (ValueDetail::kIsShared<E>) {
+            // Pointer lists are never stored: only the count 0 that WriteBinary wrote is taken back, and the
+            // list stays as it was.
             (void)obj;
-            (void)reader;
-            return 0;
+            unsigned int count = 0;
+            return reader.Read(count);
         } else {
             if (!obj)
                 return 0;

@@ -367,10 +367,10 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
                   stream->GetName().c_str(), infoSize);
         return nullptr;
     }
-    if (bitCount < 8)
-        return nullptr;
-    if (bitCount != 8 && bitCount != 24) {
-        TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': %u bits a pixel are not read",
+    // 4 and 8 bits index a colour table; 24 bits hold B, G, R.
+    const bool indexed = bitCount == 4 || bitCount == 8;
+    if (!indexed && bitCount != 24) {
+        TOVIK_LOG(nullptr, LOG_ERROR, function, "'%s': %u-bit pixels are not read (4, 8 and 24 bits are)",
                   stream->GetName().c_str(), bitCount);
         return nullptr;
     }
@@ -393,8 +393,9 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
     const uint64_t tableStart = 14 + uint64_t(infoSize);
     uint32_t colours = 0;
     uint8_t palette[1024] = {};
-    if (bitCount == 8) {
-        colours = colourCount == 0 || colourCount > 256 ? 256 : colourCount;
+    if (indexed) {
+        const uint32_t entries = 1u << bitCount;
+        colours = colourCount == 0 || colourCount > entries ? entries : colourCount;
         if (pixelOffset != 0 && pixelOffset >= tableStart)
             colours = static_cast<uint32_t>(std::min<uint64_t>(colours, (pixelOffset - tableStart) / 4));
         if (tableStart + 4 * uint64_t(colours) > size) {
@@ -415,7 +416,7 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
                   stream->GetName().c_str(), pixelOffset);
         return nullptr;
     }
-    const size_t rowBytes = ((size_t(width) * bitCount / 8) + 3) & ~size_t(3);
+    const size_t rowBytes = ((size_t(width) * bitCount + 7) / 8 + 3) & ~size_t(3);
     const size_t left = size - rowsStart;
     if (rowBytes * size_t(height) > left) {
         TOVIK_LOG(nullptr, LOG_ERROR, function,
@@ -439,8 +440,12 @@ std::shared_ptr<SImageData> SImageData::LoadBmp(const std::shared_ptr<IStreamRea
             return nullptr;
         uint8_t* out = image->pixels.get() + size_t(y) * width * 3;
         for (int32_t x = 0; x < width; ++x) {
-            // An index past a short colour table gives black.
-            const uint8_t* bgr = bitCount == 8 ? palette + 4 * row[x] : row.data() + 3 * x;
+            // An index past a short colour table gives black; 4-bit rows hold the left pixel in the high
+            // nibble.
+            const uint8_t* bgr = bitCount == 24 ? row.data() + 3 * x
+                                 : bitCount == 8
+                                     ? palette + 4 * row[x]
+                                     : palette + 4 * ((row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);
             out[3 * x] = bgr[2];
             out[3 * x + 1] = bgr[1];
             out[3 * x + 2] = bgr[0];

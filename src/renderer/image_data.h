@@ -39,7 +39,7 @@ struct SImageData : SImageHeader {
     // A, R, G, B pixels of the top level of an A8R8G8B8, DXT1, DXT3 or DXT5 file; empty when the file is
     // not a DDS file, its size is refused or its data is short.
     static std::shared_ptr<SImageData> LoadDds(const std::shared_ptr<IStreamReader>& stream);
-    // R, G, B pixels of an uncompressed 8-bit (palette) or 24-bit BMP; empty otherwise.
+    // R, G, B pixels of an uncompressed 4- or 8-bit (palette) or 24-bit BMP; empty otherwise.
     static std::shared_ptr<SImageData> LoadBmp(const std::shared_ptr<IStreamReader>& stream);
 };
 

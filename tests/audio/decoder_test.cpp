@@ -21,10 +21,10 @@ struct Fixture {
     std::uint32_t rate;
     std::uint16_t bits;
     const char* reference;
-    // The largest difference allowed per 16-bit sample; 0: bit-exact. The IMA4 reference decoder carries
-    // the full predictor over from packet to packet where it matches the header, while each packet here
-    // starts from its header's nine bits, as the format describes.
-    int tolerance = 0;
+    // The largest difference allowed per 16-bit sample after a seek; 0: bit-exact. A whole decode is always
+    // bit-exact; an IMA4 packet reached by a seek starts from its header's nine bits, where a decode from
+    // the start carries the previous packet's full predictor over.
+    int seekTolerance = 0;
 };
 
 const Fixture kFixtures[] = {
@@ -89,13 +89,9 @@ TEST(Decoders, EveryFixtureDecodesToItsReferenceSamples)
         const Bytes reference = FixtureBytes(f.reference);
         EXPECT_EQ(decoder->GetSize(), reference.size());
         ASSERT_EQ(decoded.size(), reference.size());
-        if (f.tolerance == 0) {
-            EXPECT_TRUE(decoded == reference)
-                << "first difference at byte "
-                << (std::mismatch(decoded.begin(), decoded.end(), reference.begin()).first - decoded.begin());
-        } else {
-            EXPECT_LE(LargestDifference16(decoded, reference), f.tolerance);
-        }
+        EXPECT_TRUE(decoded == reference)
+            << "first difference at byte "
+            << (std::mismatch(decoded.begin(), decoded.end(), reference.begin()).first - decoded.begin());
     }
 }
 
@@ -121,7 +117,17 @@ TEST(Decoders, SplitReadsAndSeeksDeliverTheSameSamples)
         std::uint32_t got = 0;
         seeking->Read(tail.data(), static_cast<std::uint32_t>(tail.size()), got);
         ASSERT_EQ(got, tail.size());
-        EXPECT_TRUE(std::equal(tail.begin(), tail.end(), whole.begin() + at));
+        if (f.seekTolerance == 0)
+            EXPECT_TRUE(std::equal(tail.begin(), tail.end(), whole.begin() + at));
+        else
+            EXPECT_LE(LargestDifference16(tail, Bytes(whole.begin() + at, whole.end())), f.seekTolerance);
+
+        // Back at the start, the decode is the whole one again.
+        ASSERT_TRUE(seeking->Seek(0));
+        Bytes again(whole.size());
+        seeking->Read(again.data(), static_cast<std::uint32_t>(again.size()), got);
+        ASSERT_EQ(got, again.size());
+        EXPECT_TRUE(again == whole);
     }
 }
 
@@ -138,7 +144,29 @@ TEST(Decoders, Ima4SeekInsideAPacketSkipsItsFirstSamples)
     std::uint32_t got = 0;
     ASSERT_TRUE(decoder->Read(out.data(), 7, got)); // 3.5 samples asked: three whole ones come
     EXPECT_EQ(got, 6u);
-    EXPECT_TRUE(std::equal(out.begin(), out.end(), reference.begin() + 130));
+    // The packet starts from its header, within the predictor's seven dropped bits of the whole decode.
+    EXPECT_LE(LargestDifference16(out, Bytes(reference.begin() + 130, reference.begin() + 136)), 127);
+}
+
+TEST(CafDecoder, AReadOfLessThanOneFrameDeliversNothingAndFails)
+{
+    for (const char* name : {"ima4_stereo.caf", "alac24_stereo.caf"}) {
+        SCOPED_TRACE(name);
+        auto decoder = std::make_shared<cCaffDecoder>();
+        ASSERT_TRUE(decoder->Open(MemoryFile(FixtureBytes(name))));
+        Bytes whole;
+        ASSERT_TRUE(DecodeAll(*decoder->Clone(), MemoryFile(FixtureBytes(name)), whole));
+        unsigned char out[8] = {};
+        std::uint32_t got = 99;
+        EXPECT_FALSE(decoder->Read(out, decoder->GetFormat()->blockAlign - 1, got));
+        EXPECT_EQ(got, 0u);
+        EXPECT_TRUE(decoder->Read(out, 0, got)); // an empty request is met
+        EXPECT_EQ(got, 0u);
+        // Neither moved the position: the next frame is the first.
+        ASSERT_TRUE(decoder->Read(out, decoder->GetFormat()->blockAlign, got));
+        ASSERT_EQ(got, decoder->GetFormat()->blockAlign);
+        EXPECT_TRUE(std::equal(out, out + got, whole.begin()));
+    }
 }
 
 TEST(Decoders, Ima4StepIndexAbove88DecodesAs88)

@@ -197,3 +197,67 @@ TEST_F(MovieTimingTest, BothDecodersShowTheSameFrameAtTheSameTime)
         EXPECT_NEAR(oggLuma, 40 + 14 * c.frame, 4);
     }
 }
+
+// A companion with fewer frames ends first: the picture plays to its end with the companion's last alpha,
+// in both containers.
+TEST_F(MovieTimingTest, ShorterCompanionKeepsItsLastAlphaToTheMoviesEnd)
+{
+    const std::vector<TovikTest::FlatFrame> frames = {{50, 128, 128}, {100, 90, 160}, {150, 128, 128}};
+    files->files["intro.webm"] = TovikTest::MakeWebm(frames, {0, 40, 80}, 32, 24);
+    files->files["intro_alpha.webm"] = TovikTest::MakeWebm({{125, 128, 128}}, {0}, 32, 24);
+    files->files["intro.ogv"] = TovikTest::MakeOgg(frames, 32, 24, 25);
+    files->files["intro_alpha.ogv"] = TovikTest::MakeOgg({{125, 128, 128}}, 32, 24, 25);
+    auto webm = std::make_shared<CWebmDecoder>();
+    auto ogg = std::make_shared<COggDecoder>();
+    ASSERT_TRUE(webm->Open("intro.webm") && webm->Initialize() && webm->HasAlpha());
+    ASSERT_TRUE(ogg->Open("intro.ogv") && ogg->Initialize() && ogg->HasAlpha());
+    MemoryTexture texture(32, 24, TEXTURE_FORMAT_YUVA);
+    std::shared_ptr<ITexture> handle(&texture, [](ITexture*) {});
+    for (CMovieDecoder* decoder :
+         {static_cast<CMovieDecoder*>(webm.get()), static_cast<CMovieDecoder*>(ogg.get())}) {
+        for (const float time : {0.0f, 0.04f, 0.08f}) {
+            SCOPED_TRACE(time);
+            ASSERT_TRUE(decoder->Update(time, true));
+            ASSERT_TRUE(decoder->CopyFrame(handle));
+            EXPECT_NEAR(texture.At(3, 3)[0], 50 + 1250 * time, 3);
+            EXPECT_NEAR(texture.At(3, 3)[3], 127, 3);
+        }
+        EXPECT_FALSE(decoder->Update(0.12f, true));
+    }
+}
+
+// ffmpeg's VP8 from yuva420p keeps each frame's alpha plane as a VP8 frame in the block's additions: with
+// no companion, those alpha values are the frame's, in both copy formats.
+TEST_F(MovieTimingTest, WebmAlphaInBlockAdditionsIsTheFramesAlpha)
+{
+    files->files["steps_yuva.webm"] = TovikTest::ReadFile(TovikTest::DataPath("gfx/steps_yuva.webm"));
+    auto webm = std::make_shared<CWebmDecoder>();
+    ASSERT_TRUE(webm->Open("steps_yuva.webm") && webm->Initialize());
+    EXPECT_TRUE(webm->HasAlpha());
+    MemoryTexture yuva(32, 24, TEXTURE_FORMAT_YUVA);
+    MemoryTexture argb(32, 24, TEXTURE_FORMAT_ARGB8888);
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(webm->Update(0.04f * frame, true));
+        ASSERT_TRUE(webm->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
+        ASSERT_TRUE(webm->CopyFrame(std::shared_ptr<ITexture>(&argb, [](ITexture*) {})));
+        EXPECT_NEAR(yuva.At(16, 12)[0], 40 + 14 * frame, 4);
+        EXPECT_NEAR(yuva.At(16, 12)[3], 10 + 20 * frame, 4);
+        EXPECT_EQ(argb.At(16, 12)[3], yuva.At(16, 12)[3]);
+    }
+    EXPECT_FALSE(webm->Update(0.441f, true)); // the end, as without alpha
+    // Played again from the start, after a close and a new start.
+    ASSERT_TRUE(webm->Close() && webm->Initialize());
+    EXPECT_TRUE(webm->HasAlpha());
+    ASSERT_TRUE(webm->Update(0.0f, true));
+    ASSERT_TRUE(webm->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
+    EXPECT_NEAR(yuva.At(16, 12)[3], 10, 4);
+
+    // A companion is the alpha the movie names: it goes before the additions.
+    files->files["steps_yuva_alpha.webm"] = TovikTest::MakeWebm({{240, 128, 128}}, {0}, 32, 24);
+    auto withCompanion = std::make_shared<CWebmDecoder>();
+    ASSERT_TRUE(withCompanion->Open("steps_yuva.webm") && withCompanion->Initialize());
+    ASSERT_TRUE(withCompanion->Update(0.0f, true));
+    ASSERT_TRUE(withCompanion->CopyFrame(std::shared_ptr<ITexture>(&yuva, [](ITexture*) {})));
+    EXPECT_EQ(yuva.At(16, 12)[3], 255);
+}

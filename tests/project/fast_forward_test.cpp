@@ -1,8 +1,9 @@
 // Tests of the fast-forward on a small fixture game (a main menu, a content part with two locations and a
 // HUD map) with a scripted hint side installed through the project's lookup: the fast-forward action and
 // its stop conditions, the single step, the seeded run's step limit, the end after ten fruitless steps
-// (nothing found, a disabled HUD, the same step again and again), the main menu, drawing and graphics with
-// and without resources, and the effects the rest of the project honours meanwhile.
+// (nothing found, a disabled HUD; the same step found again is a step), the wait while the view changes, the
+// main menu, drawing and graphics with and without resources, and the effects the rest of the project
+// honours meanwhile.
 #include "core/zull.h"
 
 #include "support/map_xml.h"
@@ -65,6 +66,7 @@ std::string FadingDoor(const std::string& hall)
 class CScriptedHints final : public IProjectHints {
 public:
     bool hudEnabled = true;
+    bool viewChanging = false;
     std::deque<std::string> found;
     std::string then;
     // Runs when a step is carried out; answers whether its kind could be carried out.
@@ -75,6 +77,7 @@ public:
     std::vector<std::string> performed;
 
     bool IsHudEnabled() const override { return hudEnabled; }
+    bool IsViewChanging() const override { return viewChanging; }
     bool CollectHintActions(bool seeded) override
     {
         ++searches;
@@ -87,7 +90,6 @@ public:
         }
         return !m_last.empty();
     }
-    std::string DescribeLastHintAction() const override { return m_last; }
     bool PerformLastHintAction() override
     {
         performed.push_back(m_last);
@@ -329,10 +331,9 @@ TEST_F(FastForwardFixture, MoreThanTenFruitlessStepsInARowEndTheRun)
     const Case cases[] = {
         {"nothing is found", true, {}, "", 10},
         {"the HUD does not take input", false, {"a", "b"}, "c", 10},
-        // The first "a" is a real step; the ten after it are fruitless.
-        {"the same step again and again", true, {}, "a", 11},
-        {"a new step in between starts the count again", true, {"", "", "", "", "", "b"}, "", 16},
-        {"a repeated step after empty searches goes on counting", true, {"a", "", "", "", "", ""}, "a", 11},
+        {"a step in between starts the count again", true, {"", "", "", "", "", "b"}, "", 16},
+        // The same step found again is carried out again and starts the count again as well.
+        {"the same step again", true, {"a", "a"}, "", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,6 +356,35 @@ TEST_F(FastForwardFixture, MoreThanTenFruitlessStepsInARowEndTheRun)
         EXPECT_EQ(project->GetFastForwardFailureCount(), 11);
     }
     hints->hudEnabled = true;
+}
+
+// While a zoom opens or closes the run takes no step and counts nothing, however long that takes; the
+// step after it is the first of the count again.
+TEST_F(FastForwardFixture, WhileTheViewChangesNoStepIsTakenAndNothingCountsAsFruitless)
+{
+    EnterRoom();
+    hints->found = {"open the zoom"};
+    hints->then = "";
+    hints->perform = [this](const std::string& step) {
+        hints->viewChanging = step == "open the zoom";
+        return true;
+    };
+    project->FastForwardUntil({}, false);
+    ASSERT_TRUE(project->FastForwardStep());
+    const int steps = project->GetFastForwardStepCount();
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(project->FastForwardStep());
+        EXPECT_TRUE(project->IsFastForwarding());
+    }
+    EXPECT_EQ(hints->searches, 1);
+    EXPECT_EQ(project->GetFastForwardStepCount(), steps);
+    EXPECT_EQ(project->GetFastForwardFailureCount(), 0);
+    hints->viewChanging = false;
+    hints->found = {"in the zoom"};
+    EXPECT_TRUE(project->FastForwardStep());
+    EXPECT_EQ(hints->performed, (std::vector<std::string>{"open the zoom", "in the zoom"}));
+    EXPECT_EQ(project->GetFastForwardFailureCount(), 0);
 }
 
 TEST_F(FastForwardFixture, ASeededRunEndsAtItsStepLimitWithoutAskingTheHints)

@@ -333,6 +333,28 @@ TEST(ImageData, Bmp24And8BitRowsBottomUp)
         EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, 8, compression, palette, indexRows))));
 }
 
+// 4-bit rows: the left pixel in the high nibble, a row padded to 4 bytes, a colour table of 16 entries or
+// of the colour count.
+TEST(ImageData, Bmp4BitRowsIndexTheColourTableByNibble)
+{
+    Bytes palette(64, 0);
+    for (uint8_t i = 0; i < 16; ++i)
+        palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(16 * i);
+    // 3 x 2: two bytes of nibbles a row, the last low nibble unused, padded to 4 bytes.
+    const Bytes rows = {0x12, 0x3F, 0, 0, 0xF0, 0xAE, 0, 0};
+    auto data = SImageData::LoadBmp(MemoryStream(MakeBmp(3, 2, 4, 0, palette, rows)));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->format, "RGB");
+    EXPECT_EQ(Pixels(*data),
+              (Bytes{240, 240, 240, 0, 0, 0, 160, 160, 160, 16, 16, 16, 32, 32, 32, 48, 48, 48}));
+    // A colour table of four entries: the indexes past it give black.
+    Bytes file = MakeBmp(3, 2, 4, 0, Bytes(palette.begin(), palette.begin() + 16), rows);
+    file[46] = 4;
+    data = SImageData::LoadBmp(MemoryStream(file));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(Pixels(*data), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 16, 16, 32, 32, 32, 48, 48, 48}));
+}
+
 // A negative height stores the rows from the top down, as many tools write them.
 TEST(ImageData, BmpTopDownRowsAreReadInTheirOrder)
 {
@@ -378,8 +400,19 @@ TEST(ImageData, BmpOs2CoreHeaderIsRefusedByName)
 TEST(ImageData, BmpRefusedAndCutShort)
 {
     const Bytes rows(16, 1);
-    EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, 4, 0, {}, rows))));
-    EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, 32, 0, {}, Bytes(16, 1)))));
+    // Bit depths the reader does not take are refused by name, with the file's.
+    for (const unsigned bits : {1u, 2u, 16u, 32u}) {
+        SCOPED_TRACE(bits);
+        std::vector<std::string> messages;
+        {
+            BmpLogLines lines;
+            EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, 2, bits, 0, {}, rows))));
+            messages = lines.messages();
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("'test': " + std::to_string(bits) + "-bit pixels"), std::string::npos)
+            << messages[0];
+    }
     EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(2, INT32_MIN, 24, 0, {}, rows))));
     EXPECT_FALSE(SImageData::LoadBmp(MemoryStream(MakeBmp(100000, 1, 24, 0, {}, rows))));
     Bytes notBmp = MakeBmp(2, 2, 24, 0, {}, rows);

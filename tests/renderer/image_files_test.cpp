@@ -23,11 +23,11 @@ Bytes Fixture(const std::string& name)
 
 using ErrorCounter = TovikTest::ErrorLogCounter;
 
-// The reference picture, 20 x 2, as R, G, B bytes.
-Bytes ReferenceRgb()
+// A reference picture (colours.png is 20 x 2) as R, G, B bytes.
+Bytes ReferenceRgb(const char* name = "colours.png")
 {
-    auto png = SImageData::LoadPng(MemoryStream(Fixture("colours.png")));
-    EXPECT_TRUE(png && png->width == 20 && png->height == 2);
+    auto png = SImageData::LoadPng(MemoryStream(Fixture(name)));
+    EXPECT_TRUE(png);
     Bytes rgb;
     if (!png || !png->pixels)
         return rgb;
@@ -38,17 +38,19 @@ Bytes ReferenceRgb()
 
 TEST(ImageFiles, BmpFromImageMagickReadsWhereTheFileSaysOrIsRefused)
 {
-    const Bytes reference = ReferenceRgb();
-    ASSERT_EQ(reference.size(), 20u * 2 * 3);
     struct Case {
         const char* file;
         bool read;
+        const char* reference = "colours.png";
+        int width = 20;
     };
     const Case cases[] = {
-        {"colours24.bmp", true},     // 124-byte information header
-        {"colours8.bmp", true},      // the same, with a 256-entry colour table
-        {"colours8short.bmp", true}, // a colour table of the 40 colours used
-        {"colours8rle.bmp", false},  // RLE8 rows
+        {"colours24.bmp", true},                    // 124-byte information header
+        {"colours8.bmp", true},                     // the same, with a 256-entry colour table
+        {"colours8short.bmp", true},                // a colour table of the 40 colours used
+        {"colours8rle.bmp", false},                 // RLE8 rows
+        {"colours4.bmp", true, "colours4.png", 19}, // 4 bits a pixel, odd width: half a byte unused a row
+        {"colours1.bmp", false},                    // 1 bit a pixel
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -61,9 +63,11 @@ TEST(ImageFiles, BmpFromImageMagickReadsWhereTheFileSaysOrIsRefused)
         }
         ASSERT_TRUE(data);
         EXPECT_EQ(log.errors(), 0);
-        EXPECT_EQ(data->width, 20);
+        EXPECT_EQ(data->width, c.width);
         EXPECT_EQ(data->height, 2);
         EXPECT_EQ(data->format, "RGB");
+        const Bytes reference = ReferenceRgb(c.reference);
+        ASSERT_EQ(reference.size(), c.width * 2u * 3);
         ASSERT_EQ(data->dataSize, reference.size());
         EXPECT_EQ(Bytes(data->pixels.get(), data->pixels.get() + data->dataSize), reference);
     }

@@ -2,11 +2,11 @@
 #include "game/hidden_objects/ho_find_logic.h"
 
 #include "core/zull.h"
+#include "game/board_kit/board_random.h"
 #include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
-#include "game/hidden_objects/ho_random.h"
 #include "gfx/font.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
@@ -91,7 +91,7 @@ CHOItemFindSearch::CHOItemFindSearch(int generations, int population, const std:
     for (int p = 0; p < population; ++p) {
         auto solution = std::make_shared<CHOItemFindSolution>();
         for (const FindItemPtr& name : pool) {
-            if (HORandomFraction() > 0.5f)
+            if (BoardRandomFraction() > 0.5f)
                 solution->Order.push_back(name);
             else
                 solution->Order.insert(solution->Order.begin(), name);
@@ -181,7 +181,7 @@ void CHOItemFindSearch::SortPopulation()
 std::pair<FindSolutionPtr, FindSolutionPtr> CHOItemFindSearch::Crossover(const CHOItemFindSolution& a,
                                                                          const CHOItemFindSolution& b)
 {
-    const size_t cut = size_t(HORandomFraction() * float(a.Order.size()));
+    const size_t cut = size_t(BoardRandomFraction() * float(a.Order.size()));
     auto child = [cut](const CHOItemFindSolution& head, const CHOItemFindSolution& rest) {
         auto made = std::make_shared<CHOItemFindSolution>();
         const size_t take = std::min(cut, head.Order.size());
@@ -200,10 +200,10 @@ FindSolutionPtr CHOItemFindSearch::Mutate(const FindSolutionPtr& solution)
     const size_t length = solution->Order.size();
     if (length < 2)
         return solution;
-    const size_t i = std::min(length - 1, size_t(HORandomFraction() * float(length)));
+    const size_t i = std::min(length - 1, size_t(BoardRandomFraction() * float(length)));
     size_t j = i;
     while (j == i)
-        j = std::min(length - 1, size_t(HORandomFraction() * float(length)));
+        j = std::min(length - 1, size_t(BoardRandomFraction() * float(length)));
     auto made = std::make_shared<CHOItemFindSolution>();
     made->Order = solution->Order;
     std::swap(made->Order[i], made->Order[j]);
@@ -221,7 +221,7 @@ void CHOItemFindSearch::ScoreSolutions(bool stopWhenFitting)
         const int size = n + (n % 2);
         while (int(next.size()) < size) {
             auto parentIndex = [n] {
-                const float r = HORandomFraction();
+                const float r = BoardRandomFraction();
                 return std::min(n - 1, int(float(n) * r * r));
             };
             const int first = parentIndex();
@@ -230,11 +230,11 @@ void CHOItemFindSearch::ScoreSolutions(bool stopWhenFitting)
                 second = parentIndex();
             FindSolutionPtr c1 = m_population[size_t(first)];
             FindSolutionPtr c2 = m_population[size_t(second)];
-            if (HORandomFraction() < 0.6f)
+            if (BoardRandomFraction() < 0.6f)
                 std::tie(c1, c2) = Crossover(*c1, *c2);
-            if (HORandomFraction() < 0.1f)
+            if (BoardRandomFraction() < 0.1f)
                 c1 = Mutate(c1);
-            if (HORandomFraction() < 0.1f)
+            if (BoardRandomFraction() < 0.1f)
                 c2 = Mutate(c2);
             next.push_back(c1);
             next.push_back(c2);
@@ -480,7 +480,7 @@ void CHOItemFindLogic::ChooseByDifficulty(int wanted, const std::vector<std::sha
         if (cls < 0 || buckets[cls].empty())
             return;
         const std::shared_ptr<CHOItemBase> chosen =
-            buckets[cls][size_t(HORandomIndex(int(buckets[cls].size())))];
+            buckets[cls][size_t(BoardRandomIndex(int(buckets[cls].size())))];
         added.push_back(chosen);
         leave(chosen);
         --quota[cls];

@@ -4,11 +4,11 @@
 
 #include "core/weak_registry.h"
 #include "core/zull.h"
+#include "game/board_kit/board_random.h"
 #include "game/hidden_objects/ho_effects.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
 #include "game/hidden_objects/ho_minigame.h"
-#include "game/hidden_objects/ho_random.h"
 #include "game/hud/hud.h"
 #include "game/minigame_ho_hooks.h"
 #include "hierarchy/hierarchy.h"
@@ -254,12 +254,14 @@ void CHOInstance::UpdateAvailability()
     if (!map)
         return;
     const bool belongs = BelongsToCurrentContent();
-    if (m_running || m_LaunchOnEnter || IsCompleted(true) || !belongs)
+    // A find still flying is not yet counted: a game whose last find flies is not complete, so it keeps
+    // its place at the head of its sequence until the find lands and the game ends.
+    if (m_running || m_LaunchOnEnter || IsCompleted(false) || !belongs)
         return;
     HierarchyObjectPtr root = GetHoSceneRoot();
     std::vector<std::shared_ptr<CHOInstance>> candidates;
     for (const std::shared_ptr<CHOInstance>& other : GetAllInstances())
-        if (other->GetHoSceneRoot() == root && !other->IsCompleted(true) &&
+        if (other->GetHoSceneRoot() == root && !other->IsCompleted(false) &&
             other->m_ExtrasInstance == m_ExtrasInstance)
             candidates.push_back(other);
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -607,7 +609,7 @@ std::shared_ptr<CHOItemBase> CHOInstance::PickRandomItem(bool onlyActive)
             left.push_back(item);
     if (left.empty())
         return nullptr;
-    return left[size_t(HORandomIndex(int(left.size())))];
+    return left[size_t(BoardRandomIndex(int(left.size())))];
 }
 
 std::shared_ptr<CHOItemBase> CHOInstance::FindOneRandomItem()

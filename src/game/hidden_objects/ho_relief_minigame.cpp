@@ -5,12 +5,13 @@
 
 #include "core/porting_manager.h"
 #include "core/zull.h"
+#include "game/board_kit/board_random.h"
+#include "game/board_kit/board_save_string.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_renderer.h"
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
 #include "platform/log.h"
-#include "platform/random.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "widgets/label_variants.h"
@@ -36,8 +37,6 @@ constexpr const char* kOnSwap = "OnSwap";
 constexpr const char* kOnFinished = "OnFinished";
 constexpr int kNormalBlend = 1;
 constexpr int kAdditiveBlend = 2;
-// The saved value of one cell holds a byte per axis.
-constexpr unsigned long kMaxCellValue = 0xFFFF;
 
 // Shared by every relief puzzle; each build copies its configuration's values in.
 float s_pieceMoveSpeed = 200.0f;
@@ -65,82 +64,8 @@ matrix4 TranslationMatrix(const vec2& at)
     return m;
 }
 
-// A part of the saved text as a number: decimal, or hexadecimal after "0x"; the whole part must be digits.
-bool ParsePart(const std::string& part, unsigned long& value)
-{
-    const bool hex = part.size() > 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X');
-    const size_t start = hex ? 2 : 0;
-    if (part.size() - start > 8)
-        return false;
-    value = 0;
-    for (size_t i = start; i < part.size(); ++i) {
-        const char c = part[i];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return false;
-        value = value * (hex ? 16 : 10) + unsigned(digit);
-    }
-    return true;
-}
-
 } // namespace
 } // namespace ReliefMinigame
-
-bool ParseReliefSaveString(const std::string& text, int columns, int rows,
-                           std::vector<std::pair<int, int>>& cells, std::string& error)
-{
-    cells.clear();
-    if (columns < 1 || rows < 1 || columns > CHOReliefMinigame::kMaxPiecesPerSide ||
-        rows > CHOReliefMinigame::kMaxPiecesPerSide) {
-        error = "the board has no valid size";
-        return false;
-    }
-    const size_t expected = size_t(columns) * size_t(rows);
-    const size_t parts = size_t(std::count(text.begin(), text.end(), ':')) + 1;
-    if (parts != expected) {
-        error = std::to_string(parts) + " parts for " + std::to_string(expected) + " pieces";
-        return false;
-    }
-    std::vector<bool> taken(expected, false);
-    unsigned long value = 0;
-    size_t begin = 0;
-    for (size_t i = 0; i < expected; ++i) {
-        size_t end = text.find(':', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string part = text.substr(begin, end - begin);
-        begin = end + 1;
-        // An empty part repeats the value before it.
-        if (!part.empty() &&
-            (!ReliefMinigame::ParsePart(part, value) || value > ReliefMinigame::kMaxCellValue)) {
-            error = "part " + std::to_string(i) + " is no cell number";
-            cells.clear();
-            return false;
-        }
-        const int column = int(value & 255);
-        const int row = int((value / 256) & 255);
-        if (column >= columns || row >= rows) {
-            error = "part " + std::to_string(i) + " names a cell outside the board";
-            cells.clear();
-            return false;
-        }
-        const size_t cell = size_t(row) * size_t(columns) + size_t(column);
-        if (taken[cell]) {
-            error = "part " + std::to_string(i) + " names a cell taken by another piece";
-            cells.clear();
-            return false;
-        }
-        taken[cell] = true;
-        cells.emplace_back(column, row);
-    }
-    return true;
-}
 
 // ---- CHOReliefPiece --------------------------------------------------------------------------------------
 
@@ -381,8 +306,9 @@ bool CHOReliefMinigame::LoadSaveString()
 {
     std::vector<std::pair<int, int>> cells;
     std::string error;
-    if (!ParseReliefSaveString(m_SaveString, m_HorizontalPieces, m_VerticalPieces, cells, error) ||
-        cells.size() != m_pieces.size()) {
+    if (m_pieces.size() != size_t(m_HorizontalPieces) * size_t(m_VerticalPieces) ||
+        !ParseBoardSaveString(m_SaveString, m_HorizontalPieces, m_VerticalPieces, m_pieces.size(), cells,
+                              error)) {
         if (!m_SaveString.empty())
             TOVIK_LOG(
                 this, LOG_ERROR, "CHOReliefMinigame::LoadSaveString",
@@ -399,30 +325,20 @@ bool CHOReliefMinigame::LoadSaveString()
 
 void CHOReliefMinigame::UpdateSaveString()
 {
-    std::string text;
+    std::vector<std::pair<int, int>> cells;
     for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
         const int column = piece->m_cellWidth > 0.0f ? int(piece->m_target.x / piece->m_cellWidth) : 0;
         const int row = piece->m_cellHeight > 0.0f ? int(piece->m_target.y / piece->m_cellHeight) : 0;
-        if (!text.empty())
-            text += ":";
-        text += std::to_string((row & 255) * 256 + (column & 255));
+        cells.emplace_back(column, row);
     }
-    m_SaveString = text;
+    m_SaveString = FormatBoardSaveString(cells);
 }
 
 void CHOReliefMinigame::Shuffle()
 {
-    std::vector<std::shared_ptr<CHOReliefPiece>> left = m_pieces;
-    while (left.size() >= 2) {
-        const size_t n = left.size();
-        const int k = RandomNumber15() % 10000;
-        const size_t a = size_t(float(n - 1) * float(k) / 10000.0f);
-        std::shared_ptr<CHOReliefPiece> first = left[a];
-        left.erase(left.begin() + long(a));
-        const int k2 = RandomNumber15() % 10000;
-        const size_t b = size_t(float(n - 2) * float(k2) / 10000.0f);
-        std::shared_ptr<CHOReliefPiece> second = left[b];
-        left.erase(left.begin() + long(b));
+    PairSwapShuffle(m_pieces.size(), [this](size_t a, size_t b) {
+        const std::shared_ptr<CHOReliefPiece>& first = m_pieces[a];
+        const std::shared_ptr<CHOReliefPiece>& second = m_pieces[b];
         const vec2 firstAt = first->m_position, secondAt = second->m_position;
         if (m_RandomizeOnCreate) {
             first->PlaceAt(secondAt.x, secondAt.y);
@@ -431,7 +347,7 @@ void CHOReliefMinigame::Shuffle()
             first->MoveToIfElsewhere(secondAt);
             second->MoveToIfElsewhere(firstAt);
         }
-    }
+    });
 }
 
 bool CHOReliefMinigame::IsSolved() const

@@ -15,14 +15,6 @@ namespace Tovik {
 class CLabel;
 class IGfxImage2D;
 
-// The cells (column, row) of a saved arrangement, one per piece in the pieces' order: the parts of the text
-// joined by ":", each row * 256 + column, decimal or hexadecimal after "0x", an empty part repeating the
-// one before (0 for the first). False, with the reason in error, when the text does not fit a board of
-// that size: another number of parts, a part that is no number of 0 .. 65535, a cell outside the board,
-// or two pieces in one cell.
-bool ParseReliefSaveString(const std::string& text, int columns, int rows,
-                           std::vector<std::pair<int, int>>& cells, std::string& error);
-
 // One piece of the board: its home cell, the cell size, its picture and its slide.
 class CHOReliefPiece {
 public:

@@ -4,6 +4,7 @@
 // and undone when the search ends.
 #include "game/hud/hint_search.h"
 
+#include "game/board_kit/board_random.h"
 #include "game/hud/hint_random.h"
 #include "game/hud/ho_switcher.h"
 #include "game/hud/switchers.h"
@@ -215,8 +216,8 @@ const CPAHintLogic::SRootObjects& CPAHintLogic::GetRootObjects(const std::shared
 
 template <class T> void CPAHintLogic::Shuffle(std::vector<T>& list)
 {
-    for (size_t i = 1; i < list.size(); ++i)
-        std::swap(list[i], list[size_t(HintRandom(int(i + 1)))]);
+    // The hint search draws from its own generator, so a probe leaves the game's sequence alone.
+    FisherYatesShuffle(list, &HintRandom);
 }
 
 void CPAHintLogic::ClearLists()

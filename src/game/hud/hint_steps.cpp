@@ -3,8 +3,6 @@
 // open zoom closed, the game map's travel step, an item instance used or picked).
 #include "game/hud/hint_steps.h"
 
-#include "core/guid.h"
-
 #include "game/hud/hint_search.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
@@ -19,8 +17,6 @@
 #include "game/scene/logic_object.h"
 #include "scenario/hierarchy_switcher.h"
 
-#include <cstdio>
-
 namespace Tovik {
 
 namespace {
@@ -34,27 +30,17 @@ bool ClickAsPlayer(const std::shared_ptr<CWidget>& widget)
     return true;
 }
 
-// One object of a record in the description: its identifier and, for objects made at run time that share
-// an empty identifier, its address; "-" when the record names none.
-void DescribeObject(std::string& out, const std::shared_ptr<CHierarchyObject>& object)
-{
-    out += ' ';
-    if (!object) {
-        out += '-';
-        return;
-    }
-    char address[32];
-    std::snprintf(address, sizeof address, "@%p", static_cast<const void*>(object.get()));
-    out += FormatGuidText(*object->GetGuid());
-    out += address;
-}
-
 } // namespace
 
 bool CGameProjectHints::IsHudEnabled() const
 {
     std::shared_ptr<CHUD> hud = CHUD::GetInstance();
     return hud && hud->IsVisibleInTree() && hud->IsEnabled();
+}
+
+bool CGameProjectHints::IsViewChanging() const
+{
+    return CZoomScene::IsAnyZoomMoving();
 }
 
 bool CGameProjectHints::CollectHintActions(bool seeded)
@@ -77,9 +63,10 @@ bool CGameProjectHints::PerformLastHintAction()
         SWeakHint{record->kind,    record->item,         record->itemInstance,     record->pickUpObject,
                   record->target,  record->minigame,     record->hoInstance,       record->hoObject,
                   record->gameMap, record->zoomSwitcher, record->hierarchySwitcher};
-    const bool performed = PerformHintStep(*record);
+    // A record whose object is gone does nothing; the run goes on to the next search.
+    PerformHintStep(*record);
     m_records.clear();
-    return performed;
+    return IsKnownKind(record->kind);
 }
 
 std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const
@@ -102,20 +89,9 @@ std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const
     return record;
 }
 
-std::string CGameProjectHints::DescribeLastHintAction() const
+bool CGameProjectHints::IsKnownKind(int32_t kind)
 {
-    if (m_records.empty() || !m_records.back())
-        return {};
-    const SHintData& r = *m_records.back();
-    std::string out = std::to_string(r.kind);
-    for (const std::shared_ptr<CHierarchyObject>& object :
-         {std::shared_ptr<CHierarchyObject>(r.item), std::shared_ptr<CHierarchyObject>(r.itemInstance),
-          std::shared_ptr<CHierarchyObject>(r.pickUpObject), std::shared_ptr<CHierarchyObject>(r.target),
-          std::shared_ptr<CHierarchyObject>(r.minigame), r.hoInstance, r.hoObject,
-          std::shared_ptr<CHierarchyObject>(r.gameMap), std::shared_ptr<CHierarchyObject>(r.zoomSwitcher),
-          std::shared_ptr<CHierarchyObject>(r.hierarchySwitcher)})
-        DescribeObject(out, object);
-    return out;
+    return kind >= SHintData::PickUp && kind <= SHintData::PickUpInstance;
 }
 
 bool CGameProjectHints::PerformHintStep(const SHintData& record)

@@ -1,8 +1,7 @@
 // CGameProjectHints: the game's answer to what the project asks while it plays the game by itself: the
-// HUD's state, the next step the hint search finds, and carrying that step out as the player would.
+// HUD's state, whether a zoom is opening or closing, the next step the hint search finds, and carrying that
+// step out as the player would.
 #pragma once
-
-#include <string>
 
 #include "game/hud/hint_data.h"
 #include "project/project_hints.h"
@@ -12,13 +11,16 @@ namespace Tovik {
 class CGameProjectHints : public IProjectHints {
 public:
     bool IsHudEnabled() const override;
+    bool IsViewChanging() const override;
     bool CollectHintActions(bool seeded) override;
+    // Carries out the last record found; false only for a record of no known kind.
     bool PerformLastHintAction() override;
-    std::string DescribeLastHintAction() const override;
 
     // Carries out one record by its kind; false for a kind that cannot be carried out or that names
-    // nothing to act on.
+    // nothing to act on (which then does nothing).
     static bool PerformHintStep(const SHintData& record);
+    // The kinds the hint search names, each of which PerformHintStep carries out.
+    static bool IsKnownKind(int32_t kind);
 
     const HintList& GetRecords() const { return m_records; }
     // The step carried out last, as far as its objects still live; empty before the first.

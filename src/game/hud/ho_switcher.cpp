@@ -124,11 +124,9 @@ void CHOSwitcher::CollectFrom(const std::shared_ptr<CHierarchy>& map,
     }
     if (!map)
         return;
-    for (unsigned i = 0; i < CIHOSInstance::GetRegisteredCount(); ++i) {
-        std::shared_ptr<CIHOSInstance> game = CIHOSInstance::GetRegistered(i);
-        if (game && game->GetOwner() == map)
+    for (const std::shared_ptr<CIHOSInstance>& game : CIHOSInstance::GetRegisteredGames())
+        if (game->GetOwner() == map)
             m_instances.push_back(std::make_shared<cIHOSInstanceWrapper>(game));
-    }
 }
 
 void CHOSwitcher::CollectInstances()

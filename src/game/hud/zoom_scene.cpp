@@ -11,6 +11,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/cutscene_invoker.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
@@ -153,6 +154,19 @@ std::shared_ptr<CZoomContent> CZoomScene::GetActiveZoomContent()
     if (!scene || !scene->m_content || !scene->m_content->IsActive())
         return nullptr;
     return scene->m_content;
+}
+
+bool CZoomScene::IsAnyZoomMoving()
+{
+    for (const std::shared_ptr<CZoomScene>& scene : LiveZoomScenes())
+        if (scene->IsMoving())
+            return true;
+    return false;
+}
+
+bool CZoomScene::IsMoving() const
+{
+    return m_busy || (m_content && IsVisible() && !IsEnabled());
 }
 
 size_t CZoomScene::GetKnownSceneCount()
@@ -314,7 +328,11 @@ void CZoomScene::SetContent(const std::shared_ptr<CZoomContent>& content)
         m_content = content;
         return;
     }
-    // 4.
+    // 4. A full zoom over another with nowhere to stack it stays closed: the game maker learns why.
+    if (m_content && full && m_content != content)
+        TOVIK_LOG(this, LOG_WARNING, "CZoomScene::SetContent",
+                  "'%s' cannot open over '%s': the zoom scene '%s' has no \"Show Next Node\"",
+                  content->GetName().c_str(), m_content->GetName().c_str(), GetName().c_str());
     if (IsExactlyPopUpContent(*content) || IsExactlyMiniZoomContent(*content) || !m_content)
         m_content = content;
 }

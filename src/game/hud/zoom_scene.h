@@ -40,6 +40,8 @@ public:
     static std::shared_ptr<CZoomScene> GetActiveZoomScene();
     static bool IsAnyZoomOpen();
     static std::shared_ptr<CZoomContent> GetActiveZoomContent();
+    // Some live scene is opening or closing a content (its animation has not ended yet).
+    static bool IsAnyZoomMoving();
     // The number of entries the process-wide list holds now, dropped entries not counted (the tests).
     static size_t GetKnownSceneCount();
     // Forgets every scene of the process-wide list (the engine's shutdown, the tests).
@@ -104,6 +106,8 @@ public:
 
     const std::shared_ptr<CZoomContent>& GetContent() const { return m_content; }
     bool IsBusy() const { return m_busy; }
+    // An opening or closing plays: the scene is busy, or holds a content while it takes no input yet.
+    bool IsMoving() const;
     bool IsClosingForSwitch() const { return m_closingForSwitch; }
 
     // Fields, in registration order.

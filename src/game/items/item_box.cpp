@@ -322,7 +322,12 @@ bool CItemBox::AcceptsItemUse() const
     std::shared_ptr<IItemInventory> inventory = GetItemInventory();
     if (!inventory || HoldsGoodItem())
         return false;
-    return MatchesGoodPattern(inventory->GetSelectedItem());
+    std::shared_ptr<CItem> item = inventory->GetSelectedItem();
+    // A box that holds an item takes no collectable item (the use does nothing), so the use of one is
+    // refused and the item goes back as after any other refused use.
+    if (item && item->IsCollectable() && GetInsertedItem())
+        return false;
+    return MatchesGoodPattern(item);
 }
 
 void CItemBox::CollectItems(std::vector<std::shared_ptr<CItem>>& items) const

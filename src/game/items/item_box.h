@@ -51,6 +51,8 @@ public:
     void UseObject(const std::shared_ptr<CHierarchyObject>& context) override;
     // The player uses an item from the hand on the box.
     void UseOnObject(const std::shared_ptr<CHierarchyObject>& item) override;
+    // Whether the item in hand is the good item and the box would take it: not while it holds the good
+    // item, nor a collectable item while it holds any.
     bool AcceptsItemUse() const override;
     std::string GetHintText() const override { return m_HintOnInsertItem; }
     std::string GetSwitcherHintText() const override { return m_HintTextOnSwitcher; }

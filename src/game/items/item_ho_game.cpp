@@ -10,6 +10,7 @@
 #include "game/items/item_ho_inventory.h"
 #include "game/items/item_v2_inventory.h"
 #include "game/items/item_v2_owner.h"
+#include "game/loaded_list.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/input_service.h"
@@ -23,10 +24,11 @@ namespace Tovik {
 
 namespace {
 
-// Plain state of the main thread, not saved: every game that exists, in its order of creation.
-std::vector<std::weak_ptr<CIHOSInstance>>& HoGameRegistry()
+// Every game that exists, in its order of creation; not saved. Games are created on the loader thread
+// while the hidden-object switchers walk the list on the main thread.
+CLoadedList<CIHOSInstance>& HoGameRegistry()
 {
-    static std::vector<std::weak_ptr<CIHOSInstance>> registry;
+    static CLoadedList<CIHOSInstance> registry;
     return registry;
 }
 
@@ -195,35 +197,18 @@ void CIHOSInstance::CollectPickups(std::vector<std::weak_ptr<CItemV2Pickup>>& li
 void CIHOSInstance::OnCreated(bool loading)
 {
     CHierarchyObject::OnCreated(loading);
-    std::vector<std::weak_ptr<CIHOSInstance>>& registry = HoGameRegistry();
-    registry.erase(std::remove_if(registry.begin(), registry.end(),
-                                  [](const std::weak_ptr<CIHOSInstance>& entry) { return entry.expired(); }),
-                   registry.end());
-    registry.push_back(Self());
+    HoGameRegistry().Add(Self());
 }
 
 void CIHOSInstance::DetachAll()
 {
     CHierarchyObject::DetachAll();
-    std::vector<std::weak_ptr<CIHOSInstance>>& registry = HoGameRegistry();
-    auto mine =
-        std::find_if(registry.begin(), registry.end(), [this](const std::weak_ptr<CIHOSInstance>& entry) {
-            std::shared_ptr<CIHOSInstance> game = entry.lock();
-            return game.get() == this;
-        });
-    if (mine != registry.end())
-        registry.erase(mine);
+    HoGameRegistry().Remove(this);
 }
 
-unsigned CIHOSInstance::GetRegisteredCount()
+std::vector<std::shared_ptr<CIHOSInstance>> CIHOSInstance::GetRegisteredGames()
 {
-    return unsigned(HoGameRegistry().size());
-}
-
-std::shared_ptr<CIHOSInstance> CIHOSInstance::GetRegistered(unsigned index)
-{
-    const std::vector<std::weak_ptr<CIHOSInstance>>& registry = HoGameRegistry();
-    return index < registry.size() ? registry[index].lock() : nullptr;
+    return HoGameRegistry().Live();
 }
 
 void CollectBackSwitchers(const std::shared_ptr<CHierarchyObject>& object,

@@ -59,8 +59,7 @@ public:
     bool IsRunning() const { return m_Running; }
 
     // The games that exist, in their order of creation.
-    static unsigned GetRegisteredCount();
-    static std::shared_ptr<CIHOSInstance> GetRegistered(unsigned index);
+    static std::vector<std::shared_ptr<CIHOSInstance>> GetRegisteredGames();
 
     int32_t m_ItemsCount = 4;
     bool m_AutoStart = true;

@@ -1,6 +1,7 @@
 // The level actions' enter step and the item logic settings' singleton slot, with their binding blocks.
 #include "game/scene/level_settings.h"
 
+#include "game/loaded_list.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -10,8 +11,11 @@ namespace Tovik {
 namespace {
 // The published item logic settings, held weakly so that a settings object that goes leaves no dangling
 // slot behind.
-std::weak_ptr<CItemLogicSettings> s_itemLogicSettings;
-const CItemLogicSettings* s_itemLogicSettingsRaw = nullptr;
+CPublishedSlot<CItemLogicSettings>& PublishedItemLogicSettings()
+{
+    static CPublishedSlot<CItemLogicSettings> slot;
+    return slot;
+}
 } // namespace
 
 CLevelActions::CLevelActions() = default;
@@ -38,31 +42,24 @@ CItemLogicSettings::CItemLogicSettings() = default;
 
 CItemLogicSettings::~CItemLogicSettings()
 {
-    if (s_itemLogicSettingsRaw == this) {
-        s_itemLogicSettingsRaw = nullptr;
-        s_itemLogicSettings.reset();
-    }
+    PublishedItemLogicSettings().Withdraw(this);
 }
 
 void CItemLogicSettings::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CHierarchyObject::SetHierarchy(hierarchy);
-    s_itemLogicSettings = std::static_pointer_cast<CItemLogicSettings>(GetSelf());
-    s_itemLogicSettingsRaw = this;
+    PublishedItemLogicSettings().Publish(std::static_pointer_cast<CItemLogicSettings>(GetSelf()));
 }
 
 void CItemLogicSettings::DetachAll()
 {
     CHierarchyObject::DetachAll();
-    if (s_itemLogicSettingsRaw == this) {
-        s_itemLogicSettingsRaw = nullptr;
-        s_itemLogicSettings.reset();
-    }
+    PublishedItemLogicSettings().Withdraw(this);
 }
 
 bool CItemLogicSettings::DropItemOnWrongMove()
 {
-    std::shared_ptr<CItemLogicSettings> settings = s_itemLogicSettings.lock();
+    std::shared_ptr<CItemLogicSettings> settings = PublishedItemLogicSettings().Get();
     return settings && settings->m_DropItemOnWrongMove;
 }
 

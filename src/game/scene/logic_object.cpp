@@ -5,6 +5,7 @@
 #include "game/hud/hint_system.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
+#include "game/items/inventory.h"
 #include "game/items/item_v2.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
@@ -112,6 +113,17 @@ TOVIK_IMPLEMENT_CLASS(CGameObject, 0)
 {
     bind.Group("Logic");
     bind.Flag("No glimmering", CGameObject::kNoGlimmering);
+}
+
+void CGameObject::UseItemOrClick(const std::shared_ptr<CItem>& item)
+{
+    if (item) {
+        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+            inventory->UseSelectedItemOnObject(item, std::static_pointer_cast<CGameObject>(GetSelf()));
+        return;
+    }
+    const vec2 at{0.0f, 0.0f};
+    HandleMouseClick(kClickLeft, &at);
 }
 
 } // namespace Tovik

@@ -9,6 +9,8 @@
 
 namespace Tovik {
 
+class CItem;
+
 class CLogicObject : public CPanel {
     TOVIK_CLASS(CLogicObject, CPanel)
 public:
@@ -81,6 +83,9 @@ public:
     virtual std::string GetSwitcherHintText() const { return std::string(); }
     virtual bool CanBePicked() const { return false; }
     virtual std::string GetPickUpHint() const { return std::string(); }
+    // With an item: the inventory uses it on this object (its rules decide what runs); without one: a left
+    // click on the object at (0, 0).
+    void UseItemOrClick(const std::shared_ptr<CItem>& item);
 
     // Ends the hint effects the current hint system shows (nothing without one).
     void NotifyHintSystem();

@@ -1,12 +1,18 @@
 // The highlight settings' singleton slot and binding block (each field carries its group as a prefix).
 #include "game/scene/object_highlight_settings.h"
 
+#include "game/loaded_list.h"
 #include "game/scene/scene_binding.h"
 
 namespace Tovik {
 
 namespace {
-std::weak_ptr<CObjectHighlightSettings> s_highlightSettings;
+// Published when a map with the settings loads, possibly on the loader thread.
+CPublishedSlot<CObjectHighlightSettings>& PublishedHighlightSettings()
+{
+    static CPublishedSlot<CObjectHighlightSettings> slot;
+    return slot;
+}
 
 template <class T>
 void BindHighlightGroup(ClassBinder<T>& bind, const char* prefix,
@@ -33,18 +39,18 @@ CObjectHighlightSettings::~CObjectHighlightSettings() = default;
 void CObjectHighlightSettings::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CHierarchyObject::SetHierarchy(hierarchy);
-    s_highlightSettings = std::static_pointer_cast<CObjectHighlightSettings>(GetSelf());
+    PublishedHighlightSettings().Publish(std::static_pointer_cast<CObjectHighlightSettings>(GetSelf()));
 }
 
 void CObjectHighlightSettings::DetachAll()
 {
     CHierarchyObject::DetachAll();
-    s_highlightSettings.reset();
+    PublishedHighlightSettings().Clear();
 }
 
 std::shared_ptr<CObjectHighlightSettings> CObjectHighlightSettings::GetInstance()
 {
-    return s_highlightSettings.lock();
+    return PublishedHighlightSettings().Get();
 }
 
 TOVIK_IMPLEMENT_CLASS(CObjectHighlightSettings, 2)

@@ -2,6 +2,7 @@
 #include "minigames/framework/base_minigame.h"
 
 #include "core/zull.h"
+#include "game/board_kit/board_rows.h"
 #include "game/hud/hud.h"
 #include "game/hud/zoom_content.h"
 #include "game/items/inventory.h"
@@ -413,6 +414,37 @@ void CBaseMinigame::CollectMinigameObjects(const std::shared_ptr<CHierarchyObjec
         if (handler && !functionName.empty())
             object->ConnectTriggerOnce("OnMouseLeftButtonDown", handler, functionName);
     }
+}
+
+std::vector<std::vector<std::shared_ptr<CMinigameObject>>>
+CBaseMinigame::CollectMinigameObjectsInRows(const std::shared_ptr<CHierarchyObject>& root, bool global)
+{
+    std::vector<std::shared_ptr<CMinigameObject>> objects;
+    CollectMinigameObjects(root, objects);
+    BoardRow pieces(objects.begin(), objects.end());
+    std::vector<std::vector<std::shared_ptr<CMinigameObject>>> rows;
+    for (const BoardRow& row : GroupRowsByY(pieces, global)) {
+        rows.emplace_back();
+        for (const std::shared_ptr<CHierarchyObject2D>& piece : row)
+            rows.back().push_back(std::static_pointer_cast<CMinigameObject>(piece));
+    }
+    return rows;
+}
+
+bool CBaseMinigame::CanBeHinted() const
+{
+    if (!IsActive() || IsFinished() || !IsShownByHUD())
+        return false;
+    auto parent = std::dynamic_pointer_cast<CLogicObject>(GetParent());
+    return !parent || parent->IsActive();
+}
+
+void CBaseMinigame::PostLoadWithEditorInit()
+{
+    CBaseMinigame::PostLoad();
+    std::shared_ptr<IHierarchy> map = GetHierarchy();
+    if (map && map->IsEditorMode())
+        InitGame();
 }
 
 // ---- forwarders ----------------------------------------------------------------------------------------

@@ -73,6 +73,10 @@ public:
     virtual void SolveOnSkip() { FinishGame(); }
     // Restarts the puzzle; the base only says that it cannot.
     virtual void Reset();
+    // While true the game ignores the player's input (a move plays); never in the base.
+    virtual bool IsBusy() const { return false; }
+    // Whether the hint may point at the game: active, unfinished, shown by the HUD, its parent active.
+    virtual bool CanBeHinted() const;
 
     // ---- overrides of the bases ------------------------------------------------------------------------
 
@@ -139,6 +143,11 @@ public:
                                        std::vector<std::shared_ptr<CMinigameObject>>& out,
                                        const std::shared_ptr<CRttiClass>& handler = nullptr,
                                        const std::string& functionName = std::string());
+    // The minigame objects of the root's subtree (the root included) in rows: each joins the first row whose
+    // first object's Y lies less than 20 from its own (local positions, or global ones), rows sorted by Y,
+    // each row by X.
+    static std::vector<std::vector<std::shared_ptr<CMinigameObject>>>
+    CollectMinigameObjectsInRows(const std::shared_ptr<CHierarchyObject>& root, bool global);
 
     std::shared_ptr<CSimpleFader> AddFader(const std::shared_ptr<CHierarchyObject2D>& target, bool fadeIn,
                                            float duration, float delay);
@@ -179,6 +188,8 @@ public:
     bool m_PlaysMechanicsSounds = true;
 
 protected:
+    // The post-load most games share: the base's, then InitGame when the map runs in the editor.
+    void PostLoadWithEditorInit();
     // The minigame as the HUD holds it (sharing this object's ownership).
     std::shared_ptr<IHudMinigame> AsHudMinigame() const;
     void ReportEntry();

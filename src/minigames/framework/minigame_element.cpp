@@ -55,23 +55,7 @@ void CBaseMinigameElement::SetWidgetInputEnabled(bool enabled)
 void CBaseMinigameElement::SetOverCursorEnabled(bool enabled)
 {
     if (std::shared_ptr<CMinigameObject> widget = GetWidget())
-        widget->SetOverCursor(enabled ? GetOverCursorType() : 0);
-}
-
-std::shared_ptr<CBaseMinigameElement>
-CBaseMinigameElement::FindElementInGrid(const std::shared_ptr<CMinigameObject>& key, const Grid& grid,
-                                        size_t& row, size_t& column)
-{
-    if (!key)
-        return nullptr;
-    for (size_t r = 0; r < grid.size(); ++r)
-        for (size_t c = 0; c < grid[r].size(); ++c)
-            if (grid[r][c] && grid[r][c]->GetWidget() == key) {
-                row = r;
-                column = c;
-                return grid[r][c];
-            }
-    return nullptr;
+        widget->SetOverCursor(enabled ? GetEnabledOverCursor() : 0);
 }
 
 } // namespace Tovik

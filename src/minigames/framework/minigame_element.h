@@ -5,7 +5,6 @@
 #include "core/math_types.h"
 
 #include <memory>
-#include <vector>
 
 namespace Tovik {
 
@@ -27,18 +26,16 @@ public:
     virtual void Enable();
     virtual void Disable();
     // The cursor type the widget shows while enabled.
-    virtual int GetOverCursorType() const { return 0; }
+    virtual int GetEnabledOverCursor() const { return 0; }
+    // Whether the element stands where the solution wants it, and whether it is in the state the solution
+    // wants; never for the base element.
+    virtual bool IsInPlace() const { return false; }
+    virtual bool IsCorrect() const { return false; }
 
     void SetWidget(const std::shared_ptr<CMinigameObject>& widget) { m_widget = widget; }
     // Sets the widget's "No Input" to the opposite.
     void SetWidgetInputEnabled(bool enabled);
     void SetOverCursorEnabled(bool enabled);
-
-    using Grid = std::vector<std::vector<std::shared_ptr<CBaseMinigameElement>>>;
-    // The first element, row by row, whose widget is the key, with its row and column; empty when none.
-    static std::shared_ptr<CBaseMinigameElement>
-    FindElementInGrid(const std::shared_ptr<CMinigameObject>& key, const Grid& grid, size_t& row,
-                      size_t& column);
 
 private:
     std::weak_ptr<CMinigameObject> m_widget;

@@ -95,7 +95,7 @@ bool CMinigameObject::GetState(int index) const
     return false;
 }
 
-std::shared_ptr<CBaseMinigame> CMinigameObject::FindParentMinigame() const
+std::shared_ptr<CBaseMinigame> CMinigameObject::FindMinigame() const
 {
     for (HierarchyObjectPtr parent = GetParentObject(); parent; parent = parent->GetParentObject())
         if (std::shared_ptr<CBaseMinigame> minigame = CastByClassDescriptor<CBaseMinigame>(parent))

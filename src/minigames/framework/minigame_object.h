@@ -35,8 +35,16 @@ public:
     virtual void DisableInput() { SetNoInput(true); }
     // Visible in the tree with a panel texture.
     virtual bool IsVisibleWithTexture() const;
-    virtual bool CheckState() { return false; }
-    virtual void ApplyState() {}
+    // Whether the piece stands in its solved state (a polling minigame asks); the base piece never does.
+    virtual bool CheckSolved() { return false; }
+    // Puts the piece into its solved state (a polling minigame's skip); nothing for the base piece.
+    virtual void ApplySolution() {}
+    // The solved-state hooks of pieces that serve as connectors; false and nothing here.
+    virtual bool IsInSolvedState() const { return false; }
+    virtual void SetSolvedState() {}
+    // Whether the piece stands as the solution needs it; false here. SetCorrectState puts it so (the skip).
+    virtual bool IsInCorrectState() const { return false; }
+    virtual void SetCorrectState() {}
 
     // The panel's update, then the pulse.
     void Update(float dt) override;
@@ -103,9 +111,11 @@ public:
     // Without a panel texture, sets it back to "Texture copy".
     void RestoreTexture();
     std::shared_ptr<CHierarchyObject> GetDropTarget() const { return m_dropTarget.lock(); }
-    const vec2& GetLastPointerPosition() const { return m_lastPointerPosition; }
+    // The drag point the drag hooks last recorded (scene coordinates): the start, each update, the drop;
+    // (0, 0) before the first drag.
+    const vec2& GetStoredPosition() const { return m_lastPointerPosition; }
     // The nearest ancestor that is a minigame, else empty.
-    std::shared_ptr<CBaseMinigame> FindParentMinigame() const;
+    std::shared_ptr<CBaseMinigame> FindMinigame() const;
     int GetOverCursor() const { return m_OverCursor; }
     void SetOverCursor(int value);
     bool IsHovered() const { return m_hovered; }

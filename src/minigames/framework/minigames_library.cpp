@@ -1,10 +1,9 @@
-// The minigames object library: its one instance and the fixed list of classes it touches.
+// The minigames object library: its one instance, and the touch of every collection's class list.
 #include "minigames/framework/minigames_library.h"
 
-#include "minigames/framework/base_minigame.h"
-#include "minigames/framework/minigame_actions.h"
-#include "minigames/framework/minigame_object.h"
-#include "minigames/framework/stage_minigame.h"
+#include "core/zull.h"
+#include "minigames/framework/minigame_class_list.h"
+#include "minigames/register_minigames.h"
 
 namespace Tovik {
 
@@ -55,17 +54,22 @@ IZull* TovikMinigamesObjectsLibrary::GetCore()
     return library ? library->m_core : nullptr;
 }
 
+std::shared_ptr<CRttiClass> FindMinigameObjectByGuid(const ZULL_GUID& key)
+{
+    IZull* core = TovikMinigamesObjectsLibrary::GetCore();
+    return core ? core->FindObjectByGuid(key) : nullptr;
+}
+
+void TouchMinigameClassList(std::span<const MinigameClassGetter> classes)
+{
+    for (MinigameClassGetter getter : classes)
+        getter();
+}
+
 void TovikMinigamesObjectsLibrary::TouchMinigameClasses()
 {
-    // The framework's own classes; each collection appends its minigames, pieces and elements here.
-    CBaseMinigame::GetStaticClass();
-    CMinigameObject::GetStaticClass();
-    CStageMinigame::GetStaticClass();
-    CMultiMinigame::GetStaticClass();
-    CStartMGAction::GetStaticClass();
-    CResetMGAction::GetStaticClass();
-    CFinishMinigameAction::GetStaticClass();
-    CStartNextMgStageAction::GetStaticClass();
+    for (const SMinigameCollection& collection : MinigameCollections())
+        collection.registerClasses();
 }
 
 } // namespace Tovik

@@ -3,6 +3,7 @@
 // engine core through which the collected minigames look objects up.
 #pragma once
 
+#include "core/guid.h"
 #include "core/object_library.h"
 
 #include <memory>
@@ -10,6 +11,7 @@
 
 namespace Tovik {
 
+class CRttiClass;
 class IZull;
 
 class TovikMinigamesObjectsLibrary : public IObjectLibrary {
@@ -24,7 +26,8 @@ public:
     static std::shared_ptr<TovikMinigamesObjectsLibrary> GetInstance();
     // The instance's engine core, or null without an instance.
     static IZull* GetCore();
-    // Asks every minigame class for its class record once, in a fixed order, so each is registered.
+    // Asks every minigame class for its class record once, collection by collection in the order of
+    // MinigameCollections, so each is registered.
     static void TouchMinigameClasses();
 
 private:
@@ -34,4 +37,19 @@ private:
     IZull* m_core = nullptr;
 };
 
+// The object the minigames library's engine core holds under the key; empty without a library (before it is
+// created, after shutdown) or when nothing is registered under the key.
+std::shared_ptr<CRttiClass> FindMinigameObjectByGuid(const ZULL_GUID& key);
+
 } // namespace Tovik
+
+// Inside the declaration of a collected minigame class (after TOVIK_CLASS): references to the class and
+// callers of its functions find their targets through the minigames library's core.
+#define TOVIK_MINIGAME_LOOKUP()                                                                              \
+public:                                                                                                      \
+    static std::shared_ptr<::Tovik::CRttiClass> FindReferenceTarget(const ::Tovik::ZULL_GUID& key)           \
+    {                                                                                                        \
+        return ::Tovik::FindMinigameObjectByGuid(key);                                                       \
+    }                                                                                                        \
+                                                                                                             \
+private:

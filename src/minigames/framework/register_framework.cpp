@@ -1,11 +1,13 @@
-// The minigame framework's classes touched for registration, and its answers to the conditions and to the
-// hint search.
+// The minigame framework's class list, and its answers to the conditions and to the hint search.
 #include "minigames/framework/register_framework.h"
 
 #include "game/hud/hint_search.h"
 #include "logic/scene_query_services.h"
 #include "minigames/framework/base_minigame.h"
-#include "minigames/framework/minigames_library.h"
+#include "minigames/framework/minigame_actions.h"
+#include "minigames/framework/minigame_object.h"
+#include "minigames/framework/pathpoint.h"
+#include "minigames/framework/stage_minigame.h"
 
 namespace Tovik {
 
@@ -36,10 +38,32 @@ public:
 
 } // namespace
 
+std::span<const MinigameClassGetter> MinigameFrameworkClasses()
+{
+    // One line a class.
+    // clang-format off
+    static const MinigameClassGetter classes[] = {
+        &CBaseMinigame::GetStaticClass,
+        &CMinigameObject::GetStaticClass,
+        &CStageMinigame::GetStaticClass,
+        &CMultiMinigame::GetStaticClass,
+        &CStartMGAction::GetStaticClass,
+        &CResetMGAction::GetStaticClass,
+        &CFinishMinigameAction::GetStaticClass,
+        &CStartNextMgStageAction::GetStaticClass,
+        &CPathpoint::GetStaticClass,
+    };
+    // clang-format on
+    return classes;
+}
+
 void RegisterMinigameFrameworkClasses()
 {
-    TovikMinigamesObjectsLibrary::TouchMinigameClasses();
+    TouchMinigameClassList(MinigameFrameworkClasses());
+}
 
+void InstallMinigameFrameworkServices()
+{
     GetSceneQueryServices().minigameFinished = [](const std::shared_ptr<CHierarchyObject>& object) {
         std::shared_ptr<CBaseMinigame> minigame = CastByClassDescriptor<CBaseMinigame>(object);
         return minigame ? int(minigame->IsFinished()) : -1;

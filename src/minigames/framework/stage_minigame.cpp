@@ -54,6 +54,12 @@ void CStageMinigame::PostLoad()
         TOVIK_LOG(this, LOG_ERROR, "CStageMinigame::PostLoad",
                   "the stage minigame %s lists %zu stages; only the first %zu can finish it",
                   GetFullName().c_str(), m_Minigames.size(), kNumberedStages);
+    // A stage that names no minigame is never started and never reports its end.
+    for (size_t i = 0; i < m_Minigames.size(); ++i)
+        if (!m_Minigames[i].IsNull() && !m_Minigames[i].Lock())
+            TOVIK_LOG(this, LOG_ERROR, "CStageMinigame::PostLoad",
+                      "stage %zu of the stage minigame %s names no minigame; it is passed over", i + 1,
+                      GetFullName().c_str());
 }
 
 void CStageMinigame::ShowHint()

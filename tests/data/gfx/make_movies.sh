@@ -5,6 +5,8 @@
 #                   alternate reference frames stored as blocks of their own
 #   steps.webm      32x24, 12 flat frames at 25 a second, luma 40 + 14 n (frame n), VP8 by ffmpeg
 #   steps.ogv       the same frames as Theora by ffmpeg
+#   steps_yuva.webm the same frames with alpha 10 + 20 n, VP8 by ffmpeg from yuva420p: the alpha planes are
+#                   VP8 frames in the blocks' additions, the track's AlphaMode 1
 #   quads420.ogv, quads422.ogv, quads444.ogv
 #                   32x32 Theora, 5 frames of four coloured quarters (red, green / blue, yellow) in 4:2:0,
 #                   4:2:2 and 4:4:4
@@ -21,6 +23,9 @@ vpxenc --codec=vp8 --passes=2 --auto-alt-ref=1 --lag-in-frames=25 --target-bitra
 ffmpeg "${quiet[@]}" -f lavfi -i "color=c=black:s=32x24:r=25:d=0.48,format=yuv420p,geq=lum='40+N*14':cb=128:cr=128" \
     -f yuv4mpegpipe "$work/steps.y4m"
 ffmpeg "${quiet[@]}" -i "$work/steps.y4m" -c:v libvpx -b:v 200k -an -fflags +bitexact steps.webm
+ffmpeg "${quiet[@]}" -f lavfi \
+    -i "color=c=black:s=32x24:r=25:d=0.48,format=yuva420p,geq=lum='40+N*14':cb=128:cr=128:a='10+N*20'" \
+    -c:v libvpx -b:v 200k -auto-alt-ref 0 -an -fflags +bitexact steps_yuva.webm
 ffmpeg "${quiet[@]}" -i "$work/steps.y4m" -c:v libtheora -q:v 10 -an -fflags +bitexact steps.ogv
 
 convert -size 16x16 xc:'#FF0000' xc:'#00FF00' +append \( -size 16x16 xc:'#0000FF' xc:'#FFFF00' +append \) \

@@ -3,6 +3,7 @@
 // the story, the diary turning to new content and its unread mark, and the page order kept over a restart.
 #include "game/diary/diary.h"
 #include "game/diary/diary_fixture.h"
+#include "game/diary/diary_objectives.h"
 #include "widgets/label_variants.h"
 
 #include <gtest/gtest.h>

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -91,6 +92,7 @@ struct Options {
     bool curved = true;
     bool fly = true;
     bool foundTrack = true; // the find's scenario has its track
+    std::string secondGame; // a later game of the same scene, when given
 };
 
 // A hall: a scene root holding a game of two keys, a cup and a shell at (100, 100) to (400, 100); an
@@ -105,10 +107,11 @@ std::string Hall(const Options& o)
         Object("Game", "CHOInstance", G(10),
                Property("HO Scene Root", G(3)) + Property("HO Required Items count", "4") +
                    Property("Built in location", "1") +
-                   Property("Show Ho Item effects on collect", o.effectsOnCollect ? "1" : "0"),
-               own);
+                   Property("Show Ho Item effects on collect", o.effectsOnCollect ? "1" : "0") +
+                   Property("Order Number", "1"),
+               own + SceneTest::LogAction("OnFinished_first", G(15)));
     const std::string backdrop = Object("Backdrop", "CPanel", G(2), Box(512, 384, 1024, 768));
-    const std::string scene = Object("Scene", "CPanel", G(3), "", backdrop + game);
+    const std::string scene = Object("Scene", "CPanel", G(3), "", backdrop + game + o.secondGame);
     const std::string inventory = Object(
         "Inventory", "CHOInventory", G(30),
         Property("Position", "400:650") + Property("Pivot", "400:150") + Property("Width", "800") +
@@ -316,6 +319,40 @@ TEST_F(HoEffectsTest, AFindFliesToItsLabelAcrossFramesAndCountsOnlyWhenItLands)
     EXPECT_FLOAT_EQ(line->GetColor().a, 1.0f) << "the line is drawn";
     EXPECT_FLOAT_EQ(label->GetColor().g, 0.0f) << "the first track coloured the label";
     EXPECT_EQ(Copies(CHOEffects::kTempObjectsParent).size(), 1u) << "the copy stays after its end";
+}
+
+TEST_F(HoEffectsTest, TheNextGameOfTheSceneWaitsForTheLastFindOfTheFirstToLand)
+{
+    Options options;
+    options.secondGame =
+        Object("Second", "CHOInstance", G(20),
+               Property("HO Scene Root", G(3)) + Property("Order Number", "2") +
+                   Property("HO Required Items count", "1") + Property("Built in location", "1"),
+               Item("Ball", 21, "BALL", 600) + SceneTest::LogAction("OnFinished_second", G(22)));
+    ASSERT_NO_FATAL_FAILURE(Load(options));
+    std::shared_ptr<CHOInstance> second = Find<CHOInstance>("Scene.Second");
+    ASSERT_TRUE(second);
+    for (const vec2& at : {kKey1, kKey2, kCup})
+        Click(at);
+    ASSERT_TRUE(WaitForCount(3));
+    SceneTest::EventLog().clear();
+    // The last find takes off: every item is found, but the game is complete only when it lands.
+    Click(vec2{400.0f, 100.0f});
+    EXPECT_EQ(Game()->GetPendingFinds(), 1);
+    EXPECT_TRUE(Game()->IsCompleted(true));
+    EXPECT_FALSE(Game()->IsCompleted(false));
+    Wait(0.2f);
+    EXPECT_TRUE(Game()->IsRunning()) << "the first game plays on while its last find flies";
+    EXPECT_FALSE(second->HasStarted()) << "the next game waits for the landing";
+    ASSERT_TRUE(WaitForCount(4));
+    EXPECT_TRUE(Game()->IsCompleted(false));
+    EXPECT_FALSE(Game()->IsRunning());
+    EXPECT_EQ(second->GetFoundItems(), 0) << "the landing counts on the game it belongs to";
+    Wait(0.1f);
+    EXPECT_TRUE(second->IsRunning());
+    const std::vector<std::string>& log = SceneTest::EventLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "OnFinished_first"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "OnFinished_second"), 0);
 }
 
 TEST_F(HoEffectsTest, TheCurvedFlightsAmplitudeIsPositiveOnlyWhenItGoesLeft)

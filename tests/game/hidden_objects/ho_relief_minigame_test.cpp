@@ -1,6 +1,7 @@
 // The relief minigame inside a running hidden-object game, played through the engine's input routing: the
 // default board and its saved arrangement, the shuffle, the slides and their swell, drag and tap swaps, the
 // solved state that wins the game, and the check of saved arrangements that do not fit the board.
+#include "game/board_kit/board_save_string.h"
 #include "game/game_fixture.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_relief_minigame.h"
@@ -389,7 +390,9 @@ TEST_F(HoReliefTest, SavedTextsAreCheckedAgainstTheBoard)
         SCOPED_TRACE(c.text);
         std::vector<std::pair<int, int>> cells;
         std::string error;
-        EXPECT_EQ(ParseReliefSaveString(c.text, c.columns, c.rows, cells, error), c.fits);
+        EXPECT_EQ(ParseBoardSaveString(c.text, c.columns, c.rows,
+                                       size_t(std::max(c.columns, 0) * std::max(c.rows, 0)), cells, error),
+                  c.fits);
         EXPECT_EQ(cells, c.cells);
         EXPECT_EQ(error.empty(), c.fits);
     }

@@ -25,6 +25,7 @@
 #include "support/test_engine.h"
 #include "widgets/active_widgets_filter.h"
 #include "widgets/label.h"
+#include "widgets/label_variants.h"
 #include "widgets/widgets_input_manager.h"
 
 #include <gtest/gtest.h>

@@ -263,7 +263,8 @@ TEST_F(HintSearchTest, ItemInstancesAndTheGameMapAreFoundInTheirTurnAndCarriedOu
     }
 }
 
-TEST_F(HintSearchTest, AnEmptyGardenGivesNoRecordAndTheStepsOfNothingAreRefused)
+// A step that names nothing does nothing; the run that found it goes on, except for a kind of no meaning.
+TEST_F(HintSearchTest, AnEmptyGardenGivesNoRecordAndTheStepsOfNothingDoNothing)
 {
     Load(Plain("Gate", 30, false));
     EXPECT_TRUE(Search().empty());
@@ -273,18 +274,27 @@ TEST_F(HintSearchTest, AnEmptyGardenGivesNoRecordAndTheStepsOfNothingAreRefused)
     const struct {
         const char* name;
         int32_t kind;
-    } kinds[] = {{"pick-up of nothing", SHintData::PickUp},
-                 {"click on nothing", SHintData::Click},
-                 {"item use without an item", SHintData::UseItem},
-                 {"minigame", SHintData::Minigame},
-                 {"close without a zoom", SHintData::CloseZoom},
-                 {"map without a map", SHintData::GameMap},
-                 {"a kind of no meaning", 12}};
+        bool known;
+    } kinds[] = {{"pick-up of nothing", SHintData::PickUp, true},
+                 {"click on nothing", SHintData::Click, true},
+                 {"item use without an item", SHintData::UseItem, true},
+                 {"minigame", SHintData::Minigame, true},
+                 {"found object of no game", SHintData::HOInstance, true},
+                 {"no switcher", SHintData::HierarchySwitcher, true},
+                 {"no zoom switcher", SHintData::ZoomSwitcher, true},
+                 {"no minigame switcher", SHintData::MinigameSwitcher, true},
+                 {"close without a zoom", SHintData::CloseZoom, true},
+                 {"map without a map", SHintData::GameMap, true},
+                 {"instance use without an instance", SHintData::UseItemInstance, true},
+                 {"pick-up of no instance", SHintData::PickUpInstance, true},
+                 {"a kind of no meaning", 12, false},
+                 {"a negative kind", -1, false}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
         SHintData record;
         record.kind = k.kind;
         EXPECT_FALSE(CGameProjectHints::PerformHintStep(record));
+        EXPECT_EQ(CGameProjectHints::IsKnownKind(k.kind), k.known);
     }
 }
 

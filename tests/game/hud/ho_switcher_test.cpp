@@ -125,8 +125,8 @@ protected:
     }
     std::shared_ptr<CIHOSInstance> CellarGame() const
     {
-        for (unsigned i = 0; i < CIHOSInstance::GetRegisteredCount(); ++i)
-            if (auto game = CIHOSInstance::GetRegistered(i); game && game->GetName() == "Game")
+        for (const std::shared_ptr<CIHOSInstance>& game : CIHOSInstance::GetRegisteredGames())
+            if (game->GetName() == "Game")
                 return game;
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "../scene/scene_fixture.h"
 #include "game/hud/zoom_switcher.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "platform/log.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/property.h"
@@ -352,13 +353,38 @@ TEST_F(ZoomSceneTest, ANextZoomStacksTheCurrentOneAndClosingItBringsThePreviousB
     EXPECT_FALSE(scene->m_WasVisible);
 }
 
+namespace {
+
+// The warnings of the scene's content switch, while a test listens.
+std::vector<std::string>& SetContentWarnings()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void CollectSetContentWarnings(const void*, int level, const char*, int, const char* function,
+                               const char* text)
+{
+    if (level == LOG_WARNING && function && std::string(function) == "CZoomScene::SetContent")
+        SetContentWarnings().push_back(text);
+}
+
+} // namespace
+
+// The second zoom stays closed, and the game maker is told why.
 TEST_F(ZoomSceneTest, ASecondFullZoomWithoutANextNodeLeavesTheCurrentOneCurrent)
 {
     OpenDesk();
     auto shelf = MakeContent<CZoomContent>("CZoomContent", "Shelf");
     scene->AdoptContents();
     TakeLog();
+    SetContentWarnings().clear();
+    LogSinkFn previous = SetLogSink(&CollectSetContentWarnings);
     shelf->MakeVisible();
+    SetLogSink(previous);
+    EXPECT_EQ(SetContentWarnings(),
+              std::vector<std::string>{
+                  "'Shelf' cannot open over 'Desk': the zoom scene 'Zoom' has no \"Show Next Node\""});
     EXPECT_EQ(scene->GetContent(), desk);
     EXPECT_FALSE(IsVisible(shelf));
     EXPECT_TRUE(shelf->WasShown());

@@ -726,6 +726,50 @@ TEST_F(InventoryTest, AKeyReleasedOverAHookGoesIntoItAndComesBackIntoTheHand)
     saved->Shutdown();
 }
 
+TEST_F(InventoryTest, ABoxThatHoldsAnItemKeepsItAndASecondItemUsedOnItGoesBack)
+{
+    // The box takes keys and ropes, the rope is its good item; a refused use puts the item back, as in the
+    // demo.
+    Load(Garden(
+        std::string(), "1",
+        Object("Socket", "CItemBox", G(63),
+               Square("450:450", 80) + Property("Item Pattern Name", "Key") +
+                   Property("Good Item Pattern Name", "Rope"),
+               SceneTest::LogAction("Item Inserted_in", G(64)) +
+                   SceneTest::LogAction("Good Item Inserted_good", G(65))) +
+            Object("ItemLogic", "CItemLogicSettings", G(66), Property("Drop Item On Wrong Move", "1"))));
+    auto socket = Find<CItemBox>("Socket");
+    auto slotB = Find<CInventorySlot>("Inventory.Panel.SlotB");
+    ASSERT_TRUE(socket && slotB);
+    key->m_ItemBoxIconImage = "key_box.png";
+    rope->m_ItemBoxIconImage = "rope_box.png";
+    // The key goes in first.
+    ASSERT_TRUE(socket->DoInsertItem(key));
+    ASSERT_EQ(socket->GetInsertedItem(), key);
+    ASSERT_TRUE(socket->GetDisplayPanel());
+    EXPECT_EQ(socket->GetDisplayPanel()->GetTextureName(), "key_box.png");
+    TakeLog();
+
+    // The rope, used on the box that holds the key, changes nothing there and goes back into its slot.
+    inventory->SetOpenProgress(1.0f);
+    Click(kSlotB);
+    ASSERT_EQ(inventory->GetSelectedItem(), rope);
+    MoveTo(kSlotB, vec2{450.0f, 450.0f});
+    Click(vec2{450.0f, 450.0f});
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_EQ(socket->GetInsertedItem(), key);
+    EXPECT_EQ(socket->GetDisplayPanel()->GetTextureName(), "key_box.png");
+    EXPECT_TRUE(rope->IsCollectable());
+    EXPECT_FALSE(inventory->GetSelectedItem());
+    EXPECT_EQ(rope->GetObjectState(), CItem::kStateInInventory);
+    EXPECT_EQ(slotB->GetItem(), rope);
+    EXPECT_EQ(rope->GetOwnerSlotObject(), slotB);
+    const Log used = TakeLog();
+    EXPECT_EQ(std::find(used.begin(), used.end(), "Item Inserted_in"), used.end());
+    EXPECT_EQ(std::find(used.begin(), used.end(), "Good Item Inserted_good"), used.end());
+}
+
 TEST_F(InventoryTest, TheSlotsMadeOnTheFirstEnterHoldNoItem)
 {
     Load(Garden());

@@ -232,6 +232,14 @@ TEST_F(ItemRoomTest, TheBoxAcceptsTheGoodItemInHandUntilItHoldsOne)
     EXPECT_FALSE(box->AcceptsItemUse());
     inventory->hand = gold;
     EXPECT_TRUE(box->AcceptsItemUse());
+    // Holding another item, the box takes no collectable item, the good one neither.
+    auto iron = Find<CItem>("Key_Iron");
+    iron->m_Collectable = false;
+    ASSERT_TRUE(box->DoInsertItem(iron));
+    EXPECT_FALSE(box->AcceptsItemUse());
+    box->UseOnObject(gold);
+    EXPECT_EQ(box->GetInsertedItem(), iron);
+    box->m_InsertedItem.Reset();
     ASSERT_TRUE(box->DoInsertItem(gold));
     inventory->hand = gold;
     EXPECT_FALSE(box->AcceptsItemUse());

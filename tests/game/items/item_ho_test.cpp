@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -582,18 +583,15 @@ TEST_F(ItemHoTest, ASecondGameIsRefusedWhileOneIsServedAndAnotherGameLaterShowsO
 TEST_F(ItemHoTest, DeletingASuspendedGameTakesItsParkedSlotsAndCopiesAlongAndLeavesTheRegistry)
 {
     Load();
-    const unsigned before = CIHOSInstance::GetRegisteredCount();
-    bool listed = false;
-    for (unsigned i = 0; i < before; ++i)
-        listed = listed || CIHOSInstance::GetRegistered(i) == Game();
-    EXPECT_TRUE(listed) << "a loaded game is registered";
-    EXPECT_FALSE(CIHOSInstance::GetRegistered(before));
+    const std::vector<std::shared_ptr<CIHOSInstance>> games = CIHOSInstance::GetRegisteredGames();
+    const size_t before = games.size();
+    EXPECT_NE(std::find(games.begin(), games.end(), Game()), games.end()) << "a loaded game is registered";
     map->Deactivate();
     ASSERT_EQ(CountNamed(map, "__Slot_"), 2);
     map->DeleteObject(Game());
     EXPECT_EQ(CountNamed(map, "__Slot_"), 0);
     EXPECT_EQ(CountNamed(map, "__Layout"), 0);
-    EXPECT_EQ(CIHOSInstance::GetRegisteredCount(), before - 1);
+    EXPECT_EQ(CIHOSInstance::GetRegisteredGames().size(), before - 1);
 }
 
 // ---- starting ------------------------------------------------------------------------------------------

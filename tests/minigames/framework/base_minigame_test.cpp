@@ -150,7 +150,7 @@ TEST_F(BaseMinigameTest, TheLifeCycleFollowsItsStatesWithItsEventsAndPairedGameE
         EXPECT_EQ(target->GetFirstTimeStarted(), c.starts == 0);
         if (target->IsActive())
             target->PauseGame();
-        h->GetRoot()->RemoveChild(target);
+        h->DeleteObject(target);
         ++round;
     }
     EXPECT_EQ(round, int(std::size(cases)));
@@ -180,8 +180,8 @@ TEST_F(BaseMinigameTest, TheTriggersFireInTheirOrder)
         for (std::string op; steps >> op;)
             Step(op, target);
         EXPECT_EQ(fired, c.triggers);
-        h->GetRoot()->RemoveChild(target);
-        h->GetRoot()->RemoveChild(probe);
+        h->DeleteObject(target);
+        h->DeleteObject(probe);
     }
 }
 

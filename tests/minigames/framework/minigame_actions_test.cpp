@@ -3,6 +3,7 @@
 // board state and texture copy, and the minigames object library.
 #include "minigame_fixture.h"
 
+#include "game/board_kit/board_grid.h"
 #include "game/minigame_ho_hooks.h"
 #include "game/scene/comment.h"
 #include "logic/actions/action_logic.h"
@@ -148,13 +149,15 @@ TEST_F(MinigameActionsTest, APieceKeepsItsBoardStateAndACopyOfItsTexture)
     bare->SetPulsing(false);
     EXPECT_FALSE(bare->IsPulsing());
 
-    // An element reaches its piece weakly and finds it in a grid.
+    // An element reaches its piece weakly; a board grid finds it by its piece's id.
     auto element = std::make_shared<CBaseMinigameElement>(piece);
-    CBaseMinigameElement::Grid grid{{nullptr, std::make_shared<CBaseMinigameElement>(bare)}, {element}};
-    size_t row = 9, column = 9;
-    EXPECT_EQ(CBaseMinigameElement::FindElementInGrid(piece, grid, row, column), element);
-    EXPECT_EQ(row, 1u);
-    EXPECT_EQ(column, 0u);
+    CBoardGrid<CBaseMinigameElement> grid;
+    grid.Reset(2, 2);
+    grid.Set(0, 1, std::make_shared<CBaseMinigameElement>(bare), *bare->GetGuid());
+    grid.Set(1, 0, element, *piece->GetGuid());
+    EXPECT_EQ(grid.FindGridCell(*piece->GetGuid()), (SGridCell{0, 1}));
+    EXPECT_EQ(grid.At(1, 0), element);
+    EXPECT_FALSE(element->IsInPlace());
     element->Disable();
     EXPECT_TRUE(piece->GetNoInput());
     element->Enable();

@@ -13,6 +13,7 @@
 #include "hierarchy/register_hierarchy.h"
 #include "input/register_input.h"
 #include "logic/register_logic.h"
+#include "minigames/framework/minigames_library.h"
 #include "minigames/register_minigames.h"
 #include "project/register_project.h"
 #include "reflection/class_binder.h"
@@ -20,6 +21,7 @@
 #include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
 #include "scenario/register_scenario.h"
+#include "support/test_engine.h"
 #include "widgets/register_widgets.h"
 
 #include <cstdlib>
@@ -51,6 +53,16 @@ TOVIK_IMPLEMENT_CLASS(CMgTriggerProbe, 0)
     bind.Function(MakeFunctionDef("Stopped", &CMgTriggerProbe::Stopped));
     bind.Function(MakeFunctionDef("Finished", &CMgTriggerProbe::Finished));
     bind.Function(MakeFunctionDef("Skipped", &CMgTriggerProbe::Skipped));
+}
+
+MinigameLibraryScope::MinigameLibraryScope() : m_engine(TovikTest::MakeEngineObject())
+{
+    m_library = TovikMinigamesObjectsLibrary::Create(m_engine.get());
+}
+
+MinigameLibraryScope::~MinigameLibraryScope()
+{
+    m_library.reset();
 }
 
 std::vector<std::string>& EventLog()

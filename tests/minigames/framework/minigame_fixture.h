@@ -5,6 +5,7 @@
 #include "hierarchy/hierarchy.h"
 #include "logic/actions/action_logic.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigames_library.h"
 #include "reflection/delegate.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,20 @@ private:
 
 // Registers the classes (once) and initialises reflection.
 bool ClassesReady();
+
+// The minigames object library over a bare engine object while the scope lives, so that the collected
+// minigame types find their references and callers' targets.
+class MinigameLibraryScope {
+public:
+    MinigameLibraryScope();
+    ~MinigameLibraryScope();
+    MinigameLibraryScope(const MinigameLibraryScope&) = delete;
+    MinigameLibraryScope& operator=(const MinigameLibraryScope&) = delete;
+
+private:
+    std::unique_ptr<Tovik::IZull> m_engine;
+    std::shared_ptr<Tovik::TovikMinigamesObjectsLibrary> m_library;
+};
 
 // The minigame game events of the running test, each as "code" or "code/param" (Enter 1, Leave 2,
 // Start 3, Finish 4; 512 skipped, 768 cancelled), while the recorder lives.

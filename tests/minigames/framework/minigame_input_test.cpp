@@ -225,7 +225,7 @@ TEST_F(MinigameInputTest, ADragMovesThePieceAndRemembersWhereItEndedAndOnWhat)
     Frame();
     EXPECT_NEAR(piece->GetWorldPosition().x, kTarget.x, 1.0f);
     EXPECT_NEAR(piece->GetWorldPosition().y, kTarget.y, 1.0f);
-    EXPECT_EQ(piece->GetLastPointerPosition(), kTarget);
+    EXPECT_EQ(piece->GetStoredPosition(), kTarget);
     EXPECT_EQ(piece->GetDropTarget(), map->FindObjectByPath("Puzzle.Target"));
 
     // Without "Move with drag" the piece stays where it is.
@@ -238,7 +238,7 @@ TEST_F(MinigameInputTest, ADragMovesThePieceAndRemembersWhereItEndedAndOnWhat)
     Low()->OnMouseButtonUp(kNowhere, 0, 0);
     Frame();
     EXPECT_EQ(piece->GetWorldPosition(), kDrag);
-    EXPECT_EQ(piece->GetLastPointerPosition(), kNowhere);
+    EXPECT_EQ(piece->GetStoredPosition(), kNowhere);
 }
 
 TEST_F(MinigameInputTest, AGrabCarriesThePieceWithTheCursorHiddenUntilItIsPutDown)

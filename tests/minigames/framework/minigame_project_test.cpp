@@ -12,6 +12,7 @@
 #include "input/low_level_input.h"
 #include "input/new_input.h"
 #include "logic/conditions/scene_conditions.h"
+#include "minigames/framework/stage_minigame.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/profile_services.h"
@@ -66,19 +67,10 @@ protected:
                                         ProjectSquare(100, 100) + Property("Target", puzzleNode));
         // The puzzle's map: its HUD and hint system, the game that starts when the map is entered, and a
         // condition on its end.
-        const std::string puzzle =
-            Object("HUD", "CHUD", ProjectGuid(2, 2), "") +
-            Object("Hints", "CHintSystem", ProjectGuid(2, 8), "") +
-            Object("Game", "CTestMinigame", ProjectGuid(2, 3),
-                   Property("Width", "800") + Property("Height", "600") + Property("No Input", "1") +
-                       Property("Minigame Time", "5") + Property("Minigame Advanced Time", "7") +
-                       Property("Minigame Expert Time", "9"),
-                   Object("OnEnter_start", "CStartMGAction", ProjectGuid(2, 4),
-                          Property("Minigame", ProjectGuid(2, 3))) +
-                       Object("OnFinished_log", "CMgLogAction", ProjectGuid(2, 5), "") +
-                       Object("Piece", "CMinigameObject", ProjectGuid(2, 6), ProjectSquare(400, 300))) +
-            Object("Passed", "CMinigamePassedCondition", ProjectGuid(2, 7),
-                   Property("Minigame", ProjectGuid(2, 3)));
+        const std::string puzzle = Object("HUD", "CHUD", ProjectGuid(2, 2), "") +
+                                   Object("Hints", "CHintSystem", ProjectGuid(2, 8), "") + PuzzleGame() +
+                                   Object("Passed", "CMinigamePassedCondition", ProjectGuid(2, 7),
+                                          Property("Minigame", ProjectGuid(2, 3)));
         engine.Start(
             {{"mg.zullproject", Map(Object("Mg", "CProject", ProjectGuid(0, 1),
                                            Property("StartUp Hierarchy", roomNode), nodes))},
@@ -88,6 +80,18 @@ protected:
         ASSERT_TRUE(project);
         ASSERT_EQ(CurrentNodeName(*project), "Room");
         Frames(2);
+    }
+    // The game of the puzzle's map, "Game" (ProjectGuid(2, 3)), started when the map is entered.
+    virtual std::string PuzzleGame() const
+    {
+        return Object("Game", "CTestMinigame", ProjectGuid(2, 3),
+                      Property("Width", "800") + Property("Height", "600") + Property("No Input", "1") +
+                          Property("Minigame Time", "5") + Property("Minigame Advanced Time", "7") +
+                          Property("Minigame Expert Time", "9"),
+                      Object("OnEnter_start", "CStartMGAction", ProjectGuid(2, 4),
+                             Property("Minigame", ProjectGuid(2, 3))) +
+                          Object("OnFinished_log", "CMgLogAction", ProjectGuid(2, 5), "") +
+                          Object("Piece", "CMinigameObject", ProjectGuid(2, 6), ProjectSquare(400, 300)));
     }
     void TearDown() override
     {
@@ -198,6 +202,47 @@ TEST_F(MinigameProjectTest, TheHintSearchFindsTheMinigameInPlayAndTheFastForward
     // A finished minigame is no longer in play, and the step refuses it.
     EXPECT_FALSE(query->IsMinigameInPlay(game));
     EXPECT_FALSE(query->SolveMinigame(game));
+}
+
+// The puzzle is a stage minigame of two plain minigames, its stages, inside it.
+class StageProjectTest : public MinigameProjectTest {
+protected:
+    std::string PuzzleGame() const override
+    {
+        auto log = [](const std::string& name, int n) {
+            return Object(name, "CMgLogAction", ProjectGuid(2, n), "");
+        };
+        return Object("Game", "CStageMinigame", ProjectGuid(2, 3),
+                      Property("Width", "800") + Property("Height", "600") + Property("No Input", "1") +
+                          Property("Minigames", ProjectGuid(2, 11) + "|" + ProjectGuid(2, 12)),
+                      Object("OnEnter_start", "CStartMGAction", ProjectGuid(2, 4),
+                             Property("Minigame", ProjectGuid(2, 3))) +
+                          log("OnStageStarted_1_x", 21) + log("OnStageFinished_1_x", 22) +
+                          log("OnStageStarted_2_x", 23) + log("OnStageFinished_2_x", 24) +
+                          log("OnFinished_log", 5) +
+                          Object("First", "CBaseMinigame", ProjectGuid(2, 11), Property("Width", "800")) +
+                          Object("Second", "CBaseMinigame", ProjectGuid(2, 12), Property("Width", "800")));
+    }
+};
+
+TEST_F(StageProjectTest, AStageMinigameOfTwoPlainStagesReportsEachStageAndItsEnd)
+{
+    EnterPuzzle();
+    auto game = Find<CStageMinigame>("Game");
+    auto first = Find<CBaseMinigame>("Game.First");
+    auto second = Find<CBaseMinigame>("Game.Second");
+    ASSERT_TRUE(game && first && second);
+    EXPECT_TRUE(game->IsActive());
+    EXPECT_TRUE(first->IsActive());
+    EXPECT_EQ(EventLog(), std::vector<std::string>{"OnStageStarted_1_x"});
+    EventLog().clear();
+    first->FinishGame();
+    EXPECT_EQ(EventLog(), (std::vector<std::string>{"OnStageFinished_1_x", "OnStageStarted_2_x"}));
+    EventLog().clear();
+    second->FinishGame();
+    EXPECT_EQ(EventLog(), (std::vector<std::string>{"OnStageFinished_2_x", "OnFinished_log"}));
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_TRUE(Find<CMinigamePassedCondition>("Passed")->Check());
 }
 
 } // namespace MinigameTest

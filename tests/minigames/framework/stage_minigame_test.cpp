@@ -3,6 +3,7 @@
 // minigame's side-by-side sub-minigames.
 #include "minigame_fixture.h"
 
+#include "core/stream_memory.h"
 #include "game/hud/hud.h"
 #include "minigames/framework/minigame_actions.h"
 #include "minigames/framework/stage_minigame.h"
@@ -166,9 +167,9 @@ TEST_F(StageMinigameTest, ASkipEndsTheStagesAsItsTwoSwitchesSay)
         for (const auto& sub : stage)
             finished += sub->IsFinished() ? "1" : "0";
         EXPECT_EQ(finished, c.finished);
-        h->GetRoot()->RemoveChild(stages);
+        h->DeleteObject(stages);
         for (const auto& sub : stage)
-            h->GetRoot()->RemoveChild(sub);
+            h->DeleteObject(sub);
     }
 }
 
@@ -239,6 +240,52 @@ TEST_F(StageMinigameTest, AnOlderMapsNumberedStageFieldsFillTheStageList)
     EXPECT_EQ(loaded->m_Minigames[0].Lock()->GetName(), "A");
     EXPECT_EQ(loaded->m_Minigames[1].Lock()->GetName(), "B");
     map->Shutdown();
+}
+
+TEST_F(StageMinigameTest, AStageMinigameOfTwoPlainStagesFromAMapReportsEachStageAndItsEnd)
+{
+    auto log = [](const std::string& name, int n) { return Object(name, "CMgLogAction", Guid(43, n), ""); };
+    const std::string text = Map(Object(
+        "Root", "CHierarchyRoot", Guid(43, 1), "",
+        Object("HUD", "CHUD", Guid(43, 3), "") + Object("Sign", "CPanel", Guid(43, 13), "") +
+            Object("Stages", "CStageMinigame", Guid(43, 2),
+                   Property("Minigames", Guid(43, 11) + "|" + Guid(43, 13) + "|" + Guid(43, 12)),
+                   log("OnStageStarted_1_x", 21) + log("OnStageFinished_1_x", 22) +
+                       log("OnStageStarted_3_x", 23) + log("OnStageFinished_3_x", 24) +
+                       log("OnFinished_Stages", 25) + Object("First", "CBaseMinigame", Guid(43, 11), "") +
+                       Object("Second", "CBaseMinigame", Guid(43, 12), ""))));
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "XML");
+        // The second listed stage is no minigame: the map says so once, and the run passes it over.
+        ErrorLogCounter errors("CStageMinigame::PostLoad");
+        auto map = LoadMapXml(text);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(errors.errors(), 1);
+        if (binary) {
+            std::vector<unsigned char> bytes;
+            map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+            map->Shutdown();
+            map = CHierarchy::Create(false);
+            map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "stages.zullbin"), true);
+        }
+        auto loaded = CastByClassDescriptor<CStageMinigame>(map->FindObjectByPath("Root.Stages"));
+        auto first = CastByClassDescriptor<CBaseMinigame>(map->FindObjectByPath("Root.Stages.First"));
+        auto second = CastByClassDescriptor<CBaseMinigame>(map->FindObjectByPath("Root.Stages.Second"));
+        ASSERT_TRUE(loaded && first && second);
+        ASSERT_EQ(loaded->m_Minigames.size(), 3u);
+        map->Activate();
+        EventLog().clear();
+        loaded->StartGame();
+        EXPECT_TRUE(first->IsActive());
+        EXPECT_EQ(TakeLog(), "OnStageStarted_1_x");
+        first->FinishGame();
+        EXPECT_EQ(TakeLog(), "OnStageFinished_1_x OnStageStarted_3_x");
+        EXPECT_TRUE(second->IsActive());
+        second->FinishGame();
+        EXPECT_EQ(TakeLog(), "OnStageFinished_3_x OnFinished_Stages");
+        EXPECT_TRUE(loaded->IsFinished());
+        map->Shutdown();
+    }
 }
 
 TEST_F(StageMinigameTest, AMultiMinigameFinishesWhenItsFilledSlotsHaveFinished)

@@ -9,6 +9,7 @@
 #include "game/hidden_objects/ho_relief_minigame.h"
 #include "game/hud/hud.h"
 #include "hierarchy/io_manager.h"
+#include "input/input_event_queue.h"
 #include "input/low_level_input.h"
 #include "input/new_input.h"
 #include "minigames/match_many/mm_launch_button.h"

@@ -1,0 +1,117 @@
+// Helpers that several minigames share.
+#include "minigames/framework/board_helpers.h"
+
+#include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/hierarchy_object_2d.h"
+#include "minigames/framework/base_minigame.h"
+#include "minigames/framework/forwarders.h"
+#include "widgets/widget.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Tovik {
+
+vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float length2 = dx * dx + dy * dy;
+    if (!(length2 > 0.0f))
+        return a;
+    float t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / length2;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return vec2{a.x + t * dx, a.y + t * dy};
+}
+
+void CollectWidgetsInSubtree(const std::shared_ptr<CHierarchyObject>& root,
+                             std::vector<std::shared_ptr<CWidget>>& out)
+{
+    if (!root)
+        return;
+    auto found = root->FindObjectsOfClass(CWidget::GetStaticClass());
+    for (uint32_t i = 0; found && i < found->Count(); ++i)
+        if (auto widget = std::dynamic_pointer_cast<CWidget>(found->GetObjectAt(i)))
+            out.push_back(widget);
+}
+
+bool IsPointInsideWidget(vec2 point, const std::shared_ptr<CHierarchyObject2D>& object)
+{
+    if (!object)
+        return false;
+    const vec2 local = object->WorldToLocal(point, true);
+    const float w = object->GetWidth(), h = object->GetHeight();
+    if (!(w > 0.0f) || !(h > 0.0f))
+        return false;
+    return local.x >= 0.0f && local.x <= w && local.y >= 0.0f && local.y <= h;
+}
+
+int StepWithWrap(int index, int step, int count)
+{
+    if (count <= 0)
+        return 0;
+    const long long wrapped = ((long long)index + step) % count;
+    return int(wrapped < 0 ? wrapped + count : wrapped);
+}
+
+float SteppedTurnAngle(int index, int count)
+{
+    if (count <= 0)
+        return 0.0f;
+    return float(2.0 * std::numbers::pi * double(StepWithWrap(index, 0, count)) / double(count));
+}
+
+int FindSnapCell(const vec2& point, const std::vector<vec2>& cells, float radius)
+{
+    int best = -1;
+    float bestDistance2 = radius * radius;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const float dx = cells[i].x - point.x, dy = cells[i].y - point.y;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 <= bestDistance2 && (best < 0 || d2 < bestDistance2)) {
+            best = int(i);
+            bestDistance2 = d2;
+        }
+    }
+    return best;
+}
+
+int DropWithSnap(CBaseMinigame& game, const std::shared_ptr<CHierarchyObject2D>& piece, const vec2& dropPoint,
+                 const std::vector<vec2>& cells, const vec2& home, float radius, float duration)
+{
+    if (!piece)
+        return -1;
+    const int cell = FindSnapCell(dropPoint, cells, radius);
+    game.AddPathWalkerLocal(piece, cell >= 0 ? cells[size_t(cell)] : home, duration);
+    return cell;
+}
+
+bool CMoveRunner::BeginMove()
+{
+    if (m_playing)
+        return false;
+    m_playing = true;
+    m_forwarders.clear();
+    return true;
+}
+
+void CMoveRunner::Add(const std::shared_ptr<CForwarder>& forwarder)
+{
+    if (m_playing && forwarder)
+        m_forwarders.push_back(forwarder);
+}
+
+bool CMoveRunner::Update()
+{
+    if (!m_playing)
+        return false;
+    for (const std::shared_ptr<CForwarder>& forwarder : m_forwarders)
+        if (!forwarder->IsFinished())
+            return false;
+    m_playing = false;
+    m_forwarders.clear();
+    if (m_game.IsActive() && !m_game.IsFinished() && m_solution.IsBoardSolved())
+        m_game.FinishGame();
+    return true;
+}
+
+} // namespace Tovik

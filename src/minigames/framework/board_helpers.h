@@ -1,0 +1,112 @@
+// Helpers that several minigames share: the closest point of a segment, the widgets of a subtree, the
+// point-in-widget test, the stepped turn with wrap, the bounded shuffle, the "set up once since load"
+// guard, drag with snapping and the move runner.
+#pragma once
+
+#include "core/math_types.h"
+#include "game/board_kit/board_random.h"
+#include "platform/log.h"
+
+#include <memory>
+#include <vector>
+
+namespace Tovik {
+
+class CBaseMinigame;
+class CForwarder;
+class CHierarchyObject;
+class CHierarchyObject2D;
+class CWidget;
+
+// The point of the segment a..b nearest to the point; a itself for a segment of no length.
+vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b);
+
+// Appends every widget of the root's subtree, the root included, before its children (pre-order).
+void CollectWidgetsInSubtree(const std::shared_ptr<CHierarchyObject>& root,
+                             std::vector<std::shared_ptr<CWidget>>& out);
+
+// Whether a scene point lies on the object's rectangle, edges included, with the object's whole placement
+// (pivot, scale, rotation, position and its parents'); an object of no width or height contains none.
+bool IsPointInsideWidget(vec2 point, const std::shared_ptr<CHierarchyObject2D>& object);
+
+// The stepped turn with wrap: the state step places on from index among count states (0 .. count - 1,
+// either direction); 0 for no states.
+int StepWithWrap(int index, int step, int count);
+// The angle (radians) of state index of count states in a full turn.
+float SteppedTurnAngle(int index, int count);
+
+// Shuffles the list until accept(list) holds, at most maxTries times; false, logged for the owner, when
+// every try gave a refused order (the list then holds the last one).
+template <class T, class Accept>
+bool BoundedShuffle(std::vector<T>& list, int maxTries, Accept&& accept, const CHierarchyObject2D* owner,
+                    const char* ownerName)
+{
+    for (int tries = 0; tries < maxTries; ++tries) {
+        FisherYatesShuffle(list);
+        if (accept(list))
+            return true;
+    }
+    TOVIK_LOG(owner, LOG_WARNING, "BoundedShuffle",
+              "'%s': no acceptable order in %d shuffles; keeping the last", ownerName ? ownerName : "",
+              maxTries);
+    return false;
+}
+
+// "Set up once since load": the first Begin after construction or Reset answers true, every later one
+// false, so a game's first set-up in OnGameStarted (which runs again after every pause) runs once.
+class CSetUpOnce {
+public:
+    bool Begin()
+    {
+        if (m_done)
+            return false;
+        m_done = true;
+        return true;
+    }
+    void Reset() { m_done = false; }
+    bool IsDone() const { return m_done; }
+
+private:
+    bool m_done = false;
+};
+
+// The index of the cell nearest to the point within the radius (inclusive); -1 when none is.
+int FindSnapCell(const vec2& point, const std::vector<vec2>& cells, float radius);
+
+// Drag with snapping: the dropped piece flies onto the nearest cell within the radius of the drop point,
+// else back to home (local positions of the piece, over duration seconds through the game's path
+// walkers). Answers the cell, -1 when it flew back.
+int DropWithSnap(CBaseMinigame& game, const std::shared_ptr<CHierarchyObject2D>& piece, const vec2& dropPoint,
+                 const std::vector<vec2>& cells, const vec2& home, float radius, float duration);
+
+// What a board answers when its moves end.
+class IBoardSolution {
+public:
+    virtual ~IBoardSolution() = default;
+    virtual bool IsBoardSolved() = 0;
+};
+
+// The move runner: one move at a time holds the player's input (the game answers IsBusy from it), its
+// forwarders are collected as it starts them, and when all have ended the move is over and a solved board
+// finishes the game.
+class CMoveRunner {
+public:
+    CMoveRunner(CBaseMinigame& game, IBoardSolution& solution) : m_game(game), m_solution(solution) {}
+
+    bool IsBusy() const { return m_playing; }
+    // Starts a move; false (the input is dropped) while another plays.
+    bool BeginMove();
+    // A forwarder of the move in play (already added to the game).
+    void Add(const std::shared_ptr<CForwarder>& forwarder);
+    // After the game's forwarders advanced: true when the move in play ended now (then, with the game still
+    // running and the board solved, the game finishes).
+    bool Update();
+
+private:
+    CBaseMinigame& m_game;
+    IBoardSolution& m_solution;
+    std::vector<std::shared_ptr<CForwarder>> m_forwarders;
+    bool m_playing = false;
+};
+
+} // namespace Tovik

@@ -1,0 +1,18 @@
+// The explicit class lists of the minigames: the framework and each collection keep one, one line a class,
+// and registering a list asks each of its classes for its class record (static libraries drop objects that
+// nothing references, so no class registers itself).
+#pragma once
+
+#include <memory>
+#include <span>
+
+namespace Tovik {
+
+class CClassTypeInfo;
+
+using MinigameClassGetter = const std::shared_ptr<CClassTypeInfo>& (*)();
+
+// Asks each class of the list for its class record, in list order.
+void TouchMinigameClassList(std::span<const MinigameClassGetter> classes);
+
+} // namespace Tovik

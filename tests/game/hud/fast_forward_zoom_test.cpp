@@ -1,0 +1,285 @@
+// The fast-forward over a small project whose one location holds a zoom inside a zoom, with the HUD's zoom
+// scene opening and closing its contents through scenarios (flights, which the run completes) or timers
+// (which take their time), read from its XML maps and from their binary twins made as the pack tool makes
+// them: the run opens the outer zoom, waits for its opening, opens the inner one, takes the letter lying
+// there, closes both (two equal steps, each a step of its own) and then ends by itself, without a fruitless
+// step on the way and without a step while a zoom opens or closes.
+#include "../scene/scene_fixture.h"
+
+#include "core/guid.h"
+#include "core/stream_memory.h"
+#include "core/xml.h"
+#include "game/hud/hint_steps.h"
+#include "game/hud/hint_system.h"
+#include "game/hud/hud.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
+#include "game/hud/zoom_switcher.h"
+#include "hierarchy/hierarchy.h"
+#include "project/project.h"
+#include "project/project_hints.h"
+#include "support/map_xml.h"
+#include "support/test_engine.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tovik;
+using TovikTest::Map;
+using TovikTest::Object;
+using TovikTest::Property;
+
+namespace {
+
+constexpr int kBase = 9650;
+
+std::string G(int map, int n)
+{
+    return TovikTest::Guid(map, n, kBase);
+}
+
+std::string Box(int x, int y, int w, int h)
+{
+    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
+           Property("Width", std::to_string(w)) + Property("Height", std::to_string(h));
+}
+
+// The events of an object, each connected to one function of one object.
+std::string Triggers(const std::vector<std::pair<std::string, std::pair<std::string, std::string>>>& events)
+{
+    std::string text = "<TRIGGERS>";
+    for (const auto& [event, target] : events)
+        text += "<TRIGGER name=\"" + event + "\" connections=\"1\"><FUNCTION empty=\"0\" FunID=\"" +
+                target.first + "\" GUID=\"" + target.second + "\"/></TRIGGER>";
+    return text + "</TRIGGERS>";
+}
+
+// A scenario of 0.35 s that grows or shrinks the holder and, at its end, calls the scene's function.
+std::string Animation(const std::string& name, int id, const std::string& holder, const std::string& scene,
+                      const char* function, const char* from, const char* to)
+{
+    auto key = [](const std::string& guid, const char* time, const char* value) {
+        return Object("Key", "CKeyVec2", guid,
+                      Property("Time Offset", time) + Property("Blend Mode", "1") +
+                          Property("Position", value));
+    };
+    return Object(name, "CScenario", G(4, id), "",
+                  Object("OnEnd", "CHierarchyObject", G(4, id + 1), "",
+                         Object("Tell", "CCallFunctionAction", G(4, id + 2),
+                                Property("Object", scene) + Property("Function", function))) +
+                      Object("ScaleTrack", "CTrack", G(4, id + 3),
+                             Property("Object", holder) + Property("Property", "Scale"),
+                             key(G(4, id + 4), "0", from) + key(G(4, id + 5), "0.35", to)));
+}
+
+// A timer of 0.35 s that calls the scene's function when it runs out: an opening that no flight ends.
+std::string Countdown(const std::string& name, int id, const std::string& scene, const char* function)
+{
+    return Object(name, "CTimer", G(4, id), Property("Timer", "0.35") + Property("Use Fast Forward", "0"),
+                  Object("OnTimer", "CHierarchyObject", G(4, id + 1), "",
+                         Object("Tell", "CCallFunctionAction", G(4, id + 2),
+                                Property("Object", scene) + Property("Function", function))));
+}
+
+// The HUD with its hint system and the zoom scene, whose openings and closings are scenarios (flights, which
+// the run's flights pass ends) or timers (which take their time).
+std::string HudMap(bool timed)
+{
+    const std::string scene = G(4, 10), contentHolder = G(4, 11), contentNode = G(4, 12), prevNode = G(4, 14),
+                      nextHolder = G(4, 15), nextNode = G(4, 16);
+    const std::string play = "void CScenario::Play()", start = "void CTimer::StartTimer()";
+    const std::string zoomScene =
+        Object("ZoomScene", "CZoomScene", scene,
+               Property("Visible", "0") + Box(0, 0, 1024, 768) + Property("Content Node", contentNode) +
+                   Property("Prev Content Node", prevNode) + Property("Show Next Node", nextNode) +
+                   Triggers({{"OnShow", {timed ? start : play, G(4, timed ? 60 : 30)}},
+                             {"OnHide", {timed ? start : play, G(4, timed ? 70 : 40)}},
+                             {"OnShowNext", {play, G(4, 50)}}}),
+               Object("ContentHolder", "CWidget", contentHolder,
+                      Property("Visible", "0") + Property("Position", "512:384"),
+                      Object("ContentNode", "CWidget", contentNode, "")) +
+                   Object("PrevHolder", "CWidget", G(4, 13), Property("Visible", "0"),
+                          Object("PrevNode", "CWidget", prevNode, "")) +
+                   Object("NextHolder", "CWidget", nextHolder, Property("Visible", "0"),
+                          Object("NextNode", "CWidget", nextNode, "")));
+    return Map(
+        Object("HudRoot", "CHierarchyRoot", G(4, 1), "",
+               Object("HUDScene", "CScene2D", G(4, 2), "",
+                      Object("HUD", "CHUD", G(4, 3), Box(0, 0, 0, 0) + Property("No Input", "1")) +
+                          Object("HintSystem", "CHintSystem", G(4, 4), "") + zoomScene +
+                          Animation("Opening", 30, contentHolder, scene, "AfterShow", "0.1:0.1", "1:1") +
+                          Animation("Closing", 40, contentHolder, scene, "AfterHide", "1:1", "0.1:0.1") +
+                          Animation("Stacking", 50, nextHolder, scene, "AfterShowNext", "1:1", "0.5:0.5") +
+                          Countdown("OpeningTime", 60, scene, "AfterShow") +
+                          Countdown("ClosingTime", 70, scene, "AfterHide"))));
+}
+
+// The room: a cupboard opens as a zoom, a drawer in it as a zoom of its own, and a letter lies in the drawer;
+// a click on the letter shows it in the hand.
+std::string RoomMap()
+{
+    const std::string cupboardZoom = G(2, 10), drawerZoom = G(2, 20), letter = G(2, 21);
+    const std::string drawer = Object(
+        "DrawerZoom", "CZoomContent", drawerZoom, Property("Visible", "0") + Box(-200, -150, 400, 300),
+        Object("Letter", "CActiveElement", letter, Box(100, 100, 50, 50) + Property("Cursor type", "Use"),
+               Object("OnUse", "CHierarchyObject", G(2, 22), "",
+                      Object("InHand", "CShowAction", G(2, 23), Property("Target", G(2, 4))) +
+                          Object("Taken", "CHideAction", G(2, 24), Property("Target", letter)))));
+    const std::string cupboard = Object(
+        "CupboardZoom", "CZoomContent", cupboardZoom, Property("Visible", "0") + Box(-320, -240, 640, 480),
+        Object("Drawer", "CZoomSwitcher", G(2, 11), Box(300, 300, 60, 60) + Property("Target", drawerZoom)) +
+            drawer);
+    return Map(Object("Root", "CHierarchyRoot", G(2, 1), "",
+                      Object("Scene", "CScene2D", G(2, 2), "",
+                             Object("Cupboard", "CZoomSwitcher", G(2, 3),
+                                    Box(100, 100, 80, 80) + Property("Target", cupboardZoom)) +
+                                 Object("LetterInHand", "CWidget", G(2, 4),
+                                        Property("Visible", "0") + Box(900, 700, 40, 40)) +
+                                 cupboard)));
+}
+
+TovikTest::TestEngine::Files ProjectFiles(bool timed)
+{
+    const std::string menu = G(0, 2), room = G(0, 4);
+    const std::string nodes =
+        Object("Menu", "CProject_Hierarchy", menu,
+               Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
+        Object("Part", "CProject_GameContent", G(0, 3), Property("Content Type", "0"),
+               Object("Room", "CProject_Location", room, Property("Filename", "room.zullmap")) +
+                   Object("Hud", "CProject_HUD", G(0, 5), Property("Filename", "hud.zullmap")));
+    return {{"zoom.zullproject",
+             Map(Object("Zooms", "CProject", G(0, 1), Property("StartUp Hierarchy", menu), nodes))},
+            {"menu.zullmap", Map(Object("MenuRoot", "CHierarchyRoot", G(1, 1), "",
+                                        Object("Scene", "CScene2D", G(1, 2), "",
+                                               TovikTest::NoFadeSwitcher("ToRoom", G(1, 3), room, "50"))))},
+            {"room.zullmap", RoomMap()},
+            {"hud.zullmap", HudMap(timed)}};
+}
+
+// The binary twin of an XML map, made as the pack tool makes it: read as the editor reads it, then stored.
+std::string BinaryTwin(const std::string& xml)
+{
+    std::vector<unsigned char> text(xml.begin(), xml.end());
+    auto document =
+        LoadXml(std::make_shared<CMemoryStreamReader>(text.data(), unsigned(text.size()), "map.xml"));
+    EXPECT_TRUE(document);
+    if (!document)
+        return {};
+    auto editor = CHierarchy::Create(true);
+    editor->LoadXmlDocument(document, true);
+    std::vector<unsigned char> bytes;
+    editor->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+    editor->Shutdown();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+struct SZoomCase {
+    const char* name;
+    bool binary;
+    bool timed;
+};
+
+class FastForwardZoomTest : public ::testing::TestWithParam<SZoomCase> {
+protected:
+    TovikTest::TestEngine engine;
+    std::shared_ptr<CProject> project;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(SceneTest::SceneClassesReady());
+        TovikTest::TestEngine::Files files = ProjectFiles(GetParam().timed);
+        if (GetParam().binary) {
+            const size_t maps = files.size();
+            for (size_t i = 0; i < maps; ++i)
+                if (files[i].first.ends_with(".zullmap"))
+                    files.emplace_back(files[i].first.substr(0, files[i].first.size() - 3) + "bin",
+                                       BinaryTwin(files[i].second));
+        }
+        engine.Start(files);
+        project = TovikTest::StartTestProject(engine, "zoom.zullproject");
+        ASSERT_TRUE(project);
+        TovikTest::SwitchThrough(*project, "ToRoom");
+        ASSERT_EQ(TovikTest::CurrentNodeName(*project), "Room");
+    }
+    void TearDown() override
+    {
+        if (project)
+            project->Shutdown(false);
+        project.reset();
+        CZoomScene::ResetSceneList();
+    }
+    // An object of the room by its identifier, wherever it lies now (the zoom scene takes the contents).
+    HierarchyObjectPtr InRoom(const std::string& key) const
+    {
+        std::shared_ptr<CHierarchy> map = project->GetActiveMap();
+        ZULL_GUID guid = ParseGuidText(key.c_str());
+        guid.scope = map ? map->GetRoot()->GetGuidScope() : 0;
+        return map ? map->FindObjectByGuid(&guid) : nullptr;
+    }
+    // The step the run took last, as kind and name.
+    static std::string LastStep()
+    {
+        auto hints = std::dynamic_pointer_cast<CGameProjectHints>(FindProjectHints());
+        std::shared_ptr<SHintData> last = hints ? hints->GetLastPerformed() : nullptr;
+        if (!last)
+            return "-";
+        std::string text = std::to_string(last->kind);
+        for (const std::shared_ptr<CHierarchyObject>& object :
+             {std::shared_ptr<CHierarchyObject>(last->target),
+              std::shared_ptr<CHierarchyObject>(last->zoomSwitcher)})
+            if (object)
+                text += " " + object->GetName();
+        return text;
+    }
+};
+
+TEST_P(FastForwardZoomTest, TheRunOpensTheZoomInsideTheZoomTakesTheLetterAndClosesBoth)
+{
+    auto letter = InRoom(G(2, 4));
+    ASSERT_TRUE(letter);
+    ASSERT_FALSE(CHierarchyObject::IsVisibleFlagSet(*letter));
+    project->FastForwardUntil({}, false);
+    // Each step the run took, or "nothing" for a search that found nothing, and the frame it was taken in.
+    std::vector<std::string> steps;
+    std::vector<int> at;
+    int taken = project->GetFastForwardStepCount();
+    int frames = 0;
+    for (; frames < 600 && project->IsFastForwarding(); ++frames) {
+        project->Update(1.0 / 60);
+        if (project->GetFastForwardStepCount() == taken)
+            continue;
+        taken = project->GetFastForwardStepCount();
+        steps.push_back(project->GetFastForwardFailureCount() > 0 ? "nothing" : LastStep());
+        at.push_back(frames);
+    }
+    const std::string zoom = std::to_string(SHintData::ZoomSwitcher) + " ";
+    const std::string close = std::to_string(SHintData::CloseZoom);
+    std::vector<std::string> expected{zoom + "Cupboard", zoom + "Drawer",
+                                      std::to_string(SHintData::Click) + " Letter", close, close};
+    expected.resize(expected.size() + 11, "nothing");
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(CHierarchyObject::IsVisibleFlagSet(*letter)) << "the letter is in the hand";
+    EXPECT_FALSE(project->IsFastForwarding()) << "the run ends by itself once nothing is left to do";
+    // After each opening and closing the next step waits until it has ended: a frame later when the step's
+    // flights end it, some twenty frames of 0.35 s when a timer does.
+    ASSERT_EQ(at.size(), expected.size());
+    for (size_t step : {0u, 1u, 3u, 4u}) {
+        SCOPED_TRACE(steps[step]);
+        if (GetParam().timed)
+            EXPECT_GE(at[step + 1] - at[step], 20);
+        else
+            EXPECT_EQ(at[step + 1] - at[step], 1);
+    }
+    // Both zooms were closed on the way out.
+    EXPECT_FALSE(CZoomScene::IsAnyZoomOpen());
+    EXPECT_FALSE(CZoomScene::IsAnyZoomMoving());
+    std::shared_ptr<CZoomScene> scene = CZoomScene::GetActiveZoomScene();
+    EXPECT_FALSE(scene && scene->GetContent());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, FastForwardZoomTest,
+                         ::testing::Values(SZoomCase{"Xml", false, false}, SZoomCase{"Binary", true, false},
+                                           SZoomCase{"XmlTimed", false, true},
+                                           SZoomCase{"BinaryTimed", true, true}),
+                         [](const ::testing::TestParamInfo<SZoomCase>& info) { return info.param.name; });
+
+} // namespace
