@@ -129,7 +129,9 @@ endfunction()
 # tovik_<folder> (and so with the folders below it, nothing above), with the folder's own fixture library
 # and with those of the folders named in TOVIK_TEST_FIXTURES_<folder> (each at or below <folder>), with the
 # running engine (tovik_test_engine) when <folder> is in TOVIK_TESTS_WITH_ENGINE, and registers its cases
-# with CTest, with the test properties in TOVIK_TEST_PROPERTIES_<folder> when it is set.
+# with CTest, with the test properties in TOVIK_TEST_PROPERTIES_<folder> when it is set; with
+# TOVIK_TEST_FILTER_<folder> set, only the cases that GoogleTest filter selects (the others are registered
+# apart, see tovik_discover_tests).
 function(tovik_tests folder)
   _tovik_layer_rank(${folder} rank)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
@@ -145,7 +147,7 @@ function(tovik_tests folder)
   _tovik_test_code(${target})
   _tovik_unity(${target})
   target_link_libraries(${target} PRIVATE tovik_${folder} GTest::gtest GTest::gmock GTest::gtest_main
-                        tovik_testsupport)
+                        tovik_testsupport tovik_test_user_folders)
   if(folder IN_LIST TOVIK_TESTS_WITH_ENGINE)
     target_link_libraries(${target} PRIVATE tovik_test_engine)
   endif()
@@ -160,11 +162,20 @@ function(tovik_tests folder)
       message(FATAL_ERROR "tests_${folder} names the fixtures of '${fixtures}', which has no fixture library")
     endif()
   endforeach()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  set(filter "*")
+  if(DEFINED TOVIK_TEST_FILTER_${folder})
+    set(filter "${TOVIK_TEST_FILTER_${folder}}")
+  endif()
+  tovik_discover_tests(${folder} "${filter}" ${TOVIK_TEST_PROPERTIES_${folder}})
+endfunction()
+
+# tovik_discover_tests(<folder> <filter> [<property> <value>...])
+# Registers the cases of tests_<folder> that the GoogleTest filter selects with CTest, one test each, run in
+# tests/ of the build with the test data folder named, with the given test properties.
+function(tovik_discover_tests folder filter)
+  gtest_discover_tests(tests_${folder} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                       PROPERTIES ENVIRONMENT "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
-                                  ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${CMAKE_CURRENT_BINARY_DIR}/user-data"
-                                  ${TOVIK_TEST_PROPERTIES_${folder}})
+                       PROPERTIES ENVIRONMENT "TOVIK_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data" ${ARGN})
 endfunction()
 
 # tovik_benchmark(<name> [SYSTEM <libs...>])

@@ -93,6 +93,15 @@ bool CMechanicsSound::Play()
     return m_last != nullptr;
 }
 
+void CMechanicsSound::Preload()
+{
+    std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
+    if (!sounds || m_last)
+        return;
+    if (auto script = sounds->GetOrLoadScript(m_SoundFile))
+        script->LoadData();
+}
+
 TOVIK_IMPLEMENT_CLASS(CMechanicsSound, 0)
 {
     bind.Field("Sound File", &CMechanicsSound::m_SoundFile, FIELD_FILE_NAME)

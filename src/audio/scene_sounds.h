@@ -51,6 +51,9 @@ public:
     // Loads "Sound File" the first time and afterwards starts copies of the instance started last; true
     // when an instance was started.
     virtual bool Play();
+    // Loads "Sound File" into the sound manager without playing it, so that the first play does not wait
+    // for the file.
+    virtual void Preload();
 
     const std::shared_ptr<CSoundInstance>& GetLastSound() const { return m_last; }
 

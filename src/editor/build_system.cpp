@@ -20,15 +20,9 @@ constexpr size_t kProjectTail = 11;
 
 std::string MakeBuildFileName(const std::string& projectFile)
 {
-    if (projectFile.empty())
+    if (projectFile.size() < kProjectTail)
         return std::string();
-    if (projectFile.size() >= kProjectTail)
-        return projectFile.substr(0, projectFile.size() - kProjectTail) + "tovikbuilds";
-    const size_t dot = projectFile.rfind('.');
-    const size_t slash = projectFile.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && slash > dot))
-        return projectFile + ".tovikbuilds";
-    return projectFile.substr(0, dot + 1) + "tovikbuilds";
+    return projectFile.substr(0, projectFile.size() - kProjectTail) + "tovikbuilds";
 }
 
 CBuildSystem::CBuildSystem(const std::string& folder)
@@ -126,6 +120,28 @@ std::shared_ptr<CBuildSettings_Build> CBuildSystem::CreateBuild(const std::strin
     if (auto all = build->GetResourcesSet("all"))
         all->ApplyPlatformDefaults();
     return build;
+}
+
+void CBuildResourceSetsReader::Read(const CBuildSettings_Build& build, std::vector<SBuildResourceSet>& sets,
+                                    std::vector<std::string>& multivalueGroups) const
+{
+    sets.clear();
+    multivalueGroups = build.GetMultivalueGroups();
+    const unsigned count = build.GetResourcesSetCount();
+    for (unsigned i = 0; i < count; ++i) {
+        auto set = build.GetResourcesSet(i);
+        if (!set)
+            continue;
+        SBuildResourceSet values;
+        values.supportedDevices = set->GetSupportedDevices();
+        values.textFiles = set->GetTextFiles();
+        values.useCustomMultivalueGroups = set->GetMultivalueGroups(values.customMultivalueGroups);
+        values.fontsDefinitionsFile = set->GetFontsDefinitionsFile();
+        values.videoContainer = set->GetVideoSettings().container;
+        for (unsigned scene = 0; scene < 9; ++scene)
+            values.maxZoomFactors[scene] = set->GetMaxZoomFactor(scene);
+        sets.push_back(std::move(values));
+    }
 }
 
 } // namespace Tovik

@@ -2,6 +2,8 @@
 // the builds found there by name, and the default builds made on demand.
 #pragma once
 
+#include "filesystem/load_info.h"
+
 #include <memory>
 #include <string>
 
@@ -13,8 +15,8 @@ class CBuildSettings_BuildDefinitions;
 class CBuildSettings_ResSetDefinitions;
 
 // The build file's name for a project file: the project file name with its last eleven characters
-// ("zullproject") replaced by "tovikbuilds". A shorter name keeps everything up to its last "." and ends
-// in "tovikbuilds" ("." + "tovikbuilds" appended when it has no "."); an empty name gives an empty one.
+// ("zullproject") replaced by "tovikbuilds". A name shorter than eleven characters gives an empty one: the
+// project has no build file.
 std::string MakeBuildFileName(const std::string& projectFile);
 
 class CBuildSystem {
@@ -43,6 +45,14 @@ private:
     std::weak_ptr<CBuildSettings_BuildDefinitions> m_builds;
     std::string m_fileName;
     bool m_loaded = false;
+};
+
+// The load info's view of a build: the values of its resource sets, in the group's order, and its
+// multivalue groups. The engine installs it in the load info.
+class CBuildResourceSetsReader : public IBuildResourceSets {
+public:
+    void Read(const CBuildSettings_Build& build, std::vector<SBuildResourceSet>& sets,
+              std::vector<std::string>& multivalueGroups) const override;
 };
 
 } // namespace Tovik

@@ -10,6 +10,7 @@
 #include "reflection/property.h"
 #include "reflection/reference_family.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tovik {
@@ -60,7 +61,16 @@ void CPhysicsObject2D::Update(float dt)
 {
     if (std::shared_ptr<CPhysicsBody2D> body = m_body.lock(); body && dt > 0.0f) {
         std::shared_ptr<CHierarchy> hierarchy = GetOwner();
-        body->Step(kPhysicsStep, kPhysicsRate, hierarchy ? hierarchy->GetTime() : 0.0f);
+        const float time = hierarchy ? hierarchy->GetTime() : 0.0f;
+        // A frame time a rounding short of a whole step counts as the step.
+        constexpr float kSlack = kPhysicsStep * 1e-3f;
+        m_unsteppedTime += dt;
+        int steps = 0;
+        for (; m_unsteppedTime >= kPhysicsStep - kSlack && steps < kMaxPhysicsSteps; ++steps) {
+            body->Step(kPhysicsStep, kPhysicsRate, time);
+            m_unsteppedTime -= kPhysicsStep;
+        }
+        m_unsteppedTime = std::clamp(m_unsteppedTime, 0.0f, kPhysicsStep);
     }
     CPanel::Update(dt);
 }

@@ -15,9 +15,12 @@ namespace Tovik {
 class CPhysicsBody2D;
 class CSpringJoint2D;
 
-// The fixed step of the simulation: one per frame in which the game is not paused.
+// The fixed step of the simulation: a frame runs as many as its time holds (what is left over waits for the
+// next frame), so the motion is the same at any frame rate; a frame runs at most kMaxPhysicsSteps, so a
+// long stall does not fling the bodies.
 inline constexpr float kPhysicsStep = 1.0f / 60.0f;
 inline constexpr float kPhysicsRate = 60.0f;
+inline constexpr int kMaxPhysicsSteps = 10;
 
 class CPhysicsObject2D : public CPanel {
     TOVIK_CLASS(CPhysicsObject2D, CPanel)
@@ -25,7 +28,7 @@ public:
     CPhysicsObject2D();
     ~CPhysicsObject2D() override;
 
-    // One fixed step of the body when dt > 0, then the panel's update.
+    // The fixed steps of the body that the frame time holds, then the panel's update.
     void Update(float dt) override;
     // The panel's post-load, then the body: the first object filed under "PhysicsBody".
     void PostLoad() override;
@@ -41,6 +44,8 @@ public:
     std::shared_ptr<CPhysicsBody2D> GetBody() const { return m_body.lock(); }
 
 private:
+    // Frame time not yet stepped.
+    float m_unsteppedTime = 0.0f;
     // The first object filed under "PhysicsBody" as a body (empty when it is none); warns when there are
     // more.
     std::shared_ptr<CPhysicsBody2D> FindFirstBody(bool warn);

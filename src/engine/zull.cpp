@@ -12,6 +12,7 @@
 #include "core/string_utils.h"
 #include "core/value_text.h"
 #include "core/xml.h"
+#include "editor/build_system.h"
 #include "editor/resource_info_manager.h"
 #include "editor/texture_info_manager.h"
 #include "effects/effect_manager.h"
@@ -156,6 +157,29 @@ void LogWaitingServices()
     TOVIK_LOG(nullptr, LOG_INFO, "CreateEngine", "services waiting for a subsystem: %s", text.c_str());
 }
 
+// A start with a build name: the build of the project's build file (a "default..." build is made when
+// missing) fills the load info, and its multivalue groups become the device's dictionaries.
+void StartFromBuild(CZull& engine, const SEngineStartParams& params)
+{
+    // The build file is a map: the map reader needs the file system before the engine's services are all
+    // connected.
+    GetHierarchyServices().fileSystem = engine.GetFileSystem();
+    CBuildSystem builds;
+    auto build = builds.GetBuild(params.buildName);
+    if (!build) {
+        TOVIK_LOG(nullptr, LOG_WARNING, "CreateEngine", "build '%s' is not in the build file '%s'",
+                  params.buildName, builds.GetFileName().c_str());
+        return;
+    }
+    auto loadInfo = engine.GetLoadInfo();
+    if (!loadInfo->LoadFromBuild(build, params.platformName, params.language)) {
+        TOVIK_LOG(nullptr, LOG_WARNING, "CreateEngine", "build '%s' of '%s' has no resource set",
+                  params.buildName, builds.GetFileName().c_str());
+        return;
+    }
+    engine.GetPortingManager()->SetDictionaries(loadInfo->GetMultivalueGroups());
+}
+
 } // namespace
 
 bool DecideLowResourceMode(int mode, const IDeviceTypeInfo* device, float startWidth, float startHeight)
@@ -247,6 +271,7 @@ IZull* CreateEngine(const SEngineStartParams& params)
 
         state.ioManager = CIOManager::GetInstance();
         engine->m_loadInfo = std::make_shared<CLoadInfo>();
+        engine->m_loadInfo->SetBuildReader(std::make_shared<CBuildResourceSetsReader>());
         state.variables = std::make_shared<CJSONManager>(
             [] { return GetEngine() ? GetEngine()->GetCurrentLanguage() : std::string(); },
             params.variablesPath ? params.variablesPath : "game.json");
@@ -278,12 +303,8 @@ IZull* CreateEngine(const SEngineStartParams& params)
         if (!state.config->GetString("STARTUP_PROJECT", startupProject) || startupProject.empty())
             state.config->SetString("STARTUP_PROJECT", state.fileSystem->GetProjectPath());
 
-        if (params.buildName) {
-            // Builds come from the build settings, which the engine does not hold yet: the load info keeps
-            // what the packs gave it.
-            TOVIK_LOG(nullptr, LOG_WARNING, "CreateEngine", "build '%s' ignored: no build settings",
-                      params.buildName);
-        }
+        if (params.buildName)
+            StartFromBuild(*engine, params);
 
         // The platform input source is attached by the application once the window exists.
         state.input = std::make_shared<CNewInput>();

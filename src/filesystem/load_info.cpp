@@ -274,13 +274,16 @@ bool CLoadInfo::LoadBinary(const std::shared_ptr<IStreamReader>& stream)
 bool CLoadInfo::LoadFromBuild(const std::shared_ptr<CBuildSettings_Build>& build, const char* platform,
                               const char* language)
 {
-    (void)platform;
-    (void)language;
     if (!build)
         return false;
-    TOVIK_LOG(this, LOG_ERROR, "CLoadInfo::LoadFromBuild",
-              "the build settings are not available in this engine");
-    return false;
+    if (!m_buildReader) {
+        TOVIK_LOG(this, LOG_ERROR, "CLoadInfo::LoadFromBuild", "no reader of builds is installed");
+        return false;
+    }
+    std::vector<SBuildResourceSet> sets;
+    std::vector<std::string> groups;
+    m_buildReader->Read(*build, sets, groups);
+    return LoadFromResourceSets(sets, groups, platform, language);
 }
 
 bool CLoadInfo::LoadFromResourceSets(const std::vector<SBuildResourceSet>& sets,

@@ -54,13 +54,29 @@ struct SBuildResourceSet {
     float maxZoomFactors[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 
+// Reads a build of the build settings (a class of a higher layer) as the values the load info takes: its
+// resource sets in order and its own multivalue groups. The build settings provide it.
+class IBuildResourceSets {
+public:
+    virtual ~IBuildResourceSets() = default;
+    virtual void Read(const CBuildSettings_Build& build, std::vector<SBuildResourceSet>& sets,
+                      std::vector<std::string>& multivalueGroups) const = 0;
+};
+
 class CLoadInfo : public ILoadInfo {
 public:
     CLoadInfo();
 
+    // The reader LoadFromBuild goes through; without one a build cannot be read.
+    void SetBuildReader(std::shared_ptr<const IBuildResourceSets> reader)
+    {
+        m_buildReader = std::move(reader);
+    }
+
     bool LoadBinary(const std::shared_ptr<IStreamReader>& stream) override;
     bool LoadXml(const std::shared_ptr<IXMLNode>& root) override;
-    // Needs the build settings classes, which are not part of the engine yet: logs and returns false.
+    // A build start: the build's resource sets and multivalue groups, read through the build reader, go to
+    // LoadFromResourceSets.
     bool LoadFromBuild(const std::shared_ptr<CBuildSettings_Build>& build, const char* platform,
                        const char* language) override;
     // A build start over the values of the build's resource sets (in order) and the build's multivalue
@@ -93,6 +109,7 @@ private:
     std::string m_videoExtension;
     float m_zoomFactors[9];
     uint32_t m_atlasFormat;
+    std::shared_ptr<const IBuildResourceSets> m_buildReader;
 };
 
 // Name lookups: the index of the first exactly equal name, else the fallback.

@@ -28,6 +28,7 @@ namespace {
 
 // A file larger than this is not a profile file or progress file the game wrote.
 constexpr int32_t kMaxReadableFile = 64 * 1024 * 1024;
+int32_t g_maxReadableFile = kMaxReadableFile;
 
 // The characters trimmed off each recent objective, as the engine's trim takes them.
 bool IsTrimmedChar(char c)
@@ -111,13 +112,20 @@ const char* FindProfileKey(const IXMLNode& root, const char* key)
     return nullptr;
 }
 
+int32_t SetMaxReadableFileSize(int32_t bytes)
+{
+    const int32_t previous = g_maxReadableFile;
+    g_maxReadableFile = bytes > 0 ? bytes : kMaxReadableFile;
+    return previous;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
     FileHandle file;
     if (!file.Open(path.c_str(), FILE_MODE_READ, FILE_KIND_BUFFERED))
         return false;
     const int32_t size = file.GetSize();
-    if (size < 0 || size > kMaxReadableFile) {
+    if (size < 0 || size > g_maxReadableFile) {
         TOVIK_LOG(nullptr, LOG_ERROR, "ReadWholeFile", "'%s': size %d is out of range", path.c_str(),
                   int(size));
         return false;

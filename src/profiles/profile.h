@@ -160,8 +160,11 @@ void AddProfileKey(IXMLNode& root, const char* key, const std::string& text);
 const char* FindProfileKey(const IXMLNode& root, const char* key);
 
 // Reads a whole file (an engine path: "program_data:", absolute or beside the game) into bytes; false when
-// it cannot be opened.
+// it cannot be opened or is larger than a profile or progress file the game writes may be (64 MB).
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Replaces that size limit for the process (0 or less: back to 64 MB) and answers the one before, so that
+// tests try an oversized file without writing one of that size.
+std::int32_t SetMaxReadableFileSize(std::int32_t bytes);
 // Parses the file at path with the engine's XML reader; empty when it cannot be opened or has no root.
 std::shared_ptr<IXMLNode> ReadXmlFile(const std::string& path);
 // Writes an XML tree as the file path, durably; false with a logged error when the write fails.

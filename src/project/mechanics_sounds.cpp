@@ -29,6 +29,7 @@ struct SPublished {
     std::weak_ptr<CProject_MechanicsSounds> table;
     std::thread::id owner;
     std::vector<std::string> pending;
+    std::vector<std::string> pendingPreloads;
     std::atomic<bool> hasPending{false};
 };
 
@@ -42,7 +43,7 @@ SPublished& Published()
 // filed into it first; otherwise empty.
 std::shared_ptr<CProject_MechanicsSounds> OwnedTable()
 {
-    std::vector<std::string> pending;
+    std::vector<std::string> pending, preloads;
     std::shared_ptr<CProject_MechanicsSounds> table;
     {
         SPublished& p = Published();
@@ -50,11 +51,15 @@ std::shared_ptr<CProject_MechanicsSounds> OwnedTable()
         table = p.table.lock();
         if (!table || p.owner != std::this_thread::get_id())
             return nullptr;
-        if (p.hasPending.exchange(false))
+        if (p.hasPending.exchange(false)) {
             pending.swap(p.pending);
+            preloads.swap(p.pendingPreloads);
+        }
     }
     for (const std::string& cue : pending)
         table->RegisterSound(cue);
+    for (const std::string& cue : preloads)
+        table->PreloadSound(cue);
     return table;
 }
 
@@ -86,6 +91,7 @@ void CProject_MechanicsSounds::SetHierarchy(const std::shared_ptr<CHierarchy>& h
         p.table = std::static_pointer_cast<CProject_MechanicsSounds>(GetSelfObject());
         p.owner = std::this_thread::get_id();
         p.pending.clear();
+        p.pendingPreloads.clear();
         p.hasPending = false;
     }
 }
@@ -104,10 +110,10 @@ void CProject_MechanicsSounds::RegisterSound(const std::string& cue)
         group->CreateChild(cue, "CMechanicsSound");
 }
 
-bool CProject_MechanicsSounds::PlaySound(const std::string& cue)
+std::shared_ptr<CMechanicsSound> CProject_MechanicsSounds::FindSound(const std::string& cue)
 {
     if (!MechanicsSoundsField(*this))
-        return false;
+        return nullptr;
     std::shared_ptr<CMechanicsSound> entry;
     VisitListMembers(*this, kMechanicsSoundsList, [&](const HierarchyObjectPtr& member) {
         if (member->GetName() != cue || !member->IsKindOf(CMechanicsSound::GetStaticClass()))
@@ -115,10 +121,22 @@ bool CProject_MechanicsSounds::PlaySound(const std::string& cue)
         entry = std::static_pointer_cast<CMechanicsSound>(member);
         return false;
     });
+    return entry;
+}
+
+bool CProject_MechanicsSounds::PlaySound(const std::string& cue)
+{
+    std::shared_ptr<CMechanicsSound> entry = FindSound(cue);
     if (!entry)
         return false;
     entry->Play();
     return true;
+}
+
+void CProject_MechanicsSounds::PreloadSound(const std::string& cue)
+{
+    if (std::shared_ptr<CMechanicsSound> entry = FindSound(cue))
+        entry->Preload();
 }
 
 std::shared_ptr<CProject_MechanicsSounds> CProject_MechanicsSounds::GetInstance()
@@ -140,18 +158,35 @@ void FilePendingMechanicsSounds()
         OwnedTable();
 }
 
-void RegisterMechanicsSound(const std::string& cue)
+namespace {
+
+// Does the work on the table at once on the thread that owns it; elsewhere the cue waits in the queue for
+// that thread's next use of the table.
+void OnTableOrQueued(const std::string& cue, void (CProject_MechanicsSounds::*work)(const std::string&),
+                     std::vector<std::string> SPublished::*queue)
 {
     if (auto table = OwnedTable()) {
-        table->RegisterSound(cue);
+        ((*table).*work)(cue);
         return;
     }
     SPublished& p = Published();
     CScopedLock guard(p.lock);
     if (!p.table.expired()) {
-        p.pending.push_back(cue);
+        (p.*queue).push_back(cue);
         p.hasPending = true;
     }
+}
+
+} // namespace
+
+void RegisterMechanicsSound(const std::string& cue)
+{
+    OnTableOrQueued(cue, &CProject_MechanicsSounds::RegisterSound, &SPublished::pending);
+}
+
+void PreloadMechanicsSound(const std::string& cue)
+{
+    OnTableOrQueued(cue, &CProject_MechanicsSounds::PreloadSound, &SPublished::pendingPreloads);
 }
 
 bool PlayMechanicsSound(const std::string& cue)

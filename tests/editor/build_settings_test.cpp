@@ -400,6 +400,7 @@ TEST_F(BuildSettings, ABuildReachesItsGroupsSetsAndWarnsOfAGroupOfAnotherPlatfor
 
 TEST(BuildFileName, TheTailOfTheProjectNameBecomesTheBuildsEnding)
 {
+    // A name shorter than the eleven characters it replaces gives none: the project has no build file.
     const struct {
         const char* project;
         const char* build;
@@ -407,16 +408,69 @@ TEST(BuildFileName, TheTailOfTheProjectNameBecomesTheBuildsEnding)
         {"project_test.zullproject", "project_test.tovikbuilds"},
         {"demo.zullproject", "demo.tovikbuilds"},
         {"zullproject", "tovikbuilds"},
-        {"a.proj", "a.tovikbuilds"},
-        {"game", "game.tovikbuilds"},
-        {"x.y/game", "x.y/game.tovikbuilds"},
-        {".", ".tovikbuilds"},
+        {"game/a.proj", "tovikbuilds"},
+        {"a.project1", ""},
+        {"game", ""},
         {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.project);
         EXPECT_EQ(MakeBuildFileName(c.project), c.build);
     }
+}
+
+TEST(BuildSystem, AShortProjectNameLeavesItEmpty)
+{
+    TestEngine engine;
+    engine.SetOptions({{"STARTUP_PROJECT", "a.project1"}});
+    engine.Start();
+    CBuildSystem system;
+    EXPECT_FALSE(system.GetHierarchy());
+    EXPECT_FALSE(system.GetBuild("default_pc"));
+    EXPECT_FALSE(system.Save());
+}
+
+// A start with a build name fills the load info from the build's resource set (the first that supports
+// the platform) in place of the load-info file, and hands its multivalue groups to the device.
+TEST(BuildSystem, AStartWithABuildNameTakesTheBuildsResourceSet)
+{
+    std::string buildFile;
+    {
+        TestEngine maker;
+        maker.SetOptions({{"STARTUP_PROJECT", "demo.zullproject"}});
+        maker.Start();
+        TempDir out;
+        CBuildSystem system(out.Path().string());
+        auto build = system.GetBuild("default_pc");
+        ASSERT_TRUE(build);
+        build->m_multivalueGroups = {"sd"};
+        auto all = build->GetResourcesSet("all");
+        ASSERT_TRUE(all);
+        all->m_supportedDevices = {"phone"};
+        auto own = CastByClassDescriptor<CBuildSettings_ResourcesSet>(
+            build->GetResourcesSetsGroup()->CreateChild("desktop", "CBuildSettings_ResourcesSet"));
+        ASSERT_TRUE(own);
+        own->m_supportedDevices = {"windows"};
+        own->m_textFiles = {"story.xml", "menus.xml"};
+        own->m_useCustomMultivalueGroups = true;
+        own->m_multivalueGroups = {"hd"};
+        own->m_fontsDefinitionsFile = "fonts_hd.xml";
+        own->m_video.container = 1;
+        own->m_sceneZoom[2].maxZoomFactor = 2.5f;
+        ASSERT_TRUE(system.Save(out.Path().string()));
+        buildFile = ReadFile(out.File("demo.tovikbuilds"));
+    }
+    TestEngine engine;
+    engine.SetOptions({{"STARTUP_PROJECT", "demo.zullproject"}});
+    engine.SetBuild("default_pc");
+    engine.Start({{"demo.tovikbuilds", buildFile}});
+    auto loadInfo = GetEngine()->GetLoadInfo();
+    EXPECT_EQ(loadInfo->GetTexts(), (std::vector<std::string>{"story.xml", "menus.xml"}));
+    EXPECT_EQ(loadInfo->GetFontDescription(), "fonts_hd.xml");
+    EXPECT_EQ(loadInfo->GetVideoExtension(), "webm");
+    EXPECT_FLOAT_EQ(loadInfo->GetZoomFactor(2), 2.5f);
+    EXPECT_EQ(loadInfo->GetMultivalueGroups(), (std::vector<std::string>{"hd"}));
+    EXPECT_EQ(GetEngine()->GetPortingManager()->FindDictionaryIndex({"sd", "hd"}), 1);
 }
 
 TEST_F(BuildSettings, TheBuildSystemMakesItsFileAndDefaultBuilds)

@@ -104,7 +104,7 @@ TEST_F(PhysicsBodyTest, AStretchedSpringPullsEitherEndBackAlongItsAxis)
     }
 }
 
-TEST_F(PhysicsBodyTest, EveryUnpausedFrameIsOneFixedStepAndAPausedFrameNone)
+TEST_F(PhysicsBodyTest, AFrameStepsTheFixedStepsItsTimeHoldsAndAPausedFrameNone)
 {
     const std::string spring = Property("Init rest from position", "0") + Property("x0", "90");
     Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, "100:0") +
@@ -113,8 +113,55 @@ TEST_F(PhysicsBodyTest, EveryUnpausedFrameIsOneFixedStepAndAPausedFrameNone)
     ASSERT_TRUE(body);
     map->Update(0.0f);
     EXPECT_EQ(body->m_Velocity.x, 0.0f) << "a paused frame does not step";
+    map->Update(1.0f / 120.0f);
+    EXPECT_EQ(body->m_Velocity.x, 0.0f) << "half a step waits for the next frame";
+    map->Update(1.0f / 120.0f);
+    EXPECT_NEAR(body->m_Velocity.x, -0.333333f, 1e-5f) << "two half steps make one";
+
+    // A long frame runs at most ten steps: the same as ten frames of 1/60 s.
+    map->Shutdown();
+    Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, "100:0") +
+              Joint("Spring", 30, G(10), G(20), spring)));
+    auto stalled = PointBody("Sign");
     map->Update(0.5f);
-    EXPECT_NEAR(body->m_Velocity.x, -0.333333f, 1e-5f) << "a long frame is still one step of 1/60 s";
+    const float afterStall = stalled->m_Velocity.x;
+    map->Shutdown();
+    Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, "100:0") +
+              Joint("Spring", 30, G(10), G(20), spring)));
+    auto steady = PointBody("Sign");
+    for (int i = 0; i < 10; ++i)
+        map->Update(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(afterStall, steady->m_Velocity.x);
+}
+
+// A pushed sign swings the same at 60 and at 120 frames a second: the simulation follows time, not frames.
+TEST_F(PhysicsBodyTest, ASwingIsTheSameAtSixtyAndAHundredAndTwentyFramesASecond)
+{
+    std::vector<float> positions[2];
+    const int rates[2] = {60, 120};
+    for (int r = 0; r < 2; ++r) {
+        if (map)
+            map->Shutdown();
+        Load(Root(Object("Anchor", "CPanel", G(10), "") + Body("Sign", 20, "0:150") +
+                  Joint("Spring", 30, G(10), G(20), "")));
+        auto sign = Find<CPhysicsObject2D>("Sign");
+        ASSERT_TRUE(sign);
+        sign->AddForce({0.0f, 3000.0f});
+        const int perSample = rates[r] / 10;
+        for (int frame = 1; frame <= rates[r] * 2; ++frame) {
+            map->Update(1.0f / static_cast<float>(rates[r]));
+            if (frame % perSample == 0)
+                positions[r].push_back(sign->GetWorldPosition().y);
+        }
+    }
+    ASSERT_EQ(positions[0].size(), positions[1].size());
+    float largest = 0.0f;
+    for (size_t i = 0; i < positions[0].size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(positions[0][i], positions[1][i], 1e-3f);
+        largest = std::max(largest, std::fabs(positions[0][i] - 150.0f));
+    }
+    EXPECT_GT(largest, 10.0f) << "the sign swung";
 }
 
 TEST_F(PhysicsBodyTest, APushedSignSwingsAndSettlesAtItsRestAndFallsAsleep)

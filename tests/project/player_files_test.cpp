@@ -1,14 +1,15 @@
 // The demo game over a real profile folder whose files the game itself wrote for two players, each file
-// then damaged as a player's disk or hands may damage it: every case is played into the garden and out and
-// quit through the real application shell, and afterwards every file the players had is still there byte
-// for byte or set aside under a ".damaged" name, the working folder holds nothing, and the next run goes
-// on from the menu.
+// then damaged as a player's disk or hands may damage it: every case (one test of its own) is played into the
+// garden and out and quit through the real application shell, and afterwards every file the players had is
+// still there byte for byte or set aside under a ".damaged" name, the working folder holds nothing, and the
+// next run goes on from the menu.
 #include "support/test_game_services.h"
 
 #include "platform/application.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
+#include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
@@ -17,11 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using namespace Tovik;
 using namespace Tovik::Win32;
@@ -60,6 +65,7 @@ struct PlayerFilesTest : ::testing::Test, TovikTest::DemoPlayer {
     void TearDown() override
     {
         StopGame();
+        SetMaxReadableFileSize(0);
         dataHome.reset();
         if (!savedWorkingFolder.empty())
             std::filesystem::current_path(savedWorkingFolder);
@@ -139,6 +145,7 @@ struct PlayerFilesTest : ::testing::Test, TovikTest::DemoPlayer {
         std::vector<std::string> played;
         // Files the start-up is expected to remove (leftovers of cut-short writes).
         std::vector<std::string> removed;
+        friend void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
     };
 
     // Copies the pristine files into a fresh data folder, damages them, plays and quits, then checks that
@@ -221,9 +228,16 @@ std::string Emptied(const std::string&)
 {
     return std::string();
 }
-std::string Huge(const std::string& bytes)
+// The size limit of the players' files, lowered for the oversized case (the game's own is 64 MB), and a
+// file grown past it.
+constexpr std::int32_t kLoweredFileSizeLimit = 256 * 1024;
+PlayerFilesTest::Damage Oversize(const std::string& name)
 {
-    return bytes + std::string(100u << 20, ' ');
+    return [=](PlayerFilesTest&, const std::filesystem::path& folder) {
+        SetMaxReadableFileSize(kLoweredFileSizeLimit);
+        const std::string path = (folder / name).string();
+        TovikTest::WriteFile(path, TovikTest::ReadFile(path) + std::string(kLoweredFileSizeLimit, ' '));
+    };
 }
 PlayerFilesTest::Damage Delete(const std::string& name)
 {
@@ -255,82 +269,115 @@ const std::vector<std::string> kAnnPlays = {"GlobalProfile.prf", "Profile_01.prf
 const std::vector<std::string> kBobPlays = {"GlobalProfile.prf", "Profile_02.prf", "Save_02.zul",
                                             "Save_02_bak.zul", kBobProgress};
 
-} // namespace
+// A case's name for its test: the words of what it does, each capitalised, without the spaces.
+std::string CaseName(const testing::TestParamInfo<PlayerFilesTest::Case>& info)
+{
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.what; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            upper = true;
+            continue;
+        }
+        name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
+    }
+    return name;
+}
+
+struct PlayerFilesCaseTest : PlayerFilesTest, ::testing::WithParamInterface<PlayerFilesTest::Case> {};
 
 // The global profile damaged or gone: the players are found from their profile files, Ann goes on with her
 // own save, and Bob's files stay as they were.
-TEST_F(PlayerFilesTest, ADamagedOrMissingGlobalProfileKeepsEveryPlayersFiles)
+using ADamagedOrMissingGlobalProfile = PlayerFilesCaseTest;
+TEST_P(ADamagedOrMissingGlobalProfile, KeepsEveryPlayersFiles)
 {
-    const char* global = "GlobalProfile.prf";
-    const Case cases[] = {
-        {"garbage", global, Overwrite(global, Garbage), "Ann", kAnnPlays, {}},
-        {"truncated", global, Overwrite(global, Truncated), "Ann", kAnnPlays, {}},
-        {"empty", global, Overwrite(global, Emptied), "Ann", kAnnPlays, {}},
-        {"100 MB", global, Overwrite(global, Huge), "Ann", kAnnPlays, {}},
-        {"deleted", global, Delete(global), "Ann", kAnnPlays, {}},
-    };
-    for (const Case& c : cases)
-        RunCase(c);
+    RunCase(GetParam());
 }
+const char kGlobal[] = "GlobalProfile.prf";
+INSTANTIATE_TEST_SUITE_P(
+    PlayerFiles, ADamagedOrMissingGlobalProfile,
+    ::testing::Values(
+        PlayerFilesTest::Case{"garbage", kGlobal, Overwrite(kGlobal, Garbage), "Ann", kAnnPlays, {}},
+        PlayerFilesTest::Case{"truncated", kGlobal, Overwrite(kGlobal, Truncated), "Ann", kAnnPlays, {}},
+        PlayerFilesTest::Case{"empty", kGlobal, Overwrite(kGlobal, Emptied), "Ann", kAnnPlays, {}},
+        PlayerFilesTest::Case{"larger than the size limit", kGlobal, Oversize(kGlobal), "Ann", kAnnPlays, {}},
+        PlayerFilesTest::Case{"deleted", kGlobal, Delete(kGlobal), "Ann", kAnnPlays, {}}),
+    CaseName);
 
 // Ann's profile damaged: it is set aside, or kept in place when it still reads but is corrupted; her save,
 // backup and progress stay untouched and Bob goes on with his own. With both profiles damaged the game goes
 // on as the developer profile under a save index of its own.
-TEST_F(PlayerFilesTest, ADamagedProfileIsSetAsideOrKeptAndItsSaveStays)
+using ADamagedProfile = PlayerFilesCaseTest;
+TEST_P(ADamagedProfile, IsSetAsideOrKeptAndItsSaveStays)
 {
-    const char* ann = "Profile_01.prf";
-    auto both = [](PlayerFilesTest&, const std::filesystem::path& folder) {
-        for (const char* name : {"Profile_01.prf", "Profile_02.prf"})
-            TovikTest::WriteFile((folder / name).string(), Garbage(""));
-    };
-    auto slots = [](PlayerFilesTest&, const std::filesystem::path& folder) {
-        for (const char* name : {"Save_01.zul", "Save_01_bak.zul"}) {
-            const std::string path = (folder / name).string();
-            TovikTest::WriteFile(path, FlipMiddle(TovikTest::ReadFile(path)));
-        }
-    };
-    const std::vector<std::string> developerPlays = {"GlobalProfile.prf"};
-    const Case cases[] = {
-        {"garbage", ann, Overwrite(ann, Garbage), "Bob", kBobPlays, {}},
-        {"truncated", ann, Overwrite(ann, Truncated), "Bob", kBobPlays, {}},
-        {"empty", ann, Overwrite(ann, Emptied), "Bob", kBobPlays, {}},
-        {"100 MB", ann, Overwrite(ann, Huge), "Bob", kBobPlays, {}},
-        {"one digit", ann, Overwrite(ann, OneDigit), "Bob", kBobPlays, {}},
-        {"slot and backup damaged", "Save_01.zul", slots, "Bob", kBobPlays, {}},
-        {"both profiles garbage", ann, both, "developer", developerPlays, {}},
-    };
-    for (const Case& c : cases)
-        RunCase(c);
+    RunCase(GetParam());
 }
+const char kAnn[] = "Profile_01.prf";
+void BothProfilesGarbage(PlayerFilesTest&, const std::filesystem::path& folder)
+{
+    for (const char* name : {"Profile_01.prf", "Profile_02.prf"})
+        TovikTest::WriteFile((folder / name).string(), Garbage(""));
+}
+void SlotAndBackupDamaged(PlayerFilesTest&, const std::filesystem::path& folder)
+{
+    for (const char* name : {"Save_01.zul", "Save_01_bak.zul"}) {
+        const std::string path = (folder / name).string();
+        TovikTest::WriteFile(path, FlipMiddle(TovikTest::ReadFile(path)));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    PlayerFiles, ADamagedProfile,
+    ::testing::Values(
+        PlayerFilesTest::Case{"garbage", kAnn, Overwrite(kAnn, Garbage), "Bob", kBobPlays, {}},
+        PlayerFilesTest::Case{"truncated", kAnn, Overwrite(kAnn, Truncated), "Bob", kBobPlays, {}},
+        PlayerFilesTest::Case{"empty", kAnn, Overwrite(kAnn, Emptied), "Bob", kBobPlays, {}},
+        PlayerFilesTest::Case{"larger than the size limit", kAnn, Oversize(kAnn), "Bob", kBobPlays, {}},
+        PlayerFilesTest::Case{"one digit", kAnn, Overwrite(kAnn, OneDigit), "Bob", kBobPlays, {}},
+        PlayerFilesTest::Case{
+            "slot and backup damaged", "Save_01.zul", SlotAndBackupDamaged, "Bob", kBobPlays, {}},
+        PlayerFilesTest::Case{
+            "both profiles garbage", kAnn, BothProfilesGarbage, "developer", {"GlobalProfile.prf"}, {}}),
+    CaseName);
 
 // A profile that lost its save index, and leftovers of cut-short writes: Ann goes on, and her old save and
 // everything that is not a leftover of the game's own writes stay.
-TEST_F(PlayerFilesTest, ALostSaveIndexAndLeftoversOfCutShortWritesKeepThePlayersFiles)
+using ALostSaveIndexOrLeftoversOfCutShortWrites = PlayerFilesCaseTest;
+TEST_P(ALostSaveIndexOrLeftoversOfCutShortWrites, KeepThePlayersFiles)
 {
-    auto noIndex = [](PlayerFilesTest& test, const std::filesystem::path&) {
-        ASSERT_NO_FATAL_FAILURE(test.StartGame());
-        auto manager = CProfileManager::GetInstance();
-        auto annProfile = manager->GetCurrentCProfile();
-        ASSERT_TRUE(annProfile);
-        annProfile->SetSaveIndex(-1);
-        manager->Save();
-        test.StopGame();
-    };
-    auto leftovers = [](PlayerFilesTest&, const std::filesystem::path& folder) {
-        for (const char* name : {"Profile_01.prf.tmp", "Save_01.zul.tmp", "GlobalProfile.prf.tmp"})
-            TovikTest::WriteFile((folder / name).string(), "cut short");
-        TovikTest::WriteFile((folder / "letter.tmp").string(), "not the game's");
-    };
-    const std::vector<std::string> annWithoutSave = {"GlobalProfile.prf", "Profile_01.prf", kAnnProgress};
-    const Case cases[] = {
-        {"no save index", "Save_01.zul", noIndex, "Ann", annWithoutSave, {}},
-        {"leftovers",
-         "letter.tmp",
-         leftovers,
-         "Ann",
-         kAnnPlays,
-         {"Profile_01.prf.tmp", "Save_01.zul.tmp", "GlobalProfile.prf.tmp"}},
-    };
-    for (const Case& c : cases)
-        RunCase(c);
+    RunCase(GetParam());
 }
+void NoSaveIndex(PlayerFilesTest& test, const std::filesystem::path&)
+{
+    ASSERT_NO_FATAL_FAILURE(test.StartGame());
+    auto manager = CProfileManager::GetInstance();
+    auto annProfile = manager->GetCurrentCProfile();
+    ASSERT_TRUE(annProfile);
+    annProfile->SetSaveIndex(-1);
+    manager->Save();
+    test.StopGame();
+}
+void Leftovers(PlayerFilesTest&, const std::filesystem::path& folder)
+{
+    for (const char* name : {"Profile_01.prf.tmp", "Save_01.zul.tmp", "GlobalProfile.prf.tmp"})
+        TovikTest::WriteFile((folder / name).string(), "cut short");
+    TovikTest::WriteFile((folder / "letter.tmp").string(), "not the game's");
+}
+INSTANTIATE_TEST_SUITE_P(PlayerFiles, ALostSaveIndexOrLeftoversOfCutShortWrites,
+                         ::testing::Values(PlayerFilesTest::Case{"no save index",
+                                                                 "Save_01.zul",
+                                                                 NoSaveIndex,
+                                                                 "Ann",
+                                                                 {"GlobalProfile.prf", "Profile_01.prf",
+                                                                  kAnnProgress},
+                                                                 {}},
+                                           PlayerFilesTest::Case{"leftovers",
+                                                                 "letter.tmp",
+                                                                 Leftovers,
+                                                                 "Ann",
+                                                                 kAnnPlays,
+                                                                 {"Profile_01.prf.tmp", "Save_01.zul.tmp",
+                                                                  "GlobalProfile.prf.tmp"}}),
+                         CaseName);
+
+} // namespace

@@ -225,6 +225,26 @@ TEST_F(SceneSoundsTest, CuesDeclaredOnAnotherThreadJoinTheTableOnTheThreadThatPu
     EXPECT_EQ(group->GetChildCount(), 2u);
 }
 
+// A cue loaded ahead is in the sound manager before its first play, and nothing plays; one asked for on
+// another thread is loaded on the thread that published the table, at its next use.
+TEST_F(SceneSoundsTest, ACuePreloadedAheadIsLoadedWithoutPlaying)
+{
+    EXPECT_FALSE(manager->FindScript("click.snd"));
+    std::thread worker([] { PreloadMechanicsSound("Button_Click"); });
+    worker.join();
+    EXPECT_FALSE(manager->FindScript("click.snd"));
+    FilePendingMechanicsSounds();
+    EXPECT_TRUE(manager->FindScript("click.snd"));
+    EXPECT_EQ(manager->GetPlayingCount(), 0);
+    EXPECT_EQ(Run(2), 0);
+    // Cues without an entry or without a file load nothing.
+    PreloadMechanicsSound("Door_Creak");
+    PreloadMechanicsSound("Button_Over");
+    EXPECT_EQ(manager->GetPlayingCount(), 0);
+    EXPECT_TRUE(PlayMechanicsSound("Button_Click"));
+    EXPECT_EQ(manager->GetPlayingCount(), 1);
+}
+
 TEST_F(SceneSoundsTest, TheFirstPublishedTableWinsWhileItLives)
 {
     auto first = Table();

@@ -9,7 +9,9 @@
 
 namespace TovikTest {
 
-// Picks SDL's offscreen driver (Mesa's software OpenGL, no X server) for the duration of a test.
+// Picks SDL's offscreen driver (Mesa's software OpenGL, no X server) for the duration of a test. Mesa's
+// rasteriser draws with two threads unless LP_NUM_THREADS says otherwise: the tests run side by side, and
+// a thread per core in each of them only makes them wait for one another.
 class OffscreenVideo {
 public:
     OffscreenVideo()
@@ -19,6 +21,7 @@ public:
         if (old)
             m_old = old;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("LP_NUM_THREADS", "2", 0);
     }
     ~OffscreenVideo()
     {

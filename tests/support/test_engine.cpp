@@ -43,6 +43,8 @@ void TestEngine::Start(Files files)
     params.configPath = m_configPath.c_str();
     params.rootPaths = m_rootPaths.c_str();
     params.rendererType = "Null";
+    if (!m_build.empty())
+        params.buildName = m_build.c_str();
     m_variablesPath = m_dir.File("game.json");
     if (!m_variablesJson.empty()) {
         WriteFile(m_variablesPath, m_variablesJson);

@@ -33,6 +33,8 @@ public:
     void SetGameVariables(std::string json) { m_variablesJson = std::move(json); }
     // The configuration options (name, value) of the next start.
     void SetOptions(Files options) { m_options = std::move(options); }
+    // The build name of the next start (none by default).
+    void SetBuild(std::string build) { m_build = std::move(build); }
     // The host handed to the engine: a fixed one with a window handle by default, null for none.
     void SetHost(Tovik::IHost* host) { m_hostUsed = host; }
 
@@ -52,7 +54,7 @@ private:
     FixedHost m_host;
     Tovik::IHost* m_hostUsed = &m_host;
     Files m_options;
-    std::string m_configPath, m_rootPaths, m_variablesPath, m_variablesJson;
+    std::string m_configPath, m_rootPaths, m_variablesPath, m_variablesJson, m_build;
     bool m_started = false;
 };
 

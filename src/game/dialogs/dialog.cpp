@@ -5,6 +5,7 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "platform/log.h"
 #include "project/project.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -143,10 +144,15 @@ void CDialog::Show(const std::shared_ptr<CHierarchy>& target, float fade)
 void CDialog::Hide(bool cancel, float fade)
 {
     std::shared_ptr<CHierarchy> owner = GetOwner();
+    // A dialog that is not open closes nothing: the dialogs open in its map belong to other openers.
+    if (!owner || !owner->HasDialog(GetSelfObject())) {
+        TOVIK_LOG(this, LOG_WARNING, "CDialog::Hide", "dialog '%s' is not open: nothing is closed",
+                  GetName().c_str());
+        return;
+    }
     // Only a dialog that stands open on the stack really closes; one still fading is passed over.
-    const bool closes = owner && owner->HasDialog(GetSelfObject()) && !IsFading();
-    if (owner)
-        owner->CloseTopDialogs(GetSelfObject(), cancel, fade);
+    const bool closes = !IsFading();
+    owner->CloseTopDialogs(GetSelfObject(), cancel, fade);
     if (closes)
         FireTrigger("OnDialogHide");
 }

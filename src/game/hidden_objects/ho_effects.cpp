@@ -468,6 +468,20 @@ void CHOEffects::OnInstanceFinished(const HOItemList&) {}
 
 // ---- the layout ----------------------------------------------------------------------------------------
 
+namespace {
+
+// No two boxes stand on the same place.
+bool LabelBoxesHaveOwnPlaces(const std::vector<SLabelBox*>& boxes)
+{
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            if (boxes[i]->position.x == boxes[j]->position.x && boxes[i]->position.y == boxes[j]->position.y)
+                return false;
+    return true;
+}
+
+} // namespace
+
 bool LayoutLabelBoxes(std::vector<SLabelBox*> boxes, const SLabelLayoutSettings& s)
 {
     const int n = int(boxes.size());
@@ -513,7 +527,9 @@ bool LayoutLabelBoxes(std::vector<SLabelBox*> boxes, const SLabelLayoutSettings&
     if (fitted) {
         x = (s.areaWidth - (float(columns - 1) * gap + colW)) * 0.5f;
     } else {
-        if (s.oldLogic || columns0 == 0)
+        // The old logic leaves the labels where they are, as long as each has a place of its own: labels
+        // made for the list all start on one spot, and left there they would lie on one another.
+        if (s.oldLogic && LabelBoxesHaveOwnPlaces(boxes))
             return false;
         if (columns0 >= 2) {
             columns = columns0;
@@ -523,6 +539,7 @@ bool LayoutLabelBoxes(std::vector<SLabelBox*> boxes, const SLabelLayoutSettings&
             const int index = std::min((columns - 1) * rows, n - 1);
             gap = (s.areaWidth - boxes[size_t(index)]->width) / float(columns - 1) - s.spacing;
         } else {
+            // One column, also for labels wider on average than the whole area.
             columns = 1;
             rows = n;
             gap = 0.0f;
@@ -716,6 +733,7 @@ void CHOStdEffects::LayoutLabels(const std::vector<std::shared_ptr<CLabel>>& lab
     for (size_t i = 0; i < labels.size(); ++i) {
         boxes[i].width = labels[i]->GetWidth();
         boxes[i].height = labels[i]->GetHeight();
+        boxes[i].position = labels[i]->GetPosition();
         order.push_back(&boxes[i]);
     }
     if (!LayoutLabelBoxes(order, settings))

@@ -115,7 +115,7 @@ struct SLabelLayoutSettings {
     bool oldLogic = true;
 };
 
-// One label's size in, its place and width out.
+// One label's size and place in, its place and width out.
 struct SLabelBox {
     float width = 0.0f;
     float height = 0.0f;
@@ -125,7 +125,8 @@ struct SLabelBox {
     float newWidth = 0.0f;
 };
 
-// Places the boxes in columns filled top to bottom, left to right; false when nothing was placed.
+// Places the boxes in columns filled top to bottom, left to right; false when nothing was placed (the old
+// logic's labels that do not fit and each stand on a place of their own keep it).
 bool LayoutLabelBoxes(std::vector<SLabelBox*> boxes, const SLabelLayoutSettings& settings);
 
 class CHOStdEffects : public CHOEffects {

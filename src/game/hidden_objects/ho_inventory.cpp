@@ -259,8 +259,11 @@ SHOLabelStyle CHOInventory::GetLabelStyle() const
 
 vec2 CHOInventory::GetLabelsAreaSize()
 {
+    // An area of no size only places the labels (a node they hang under): they are laid out over the
+    // inventory's size, not all on one line of no height.
     if (std::shared_ptr<CHierarchyObject2D> area = GetLabelsArea())
-        return vec2{area->GetWidth(), area->GetHeight()};
+        if (area->GetWidth() > 0.0f && area->GetHeight() > 0.0f)
+            return vec2{area->GetWidth(), area->GetHeight()};
     return vec2{GetWidth(), GetHeight()};
 }
 

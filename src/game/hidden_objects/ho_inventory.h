@@ -121,7 +121,7 @@ public:
     bool UsesOldLogic() const { return m_UseOldLogic; }
     bool IsMini() const { return m_MiniInventory; }
     bool IsFrog() const { return m_FrogInventory; }
-    // The size of "Labels area", else the inventory's own.
+    // The size of "Labels area", else (no area, or one of no size) the inventory's own.
     vec2 GetLabelsAreaSize();
 
     bool m_MiniInventory = false;

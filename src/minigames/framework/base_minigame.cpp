@@ -16,6 +16,7 @@
 #include "minigames/framework/minigame_object.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "project/mechanics_sounds.h"
 #include "project/project.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -306,10 +307,14 @@ void CBaseMinigame::Leave()
 void CBaseMinigame::OnCreated(bool loading)
 {
     CGameObject::OnCreated(loading);
-    if (!IsInEditorMap())
+    if (IsInEditorMap()) {
+        RegisterMechanicsSound(kFinishingSound);
+        RegisterMechanicsSound(kSkippingSound);
         return;
-    RegisterMechanicsSound(kFinishingSound);
-    RegisterMechanicsSound(kSkippingSound);
+    }
+    // In the game the two cues are loaded ahead, so that the first finish or skip does not wait for them.
+    PreloadMechanicsSound(kFinishingSound);
+    PreloadMechanicsSound(kSkippingSound);
 }
 
 void CBaseMinigame::ApplyClassDefaults()

@@ -3,6 +3,7 @@
 
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/stage_minigame.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "widgets/widget.h"
 
@@ -25,17 +26,25 @@ TOVIK_IMPLEMENT_CLASS(CStartMGAction, 0)
 
 std::shared_ptr<CBaseMinigame> CResetMGAction::ResolveMinigame()
 {
-    // A reference that names no live minigame counts as unset: the owner is the target then.
+    // An unset reference (the null key) names the minigame the action stands in.
+    if (m_Minigame.IsNull())
+        return CastByClassDescriptor<CBaseMinigame>(FindOwner());
     if (std::shared_ptr<CBaseMinigame> minigame = m_Minigame.Lock(); minigame && minigame->IsAlive())
         return minigame;
-    return CastByClassDescriptor<CBaseMinigame>(FindOwner());
+    return nullptr;
 }
 
 bool CResetMGAction::Execute()
 {
     std::shared_ptr<CBaseMinigame> minigame = ResolveMinigame();
-    if (!minigame)
+    if (!minigame) {
+        // A target that is gone resets nothing: not the minigame around the action either.
+        if (!m_Minigame.IsNull())
+            TOVIK_LOG(this, LOG_WARNING, "CResetMGAction::Execute",
+                      "action '%s': minigame %s is gone, nothing is reset", GetName().c_str(),
+                      m_Minigame.GetKeyText().c_str());
         return false;
+    }
     minigame->Reset();
     return true;
 }

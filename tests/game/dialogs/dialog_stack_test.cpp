@@ -1,5 +1,6 @@
 // The dialog stack across frames of the running game: a dialog shown into a covered map moves under its
-// 2D scene and fades in, answers the keys, closes with the dialogs above it, goes home after its fade-out,
+// 2D scene and fades in, answers the keys, closes with the dialogs above it (a hide of one not open closes
+// nothing), goes home after its fade-out,
 // is passed over while it still fades in, and comes back when shown again in its own map; the message
 // boxes' buttons and the dialog actions, through the real input routing.
 #include "game/dialogs/dialog.h"
@@ -9,6 +10,7 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "project/project.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 
 using namespace Tovik;
@@ -276,15 +278,20 @@ TEST_F(DialogStackTest, TheDialogActionsShowAndHideAndABrokenReferenceAnswersFal
     Frames(12);
     EXPECT_EQ(info->GetOwner(), DialogsMap());
 
-    // A hide aimed at a dialog that is not open closes what is open in that dialog's map, at once, and
-    // tells the dialog itself nothing.
+    // A hide aimed at a dialog that is not open closes nothing, tells nobody, and says so; the dialogs
+    // open in its map stay as they are.
     auto local = InMenu<CDialog>("Scene.Local");
     Watch(local);
     Log().clear();
     info->Show(Menu(), 0.0f);
-    EXPECT_TRUE(action("AcceptLocal")->Execute());
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Info:home", "Info:accept"}));
-    EXPECT_FALSE(Menu()->GetTopDialog());
+    {
+        TovikTest::LogLineCapture warnings;
+        EXPECT_TRUE(action("AcceptLocal")->Execute());
+        EXPECT_TRUE(warnings.Has({"'Local'", "not open"}));
+    }
+    EXPECT_TRUE(Log().empty());
+    EXPECT_EQ(Menu()->GetTopDialog(), info);
+    EXPECT_FLOAT_EQ(Alpha(info), 1.0f);
 }
 
 TEST_F(DialogStackTest, AFullScreenDialogOccludesWhatLiesBelowOnlyWhileItIsNotFading)

@@ -284,6 +284,8 @@ TEST_F(HoFindLogicTest, TheQuotaChoiceFollowsTheDifficultySharesAndTakesNamesAli
 
 // ---- the label layout ----------------------------------------------------------------------------------
 
+// A layout that fits nowhere still never leaves labels on one another: the old logic keeps only places of
+// their own, and labels wider than the area stand in one column.
 TEST_F(HoFindLogicTest, LabelsAreLaidOutInColumnsAndTheFallbackStaysInsideTheLabels)
 {
     struct Case {
@@ -293,15 +295,23 @@ TEST_F(HoFindLogicTest, LabelsAreLaidOutInColumnsAndTheFallbackStaysInsideTheLab
         float areaWidth;
         float areaHeight;
         bool oldLogic;
+        // The labels start on places of their own (else all on one spot, as new labels do).
+        bool ownPlaces;
         bool placed;
         size_t columns;
     } cases[] = {
-        {"seven equal labels take four columns of two rows", 7, 100.0f, 900.0f, 60.0f, true, true, 4},
+        {"seven equal labels take four columns of two rows", 7, 100.0f, 900.0f, 60.0f, true, false, true, 4},
         {"a layout that does not fit keeps the old places with the old logic", 5, 300.0f, 1000.0f, 20.0f,
-         true, false, 0},
+         true, true, false, 0},
+        {"labels on one spot that do not fit fall back to columns with the old logic too", 5, 300.0f, 1000.0f,
+         20.0f, true, false, true, 3},
         // Five labels in four columns of two rows: the pitch would be read from the seventh label, and the
         // fourth column stays empty.
-        {"five labels that fit nowhere fall back to four columns", 5, 250.0f, 1000.0f, 20.0f, false, true, 3},
+        {"five labels that fit nowhere fall back to four columns", 5, 250.0f, 1000.0f, 20.0f, false, false,
+         true, 3},
+        {"labels wider than the area stand in one column", 3, 500.0f, 400.0f, 100.0f, false, false, true, 1},
+        {"labels wider than the area on one spot, the old logic", 3, 500.0f, 400.0f, 100.0f, true, false,
+         true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,6 +320,8 @@ TEST_F(HoFindLogicTest, LabelsAreLaidOutInColumnsAndTheFallbackStaysInsideTheLab
         for (SLabelBox& box : boxes) {
             box.width = c.width;
             box.height = 20.0f;
+            if (c.ownPlaces)
+                box.position = vec2{float(order.size()) * 7.0f, 3.0f};
             order.push_back(&box);
         }
         SLabelLayoutSettings settings;
@@ -318,8 +330,11 @@ TEST_F(HoFindLogicTest, LabelsAreLaidOutInColumnsAndTheFallbackStaysInsideTheLab
         settings.maxColumns = 4;
         settings.oldLogic = c.oldLogic;
         EXPECT_EQ(LayoutLabelBoxes(order, settings), c.placed);
-        if (!c.placed)
+        if (!c.placed) {
+            for (size_t i = 0; i < boxes.size(); ++i)
+                EXPECT_EQ(boxes[i].position, (vec2{float(i) * 7.0f, 3.0f})) << i;
             continue;
+        }
         std::set<float> columns;
         for (const SLabelBox& box : boxes) {
             EXPECT_TRUE(box.placed);

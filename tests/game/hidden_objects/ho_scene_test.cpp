@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,8 @@ struct SceneOptions {
     std::string secondGame;    // a second game under the scene, when given
     std::string pool;          // objects of the pool under the scene
     std::string inventoryChildren;
-    std::string hallExtra; // more objects of the hall, before the HUD
+    std::string inventoryExtra; // more properties of the inventory
+    std::string hallExtra;      // more objects of the hall, before the HUD
 };
 
 // A hall (1024 x 768): a backdrop over the whole screen, a scene root holding a game whose own items are two
@@ -89,7 +91,7 @@ std::string Hall(const SceneOptions& o)
             Property("Use old logic", o.oldLogic ? "1" : "0") + Property("ShowVisualsOnHoItemFound", "0") +
             Property("Advanced mode.Click count to punish", std::to_string(o.clickCount)) +
             Property("Advanced mode.Click time to punish", std::to_string(o.clickTime)) +
-            Property("Punishment Time", std::to_string(o.punishTime)),
+            Property("Punishment Time", std::to_string(o.punishTime)) + o.inventoryExtra,
         SceneTest::LogAction("OnHoPunish_log", G(31)) + SceneTest::LogAction("OnHoPunishEnd_log", G(32)) +
             o.inventoryChildren);
     const std::string hud = Object("HUD", "CHUD", G(60), "");
@@ -858,6 +860,52 @@ TEST_F(HoSceneTest, OpenAndCloseMoveTheInventoryAtTheRateOfItsLongestBehaviour)
             Frame(0.5f / c.rate);
         EXPECT_EQ(inventory->GetOpenProgress(), 1.0f);
         EXPECT_FALSE(inventory->IsOpening());
+    }
+}
+
+// The list of a started game: ten names, each label on a place of its own, whichever logic chooses the
+// names and whether the labels hang under a labels area with a size, one without, or the inventory itself.
+// The labels here are larger than the text (no font), so no column layout fits and the fallback places them.
+TEST_F(HoSceneTest, EveryLabelOfTheListStandsOnAPlaceOfItsOwn)
+{
+    struct Case {
+        const char* name;
+        bool oldLogic;
+        std::string area;
+    };
+    const std::string sized = Object("Area", "CWidget", G(90), Box(400, 50, 600, 80));
+    const std::string unsized = Object("Area", "CWidget", G(90), Property("Position", "100:10"));
+    const Case cases[] = {{"old logic", true, ""},
+                          {"the item-choosing search", false, ""},
+                          {"old logic, a labels area", true, sized},
+                          {"old logic, a labels area of no size", true, unsized},
+                          {"the item-choosing search, a labels area of no size", false, unsized}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneOptions options;
+        options.required = 10;
+        options.oldLogic = c.oldLogic;
+        for (int i = 0; i < 20; ++i)
+            options.pool +=
+                Item("Pool" + std::to_string(i), 100 + i, "THING" + std::to_string(i), 400 + 10 * i, i % 3);
+        if (!c.area.empty()) {
+            options.inventoryChildren = c.area;
+            options.inventoryExtra = Property("Labels area", G(90));
+        }
+        ASSERT_NO_FATAL_FAILURE(Load(options));
+        std::shared_ptr<CHierarchyObject> container =
+            c.area.empty() ? std::static_pointer_cast<CHierarchyObject>(Inventory())
+                           : Find<CWidget>("Inventory.Area");
+        ASSERT_TRUE(container);
+        std::set<std::pair<float, float>> places;
+        int labels = 0;
+        for (unsigned i = 0; i < container->GetChildCount(); ++i)
+            if (auto label = CastByClassDescriptor<CLabel>(container->GetChildObject(i))) {
+                ++labels;
+                places.insert({label->GetPosition().x, label->GetPosition().y});
+            }
+        EXPECT_EQ(labels, 10);
+        EXPECT_EQ(places.size(), 10u);
     }
 }
 

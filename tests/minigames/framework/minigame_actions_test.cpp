@@ -12,6 +12,7 @@
 #include "minigames/framework/minigame_object.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/stage_minigame.h"
+#include "support/log_counter.h"
 #include "widgets/label_variants.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST_F(MinigameActionsTest, EachActionAnswersByWhetherItsTargetResolves)
     EXPECT_TRUE(other->IsActive());
 }
 
-TEST_F(MinigameActionsTest, TheResetActionResetsItsMinigameOrElseTheMinigameItBelongsTo)
+TEST_F(MinigameActionsTest, TheResetActionResetsItsMinigameOrWithoutOneTheMinigameItBelongsTo)
 {
     auto owner = MakeAs<CTestMinigame>("CTestMinigame", "Owner");
     auto other = MakeAs<CTestMinigame>("CTestMinigame", "Other");
@@ -87,15 +88,19 @@ TEST_F(MinigameActionsTest, TheResetActionResetsItsMinigameOrElseTheMinigameItBe
         EXPECT_EQ(owner->resets, c.ownerResets);
         EXPECT_EQ(other->resets, c.otherResets);
     }
-    // A minigame that is gone counts as none named: the owner again.
+    // A minigame that is gone resets nothing, not the owner either, and the action says so.
     owner->resets = 0;
     {
         auto gone = MakeAs<CTestMinigame>("CTestMinigame", "Gone");
         reset->m_Minigame = gone;
         h->GetRoot()->RemoveChild(gone);
     }
-    EXPECT_TRUE(reset->Execute());
-    EXPECT_EQ(owner->resets, 1);
+    {
+        TovikTest::LogLineCapture warnings;
+        EXPECT_FALSE(reset->Execute());
+        EXPECT_TRUE(warnings.Has({"'OnStart_reset'", "gone"}));
+    }
+    EXPECT_EQ(owner->resets, 0);
     // Under an object that is no minigame and with nothing named, nothing is reset.
     auto loose = MakeAs<CResetMGAction>("CResetMGAction", "Loose");
     EXPECT_FALSE(loose->Execute());
