@@ -35,7 +35,6 @@ bool CGameServices::CreateEngine(IHost* host, std::string& error)
         error = GetStartupError();
         return false;
     }
-    // WAITS(hud): its manager is not built; the project asks for it and does without.
     return true;
 }
 

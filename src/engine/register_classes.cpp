@@ -5,7 +5,6 @@
 #include "audio/register_audio.h"
 #include "editor/register_editor.h"
 #include "effects/register_effects.h"
-#include "game/hud/ho_switcher.h"
 #include "game/register_game.h"
 #include "hierarchy/hierarchy_services.h"
 #include "hierarchy/register_hierarchy.h"
@@ -15,7 +14,6 @@
 #include "minigames/register_minigames.h"
 #include "profiles/profile_manager.h"
 #include "project/profile_services.h"
-#include "project/project_back_key.h"
 #include "project/register_project.h"
 #include "reflection/register_reflection.h"
 #include "scenario/hierarchy_switcher.h"
@@ -48,11 +46,8 @@ std::vector<std::string> ListWaitingServices()
     ListWaitingMusicServices(names);
     ListWaitingFaderServices(names);
     ListWaitingSwitcherServices(names);
-    ListWaitingProfileApplyServices(names);
     ListWaitingLogicServices(names);
     ListWaitingProjectServices(names);
-    ListWaitingBackKeyServices(names);
-    ListWaitingHoInstanceServices(names);
     return names;
 }
 

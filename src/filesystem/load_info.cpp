@@ -32,7 +32,7 @@ template <size_t N> uint32_t Lookup(const char* const (&table)[N], const std::st
     return fallback;
 }
 
-std::string Attribute(const IXMLNode& node, const char* name)
+std::string LoadInfoAttribute(const IXMLNode& node, const char* name)
 {
     const char* value = node.GetAttribute(name);
     return value ? value : "";
@@ -164,11 +164,11 @@ bool CLoadInfo::LoadXml(const std::shared_ptr<IXMLNode>& root)
                 auto lang = child->GetChild(j);
                 if (!lang || !lang->NameIs("lang"))
                     continue;
-                std::vector<std::string>& packs = m_languages[Attribute(*lang, "name")];
-                SplitString(Attribute(*lang, "packs"), ", ", packs, true);
+                std::vector<std::string>& packs = m_languages[LoadInfoAttribute(*lang, "name")];
+                SplitString(LoadInfoAttribute(*lang, "packs"), ", ", packs, true);
             }
         } else if (child->NameIs("device")) {
-            if (Attribute(*child, "name") == deviceName)
+            if (LoadInfoAttribute(*child, "name") == deviceName)
                 match = child;
             else
                 fallback = child;
@@ -177,19 +177,19 @@ bool CLoadInfo::LoadXml(const std::shared_ptr<IXMLNode>& root)
     const std::shared_ptr<IXMLNode> chosen = match ? match : fallback;
     if (!chosen)
         return false;
-    SplitString(Attribute(*chosen, "packages"), ",", m_packages, true);
-    SplitString(Attribute(*chosen, "loc_packages"), ",", m_localizedPackages, true);
-    SplitString(Attribute(*chosen, "atlases"), ",", m_atlases, true);
-    SplitString(Attribute(*chosen, "texts"), ",", m_texts, true);
-    m_fontDescription = Attribute(*chosen, "fontdesc");
-    m_videoExtension = Attribute(*chosen, "video_ext");
-    m_atlasFormat = GetAtlasFormatByName(Attribute(*chosen, "atlas_fmt"));
+    SplitString(LoadInfoAttribute(*chosen, "packages"), ",", m_packages, true);
+    SplitString(LoadInfoAttribute(*chosen, "loc_packages"), ",", m_localizedPackages, true);
+    SplitString(LoadInfoAttribute(*chosen, "atlases"), ",", m_atlases, true);
+    SplitString(LoadInfoAttribute(*chosen, "texts"), ",", m_texts, true);
+    m_fontDescription = LoadInfoAttribute(*chosen, "fontdesc");
+    m_videoExtension = LoadInfoAttribute(*chosen, "video_ext");
+    m_atlasFormat = GetAtlasFormatByName(LoadInfoAttribute(*chosen, "atlas_fmt"));
     for (unsigned int i = 0; i < chosen->GetChildCount(); ++i) {
         auto zoom = chosen->GetChild(i);
         if (!zoom || !zoom->NameIs("zoom"))
             continue;
-        const uint32_t scene = GetSceneTypeByName(Attribute(*zoom, "scene"));
-        m_zoomFactors[scene] = static_cast<float>(std::strtod(Attribute(*zoom, "factor").c_str(), nullptr));
+        const uint32_t scene = GetSceneTypeByName(LoadInfoAttribute(*zoom, "scene"));
+        m_zoomFactors[scene] = static_cast<float>(std::strtod(LoadInfoAttribute(*zoom, "factor").c_str(), nullptr));
     }
     return sawLanguages;
 }

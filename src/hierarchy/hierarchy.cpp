@@ -817,8 +817,8 @@ void CHierarchy::Deactivate()
         for (auto o = it.Current(); o; it.Next(), o = it.Current())
             o->Leave();
     }
-    if (s.pauseLipsyncComment)
-        s.pauseLipsyncComment();
+    if (IHierarchyHud* hud = HierarchyHud())
+        hud->PauseLipsyncComment();
     m_Active = false;
 }
 
@@ -967,8 +967,8 @@ void CHierarchy::CloseTopDialogs(const HierarchyObjectPtr& stopAt, bool cancel, 
                 s.fadeOut(dialog, dialog == stopAt ? fadeTime : 0.0f);
             const char* name = cancel ? "OnCancel" : "OnAccept";
             dialog->FireTrigger(name);
-            if (s.handleDialogClose)
-                s.handleDialogClose(dialog, cancel);
+            if (IHierarchyDialogs* dialogs = HierarchyDialogs())
+                dialogs->HandleDialogClose(dialog, cancel);
             dialog->FireEvent(name);
         }
         if (dialog && dialog == stopAt)

@@ -1,10 +1,12 @@
-// The shared hierarchy locks and the hierarchy's service hooks, made on first use.
+// The shared hierarchy locks, the hierarchy's service hooks and the slots of the game rooms' answers, made
+// on first use.
 #include "hierarchy/hierarchy_locks.h"
 
 #include "hierarchy/hierarchy_services.h"
 #include "platform/thread.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tovik {
@@ -44,6 +46,49 @@ SHierarchyServices& GetHierarchyServices()
 void ListWaitingHierarchyServices(std::vector<std::string>& names)
 {
     TOVIK_LIST_WAITING_HOOKS(TOVIK_HIERARCHY_HOOKS, GetHierarchyServices(), names);
+}
+
+namespace {
+
+template <class Room> std::shared_ptr<Room>& HierarchyRoomSlot()
+{
+    static std::shared_ptr<Room> room;
+    return room;
+}
+
+} // namespace
+
+std::shared_ptr<IHierarchyScene> InstallHierarchyScene(std::shared_ptr<IHierarchyScene> scene)
+{
+    std::swap(HierarchyRoomSlot<IHierarchyScene>(), scene);
+    return scene;
+}
+
+std::shared_ptr<IHierarchyHud> InstallHierarchyHud(std::shared_ptr<IHierarchyHud> hud)
+{
+    std::swap(HierarchyRoomSlot<IHierarchyHud>(), hud);
+    return hud;
+}
+
+std::shared_ptr<IHierarchyDialogs> InstallHierarchyDialogs(std::shared_ptr<IHierarchyDialogs> dialogs)
+{
+    std::swap(HierarchyRoomSlot<IHierarchyDialogs>(), dialogs);
+    return dialogs;
+}
+
+IHierarchyScene* HierarchyScene()
+{
+    return HierarchyRoomSlot<IHierarchyScene>().get();
+}
+
+IHierarchyHud* HierarchyHud()
+{
+    return HierarchyRoomSlot<IHierarchyHud>().get();
+}
+
+IHierarchyDialogs* HierarchyDialogs()
+{
+    return HierarchyRoomSlot<IHierarchyDialogs>().get();
 }
 
 } // namespace Tovik

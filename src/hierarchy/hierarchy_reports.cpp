@@ -145,6 +145,7 @@ void CHierarchy::CollectHOItems(std::vector<std::string>& names, std::vector<std
 void CHierarchy::CleanUp(const std::shared_ptr<IStreamWriter>& report)
 {
     const auto& services = GetHierarchyServices();
+    IHierarchyScene* scene = HierarchyScene();
     std::vector<std::weak_ptr<CHierarchyObject>> list;
     {
         CHierarchyIterator it(GetRoot());
@@ -203,9 +204,9 @@ void CHierarchy::CleanUp(const std::shared_ptr<IStreamWriter>& report)
     // Lip-sync comments.
     for (auto& w : list) {
         auto o = w.lock();
-        if (o && o->GetOwner() && services.prepareLipsync &&
+        if (o && o->GetOwner() && scene &&
             (IsKind(o, "CInvokeLipsyncMajorCommentAction") || IsKind(o, "CInvokeLipsyncCommentAction")))
-            services.prepareLipsync(o);
+            scene->PrepareLipsync(o);
     }
     // Count.
     int alive = 0, panels = 0, emptyPanels = 0, panelKinds = 0, actions = 0, conditions = 0, keys = 0;

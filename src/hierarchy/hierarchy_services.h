@@ -53,16 +53,13 @@ enum ELogicResult : int {
     X(resetInput, void(bool keepModifiers), "input")                                                         \
     X(isPickingBlocked, bool(), "input")                                                                     \
     X(forgetWidget, void(const std::shared_ptr<CHierarchyObject>&), "widgets")
-// Widgets and dialogs: the hit-test state of an object (EWidgetInputState), fading, alpha, the dialog's
-// own accept or cancel handling, mouse leave.
+// Widgets: the hit-test state of an object (EWidgetInputState), fading, alpha, mouse leave.
 #define TOVIK_HIERARCHY_WIDGET_HOOKS(X)                                                                      \
     X(widgetInputState, int(const CHierarchyObject&), "widgets")                                             \
     X(isFading, bool(const std::shared_ptr<CHierarchyObject>&), "widgets")                                   \
     X(fadeIn, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                      \
     X(fadeOut, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                     \
     X(setAlpha, void(const std::shared_ptr<CHierarchyObject>&, float alpha), "widgets")                      \
-    /* The dialog classes answer their own accept or cancel. */                                              \
-    X(handleDialogClose, void(const std::shared_ptr<CHierarchyObject>&, bool cancel), "dialogs")             \
     X(mouseLeave, void(const std::shared_ptr<CHierarchyObject>&), "widgets")
 // 2D objects: the world position of an object (false when it has none) and setting it back.
 #define TOVIK_HIERARCHY_POSITION_HOOKS(X)                                                                    \
@@ -82,9 +79,7 @@ enum ELogicResult : int {
     X(reportGameEvent, void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&), "project")         \
     X(registerMechanicsSound, void(const std::shared_ptr<CHierarchy>&, const std::string&), "project")       \
     X(playMechanicsSound, bool(const std::shared_ptr<CHierarchy>&, const std::string&), "project")           \
-    X(isFastForwarding, bool(const std::shared_ptr<CHierarchy>&), "project")                                 \
-    /* The comments end the lip-synced comment that speaks. */                                               \
-    X(pauseLipsyncComment, void(), "scene")
+    X(isFastForwarding, bool(const std::shared_ptr<CHierarchy>&), "project")
 // Actions and conditions: fire an action / check a condition (ELogicResult).
 #define TOVIK_HIERARCHY_LOGIC_HOOKS(X)                                                                       \
     X(fireAction, int(const std::shared_ptr<CHierarchyObject>&), "logic")                                    \
@@ -92,9 +87,7 @@ enum ELogicResult : int {
 // Animation tracks and lip-sync comments, for the editor's clean-up: prune a track's keys (true when the
 // track holds neither actions nor keys afterwards), and prepare a comment's lip-sync data.
 #define TOVIK_HIERARCHY_CLEANUP_HOOKS(X)                                                                     \
-    X(pruneTrack, bool(const std::shared_ptr<CHierarchyObject>&), "scenario")                                \
-    /* The lip-sync comment actions prepare their lip-sync documents. */                                     \
-    X(prepareLipsync, void(const std::shared_ptr<CHierarchyObject>&), "scene")
+    X(pruneTrack, bool(const std::shared_ptr<CHierarchyObject>&), "scenario")
 // Localisation and sound scripts for the map reports, and the sound manager's playing of a sound script
 // by name (empty when nothing plays).
 #define TOVIK_HIERARCHY_TEXT_AND_SOUND_HOOKS(X)                                                              \
@@ -122,6 +115,35 @@ struct SHierarchyServices {
 
 // The process-wide set of hooks.
 SHierarchyServices& GetHierarchyServices();
+
+// What a map asks of the game's rooms above this folder, one interface a room, each installed by its
+// room's registration; without the room the step is skipped.
+// The scene room: a lip-sync comment action prepares its lip-sync documents (for the reports' clean-up).
+class IHierarchyScene {
+public:
+    virtual ~IHierarchyScene() = default;
+    virtual void PrepareLipsync(const std::shared_ptr<CHierarchyObject>& action) = 0;
+};
+// The HUD room: a map that is left ends the lip-synced comment that speaks.
+class IHierarchyHud {
+public:
+    virtual ~IHierarchyHud() = default;
+    virtual void PauseLipsyncComment() = 0;
+};
+// The dialogs room: a dialog closed from the stack runs its own accept or cancel, between the trigger and
+// the event list.
+class IHierarchyDialogs {
+public:
+    virtual ~IHierarchyDialogs() = default;
+    virtual void HandleDialogClose(const std::shared_ptr<CHierarchyObject>& dialog, bool cancel) = 0;
+};
+// Installs a room's answers (empty uninstalls them) and gives back the ones it replaces.
+std::shared_ptr<IHierarchyScene> InstallHierarchyScene(std::shared_ptr<IHierarchyScene> scene);
+std::shared_ptr<IHierarchyHud> InstallHierarchyHud(std::shared_ptr<IHierarchyHud> hud);
+std::shared_ptr<IHierarchyDialogs> InstallHierarchyDialogs(std::shared_ptr<IHierarchyDialogs> dialogs);
+IHierarchyScene* HierarchyScene();
+IHierarchyHud* HierarchyHud();
+IHierarchyDialogs* HierarchyDialogs();
 
 // Appends the hooks that nothing has installed, each as "hook (the folder or subsystem that answers it)".
 void ListWaitingHierarchyServices(std::vector<std::string>& names);

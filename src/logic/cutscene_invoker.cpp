@@ -9,6 +9,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/actions/cutscene_actions.h"
 #include "logic/logic_binding.h"
+#include "logic/logic_game.h"
 #include "logic/logic_project.h"
 #include "platform/log.h"
 #include "reflection/cast.h"
@@ -45,17 +46,6 @@ void MakeCutsceneStepClassList(std::vector<std::string>& values, CRttiClass*)
 } // namespace
 
 // ---- services ------------------------------------------------------------------------------------------
-
-SCutsceneServices& GetCutsceneServices()
-{
-    static SCutsceneServices services;
-    return services;
-}
-
-void ListWaitingCutsceneServices(std::vector<std::string>& names)
-{
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_CUTSCENE_HOOKS, GetCutsceneServices(), names);
-}
 
 // ---- CCutsceneElement ----------------------------------------------------------------------------------
 
@@ -230,15 +220,15 @@ void CCutsceneInvoker::Play()
     m_currentStep = 0;
     m_StepsCount = std::min<uint32_t>(m_StepsCount, uint32_t(m_steps.size()));
 
-    const SCutsceneServices& services = GetCutsceneServices();
-    if (services.setHintsAllowed) {
-        services.setHintsAllowed(false);
-        if (m_ShowBlackbars && services.refreshHints)
-            services.refreshHints();
+    ILogicHud* hudRoom = LogicHud();
+    if (hudRoom) {
+        hudRoom->SetHintsAllowed(false);
+        if (m_ShowBlackbars)
+            hudRoom->RefreshHints();
     }
-    std::shared_ptr<CHierarchyObject> hud = services.hud ? services.hud() : nullptr;
-    if (hud && services.cutsceneParent)
-        if (std::shared_ptr<CHierarchyObject> parent = services.cutsceneParent()) {
+    std::shared_ptr<CHierarchyObject> hud = hudRoom ? hudRoom->GetHud() : nullptr;
+    if (hud)
+        if (std::shared_ptr<CHierarchyObject> parent = hudRoom->GetCutsceneParent()) {
             m_OriginalParent = reference_ptr<IHierarchyObject>(GetParentObject());
             std::shared_ptr<CHierarchy> owner = GetOwner();
             if (owner && parent->GetOwner() == owner && parent != GetParentObject())
@@ -248,8 +238,8 @@ void CCutsceneInvoker::Play()
     SetWorldPosition({0.0f, 0.0f});
     SetNoInput(false);
     MakeVisible();
-    if (m_ShowBlackbars && hud && services.showBlackbars)
-        services.showBlackbars();
+    if (m_ShowBlackbars && hud)
+        hudRoom->ShowBlackbars();
 
     ShowSkipButton(true);
     RestrictInput(true);
@@ -281,8 +271,8 @@ void CCutsceneInvoker::StepForward()
     DisconnectCurrentStep();
     if (std::shared_ptr<CCutsceneElement> element = GetCurrentElement(); element && element->IsPlaying()) {
         element->Finish();
-        if (const auto& stopSpeech = GetCutsceneServices().stopSpeech)
-            stopSpeech();
+        if (ILogicHud* hud = LogicHud())
+            hud->StopSpeech();
     }
     ++m_currentStep;
     if (m_currentStep < int32_t(m_StepsCount)) {
@@ -334,13 +324,13 @@ void CCutsceneInvoker::HandleMouseClick(int32_t kind, const vec2* position)
 void CCutsceneInvoker::SkipCutscene()
 {
     std::shared_ptr<CRttiClass> self = GetSelf();
-    const SCutsceneServices& services = GetCutsceneServices();
-    if (services.setSpeechAllowed)
-        services.setSpeechAllowed(false);
+    ILogicHud* speech = LogicHud();
+    if (speech)
+        speech->SetSpeechAllowed(false);
     while (m_playing)
         StepForward();
-    if (services.setSpeechAllowed)
-        services.setSpeechAllowed(true);
+    if (speech)
+        speech->SetSpeechAllowed(true);
     ReleaseZoomRectangle();
     Run(*this, "OnSkip");
 }
@@ -351,9 +341,9 @@ void CCutsceneInvoker::EndCutscene()
     m_currentStep = 0;
     // The bars' hide callback names "DoDeactivate", which the invoker does not register, so a HUD that
     // takes it never calls back: the stop runs now in every case, once per cutscene.
-    const SCutsceneServices& services = GetCutsceneServices();
-    if (m_ShowBlackbars && services.hud && services.hud() && services.hideBlackbarsWithCallback)
-        services.hideBlackbarsWithCallback(GetSelf(), "DoDeactivate");
+    ILogicHud* hud = LogicHud();
+    if (m_ShowBlackbars && hud && hud->GetHud())
+        hud->HideBlackbarsWithCallback(GetSelf(), "DoDeactivate");
     ShowSkipButton(false);
     DoStop();
     GetLogicProject(*this)->NotifyHostCutscene(false);
@@ -371,9 +361,8 @@ void CCutsceneInvoker::DoStop()
     SetNoInput(true);
     Hide();
     Run(*this, "OnFinished");
-    const SCutsceneServices& services = GetCutsceneServices();
-    if (services.setHintsAllowed)
-        services.setHintsAllowed(true);
+    if (ILogicHud* hud = LogicHud())
+        hud->SetHintsAllowed(true);
     RestrictInput(false);
     if (!m_SkipAutoSave)
         GetLogicProject(*this)->RequestSave();
@@ -384,9 +373,9 @@ std::shared_ptr<CWidget> CCutsceneInvoker::GetSkipButton()
 {
     if (std::shared_ptr<CWidget> custom = m_CustomSkipButton.Lock())
         return custom;
-    const SCutsceneServices& services = GetCutsceneServices();
-    if (services.hud && services.hud() && services.skipButton)
-        return services.skipButton();
+    ILogicHud* hud = LogicHud();
+    if (hud && hud->GetHud())
+        return hud->GetSkipButton();
     return nullptr;
 }
 
@@ -473,16 +462,16 @@ void CCutsceneInvokerLooped::HandleMouseClick(int32_t kind, const vec2* position
 void CCutsceneInvokerLooped::SkipCutscene()
 {
     std::shared_ptr<CRttiClass> self = GetSelf();
-    const SCutsceneServices& services = GetCutsceneServices();
-    if (services.setSpeechAllowed)
-        services.setSpeechAllowed(false);
+    ILogicHud* speech = LogicHud();
+    if (speech)
+        speech->SetSpeechAllowed(false);
     for (size_t i = 0; i < m_steps.size(); ++i)
         if (std::shared_ptr<CCutsceneElement> element = GetElement(i))
             element->SetLooped(false);
     while (m_playing)
         StepForward();
-    if (services.setSpeechAllowed)
-        services.setSpeechAllowed(true);
+    if (speech)
+        speech->SetSpeechAllowed(true);
     Run(*this, "OnSkip");
 }
 

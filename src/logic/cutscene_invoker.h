@@ -1,11 +1,10 @@
 // CCutsceneInvoker: an invisible full-screen widget that plays a cutscene, an ordered list of steps (movie
 // panels or scenarios named by the CInvokeCutsceneAction objects of its list "Scenarios"), with black bars,
 // a skip button, clicks that step forward and all other input blocked; CCutsceneInvokerLooped lets steps be
-// looping scenarios that wait for a click; CCutsceneElement plays one step. SCutsceneServices carries what
-// the invoker asks of the HUD, the hint system and the comments, which sit above this folder.
+// looping scenarios that wait for a click; CCutsceneElement plays one step. What the invoker asks of the
+// HUD, the hint system and the comments, which sit above this folder, goes through logic/logic_game.h.
 #pragma once
 
-#include "core/service_hooks.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widget.h"
 
@@ -22,37 +21,6 @@ class CInvokeCutsceneAction;
 class CPanel;
 class CScenario;
 class CZoomingRectangle;
-
-// Each slot is filled by the folder that provides it; an empty slot gives the answer in brackets. The
-// slots, each once: X(name, signature, the subsystem that answers it).
-#define TOVIK_CUTSCENE_HOOKS(X)                                                                              \
-    /* The HUD object (empty: there is no HUD, so no black bars, cutscene parent or HUD skip button). */     \
-    X(hud, std::shared_ptr<CHierarchyObject>(), "hud")                                                       \
-    /* Shows the HUD's black bars (nothing). */                                                              \
-    X(showBlackbars, void(), "hud")                                                                          \
-    /* Hides the black bars and calls the named function of target when they are hidden;                     \
-       false when the HUD did not take the callback. */                                                      \
-    X(hideBlackbarsWithCallback,                                                                             \
-      bool(const std::shared_ptr<CRttiClass>& target, const std::string& function), "hud")                   \
-    /* The HUD's "Cutscene parent" and "Cutscene Skip button" (empty). */                                    \
-    X(cutsceneParent, std::shared_ptr<CHierarchyObject>(), "hud")                                            \
-    X(skipButton, std::shared_ptr<CWidget>(), "hud")                                                         \
-    /* Switches the hint system's glimmering off while the cutscene plays and on again after it (nothing);   \
-       ends the hint effects shown (nothing). */                                                             \
-    X(setHintsAllowed, void(bool allowed), "hud")                                                            \
-    X(refreshHints, void(), "hud")                                                                           \
-    /* Allows or stops comment speech, and stops the lip-synced comment now speaking                         \
-       (nothing). */                                                                                         \
-    X(setSpeechAllowed, void(bool allowed), "scene")                                                         \
-    X(stopSpeech, void(), "scene")
-
-struct SCutsceneServices {
-    TOVIK_CUTSCENE_HOOKS(TOVIK_DECLARE_HOOK)
-};
-
-SCutsceneServices& GetCutsceneServices();
-// The names of the cutscene services that nothing has installed yet.
-void ListWaitingCutsceneServices(std::vector<std::string>& names);
 
 // One step at play time: a movie panel and a scenario, either may be missing.
 class CCutsceneElement {

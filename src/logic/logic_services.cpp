@@ -1,11 +1,8 @@
-// The project lookup of actions and conditions with its null project, the scene-object service slots and
-// the logic-object classes.
+// The project lookup of actions and conditions with its null project, and the logic-object classes.
 #include "logic/logic_services.h"
 
 #include "hierarchy/hierarchy_object.h"
-#include "logic/cutscene_invoker.h"
 #include "logic/logic_project.h"
-#include "logic/scene_query_services.h"
 #include "reflection/type_info.h"
 
 namespace Tovik {
@@ -68,12 +65,6 @@ std::shared_ptr<ILogicProject> GetLogicProject(const CHierarchyObject& object)
     return project ? project : none;
 }
 
-SLogicSceneServices& GetLogicSceneServices()
-{
-    static SLogicSceneServices services;
-    return services;
-}
-
 void RegisterLogicObjectClass(const std::shared_ptr<CClassTypeInfo>& cls)
 {
     if (!cls)
@@ -96,9 +87,6 @@ void ListWaitingLogicServices(std::vector<std::string>& names)
 {
     if (!HasLogicProjectLookup())
         names.push_back("project lookup (project)");
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_LOGIC_SCENE_HOOKS, GetLogicSceneServices(), names);
-    ListWaitingCutsceneServices(names);
-    ListWaitingSceneQueryServices(names);
 }
 
 } // namespace Tovik

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <utility>
 
 namespace Tovik {
 
@@ -131,17 +132,23 @@ bool EqualsIgnoringLetterCase(const std::string& a, const std::string& b)
     return true;
 }
 
-} // namespace
-
-SProfileApplyServices& GetProfileApplyServices()
+std::shared_ptr<IProfilesHud>& ProfilesHudSlot()
 {
-    static SProfileApplyServices services;
-    return services;
+    static std::shared_ptr<IProfilesHud> hud;
+    return hud;
 }
 
-void ListWaitingProfileApplyServices(std::vector<std::string>& names)
+} // namespace
+
+std::shared_ptr<IProfilesHud> InstallProfilesHud(std::shared_ptr<IProfilesHud> hud)
 {
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_PROFILE_APPLY_HOOKS, GetProfileApplyServices(), names);
+    std::swap(ProfilesHudSlot(), hud);
+    return hud;
+}
+
+IProfilesHud* ProfilesHud()
+{
+    return ProfilesHudSlot().get();
 }
 
 bool IsCheatProfileActive()
@@ -454,9 +461,8 @@ void CProfileManager::SelectProfile(const std::shared_ptr<IProfile>& chosen)
         if (auto cursor = engine->GetCursor())
             cursor->UseCustomPreset(profile->GetCustomCursor());
     // The comment system's voice-over switch.
-    const SProfileApplyServices& services = GetProfileApplyServices();
-    if (services.setVoiceoversEnabled)
-        services.setVoiceoversEnabled(profile->IsVoiceoversEnabled());
+    if (IProfilesHud* hud = ProfilesHud())
+        hud->SetVoiceoversEnabled(profile->IsVoiceoversEnabled());
     g_cheatProfileActive = IsCheatProfileName(profile->GetName());
     std::shared_ptr<IProfile> selected = profile;
     NotifyMonitors([&](IProfileMonitor& monitor) { monitor.OnProfileSelected(selected); });

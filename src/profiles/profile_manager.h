@@ -4,7 +4,6 @@
 // hidden cheat profiles, and tells the registered profile monitors about every change.
 #pragma once
 
-#include "core/service_hooks.h"
 #include "platform/thread.h"
 #include "profiles/profile.h"
 
@@ -56,16 +55,17 @@ public:
     virtual int GetDefaultCredentials() const = 0;
 };
 
-// The settings a selected profile hands to subsystems above this folder; each is skipped while unset.
-#define TOVIK_PROFILE_APPLY_HOOKS(X)                                                                         \
-    /* The comment system's voice-over switch. */                                                            \
-    X(setVoiceoversEnabled, void(bool), "scene")
-struct SProfileApplyServices {
-    TOVIK_PROFILE_APPLY_HOOKS(TOVIK_DECLARE_HOOK)
+// The settings a selected profile hands to the HUD room above this folder (the voice-over switch of the
+// comments' and subtitles' speech); the room installs it at its registration, and without it the setting
+// is skipped.
+class IProfilesHud {
+public:
+    virtual ~IProfilesHud() = default;
+    virtual void SetVoiceoversEnabled(bool enabled) = 0;
 };
-SProfileApplyServices& GetProfileApplyServices();
-// Appends the services of a selected profile that nothing has installed, each with its subsystem.
-void ListWaitingProfileApplyServices(std::vector<std::string>& names);
+// Installs the room's answer (empty uninstalls it) and gives back the one it replaces.
+std::shared_ptr<IProfilesHud> InstallProfilesHud(std::shared_ptr<IProfilesHud> hud);
+IProfilesHud* ProfilesHud();
 
 class IProfileManager {
 public:

@@ -1,17 +1,46 @@
-// The record of the back key's steps that the game folders answer.
+// The slots of the game rooms' back-key steps.
 #include "project/project_back_key.h"
+
+#include <utility>
 
 namespace Tovik {
 
-SProjectBackKeyServices& GetProjectBackKeyServices()
+namespace {
+
+std::shared_ptr<IProjectItems>& ItemsSlot()
 {
-    static SProjectBackKeyServices services;
-    return services;
+    static std::shared_ptr<IProjectItems> items;
+    return items;
 }
 
-void ListWaitingBackKeyServices(std::vector<std::string>& names)
+std::shared_ptr<IProjectHud>& HudSlot()
 {
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_BACK_KEY_HOOKS, GetProjectBackKeyServices(), names);
+    static std::shared_ptr<IProjectHud> hud;
+    return hud;
+}
+
+} // namespace
+
+std::shared_ptr<IProjectItems> InstallProjectItems(std::shared_ptr<IProjectItems> items)
+{
+    std::swap(ItemsSlot(), items);
+    return items;
+}
+
+std::shared_ptr<IProjectHud> InstallProjectHud(std::shared_ptr<IProjectHud> hud)
+{
+    std::swap(HudSlot(), hud);
+    return hud;
+}
+
+IProjectItems* ProjectItems()
+{
+    return ItemsSlot().get();
+}
+
+IProjectHud* ProjectHud()
+{
+    return HudSlot().get();
 }
 
 } // namespace Tovik

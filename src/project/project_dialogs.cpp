@@ -9,7 +9,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
 #include "input/input_service.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "project/project_dialog.h"
 #include "project/project_nodes.h"
 #include "reflection/type_info.h"
@@ -124,8 +124,8 @@ void CProject::OnDialogPushed(bool first)
             if (auto manager = WidgetsInput())
                 manager->RequestReset();
         // The item in hand goes back, so that nothing stays in hand under the dialog.
-        if (const auto& drop = GetSceneQueryServices().dropItemInHand)
-            drop();
+        if (ILogicItems* items = LogicItems())
+            items->DropItemInHand();
         if (auto sounds = CSoundManager::GetInstance())
             sounds->PauseAllSounds(true);
         // The filter's dialog mode: CActiveWidgetsFilter keeps no modes; picking already searches only the
@@ -206,7 +206,7 @@ void CProject::ResumeGame(bool showMenu)
 {
     const bool recorded = !m_recordedDialogs.empty();
     if (m_activeMap) {
-        // WAITS(scene): the map's two resume passes over its objects run here once objects have them.
+        // The map's two resume passes over its objects belong here; the hierarchy's objects have none yet.
         if (m_activeMap->GetTopDialog()) {
             m_recordedDialogs.clear();
             showMenu = false;

@@ -470,15 +470,11 @@ void CProject::HandleKey(int key)
             diary->CloseDiaryIfIdle();
             return;
         }
-    // The back key's steps of the hidden-object scenes and the new-item window, then, inside a content
-    // part, of the open zoom.
+    // The back key's steps of the new-item window, then, inside a content part, of the open zoom.
     if (key == kKeyBack) {
-        const SProjectBackKeyServices& steps = GetProjectBackKeyServices();
-        if (steps.hiddenObjectBack && steps.hiddenObjectBack())
+        if (IProjectItems* items = ProjectItems(); items && items->TakeBackKey())
             return;
-        if (steps.newItemWindowBack && steps.newItemWindowBack())
-            return;
-        if (m_currentContent && steps.zoomBack && steps.zoomBack())
+        if (IProjectHud* hud = ProjectHud(); m_currentContent && hud && hud->TakeBackKey())
             return;
     }
     if (m_currentContent) {

@@ -22,7 +22,7 @@ struct PvrHeader {
     uint32_t redMask, greenMask, blueMask, alphaMask, tag, surfaceCount;
 };
 
-void ParseHeader(const uint8_t* b, PvrHeader& h)
+void ParsePvrHeader(const uint8_t* b, PvrHeader& h)
 {
     uint32_t* fields = &h.headerSize;
     for (int i = 0; i < 13; ++i)
@@ -30,7 +30,7 @@ void ParseHeader(const uint8_t* b, PvrHeader& h)
 }
 
 // Applies the acceptance checks of the header; the version 1 header has no tag and surface count.
-bool HeaderAccepted(const PvrHeader& h)
+bool PvrHeaderAccepted(const PvrHeader& h)
 {
     const bool environment = (h.flags & kEnvironmentMap) != 0;
     bool accepted = false;
@@ -65,7 +65,7 @@ uint64_t PayloadSize(const PvrHeader& h)
 }
 
 // Reads the header through the reader: the size word first, then the rest of a version 1 or 2 header.
-bool ReadHeader(PVRRead& reader, PvrHeader& h)
+bool ReadPvrHeader(PVRRead& reader, PvrHeader& h)
 {
     uint8_t bytes[52] = {};
     if (reader.Read(bytes, 4, 1) != 4)
@@ -75,7 +75,7 @@ bool ReadHeader(PVRRead& reader, PvrHeader& h)
         return false;
     if (reader.Read(bytes + 4, 1, size - 4) != size - 4)
         return false;
-    ParseHeader(bytes, h);
+    ParsePvrHeader(bytes, h);
     if (size == 44)
         h.tag = h.surfaceCount = 0;
     return true;
@@ -282,7 +282,7 @@ bool ReadPvr(const std::shared_ptr<CGfxStream>& stream, uint32_t* width, uint32_
         return false;
     PVRReadGfxStream reader(stream);
     PvrHeader h;
-    if (!ReadHeader(reader, h) || !HeaderAccepted(h))
+    if (!ReadPvrHeader(reader, h) || !PvrHeaderAccepted(h))
         return false;
     const uint32_t type = h.flags & 0xFF;
     const bool pvrtc = type == 0x18 || type == 0x19;
@@ -342,10 +342,10 @@ bool ReadPvrInfo(const std::shared_ptr<CGfxStream>& stream, uint32_t* width, uin
     if ((headerSize != 52 && headerSize != 44) || got < headerSize)
         return false;
     PvrHeader h;
-    ParseHeader(bytes, h);
+    ParsePvrHeader(bytes, h);
     if (headerSize == 44)
         h.tag = h.surfaceCount = 0;
-    if (!HeaderAccepted(h))
+    if (!PvrHeaderAccepted(h))
         return false;
     if (width)
         *width = h.width;

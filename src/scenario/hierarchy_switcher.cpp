@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tovik {
 
@@ -38,6 +39,65 @@ std::shared_ptr<CCursor> EngineCursor()
 }
 
 } // namespace
+
+namespace {
+
+template <class Room> std::shared_ptr<Room>& RoomSlot()
+{
+    static std::shared_ptr<Room> room;
+    return room;
+}
+
+template <class Room> std::shared_ptr<Room> InstallRoom(std::shared_ptr<Room> room)
+{
+    std::swap(RoomSlot<Room>(), room);
+    return room;
+}
+
+// The player holds an item; false without the items room.
+bool SwitcherItemInHand()
+{
+    ISwitcherItems* items = SwitcherItems();
+    return items && items->IsItemInHand();
+}
+
+void HideCommentsForSwitch()
+{
+    if (ISwitcherScene* scene = SwitcherScene())
+        scene->HideAllComments();
+}
+
+} // namespace
+
+std::shared_ptr<ISwitcherItems> InstallSwitcherItems(std::shared_ptr<ISwitcherItems> items)
+{
+    return InstallRoom(std::move(items));
+}
+
+std::shared_ptr<ISwitcherScene> InstallSwitcherScene(std::shared_ptr<ISwitcherScene> scene)
+{
+    return InstallRoom(std::move(scene));
+}
+
+std::shared_ptr<ISwitcherHud> InstallSwitcherHud(std::shared_ptr<ISwitcherHud> hud)
+{
+    return InstallRoom(std::move(hud));
+}
+
+ISwitcherItems* SwitcherItems()
+{
+    return RoomSlot<ISwitcherItems>().get();
+}
+
+ISwitcherScene* SwitcherScene()
+{
+    return RoomSlot<ISwitcherScene>().get();
+}
+
+ISwitcherHud* SwitcherHud()
+{
+    return RoomSlot<ISwitcherHud>().get();
+}
 
 SSwitcherServices& GetSwitcherServices()
 {
@@ -92,8 +152,7 @@ bool CHierarchySwitcher::CheckSwitchConditions()
 
 bool CHierarchySwitcher::IsSwitchAllowed() const
 {
-    const auto& inHand = GetSwitcherServices().itemInHand;
-    return !inHand || !inHand();
+    return !SwitcherItemInHand();
 }
 
 void CHierarchySwitcher::ShowCursorContextLabel(const std::shared_ptr<CHierarchyObject>& object,
@@ -136,10 +195,9 @@ std::shared_ptr<CScenario> CHierarchySwitcher::GetTouchHighlight() const
 
 bool CHierarchySwitcher::ShowTouchHighlight()
 {
-    const SSwitcherServices& services = GetSwitcherServices();
-    std::shared_ptr<CHierarchyObject> hud = services.hud ? services.hud() : nullptr;
-    std::shared_ptr<CScenario> pattern =
-        hud && services.touchHighlightTemplate ? services.touchHighlightTemplate() : nullptr;
+    ISwitcherHud* hudRoom = SwitcherHud();
+    std::shared_ptr<CHierarchyObject> hud = hudRoom ? hudRoom->GetHud() : nullptr;
+    std::shared_ptr<CScenario> pattern = hud ? hudRoom->GetTouchHighlightTemplate() : nullptr;
     std::shared_ptr<CHierarchy> hierarchy = hud ? hud->GetOwner() : nullptr;
     if (!pattern || !pattern->GetTrack(0) || !hierarchy)
         return false;
@@ -159,8 +217,7 @@ bool CHierarchySwitcher::ShowTouchHighlight()
         if (!hint.empty())
             if (auto panel = CastByClassDescriptor<CPanel>(target))
                 panel->SetTextureName(hint);
-        const bool inHand = services.itemInHand && services.itemInHand();
-        if (m_ShowsCursorContext && !m_CursorContextText.empty() && !inHand)
+        if (m_ShowsCursorContext && !m_CursorContextText.empty() && !SwitcherItemInHand())
             ShowCursorContextLabel(clone, target->GetWorldPosition());
     }
     clone->Play();
@@ -200,8 +257,7 @@ void CHierarchySwitcher::RefreshTouchHighlight()
 {
     if (!IsSwitchAllowed())
         return;
-    if (const auto& hide = GetSwitcherServices().hideAllComments)
-        hide();
+    HideCommentsForSwitch();
     RemoveTouchHighlight();
     ToggleTouchHighlight();
 }
@@ -293,15 +349,13 @@ void CHierarchySwitcher::HandleMouseClick(int32_t kind, const vec2* position)
         return;
     const SSwitcherServices& services = GetSwitcherServices();
     if (kind == kClickLeft) {
-        if (services.hideAllComments)
-            services.hideAllComments();
+        HideCommentsForSwitch();
         RemoveTouchHighlight();
         SwitchToTarget();
         return;
     }
     const bool touchEffects = !services.touchEffectsOnSwitchers || services.touchEffectsOnSwitchers(*this);
-    if (services.hideAllComments)
-        services.hideAllComments();
+    HideCommentsForSwitch();
     if (!touchEffects || m_HighlightOnFirstTap == 0 || !ToggleTouchHighlight())
         SwitchToTarget();
 }
@@ -310,12 +364,11 @@ void CHierarchySwitcher::HandleMouseEnter(const WidgetPtr& from, const vec2* pos
 {
     std::shared_ptr<CRttiClass> self = GetSelf();
     CPanel::HandleMouseEnter(from, position);
-    const SSwitcherServices& services = GetSwitcherServices();
     if (CheckSwitchConditions())
         if (std::shared_ptr<CCursor> cursor = EngineCursor())
             cursor->SetImageByName(kCursorPriority, m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
     // The context text shows only while no item is in the player's hand.
-    if (m_ShowsCursorContext && IsSwitchAllowed() && !(services.itemInHand && services.itemInHand()))
+    if (m_ShowsCursorContext && IsSwitchAllowed() && !SwitcherItemInHand())
         ShowHudCursorContext(m_CursorContextText);
     if (std::shared_ptr<CScenario> hover = m_HighlightScenario.Lock()) {
         if (hover->IsPlaying()) {

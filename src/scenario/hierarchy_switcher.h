@@ -1,8 +1,8 @@
 // CHierarchySwitcher: the scene object the player clicks to leave the map for another one. It never loads a
 // map: it raises its switch request ("Active"), which the project consumes in its next update, and gives
 // the feedback around it (cursor, context text, hover scenario, a scenario before the request with input
-// blocked, a zoom towards the switcher, "OnMove" and a switch sound). SSwitcherServices carries what the
-// switcher asks of the folders above it.
+// blocked, a zoom towards the switcher, "OnMove" and a switch sound). ISwitcherItems, ISwitcherScene,
+// ISwitcherHud and SSwitcherServices carry what the switcher asks of the folders above it.
 #pragma once
 
 #include "core/service_hooks.h"
@@ -21,8 +21,38 @@ class CBaseScene2D;
 class CHierarchy;
 class CScenario;
 
-// What a switcher asks of the project, the HUD, the inventory and the comments, which sit above this
-// folder. Each slot is filled by the folder that provides it; an empty slot gives the answer in brackets.
+// What a switcher asks of the game's rooms above this folder, one interface a room, each installed by its
+// room's registration. Without the room the switcher does as the bracket says.
+// The items room: the player holds an item (false).
+class ISwitcherItems {
+public:
+    virtual ~ISwitcherItems() = default;
+    virtual bool IsItemInHand() = 0;
+};
+// The scene room: hides every comment shown (nothing).
+class ISwitcherScene {
+public:
+    virtual ~ISwitcherScene() = default;
+    virtual void HideAllComments() = 0;
+};
+// The HUD room: the HUD object and its "Touch Device switcher scenario", the template of the touch
+// highlight (empty: no highlight, a tap switches at once).
+class ISwitcherHud {
+public:
+    virtual ~ISwitcherHud() = default;
+    virtual std::shared_ptr<CHierarchyObject> GetHud() = 0;
+    virtual std::shared_ptr<CScenario> GetTouchHighlightTemplate() = 0;
+};
+// Installs a room's answers (empty uninstalls them) and gives back the ones it replaces.
+std::shared_ptr<ISwitcherItems> InstallSwitcherItems(std::shared_ptr<ISwitcherItems> items);
+std::shared_ptr<ISwitcherScene> InstallSwitcherScene(std::shared_ptr<ISwitcherScene> scene);
+std::shared_ptr<ISwitcherHud> InstallSwitcherHud(std::shared_ptr<ISwitcherHud> hud);
+ISwitcherItems* SwitcherItems();
+ISwitcherScene* SwitcherScene();
+ISwitcherHud* SwitcherHud();
+
+// What a switcher asks of the project, which sits above this folder. Each slot is filled by the project;
+// an empty slot gives the answer in brackets.
 // The slots, each once: X(name, signature, the folder or subsystem that answers it).
 #define TOVIK_SWITCHER_HOOKS(X)                                                                              \
     /* The map hierarchy loaded for a project node (empty). */                                               \
@@ -34,14 +64,6 @@ class CScenario;
     X(faderDuration, float(const CHierarchyObject& switcher, int direction, int kind), "project")            \
     /* The tap settings' "Enable Touch Effects On Switchers" (true). */                                      \
     X(touchEffectsOnSwitchers, bool(const CHierarchyObject& switcher), "project")                            \
-    /* The player holds an item (false). */                                                                  \
-    X(itemInHand, bool(), "items")                                                                           \
-    /* Hides every comment shown (nothing). */                                                               \
-    X(hideAllComments, void(), "scene")                                                                      \
-    /* The HUD object and its "Touch Device switcher scenario", the template of the touch                    \
-       highlight (empty: no highlight, a tap switches at once). */                                           \
-    X(hud, std::shared_ptr<CHierarchyObject>(), "hud")                                                       \
-    X(touchHighlightTemplate, std::shared_ptr<CScenario>(), "hud")                                           \
     /* The project's screen size; an empty size (no project) means the configuration's default display       \
        size. */                                                                                              \
     X(screenSize, vec2(const CHierarchyObject& switcher), "project")

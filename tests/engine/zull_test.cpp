@@ -18,16 +18,22 @@
 #include "filesystem/load_info.h"
 #include "filesystem/locale_system.h"
 #include "filesystem/package.h"
+#include "game/hud/hud_hidden_objects.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_services.h"
 #include "hierarchy/io_manager.h"
 #include "input/input_service.h"
+#include "logic/logic_game.h"
 #include "platform/host.h"
 #include "platform/log.h"
+#include "platform/platform_files.h"
+#include "profiles/profile_manager.h"
+#include "project/project_back_key.h"
 #include "reflection/property_selection.h"
 #include "renderer/atlas_manager.h"
+#include "scenario/hierarchy_switcher.h"
 #include "support/null_editor_listener.h"
 #include "support/test_support.h"
 
@@ -36,7 +42,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -268,13 +276,30 @@ TEST_F(EngineFixture, HierarchiesReachTheEngineWhileItLives)
     EXPECT_FALSE(services.hasTextKey);
 }
 
+// The subsystems that src/subsystems.txt marks waiting, read from the copy the build puts beside the test
+// programs.
+std::set<std::string> WaitingSubsystems()
+{
+    std::set<std::string> waiting;
+    std::ifstream list(GetExecutableDirectory() + "/subsystems.txt");
+    std::string line;
+    while (std::getline(list, line)) {
+        std::istringstream fields(line);
+        std::string name, state;
+        if (fields >> name >> state && name[0] != '#' && state == "waiting")
+            waiting.insert(name);
+    }
+    return waiting;
+}
+
 TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
 {
     IZull* engine = CreateEngine(Params());
     ASSERT_NE(engine, nullptr);
-    // Every built folder installs its hooks at its registration, so what still waits is answered by a
-    // subsystem that has not landed.
-    const std::set<std::string> notBuilt = {"scene", "hud", "hidden_objects", "title"};
+    // Every built folder installs its answers at its registration, so what still waits is answered by a
+    // subsystem that the ledger marks waiting.
+    const std::set<std::string> notBuilt = WaitingSubsystems();
+    ASSERT_EQ(notBuilt.count("title"), 1u) << "the ledger beside the test programs is read";
     const std::vector<std::string> waiting = ListWaitingServices();
     for (const std::string& entry : waiting) {
         SCOPED_TRACE(entry);
@@ -283,21 +308,25 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
         ASSERT_EQ(entry.back(), ')');
         EXPECT_EQ(notBuilt.count(entry.substr(open + 2, entry.size() - open - 3)), 1u);
     }
-    // The list comes from the records' own hook lists: the back key's hidden-object step waits for the
-    // scenes' minigame views, while the new-item window and the zoom answer theirs.
-    EXPECT_NE(std::find(waiting.begin(), waiting.end(), "hiddenObjectBack (hidden_objects)"), waiting.end());
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "newItemWindowBack (items)"), waiting.end());
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "zoomBack (hud)"), waiting.end());
-    // The hidden-object scenes answer the switcher's questions and the conditions' queries.
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "hasStarted (hidden_objects)"), waiting.end());
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "runningHOInstance (hidden_objects)"), waiting.end());
-    // The dialogs answer their own accept or cancel, and the minigames whether one is finished.
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "handleDialogClose (dialogs)"), waiting.end());
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "minigameFinished (minigames)"), waiting.end());
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "openZoomSwitcher (hud)"), waiting.end());
-    // A built folder's hooks are answered: the inventory's no longer wait.
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "itemInHand (items)"), waiting.end());
-    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), "dropItemInHand (items)"), waiting.end());
+    // The game's rooms and the minigames answer the actions and conditions through their interfaces.
+    EXPECT_NE(LogicScene(), nullptr);
+    EXPECT_NE(LogicHud(), nullptr);
+    EXPECT_NE(LogicItems(), nullptr);
+    EXPECT_NE(LogicHiddenObjects(), nullptr);
+    EXPECT_NE(LogicMinigames(), nullptr);
+    // The dialogs answer their own accept or cancel, the scene and the HUD what a map asks of them.
+    EXPECT_NE(HierarchyDialogs(), nullptr);
+    EXPECT_NE(HierarchyScene(), nullptr);
+    EXPECT_NE(HierarchyHud(), nullptr);
+    // The switchers' item in hand, comments and HUD, the back key's new-item window and zoom, the
+    // profiles' voice-over switch and the HUD room's view of the hidden-object scenes.
+    EXPECT_NE(SwitcherItems(), nullptr);
+    EXPECT_NE(SwitcherScene(), nullptr);
+    EXPECT_NE(SwitcherHud(), nullptr);
+    EXPECT_NE(ProjectItems(), nullptr);
+    EXPECT_NE(ProjectHud(), nullptr);
+    EXPECT_NE(ProfilesHud(), nullptr);
+    EXPECT_NE(GetHudHiddenObjects(), nullptr);
     DestroyEngine();
 }
 

@@ -7,9 +7,23 @@ using namespace TovikTest;
 
 namespace {
 
+// The dialogs room as the stack sees it: each accept or cancel is logged.
+class CLoggedDialogClose : public IHierarchyDialogs {
+public:
+    explicit CLoggedDialogClose(std::vector<std::string>& log) : m_log(log) {}
+    void HandleDialogClose(const HierarchyObjectPtr& d, bool cancel) override
+    {
+        m_log.push_back(std::string(cancel ? "cancel:" : "accept:") + d->GetName());
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
 class DialogTest : public HierarchyTest {
 protected:
     std::vector<std::string> log;
+    std::shared_ptr<IHierarchyDialogs> savedDialogs;
     void SetUp() override
     {
         HierarchyTest::SetUp();
@@ -26,9 +40,7 @@ protected:
             if (t == 0)
                 h->RemoveDialog(d);
         };
-        s.handleDialogClose = [this](const HierarchyObjectPtr& d, bool cancel) {
-            log.push_back(std::string(cancel ? "cancel:" : "accept:") + d->GetName());
-        };
+        savedDialogs = InstallHierarchyDialogs(std::make_shared<CLoggedDialogClose>(log));
         s.dialogOpened = [this](const std::shared_ptr<CHierarchy>&, bool wasEmpty) {
             log.push_back(std::string("opened:") + (wasEmpty ? "first" : "more"));
         };
@@ -39,7 +51,7 @@ protected:
         s.fadeIn = nullptr;
         s.setAlpha = nullptr;
         s.fadeOut = nullptr;
-        s.handleDialogClose = nullptr;
+        InstallHierarchyDialogs(savedDialogs);
         s.dialogOpened = nullptr;
         s.findTemplate = nullptr;
         s.reportGameEvent = nullptr;

@@ -121,23 +121,23 @@ protected:
     }
 };
 
-using Calls = std::vector<std::string>;
+using SourceCalls = std::vector<std::string>;
 
 TEST_F(InputSourceTest, ModifierKeysAnnounceAllThreeModifiersByTheirState)
 {
     PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, true);
-    EXPECT_EQ(Feed(), (Calls{"down 14 2", "up 13 2", "up 12 2"}));
+    EXPECT_EQ(Feed(), (SourceCalls{"down 14 2", "up 13 2", "up 12 2"}));
     PushKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
-    EXPECT_EQ(Feed(), (Calls{"down 14 6", "down 13 6", "up 12 6"}));
+    EXPECT_EQ(Feed(), (SourceCalls{"down 14 6", "down 13 6", "up 12 6"}));
     for (bool c : consumed)
         EXPECT_FALSE(c); // key messages go on to the application
     // The left Shift goes up while the right one is held: Shift is still down.
     PushKey(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT, true);
     Feed();
     PushKey(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, false);
-    EXPECT_EQ(Feed(), (Calls{"down 14 6", "down 13 6", "up 12 6"}));
+    EXPECT_EQ(Feed(), (SourceCalls{"down 14 6", "down 13 6", "up 12 6"}));
     PushKey(SDL_SCANCODE_LALT, SDLK_LALT, true);
-    EXPECT_EQ(Feed(), (Calls{"down 14 7", "down 13 7", "down 12 7"}));
+    EXPECT_EQ(Feed(), (SourceCalls{"down 14 7", "down 13 7", "down 12 7"}));
 }
 
 TEST_F(InputSourceTest, VirtualKeysMapToEngineKeys)
@@ -182,7 +182,7 @@ TEST_F(InputSourceTest, VirtualKeysMapToEngineKeys)
         input->calls.clear();
         EXPECT_FALSE(Handle(MSG_KEYDOWN, vk, 1));
         EXPECT_FALSE(Handle(MSG_SYSKEYUP, vk, 1));
-        EXPECT_EQ(input->calls, (Calls{Format("down %d 0", key), Format("up %d 0", key)})) << vk;
+        EXPECT_EQ(input->calls, (SourceCalls{Format("down %d 0", key), Format("up %d 0", key)})) << vk;
     }
     // Keys outside the table reach the listener not at all.
     input->calls.clear();
@@ -198,14 +198,14 @@ TEST_F(InputSourceTest, CharactersAreConsumed)
     EXPECT_FALSE(Handle(MSG_DEADCHAR, '^', 1));
     EXPECT_TRUE(Handle(MSG_UNICHAR, UNICODE_NO_CHAR, 0));
     EXPECT_TRUE(Handle(MSG_UNICHAR, 0x1F600, 0));
-    EXPECT_EQ(input->calls, (Calls{"char 113", "char 128512"}));
+    EXPECT_EQ(input->calls, (SourceCalls{"char 113", "char 128512"}));
     // Text typed through SDL arrives the same way.
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
     e.text.windowID = SdlId();
     SDL_strlcpy(e.text.text, "hi", sizeof(e.text.text));
     Push(e);
-    EXPECT_EQ(Feed(), (Calls{"char 104", "char 105"}));
+    EXPECT_EQ(Feed(), (SourceCalls{"char 104", "char 105"}));
 }
 
 TEST_F(InputSourceTest, MouseButtonsMovesAndCapture)
@@ -215,17 +215,17 @@ TEST_F(InputSourceTest, MouseButtonsMovesAndCapture)
     PushMotion(30, 40);
     PushButton(SDL_BUTTON_LEFT, true, 30, 40);
     PushButton(SDL_BUTTON_RIGHT, true, 31, 41);
-    EXPECT_EQ(Feed(), (Calls{"move 30,40 2", "press 30,40 0 2", "press 31,41 1 2"}));
+    EXPECT_EQ(Feed(), (SourceCalls{"move 30,40 2", "press 30,40 0 2", "press 31,41 1 2"}));
     for (bool c : consumed)
         EXPECT_TRUE(c);
     EXPECT_EQ(GetMouseCapture(), window);
     // The first release ends the capture, even with another button still held.
     PushButton(SDL_BUTTON_LEFT, false, 32, 42);
-    EXPECT_EQ(Feed(), (Calls{"release 32,42 0 2"}));
+    EXPECT_EQ(Feed(), (SourceCalls{"release 32,42 0 2"}));
     EXPECT_EQ(GetMouseCapture(), nullptr);
     PushButton(SDL_BUTTON_MIDDLE, true, 1, 2);
     PushButton(SDL_BUTTON_MIDDLE, false, 1, 2);
-    EXPECT_EQ(Feed(), (Calls{"press 1,2 2 2", "release 1,2 2 2"}));
+    EXPECT_EQ(Feed(), (SourceCalls{"press 1,2 2 2", "release 1,2 2 2"}));
 }
 
 TEST_F(InputSourceTest, MessageDecodingEdgeCases)
@@ -236,7 +236,7 @@ TEST_F(InputSourceTest, MessageDecodingEdgeCases)
     // 120 per notch in the high word of wParam becomes 72 per notch.
     EXPECT_TRUE(Handle(MSG_MOUSEWHEEL, static_cast<WParam>(static_cast<std::uint16_t>(-240)) << 16, 0));
     EXPECT_TRUE(Handle(MSG_MOUSEWHEEL, static_cast<WParam>(60) << 16, 0));
-    EXPECT_EQ(input->calls, (Calls{"press 10,-5 0 0", "release 10,-5 0 0", "wheel -144 0", "wheel 36 0"}));
+    EXPECT_EQ(input->calls, (SourceCalls{"press 10,-5 0 0", "release 10,-5 0 0", "wheel -144 0", "wheel 36 0"}));
     input->calls.clear();
     // Double clicks are left alone; other messages of the mouse range are taken.
     EXPECT_FALSE(Handle(MSG_LBUTTONDBLCLK, 0, 0));
@@ -244,7 +244,7 @@ TEST_F(InputSourceTest, MessageDecodingEdgeCases)
     EXPECT_TRUE(Handle(MSG_RBUTTONUP, 0, 0));
     EXPECT_FALSE(Handle(MSG_MOUSELEAVE, 0, 0));
     EXPECT_FALSE(Handle(MSG_SIZE, 0, 0));
-    EXPECT_EQ(input->calls, (Calls{"release 0,0 1 0"}));
+    EXPECT_EQ(input->calls, (SourceCalls{"release 0,0 1 0"}));
 }
 
 TEST_F(InputSourceTest, MouseMessagesMadeFromTouchAreNotHandled)
@@ -273,7 +273,7 @@ TEST_F(InputSourceTest, FocusIsForwarded)
 {
     source->OnFocusLost();
     source->OnFocusGained();
-    EXPECT_EQ(input->calls, (Calls{"focus lost", "focus gained"}));
+    EXPECT_EQ(input->calls, (SourceCalls{"focus lost", "focus gained"}));
 }
 
 TEST_F(InputSourceTest, PointerStateIsReportedOncePerChange)
@@ -285,14 +285,14 @@ TEST_F(InputSourceTest, PointerStateIsReportedOncePerChange)
     input->calls.clear();
     source->UpdatePointerCapture();
     source->UpdatePointerCapture();
-    EXPECT_EQ(input->calls, (Calls{"captured"}));
+    EXPECT_EQ(input->calls, (SourceCalls{"captured"}));
     PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
     Feed();
     SetMouseCapture(window); // held capture keeps the pointer in
     source->UpdatePointerCapture();
     ReleaseMouseCapture();
     source->UpdatePointerCapture();
-    EXPECT_EQ(input->calls, (Calls{"released"}));
+    EXPECT_EQ(input->calls, (SourceCalls{"released"}));
     // Without a listener the change waits until one is set.
     source->SetListener(nullptr);
     PushMotion(20, 20);
@@ -301,7 +301,7 @@ TEST_F(InputSourceTest, PointerStateIsReportedOncePerChange)
     EXPECT_TRUE(input->calls.empty());
     source->SetListener(input);
     source->UpdatePointerCapture();
-    EXPECT_EQ(input->calls, (Calls{"captured"}));
+    EXPECT_EQ(input->calls, (SourceCalls{"captured"}));
 }
 
 TEST_F(InputSourceTest, CursorPositionIsInClientCoordinates)
@@ -353,7 +353,7 @@ TEST_F(TouchSourceTest, ContactsBecomeTouchCallsWithThePrimaryFlag)
     PushFinger(SDL_FINGERMOTION, 1, 0.5f, 0.25f);
     PushFinger(SDL_FINGERUP, 2, 0.5f, 0.5f);
     PushFinger(SDL_FINGERUP, 1, 0.5f, 0.25f);
-    EXPECT_EQ(Feed(), (Calls{"begin 1 160,240 1", "begin 2 320,240 0", "touchmove 1 320,120 1",
+    EXPECT_EQ(Feed(), (SourceCalls{"begin 1 160,240 1", "begin 2 320,240 0", "touchmove 1 320,120 1",
                              "end 2 320,240 0", "end 1 320,120 1"}));
     for (bool c : consumed)
         EXPECT_TRUE(c);

@@ -7,6 +7,7 @@
 #include "filesystem/file_system.h"
 #include "logic/actions/cutscene_actions.h"
 #include "logic/cutscene_invoker.h"
+#include "logic/logic_game.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -45,6 +46,20 @@ TOVIK_IMPLEMENT_CLASS(CFakeHud, 0)
     bind.Function(MakeFunctionDef("HideBlackbars", &CFakeHud::HideBlackbars));
 }
 
+// The HUD room as the invoker sees it: a HUD object and its cutscene parent, counting the bars shown and
+// recording the hint switches.
+struct SCutsceneHudRoom : ILogicHud {
+    std::shared_ptr<CHierarchyObject> hud;
+    std::shared_ptr<CHierarchyObject> parent;
+    int shown = 0;
+    std::vector<bool> hints;
+
+    std::shared_ptr<CHierarchyObject> GetHud() override { return hud; }
+    std::shared_ptr<CHierarchyObject> GetCutsceneParent() override { return parent; }
+    void ShowBlackbars() override { ++shown; }
+    void SetHintsAllowed(bool on) override { hints.push_back(on); }
+};
+
 class CutsceneTest : public LogicTest {
 protected:
     TestEngine engine;
@@ -66,7 +81,7 @@ protected:
     }
     void TearDown() override
     {
-        GetCutsceneServices() = SCutsceneServices();
+        InstallLogicHud(nullptr);
         invoker.reset();
         steps.clear();
         scene.reset();
@@ -268,20 +283,17 @@ TEST_F(CutsceneTest, TheInvokerSitsUnderTheCutsceneParentWhilePlayingAndReturnsA
     MakeInvoker(1);
     auto hud = Make("CHierarchyObject", "HUD");
     auto parent = Make("CWidget", "CutsceneParent", hud);
-    int shown = 0;
-    std::vector<bool> hints;
-    SCutsceneServices& services = GetCutsceneServices();
-    services.hud = [&] { return hud; };
-    services.cutsceneParent = [&] { return parent; };
-    services.showBlackbars = [&] { ++shown; };
-    services.setHintsAllowed = [&](bool on) { hints.push_back(on); };
+    auto room = std::make_shared<SCutsceneHudRoom>();
+    room->hud = hud;
+    room->parent = parent;
+    InstallLogicHud(room);
     invoker->Play();
     EXPECT_EQ(invoker->GetParentObject(), parent);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(hints, std::vector<bool>{false});
+    EXPECT_EQ(room->shown, 1);
+    EXPECT_EQ(room->hints, std::vector<bool>{false});
     invoker->SkipCutscene();
     EXPECT_EQ(invoker->GetParentObject(), scene);
-    EXPECT_EQ(hints, (std::vector<bool>{false, true}));
+    EXPECT_EQ(room->hints, (std::vector<bool>{false, true}));
 }
 
 std::vector<std::string> g_warnings;
@@ -398,14 +410,14 @@ TEST_F(CutsceneTest, TheCutsceneActionAnswersByItsTargetsKind)
 TEST_F(CutsceneTest, AScenarioTargetShowsTheBarsUntilItsEnd)
 {
     auto hud = MakeAs<CFakeHud>("CFakeHud", "HUD");
-    int shown = 0;
-    GetCutsceneServices().hud = [&] { return hud; };
-    GetCutsceneServices().showBlackbars = [&] { ++shown; };
+    auto room = std::make_shared<SCutsceneHudRoom>();
+    room->hud = hud;
+    InstallLogicHud(room);
     auto scenario = Scenario("Bars", 1.0f);
     auto action = MakeAs<CInvokeCutsceneAction>("CInvokeCutsceneAction", "Invoke");
     action->m_Target = reference_ptr<IHierarchyObject>(scenario);
     EXPECT_TRUE(action->Fire());
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(room->shown, 1);
     EXPECT_EQ(hud->hidden, 0);
     Frame(1.1f);
     EXPECT_EQ(hud->hidden, 1) << "the bars go when the scenario ends";

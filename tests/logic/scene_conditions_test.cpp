@@ -4,9 +4,9 @@
 #include "logic_fixture.h"
 
 #include "logic/conditions/scene_conditions.h"
+#include "logic/logic_game.h"
 #include "logic/logic_project.h"
 #include "logic/logic_services.h"
-#include "logic/scene_query_services.h"
 #include "reflection/class_binder.h"
 #include "reflection/property.h"
 #include "widgets/check_box.h"
@@ -78,10 +78,34 @@ TOVIK_IMPLEMENT_CLASS(CTutorialObject, 0)
 
 namespace {
 
+// The scene room as the conditions see it: active element states by object, and the answers a test sets.
+struct SConditionScene : ILogicScene {
+    std::map<CHierarchyObject*, std::string> states;
+    std::function<int(const HierarchyObjectPtr&)> active;
+    std::function<bool(const HierarchyObjectPtr&)> gameObject;
+    std::function<bool(const std::shared_ptr<CHierarchy>&)> visited;
+
+    bool GetElementState(const HierarchyObjectPtr& object, std::string& state) override
+    {
+        auto it = states.find(object.get());
+        if (it == states.end())
+            return false;
+        state = it->second;
+        return true;
+    }
+    int IsLogicObjectActive(const HierarchyObjectPtr& object) override
+    {
+        return active ? active(object) : -1;
+    }
+    bool IsGameObject(const HierarchyObjectPtr& object) override { return gameObject && gameObject(object); }
+    bool IsMapVisited(const std::shared_ptr<CHierarchy>& map) override { return visited && visited(map); }
+};
+
 class SceneConditionsTest : public LogicTest {
 protected:
-    // Active element states answered by the waiting service, by object.
-    std::map<CHierarchyObject*, std::string> states;
+    std::shared_ptr<SConditionScene> scene = std::make_shared<SConditionScene>();
+    // Active element states answered by the scene room, by object.
+    std::map<CHierarchyObject*, std::string>& states = scene->states;
 
     void SetUp() override
     {
@@ -95,18 +119,15 @@ protected:
             return InitializeReflection();
         }();
         ASSERT_TRUE(ready);
-        GetSceneQueryServices().elementState = [this](const HierarchyObjectPtr& object, std::string& state) {
-            auto it = states.find(object.get());
-            if (it == states.end())
-                return false;
-            state = it->second;
-            return true;
-        };
+        InstallLogicScene(scene);
     }
     void TearDown() override
     {
-        GetSceneQueryServices() = SSceneQueryServices();
-        GetLogicSceneServices() = SLogicSceneServices();
+        InstallLogicScene(nullptr);
+        InstallLogicHud(nullptr);
+        InstallLogicItems(nullptr);
+        InstallLogicHiddenObjects(nullptr);
+        InstallLogicMinigames(nullptr);
         SetLogicProjectLookup(nullptr);
         LogicTest::TearDown();
     }
@@ -337,17 +358,21 @@ TEST_F(SceneConditionsTest, GameObjectInAZoomIsJudgedAsIfTheZoomWereOpen)
     auto inZoom =
         MakeAs<CTestLogicObject>("CTestLogicObject", "InZoom", Make("CHierarchyObject", "Box", zoom));
     auto logic = MakeAs<CTestLogicObject>("CTestLogicObject", "Logic", zoom);
-    std::map<CHierarchyObject*, bool> overrides;
-    SSceneQueryServices& scene = GetSceneQueryServices();
-    scene.zoomShownOverride = [&](const HierarchyObjectPtr& z) { return overrides[z.get()]; };
-    scene.setZoomShownOverride = [&](const HierarchyObjectPtr& z, bool on) { overrides[z.get()] = on; };
+    struct SOverrides : ILogicHud {
+        std::map<CHierarchyObject*, bool> shown;
+        bool GetZoomShownOverride(const HierarchyObjectPtr& z) override { return shown[z.get()]; }
+        void SetZoomShownOverride(const HierarchyObjectPtr& z, bool on) override { shown[z.get()] = on; }
+    };
+    auto hud = std::make_shared<SOverrides>();
+    InstallLogicHud(hud);
+    std::map<CHierarchyObject*, bool>& overrides = hud->shown;
     // A game object is active only while its zoom shows.
-    scene.logicObjectActive = [&](const HierarchyObjectPtr& object) {
+    scene->active = [&](const HierarchyObjectPtr& object) {
         if (object == inZoom)
             return overrides[zoom.get()] ? 1 : 0;
         return object == logic ? 0 : -1;
     };
-    GetLogicSceneServices().isGameObject = [&](const HierarchyObjectPtr& object) { return object == inZoom; };
+    scene->gameObject = [&](const HierarchyObjectPtr& object) { return object == inZoom; };
 
     auto active = Cond<CIsActiveCondition>("CIsActiveCondition");
     active->m_Target = inZoom;
@@ -378,8 +403,13 @@ TEST_F(SceneConditionsTest, OpenZoomAndPassedSceneObjectsAskTheirServices)
     EXPECT_FALSE(open->Check());
     open->SetReversed(true);
     EXPECT_FALSE(open->Check());
-    bool visible = true;
-    GetSceneQueryServices().zoomContentVisible = [&](const HierarchyObjectPtr&) { return visible; };
+    struct SZooms : ILogicHud {
+        bool visible = true;
+        bool IsZoomContentVisible(const HierarchyObjectPtr&) override { return visible; }
+    };
+    auto zooms = std::make_shared<SZooms>();
+    InstallLogicHud(zooms);
+    bool& visible = zooms->visible;
     EXPECT_FALSE(open->Check());
     visible = false;
     EXPECT_TRUE(open->Check());
@@ -393,10 +423,15 @@ TEST_F(SceneConditionsTest, RunningHiddenObjectInstanceNeverCountsAsPassed)
     passed->m_HoInstance = first;
     // Without the hidden-object scenes nothing is passed; the inverted condition then passes.
     EXPECT_FALSE(passed->Check());
-    HierarchyObjectPtr running = first;
-    SSceneQueryServices& scene = GetSceneQueryServices();
-    scene.runningHOInstance = [&] { return running; };
-    scene.hoInstancePassed = [](const HierarchyObjectPtr&) { return true; };
+    struct SScenes : ILogicHiddenObjects {
+        HierarchyObjectPtr running;
+        HierarchyObjectPtr GetRunningInstance() override { return running; }
+        bool IsInstancePassed(const HierarchyObjectPtr&) override { return true; }
+    };
+    auto scenes = std::make_shared<SScenes>();
+    InstallLogicHiddenObjects(scenes);
+    HierarchyObjectPtr& running = scenes->running;
+    running = first;
     EXPECT_FALSE(passed->Check());
     running = second;
     EXPECT_TRUE(passed->Check());
@@ -442,9 +477,7 @@ TEST_F(SceneConditionsTest, LocationIsVisitedOnlyOnceItsLoadedMapWasEntered)
     project->map = CHierarchy::Create(false);
     SetLogicProjectLookup([project](const CHierarchyObject&) { return project; });
     bool visited = false;
-    GetSceneQueryServices().mapVisited = [&](const std::shared_ptr<CHierarchy>& map) {
-        return map == project->map && visited;
-    };
+    scene->visited = [&](const std::shared_ptr<CHierarchy>& map) { return map == project->map && visited; };
     auto condition = Cond<CIsLocationVisitedCondition>("CIsLocationVisitedCondition");
     struct Case {
         HierarchyObjectPtr location;

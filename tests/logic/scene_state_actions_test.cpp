@@ -3,8 +3,7 @@
 #include "logic_fixture.h"
 
 #include "logic/actions/scene_state_actions.h"
-#include "logic/logic_services.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "reflection/property.h"
 #include "scenario/wide_scene_2d.h"
 #include "widgets/check_box.h"
@@ -13,17 +12,44 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Tovik;
 using namespace TovikTest;
 
 namespace {
 
+// The items room: the swap of a static item, answered by a callable the test sets.
+struct SActionItems : ILogicItems {
+    std::function<int(const HierarchyObjectPtr&)> swap;
+    int SwapStaticItem(const HierarchyObjectPtr& object) override { return swap(object); }
+};
+
+// The scene room: game objects, cursor types and glimmers, answered by callables the test sets.
+struct SActionScene : ILogicScene {
+    std::function<bool(const HierarchyObjectPtr&)> gameObject;
+    std::function<bool(const HierarchyObjectPtr&, const std::string&)> cursorType;
+    std::function<bool(const HierarchyObjectPtr&, bool)> glimmer;
+    bool IsGameObject(const HierarchyObjectPtr& object) override { return gameObject && gameObject(object); }
+    bool SetElementCursorType(const HierarchyObjectPtr& object, const std::string& type) override
+    {
+        return cursorType && cursorType(object, type);
+    }
+    bool EnableGlimmering(const HierarchyObjectPtr& object, bool on) override
+    {
+        return glimmer && glimmer(object, on);
+    }
+};
+
 class SceneStateActionsTest : public LogicTest {
 protected:
     void TearDown() override
     {
-        GetSceneQueryServices() = SSceneQueryServices();
-        GetLogicSceneServices() = SLogicSceneServices();
+        InstallLogicScene(nullptr);
+        InstallLogicHud(nullptr);
+        InstallLogicItems(nullptr);
+        InstallLogicHiddenObjects(nullptr);
+        InstallLogicMinigames(nullptr);
         LogicTest::TearDown();
     }
     std::string ChildNames(const HierarchyObjectPtr& parent)
@@ -89,10 +115,12 @@ TEST_F(SceneStateActionsTest, SwapStaticAnswersWhatTheInventoryAnswers)
     EXPECT_FALSE(swap->Fire());
     int answer = 1;
     std::vector<HierarchyObjectPtr> asked;
-    GetSceneQueryServices().swapStaticItem = [&](const HierarchyObjectPtr& object) {
+    auto items = std::make_shared<SActionItems>();
+    items->swap = [&](const HierarchyObjectPtr& object) {
         asked.push_back(object);
         return answer;
     };
+    InstallLogicItems(items);
     EXPECT_TRUE(swap->Fire());
     for (int refused : {0, -1}) {
         answer = refused;
@@ -102,7 +130,9 @@ TEST_F(SceneStateActionsTest, SwapStaticAnswersWhatTheInventoryAnswers)
     EXPECT_EQ(asked.front(), pickup);
 
     // In probe mode a game-object target is a hit and nothing is exchanged.
-    GetLogicSceneServices().isGameObject = [&](const HierarchyObjectPtr& object) { return object == pickup; };
+    auto scene = std::make_shared<SActionScene>();
+    scene->gameObject = [&](const HierarchyObjectPtr& object) { return object == pickup; };
+    InstallLogicScene(scene);
     SetHintProbeMode(true);
     ClearStaticMap();
     EXPECT_TRUE(swap->Fire());
@@ -128,14 +158,16 @@ TEST_F(SceneStateActionsTest, CursorTypeAndGlimmerReachTheirObjects)
 
     std::string type;
     std::vector<bool> glimmers;
-    GetSceneQueryServices().setElementCursorType = [&](const HierarchyObjectPtr& o, const std::string& t) {
+    auto scene = std::make_shared<SActionScene>();
+    scene->cursorType = [&](const HierarchyObjectPtr& o, const std::string& t) {
         type = t;
         return o == element;
     };
-    GetSceneQueryServices().enableGlimmering = [&](const HierarchyObjectPtr& o, bool on) {
+    scene->glimmer = [&](const HierarchyObjectPtr& o, bool on) {
         glimmers.push_back(on);
         return o == element;
     };
+    InstallLogicScene(scene);
     EXPECT_TRUE(changeType->Fire());
     EXPECT_EQ(type, "Take");
     EXPECT_TRUE(glimmer->Fire());

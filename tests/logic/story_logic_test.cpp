@@ -14,7 +14,7 @@
 #include "logic/actions/animation_actions.h"
 #include "logic/actions/cursor_animation_action.h"
 #include "logic/actions/export_actions.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "platform/shell.h"
 #include "reflection/property.h"
 #include "scenario/keyframe.h"
@@ -166,15 +166,20 @@ TEST_F(CursorAnimationTest, FollowerTracksThePointerWhileThePlayLasts)
     EXPECT_EQ(follower->GetWorldPosition(), second);
 
     // The item in hand decides once an inventory exists: attached or dragged, the follower stays.
-    bool handFree = false;
-    GetSceneQueryServices().handAllowsFollower = [&] { return handFree; };
+    struct SHand : ILogicItems {
+        bool free = false;
+        bool HandAllowsFollower() override { return free; }
+    };
+    auto hand = std::make_shared<SHand>();
+    InstallLogicItems(hand);
+    bool& handFree = hand->free;
     MovePointer({10.0f, 10.0f});
     action->Update(0.1f);
     EXPECT_EQ(follower->GetWorldPosition(), second);
     handFree = true;
     action->Update(0.1f);
     EXPECT_EQ(follower->GetWorldPosition(), GetEngine()->GetInput()->GetPointerPosition());
-    GetSceneQueryServices() = SSceneQueryServices();
+    InstallLogicItems(nullptr);
 
     action->ShowCursor();
     EXPECT_FALSE(follower->IsVisibleInTree());
@@ -211,12 +216,16 @@ TEST_F(CursorAnimationTest, ItemDropIsBlockedOnlyWithAnInventory)
     EXPECT_TRUE(action->Fire());
     EXPECT_TRUE(CursorHidden());
     action->ShowCursor();
-    std::vector<bool> drops;
-    GetSceneQueryServices().setRightClickDrop = [&](bool allowed) { drops.push_back(allowed); };
+    struct SDrops : ILogicItems {
+        std::vector<bool> drops;
+        void SetRightClickDrop(bool allowed) override { drops.push_back(allowed); }
+    };
+    auto items = std::make_shared<SDrops>();
+    InstallLogicItems(items);
     EXPECT_TRUE(action->Fire());
     action->ShowCursor();
-    EXPECT_EQ(drops, (std::vector<bool>{false, true}));
-    GetSceneQueryServices() = SSceneQueryServices();
+    EXPECT_EQ(items->drops, (std::vector<bool>{false, true}));
+    InstallLogicItems(nullptr);
 }
 
 TEST_F(CursorAnimationTest, ShowCursorWithoutAPlayStillClearsTheSharedLayers)

@@ -37,6 +37,9 @@ protected:
     void TearDown() override
     {
         GetSwitcherServices() = SSwitcherServices();
+        InstallSwitcherItems(nullptr);
+        InstallSwitcherScene(nullptr);
+        InstallSwitcherHud(nullptr);
         switcher.reset();
         onMove.reset();
         LogicTest::TearDown();
@@ -152,10 +155,18 @@ TEST_F(SwitcherTest, HoverShowsTheCursorAndTurnsTheHoverScenario)
 
 TEST_F(SwitcherTest, ClickKindsAndTheItemInHand)
 {
-    bool holding = false;
-    GetSwitcherServices().itemInHand = [&] { return holding; };
-    int hidden = 0;
-    GetSwitcherServices().hideAllComments = [&] { ++hidden; };
+    // The items and the scene rooms as the switcher sees them: an item in hand, and a count of hidings.
+    struct SRooms : ISwitcherItems, ISwitcherScene {
+        bool holding = false;
+        int hidden = 0;
+        bool IsItemInHand() override { return holding; }
+        void HideAllComments() override { ++hidden; }
+    };
+    auto rooms = std::make_shared<SRooms>();
+    InstallSwitcherItems(rooms);
+    InstallSwitcherScene(rooms);
+    bool& holding = rooms->holding;
+    int& hidden = rooms->hidden;
     struct Case {
         int kind;
         bool holding;

@@ -42,6 +42,14 @@ protected:
     std::shared_ptr<CScenario> pattern;
     std::shared_ptr<CPanel> image;
     std::shared_ptr<CLabel> label;
+    // The HUD room as the switcher sees it: the HUD and its touch highlight template.
+    struct STouchHud : ISwitcherHud {
+        HierarchyObjectPtr hud;
+        std::shared_ptr<CScenario> pattern;
+        HierarchyObjectPtr GetHud() override { return hud; }
+        std::shared_ptr<CScenario> GetTouchHighlightTemplate() override { return pattern; }
+    };
+    std::shared_ptr<STouchHud> hudRoom = std::make_shared<STouchHud>();
 
     void SetUp() override
     {
@@ -64,14 +72,18 @@ protected:
         label = MakeAs<CLabel>("CLabel", "Context", pattern);
         label->SetWidth(100.0f);
         label->SetHeight(20.0f);
+        hudRoom->hud = hud;
+        hudRoom->pattern = pattern;
+        InstallSwitcherHud(hudRoom);
         SSwitcherServices& services = GetSwitcherServices();
-        services.hud = [this] { return hud; };
-        services.touchHighlightTemplate = [this] { return pattern; };
         services.screenSize = [](const CHierarchyObject&) { return vec2{1024.0f, 768.0f}; };
     }
     void TearDown() override
     {
         GetSwitcherServices() = SSwitcherServices();
+        InstallSwitcherItems(nullptr);
+        InstallSwitcherScene(nullptr);
+        InstallSwitcherHud(nullptr);
         switcher.reset();
         hud.reset();
         pattern.reset();
@@ -127,7 +139,7 @@ TEST_F(TouchHighlightTest, WithoutTouchOrWithoutAHudATapSwitchesAtOnce)
     for (const Case& c : {Case{"no touch", false, true}, Case{"no HUD", true, false}}) {
         SCOPED_TRACE(c.what);
         GetEngine()->GetInput()->SetInputMode(c.touch ? std::uint32_t(INPUT_MODE_DEVELOPER_TOUCH) : 0u);
-        GetSwitcherServices().hud = [&]() -> HierarchyObjectPtr { return c.hasHud ? hud : nullptr; };
+        hudRoom->hud = c.hasHud ? hud : nullptr;
         switcher->SetActiveProperty(false);
         EXPECT_FALSE(switcher->ToggleTouchHighlight());
         Tap();

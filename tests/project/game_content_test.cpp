@@ -1153,30 +1153,33 @@ TEST_F(GameContentFixture, TheBackKeyAsksTheGameFoldersStepsInOrderUntilOneTakes
 {
     std::vector<std::string> asked;
     std::string taker;
-    SProjectBackKeyServices& steps = GetProjectBackKeyServices();
-    const SProjectBackKeyServices before = steps;
-    auto step = [&](const char* name) {
-        return [&asked, &taker, name] {
+    // A step that records its asking and takes the key when it is the taker.
+    struct SStep : IProjectItems, IProjectHud {
+        std::vector<std::string>& asked;
+        std::string& taker;
+        const char* name;
+        SStep(std::vector<std::string>& a, std::string& t, const char* n) : asked(a), taker(t), name(n) {}
+        bool TakeBackKey() override
+        {
             asked.push_back(name);
             return taker == name;
-        };
+        }
     };
-    steps.hiddenObjectBack = step("hidden objects");
-    steps.newItemWindowBack = step("new item");
-    steps.zoomBack = step("zoom");
+    std::shared_ptr<IProjectItems> itemsBefore =
+        InstallProjectItems(std::make_shared<SStep>(asked, taker, "new item"));
+    std::shared_ptr<IProjectHud> hudBefore = InstallProjectHud(std::make_shared<SStep>(asked, taker, "zoom"));
     constexpr int escape = 23, back = 132;
     // Outside a content part the zoom is not asked.
     project->HandleKey(back);
-    EXPECT_EQ(asked, (std::vector<std::string>{"hidden objects", "new item"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"new item"}));
     SwitchBy("ToRoom");
     ASSERT_TRUE(project->GetGameContent());
     struct Case {
         const char* taker;
         std::vector<std::string> asked;
     };
-    for (const Case& c :
-         {Case{"hidden objects", {"hidden objects"}}, Case{"new item", {"hidden objects", "new item"}},
-          Case{"zoom", {"hidden objects", "new item", "zoom"}}}) {
+    for (const Case& c : {Case{"new item", {"new item"}}, Case{"zoom", {"new item", "zoom"}},
+                          Case{"none", {"new item", "zoom"}}}) {
         SCOPED_TRACE(c.taker);
         asked.clear();
         taker = c.taker;
@@ -1187,7 +1190,8 @@ TEST_F(GameContentFixture, TheBackKeyAsksTheGameFoldersStepsInOrderUntilOneTakes
     asked.clear();
     project->HandleKey(escape);
     EXPECT_TRUE(asked.empty());
-    steps = before;
+    InstallProjectItems(itemsBefore);
+    InstallProjectHud(hudBefore);
 }
 
 // ---- save slots of the real player profiles

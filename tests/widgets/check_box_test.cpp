@@ -21,7 +21,7 @@ const char* const kTextures[] = {"Bkg Disabled Texture", "Bkg Enabled Texture", 
 const char* const kShortNames[] = {"bkgOff", "bkgOn", "over", "markOff", "markOn"};
 
 // The visible images of a box, in drawing order, joined by "+"; "-" for none.
-std::string Shown(const CCheckbox& box)
+std::string ShownBoxImages(const CCheckbox& box)
 {
     std::string out;
     for (int i = 0; i < CCheckbox::IMAGE_COUNT; ++i) {
@@ -118,7 +118,7 @@ TEST_F(CheckBoxTest, ImagesShownFollowVisibilityEnabledCheckedAndHighlight)
         box->m_Hovered = c.hovered;
         box->m_Pressed = c.pressed;
         box->UpdateImages();
-        EXPECT_EQ(Shown(*box), c.shown);
+        EXPECT_EQ(ShownBoxImages(*box), c.shown);
     }
 
     // A box with no image shows nothing and fails nothing.
@@ -126,7 +126,7 @@ TEST_F(CheckBoxTest, ImagesShownFollowVisibilityEnabledCheckedAndHighlight)
     ASSERT_NE(bare, nullptr);
     bare->Check();
     bare->HandleMouseEnter(nullptr, nullptr);
-    EXPECT_EQ(Shown(*bare), "-");
+    EXPECT_EQ(ShownBoxImages(*bare), "-");
 }
 
 TEST_F(CheckBoxTest, LeftClickTogglesWithTheEventsInOrder)
@@ -136,7 +136,7 @@ TEST_F(CheckBoxTest, LeftClickTogglesWithTheEventsInOrder)
     log.clear();
     box->HandleMouseClick(CWidget::kClickLeft, nullptr);
     EXPECT_TRUE(box->IsChecked());
-    EXPECT_EQ(Shown(*box), "bkgOn+markOn");
+    EXPECT_EQ(ShownBoxImages(*box), "bkgOn+markOn");
     EXPECT_EQ(log,
               (std::vector<std::string>{"action:box.OnCheck", "box.OnCheck", "box.OnCheckboxToggled(1)"}));
     log.clear();
@@ -162,9 +162,9 @@ TEST_F(CheckBoxTest, RightClickRaisesTheWidgetEventsWithoutTogglingAndAnyButtonH
     log.clear();
     box->HandleMouseButtonDown(CWidget::kKeyRight, nullptr);
     EXPECT_TRUE(box->IsPressed());
-    EXPECT_EQ(Shown(*box), "bkgOn+over");
+    EXPECT_EQ(ShownBoxImages(*box), "bkgOn+over");
     box->HandleMouseButtonUp(CWidget::kKeyRight, nullptr);
-    EXPECT_EQ(Shown(*box), "bkgOn");
+    EXPECT_EQ(ShownBoxImages(*box), "bkgOn");
     box->HandleMouseClick(CWidget::kClickRight, nullptr);
     EXPECT_FALSE(box->IsChecked());
     EXPECT_EQ(log, (std::vector<std::string>{"box.OnMouseRightClick"}));
@@ -176,26 +176,26 @@ TEST_F(CheckBoxTest, DisablingAHoveredBoxDropsTheHighlightForGood)
     ASSERT_NE(box, nullptr);
     box->HandleMouseEnter(nullptr, nullptr);
     box->HandleMouseButtonDown(CWidget::kKeyLeft, nullptr);
-    EXPECT_EQ(Shown(*box), "bkgOn+over");
+    EXPECT_EQ(ShownBoxImages(*box), "bkgOn+over");
     box->SetEnabled(false);
     EXPECT_FALSE(box->IsHovered());
     EXPECT_FALSE(box->IsPressed());
-    EXPECT_EQ(Shown(*box), "bkgOff");
+    EXPECT_EQ(ShownBoxImages(*box), "bkgOff");
     box->SetEnabled(true);
-    EXPECT_EQ(Shown(*box), "bkgOn");
+    EXPECT_EQ(ShownBoxImages(*box), "bkgOn");
 
     // The box itself does not test "Enabled": a disabled box still toggles when it is clicked.
     box->SetEnabled(false);
     box->HandleMouseClick(CWidget::kClickLeft, nullptr);
     EXPECT_TRUE(box->IsChecked());
-    EXPECT_EQ(Shown(*box), "bkgOff+markOff");
+    EXPECT_EQ(ShownBoxImages(*box), "bkgOff+markOff");
 
     // Hiding clears the highlight too.
     box->SetEnabled(true);
     box->HandleMouseEnter(nullptr, nullptr);
     box->Hide();
     EXPECT_FALSE(box->IsHovered());
-    EXPECT_EQ(Shown(*box), "-");
+    EXPECT_EQ(ShownBoxImages(*box), "-");
 }
 
 TEST_F(CheckBoxTest, PressGestureEndTogglesWithoutClickEvents)
@@ -210,11 +210,11 @@ TEST_F(CheckBoxTest, PressGestureEndTogglesWithoutClickEvents)
     record.id = GESTURE_PRESS;
     box->HandleGestureStart(&record);
     EXPECT_TRUE(box->IsPressed());
-    EXPECT_EQ(Shown(*box), "bkgOn+over");
+    EXPECT_EQ(ShownBoxImages(*box), "bkgOn+over");
     box->HandleGestureEnd(&record);
     EXPECT_FALSE(box->IsPressed());
     EXPECT_TRUE(box->IsChecked());
-    EXPECT_EQ(Shown(*box), "bkgOn+markOn");
+    EXPECT_EQ(ShownBoxImages(*box), "bkgOn+markOn");
     EXPECT_EQ(log,
               (std::vector<std::string>{"action:box.OnCheck", "box.OnCheck", "box.OnCheckboxToggled(1)"}));
 
@@ -299,7 +299,7 @@ TEST_F(CheckBoxTest, TextureChangesReloadOnlyInTheEditor)
     ASSERT_NE(edited, nullptr);
     SetString(*edited, "Bkg Enabled Texture", "up.png");
     ASSERT_NE(edited->GetImage(CCheckbox::IMAGE_BKG_ENABLED), nullptr);
-    EXPECT_EQ(Shown(*edited), "bkgOn");
+    EXPECT_EQ(ShownBoxImages(*edited), "bkgOn");
 
     // Size and blend mode reach every image.
     box->SetWidth(12.0f);
@@ -329,7 +329,7 @@ TEST_F(CheckBoxTest, SavedMapKeepsTheFieldsAndRebuildsTheImages)
         EXPECT_EQ(image->GetTextureName(), names[i]);
         EXPECT_EQ(image->GetBlendMode(), 2);
     }
-    EXPECT_EQ(Shown(*loaded), "bkgOn+markOn");
+    EXPECT_EQ(ShownBoxImages(*loaded), "bkgOn+markOn");
     // The images are made in drawing order: the marks after the highlight, after the backgrounds.
     const auto& drawables = loaded->GetDrawables();
     std::vector<std::string> order;

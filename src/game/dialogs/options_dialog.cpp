@@ -6,6 +6,7 @@
 #include "audio/sound_manager.h"
 #include "core/zull.h"
 #include "game/dialogs/difficulty_dialog.h"
+#include "game/hud/subtitle.h"
 #include "game/scene/scene_binding.h"
 #include "input/cursor.h"
 #include "profiles/profile_manager.h"
@@ -35,8 +36,7 @@ std::shared_ptr<CCursor> EngineCursor()
 
 void SetGlobalVoiceovers(bool on)
 {
-    if (const auto& set = GetProfileApplyServices().setVoiceoversEnabled)
-        set(on);
+    SetVoiceoversEnabled(on);
 }
 
 void SetBarValue(const std::shared_ptr<CScrollBar>& bar, float value)

@@ -13,6 +13,25 @@
 
 namespace Tovik {
 
+namespace {
+
+// What the dialogs room answers the maps: a dialog closed from the stack runs its own answer between the
+// trigger and the event list.
+class CDialogServices final : public IHierarchyDialogs {
+public:
+    void HandleDialogClose(const std::shared_ptr<CHierarchyObject>& object, bool cancel) override
+    {
+        if (std::shared_ptr<CDialog> dialog = AsDialog(object)) {
+            if (cancel)
+                dialog->OnCancelled();
+            else
+                dialog->OnAccepted();
+        }
+    }
+};
+
+} // namespace
+
 void RegisterDialogClasses()
 {
     CDialog::GetStaticClass();
@@ -48,16 +67,7 @@ void RegisterDialogClasses()
     CShowPrevPageAction::GetStaticClass();
     CShowPageAction::GetStaticClass();
 
-    // A dialog closed from the stack runs its own answer between the trigger and the event list.
-    GetHierarchyServices().handleDialogClose = [](const std::shared_ptr<CHierarchyObject>& object,
-                                                  bool cancel) {
-        if (std::shared_ptr<CDialog> dialog = AsDialog(object)) {
-            if (cancel)
-                dialog->OnCancelled();
-            else
-                dialog->OnAccepted();
-        }
-    };
+    InstallHierarchyDialogs(std::make_shared<CDialogServices>());
 }
 
 } // namespace Tovik

@@ -19,7 +19,7 @@
 #include "input/cursor.h"
 #include "input/input_service.h"
 #include "logic/logic_binding.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
@@ -654,8 +654,8 @@ void CHOInventory::StartPunishment()
     if (std::shared_ptr<CCursor> cursor = HoInventoryCursor())
         cursor->SetTypeImageFromType(kHoHandCursorType, kHoPunishCursorType);
     FireEvent(kOnHoPunish);
-    if (const auto& drop = GetSceneQueryServices().dropItemInHand)
-        drop();
+    if (ILogicItems* items = LogicItems())
+        items->DropItemInHand();
     if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager()) {
         manager->GetActiveWidgetsFilter().AddDeniedClass("CGameObject", kPunishFilterSet);
         manager->GetActiveWidgetsFilter().AddDeniedClass("CHOItemBase", kPunishFilterSet);

@@ -9,7 +9,7 @@
 #include "game/hud/switchers.h"
 #include "game/items/inventory_base.h"
 #include "hierarchy/visible_object.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 
 namespace Tovik {
 
@@ -97,8 +97,8 @@ bool CHOMiniMechanics::IsActive()
     HierarchyObjectPtr zoom = instance->FindZoomContentAbove();
     if (!zoom)
         return false;
-    const auto& visible = GetSceneQueryServices().zoomContentVisible;
-    return visible ? visible(zoom) : zoom->IsVisibleInTree();
+    ILogicHud* hud = LogicHud();
+    return hud ? hud->IsZoomContentVisible(zoom) : zoom->IsVisibleInTree();
 }
 
 void CHOMiniMechanics::OnInstanceFinished()

@@ -7,16 +7,43 @@
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
 #include "game/hud/hint_search.h"
-#include "game/hud/ho_switcher.h"
-#include "logic/logic_services.h"
-#include "logic/scene_query_services.h"
+#include "game/hud/hud_hidden_objects.h"
+#include "logic/logic_game.h"
 
 namespace Tovik {
 
 namespace {
 
-class CHOHintQuery : public IHintHiddenObjectQuery {
+// What the hidden-object scenes answer the logic folder and the HUD room (the hint search and the
+// hidden-object switcher).
+class CHiddenObjectServices final : public IHudHiddenObjects, public ILogicHiddenObjects {
 public:
+    bool SetObjectActive(const std::shared_ptr<CWidget>& widget, bool active) override
+    {
+        std::shared_ptr<CHOItemBase> item = CastByClassDescriptor<CHOItemBase>(widget);
+        if (!item)
+            return false;
+        if (active)
+            item->Activate();
+        else
+            item->Deactivate();
+        return true;
+    }
+    bool IsHiddenObjectItem(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        return CastByClassDescriptor<CHOItemBase>(object) != nullptr;
+    }
+    std::shared_ptr<CHierarchyObject> GetRunningInstance() override
+    {
+        std::shared_ptr<CHOInventory> active = CHOInventory::GetActiveInventory();
+        return active ? active->GetCurrentInstance() : nullptr;
+    }
+    bool IsInstancePassed(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        std::shared_ptr<CHOInstance> instance = CastByClassDescriptor<CHOInstance>(object);
+        return instance && instance->IsCompleted(false);
+    }
+
     bool FindInstanceHint(const std::shared_ptr<CHierarchyObject>& root,
                           std::shared_ptr<CHierarchyObject>& instance,
                           std::shared_ptr<CHierarchyObject>& object) override
@@ -49,70 +76,47 @@ public:
         std::shared_ptr<CHOInstance> game = CastByClassDescriptor<CHOInstance>(instance);
         return game ? game->GetSwitcherHintText() : std::string();
     }
-};
 
-std::shared_ptr<CHOInstance> AsInstance(CHierarchyObject& object)
-{
-    return CastByClassDescriptor<CHOInstance>(object.GetSelfObject());
-}
+    bool HasStarted(CHierarchyObject& object) override
+    {
+        std::shared_ptr<CHOInstance> instance = AsInstance(object);
+        return instance && instance->HasStarted();
+    }
+    bool IsComplete(CHierarchyObject& object) override
+    {
+        std::shared_ptr<CHOInstance> instance = AsInstance(object);
+        return instance && instance->IsCompleted(false);
+    }
+    int GetOrderNumber(CHierarchyObject& object) override
+    {
+        std::shared_ptr<CHOInstance> instance = AsInstance(object);
+        return instance ? instance->GetOrderNumber() : 0;
+    }
+    bool IsExtrasInstance(CHierarchyObject& object) override
+    {
+        std::shared_ptr<CHOInstance> instance = AsInstance(object);
+        return instance && instance->IsExtrasInstance();
+    }
+    void StartHoGame(CHierarchyObject& object) override
+    {
+        if (std::shared_ptr<CHOInstance> instance = AsInstance(object))
+            instance->StartHoGame();
+    }
+
+private:
+    static std::shared_ptr<CHOInstance> AsInstance(CHierarchyObject& object)
+    {
+        return CastByClassDescriptor<CHOInstance>(object.GetSelfObject());
+    }
+};
 
 } // namespace
 
 void InstallHiddenObjectServices()
 {
-    SSceneQueryServices& query = GetSceneQueryServices();
-    query.runningHOInstance = []() -> std::shared_ptr<CHierarchyObject> {
-        std::shared_ptr<CHOInventory> active = CHOInventory::GetActiveInventory();
-        return active ? active->GetCurrentInstance() : nullptr;
-    };
-    query.hoInstancePassed = [](const std::shared_ptr<CHierarchyObject>& object) {
-        std::shared_ptr<CHOInstance> instance = CastByClassDescriptor<CHOInstance>(object);
-        return instance && instance->IsCompleted(false);
-    };
-
-    // The scene folder answers for game objects and item owners; hidden-object items come first.
-    SLogicSceneServices& logic = GetLogicSceneServices();
-    auto sceneActive = logic.setObjectActive;
-    logic.setObjectActive = [sceneActive](const std::shared_ptr<CWidget>& widget, bool active) {
-        if (std::shared_ptr<CHOItemBase> item = CastByClassDescriptor<CHOItemBase>(widget)) {
-            if (active)
-                item->Activate();
-            else
-                item->Deactivate();
-            return true;
-        }
-        return sceneActive ? sceneActive(widget, active) : false;
-    };
-    auto sceneHintTarget = logic.isActivationHintTarget;
-    logic.isActivationHintTarget = [sceneHintTarget](const std::shared_ptr<CHierarchyObject>& object) {
-        if (CastByClassDescriptor<CHOItemBase>(object))
-            return true;
-        return sceneHintTarget ? sceneHintTarget(object) : false;
-    };
-
-    SetHintHiddenObjectQuery(std::make_shared<CHOHintQuery>());
-
-    SHoInstanceServices& switcher = GetHoInstanceServices();
-    switcher.hasStarted = [](CHierarchyObject& object) {
-        std::shared_ptr<CHOInstance> instance = AsInstance(object);
-        return instance && instance->HasStarted();
-    };
-    switcher.isComplete = [](CHierarchyObject& object) {
-        std::shared_ptr<CHOInstance> instance = AsInstance(object);
-        return instance && instance->IsCompleted(false);
-    };
-    switcher.orderNumber = [](CHierarchyObject& object) {
-        std::shared_ptr<CHOInstance> instance = AsInstance(object);
-        return instance ? instance->GetOrderNumber() : 0;
-    };
-    switcher.isExtrasInstance = [](CHierarchyObject& object) {
-        std::shared_ptr<CHOInstance> instance = AsInstance(object);
-        return instance && instance->IsExtrasInstance();
-    };
-    switcher.startHoGame = [](CHierarchyObject& object) {
-        if (std::shared_ptr<CHOInstance> instance = AsInstance(object))
-            instance->StartHoGame();
-    };
+    auto answers = std::make_shared<CHiddenObjectServices>();
+    InstallLogicHiddenObjects(answers);
+    SetHudHiddenObjects(answers);
 }
 
 } // namespace Tovik

@@ -271,7 +271,7 @@ void CHintPresenter::ShowPathComment(const HintList& records)
             text = record.minigame->GetSwitcherHintText();
             break;
         case SHintData::HOInstance:
-            if (std::shared_ptr<IHintHiddenObjectQuery> query = GetHintHiddenObjectQuery())
+            if (std::shared_ptr<IHudHiddenObjects> query = GetHudHiddenObjects())
                 text = query->GetSwitcherHintText(record.hoInstance);
             break;
         default:
@@ -327,7 +327,7 @@ void CHintPresenter::Show(const HintList& records, const std::shared_ptr<CHierar
             r.minigame->ShowHint();
         return;
     case SHintData::HOInstance: {
-        std::shared_ptr<IHintHiddenObjectQuery> query = GetHintHiddenObjectQuery();
+        std::shared_ptr<IHudHiddenObjects> query = GetHudHiddenObjects();
         if (query && query->ShowRedirectedHint(r.hoInstance))
             return;
         if (std::shared_ptr<CHierarchyObject2D> object = As2D(r.hoObject)) {

@@ -40,9 +40,9 @@ std::shared_ptr<IHintMinigameQuery>& HintMinigameQuerySlot()
     return query;
 }
 
-std::shared_ptr<IHintHiddenObjectQuery>& HintHiddenObjectQuerySlot()
+std::shared_ptr<IHudHiddenObjects>& HudHiddenObjectsSlot()
 {
-    static std::shared_ptr<IHintHiddenObjectQuery> query;
+    static std::shared_ptr<IHudHiddenObjects> query;
     return query;
 }
 
@@ -133,14 +133,14 @@ std::shared_ptr<IHintMinigameQuery> GetHintMinigameQuery()
     return HintMinigameQuerySlot();
 }
 
-void SetHintHiddenObjectQuery(std::shared_ptr<IHintHiddenObjectQuery> query)
+void SetHudHiddenObjects(std::shared_ptr<IHudHiddenObjects> query)
 {
-    HintHiddenObjectQuerySlot() = std::move(query);
+    HudHiddenObjectsSlot() = std::move(query);
 }
 
-std::shared_ptr<IHintHiddenObjectQuery> GetHintHiddenObjectQuery()
+std::shared_ptr<IHudHiddenObjects> GetHudHiddenObjects()
 {
-    return HintHiddenObjectQuerySlot();
+    return HudHiddenObjectsSlot();
 }
 
 bool IsHintInteractive(const std::shared_ptr<CGameObject>& object)
@@ -295,7 +295,7 @@ void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& ro
 
 bool CPAHintLogic::FindHOInstanceHint(const std::shared_ptr<CHierarchyObject>& root)
 {
-    std::shared_ptr<IHintHiddenObjectQuery> query = GetHintHiddenObjectQuery();
+    std::shared_ptr<IHudHiddenObjects> query = GetHudHiddenObjects();
     std::shared_ptr<CHierarchyObject> instance;
     std::shared_ptr<CHierarchyObject> object;
     if (!query || !query->FindInstanceHint(root, instance, object) || !instance)

@@ -1,10 +1,11 @@
 // CPAHintLogic, the hint search: which step the player could take now, found by asking the scene's own
 // objects in a fixed order of kinds, with the game's action logic in the probe mode (actions only report
 // that they would run), here or behind the switchers that lead to other scenes. IHintMinigameQuery and
-// IHintHiddenObjectQuery are what it asks of the minigames and the hidden-object scenes.
+// IHudHiddenObjects are what it asks of the minigames and the hidden-object scenes.
 #pragma once
 
 #include "game/hud/hint_data.h"
+#include "game/hud/hud_hidden_objects.h"
 
 #include <map>
 #include <memory>
@@ -29,25 +30,6 @@ public:
 // The minigame framework installs its query; without one no minigame is in play.
 void SetHintMinigameQuery(std::shared_ptr<IHintMinigameQuery> query);
 std::shared_ptr<IHintMinigameQuery> GetHintMinigameQuery();
-
-// What the search and the presentation ask of the hidden-object scenes.
-class IHintHiddenObjectQuery {
-public:
-    virtual ~IHintHiddenObjectQuery() = default;
-    // The running instance that answers for the root (the active inventory's, else the first started one
-    // in scope), and the object of it to find (empty when its hint is redirected); false when there is no
-    // instance or it has nothing left to find.
-    virtual bool FindInstanceHint(const std::shared_ptr<CHierarchyObject>& root,
-                                  std::shared_ptr<CHierarchyObject>& instance,
-                                  std::shared_ptr<CHierarchyObject>& object) = 0;
-    // Shows the hint of an instance whose hint is redirected (to its minigame); false when it is not.
-    virtual bool ShowRedirectedHint(const std::shared_ptr<CHierarchyObject>& instance) = 0;
-    // The text the instance gives for a switcher that leads to it.
-    virtual std::string GetSwitcherHintText(const std::shared_ptr<CHierarchyObject>& instance) = 0;
-};
-// The hidden-object scenes install their query at registration; without one no instance runs.
-void SetHintHiddenObjectQuery(std::shared_ptr<IHintHiddenObjectQuery> query);
-std::shared_ptr<IHintHiddenObjectQuery> GetHintHiddenObjectQuery();
 
 class CPAHintLogic {
 public:

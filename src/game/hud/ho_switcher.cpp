@@ -30,46 +30,35 @@ bool IsHoSwitcherProfileHard()
 
 } // namespace
 
-SHoInstanceServices& GetHoInstanceServices()
-{
-    static SHoInstanceServices services;
-    return services;
-}
-
-void ListWaitingHoInstanceServices(std::vector<std::string>& names)
-{
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_HO_INSTANCE_HOOKS, GetHoInstanceServices(), names);
-}
-
 // ---- the views of a game -------------------------------------------------------------------------------
 
 bool cSimpleHoInstanceWrapper::IsStarted() const
 {
     std::shared_ptr<CHierarchyObject> instance = GetInstance();
-    const auto& hook = GetHoInstanceServices().hasStarted;
-    return instance && hook && hook(*instance);
+    std::shared_ptr<IHudHiddenObjects> scenes = GetHudHiddenObjects();
+    return instance && scenes && scenes->HasStarted(*instance);
 }
 
 int cSimpleHoInstanceWrapper::GetOrderNumber() const
 {
     std::shared_ptr<CHierarchyObject> instance = GetInstance();
-    const auto& hook = GetHoInstanceServices().orderNumber;
-    return instance && hook ? hook(*instance) : 0;
+    std::shared_ptr<IHudHiddenObjects> scenes = GetHudHiddenObjects();
+    return instance && scenes ? scenes->GetOrderNumber(*instance) : 0;
 }
 
 bool cSimpleHoInstanceWrapper::IsFinished() const
 {
     std::shared_ptr<CHierarchyObject> instance = GetInstance();
-    const auto& hook = GetHoInstanceServices().isComplete;
-    return instance && hook && hook(*instance);
+    std::shared_ptr<IHudHiddenObjects> scenes = GetHudHiddenObjects();
+    return instance && scenes && scenes->IsComplete(*instance);
 }
 
 void cSimpleHoInstanceWrapper::Start()
 {
     std::shared_ptr<CHierarchyObject> instance = GetInstance();
-    const auto& hook = GetHoInstanceServices().startHoGame;
-    if (instance && hook)
-        hook(*instance);
+    std::shared_ptr<IHudHiddenObjects> scenes = GetHudHiddenObjects();
+    if (instance && scenes)
+        scenes->StartHoGame(*instance);
 }
 
 cIHOSInstanceWrapper::cIHOSInstanceWrapper(const std::shared_ptr<CIHOSInstance>& instance)
@@ -110,15 +99,15 @@ void CHOSwitcher::CollectFrom(const std::shared_ptr<CHierarchy>& map,
 {
     if (!map && !subtree)
         return;
-    if (std::shared_ptr<CClassTypeInfo> classic = FindClassByName(SHoInstanceServices::kClassName)) {
+    if (std::shared_ptr<CClassTypeInfo> classic = FindClassByName(kClassicInstanceClass)) {
         std::shared_ptr<CHierarchyObjectCollection> found =
             map ? map->FindObjectsOfClass(classic) : subtree->FindObjectsOfClass(classic);
         std::shared_ptr<CProject> project = GetProject();
         const bool extras = project && project->GetGameContentType() == 2;
-        const auto& isExtras = GetHoInstanceServices().isExtrasInstance;
+        std::shared_ptr<IHudHiddenObjects> scenes = GetHudHiddenObjects();
         for (unsigned i = 0; found && i < found->Count(); ++i) {
             HierarchyObjectPtr instance = found->GetObjectAt(i);
-            if (instance && (isExtras && isExtras(*instance)) == extras)
+            if (instance && (scenes && scenes->IsExtrasInstance(*instance)) == extras)
                 m_instances.push_back(std::make_shared<cSimpleHoInstanceWrapper>(instance));
         }
     }

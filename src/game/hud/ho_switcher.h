@@ -1,9 +1,9 @@
 // CHOSwitcher: the switcher that leads into a hidden-object location. It takes input and shows its particle
 // effect only while one of the hidden-object games of that location (classic or item games, seen through
-// cHoInstanceWrapper) has started and is not over, and opens its mini hidden-object zoom after each click.
+// cHoInstanceWrapper; the classic ones through IHudHiddenObjects) has started and is not over, and opens
+// its mini hidden-object zoom after each click.
 #pragma once
 
-#include "core/service_hooks.h"
 #include "scenario/hierarchy_switcher.h"
 
 #include <memory>
@@ -15,32 +15,6 @@ namespace Tovik {
 class CIHOSInstance;
 class CParticleEffect2D;
 class CZoomContent;
-
-// What the switcher asks of a classic hidden-object instance. Each slot is filled by the folder that
-// provides it; an empty slot gives the answer in brackets.
-// The slots, each once: X(name, signature, the folder or subsystem that answers it).
-#define TOVIK_HO_INSTANCE_HOOKS(X)                                                                           \
-    /* Running, or its start asked for and still to happen (false). */                                       \
-    X(hasStarted, bool(CHierarchyObject & instance), "hidden_objects")                                       \
-    /* "FoundItems" has reached "RealHoItemsToFound", flying items not counted (false). */                   \
-    X(isComplete, bool(CHierarchyObject & instance), "hidden_objects")                                       \
-    /* "Order Number" (0). */                                                                                \
-    X(orderNumber, int(CHierarchyObject & instance), "hidden_objects")                                       \
-    /* "Extras Instance" (false). */                                                                         \
-    X(isExtrasInstance, bool(CHierarchyObject & instance), "hidden_objects")                                 \
-    /* "StartHoGame" (nothing). */                                                                           \
-    X(startHoGame, void(CHierarchyObject & instance), "hidden_objects")
-
-struct SHoInstanceServices {
-    // The class name of the classic instances, searched for in the switcher's target map.
-    static constexpr const char* kClassName = "CHOInstance";
-
-    TOVIK_HO_INSTANCE_HOOKS(TOVIK_DECLARE_HOOK)
-};
-
-SHoInstanceServices& GetHoInstanceServices();
-// Appends the classic instance services that nothing has installed, each with the folder that answers it.
-void ListWaitingHoInstanceServices(std::vector<std::string>& names);
 
 // One view of a hidden-object game of either kind; every question answers false, 0 or empty (and Start
 // does nothing) once the game object is gone.
@@ -91,6 +65,8 @@ private:
 class CHOSwitcher : public CHierarchySwitcher {
     TOVIK_CLASS(CHOSwitcher, CHierarchySwitcher)
 public:
+    // The class name of the classic instances, searched for in the switcher's target map.
+    static constexpr const char* kClassicInstanceClass = "CHOInstance";
     static constexpr const char* kCloseUpCursor = "Close Up";
     // The profile difficulty at which the switcher's particle stays paused.
     static constexpr int kNoParticleDifficulty = 3;

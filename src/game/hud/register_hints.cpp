@@ -1,7 +1,6 @@
 // The hint classes touched for registration, and the hint system's answers to the folders that ask it:
 // the project's automatic play-through, the game map's and the location indicators' available-hint
-// questions, and the cutscene invoker's switch and refresh, each reading the current hint system when it
-// is called.
+// questions, each reading the current hint system when it is called.
 #include "game/hud/register_hints.h"
 
 #include "game/hud/highlight.h"
@@ -12,7 +11,6 @@
 #include "game/hud/hud.h"
 #include "game/scene/game_map.h"
 #include "game/scene/location_group_indicator.h"
-#include "logic/cutscene_invoker.h"
 #include "project/project.h"
 #include "project/project_hints.h"
 #include "project/project_nodes.h"
@@ -51,16 +49,6 @@ void RegisterHintClasses()
     SetLocationActionQuery(search);
     // A hint's focus point is where a running flashlight glides.
     CHintPresenter::SetFocusHandler(&CHighLight::RequestFlashlightDrop);
-
-    SCutsceneServices& cutscene = GetCutsceneServices();
-    cutscene.setHintsAllowed = [](bool allowed) {
-        if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
-            hints->SetGlimmeringEnabled(allowed);
-    };
-    cutscene.refreshHints = [] {
-        if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
-            hints->Refresh();
-    };
 }
 
 } // namespace Tovik

@@ -3,7 +3,9 @@
 
 namespace Tovik {
 
-// Touches the HUD's classes and installs the HUD hooks of the cutscene invoker and the switcher.
+// Touches the HUD's classes and installs the HUD room's answers to the folders below.
 void RegisterHudClasses();
+// The HUD room's answers to the logic folder.
+void InstallHudServices();
 
 } // namespace Tovik

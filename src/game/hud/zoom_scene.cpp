@@ -5,12 +5,12 @@
 #include "game/hud/zoom_scene.h"
 
 #include "core/zull.h"
+#include "game/hud/hint_system.h"
 #include "game/hud/zoom_content.h"
 #include "game/items/inventory.h"
 #include "game/loaded_list.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "logic/cutscene_invoker.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -125,9 +125,8 @@ float SafeRatio(float numerator, float denominator)
 
 void RefreshZoomHints()
 {
-    const SCutsceneServices& services = GetCutsceneServices();
-    if (services.refreshHints)
-        services.refreshHints();
+    if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
+        hints->Refresh();
 }
 
 CZoomScene::CZoomScene() = default;

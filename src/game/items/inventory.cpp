@@ -16,7 +16,7 @@
 #include "input/gesture_records.h"
 #include "input/input_service.h"
 #include "logic/actions/action_logic.h"
-#include "logic/cutscene_invoker.h"
+#include "logic/logic_game.h"
 #include "platform/thread.h"
 #include "project/project.h"
 #include "project/project_settings_nodes.h"
@@ -350,8 +350,8 @@ void CInventory::SelectItem(const std::shared_ptr<CItem>& item)
     RefreshHand();
     FireEvent("OnItemPickFromInv");
     FireTrigger("OnItemPickFromInv");
-    if (const auto& refresh = GetCutsceneServices().refreshHints)
-        refresh();
+    if (ILogicHud* hud = LogicHud())
+        hud->RefreshHints();
     PlayMechanicsSound(kPickSound);
 }
 

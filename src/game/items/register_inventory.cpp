@@ -6,7 +6,7 @@
 #include "game/items/inventory.h"
 #include "game/items/item_object.h"
 #include "game/items/new_object_panel.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "project/project_back_key.h"
 #include "scenario/hierarchy_switcher.h"
 
@@ -24,41 +24,56 @@ std::shared_ptr<CItem> NamedItem(const std::shared_ptr<CHierarchyObject>& object
     return nullptr;
 }
 
-void InstallInventoryServices()
-{
-    GetSwitcherServices().itemInHand = [] {
+// What the inventory answers the logic folder, the project and the switchers, reading the current inventory
+// when it is asked.
+class CInventoryServices final : public ILogicItems, public IProjectItems, public ISwitcherItems {
+public:
+    bool IsItemInHand() override
+    {
         std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
         return inventory && inventory->GetSelectedItem() != nullptr;
-    };
-    SSceneQueryServices& queries = GetSceneQueryServices();
-    queries.swapStaticItem = [](const std::shared_ptr<CHierarchyObject>& object) {
-        std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-        std::shared_ptr<CItem> item = NamedItem(object);
-        if (!inventory || !item)
-            return -1;
-        return inventory->ExchangeStaticItem(item) ? 1 : 0;
-    };
-    queries.handAllowsFollower = [] {
-        std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-        return !inventory || inventory->GetSelectedItem() == nullptr;
-    };
-    queries.setRightClickDrop = [](bool allowed) {
-        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-            inventory->SetPlayerCanDropItem(allowed);
-    };
-    queries.dropItemInHand = [] {
-        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-            inventory->DropSelected(false);
-    };
+    }
     // The back key sends the items of a shown new-item window into the inventory.
-    GetProjectBackKeyServices().newItemWindowBack = [] {
+    bool TakeBackKey() override
+    {
         std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
         std::shared_ptr<CNewObjectPanel> window = inventory ? inventory->GetNewObjectPanel() : nullptr;
         if (!window || !window->IsShown())
             return false;
         window->DropToInventory();
         return true;
-    };
+    }
+    int SwapStaticItem(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+        std::shared_ptr<CItem> item = NamedItem(object);
+        if (!inventory || !item)
+            return -1;
+        return inventory->ExchangeStaticItem(item) ? 1 : 0;
+    }
+    bool HandAllowsFollower() override
+    {
+        std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+        return !inventory || inventory->GetSelectedItem() == nullptr;
+    }
+    void SetRightClickDrop(bool allowed) override
+    {
+        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+            inventory->SetPlayerCanDropItem(allowed);
+    }
+    void DropItemInHand() override
+    {
+        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+            inventory->DropSelected(false);
+    }
+};
+
+void InstallInventoryServices()
+{
+    auto answers = std::make_shared<CInventoryServices>();
+    InstallLogicItems(answers);
+    InstallProjectItems(answers);
+    InstallSwitcherItems(answers);
 }
 
 } // namespace

@@ -437,8 +437,8 @@ bool CActiveElement::HasEventActions(const std::string& eventName) const
 
 void CActiveElement::GiveWrongUseReaction()
 {
-    const SSwitcherServices& services = GetSwitcherServices();
-    HierarchyObjectPtr hud = services.hud ? services.hud() : nullptr;
+    ISwitcherHud* hudRoom = SwitcherHud();
+    HierarchyObjectPtr hud = hudRoom ? hudRoom->GetHud() : nullptr;
     std::shared_ptr<IProperty> field = hud ? hud->FindProperty(kElementBadUseField, "") : nullptr;
     if (!field)
         return;

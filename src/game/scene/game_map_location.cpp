@@ -12,6 +12,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/cursor.h"
 #include "input/gesture_records.h"
+#include "platform/log.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/class_binder.h"
@@ -98,6 +99,8 @@ void CGameMapLocation::PostLoad()
     m_ownerMap = map;
     if (!map)
         return;
+    if (!InEditor())
+        WarnOfRefusedReference();
     if (m_FirstLoad && !InEditor()) {
         m_SavedScale = GetScale();
         if (m_NormalTexture.empty())
@@ -130,6 +133,25 @@ void CGameMapLocation::PostLoad()
     }
     UpdateGfxVisibility();
     CollectSwitchers();
+}
+
+void CGameMapLocation::WarnOfRefusedReference()
+{
+    if (m_LocationReference.IsNull() || GetLocationReference())
+        return;
+    // A node of another kind (a hidden-object scene's, a menu's) is no place of the map: the reference
+    // does not take it, and the place would never be entered or travelled to.
+    std::shared_ptr<CHierarchyObject> other = std::dynamic_pointer_cast<CHierarchyObject>(
+        FindReferenceTargetOf<CProject_Location>(m_LocationReference.GetKey()));
+    if (!other)
+        return;
+    std::shared_ptr<CHierarchy> hierarchy = GetOwner();
+    TOVIK_LOG(
+        this, LOG_WARNING, "CGameMapLocation::PostLoad",
+        "%s: map place '%s' names '%s' (%s) as its \"Location Reference\", which is no project location: "
+        "the place is never entered",
+        hierarchy ? hierarchy->GetName().c_str() : "?", GetName().c_str(), other->GetName().c_str(),
+        other->GetClassName().c_str());
 }
 
 void CGameMapLocation::RefreshIconVisibility()

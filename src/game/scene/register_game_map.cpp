@@ -5,7 +5,6 @@
 #include "game/scene/game_map_location.h"
 #include "game/scene/map_actions.h"
 #include "hierarchy/hierarchy.h"
-#include "logic/logic_services.h"
 #include "project/project_game_map.h"
 
 namespace Tovik {
@@ -14,12 +13,6 @@ namespace {
 
 void InstallGameMapServices()
 {
-    GetLogicSceneServices().enableMapElements = [](const std::shared_ptr<CHierarchyObject>& object,
-                                                   const std::shared_ptr<CHierarchyObject>& target,
-                                                   bool enable, bool markVisited) {
-        if (std::shared_ptr<CGameMap> map = CastByClassDescriptor<CGameMap>(object))
-            map->EnableElement(enable, target, markVisited);
-    };
     SetProjectGameMapLookup(
         [](const std::shared_ptr<CHierarchy>& hierarchy) -> std::shared_ptr<IProjectGameMap> {
             return FindGameMap(hierarchy);

@@ -5,7 +5,7 @@ namespace Tovik {
 
 // Touches every class of src/game/scene/ and installs the scene services; safe to repeat.
 void RegisterSceneClasses();
-// The logic folder's slots for game objects, locations and active elements.
+// The scene room's answers to the logic folder (game objects, locations, active elements, the game map).
 void InstallSceneServices();
 
 } // namespace Tovik

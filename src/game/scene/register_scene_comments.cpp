@@ -12,9 +12,7 @@
 #include "game/scene/waver.h"
 #include "game/scene/waver_actions.h"
 #include "hierarchy/hierarchy_services.h"
-#include "logic/cutscene_invoker.h"
 #include "profiles/profile_manager.h"
-#include "scenario/hierarchy_switcher.h"
 
 namespace Tovik {
 
@@ -53,19 +51,6 @@ void RegisterSceneCommentClasses()
     CTriggerWaverAction::GetStaticClass();
     CClipWindow::GetStaticClass();
 
-    SHierarchyServices& hierarchy = GetHierarchyServices();
-    hierarchy.pauseLipsyncComment = [] { StopCurrentSpeech(true); };
-    hierarchy.prepareLipsync = [](const std::shared_ptr<CHierarchyObject>& object) {
-        PrepareLipsyncCommentDocuments(object);
-    };
-
-    GetProfileApplyServices().setVoiceoversEnabled = [](bool enabled) { SetVoiceoversEnabled(enabled); };
-
-    SCutsceneServices& cutscene = GetCutsceneServices();
-    cutscene.setSpeechAllowed = [](bool allowed) { SetSpeechAllowed(allowed); };
-    cutscene.stopSpeech = [] { StopCurrentSpeech(false); };
-
-    GetSwitcherServices().hideAllComments = [] { CComment::HideAllComments(); };
     SetSceneComments(std::make_shared<CSceneCommentList>());
 }
 

@@ -5,7 +5,7 @@
 #include "input/cursor.h"
 #include "input/input_service.h"
 #include "logic/logic_binding.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "reflection/function_bind.h"
 #include "scenario/scenario.h"
 #include "widgets/active_widgets_filter.h"
@@ -25,14 +25,14 @@ std::shared_ptr<CCursor> EngineCursor()
 // The follower may be placed when there is no inventory bar or the hand holds nothing attached or dragged.
 bool FollowerMayMove()
 {
-    const auto& allows = GetSceneQueryServices().handAllowsFollower;
-    return !allows || allows();
+    ILogicItems* items = LogicItems();
+    return !items || items->HandAllowsFollower();
 }
 
 void SetRightClickDrop(bool allowed)
 {
-    if (const auto& set = GetSceneQueryServices().setRightClickDrop)
-        set(allowed);
+    if (ILogicItems* items = LogicItems())
+        items->SetRightClickDrop(allowed);
 }
 
 } // namespace

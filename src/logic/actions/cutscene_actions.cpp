@@ -5,6 +5,7 @@
 #include "core/zull.h"
 #include "filesystem/file_system.h"
 #include "logic/cutscene_invoker.h"
+#include "logic/logic_game.h"
 #include "reflection/cast.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
@@ -41,10 +42,9 @@ bool CInvokeCutsceneAction::Execute()
         return false;
     if (auto scenario = CastByClass<CScenario>(target)) {
         scenario->Play();
-        const SCutsceneServices& services = GetCutsceneServices();
-        if (std::shared_ptr<CHierarchyObject> hud = services.hud ? services.hud() : nullptr) {
-            if (services.showBlackbars)
-                services.showBlackbars();
+        ILogicHud* hudRoom = LogicHud();
+        if (std::shared_ptr<CHierarchyObject> hud = hudRoom ? hudRoom->GetHud() : nullptr) {
+            hudRoom->ShowBlackbars();
             scenario->ConnectTrigger("OnEnd", hud, "HideBlackbars");
         }
         return true;

@@ -3,8 +3,7 @@
 #include "logic/actions/scene_state_actions.h"
 
 #include "logic/logic_binding.h"
-#include "logic/logic_services.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "reflection/cast.h"
 #include "scenario/wide_scene_2d.h"
 #include "widgets/check_box.h"
@@ -57,15 +56,15 @@ TOVIK_IMPLEMENT_CLASS(CSwapBackgroundAction, 0)
 bool CSwapStaticAction::Execute()
 {
     std::shared_ptr<CHierarchyObject> target = m_Target.Lock();
-    const auto& swap = GetSceneQueryServices().swapStaticItem;
-    return target && swap && swap(target) == 1;
+    ILogicItems* items = LogicItems();
+    return target && items && items->SwapStaticItem(target) == 1;
 }
 
 bool CSwapStaticAction::ProbeTest()
 {
     std::shared_ptr<CHierarchyObject> target = m_Target.Lock();
-    const auto& isGameObject = GetLogicSceneServices().isGameObject;
-    return target && isGameObject && isGameObject(target);
+    ILogicScene* scene = LogicScene();
+    return target && scene && scene->IsGameObject(target);
 }
 
 TOVIK_IMPLEMENT_CLASS(CSwapStaticAction, 0)
@@ -78,8 +77,8 @@ TOVIK_IMPLEMENT_CLASS(CSwapStaticAction, 0)
 bool CChangeAETypeAction::Execute()
 {
     std::shared_ptr<CHierarchyObject> element = m_ActiveElement.Lock();
-    const auto& set = GetSceneQueryServices().setElementCursorType;
-    return element && set && set(element, m_CursorType);
+    ILogicScene* scene = LogicScene();
+    return element && scene && scene->SetElementCursorType(element, m_CursorType);
 }
 
 TOVIK_IMPLEMENT_CLASS(CChangeAETypeAction, 0)
@@ -93,8 +92,8 @@ TOVIK_IMPLEMENT_CLASS(CChangeAETypeAction, 0)
 bool CToggleGlimmeringAction::Execute()
 {
     std::shared_ptr<CHierarchyObject> object = m_TargetObject.Lock();
-    const auto& enable = GetSceneQueryServices().enableGlimmering;
-    return object && enable && enable(object, m_EnableGlimmering);
+    ILogicScene* scene = LogicScene();
+    return object && scene && scene->EnableGlimmering(object, m_EnableGlimmering);
 }
 
 TOVIK_IMPLEMENT_CLASS(CToggleGlimmeringAction, 0)

@@ -3,7 +3,7 @@
 
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
-#include "logic/logic_services.h"
+#include "logic/logic_game.h"
 #include "reflection/property.h"
 #include "widgets/edit_box.h"
 #include "widgets/widget.h"
@@ -47,23 +47,27 @@ bool ApplyToTargetsOrOwner(const CActionLogic& action, std::vector<reference_ptr
 
 bool ActivationProbe(const CActionLogic& action, std::vector<reference_ptr<CWidget>>& targets)
 {
-    const SLogicSceneServices& services = GetLogicSceneServices();
+    // A game object or a hidden-object item is a target of the activation hint.
+    ILogicScene* scene = LogicScene();
+    ILogicHiddenObjects* scenes = LogicHiddenObjects();
     bool anySet = false;
     for (const auto& widget : ResolveTargets(targets, anySet))
-        if (services.isActivationHintTarget && services.isActivationHintTarget(widget))
+        if ((scenes && scenes->IsHiddenObjectItem(widget)) || (scene && scene->IsGameObject(widget)))
             return true;
     if (anySet)
         return false;
     std::shared_ptr<CWidget> owner = action.FindOwner();
-    return owner && services.isGameObject && services.isGameObject(owner);
+    return owner && scene && scene->IsGameObject(owner);
 }
 
 void SetWidgetActive(const std::shared_ptr<CWidget>& widget, bool active)
 {
     if (!widget)
         return;
-    const auto& gameStep = GetLogicSceneServices().setObjectActive;
-    if (gameStep && gameStep(widget, active))
+    // Hidden-object items, game objects and item owners take their own steps.
+    if (ILogicHiddenObjects* scenes = LogicHiddenObjects(); scenes && scenes->SetObjectActive(widget, active))
+        return;
+    if (ILogicScene* scene = LogicScene(); scene && scene->SetObjectActive(widget, active))
         return;
     if (auto editBox = CastByClassDescriptor<CEditBox>(widget))
         editBox->SetActive(active);
@@ -114,10 +118,10 @@ void DeactivateWidget(const std::shared_ptr<CWidget>& widget)
 bool CSetStateAction::Execute()
 {
     std::shared_ptr<CHierarchyObject> element = CastByClassDescriptor<CHierarchyObject>(m_Target.Lock());
-    const auto& setState = GetLogicSceneServices().setElementState;
-    if (!element || !setState)
+    ILogicScene* scene = LogicScene();
+    if (!element || !scene)
         return false;
-    return setState(element, m_State, m_ResizeAfterChange) == 1;
+    return scene->SetElementState(element, m_State, m_ResizeAfterChange) == 1;
 }
 
 bool CSetStateAction::ProbeTest()

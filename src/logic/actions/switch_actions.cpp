@@ -2,7 +2,7 @@
 #include "logic/actions/switch_actions.h"
 
 #include "logic/logic_binding.h"
-#include "logic/logic_services.h"
+#include "logic/logic_game.h"
 #include "reflection/cast.h"
 #include "reflection/property.h"
 #include "scenario/hierarchy_switcher.h"
@@ -22,9 +22,9 @@ bool CSwitchAction::Execute()
             switcher->MarkActionSwitch();
         return true;
     }
-    const auto& openZoom = GetLogicSceneServices().openZoomSwitcher;
+    ILogicHud* hud = LogicHud();
     auto object = CastByClass<CHierarchyObject>(target);
-    return object && openZoom && openZoom(object);
+    return object && hud && hud->OpenZoomSwitcher(object);
 }
 
 bool CSwitchAction::ProbeTest()
@@ -61,9 +61,9 @@ TOVIK_IMPLEMENT_CLASS(CSetSwitchTargetAction, 0)
 
 bool CEnableMapElementsAction::Execute()
 {
-    const auto& enable = GetLogicSceneServices().enableMapElements;
-    if (std::shared_ptr<CHierarchyObject> map = m_Map.Lock(); map && enable)
-        enable(map, m_MapObjects.Lock(), m_Enable, m_MarkAsVisited);
+    ILogicScene* scene = LogicScene();
+    if (std::shared_ptr<CHierarchyObject> map = m_Map.Lock(); map && scene)
+        scene->EnableMapElements(map, m_MapObjects.Lock(), m_Enable, m_MarkAsVisited);
     return true;
 }
 

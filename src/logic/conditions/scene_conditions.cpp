@@ -4,9 +4,8 @@
 #include "core/editor_mode.h"
 #include "core/zull.h"
 #include "hierarchy/hierarchy.h"
+#include "logic/logic_game.h"
 #include "logic/logic_project.h"
-#include "logic/logic_services.h"
-#include "logic/scene_query_services.h"
 #include "reflection/cast.h"
 #include "reflection/class_binder.h"
 #include "reflection/property.h"
@@ -55,8 +54,8 @@ template <class T> bool ReadField(CHierarchyObject& object, const char* field, T
 
 bool ElementState(const std::shared_ptr<CHierarchyObject>& element, std::string& state)
 {
-    const auto& ask = GetSceneQueryServices().elementState;
-    return element && ask && ask(element, state);
+    ILogicScene* scene = LogicScene();
+    return element && scene && scene->GetElementState(element, state);
 }
 
 } // namespace
@@ -68,20 +67,19 @@ bool CIsActiveCondition::Evaluate()
     std::shared_ptr<CWidget> target = m_Target.Lock();
     if (!target)
         return IsReversed();
-    const SSceneQueryServices& scene = GetSceneQueryServices();
     int answer = -1;
-    if (scene.logicObjectActive) {
-        const auto& isGameObject = GetLogicSceneServices().isGameObject;
+    if (ILogicScene* scene = LogicScene()) {
         std::shared_ptr<CHierarchyObject> zoom =
-            isGameObject && isGameObject(target) ? target->FindZoomContentAbove() : nullptr;
-        if (zoom && scene.zoomShownOverride && scene.setZoomShownOverride) {
+            scene->IsGameObject(target) ? target->FindZoomContentAbove() : nullptr;
+        ILogicHud* hud = LogicHud();
+        if (zoom && hud) {
             // Judged as if its zoom were open; the zoom's own setting comes back at once.
-            const bool saved = scene.zoomShownOverride(zoom);
-            scene.setZoomShownOverride(zoom, true);
-            answer = scene.logicObjectActive(target);
-            scene.setZoomShownOverride(zoom, saved);
+            const bool saved = hud->GetZoomShownOverride(zoom);
+            hud->SetZoomShownOverride(zoom, true);
+            answer = scene->IsLogicObjectActive(target);
+            hud->SetZoomShownOverride(zoom, saved);
         } else {
-            answer = scene.logicObjectActive(target);
+            answer = scene->IsLogicObjectActive(target);
         }
     }
     if (answer >= 0)
@@ -258,10 +256,10 @@ TOVIK_IMPLEMENT_CLASS(CZoomFinishedCondition, 0)
 bool CZoomCurrentlyOpenCondition::Evaluate()
 {
     std::shared_ptr<CHierarchyObject> zoom = LockAs(m_Zoom, kZoomContent);
-    const auto& visible = GetSceneQueryServices().zoomContentVisible;
-    if (!zoom || !visible)
+    ILogicHud* hud = LogicHud();
+    if (!zoom || !hud)
         return IsReversed();
-    return visible(zoom);
+    return hud->IsZoomContentVisible(zoom);
 }
 
 TOVIK_IMPLEMENT_CLASS(CZoomCurrentlyOpenCondition, 0)
@@ -289,8 +287,8 @@ TOVIK_IMPLEMENT_CLASS(CCutscenePlayedCondition, 0)
 bool CMinigamePassedCondition::Evaluate()
 {
     std::shared_ptr<CHierarchyObject> minigame = LockAs(m_Minigame, "CBaseMinigame");
-    const auto& finished = GetSceneQueryServices().minigameFinished;
-    const int answer = minigame && finished ? finished(minigame) : -1;
+    ILogicMinigames* minigames = LogicMinigames();
+    const int answer = minigame && minigames ? minigames->IsMinigameFinished(minigame) : -1;
     return answer < 0 ? IsReversed() : answer == 1;
 }
 
@@ -305,9 +303,9 @@ bool CHOPassedCondition::Evaluate()
     std::shared_ptr<CHierarchyObject> instance = LockAs(m_HoInstance, "CHOInstance");
     if (!instance)
         return IsReversed();
-    const SSceneQueryServices& scene = GetSceneQueryServices();
-    std::shared_ptr<CHierarchyObject> running = scene.runningHOInstance ? scene.runningHOInstance() : nullptr;
-    return instance != running && scene.hoInstancePassed && scene.hoInstancePassed(instance);
+    ILogicHiddenObjects* scenes = LogicHiddenObjects();
+    std::shared_ptr<CHierarchyObject> running = scenes ? scenes->GetRunningInstance() : nullptr;
+    return instance != running && scenes && scenes->IsInstancePassed(instance);
 }
 
 TOVIK_IMPLEMENT_CLASS(CHOPassedCondition, 0)
@@ -342,10 +340,10 @@ bool CIsLocationVisitedCondition::Evaluate()
     if (!location)
         return IsReversed();
     std::shared_ptr<CHierarchy> map = GetLogicProject(*location)->GetNodeHierarchy(location);
-    const auto& visited = GetSceneQueryServices().mapVisited;
-    if (!map || !visited)
+    ILogicScene* scene = LogicScene();
+    if (!map || !scene)
         return IsReversed();
-    return visited(map);
+    return scene->IsMapVisited(map);
 }
 
 TOVIK_IMPLEMENT_CLASS(CIsLocationVisitedCondition, 0)

@@ -2,7 +2,7 @@
 #include "minigames/framework/register_framework.h"
 
 #include "game/hud/hint_search.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_actions.h"
 #include "minigames/framework/minigame_object.h"
@@ -13,8 +13,15 @@ namespace Tovik {
 
 namespace {
 
-class CFrameworkHintMinigameQuery : public IHintMinigameQuery {
+// What the framework answers the conditions and the hint search.
+class CMinigameServices final : public IHintMinigameQuery, public ILogicMinigames {
 public:
+    int IsMinigameFinished(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        std::shared_ptr<CBaseMinigame> minigame = CastByClassDescriptor<CBaseMinigame>(object);
+        return minigame ? int(minigame->IsFinished()) : -1;
+    }
+
     bool IsMinigameInPlay(const std::shared_ptr<CGameObject>& object) override
     {
         std::shared_ptr<CBaseMinigame> minigame = CastByClassDescriptor<CBaseMinigame>(object);
@@ -64,11 +71,9 @@ void RegisterMinigameFrameworkClasses()
 
 void InstallMinigameFrameworkServices()
 {
-    GetSceneQueryServices().minigameFinished = [](const std::shared_ptr<CHierarchyObject>& object) {
-        std::shared_ptr<CBaseMinigame> minigame = CastByClassDescriptor<CBaseMinigame>(object);
-        return minigame ? int(minigame->IsFinished()) : -1;
-    };
-    SetHintMinigameQuery(std::make_shared<CFrameworkHintMinigameQuery>());
+    auto answers = std::make_shared<CMinigameServices>();
+    InstallLogicMinigames(answers);
+    SetHintMinigameQuery(answers);
 }
 
 } // namespace Tovik

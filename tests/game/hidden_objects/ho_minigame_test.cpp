@@ -404,7 +404,7 @@ TEST_F(HoMinigameTest, AShownMinigameThatBlocksTheSceneTakesTheHintAwayFromTheSc
     LoadThroughCustomMap();
     std::shared_ptr<CHOInstance> game = Game();
     std::shared_ptr<CHoTestMinigame> puzzle = Puzzle();
-    std::shared_ptr<IHintHiddenObjectQuery> query = GetHintHiddenObjectQuery();
+    std::shared_ptr<IHudHiddenObjects> query = GetHudHiddenObjects();
     ASSERT_TRUE(query);
     auto hintsAnItem = [&] {
         std::shared_ptr<CHierarchyObject> instance, object;

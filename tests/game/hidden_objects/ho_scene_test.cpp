@@ -15,8 +15,7 @@
 #include "input/cursor.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
-#include "logic/logic_services.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/profile_services.h"
@@ -545,24 +544,22 @@ TEST_F(HoSceneTest, AGameSavedInTheMiddleGoesOnAfterLoadingWithItsFindsAndItsCho
 TEST_F(HoSceneTest, ConditionsActionsAndHintsSeeTheRunningGame)
 {
     Load();
-    SSceneQueryServices& query = GetSceneQueryServices();
-    ASSERT_TRUE(query.runningHOInstance && query.hoInstancePassed);
-    EXPECT_EQ(query.runningHOInstance(), Game());
-    EXPECT_FALSE(query.hoInstancePassed(Game()));
+    ILogicHiddenObjects* query = LogicHiddenObjects();
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->GetRunningInstance(), Game());
+    EXPECT_FALSE(query->IsInstancePassed(Game()));
 
     // Deactivating an item through the actions' service keeps it from being picked.
-    SLogicSceneServices& logic = GetLogicSceneServices();
-    ASSERT_TRUE(logic.setObjectActive);
     std::shared_ptr<CHOItemBase> cup = ItemAt("Game.Cup");
-    EXPECT_TRUE(logic.setObjectActive(cup, false));
+    EXPECT_TRUE(query->SetObjectActive(cup, false));
     EXPECT_FALSE(cup->IsItemActive());
     Click(kCup);
     EXPECT_FALSE(cup->IsFound());
-    EXPECT_TRUE(logic.setObjectActive(cup, true));
-    EXPECT_TRUE(logic.isActivationHintTarget(cup));
+    EXPECT_TRUE(query->SetObjectActive(cup, true));
+    EXPECT_TRUE(query->IsHiddenObjectItem(cup));
 
     // The hint names an item of the running game; clicking it, as the fast-forward does, finds it.
-    std::shared_ptr<IHintHiddenObjectQuery> hints = GetHintHiddenObjectQuery();
+    std::shared_ptr<IHudHiddenObjects> hints = GetHudHiddenObjects();
     ASSERT_TRUE(hints);
     // Asked for the root of another map, the query names nothing: a game running in a map loaded beside the
     // current one is reached through the switcher into its map.
@@ -587,8 +584,8 @@ TEST_F(HoSceneTest, ConditionsActionsAndHintsSeeTheRunningGame)
     }
     std::shared_ptr<CHierarchyObject> instance, object;
     EXPECT_FALSE(hints->FindInstanceHint(map->GetRoot(), instance, object)) << "nothing is left to hint";
-    EXPECT_TRUE(query.hoInstancePassed(Game()));
-    EXPECT_EQ(query.runningHOInstance(), nullptr);
+    EXPECT_TRUE(query->IsInstancePassed(Game()));
+    EXPECT_EQ(query->GetRunningInstance(), nullptr);
 }
 
 } // namespace HoSceneTest

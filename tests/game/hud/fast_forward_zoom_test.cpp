@@ -37,7 +37,7 @@ std::string G(int map, int n)
     return TovikTest::Guid(map, n, kBase);
 }
 
-std::string Box(int x, int y, int w, int h)
+std::string ZoomBox(int x, int y, int w, int h)
 {
     return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
            Property("Width", std::to_string(w)) + Property("Height", std::to_string(h));
@@ -89,7 +89,7 @@ std::string HudMap(bool timed)
     const std::string play = "void CScenario::Play()", start = "void CTimer::StartTimer()";
     const std::string zoomScene =
         Object("ZoomScene", "CZoomScene", scene,
-               Property("Visible", "0") + Box(0, 0, 1024, 768) + Property("Content Node", contentNode) +
+               Property("Visible", "0") + ZoomBox(0, 0, 1024, 768) + Property("Content Node", contentNode) +
                    Property("Prev Content Node", prevNode) + Property("Show Next Node", nextNode) +
                    Triggers({{"OnShow", {timed ? start : play, G(4, timed ? 60 : 30)}},
                              {"OnHide", {timed ? start : play, G(4, timed ? 70 : 40)}},
@@ -104,7 +104,7 @@ std::string HudMap(bool timed)
     return Map(
         Object("HudRoot", "CHierarchyRoot", G(4, 1), "",
                Object("HUDScene", "CScene2D", G(4, 2), "",
-                      Object("HUD", "CHUD", G(4, 3), Box(0, 0, 0, 0) + Property("No Input", "1")) +
+                      Object("HUD", "CHUD", G(4, 3), ZoomBox(0, 0, 0, 0) + Property("No Input", "1")) +
                           Object("HintSystem", "CHintSystem", G(4, 4), "") + zoomScene +
                           Animation("Opening", 30, contentHolder, scene, "AfterShow", "0.1:0.1", "1:1") +
                           Animation("Closing", 40, contentHolder, scene, "AfterHide", "1:1", "0.1:0.1") +
@@ -119,21 +119,21 @@ std::string RoomMap()
 {
     const std::string cupboardZoom = G(2, 10), drawerZoom = G(2, 20), letter = G(2, 21);
     const std::string drawer = Object(
-        "DrawerZoom", "CZoomContent", drawerZoom, Property("Visible", "0") + Box(-200, -150, 400, 300),
-        Object("Letter", "CActiveElement", letter, Box(100, 100, 50, 50) + Property("Cursor type", "Use"),
+        "DrawerZoom", "CZoomContent", drawerZoom, Property("Visible", "0") + ZoomBox(-200, -150, 400, 300),
+        Object("Letter", "CActiveElement", letter, ZoomBox(100, 100, 50, 50) + Property("Cursor type", "Use"),
                Object("OnUse", "CHierarchyObject", G(2, 22), "",
                       Object("InHand", "CShowAction", G(2, 23), Property("Target", G(2, 4))) +
                           Object("Taken", "CHideAction", G(2, 24), Property("Target", letter)))));
     const std::string cupboard = Object(
-        "CupboardZoom", "CZoomContent", cupboardZoom, Property("Visible", "0") + Box(-320, -240, 640, 480),
-        Object("Drawer", "CZoomSwitcher", G(2, 11), Box(300, 300, 60, 60) + Property("Target", drawerZoom)) +
+        "CupboardZoom", "CZoomContent", cupboardZoom, Property("Visible", "0") + ZoomBox(-320, -240, 640, 480),
+        Object("Drawer", "CZoomSwitcher", G(2, 11), ZoomBox(300, 300, 60, 60) + Property("Target", drawerZoom)) +
             drawer);
     return Map(Object("Root", "CHierarchyRoot", G(2, 1), "",
                       Object("Scene", "CScene2D", G(2, 2), "",
                              Object("Cupboard", "CZoomSwitcher", G(2, 3),
-                                    Box(100, 100, 80, 80) + Property("Target", cupboardZoom)) +
+                                    ZoomBox(100, 100, 80, 80) + Property("Target", cupboardZoom)) +
                                  Object("LetterInHand", "CWidget", G(2, 4),
-                                        Property("Visible", "0") + Box(900, 700, 40, 40)) +
+                                        Property("Visible", "0") + ZoomBox(900, 700, 40, 40)) +
                                  cupboard)));
 }
 

@@ -43,6 +43,12 @@ std::string Square(int x, int y)
            Property("Height", "80") + Property("NoFade", "1");
 }
 
+// The items room as the switchers see it: the player holds an item while the test says so.
+struct SHoSwitcherHand : ISwitcherItems {
+    bool held = false;
+    bool IsItemInHand() override { return held; }
+};
+
 class HoSwitcherTest : public ::testing::Test {
 protected:
     // The per-user data folder is the test's own, so the players found there are only those it makes.
@@ -51,6 +57,17 @@ protected:
     TestEngine engine;
     std::shared_ptr<CProject> project;
     SSwitcherServices savedServices;
+    std::shared_ptr<ISwitcherItems> savedItems;
+
+    // Installs a hand for the switchers; the room's own comes back after the test.
+    bool& HoldItems()
+    {
+        auto hand = std::make_shared<SHoSwitcherHand>();
+        std::shared_ptr<ISwitcherItems> previous = InstallSwitcherItems(hand);
+        if (!savedItems)
+            savedItems = previous;
+        return hand->held;
+    }
     const std::string streetNode = G(0, 2), cellarNode = G(0, 3), attic = G(0, 4);
 
     void SetUp() override
@@ -108,6 +125,8 @@ protected:
     void TearDown() override
     {
         GetSwitcherServices() = savedServices;
+        if (savedItems)
+            InstallSwitcherItems(savedItems);
         if (project)
             project->Shutdown(false);
         project.reset();
@@ -251,8 +270,8 @@ TEST_F(HoSwitcherTest, TheGameIsSuspendedWhenItsLocationIsLeftResumesUnchangedAn
 
 TEST_F(HoSwitcherTest, AClickSwitchesUnlessAnItemIsHeldAndOpensTheMiniZoomEitherWay)
 {
-    bool itemInHand = true;
-    GetSwitcherServices().itemInHand = [&itemInHand] { return itemInHand; };
+    bool& itemInHand = HoldItems();
+    itemInHand = true;
     auto door = Door("CellarDoor");
     auto mini = CastByClassDescriptor<CZoomContent>(project->GetActiveMap()->FindObjectByPath("MiniHO"));
     ASSERT_TRUE(door && mini);

@@ -5,6 +5,7 @@
 
 #include "game/hud/hud.h"
 #include "logic/cutscene_invoker.h"
+#include "logic/logic_game.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/scenario.h"
 #include "widgets/hud_cursor_context.h"
@@ -97,9 +98,8 @@ TEST_F(HudTest, AnEmptyKeyLeavesTheLabelAndAFontIsRestoredOnClear)
 
 TEST_F(HudTest, TheInstalledCursorContextShowsAndClearsTheTextOfTheCurrentHud)
 {
-    const SSwitcherServices& services = GetSwitcherServices();
-    ASSERT_TRUE(services.hud && GetHudCursorContext());
-    EXPECT_EQ(services.hud(), hud);
+    ASSERT_TRUE(SwitcherHud() && GetHudCursorContext());
+    EXPECT_EQ(SwitcherHud()->GetHud(), hud);
     EXPECT_TRUE(ShowHudCursorContext("TXT_GATE"));
     EXPECT_EQ(label->GetText(), "TXT_GATE");
     EXPECT_EQ(label->GetColor(), (color{1, 1, 1, 1}));
@@ -115,13 +115,13 @@ TEST_F(HudTest, TheInstalledCursorContextShowsAndClearsTheTextOfTheCurrentHud)
 
 TEST_F(HudTest, BlackBarsFrameACutsceneAndHideWithoutAScenarioAtOnce)
 {
-    const SCutsceneServices& services = GetCutsceneServices();
-    ASSERT_TRUE(services.showBlackbars && services.hideBlackbarsWithCallback);
+    ILogicHud* services = LogicHud();
+    ASSERT_TRUE(services);
     bars->SetVisible(false);
-    services.showBlackbars();
+    services->ShowBlackbars();
     EXPECT_TRUE(bars->IsVisible());
     EXPECT_FALSE(hud->IsActive());
-    EXPECT_FALSE(services.hideBlackbarsWithCallback(hud, "Activate")); // no hide scenario: no callback
+    EXPECT_FALSE(services->HideBlackbarsWithCallback(hud, "Activate")); // no hide scenario: no callback
     EXPECT_FALSE(bars->IsVisible());
     EXPECT_TRUE(hud->IsActive());
     auto text = std::static_pointer_cast<CLabel>(bars->FindChild("BarText"));
@@ -135,7 +135,7 @@ TEST_F(HudTest, WithAHideScenarioTheCallbackRunsOnceWhenItEnds)
 {
     auto hide = MakeAs<CScenario>("CScenario", "HideScenario", bars);
     hide->SetDuration(0.5f);
-    GetCutsceneServices().showBlackbars();
+    LogicHud()->ShowBlackbars();
     EXPECT_FALSE(hud->IsActive());
     // The callback deactivates the HUD again, which shows when it runs.
     EXPECT_TRUE(hud->HideBlackbarsWithCallback(hud, "Deactivate"));

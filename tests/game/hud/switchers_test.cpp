@@ -81,11 +81,28 @@ std::string Street()
 
 const char* const kRow[] = {"Door", "Back", "Closeup", "Game", "NewGame", "Quit"};
 
+// The items room as the switchers see it: the player holds an item while the test says so.
+struct SSwitchersHand : ISwitcherItems {
+    bool held = false;
+    bool IsItemInHand() override { return held; }
+};
+
 class SwitchersTest : public ::testing::Test {
 protected:
     TestEngine engine;
     std::shared_ptr<CHierarchy> map;
     SSwitcherServices savedServices;
+    std::shared_ptr<ISwitcherItems> savedItems;
+
+    // Installs a hand for the switchers; the room's own comes back after the test.
+    bool& HoldItems()
+    {
+        auto hand = std::make_shared<SSwitchersHand>();
+        std::shared_ptr<ISwitcherItems> previous = InstallSwitcherItems(hand);
+        if (!savedItems)
+            savedItems = previous;
+        return hand->held;
+    }
 
     void SetUp() override
     {
@@ -100,6 +117,8 @@ protected:
     void TearDown() override
     {
         GetSwitcherServices() = savedServices;
+        if (savedItems)
+            InstallSwitcherItems(savedItems);
         if (map)
             map->Shutdown();
         map.reset();
@@ -142,8 +161,7 @@ protected:
 
 TEST_F(SwitchersTest, EachKindSwitchesOnAClickAsItsConditionsAndTheItemInHandAllow)
 {
-    bool itemInHand = false;
-    GetSwitcherServices().itemInHand = [&itemInHand] { return itemInHand; };
+    bool& itemInHand = HoldItems();
     struct Round {
         bool conditions, item;
         const char* active; // the switchers of the row whose request a click raised

@@ -15,7 +15,7 @@
 #include "hierarchy/hierarchy_services.h"
 #include "input/cursor.h"
 #include "logic/actions/action_logic.h"
-#include "logic/logic_services.h"
+#include "logic/logic_game.h"
 #include "reflection/property.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "scenario/base_scene_2d.h"
@@ -186,13 +186,13 @@ TEST_F(ZoomSwitcherTest, AShownContentIsNotOpenedAgainButAPopUpSwitcherRunsItsAc
 
 TEST_F(ZoomSwitcherTest, TheSwitchActionOpensAZoomSwitcherWithoutTheGate)
 {
-    const auto& open = GetLogicSceneServices().openZoomSwitcher;
-    ASSERT_TRUE(open);
-    EXPECT_FALSE(open(desk));
+    ILogicHud* hud = LogicHud();
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(hud->OpenZoomSwitcher(desk));
     auto condition =
         MakeAs<SceneTest::CSceneFixedCondition>("CSceneFixedCondition", "Conditions_gate", drawer);
     condition->m_Value = false;
-    EXPECT_TRUE(open(drawer));
+    EXPECT_TRUE(hud->OpenZoomSwitcher(drawer));
     EXPECT_TRUE(Opened(TakeLog()));
 }
 

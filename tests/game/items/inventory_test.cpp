@@ -18,7 +18,7 @@
 #include "input/gesture_records.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "scenario/hierarchy_switcher.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
@@ -262,8 +262,8 @@ TEST_F(InventoryTest, AMouseGrabTakesTheKeyIntoTheHandWithItsFilterAndARightClic
     EXPECT_FALSE(Allowed("Sign"));
     EXPECT_TRUE(Allowed("Shed"));
     EXPECT_TRUE(Allowed("Inventory.Panel.SlotB"));
-    EXPECT_TRUE(GetSwitcherServices().itemInHand());
-    EXPECT_FALSE(GetSceneQueryServices().handAllowsFollower());
+    EXPECT_TRUE(SwitcherItems()->IsItemInHand());
+    EXPECT_FALSE(LogicItems()->HandAllowsFollower());
 
     MoveTo(kSlotA, kEmpty);
     Click(kEmpty, 1);
@@ -272,8 +272,8 @@ TEST_F(InventoryTest, AMouseGrabTakesTheKeyIntoTheHandWithItsFilterAndARightClic
     EXPECT_EQ(Find<CInventorySlot>("Inventory.Panel.SlotA")->GetItem(), key);
     EXPECT_EQ(TakeLog(), Log{"OnItemDropToInv_dropped"});
     EXPECT_TRUE(Allowed("Sign"));
-    EXPECT_FALSE(GetSwitcherServices().itemInHand());
-    EXPECT_TRUE(GetSceneQueryServices().handAllowsFollower());
+    EXPECT_FALSE(SwitcherItems()->IsItemInHand());
+    EXPECT_TRUE(LogicItems()->HandAllowsFollower());
 }
 
 TEST_F(InventoryTest, ALeftReleaseFollowsTheVerdictOfTheHintProbeTakenBeforeTheUse)
@@ -538,11 +538,11 @@ TEST_F(InventoryTest, AnExchangedStaticItemIsInHandAndCanBeUsed)
     ASSERT_TRUE(inventory->HoldStaticItem(rock));
     EXPECT_FALSE(inventory->ExchangeStaticItem(key));
     EXPECT_TRUE(inventory->ExchangeStaticItem(rock));
-    EXPECT_EQ(GetSceneQueryServices().swapStaticItem(pebble), 1);
+    EXPECT_EQ(LogicItems()->SwapStaticItem(pebble), 1);
     EXPECT_EQ(inventory->GetSelectedItem(), pebble);
     EXPECT_EQ(rock->GetObjectState(), CItem::kStateInScene);
     EXPECT_EQ(pebble->GetObjectState(), CItem::kStateInHand);
-    EXPECT_EQ(GetSceneQueryServices().swapStaticItem(Find<CHierarchyObject>("Sign")), -1);
+    EXPECT_EQ(LogicItems()->SwapStaticItem(Find<CHierarchyObject>("Sign")), -1);
     // Used on the shed straight away.
     TakeLog();
     inventory->UseSelectedItemOnObject(pebble, Find<CActiveElement>("Shed"));
@@ -589,12 +589,12 @@ TEST_F(InventoryTest, ADialogOpeningPutsTheItemInHandBack)
 {
     Load(Garden());
     inventory->SelectItem(key);
-    GetSceneQueryServices().dropItemInHand();
+    LogicItems()->DropItemInHand();
     EXPECT_FALSE(inventory->GetSelectedItem());
     EXPECT_EQ(key->GetObjectState(), CItem::kStateInInventory);
-    GetSceneQueryServices().setRightClickDrop(false);
+    LogicItems()->SetRightClickDrop(false);
     EXPECT_FALSE(inventory->CanPlayerDropItem());
-    GetSceneQueryServices().setRightClickDrop(true);
+    LogicItems()->SetRightClickDrop(true);
     EXPECT_TRUE(inventory->CanPlayerDropItem());
 }
 

@@ -8,6 +8,7 @@
 #include "game/scene/comment_actions.h"
 #include "game/scene/scene_comments.h"
 #include "logic/cutscene_invoker.h"
+#include "logic/logic_game.h"
 #include "platform/thread.h"
 #include "reflection/trigger.h"
 #include "scenario/hierarchy_switcher.h"
@@ -222,8 +223,8 @@ TEST_F(CommentTest, HideAllCommentsAndTheSwitcherHookHideEveryShownComment)
     auto b = MakeComment("B", "Other");
     a->ShowFor(3.0f);
     b->ShowFor(3.0f);
-    ASSERT_TRUE(GetSwitcherServices().hideAllComments);
-    GetSwitcherServices().hideAllComments();
+    ASSERT_TRUE(SwitcherScene());
+    SwitcherScene()->HideAllComments();
     EXPECT_FALSE(a->IsShown());
     EXPECT_FALSE(b->IsShown());
 }
@@ -327,10 +328,10 @@ TEST_F(CommentTest, TheMajorCommentActionStylesACommentLabelAndTypesTheText)
 
 TEST_F(CommentTest, SpeechSwitchesAreInstalledForTheCutsceneAndTheProfile)
 {
-    ASSERT_TRUE(GetCutsceneServices().setSpeechAllowed);
-    GetCutsceneServices().setSpeechAllowed(false);
+    ASSERT_TRUE(LogicHud());
+    LogicHud()->SetSpeechAllowed(false);
     EXPECT_FALSE(IsSpeechAllowed());
-    GetCutsceneServices().setSpeechAllowed(true);
+    LogicHud()->SetSpeechAllowed(true);
     EXPECT_TRUE(IsSpeechAllowed());
     // Without a sound manager nothing speaks, but the last key follows the request.
     PlayCommentSpeech("TXT_ONE");

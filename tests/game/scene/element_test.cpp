@@ -12,8 +12,7 @@
 #include "gfx/gfx_resource.h"
 #include "hierarchy/hierarchy_services.h"
 #include "logic/actions/action_logic.h"
-#include "logic/logic_services.h"
-#include "logic/scene_query_services.h"
+#include "logic/logic_game.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "scenario/hierarchy_switcher.h"
 #include "support/map_xml.h"
@@ -87,6 +86,17 @@ public:
     bool collectable = true;
 };
 
+// The HUD room as the elements see it: the test's HUD object, whichever it is when asked.
+class CElementTestHud : public ISwitcherHud {
+public:
+    explicit CElementTestHud(const std::shared_ptr<CHierarchyObject>& hud) : m_hud(hud) {}
+    std::shared_ptr<CHierarchyObject> GetHud() override { return m_hud; }
+    std::shared_ptr<CScenario> GetTouchHighlightTemplate() override { return nullptr; }
+
+private:
+    const std::shared_ptr<CHierarchyObject>& m_hud;
+};
+
 class ElementTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,8 +110,7 @@ protected:
             sounds.push_back(cue);
             return true;
         };
-        SSwitcherServices& switcher = GetSwitcherServices();
-        switcher.hud = [this] { return hud; };
+        savedHud = InstallSwitcherHud(std::make_shared<CElementTestHud>(hud));
         comments = std::make_shared<CElementTestComments>();
         inventory = std::make_shared<CElementTestInventory>();
         SetSceneComments(comments);
@@ -118,6 +127,7 @@ protected:
         SetHintProbeMode(false);
         ClearStaticMap();
         GetSwitcherServices() = savedSwitcher;
+        InstallSwitcherHud(savedHud);
         GetHierarchyServices() = savedHierarchy;
         hud.reset();
         inventory->item.reset();
@@ -169,6 +179,7 @@ protected:
     std::shared_ptr<CElementTestContext> contextLabel;
     std::shared_ptr<IHudCursorContext> savedContext;
     SSwitcherServices savedSwitcher;
+    std::shared_ptr<ISwitcherHud> savedHud;
     SHierarchyServices savedHierarchy;
 };
 
@@ -263,19 +274,18 @@ TEST_F(ElementTest, StateSlotsAnswerForElementsOnly)
     Load(Lantern() + Object("Stone", "CGameObject", Guid(40, 9), ""));
     auto lantern = map->FindObjectByPath("Lantern");
     auto stone = map->FindObjectByPath("Stone");
-    const SLogicSceneServices& logic = GetLogicSceneServices();
-    const SSceneQueryServices& query = GetSceneQueryServices();
-    ASSERT_TRUE(logic.setElementState && query.elementState && query.setElementCursorType);
-    EXPECT_EQ(logic.setElementState(lantern, "Lit", false), 1);
-    EXPECT_EQ(logic.setElementState(lantern, "Gone", false), 0);
-    EXPECT_EQ(logic.setElementState(stone, "Lit", false), -1);
+    ILogicScene* scene = LogicScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->SetElementState(lantern, "Lit", false), 1);
+    EXPECT_EQ(scene->SetElementState(lantern, "Gone", false), 0);
+    EXPECT_EQ(scene->SetElementState(stone, "Lit", false), -1);
     std::string state;
-    EXPECT_TRUE(query.elementState(lantern, state));
+    EXPECT_TRUE(scene->GetElementState(lantern, state));
     EXPECT_EQ(state, "Lit");
-    EXPECT_FALSE(query.elementState(stone, state));
-    EXPECT_TRUE(query.setElementCursorType(lantern, "Close Up"));
+    EXPECT_FALSE(scene->GetElementState(stone, state));
+    EXPECT_TRUE(scene->SetElementCursorType(lantern, "Close Up"));
     EXPECT_EQ(Find("Lantern")->GetCursorType(), "Close Up");
-    EXPECT_FALSE(query.setElementCursorType(stone, "Use"));
+    EXPECT_FALSE(scene->SetElementCursorType(stone, "Use"));
 }
 
 TEST_F(ElementTest, ClickEventFollowsTheExactCursorType)

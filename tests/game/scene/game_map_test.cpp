@@ -13,6 +13,7 @@
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
 #include "logic/actions/switch_actions.h"
+#include "platform/log.h"
 #include "project/project_game_map.h"
 #include "project/project_nodes.h"
 #include "scenario/hierarchy_switcher.h"
@@ -970,6 +971,43 @@ TEST_F(GameMapHintTest, TheProfileMonitorRefreshesTheMarksWhileTheMapIsEntered)
     SetGameMapHintSearch(nullptr);
     map->RefreshMap();
     EXPECT_TRUE(Location('C')->IsActionAvailable());
+}
+
+namespace {
+
+std::vector<std::string>& PlaceWarnings()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void CollectPlaceWarnings(const void*, int level, const char*, int, const char* function, const char* text)
+{
+    if (level == LOG_WARNING && function && std::string(function) == "CGameMapLocation::PostLoad")
+        PlaceWarnings().push_back(text);
+}
+
+} // namespace
+
+// A place whose reference names a hidden-object scene's node is refused, and the refusal is logged.
+TEST_F(GameMapReachabilityTest, APlaceNamingAHiddenObjectScenesNodeIsLogged)
+{
+    SMapWorld world;
+    world.nodeDClass = "CProject_Hierarchy";
+    PlaceWarnings().clear();
+    LogSinkFn previous = SetLogSink(&CollectPlaceWarnings);
+    Load(world);
+    SetLogSink(previous);
+    EXPECT_FALSE(Location('D')->GetLocationReference());
+    ASSERT_EQ(PlaceWarnings().size(), 1u) << ::testing::PrintToString(PlaceWarnings());
+    EXPECT_NE(PlaceWarnings()[0].find("'D' names 'Node D' (CProject_Hierarchy)"), std::string::npos)
+        << PlaceWarnings()[0];
+    // The places of project locations give no word.
+    PlaceWarnings().clear();
+    previous = SetLogSink(&CollectPlaceWarnings);
+    Load(SMapWorld());
+    SetLogSink(previous);
+    EXPECT_TRUE(PlaceWarnings().empty()) << ::testing::PrintToString(PlaceWarnings());
 }
 
 TEST_F(GameMapReachabilityTest, InTheEditorTheMapMeasuresItsIconsAndTheLocationsKeepTheirFirstLoad)

@@ -113,7 +113,8 @@ void GameMapFixture::Load(const SMapWorld& world)
     Unload();
     std::string nodeObjects;
     for (char letter = 'A'; letter <= 'D'; ++letter)
-        nodeObjects += Object(std::string("Node ") + letter, "CProject_Location", NodeGuid(letter), "");
+        nodeObjects += Object(std::string("Node ") + letter,
+                              letter == 'D' ? world.nodeDClass : "CProject_Location", NodeGuid(letter), "");
     nodes =
         SceneTest::LoadMapXml(Map(Object("Nodes", "CHierarchyRoot", Guid(kMapNodesMap, 1), "", nodeObjects)));
     ASSERT_TRUE(nodes);

@@ -33,6 +33,8 @@ struct SMapWorld {
     std::string aProperties;
     std::string mapExtra;
     std::string rootExtra;
+    // The class of D's project node (a hidden-object scene's node is no location).
+    std::string nodeDClass = "CProject_Location";
     std::string mapProperties;
 };
 

@@ -5,8 +5,8 @@
 
 #include "game/scene/level_settings.h"
 #include "game/scene/logic_object.h"
+#include "logic/logic_game.h"
 #include "logic/logic_services.h"
-#include "logic/scene_query_services.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -85,8 +85,8 @@ TEST_F(LogicObjectTest, FirstTimeListsRunUntilTheFirstLeaveAndNeverAfterASaveAnd
     EXPECT_FALSE(loaded->IsFirstEnterLeave());
     EXPECT_TRUE(restarted->WasEntered());
     EXPECT_TRUE(TakeLog().empty());
-    ASSERT_TRUE(GetSceneQueryServices().mapVisited);
-    EXPECT_TRUE(GetSceneQueryServices().mapVisited(restarted));
+    ASSERT_TRUE(LogicScene());
+    EXPECT_TRUE(LogicScene()->IsMapVisited(restarted));
     restarted->Activate();
     restarted->Deactivate();
     EXPECT_EQ(TakeLog(), (Log{"OnEnter_a", "OnLeave_a"}));
@@ -189,19 +189,19 @@ TEST(GameObjectTest, ActiveAndGlimmeringFollowVisibilityInputEnabledAndTheFlag)
     EXPECT_TRUE(object->IsActive());
     object->EnableGlimmering(true);
 
-    const SLogicSceneServices& logic = GetLogicSceneServices();
-    ASSERT_TRUE(logic.setObjectActive && logic.isGameObject);
-    EXPECT_TRUE(logic.isGameObject(object));
-    EXPECT_FALSE(logic.isGameObject(parent));
-    EXPECT_TRUE(logic.setObjectActive(object, false));
+    ILogicScene* logic = LogicScene();
+    ASSERT_TRUE(logic);
+    EXPECT_TRUE(logic->IsGameObject(object));
+    EXPECT_FALSE(logic->IsGameObject(parent));
+    EXPECT_TRUE(logic->SetObjectActive(object, false));
     EXPECT_TRUE(object->GetNoInput());
     EXPECT_FALSE(object->IsActive());
     EXPECT_FALSE(object->CanGlimmer());
-    EXPECT_EQ(GetSceneQueryServices().logicObjectActive(object), 0);
-    EXPECT_FALSE(logic.setObjectActive(parent, false));
+    EXPECT_EQ(logic->IsLogicObjectActive(object), 0);
+    EXPECT_FALSE(logic->SetObjectActive(parent, false));
     object->SetInputEnabled(true);
-    EXPECT_EQ(GetSceneQueryServices().logicObjectActive(object), 1);
-    EXPECT_EQ(GetSceneQueryServices().logicObjectActive(parent), -1);
+    EXPECT_EQ(logic->IsLogicObjectActive(object), 1);
+    EXPECT_EQ(logic->IsLogicObjectActive(parent), -1);
 
     parent->SetVisible(false);
     EXPECT_FALSE(object->IsActive());
