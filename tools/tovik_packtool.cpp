@@ -12,6 +12,7 @@
 #include "filesystem/file_system.h"
 #include "filesystem/package.h"
 #include "hierarchy/hierarchy.h"
+#include "platform/log.h"
 #include "reflection/rtti_class.h"
 
 #include <algorithm>
@@ -21,6 +22,15 @@
 #include <vector>
 
 namespace {
+
+// The engine's warnings and errors (a map's unread elements, objects of missing classes, damaged files)
+// are the tool's messages too.
+void PrintLog(const void*, int level, const char*, int, const char*, const char* message)
+{
+    if (level >= Tovik::LOG_WARNING)
+        std::fprintf(stderr, "tovik_packtool: %s: %s\n", level >= Tovik::LOG_ERROR ? "error" : "warning",
+                     message);
+}
 
 bool EndsWith(const std::string& text, const std::string& tail)
 {
@@ -40,7 +50,7 @@ bool AddBinaryMap(const std::string& path, const std::string& leaf, Tovik::CPack
     // for play when they load (which the game makes again on loading the twin, so every click would run
     // twice).
     auto hierarchy = Tovik::CHierarchy::Create(true);
-    hierarchy->LoadXmlDocument(document, true);
+    hierarchy->LoadXmlDocument(document, true, path);
     if (!hierarchy->HasRoot()) {
         std::fprintf(stderr, "tovik_packtool: %s holds no objects\n", path.c_str());
         return false;
@@ -100,18 +110,29 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: tovik_packtool <source folder> <output pack without .zul>\n");
         return 2;
     }
+    Tovik::SetLogSink(&PrintLog);
     Tovik::RegisterEngineClasses();
     Tovik::InitializeReflection();
     // A failed run leaves no pack at all: neither a partial one nor the one of an earlier run, which
     // would look up to date to the build.
-    const std::string output = std::string(argv[2]) + ".zul";
+    // The engine takes a relative path from its executable's folder; the tool's paths are the caller's, so
+    // they are made absolute from the working folder first.
+    std::error_code error;
+    const std::string source = std::filesystem::absolute(argv[1], error).lexically_normal().string();
+    const std::string base = std::filesystem::absolute(argv[2], error).lexically_normal().string();
+    const std::string output = base + ".zul";
+    if (!std::filesystem::is_directory(source, error)) {
+        std::fprintf(stderr, "tovik_packtool: %s (%s) is not a folder\n", argv[1], source.c_str());
+        std::filesystem::remove(output, error);
+        return 1;
+    }
     Tovik::CPackageCreator creator;
-    if (!CollectFiles(argv[1], creator)) {
-        std::fprintf(stderr, "tovik_packtool: %s holds no packable file\n", argv[1]);
+    if (!CollectFiles(source, creator)) {
+        std::fprintf(stderr, "tovik_packtool: %s holds no packable file\n", source.c_str());
         std::filesystem::remove(output);
         return 1;
     }
-    if (!creator.Save(argv[2])) {
+    if (!creator.Save(base)) {
         std::fprintf(stderr, "tovik_packtool: cannot write %s\n", output.c_str());
         std::filesystem::remove(output);
         return 1;

@@ -258,16 +258,23 @@ int CConfig::GetDefaultScreenHeight()
 
 void ApplyConfigDefaults(IConfig& config)
 {
-    config.SetString("FileSystem.RootPaths", "Game");
-    config.SetInt("FULLSCREEN", 1);
+    // The game's folders are the one other key a configuration file may set (a relative folder lies beside
+    // the executable, an absolute one anywhere): overwritten, a game kept elsewhere would find no project.
+    std::string rootPaths;
+    if (!config.GetString("FileSystem.RootPaths", rootPaths) || rootPaths.empty())
+        config.SetString("FileSystem.RootPaths", "Game");
+    // So may a start in a window ("FULLSCREEN" 0), for a game maker who works beside the game.
+    int fullScreen = 1;
+    if (!config.GetInt("FULLSCREEN", fullScreen))
+        config.SetInt("FULLSCREEN", 1);
     config.SetInt("Helpers.Enabled", 0);
     config.SetInt("USE_SAVE", 1);
     config.SetInt("UseAtlas", 1);
     config.SetInt("NO_SOUND", 0);
     config.SetInt("NO_MUSIC", 0);
     config.SetString("FONT_FILE", "fonts.zullfont");
-    // Where the profiles live is the one default a configuration file may change: a game that keeps its
-    // players' files beside itself says so here.
+    // Where the profiles live a configuration file may change too: a game that keeps its players' files
+    // beside itself says so here.
     int profilesInGameFolder = 0;
     if (!config.GetInt("PROFILES_IN_GAME_DIR", profilesInGameFolder))
         config.SetInt("PROFILES_IN_GAME_DIR", 0);

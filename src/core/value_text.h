@@ -29,6 +29,14 @@ std::string FloatToString(float value);
 std::string BoolToString(bool value);
 
 // atoi: leading blanks, optional sign, digits up to the first other byte; no digits give 0.
+// The largest size or position either way that a value read from a file may hold (a million pixels):
+// finite values inside it convert to an int and stay in range through a layout's arithmetic.
+constexpr float kLargestSize = 1048576.0f;
+inline bool IsUsableSize(float value)
+{
+    return value >= -kLargestSize && value <= kLargestSize;
+}
+
 int StringToInt(const std::string& text);
 int CStringToInt(const char* text);
 // atof in the "C" locale, narrowed to float.

@@ -98,8 +98,9 @@ struct XmlTreeStorageDeleter {
 // Holds one whole document in a buffer and cuts it into tokens in place: names, texts and attribute values
 // are terminated inside the buffer rather than copied. Texts and attribute values have the five standard
 // entities and numeric character references decoded (in place; the decoded text is never longer).
-// Declarations, processing instructions, comments and bracketed sections are skipped. A text ends its
-// element: the tag right after a text gives no token.
+// Declarations, processing instructions, comments and bracketed sections are skipped; character-data
+// sections inside a text are part of it. A text ends its element: the element's end tag, which must follow
+// it and must name it, gives no token. A UTF-16 or UTF-32 document is refused by its encoding's name.
 class CXMLSaxParser : public std::enable_shared_from_this<CXMLSaxParser> {
 public:
     CXMLSaxParser() = default;
@@ -115,6 +116,8 @@ public:
     bool ReadToken(SXmlToken& token);
 
     bool HasError() const { return m_error; }
+    // The line (from 1) of a place in the document buffer, for messages.
+    unsigned LineAt(const char* at);
     const std::string& GetSourceName() const { return m_sourceName; }
     // True when p points into the document buffer.
     bool Contains(const char* p) const { return p >= m_buffer.get() && p < m_end; }
@@ -129,12 +132,19 @@ private:
     char* ReadAttribute(char* p, SXmlToken& token);
     bool Fail(const char* what, const char* at);
     char* FailAt(const char* what, const char* at);
+    // Counts the line feeds up to end before the bytes there are changed in place.
+    void CountLinesTo(const char* end);
 
     std::string m_sourceName;
     std::unique_ptr<char[]> m_buffer;
     char* m_end = nullptr;
     char* m_cursor = nullptr;
     const char* m_savedName = nullptr;
+    // The name of the element whose opening tag came last: the one a text belongs to.
+    const char* m_openName = "";
+    // The bytes before m_counted are counted in m_lineFeeds (counted before anything there changed).
+    const char* m_counted = nullptr;
+    unsigned m_lineFeeds = 0;
     unsigned m_state = 0;
     bool m_afterText = false;
     bool m_error = false;

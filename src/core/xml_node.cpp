@@ -5,7 +5,9 @@
 #include "platform/log.h"
 #include "platform/thread.h"
 
+#include <cstring>
 #include <new>
+#include <string>
 
 namespace Tovik {
 namespace {
@@ -255,6 +257,7 @@ bool CXMLNodeEx::LoadDocument(const std::shared_ptr<CXMLSaxParser>& parser)
     CXMLNodeEx* current = this;
     bool first = true;
     const char* failure = nullptr;
+    std::string mismatch;
     // The attributes of a tag are gathered in the storage's memory and handed to the node they belong to.
     SXmlToken token(&storage.memory);
     while (parser->ReadToken(token)) {
@@ -288,8 +291,19 @@ bool CXMLNodeEx::LoadDocument(const std::shared_ptr<CXMLSaxParser>& parser)
                 break;
             current = stack.back();
         } else if (token.kind == XML_TOKEN_CLOSE) {
-            if (!stack.empty())
-                stack.pop_back();
+            // An end tag closes the element open last, and names it ("</a >" may end in blanks).
+            std::size_t length = std::strlen(token.name);
+            while (length > 0 && static_cast<unsigned char>(token.name[length - 1]) <= 0x20)
+                --length;
+            const char* open = stack.empty() || first ? nullptr : stack.back()->GetName();
+            if (!open || std::strlen(open) != length || std::memcmp(open, token.name, length) != 0) {
+                mismatch = "end tag </" + std::string(token.name, length) + "> at line " +
+                           std::to_string(parser->LineAt(token.name)) +
+                           (open ? std::string(" does not close <") + open + ">" : " closes no element");
+                failure = mismatch.c_str();
+                break;
+            }
+            stack.pop_back();
             current = stack.empty() ? this : stack.back();
         }
     }

@@ -107,6 +107,45 @@ inline int FirstByte(std::uint64_t mask)
     return __builtin_ctzll(mask) >> 3;
 }
 
+// The number of line feeds in [from, to), eight bytes at a time (exact per byte: no borrow between bytes).
+unsigned CountLineFeeds(const char* from, const char* to)
+{
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t feeds = Spread('\n');
+    unsigned count = 0;
+    const char* p = from;
+    for (; to - p >= 8; p += 8) {
+        const std::uint64_t v = Load8(p) ^ feeds;
+        count += static_cast<unsigned>(__builtin_popcountll(~(((v & kLows) + kLows) | v) & kHighs));
+    }
+    for (; p < to; ++p)
+        count += *p == '\n';
+    return count;
+}
+
+// Whether [from, to) holds blanks only.
+bool AllBlank(const char* from, const char* to)
+{
+    for (const char* p = from; p < to; ++p)
+        if (!IsXmlBlank(*p))
+            return false;
+    return true;
+}
+
+// Whether c may begin an element name: a tag "<c" that is not an end tag, a declaration or markup.
+inline bool IsNameStart(char c)
+{
+    return !IsXmlBlank(c) && c != '/' && c != '!' && c != '?' && c != '<' && c != '>' && c != '=';
+}
+
+// The length of a closing tag's name without the blanks allowed before its '>'.
+std::size_t TrimmedLength(const char* name, const char* end)
+{
+    while (end > name && IsXmlBlank(end[-1]))
+        --end;
+    return static_cast<std::size_t>(end - name);
+}
+
 // The first byte at or after p that is a blank, '/' or '>' (an element name's end).
 inline char* ScanName(char* p)
 {
@@ -282,6 +321,24 @@ char* DecodeEntities(char* begin, char* end)
     return out;
 }
 
+// The name of the encoding a byte-order mark or the zero bytes of a wide first '<' show, for the
+// encodings this reader does not take; nullptr for UTF-8 (with or without its mark) and anything else.
+const char* WideEncodingOf(const char* bytes, unsigned size)
+{
+    auto at = [&](unsigned i) { return i < size ? static_cast<unsigned char>(bytes[i]) : 0x100u; };
+    if (at(0) == 0xFF && at(1) == 0xFE)
+        return at(2) == 0 && at(3) == 0 ? "UTF-32 (little-endian)" : "UTF-16 (little-endian)";
+    if (at(0) == 0xFE && at(1) == 0xFF)
+        return "UTF-16 (big-endian)";
+    if (at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF)
+        return "UTF-32 (big-endian)";
+    if (at(0) == '<' && at(1) == 0)
+        return at(2) == 0 ? "UTF-32 (little-endian)" : "UTF-16 (little-endian)";
+    if (at(0) == 0 && at(1) == '<')
+        return "UTF-16 (big-endian)";
+    return nullptr;
+}
+
 } // namespace
 
 // ---- CXmlAttributeMap ----
@@ -343,6 +400,9 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
     m_end = m_cursor = nullptr;
     m_sourceName.clear();
     m_savedName = "";
+    m_openName = "";
+    m_counted = nullptr;
+    m_lineFeeds = 0;
     m_state = 0;
     m_afterText = false;
     m_error = false;
@@ -374,11 +434,37 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
                   "%s: only %u of %u bytes of the XML document could be read", name.c_str(), got, n);
         return false;
     }
+    if (const char* encoding = WideEncodingOf(buffer.get(), n)) {
+        TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open",
+                  "%s: the document is written in %s; only UTF-8 XML is read (save it as UTF-8)",
+                  name.c_str(), encoding);
+        return false;
+    }
     m_buffer = std::move(buffer);
     m_cursor = m_buffer.get();
+    m_counted = m_cursor;
     m_end = m_cursor + n;
     m_sourceName = name;
     return true;
+}
+
+void CXMLSaxParser::CountLinesTo(const char* end)
+{
+    if (end > m_counted) {
+        m_lineFeeds += CountLineFeeds(m_counted, end);
+        m_counted = end;
+    }
+}
+
+unsigned CXMLSaxParser::LineAt(const char* at)
+{
+    if (!m_buffer || at < m_buffer.get() || at > m_end)
+        return 0;
+    if (at >= m_counted)
+        return 1 + m_lineFeeds + CountLineFeeds(m_counted, at);
+    // Before the counted end the bytes may have changed (a line feed that ended a name is now a zero):
+    // the line is then the counted one less the feeds still seen in between.
+    return 1 + m_lineFeeds - std::min(m_lineFeeds, CountLineFeeds(at, m_counted));
 }
 
 char* CXMLSaxParser::FailAt(const char* what, const char* at)
@@ -390,8 +476,8 @@ char* CXMLSaxParser::FailAt(const char* what, const char* at)
 bool CXMLSaxParser::Fail(const char* what, const char* at)
 {
     m_error = true;
-    TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::ReadToken", "%s: %s at offset %td", m_sourceName.c_str(), what,
-              at - m_buffer.get());
+    TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::ReadToken", "%s: %s at line %u (offset %td)",
+              m_sourceName.c_str(), what, LineAt(at), at - m_buffer.get());
     m_cursor = m_end;
     return false;
 }
@@ -474,8 +560,17 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
                 m_cursor = close + 1;
                 continue;
             }
-            // A comment runs to the first "-->" that matches from a fresh start; a mismatching byte is not
-            // retried as a new first '-'.
+            if (d == '-' && *m_cursor == '-') {
+                // A comment "<!--" runs to the first "-->" after it, so the empty comment "<!---->" ends
+                // with its own terminator.
+                char* close = FindSequence(m_cursor + 1, m_end, "-->");
+                if (!close)
+                    return Fail("document ends inside a comment", lt);
+                m_cursor = close + 3;
+                continue;
+            }
+            // Any other "<!" markup runs to the first "-->" that matches from a fresh start; a mismatching
+            // byte is not retried as a new first '-'.
             static const char kClose[3] = {'-', '-', '>'};
             int matched = 0;
             while (m_cursor < m_end && matched < 3) {
@@ -501,9 +596,12 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
         if (p == m_end)
             return Fail("document ends inside a tag", lt);
         const char delimiter = *p;
+        if (delimiter == '\n')
+            CountLinesTo(p + 1);
         *p = 0;
         m_cursor = p + 1;
         if (delimiter == '>') {
+            m_openName = token.name;
             m_state = 2;
             return true;
         }
@@ -522,6 +620,7 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
             const char b = *p;
             if (b == '>') {
                 m_cursor = p + 1;
+                m_openName = token.name;
                 m_state = 2;
                 return true;
             }
@@ -553,6 +652,8 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
             return FailAt("attribute name with a byte that is not a name byte", q);
     }
     const char delimiter = *p;
+    if (delimiter == '\n')
+        CountLinesTo(p + 1);
     *p++ = 0;
     if (delimiter != '=') {
         while (p < end && IsXmlBlank(*p))
@@ -575,6 +676,8 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
     char* close = FindEndOrAmpersand(value, end, quote, amp);
     if (!close)
         return FailAt("unterminated attribute value", name);
+    if (amp)
+        CountLinesTo(close);
     *(amp ? DecodeEntities(value, close) : close) = 0;
     token.attributes.insert(name, value);
     return close + 1;
@@ -596,27 +699,106 @@ bool CXMLSaxParser::ReadCloseTag(SXmlToken& token)
 
 bool CXMLSaxParser::ReadText(SXmlToken& token)
 {
-    char* start = m_cursor;
+    // The text runs from here to the element's end tag. Character data has its entities decoded,
+    // character-data sections are taken as they stand, comments and processing instructions inside are
+    // dropped; the pieces are joined in place (the joined text is never longer).
+    char* const start = m_cursor;
+    char* out = start;
     char* p = start;
-    while (p < m_end && IsXmlBlank(*p))
-        ++p;
-    if (p == m_end || *p == '<') {
-        // Blanks between tags form no token.
-        m_cursor = p;
+    // A byte that is not a blank, or a character-data section: the element holds a text.
+    bool text = false;
+    for (;;) {
+        bool amp = false;
+        char* lt = FindEndOrAmpersand(p, m_end, '<', amp);
+        if (!lt) {
+            if (text || !AllBlank(p, m_end))
+                return Fail("document ends inside a text", start);
+            m_cursor = m_end;
+            m_state = 0;
+            return false;
+        }
+        if (!text && (amp || !AllBlank(p, lt)))
+            text = true;
+        if (amp || out != p) {
+            CountLinesTo(lt + 1);
+            char* pieceEnd = amp ? DecodeEntities(p, lt) : lt;
+            const std::size_t length = static_cast<std::size_t>(pieceEnd - p);
+            if (out != p)
+                std::memmove(out, p, length);
+            out += length;
+        } else {
+            out = lt;
+        }
+        static const char kCData[] = "<![CDATA[";
+        const std::size_t cdataLength = sizeof(kCData) - 1;
+        if (std::memcmp(lt, kCData, cdataLength) == 0) {
+            char* data = lt + cdataLength;
+            char* close = FindSequence(data, m_end, "]]>");
+            if (!close)
+                return Fail("document ends inside a character-data section", lt);
+            CountLinesTo(close + 3);
+            const std::size_t length = static_cast<std::size_t>(close - data);
+            std::memmove(out, data, length);
+            out += length;
+            text = true;
+            p = close + 3;
+            continue;
+        }
+        if (lt[1] == '!' && lt[2] == '-' && lt[3] == '-') {
+            char* close = FindSequence(lt + 4, m_end, "-->");
+            if (!close)
+                return Fail("document ends inside a comment", lt);
+            p = close + 3;
+            continue;
+        }
+        if (lt[1] == '?') {
+            char* gt = FindByte(lt + 2, m_end, '>');
+            if (!gt)
+                return Fail("document ends inside a declaration", lt);
+            p = gt + 1;
+            continue;
+        }
+        if (!text) {
+            // Blanks (and comments) only: child elements or the end tag follow, as tokens of their own.
+            m_cursor = lt;
+            m_state = 0;
+            return ReadMarkup(token);
+        }
+        if (lt[1] == '/') {
+            // The end tag of the element the text belongs to; it gives no token of its own.
+            char* name = lt + 2;
+            char* gt = FindByte(name, m_end, '>');
+            if (!gt)
+                return Fail("document ends inside a closing tag", lt);
+            const std::size_t length = TrimmedLength(name, gt);
+            if (length != std::strlen(m_openName) || std::memcmp(name, m_openName, length) != 0) {
+                const std::string what =
+                    "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
+                return Fail(what.c_str(), lt);
+            }
+            CountLinesTo(gt + 1);
+            *out = 0;
+            m_cursor = gt + 1;
+            m_state = 0;
+            token.kind = XML_TOKEN_TEXT;
+            token.text = start;
+            return true;
+        }
+        if (IsNameStart(lt[1])) {
+            const std::string what = std::string("a text and elements mixed in <") + m_openName + ">";
+            return Fail(what.c_str(), lt);
+        }
+        // A '<' that begins no markup ends the text (the writer's form of a value beside children): the
+        // bytes up to the next tag are passed over.
+        CountLinesTo(lt + 1);
+        *out = 0;
+        m_cursor = lt + 1;
         m_state = 0;
-        return ReadMarkup(token);
+        m_afterText = true;
+        token.kind = XML_TOKEN_TEXT;
+        token.text = start;
+        return true;
     }
-    bool amp = false;
-    char* lt = FindEndOrAmpersand(p, m_end, '<', amp);
-    if (!lt)
-        return Fail("document ends inside a text", start);
-    *(amp ? DecodeEntities(start, lt) : lt) = 0;
-    m_cursor = lt + 1;
-    m_state = 0;
-    m_afterText = true;
-    token.kind = XML_TOKEN_TEXT;
-    token.text = start;
-    return true;
 }
 
 // ---- CXMLSaxReader ----

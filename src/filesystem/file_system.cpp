@@ -2,6 +2,7 @@
 // files for reading and writing, and the file management services.
 #include "filesystem/file_system.h"
 
+#include "core/async_task.h"
 #include "core/config.h"
 #include "core/game_variables.h"
 #include "core/stream_durable.h"
@@ -92,7 +93,34 @@ std::shared_ptr<IStreamWriter> OpenPlainWriter(const std::string& path, bool app
 
 CFileSystem::CFileSystem(SFileSystemServices services) : m_services(std::move(services)) {}
 
-CFileSystem::~CFileSystem() = default;
+CFileSystem::~CFileSystem()
+{
+    WaitForPackChecks();
+}
+
+void CFileSystem::WaitForPackChecks()
+{
+    for (const auto& check : m_packChecks)
+        check->Wait();
+    m_packChecks.clear();
+}
+
+void CFileSystem::StartPackCheck(const std::string& baseName)
+{
+    auto check = CAsyncTask::Create();
+    check->SetWork(
+        [baseName](const std::shared_ptr<IAsyncTask>&) {
+            bool opened = false;
+            if (!VerifyPackFile(baseName, opened) && opened)
+                TOVIK_LOG(nullptr, LOG_ERROR, "CFileSystem::StartPackCheck",
+                          "%s: the pack is damaged (its bytes do not match its check value); what the game "
+                          "reads from it may be wrong",
+                          GetPackFileName(baseName).c_str());
+        },
+        false);
+    if (check->Start(0))
+        m_packChecks.push_back(check);
+}
 
 bool CFileSystem::GetConfigBool(const char* key) const
 {
@@ -588,6 +616,8 @@ bool CFileSystem::Mount(const std::string& baseName, bool verify)
     auto loader = std::make_shared<CPackageLoader>(baseName);
     if (!loader->ReadIndex(m_index, verify))
         return false;
+    if (!verify)
+        StartPackCheck(baseName);
     std::shared_ptr<CPackageLoader>& mounted = m_packs[baseName];
     if (mounted)
         mounted->ReleaseKeptBytes();

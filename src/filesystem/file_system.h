@@ -173,6 +173,8 @@ public:
     void GetFileList(std::vector<std::string>& out) override;
     uint32_t GetFileCount() override { return static_cast<uint32_t>(m_index.size()); }
     void SetOpenMode(unsigned char mode) override { m_openMode = mode; }
+    // Waits for the checks of the packs mounted without verification (each logs a damaged pack by name).
+    void WaitForPackChecks();
 
 private:
     bool BuildIndex();
@@ -184,6 +186,9 @@ private:
     void ReadLoadInfo();
     // Mounts the pack; the index build's packs, most of them optional, are looked for without a word.
     bool Mount(const std::string& baseName, bool verify);
+    // Checks a pack mounted without verification on a thread of its own, so the first frame does not wait
+    // for a read of the whole pack; a pack whose bytes do not match its check value is logged by name.
+    void StartPackCheck(const std::string& baseName);
     // Finds the key; on a miss with auto-refresh on, rebuilds once and looks again.
     FileIndex::iterator Lookup(const std::string& name);
     // Whether an unindexed name may be opened as a plain path: inside a root folder or the per-user
@@ -196,6 +201,7 @@ private:
     SFileSystemServices m_services;
     FileIndex m_index;
     std::map<std::string, std::shared_ptr<CPackageLoader>> m_packs;
+    std::vector<std::shared_ptr<class IAsyncTask>> m_packChecks;
     std::vector<std::string> m_searchFolders;
     std::vector<std::string> m_rootPaths;
     std::vector<std::string> m_skipNames;

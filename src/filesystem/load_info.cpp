@@ -189,7 +189,8 @@ bool CLoadInfo::LoadXml(const std::shared_ptr<IXMLNode>& root)
         if (!zoom || !zoom->NameIs("zoom"))
             continue;
         const uint32_t scene = GetSceneTypeByName(LoadInfoAttribute(*zoom, "scene"));
-        m_zoomFactors[scene] = static_cast<float>(std::strtod(LoadInfoAttribute(*zoom, "factor").c_str(), nullptr));
+        m_zoomFactors[scene] =
+            static_cast<float>(std::strtod(LoadInfoAttribute(*zoom, "factor").c_str(), nullptr));
     }
     return sawLanguages;
 }

@@ -268,8 +268,7 @@ HierarchyObjectPtr CHierarchy::CreateLoadedObject(const ZULL_GUID& guid, const s
     CScopedLock lock(GetHierarchyLoadLock());
     auto cls = FindClassByName(className);
     if (!cls) {
-        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::CreateLoadedObject", "missing class '%s' for object '%s'",
-                  className.c_str(), name.c_str());
+        WarnOfMissingClass(className, name);
         if (auto* editor = Editor())
             editor->OnMessage(1, "Missing class",
                               "Class: " + className + "doesn't exist." + "Object: " + name +
@@ -277,6 +276,13 @@ HierarchyObjectPtr CHierarchy::CreateLoadedObject(const ZULL_GUID& guid, const s
         return nullptr;
     }
     return CreateObjectInternal(guid, name, cls, parent, loading);
+}
+
+void CHierarchy::WarnOfMissingClass(const std::string& className, const std::string& objectName)
+{
+    TOVIK_LOG(this, LOG_WARNING, "CHierarchy::CreateLoadedObject",
+              "%s: object '%s' of the missing class '%s' is not loaded, nor the objects inside it",
+              LoadSourceName(), objectName.c_str(), className.c_str());
 }
 
 HierarchyObjectPtr CHierarchy::CreateObject(const std::shared_ptr<CClassTypeInfo>& cls,

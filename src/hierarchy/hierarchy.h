@@ -205,7 +205,9 @@ public:
     // Map files: loading.
     void Load(const std::string& path, bool clearFirst);
     void LoadFile(const std::string& path, const HierarchyObjectPtr& parent);
-    void LoadXmlDocument(const std::shared_ptr<IXMLNode>& document, bool clearFirst);
+    // source: the file the document was read from, named in the load's warnings.
+    void LoadXmlDocument(const std::shared_ptr<IXMLNode>& document, bool clearFirst,
+                         const std::string& source = std::string());
     void LoadXmlDoc(const std::shared_ptr<IXMLNode>& document, bool clearFirst)
     {
         LoadXmlDocument(document, clearFirst);
@@ -290,6 +292,9 @@ public:
     static void CollectSubtree(const HierarchyObjectPtr& object, std::vector<HierarchyObjectPtr>& out);
     void DeleteObjectInternal(const HierarchyObjectPtr& object, bool unregister);
 
+    // The name of the file the running load reads, for its messages ("the map" when it is not known).
+    const char* LoadSourceName() const;
+
 private:
     ZULL_GUID NewGuid() const;
     HierarchyObjectPtr CreateRoot();
@@ -313,6 +318,25 @@ private:
     // expected: how many objects the load listed, so that the pass's list is made once at its size.
     void PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer,
                       size_t expected = 0);
+    // Warns that an object of a class that does not exist is not loaded, nor what it holds.
+    void WarnOfMissingClass(const std::string& className, const std::string& objectName);
+    // Warns of every loaded action or condition that no list of its parent holds (it would never run).
+    void WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& all);
+    // Names the file a load reads for its messages, for the length of the scope (loads may nest).
+    class CLoadSource {
+    public:
+        CLoadSource(CHierarchy& hierarchy, const std::string& name);
+        ~CLoadSource();
+        CLoadSource(const CLoadSource&) = delete;
+        CLoadSource& operator=(const CLoadSource&) = delete;
+
+    private:
+        CHierarchy& m_Hierarchy;
+        std::string m_Previous;
+    };
+    // Opens the block container of a binary map; false (logged) when it is none or has bytes after it.
+    bool OpenMapContainer(CBlockReader& reader, const std::shared_ptr<IStreamReader>& stream,
+                          const char* function);
 
     // While a map loads, the loader keeps the names of the children of each parent with many children, so
     // that finding a free name for each loaded object does not walk all its siblings. A load holds one
@@ -363,6 +387,7 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_Dialogs;
     std::atomic<int> m_BackgroundJobs{0};
     int m_LoadDepth = 0;
+    std::string m_LoadSource;
     int m_NamingDepth = 0;
     std::shared_ptr<SSiblingNames> m_SiblingNames;
     // The hierarchy's own reference while a load runs, taken once for all the objects it makes.

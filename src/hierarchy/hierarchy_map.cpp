@@ -197,6 +197,7 @@ void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, con
     all.reserve(expected);
     for (const auto& o : loaded)
         CollectSubtree(o, all);
+    WarnOfStrayListMembers(all);
     for (const auto& o : all) {
         RemapObject(*o, replacer);
         o->PostLoad();
@@ -242,23 +243,121 @@ void CHierarchy::Load(const std::string& path, bool clearFirst)
     m_Name = GetFileBaseName(path);
     LoadMapForm(
         this, m_EditorMode, path, "CHierarchy::Load",
-        [&](const std::string& twin) { LoadBinaryFile(twin, clearFirst); },
-        [&](const std::shared_ptr<IXMLNode>& document) { LoadXmlDocument(document, clearFirst); });
+        [&](const std::string& twin) {
+            CLoadSource source(*this, twin);
+            LoadBinaryFile(twin, clearFirst);
+        },
+        [&](const std::shared_ptr<IXMLNode>& document) { LoadXmlDocument(document, clearFirst, path); });
 }
 
 void CHierarchy::LoadFile(const std::string& path, const HierarchyObjectPtr& parent)
 {
     LoadMapForm(
         this, m_EditorMode, path, "CHierarchy::LoadFile",
-        [&](const std::string& twin) { LoadBinaryName(twin, parent); },
-        [&](const std::shared_ptr<IXMLNode>& document) { LoadXml(document, parent); });
+        [&](const std::string& twin) {
+            CLoadSource source(*this, twin);
+            LoadBinaryName(twin, parent);
+        },
+        [&](const std::shared_ptr<IXMLNode>& document) {
+            CLoadSource source(*this, path);
+            LoadXml(document, parent);
+        });
+}
+
+CHierarchy::CLoadSource::CLoadSource(CHierarchy& hierarchy, const std::string& name)
+    : m_Hierarchy(hierarchy), m_Previous(hierarchy.m_LoadSource)
+{
+    if (!name.empty())
+        m_Hierarchy.m_LoadSource = name;
+}
+
+CHierarchy::CLoadSource::~CLoadSource()
+{
+    m_Hierarchy.m_LoadSource = std::move(m_Previous);
+}
+
+const char* CHierarchy::LoadSourceName() const
+{
+    return m_LoadSource.empty() ? "the map" : m_LoadSource.c_str();
+}
+
+// Loaded lists
+
+namespace {
+
+// Whether the class declares a list (of actions or conditions) of that name.
+bool DeclaresList(const CClassTypeInfo& cls, std::string_view name)
+{
+    for (unsigned i = 0; i < cls.GetFieldCount(); ++i) {
+        const CClassField& field = *cls.GetField(i);
+        if ((field.GetFlags() & FIELD_EVENT_SLOT) && field.GetName() == name)
+            return true;
+    }
+    return false;
+}
+
+// Whether a list of the owner holds the object: the owner declares a list whose name and "_" begin the
+// object's name, or the object sits in a folder named like a list of the folder's own parent.
+bool IsListMember(const CHierarchyObject& object)
+{
+    const HierarchyObjectPtr& parent = object.GetParentObject();
+    if (!parent)
+        return true;
+    const std::string& name = object.GetName();
+    if (const CClassTypeInfo* cls = parent->GetClass().get())
+        for (size_t cut = name.find('_'); cut != std::string::npos; cut = name.find('_', cut + 1))
+            if (DeclaresList(*cls, std::string_view(name).substr(0, cut)))
+                return true;
+    const HierarchyObjectPtr& owner = parent->GetParentObject();
+    return owner && owner->GetClass() && DeclaresList(*owner->GetClass(), parent->GetName());
+}
+
+// The names of the lists the class declares, for a message ("none" when it declares none).
+std::string ListNames(const CClassTypeInfo* cls)
+{
+    std::string names;
+    for (unsigned i = 0; cls && i < cls->GetFieldCount(); ++i) {
+        const CClassField& field = *cls->GetField(i);
+        if (field.GetFlags() & FIELD_EVENT_SLOT)
+            names += (names.empty() ? "" : ", ") + field.GetName();
+    }
+    return names.empty() ? "none" : names;
+}
+
+} // namespace
+
+void CHierarchy::WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& all)
+{
+    // The bases of the objects that run only as members of a list.
+    const std::shared_ptr<CClassTypeInfo> bases[] = {FindClassByName("CActionLogic"),
+                                                     FindClassByName("CCondition")};
+    if (!bases[0] && !bases[1])
+        return;
+    for (const HierarchyObjectPtr& object : all) {
+        bool member = false;
+        for (const auto& base : bases)
+            member = member || (base && object->IsKindOf(base));
+        if (!member || IsListMember(*object))
+            continue;
+        const HierarchyObjectPtr& parent = object->GetParentObject();
+        const CClassTypeInfo* parentClass = parent->GetClass().get();
+        TOVIK_LOG(
+            this, LOG_WARNING, "CHierarchy::PostLoadPass",
+            "%s: object '%s' (%s) belongs to no list of '%s' (%s) and never runs; a member of a list is "
+            "named after it, as \"<list>_%s\", and the lists of %s are: %s",
+            LoadSourceName(), object->GetName().c_str(), object->GetClassName().c_str(),
+            parent->GetName().c_str(), parent->GetClassName().c_str(), object->GetName().c_str(),
+            parent->GetClassName().c_str(), ListNames(parentClass).c_str());
+    }
 }
 
 // XML
 
-void CHierarchy::LoadXmlDocument(const std::shared_ptr<IXMLNode>& document, bool clearFirst)
+void CHierarchy::LoadXmlDocument(const std::shared_ptr<IXMLNode>& document, bool clearFirst,
+                                 const std::string& source)
 {
     CScopedLock lock(GetHierarchyLoadLock());
+    CLoadSource named(*this, source);
     if (clearFirst)
         Clear();
     LoadXml(document, nullptr);
@@ -289,9 +388,16 @@ bool CHierarchy::LoadXmlTree(const std::shared_ptr<IXMLNode>& document, const Hi
     std::vector<HierarchyObjectPtr> loaded;
     for (unsigned i = 0; i < node->GetChildCount(); ++i) {
         auto child = node->GetChild(i);
-        if (child && child->NameIs("OBJECT"))
-            if (auto object = ReadXmlObject(child, parent, *replacer))
-                loaded.push_back(object);
+        if (!child)
+            continue;
+        if (!child->NameIs("OBJECT")) {
+            TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
+                      "%s: the element <%s> of <%s> is not read; a map holds OBJECT elements",
+                      LoadSourceName(), child->GetName(), node->GetName());
+            continue;
+        }
+        if (auto object = ReadXmlObject(child, parent, *replacer))
+            loaded.push_back(object);
     }
     PostLoadPass(loaded, *replacer);
     if (context.wantReplacer)
@@ -317,8 +423,17 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
     std::shared_ptr<IXMLNode> schema;
     for (unsigned i = 0; i < element->GetChildCount(); ++i) {
         auto child = element->GetChild(i);
-        if (child && child->NameIs("SCHEMA"))
+        if (!child || child->NameIs("OBJECT"))
+            continue;
+        if (child->NameIs("SCHEMA")) {
             schema = child;
+            continue;
+        }
+        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
+                  "%s: object '%s' (%s): the element <%s> is not read; an OBJECT holds SCHEMA and OBJECT "
+                  "elements, and PROPERTY and TRIGGERS go inside SCHEMA",
+                  LoadSourceName(), object->GetName().c_str(), object->GetClassName().c_str(),
+                  child->GetName());
     }
     if (schema)
         object->LoadXml(schema, replacer);
@@ -414,10 +529,9 @@ void CHierarchy::LoadBinaryStream(const std::shared_ptr<IStreamReader>& stream, 
         Clear();
     if (!stream)
         return;
+    CLoadSource source(*this, stream->GetName());
     CBlockReader reader;
-    if (!reader.Open(InMemory(stream))) {
-        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::LoadBinaryStream", "%s: not a binary map",
-                  stream->GetName().c_str());
+    if (!OpenMapContainer(reader, InMemory(stream), "CHierarchy::LoadBinaryStream")) {
         stream->Seek(stream->GetSize());
         return;
     }
@@ -434,12 +548,29 @@ void CHierarchy::LoadBinaryName(const std::string& path, const HierarchyObjectPt
     auto stream = fs->OpenFile(path, true);
     if (!stream)
         return;
+    CLoadSource source(*this, path);
     CBlockReader reader;
-    if (!reader.Open(InMemory(stream))) {
-        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::LoadBinaryName", "%s: not a binary map", path.c_str());
+    if (!OpenMapContainer(reader, InMemory(stream), "CHierarchy::LoadBinaryName"))
         return;
-    }
     ReadBinaryObjects(reader, parent);
+}
+
+bool CHierarchy::OpenMapContainer(CBlockReader& reader, const std::shared_ptr<IStreamReader>& stream,
+                                  const char* function)
+{
+    if (!stream || !reader.Open(stream)) {
+        TOVIK_LOG(this, LOG_ERROR, function, "%s: not a binary map", LoadSourceName());
+        return false;
+    }
+    // The map is the whole file: bytes after its container are damage, as they are after an XML map.
+    const uint32_t size = stream->GetSize();
+    if (reader.GetContainerEnd() != size) {
+        TOVIK_LOG(this, LOG_ERROR, function,
+                  "%s: the map's container ends at byte %u of %u; a damaged map is not loaded",
+                  LoadSourceName(), reader.GetContainerEnd(), size);
+        return false;
+    }
+    return true;
 }
 
 void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPtr& parent)
@@ -475,8 +606,10 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
     }
     fresh.MoveTo(*replacer);
     uint32_t top = 0;
-    reader.ReadU32(top);
-    if (top != 1) {
+    if (reader.ReadU32(top) != 4 || top != 1) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::ReadBinaryObjects",
+                  "%s: the map block holds %u top objects where a map has one; nothing is loaded",
+                  LoadSourceName(), top);
         reader.EndReadBlock();
         return;
     }
@@ -524,17 +657,21 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
     // The head in one read when it lies whole in the block, else value by value.
     CBlockReader::SObjectHead head;
     const bool whole = reader.TakeObjectHead(head);
-    const std::shared_ptr<CClassTypeInfo>& cls =
-        whole ? reader.GetObjectClassByNumber(head.classNumber) : reader.ReadObjectClassRef();
-    if (!cls) {
-        reader.EndReadBlock();
-        return nullptr;
-    }
     if (whole) {
         name.assign(head.name, head.nameSize);
         std::memcpy(static_cast<void*>(&guid), head.guid, 16);
         flags = head.flags;
-    } else if (!reader.ReadString(name) || reader.ReadGuid(guid) != 16 || reader.ReadU16(flags) != 2) {
+    } else if (reader.ReadU16(head.classNumber) != 2 || !reader.ReadString(name) ||
+               reader.ReadGuid(guid) != 16 || reader.ReadU16(flags) != 2) {
+        TOVIK_LOG(this, LOG_ERROR, "CHierarchy::ReadBinaryObject",
+                  "%s: an object's head is cut off at byte %u; it is not loaded", LoadSourceName(),
+                  reader.GetStream()->Tell());
+        reader.EndReadBlock();
+        return nullptr;
+    }
+    const std::shared_ptr<CClassTypeInfo>& cls = reader.GetObjectClassByNumber(head.classNumber);
+    if (!cls) {
+        WarnOfMissingClass(reader.GetObjectClassName(head.classNumber), name);
         reader.EndReadBlock();
         return nullptr;
     }

@@ -2,6 +2,8 @@
 // preparation in tree order, and the class binding.
 #include "hierarchy/hierarchy_object_2d.h"
 
+#include "core/value_text.h"
+
 #include "gfx/gfx_chart_2d.h"
 #include "gfx/gfx_custom_2d.h"
 #include "gfx/gfx_image_2d.h"
@@ -12,6 +14,7 @@
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/object_2d_flight.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/trigger.h"
@@ -879,6 +882,23 @@ void CHierarchyObject2D::DetachAll()
 
 void CHierarchyObject2D::PostLoad()
 {
+    // A size that cannot become a whole number of pixels (not finite, or beyond every screen) is damage:
+    // the default stands in for it.
+    const struct {
+        const char* name;
+        float* value;
+    } sizes[] = {{"Width", &m_Width}, {"Height", &m_Height}};
+    for (const auto& size : sizes) {
+        if (IsUsableSize(*size.value))
+            continue;
+        auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(GetHierarchy());
+        TOVIK_LOG(this, LOG_WARNING, "CHierarchyObject2D::PostLoad",
+                  "%s: object '%s' (%s): \"%s\" %g is not a size (finite, at most %g either way); %g is used",
+                  hierarchy ? hierarchy->LoadSourceName() : "the map", GetName().c_str(),
+                  GetClassName().c_str(), size.name, double(*size.value), double(kLargestSize),
+                  double(kDefaultSize));
+        *size.value = kDefaultSize;
+    }
     CVisibleObject::PostLoad();
     UpdateGfxVisibility();
     m_PrevPivot = m_Pivot;

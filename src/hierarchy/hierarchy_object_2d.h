@@ -25,6 +25,8 @@ class CObject2DFlight;
 class CHierarchyObject2D : public CVisibleObject {
     TOVIK_CLASS(CHierarchyObject2D, CVisibleObject)
 public:
+    // The width and height of a new object, and of one whose stored size is damage.
+    static constexpr float kDefaultSize = 100.0f;
     static constexpr uint32_t kPivotInCenter = 0x2;
     static constexpr uint32_t kForceColor = 0x4;
 
@@ -166,8 +168,8 @@ public:
     float m_Rotation = 0.0f;
     vec2 m_Pivot;
     vec2 m_Scale{1.0f, 1.0f};
-    float m_Width = 100.0f;
-    float m_Height = 100.0f;
+    float m_Width = kDefaultSize;
+    float m_Height = kDefaultSize;
     color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
 
 protected:

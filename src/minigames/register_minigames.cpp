@@ -4,6 +4,7 @@
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
 #include "minigames/match_many/register_match_many.h"
+#include "minigames/rotating/register_rotating.h"
 
 namespace Tovik {
 
@@ -12,6 +13,7 @@ std::span<const SMinigameCollection> MinigameCollections()
     static const SMinigameCollection collections[] = {
         {"framework", &MinigameFrameworkClasses, &RegisterMinigameFrameworkClasses},
         {"match_many", &MatchManyClasses, &RegisterMatchManyClasses},
+        {"rotating", &RotatingClasses, &RegisterRotatingClasses},
     };
     return collections;
 }

@@ -159,7 +159,12 @@ void CProject::Start()
         profiles->SetCompanyName(m_companyName);
         profiles->Load();
         SetAspectCorrection(profiles->IsAspectCorrection());
-        SetFullScreen(profiles->IsFullscreen());
+        // "FULLSCREEN" 0 in the configuration starts the game in its window whatever the player chose last.
+        int fullScreenSetting = 1;
+        if (IZull* engine = GetEngine())
+            if (auto config = engine->GetConfig())
+                config->GetInt("FULLSCREEN", fullScreenSetting);
+        SetFullScreen(profiles->IsFullscreen() && fullScreenSetting != 0);
     } else {
         SetAspectCorrection(false);
         SetFullScreen(false);

@@ -414,6 +414,8 @@ void CBlockReader::Reset()
     m_stack.clear();
     m_classes.Clear();
     m_objectClasses.Clear();
+    m_missingClasses.clear();
+    m_containerEnd = 0;
     m_triggers.Clear();
     m_fields.Clear();
     m_functions.Clear();
@@ -442,6 +444,7 @@ bool CBlockReader::Open(const std::shared_ptr<IStreamReader>& stream)
         return false;
     }
     // Every block lies before the dictionary, which lies inside the data.
+    m_containerEnd = uint32_t(std::min<uint64_t>(uint64_t(start) + total, 0xFFFFFFFFu));
     m_bodyEnd = dictionary;
     m_limit = dictionary;
     r.Seek(body);
@@ -487,6 +490,8 @@ bool CBlockReader::ReadDictionary(uint32_t position)
                     type = FindClassByName(name);
                 if (type)
                     m_classes.Set(number, type);
+                else if (m_missingClasses.size() < kMaxDictionaryCapacity)
+                    m_missingClasses.emplace_back(number, name);
                 if (auto cls = std::dynamic_pointer_cast<CClassTypeInfo>(type))
                     m_objectClasses.Set(number, cls);
                 continue;
@@ -624,6 +629,14 @@ std::shared_ptr<CTypeInfo> CBlockReader::ReadClassRef()
 {
     uint16_t n = 0;
     return ReadU16(n) == 2 ? GetClassByNumber(n) : nullptr;
+}
+
+std::string CBlockReader::GetObjectClassName(uint16_t number) const
+{
+    for (const auto& [n, name] : m_missingClasses)
+        if (n == number)
+            return name;
+    return std::string();
 }
 
 const std::shared_ptr<CClassTypeInfo>& CBlockReader::ReadObjectClassRef()

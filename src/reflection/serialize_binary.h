@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Tovik {
@@ -352,6 +353,10 @@ public:
         std::memcpy(&head.flags, rest + nameSize + 16, 2);
         return true;
     }
+    // The name the dictionary gives a class number that names no class of this program ("" otherwise).
+    std::string GetObjectClassName(uint16_t number) const;
+    // Where the container ends, from its header: its first byte's position plus its stored size.
+    uint32_t GetContainerEnd() const { return m_containerEnd; }
     // The class record an object class number names, kept by the reader (empty when none).
     const std::shared_ptr<CClassTypeInfo>& GetObjectClassByNumber(uint16_t number) const
     {
@@ -451,7 +456,9 @@ private:
     uint32_t m_limit = 0;                    // the end of the innermost open block, else m_bodyEnd
     std::vector<Block> m_stack;              // room for the deepest taken at Open
     CNumbered<std::shared_ptr<CTypeInfo>> m_classes;
-    CNumbered<std::shared_ptr<CClassTypeInfo>> m_objectClasses; // the classes among them
+    CNumbered<std::shared_ptr<CClassTypeInfo>> m_objectClasses;     // the classes among them
+    std::vector<std::pair<uint32_t, std::string>> m_missingClasses; // the names that name no class
+    uint32_t m_containerEnd = 0;
     CNumbered<std::shared_ptr<CTriggerDef>> m_triggers;
     CNumbered<FieldEntry> m_fields;
     CNumbered<std::shared_ptr<CFunctionDef>> m_functions;

@@ -276,7 +276,7 @@ void CBaseLabel::Layout()
     if (IsClampText() && m_VerticalAlign != kAlignFitHeight) {
         const float h = float(RoundMetric(m_LineHeight + m_LineSpacing));
         if (h > 0.0f) {
-            const int fit = std::max(0, int(m_Height / h));
+            const int fit = std::max(0, TruncateMetric(m_Height / h));
             if (lines.size() > size_t(fit))
                 lines.resize(size_t(fit));
         }
@@ -313,13 +313,14 @@ float CBaseLabel::GetLineY(unsigned index)
         return 0.0f;
     if (!(m_LineHeight > 0.0f))
         UpdateFontMetrics();
-    const int L = RoundMetric(m_LineHeight);
-    const int S = RoundMetric(m_LineSpacing);
-    const int H = RoundMetric(m_Height);
-    const int step = L + S;
-    const int M = count > 1 ? int(count) - 1 : 0;
-    const int rem = H - L - M * step;
-    const int i = int(index);
+    // In 64 bits: many lines of the largest metrics would overflow an int.
+    const long long L = RoundMetric(m_LineHeight);
+    const long long S = RoundMetric(m_LineSpacing);
+    const long long H = RoundMetric(m_Height);
+    const long long step = L + S;
+    const long long M = count > 1 ? (long long)count - 1 : 0;
+    const long long rem = H - L - M * step;
+    const long long i = index;
     switch (m_VerticalAlign) {
     case kAlignFitHeight:
     case kAlignTop:
@@ -329,7 +330,7 @@ float CBaseLabel::GetLineY(unsigned index)
     case kAlignBottom:
         return float(i * step + rem);
     case kAlignJustified:
-        return i == 0 ? 0.0f : float((H - L) * i / (int(count) - 1));
+        return i == 0 ? 0.0f : float((H - L) * i / ((long long)count - 1));
     default:
         return 0.0f;
     }
@@ -339,8 +340,8 @@ float CBaseLabel::GetLineX(unsigned index)
 {
     if (index >= m_Lines.size() || !m_Lines[index])
         return 0.0f;
-    const int W = RoundMetric(m_Width);
-    const int w = RoundMetric(m_Lines[index]->GetTextWidth());
+    const long long W = RoundMetric(m_Width);
+    const long long w = RoundMetric(m_Lines[index]->GetTextWidth());
     switch (m_HorizontalAlign) {
     case kAlignLeft:
         return 0.0f;

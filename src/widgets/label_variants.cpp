@@ -160,15 +160,16 @@ float CText::GetLineY(unsigned index)
     const auto paragraphOf = [this](unsigned i) {
         return i < m_ParagraphIndices.size() ? m_ParagraphIndices[i] : 0;
     };
-    const int L = RoundMetric(m_LineHeight);
-    const int S = RoundMetric(m_LineSpacing);
-    const int H = RoundMetric(m_Height);
-    const int P = RoundMetric(m_ParagraphSpacing);
-    const int step = L + S;
-    const int M = count > 1 ? int(count) - 1 : 0;
-    const int q = paragraphOf(count - 1);
-    const int rem = H - L - M * step - P * q;
-    const int y = int(index) * step + P * paragraphOf(index);
+    // In 64 bits: many lines of the largest metrics would overflow an int.
+    const long long L = RoundMetric(m_LineHeight);
+    const long long S = RoundMetric(m_LineSpacing);
+    const long long H = RoundMetric(m_Height);
+    const long long P = RoundMetric(m_ParagraphSpacing);
+    const long long step = L + S;
+    const long long M = count > 1 ? (long long)count - 1 : 0;
+    const long long q = paragraphOf(count - 1);
+    const long long rem = H - L - M * step - P * q;
+    const long long y = (long long)index * step + P * paragraphOf(index);
     switch (m_VerticalAlign) {
     case kAlignFitHeight:
     case kAlignTop:
@@ -384,7 +385,7 @@ float CLoadingLabel::GetLineX(unsigned index)
     const float w = font ? font->MeasureText(m_PrefixText, nullptr, nullptr) : line.GetTextWidth();
     float x = m_Width - w;
     if (m_HorizontalAlign != kAlignRight)
-        x = float(int(x / 2.0f));
+        x = float(TruncateMetric(x / 2.0f));
     return x;
 }
 

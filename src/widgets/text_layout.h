@@ -2,6 +2,8 @@
 // split at hard line breaks and the rounding of line metrics.
 #pragma once
 
+#include "core/value_text.h"
+
 #include <string>
 #include <vector>
 
@@ -32,10 +34,23 @@ std::vector<std::string> SplitLines(const std::string& text);
 // Every backslash followed by 'n' made one line feed.
 std::string ReplaceEscapedLineFeeds(const std::string& text);
 
+// The largest line metric either way; anything beyond is damage.
+constexpr float kLargestMetric = kLargestSize;
+
+// x truncated toward zero. A metric that is not a number counts as 0 and one beyond kLargestMetric as
+// kLargestMetric, so the conversion is always defined and the line arithmetic stays in range.
+inline int TruncateMetric(float x)
+{
+    if (!(x == x))
+        return 0;
+    x = x < -kLargestMetric ? -kLargestMetric : x > kLargestMetric ? kLargestMetric : x;
+    return int(x);
+}
+
 // x + 0.5 truncated toward zero: the rounding of every line metric.
 inline int RoundMetric(float x)
 {
-    return int(x + 0.5f);
+    return TruncateMetric(x + 0.5f);
 }
 
 } // namespace Tovik

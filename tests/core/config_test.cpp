@@ -113,18 +113,19 @@ TEST_F(ConfigFile, FirstOccurrenceOfAKeyWinsWhateverItsCase)
     EXPECT_EQ(Get(*config, "language"), "en");
 }
 
-TEST_F(ConfigFile, DefaultsReplaceWhatTheFileGave)
+TEST_F(ConfigFile, DefaultsReplaceWhatTheFileGaveButTheGameFoldersAndTheWindowMode)
 {
     auto config =
         Load("<CONFIG>\n"
              "  <OPTION NAME=\"FULLSCREEN\">0</OPTION>\n"
-             "  <OPTION NAME=\"FileSystem\"><OPTION NAME=\"RootPaths\">Other;More</OPTION></OPTION>\n"
+             "  <OPTION NAME=\"FileSystem\"><OPTION NAME=\"RootPaths\">/games/lantern/Game;More</OPTION>"
+             "</OPTION>\n"
              "  <OPTION NAME=\"STARTUP_PROJECT\">demo.zullproject</OPTION>\n"
              "</CONFIG>\n");
     Tovik::ApplyConfigDefaults(*config);
     const std::pair<const char*, const char*> expected[] = {
-        {"FileSystem.RootPaths", "Game"},
-        {"FULLSCREEN", "1"},
+        {"FileSystem.RootPaths", "/games/lantern/Game;More"},
+        {"FULLSCREEN", "0"},
         {"Helpers.Enabled", "0"},
         {"USE_SAVE", "1"},
         {"UseAtlas", "1"},
@@ -167,6 +168,7 @@ TEST_F(ConfigFile, MissingFileGivesAnEmptyStoreAndAWarning)
     EXPECT_TRUE(LoggedAtLeast(Tovik::LOG_WARNING));
     Tovik::ApplyConfigDefaults(config);
     EXPECT_EQ(Get(config, "FULLSCREEN"), "1");
+    EXPECT_EQ(Get(config, "FileSystem.RootPaths"), "Game");
 }
 
 TEST_F(ConfigFile, DamagedFileGivesAnEmptyStoreAndALoggedError)

@@ -127,16 +127,54 @@ TEST(XmlDamaged, NestingTooDeepIsRejected)
     EXPECT_STREQ(ParseXmlText(shallow)->GetName(), "a");
 }
 
-TEST(XmlDamaged, MalformedNestingIsTolerated)
+TEST(XmlDamaged, MismatchedEndTagsAreRefusedNamingTheLine)
 {
+    const struct {
+        const char* document;
+        const char* message; // what the error says besides the file's name
+    } cases[] = {
+        {"<MAP>\n\t<OBJECT NAME=\"a\">\n\t</FOO>\n</MAP>",
+         "end tag </FOO> at line 3 does not close <OBJECT>"},
+        {"<r>\n<a>1</b>\n</r>", "end tag </b> does not close <a> at line 2"},
+        {"<r><a></b><c/></r>", "end tag </b> at line 1 does not close <a>"},
+        {"<r>\n<a\nk=\"1\"\n/>\n</x>", "end tag </x> at line 5 does not close <r>"},
+        {"<r/></r></x>", "end tag </x> at line 1 closes no element"},
+        {"</x><r/>", "end tag </x> at line 1 closes no element"},
+        {"<r><a>&amp;\n&#10;\n</q></r>", "end tag </q> does not close <a> at line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        XmlLogCounter log;
+        EXPECT_TRUE(IsEmpty(ParseXmlText(c.document)));
+        EXPECT_EQ(log.count({"test.xml", c.message}), 1) << log.last();
+    }
+    // An end tag may hold blanks before its '>'.
     XmlLogCounter log;
-    // Closing tags need not match, and surplus ones at the end are ignored.
-    auto node = ParseXmlText("<r><a></b><c/></r></r></x>");
+    auto node = ParseXmlText("<r><a>x</a ><b></b\n></r\t>");
     EXPECT_STREQ(node->GetName(), "r");
-    // "</b>" closes a, so c lands beside it.
-    ASSERT_EQ(node->GetChildCount(), 2u);
-    EXPECT_STREQ(node->GetChild(0)->GetName(), "a");
-    EXPECT_EQ(node->GetChild(0)->GetChildCount(), 0u);
-    EXPECT_STREQ(node->GetChild(1)->GetName(), "c");
+    EXPECT_EQ(node->GetChildCount(), 2u);
     EXPECT_EQ(log.errors(), 0);
+}
+
+TEST(XmlDamaged, WideEncodingsAreRefusedByName)
+{
+    const struct {
+        std::string bytes;
+        const char* encoding;
+    } cases[] = {
+        {std::string("\xFF\xFE<\0a\0/\0>\0", 10), "UTF-16 (little-endian)"},
+        {std::string("\xFE\xFF\0<\0a\0/\0>", 10), "UTF-16 (big-endian)"},
+        {std::string("<\0a\0/\0>\0", 8), "UTF-16 (little-endian)"},
+        {std::string("\0<\0a\0/\0>", 8), "UTF-16 (big-endian)"},
+        {std::string("\xFF\xFE\0\0<\0\0\0", 8), "UTF-32 (little-endian)"},
+        {std::string("\0\0\xFE\xFF\0\0\0<", 8), "UTF-32 (big-endian)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        XmlLogCounter log;
+        EXPECT_TRUE(IsEmpty(ParseXmlText(c.bytes)));
+        EXPECT_EQ(log.count({"test.xml", c.encoding, "UTF-8"}), 1) << log.last();
+    }
+    // UTF-8, with its byte-order mark or without, is read.
+    EXPECT_STREQ(ParseXmlText("\xEF\xBB\xBF<a>\xC3\xA9</a>")->GetValue(), "\xC3\xA9");
 }

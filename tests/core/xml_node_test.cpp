@@ -75,14 +75,18 @@ TEST(XmlNode, NestingAndSelfClosing)
 
 TEST(XmlNode, TextEndsItsElement)
 {
-    // The tag right after a text gives no node; the closing tag of a then closes p.
-    auto node = ParseXmlText("<r><p><a>text<b/></a></p><c/></r>");
+    // A text is the element's whole content: its end tag follows it, comments inside are dropped.
+    auto node = ParseXmlText("<r><p><a>te<!-- note -->xt</a></p><c/></r>");
     ASSERT_EQ(node->GetChildCount(), 2u);
     auto p = node->GetChild(0);
     ASSERT_EQ(p->GetChildCount(), 1u);
     EXPECT_STREQ(p->GetChild(0)->GetValue(), "text");
-    EXPECT_EQ(p->GetChild(0)->GetChildCount(), 0u);
     EXPECT_STREQ(node->GetChild(1)->GetName(), "c");
+    // A text beside elements cannot be held by a node: the document is refused, naming the element.
+    XmlLogCounter log;
+    auto mixed = ParseXmlText("<r><p><a>text<b/></a></p><c/></r>");
+    EXPECT_STREQ(mixed->GetName(), "");
+    EXPECT_EQ(log.count({"test.xml", "mixed in <a>", "line 1"}), 1);
 }
 
 TEST(XmlNode, SecondTopLevelElementBecomesChild)
@@ -108,13 +112,12 @@ TEST(XmlNode, DocumentTypeDeclarationsAndBracketedSectionsAreDropped)
 {
     // Each document's root r holds one child b and no value.
     const char* documents[] = {
-        "<r><![CDATA[x>y]]><b/></r>",     // a '>' inside character data
-        "<r><![CDATA[a]b]]c>]]><b/></r>", // brackets inside character data
-        "<r><![IGNORE[x]]><b/></r>",      // another section ends at its first '>'
-        "<!DOCTYPE r><r><b/></r>",        // no comment follows the declaration
+        "<r><![IGNORE[x]]><b/></r>", // a section other than character data ends at its first '>'
+        "<!DOCTYPE r><r><b/></r>",   // no comment follows the declaration
         "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"r.dtd\">\n<r><b/></r>",
         "<!DOCTYPE r [\n<!ELEMENT r (b)>\n<!ATTLIST r x CDATA \"1\">\n]><r><b/></r>", // an internal subset
         "<!DOCTYPE r [ <!-- it's ] > --> <!ENTITY e \"a>b\"> ]><r><b/></r>",          // comments and literals
+        "<r>\n\t<!-- c --> <?pi x?>\n\t<b/></r>", // blanks, a comment and an instruction before a child
     };
     for (const char* document : documents) {
         SCOPED_TRACE(document);
@@ -126,12 +129,43 @@ TEST(XmlNode, DocumentTypeDeclarationsAndBracketedSectionsAreDropped)
     }
 }
 
-TEST(XmlNode, EmptyCommentIsNotClosedByItsOwnTerminator)
+TEST(XmlNode, CharacterDataIsText)
 {
-    // "<!---->" runs on to the next "-->", so a is inside the comment and b is the root.
-    EXPECT_STREQ(ParseXmlText("<!----><a/>--><b/>")->GetName(), "b");
-    // "--->" does not close a comment either.
-    EXPECT_STREQ(ParseXmlText("<!-- x ---><a/>--><b/>")->GetName(), "b");
+    // What a character-data section holds is taken as it stands, joined with the text around it.
+    const struct {
+        const char* document;
+        const char* value;
+    } cases[] = {
+        {"<a><![CDATA[x>y]]></a>", "x>y"},
+        {"<a><![CDATA[a]b]]c>]]></a>", "a]b]]c>"},
+        {"<a><![CDATA[<b/> &amp; &#65;]]></a>", "<b/> &amp; &#65;"},
+        {"<a>1 &lt; <![CDATA[<2>]]> &amp; 3</a>", "1 < <2> & 3"},
+        {"<a><![CDATA[x]]><![CDATA[y]]></a>", "xy"},
+        {"<a> <![CDATA[ ]]> </a>", "   "}, // blanks in character data are a text
+        {"<a><![CDATA[line\nnext]]><!-- c --></a>", "line\nnext"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        XmlLogCounter log;
+        auto node = ParseXmlText(c.document);
+        EXPECT_STREQ(node->GetName(), "a");
+        EXPECT_STREQ(node->GetValue(), c.value);
+        EXPECT_EQ(log.errors(), 0);
+    }
+    XmlLogCounter log;
+    EXPECT_STREQ(ParseXmlText("<r><![CDATA[x]]><b/></r>")->GetName(), "");
+    EXPECT_EQ(log.count({"mixed in <r>"}), 1);
+}
+
+TEST(XmlNode, CommentsEndAtTheirFirstTerminator)
+{
+    // The empty comment "<!---->" ends with its own terminator; "--->" ends a comment too.
+    XmlLogCounter log;
+    EXPECT_STREQ(ParseXmlText("<!----><a/>")->GetName(), "a");
+    EXPECT_STREQ(ParseXmlText("<!-- x ---><a/>")->GetName(), "a");
+    EXPECT_STREQ(ParseXmlText("<a><!----></a>")->GetName(), "a");
+    EXPECT_STREQ(ParseXmlText("<a>x<!---->y</a>")->GetValue(), "xy");
+    EXPECT_EQ(log.errors(), 0);
 }
 
 TEST(XmlNode, EntitiesAndCharacterReferencesAreDecoded)

@@ -38,8 +38,11 @@ TEST(XmlTokenizer, TokensOfADocument)
     using V = std::vector<std::string>;
     EXPECT_EQ(Tokens("<r b='2' a=\"1\"><b>t</b><c/>\n <d >x</d></r >"),
               (V{"1:r a=1 b=2", "1:b", "3:t", "1:c", "2:c", "1:d", "3:x", "2:r "}));
-    // A text keeps its blanks; the tag right after a text gives no token.
-    EXPECT_EQ(Tokens("<a> x <b/></a>"), (V{"1:a", "3: x ", "2:a"}));
+    // A text keeps its blanks and takes character data in; its end tag gives no token.
+    EXPECT_EQ(Tokens("<a> x <![CDATA[<y>]]></a><b/>"), (V{"1:a", "3: x <y>", "1:b", "2:b"}));
+    // A text beside an element, or an end tag of another element after a text, ends the tokens.
+    EXPECT_EQ(Tokens("<a> x <b/></a>"), (V{"1:a"}));
+    EXPECT_EQ(Tokens("<a> x </b><c/>"), (V{"1:a"}));
     EXPECT_EQ(Tokens("<?xml?><!-- c --><![CDATA[ z ]]><a/>"), (V{"1:a", "2:a"}));
     // Text outside every element is passed over.
     EXPECT_EQ(Tokens("junk<a/>more"), (V{"1:a", "2:a"}));

@@ -96,12 +96,10 @@ struct DemoDiaryTest : DemoTest::DemoFixture {
         ASSERT_FALSE(Note()->IsVisibleInTree());
         ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
     }
+    // With the candle and the matches in the bar (the saved stage): the candle into the lantern's holder
+    // and the matches on it.
     void LightTheLantern()
     {
-        ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
-        ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
-        ASSERT_NO_FATAL_FAILURE(FetchTheCandleFromTheShed());
-        ASSERT_NO_FATAL_FAILURE(PickUpTheMatches());
         ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
         ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
         ASSERT_EQ(Lantern()->GetCurrentState(), "Lit");
@@ -227,8 +225,7 @@ TEST_F(DemoDiaryTest, TheKeepersNoteUnlocksANotesPageThatTheArrowsTurnToAndARest
 
 TEST_F(DemoDiaryTest, TheObjectiveIsTickedOffWhenTheLanternIsLitAndStaysDoneAfterARestart)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
     ASSERT_TRUE(LanternObjective() && Generator());
     ASSERT_EQ(LanternObjective()->GetState(), CDiaryObjective::kGiven);
     ASSERT_NO_FATAL_FAILURE(LightTheLantern());

@@ -38,15 +38,11 @@ struct DemoEffectsTest : DemoTest::DemoFixture {
                 out.push_back(origin + vec2{quad.x, quad.y});
         return out;
     }
-    // Lights the lantern the way a player does: the key opens the shed, the jar of glowworms lights it, the
-    // candle from its workbench goes into the lantern's holder and the matches from the toolbox light it.
+    // Lights the lantern the way a player does, at the saved stage with the candle from the workbench and
+    // the matches from the toolbox in the bar: the candle goes into the lantern's holder and the matches
+    // light it.
     void LightTheLantern()
     {
-        ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
-        ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
-        ASSERT_EQ(Door()->GetCurrentState(), "Open");
-        ASSERT_NO_FATAL_FAILURE(FetchTheCandleFromTheShed());
-        ASSERT_NO_FATAL_FAILURE(PickUpTheMatches());
         ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
         ASSERT_EQ(Holder()->GetInsertedItem(), Item("Candle"));
         ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
@@ -195,8 +191,7 @@ TEST_F(DemoEffectsTest, TheBannerOverTheShedDoorWavesWhileItsRodStaysStill)
 
 TEST_F(DemoEffectsTest, TheFirefliesReturnWhenTheLanternIsLitAndStayAfterARestart)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
     ASSERT_TRUE(Effect("LanternFireflies"));
     ASSERT_NO_FATAL_FAILURE(LightTheLantern());
     ASSERT_NO_FATAL_FAILURE(ExpectTheFirefliesAroundTheLantern());

@@ -1,7 +1,10 @@
 // The demo game played through the real shell for the tests of its locations: a fresh player's folder, the
 // first name given, and the lookups and moves a player makes in the garden, the shed and the HUD (picking
-// items up, using them from the bar, the padlock on the toolbox and the toolbox's zoom, restarting the game).
+// items up, using them from the bar, the padlock on the toolbox and the toolbox's zoom, restarting the game),
+// and the saved stages of the story that a test starts from instead of playing the way there.
 #pragma once
+
+#include "demo_story.h"
 
 #include "audio/song.h"
 #include "core/guid.h"
@@ -453,6 +456,88 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_NO_FATAL_FAILURE(TakeTheCandleFromTheWorkbench());
         ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     }
+    // ---- the saved stages of the story, each played from the one before it
+
+    enum class Stage {
+        // From a first run's menu: into the garden, the lantern looked at (its cutscene plays once), the
+        // rusty key picked up and the shed door opened with it.
+        DoorOpen,
+        // The padlock on the toolbox opened and the matches picked up from it.
+        MatchesInTheBar,
+        // The empty jar fetched from the shed.
+        JarInTheBar,
+        // The glowworms of the flowerbed caught into the jar.
+        GlowJarInTheBar,
+        // The jar of glowworms hung on the shed's hook and the candle won on the workbench.
+        CandleInTheBar,
+    };
+    static const char* StageName(Stage stage)
+    {
+        static const char* const names[] = {"DoorOpen", "MatchesInTheBar", "JarInTheBar", "GlowJarInTheBar",
+                                            "CandleInTheBar"};
+        return names[static_cast<int>(stage)];
+    }
+    // The game started again over the stage as the player's save keeps it (played there and saved first when
+    // this build has no such stage yet), and from the menu's start button into the garden.
+    void StartFrom(Stage stage)
+    {
+        const std::string name = StageName(stage);
+        std::filesystem::path saved = SavedStoryStage(name);
+        if (saved.empty()) {
+            ASSERT_NO_FATAL_FAILURE(PlayTheWayTo(stage));
+            ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+            ASSERT_TRUE(Quit());
+            Close();
+            ASSERT_NO_FATAL_FAILURE(SaveStoryStage(name, userData.Path()));
+            saved = SavedStoryStage(name);
+        } else {
+            Close();
+        }
+        ASSERT_NO_FATAL_FAILURE(CopyStoryStage(saved, userData.Path()));
+        Make();
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Play(2.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    }
+    // The way to the stage from the one before it (the first from the menu), ending in the garden.
+    void PlayTheWayTo(Stage stage)
+    {
+        switch (stage) {
+        case Stage::DoorOpen:
+            ASSERT_EQ(CurrentNode(), "MainMenu");
+            ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+            Play(6.0);
+            Click(480, 470);
+            Play(6.0);
+            ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+            ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
+            ASSERT_EQ(Door()->GetCurrentState(), "Open");
+            return;
+        case Stage::MatchesInTheBar:
+            ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::DoorOpen));
+            ASSERT_NO_FATAL_FAILURE(PickUpTheMatches());
+            return;
+        case Stage::JarInTheBar:
+            ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::MatchesInTheBar));
+            ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
+            return;
+        case Stage::GlowJarInTheBar:
+            ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::JarInTheBar));
+            ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+            ASSERT_NO_FATAL_FAILURE(CatchTheGlowworms());
+            ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+            return;
+        case Stage::CandleInTheBar:
+            ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
+            ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+            ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
+            ASSERT_NO_FATAL_FAILURE(TakeTheCandleFromTheWorkbench());
+            ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+            return;
+        }
+    }
+
     std::shared_ptr<CProject_MusicPlaylist> Playlist(const char* name) const
     {
         HierarchyObjectPtr music = Project()->FindChild("Music");

@@ -80,11 +80,7 @@ struct DemoGlowwormsTest : DemoTest::DemoFixture {
 TEST_F(DemoGlowwormsTest,
        TheRoundWaitsForTheJarFillsItsSlotsOneGlowwormAtATimeSurvivesARestartAndEndsOnTheLast)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-    Play(6.0);
-    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
-    ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
-    ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::JarInTheBar));
     ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
     ASSERT_TRUE(Round() && JarSlots() && JarHeldOpen());
 

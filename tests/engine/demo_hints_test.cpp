@@ -4,7 +4,7 @@
 // the jar on the shelf, the way back, the flowerbed, the bare earth with the jar in the bar, the glowworms,
 // the hook with the jar of glowworms, the workbench, one thing hidden on it, the way back from it, the
 // lantern's holder), and the button recharges for a few seconds, shown on its meter, before it takes a
-// click again.
+// click again. The walk is cut in three, the later two from saved stages of the story.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_random.h"
@@ -88,7 +88,8 @@ struct DemoHintsTest : DemoTest::DemoFixture {
     }
 };
 
-TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRecharges)
+// From the first entry into the garden to the matches in the toolbox's close-up.
+TEST_F(DemoHintsTest, TheHintButtonPointsAtTheKeyTheDoorAndTheToolboxAndRecharges)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
     Play(6.0);
@@ -140,9 +141,16 @@ TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRe
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), MatchesInTheToolbox()));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
 
-    // The matches in the bar: the way into the shed, and there the jar on the shelf.
     ASSERT_NO_FATAL_FAILURE(PickUpElement("Matches", MatchesInTheToolbox(), 622, 444, "ITEM_MATCHES"));
     ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+}
+
+// From the matches in the bar (the saved stage) to the jar of glowworms.
+TEST_F(DemoHintsTest, TheHintButtonPointsTheWayToTheJarAndToEachGlowworm)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::MatchesInTheBar));
+    SetHintRandomSeed(4242);
+    // The matches in the bar: the way into the shed, and there the jar on the shelf.
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CLocationSwitcher>("Shed.Doorway")));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
@@ -180,10 +188,15 @@ TEST_F(DemoHintsTest, TheHintButtonPointsAtTheNextStepAtEachStageOfTheStoryAndRe
     Click(512, 300);
     Play(2.5);
     ASSERT_TRUE(SlotOf(Item("GlowJar")));
+}
 
+// From the jar of glowworms in the bar (the saved stage) to the lantern's holder.
+TEST_F(DemoHintsTest, TheHintButtonPointsTheWayToTheCandleAndBackToTheLantern)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
+    SetHintRandomSeed(4242);
     // The jar of glowworms in the bar: into the shed again, where it goes onto the hook, and then the candle
     // on the lit workbench.
-    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InGarden<CLocationSwitcher>("Shed.Doorway")));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());

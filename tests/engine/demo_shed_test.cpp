@@ -95,10 +95,11 @@ TEST_F(DemoShedTest, TheOpenDoorLeadsIntoTheDarkShedAndItsDoorwayBackUnderTheNav
 // garden, and after a restart the shed is still lit and the workbench's scene takes no more clicks.
 TEST_F(DemoShedTest, TheLitShedShowsTheCandleWhichFliesIntoTheBarAndTheShedStaysLitAfterARestart)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-    Play(6.0);
-    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoor(*this));
-    ASSERT_NO_FATAL_FAILURE(FetchTheCandleFromTheShed());
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
+    ASSERT_NO_FATAL_FAILURE(TakeTheCandleFromTheWorkbench());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     std::shared_ptr<CItem> candle = Item("Candle");
     ASSERT_TRUE(candle);
     EXPECT_EQ(candle->GetObjectState(), CItem::kStateInInventory);
@@ -247,9 +248,7 @@ TEST_F(DemoShedTest, TheMapShowsBothPlacesKeepsTheShedLockedUntilTheDoorIsOpenAn
 // remark.
 TEST_F(DemoShedTest, TheDarkCornerZoomsSuddenlyOntoASpider)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-    Play(6.0);
-    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoor(*this));
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::DoorOpen));
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
     Play(4.0);
     auto zoom = InShed<CSuddenZoom>("CornerZoom");
@@ -293,9 +292,7 @@ TEST_F(DemoShedTest, TheDarkCornerZoomsSuddenlyOntoASpider)
 // map.
 TEST_F(DemoShedTest, ClosingTheWindowInTheShedKeepsTheShedAsItWasLeft)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-    Play(6.0);
-    ASSERT_NO_FATAL_FAILURE(OpenTheShedDoor(*this));
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::DoorOpen));
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
     ASSERT_NO_FATAL_FAILURE(
         PickUpElement("EmptyJar", InShed<CActiveElement>("JarOnTheShelf"), 300, 266, "ITEM_JAR_EMPTY"));

@@ -34,14 +34,7 @@ struct DemoWorkbenchTest : DemoTest::DemoFixture {
     // in the lit shed, and into the workbench's scene.
     void ComeToTheWorkbench()
     {
-        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-        Play(6.0);
-        ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
-        ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
-        ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
-        ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
-        ASSERT_NO_FATAL_FAILURE(CatchTheGlowworms());
-        ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+        ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
         ASSERT_NO_FATAL_FAILURE(EnterTheShed());
         ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
         ASSERT_NO_FATAL_FAILURE(EnterTheWorkbench());

@@ -432,6 +432,26 @@ TEST_F(FileSystemFixture, APackThatDoesNotMountSaysWhy)
     EXPECT_NE(messages[1].find("relative"), std::string::npos) << messages[1];
 }
 
+// The game's packs are mounted without their check, so the first frame does not wait for a read of each
+// whole pack; the check runs beside the game, and a pack whose bytes were changed is logged by name while
+// its files stay readable.
+TEST_F(FileSystemFixture, ADamagedGamePackIsNoticedInTheBackground)
+{
+    Pack("Game", {{"a.desc", std::string(4000, 'a')}});
+    Pack("Game_en", {{"b.desc", std::string(4000, 'b')}});
+    std::string game = TovikTest::ReadFile(Path("Game.zul"));
+    game[game.size() / 2] ^= 0x01;
+    TovikTest::WriteFile(Path("Game.zul"), game);
+    TovikTest::ErrorLogCounter log;
+    auto fs = Make();
+    ASSERT_TRUE(fs->Init(false, false));
+    EXPECT_TRUE(fs->FileExists("a.desc"));
+    EXPECT_TRUE(fs->FileExists("b.desc"));
+    fs->WaitForPackChecks();
+    EXPECT_EQ(log.errors(), 1) << log.last();
+    EXPECT_EQ(log.count({Path("Game.zul"), "damaged"}), 1) << log.last();
+}
+
 // A pack mounted with verification is read in place: a whole-file open hands out a memory reader over the
 // checked bytes, which stays readable when the pack is unmounted; unmounting it, or mounting its name again,
 // lets the old pack's bytes go, and its entries then read the file.

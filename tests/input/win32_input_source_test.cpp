@@ -236,7 +236,8 @@ TEST_F(InputSourceTest, MessageDecodingEdgeCases)
     // 120 per notch in the high word of wParam becomes 72 per notch.
     EXPECT_TRUE(Handle(MSG_MOUSEWHEEL, static_cast<WParam>(static_cast<std::uint16_t>(-240)) << 16, 0));
     EXPECT_TRUE(Handle(MSG_MOUSEWHEEL, static_cast<WParam>(60) << 16, 0));
-    EXPECT_EQ(input->calls, (SourceCalls{"press 10,-5 0 0", "release 10,-5 0 0", "wheel -144 0", "wheel 36 0"}));
+    EXPECT_EQ(input->calls,
+              (SourceCalls{"press 10,-5 0 0", "release 10,-5 0 0", "wheel -144 0", "wheel 36 0"}));
     input->calls.clear();
     // Double clicks are left alone; other messages of the mouse range are taken.
     EXPECT_FALSE(Handle(MSG_LBUTTONDBLCLK, 0, 0));
@@ -354,7 +355,7 @@ TEST_F(TouchSourceTest, ContactsBecomeTouchCallsWithThePrimaryFlag)
     PushFinger(SDL_FINGERUP, 2, 0.5f, 0.5f);
     PushFinger(SDL_FINGERUP, 1, 0.5f, 0.25f);
     EXPECT_EQ(Feed(), (SourceCalls{"begin 1 160,240 1", "begin 2 320,240 0", "touchmove 1 320,120 1",
-                             "end 2 320,240 0", "end 1 320,120 1"}));
+                                   "end 2 320,240 0", "end 1 320,120 1"}));
     for (bool c : consumed)
         EXPECT_TRUE(c);
     // Every handle was closed by the source.

@@ -27,18 +27,42 @@ struct SClassRow {
 const SClassRow kRows[] = {
 #define TOVIK_MINIGAME_CLASS(name, base, flags, collection) {name, base, flags, collection},
 #define TOVIK_AWAITED_COLLECTION(collection)
+#define TOVIK_AWAITED_CLASS(name)
 #include "minigame_class_table.inc"
 #undef TOVIK_MINIGAME_CLASS
 #undef TOVIK_AWAITED_COLLECTION
+#undef TOVIK_AWAITED_CLASS
 };
 
 const char* const kAwaited[] = {
 #define TOVIK_MINIGAME_CLASS(name, base, flags, collection)
 #define TOVIK_AWAITED_COLLECTION(collection) collection,
+#define TOVIK_AWAITED_CLASS(name)
 #include "minigame_class_table.inc"
 #undef TOVIK_MINIGAME_CLASS
 #undef TOVIK_AWAITED_COLLECTION
+#undef TOVIK_AWAITED_CLASS
 };
+
+// The classes not built yet of collections that have landed in part.
+const char* const kAwaitedClasses[] = {
+#define TOVIK_MINIGAME_CLASS(name, base, flags, collection)
+#define TOVIK_AWAITED_COLLECTION(collection)
+#define TOVIK_AWAITED_CLASS(name) name,
+#include "minigame_class_table.inc"
+#undef TOVIK_MINIGAME_CLASS
+#undef TOVIK_AWAITED_COLLECTION
+#undef TOVIK_AWAITED_CLASS
+    nullptr, // keeps the list non-empty once every class has landed
+};
+
+bool IsAwaitedClass(const std::string& name)
+{
+    for (const char* awaited : kAwaitedClasses)
+        if (awaited && name == awaited)
+            return true;
+    return false;
+}
 
 bool IsAwaited(const std::string& collection)
 {
@@ -83,8 +107,8 @@ TEST(MinigameClassTable, EveryRegisteredClassMatchesItsRowOnce)
     std::vector<std::string> expectedOrder;
     for (const SClassRow& row : kRows) {
         SCOPED_TRACE(row.name);
-        if (IsAwaited(row.collection)) {
-            EXPECT_EQ(registered.count(row.name), 0u) << "registered while its collection is awaited";
+        if (IsAwaited(row.collection) || IsAwaitedClass(row.name)) {
+            EXPECT_EQ(registered.count(row.name), 0u) << "registered while awaited";
         } else {
             EXPECT_EQ(registered.count(row.name), 1u) << "not registered";
             expectedOrder.push_back(row.name);
@@ -102,6 +126,17 @@ TEST(MinigameClassTable, TheAwaitedListNamesOnlyCollectionsNotBuilt)
     for (const char* awaited : kAwaited) {
         EXPECT_TRUE(seen.insert(awaited).second) << awaited << " awaited twice";
         EXPECT_EQ(built.count(awaited), 0u) << awaited << " is built";
+    }
+    // An awaited class is a row of a built collection.
+    std::map<std::string, std::string> collectionOf;
+    for (const SClassRow& row : kRows)
+        collectionOf[row.name] = row.collection;
+    for (const char* awaited : kAwaitedClasses) {
+        if (!awaited)
+            continue;
+        auto row = collectionOf.find(awaited);
+        ASSERT_NE(row, collectionOf.end()) << awaited << " has no row";
+        EXPECT_EQ(built.count(row->second), 1u) << awaited << " awaited in a collection not built";
     }
     // Each row belongs to a built collection or to an awaited one.
     for (const SClassRow& row : kRows)

@@ -99,6 +99,9 @@ TEST_F(ProfileEngineTest, DamagedProfileFilesAreSetAsideAndNothingElseIsReplaced
         {"first profile empty", "Profile_01.prf", "", "Bob", false},
         {"first profile truncated", "Profile_01.prf", "<root><Player_name>Ann</Player_na", "Bob", false},
         {"first profile 100 MB", "Profile_01.prf", "<huge>", "Bob", false},
+        // One byte of an end tag changed: a whole document of mismatched tags, refused by its line.
+        {"global end tag changed", "GlobalProfile.prf", "<end tag>", "Ann", false},
+        {"first profile end tag changed", "Profile_01.prf", "<end tag>", "Bob", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,7 +117,13 @@ TEST_F(ProfileEngineTest, DamagedProfileFilesAreSetAsideAndNothingElseIsReplaced
             std::filesystem::remove(Folder() + c.file);
         else if (c.bytes == "<huge>")
             TovikTest::WriteFile(Folder() + c.file, "<root>" + std::string(100 << 20, ' ') + "</root>");
-        else
+        else if (c.bytes == "<end tag>") {
+            std::string saved = TovikTest::ReadFile(Folder() + c.file);
+            const size_t at = saved.find("</", saved.find("</") + 2);
+            ASSERT_NE(at, std::string::npos);
+            saved[at + 2] ^= 0x20;
+            TovikTest::WriteFile(Folder() + c.file, saved);
+        } else
             TovikTest::WriteFile(Folder() + c.file, c.bytes);
         const auto before = FolderBytes(Folder());
 
@@ -123,6 +132,9 @@ TEST_F(ProfileEngineTest, DamagedProfileFilesAreSetAsideAndNothingElseIsReplaced
         manager->Load();
         if (c.bytes != "<deleted>") {
             EXPECT_TRUE(log.Has({c.file, ".damaged"}));
+        }
+        if (c.bytes == "<end tag>") {
+            EXPECT_TRUE(log.Has({c.file, "end tag", "does not close", "at line"}));
         }
         ASSERT_TRUE(manager->GetCurrentProfile());
         EXPECT_EQ(manager->GetCurrentProfile()->GetName(), c.current);

@@ -2,6 +2,7 @@
 // zoom, a templates map and a content part, loaded by the engine from a pack; start-up and the first map,
 // the switch pipeline across frames behind fades, the switchers' requests, the main-menu request, the
 // faders' table, and the queries and lookups.
+#include "core/config.h"
 #include "core/zull.h"
 
 #include "support/map_xml.h"
@@ -10,6 +11,8 @@
 #include "hierarchy/hierarchy.h"
 #include "logic/cutscene_invoker.h"
 #include "platform/host.h"
+#include "platform/tovik_app.h"
+#include "profiles/profile_manager.h"
 #include "project/profile_services.h"
 #include "project/project.h"
 #include "project/project_loader.h"
@@ -189,6 +192,42 @@ TEST_F(ProjectFixture, SettingsKeepTheirDefaultsAndNameTheProfileFolder)
         project->m_isCE = c.ce;
         EXPECT_EQ(project->GetProfileFolderName(), c.folder);
     }
+}
+
+// The shell's side of a window-mode switch: the requests the project made.
+struct SRecordingShell : ITovikApp {
+    bool RequestWindowModeSwitch() override
+    {
+        ++switches;
+        return true;
+    }
+    int switches = 0;
+};
+
+// "FULLSCREEN" 0 in the configuration starts the game in its window, whatever the player chose last; with
+// 1 the player's choice stands (full screen asks the shell for a switch at the start).
+TEST_F(ProjectFixture, TheConfigurationsWindowModeDecidesTheStart)
+{
+    SRecordingShell shell;
+    GetEngine()->GetConfig()->SetInt("FULLSCREEN", 0);
+    project->SetApplication(&shell);
+    project->Start();
+    project->SetApplication(nullptr);
+    auto profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    EXPECT_EQ(shell.switches, 0);
+    EXPECT_FALSE(project->IsFullScreen());
+}
+
+TEST_F(ProjectFixture, WithoutTheWindowSettingThePlayersChoiceStands)
+{
+    SRecordingShell shell;
+    project->SetApplication(&shell);
+    project->Start();
+    project->SetApplication(nullptr);
+    auto profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    EXPECT_EQ(shell.switches, profiles->IsFullscreen() ? 1 : 0);
 }
 
 TEST_F(ProjectFixture, StartMakesOneMapPerNodeOutsideZoomsAndContentPartsAndEntersTheStartUpMap)

@@ -1,11 +1,14 @@
 // A count of the errors the engine logs while a counter lives, for tests that check a refusal is reported.
-// Given a function name, only the errors logged under that name count.
+// Given a function name, only the errors logged under that name count; given a lower level, warnings (or
+// more) count as well. The messages counted are kept in order.
+// LogLineCapture keeps the lines at or above a level.
 // Header-only, as the test support library does not link the engine.
 #pragma once
 
 #include "platform/log.h"
 
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,32 +17,72 @@ namespace TovikTest {
 
 class ErrorLogCounter {
 public:
-    explicit ErrorLogCounter(const char* function = nullptr) : m_previous(Tovik::SetLogSink(&Sink))
+    explicit ErrorLogCounter(const char* function = nullptr, int level = Tovik::LOG_ERROR)
+        : m_previous(Tovik::SetLogSink(&Sink))
     {
-        Errors() = 0;
+        Messages().clear();
         Function() = function;
+        Level() = level;
     }
     ~ErrorLogCounter() { Tovik::SetLogSink(m_previous); }
     ErrorLogCounter(const ErrorLogCounter&) = delete;
     ErrorLogCounter& operator=(const ErrorLogCounter&) = delete;
-    int errors() const { return Errors(); }
+    int errors() const
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        return static_cast<int>(Messages().size());
+    }
+    // The messages counted, in order, and the last of them ("" when none).
+    std::vector<std::string> messages() const
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        return Messages();
+    }
+    std::string last() const
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        return Messages().empty() ? std::string() : Messages().back();
+    }
+    // The messages counted that hold every one of the given texts.
+    int count(std::initializer_list<std::string_view> texts) const
+    {
+        int n = 0;
+        for (const std::string& message : messages()) {
+            bool all = true;
+            for (std::string_view text : texts)
+                all = all && message.find(text) != std::string::npos;
+            n += all;
+        }
+        return n;
+    }
 
 private:
-    static int& Errors()
+    static std::vector<std::string>& Messages()
     {
-        static int count = 0;
-        return count;
+        static std::vector<std::string> messages;
+        return messages;
     }
     static const char*& Function()
     {
         static const char* function = nullptr;
         return function;
     }
-    static void Sink(const void*, int level, const char*, int, const char* function, const char*)
+    static int& Level()
     {
-        if (level >= Tovik::LOG_ERROR &&
-            (!Function() || (function && std::string_view(function) == Function())))
-            ++Errors();
+        static int level = Tovik::LOG_ERROR;
+        return level;
+    }
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    // Engine threads may log while a test reads the count.
+    static void Sink(const void*, int level, const char*, int, const char* function, const char* message)
+    {
+        std::lock_guard<std::mutex> hold(Lock());
+        if (level >= Level() && (!Function() || (function && std::string_view(function) == Function())))
+            Messages().push_back(message ? message : "");
     }
     Tovik::LogSinkFn m_previous;
 };

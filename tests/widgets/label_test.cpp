@@ -9,10 +9,14 @@
 #include "gfx/font.h"
 #include "gfx/text_drawable.h"
 #include "reflection/property.h"
+#include "support/log_counter.h"
 #include "widgets/label.h"
+#include "widgets/text_layout.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -438,6 +442,54 @@ TEST_F(LabelTest, ReflectionAndMapRoundTrip)
     // The base does not save its text; the metrics are read at load.
     EXPECT_EQ(loaded->GetText(), "");
     EXPECT_EQ(loaded->GetLineHeight(), 40.0f);
+}
+
+// Sizes no screen has (or no number at all) reach the line arithmetic clamped: every line still gets a
+// finite place, whatever the alignment.
+TEST_F(LabelTest, AbsurdSizesGiveEveryLineAFinitePlace)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float sizes[] = {2147483647.0f, 1e39f, std::nanf(""), -inf, -2147483648.0f, inf};
+    auto label = MakeLabel();
+    label->SetText("a\nb\nc");
+    for (float size : sizes) {
+        SCOPED_TRACE(size);
+        label->SetWidth(size);
+        label->SetHeight(size);
+        label->SetLineSpacing(size);
+        for (int align = 0; align < 5; ++align) {
+            label->SetVerticalAlign(align);
+            label->SetHorizontalAlign(align % 3);
+            label->Update(0.0f);
+            for (unsigned i = 0; i < label->GetLineCount(); ++i) {
+                EXPECT_TRUE(std::isfinite(label->GetLineX(i)));
+                EXPECT_TRUE(std::isfinite(label->GetLineY(i)));
+                EXPECT_LE(std::fabs(label->GetLineX(i)), 4 * kLargestMetric);
+            }
+        }
+    }
+    EXPECT_EQ(RoundMetric(std::nanf("")), 0);
+    EXPECT_EQ(RoundMetric(1e39f), int(kLargestMetric));
+    EXPECT_EQ(RoundMetric(-inf), -int(kLargestMetric) + 0);
+    EXPECT_EQ(RoundMetric(2.5f), 3);
+}
+
+// A map whose label is not a size in pixels wide or high loads with the default size and one warning for
+// each, naming the object and the field.
+TEST_F(LabelTest, AStoredSizeThatIsNoSizeGivesTheDefaultAndAWarning)
+{
+    auto label = MakeLabel("named");
+    label->SetWidth(std::numeric_limits<float>::infinity());
+    label->SetHeight(std::nanf(""));
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    auto copy = RoundTrip();
+    auto loaded = CastByClassDescriptor<CBaseLabel>(copy->FindObjectByPath("named"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetWidth(), CHierarchyObject2D::kDefaultSize);
+    // The label lays its lines out after the load and takes their height.
+    EXPECT_TRUE(std::isfinite(loaded->GetHeight()));
+    EXPECT_EQ(log.count({"object 'named' (CBaseLabel)", "\"Width\" inf is not a size"}), 1) << log.last();
+    EXPECT_EQ(log.count({"object 'named' (CBaseLabel)", "\"Height\" nan is not a size"}), 1) << log.last();
 }
 
 } // namespace

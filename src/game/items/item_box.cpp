@@ -4,6 +4,7 @@
 
 #include "core/zull.h"
 #include "game/items/item.h"
+#include "game/items/item_hint_font.h"
 #include "game/loaded_list.h"
 #include "game/scene/scene_comments.h"
 #include "hierarchy/hierarchy.h"
@@ -123,10 +124,8 @@ void CItemBox::Update(float dt)
 bool CItemBox::CollectFontNames(const std::string& fieldName, int contentPart,
                                 std::vector<std::string>& fonts, std::string& extraCharacters)
 {
-    if (fieldName == "Hint On Insert Item" || fieldName == "Hint text on switcher") {
-        fonts.push_back("BlackBar" + GetContentTypeSuffix(contentPart));
+    if (CollectBlackBarHintFont(fieldName, "Hint On Insert Item", contentPart, fonts))
         return true;
-    }
     return CGameObject::CollectFontNames(fieldName, contentPart, fonts, extraCharacters);
 }
 

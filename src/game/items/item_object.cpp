@@ -4,6 +4,7 @@
 
 #include "core/zull.h"
 #include "game/items/item.h"
+#include "game/items/item_hint_font.h"
 #include "game/loaded_list.h"
 #include "game/scene/scene_comments.h"
 #include "hierarchy/hierarchy_lists.h"
@@ -52,13 +53,20 @@ std::shared_ptr<CItemObject> CItemObject::FindLoadedObjectOf(const std::shared_p
     return nullptr;
 }
 
+bool CollectBlackBarHintFont(const std::string& fieldName, const char* ownHintField, int contentPart,
+                             std::vector<std::string>& fonts)
+{
+    if (fieldName != ownHintField && fieldName != "Hint text on switcher")
+        return false;
+    fonts.push_back("BlackBar" + CHierarchyObject::GetContentTypeSuffix(contentPart));
+    return true;
+}
+
 bool CItemObject::CollectFontNames(const std::string& fieldName, int contentPart,
                                    std::vector<std::string>& fonts, std::string& extraCharacters)
 {
-    if (fieldName == "Pick Up Hint" || fieldName == "Hint text on switcher") {
-        fonts.push_back("BlackBar" + GetContentTypeSuffix(contentPart));
+    if (CollectBlackBarHintFont(fieldName, "Pick Up Hint", contentPart, fonts))
         return true;
-    }
     return CGameObject::CollectFontNames(fieldName, contentPart, fonts, extraCharacters);
 }
 

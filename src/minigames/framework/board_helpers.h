@@ -1,10 +1,12 @@
 // Helpers that several minigames share: the closest point of a segment, the widgets of a subtree, the
+// objects of a class in a subtree, the nearest ancestor of a class, the
 // point-in-widget test, the stepped turn with wrap, the bounded shuffle, the "set up once since load"
 // guard, drag with snapping and the move runner.
 #pragma once
 
 #include "core/math_types.h"
 #include "game/board_kit/board_random.h"
+#include "hierarchy/hierarchy_object.h"
 #include "platform/log.h"
 
 #include <memory>
@@ -24,6 +26,30 @@ vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b);
 // Appends every widget of the root's subtree, the root included, before its children (pre-order).
 void CollectWidgetsInSubtree(const std::shared_ptr<CHierarchyObject>& root,
                              std::vector<std::shared_ptr<CWidget>>& out);
+
+// Appends every object of class T (or derived) of the root's subtree, the root included, each before its
+// children (pre-order), as weak references.
+template <class T>
+void CollectInSubtreeOfClass(const std::shared_ptr<CHierarchyObject>& root,
+                             std::vector<std::weak_ptr<T>>& out)
+{
+    if (!root)
+        return;
+    if (std::shared_ptr<T> object = CastByClassDescriptor<T>(root))
+        out.push_back(object);
+    for (unsigned i = 0; i < root->GetChildCount(); ++i)
+        CollectInSubtreeOfClass(root->GetChildObject(i), out);
+}
+
+// The nearest ancestor of the object (its parent first) of class T or derived; empty when there is none.
+template <class T> std::shared_ptr<T> FindAncestorOfClass(const CHierarchyObject& object)
+{
+    for (std::shared_ptr<CHierarchyObject> parent = object.GetParentObject(); parent;
+         parent = parent->GetParentObject())
+        if (std::shared_ptr<T> found = CastByClassDescriptor<T>(parent))
+            return found;
+    return nullptr;
+}
 
 // Whether a scene point lies on the object's rectangle, edges included, with the object's whole placement
 // (pivot, scale, rotation, position and its parents'); an object of no width or height contains none.

@@ -124,10 +124,11 @@ std::string RoomMap()
                Object("OnUse", "CHierarchyObject", G(2, 22), "",
                       Object("InHand", "CShowAction", G(2, 23), Property("Target", G(2, 4))) +
                           Object("Taken", "CHideAction", G(2, 24), Property("Target", letter)))));
-    const std::string cupboard = Object(
-        "CupboardZoom", "CZoomContent", cupboardZoom, Property("Visible", "0") + ZoomBox(-320, -240, 640, 480),
-        Object("Drawer", "CZoomSwitcher", G(2, 11), ZoomBox(300, 300, 60, 60) + Property("Target", drawerZoom)) +
-            drawer);
+    const std::string cupboard = Object("CupboardZoom", "CZoomContent", cupboardZoom,
+                                        Property("Visible", "0") + ZoomBox(-320, -240, 640, 480),
+                                        Object("Drawer", "CZoomSwitcher", G(2, 11),
+                                               ZoomBox(300, 300, 60, 60) + Property("Target", drawerZoom)) +
+                                            drawer);
     return Map(Object("Root", "CHierarchyRoot", G(2, 1), "",
                       Object("Scene", "CScene2D", G(2, 2), "",
                              Object("Cupboard", "CZoomSwitcher", G(2, 3),

@@ -190,6 +190,14 @@ TEST_F(MinigameReflection, ReferencesResolveThroughTheLibraryCoreOnly)
         EXPECT_EQ(FieldOf("Partner")->ReadBinary(loaded.get(), reader), 20u);
         EXPECT_EQ(loaded->m_partner.Lock(), piece);
 
+        // A dead target: gone from its map and released, the reference answers empty.
+        auto doomed = MakeAs<CReflectedPiece>("CReflectedPiece", "doomed");
+        reference_ptr<CReflectedPiece> toDoomed(doomed);
+        EXPECT_EQ(toDoomed.Lock(), doomed);
+        h->GetRoot()->RemoveChild(doomed);
+        doomed.reset();
+        EXPECT_EQ(toDoomed.Lock(), nullptr);
+
         // A dead target drops the cache and is looked up again.
     }
     // After shutdown of the library the cache still answers for a live object, a miss finds nothing.

@@ -1,7 +1,7 @@
-// Fuzz target for the relief minigame's saved arrangement: the first two bytes give the board's columns
-// and rows, the rest is the text; an accepted text gives one cell per piece, each inside the board and no
-// two alike.
-#include "game/hidden_objects/ho_relief_minigame.h"
+// Fuzz target for a board's save string (the relief lid's saved arrangement among them): the first two
+// bytes give the board's columns and rows, the rest is the text; an accepted text gives one cell per piece,
+// each inside the board and no two alike.
+#include "game/board_kit/board_save_string.h"
 
 #include "fuzz_files.h"
 
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
     std::vector<std::pair<int, int>> cells;
     std::string error;
-    const bool fits = ParseReliefSaveString(text, columns, rows, cells, error);
+    const bool fits = ParseBoardSaveString(text, columns, rows, size_t(columns) * size_t(rows), cells, error);
     if (!fits) {
         if (!cells.empty() || error.empty())
             __builtin_trap();
