@@ -303,8 +303,19 @@ bool CCursor::FillFromTypeImage(CursorImageDesc& entry) const
     return true;
 }
 
+bool CCursor::IsCustomPresetUsed()
+{
+    const int pending = m_pendingCustomPreset.load();
+    return pending < 0 ? m_useCustomPreset : pending == 1;
+}
+
 void CCursor::UseCustomPreset(bool use)
 {
+    if (std::this_thread::get_id() != m_owner) {
+        m_pendingCustomPreset.store(use ? 1 : 0);
+        return;
+    }
+    m_pendingCustomPreset.store(-1);
     m_useCustomPreset = use;
     RefreshEntries();
     Apply();
@@ -483,6 +494,8 @@ void CCursor::OnPointerLeft()
 
 void CCursor::Update(float dt)
 {
+    if (const int pending = m_pendingCustomPreset.exchange(-1); pending >= 0)
+        UseCustomPreset(pending == 1);
     if (m_impl && GetCurrentEntryRef().displayMode == CURSOR_DISPLAY_OS)
         m_impl->Advance(dt);
 }

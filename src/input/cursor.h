@@ -4,10 +4,12 @@
 
 #include "input/cursor_types.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace Tovik {
 
@@ -83,7 +85,10 @@ public:
     void SetCursorObject(const std::shared_ptr<CCursorObject>& object) override;
     std::string ResolveImageName(const std::string& name) override;
     vec2 GetCursorSize() override;
-    bool IsCustomPresetUsed() override { return m_useCustomPreset; }
+    // A choice made on another thread and not yet applied counts as made.
+    bool IsCustomPresetUsed() override;
+    // Only the thread that made the cursor (the main thread) can set the window's cursor: a choice made on
+    // another (a profile selected while a map loads on the loader thread) waits for the next Update.
     void UseCustomPreset(bool use) override;
     void RefreshSystemCursor() override;
     bool IsSystemDrawn() override;
@@ -98,7 +103,8 @@ public:
     // The image file a type shows now: its replacement, else the active preset's image.
     std::string GetTypeImageFile(uint32_t type);
 
-    // Once a frame: advances an animated operating-system cursor.
+    // Once a frame: applies a preset choice made on another thread, advances an animated operating-system
+    // cursor.
     void Update(float dt);
     // The pointer came over the window / left it.
     void OnPointerEntered();
@@ -142,6 +148,9 @@ private:
     bool m_useCustomPreset = true;
     bool m_shown = true;
     bool m_streaming = false;
+    std::thread::id m_owner = std::this_thread::get_id();
+    // A preset choice made on another thread: -1 none, else 0 or 1.
+    std::atomic<int> m_pendingCustomPreset{-1};
 };
 
 } // namespace Tovik

@@ -363,6 +363,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::EndLoad(SLoadResult& r
             m_hudScene = result.hudScene;
     }
     m_loaded = true;
+    m_restored = result.restored;
     m_clockMark = NowMilliseconds();
 
     SProfileServices& profiles = GetProfileServices();
@@ -673,6 +674,7 @@ void CProject_GameContent::Unload()
     m_keptNode.reset();
     const bool wasFinished = m_finished;
     m_loaded = false;
+    m_restored = false;
     m_finished = false;
     HierarchyObjectPtr self = GetSelfObject();
     if (wasFinished) {

@@ -244,6 +244,9 @@ public:
     std::shared_ptr<CFaderScenario> GetFader(int direction, int type) const;
     float GetFadeDuration(int direction, int type) const;
     void PlayTransition(int direction, const std::shared_ptr<CProject_Hierarchy>& node);
+    // The first living fader of the map for the direction and transition kind; empty when it has none.
+    static std::shared_ptr<CFaderScenario> FindMapFader(const std::shared_ptr<CHierarchy>& map, int direction,
+                                                        int type);
     // Starts decoding the pictures of the node's map on worker threads while the fade-out plays; the map
     // still makes its textures when it is entered, from the decoded pixels.
     void PrefetchMapPictures(const std::shared_ptr<CProject_Hierarchy>& node);

@@ -241,6 +241,8 @@ public:
     void MarkFinished() { m_finished = true; }
     bool IsFinished() const { return m_finished; }
     bool IsLoaded() const { return m_loaded; }
+    // The last load read the part back from a copy of the save slot.
+    bool IsRestored() const { return m_restored; }
     float GetLoadProgress() const { return m_loadProgress.load(); }
     uint32_t GetPlayedTime() const { return m_playedTime; }
     void SetClockStopped(bool stopped) { m_clockStopped = stopped; }
@@ -292,6 +294,7 @@ private:
     bool m_lookForHudScene = true;
     std::shared_ptr<CProject_Hierarchy> m_firstMapNode;
     bool m_loaded = false;
+    bool m_restored = false;
     bool m_finished = false;
     // A refused copy of the slot could not be set aside: the part is not saved over it until the next load.
     bool m_slotKept = false;

@@ -160,6 +160,18 @@ float CProject::GetFadeDuration(int direction, int type) const
     return fader ? fader->ComputeDuration() : 0.5f;
 }
 
+std::shared_ptr<CFaderScenario> CProject::FindMapFader(const std::shared_ptr<CHierarchy>& map, int direction,
+                                                       int type)
+{
+    auto found = map ? map->FindObjectsOfClass(CFaderScenario::GetStaticClass()) : nullptr;
+    for (uint32_t i = 0; found && i < found->Count(); ++i) {
+        auto fader = std::static_pointer_cast<CFaderScenario>(found->GetObjectAt(i));
+        if (fader->IsAlive() && fader->GetFadeDirection() == direction && fader->GetFadeType() == type)
+            return fader;
+    }
+    return nullptr;
+}
+
 void CProject::PlayTransition(int direction, const std::shared_ptr<CProject_Hierarchy>& node)
 {
     int type = 0;
@@ -169,6 +181,15 @@ void CProject::PlayTransition(int direction, const std::shared_ptr<CProject_Hier
              (node->GetClassName() == "CProject_MainMenu" || CompareNoCase(node->GetName(), "mainmenu") == 0))
         type = 2;
     std::shared_ptr<CFaderScenario> fader = GetFader(direction, type);
+    // The fade played is the one of the node's map. Every map's faders offer themselves as they load, so
+    // the table holds the last map read (after a restored save, the last map of the slot); a map that has
+    // a fader of its own for this switch plays that one, and its fade-in clears the curtain its fade-out
+    // left drawn (and saved) at the end of the last visit.
+    if (!(fader && m_activeMap && fader->GetOwner() == m_activeMap))
+        if (std::shared_ptr<CFaderScenario> own = FindMapFader(m_activeMap, direction, type)) {
+            RegisterFader(own);
+            fader = own;
+        }
     if (fader)
         if (HierarchyObjectPtr parent = fader->GetParentObject())
             while (parent->MoveDown()) {
@@ -341,8 +362,13 @@ void CProject::DoSwitchMap()
     if (targetInContent && IsOtherGameContent(target)) {
         m_previousLocation.reset();
         m_currentContent = FindGameContentAncestor(target);
-        m_currentContent->Load(!freshStart && !m_savesDisabled);
+        std::shared_ptr<CProject_Hierarchy> resumed = m_currentContent->Load(!freshStart && !m_savesDisabled);
         m_contentLoaded = true;
+        // A part read back from its save slot goes on where the player was: the map that holds the part's
+        // HUD scene is the one the save was written in (the HUD lives in the map being played).
+        if (m_currentContent->IsRestored() && resumed && resumed != target &&
+            FindGameContentAncestor(resumed) == m_currentContent)
+            target = resumed;
     } else if (IsOtherGameContent(target) && !targetInContent) {
         if (target && target->IsKindOf(CProject_CutSceneWorkingThread::GetStaticClass())) {
             // The saving screen's job writes the pack and unloads the part when it completes.

@@ -335,6 +335,11 @@ TEST_F(DemoDialogsTest, TheDifficultyChosenIsThePlayersOnlyWhenBothTheChoiceAndT
         EXPECT_EQ(profile->GetDifficulty(),
                   c.choiceAccepted && c.optionsAccepted ? int(CDifficultyLevelDialog::kExpert) : before);
     }
+    // OK wrote the choice at once: a game ended by a crash right after it starts with it.
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    std::shared_ptr<IProfile> again = CProfileManager::GetInstance()->GetCurrentProfile();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetDifficulty(), int(CDifficultyLevelDialog::kExpert));
     EXPECT_TRUE(Quit());
 }
 

@@ -72,6 +72,32 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_EQ(CurrentNode(), "MainMenu");
     }
 
+    // Ends the game as a crash or a kill -9 does: the player's files stay as they are on disk at this moment,
+    // whatever the shell would write on its way out; then starts it again, to the menu.
+    void AbandonAndStartAgain()
+    {
+        namespace fs = std::filesystem;
+        TovikTest::TempDir kept;
+        fs::copy(userData.Path(), kept.Path(), fs::copy_options::recursive);
+        Close();
+        for (const fs::directory_entry& entry : fs::directory_iterator(userData.Path()))
+            fs::remove_all(entry.path());
+        fs::copy(kept.Path(), userData.Path(), fs::copy_options::recursive);
+        Make();
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Play(2.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+    // The menu's Start, and frames until the game goes on in the node, its fade-in over.
+    void StartAt(const std::string& node)
+    {
+        Click(712 + 120, 300 + 40);
+        for (int frames = 0; CurrentNode() == "MainMenu" && frames < 200; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), node);
+        Play(1.0);
+    }
+
     template <class T> std::shared_ptr<T> Find(const std::string& path) const
     {
         std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();

@@ -287,8 +287,9 @@ TEST_F(DemoShedTest, TheDarkCornerZoomsSuddenlyOntoASpider)
     EXPECT_TRUE(Quit());
 }
 
-// Closing the game's window while in the shed saves the story on the way out: after the next start the way
-// in is open, the jar taken from the shelf is in the bar, and the shed is a visited place on the map.
+// Closing the game's window while in the shed saves the story on the way out: the next start goes on in the
+// shed, the jar taken from the shelf is in the bar, the way in is open and the shed is a visited place on the
+// map.
 TEST_F(DemoShedTest, ClosingTheWindowInTheShedKeepsTheShedAsItWasLeft)
 {
     ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::DoorOpen));
@@ -309,18 +310,18 @@ TEST_F(DemoShedTest, ClosingTheWindowInTheShedKeepsTheShedAsItWasLeft)
     Play(2.5);
     ASSERT_EQ(CurrentNode(), "MainMenu");
 
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-    EXPECT_TRUE(InGarden<CLocationSwitcher>("Shed.Doorway")->IsVisibleInTree());
+    // The menu's Start goes on in the shed, where the game was left.
+    ASSERT_NO_FATAL_FAILURE(StartAt("Shed"));
+    EXPECT_FALSE(InShed<CActiveElement>("JarOnTheShelf")->IsVisibleInTree());
     EXPECT_EQ(Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
     EXPECT_TRUE(SlotOf(Item("EmptyJar")));
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    EXPECT_TRUE(InGarden<CLocationSwitcher>("Shed.Doorway")->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
     std::shared_ptr<CGameMapLocation> shed = OnTheMap(*this, "Shed");
     ASSERT_TRUE(shed);
     EXPECT_TRUE(shed->m_Visited);
     ASSERT_NO_FATAL_FAILURE(ClickTheMapButton(*this));
-    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
-    EXPECT_FALSE(InShed<CActiveElement>("JarOnTheShelf")->IsVisibleInTree());
-    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }

@@ -4,6 +4,8 @@
 
 #include "input/cursor_preset.h"
 
+#include <thread>
+
 namespace CursorTest {
 namespace {
 
@@ -110,6 +112,41 @@ TEST_F(CursorServiceTest, TypeNamesTakeTheirLookFromTheActivePreset)
     h->GetRoot()->RemoveChild(preset);
     preset.reset();
     EXPECT_EQ(cursor->ResolveImageName("Hand"), "");
+}
+
+// A player chosen while a map loads on the loader thread picks the preset there; the window's cursor can only
+// be set on the main thread, so the choice waits for the cursor's next update and is applied then.
+TEST_F(CursorServiceTest, APresetChosenOnAnotherThreadIsAppliedByTheNextUpdate)
+{
+    PutImage("custom_hand.png", 16, 16, 0x00FF00FFu);
+    PutImage("plain_hand.png", 16, 16, 0x0000FFFFu);
+    auto standard = Preset(false);
+    standard->GetRecord(GetCursorTypeIndex("Hand")).imageFile = "plain_hand.png";
+    standard->PostLoad();
+    auto custom = Preset(true);
+    custom->GetRecord(GetCursorTypeIndex("Hand")).imageFile = "custom_hand.png";
+    custom->PostLoad();
+    ASSERT_TRUE(cursor->SetCursorType(100, 2));
+    ASSERT_EQ(cursor->GetCurrentEntry().imageFile, "custom_hand.png");
+    const Win32::HCursor customCursor = ClassCursor();
+
+    std::thread loader([&] { cursor->UseCustomPreset(false); });
+    loader.join();
+    EXPECT_FALSE(cursor->IsCustomPresetUsed()) << "the choice counts at once";
+    EXPECT_EQ(cursor->GetCurrentEntry().imageFile, "custom_hand.png")
+        << "nothing changed off the main thread";
+    EXPECT_EQ(ClassCursor(), customCursor);
+
+    cursor->Update(0.0f);
+    EXPECT_EQ(cursor->GetCurrentEntry().imageFile, "plain_hand.png");
+    EXPECT_NE(ClassCursor(), customCursor) << "the window shows the chosen preset's cursor";
+    EXPECT_FALSE(cursor->IsCustomPresetUsed());
+    // A choice on the main thread after one from another thread wins, and the waiting one is dropped.
+    std::thread([&] { cursor->UseCustomPreset(true); }).join();
+    cursor->UseCustomPreset(false);
+    cursor->Update(0.0f);
+    EXPECT_FALSE(cursor->IsCustomPresetUsed());
+    EXPECT_EQ(cursor->GetCurrentEntry().imageFile, "plain_hand.png");
 }
 
 TEST_F(CursorServiceTest, SystemEntryShowsTheArrowEvenWithAPreset)

@@ -279,6 +279,9 @@ void COptionsDialog::OnOKClick()
     if (m_ChangeDifficultyButton.Lock())
         if (auto profile = CurrentProfile())
             profile->SetDifficulty(m_PendingDifficulty);
+    // The choices are the player's at once: the profiles are written (durably) now, not only at the quit.
+    if (std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance())
+        manager->Save();
     Hide(false, kFade);
 }
 

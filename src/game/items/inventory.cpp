@@ -490,6 +490,9 @@ void CInventory::RemoveItem(const std::shared_ptr<CItem>& item)
     }
     auto slot = std::dynamic_pointer_cast<CInventorySlot>(item->GetOwnerSlotObject());
     item->ConsumeInstance();
+    // An item used up is progress: the next map switch writes the save.
+    if (std::shared_ptr<CProject> project = GetProject())
+        project->RequestSave();
     const int32_t state = item->GetObjectState();
     if (slot && (state == CItem::kStateUsedUp || state == CItem::kStateInScene))
         slot->ClearSlot(true);

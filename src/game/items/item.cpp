@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "profiles/profile_manager.h"
+#include "project/project.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -171,12 +172,15 @@ void CItem::PickUp(const SItemPickInfo& info)
     std::shared_ptr<CItem> self = std::static_pointer_cast<CItem>(GetSelf());
     if (!self)
         return;
+    bool picked = false;
     if ((info.flags & SItemPickInfo::kPresent) && m_Collectable) {
         if (std::shared_ptr<IItemPresenter> window = inventory->GetNewObjectWindow()) {
             window->Present(self, info);
             OnPickedFromLocation(false);
+            picked = true;
         }
     } else if (inventory->OnCollected(self, info)) {
+        picked = true;
         if ((info.flags & SItemPickInfo::kFromCursor) && m_Collectable) {
             inventory->StartReturnToSlotFlight(self, info);
         } else if ((info.flags & SItemPickInfo::kInstant) && m_Collectable) {
@@ -189,6 +193,9 @@ void CItem::PickUp(const SItemPickInfo& info)
         }
         OnPickedFromLocation(true);
     }
+    // A find is progress: the next map switch writes the save.
+    if (std::shared_ptr<CProject> project = picked ? GetProject() : nullptr)
+        project->RequestSave();
     // Category Item, action Collect: the listeners of game events count a pick-up by these two numbers.
     ReportGameEvent(kItemEventCategory, kItemEventCollect, self, -1.0f);
 }

@@ -166,6 +166,9 @@ void CIHOSInstance::Finish()
     if (std::shared_ptr<CIHOSInventory> inventory = m_Inventory.Lock())
         inventory->EndGame();
     SetHudModeForHoGame(cHudModeManager::kInventoryMode);
+    // A round finished is progress, as a hidden-object scene's end is: the next map switch writes the save.
+    if (std::shared_ptr<CProject> project = GetProject())
+        project->RequestSave();
     std::vector<std::shared_ptr<CBackSwitcher>> backs;
     if (std::shared_ptr<CHierarchy> map = GetOwner(); map && map->HasRoot())
         CollectBackSwitchers(map->GetRoot(), backs);

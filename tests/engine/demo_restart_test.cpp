@@ -1,0 +1,358 @@
+// Restarts of the demo on saved slots, drawn through OpenGL on SDL's offscreen driver: the player leaves the
+// game in a location, a minigame or with a close-up open, starts it again and goes on from the menu's
+// Start where the game was left; the scene is drawn as it was before the quit (not only the HUD over a black
+// room), and no video or cursor call is refused for having come from the loader thread.
+#include "demo_fixture.h"
+
+#include "gfx/gfx_renderer.h"
+#include "platform/log.h"
+#include "platform/platform_files.h"
+#include "platform/win32/win32_window.h"
+#include "renderer/renderer.h"
+#include "support/frame_picture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+using namespace Tovik;
+
+namespace {
+
+// Warnings and errors of the windowing layer while the counter lives.
+class WindowingLogCounter {
+public:
+    WindowingLogCounter() : m_previous(SetLogSink(&Sink)) { Count() = 0; }
+    ~WindowingLogCounter() { SetLogSink(m_previous); }
+    WindowingLogCounter(const WindowingLogCounter&) = delete;
+    WindowingLogCounter& operator=(const WindowingLogCounter&) = delete;
+    int count() const { return Count(); }
+
+private:
+    static int& Count()
+    {
+        static int count = 0;
+        return count;
+    }
+    static void Sink(const void*, int level, const char*, int, const char* function, const char*)
+    {
+        if (level >= LOG_WARNING && function && std::string_view(function).rfind("Win32::", 0) == 0)
+            ++Count();
+    }
+    LogSinkFn m_previous;
+};
+
+// The frame as 0xRRGGBB words, row by row.
+struct SFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
+};
+
+// The mean colour of a square block of the frame.
+std::uint32_t BlockMean(const SFrame& frame, int x0, int y0, int side)
+{
+    long sum[3] = {0, 0, 0};
+    for (int y = y0; y < y0 + side; ++y)
+        for (int x = x0; x < x0 + side; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += TovikTest::Channel(frame.At(x, y), 16 - 8 * c);
+    const long n = long(side) * side;
+    return std::uint32_t(sum[0] / n) << 16 | std::uint32_t(sum[1] / n) << 8 | std::uint32_t(sum[2] / n);
+}
+
+// The HUD's parts of the screen: its buttons in the top right corner, and the band at the bottom where the
+// inventory bar slides up and the hero's remarks show.
+bool InTheHud(int x, int y)
+{
+    return (y < 96 && x >= 768) || y >= 576;
+}
+
+// The share of the scene's 32-pixel blocks whose mean colours agree in both frames, outside the HUD's parts.
+// Animation (stars, grass, fireflies) moves single pixels, not block means.
+double SharedScene(const SFrame& before, const SFrame& after)
+{
+    constexpr int kSide = 32;
+    int same = 0, all = 0;
+    for (int y = 0; y + kSide <= before.height; y += kSide)
+        for (int x = 0; x + kSide <= before.width; x += kSide) {
+            if (InTheHud(x, y))
+                continue;
+            ++all;
+            same += TovikTest::NearRgb(BlockMean(before, x, y, kSide), BlockMean(after, x, y, kSide), 24);
+        }
+    return all ? double(same) / all : 0.0;
+}
+
+// The share of the scene's pixels that are not black, outside the HUD's parts.
+double LitShare(const SFrame& frame)
+{
+    int lit = 0, all = 0;
+    for (int y = 0; y < frame.height; y += 4)
+        for (int x = 0; x < frame.width; x += 4) {
+            if (InTheHud(x, y))
+                continue;
+            ++all;
+            lit += frame.At(x, y) != 0;
+        }
+    return all ? double(lit) / all : 0.0;
+}
+
+// Writes the frame as a PNG beside the test binary, for a look at a failure.
+std::string WriteFrame(const SFrame& frame, const std::string& name)
+{
+    const std::string path = GetExecutableDirectory() + "/" + name + ".png";
+    const std::vector<unsigned char> png =
+        TovikTest::EncodePng(TovikTest::ToRgba(frame.pixels), frame.width, frame.height);
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return path;
+}
+
+struct DemoRestartTest : DemoTest::DemoFixture {
+    SFrame Frame()
+    {
+        std::shared_ptr<IRenderTarget> window = GetEngine()->GetRenderer()->GetBackend()->GetRenderWindow();
+        SFrame frame;
+        frame.width = int(window->GetWidth());
+        frame.height = int(window->GetHeight());
+        frame.pixels.resize(size_t(frame.width) * size_t(frame.height));
+        window->ReadPixels(reinterpret_cast<std::uint8_t*>(frame.pixels.data()),
+                           std::uint32_t(frame.pixels.size() * 4));
+        return frame;
+    }
+    // The pointer rests in the sky at the top, away from everything that answers it.
+    void RestThePointer()
+    {
+        MovePointer(512, 60);
+        Play(0.5);
+    }
+    // Closes the game's window as the player does; the game saves on its way out.
+    void CloseTheWindow()
+    {
+        Win32::PostWindowMessage(App().GetWindow(), Win32::MSG_CLOSE, 0, 0);
+        Win32::Message message{};
+        bool running = true;
+        for (int turn = 0; turn < 2000 && running; ++turn) {
+            running = App().RunTurn(message);
+            message = Win32::Message{};
+        }
+        ASSERT_FALSE(running) << "closing the window ends the game";
+        Close();
+    }
+    // A new start of the game, and the menu's Start, which goes on where the game was left.
+    void StartAgain(const std::string& where)
+    {
+        Make();
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Play(2.5);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(StartAt(where));
+    }
+};
+
+// One way of leaving the game: the moves from the menu's Start to the place, the node the player is in
+// there, the moves made after the place was looked at (a close-up opened, which the restart closes), and
+// whether the player goes through the menu's quit button (otherwise the window is closed).
+struct SRestartCase {
+    const char* name;
+    void (*reach)(DemoRestartTest&);
+    const char* node;
+    void (*then)(DemoRestartTest&);
+    bool throughTheMenu;
+};
+
+void ReachTheGarden(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheGarden());
+    test.Play(6.0);
+}
+
+void ReachTheShed(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachTheGarden(test));
+    ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
+    ASSERT_NO_FATAL_FAILURE(test.UseTheKeyOn(400, 520));
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+}
+
+void ReachThePadlock(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachTheGarden(test));
+    ASSERT_NO_FATAL_FAILURE(test.EnterThePadlock());
+    ASSERT_NO_FATAL_FAILURE(test.TurnTheWheel(0));
+}
+
+// The padlock opened: back in the garden the toolbox's close-up has opened by itself.
+void OpenTheToolbox(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.UnlockTheToolbox());
+}
+
+const SRestartCase kRestartCases[] = {
+    {"TheGardenLeftThroughTheMenu", &ReachTheGarden, "Garden", nullptr, true},
+    {"TheGardenClosedWithACloseUpOpen", &ReachTheGarden, "Garden", &OpenTheToolbox, false},
+    {"TheShed", &ReachTheShed, "Shed", nullptr, false},
+    {"ThePadlock", &ReachThePadlock, "Padlock", nullptr, false},
+};
+
+struct DemoRestartCaseTest : DemoRestartTest, ::testing::WithParamInterface<SRestartCase> {};
+
+TEST_P(DemoRestartCaseTest, TheGameGoesOnWhereItWasLeftAndDrawsTheScene)
+{
+    const SRestartCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.reach(*this));
+    ASSERT_EQ(CurrentNode(), c.node);
+    RestThePointer();
+    const SFrame before = Frame();
+    ASSERT_GT(LitShare(before), 0.5) << "the place is drawn before the quit";
+    if (c.then) {
+        ASSERT_NO_FATAL_FAILURE(c.then(*this));
+    }
+
+    if (c.throughTheMenu) {
+        // The garden's arrow back to the menu, and the menu's quit button.
+        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+        ASSERT_TRUE(Quit());
+        Close();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
+    }
+    WindowingLogCounter refused;
+    ASSERT_NO_FATAL_FAILURE(StartAgain(c.node));
+    RestThePointer();
+    const SFrame after = Frame();
+    const double shared = SharedScene(before, after);
+    EXPECT_GT(LitShare(after), 0.5) << "the scene is drawn, not only the HUD";
+    EXPECT_GT(shared, 0.85) << "the place looks as it was left";
+    // The layer tells of a refused call once a process, so only the first case of a process can see it.
+    EXPECT_EQ(refused.count(), 0) << "no video or cursor call was left undone";
+    if (HasFailure())
+        ADD_FAILURE() << "the frames are in " << WriteFrame(before, std::string(c.name) + "_before")
+                      << " and " << WriteFrame(after, std::string(c.name) + "_after");
+}
+
+// A SIGTERM (a desktop's log-out, a plain kill) ends the game as its quit does, within a second: the story is
+// saved on the way out, and the next start goes on with it.
+TEST_F(DemoRestartTest, ASignalToEndEndsTheGameLikeAQuitWithinASecond)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
+    ASSERT_TRUE(std::raise(SIGTERM) == 0);
+    const auto start = std::chrono::steady_clock::now();
+    Win32::Message message{};
+    bool running = true;
+    int turns = 0;
+    for (; turns < 600 && running; ++turns) {
+        running = App().RunTurn(message);
+        message = Win32::Message{};
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_FALSE(running) << "the game goes on after the signal";
+    EXPECT_LT(seconds, 1.0) << turns << " turns";
+    Close();
+    ASSERT_NO_FATAL_FAILURE(StartAgain("Garden"));
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInInventory) << "the key found before the signal";
+}
+
+INSTANTIATE_TEST_SUITE_P(Restarts, DemoRestartCaseTest, ::testing::ValuesIn(kRestartCases),
+                         [](const ::testing::TestParamInfo<SRestartCase>& info) { return info.param.name; });
+
+// Progress the player made, then one kind of switch, and the game killed (its files left as they are on
+// disk): the next start goes on after the switch, with the progress made before it. What the player did
+// after the switch, in the place the switch led to, may be lost.
+struct SCrashCase {
+    const char* name;
+    void (*play)(DemoRestartTest&);
+    const char* node;
+    void (*check)(DemoRestartTest&);
+};
+
+void TakeTheKeyAndOpenTheDoor(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(ReachTheGarden(test));
+    ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
+    ASSERT_NO_FATAL_FAILURE(test.UseTheKeyOn(400, 520));
+}
+
+void ExpectTheDoorOpen(DemoRestartTest& test)
+{
+    std::shared_ptr<CActiveElement> door =
+        test.In<CActiveElement>("Garden", "Garden.GardenScene.Garden.Shed.Door");
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->GetCurrentState(), "Open");
+    EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateUsedUp);
+}
+
+void ExpectTheKeyInTheBar(DemoRestartTest& test)
+{
+    EXPECT_EQ(test.Key()->GetObjectState(), CItem::kStateInInventory);
+}
+
+const SCrashCase kCrashCases[] = {
+    {"ALocation",
+     [](DemoRestartTest& test) {
+         ASSERT_NO_FATAL_FAILURE(TakeTheKeyAndOpenTheDoor(test));
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+     },
+     "Shed", &ExpectTheDoorOpen},
+    {"AMinigame",
+     [](DemoRestartTest& test) {
+         ASSERT_NO_FATAL_FAILURE(ReachTheGarden(test));
+         ASSERT_NO_FATAL_FAILURE(test.PickUpTheKey());
+         ASSERT_NO_FATAL_FAILURE(test.EnterThePadlock());
+     },
+     "Padlock", &ExpectTheKeyInTheBar},
+    {"AMapJourney",
+     [](DemoRestartTest& test) {
+         ASSERT_NO_FATAL_FAILURE(TakeTheKeyAndOpenTheDoor(test));
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+         ASSERT_NO_FATAL_FAILURE(test.PickUpElement("EmptyJar", test.InShed<CActiveElement>("JarOnTheShelf"),
+                                                    300, 266, "ITEM_JAR_EMPTY"));
+         // The map button, and a click on the garden's place on the map.
+         test.Click(976, 48);
+         test.Play(0.6);
+         test.Click(364, 400);
+         for (int frames = 0; test.CurrentNode() != "Garden" && frames < 200; ++frames)
+             test.Play(1.0 / 60);
+         ASSERT_EQ(test.CurrentNode(), "Garden");
+     },
+     "Garden",
+     [](DemoRestartTest& test) {
+         ASSERT_NO_FATAL_FAILURE(ExpectTheDoorOpen(test));
+         EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
+     }},
+    // The padlock opened leads back into the garden, where the toolbox's close-up opens by itself.
+    {"AZoomAfterAMinigame",
+     [](DemoRestartTest& test) {
+         ASSERT_NO_FATAL_FAILURE(ReachTheGarden(test));
+         ASSERT_NO_FATAL_FAILURE(OpenTheToolbox(test));
+     },
+     "Garden",
+     [](DemoRestartTest& test) {
+         EXPECT_TRUE(test.PadlockGame()->IsFinished());
+         EXPECT_FALSE(test.LockedToolbox()->IsVisible());
+     }},
+};
+
+struct DemoCrashCaseTest : DemoRestartTest, ::testing::WithParamInterface<SCrashCase> {};
+
+TEST_P(DemoCrashCaseTest, AKilledGameGoesOnAfterTheLastSwitchWithTheProgressMadeBeforeIt)
+{
+    const SCrashCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.play(*this));
+    ASSERT_EQ(CurrentNode(), c.node);
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(StartAt(c.node));
+    ASSERT_NO_FATAL_FAILURE(c.check(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, DemoCrashCaseTest, ::testing::ValuesIn(kCrashCases),
+                         [](const ::testing::TestParamInfo<SCrashCase>& info) { return info.param.name; });
+
+} // namespace
