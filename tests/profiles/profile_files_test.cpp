@@ -3,6 +3,7 @@
 // profiles take names whose files do not exist, leftovers of cut-short writes go at start-up, and a long
 // list of recent objectives reads back whole.
 #include "profiles/profile_fixture.h"
+#include "support/log_counter.h"
 
 #include "core/xml.h"
 #include "platform/log.h"
@@ -28,40 +29,6 @@ std::map<std::string, std::string> FolderBytes(const std::string& folder)
             files[entry.path().filename().string()] = TovikTest::ReadFile(entry.path().string());
     return files;
 }
-
-// The warnings and errors the engine logs while it lives, one text each.
-class ProfileLogLines {
-public:
-    ProfileLogLines() : m_previous(SetLogSink(&Sink)) { Lines().clear(); }
-    ~ProfileLogLines() { SetLogSink(m_previous); }
-    ProfileLogLines(const ProfileLogLines&) = delete;
-    ProfileLogLines& operator=(const ProfileLogLines&) = delete;
-    // Whether a logged line holds every one of the texts.
-    bool Has(std::initializer_list<const char*> texts) const
-    {
-        for (const std::string& line : Lines()) {
-            bool all = true;
-            for (const char* text : texts)
-                all = all && line.find(text) != std::string::npos;
-            if (all)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    static void Sink(const void*, int level, const char*, int, const char*, const char* message)
-    {
-        if (level >= LOG_WARNING && message)
-            Lines().push_back(message);
-    }
-    LogSinkFn m_previous;
-};
 
 // Sets a key's text in a profile tree.
 void SetProfileKey(IXMLNode& root, const char* key, const std::string& text)
@@ -128,7 +95,7 @@ TEST_F(ProfileEngineTest, DamagedProfileFilesAreSetAsideAndNothingElseIsReplaced
         const auto before = FolderBytes(Folder());
 
         manager = Restart();
-        ProfileLogLines log;
+        TovikTest::LogLineCapture log;
         manager->Load();
         if (c.bytes != "<deleted>") {
             EXPECT_TRUE(log.Has({c.file, ".damaged"}));
@@ -213,7 +180,7 @@ TEST_F(ProfileEngineTest, ACorruptedProfileKeepsItsFilesAndTheWarningNamesIt)
         const auto before = FolderBytes(Folder());
 
         manager = Restart();
-        ProfileLogLines log;
+        TovikTest::LogLineCapture log;
         EXPECT_TRUE(manager->Load());
         EXPECT_TRUE(log.Has({"Profile_01.prf", "corrupted"}));
         ASSERT_EQ(manager->GetProfileCount(), 2);
@@ -254,7 +221,7 @@ TEST_F(ProfileEngineTest, AProfileWithoutASaveIndexGetsAFreeOne)
     const std::string oldSave = TovikTest::ReadFile(Folder() + "Save_01.zul");
 
     manager = Restart();
-    ProfileLogLines log;
+    TovikTest::LogLineCapture log;
     ASSERT_TRUE(manager->Load());
     EXPECT_TRUE(log.Has({"Profile_01.prf", "save index"}));
     auto loaded = std::static_pointer_cast<CProfile>(manager->FindProfileByName("Ann"));
