@@ -6,6 +6,7 @@
 #include "effects/effect_instance.h"
 #include "platform/log.h"
 #include "scenario/curve.h"
+#include "support/log_counter.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,36 +21,6 @@ using namespace Tovik;
 using namespace TovikTest;
 
 using Bytes = std::vector<unsigned char>;
-
-// The error lines logged while it lives.
-class ErrorLines {
-public:
-    ErrorLines() : m_previous(SetLogSink(&Sink)) { Lines().clear(); }
-    ~ErrorLines() { SetLogSink(m_previous); }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-    int Errors() const { return int(Lines().size()); }
-    bool Contains(const std::string& text) const
-    {
-        for (const std::string& line : Lines())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    static std::vector<std::string>& Lines()
-    {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-    static void Sink(const void*, int level, const char*, int, const char*, const char* message)
-    {
-        if (level >= LOG_ERROR)
-            Lines().push_back(message ? message : "");
-    }
-    LogSinkFn m_previous;
-};
 
 Bytes DemoEffect(const std::string& name)
 {
@@ -184,7 +155,7 @@ TEST(ParticleFile, CutShortFilesKeepDefaults)
     const Bytes file = DemoEffect("fireflies");
     for (size_t length = 0; length < file.size(); ++length) {
         SCOPED_TRACE(length);
-        ErrorLines log;
+        LogLineCapture log(LOG_ERROR);
         Bytes cut(file.begin(), file.begin() + long(length));
         CEffectInstance2D d;
         Read(cut, d);
@@ -195,7 +166,7 @@ TEST(ParticleFile, CutShortFilesKeepDefaults)
     CEffectInstance2D header;
     EXPECT_TRUE(Read(Bytes(file.begin(), file.begin() + long(kCountAt)), header));
     EXPECT_EQ(header.GetEmitterCount(), 0u);
-    ErrorLines log;
+    LogLineCapture log(LOG_ERROR);
     CEffectInstance2D settings;
     EXPECT_FALSE(Read(Bytes(file.begin(), file.begin() + long(kMaxParticlesAt)), settings));
     EXPECT_EQ(settings.GetEmitterCount(), 0u);
@@ -230,15 +201,15 @@ TEST(ParticleFile, DamagedCountsAndLengthsAreRefused)
         SetU32(file, c.at, c.value);
         if (c.at == kCurveKindAt)
             SetU32(file, kCurveKindAt + 4, 0x00FFFFFFu);
-        ErrorLines log;
+        LogLineCapture log(LOG_ERROR);
         CEffectInstance2D d;
         d.m_GenMap = "kept.bmp";
         d.m_Emitters.resize(3);
         EXPECT_FALSE(Read(file, d, "damaged.tovikeffect"));
         EXPECT_EQ(d.GetEmitterCount(), 0u);
         EXPECT_TRUE(d.m_GenMap.empty());
-        EXPECT_GE(log.Errors(), 1);
-        EXPECT_TRUE(log.Contains("damaged.tovikeffect"));
+        EXPECT_GE(int(log.lines().size()), 1);
+        EXPECT_TRUE(log.Has({"damaged.tovikeffect"}));
     }
 }
 
