@@ -233,8 +233,14 @@ HierarchyObjectPtr CHierarchy::CreateObjectInternal(const ZULL_GUID& guid, const
     if (ChildNameTaken(parent, name, loading, &nameHash))
         unique = MakeUniqueChildName(parent, name, loading);
     std::shared_ptr<CRttiClass> instance = cls->CreateInstance(guid, unique.empty() ? name : unique);
-    if (!instance || !instance->IsKindOf(CHierarchyObject::GetStaticClass()))
+    if (!instance || !instance->IsKindOf(CHierarchyObject::GetStaticClass())) {
+        if (loading)
+            TOVIK_LOG(this, LOG_WARNING, "CHierarchy::CreateLoadedObject",
+                      "%s: object '%s' of the class '%s' is not loaded, nor the objects inside it: the class "
+                      "makes no map object",
+                      LoadSourceName(), name.c_str(), cls->GetName().c_str());
         return nullptr;
+    }
     ObjectRegistry::Register(guid, instance);
     // The one reference the factory made becomes the typed one.
     CHierarchyObject* typed = static_cast<CHierarchyObject*>(instance.get());

@@ -320,6 +320,8 @@ private:
                       size_t expected = 0);
     // Warns that an object of a class that does not exist is not loaded, nor what it holds.
     void WarnOfMissingClass(const std::string& className, const std::string& objectName);
+    // Warns of every element of an object's SCHEMA that is neither a PROPERTY nor its TRIGGERS.
+    void WarnOfUnreadSchemaElements(const IXMLNode& schema, const CHierarchyObject& object);
     // Warns of every loaded action or condition that no list of its parent holds (it would never run).
     void WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& all);
     // Names the file a load reads for its messages, for the length of the scope (loads may nest).

@@ -408,13 +408,27 @@ bool CHierarchy::LoadXmlTree(const std::shared_ptr<IXMLNode>& document, const Hi
 HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& element,
                                              const HierarchyObjectPtr& parent, const CGuidReplacer& replacer)
 {
-    ZULL_GUID guid = ParseGuidText(element->GetAttribute("GUID"));
+    const char* guidText = element->GetAttribute("GUID");
+    ZULL_GUID guid = ParseGuidText(guidText);
+    const bool unreadable = guid == GetNullGuid();
     guid.scope = m_GuidScope;
     if (!ObjectRegistry::Contains(guid))
         return nullptr;
     guid = RemapGuid(replacer, guid);
     if (element->HasAttribute("EDITORONLY") && !m_EditorMode)
         return nullptr;
+    // An object without an identifier of its own (none that reads, or one an object of this load already
+    // holds) takes a fresh one, so that it does not take another object's place in the registry; the
+    // links that name the identifier keep the object that had it first.
+    const bool repeated = !unreadable && ObjectRegistry::Find(guid);
+    if (unreadable || repeated) {
+        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
+                  "%s: object '%s' (%s): its GUID \"%s\" %s; it takes a fresh one%s", LoadSourceName(),
+                  element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"), guidText,
+                  unreadable ? "is no identifier" : "is another object's of the map",
+                  unreadable ? "" : ", and the links that name the GUID reach the other object");
+        guid = NewGuid();
+    }
     auto object = CreateLoadedObject(guid, element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"),
                                      parent, true);
     if (!object)
@@ -427,6 +441,7 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
             continue;
         if (child->NameIs("SCHEMA")) {
             schema = child;
+            WarnOfUnreadSchemaElements(*child, *object);
             continue;
         }
         TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
@@ -443,6 +458,20 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
             ReadXmlObject(child, object, replacer);
     }
     return object;
+}
+
+void CHierarchy::WarnOfUnreadSchemaElements(const IXMLNode& schema, const CHierarchyObject& object)
+{
+    for (unsigned i = 0; i < schema.GetChildCount(); ++i) {
+        auto child = schema.GetChild(i);
+        if (!child || child->NameIs("PROPERTY") || child->NameIs("TRIGGERS"))
+            continue;
+        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
+                  "%s: object '%s' (%s): the element <%s> of its SCHEMA is not read; a SCHEMA holds PROPERTY "
+                  "elements and one TRIGGERS element",
+                  LoadSourceName(), object.GetName().c_str(), object.GetClassName().c_str(),
+                  child->GetName());
+    }
 }
 
 void CHierarchy::SaveXml(const std::shared_ptr<IXMLNode>& node)
@@ -619,8 +648,10 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
             loaded.push_back(object);
     } else if (reader.ReadBlockHeader(kTagObject, version)) {
         // The stored root is a frame only: its children come under the parent.
-        bool ok = version == 1 && reader.ReadClassRef() != nullptr;
-        if (ok) {
+        const bool current = version == 1;
+        if (!current)
+            reader.PassOverVersion(1, "the map's root object");
+        if (current && reader.ReadClassRef() != nullptr) {
             std::string name;
             ZULL_GUID guid;
             uint16_t flags = 0, children = 0;
@@ -635,7 +666,8 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
                 if (auto object = ReadBinaryObject(reader, parent, *replacer))
                     loaded.push_back(object);
         }
-        reader.EndReadBlock();
+        if (current)
+            reader.EndReadBlock();
     }
     reader.EndReadBlock();
     PostLoadPass(loaded, *replacer, count);
@@ -648,7 +680,8 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
     if (!reader.ReadBlockHeader(kTagObject, version))
         return nullptr;
     if (version != 1) {
-        reader.EndReadBlock();
+        reader.PassOverVersion(1, parent ? "an object inside '" + parent->GetName() + "', and what it holds,"
+                                         : std::string("the map's root object"));
         return nullptr;
     }
     std::string name;
@@ -671,7 +704,9 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
     }
     const std::shared_ptr<CClassTypeInfo>& cls = reader.GetObjectClassByNumber(head.classNumber);
     if (!cls) {
-        WarnOfMissingClass(reader.GetObjectClassName(head.classNumber), name);
+        // A number the dictionary gives no name names no class either.
+        const std::string missing = reader.GetObjectClassName(head.classNumber);
+        WarnOfMissingClass(missing.empty() ? "#" + std::to_string(head.classNumber) : missing, name);
         reader.EndReadBlock();
         return nullptr;
     }
@@ -912,8 +947,15 @@ HierarchyObjectPtr CHierarchy::ReadRawObject(const std::shared_ptr<IStreamReader
         r.Seek(end);
         return nullptr;
     };
-    if (tag != kTagObject || version != 1)
+    if (tag != kTagObject)
         return skip();
+    if (version != 1) {
+        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::ReadRawObject",
+                  "%s: an object record at byte %u has version %u where version 1 is read; it is not loaded, "
+                  "nor the objects inside it",
+                  r.GetName().c_str(), start, unsigned(version));
+        return skip();
+    }
     if (depth > kMaxRawDepth) {
         TOVIK_LOG(this, LOG_ERROR, "CHierarchy::ReadRawObject", "%s: objects nested too deep at %u",
                   r.GetName().c_str(), start);

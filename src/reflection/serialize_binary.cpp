@@ -562,6 +562,23 @@ bool CBlockReader::ReadBlockHeaderChecked(uint8_t expectedTag, uint8_t& version)
     return true;
 }
 
+std::string DescribeObject(const CRttiClass& object)
+{
+    return "object '" + object.GetName() + "' (" + object.GetClassName() + ")";
+}
+
+void CBlockReader::PassOverVersion(uint8_t read, const std::string& what)
+{
+    if (m_stack.empty())
+        return;
+    const Block& block = m_stack.back();
+    TOVIK_LOG(nullptr, LOG_WARNING, "CBlockReader::PassOverVersion",
+              "%s: %s at byte %u has version %u where version %u is read; it is not loaded",
+              m_stream->GetName().c_str(), what.c_str(), block.start, unsigned(block.version),
+              unsigned(read));
+    EndReadBlock();
+}
+
 bool CBlockReader::EndReadBlockChecked()
 {
     if (!m_stream || m_stack.empty())
@@ -935,6 +952,11 @@ bool CRttiClass::ReadBinaryRaw(const std::shared_ptr<IStreamReader>& reader, con
     uint32_t end = start + size;
     bytes = size;
     if (tag != TAG_OBJECT || (version != 1 && version != 2)) {
+        if (tag == TAG_OBJECT)
+            TOVIK_LOG(nullptr, LOG_WARNING, "CRttiClass::ReadBinaryRaw",
+                      "%s: the data of %s at byte %u has version %u where versions 1 and 2 are read; it is "
+                      "not loaded",
+                      r.GetName().c_str(), DescribeObject(*this).c_str(), start, unsigned(version));
         r.Seek(end);
         return true;
     }
@@ -1031,7 +1053,7 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map,
     if (!reader.ReadBlockHeader(TAG_OBJECT, version))
         return false;
     if (version != 2) {
-        reader.EndReadBlock();
+        reader.PassOverVersion(2, "the data of " + DescribeObject(*this));
         return false;
     }
     m_objectWord = 0;
@@ -1063,24 +1085,26 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map,
         uint8_t v = 0;
         if (!reader.ReadBlockHeader(TAG_FIELD, v))
             continue;
-        if (v == 2) {
-            CClassTypeInfo* owner = nullptr;
-            CClassField* field = reader.ReadFieldRef(owner);
-            // The dictionary names a field of some class; only a field of this object's class (or of one
-            // of its bases) lies inside this object.
-            if (field && owner && cls->IsKindOfClass(owner)) {
-                // A whole value of a plain kind is read straight from the block's bytes (unless the
-                // block read whole above already found it of another kind); anything else (another kind,
-                // a value cut short or overlong, a stream not in memory) reads from the stream.
-                uint32_t size = 0;
-                const unsigned char* bytes = whole ? nullptr : reader.TakeRest(size);
-                if (!bytes || !field->ReadBinaryInPlace(this, bytes, size)) {
-                    if (bytes)
-                        reader.PutBack(size);
-                    field->ReadBinary(this, r);
-                }
-                field->ApplyKeyScope(this, scope, &map);
+        if (v != 2) {
+            reader.PassOverVersion(2, "a field of " + DescribeObject(*this));
+            continue;
+        }
+        CClassTypeInfo* owner = nullptr;
+        CClassField* field = reader.ReadFieldRef(owner);
+        // The dictionary names a field of some class; only a field of this object's class (or of one
+        // of its bases) lies inside this object.
+        if (field && owner && cls->IsKindOfClass(owner)) {
+            // A whole value of a plain kind is read straight from the block's bytes (unless the
+            // block read whole above already found it of another kind); anything else (another kind,
+            // a value cut short or overlong, a stream not in memory) reads from the stream.
+            uint32_t size = 0;
+            const unsigned char* bytes = whole ? nullptr : reader.TakeRest(size);
+            if (!bytes || !field->ReadBinaryInPlace(this, bytes, size)) {
+                if (bytes)
+                    reader.PutBack(size);
+                field->ReadBinary(this, r);
             }
+            field->ApplyKeyScope(this, scope, &map);
         }
         reader.EndReadBlock();
     }

@@ -214,6 +214,9 @@ private:
     std::vector<std::shared_ptr<CFunctionDef>> m_functions;
 };
 
+// "object 'Door' (CSwitchAction)": how the readers' messages name the object a block belongs to.
+std::string DescribeObject(const CRttiClass& object);
+
 class CBlockReader {
 public:
     CBlockReader();
@@ -252,6 +255,10 @@ public:
         }
         return EndReadBlockChecked();
     }
+    // For a block just opened whose version is not the one read: logs it (the file, what the block holds,
+    // where it starts, both versions) and passes over it to its end. what: "an object block", "the data of
+    // object 'Door' (CSwitchAction)" and the like.
+    void PassOverVersion(uint8_t read, const std::string& what);
     // The typed reads take nothing when fewer bytes than the value's remain in the innermost block.
     uint32_t ReadU8(uint8_t& v) { return Fetch(&v, 1) ? 1 : 0; }
     uint32_t ReadU16(uint16_t& v) { return Fetch(&v, 2) ? 2 : 0; }

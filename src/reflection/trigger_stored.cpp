@@ -142,7 +142,7 @@ bool CTrigger::ReadBinary(CBlockReader& reader, uint32_t scope)
     if (!reader.ReadBlockHeader(TAG_EVENT, version))
         return false;
     if (version != 1) {
-        reader.EndReadBlock();
+        reader.PassOverVersion(1, "the event '" + GetName() + "'");
         return false;
     }
     uint16_t count = 0;
@@ -159,8 +159,12 @@ bool CTrigger::ReadBinary(CBlockReader& reader, uint32_t scope)
         uint8_t v = 0;
         if (!reader.ReadBlockHeader(TAG_CONNECTION, v))
             continue;
+        if (v != 2) {
+            reader.PassOverVersion(2, "a connection of the event '" + GetName() + "'");
+            continue;
+        }
         uint8_t empty = 1;
-        if (v == 2 && reader.ReadU8(empty) == 1 && empty == 0) {
+        if (reader.ReadU8(empty) == 1 && empty == 0) {
             ZULL_GUID key;
             reader.ReadGuid(key);
             key.scope = scope;

@@ -1,6 +1,9 @@
-// Tests of what a map loader says about the parts of a map it does not load: elements an OBJECT does not
-// hold, actions and conditions that no list of their parent holds, objects of missing classes, and damaged
-// binary maps. The XML form and its binary twin warn alike, naming the file and the object.
+// Tests of what a map loader says about the parts of a map it does not load: elements an OBJECT or its SCHEMA
+// does not hold, actions and conditions that no list of their parent holds, objects of missing classes or
+// without an identifier of their own, blocks of another version and damaged binary maps. The XML form and its
+// binary twin warn alike, naming the file and the object.
+#include "core/guid.h"
+#include "core/object_registry.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "logic/logic_fixture.h"
@@ -100,18 +103,35 @@ TEST_F(MapWarnings, TableOfMalformedMaps)
         {"an object of a missing class",
          Room(Obj("Ghost", "CNoSuchClass", 2, Obj("Inside", "CEventOwner", 3))),
          {"object 'Ghost' of the missing class 'CNoSuchClass' is not loaded"}},
+        {"an object of a class that makes no map object",
+         Room(Obj("Plain", "CRttiClass", 2, Obj("Inside", "CEventOwner", 3))),
+         {"object 'Plain' of the class 'CRttiClass' is not loaded", "makes no map object"}},
+        {"an element of a schema that is no property",
+         Room(Obj("Owner", "CEventOwner", 2, "<SCHEMA><FIELD NAME=\"Visible\">0</FIELD></SCHEMA>")),
+         {"object 'Owner' (CEventOwner)", "the element <FIELD> of its SCHEMA is not read"}},
+        {"a schema of properties and triggers",
+         Room(Obj("Sprite", "CHierarchyObject2D", 2,
+                  "<SCHEMA><PROPERTY NAME=\"Width\">40</PROPERTY><TRIGGERS/></SCHEMA>")),
+         {}},
+        {"a GUID that is no identifier",
+         Room("<OBJECT NAME=\"Owner\" CLASSNAME=\"CEventOwner\" GUID=\"door\"/>"),
+         {"object 'Owner' (CEventOwner): its GUID \"door\" is no identifier; it takes a fresh one"}},
+        {"an object without a GUID",
+         Room("<OBJECT NAME=\"Owner\" CLASSNAME=\"CEventOwner\"/>"),
+         {"object 'Owner' (CEventOwner): its GUID \"\" is no identifier"}},
+        {"a GUID that another object of the map has",
+         Room(Obj("First", "CEventOwner", 2) + Obj("Second", "CEventOwner", 2)),
+         {"object 'Second' (CEventOwner): its GUID", "is another object's of the map; it takes a fresh one"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
         h->LoadXmlDocument(Document(c.map), true, kMapFile);
         EXPECT_TRUE(h->HasRoot());
-        if (c.warning.empty())
-            EXPECT_EQ(log.errors(), 0) << log.last();
-        else
-            EXPECT_EQ(log.errors(), 1) << log.last();
-        if (!c.warning.empty())
+        EXPECT_EQ(log.errors(), c.warning.empty() ? 0 : 1) << log.last();
+        if (!c.warning.empty()) {
             EXPECT_EQ(CountWith(log, kMapFile, c.warning), 1) << log.last();
+        }
     }
     // A top-level element that is no object is named too.
     TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
@@ -191,5 +211,93 @@ TEST_F(MapWarnings, DamagedBinaryMapsAreRefusedByName)
         LoadBinary(counted, "rooms/hall.zullbin");
         EXPECT_FALSE(h->HasRoot());
         EXPECT_EQ(CountWith(log, "rooms/hall.zullbin", {"holds 3 top objects"}), 1) << log.last();
+    }
+}
+
+TEST_F(MapWarnings, ObjectsWithoutAnIdentifierOfTheirOwnTakeFreshOnes)
+{
+    // Two objects of one identifier and two without one: each is found under an identifier of its own,
+    // where the later ones used to take the first one's place in the registry.
+    h->LoadXmlDocument(Document(Room(Obj("First", "CEventOwner", 2) + Obj("Second", "CEventOwner", 2) +
+                                     "<OBJECT NAME=\"Third\" CLASSNAME=\"CEventOwner\" GUID=\"x\"/>"
+                                     "<OBJECT NAME=\"Fourth\" CLASSNAME=\"CEventOwner\"/>")),
+                       true, kMapFile);
+    ASSERT_TRUE(h->HasRoot());
+    const HierarchyObjectPtr& root = h->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 4u);
+    EXPECT_EQ(root->GetChildObject(0)->GetName(), "First");
+    std::vector<ZULL_GUID> keys;
+    for (unsigned i = 0; i < 4; ++i) {
+        const HierarchyObjectPtr& child = root->GetChildObject(i);
+        SCOPED_TRACE(child->GetName());
+        EXPECT_NE(*child->GetGuid(), GetNullGuid());
+        EXPECT_EQ(ObjectRegistry::Find(*child->GetGuid()).get(), static_cast<CRttiClass*>(child.get()));
+        for (const ZULL_GUID& seen : keys)
+            EXPECT_NE(*child->GetGuid(), seen);
+        keys.push_back(*child->GetGuid());
+    }
+}
+
+TEST_F(MapWarnings, BinaryBlocksOfAnotherVersionAreNamed)
+{
+    h->LoadXmlDocument(Document(Room(Obj("Sprite", "CHierarchyObject2D", 2,
+                                         "<SCHEMA><PROPERTY NAME=\"Width\">40</PROPERTY></SCHEMA>"))),
+                       true, kMapFile);
+    const std::vector<unsigned char> bytes = SaveBinary();
+    // The object's head holds its class number and name just after its block header; its data block
+    // follows the head (name, identifier, flags), and its first field block the data block's counts.
+    const std::string name = "Sprite";
+    const auto found = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(found, bytes.end());
+    const size_t nameAt = size_t(found - bytes.begin());
+    const size_t objectAt = nameAt - 4 - 2 - 6;
+    const size_t dataAt = nameAt + name.size() + 16 + 2;
+    // The counts' top bit tells of an object word after them.
+    const size_t fieldAt = dataAt + 6 + 4 + ((bytes[dataAt + 9] & 0x80) ? 4 : 0);
+    ASSERT_EQ(bytes[objectAt], 2);
+    ASSERT_EQ(bytes[dataAt], 3);
+    ASSERT_EQ(bytes[fieldAt], 1);
+    struct SBinaryCase {
+        const char* what;
+        size_t at;           // the byte changed
+        unsigned char value; // its new value
+        bool loaded;         // whether the sprite is loaded
+        std::vector<std::string> warning;
+    };
+    const SBinaryCase cases[] = {
+        {"an object block",
+         objectAt + 1,
+         9,
+         false,
+         {"an object inside 'Hall', and what it holds, at byte " + std::to_string(objectAt),
+          "has version 9 where version 1 is read"}},
+        {"a data block",
+         dataAt + 1,
+         9,
+         true,
+         {"the data of object 'Sprite' (CHierarchyObject2D) at byte " + std::to_string(dataAt),
+          "has version 9 where version 2 is read"}},
+        {"a field block",
+         fieldAt + 1,
+         0,
+         true,
+         {"a field of object 'Sprite' (CHierarchyObject2D) at byte " + std::to_string(fieldAt),
+          "has version 0 where version 2 is read"}},
+        {"a class number the dictionary does not name",
+         nameAt - 6,
+         0xEE,
+         false,
+         {"object 'Sprite' of the missing class '#", "is not loaded"}},
+    };
+    for (const SBinaryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> changed = bytes;
+        changed[c.at] = c.value;
+        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+        LoadBinary(changed, "rooms/hall.zullbin");
+        ASSERT_TRUE(h->HasRoot());
+        EXPECT_EQ(h->GetRoot()->GetChildCount(), c.loaded ? 1u : 0u);
+        EXPECT_EQ(log.errors(), 1) << log.last();
+        EXPECT_EQ(CountWith(log, "rooms/hall.zullbin", c.warning), 1) << log.last();
     }
 }

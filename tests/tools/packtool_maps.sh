@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The pack tool packs a source folder given relative to the working folder as it packs the same folder
 # given absolute, and tells of the parts of a map its conversion does not read: an element an OBJECT does
-# not hold (TRIGGERS beside SCHEMA) and a condition that no list of its action holds, each in one warning
-# that names the file, the object and the element.
+# not hold (TRIGGERS beside SCHEMA), an element its SCHEMA does not hold, a condition that no list of its
+# action holds and an object whose GUID another one has, each in one warning that names the file, the
+# object and the element.
 set -euo pipefail
 tool=$(realpath "$1")
 work=$(mktemp -d)
@@ -15,12 +16,14 @@ cat >"$work/src/maps/room.zullmap" <<'XML'
       <SCHEMA/>
       <TRIGGERS/>
       <OBJECT NAME="Logos" CLASSNAME="CSplashScreen" GUID="7100:1:1:0:0:0:0:0:0:0:6">
+        <SCHEMA><FIELD NAME="Time">1</FIELD></SCHEMA>
         <OBJECT NAME="OnEnd_Door" CLASSNAME="CSwitchAction" GUID="7100:1:1:0:0:0:0:0:0:0:3">
           <OBJECT NAME="IfState" CLASSNAME="CFirstRunCondition" GUID="7100:1:1:0:0:0:0:0:0:0:4"/>
           <OBJECT NAME="Conditions_First" CLASSNAME="CFirstRunCondition" GUID="7100:1:1:0:0:0:0:0:0:0:5"/>
         </OBJECT>
       </OBJECT>
     </OBJECT>
+    <OBJECT NAME="Copy" CLASSNAME="CHierarchyObject" GUID="7100:1:1:0:0:0:0:0:0:0:2"/>
   </OBJECT>
 </HIERARCHY>
 XML
@@ -36,10 +39,14 @@ for log in relative.log absolute.log; do
         { echo "no warning of TRIGGERS beside SCHEMA in $log:"; cat "$log"; exit 1; }
     grep -q "warning: .*room.zullmap: object 'IfState' (CFirstRunCondition) belongs to no list of 'OnEnd_Door'" "$log" ||
         { echo "no warning of the stray condition in $log:"; cat "$log"; exit 1; }
+    grep -q "warning: .*room.zullmap: object 'Logos' ([A-Za-z0-9]*): the element <FIELD> of its SCHEMA is not read" "$log" ||
+        { echo "no warning of FIELD inside SCHEMA in $log:"; cat "$log"; exit 1; }
+    grep -q "warning: .*room.zullmap: object 'Copy' (CHierarchyObject): its GUID \"7100:1:1:0:0:0:0:0:0:0:2\" is another object's" "$log" ||
+        { echo "no warning of the repeated GUID in $log:"; cat "$log"; exit 1; }
     if grep -q "Conditions_First" "$log"; then
         echo "a warning of a condition its list holds:"; cat "$log"; exit 1
     fi
-    test "$(grep -c warning "$log")" = 2 || { echo "not one warning each:"; cat "$log"; exit 1; }
+    test "$(grep -c warning "$log")" = 4 || { echo "not one warning each:"; cat "$log"; exit 1; }
 done
 # A folder that does not exist is named in the refusal.
 if "$tool" missing out 2>"$work/missing.log"; then
