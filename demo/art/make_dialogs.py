@@ -46,7 +46,7 @@ def label(name, guid, pos, w, h, caption, font="Button", align="2", color=TEXT, 
         props.append(("No Input", "1"))
     props += [("Font Name", font), ("Horizontal Align", align)]
     if caption:
-        props += [("Caption", caption), ("Translate Text", "1")]
+        props += [("Caption", caption), ("Translate text", "1")]
     return obj(name, "CLabel", guid, props)
 
 
