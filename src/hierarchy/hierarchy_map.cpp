@@ -450,8 +450,14 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
                   LoadSourceName(), object->GetName().c_str(), object->GetClassName().c_str(),
                   child->GetName());
     }
-    if (schema)
-        object->LoadXml(schema, replacer);
+    if (schema) {
+        std::vector<std::string> unread;
+        object->LoadXml(schema, replacer, &unread);
+        for (const std::string& what : unread)
+            TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
+                      "%s: object '%s' (%s): its class has no %s; it is not read", LoadSourceName(),
+                      object->GetName().c_str(), object->GetClassName().c_str(), what.c_str());
+    }
     for (unsigned i = 0; i < element->GetChildCount(); ++i) {
         auto child = element->GetChild(i);
         if (child && child->NameIs("OBJECT"))

@@ -236,10 +236,16 @@ public:
     bool SaveXml(const std::shared_ptr<IXMLNode>& node);
     void SavePropertiesXml(const std::shared_ptr<IXMLNode>& node, const std::shared_ptr<CClassTypeInfo>& cls);
     void SavePropertyXml(const std::shared_ptr<IXMLNode>& node, const CClassField& field);
-    bool LoadXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map);
-    void LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls, const std::shared_ptr<IXMLNode>& node,
+    // unread, when given, receives what the object does not take: "field \"X\"" for a PROPERTY that names no
+    // field of the class (nor one its legacy and unknown-property hooks take), "event \"X\"" for a TRIGGER
+    // that names no event of it.
+    bool LoadXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map,
+                 std::vector<std::string>* unread = nullptr);
+    // False when the property names nothing the object takes.
+    bool LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls, const std::shared_ptr<IXMLNode>& node,
                          const GuidRemapMap& map);
-    void LoadEventsXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map);
+    void LoadEventsXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map,
+                       std::vector<std::string>* unread = nullptr);
     // Hooks for property names of older files and for properties no field takes.
     virtual std::shared_ptr<CClassField> FindLegacyProperty(const std::string& name, const std::string& group,
                                                             bool& wholeValue);

@@ -502,10 +502,22 @@ bool CBlockReader::ReadDictionary(uint32_t position)
             if (section == 1) {
                 if (auto def = cls->FindTriggerDef(name))
                     m_triggers.Set(number, def);
+                else
+                    TOVIK_LOG(
+                        nullptr, LOG_WARNING, "CBlockReader::Open",
+                        "%s: the event \"%s\" of %s that the dictionary names is no event of the class; "
+                        "its connections are not read",
+                        r.GetName().c_str(), name.c_str(), cls->GetName().c_str());
             } else if (section == 2) {
                 auto field = cls->FindField(name);
                 if (field && !(field->GetFlags() & kStoredFieldMask) && field->GetTypeCode() == int(typeCode))
                     m_fields.Set(number, FieldEntry{field, field->GetOwnerClass()});
+                else if (!field || field->GetTypeCode() != int(typeCode))
+                    TOVIK_LOG(nullptr, LOG_WARNING, "CBlockReader::Open",
+                              "%s: the field \"%s\" of %s that the dictionary names is %s; its values are "
+                              "not read",
+                              r.GetName().c_str(), name.c_str(), cls->GetName().c_str(),
+                              field ? "of another kind in this program" : "no field of the class");
             } else {
                 if (auto def = cls->FindFunction(name))
                     m_functions.Set(number, def);

@@ -98,7 +98,7 @@ bool CRttiClass::SaveXml(const std::shared_ptr<IXMLNode>& node)
     return true;
 }
 
-void CRttiClass::LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls,
+bool CRttiClass::LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls,
                                  const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map)
 {
     std::string full = node->GetAttribute("NAME");
@@ -106,7 +106,7 @@ void CRttiClass::LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls,
     std::string group = dot == std::string::npos ? std::string() : full.substr(0, dot);
     std::string name = dot == std::string::npos ? full : full.substr(dot + 1);
     if (name.empty())
-        return;
+        return false;
     std::string multi = node->GetAttribute("MULTIVALUED");
     std::string text =
         (!multi.empty() && multi[0] == '1') ? ReadMultiValue(node) : std::string(node->GetValue());
@@ -115,25 +115,26 @@ void CRttiClass::LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls,
     if (auto field = cls->FindFieldByName(name, group)) {
         if (!(field->GetFlags() & skipRead))
             field->FromStringRemap(this, text, scope, map);
-        return;
+        return true;
     }
     bool whole = false;
     auto legacy = FindLegacyProperty(name, group, whole);
     if (legacy && legacy->GetOwnerClass() == cls) {
         if (legacy->GetFlags() & skipRead)
-            return;
+            return true;
         if (!legacy->IsVector() || whole) {
             legacy->FromStringRemap(this, text, scope, map);
         } else {
             legacy->PushBackText(this, text, scope);
             legacy->RemapGuids(this, map);
         }
-        return;
+        return true;
     }
-    LoadUnknownProperty(name, group, text);
+    return LoadUnknownProperty(name, group, text);
 }
 
-void CRttiClass::LoadEventsXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap&)
+void CRttiClass::LoadEventsXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap&,
+                               std::vector<std::string>* unread)
 {
     uint32_t scope = GetGuidScope();
     std::string name;
@@ -143,10 +144,13 @@ void CRttiClass::LoadEventsXml(const std::shared_ptr<IXMLNode>& node, const Guid
             continue;
         if (auto trigger = AcquireTrigger(std::string_view(name)))
             trigger->LoadXml(child, scope);
+        else if (unread)
+            unread->push_back("event \"" + name + "\"");
     }
 }
 
-bool CRttiClass::LoadXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map)
+bool CRttiClass::LoadXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map,
+                         std::vector<std::string>* unread)
 {
     if (!node)
         return false;
@@ -155,10 +159,12 @@ bool CRttiClass::LoadXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapM
         auto child = node->GetChild(i);
         if (!child)
             continue;
-        if (child->NameIs("PROPERTY"))
-            LoadPropertyXml(cls, child, map);
-        else if (child->NameIs("TRIGGERS"))
-            LoadEventsXml(child, map);
+        if (child->NameIs("PROPERTY")) {
+            if (!LoadPropertyXml(cls, child, map) && unread)
+                unread->push_back("field \"" + std::string(child->GetAttribute("NAME")) + "\"");
+        } else if (child->NameIs("TRIGGERS")) {
+            LoadEventsXml(child, map, unread);
+        }
     }
     return true;
 }

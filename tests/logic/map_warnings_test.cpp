@@ -113,6 +113,18 @@ TEST_F(MapWarnings, TableOfMalformedMaps)
          Room(Obj("Sprite", "CHierarchyObject2D", 2,
                   "<SCHEMA><PROPERTY NAME=\"Width\">40</PROPERTY><TRIGGERS/></SCHEMA>")),
          {}},
+        {"a property that names no field",
+         Room(Obj("Sprite", "CHierarchyObject2D", 2,
+                  "<SCHEMA><PROPERTY NAME=\"Widht\">40</PROPERTY></SCHEMA>")),
+         {"object 'Sprite' (CHierarchyObject2D): its class has no field \"Widht\"; it is not read"}},
+        {"a property of a group the class does not have",
+         Room(Obj("Sprite", "CHierarchyObject2D", 2,
+                  "<SCHEMA><PROPERTY NAME=\"Looks.Width\">40</PROPERTY></SCHEMA>")),
+         {"object 'Sprite' (CHierarchyObject2D): its class has no field \"Looks.Width\""}},
+        {"a trigger that names no event",
+         Room(Obj("Owner", "CEventOwner", 2,
+                  "<SCHEMA><TRIGGERS><TRIGGER name=\"OnClik\" connections=\"0\"/></TRIGGERS></SCHEMA>")),
+         {"object 'Owner' (CEventOwner): its class has no event \"OnClik\"; it is not read"}},
         {"a GUID that is no identifier",
          Room("<OBJECT NAME=\"Owner\" CLASSNAME=\"CEventOwner\" GUID=\"door\"/>"),
          {"object 'Owner' (CEventOwner): its GUID \"door\" is no identifier; it takes a fresh one"}},
@@ -238,7 +250,7 @@ TEST_F(MapWarnings, ObjectsWithoutAnIdentifierOfTheirOwnTakeFreshOnes)
     }
 }
 
-TEST_F(MapWarnings, BinaryBlocksOfAnotherVersionAreNamed)
+TEST_F(MapWarnings, BinaryMapsNameWhatTheyDoNotRead)
 {
     h->LoadXmlDocument(Document(Room(Obj("Sprite", "CHierarchyObject2D", 2,
                                          "<SCHEMA><PROPERTY NAME=\"Width\">40</PROPERTY></SCHEMA>"))),
@@ -257,6 +269,12 @@ TEST_F(MapWarnings, BinaryBlocksOfAnotherVersionAreNamed)
     ASSERT_EQ(bytes[objectAt], 2);
     ASSERT_EQ(bytes[dataAt], 3);
     ASSERT_EQ(bytes[fieldAt], 1);
+    // The dictionary names the field once.
+    const std::string width = "Width";
+    const auto widthFound = std::search(bytes.begin(), bytes.end(), width.begin(), width.end());
+    ASSERT_NE(widthFound, bytes.end());
+    ASSERT_EQ(std::search(widthFound + 1, bytes.end(), width.begin(), width.end()), bytes.end());
+    const size_t widthAt = size_t(widthFound - bytes.begin());
     struct SBinaryCase {
         const char* what;
         size_t at;           // the byte changed
@@ -283,6 +301,11 @@ TEST_F(MapWarnings, BinaryBlocksOfAnotherVersionAreNamed)
          true,
          {"a field of object 'Sprite' (CHierarchyObject2D) at byte " + std::to_string(fieldAt),
           "has version 0 where version 2 is read"}},
+        {"a field the class does not have",
+         widthAt + 4,
+         'x',
+         true,
+         {"the field \"Widtx\" of CHierarchyObject2D that the dictionary names is no field of the class"}},
         {"a class number the dictionary does not name",
          nameAt - 6,
          0xEE,
