@@ -205,6 +205,7 @@ struct DemoRestartCaseTest : DemoRestartTest, ::testing::WithParamInterface<SRes
 TEST_P(DemoRestartCaseTest, TheGameGoesOnWhereItWasLeftAndDrawsTheScene)
 {
     const SRestartCase& c = GetParam();
+    DrawFrames();
     ASSERT_NO_FATAL_FAILURE(c.reach(*this));
     ASSERT_EQ(CurrentNode(), c.node);
     RestThePointer();

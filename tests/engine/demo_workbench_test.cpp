@@ -178,6 +178,8 @@ struct DemoWorkbenchTest : DemoTest::DemoFixture {
 TEST_F(DemoWorkbenchTest, EveryThingClickedIsFoundAndGreyedOutAndTheLastGivesTheCandle)
 {
     ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
+    // The workbench's frames are looked at from here on.
+    DrawFrames();
     EXPECT_EQ(RemarkKey(), "HO_WELCOME");
     std::shared_ptr<CHOInstance> round = WorkbenchRound();
     ASSERT_TRUE(round && WorkbenchList());
@@ -239,6 +241,7 @@ TEST_F(DemoWorkbenchTest, EveryThingClickedIsFoundAndGreyedOutAndTheLastGivesThe
             // On screen: the name struck out in the list.
             const std::vector<unsigned char> frame = TakeTheFrame("demo_workbench_struck.png");
             ASSERT_FALSE(frame.empty());
+            DrawFrames(false);
         }
     }
     EXPECT_TRUE(round->IsCompleted(false));
@@ -321,6 +324,7 @@ TEST_F(DemoWorkbenchTest, QuickRandomClicksArePunishedAtTheHarderDifficultiesOnl
 TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAndItsLidAcrossARestartAndTheLidEndsIt)
 {
     ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
+    DrawFrames(); // the dimmed bench is looked at
     const std::vector<std::string> first{"Hammer", "Cup", "Apple", "Button", "Feather"};
     for (const std::string& name : first)
         ASSERT_NO_FATAL_FAILURE(FindTheThing(name));
@@ -348,6 +352,7 @@ TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAndItsLidAcrossARest
         const std::uint32_t dimmed = PixelAt(frame, 150, 650);
         EXPECT_LT((dimmed >> 16) & 0xFF, 0x50u) << "the bench is dimmed: " << std::hex << dimmed;
     }
+    DrawFrames(false);
     const vec2 bell = Thing("Bell")->GetWorldPosition();
     Click(int(bell.x), int(bell.y));
     Play(0.7);

@@ -157,6 +157,13 @@ void DemoPlayer::Make()
     m_message = Tovik::Win32::Message{};
     // The frames follow the player's clock, not the display's refresh.
     Tovik::D3D9::Controls().waitForRefresh = false;
+    Tovik::D3D9::Controls().skipDraws = !m_drawFrames;
+}
+
+void DemoPlayer::DrawFrames(bool draw)
+{
+    m_drawFrames = draw;
+    Tovik::D3D9::Controls().skipDraws = !draw;
 }
 
 void DemoPlayer::Launch()

@@ -53,6 +53,11 @@ public:
 
     // The game's services and its shell over the demo's folder, not started yet.
     void Make();
+    // Has the frames drawn from now on (or no longer), also after a restart. By default the game runs every
+    // frame as ever but its draw calls reach no rasteriser, which makes up most of a frame's time on a
+    // software OpenGL: a test that reads a picture back turns the drawing on before it plays the frames it
+    // reads.
+    void DrawFrames(bool draw = true);
     // Starts the game in its window (made first when it is not), as the player does.
     void Launch();
     // Destroys the shell and the services and shuts the windowing down.
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<GameServices> m_game;
     std::unique_ptr<Tovik::Application> m_app;
     Tovik::Win32::Message m_message{};
+    bool m_drawFrames = false;
 };
 
 // The folder the demo game keeps its players' files in, under the per-user data folder.
