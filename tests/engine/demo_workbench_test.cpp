@@ -32,11 +32,13 @@ namespace {
 struct DemoWorkbenchTest : DemoTest::DemoFixture {
     // From the main menu: the shed door opened, the jar and the glowworms fetched, the jar hung on the hook
     // in the lit shed, and into the workbench's scene.
-    void ComeToTheWorkbench()
+    void ComeToTheWorkbench(bool drawTheWorkbench = false)
     {
         ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
         ASSERT_NO_FATAL_FAILURE(EnterTheShed());
         ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
+        if (drawTheWorkbench)
+            DrawFrames();
         ASSERT_NO_FATAL_FAILURE(EnterTheWorkbench());
     }
     // The labels of the list, by the text key each shows.
@@ -177,9 +179,8 @@ struct DemoWorkbenchTest : DemoTest::DemoFixture {
 
 TEST_F(DemoWorkbenchTest, EveryThingClickedIsFoundAndGreyedOutAndTheLastGivesTheCandle)
 {
-    ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
-    // The workbench's frames are looked at from here on.
-    DrawFrames();
+    // The workbench's frames are looked at.
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench(true));
     EXPECT_EQ(RemarkKey(), "HO_WELCOME");
     std::shared_ptr<CHOInstance> round = WorkbenchRound();
     ASSERT_TRUE(round && WorkbenchList());
@@ -324,7 +325,6 @@ TEST_F(DemoWorkbenchTest, QuickRandomClicksArePunishedAtTheHarderDifficultiesOnl
 TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAndItsLidAcrossARestartAndTheLidEndsIt)
 {
     ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
-    DrawFrames(); // the dimmed bench is looked at
     const std::vector<std::string> first{"Hammer", "Cup", "Apple", "Button", "Feather"};
     for (const std::string& name : first)
         ASSERT_NO_FATAL_FAILURE(FindTheThing(name));
@@ -341,6 +341,7 @@ TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAndItsLidAcrossARest
     EXPECT_TRUE(Lid()->IsMinigameActive());
     EXPECT_TRUE(Lid()->IsVisibleInTree());
     EXPECT_EQ(RemarkKey(), "RELIEF_HELP");
+    DrawFrames(); // the dimmed bench is looked at
     Play(0.6);
     bool muddled = false;
     for (const std::shared_ptr<CHOReliefPiece>& piece : Lid()->GetPieces())
