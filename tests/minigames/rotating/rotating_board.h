@@ -1,6 +1,6 @@
 // The fixture of the rotating collection's tests: a map of one board loaded over the running engine, played
-// through the real input routing (taps at screen positions), frames of a fixed step, and the names the
-// board's logging actions left.
+// through the real input routing (taps and drags at screen positions), frames of a fixed step, and the names
+// the board's logging actions left.
 #pragma once
 
 #include "../framework/minigame_fixture.h"
@@ -80,16 +80,37 @@ protected:
     // The pointer moved there in four frames, then a left press and release.
     void Tap(const Tovik::vec2& at)
     {
+        MovePointer(at);
+        Low()->OnMouseButtonDown(at, 0, 0);
+        Frame();
+        Low()->OnMouseButtonUp(at, 0, 0);
+        Frame();
+    }
+    // The pointer moved to from, a left press there, the pointer moved to to in the given number of
+    // steps (a frame each), and the release there.
+    void Drag(const Tovik::vec2& from, const Tovik::vec2& to, int steps = 10)
+    {
+        MovePointer(from);
+        Low()->OnMouseButtonDown(from, 0, 0);
+        Frame();
+        for (int i = 1; i <= steps; ++i) {
+            const float f = float(i) / float(steps);
+            Low()->OnMouseMove({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, 0);
+            Frame();
+        }
+        pointer = to;
+        Low()->OnMouseButtonUp(to, 0, 0);
+        Frame();
+    }
+    // The pointer moved there in four frames, no button held.
+    void MovePointer(const Tovik::vec2& at)
+    {
         for (int i = 1; i <= 4; ++i) {
             const float f = float(i) / 4.0f;
             Low()->OnMouseMove({pointer.x + (at.x - pointer.x) * f, pointer.y + (at.y - pointer.y) * f}, 0);
             Frame();
         }
         pointer = at;
-        Low()->OnMouseButtonDown(at, 0, 0);
-        Frame();
-        Low()->OnMouseButtonUp(at, 0, 0);
-        Frame();
     }
     // Frames until idle answers true; fails instead of hanging.
     void UntilIdle(const std::function<bool()>& idle, int maxFrames = 600)
