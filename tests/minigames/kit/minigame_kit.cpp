@@ -30,12 +30,13 @@ std::string SquareAt(int x, int y, int size)
            Property("Height", side) + Property("Pivot", half + ":" + half);
 }
 
-std::string EventLogs(int mapNumber, int firstId, std::initializer_list<std::string> events)
+std::string EventLogs(int mapNumber, int firstId, std::initializer_list<std::string> events, int base)
 {
     std::string text;
     int id = firstId;
     for (const std::string& event : events)
-        text += TovikTest::Object(event + kLogSuffix, "CMgLogAction", TovikTest::Guid(mapNumber, id++), "");
+        text +=
+            TovikTest::Object(event + kLogSuffix, "CMgLogAction", TovikTest::Guid(mapNumber, id++, base), "");
     return text;
 }
 
@@ -170,21 +171,21 @@ void MinigameKit::Tap(const std::shared_ptr<CHierarchyObject2D>& object)
     Tap(ScreenPositionOf(object));
 }
 
-void MinigameKit::Drag(const vec2& from, const vec2& to)
+void MinigameKit::Drag(const vec2& from, const vec2& to, int steps)
 {
     MoveTo(from);
     auto low = GameTest::LowLevelInput();
     ASSERT_TRUE(low);
     low->OnMouseButtonDown(from, 0, 0);
     Frame();
-    MoveTo(to, 10);
+    MoveTo(to, steps);
     low->OnMouseButtonUp(to, 0, 0);
     Frame();
 }
 
-void MinigameKit::Drag(const std::shared_ptr<CHierarchyObject2D>& object, const vec2& to)
+void MinigameKit::Drag(const std::shared_ptr<CHierarchyObject2D>& object, const vec2& to, int steps)
 {
-    Drag(ScreenPositionOf(object), to);
+    Drag(ScreenPositionOf(object), to, steps);
 }
 
 void MinigameKit::Grab(const vec2& at, const vec2& to)

@@ -30,8 +30,9 @@ namespace MinigameTest {
 std::string SquareAt(int x, int y, int size = 80);
 
 // A logging action under the board's game for each event name ("OnFinished" becomes "OnFinished_log"),
-// with the identifiers firstId, firstId + 1, ... of the fixture's map number; the kit's Raised counts them.
-std::string EventLogs(int mapNumber, int firstId, std::initializer_list<std::string> events);
+// with the identifiers firstId, firstId + 1, ... of the fixture's map number (TovikTest::Guid's, with its
+// base); the kit's Raised counts them.
+std::string EventLogs(int mapNumber, int firstId, std::initializer_list<std::string> events, int base = 8000);
 
 // The two forms a map is saved in: the XML of the editor's maps and the binary of the game's saves.
 enum class SaveForm { Xml, Binary };
@@ -82,9 +83,10 @@ protected:
     // Moved there, then a left press and release.
     void Tap(const Tovik::vec2& at);
     void Tap(const std::shared_ptr<Tovik::CHierarchyObject2D>& object);
-    // Pressed at from, moved to to with the button held, released there.
-    void Drag(const Tovik::vec2& from, const Tovik::vec2& to);
-    void Drag(const std::shared_ptr<Tovik::CHierarchyObject2D>& object, const Tovik::vec2& to);
+    // Pressed at from, moved to to with the button held in steps (a frame each), released there.
+    void Drag(const Tovik::vec2& from, const Tovik::vec2& to, int steps = 10);
+    void Drag(const std::shared_ptr<Tovik::CHierarchyObject2D>& object, const Tovik::vec2& to,
+              int steps = 10);
     // A tap that picks the piece up, the pointer carried to to, and a tap that puts it down there.
     void Grab(const Tovik::vec2& at, const Tovik::vec2& to);
     void Grab(const std::shared_ptr<Tovik::CHierarchyObject2D>& object, const Tovik::vec2& to);
