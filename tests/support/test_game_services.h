@@ -58,6 +58,10 @@ public:
     // software OpenGL: a test that reads a picture back turns the drawing on before it plays the frames it
     // reads.
     void DrawFrames(bool draw = true);
+    // Has each frame from now on (or no longer) last at least its sixtieth of a second on the wall clock
+    // too, for the parts of a test that meet a clock of the real world: the sound device plays its sounds
+    // out at its own pace, however fast the frames go.
+    void KeepRealTime(bool keep = true) { m_realTime = keep; }
     // Starts the game in its window (made first when it is not), as the player does.
     void Launch();
     // Destroys the shell and the services and shuts the windowing down.
@@ -102,6 +106,7 @@ private:
     std::unique_ptr<Tovik::Application> m_app;
     Tovik::Win32::Message m_message{};
     bool m_drawFrames = false;
+    bool m_realTime = false;
 };
 
 // The folder the demo game keeps its players' files in, under the per-user data folder.
