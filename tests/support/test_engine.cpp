@@ -5,8 +5,8 @@
 
 #include "engine/game_services.h"
 #include "engine/zull_engine.h"
-#include "hierarchy/io_manager.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/io_manager.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
@@ -226,8 +226,8 @@ void DemoPlayer::Play(double seconds)
     while (g_demoNow < end) {
         WaitForTheLoader();
         if (m_realTime)
-            std::this_thread::sleep_until(wallStart + std::chrono::microseconds((g_demoNow - start) * 1000000 /
-                                                                                kDemoFrequency));
+            std::this_thread::sleep_until(
+                wallStart + std::chrono::microseconds((g_demoNow - start) * 1000000 / kDemoFrequency));
         g_demoNow += kDemoFrequency / 60;
         for (int guard = 0; guard < 1000; ++guard) {
             ASSERT_TRUE(m_app->RunTurn(m_message));
