@@ -1,6 +1,7 @@
 // The one registration of the minigame classes against the one table of them: every registered class has
 // its row (name, base, class flags, collection), none registers twice, every row of a built collection is
-// registered, and the awaited list names only collections not built yet.
+// registered, and the awaited list names only collections not built yet. The title's rows are registered by
+// the title module, a layer above, whose tests check them against the same table.
 #include "framework/minigame_fixture.h"
 
 #include "minigames/register_minigames.h"
@@ -64,6 +65,14 @@ bool IsAwaitedClass(const std::string& name)
     return false;
 }
 
+// The title module's collection: registered by src/title/, checked by tests/title/.
+const char* const kTitleCollection = "title";
+
+bool IsTitle(const std::string& collection)
+{
+    return collection == kTitleCollection;
+}
+
 bool IsAwaited(const std::string& collection)
 {
     for (const char* awaited : kAwaited)
@@ -107,6 +116,8 @@ TEST(MinigameClassTable, EveryRegisteredClassMatchesItsRowOnce)
     std::vector<std::string> expectedOrder;
     for (const SClassRow& row : kRows) {
         SCOPED_TRACE(row.name);
+        if (IsTitle(row.collection))
+            continue;
         if (IsAwaited(row.collection) || IsAwaitedClass(row.name)) {
             EXPECT_EQ(registered.count(row.name), 0u) << "registered while awaited";
         } else {
@@ -122,6 +133,7 @@ TEST(MinigameClassTable, TheAwaitedListNamesOnlyCollectionsNotBuilt)
     std::set<std::string> built;
     for (const SMinigameCollection& collection : MinigameCollections())
         EXPECT_TRUE(built.insert(collection.name).second) << collection.name << " listed twice";
+    built.insert(kTitleCollection);
     std::set<std::string> seen;
     for (const char* awaited : kAwaited) {
         EXPECT_TRUE(seen.insert(awaited).second) << awaited << " awaited twice";
