@@ -2,6 +2,7 @@
 #include "minigames/rotating/register_rotating.h"
 
 #include "minigames/rotating/check_conditions_minigame.h"
+#include "minigames/rotating/match_scrollable_parts_minigame.h"
 #include "minigames/rotating/rotate_two_parts_minigame.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
 #include "minigames/rotating/toggle_linked_buttons_minigame.h"
@@ -19,6 +20,8 @@ std::span<const MinigameClassGetter> RotatingClasses()
         &CLinkedToggleButton::GetStaticClass,
         &CRotatingPart::GetStaticClass,
         &CRotateTwoPartsMinigame::GetStaticClass,
+        &CScrollablePart::GetStaticClass,
+        &CMatchScrollablePartsMinigame::GetStaticClass,
     };
     return classes;
 }
