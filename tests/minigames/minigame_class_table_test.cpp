@@ -3,6 +3,7 @@
 // registered, and the awaited list names only collections not built yet. The title's rows are registered by
 // the title module, a layer above, whose tests check them against the same table.
 #include "framework/minigame_fixture.h"
+#include "minigame_class_rows.h"
 
 #include "minigames/register_minigames.h"
 #include "reflection/type_info.h"
@@ -17,53 +18,7 @@
 namespace {
 
 using namespace Tovik;
-
-struct SClassRow {
-    const char* name;
-    const char* base;
-    uint32_t flags;
-    const char* collection;
-};
-
-const SClassRow kRows[] = {
-#define TOVIK_MINIGAME_CLASS(name, base, flags, collection) {name, base, flags, collection},
-#define TOVIK_AWAITED_COLLECTION(collection)
-#define TOVIK_AWAITED_CLASS(name)
-#include "minigame_class_table.inc"
-#undef TOVIK_MINIGAME_CLASS
-#undef TOVIK_AWAITED_COLLECTION
-#undef TOVIK_AWAITED_CLASS
-};
-
-const char* const kAwaited[] = {
-#define TOVIK_MINIGAME_CLASS(name, base, flags, collection)
-#define TOVIK_AWAITED_COLLECTION(collection) collection,
-#define TOVIK_AWAITED_CLASS(name)
-#include "minigame_class_table.inc"
-#undef TOVIK_MINIGAME_CLASS
-#undef TOVIK_AWAITED_COLLECTION
-#undef TOVIK_AWAITED_CLASS
-};
-
-// The classes not built yet of collections that have landed in part.
-const char* const kAwaitedClasses[] = {
-#define TOVIK_MINIGAME_CLASS(name, base, flags, collection)
-#define TOVIK_AWAITED_COLLECTION(collection)
-#define TOVIK_AWAITED_CLASS(name) name,
-#include "minigame_class_table.inc"
-#undef TOVIK_MINIGAME_CLASS
-#undef TOVIK_AWAITED_COLLECTION
-#undef TOVIK_AWAITED_CLASS
-    nullptr, // keeps the list non-empty once every class has landed
-};
-
-bool IsAwaitedClass(const std::string& name)
-{
-    for (const char* awaited : kAwaitedClasses)
-        if (awaited && name == awaited)
-            return true;
-    return false;
-}
+using namespace MinigameTest;
 
 // The title module's collection: registered by src/title/, checked by tests/title/.
 const char* const kTitleCollection = "title";

@@ -26,18 +26,18 @@ std::string CakeGuid(int n)
 std::string PieceAt(const std::string& name, int id, int x, const char* state)
 {
     return Object(name, "CCakeMinigameElement", CakeGuid(id),
-                  SquareAt(float(x), 200) + Property("Tag", name) + Property("current state", state));
+                  SquareAt(x, 200) + Property("Tag", name) + Property("current state", state));
 }
 
 // Three pieces a, b, c, each naming the other two; a starts red, b and c green.
 std::string CakeMap()
 {
-    return Map(Object(
-        "Board", "CHierarchyRoot", CakeGuid(1), "",
-        Object("Game", "CCakeMinigame", CakeGuid(2), Property("m_Label", CakeGuid(20)),
-               PieceAt("a", 10, 100, "0") + PieceAt("b", 11, 300, "1") + PieceAt("c", 12, 500, "1") +
-                   Object("Plate", "CCakeMinigameOthers", CakeGuid(13), SquareAt(300, 400)) +
-                   Object("Label", "CLabel", CakeGuid(20), SquareAt(700, 100)) + EndLogs(CakeGuid, 3))));
+    return Map(
+        Object("Board", "CHierarchyRoot", CakeGuid(1), "",
+               Object("Game", "CCakeMinigame", CakeGuid(2), Property("m_Label", CakeGuid(20)),
+                      PieceAt("a", 10, 100, "0") + PieceAt("b", 11, 300, "1") + PieceAt("c", 12, 500, "1") +
+                          Object("Plate", "CCakeMinigameOthers", CakeGuid(13), SquareAt(300, 400)) +
+                          Object("Label", "CLabel", CakeGuid(20), SquareAt(700, 100)) + EndLogs(72, 3))));
 }
 
 const vec2 kA{100.0f, 200.0f};
@@ -57,9 +57,9 @@ protected:
         TitleBoardTest::SetUp();
         Open(CakeMap());
     }
-    void Open(const std::string& text, bool start = true)
+    void Open(const std::string& text, SaveForm form = SaveForm::Xml, bool start = true)
     {
-        Load(text);
+        Load(text, form);
         game = Find<CCakeMinigame>("Board.Game");
         a = Find<CCakeMinigameElement>("Board.Game.a");
         b = Find<CCakeMinigameElement>("Board.Game.b");
@@ -70,10 +70,8 @@ protected:
             b->m_ConnectedPanels = {reference_ptr<CPanel>(a), reference_ptr<CPanel>(c)};
             c->m_ConnectedPanels = {reference_ptr<CPanel>(a), reference_ptr<CPanel>(b)};
         }
-        map->Activate();
         if (start)
-            game->StartGame();
-        Frame();
+            Start(game);
     }
     std::string Colours() const
     {
@@ -98,8 +96,8 @@ TEST_F(CakeMinigameTest, TapsCycleTheColoursAndTheTapThatSeparatesThemFinishes)
     EXPECT_EQ(LabelText(), "3");
     EXPECT_EQ(c->GetTextureName(), "Minigame_cake_yellow_c.png");
     EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
-    EXPECT_EQ(Logged("OnSkipped_log"), 0);
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
     Tap(kC); // a finished cake takes no taps
     EXPECT_EQ(Colours(), "213");
 }
@@ -111,7 +109,7 @@ TEST_F(CakeMinigameTest, FourTapsBringAPieceBackAndARightClickChangesNothing)
         EXPECT_EQ(LabelText(), label);
     }
     EXPECT_EQ(a->GetTextureName(), "Minigame_cake_red_a.png");
-    Tap(kB, 1);
+    RightClick(kB);
     EXPECT_EQ(Colours(), "011");
 }
 
@@ -130,11 +128,7 @@ TEST_F(CakeMinigameTest, PiecesShowTheHandAndTheOtherPanelsTheUseCursorOnTheirLa
 TEST_F(CakeMinigameTest, ASkipFinishesWithTheColoursAsTheyAre)
 {
     Tap(kA);
-    game->SkipGame();
-    EXPECT_EQ(Colours(), "111");
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnSkipped_log"), 1);
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
+    ExpectSolvedAfterSkip(game, [this] { return Colours() == "111"; });
 }
 
 TEST_F(CakeMinigameTest, APausedCakeTakesNoTapsAndResumesOnTheSameColours)
@@ -159,8 +153,7 @@ TEST_F(CakeMinigameTest, AResetPutsThePiecesBackWhereTheyStartedKeepingTheirColo
 
 TEST_F(CakeMinigameTest, AResetBeforeTheFirstStartLeavesThePiecesInPlace)
 {
-    Close();
-    Open(CakeMap(), false);
+    Open(CakeMap(), SaveForm::Xml, false);
     game->EnsureInitialized();
     game->Reset();
     EXPECT_EQ(a->GetPosition(), kA);
@@ -176,8 +169,8 @@ TEST_F(CakeMinigameTest, ASaveInTheMiddleLoadsIntoTheSameColoursAndLinks)
 {
     Tap(kA);
     Tap(kA);
-    Open(SaveAndClose());
-    EXPECT_EQ(Colours(), "211");
+    ExpectBoardSurvivesSaveAndLoad([this] { return Colours(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     ASSERT_EQ(a->m_ConnectedPanels.size(), 2u);
     EXPECT_EQ(a->m_ConnectedPanels[0].Lock(), b);
     Tap(kC);

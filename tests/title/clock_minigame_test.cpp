@@ -49,7 +49,7 @@ std::string ClockMap(const std::vector<SClockCell>& cells, const std::string& ex
     for (const SClockCell& cell : cells) {
         const vec2 at = CellPosition(cell.grid, cell.x, cell.y);
         body += Object("Cell" + std::to_string(id), "CClockMinigameOthers", ClockGuid(id),
-                       SquareAt(at.x, at.y, 36) + Property("Tag", cell.grid) +
+                       SquareAt(int(at.x), int(at.y), 36) + Property("Tag", cell.grid) +
                            Property("X", std::to_string(cell.x)) + Property("Y", std::to_string(cell.y)) +
                            Property("isBlock", cell.block ? "1" : "0"));
         ++id;
@@ -70,7 +70,7 @@ std::string ClockMap(const std::vector<SClockCell>& cells, const std::string& ex
                    Object("Spring", "CPanel", ClockGuid(30), SquareAt(0, 0, 10)) +
                    Object("LeftPoint", "CPanel", ClockGuid(31), SquareAt(100, 500, 10)) +
                    Object("RightPoint", "CPanel", ClockGuid(32), SquareAt(130, 540, 10)) + body + extra +
-                   EndLogs(ClockGuid, 3));
+                   EndLogs(73, 3));
     return Map(Object("Board", "CHierarchyRoot", ClockGuid(1), "",
                       game + button("Up", 20, 100) + button("Down", 22, 200) + button("Left", 24, 300) +
                           button("Right", 26, 400)));
@@ -91,14 +91,12 @@ protected:
         TitleBoardTest::SetUp();
         Open(ClockMap(kCells));
     }
-    void Open(const std::string& text)
+    void Open(const std::string& text, SaveForm form = SaveForm::Xml)
     {
-        Load(text);
+        Load(text, form);
         game = Find<CClockMinigame>("Board.Game");
         ASSERT_TRUE(game);
-        map->Activate();
-        game->StartGame();
-        Frame();
+        Start(game);
     }
     // The chips' cells as "x,y x,y" (left, right).
     std::string Chips() const
@@ -132,8 +130,8 @@ TEST_F(ClockMinigameTest, TheChipsStartOnTheirCellsAndTheButtonsWalkThemToTheGoa
     EXPECT_EQ(Chips(), "4,3 4,4");
     EXPECT_EQ(game->GetRightChip()->GetPosition(), CellPosition("right", 4, 4));
     EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
-    EXPECT_EQ(Logged("OnSkipped_log"), 0);
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
 TEST_F(ClockMinigameTest, ACommandWhileAChipTravelsIsDropped)
@@ -150,11 +148,7 @@ TEST_F(ClockMinigameTest, ACommandWhileAChipTravelsIsDropped)
 TEST_F(ClockMinigameTest, ASkipFinishesWithTheChipsWhereTheyAre)
 {
     Command(kLeft);
-    game->SkipGame();
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Chips(), "3,3 3,3");
-    EXPECT_EQ(Logged("OnSkipped_log"), 1);
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
+    ExpectSolvedAfterSkip(game, [this] { return Chips() == "3,3 3,3"; });
 }
 
 TEST_F(ClockMinigameTest, APauseAndResumeKeepTheChipsAndAResetPutsThemBack)
@@ -172,8 +166,8 @@ TEST_F(ClockMinigameTest, ASaveInTheMiddleLoadsIntoTheSameCells)
 {
     Command(kLeft);
     Command(kDown);
-    Open(SaveAndClose());
-    EXPECT_EQ(Chips(), "4,3 4,3");
+    ExpectBoardSurvivesSaveAndLoad([this] { return Chips(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     EXPECT_EQ(game->GetRightChip()->GetPosition(), CellPosition("right", 4, 3));
     Command(kRight);
     EXPECT_TRUE(game->IsFinished());
@@ -182,8 +176,8 @@ TEST_F(ClockMinigameTest, ASaveInTheMiddleLoadsIntoTheSameCells)
 TEST_F(ClockMinigameTest, SavedCellsThatDoNotFitTheBoardStartTheChipsAfreshWithALoggedLine)
 {
     Command(kLeft);
-    game->m_ChipCells = "0x0909:0x0303"; // the left chip on grid B's side
-    const std::string saved = SaveAndClose();
+    game->m_ChipCells = "0x0909:0x0303"; // a row past the grid's last
+    const std::string saved = Save(SaveForm::Xml);
     ErrorLogCounter errors("CClockMinigame::RestoreChipCells");
     Open(saved);
     EXPECT_EQ(errors.errors(), 1);
@@ -240,7 +234,6 @@ TEST_F(ClockMinigameTest, WithoutAChipTheCommandsMoveNothingAndItIsLogged)
     ErrorLogCounter errors("CClockMinigame::OnGameStarted");
     std::string text = ClockMap(kCells);
     const std::string tag = Property("Tag", "right");
-    Close();
     std::string::size_type at = text.find(tag);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, tag.size(), Property("Tag", "other"));

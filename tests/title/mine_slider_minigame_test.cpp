@@ -48,7 +48,7 @@ std::string SliderMap(const std::vector<SSliderPiece>& pieces)
             const int id = 20 + row * 5 + column;
             const vec2 at = CellCentre(row, column);
             body += Object("Cell" + std::to_string(id), "CMineSliderMinigameOthers", SliderGuid(id),
-                           SquareAt(at.x, at.y, 90) + Property("X", std::to_string(row)) +
+                           SquareAt(int(at.x), int(at.y), 90) + Property("X", std::to_string(row)) +
                                Property("Y", std::to_string(column)) +
                                Property("isRightBlocked?", row == 2 && column == 0 ? "1" : "0"));
         }
@@ -57,13 +57,12 @@ std::string SliderMap(const std::vector<SSliderPiece>& pieces)
         const vec2 at =
             CellCentre(std::max(0, std::min(piece.row, 2)), std::max(0, std::min(piece.column, 4)));
         body += Object(piece.name, "CMineSliderMinigameElement", SliderGuid(id++),
-                       SquareAt(at.x, at.y, 90) + Property("current X", std::to_string(piece.row)) +
+                       SquareAt(int(at.x), int(at.y), 90) + Property("current X", std::to_string(piece.row)) +
                            Property("current Y", std::to_string(piece.column)) +
                            Property("isKey?", piece.key ? "1" : "0"));
     }
-    return Map(
-        Object("Board", "CHierarchyRoot", SliderGuid(1), "",
-               Object("Game", "CMineSliderMinigame", SliderGuid(2), "", body + EndLogs(SliderGuid, 3))));
+    return Map(Object("Board", "CHierarchyRoot", SliderGuid(1), "",
+                      Object("Game", "CMineSliderMinigame", SliderGuid(2), "", body + EndLogs(74, 3))));
 }
 
 } // namespace
@@ -77,14 +76,12 @@ protected:
         TitleBoardTest::SetUp();
         Open(SliderMap(kPieces));
     }
-    void Open(const std::string& text)
+    void Open(const std::string& text, SaveForm form = SaveForm::Xml)
     {
-        Load(text);
+        Load(text, form);
         game = Find<CMineSliderMinigame>("Board.Game");
         ASSERT_TRUE(game);
-        map->Activate();
-        game->StartGame();
-        Frame();
+        Start(game);
     }
     std::shared_ptr<CMineSliderMinigameElement> Piece(const std::string& name)
     {
@@ -120,8 +117,8 @@ TEST_F(MineSliderMinigameTest, DragsSlideTheKeyToItsGoalAndFinish)
     DragCell(1, 3, {100.0f, 0.0f});
     EXPECT_EQ(At("Key"), "1,4");
     EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
-    EXPECT_EQ(Logged("OnSkipped_log"), 0);
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
     DragCell(1, 4, {-100.0f, 0.0f}); // a finished game takes no drags
     EXPECT_EQ(At("Key"), "1,4");
 }
@@ -166,11 +163,7 @@ TEST_F(MineSliderMinigameTest, PiecesShowTheHandCursorOnTheirLayer)
 TEST_F(MineSliderMinigameTest, ASkipFinishesWithTheBoardAsItIs)
 {
     DragCell(1, 2, {100.0f, 0.0f});
-    game->SkipGame();
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(At("Key"), "1,3");
-    EXPECT_EQ(Logged("OnSkipped_log"), 1);
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
+    ExpectSolvedAfterSkip(game, [this] { return At("Key") == "1,3"; });
 }
 
 TEST_F(MineSliderMinigameTest, APausedGameTakesNoDragsAndResumesOnTheSameBoard)
@@ -188,9 +181,9 @@ TEST_F(MineSliderMinigameTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
 {
     DragCell(1, 2, {100.0f, 0.0f});
     DragCell(1, 4, {0.0f, 100.0f});
-    Open(SaveAndClose());
+    ExpectBoardSurvivesSaveAndLoad([this] { return At("Key") + " " + At("P") + " " + At("A"); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     EXPECT_EQ(At("Key"), "1,3");
-    EXPECT_EQ(At("P"), "2,4");
     DragCell(1, 3, {100.0f, 0.0f});
     EXPECT_TRUE(game->IsFinished());
 }

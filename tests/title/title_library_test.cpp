@@ -3,6 +3,8 @@
 // the sample classes made by class name with their defaults.
 #include "title_board.h"
 
+#include "../minigames/minigame_class_rows.h"
+
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_field.h"
 #include "title/sample_classes.h"
@@ -18,45 +20,9 @@ namespace TitleTest {
 
 using namespace Tovik;
 
-namespace {
-
-struct STitleRow {
-    const char* name;
-    const char* base;
-    uint32_t flags;
-    const char* collection;
-};
-
-const STitleRow kTableRows[] = {
-#define TOVIK_MINIGAME_CLASS(name, base, flags, collection) {name, base, flags, collection},
-#define TOVIK_AWAITED_COLLECTION(collection)
-#define TOVIK_AWAITED_CLASS(name)
-#include "../minigames/minigame_class_table.inc"
-#undef TOVIK_MINIGAME_CLASS
-#undef TOVIK_AWAITED_COLLECTION
-#undef TOVIK_AWAITED_CLASS
-};
-
-const char* const kAwaitedTitleClasses[] = {
-#define TOVIK_MINIGAME_CLASS(name, base, flags, collection)
-#define TOVIK_AWAITED_COLLECTION(collection)
-#define TOVIK_AWAITED_CLASS(name) name,
-#include "../minigames/minigame_class_table.inc"
-#undef TOVIK_MINIGAME_CLASS
-#undef TOVIK_AWAITED_COLLECTION
-#undef TOVIK_AWAITED_CLASS
-    nullptr,
-};
-
-bool IsAwaitedClass(const std::string& name)
-{
-    for (const char* awaited : kAwaitedTitleClasses)
-        if (awaited && name == awaited)
-            return true;
-    return false;
-}
-
-} // namespace
+using MinigameTest::IsAwaitedClass;
+using MinigameTest::kRows;
+using MinigameTest::SClassRow;
 
 TEST(TitleLibrary, OneLibraryAProcessWithItsNameAndCoreGoneWithTheCore)
 {
@@ -98,8 +64,8 @@ TEST(TitleLibrary, TheCompositionRootRegistersTheLibraryOnce)
 TEST(TitleLibrary, EveryTitleClassIsRegisteredOnceAgainstItsRowInTableOrder)
 {
     ASSERT_TRUE(TitleClassesReady());
-    std::map<std::string, const STitleRow*> rows;
-    for (const STitleRow& row : kTableRows)
+    std::map<std::string, const SClassRow*> rows;
+    for (const SClassRow& row : kRows)
         rows.emplace(row.name, &row);
     std::set<std::string> registered;
     std::vector<std::string> inOrder;
@@ -119,7 +85,7 @@ TEST(TitleLibrary, EveryTitleClassIsRegisteredOnceAgainstItsRowInTableOrder)
         EXPECT_EQ(FindClassByName(name), record);
     }
     std::vector<std::string> expected;
-    for (const STitleRow& row : kTableRows)
+    for (const SClassRow& row : kRows)
         if (std::string(row.collection) == "title" && !IsAwaitedClass(row.name))
             expected.push_back(row.name);
     EXPECT_EQ(inOrder, expected);
