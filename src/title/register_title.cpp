@@ -5,6 +5,7 @@
 #include "title/clock_minigame.h"
 #include "title/mine_slider_minigame.h"
 #include "title/sample_classes.h"
+#include "title/spell_minigame.h"
 
 namespace Tovik {
 
@@ -20,6 +21,9 @@ std::span<const MinigameClassGetter> TitleMinigameClasses()
         &CClockMinigame::GetStaticClass,
         &CClockMinigameElement::GetStaticClass,
         &CClockMinigameOthers::GetStaticClass,
+        &CSpellMinigame::GetStaticClass,
+        &CSpellMinigameElement::GetStaticClass,
+        &CSpellMinigameOthers::GetStaticClass,
     };
     return classes;
 }
