@@ -3,6 +3,7 @@
 
 #include "title/cake_minigame.h"
 #include "title/clock_minigame.h"
+#include "title/labyrinth_minigame.h"
 #include "title/mine_slider_minigame.h"
 #include "title/sample_classes.h"
 #include "title/spell_minigame.h"
@@ -15,6 +16,9 @@ std::span<const MinigameClassGetter> TitleMinigameClasses()
         &CMineSliderMinigame::GetStaticClass,
         &CMineSliderMinigameElement::GetStaticClass,
         &CMineSliderMinigameOthers::GetStaticClass,
+        &CLabirinthMinigame::GetStaticClass,
+        &CLabirinthMinigameElement::GetStaticClass,
+        &CLabirinthMinigameOthers::GetStaticClass,
         &CCakeMinigame::GetStaticClass,
         &CCakeMinigameElement::GetStaticClass,
         &CCakeMinigameOthers::GetStaticClass,
