@@ -23,7 +23,7 @@
 
 namespace Tovik {
 
-void RegisterEngineClasses()
+void RegisterClassesBelowGame()
 {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
@@ -34,6 +34,11 @@ void RegisterEngineClasses()
     RegisterLogicClasses();
     RegisterProjectClasses();
     RegisterEffectsClasses();
+}
+
+void RegisterEngineClasses()
+{
+    RegisterClassesBelowGame();
     RegisterGameClasses();
     RegisterEditorClasses();
     RegisterMinigamesClasses();
