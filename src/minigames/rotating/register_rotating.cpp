@@ -5,6 +5,7 @@
 #include "minigames/rotating/match_scrollable_parts_minigame.h"
 #include "minigames/rotating/rotate_two_parts_minigame.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
+#include "minigames/rotating/switchable_field.h"
 #include "minigames/rotating/toggle_linked_buttons_minigame.h"
 
 namespace Tovik {
@@ -22,6 +23,7 @@ std::span<const MinigameClassGetter> RotatingClasses()
         &CRotateTwoPartsMinigame::GetStaticClass,
         &CScrollablePart::GetStaticClass,
         &CMatchScrollablePartsMinigame::GetStaticClass,
+        &CSwitchableField::GetStaticClass,
     };
     return classes;
 }
