@@ -19,6 +19,7 @@
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/register_scenario.h"
 #include "scenario/scenario.h"
+#include "title/register_title.h"
 #include "widgets/register_widgets.h"
 
 namespace Tovik {
@@ -42,6 +43,7 @@ void RegisterEngineClasses()
     RegisterGameClasses();
     RegisterEditorClasses();
     RegisterMinigamesClasses();
+    RegisterTitleClasses();
 }
 
 std::vector<std::string> ListWaitingServices()
