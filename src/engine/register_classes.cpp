@@ -24,7 +24,7 @@
 
 namespace Tovik {
 
-void RegisterEngineClasses()
+void RegisterClassesBelowGame()
 {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
@@ -35,6 +35,11 @@ void RegisterEngineClasses()
     RegisterLogicClasses();
     RegisterProjectClasses();
     RegisterEffectsClasses();
+}
+
+void RegisterEngineClasses()
+{
+    RegisterClassesBelowGame();
     RegisterGameClasses();
     RegisterEditorClasses();
     RegisterMinigamesClasses();
