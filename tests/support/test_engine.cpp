@@ -3,6 +3,7 @@
 #include "support/test_engine.h"
 #include "support/test_game_services.h"
 
+#include "core/async_task.h"
 #include "engine/game_services.h"
 #include "engine/zull_engine.h"
 #include "hierarchy/hierarchy.h"
@@ -130,15 +131,16 @@ std::int64_t DemoCounter()
     return g_demoNow;
 }
 
-// The loader's and the saver's jobs take no time on the player's clock: a frame waits for the job under
-// way (at most ten seconds), as on a machine that loads a map between two frames. Otherwise how many frames
-// a load spans would depend on how busy the machine is, now that a frame that is not drawn takes next to no
-// time.
-void WaitForTheLoader()
+// The work of the loader, the saver and the other background tasks takes no time on the player's clock: a
+// frame waits for the work under way (at most ten seconds), as on a machine that loads a map between two
+// frames. Otherwise how many frames a load spans would depend on how busy the machine is, now that a frame
+// that is not drawn takes next to no time.
+void WaitForTheBackgroundWork()
 {
     Tovik::IZull* zull = Tovik::GetEngine();
     std::shared_ptr<Tovik::CIOManager> io = zull ? zull->GetIOManager() : nullptr;
-    for (int waits = 0; io && io->IsBusy() && waits < 10000; ++waits)
+    for (int waits = 0; ((io && io->IsBusy()) || Tovik::CAsyncTask::CountRunning() > 0) && waits < 10000;
+         ++waits)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -224,7 +226,7 @@ void DemoPlayer::Play(double seconds)
     const std::int64_t end = g_demoNow + std::int64_t(seconds * double(kDemoFrequency));
     const auto wallStart = std::chrono::steady_clock::now();
     while (g_demoNow < end) {
-        WaitForTheLoader();
+        WaitForTheBackgroundWork();
         if (m_realTime)
             std::this_thread::sleep_until(
                 wallStart + std::chrono::microseconds((g_demoNow - start) * 1000000 / kDemoFrequency));

@@ -71,7 +71,8 @@ public:
     bool Quit();
 
     // Turns of the loop, each handling every waiting message and then one frame, until the frames have
-    // advanced by the seconds.
+    // advanced by the seconds. Each frame first waits for the background work under way (a map's load, a
+    // save), which so takes no time on the frame clock.
     void Play(double seconds);
     void Click(int x, int y);
     // Moves the pointer there without a button, then one short turn.
