@@ -3,6 +3,7 @@
 
 #include "title/cake_minigame.h"
 #include "title/clock_minigame.h"
+#include "title/gather_minigame.h"
 #include "title/labyrinth_minigame.h"
 #include "title/mine_slider_minigame.h"
 #include "title/sample_classes.h"
@@ -25,6 +26,9 @@ std::span<const MinigameClassGetter> TitleMinigameClasses()
         &CClockMinigame::GetStaticClass,
         &CClockMinigameElement::GetStaticClass,
         &CClockMinigameOthers::GetStaticClass,
+        &CGatherMinigame::GetStaticClass,
+        &CGatherMinigameElement::GetStaticClass,
+        &CGatherMinigameOthers::GetStaticClass,
         &CSpellMinigame::GetStaticClass,
         &CSpellMinigameElement::GetStaticClass,
         &CSpellMinigameOthers::GetStaticClass,
