@@ -3,9 +3,11 @@
 
 #include "title/cake_minigame.h"
 #include "title/clock_minigame.h"
+#include "title/gather_minigame.h"
 #include "title/labyrinth_minigame.h"
 #include "title/mine_slider_minigame.h"
 #include "title/sample_classes.h"
+#include "title/sort_minigame.h"
 #include "title/spell_minigame.h"
 
 namespace Tovik {
@@ -25,9 +27,15 @@ std::span<const MinigameClassGetter> TitleMinigameClasses()
         &CClockMinigame::GetStaticClass,
         &CClockMinigameElement::GetStaticClass,
         &CClockMinigameOthers::GetStaticClass,
+        &CGatherMinigame::GetStaticClass,
+        &CGatherMinigameElement::GetStaticClass,
+        &CGatherMinigameOthers::GetStaticClass,
         &CSpellMinigame::GetStaticClass,
         &CSpellMinigameElement::GetStaticClass,
         &CSpellMinigameOthers::GetStaticClass,
+        &CSortMinigame::GetStaticClass,
+        &CSortMinigameElement::GetStaticClass,
+        &CSortMinigameOthers::GetStaticClass,
     };
     return classes;
 }
