@@ -7,6 +7,7 @@
 #include "title/labyrinth_minigame.h"
 #include "title/mine_slider_minigame.h"
 #include "title/sample_classes.h"
+#include "title/sort_minigame.h"
 #include "title/spell_minigame.h"
 
 namespace Tovik {
@@ -32,6 +33,9 @@ std::span<const MinigameClassGetter> TitleMinigameClasses()
         &CSpellMinigame::GetStaticClass,
         &CSpellMinigameElement::GetStaticClass,
         &CSpellMinigameOthers::GetStaticClass,
+        &CSortMinigame::GetStaticClass,
+        &CSortMinigameElement::GetStaticClass,
+        &CSortMinigameOthers::GetStaticClass,
     };
     return classes;
 }
