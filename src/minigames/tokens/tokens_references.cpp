@@ -1,0 +1,13 @@
+// The reflection template instances of the tokens collection: references to the move tokens game's slots
+// and tokens.
+#include "reflection/reference_family.h"
+
+#include "minigames/tokens/move_tokens_minigame.h"
+
+namespace Tovik {
+
+TOVIK_REFERENCE_FAMILY(CMoveTokensMGSlot);
+TOVIK_REFERENCE_VECTOR_FAMILY(CMoveTokensMGSlot);
+TOVIK_REFERENCE_FAMILY(CMoveTokensMGToken);
+
+} // namespace Tovik
