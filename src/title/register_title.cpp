@@ -9,6 +9,7 @@
 #include "title/sample_classes.h"
 #include "title/sort_minigame.h"
 #include "title/spell_minigame.h"
+#include "title/vampire_minigame.h"
 
 namespace Tovik {
 
@@ -36,6 +37,9 @@ std::span<const MinigameClassGetter> TitleMinigameClasses()
         &CSortMinigame::GetStaticClass,
         &CSortMinigameElement::GetStaticClass,
         &CSortMinigameOthers::GetStaticClass,
+        &CVampireMinigame::GetStaticClass,
+        &CVampireMinigameElement::GetStaticClass,
+        &CVampireMinigameOthers::GetStaticClass,
     };
     return classes;
 }
