@@ -1,6 +1,7 @@
 // The tokens collection's class list: one line a class.
 #include "minigames/tokens/register_tokens.h"
 
+#include "minigames/tokens/linked_sliders_minigame.h"
 #include "minigames/tokens/move_tokens_minigame.h"
 
 namespace Tovik {
@@ -8,9 +9,9 @@ namespace Tovik {
 std::span<const MinigameClassGetter> TokensClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CMoveTokensMGSlot::GetStaticClass,
-        &CMoveTokensMGToken::GetStaticClass,
-        &CMoveTokensMinigame::GetStaticClass,
+        &CMoveTokensMGSlot::GetStaticClass,      &CMoveTokensMGToken::GetStaticClass,
+        &CMoveTokensMinigame::GetStaticClass,    &CLinkedSlider::GetStaticClass,
+        &CLinkedSlidersMinigame::GetStaticClass,
     };
     return classes;
 }
