@@ -5,6 +5,7 @@
 #include "title/clock_minigame.h"
 #include "title/gather_minigame.h"
 #include "title/labyrinth_minigame.h"
+#include "title/magnets_minigame.h"
 #include "title/mine_slider_minigame.h"
 #include "title/sample_classes.h"
 #include "title/sort_minigame.h"
@@ -31,6 +32,9 @@ std::span<const MinigameClassGetter> TitleMinigameClasses()
         &CGatherMinigame::GetStaticClass,
         &CGatherMinigameElement::GetStaticClass,
         &CGatherMinigameOthers::GetStaticClass,
+        &CMagnetsMinigame::GetStaticClass,
+        &CMagnetsMinigameElement::GetStaticClass,
+        &CMagnetsMinigameOthers::GetStaticClass,
         &CSpellMinigame::GetStaticClass,
         &CSpellMinigameElement::GetStaticClass,
         &CSpellMinigameOthers::GetStaticClass,
