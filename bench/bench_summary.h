@@ -41,4 +41,23 @@ private:
     double m_divisor;
 };
 
+// Prints the runs as the console reporter does and keeps the wall and CPU time of each run by benchmark
+// name (without the "/real_time" suffix).
+class TimeSummary : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0) {
+                std::string name = run.benchmark_name();
+                if (auto at = name.find("/real_time"); at != std::string::npos)
+                    name.erase(at);
+                wall[name] = run.GetAdjustedRealTime();
+                cpu[name] = run.GetAdjustedCPUTime();
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> wall, cpu;
+};
+
 } // namespace TovikBench

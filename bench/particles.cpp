@@ -6,6 +6,7 @@
 // and uploaded every frame. Each frame of both draws ends
 // with glFinish, so the rasteriser's work is counted on both sides. Prints the ratios: of CPU time for the
 // update (one thread), of wall time for the draw (the rasteriser works on threads of its own).
+#include "bench_summary.h"
 #include "effects/effect_instance.h"
 #include "effects/particle_effect.h"
 #include "effects/particle_emission.h"
@@ -248,23 +249,6 @@ void BM_DrawQuadsPlainGl(benchmark::State& state)
     plain.Close();
 }
 
-class ParticleSummary : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> wall, cpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0) {
-                std::string name = run.benchmark_name();
-                if (auto at = name.find("/real_time"); at != std::string::npos)
-                    name.erase(at);
-                wall[name] = run.GetAdjustedRealTime();
-                cpu[name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 BENCHMARK(BM_UpdateParticles)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
@@ -275,7 +259,7 @@ BENCHMARK(BM_DrawQuadsPlainGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    ParticleSummary reporter;
+    TovikBench::TimeSummary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char* n : {"1000", "10000", "50000"}) {
