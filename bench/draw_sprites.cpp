@@ -5,6 +5,7 @@
 // where the limit is also measured: the same quads as one batched draw in plain OpenGL. Prints the wall
 // time per frame and the CPU time of the whole process per frame (every thread: the software rasteriser
 // works on threads of its own), and the ratios.
+#include "bench_summary.h"
 #include "plain_gl.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/gl_format.h"
@@ -319,27 +320,6 @@ void PlainGlBatch(benchmark::State& state)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// Keeps the wall and process CPU time per frame of each run for the summary lines.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> wallMs, cpuMs;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0) {
-                // The name without the timing suffixes, as the summary asks for it.
-                std::string name = run.benchmark_name();
-                for (const char* suffix : {"/process_time", "/real_time"})
-                    if (auto at = name.find(suffix); at != std::string::npos)
-                        name.erase(at, std::string(suffix).size());
-                wallMs[name] = run.GetAdjustedRealTime();
-                cpuMs[name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(BackendSprites, textures, false)
@@ -362,14 +342,15 @@ BENCHMARK(PlainGlBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasurePr
 
 int main(int argc, char** argv)
 {
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    TovikBench::TimeSummary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto line = [&](const char* what, const std::string& ours, const std::string& peer,
                     const char* peerName) {
-        const double ow = reporter.wallMs[ours], pw = reporter.wallMs[peer];
-        const double oc = reporter.cpuMs[ours], pc = reporter.cpuMs[peer];
+        const double ow = reporter.wall[ours], pw = reporter.wall[peer];
+        const double oc = reporter.cpu[ours], pc = reporter.cpu[peer];
         if (ow > 0 && pw > 0)
             std::printf(
                 "draw_sprites %s: backend %.3f ms wall, %.3f ms process CPU per frame; %s %.3f ms wall, "

@@ -202,6 +202,7 @@ BENCHMARK(BM_FramePlainGl)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMic
 
 int main(int argc, char** argv)
 {
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
     TovikBench::TimeSummary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -258,6 +258,7 @@ BENCHMARK(BM_DrawQuadsPlainGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
     TovikBench::TimeSummary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

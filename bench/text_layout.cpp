@@ -339,6 +339,7 @@ BENCHMARK(BM_FreeTypeCachedFrames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
     TovikBench::CounterSummary reporter("glyphs/s");
     benchmark::RunSpecifiedBenchmarks(&reporter);
