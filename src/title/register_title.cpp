@@ -3,6 +3,8 @@
 
 #include "title/cake_minigame.h"
 #include "title/clock_minigame.h"
+#include "title/gather_minigame.h"
+#include "title/labyrinth_minigame.h"
 #include "title/mine_slider_minigame.h"
 #include "title/sample_classes.h"
 #include "title/spell_minigame.h"
@@ -15,12 +17,18 @@ std::span<const MinigameClassGetter> TitleMinigameClasses()
         &CMineSliderMinigame::GetStaticClass,
         &CMineSliderMinigameElement::GetStaticClass,
         &CMineSliderMinigameOthers::GetStaticClass,
+        &CLabirinthMinigame::GetStaticClass,
+        &CLabirinthMinigameElement::GetStaticClass,
+        &CLabirinthMinigameOthers::GetStaticClass,
         &CCakeMinigame::GetStaticClass,
         &CCakeMinigameElement::GetStaticClass,
         &CCakeMinigameOthers::GetStaticClass,
         &CClockMinigame::GetStaticClass,
         &CClockMinigameElement::GetStaticClass,
         &CClockMinigameOthers::GetStaticClass,
+        &CGatherMinigame::GetStaticClass,
+        &CGatherMinigameElement::GetStaticClass,
+        &CGatherMinigameOthers::GetStaticClass,
         &CSpellMinigame::GetStaticClass,
         &CSpellMinigameElement::GetStaticClass,
         &CSpellMinigameOthers::GetStaticClass,

@@ -16,7 +16,7 @@ namespace TitleTest {
 using namespace Tovik;
 using namespace TovikTest;
 
-namespace {
+namespace cake_board {
 
 std::string CakeGuid(int n)
 {
@@ -44,8 +44,6 @@ const vec2 kA{100.0f, 200.0f};
 const vec2 kB{300.0f, 200.0f};
 const vec2 kC{500.0f, 200.0f};
 const vec2 kPlate{300.0f, 400.0f};
-
-} // namespace
 
 class CakeMinigameTest : public TitleBoardTest {
 protected:
@@ -178,4 +176,5 @@ TEST_F(CakeMinigameTest, ASaveInTheMiddleLoadsIntoTheSameColoursAndLinks)
     EXPECT_TRUE(game->IsFinished());
 }
 
+} // namespace cake_board
 } // namespace TitleTest

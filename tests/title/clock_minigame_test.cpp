@@ -18,7 +18,7 @@ namespace TitleTest {
 using namespace Tovik;
 using namespace TovikTest;
 
-namespace {
+namespace clock_board {
 
 std::string ClockGuid(int n)
 {
@@ -79,8 +79,6 @@ std::string ClockMap(const std::vector<SClockCell>& cells, const std::string& ex
 const vec2 kDown{200.0f, 650.0f};
 const vec2 kLeft{300.0f, 650.0f};
 const vec2 kRight{400.0f, 650.0f};
-
-} // namespace
 
 class ClockMinigameTest : public TitleBoardTest {
 protected:
@@ -243,4 +241,5 @@ TEST_F(ClockMinigameTest, WithoutAChipTheCommandsMoveNothingAndItIsLogged)
     EXPECT_EQ(Chips(), "3,4 -");
 }
 
+} // namespace clock_board
 } // namespace TitleTest

@@ -17,7 +17,7 @@ namespace TitleTest {
 using namespace Tovik;
 using namespace TovikTest;
 
-namespace {
+namespace slider_board {
 
 std::string SliderGuid(int n)
 {
@@ -64,8 +64,6 @@ std::string SliderMap(const std::vector<SSliderPiece>& pieces)
     return Map(Object("Board", "CHierarchyRoot", SliderGuid(1), "",
                       Object("Game", "CMineSliderMinigame", SliderGuid(2), "", body + EndLogs(74, 3))));
 }
-
-} // namespace
 
 class MineSliderMinigameTest : public TitleBoardTest {
 protected:
@@ -231,4 +229,5 @@ INSTANTIATE_TEST_SUITE_P(Faults, MineSliderBoardDataTest,
                                            SSliderFault{"SecondInACell", {"Odd", 0, 0, false}, "shares"}),
                          [](const ::testing::TestParamInfo<SSliderFault>& info) { return info.param.name; });
 
+} // namespace slider_board
 } // namespace TitleTest

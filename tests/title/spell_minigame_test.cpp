@@ -16,7 +16,7 @@ namespace TitleTest {
 using namespace Tovik;
 using namespace TovikTest;
 
-namespace {
+namespace spell_board {
 
 std::string SpellGuid(int n)
 {
@@ -48,8 +48,6 @@ float Distance(const vec2& a, const vec2& b)
 {
     return (a - b).Length();
 }
-
-} // namespace
 
 class SpellMinigameTest : public TitleBoardTest {
 protected:
@@ -152,4 +150,5 @@ TEST_F(SpellMinigameTest, WithoutAFollowerTheStartIsLoggedAndTheHandleStillDrags
     EXPECT_EQ(handle->GetPosition(), (vec2{300.0f, 100.0f}));
 }
 
+} // namespace spell_board
 } // namespace TitleTest
