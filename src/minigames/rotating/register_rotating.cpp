@@ -2,6 +2,7 @@
 #include "minigames/rotating/register_rotating.h"
 
 #include "minigames/rotating/check_conditions_minigame.h"
+#include "minigames/rotating/gears_labyrinth_minigame.h"
 #include "minigames/rotating/match_scrollable_parts_minigame.h"
 #include "minigames/rotating/rotate_two_parts_minigame.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
@@ -16,6 +17,10 @@ std::span<const MinigameClassGetter> RotatingClasses()
         &CRotatingFieldsMinigame::GetStaticClass,
         &CRotatingField::GetStaticClass,
         &CLockButton::GetStaticClass,
+        &CGLPathpoint::GetStaticClass,
+        &CGearsLabyrinthGear::GetStaticClass,
+        &CGearsLabyrinthHandle::GetStaticClass,
+        &CGearsLabyrinthMinigame::GetStaticClass,
         &CCheckConditionsMinigame::GetStaticClass,
         &CToggleLinkedButtonsMinigame::GetStaticClass,
         &CLinkedToggleButton::GetStaticClass,
