@@ -84,7 +84,7 @@ def free_buttons(obj, key, k):
     return "".join(obj("Free", "CIsActiveCondition", key(j), [("Target", k(20 + j * 8 + 1))]) for j in range(3))
 
 
-def fields_game(obj, panel, k, game, correct, starts, texture, lock_texture=None, check_caption="PUZZLE_CHECK"):
+def fields_game(obj, panel, k, game, correct, starts, texture, check_caption="PUZZLE_CHECK", extra=""):
     """Three drums of four pictures, each turned on by the lock button under it, the pictures wanted shown
     above them, and the check button that finishes the game once every drum shows its picture. The hint
     makes one good move: it turns the first drum that does not show its picture yet (each drum's marker
@@ -147,7 +147,7 @@ def fields_game(obj, panel, k, game, correct, starts, texture, lock_texture=None
                 obj("NotYet", "CInvokeCommentAction", k(81), [("Comment", "PUZZLE_NOT_YET"), ("Fade out delay", 2)]))
     return obj(game["name"], "CRotatingFieldsMinigame", game["game"],
                game_props(game, [("Texture Name", texture), ("Check Button", k(60)), ("Speed multiplier", 3)]),
-               body + obj("OnShowHint", "CHierarchyObject", k(70), [], hint) + wrong)
+               body + obj("OnShowHint", "CHierarchyObject", k(70), [], hint) + wrong + extra)
 
 
 def K2(k, n):
