@@ -52,7 +52,7 @@ def label(name, guid, x, y, w, h, caption, font="Button", colour=TEXT, align=2):
     return obj(name, "CLabel", guid,
                [("Position", "%d:%d" % (x, y)), ("Width", w), ("Height", h), ("Color", colour),
                 ("No Input", 1), ("Font Name", font), ("Horizontal Align", align), ("Caption", caption),
-                ("Translate Text", 1)])
+                ("Translate text", 1)])
 
 
 def panel(name, guid, x, y, w, h, texture, extra=()):
@@ -183,7 +183,7 @@ def write_hud():
               ("Comment Type", "Minor")],
              obj("RemarkText", "CLabel", H(21),
                  [("Position", "24:14"), ("Width", 752), ("Height", 60), ("Color", TEXT), ("No Input", 1),
-                  ("Font Name", "Comment"), ("Horizontal Align", 2), ("Translate Text", 1)]))
+                  ("Font Name", "Comment"), ("Horizontal Align", 2), ("Translate text", 1)]))
     s += obj("HintSystem", "CHintSystem", H(30),
              [("Hint button", H(31)), ("Recharge hint scenario", H(40)), ("Hint load time", 3),
               ("Hint advanced load time", 6), ("Hint expert load time", 10), ("Comment show time", 4)])
@@ -214,7 +214,7 @@ def write_hud():
                   track("ChargeFill", H(55), H(53), "Scale", keyv("Key1", H(56), 0, "0:1") + keyv("Key2", H(57), 1, "1:1")))
     s += obj("MinigameHelp", "CLabel", H(58),
              [("Position", "162:28"), ("Width", 680), ("Height", 32), ("Color", "1:0.95:0.8:0"), ("No Input", 1),
-              ("Font Name", "Comment"), ("Horizontal Align", 2), ("Translate Text", 1)])
+              ("Font Name", "Comment"), ("Horizontal Align", 2), ("Translate text", 1)])
     s += scenario("MinigameHelpShowing", H(59),
                   track("HelpFade", H(60), H(58), "Color",
                         keyc("Key1", H(61), 0, "1:0.95:0.8:0") + keyc("Key2", H(62), 0.4, "1:0.95:0.8:1")))

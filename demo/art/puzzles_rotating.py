@@ -132,7 +132,7 @@ def fields_game(obj, panel, k, game, correct, starts, texture, check_caption="PU
     body += obj("Check", "CButton", k(60),
                 [("Position", "432:560"), ("Width", 160), ("Height", 64), ("Texture Name (up)", "button.png"),
                  ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Caption", check_caption),
-                 ("Font Name", "Button"), ("Text Color", "1:0.95:0.8:1"), ("Translate Text", 1)],
+                 ("Font Name", "Button"), ("Text Color", "1:0.95:0.8:1")],
                 obj("OnClick", "CHierarchyObject", k(61), [],
                     obj("Check", "CCallFunctionAction", k(62), [("Object", game["game"]), ("Function", "CheckSolution")])))
     all_right = "".join(obj("Right", "CIsAEInStateCondition", K2(k, 3900 + j),
