@@ -14,6 +14,7 @@
 #include "title/sort_minigame.h"
 #include "title/spell_minigame.h"
 #include "title/vampire_minigame.h"
+#include "widgets/label_variants.h"
 
 #include "fuzz_files.h"
 #include "fuzz_map_classes.h"
