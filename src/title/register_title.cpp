@@ -7,6 +7,7 @@
 #include "title/labyrinth_minigame.h"
 #include "title/magnets_minigame.h"
 #include "title/mine_slider_minigame.h"
+#include "title/nodes_minigame.h"
 #include "title/sample_classes.h"
 #include "title/sort_minigame.h"
 #include "title/spell_minigame.h"
@@ -35,6 +36,10 @@ std::span<const MinigameClassGetter> TitleMinigameClasses()
         &CMagnetsMinigame::GetStaticClass,
         &CMagnetsMinigameElement::GetStaticClass,
         &CMagnetsMinigameOthers::GetStaticClass,
+        &CNodesMinigame::GetStaticClass,
+        &CNodesMinigameElement::GetStaticClass,
+        &CNodesMinigameOthers::GetStaticClass,
+        &CNodesMinigameLines::GetStaticClass,
         &CSpellMinigame::GetStaticClass,
         &CSpellMinigameElement::GetStaticClass,
         &CSpellMinigameOthers::GetStaticClass,
