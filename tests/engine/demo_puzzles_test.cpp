@@ -283,7 +283,8 @@ TEST_F(DemoPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOn
         ASSERT_EQ(recorder.finishes.size(), size_t(i + 1)) << "one finish a game";
         EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip)
             << "finished by play, not by the skip";
-        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        // A finished game leads back to the page by itself.
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
         EXPECT_TRUE(Tick(kGames[i])->IsVisibleInTree());
         for (int j = i + 1; j < 4; ++j)
             EXPECT_FALSE(Tick(kGames[j])->IsVisibleInTree()) << kGames[j];
@@ -308,18 +309,25 @@ TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
         EXPECT_FALSE(game->IsRunning());
         ASSERT_EQ(recorder.finishes.size(), size_t(i + 1));
         EXPECT_EQ(recorder.finishes.back(), CBaseMinigame::kResultSkip);
-        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
         EXPECT_TRUE(Tick(kGames[i])->IsVisibleInTree());
     }
 }
 
-// The whole way as a player goes it: the menu's button opens the page, a game plays to its end, the arrow
-// leads back to the page with the game ticked and on to the menu; after a restart the page still shows the
+// The whole way as a player goes it: the menu's button opens the page, the arrow leads back from a game left
+// in the middle, a game plays to its end and leads back to the page with the game ticked, the arrow leads on
+// to the menu; after a restart the page still shows the
 // tick (it is kept in the player's save slot of the puzzles).
 TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKept)
 {
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    // A game left in the middle by the arrow: back on the page, unticked; it keeps running put away while
+    // the next game, shown, has the HUD.
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    EXPECT_FALSE(Tick(kGames[0])->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    EXPECT_TRUE(Game(kGames[0])->IsActive());
     // The hint of a game without published moves is its help line, as the hero's remark.
     Click(872 + 32, 16 + 32);
     Play(0.5);
@@ -328,7 +336,7 @@ TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKep
     EXPECT_TRUE(remark->IsVisibleInTree()) << "the hint shows the help line";
     ASSERT_NO_FATAL_FAILURE(SolveTheLevers());
     EXPECT_TRUE(Game(kGames[1])->IsFinished());
-    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
     EXPECT_TRUE(Tick(kGames[1])->IsVisibleInTree());
     EXPECT_FALSE(Tick(kGames[0])->IsVisibleInTree());
     Click(24 + 48, 680 + 32);
