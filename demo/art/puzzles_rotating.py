@@ -324,8 +324,9 @@ def symbol(kind):
         elif kind == "star":
             a = math.atan2(y - 64, x - 64) + math.pi / 2
             r = math.hypot(x - 64, y - 64)
-            edge = 20 + 24 * abs(math.cos(2.5 * a))
-            if r < edge:
+            # Five sharp points: the radius falls off linearly between a point and the notch beside it.
+            t = abs(((a * 5 / (2 * math.pi)) % 1.0) - 0.5) * 2
+            if r < 18 + 28 * t ** 1.5:
                 return (70, 110, 200, 255)
         elif kind == "leaf":
             u, v = (x - 64) * 0.7 + (y - 64) * 0.7, -(x - 64) * 0.7 + (y - 64) * 0.7

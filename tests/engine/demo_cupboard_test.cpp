@@ -58,7 +58,7 @@ TEST_F(DemoCupboardTest, TheLitShedsCupboardIsNoStepOfTheStoryAndItsLockOpensWit
     Play(6.0);
 
     // The cupboard leads to its lock, set going on the way in, with the HUD's controls and its help line.
-    Click(452 + 50, 372 + 124);
+    Click(430 + 50, 372 + 124);
     ASSERT_NO_FATAL_FAILURE(WaitFor("Cupboard"));
     std::shared_ptr<CRotatingFieldsMinigame> lock = Lock();
     EXPECT_TRUE(lock->IsRunning());
