@@ -164,14 +164,19 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
             while (first < fields.size() && before[first] == fields[first]->m_CorrectTextureNumber)
                 ++first;
             ASSERT_LT(first, fields.size()) << "the shuffled board is not solved";
-            Click(872 + 32, 16 + 32);
-            Play(1.0 / 30);
+            // (The button may still be charging: it is pressed until it answers.)
+            for (int tries = 0; tries < 12 && !fields[first]->IsTurning(); ++tries) {
+                Click(872 + 32, 16 + 32);
+                Play(1.0 / 30);
+                if (!fields[first]->IsTurning())
+                    Play(0.5);
+            }
             EXPECT_TRUE(fields[first]->IsTurning());
             ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return fields[first]->IsTurning(); }));
             for (size_t i = 0; i < fields.size(); ++i)
                 EXPECT_EQ(fields[i]->m_StartTextureNumber, i == first ? (before[i] + 1) % 4 : before[i]) << i;
             // The hint recharges before it takes the next press.
-            Play(3.2);
+            Play(1.0);
         }
     }
     void SolveTheLevers()
@@ -329,11 +334,17 @@ TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKep
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
     EXPECT_TRUE(Game(kGames[0])->IsActive());
     // The hint of a game without published moves is its help line, as the hero's remark.
-    Click(872 + 32, 16 + 32);
-    Play(0.5);
+    // (The button may still be charging from the content's start: it is pressed until it answers.)
     std::shared_ptr<CWidget> remark = Find<CWidget>("Puzzles_Rotating.HUDScene.HeroRemark");
     ASSERT_TRUE(remark);
+    for (int press = 0; press < 12 && !remark->IsVisibleInTree(); ++press) {
+        Click(872 + 32, 16 + 32);
+        Play(0.5);
+    }
     EXPECT_TRUE(remark->IsVisibleInTree()) << "the hint shows the help line";
+    std::shared_ptr<CLabel> text = Find<CLabel>("Puzzles_Rotating.HUDScene.HeroRemark.RemarkText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), Game(kGames[1])->m_HelpText);
     ASSERT_NO_FATAL_FAILURE(SolveTheLevers());
     EXPECT_TRUE(Game(kGames[1])->IsFinished());
     ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
