@@ -1,9 +1,9 @@
 // The demo played by the fast-forward alone, through the real shell and headless: after the main menu's
 // Start, a seeded run carries out one hint step after another, each of which changes the story (the places,
 // the elements' states, the items, the glowworm round and its slots, the padlock's minigame, the
-// workbench's hidden-object round and its finds, the open close-up), until the lantern is lit; the same seed
-// plays the same steps again; and F3 of a cheat profile starts the same play, with pictures, until the
-// lantern is lit.
+// workbench's hidden-object round and its finds, the open close-up), until the lantern is lit, whose ending
+// leads back to the menu; the same seed plays the same steps again; and F3 of a cheat profile starts the
+// same play, with pictures, until the lantern is lit and its ending plays.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_random.h"
@@ -274,6 +274,17 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
     ASSERT_TRUE(HintTutorial());
     EXPECT_TRUE(HintTutorial()->IsFinished());
     EXPECT_FALSE(HintTutorial()->IsShown());
+    // The lit lantern's ending plays on after the run and its closing plate leads to the menu.
+    auto plate = In<CWidget>("Garden", "Garden.GardenScene.EndPlate");
+    ASSERT_TRUE(plate);
+    for (int frame = 0; frame < 600 && !plate->IsVisibleInTree(); ++frame)
+        Play(1.0 / 60);
+    ASSERT_TRUE(plate->IsVisibleInTree()) << "the ending is over";
+    Play(1.0);
+    Click(512, 236);
+    for (int frame = 0; frame < 200 && CurrentNode() != "MainMenu"; ++frame)
+        Play(1.0 / 60);
+    EXPECT_EQ(CurrentNode(), "MainMenu");
 
     // Once more from a first run with the same seed.
     Close();
@@ -325,4 +336,10 @@ TEST_F(DemoFastForwardTest, F3OfACheatProfilePlaysTheGardenByItselfUntilTheLante
     ASSERT_TRUE(Lantern());
     EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
     EXPECT_EQ(CurrentNode(), "Garden");
+    // The ending follows (the run finishes what still plays out when it has nothing left to do).
+    auto plate = In<CWidget>("Garden", "Garden.GardenScene.EndPlate");
+    ASSERT_TRUE(plate);
+    for (int frame = 0; frame < 600 && !plate->IsVisibleInTree(); ++frame)
+        Play(1.0 / 60);
+    EXPECT_TRUE(plate->IsVisibleInTree()) << "the ending is over";
 }
