@@ -105,7 +105,9 @@ TEST_F(DemoGlowwormsTest,
     EXPECT_EQ(Slots(), "www");
     ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(0));
     EXPECT_EQ(Slots(), "whw") << "the glowworm flew into the first slot that waits for its kind";
-    EXPECT_EQ(Heap(), "011") << "the next one shows beneath it";
+    EXPECT_EQ(Heap(), "011");
+    EXPECT_GT(std::abs(Glowworm(1)->GetWorldPosition().x - heap.x), 100.0f)
+        << "the next one shines elsewhere";
 
     // The caught glowworm, resting under the pointer where it landed, can be dragged out of its slot at
     // once; let go over nothing, it flies back.
@@ -129,6 +131,13 @@ TEST_F(DemoGlowwormsTest,
     EXPECT_TRUE(Round()->IsRunning());
     EXPECT_EQ(Slots(), "whw");
     EXPECT_EQ(Heap(), "011");
+    // The pick-ups have no picture of their own: coming back into the garden draws no blank square over
+    // the glowworms.
+    for (int i = 1; i < 3; ++i) {
+        auto pickup = CastByClassDescriptor<CItemV2Pickup>(Glowworm(i));
+        ASSERT_TRUE(pickup);
+        EXPECT_FALSE(pickup->GetPicture()) << "glowworm " << i;
+    }
     ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     ASSERT_NO_FATAL_FAILURE(Restart());
