@@ -11,6 +11,11 @@
 //    beside the same pictures decoded one after another by stb_image alone (the work any loader does);
 //  - zoom: in that location, a zoom of a 1920x1080 close-up with 50 sprites opened by its switcher: the
 //    longest frame of its opening animation (limit 33 ms) beside the location's frame without it;
+//  - register: registering the minigame classes built so far (every collection's list, the framework's
+//    included) beside registering as many of the engine's own classes (the last rooms of the game folder,
+//    as many classes as the minigames have or as close as whole rooms come), each in a fresh process over
+//    everything those classes stand on, touching the class records and registering them; goal within
+//    1.5x per class;
 //  - ho: the same switch behind the fade-out to a hidden-object scene of a 1920x1080 picture and 80 sprites
 //    with three games of 12 names from a pool of 40, whose first frame starts the first game and so runs the
 //    item-choosing search for all three: the same two limits, beside the pictures decoded by stb_image and
@@ -32,7 +37,9 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hud/zoom_scene.h"
 #include "game/hud/zoom_switcher.h"
+#include "game/register_game.h"
 #include "hierarchy/hierarchy.h"
+#include "minigames/register_minigames.h"
 #include "platform/application.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
@@ -41,6 +48,7 @@
 #include "project/project.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
+#include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
 
 #include "../tests/support/stb_image_write_impl.h"
@@ -63,6 +71,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -277,8 +286,9 @@ struct SChildTimes {
 };
 
 // Spawns the program with the arguments, reads what it prints and waits for it; fails the run unless it
-// exits with 0 and prints its times.
-SChildTimes RunChild(const std::string& program, const std::vector<std::string>& arguments, const char* what)
+// exits with 0. The spawn's moment is set in spawnedAt when given.
+std::string RunChildOutput(const std::string& program, const std::vector<std::string>& arguments,
+                           const char* what, Clock::time_point* spawnedAt = nullptr)
 {
     int pipes[2];
     if (pipe2(pipes, O_CLOEXEC) != 0)
@@ -294,6 +304,8 @@ SChildTimes RunChild(const std::string& program, const std::vector<std::string>&
     argv.push_back(nullptr);
     pid_t pid = 0;
     const auto spawned = Clock::now();
+    if (spawnedAt)
+        *spawnedAt = spawned;
     const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipes[1]);
@@ -317,6 +329,14 @@ SChildTimes RunChild(const std::string& program, const std::vector<std::string>&
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         Fail("%s failed (%s %d)", what, WIFEXITED(status) ? "exit code" : "signal",
              WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+    return out;
+}
+
+// The child's times after its spawn; fails the run unless it prints them.
+SChildTimes RunChild(const std::string& program, const std::vector<std::string>& arguments, const char* what)
+{
+    Clock::time_point spawned;
+    const std::string out = RunChildOutput(program, arguments, what, &spawned);
     SChildTimes times;
     std::istringstream in(out);
     std::string word;
@@ -1056,6 +1076,124 @@ void ZoomPart(int kRuns)
                 openingFrames, Median(longestOpening), Median(location), Median(longestLocation));
 }
 
+// ---- registration ------------------------------------------------------------------------------------
+
+unsigned RegisteredTypes()
+{
+    return CRTTISystem::Get()->GetTypeCount();
+}
+
+// The child of the registration part, in a fresh process. "rooms" prints the classes each room of the game
+// folder adds; "minigames" registers everything up to the game folder and then times the minigame
+// classes; "engine <first>" registers everything below the game folder and its rooms before <first>, and
+// then times the rooms from <first> on. Both print "classes <count> ns <time>".
+int ChildRegister(const std::string& what, int firstRoom)
+{
+    RegisterClassesBelowGame();
+    const std::span<const SGameRoomRegistration> rooms = GameRoomRegistrations();
+    if (what == "rooms") {
+        InitializeReflection();
+        for (const SGameRoomRegistration& room : rooms) {
+            const unsigned before = RegisteredTypes();
+            room.registerClasses();
+            InitializeReflection();
+            std::printf("%u\n", RegisteredTypes() - before);
+        }
+        return 0;
+    }
+    const bool minigames = what == "minigames";
+    if (!minigames && (what != "engine" || firstRoom < 0 || size_t(firstRoom) >= rooms.size()))
+        return 2;
+    const size_t first = minigames ? rooms.size() : size_t(firstRoom);
+    for (size_t i = 0; i < first; ++i)
+        rooms[i].registerClasses();
+    if (!InitializeReflection())
+        return 3;
+    const unsigned before = RegisteredTypes();
+    const auto start = Clock::now();
+    if (minigames)
+        RegisterMinigamesClasses();
+    else
+        for (size_t i = first; i < rooms.size(); ++i)
+            rooms[i].registerClasses();
+    const bool registered = InitializeReflection();
+    const auto end = Clock::now();
+    if (!registered)
+        return 3;
+    std::printf(
+        "classes %u ns %lld\n", RegisteredTypes() - before,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count()));
+    return 0;
+}
+
+struct SRegistration {
+    unsigned classes = 0;
+    double microseconds = -1;
+};
+
+SRegistration RunRegistration(const std::string& self, const std::vector<std::string>& arguments,
+                              const char* what)
+{
+    std::istringstream in(RunChildOutput(self, arguments, what));
+    std::string classesWord, nsWord;
+    SRegistration result;
+    long long ns = -1;
+    if (!(in >> classesWord >> result.classes >> nsWord >> ns) || classesWord != "classes" ||
+        nsWord != "ns" || result.classes == 0 || ns < 0)
+        Fail("%s printed no figures", what);
+    result.microseconds = double(ns) / 1e3;
+    return result;
+}
+
+// The minigame classes and the engine's, in fresh processes taking turns; the first pair warms the page
+// cache and is not counted.
+void RegisterPart(const std::string& here, int runs)
+{
+    const std::string self = here + "/bench_startup";
+    const unsigned minigameClasses =
+        RunRegistration(self, {"--child-register", "minigames"}, "the minigame classes' registration")
+            .classes;
+    // The last rooms of the game folder whose classes come closest to the minigames' count.
+    std::istringstream counts(RunChildOutput(self, {"--child-register", "rooms"}, "the rooms' count"));
+    std::vector<unsigned> perRoom;
+    for (unsigned n = 0; counts >> n;)
+        perRoom.push_back(n);
+    if (perRoom.empty())
+        Fail("the game folder's rooms were not counted");
+    size_t first = perRoom.size() - 1;
+    unsigned suffix = perRoom[first];
+    auto distance = [minigameClasses](unsigned n) {
+        return n > minigameClasses ? n - minigameClasses : minigameClasses - n;
+    };
+    while (first > 0 && distance(suffix + perRoom[first - 1]) < distance(suffix)) {
+        --first;
+        suffix += perRoom[first];
+    }
+    std::vector<double> minigames, engine;
+    unsigned engineClasses = 0;
+    for (int i = 0; i <= runs; ++i) {
+        const SRegistration ours =
+            RunRegistration(self, {"--child-register", "minigames"}, "the minigame classes' registration");
+        const SRegistration peer = RunRegistration(
+            self, {"--child-register", "engine", std::to_string(first)}, "the engine classes' registration");
+        if (i == 0)
+            continue;
+        minigames.push_back(ours.microseconds / ours.classes);
+        engine.push_back(peer.microseconds / peer.classes);
+        engineClasses = peer.classes;
+    }
+    const std::span<const SGameRoomRegistration> rooms = GameRoomRegistrations();
+    std::string roomNames;
+    for (size_t i = first; i < rooms.size(); ++i)
+        roomNames += std::string(roomNames.empty() ? "" : ", ") + rooms[i].name;
+    const double ours = Median(minigames), peer = Median(engine);
+    std::printf("registering classes in a fresh process, touched and registered (median of %d):\n", runs);
+    std::printf(
+        "  the %u minigame classes: %8.2f us a class   %u classes of the game folder's rooms %s: %8.2f us a "
+        "class   ratio %.2f (goal 1.50)\n",
+        minigameClasses, ours, engineClasses, roomNames.c_str(), peer, ours / peer);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1067,12 +1205,16 @@ int main(int argc, char** argv)
     const std::string demo = here + "/../demo";
     if (argc > 1 && std::strcmp(argv[1], "--child-startup") == 0)
         return ChildStartup(demo, mainEntered);
+    if (argc > 2 && std::strcmp(argv[1], "--child-register") == 0)
+        return ChildRegister(argv[2], argc > 3 ? std::atoi(argv[3]) : -1);
     constexpr int kRuns = 7;
-    // One part alone when named ("startup", "switch", "place", "zoom" or "ho"), which suits a profiler.
+    // One part alone when named ("startup", "register", "switch", "place", "zoom" or "ho"), which suits a
+    // profiler.
     const std::string part = argc > 1 ? argv[1] : "";
-    if (!part.empty() && part != "startup" && part != "switch" && part != "place" && part != "zoom" &&
-        part != "ho")
-        Fail("the parts are 'startup', 'switch', 'place', 'zoom' and 'ho', not '%s'", part.c_str());
+    if (!part.empty() && part != "startup" && part != "register" && part != "switch" && part != "place" &&
+        part != "zoom" && part != "ho")
+        Fail("the parts are 'startup', 'register', 'switch', 'place', 'zoom' and 'ho', not '%s'",
+             part.c_str());
     const bool all = part.empty();
 
     // The fixtures' maps are made before any engine runs: the class records come first.
@@ -1081,6 +1223,8 @@ int main(int argc, char** argv)
     MakeScratch();
     if (all || part == "startup")
         StartupPart(here, demo, kRuns);
+    if (all || part == "register")
+        RegisterPart(here, 15);
     if (all || part == "switch")
         SwitchPart(kRuns);
     if (all || part == "place")

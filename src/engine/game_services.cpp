@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "project/project.h"
 #include "project/project_loader.h"
+#include "title/title_library.h"
 
 namespace Tovik {
 
@@ -108,7 +109,7 @@ void CGameServices::RegisterObjectLibraries()
     if (std::shared_ptr<TovikMinigamesObjectsLibrary> minigames =
             TovikMinigamesObjectsLibrary::Create(engine))
         engine->AddObjectLibrary(minigames);
-    // WAITS(title): the title's object library is registered here.
+    ExternalObjectsLibrary::Register(engine);
 }
 
 bool CGameServices::GetConfigString(const std::string& key, std::string& out)

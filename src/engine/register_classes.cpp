@@ -19,11 +19,12 @@
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/register_scenario.h"
 #include "scenario/scenario.h"
+#include "title/register_title.h"
 #include "widgets/register_widgets.h"
 
 namespace Tovik {
 
-void RegisterEngineClasses()
+void RegisterClassesBelowGame()
 {
     RegisterReflectionClasses();
     RegisterHierarchyClasses();
@@ -34,9 +35,15 @@ void RegisterEngineClasses()
     RegisterLogicClasses();
     RegisterProjectClasses();
     RegisterEffectsClasses();
+}
+
+void RegisterEngineClasses()
+{
+    RegisterClassesBelowGame();
     RegisterGameClasses();
     RegisterEditorClasses();
     RegisterMinigamesClasses();
+    RegisterTitleClasses();
 }
 
 std::vector<std::string> ListWaitingServices()

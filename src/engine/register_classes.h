@@ -11,6 +11,8 @@ namespace Tovik {
 // Makes the descriptor of every engine class (bases are made on the way) and installs the services each
 // folder gives the folders below it. Touches no manager; call it before InitializeReflection.
 void RegisterEngineClasses();
+// The same for the folders below the game's only (what the game's and the minigames' classes stand on).
+void RegisterClassesBelowGame();
 
 // Every hook of the service records that nothing has installed, each as "hook (the folder or subsystem
 // that answers it)", record by record in layer order; the start-up log names them.

@@ -27,31 +27,40 @@
 
 namespace Tovik {
 
+std::span<const SGameRoomRegistration> GameRoomRegistrations()
+{
+    static const SGameRoomRegistration rooms[] = {
+        {"Scene", &RegisterSceneClasses},
+        {"Item", &RegisterItemClasses},
+        {"SceneGraph", &RegisterSceneGraphClasses},
+        {"SceneComment", &RegisterSceneCommentClasses},
+        {"SceneChat", &RegisterSceneChatClasses},
+        {"Hud", &RegisterHudClasses},
+        {"Zoom", &RegisterZoomClasses},
+        {"Highlight", &RegisterHighlightClasses},
+        {"Controller", &RegisterControllerClasses},
+        {"ItemFlight", &RegisterItemFlightClasses},
+        {"InventoryBar", &RegisterInventoryBarClasses},
+        {"Inventory", &RegisterInventoryClasses},
+        {"InventoryShow", &RegisterInventoryShowClasses},
+        {"ItemLogic", &RegisterItemLogicClasses},
+        {"GameMap", &RegisterGameMapClasses},
+        {"Switcher", &RegisterSwitcherClasses},
+        {"ItemV2", &RegisterItemV2Classes},
+        {"ItemHo", &RegisterItemHoClasses},
+        {"Hint", &RegisterHintClasses},
+        {"HiddenObject", &RegisterHiddenObjectClasses},
+        {"Dialog", &RegisterDialogClasses},
+        {"Achievement", &RegisterAchievementClasses},
+        {"Diary", &RegisterDiaryClasses},
+    };
+    return rooms;
+}
+
 void RegisterGameClasses()
 {
-    RegisterSceneClasses();
-    RegisterItemClasses();
-    RegisterSceneGraphClasses();
-    RegisterSceneCommentClasses();
-    RegisterSceneChatClasses();
-    RegisterHudClasses();
-    RegisterZoomClasses();
-    RegisterHighlightClasses();
-    RegisterControllerClasses();
-    RegisterItemFlightClasses();
-    RegisterInventoryBarClasses();
-    RegisterInventoryClasses();
-    RegisterInventoryShowClasses();
-    RegisterItemLogicClasses();
-    RegisterGameMapClasses();
-    RegisterSwitcherClasses();
-    RegisterItemV2Classes();
-    RegisterItemHoClasses();
-    RegisterHintClasses();
-    RegisterHiddenObjectClasses();
-    RegisterDialogClasses();
-    RegisterAchievementClasses();
-    RegisterDiaryClasses();
+    for (const SGameRoomRegistration& room : GameRoomRegistrations())
+        room.registerClasses();
 }
 
 } // namespace Tovik

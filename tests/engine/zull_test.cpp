@@ -43,6 +43,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -276,20 +277,20 @@ TEST_F(EngineFixture, HierarchiesReachTheEngineWhileItLives)
     EXPECT_FALSE(services.hasTextKey);
 }
 
-// The subsystems that src/subsystems.txt marks waiting, read from the copy the build puts beside the test
-// programs.
-std::set<std::string> WaitingSubsystems()
+// Each subsystem of src/subsystems.txt with its state (landed or waiting), read from the copy the build puts
+// beside the test programs.
+std::map<std::string, std::string> SubsystemLedger()
 {
-    std::set<std::string> waiting;
+    std::map<std::string, std::string> ledger;
     std::ifstream list(GetExecutableDirectory() + "/subsystems.txt");
     std::string line;
     while (std::getline(list, line)) {
         std::istringstream fields(line);
         std::string name, state;
-        if (fields >> name >> state && name[0] != '#' && state == "waiting")
-            waiting.insert(name);
+        if (fields >> name >> state && name[0] != '#')
+            ledger[name] = state;
     }
-    return waiting;
+    return ledger;
 }
 
 TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
@@ -298,8 +299,12 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
     ASSERT_NE(engine, nullptr);
     // Every built folder installs its answers at its registration, so what still waits is answered by a
     // subsystem that the ledger marks waiting.
-    const std::set<std::string> notBuilt = WaitingSubsystems();
-    ASSERT_EQ(notBuilt.count("title"), 1u) << "the ledger beside the test programs is read";
+    const std::map<std::string, std::string> ledger = SubsystemLedger();
+    ASSERT_EQ(ledger.count("engine"), 1u) << "the ledger beside the test programs is read";
+    std::set<std::string> notBuilt;
+    for (const auto& [name, state] : ledger)
+        if (state == "waiting")
+            notBuilt.insert(name);
     const std::vector<std::string> waiting = ListWaitingServices();
     for (const std::string& entry : waiting) {
         SCOPED_TRACE(entry);

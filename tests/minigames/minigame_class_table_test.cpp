@@ -1,7 +1,9 @@
 // The one registration of the minigame classes against the one table of them: every registered class has
 // its row (name, base, class flags, collection), none registers twice, every row of a built collection is
-// registered, and the awaited list names only collections not built yet.
+// registered, and the awaited list names only collections not built yet. The title's rows are registered by
+// the title module, a layer above, whose tests check them against the same table.
 #include "framework/minigame_fixture.h"
+#include "minigame_class_rows.h"
 
 #include "minigames/register_minigames.h"
 #include "reflection/type_info.h"
@@ -16,52 +18,14 @@
 namespace {
 
 using namespace Tovik;
+using namespace MinigameTest;
 
-struct SClassRow {
-    const char* name;
-    const char* base;
-    uint32_t flags;
-    const char* collection;
-};
+// The title module's collection: registered by src/title/, checked by tests/title/.
+const char* const kTitleCollection = "title";
 
-const SClassRow kRows[] = {
-#define TOVIK_MINIGAME_CLASS(name, base, flags, collection) {name, base, flags, collection},
-#define TOVIK_AWAITED_COLLECTION(collection)
-#define TOVIK_AWAITED_CLASS(name)
-#include "minigame_class_table.inc"
-#undef TOVIK_MINIGAME_CLASS
-#undef TOVIK_AWAITED_COLLECTION
-#undef TOVIK_AWAITED_CLASS
-};
-
-const char* const kAwaited[] = {
-#define TOVIK_MINIGAME_CLASS(name, base, flags, collection)
-#define TOVIK_AWAITED_COLLECTION(collection) collection,
-#define TOVIK_AWAITED_CLASS(name)
-#include "minigame_class_table.inc"
-#undef TOVIK_MINIGAME_CLASS
-#undef TOVIK_AWAITED_COLLECTION
-#undef TOVIK_AWAITED_CLASS
-};
-
-// The classes not built yet of collections that have landed in part.
-const char* const kAwaitedClasses[] = {
-#define TOVIK_MINIGAME_CLASS(name, base, flags, collection)
-#define TOVIK_AWAITED_COLLECTION(collection)
-#define TOVIK_AWAITED_CLASS(name) name,
-#include "minigame_class_table.inc"
-#undef TOVIK_MINIGAME_CLASS
-#undef TOVIK_AWAITED_COLLECTION
-#undef TOVIK_AWAITED_CLASS
-    nullptr, // keeps the list non-empty once every class has landed
-};
-
-bool IsAwaitedClass(const std::string& name)
+bool IsTitle(const std::string& collection)
 {
-    for (const char* awaited : kAwaitedClasses)
-        if (awaited && name == awaited)
-            return true;
-    return false;
+    return collection == kTitleCollection;
 }
 
 bool IsAwaited(const std::string& collection)
@@ -107,6 +71,8 @@ TEST(MinigameClassTable, EveryRegisteredClassMatchesItsRowOnce)
     std::vector<std::string> expectedOrder;
     for (const SClassRow& row : kRows) {
         SCOPED_TRACE(row.name);
+        if (IsTitle(row.collection))
+            continue;
         if (IsAwaited(row.collection) || IsAwaitedClass(row.name)) {
             EXPECT_EQ(registered.count(row.name), 0u) << "registered while awaited";
         } else {
@@ -122,6 +88,7 @@ TEST(MinigameClassTable, TheAwaitedListNamesOnlyCollectionsNotBuilt)
     std::set<std::string> built;
     for (const SMinigameCollection& collection : MinigameCollections())
         EXPECT_TRUE(built.insert(collection.name).second) << collection.name << " listed twice";
+    built.insert(kTitleCollection);
     std::set<std::string> seen;
     for (const char* awaited : kAwaited) {
         EXPECT_TRUE(seen.insert(awaited).second) << awaited << " awaited twice";

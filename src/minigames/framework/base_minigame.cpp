@@ -267,7 +267,9 @@ void CBaseMinigame::Reset()
 
 void CBaseMinigame::EnterMinigame()
 {
-    if (IsActive())
+    // A map may hold several games of which one is shown at a time (a collection's map): a game put away
+    // keeps its board and its running state but does not take the HUD's controls from the shown one.
+    if (IsActive() && IsVisibleInTree())
         AttachToHUD();
     if (IsActive() && !m_Finished && !m_entryReported)
         ReportEntry();

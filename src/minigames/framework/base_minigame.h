@@ -119,6 +119,7 @@ public:
     virtual void DoPauseGame();
     void SkipGame();
     void EnsureInitialized();
+    // On entry into its map: a running game that is shown hands itself to the HUD.
     void EnterMinigame();
     void LeaveMinigame();
 

@@ -312,6 +312,40 @@ TEST(BaseMinigameEditorTest, InTheEditorStartDoesNothingNotEvenTheInitialisation
     editor->Shutdown();
 }
 
+// A map that holds several games shows one at a time: on entry a running game that is put away (hidden)
+// keeps running but leaves the HUD to the shown one, whichever of them enters last.
+TEST_F(BaseMinigameTest, OnEntryOnlyTheShownRunningGameTakesTheHud)
+{
+    auto shown = MakeGame("Shown");
+    for (bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst);
+        game->StartGame();
+        shown->StartGame();
+        game->Leave();
+        shown->Leave();
+        ASSERT_FALSE(hud->GetMinigame());
+        game->SetVisible(false);
+        if (shownFirst) {
+            shown->Enter();
+            game->Enter();
+        } else {
+            game->Enter();
+            shown->Enter();
+        }
+        EXPECT_TRUE(shown->IsShownByHUD());
+        EXPECT_FALSE(game->IsShownByHUD());
+        EXPECT_TRUE(game->IsActive()) << "the game put away keeps running";
+        // Shown again, it takes the HUD at its next entry.
+        shown->Leave();
+        game->SetVisible(true);
+        shown->SetVisible(false);
+        game->Enter();
+        EXPECT_TRUE(game->IsShownByHUD());
+        game->Leave();
+        shown->SetVisible(true);
+    }
+}
+
 TEST_F(BaseMinigameTest, TheHelpTextAsksForTheHelpFontOfTheContentPart)
 {
     struct Case {

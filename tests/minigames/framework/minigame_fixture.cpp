@@ -2,27 +2,18 @@
 // recorder and the map copies.
 #include "minigame_fixture.h"
 
-#include "audio/register_audio.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
-#include "effects/register_effects.h"
+#include "game/game_fixture.h"
 #include "game/hud/hud.h"
-#include "game/register_game.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy_services.h"
-#include "hierarchy/register_hierarchy.h"
-#include "input/register_input.h"
-#include "logic/register_logic.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/register_minigames.h"
-#include "project/register_project.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
-#include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
-#include "scenario/register_scenario.h"
 #include "support/test_engine.h"
-#include "widgets/register_widgets.h"
 
 #include <cstdlib>
 
@@ -74,16 +65,7 @@ std::vector<std::string>& EventLog()
 bool ClassesReady()
 {
     static const bool ready = [] {
-        RegisterReflectionClasses();
-        RegisterHierarchyClasses();
-        RegisterInputClasses();
-        RegisterAudioClasses();
-        RegisterWidgetsClasses();
-        RegisterScenarioClasses();
-        RegisterLogicClasses();
-        RegisterProjectClasses();
-        RegisterEffectsClasses();
-        RegisterGameClasses();
+        GameTest::RegisterClassesUpToGame();
         RegisterMinigamesClasses();
         CTestMinigame::GetStaticClass();
         CMgLogAction::GetStaticClass();

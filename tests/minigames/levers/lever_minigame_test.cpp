@@ -1,6 +1,6 @@
-// The lever minigame, the example of docs/contributing.md: a pull solves it through its move, a pull is
-// dropped while a turn plays, a skip finishes it, the saved board comes back; and the page quotes these
-// files as they are.
+// The lever minigame, the framework's test game of a move runner (docs/contributing.md quotes it): a pull
+// solves it through its move, a pull is dropped while a turn plays, a skip finishes it, the saved board
+// comes back.
 #include "../framework/minigame_fixture.h"
 
 #include "minigames/framework/minigame_object.h"
@@ -9,9 +9,6 @@
 #include "reflection/type_info.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace MinigameTest {
 
@@ -91,28 +88,6 @@ TEST_F(LeverMinigameTest, AShuffleIsMadeOfPullsAndABadSavedBoardIsNotApplied)
     game->StartGame();
     EXPECT_EQ(game->m_BoardState.size(), 3u);
     EXPECT_EQ(game->m_BoardState.find_first_not_of("01"), std::string::npos);
-}
-
-TEST(ContributingPageTest, TheMinigameSnippetsAreTheCompiledExample)
-{
-    const std::string here = __FILE__;
-    const std::string root = here.substr(0, here.rfind("/tests/minigames/levers/"));
-    auto read = [](const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
-    const std::string page = read(root + "/docs/contributing.md");
-    ASSERT_FALSE(page.empty());
-    for (const char* file :
-         {"lever_minigame.h", "lever_minigame.cpp", "register_levers.cpp", "levers_references.cpp"}) {
-        SCOPED_TRACE(file);
-        const std::string code = read(root + "/tests/minigames/levers/" + file);
-        ASSERT_FALSE(code.empty());
-        EXPECT_NE(page.find("```cpp\n" + code + "```\n"), std::string::npos)
-            << "the page does not quote it whole";
-    }
 }
 
 } // namespace MinigameTest

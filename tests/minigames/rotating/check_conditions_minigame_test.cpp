@@ -34,51 +34,47 @@ std::string ConditionsMap(bool allMustHold)
                       Property("Checkbox", ConditionGuid(10))) +
                    Object("Conditions_right", "CIsCheckboxCheckedCondition", ConditionGuid(4),
                           Property("Checkbox", ConditionGuid(11))) +
-                   Object("OnFinished_log", "CMgLogAction", ConditionGuid(5), "") +
-                   Object("OnSkipped_log", "CMgLogAction", ConditionGuid(6), ""));
+                   EventLogs(kConditions, 5, {"OnFinished", "OnSkipped"}));
     return Map(Object("Board", "CHierarchyRoot", ConditionGuid(1), "",
                       game + Object("Left", "CCheckbox", ConditionGuid(10), SquareAt(100, 200)) +
                           Object("Right", "CCheckbox", ConditionGuid(11), SquareAt(300, 200))));
 }
 
-const vec2 kLeftBox{100.0f, 200.0f};
-const vec2 kRightBox{300.0f, 200.0f};
-
 } // namespace
 
-class CheckConditionsTest : public RotatingBoardTest {
+class CheckConditionsTest : public MinigameKit {
 protected:
     std::shared_ptr<CCheckConditionsMinigame> game;
 
-    void Open(const std::string& text)
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
-        Load(text);
+        Load(saved, form);
         game = Find<CCheckConditionsMinigame>("Board.Game");
         ASSERT_TRUE(game);
-        map->Activate();
-        game->StartGame();
-        Frame();
+        Start(game);
     }
-    bool Checked(const char* box) { return Find<CCheckbox>(std::string("Board.") + box)->IsChecked(); }
+    std::shared_ptr<CCheckbox> Box(const char* name) { return Find<CCheckbox>(std::string("Board.") + name); }
+    bool Checked(const char* name) { return Box(name)->IsChecked(); }
+    std::string Board() { return std::string(Checked("Left") ? "1" : "0") + (Checked("Right") ? "1" : "0"); }
 };
 
 TEST_F(CheckConditionsTest, TapsThatMeetEveryConditionFinishIt)
 {
     Open(ConditionsMap(true));
     EXPECT_TRUE(game->AllConditionsMustHold());
-    Tap(kLeftBox);
+    Tap(Box("Left"));
     ASSERT_TRUE(Checked("Left"));
     EXPECT_FALSE(game->IsFinished()); // one of two
-    Tap(kRightBox);
+    Tap(Box("Right"));
     EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
-    EXPECT_EQ(Logged("OnSkipped_log"), 0);
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
 TEST_F(CheckConditionsTest, WithAnyConditionEnoughOneTapFinishesIt)
 {
     Open(ConditionsMap(false));
-    Tap(kRightBox);
+    Tap(Box("Right"));
     EXPECT_TRUE(game->IsFinished());
     EXPECT_FALSE(Checked("Left"));
 }
@@ -86,19 +82,15 @@ TEST_F(CheckConditionsTest, WithAnyConditionEnoughOneTapFinishesIt)
 TEST_F(CheckConditionsTest, ASkipFinishesItAlthoughItsConditionsDoNotHold)
 {
     Open(ConditionsMap(true));
-    game->SkipGame();
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_FALSE(game->IsActive());
-    EXPECT_EQ(Logged("OnSkipped_log"), 1);
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
+    ExpectSolvedAfterSkip(game, nullptr);
 }
 
 TEST_F(CheckConditionsTest, APausedGameWeighsNoConditionsAndResumesOnTheSameBoard)
 {
     Open(ConditionsMap(true));
-    Tap(kLeftBox);
+    Tap(Box("Left"));
     game->PauseGame();
-    Tap(kRightBox);
+    Tap(Box("Right"));
     EXPECT_FALSE(game->IsFinished());
     game->StartGame();
     EXPECT_TRUE(Checked("Left") && Checked("Right"));
@@ -109,14 +101,13 @@ TEST_F(CheckConditionsTest, APausedGameWeighsNoConditionsAndResumesOnTheSameBoar
 TEST_F(CheckConditionsTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
 {
     Open(ConditionsMap(true));
-    Tap(kLeftBox);
-    const std::string saved = SaveMapXml(map);
-    Close();
-    Open(saved);
+    Tap(Box("Left"));
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     EXPECT_TRUE(game->AllConditionsMustHold());
-    EXPECT_TRUE(Checked("Left"));
+    EXPECT_EQ(Board(), "10");
     EXPECT_FALSE(game->IsFinished());
-    Tap(kRightBox);
+    Tap(Box("Right"));
     EXPECT_TRUE(game->IsFinished());
 }
 

@@ -5,6 +5,7 @@
 #include "rotating_board.h"
 
 #include "minigames/rotating/rotate_two_parts_minigame.h"
+#include "widgets/button.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ std::string PartsGuid(int n)
 std::string PartsButton(const std::string& name, int id, int x, const char* function)
 {
     return Object(name, "CButton", PartsGuid(id), SquareAt(x, 500),
-                  Object("OnClick_call", "CCallFunctionAction", PartsGuid(id + 1),
-                         Property("Object", PartsGuid(2)) + Property("Function", function)));
+                  OnClickCalls(PartsGuid(id + 1), PartsGuid(2), function));
 }
 
 // One piece a group (left and right, yellow and blue), and a button a command.
@@ -38,46 +38,38 @@ std::string PartsMap()
     auto part = [](const std::string& name, int id, int x, int y) {
         return Object(name, "CRotatingPart", PartsGuid(id), SquareAt(x, y));
     };
-    return Map(Object("Board", "CHierarchyRoot", PartsGuid(1), "",
-                      Object("Game", "CRotateTwoPartsMinigame", PartsGuid(2),
-                             Property("Right Yellow Correct Rotation", "90") +
-                                 Property("Left Blue Correct Rotation", "45") +
-                                 Property("Rotate Right Clockwise", "0"),
-                             part("LeftYellow", 10, 100, 100) + part("RightYellow", 11, 300, 100) +
-                                 part("LeftBlue", 12, 100, 300) + part("RightBlue", 13, 300, 300) +
-                                 PartsButton("Left", 20, 100, "RotateLeftPart") +
-                                 PartsButton("Right", 22, 300, "RotateRightPart") +
-                                 PartsButton("Yellow", 24, 500, "SetStateYellow") +
-                                 PartsButton("Blue", 26, 700, "SetStateBlue") +
-                                 PartsButton("Both", 28, 900, "SetStateBoth") +
-                                 Object("OnFinished_log", "CMgLogAction", PartsGuid(3), "") +
-                                 Object("OnSkipped_log", "CMgLogAction", PartsGuid(4), "") +
-                                 Object("OnYellowSolved_log", "CMgLogAction", PartsGuid(5), "") +
-                                 Object("OnBlueSolved_log", "CMgLogAction", PartsGuid(6), ""))));
+    return Map(Object(
+        "Board", "CHierarchyRoot", PartsGuid(1), "",
+        Object("Game", "CRotateTwoPartsMinigame", PartsGuid(2),
+               Property("Right Yellow Correct Rotation", "90") +
+                   Property("Left Blue Correct Rotation", "45") + Property("Rotate Right Clockwise", "0"),
+               part("LeftYellow", 10, 100, 100) + part("RightYellow", 11, 300, 100) +
+                   part("LeftBlue", 12, 100, 300) + part("RightBlue", 13, 300, 300) +
+                   PartsButton("Left", 20, 100, "RotateLeftPart") +
+                   PartsButton("Right", 22, 300, "RotateRightPart") +
+                   PartsButton("Yellow", 24, 500, "SetStateYellow") +
+                   PartsButton("Blue", 26, 700, "SetStateBlue") +
+                   PartsButton("Both", 28, 900, "SetStateBoth") +
+                   EventLogs(kTwoParts, 3, {"OnFinished", "OnSkipped", "OnYellowSolved", "OnBlueSolved"}))));
 }
-
-const vec2 kLeftSide{100.0f, 500.0f};
-const vec2 kRightSide{300.0f, 500.0f};
-const vec2 kYellowState{500.0f, 500.0f};
-const vec2 kBlueState{700.0f, 500.0f};
 
 } // namespace
 
-class RotateTwoPartsTest : public RotatingBoardTest {
+class RotateTwoPartsTest : public MinigameKit {
 protected:
     std::shared_ptr<CRotateTwoPartsMinigame> game;
     std::shared_ptr<CRotatingPart> leftYellow, rightYellow, leftBlue, rightBlue;
 
     void SetUp() override
     {
-        RotatingBoardTest::SetUp();
-        srand(7);
+        MinigameKit::SetUp();
+        Seed(7);
         Open(PartsMap());
     }
     // Loads the map, fills the four lists when the map does not and starts the game.
-    void Open(const std::string& text)
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
-        Load(text);
+        Load(saved, form);
         game = Find<CRotateTwoPartsMinigame>("Board.Game");
         leftYellow = Find<CRotatingPart>("Board.Game.LeftYellow");
         rightYellow = Find<CRotatingPart>("Board.Game.RightYellow");
@@ -90,26 +82,29 @@ protected:
             game->m_LeftBlueParts.emplace_back(leftBlue);
             game->m_RightBlueParts.emplace_back(rightBlue);
         }
-        map->Activate();
-        game->StartGame();
-        Frame();
+        Start(game);
     }
     void UntilIdle()
     {
-        RotatingBoardTest::UntilIdle([this] {
+        MinigameKit::UntilIdle([this] {
             return !leftYellow->IsTurning() && !rightYellow->IsTurning() && !leftBlue->IsTurning() &&
                    !rightBlue->IsTurning();
         });
     }
     // Taps the side's button until the piece shows its correct angle (at most a full turn).
-    void TurnUntilCorrect(const vec2& side, const std::shared_ptr<CRotatingPart>& part)
+    void TurnUntilCorrect(const char* side, const std::shared_ptr<CRotatingPart>& part)
     {
         for (int i = 0; i < 8 && part->m_CurrentAngle != part->m_CorrectAngle; ++i) {
-            Tap(side);
+            Tap(Command(side));
             EXPECT_TRUE(part->IsTurning());
             UntilIdle();
         }
         EXPECT_EQ(part->m_CurrentAngle, part->m_CorrectAngle);
+    }
+    // The button of a side command or a state.
+    std::shared_ptr<CButton> Command(const char* name)
+    {
+        return Find<CButton>(std::string("Board.Game.") + name);
     }
     std::string Angles() const
     {
@@ -131,54 +126,50 @@ TEST_F(RotateTwoPartsTest, TheDealAvoidsEachGroupsCorrectAngleAndTapsSolveBothCo
 
     // In the state "both" one command turns a side's yellow and blue pieces together.
     const int yellowBefore = leftYellow->m_CurrentAngle, blueBefore = leftBlue->m_CurrentAngle;
-    Tap(kLeftSide);
+    Tap(Command("Left"));
     EXPECT_TRUE(leftYellow->IsTurning() && leftBlue->IsTurning());
     EXPECT_FALSE(rightYellow->IsTurning());
-    Tap(kLeftSide); // dropped: the turn runs on
+    Tap(Command("Left")); // dropped: the turn runs on
     UntilIdle();
     EXPECT_EQ(leftYellow->m_CurrentAngle, (yellowBefore + 45) % 360);
     EXPECT_EQ(leftBlue->m_CurrentAngle, (blueBefore + 45) % 360);
 
-    Tap(kYellowState);
+    Tap(Command("Yellow"));
     EXPECT_EQ(game->m_CurrentState, CRotateTwoPartsMinigame::kStateYellow);
     EXPECT_FALSE(leftBlue->IsVisible());
-    TurnUntilCorrect(kLeftSide, leftYellow);
-    TurnUntilCorrect(kRightSide, rightYellow); // the right side turns counter-clockwise
+    TurnUntilCorrect("Left", leftYellow);
+    TurnUntilCorrect("Right", rightYellow); // the right side turns counter-clockwise
     EXPECT_TRUE(game->m_YellowCorrect);
-    EXPECT_EQ(Logged("OnYellowSolved_log"), 1);
+    EXPECT_EQ(Raised("OnYellowSolved"), 1);
     EXPECT_FALSE(game->IsFinished());
 
-    Tap(kBlueState);
-    TurnUntilCorrect(kLeftSide, leftBlue);
-    TurnUntilCorrect(kRightSide, rightBlue);
+    Tap(Command("Blue"));
+    TurnUntilCorrect("Left", leftBlue);
+    TurnUntilCorrect("Right", rightBlue);
     EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnBlueSolved_log"), 1);
-    EXPECT_EQ(Logged("OnYellowSolved_log"), 1);
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
-    EXPECT_EQ(Logged("OnSkipped_log"), 0);
+    EXPECT_EQ(Raised("OnBlueSolved"), 1);
+    EXPECT_EQ(Raised("OnYellowSolved"), 1);
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
 TEST_F(RotateTwoPartsTest, ASkipDuringATurnPutsEveryPieceOnItsCorrectAngleAndFinishes)
 {
-    Tap(kRightSide);
+    Tap(Command("Right"));
     ASSERT_TRUE(rightYellow->IsTurning());
-    game->SkipGame();
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Angles(), "0 90 45 0 ");
+    ExpectSolvedAfterSkip(game, [this] { return Angles() == "0 90 45 0 "; });
     EXPECT_FALSE(rightYellow->IsTurning());
     EXPECT_TRUE(game->m_YellowCorrect && game->m_BlueCorrect);
-    EXPECT_EQ(Logged("OnSkipped_log"), 1);
-    EXPECT_EQ(Logged("OnYellowSolved_log"), 0);
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
+    EXPECT_EQ(Raised("OnYellowSolved"), 0);
 }
 
 TEST_F(RotateTwoPartsTest, APauseAndAResumeKeepTheBoard)
 {
-    Tap(kLeftSide);
+    Tap(Command("Left"));
     UntilIdle();
     const std::string board = Angles();
     game->PauseGame();
-    Tap(kRightSide); // a paused game turns nothing
+    Tap(Command("Right")); // a paused game turns nothing
     EXPECT_FALSE(rightYellow->IsTurning());
     game->StartGame();
     EXPECT_EQ(Angles(), board);
@@ -186,21 +177,21 @@ TEST_F(RotateTwoPartsTest, APauseAndAResumeKeepTheBoard)
 
 TEST_F(RotateTwoPartsTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithoutANewDeal)
 {
-    Tap(kYellowState);
-    TurnUntilCorrect(kLeftSide, leftYellow);
-    TurnUntilCorrect(kRightSide, rightYellow);
-    const std::string board = Angles();
-    const std::string saved = SaveMapXml(map);
-    Close();
-    srand(99);
-    Open(saved);
-    EXPECT_EQ(Angles(), board);
+    Tap(Command("Yellow"));
+    TurnUntilCorrect("Left", leftYellow);
+    TurnUntilCorrect("Right", rightYellow);
+    // Loaded on another seed: a new deal would show.
+    ExpectBoardSurvivesSaveAndLoad([this] { return Angles(); },
+                                   [this](const std::string& saved, SaveForm form) {
+                                       Seed(99);
+                                       Open(saved, form);
+                                   });
     EXPECT_TRUE(game->m_YellowCorrect);
     EXPECT_EQ(game->m_CurrentState, CRotateTwoPartsMinigame::kStateYellow);
     ASSERT_EQ(game->m_LeftBlueParts.size(), 1u);
-    Tap(kBlueState);
-    TurnUntilCorrect(kLeftSide, leftBlue);
-    TurnUntilCorrect(kRightSide, rightBlue);
+    Tap(Command("Blue"));
+    TurnUntilCorrect("Left", leftBlue);
+    TurnUntilCorrect("Right", rightBlue);
     EXPECT_TRUE(game->IsFinished());
 }
 

@@ -8,6 +8,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
 #include "support/log_counter.h"
+#include "widgets/button.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,6 @@ std::string FieldGuid(int n)
     return Guid(kFields, n);
 }
 
-std::string FieldsCall(const std::string& guid, const std::string& target, const std::string& function)
-{
-    return Object("OnClick_call", "CCallFunctionAction", guid,
-                  Property("Object", target) + Property("Function", function));
-}
-
 // Two fields, each under the game with its lock button below it, and the check button.
 std::string FieldsMap()
 {
@@ -44,7 +39,7 @@ std::string FieldsMap()
                           Property("Correct texture number", correct) +
                           Property("Button to lock", FieldGuid(id + 1))) +
                Object(name + "Button", "CLockButton", FieldGuid(id + 1), SquareAt(x, 300),
-                      FieldsCall(FieldGuid(id + 2), FieldGuid(id), "StartRotation"));
+                      OnClickCalls(FieldGuid(id + 2), FieldGuid(id), "StartRotation"));
     };
     const std::string game =
         Object("Game", "CRotatingFieldsMinigame", FieldGuid(2),
@@ -52,33 +47,27 @@ std::string FieldsMap()
                    Property("Check Button", FieldGuid(30)),
                field("A", 10, 100, "1", "0") + field("B", 20, 300, "0", "1") +
                    Object("Check", "CButton", FieldGuid(30), SquareAt(500, 300),
-                          FieldsCall(FieldGuid(31), FieldGuid(2), "CheckSolution")) +
-                   Object("OnFinished_log", "CMgLogAction", FieldGuid(3), "") +
-                   Object("OnSkipped_log", "CMgLogAction", FieldGuid(4), "") +
-                   Object("OnWrongSolution_log", "CMgLogAction", FieldGuid(5), ""));
+                          OnClickCalls(FieldGuid(31), FieldGuid(2), "CheckSolution")) +
+                   EventLogs(kFields, 3, {"OnFinished", "OnSkipped", "OnWrongSolution"}));
     return Map(Object("Board", "CHierarchyRoot", FieldGuid(1), "", game));
 }
 
-const vec2 kFieldButtonA{100.0f, 300.0f};
-const vec2 kFieldButtonB{300.0f, 300.0f};
-const vec2 kCheckButton{500.0f, 300.0f};
-
 } // namespace
 
-class RotatingFieldsTest : public RotatingBoardTest {
+class RotatingFieldsTest : public MinigameKit {
 protected:
     std::shared_ptr<CRotatingFieldsMinigame> game;
     std::shared_ptr<CRotatingField> a, b;
 
     void SetUp() override
     {
-        RotatingBoardTest::SetUp();
+        MinigameKit::SetUp();
         Open(FieldsMap());
     }
     // Loads the map, gives the fields their pictures when they have none and starts the game.
-    void Open(const std::string& text)
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
-        Load(text);
+        Load(saved, form);
         game = Find<CRotatingFieldsMinigame>("Board.Game");
         a = Field("A");
         b = Field("B");
@@ -87,9 +76,7 @@ protected:
             a->m_Textures = {"a0.png", "a1.png", "a2.png"};
         if (b->m_Textures.empty())
             b->m_Textures = {"b0.png", "b1.png"};
-        map->Activate();
-        game->StartGame();
-        Frame();
+        Start(game);
     }
     std::shared_ptr<CRotatingField> Field(const std::string& name)
     {
@@ -101,49 +88,55 @@ protected:
     }
     void UntilIdle()
     {
-        RotatingBoardTest::UntilIdle([this] { return !a->IsTurning() && !b->IsTurning(); });
+        MinigameKit::UntilIdle([this] { return !a->IsTurning() && !b->IsTurning(); });
+    }
+    std::shared_ptr<CButton> CheckButton() { return Find<CButton>("Board.Game.Check"); }
+    // The pictures the fields rest on.
+    std::string Board() const
+    {
+        return std::to_string(a->m_StartTextureNumber) + " " + std::to_string(b->m_StartTextureNumber);
     }
 };
 
 TEST_F(RotatingFieldsTest, TapsOnTheButtonsTurnTheFieldsAndTheCheckFinishesTheSolvedBoard)
 {
-    Tap(kFieldButtonB);
+    Tap(Button("B"));
     EXPECT_TRUE(b->IsTurning());
     EXPECT_TRUE(Button("B")->GetNoInput());
-    Tap(kFieldButtonB); // the locked button takes no input: one turn only
+    Tap(Button("B")); // the locked button takes no input: one turn only
     UntilIdle();
     EXPECT_EQ(b->m_StartTextureNumber, 1u);
     EXPECT_FALSE(Button("B")->GetNoInput());
 
-    Tap(kCheckButton); // A still shows a wrong picture
-    EXPECT_EQ(Logged("OnWrongSolution_log"), 1);
+    Tap(CheckButton()); // A still shows a wrong picture
+    EXPECT_EQ(Raised("OnWrongSolution"), 1);
     EXPECT_FALSE(game->IsFinished());
 
-    Tap(kFieldButtonA);
+    Tap(Button("A"));
     UntilIdle();
     EXPECT_EQ(a->m_StartTextureNumber, 2u);
-    Tap(kFieldButtonA);
-    Tap(kCheckButton); // A still turns onto its correct picture: not yet
-    EXPECT_EQ(Logged("OnWrongSolution_log"), 2);
+    Tap(Button("A"));
+    Tap(CheckButton()); // A still turns onto its correct picture: not yet
+    EXPECT_EQ(Raised("OnWrongSolution"), 2);
     UntilIdle();
     EXPECT_EQ(a->m_StartTextureNumber, 0u); // past the last picture back to the first
-    Tap(kCheckButton);
+    Tap(CheckButton());
     EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
-    EXPECT_EQ(Logged("OnSkipped_log"), 0);
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
     // A finished game turns nothing more.
-    Tap(kFieldButtonB);
+    Tap(Button("B"));
     EXPECT_FALSE(b->IsTurning());
 }
 
 TEST_F(RotatingFieldsTest, ASkipDuringATurnPutsEveryFieldOnItsCorrectPictureAndFinishes)
 {
-    Tap(kFieldButtonA);
+    Tap(Button("A"));
     ASSERT_TRUE(a->IsTurning());
-    game->SkipGame();
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnSkipped_log"), 1);
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
+    ExpectSolvedAfterSkip(game, [this] {
+        return a->m_StartTextureNumber == a->m_CorrectTextureNumber &&
+               b->m_StartTextureNumber == b->m_CorrectTextureNumber;
+    });
     for (const auto& field : {a, b}) {
         EXPECT_FALSE(field->IsTurning());
         EXPECT_EQ(field->m_StartTextureNumber, field->m_CorrectTextureNumber);
@@ -156,40 +149,38 @@ TEST_F(RotatingFieldsTest, ASkipDuringATurnPutsEveryFieldOnItsCorrectPictureAndF
 
 TEST_F(RotatingFieldsTest, APauseAndAResumeKeepTheBoard)
 {
-    Tap(kFieldButtonB);
+    Tap(Button("B"));
     UntilIdle();
     game->PauseGame();
-    Tap(kFieldButtonA); // a paused game turns nothing
+    Tap(Button("A")); // a paused game turns nothing
     EXPECT_FALSE(a->IsTurning());
     game->StartGame();
     EXPECT_TRUE(game->IsActive());
     EXPECT_EQ(a->m_StartTextureNumber, 1u);
     EXPECT_EQ(b->m_StartTextureNumber, 1u);
-    Tap(kFieldButtonA);
+    Tap(Button("A"));
     EXPECT_TRUE(a->IsTurning());
 }
 
 TEST_F(RotatingFieldsTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithItsButtonsReleased)
 {
-    Tap(kFieldButtonA);
+    Tap(Button("A"));
     UntilIdle();
-    Tap(kFieldButtonB); // saved while B turns: its button is locked in the saved map
+    Tap(Button("B")); // saved while B turns: its button is locked in the saved map
     ASSERT_TRUE(Button("B")->GetNoInput());
-    const std::string saved = SaveMapXml(map);
-    Close();
-    Open(saved);
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     EXPECT_TRUE(game->m_LoadedFromSave);
-    EXPECT_EQ(a->m_StartTextureNumber, 2u);
-    EXPECT_EQ(b->m_StartTextureNumber, 0u);
+    EXPECT_EQ(Board(), "2 0");
     EXPECT_EQ(a->m_Textures.size(), 3u);
     EXPECT_FALSE(b->IsTurning());
     EXPECT_FALSE(Button("B")->GetNoInput());
     // The loaded board plays on to its end.
-    Tap(kFieldButtonA);
+    Tap(Button("A"));
     UntilIdle();
-    Tap(kFieldButtonB);
+    Tap(Button("B"));
     UntilIdle();
-    Tap(kCheckButton);
+    Tap(CheckButton());
     EXPECT_TRUE(game->IsFinished());
 }
 

@@ -38,30 +38,25 @@ std::string TogglesMap()
     return Map(Object("Board", "CHierarchyRoot", ToggleGuid(1), "",
                       Object("Game", "CToggleLinkedButtonsMinigame", ToggleGuid(2), "",
                              ToggleAt("A", 10, 100) + ToggleAt("B", 11, 300) + ToggleAt("C", 12, 500) +
-                                 Object("OnFinished_log", "CMgLogAction", ToggleGuid(3), "") +
-                                 Object("OnSkipped_log", "CMgLogAction", ToggleGuid(4), ""))));
+                                 EventLogs(kToggles, 3, {"OnFinished", "OnSkipped"}))));
 }
-
-const vec2 kToggleA{100.0f, 200.0f};
-const vec2 kToggleB{300.0f, 200.0f};
-const vec2 kToggleC{500.0f, 200.0f};
 
 } // namespace
 
-class ToggleLinkedButtonsTest : public RotatingBoardTest {
+class ToggleLinkedButtonsTest : public MinigameKit {
 protected:
     std::shared_ptr<CToggleLinkedButtonsMinigame> game;
     std::shared_ptr<CLinkedToggleButton> a, b, c;
 
     void SetUp() override
     {
-        RotatingBoardTest::SetUp();
+        MinigameKit::SetUp();
         Open(TogglesMap());
     }
     // Loads the map, links the buttons when the map does not and starts the game.
-    void Open(const std::string& text)
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
-        Load(text);
+        Load(saved, form);
         game = Find<CToggleLinkedButtonsMinigame>("Board.Game");
         a = Find<CLinkedToggleButton>("Board.Game.A");
         b = Find<CLinkedToggleButton>("Board.Game.B");
@@ -71,9 +66,7 @@ protected:
             a->m_ConnectedButtons.emplace_back(b);
             b->m_ConnectedButtons.emplace_back(c);
         }
-        map->Activate();
-        game->StartGame();
-        Frame();
+        Start(game);
     }
     std::string Board() const
     {
@@ -86,59 +79,54 @@ protected:
 
 TEST_F(ToggleLinkedButtonsTest, TapsTurnTheLinkedButtonsOverAndTheMoveThatLightsAllFinishes)
 {
-    Tap(kToggleB);
+    Tap(b);
     EXPECT_EQ(Board(), "011"); // B and the one on its list
-    Tap(kToggleC);
+    Tap(c);
     EXPECT_EQ(Board(), "010"); // C lists nobody: one way only
-    Tap(kToggleA);
+    Tap(a);
     EXPECT_EQ(Board(), "100");
     EXPECT_FALSE(game->IsFinished());
-    Tap(kToggleB);
+    Tap(b);
     EXPECT_EQ(Board(), "111");
     EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
-    EXPECT_EQ(Logged("OnSkipped_log"), 0);
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
     ASSERT_TRUE(a->GetSkinImage(CButton::SKIN_DOWN));
     EXPECT_TRUE(a->GetSkinImage(CButton::SKIN_DOWN)->IsVisible());
-    Tap(kToggleA); // a finished game changes nothing
+    Tap(a); // a finished game changes nothing
     EXPECT_EQ(Board(), "111");
 }
 
 TEST_F(ToggleLinkedButtonsTest, ASkipTurnsEveryButtonOnAndFinishes)
 {
-    Tap(kToggleC);
-    game->SkipGame();
-    EXPECT_EQ(Board(), "111");
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Logged("OnSkipped_log"), 1);
-    EXPECT_EQ(Logged("OnFinished_log"), 1);
+    Tap(c);
+    ExpectSolvedAfterSkip(game, [this] { return Board() == "111"; });
 }
 
 TEST_F(ToggleLinkedButtonsTest, APausedGameIgnoresTapsAndResumesOnTheSameBoard)
 {
-    Tap(kToggleA);
+    Tap(a);
     game->PauseGame();
-    Tap(kToggleC);
+    Tap(c);
     EXPECT_EQ(Board(), "110");
     game->StartGame();
     EXPECT_EQ(Board(), "110");
-    Tap(kToggleC);
+    Tap(c);
     EXPECT_TRUE(game->IsFinished());
 }
 
 TEST_F(ToggleLinkedButtonsTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithItsLinks)
 {
-    Tap(kToggleA);
-    const std::string saved = SaveMapXml(map);
-    Close();
-    Open(saved);
+    Tap(a);
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     EXPECT_EQ(Board(), "110");
     ASSERT_EQ(a->m_ConnectedButtons.size(), 1u);
     EXPECT_EQ(a->m_ConnectedButtons[0].Lock(), b);
-    Tap(kToggleB);
+    Tap(b);
     EXPECT_EQ(Board(), "101");
-    Tap(kToggleB);
-    Tap(kToggleC);
+    Tap(b);
+    Tap(c);
     EXPECT_TRUE(game->IsFinished());
 }
 

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+# Writes the demo's "Puzzles" page (demo/Game/maps/puzzles.zullmap), the small HUD of the puzzles
+# (demo/Game/maps/puzzles_hud.zullmap) and, through one module a collection (puzzles_<collection>.py
+# beside this script), each collection's map and pictures. The page lists every collection under its
+# heading and, for each, its games by name: a click on a game leads into its collection's map (a minigame
+# switcher), where that game is shown and started; a tick beside a game's name shows once the player has
+# solved it (the page asks the game's finished state on every entry, and the puzzles' content part keeps
+# it in the player's own save slot). Run it again after changing a puzzle; its output is committed.
+#
+# Adding a game: one entry in its collection module's GAMES list (its name, help line and board). Adding a
+# collection: one module with the same shape, one line in COLLECTIONS below, and its map's node in the
+# project's "Puzzles" content part.
+import os
+
+from make_art import OUT, mix, write_png
+
+import puzzles_rotating
+
+COLLECTIONS = [puzzles_rotating]
+
+MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
+
+# The keys of the page's objects and of the puzzles' HUD.
+PAGE_SCOPE = 7055
+HUD_SCOPE = 7057
+# The project's nodes: the main menu and the page.
+MAIN_MENU = "7000:1:1:0:0:0:0:0:0:0:2"
+PAGE_NODE = "7000:1:1:0:0:0:0:0:0:55:2"
+
+TEXT = "1:0.95:0.8:1"
+GOLD = "1:0.85:0.45:1"
+NONE = (0, 0, 0, 0)
+
+
+def key(scope, n):
+    return "%d:1:1:0:0:0:0:0:0:%d:%d" % (scope, n // 256, n % 256)
+
+
+def obj(name, cls, guid, props=(), children=""):
+    schema = ""
+    if props:
+        schema = "<SCHEMA>\n" + "".join('  <PROPERTY NAME="%s">%s</PROPERTY>\n' % (k, v) for k, v in props)
+        schema += "</SCHEMA>\n"
+    body = schema + children
+    if not body:
+        return '<OBJECT NAME="%s" CLASSNAME="%s" GUID="%s"/>\n' % (name, cls, guid)
+    inner = "".join("  " + line + "\n" for line in body.splitlines())
+    return '<OBJECT NAME="%s" CLASSNAME="%s" GUID="%s">\n%s</OBJECT>\n' % (name, cls, guid, inner)
+
+
+def label(name, guid, x, y, w, h, caption, font="Button", colour=TEXT, align=2):
+    return obj(name, "CLabel", guid,
+               [("Position", "%d:%d" % (x, y)), ("Width", w), ("Height", h), ("Color", colour),
+                ("No Input", 1), ("Font Name", font), ("Horizontal Align", align), ("Caption", caption),
+                ("Translate Text", 1)])
+
+
+def panel(name, guid, x, y, w, h, texture, extra=()):
+    return obj(name, "CPanel", guid,
+               [("Position", "%d:%d" % (x, y)), ("Width", w), ("Height", h), ("Texture Name", texture),
+                ("Alpha Blend Mode", 1)] + list(extra))
+
+
+def write_map(file_name, comment, body):
+    text = '<?xml version="1.0"?>\n<!-- ' + comment.strip() + " -->\n<HIERARCHY>\n"
+    text += "".join("  " + line + "\n" for line in body.splitlines())
+    text += "</HIERARCHY>\n"
+    with open(os.path.join(MAPS, file_name), "w") as f:
+        f.write(text)
+
+
+def fade_curtain(scope, first):
+    """The black curtain of a map's fades (as every location of the demo has), keys from first on."""
+    K = lambda n: key(scope, first + n)
+
+    def fader(name, n, direction, alpha_from, alpha_to):
+        keys = obj("Key", "CKeyColor", K(n + 2),
+                   [("Time Offset", 0), ("Blend Mode", 1), ("Color", "0:0:0:%d" % alpha_from)])
+        keys += obj("Key", "CKeyColor", K(n + 3),
+                    [("Time Offset", 0.4), ("Blend Mode", 1), ("Color", "0:0:0:%d" % alpha_to)])
+        track = obj("Track", "CTrack", K(n + 1), [("Object", K(0)), ("Property", "Color")], keys)
+        return obj(name, "CFaderScenario", K(n), [("Direction", direction), ("Type", 2)], track)
+
+    return obj("FadeCurtain", "CPanel", K(0),
+               [("Width", 1024), ("Height", 768), ("Color", "0:0:0:0"), ("No Input", 1),
+                ("Texture Name", "black.png"), ("Alpha Blend Mode", 1)],
+               fader("FadeOut", 1, 1, 0, 1) + fader("FadeIn", 5, 0, 1, 0))
+
+
+# ---- the page ----------------------------------------------------------------------------------------
+
+ROW_W, ROW_H = 420, 52
+
+
+def page_entry(collection, game, index, x, y):
+    """One game's line on the page: a minigame switcher into the collection's map that shows and starts
+    the game on its way in, with the game's name and its tick."""
+    # Each line has a block of 64 keys.
+    P = lambda n: key(PAGE_SCOPE, 1024 + (collection.INDEX * 32 + index) * 64 + n)
+    # On the way in: every other game of the map put away, this one shown and started.
+    moves = ""
+    for j, other in enumerate(collection.GAMES):
+        if j != index:
+            moves += obj("PutAway_" + other["name"], "CHideAction", P(16 + j), [("Target", other["holder"])])
+    moves += obj("Show", "CShowAction", P(3), [("Target", game["holder"])])
+    moves += obj("Start", "CStartMGAction", P(4), [("Minigame", game["game"])])
+    children = obj("OnMove", "CHierarchyObject", P(2), [], moves)
+    children += label("Name", P(5), 64, 12, ROW_W - 80, 32, game["title"], font="Comment", align=0)
+    children += panel("Tick", P(6), 12, 6, 40, 40, "puzzles_tick.png", [("Visible", 0), ("No Input", 1)])
+    return obj(game["name"], "CMinigameSwitcher", P(0),
+               [("Position", "%d:%d" % (x, y)), ("Width", ROW_W), ("Height", ROW_H),
+                ("Texture Name", "puzzles_row.png"), ("Alpha Blend Mode", 1), ("Target", collection.NODE),
+                ("Cursor", "Close Up"), ("Cursor Context Text", game["title"])],
+               children), P(6)
+
+
+def write_page():
+    entries = ""
+    ticks = ""
+    n = 0
+    for ci, collection in enumerate(COLLECTIONS):
+        # Two collections a column, each heading followed by its games.
+        x = 72 if ci % 2 == 0 else 532
+        y = 150 + (ci // 2) * 300
+        entries += label("Heading_" + collection.NAME, key(PAGE_SCOPE, 100 + ci), x, y, ROW_W, 40,
+                         collection.TITLE, colour=GOLD, align=0)
+        for gi, game in enumerate(collection.GAMES):
+            entry, tick = page_entry(collection, game, gi, x, y + 48 + gi * (ROW_H + 8))
+            entries += entry
+            # The tick shows on every entry once the game is solved.
+            cond = obj("Solved", "CMinigamePassedCondition", key(PAGE_SCOPE, 200 + 2 * n + 1),
+                       [("Minigame", game["game"])])
+            ticks += obj("Tick_" + game["name"], "CShowAction", key(PAGE_SCOPE, 200 + 2 * n), [("Target", tick)],
+                         obj("Conditions", "CHierarchyObject", key(PAGE_SCOPE, 600 + n), [], cond))
+            n += 1
+    location = obj("OnEnter", "CHierarchyObject", key(PAGE_SCOPE, 4), [], ticks)
+    location += panel("Board", key(PAGE_SCOPE, 5), 0, 0, 1024, 768, "puzzles_page.png", [("No Input", 1)])
+    location += label("Title", key(PAGE_SCOPE, 6), 112, 40, 800, 60, "PUZZLES_TITLE", font="Title", colour=GOLD)
+    location += entries
+    # The arrow in the bottom left corner leads back to the menu through the hidden switcher.
+    location += obj("BackSwitch", "CHierarchySwitcher", key(PAGE_SCOPE, 7),
+                    [("Visible", 0), ("No Input", 1), ("Target", MAIN_MENU)])
+    location += obj("Back", "CButton", key(PAGE_SCOPE, 8),
+                    [("Position", "24:680"), ("Width", 96), ("Height", 64), ("Texture Name (up)", "arrow.png"),
+                     ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Cursor", "Nav Back")],
+                    obj("OnClick_Back", "CSwitchAction", key(PAGE_SCOPE, 9), [("Target", key(PAGE_SCOPE, 7))]))
+    scene = obj("PuzzlesPage", "CLocation", key(PAGE_SCOPE, 3), [("Width", 1024), ("Height", 768)], location)
+    scene += fade_curtain(PAGE_SCOPE, 40)
+    body = obj("PuzzlesPage", "CHierarchyRoot", key(PAGE_SCOPE, 1), [],
+               obj("PuzzlesScene", "CScene2D", key(PAGE_SCOPE, 2), [("Scene Type", 0)], scene))
+    write_map("puzzles.zullmap", """The demo's "Puzzles" page, reached from the main menu's "Puzzles" button: under
+     the title, each collection of puzzles under its heading with its games by name. A click on a game (a
+     minigame switcher) leads into its collection's map, where the game is shown and started on the way in;
+     every other game of that map is put away. On every entry a tick shows beside each game the player has
+     solved (its minigame finished, kept in the player's save slot of the puzzles). The arrow in the bottom
+     left corner leads back to the menu. Written by demo/art/make_puzzles.py.""", body)
+
+
+# ---- the puzzles' HUD --------------------------------------------------------------------------------
+
+def write_hud():
+    H = lambda n: key(HUD_SCOPE, n)
+
+    def scenario(name, guid, tracks):
+        return obj(name, "CScenario", guid, [], tracks)
+
+    def track(name, guid, target, prop, keys):
+        return obj(name, "CTrack", guid, [("Object", target), ("Property", prop)], keys)
+
+    def keyv(name, guid, t, pos):
+        return obj(name, "CKeyVec2", guid, [("Time Offset", t), ("Blend Mode", 1), ("Position", pos)])
+
+    def keyc(name, guid, t, colour):
+        return obj(name, "CKeyColor", guid, [("Time Offset", t), ("Blend Mode", 1), ("Color", colour)])
+
+    def keyb(name, guid, t, state):
+        return obj(name, "CKeyBool", guid, [("Time Offset", t), ("State", state)])
+
+    s = ""
+    s += obj("HeroRemark", "CComment", H(20),
+             [("Visible", 0), ("No Input", 1), ("Position", "112:590"), ("Width", 800), ("Height", 84),
+              ("Texture Name", "bubble.png"), ("Alpha Blend Mode", 1), ("Comment Text Label", H(21)),
+              ("Comment Type", "Minor")],
+             obj("RemarkText", "CLabel", H(21),
+                 [("Position", "24:14"), ("Width", 752), ("Height", 60), ("Color", TEXT), ("No Input", 1),
+                  ("Font Name", "Comment"), ("Horizontal Align", 2), ("Translate Text", 1)]))
+    s += obj("HintSystem", "CHintSystem", H(30),
+             [("Hint button", H(31)), ("Recharge hint scenario", H(40)), ("Hint load time", 3),
+              ("Hint advanced load time", 6), ("Hint expert load time", 10), ("Comment show time", 4)])
+    s += obj("HintButton", "CButton", H(31),
+             [("Position", "872:16"), ("Width", 64), ("Height", 64), ("Texture Name (up)", "hint_button.png"),
+              ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1)],
+             obj("Shade", "CPanel", H(32),
+                 [("No Input", 1), ("Width", 64), ("Height", 64), ("Color", "0:0:0:0"),
+                  ("Texture Name", "black.png"), ("Alpha Blend Mode", 1)]) +
+             obj("Meter", "CPanel", H(33),
+                 [("Visible", 0), ("No Input", 1), ("Position", "0:66"), ("Width", 64), ("Height", 8),
+                  ("Texture Name", "hint_meter.png"), ("Alpha Blend Mode", 1)]))
+    s += scenario("HintRecharge", H(40),
+                  track("MeterShown", H(41), H(33), "Visible", keyb("Key1", H(42), 0, 1) + keyb("Key2", H(43), 1, 0)) +
+                  track("MeterFill", H(44), H(33), "Scale", keyv("Key1", H(45), 0, "0:1") + keyv("Key2", H(46), 1, "1:1")) +
+                  track("ShadeFade", H(47), H(32), "Color",
+                        keyc("Key1", H(48), 0, "0:0:0:0.65") + keyc("Key2", H(49), 1, "0:0:0:0")))
+    s += obj("MinigameControls", "CWidget", H(50),
+             [("Visible", 0), ("Position", "20:20"), ("Width", 0), ("Height", 0), ("No Input", 1)],
+             obj("Skip", "CButton", H(51),
+                 [("Width", 120), ("Height", 40), ("Texture Name (up)", "mg_skip.png"), ("Alpha Blend Mode", 1),
+                  ("Plays mechanics sounds", 1)],
+                 label("SkipText", H(52), 6, 8, 92, 24, "MG_SKIP", font="CursorContext", colour="1:0.9:0.6:1")) +
+             obj("Charge", "CPanel", H(53),
+                 [("No Input", 1), ("Position", "0:44"), ("Width", 120), ("Height", 8), ("Scale", "0:1"),
+                  ("Texture Name", "mg_skip_meter.png"), ("Alpha Blend Mode", 1)]))
+    s += scenario("MinigameSkipCharging", H(54),
+                  track("ChargeFill", H(55), H(53), "Scale", keyv("Key1", H(56), 0, "0:1") + keyv("Key2", H(57), 1, "1:1")))
+    s += obj("MinigameHelp", "CLabel", H(58),
+             [("Position", "162:28"), ("Width", 680), ("Height", 32), ("Color", "1:0.95:0.8:0"), ("No Input", 1),
+              ("Font Name", "Comment"), ("Horizontal Align", 2), ("Translate Text", 1)])
+    s += scenario("MinigameHelpShowing", H(59),
+                  track("HelpFade", H(60), H(58), "Color",
+                        keyc("Key1", H(61), 0, "1:0.95:0.8:0") + keyc("Key2", H(62), 0.4, "1:0.95:0.8:1")))
+    s += obj("HUD", "CHUD", H(3),
+             [("Width", 0), ("Height", 0), ("No Input", 1), ("MG Skip parent", H(50)), ("MG Skip button", H(51)),
+              ("MG Progress Bar Scenario", H(54)), ("Show Help Scenario", H(59)), ("Help Label", H(58))])
+    body = obj("HUDRoot", "CHierarchyRoot", H(1), [], obj("HUDScene", "CScene2D", H(2), [("Scene Type", 0)], s))
+    write_map("puzzles_hud.zullmap", """The HUD of the "Puzzles" page and its collections' maps: while a game runs,
+     its controls in the top left corner (the skip button with its silver bar filling over the difficulty's
+     skip time) and its help line fading in at the top; the light-bulb hint button in the top right corner,
+     which asks the running game for its hint (one good move, or its help text as the hero's remark) and
+     recharges. Written by demo/art/make_puzzles.py.""", body)
+
+
+# ---- pictures ----------------------------------------------------------------------------------------
+
+def page_picture(x, y):
+    # A sheet of old paper on the dark boards of the shed, with a thin gold rule round it.
+    grain = ((x * 7 + y * 13) % 17) / 17.0
+    if x < 40 or x >= 984 or y < 24 or y >= 744:
+        plank = 1.0 if (y // 96) % 2 else 0.85
+        return mix((40, 28, 20, 255), (58, 40, 28, 255), grain * plank)
+    if x < 52 or x >= 972 or y < 36 or y >= 732:
+        return (150, 110, 50, 255)
+    shade = 1.0 - 0.12 * (((x - 512) / 512.0) ** 2 + ((y - 384) / 384.0) ** 2)
+    return mix((70, 58, 80, 255), (84, 70, 96, 255), grain * 0.3 + 0.5 * shade)
+
+
+def row_picture(x, y):
+    # A dark plate with rounded ends and a gold rim, for one game's line.
+    w, h, r = ROW_W, ROW_H, ROW_H // 2
+    cx = min(max(x, r), w - r - 1)
+    d = ((x - cx) ** 2 + (y - r) ** 2) ** 0.5
+    if d > r:
+        return NONE
+    if d > r - 3:
+        return (200, 160, 80, 255)
+    return mix((40, 30, 50, 235), (70, 55, 85, 235), y / float(h))
+
+
+def tick_picture(x, y):
+    # A green tick with a dark rim.
+    def dist(px, py, ax, ay, bx, by):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / float(dx * dx + dy * dy)))
+        return ((px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2) ** 0.5
+
+    d = min(dist(x, y, 6, 20, 16, 32), dist(x, y, 16, 32, 36, 6))
+    if d <= 3.5:
+        return (110, 220, 90, 255)
+    if d <= 5:
+        return (20, 40, 20, 255)
+    return NONE
+
+
+def draw_pictures():
+    write_png("puzzles_page.png", 1024, 768, page_picture)
+    write_png("puzzles_row.png", ROW_W, ROW_H, row_picture)
+    write_png("puzzles_tick.png", 40, 40, tick_picture)
+
+
+if __name__ == "__main__":
+    import sys
+
+    maps_only = "--maps" in sys.argv
+    write_page()
+    write_hud()
+    for collection in COLLECTIONS:
+        collection.write_map(obj, key, label, panel, write_map, fade_curtain, PAGE_NODE)
+        if not maps_only:
+            collection.draw_pictures(write_png, mix)
+    if not maps_only:
+        draw_pictures()

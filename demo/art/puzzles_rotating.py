@@ -1,0 +1,403 @@
+# The rotating collection of the demo's "Puzzles" page (used by make_puzzles.py): its map
+# (demo/Game/maps/puzzles_rotating.zullmap), one board a game, each in its own holder that the page's
+# switcher shows on the way in, and the boards' pictures. Every board starts from its solved state shuffled
+# by legal moves on a fixed seed, so that it can always be solved.
+#
+# Adding a game: one entry in GAMES (its name, the text keys of its name and help line) and its board
+# function in BOARDS.
+import math
+import random
+
+NAME = "Rotating"
+TITLE = "PUZZLES_ROTATING"
+INDEX = 0
+SCOPE = 7056
+NODE = "7000:1:1:0:0:0:0:0:0:55:10"
+MAP = "puzzles_rotating.zullmap"
+SEED = 26
+
+
+def K(game, n):
+    """The key n of the game's block (each game has 256 keys; block 0 is the map's own)."""
+    return "%d:1:1:0:0:0:0:0:0:%d:%d" % (SCOPE, game + 1, n)
+
+
+def M(n):
+    return "%d:1:1:0:0:0:0:0:0:0:%d" % (SCOPE, n)
+
+
+GAMES = [
+    {"name": "RotatingFields", "title": "PUZZLE_ROTATING_FIELDS", "help": "PUZZLE_ROTATING_FIELDS_HELP"},
+    {"name": "CheckConditions", "title": "PUZZLE_CHECK_CONDITIONS", "help": "PUZZLE_CHECK_CONDITIONS_HELP"},
+    {"name": "LinkedButtons", "title": "PUZZLE_LINKED_BUTTONS", "help": "PUZZLE_LINKED_BUTTONS_HELP"},
+    {"name": "RotateTwoParts", "title": "PUZZLE_ROTATE_TWO_PARTS", "help": "PUZZLE_ROTATE_TWO_PARTS_HELP"},
+]
+for i, g in enumerate(GAMES):
+    g["holder"] = K(i, 1)
+    g["game"] = K(i, 2)
+
+
+def game_props(game, extra=()):
+    # The skip times of the three difficulties and the help line, as the padlock has them.
+    return [("Width", 1024), ("Height", 768), ("Minigame Time", 10), ("Minigame Advanced Time", 20),
+            ("Minigame Expert Time", 30), ("Help Text", game["help"])] + list(extra)
+
+
+def hint_remark(obj, key, help_text):
+    """The hint of a game without published moves: its help line as the hero's remark."""
+    return obj("OnShowHint", "CHierarchyObject", key(0), [],
+               obj("Remark", "CInvokeCommentAction", key(1), [("Comment", help_text), ("Fade out delay", 4)]))
+
+
+# ---- the boards ------------------------------------------------------------------------------------------
+
+SYMBOLS = ["moon", "star", "sun", "leaf"]
+FIELD_X = [312, 512, 712]
+
+
+def fields_board(obj, panel, gi, game, rng):
+    """Three drums of four pictures, each turned on by the lock button under it; the check button
+    finishes the game once every drum shows the picture on the card above them. Each drum starts one or
+    two turns short of its picture (turns are its only move, so every start is solvable)."""
+    k = lambda n: K(gi, n)
+    correct = [rng.randrange(4) for _ in FIELD_X]
+    body = panel("Card", k(10), 352, 110, 320, 96, "rot_card.png", [("No Input", 1)])
+    for i, x in enumerate(FIELD_X):
+        body += panel("Want%d" % (i + 1), k(11 + i), 512 - 32 + (i - 1) * 96, 126, 64, 64,
+                      "rot_%s.png" % SYMBOLS[correct[i]], [("No Input", 1)])
+    for i, x in enumerate(FIELD_X):
+        start = (correct[i] - rng.choice([1, 2])) % 4
+        base = 20 + i * 8
+        body += obj("Drum%d" % (i + 1), "CPanel", k(base + 7),
+                    [("Position", "%d:%d" % (x - 72, 250)), ("Width", 144), ("Height", 144),
+                     ("Texture Name", "rot_drum.png"), ("Alpha Blend Mode", 1), ("No Input", 1)])
+        body += obj("Field%d" % (i + 1), "CRotatingField", k(base),
+                    [("Position", "%d:%d" % (x - 64, 258)), ("Width", 128), ("Height", 128),
+                     ("Alpha Blend Mode", 1), ("No Input", 1), ("Start texture number", start),
+                     ("Correct texture number", correct[i]), ("Button to lock", k(base + 1)),
+                     ("Textures", "|".join("rot_%s.png" % s for s in SYMBOLS))])
+        body += obj("Button%d" % (i + 1), "CLockButton", k(base + 1),
+                    [("Position", "%d:%d" % (x - 40, 430)), ("Width", 80), ("Height", 80),
+                     ("Texture Name (up)", "rot_button.png"), ("Texture Name (over)", "rot_button.png"),
+                     ("Texture Name (down)", "rot_button_down.png"), ("Alpha Blend Mode", 1),
+                     ("Plays mechanics sounds", 1)],
+                    obj("OnClick", "CHierarchyObject", k(base + 2), [],
+                        obj("Turn", "CCallFunctionAction", k(base + 3),
+                            [("Object", k(base)), ("Function", "StartRotation")])))
+    body += obj("Check", "CButton", k(60),
+                [("Position", "432:560"), ("Width", 160), ("Height", 64), ("Texture Name (up)", "button.png"),
+                 ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Caption", "PUZZLE_CHECK"),
+                 ("Font Name", "Button"), ("Text Color", "1:0.95:0.8:1"), ("Translate Text", 1)],
+                obj("OnClick", "CHierarchyObject", k(61), [],
+                    obj("Check", "CCallFunctionAction", k(62), [("Object", game["game"]), ("Function", "CheckSolution")])))
+    # The hint turns the first drum that does not show its picture yet: each drum's picture is followed by
+    # a state of its own marker, kept in step by the drum's button.
+    hint = hint_remark(obj, lambda n: k(70 + n), game["help"])
+    wrong = obj("OnWrongSolution", "CHierarchyObject", k(80), [],
+                obj("NotYet", "CInvokeCommentAction", k(81), [("Comment", "PUZZLE_NOT_YET"), ("Fade out delay", 2)]))
+    return obj(game["name"], "CRotatingFieldsMinigame", game["game"],
+               game_props(game, [("Texture Name", "rot_table.png"), ("Check Button", k(60)),
+                                 ("Speed multiplier", 3)]),
+               body + hint + wrong)
+
+
+def conditions_board(obj, panel, gi, game, rng):
+    """Three levers; the card above shows which stand up. The game finishes itself in the frame in which
+    the levers stand as the card shows (every condition must hold)."""
+    k = lambda n: K(gi, n)
+    want = [True, False, True]
+    body = panel("Card", k(10), 352, 110, 320, 96, "rot_card.png", [("No Input", 1)])
+    conditions = ""
+    for i, up in enumerate(want):
+        x = 512 + (i - 1) * 160
+        body += panel("Want%d" % (i + 1), k(11 + i), 512 - 32 + (i - 1) * 96, 126, 64, 64,
+                      "rot_lever_up.png" if up else "rot_lever_down.png", [("No Input", 1)])
+        body += obj("Lever%d" % (i + 1), "CToggleButton", k(20 + i),
+                    [("Position", "%d:%d" % (x - 48, 300)), ("Width", 96), ("Height", 192),
+                     ("Texture Name (up)", "rot_lever_down.png"), ("Texture Name (over)", "rot_lever_down.png"),
+                     ("Texture Name (down)", "rot_lever_up.png"), ("Alpha Blend Mode", 1),
+                     ("Plays mechanics sounds", 1)])
+        conditions += obj("Conditions_Lever%d" % (i + 1), "CIsToggledCondition", k(30 + i),
+                          [("Toggle button", k(20 + i))] + ([] if up else [("Reverse", 1)]))
+    return obj(game["name"], "CCheckConditionsMinigame", game["game"],
+               game_props(game, [("Texture Name", "rot_table.png"), ("All conditions must be true", 1)]),
+               body + conditions + hint_remark(obj, lambda n: k(70 + n), game["help"]))
+
+
+def linked_board(obj, panel, gi, game, rng):
+    """Nine lamps in a square; a press turns the lamp over with those beside it (left, right, above,
+    below). The game finishes once every lamp is lit. The start is the lit square after three presses of
+    lamps chosen on the seed (pressing them again solves it)."""
+    k = lambda n: K(gi, n)
+    n = 3
+    on = [[True] * n for _ in range(n)]
+    presses = rng.sample(range(n * n), 3)
+    for p in presses:
+        r, c = divmod(p, n)
+        for dr, dc in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
+            if 0 <= r + dr < n and 0 <= c + dc < n:
+                on[r + dr][c + dc] = not on[r + dr][c + dc]
+    body = ""
+    for r in range(n):
+        for c in range(n):
+            i = r * n + c
+            links = []
+            for dr, dc in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                if 0 <= r + dr < n and 0 <= c + dc < n:
+                    links.append(k(20 + (r + dr) * n + c + dc))
+            body += obj("Lamp%d" % (i + 1), "CLinkedToggleButton", k(20 + i),
+                        [("Position", "%d:%d" % (512 - 56 + (c - 1) * 130, 384 - 56 + (r - 1) * 130 + 20)),
+                         ("Width", 112), ("Height", 112), ("Texture Name (up)", "rot_lamp_off.png"),
+                         ("Texture Name (over)", "rot_lamp_off.png"), ("Texture Name (down)", "rot_lamp_on.png"),
+                         ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1),
+                         ("Toggled", 1 if on[r][c] else 0), ("Connected buttons", "|".join(links))])
+    return obj(game["name"], "CToggleLinkedButtonsMinigame", game["game"],
+               game_props(game, [("Texture Name", "rot_table.png")]),
+               body + hint_remark(obj, lambda n: k(70 + n), game["help"]))
+
+
+def two_parts_board(obj, panel, gi, game, rng):
+    """A yellow and a blue arrow on each side of the board, each to be turned upright. The side's button
+    turns that side's arrows of the chosen colours (yellow, blue or both) by an eighth; the left side turns
+    clockwise, the right side the other way."""
+    k = lambda n: K(gi, n)
+    # The shuffle, as moves of the board from its solved state: both colours' left arrows turned seven
+    # eighths, then the right yellow arrow seven eighths and the right blue one fourteen (each side turns
+    # one way only, so a turn of seven eighths is one eighth back).
+    shuffle = {"LeftYellow": 7, "LeftBlue": 7, "RightYellow": 7, "RightBlue": 14}
+    body = ""
+    pieces = {}
+    for side, x, clockwise in (("Left", 352, True), ("Right", 672, False)):
+        for colour, y in (("Yellow", 300), ("Blue", 470)):
+            turns = shuffle[side + colour]
+            angle = (45 * turns if clockwise else -45 * turns) % 360
+            guid = k(20 + len(pieces))
+            pieces[side + colour] = guid
+            body += obj(side + colour, "CRotatingPart", guid,
+                        [("Position", "%d:%d" % (x, y)), ("Pivot", "64:64"), ("Width", 128), ("Height", 128),
+                         ("Texture Name", "rot_arrow_%s.png" % colour.lower()), ("Alpha Blend Mode", 1),
+                         ("No Input", 1), ("Rotation", "%.7f" % math.radians(angle)),
+                         ("Current Angle", angle), ("Correct Angle", 0)])
+
+    buttons = [("TurnLeft", 352 - 40, 590, "rot_turn_left.png", "RotateLeftPart", 40),
+               ("TurnRight", 672 - 40, 590, "rot_turn_right.png", "RotateRightPart", 42),
+               ("ChooseYellow", 440, 250, "rot_choose_yellow.png", "SetStateYellow", 44),
+               ("ChooseBlue", 440, 420, "rot_choose_blue.png", "SetStateBlue", 46),
+               ("ChooseBoth", 440, 590, "rot_choose_both.png", "SetStateBoth", 48)]
+    for name, x, y, texture, function, n in buttons:
+        body += obj(name, "CButton", k(n),
+                    [("Position", "%d:%d" % (x, y)), ("Width", 144 if name.startswith("Choose") else 80),
+                     ("Height", 80 if name.startswith("Turn") else 56), ("Texture Name (up)", texture),
+                     ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1)],
+                    obj("OnClick", "CHierarchyObject", k(n + 100), [],
+                        obj("Move", "CCallFunctionAction", k(n + 101),
+                            [("Object", game["game"]), ("Function", function)])))
+    return obj(game["name"], "CRotateTwoPartsMinigame", game["game"],
+               game_props(game, [("Texture Name", "rot_table.png"),
+                                 ("Left Yellow Parts", pieces["LeftYellow"]), ("Right Yellow Parts", pieces["RightYellow"]),
+                                 ("Left Blue Parts", pieces["LeftBlue"]), ("Right Blue Parts", pieces["RightBlue"]),
+                                 ("Rotate Left Clockwise", 1), ("Rotate Right Clockwise", 0), ("Loaded", 1)]),
+               body + hint_remark(obj, lambda n: k(70 + n), game["help"]))
+
+
+BOARDS = [fields_board, conditions_board, linked_board, two_parts_board]
+
+
+def write_map(obj, key, label, panel, write_map_file, fade_curtain, page_node):
+    rng = random.Random(SEED)
+    scene = ""
+    for gi, game in enumerate(GAMES):
+        board = BOARDS[gi](obj, panel, gi, game, rng)
+        scene += obj(game["name"] + "Holder", "CWidget", game["holder"],
+                     [("Visible", 0), ("Width", 0), ("Height", 0), ("No Input", 1)], board)
+    scene += obj("Back", "CBackSwitcher", M(10),
+                 [("Position", "24:680"), ("Width", 96), ("Height", 64), ("Texture Name", "arrow.png"),
+                  ("Alpha Blend Mode", 1), ("Target", page_node), ("Cursor", "Nav Back"),
+                  ("Cursor Context Text", "PUZZLES_BACK")])
+    scene += fade_curtain(SCOPE, 40)
+    body = obj("RotatingPuzzles", "CHierarchyRoot", M(1), [],
+               obj("RotatingScene", "CScene2D", M(2), [("Scene Type", 0)], scene))
+    write_map_file(MAP, """The rotating puzzles of the "Puzzles" page, one board each, every one in its own
+     holder, hidden until the page's switcher shows it and starts its game on the way in: the drums of
+     pictures turned by their lock buttons and checked by the check button (rotating fields), the levers set
+     as the card shows (check conditions), the nine linked lamps (toggled linked buttons) and the yellow and
+     blue arrows turned upright side by side (rotate two parts). Every board starts from its solved state
+     shuffled by legal moves on a fixed seed. The arrow in the bottom left corner leads back to the page.
+     Written by demo/art/make_puzzles.py.""", body)
+
+
+# ---- pictures --------------------------------------------------------------------------------------------
+
+NONE = (0, 0, 0, 0)
+RIM = (28, 20, 14, 255)
+
+
+def disc(x, y, cx, cy, r):
+    return math.hypot(x - cx, y - cy) - r
+
+
+def symbol(kind):
+    def pixel(x, y):
+        # A light tile with the symbol drawn on it.
+        if x < 3 or y < 3 or x > 124 or y > 124:
+            return RIM
+        base = (226, 214, 186, 255)
+        if kind == "moon":
+            if disc(x, y, 64, 64, 40) < 0 and disc(x, y, 82, 52, 34) > 0:
+                return (240, 200, 60, 255)
+        elif kind == "sun":
+            d = disc(x, y, 64, 64, 26)
+            a = math.atan2(y - 64, x - 64)
+            if d < 0 or (d < 22 and math.cos(8 * a) > 0.6):
+                return (235, 120, 40, 255)
+        elif kind == "star":
+            a = math.atan2(y - 64, x - 64) + math.pi / 2
+            r = math.hypot(x - 64, y - 64)
+            edge = 20 + 24 * abs(math.cos(2.5 * a))
+            if r < edge:
+                return (70, 110, 200, 255)
+        elif kind == "leaf":
+            u, v = (x - 64) * 0.7 + (y - 64) * 0.7, -(x - 64) * 0.7 + (y - 64) * 0.7
+            if (u / 46.0) ** 2 + (v / 22.0) ** 2 < 1:
+                return (70, 150, 60, 255) if abs(v) > 2 else (40, 90, 30, 255)
+        return base
+    return pixel
+
+
+def table(x, y):
+    # The board's felt: deep green with a soft vignette and a wooden rim.
+    if x < 16 or x >= 1008 or y < 16 or y >= 752:
+        return (90, 60, 36, 255) if (x + y) % 7 else (80, 52, 30, 255)
+    d = ((x - 512) / 512.0) ** 2 + ((y - 384) / 384.0) ** 2
+    return mix3((30, 70, 52, 255), (14, 36, 28, 255), min(1.0, d))
+
+
+def mix3(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(4))
+
+
+def card(x, y):
+    if x < 3 or y < 3 or x > 316 or y > 92:
+        return RIM
+    return (236, 226, 200, 255)
+
+
+def drum(x, y):
+    if abs(x - 72) < 70 and abs(y - 72) < 70:
+        if abs(x - 72) > 64 or abs(y - 72) > 64:
+            return (170, 130, 60, 255)
+        return (40, 30, 24, 255)
+    return NONE
+
+
+def round_button(down):
+    def pixel(x, y):
+        d = disc(x, y, 40, 40, 36)
+        if d > 0:
+            return NONE
+        if d > -4:
+            return RIM
+        light = 0.7 if down else 1.0
+        t = (y / 80.0) if not down else 1 - y / 80.0
+        c = mix3((240, 200, 110, 255), (150, 100, 40, 255), t)
+        return (c[0] * light, c[1] * light, c[2] * light, 255)
+    return pixel
+
+
+def lever(up):
+    def pixel(x, y):
+        # A slot in a brass plate with a knob at its top (up) or bottom (down).
+        if 36 <= x <= 60 and 20 <= y <= 172:
+            return (20, 16, 12, 255)
+        ky = 40 if up else 152
+        d = disc(x, y, 48, ky, 26)
+        if d < -3:
+            return (200, 60, 50, 255)
+        if d < 0:
+            return RIM
+        if 16 <= x <= 80 and 0 <= y <= 191:
+            return (170, 130, 60, 255) if x not in (16, 80) else RIM
+        return NONE
+    return pixel
+
+
+def lamp(on):
+    def pixel(x, y):
+        d = disc(x, y, 56, 56, 48)
+        if d > 0:
+            glow = max(0.0, 1 - d / 8.0) if on else 0
+            return (255, 220, 120, 160 * glow)
+        if d > -5:
+            return RIM
+        if on:
+            t = min(1.0, math.hypot(x - 48, y - 46) / 44.0)
+            return mix3((255, 250, 200, 255), (240, 170, 50, 255), t)
+        return (70, 64, 56, 255)
+    return pixel
+
+
+def arrow(colour):
+    def pixel(x, y):
+        d = disc(x, y, 64, 64, 60)
+        if d > 0:
+            return NONE
+        if d > -4:
+            return RIM
+        inside = (abs(x - 64) < 12 and 40 <= y <= 108) or (y >= 14 and y < 48 and abs(x - 64) < (y - 14) * 0.9)
+        if inside:
+            return colour
+        return (40, 34, 30, 230)
+    return pixel
+
+
+def turn_button(clockwise):
+    def pixel(x, y):
+        d = disc(x, y, 40, 40, 36)
+        if d > 0:
+            return NONE
+        if d > -4:
+            return RIM
+        r = math.hypot(x - 40, y - 40)
+        a = math.degrees(math.atan2(y - 40, x - 40)) % 360
+        if 16 < r < 24 and 30 < a < 330:
+            return (240, 230, 200, 255)
+        # The arrow head at the end of the ring shows the way it turns.
+        hx, hy = (60, 32) if clockwise else (20, 32)
+        if abs(x - hx) + abs(y - hy) < 10:
+            return (240, 230, 200, 255)
+        return (110, 80, 50, 255)
+    return pixel
+
+
+def choose_button(colours):
+    def pixel(x, y):
+        if x < 3 or y < 3 or x > 140 or y > 52:
+            return RIM
+        half = x < 72
+        return colours[0] if half or len(colours) == 1 else colours[1]
+    return pixel
+
+
+YELLOW = (240, 200, 50, 255)
+BLUE = (60, 110, 220, 255)
+
+
+def draw_pictures(write_png, mix):
+    write_png("rot_table.png", 1024, 768, table)
+    write_png("rot_card.png", 320, 96, card)
+    write_png("rot_drum.png", 144, 144, drum)
+    for s in SYMBOLS:
+        write_png("rot_%s.png" % s, 128, 128, symbol(s))
+    write_png("rot_button.png", 80, 80, round_button(False))
+    write_png("rot_button_down.png", 80, 80, round_button(True))
+    write_png("rot_lever_up.png", 96, 192, lever(True))
+    write_png("rot_lever_down.png", 96, 192, lever(False))
+    write_png("rot_lamp_on.png", 112, 112, lamp(True))
+    write_png("rot_lamp_off.png", 112, 112, lamp(False))
+    write_png("rot_arrow_yellow.png", 128, 128, arrow(YELLOW))
+    write_png("rot_arrow_blue.png", 128, 128, arrow(BLUE))
+    write_png("rot_turn_left.png", 80, 80, turn_button(True))
+    write_png("rot_turn_right.png", 80, 80, turn_button(False))
+    write_png("rot_choose_yellow.png", 144, 56, choose_button([YELLOW]))
+    write_png("rot_choose_blue.png", 144, 56, choose_button([BLUE]))
+    write_png("rot_choose_both.png", 144, 56, choose_button([YELLOW, BLUE]))

@@ -1,0 +1,149 @@
+// The spell minigame: the handle's drag that sets the target, the followers' chase with the "Loose Sound"
+// over the back panel, the homes and the reset, and the binding block.
+#include "title/spell_minigame.h"
+
+#include "core/value_text.h"
+#include "reflection/class_binder.h"
+#include "widgets/label_variants.h"
+
+#include <cmath>
+
+namespace Tovik {
+
+// ---- CSpellMinigameElement ----------------------------------------------------------------------------
+
+CSpellMinigameElement::CSpellMinigameElement() : CTitlePanel(EGestures::TapAndDrag, kTitleCursorHand) {}
+CSpellMinigameElement::~CSpellMinigameElement() = default;
+
+void CSpellMinigameElement::DragStart(SDragGestureEventInfo*)
+{
+    std::shared_ptr<CSpellMinigame> owner = Owner<CSpellMinigame>();
+    if (!owner)
+        return;
+    owner->SetDragging(true);
+    owner->PlayNamedSound(*this, owner->m_DragStartSound);
+}
+
+void CSpellMinigameElement::DragUpdate(SDragGestureEventInfo* info)
+{
+    std::shared_ptr<CSpellMinigame> owner = Owner<CSpellMinigame>();
+    if (!owner)
+        return;
+    CWidget::DragUpdate(info);
+    owner->SetTarget(GetPosition());
+}
+
+void CSpellMinigameElement::DragEnd(SDragGestureEventInfo* info)
+{
+    std::shared_ptr<CSpellMinigame> owner = Owner<CSpellMinigame>();
+    if (!owner)
+        return;
+    CWidget::DragUpdate(info);
+    owner->SetDragging(false);
+    owner->PlayNamedSound(*this, owner->m_DragEndSound);
+}
+
+// ---- CSpellMinigameOthers -----------------------------------------------------------------------------
+
+CSpellMinigameOthers::CSpellMinigameOthers() : CTitlePanel(EGestures::Tap, kTitleCursorNone) {}
+CSpellMinigameOthers::~CSpellMinigameOthers() = default;
+
+void CSpellMinigameOthers::Update(float dt)
+{
+    CPanel::Update(dt);
+    std::shared_ptr<CSpellMinigame> owner = Owner<CSpellMinigame>();
+    if (!owner || !owner->IsDragging())
+        return;
+    const vec2 target = owner->GetTarget();
+    vec2 d{target.x - GetPosition().x, target.y - GetPosition().y};
+    const float dist = d.Length();
+    const float speed = dist / 100.0f * owner->m_move_speed;
+    const float step = speed * dt;
+    owner->ShowSpeed(speed);
+    if (dist <= step) {
+        SetPosition(target);
+    } else {
+        d.Normalize();
+        SetPosition({GetPosition().x + d.x * step, GetPosition().y + d.y * step});
+    }
+    if (owner->IsOverBackPanel(GetPosition()))
+        owner->PlayNamedSound(*this, owner->m_LooseSound);
+}
+
+// ---- CSpellMinigame -----------------------------------------------------------------------------------
+
+CSpellMinigame::CSpellMinigame() = default;
+CSpellMinigame::~CSpellMinigame() = default;
+
+void CSpellMinigame::DetachAll()
+{
+    m_handles.clear();
+    m_followers.clear();
+    CBaseMinigame::DetachAll();
+}
+
+void CSpellMinigame::InitGame()
+{
+    CollectOwnedPieces(m_handles);
+    CollectOwnedPieces(m_followers);
+}
+
+void CSpellMinigame::OnGameStarted()
+{
+    if (m_handles.empty() || m_followers.empty()) {
+        TOVIK_LOG(this, LOG_ERROR, "CSpellMinigame::OnGameStarted",
+                  "'%s' has no %s; there is nothing to chase", GetName().c_str(),
+                  m_handles.empty() ? "handle" : "follower");
+        return;
+    }
+    m_followers.front()->m_home = m_followers.front()->GetPosition();
+    m_handles.front()->m_home = m_handles.front()->GetPosition();
+    Reset();
+}
+
+void CSpellMinigame::Reset()
+{
+    m_dragging = false;
+    // Before the first start the pieces have no home to go back to.
+    if (!m_followers.empty() && m_followers.front()->m_home != vec2{-1.0f, -1.0f})
+        m_followers.front()->SetPosition(m_followers.front()->m_home);
+    if (!m_handles.empty() && m_handles.front()->m_home != vec2{-1.0f, -1.0f})
+        m_handles.front()->SetPosition(m_handles.front()->m_home);
+}
+
+void CSpellMinigame::PlayNamedSound(CHierarchyObject& from, const std::string& name)
+{
+    if (!name.empty())
+        from.PlaySound(name);
+}
+
+void CSpellMinigame::ShowSpeed(float speed)
+{
+    if (std::shared_ptr<CLabel> label = m_Label.Lock())
+        label->SetText(FloatToString(speed));
+}
+
+bool CSpellMinigame::IsOverBackPanel(const vec2& point)
+{
+    std::shared_ptr<CWidget> back = m_back_Panel.Lock();
+    return back && back->HitTest(point.x, point.y);
+}
+
+// ---- bindings -----------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CSpellMinigameElement, 0) {}
+
+TOVIK_IMPLEMENT_CLASS(CSpellMinigameOthers, 0) {}
+
+TOVIK_IMPLEMENT_CLASS(CSpellMinigame, 0)
+{
+    bind.Field("Loose Sound", &CSpellMinigame::m_LooseSound);
+    bind.Field("Drag Start Sound", &CSpellMinigame::m_DragStartSound);
+    bind.Field("Drag End Sound", &CSpellMinigame::m_DragEndSound);
+    bind.Field("Input Sound", &CSpellMinigame::m_InputSound);
+    bind.Field("move_speed", &CSpellMinigame::m_move_speed);
+    bind.Field("m_Label", &CSpellMinigame::m_Label);
+    bind.Field("back_Panel", &CSpellMinigame::m_back_Panel);
+}
+
+} // namespace Tovik

@@ -1,0 +1,70 @@
+// The title pieces' gestures and cursor.
+#include "title/title_pieces.h"
+
+#include "core/zull.h"
+#include "hierarchy/hierarchy.h"
+#include "input/cursor.h"
+#include "input/gesture_records.h"
+
+namespace Tovik {
+
+namespace {
+
+std::shared_ptr<CCursor> TitleCursor()
+{
+    IZull* core = ExternalObjectsLibrary::GetCore();
+    return core ? core->GetCursor() : nullptr;
+}
+
+} // namespace
+
+bool CTitlePanel::IsOwnerActive() const
+{
+    std::shared_ptr<CBaseMinigame> owner = m_owner.lock();
+    return owner && owner->IsActive();
+}
+
+void CTitlePanel::GetExpectedGestures(std::set<int>& gestures)
+{
+    if (!IsOwnerActive())
+        return;
+    gestures.insert(GESTURE_TAP);
+    if (m_gestures == EGestures::TapAndDrag)
+        gestures.insert(GESTURE_DRAG);
+}
+
+void CTitlePanel::HandleMouseEnter(const WidgetPtr& from, const vec2* position)
+{
+    CPanel::HandleMouseEnter(from, position);
+    if (m_cursorType == kTitleCursorNone)
+        return;
+    if (std::shared_ptr<CCursor> cursor = TitleCursor())
+        cursor->SetCursorType(kTitleCursorLayer, uint32_t(m_cursorType));
+}
+
+void CTitlePanel::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
+{
+    CPanel::HandleMouseLeave(to, position);
+    if (m_cursorType == kTitleCursorNone)
+        return;
+    if (std::shared_ptr<CCursor> cursor = TitleCursor())
+        cursor->SetImageByName(kTitleCursorLayer, std::string());
+}
+
+void CTitleMinigame::StartGame()
+{
+    // "Active" is saved with the map: a game saved while it played comes back active, and the framework's
+    // start then does nothing, so its board is set up here.
+    std::shared_ptr<IHierarchy> map = GetHierarchy();
+    if (IsActive() && !IsFinished() && !m_setUpSinceLoad && !(map && map->IsEditorMode())) {
+        m_setUpSinceLoad = true;
+        EnsureInitialized();
+        OnGameStarted();
+        return;
+    }
+    CBaseMinigame::StartGame();
+    if (IsActive())
+        m_setUpSinceLoad = true;
+}
+
+} // namespace Tovik

@@ -1,0 +1,312 @@
+// The demo's "Puzzles" page, played through the real shell with real clicks: the menu's "Puzzles" button
+// opens the page; each game of the rotating collection opens in the collection's map (loaded once for the
+// whole test) with the HUD's minigame controls and its help line, plays through real input to its end (a
+// finish that the skip did not make) and shows its tick on the page; the fast-forward's solve finishes each
+// game; the arrow leads back, and the ticks are kept in the player's save slot of the puzzles.
+#include "demo_fixture.h"
+
+#include "game/hud/hint_search.h"
+#include "game/hud/hud.h"
+#include "hierarchy/hierarchy_services.h"
+#include "minigames/rotating/rotate_two_parts_minigame.h"
+#include "minigames/rotating/rotating_fields_minigame.h"
+#include "minigames/rotating/toggle_linked_buttons_minigame.h"
+#include "widgets/toggle_button.h"
+
+#include <functional>
+
+using namespace Tovik;
+
+namespace {
+
+// The page's lines: the first collection's column, one line a game.
+constexpr int kRowX = 72 + 210;
+constexpr int kFirstRowY = 150 + 48 + 26;
+constexpr int kRowStep = 60;
+const char* const kGames[] = {"RotatingFields", "CheckConditions", "LinkedButtons", "RotateTwoParts"};
+
+// Records the minigames' finish reports (the framework marks a finish the skip made), passing every report
+// on to the project's own reporter.
+struct FinishRecorder {
+    using Hook = std::function<void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&)>;
+    Hook previous;
+    std::vector<int> finishes;
+    FinishRecorder() : previous(GetHierarchyServices().reportGameEvent)
+    {
+        GetHierarchyServices().reportGameEvent = [this](const std::shared_ptr<CHierarchy>& map,
+                                                        const SGameEventReport& report) {
+            if (report.category == CBaseMinigame::kCategoryMinigame &&
+                report.code == CBaseMinigame::kEventFinish)
+                finishes.push_back(report.param);
+            if (previous)
+                previous(map, report);
+        };
+    }
+    ~FinishRecorder() { GetHierarchyServices().reportGameEvent = previous; }
+};
+
+struct DemoPuzzlesTest : DemoTest::DemoFixture {
+    std::shared_ptr<CHierarchy> PuzzlesMap(const char* node) const
+    {
+        HierarchyObjectPtr content = Project()->FindChild("Puzzles");
+        auto found = CastByClassDescriptor<CProject_Hierarchy>(content ? content->FindChild(node) : nullptr);
+        return found ? Project()->GetNodeHierarchy(found) : nullptr;
+    }
+    template <class T> std::shared_ptr<T> OnPage(const std::string& path) const
+    {
+        std::shared_ptr<CHierarchy> map = PuzzlesMap("PuzzlesPage");
+        return map ? CastByClassDescriptor<T>(
+                         map->FindObjectByPathNoCase("Puzzles.PuzzlesScene.PuzzlesPage." + path))
+                   : nullptr;
+    }
+    template <class T> std::shared_ptr<T> InGame(const std::string& game, const std::string& path = "") const
+    {
+        std::shared_ptr<CHierarchy> map = PuzzlesMap("RotatingPuzzles");
+        const std::string full =
+            "Puzzles_Rotating.RotatingScene." + game + "Holder." + game + (path.empty() ? "" : "." + path);
+        return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(full)) : nullptr;
+    }
+    std::shared_ptr<CBaseMinigame> Game(const std::string& game) const { return InGame<CBaseMinigame>(game); }
+    std::shared_ptr<CWidget> Tick(const std::string& game) const { return OnPage<CWidget>(game + ".Tick"); }
+
+    void WaitFor(const std::string& node)
+    {
+        for (int frames = 0; CurrentNode() != node && frames < 300; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), node);
+        Play(0.3);
+    }
+    // The menu's "Puzzles" button, under the guide's.
+    void OpenThePage()
+    {
+        Click(72 + 120, 400 + 40);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    }
+    // A click on the game's line, and the game shown and running in the collection's map, the HUD showing
+    // its controls and its help line.
+    void EnterTheGame(int index)
+    {
+        Click(kRowX, kFirstRowY + index * kRowStep);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("RotatingPuzzles"));
+        std::shared_ptr<CBaseMinigame> game = Game(kGames[index]);
+        ASSERT_TRUE(game);
+        EXPECT_TRUE(game->IsVisibleInTree());
+        EXPECT_TRUE(game->IsRunning());
+        EXPECT_TRUE(game->IsShownByHUD());
+        std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+        ASSERT_TRUE(hud);
+        std::shared_ptr<CHierarchyObject2D> controls = hud->m_MGSkipParent.Lock();
+        ASSERT_TRUE(controls);
+        EXPECT_TRUE(controls->IsVisibleInTree()) << "the HUD shows the skip button";
+        std::shared_ptr<CLabel> help = hud->m_HelpLabel.Lock();
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->GetText(), game->m_HelpText);
+        for (int other = 0; other < 4; ++other)
+            if (other != index) {
+                EXPECT_FALSE(Game(kGames[other])->IsVisibleInTree()) << kGames[other] << " is put away";
+            }
+    }
+    // The arrow in the bottom left corner, back to the page.
+    void BackToThePage()
+    {
+        Click(24 + 48, 680 + 32);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    }
+    void ClickOn(const std::shared_ptr<CWidget>& widget)
+    {
+        ASSERT_TRUE(widget);
+        const vec2 at = widget->GetWorldPosition() + vec2{widget->GetWidth() / 2, widget->GetHeight() / 2};
+        Click(int(at.x), int(at.y));
+        Play(1.0 / 30);
+    }
+    template <class Busy> void UntilIdle(Busy busy)
+    {
+        for (int frames = 0; busy() && frames < 240; ++frames)
+            Play(1.0 / 30);
+        ASSERT_FALSE(busy()) << "still moving after eight seconds";
+    }
+
+    // ---- the scripted solves, each reading its board and playing only real clicks
+
+    void SolveTheFields()
+    {
+        for (int i = 1; i <= 3; ++i) {
+            auto field = InGame<CRotatingField>("RotatingFields", "Field" + std::to_string(i));
+            ASSERT_TRUE(field);
+            const size_t n = field->m_Textures.size();
+            ASSERT_EQ(n, 4u);
+            const int turns = int((field->m_CorrectTextureNumber + n - field->m_StartTextureNumber) % n);
+            EXPECT_GT(turns, 0) << "the shuffle leaves no drum on its picture";
+            for (int t = 0; t < turns; ++t) {
+                ClickOn(InGame<CWidget>("RotatingFields", "Button" + std::to_string(i)));
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return field->IsTurning(); }));
+            }
+            EXPECT_EQ(field->m_StartTextureNumber, field->m_CorrectTextureNumber);
+        }
+        ClickOn(InGame<CWidget>("RotatingFields", "Check"));
+    }
+    void SolveTheLevers()
+    {
+        for (int i : {1, 3})
+            ClickOn(InGame<CWidget>("CheckConditions", "Lever" + std::to_string(i)));
+        Play(0.1);
+    }
+    // A lamp turns over with its neighbours: the solver tries every set of presses on the board as it is and
+    // plays the smallest that lights every lamp.
+    void SolveTheLamps()
+    {
+        std::vector<std::shared_ptr<CLinkedToggleButton>> lamps;
+        for (int i = 1; i <= 9; ++i)
+            lamps.push_back(InGame<CLinkedToggleButton>("LinkedButtons", "Lamp" + std::to_string(i)));
+        for (const auto& lamp : lamps)
+            ASSERT_TRUE(lamp);
+        auto index = [&](const std::shared_ptr<CLinkedToggleButton>& lamp) {
+            for (size_t i = 0; i < lamps.size(); ++i)
+                if (lamps[i] == lamp)
+                    return int(i);
+            return -1;
+        };
+        int best = -1;
+        for (int set = 0; set < 512; ++set) {
+            std::vector<bool> on;
+            for (const auto& lamp : lamps)
+                on.push_back(lamp->m_Toggled);
+            for (int i = 0; i < 9; ++i) {
+                if (!(set & (1 << i)))
+                    continue;
+                on[i] = !on[i];
+                for (auto& link : lamps[i]->m_ConnectedButtons)
+                    if (int j = index(link.Lock()); j >= 0)
+                        on[j] = !on[j];
+            }
+            if (std::all_of(on.begin(), on.end(), [](bool b) { return b; }) &&
+                (best < 0 || __builtin_popcount(set) < __builtin_popcount(best)))
+                best = set;
+        }
+        ASSERT_GT(best, 0) << "the board is solvable and not solved at the start";
+        for (int i = 0; i < 9; ++i)
+            if (best & (1 << i))
+                ClickOn(lamps[i]);
+    }
+    // Side by side: the turns each colour's arrow of the side needs; both colours turned together while
+    // both need turns, then the colour still short alone (a solved colour turns no more).
+    void SolveTheTwoSides()
+    {
+        for (const char* side : {"Left", "Right"}) {
+            const bool clockwise = std::string(side) == "Left";
+            std::shared_ptr<CRotatingPart> parts[2];
+            int needs[2];
+            const char* const colours[2] = {"Yellow", "Blue"};
+            for (int c = 0; c < 2; ++c) {
+                parts[c] = InGame<CRotatingPart>("RotateTwoParts", std::string(side) + colours[c]);
+                ASSERT_TRUE(parts[c]);
+                const int eighths = parts[c]->m_CurrentAngle / 45;
+                needs[c] = clockwise ? (8 - eighths) % 8 : eighths;
+                EXPECT_GT(needs[c], 0) << side << colours[c] << " starts turned away";
+            }
+            const int together = std::min(needs[0], needs[1]);
+            auto turn = [&](const std::string& choice, int times) {
+                if (times <= 0)
+                    return;
+                ClickOn(InGame<CWidget>("RotateTwoParts", "Choose" + choice));
+                for (int t = 0; t < times; ++t) {
+                    ClickOn(InGame<CWidget>("RotateTwoParts", std::string("Turn") + side));
+                    UntilIdle([&] { return parts[0]->IsTurning() || parts[1]->IsTurning(); });
+                }
+            };
+            turn("Both", together);
+            turn(needs[0] > together ? "Yellow" : "Blue", std::max(needs[0], needs[1]) - together);
+            for (int c = 0; c < 2; ++c)
+                EXPECT_EQ(parts[c]->m_CurrentAngle, 0) << side << colours[c];
+        }
+    }
+    void Solve(int index)
+    {
+        switch (index) {
+        case 0:
+            return SolveTheFields();
+        case 1:
+            return SolveTheLevers();
+        case 2:
+            return SolveTheLamps();
+        default:
+            return SolveTheTwoSides();
+        }
+    }
+};
+
+// Every game of the collection, one after another in one run of the game: entered from the page, solved
+// by clicks, finished without the skip, and ticked on the page.
+TEST_F(DemoPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    for (const char* name : kGames) {
+        ASSERT_TRUE(Tick(name)) << name;
+        EXPECT_FALSE(Tick(name)->IsVisibleInTree()) << name << " is not solved yet";
+    }
+    FinishRecorder recorder;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kGames[i]);
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
+        ASSERT_NO_FATAL_FAILURE(Solve(i));
+        std::shared_ptr<CBaseMinigame> game = Game(kGames[i]);
+        EXPECT_TRUE(game->IsFinished());
+        ASSERT_EQ(recorder.finishes.size(), size_t(i + 1)) << "one finish a game";
+        EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip)
+            << "finished by play, not by the skip";
+        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        EXPECT_TRUE(Tick(kGames[i])->IsVisibleInTree());
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_FALSE(Tick(kGames[j])->IsVisibleInTree()) << kGames[j];
+    }
+}
+
+// The fast-forward solves a minigame through the framework's skip path: it ends every game finished.
+TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+    ASSERT_TRUE(query);
+    FinishRecorder recorder;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(kGames[i]);
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
+        std::shared_ptr<CBaseMinigame> game = Game(kGames[i]);
+        EXPECT_TRUE(query->SolveMinigame(game));
+        EXPECT_TRUE(game->IsFinished());
+        EXPECT_FALSE(game->IsRunning());
+        ASSERT_EQ(recorder.finishes.size(), size_t(i + 1));
+        EXPECT_EQ(recorder.finishes.back(), CBaseMinigame::kResultSkip);
+        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        EXPECT_TRUE(Tick(kGames[i])->IsVisibleInTree());
+    }
+}
+
+// The whole way as a player goes it: the menu's button opens the page, a game plays to its end, the arrow
+// leads back to the page with the game ticked and on to the menu; after a restart the page still shows the
+// tick (it is kept in the player's save slot of the puzzles).
+TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    // The hint of a game without published moves is its help line, as the hero's remark.
+    Click(872 + 32, 16 + 32);
+    Play(0.5);
+    std::shared_ptr<CWidget> remark = Find<CWidget>("Puzzles_Rotating.HUDScene.HeroRemark");
+    ASSERT_TRUE(remark);
+    EXPECT_TRUE(remark->IsVisibleInTree()) << "the hint shows the help line";
+    ASSERT_NO_FATAL_FAILURE(SolveTheLevers());
+    EXPECT_TRUE(Game(kGames[1])->IsFinished());
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    EXPECT_TRUE(Tick(kGames[1])->IsVisibleInTree());
+    EXPECT_FALSE(Tick(kGames[0])->IsVisibleInTree());
+    Click(24 + 48, 680 + 32);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    EXPECT_TRUE(Tick(kGames[1])->IsVisibleInTree()) << "the tick is kept with the player";
+    EXPECT_FALSE(Tick(kGames[0])->IsVisibleInTree());
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// The minigame test kit: the board's map over the running engine, the player's gestures through the real
+// input routing, the frame loop with its cap, the raised events, the skip and the save-and-load checks.
+#include "minigame_kit.h"
+
+#include "core/stream_memory.h"
+#include "core/zull.h"
+#include "game/game_fixture.h"
+#include "input/input_event_queue.h"
+#include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigames_library.h"
+#include "platform/random.h"
+
+#include <algorithm>
+
+namespace MinigameTest {
+
+using namespace Tovik;
+
+namespace {
+
+const std::string kLogSuffix = "_log";
+
+} // namespace
+
+std::string SquareAt(int x, int y, int size)
+{
+    using TovikTest::Property;
+    const std::string side = std::to_string(size), half = std::to_string(size / 2);
+    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) + Property("Width", side) +
+           Property("Height", side) + Property("Pivot", half + ":" + half);
+}
+
+std::string EventLogs(int mapNumber, int firstId, std::initializer_list<std::string> events, int base)
+{
+    std::string text;
+    int id = firstId;
+    for (const std::string& event : events)
+        text +=
+            TovikTest::Object(event + kLogSuffix, "CMgLogAction", TovikTest::Guid(mapNumber, id++, base), "");
+    return text;
+}
+
+const char* SaveFormName(SaveForm form)
+{
+    return form == SaveForm::Xml ? "XML" : "binary";
+}
+
+void MinigameKit::SetUp()
+{
+    ASSERT_TRUE(ClassesReady());
+    engine.Start();
+    // The minigames library over the running engine, as the game's services make it, so that the board's
+    // references and function calls find their minigame targets.
+    library = TovikMinigamesObjectsLibrary::Create(GetEngine());
+    EventLog().clear();
+    Seed(1);
+}
+
+void MinigameKit::TearDown()
+{
+    Close();
+    library.reset();
+}
+
+void MinigameKit::Load(const std::string& saved, SaveForm form)
+{
+    Close();
+    if (form == SaveForm::Xml) {
+        map = LoadMapXml(saved);
+    } else {
+        map = CHierarchy::Create(false);
+        map->LoadBinaryStream(
+            std::make_shared<CMemoryStreamReader>(saved.data(), unsigned(saved.size()), "board.zullbin"),
+            true);
+    }
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(map->GetRoot()) << "the board's map loaded nothing";
+}
+
+void MinigameKit::Close()
+{
+    if (map)
+        map->Shutdown();
+    map.reset();
+}
+
+std::string MinigameKit::Save(SaveForm form) const
+{
+    if (form == SaveForm::Xml)
+        return SaveMapXml(map);
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void MinigameKit::Start(const std::shared_ptr<CBaseMinigame>& game)
+{
+    ASSERT_TRUE(map && game);
+    map->Activate();
+    game->StartGame();
+    Frame();
+}
+
+void MinigameKit::Frame(float dt)
+{
+    ASSERT_TRUE(map);
+    GameTest::RunInputFrame(map, dt);
+}
+
+void MinigameKit::Frames(int count, float dt)
+{
+    for (int i = 0; i < count; ++i)
+        Frame(dt);
+}
+
+bool MinigameKit::UntilIdle(const std::function<bool()>& idle, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (idle())
+            return true;
+        Frame();
+    }
+    if (idle())
+        return true;
+    ADD_FAILURE() << "not idle after " << maxFrames << " frames";
+    return false;
+}
+
+bool MinigameKit::UntilIdle(const std::shared_ptr<CBaseMinigame>& game, int maxFrames)
+{
+    return UntilIdle([&game] { return !game->IsBusy(); }, maxFrames);
+}
+
+vec2 MinigameKit::ScreenPositionOf(const std::shared_ptr<CHierarchyObject2D>& object)
+{
+    if (!object) {
+        ADD_FAILURE() << "no object to find on the screen";
+        return {};
+    }
+    vec2 corners[4];
+    object->GetWorldCorners(corners);
+    return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+}
+
+void MinigameKit::MoveTo(const vec2& to, int steps)
+{
+    auto low = GameTest::LowLevelInput();
+    ASSERT_TRUE(low);
+    const vec2 from = pointer;
+    for (int i = 1; i <= steps; ++i) {
+        const float f = float(i) / float(steps);
+        low->OnMouseMove(from + (to - from) * f, 0);
+        Frame();
+    }
+    pointer = to;
+}
+
+void MinigameKit::Tap(const vec2& at)
+{
+    MoveTo(at);
+    auto low = GameTest::LowLevelInput();
+    ASSERT_TRUE(low);
+    low->OnMouseButtonDown(at, 0, 0);
+    Frame();
+    low->OnMouseButtonUp(at, 0, 0);
+    Frame();
+}
+
+void MinigameKit::Tap(const std::shared_ptr<CHierarchyObject2D>& object)
+{
+    Tap(ScreenPositionOf(object));
+}
+
+void MinigameKit::Drag(const vec2& from, const vec2& to, int steps)
+{
+    MoveTo(from);
+    auto low = GameTest::LowLevelInput();
+    ASSERT_TRUE(low);
+    low->OnMouseButtonDown(from, 0, 0);
+    Frame();
+    MoveTo(to, steps);
+    low->OnMouseButtonUp(to, 0, 0);
+    Frame();
+}
+
+void MinigameKit::Drag(const std::shared_ptr<CHierarchyObject2D>& object, const vec2& to, int steps)
+{
+    Drag(ScreenPositionOf(object), to, steps);
+}
+
+void MinigameKit::Grab(const vec2& at, const vec2& to)
+{
+    Tap(at);
+    MoveTo(to, 10);
+    Tap(to);
+}
+
+void MinigameKit::Grab(const std::shared_ptr<CHierarchyObject2D>& object, const vec2& to)
+{
+    Grab(ScreenPositionOf(object), to);
+}
+
+int MinigameKit::Raised(const std::string& event)
+{
+    return int(std::count(EventLog().begin(), EventLog().end(), event + kLogSuffix));
+}
+
+std::vector<std::string> MinigameKit::RaisedEvents()
+{
+    std::vector<std::string> events;
+    for (const std::string& name : EventLog())
+        if (name.size() > kLogSuffix.size() &&
+            name.compare(name.size() - kLogSuffix.size(), kLogSuffix.size(), kLogSuffix) == 0)
+            events.push_back(name.substr(0, name.size() - kLogSuffix.size()));
+    return events;
+}
+
+void MinigameKit::Seed(unsigned seed)
+{
+    SeedRandomNumbers(seed);
+}
+
+void MinigameKit::ExpectSolvedAfterSkip(const std::shared_ptr<CBaseMinigame>& game,
+                                        const std::function<bool()>& solved)
+{
+    ASSERT_TRUE(game);
+    const int skipped = Raised("OnSkipped"), finished = Raised("OnFinished");
+    game->SkipGame();
+    UntilIdle([&game] { return game->IsFinished() && !game->IsBusy(); });
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_FALSE(game->IsActive());
+    if (solved) {
+        EXPECT_TRUE(solved()) << "the skipped board is not in its solved state";
+    }
+    EXPECT_EQ(Raised("OnSkipped") - skipped, 1);
+    EXPECT_EQ(Raised("OnFinished") - finished, 1);
+}
+
+void MinigameKit::ExpectBoardSurvivesSaveAndLoad(
+    const std::function<std::string()>& board,
+    const std::function<void(const std::string&, SaveForm)>& reopen)
+{
+    ASSERT_TRUE(map);
+    const std::string before = board();
+    const SaveForm forms[] = {SaveForm::Xml, SaveForm::Binary};
+    std::vector<std::string> saved;
+    for (SaveForm form : forms)
+        saved.push_back(Save(form));
+    for (size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE(SaveFormName(forms[i]));
+        reopen(saved[i], forms[i]);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        EXPECT_EQ(board(), before);
+    }
+}
+
+} // namespace MinigameTest
