@@ -112,7 +112,7 @@ struct DemoWorkbenchTest : DemoTest::DemoFixture {
     // A click on the candle box in the bottom right corner, and the lid's fade.
     void ClickTheCandleBox()
     {
-        Click(976, 620);
+        Click(976, 520);
         Play(0.6);
     }
     // The middle of a square of the lid on the screen.
