@@ -281,18 +281,37 @@ HEAPS = [
 ]
 
 
+def decoy_heaps():
+    """As many heaps again lying on bare boards all over the bench, so that a heap does not give a thing
+    away."""
+    heaps = []
+    n = 0
+    while len(heaps) < 44:
+        n += 1
+        hx = 20 + 984 * scatter(n, 12)
+        hy = 130 + 620 * scatter(n, 13)
+        if any(math.hypot(hx - tx, hy - ty) < 60 for tx, ty, _ in HEAPS):
+            continue
+        heaps.append((hx, hy, 9 + 9 * scatter(n, 14)))
+    return heaps
+
+
+ALL_HEAPS = HEAPS + decoy_heaps()
+
+
 def ho_clutter(x, y):
     # The clutter over the things, 512x384 shown at twice its size and drawn above them: heaps of curled
-    # shavings, sawdust and a few nails, each lying over one side of a thing, transparent elsewhere.
+    # shavings, sawdust and a few nails, each of the first twelve lying over one side of a thing and the
+    # others on bare boards, transparent elsewhere.
     X, Y = 2 * x, 2 * y
-    for i, (hx, hy, r) in enumerate(HEAPS):
+    for i, (hx, hy, r) in enumerate(ALL_HEAPS):
         d = math.hypot(X - hx, Y - hy)
         if d > r + 10:
             continue
         n = int(X // 5) * 31 + int(Y // 5) * 17 + i * 7
-        if d < r and scatter(n, 8) > 0.35:
-            shade = 0.8 + 0.4 * scatter(n, 9)
-            return (SHAVING[0] * shade, SHAVING[1] * shade, SHAVING[2] * shade, 235)
+        if d < r and scatter(n, 8) > 0.4:
+            shade = 0.72 + 0.36 * scatter(n, 9)
+            return (SHAVING[0] * shade, SHAVING[1] * shade, SHAVING[2] * shade, 225)
         ring = math.hypot(X - hx - 6, Y - hy + 3)
         if 5 <= ring <= 8 and scatter(i, 10) > 0.3:
             return (150, 110, 60, 255)

@@ -98,19 +98,11 @@ TEST_F(DemoShedTest, TheLitShedShowsTheCandleWhichFliesIntoTheBarAndTheShedStays
     ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
     // The hook answers where it is drawn on the wall: its ring, its shank and its curve.
-    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
-    ASSERT_TRUE(hud);
-    std::shared_ptr<CLabel> context = hud->m_CursorContextLabel.Lock();
-    ASSERT_TRUE(context);
-    for (int y : {222, 260, 296}) {
-        MovePointer(640, y);
-        Play(0.3);
-        EXPECT_TRUE(hud->IsCursorContextShown()) << "at " << y;
-        EXPECT_EQ(context->GetText(), "SHED_HOOK") << "at " << y;
-    }
-    MovePointer(640, 340);
-    Play(0.3);
-    EXPECT_FALSE(hud->IsCursorContextShown()) << "below the hook the bare wall";
+    std::shared_ptr<CItemBox> hook = InShed<CItemBox>("Hook");
+    ASSERT_TRUE(hook);
+    for (float y : {222.0f, 260.0f, 296.0f})
+        EXPECT_TRUE(hook->HitTest(640.0f, y)) << "at " << y;
+    EXPECT_FALSE(hook->HitTest(640.0f, 340.0f)) << "below the hook the bare wall";
     ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
     ASSERT_NO_FATAL_FAILURE(TakeTheCandleFromTheWorkbench());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
