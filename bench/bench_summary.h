@@ -1,4 +1,5 @@
-// A console reporter for the benchmarks' summary lines: keeps one counter of every run by benchmark name.
+// Console reporters for the benchmarks' summary lines, keeping one figure of every run by benchmark name, and
+// the command line that repeats every benchmark so that the summaries take the medians of the repetitions.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,8 +10,49 @@
 
 namespace TovikBench {
 
+using Run = benchmark::BenchmarkReporter::Run;
+
+// The name a summary keys a run by: the function and its arguments ("Ours/all", "BM_Frame/250"), without the
+// timing, repetition and aggregate parts.
+inline std::string SummaryName(const Run& run)
+{
+    return run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+}
+
+// Whether a summary takes the run: the median of repeated runs, or the one run when not repeated.
+inline bool SummaryTakes(const Run& run)
+{
+    if (run.error_occurred)
+        return false;
+    if (run.run_type == Run::RT_Aggregate)
+        return run.aggregate_name == "median";
+    return run.repetitions <= 1 && run.iterations > 0;
+}
+
+// The command line with every benchmark repeated (and reported as mean, median and spread) unless it names
+// its own repetitions; argc and argv are set to it, and it lives for the program's length.
+inline void RepeatByDefault(int& argc, char**& argv, int repetitions = 5)
+{
+    static std::vector<std::string> words;
+    static std::vector<char*> pointers;
+    words.assign(argv, argv + argc);
+    bool named = false;
+    for (const std::string& word : words)
+        named = named || word.rfind("--benchmark_repetitions", 0) == 0;
+    if (!named) {
+        words.push_back("--benchmark_repetitions=" + std::to_string(repetitions));
+        words.push_back("--benchmark_report_aggregates_only=true");
+    }
+    pointers.clear();
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    argc = int(words.size());
+    argv = pointers.data();
+}
+
 // Prints the runs as the console reporter does and keeps counter / divisor of each run that has it (with
-// several counters, the first of them the run has).
+// several counters, the first of them the run has), by the run's full name and by its summary name.
 class CounterSummary : public benchmark::ConsoleReporter {
 public:
     explicit CounterSummary(std::string counter, double divisor = 1.0)
@@ -28,7 +70,11 @@ public:
             for (const std::string& counter : m_counters) {
                 auto it = run.counters.find(counter);
                 if (it != run.counters.end()) {
+                    // By the run's full name ("X_median" of an aggregate) and, for the run a summary takes,
+                    // by its summary name.
                     values[run.benchmark_name()] = it->second.value / m_divisor;
+                    if (SummaryTakes(run))
+                        values[SummaryName(run)] = it->second.value / m_divisor;
                     break;
                 }
             }
@@ -39,6 +85,22 @@ public:
 private:
     std::vector<std::string> m_counters;
     double m_divisor;
+};
+
+// Prints the runs as the console reporter does and keeps the wall and CPU time of each run by its summary
+// name, in the runs' time unit.
+class TimeSummary : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (SummaryTakes(run)) {
+                wall[SummaryName(run)] = run.GetAdjustedRealTime();
+                cpu[SummaryName(run)] = run.GetAdjustedCPUTime();
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> wall, cpu;
 };
 
 } // namespace TovikBench

@@ -2,9 +2,11 @@
 // each frame shown by a swap with vertical sync off, through the Direct3D 9 backend on the OpenGL stand-in
 // and through SDL's own 2D renderer (its OpenGL driver), in one process with one allocator set-up. Two
 // cases: sprites from 20 textures (a texture switch between most sprites), and sprites cut from one atlas,
-// where the limit is also measured: the same quads as one batched draw in plain OpenGL. Prints the wall
+// where the limit is also measured: the same quads as one batched draw in plain OpenGL; in the atlas case
+// every side builds the frame's geometry each frame, as a game does. Prints the wall
 // time per frame and the CPU time of the whole process per frame (every thread: the software rasteriser
 // works on threads of its own), and the ratios.
+#include "bench_summary.h"
 #include "plain_gl.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/gl_format.h"
@@ -133,6 +135,17 @@ void AddQuad(std::vector<QuadVertex>& out, float x, float y, float u0, float v0,
                            {x, y + s, 0, white, u0, v1}});
 }
 
+// Every sprite's quad at its place, cut from the atlas.
+void AtlasQuads(std::vector<QuadVertex>& out)
+{
+    out.clear();
+    for (const Sprite& sprite : Sprites()) {
+        float u0, v0, u1, v1;
+        AtlasRect(sprite.picture, u0, v0, u1, v1);
+        AddQuad(out, sprite.x, sprite.y, u0, v0, u1, v1);
+    }
+}
+
 void BackendSprites(benchmark::State& state, bool atlas)
 {
     if (!StartVideo()) {
@@ -151,13 +164,10 @@ void BackendSprites(benchmark::State& state, bool atlas)
     std::vector<QuadVertex> vertices;
     if (atlas) {
         // Every sprite's quad in one buffer, at its place, cut from the atlas: the sprites share every
-        // state and differ only in their range of the buffer.
+        // state and differ only in their range of the buffer, which is built again every frame, as a game
+        // builds its frame's geometry (and as SDL and the plain OpenGL draw do).
         textures.push_back(renderer->CreateTexture(kAtlasWidth, kAtlasHeight, AtlasPixels().data()));
-        for (const Sprite& sprite : Sprites()) {
-            float u0, v0, u1, v1;
-            AtlasRect(sprite.picture, u0, v0, u1, v1);
-            AddQuad(vertices, sprite.x, sprite.y, u0, v0, u1, v1);
-        }
+        AtlasQuads(vertices);
     } else {
         for (int i = 0; i < kTextures; ++i)
             textures.push_back(renderer->CreateTexture(kSpriteSize, kSpriteSize, SpritePixels(i).data()));
@@ -177,6 +187,10 @@ void BackendSprites(benchmark::State& state, bool atlas)
     renderer->SetClearColor(color{0.1f, 0.1f, 0.2f, 1});
     D3D9::Controls().glDraws = 0;
     for (auto _ : state) {
+        if (atlas) {
+            AtlasQuads(vertices);
+            quads->Write(0, static_cast<uint32_t>(vertices.size()), vertices.data());
+        }
         renderer->BeginScene();
         renderer->Clear(true, false);
         renderer->SetVertexBuffer(quads);
@@ -257,8 +271,8 @@ void SdlRendererSprites(benchmark::State& state, bool atlas)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// The limit of the atlas case: the same 500 quads, in one static buffer, drawn with one call a frame by
-// the smallest program that samples and blends them.
+// The limit of the atlas case: the same 500 quads, built and streamed into one buffer each frame, drawn with
+// one call a frame by the smallest program that samples and blends them.
 void PlainGlBatch(benchmark::State& state)
 {
     if (!StartVideo()) {
@@ -278,11 +292,7 @@ void PlainGlBatch(benchmark::State& state)
     UseQuadProgram(gl, float(kWidth), float(kHeight));
 
     std::vector<QuadVertex> vertices;
-    for (const Sprite& sprite : Sprites()) {
-        float u0, v0, u1, v1;
-        AtlasRect(sprite.picture, u0, v0, u1, v1);
-        AddQuad(vertices, sprite.x, sprite.y, u0, v0, u1, v1);
-    }
+    AtlasQuads(vertices);
     GLuint vao = 0, buffer = 0, texture = 0;
     gl.GenVertexArrays(1, &vao);
     gl.BindVertexArray(vao);
@@ -310,6 +320,9 @@ void PlainGlBatch(benchmark::State& state)
     gl.Viewport(0, 0, kWidth, kHeight);
     gl.ClearColor(0.1f, 0.1f, 0.2f, 1.0f);
     for (auto _ : state) {
+        AtlasQuads(vertices);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
+                      GL_STREAM_DRAW);
         gl.Clear(GL_COLOR_BUFFER_BIT);
         gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
         SDL_GL_SwapWindow(window);
@@ -318,27 +331,6 @@ void PlainGlBatch(benchmark::State& state)
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-
-// Keeps the wall and process CPU time per frame of each run for the summary lines.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> wallMs, cpuMs;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0) {
-                // The name without the timing suffixes, as the summary asks for it.
-                std::string name = run.benchmark_name();
-                for (const char* suffix : {"/process_time", "/real_time"})
-                    if (auto at = name.find(suffix); at != std::string::npos)
-                        name.erase(at, std::string(suffix).size());
-                wallMs[name] = run.GetAdjustedRealTime();
-                cpuMs[name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -362,14 +354,15 @@ BENCHMARK(PlainGlBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasurePr
 
 int main(int argc, char** argv)
 {
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    TovikBench::TimeSummary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto line = [&](const char* what, const std::string& ours, const std::string& peer,
                     const char* peerName) {
-        const double ow = reporter.wallMs[ours], pw = reporter.wallMs[peer];
-        const double oc = reporter.cpuMs[ours], pc = reporter.cpuMs[peer];
+        const double ow = reporter.wall[ours], pw = reporter.wall[peer];
+        const double oc = reporter.cpu[ours], pc = reporter.cpu[peer];
         if (ow > 0 && pw > 0)
             std::printf(
                 "draw_sprites %s: backend %.3f ms wall, %.3f ms process CPU per frame; %s %.3f ms wall, "

@@ -1,6 +1,9 @@
 // Renders a generated map (a 2D scene of textured panels) through the graphics layer, on the null backend
-// and on the Direct3D 9 backend over OpenGL (SDL's offscreen driver), and prints the CPU time per frame of
-// the frame's preparation, sorting and submission for 250, 1,000 and 4,000 objects.
+// and on the Direct3D 9 backend over OpenGL (SDL's offscreen driver), for 250, 1,000 and 4,000 objects.
+// Beside the OpenGL frames, the same panels (places, turns, sizes, their 16 pictures packed into one atlas)
+// drawn in plain OpenGL in one batched draw, their corners built on the CPU each frame as a game does; each
+// OpenGL frame of both ends with glFinish. Prints the wall time a frame of both and their ratio, and the
+// null backend's CPU time a frame (the graphics layer's own work without a device).
 #include "engine/register_classes.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
@@ -8,10 +11,15 @@
 #include "reflection/type_info.h"
 #include "widgets/panel.h"
 
+#include "bench_summary.h"
+#include "plain_gl.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +30,32 @@ using namespace Tovik;
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kTextures = 16;
+constexpr int kTextureSize = 64;
+
+// The pixels of picture t, as both sides register them.
+std::vector<uint32_t> PicturePixels(int t)
+{
+    std::vector<uint32_t> pixels(kTextureSize * kTextureSize);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0x80000000u | uint32_t(t * 0x0F0F0F) | uint32_t(i & 0xFF);
+    return pixels;
+}
+
+struct SPanelPlace {
+    float x, y, rotation;
+};
+
+// The panels' places and turns, in the order both sides make them.
+std::vector<SPanelPlace> PanelPlaces(int objects)
+{
+    std::srand(1234);
+    std::vector<SPanelPlace> places;
+    for (int i = 0; i < objects; ++i) {
+        const float x = float(std::rand() % kWidth), y = float(std::rand() % kHeight);
+        places.push_back({x, y, float(std::rand() % 628) * 0.01f});
+    }
+    return places;
+}
 
 // A window handle that resolves to no window: the device draws into its back buffer only.
 class BackBufferHost : public IHost {
@@ -51,20 +85,17 @@ struct FrameWorld {
         renderer->SetResolution(kWidth, kHeight, kWidth, kHeight);
         if (!renderer->Init(renderer, &host, rendererType))
             return false;
-        std::vector<uint32_t> pixels(64 * 64);
-        for (int t = 0; t < kTextures; ++t) {
-            for (size_t i = 0; i < pixels.size(); ++i)
-                pixels[i] = 0x80000000u | uint32_t(t * 0x0F0F0F) | uint32_t(i & 0xFF);
-            renderer->RegisterImage("tex" + std::to_string(t), pixels.data(), 64, 64);
-        }
+        for (int t = 0; t < kTextures; ++t)
+            renderer->RegisterImage("tex" + std::to_string(t), PicturePixels(t).data(), kTextureSize,
+                                    kTextureSize);
         hierarchy = CHierarchy::Create(false);
         auto scene = hierarchy->CreateObjectByClassName("scene", "CScene2D", hierarchy->GetRoot());
-        std::srand(1234);
+        const std::vector<SPanelPlace> places = PanelPlaces(objects);
         for (int i = 0; i < objects; ++i) {
             auto panel = CastByClassDescriptor<CPanel>(
                 hierarchy->CreateObjectByClassName("o" + std::to_string(i), "CPanel", scene));
-            panel->SetPosition({float(std::rand() % kWidth), float(std::rand() % kHeight)});
-            panel->SetRotation(float(std::rand() % 628) * 0.01f);
+            panel->SetPosition({places[size_t(i)].x, places[size_t(i)].y});
+            panel->SetRotation(places[size_t(i)].rotation);
             panel->SetWidth(48.0f);
             panel->SetHeight(48.0f);
             panel->SetAlphaBlendMode(1);
@@ -99,9 +130,13 @@ void RunFrames(benchmark::State& state, int rendererType)
         world.Close();
         return;
     }
+    auto finish =
+        rendererType == -1 ? nullptr : reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     for (auto _ : state) {
         world.hierarchy->Update(0.016f);
         world.hierarchy->Render();
+        if (finish)
+            finish();
     }
     state.counters["objects"] = double(objects);
     state.counters["time_per_object"] =
@@ -121,9 +156,66 @@ void BM_FrameOpenGl(benchmark::State& state)
     RunFrames(state, 3);
 }
 
+// The same panels in plain OpenGL: the 16 pictures in one 4 x 4 atlas, one batched draw a frame.
+void BM_FramePlainGl(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const int objects = int(state.range(0));
+    constexpr int kAtlas = kTextureSize * 4;
+    std::vector<uint32_t> atlas(size_t(kAtlas) * kAtlas);
+    for (int t = 0; t < kTextures; ++t) {
+        const std::vector<uint32_t> pixels = PicturePixels(t);
+        const int left = (t % 4) * kTextureSize, top = (t / 4) * kTextureSize;
+        for (int y = 0; y < kTextureSize; ++y)
+            for (int x = 0; x < kTextureSize; ++x)
+                atlas[size_t(top + y) * kAtlas + size_t(left + x)] =
+                    pixels[size_t(y) * kTextureSize + size_t(x)];
+    }
+    BenchGl::QuadContext plain;
+    if (!plain.Open(kWidth, kHeight, atlas.data(), kAtlas, kAtlas, size_t(objects))) {
+        state.SkipWithError("no OpenGL 3.3 context");
+        plain.Close();
+        return;
+    }
+    const std::vector<SPanelPlace> places = PanelPlaces(objects);
+    std::vector<BenchGl::QuadVertex> vertices;
+    for (auto _ : state) {
+        vertices.clear();
+        for (int i = 0; i < objects; ++i) {
+            const SPanelPlace& p = places[size_t(i)];
+            const int t = i % kTextures;
+            const float u0 = float(t % 4) * 0.25f, v0 = float(t / 4) * 0.25f;
+            BenchGl::AppendQuad(vertices, p.x, p.y, 48.0f, 48.0f, p.rotation, 0xFFFFFFFFu, u0, v0, u0 + 0.25f,
+                                v0 + 0.25f);
+        }
+        plain.Draw(vertices);
+    }
+    state.counters["objects"] = double(objects);
+    plain.Close();
+}
+
 } // namespace
 
 BENCHMARK(BM_FrameNullBackend)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrameOpenGl)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOpenGl)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FramePlainGl)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    TovikBench::RepeatByDefault(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TovikBench::TimeSummary reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const char* n : {"250", "1000", "4000"}) {
+        const double ours = reporter.wall[std::string("BM_FrameOpenGl/") + n];
+        const double plain = reporter.wall[std::string("BM_FramePlainGl/") + n];
+        const double null = reporter.cpu[std::string("BM_FrameNullBackend/") + n];
+        if (ours > 0 && plain > 0)
+            std::printf(
+                "frame of %s panels: %.1f us through the OpenGL backend beside %.1f us in one batched plain "
+                "OpenGL draw; ratio %.2f; the null backend's CPU time %.1f us\n",
+                n, ours, plain, ours / plain, null);
+    }
+    return 0;
+}

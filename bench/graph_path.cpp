@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     Tovik::RegisterEngineClasses();
     Tovik::InitializeReflection();
     WarmUpGraphPath();
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
     CounterSummary reporter("us_per_search", 1e-6);
     benchmark::RunSpecifiedBenchmarks(&reporter);

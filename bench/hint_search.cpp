@@ -214,6 +214,7 @@ int main(int argc, char** argv)
 {
     RegisterEngineClasses();
     InitializeReflection();
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
     TovikBench::CounterSummary reporter("us_per_search", 1e-6);
     benchmark::RunSpecifiedBenchmarks(&reporter);

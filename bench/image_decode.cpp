@@ -206,6 +206,7 @@ BENCHMARK_CAPTURE(Stb, flat, std::string("flat"))->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);

@@ -158,6 +158,7 @@ int main(int argc, char** argv)
     RegisterEngineClasses();
     CBenchClickOwner::GetStaticClass();
     InitializeReflection();
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
     TovikBench::CounterSummary reporter("ns_per_action", 1e-9);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,7 +1,8 @@
 // Builds a data pack of at least 200 MB from generated files, reads every file through the file system from
-// the pack and, in the same run, the same bytes from the loose files; prints both speeds in MB/s and their
-// ratio. Then times the index build over 50,000 loose files. Every figure is a median of several runs after
-// a warm-up run.
+// the pack and, in the same run, the same bytes from the loose files with plain open and read calls (the
+// peer) and through the file system's loose folders; prints the speeds in MB/s and the ratio of the plain
+// reads to the pack's. Then times the index build over 50,000 loose files beside a plain walk of the same
+// folders that lists their names. Every figure is a median of several runs after a warm-up run.
 #include "core/config.h"
 #include "core/stream.h"
 #include "core/stream_file.h"
@@ -9,6 +10,10 @@
 #include "filesystem/package.h"
 
 #include "bench_runs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -61,6 +66,43 @@ uint64_t ReadEverything(CFileSystem& system, std::vector<unsigned char>& buffer)
     return total;
 }
 
+// Reads every file with open, fstat and read, as a program without our file system would; returns the bytes.
+uint64_t ReadPlainly(const std::vector<std::string>& paths, std::vector<unsigned char>& buffer)
+{
+    uint64_t total = 0;
+    for (const std::string& path : paths) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (fstat(fd, &info) == 0) {
+            const size_t size = size_t(info.st_size);
+            if (buffer.size() < size)
+                buffer.resize(size);
+            size_t got = 0;
+            while (got < size) {
+                const ssize_t n = read(fd, buffer.data() + got, size - got);
+                if (n <= 0)
+                    break;
+                got += size_t(n);
+            }
+            total += got;
+        }
+        close(fd);
+    }
+    return total;
+}
+
+// The files below the folder, as a plain directory walk lists them.
+std::vector<std::string> ListFiles(const fs::path& folder)
+{
+    std::vector<std::string> paths;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            paths.push_back(entry.path().string());
+    return paths;
+}
+
 } // namespace
 
 int main()
@@ -102,30 +144,40 @@ int main()
     std::vector<unsigned char> buffer;
     auto packed = MakeFileSystem((work / "Game").string(), false);
     auto loose = MakeFileSystem((work / "Build").string(), true);
-    // One warm-up pass each, so both read from the page cache, then the median of several passes, the two
+    const std::vector<std::string> paths = ListFiles(work / "Build");
+    // One warm-up pass each, so all read from the page cache, then the median of several passes, the three
     // taking turns.
     constexpr int kRuns = 5;
     ReadEverything(*packed, buffer);
     ReadEverything(*loose, buffer);
-    uint64_t packBytes = 0, looseBytes = 0;
-    std::vector<double> packTimes, looseTimes;
+    ReadPlainly(paths, buffer);
+    uint64_t packBytes = 0, looseBytes = 0, plainBytes = 0;
+    std::vector<double> packTimes, looseTimes, plainTimes;
     for (int run = 0; run < kRuns; ++run) {
         start = Clock::now();
         packBytes = ReadEverything(*packed, buffer);
         packTimes.push_back(Seconds(start));
+        start = Clock::now();
+        plainBytes = ReadPlainly(paths, buffer);
+        plainTimes.push_back(Seconds(start));
         start = Clock::now();
         looseBytes = ReadEverything(*loose, buffer);
         looseTimes.push_back(Seconds(start));
     }
     const double packSeconds = TovikBench::Median(packTimes);
     const double looseSeconds = TovikBench::Median(looseTimes);
+    const double plainSeconds = TovikBench::Median(plainTimes);
     const double packRate = packBytes / 1048576.0 / packSeconds;
     const double looseRate = looseBytes / 1048576.0 / looseSeconds;
-    std::printf("pack read:  %.1f MB in %.3f s, %.1f MB/s\n", packBytes / 1048576.0, packSeconds, packRate);
-    std::printf("loose read: %.1f MB in %.3f s, %.1f MB/s\n", looseBytes / 1048576.0, looseSeconds,
-                looseRate);
-    std::printf("ratio loose/pack speed: %.2fx (target: at most 1.5x; medians of %d passes)\n",
-                looseRate / packRate, kRuns);
+    const double plainRate = plainBytes / 1048576.0 / plainSeconds;
+    std::printf("pack read:                    %.1f MB in %.3f s, %.1f MB/s\n", packBytes / 1048576.0,
+                packSeconds, packRate);
+    std::printf("plain open/read, loose files: %.1f MB in %.3f s, %.1f MB/s\n", plainBytes / 1048576.0,
+                plainSeconds, plainRate);
+    std::printf("our file system, loose files: %.1f MB in %.3f s, %.1f MB/s\n", looseBytes / 1048576.0,
+                looseSeconds, looseRate);
+    std::printf("ratio plain/pack speed: %.2fx (target: at most 1.5x; medians of %d passes)\n",
+                plainRate / packRate, kRuns);
     packed.reset();
     loose.reset();
 
@@ -139,15 +191,27 @@ int main()
                 << 'x';
     }
     unsigned indexed = 0;
-    const double indexSeconds = TovikBench::WarmMedian(kRuns, [&] {
-        const auto from = Clock::now();
+    size_t listed = 0;
+    std::vector<double> indexTimes, walkTimes;
+    for (int run = 0; run <= kRuns; ++run) {
+        auto from = Clock::now();
         auto index = MakeFileSystem(many.string(), true);
-        const double seconds = Seconds(from);
+        const double indexSeconds = Seconds(from);
         indexed = index->GetFileCount();
-        return seconds;
-    });
-    std::printf("index of %u loose files built in %.3f s (median of %d after a warm-up)\n", indexed,
-                indexSeconds, kRuns);
+        index.reset();
+        from = Clock::now();
+        listed = ListFiles(many).size();
+        const double walkSeconds = Seconds(from);
+        if (run == 0)
+            continue; // the warm-up
+        indexTimes.push_back(indexSeconds);
+        walkTimes.push_back(walkSeconds);
+    }
+    const double indexSeconds = TovikBench::Median(indexTimes), walkSeconds = TovikBench::Median(walkTimes);
+    std::printf(
+        "index of %u loose files built in %.3f s; a plain walk listing %zu names: %.3f s; ratio %.2fx "
+        "(medians of %d after a warm-up)\n",
+        indexed, indexSeconds, listed, walkSeconds, indexSeconds / walkSeconds, kRuns);
 
     fs::remove_all(work);
     return 0;

@@ -2,9 +2,11 @@
 // damping along the velocity, gravity and spin) beside a flat structure-of-arrays loop doing the same
 // arithmetic; and drawing 10,000 particle quads a frame through the particle drawable of the graphics
 // layer on the Direct3D 9 backend over OpenGL (SDL's offscreen driver) beside one batched OpenGL draw of the
-// same quads, expanded on the CPU the same way and uploaded every frame. Each frame of both draws ends
+// same quads, expanded on the CPU the same way (four corners a quad, drawn through an index buffer made once)
+// and uploaded every frame. Each frame of both draws ends
 // with glFinish, so the rasteriser's work is counted on both sides. Prints the ratios: of CPU time for the
 // update (one thread), of wall time for the draw (the rasteriser works on threads of its own).
+#include "bench_summary.h"
 #include "effects/effect_instance.h"
 #include "effects/particle_effect.h"
 #include "effects/particle_emission.h"
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -212,100 +215,39 @@ void BM_DrawQuadsThroughBackend(benchmark::State& state)
     renderer->Shutdown();
 }
 
-struct PeerVertex {
-    float x, y;
-    uint32_t colour;
-    float u, v;
-};
-
-// The quads as two triangles each, turned by their rotation, as the particle drawable expands them.
-void ExpandQuads(const std::vector<SParticleQuad>& quads, std::vector<PeerVertex>& out)
+// The quads' four corners each, turned by their rotation, as the particle drawable expands them; the index
+// buffer makes the two triangles of each.
+void ExpandQuads(const std::vector<SParticleQuad>& quads, std::vector<QuadVertex>& out)
 {
     out.clear();
     for (const SParticleQuad& p : quads) {
-        const float hw = p.width * 0.5f, hh = p.height * 0.5f;
-        const float co = std::cos(p.rotation), si = std::sin(p.rotation);
         const uint32_t c = (uint32_t(p.alpha * 255.0f) << 24) | (uint32_t(p.red * 255.0f) << 16) |
                            (uint32_t(p.green * 255.0f) << 8) | uint32_t(p.blue * 255.0f);
-        const PeerVertex v[4] = {{p.x - hw * co + hh * si, p.y - hw * si - hh * co, c, 0.0f, 0.0f},
-                                 {p.x + hw * co + hh * si, p.y + hw * si - hh * co, c, 1.0f, 0.0f},
-                                 {p.x - hw * co - hh * si, p.y - hw * si + hh * co, c, 0.0f, 1.0f},
-                                 {p.x + hw * co - hh * si, p.y + hw * si + hh * co, c, 1.0f, 1.0f}};
-        out.insert(out.end(), {v[0], v[1], v[2], v[1], v[3], v[2]});
+        AppendQuad(out, p.x, p.y, p.width, p.height, p.rotation, c);
     }
 }
 
 void BM_DrawQuadsPlainGl(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    RequestGlSurfaceFormat();
-    SDL_Window* window =
-        SDL_CreateWindow("plain", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    PlainGl gl;
-    if (!context || !gl.Load()) {
+    const SEmitterState particles = BenchParticles(kDrawnQuads);
+    const std::vector<uint32_t> dot = DotPixels();
+    // The best plain form: four vertices a quad streamed into one buffer each frame, drawn through an index
+    // buffer made once.
+    QuadContext plain;
+    if (!plain.Open(kWidth, kHeight, dot.data(), 16, 16, particles.quads.size())) {
         state.SkipWithError("no OpenGL 3.3 context");
-        if (window)
-            SDL_DestroyWindow(window);
+        plain.Close();
         return;
     }
-    UseQuadProgram(gl, float(kWidth), float(kHeight));
-    GLuint vao = 0, buffer = 0, texture = 0;
-    gl.GenVertexArrays(1, &vao);
-    gl.BindVertexArray(vao);
-    gl.GenBuffers(1, &buffer);
-    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PeerVertex), nullptr);
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PeerVertex),
-                           reinterpret_cast<const void*>(8));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PeerVertex), reinterpret_cast<const void*>(12));
-    const std::vector<uint32_t> dot = DotPixels();
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.GenTextures(1, &texture);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, dot.data());
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.Viewport(0, 0, kWidth, kHeight);
-    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    const SEmitterState particles = BenchParticles(kDrawnQuads);
-    std::vector<PeerVertex> vertices;
+    std::vector<QuadVertex> vertices;
     for (auto _ : state) {
         ExpandQuads(particles.quads, vertices);
-        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(PeerVertex)), vertices.data(),
-                      GL_STREAM_DRAW);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-        gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
-        gl.Finish();
+        plain.Draw(vertices);
     }
     state.counters["quads"] = double(particles.quads.size());
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    plain.Close();
 }
-
-class ParticleSummary : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> wall, cpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0) {
-                std::string name = run.benchmark_name();
-                if (auto at = name.find("/real_time"); at != std::string::npos)
-                    name.erase(at);
-                wall[name] = run.GetAdjustedRealTime();
-                cpu[name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -316,8 +258,9 @@ BENCHMARK(BM_DrawQuadsPlainGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    TovikBench::RepeatByDefault(argc, argv);
     benchmark::Initialize(&argc, argv);
-    ParticleSummary reporter;
+    TovikBench::TimeSummary reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char* n : {"1000", "10000", "50000"}) {

@@ -5,8 +5,13 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include "platform/gl_format.h"
+
+#include <cmath>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace BenchGl {
 
@@ -48,6 +53,7 @@ struct PlainGl {
     void(APIENTRY* ClearColor)(GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
     void(APIENTRY* Clear)(GLbitfield) = nullptr;
     void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei) = nullptr;
+    void(APIENTRY* DrawElements)(GLenum, GLsizei, GLenum, const void*) = nullptr;
     void(APIENTRY* Finish)() = nullptr;
 
     bool Load()
@@ -70,6 +76,7 @@ struct PlainGl {
         get(ClearColor, "glClearColor");
         get(Clear, "glClear");
         get(DrawArrays, "glDrawArrays");
+        get(DrawElements, "glDrawElements");
         get(Finish, "glFinish");
         return ok;
     }
@@ -107,6 +114,103 @@ inline GLuint UseQuadProgram(PlainGl& gl, float width, float height)
     gl.Uniform1i(gl.GetUniformLocation(program, "uTex"), 0);
     gl.Uniform2f(gl.GetUniformLocation(program, "uScale"), 2.0f / width, -2.0f / height);
     return program;
+}
+
+// A vertex of the quad program: position in pixels, colour (0xAARRGGBB), texture coordinates.
+struct QuadVertex {
+    float x, y;
+    uint32_t colour;
+    float u, v;
+};
+
+// A hidden SDL window with an OpenGL 3.3 context, the quad program, one vertex buffer streamed each frame,
+// an index buffer of two triangles a quad made once, and one texture, blending on.
+struct QuadContext {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    PlainGl gl;
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0, texture = 0;
+    GLsizei indexCount = 0;
+
+    // False without an OpenGL 3.3 context.
+    bool Open(int width, int height, const uint32_t* pixels, int textureWidth, int textureHeight,
+              size_t maxQuads)
+    {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        Tovik::RequestGlSurfaceFormat();
+        window = SDL_CreateWindow("plain", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context || !gl.Load())
+            return false;
+        UseQuadProgram(gl, float(width), float(height));
+        gl.GenVertexArrays(1, &vao);
+        gl.BindVertexArray(vao);
+        gl.GenBuffers(1, &vertexBuffer);
+        gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
+                               reinterpret_cast<const void*>(8));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                               reinterpret_cast<const void*>(12));
+        std::vector<uint32_t> indices;
+        for (uint32_t q = 0; q < uint32_t(maxQuads); ++q)
+            for (uint32_t corner : {0u, 1u, 2u, 1u, 3u, 2u})
+                indices.push_back(q * 4 + corner);
+        gl.GenBuffers(1, &indexBuffer);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                      GL_STATIC_DRAW);
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.GenTextures(1, &texture);
+        gl.BindTexture(GL_TEXTURE_2D, texture);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                      pixels);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl.Viewport(0, 0, width, height);
+        gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        return true;
+    }
+
+    // Clears, uploads the quads' corners (four vertices a quad) and draws them in one call, then waits for
+    // the rasteriser.
+    void Draw(const std::vector<QuadVertex>& vertices)
+    {
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
+                      GL_STREAM_DRAW);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.DrawElements(GL_TRIANGLES, GLsizei(vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+        gl.Finish();
+    }
+
+    void Close()
+    {
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        context = nullptr;
+        window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+// The four corners of a w x h quad centred on (x, y), turned by rotation (radians), with its texture's
+// rectangle (u0, v0) .. (u1, v1).
+inline void AppendQuad(std::vector<QuadVertex>& out, float x, float y, float w, float h, float rotation,
+                       uint32_t colour, float u0 = 0.0f, float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f)
+{
+    const float hw = w * 0.5f, hh = h * 0.5f;
+    const float co = std::cos(rotation), si = std::sin(rotation);
+    out.push_back({x - hw * co + hh * si, y - hw * si - hh * co, colour, u0, v0});
+    out.push_back({x + hw * co + hh * si, y + hw * si - hh * co, colour, u1, v0});
+    out.push_back({x - hw * co - hh * si, y - hw * si + hh * co, colour, u0, v1});
+    out.push_back({x + hw * co - hh * si, y + hw * si + hh * co, colour, u1, v1});
 }
 
 } // namespace BenchGl

@@ -2,9 +2,9 @@
 // naming textures and text keys, some shared, some missing), beside plainly loading the same 50 maps: the
 // texture information manager's gathering with its dump and report, the resource information manager's
 // scan with its four reports, and the new resource information manager's refresh with its resources
-// hierarchy. The managers load the maps they only read without drawables; the plain loads make them, as
-// the game's loads do. Each is timed in the thread's processor time as the median of several runs after a
-// warm-up, and its ratio to the plain loads is printed; the program fails when a ratio passes 1.5. An
+// hierarchy. The managers load the maps they only read without drawables, and so do the plain loads, so
+// that both do the same work. Each is timed in the thread's processor time as the median of several runs
+// after a warm-up, and its ratio to the plain loads is printed; the program fails when a ratio passes 1.5. An
 // optional argument sets the number of maps.
 #include "core/stream.h"
 #include "core/zull.h"
@@ -153,6 +153,7 @@ int main(int argc, char** argv)
         const double t0 = Now();
         for (int m = 0; m < g_maps; ++m) {
             auto map = engine->CreateHierarchy(true);
+            map->SetForReading(true);
             map->Load("map" + std::to_string(m) + ".zullmap", true);
             map->Clear();
         }

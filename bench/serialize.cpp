@@ -1,5 +1,6 @@
 // Writes and reads 100,000 reflected objects of a panel-like class in the block container and in XML
-// (tree and text), and prints objects/s for each beside a memcpy of the same bytes as the limit.
+// (tree and text), and prints objects/s for each beside a memcpy of the same bytes as the limit, with the
+// ratio of the limit to each; every figure is the median of several runs after a warm-up run.
 #include "core/math_types.h"
 #include "core/object_registry.h"
 #include "core/stream_memory.h"
@@ -10,6 +11,8 @@
 #include "reflection/reference_family.h"
 #include "reflection/serialize_binary.h"
 #include "reflection/trigger.h"
+
+#include "bench_runs.h"
 
 #include <chrono>
 #include <cstdio>
@@ -112,11 +115,19 @@ double MemcpyRate(const void* data, size_t bytes)
     return double(rounds) * kObjects / Seconds(start);
 }
 
+constexpr int kRuns = 5;
+
+double MedianMemcpyRate(const void* data, size_t bytes)
+{
+    return TovikBench::WarmMedian(kRuns, [&] { return MemcpyRate(data, bytes); });
+}
+
 void Report(const char* form, double writeSeconds, double readSeconds, size_t bytes, double limit)
 {
+    const double write = kObjects / writeSeconds, read = kObjects / readSeconds;
     std::printf("%-6s %8.1f MB  write %10.0f objects/s  read %10.0f objects/s  memcpy of the bytes %12.0f "
-                "objects/s\n",
-                form, double(bytes) / 1048576.0, kObjects / writeSeconds, kObjects / readSeconds, limit);
+                "objects/s  memcpy/write %.0fx  memcpy/read %.0fx (medians of %d)\n",
+                form, double(bytes) / 1048576.0, write, read, limit, limit / write, limit / read, kRuns);
 }
 
 } // namespace
@@ -131,59 +142,77 @@ int main()
     GuidRemapMap map;
 
     // Block container.
-    auto out = std::make_shared<CMemoryStreamWriter>();
-    auto start = Clock::now();
-    CBlockWriter writer;
-    writer.Open(out);
-    for (auto& o : objects)
-        o->WriteBinaryBlocks(writer);
-    writer.Close();
-    double blockWrite = Seconds(start);
-    const std::vector<unsigned char>& blocks = out->GetData();
-
-    auto copies = MakeObjects(kObjects);
-    start = Clock::now();
-    CBlockReader reader;
-    reader.Open(std::make_shared<CMemoryStreamReader>(blocks, "bench.bin"));
-    int read = 0;
-    for (auto& c : copies)
-        read += c->ReadBinaryBlocks(reader, map) ? 1 : 0;
-    double blockRead = Seconds(start);
-    if (read != kObjects || copies.back()->m_caption != objects.back()->m_caption) {
-        std::fprintf(stderr, "block container read back %d objects, not equal\n", read);
+    std::vector<unsigned char> blocks;
+    const double blockWrite = TovikBench::WarmMedian(kRuns, [&] {
+        auto out = std::make_shared<CMemoryStreamWriter>();
+        auto start = Clock::now();
+        CBlockWriter writer;
+        writer.Open(out);
+        for (auto& o : objects)
+            o->WriteBinaryBlocks(writer);
+        writer.Close();
+        const double seconds = Seconds(start);
+        blocks = out->GetData();
+        return seconds;
+    });
+    bool blocksEqual = true;
+    const double blockRead = TovikBench::WarmMedian(kRuns, [&] {
+        auto copies = MakeObjects(kObjects);
+        auto start = Clock::now();
+        CBlockReader reader;
+        reader.Open(std::make_shared<CMemoryStreamReader>(blocks, "bench.bin"));
+        int read = 0;
+        for (auto& c : copies)
+            read += c->ReadBinaryBlocks(reader, map) ? 1 : 0;
+        const double seconds = Seconds(start);
+        blocksEqual =
+            blocksEqual && read == kObjects && copies.back()->m_caption == objects.back()->m_caption;
+        return seconds;
+    });
+    if (!blocksEqual) {
+        std::fprintf(stderr, "the block container did not read back equal objects\n");
         return 1;
     }
-    Report("block", blockWrite, blockRead, blocks.size(), MemcpyRate(blocks.data(), blocks.size()));
+    Report("block", blockWrite, blockRead, blocks.size(), MedianMemcpyRate(blocks.data(), blocks.size()));
 
     // XML: each object's SCHEMA inside an OBJECT element, as map files hold them, saved as text.
-    start = Clock::now();
-    auto root = CreateXmlNode();
-    root->SetName("HIERARCHY");
-    for (auto& o : objects) {
-        auto element = root->AddChild();
-        element->SetName("OBJECT");
-        element->SetAttribute("CLASSNAME", o->GetClassName());
-        element->SetAttribute("GUID", FormatGuidText(*o->GetGuid()));
-        auto schema = element->AddChild();
-        schema->SetName("SCHEMA");
-        o->SaveXml(schema);
-    }
-    auto textOut = std::make_shared<CMemoryStreamWriter>();
-    root->Save(textOut);
-    double xmlWrite = Seconds(start);
-    const std::vector<unsigned char>& text = textOut->GetData();
-
-    auto xmlCopies = MakeObjects(kObjects);
-    start = Clock::now();
-    auto parsed = LoadXml(std::make_shared<CMemoryStreamReader>(text, "bench.xml"));
-    unsigned n = parsed ? parsed->GetChildCount() : 0;
-    for (unsigned i = 0; i < n && i < unsigned(kObjects); ++i)
-        xmlCopies[i]->LoadXml(parsed->GetChild(i)->FindChild("SCHEMA"), map);
-    double xmlRead = Seconds(start);
-    if (n != unsigned(kObjects) || xmlCopies.back()->m_caption != objects.back()->m_caption) {
-        std::fprintf(stderr, "XML read back %u objects, not equal\n", n);
+    std::vector<unsigned char> text;
+    const double xmlWrite = TovikBench::WarmMedian(kRuns, [&] {
+        auto start = Clock::now();
+        auto root = CreateXmlNode();
+        root->SetName("HIERARCHY");
+        for (auto& o : objects) {
+            auto element = root->AddChild();
+            element->SetName("OBJECT");
+            element->SetAttribute("CLASSNAME", o->GetClassName());
+            element->SetAttribute("GUID", FormatGuidText(*o->GetGuid()));
+            auto schema = element->AddChild();
+            schema->SetName("SCHEMA");
+            o->SaveXml(schema);
+        }
+        auto textOut = std::make_shared<CMemoryStreamWriter>();
+        root->Save(textOut);
+        const double seconds = Seconds(start);
+        text = textOut->GetData();
+        return seconds;
+    });
+    bool xmlEqual = true;
+    const double xmlRead = TovikBench::WarmMedian(kRuns, [&] {
+        auto xmlCopies = MakeObjects(kObjects);
+        auto start = Clock::now();
+        auto parsed = LoadXml(std::make_shared<CMemoryStreamReader>(text, "bench.xml"));
+        unsigned n = parsed ? parsed->GetChildCount() : 0;
+        for (unsigned i = 0; i < n && i < unsigned(kObjects); ++i)
+            xmlCopies[i]->LoadXml(parsed->GetChild(i)->FindChild("SCHEMA"), map);
+        const double seconds = Seconds(start);
+        xmlEqual =
+            xmlEqual && n == unsigned(kObjects) && xmlCopies.back()->m_caption == objects.back()->m_caption;
+        return seconds;
+    });
+    if (!xmlEqual) {
+        std::fprintf(stderr, "the XML did not read back equal objects\n");
         return 1;
     }
-    Report("xml", xmlWrite, xmlRead, text.size(), MemcpyRate(text.data(), text.size()));
+    Report("xml", xmlWrite, xmlRead, text.size(), MedianMemcpyRate(text.data(), text.size()));
     return 0;
 }

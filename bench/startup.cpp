@@ -4,7 +4,8 @@
 //    swap (the "startup_peer" program beside this one); goal within 2x. The demo's splash and its way to
 //    the menu's first frame are timed apart, in the same processes, on the real clock;
 //  - switch: a switch to a generated location of 1,000 objects (request to the first frame of the
-//    target, no fades), beside the binary load of that map alone; goal within 1.5x;
+//    target, no fades; the start-up job has read the map once before), beside the binary load of that map
+//    alone, warm as well (a second load); goal within 1.5x;
 //  - switch to a realistic location: a 1920x1080 background and 150 sprites read from PNG files in a
 //    pack, through the Direct3D 9 backend behind a half-second fade-out: from the end of the fade-out to
 //    the target's first presented frame (limit 500 ms), and the longest frame of the fade (limit 33 ms),
@@ -407,8 +408,10 @@ SSwitchTimes SwitchToLocation(const std::string& folder)
     IZull* engine = CreateEngine(params);
     if (!engine)
         return times;
-    {
-        // The binary load of the map alone, as the project's start-up job reads it.
+    // The binary load of the map alone, as the project's start-up job reads it; warm as the switch is (its
+    // map was read once by the start-up job before it): a first load warms the page cache, the heap and the
+    // class tables, the second is timed.
+    for (int pass = 0; pass < 2; ++pass) {
         auto alone = engine->CreateHierarchy(false);
         const auto a = Clock::now();
         alone->Load("big.zullmap", true);
@@ -959,9 +962,10 @@ void SwitchPart(int kRuns)
         switches.push_back(t.switchToFirstFrame);
     }
     const double load = Median(loads), switched = Median(switches);
-    std::printf("switch to a 1,000-object location:  %8.2f ms   its binary map load alone:   %8.2f ms   "
-                "ratio %.2f (goal 1.50)\n",
-                switched, load, switched / load);
+    std::printf(
+        "switch to a 1,000-object location:  %8.2f ms   its binary map load alone (warm):   %8.2f ms   "
+        "ratio %.2f (goal 1.50)\n",
+        switched, load, switched / load);
 }
 
 struct SFadeSwitchFigures {

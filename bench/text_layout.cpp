@@ -1,6 +1,9 @@
 // Lays out and draws 10,000 short labels (two DejaVu fonts at mixed sizes) per frame through the graphics
 // layer on the null backend and prints glyphs per second; the first frame, which rasterises the fonts with
-// FreeType, is measured apart from the cached frames after it.
+// FreeType, is measured apart from the cached frames after it. Beside each, FreeType alone does the same
+// text: the first frame opens the faces, renders the same characters at the same sizes and lays the labels
+// out; a cached frame lays them out from the advances it kept and writes each glyph's quad. Prints the
+// ratios of the glyph rates (FreeType alone over ours).
 #include "filesystem/font_desc.h"
 #include "gfx/font.h"
 #include "gfx/gfx_renderer.h"
@@ -8,10 +11,16 @@
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 
 #include "../tests/support/memory_file_system.h"
+#include "bench_summary.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -193,8 +202,160 @@ void BM_CachedFrames(benchmark::State& state)
     world.Close();
 }
 
+// FreeType alone over the same font files, sizes, characters and texts.
+struct FreeTypeWorld {
+    struct SFont {
+        FT_Face face = nullptr;
+        std::array<float, 128> advance{};
+    };
+    FT_Library library = nullptr;
+    std::vector<std::vector<char>> sources;
+    std::vector<SFont> fonts; // the five label fonts, in the labels' order
+    std::vector<std::string> texts[2];
+    std::vector<float> quads;
+
+    bool Open()
+    {
+        const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+        for (const char* file : {"DejaVuSans.ttf", "DejaVuSerif.ttf"}) {
+            std::ifstream in(dejavu + file, std::ios::binary);
+            if (!in)
+                return false;
+            sources.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        for (int i = 0; i < kLabels; ++i) {
+            texts[0].push_back("Label " + std::to_string(i));
+            texts[1].push_back("Item #" + std::to_string(kLabels - i));
+        }
+        return FT_Init_FreeType(&library) == 0;
+    }
+
+    // Opens the five faces at their sizes and renders every printable ASCII character of each, keeping the
+    // advances; false when FreeType refuses.
+    bool Rasterise()
+    {
+        CloseFaces();
+        const struct {
+            int source;
+            int size;
+        } kFonts[] = {{0, 12}, {0, 16}, {0, 24}, {1, 14}, {1, 20}};
+        for (const auto& f : kFonts) {
+            SFont font;
+            const std::vector<char>& bytes = sources[size_t(f.source)];
+            if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                   FT_Long(bytes.size()), 0, &font.face) != 0 ||
+                FT_Set_Char_Size(font.face, 0, FT_F26Dot6(f.size) * 64, 96, 96) != 0)
+                return false;
+            for (uint32_t c = 32; c < 127; ++c) {
+                if (FT_Load_Char(font.face, c, FT_LOAD_RENDER) != 0)
+                    return false;
+                benchmark::DoNotOptimize(font.face->glyph->bitmap.buffer);
+                font.advance[c] = float(font.face->glyph->advance.x) / 64.0f;
+            }
+            fonts.push_back(font);
+        }
+        return true;
+    }
+
+    // One frame: every label laid out along its advances, a quad (four corners) written a glyph.
+    int64_t Frame(int set)
+    {
+        int64_t glyphs = 0;
+        for (int i = 0; i < kLabels; ++i) {
+            const SFont& font = fonts[size_t(i % 5)];
+            const std::string& text = texts[set][size_t(i)];
+            quads.clear();
+            float x = 0.0f;
+            for (unsigned char c : text) {
+                const float w = font.advance[c & 127];
+                quads.insert(quads.end(), {x, 0.0f, x + w, 0.0f, x, 1.0f, x + w, 1.0f});
+                x += w;
+            }
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(quads.data());
+            glyphs += int64_t(text.size());
+        }
+        return glyphs;
+    }
+
+    void CloseFaces()
+    {
+        for (SFont& font : fonts)
+            FT_Done_Face(font.face);
+        fonts.clear();
+    }
+
+    void Close()
+    {
+        CloseFaces();
+        if (library)
+            FT_Done_FreeType(library);
+        library = nullptr;
+    }
+};
+
+void BM_FreeTypeFirstFrame(benchmark::State& state)
+{
+    FreeTypeWorld world;
+    if (!world.Open()) {
+        state.SkipWithError("DejaVu fonts (fonts-dejavu-core) are missing");
+        return;
+    }
+    int64_t glyphs = 0;
+    for (auto _ : state) {
+        if (!world.Rasterise()) {
+            state.SkipWithError("FreeType refused a font");
+            break;
+        }
+        glyphs += world.Frame(0);
+    }
+    state.counters["glyphs/s"] = benchmark::Counter(double(glyphs), benchmark::Counter::kIsRate);
+    world.Close();
+}
+
+void BM_FreeTypeCachedFrames(benchmark::State& state)
+{
+    FreeTypeWorld world;
+    if (!world.Open() || !world.Rasterise()) {
+        state.SkipWithError("DejaVu fonts (fonts-dejavu-core) are missing");
+        return;
+    }
+    int64_t glyphs = 0;
+    int set = 1;
+    for (auto _ : state) {
+        glyphs += world.Frame(set);
+        set ^= 1;
+    }
+    state.counters["glyphs/s"] = benchmark::Counter(double(glyphs), benchmark::Counter::kIsRate);
+    world.Close();
+}
+
 } // namespace
 
 BENCHMARK(BM_FirstFrameWithRasterisation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeTypeFirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CachedFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_FreeTypeCachedFrames)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    TovikBench::RepeatByDefault(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TovikBench::CounterSummary reporter("glyphs/s");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const struct {
+        const char* what;
+        const char* ours;
+        const char* peer;
+    } pairs[] = {
+        {"the first frame, rasterising the fonts", "BM_FirstFrameWithRasterisation", "BM_FreeTypeFirstFrame"},
+        {"a cached frame", "BM_CachedFrames", "BM_FreeTypeCachedFrames"}};
+    for (const auto& pair : pairs) {
+        const double ours = reporter.values[pair.ours], peer = reporter.values[pair.peer];
+        if (ours > 0 && peer > 0)
+            std::printf("%s: %.0f glyphs/s beside FreeType alone %.0f glyphs/s; ratio %.2f\n", pair.what,
+                        ours, peer, peer / ours);
+    }
+    return 0;
+}

@@ -55,50 +55,113 @@ SYMBOLS = ["moon", "star", "sun", "leaf"]
 FIELD_X = [312, 512, 712]
 
 
-def fields_board(obj, panel, gi, game, rng):
-    """Three drums of four pictures, each turned on by the lock button under it; the check button
-    finishes the game once every drum shows the picture on the card above them. Each drum starts one or
-    two turns short of its picture (turns are its only move, so every start is solvable)."""
-    k = lambda n: K(gi, n)
-    correct = [rng.randrange(4) for _ in FIELD_X]
+def drum_moves(obj, k, base, field, marker, n):
+    """A drum's move: the drum turns, and its marker (an element whose state follows the drum's picture)
+    steps on with it, through a passing state so that no step runs into the next."""
+    acts = obj("Turn", "CCallFunctionAction", k(base), [("Object", field), ("Function", "StartRotation")])
+    for phase, (source, goal) in enumerate((("S%d", "N%d"), ("N%d", "S%d"))):
+        for s in range(n):
+            target = (s + 1) % n if phase == 0 else s
+            guid = k(base + 1 + phase * n * 2 + 2 * s)
+            acts += obj("Step", "CSetStateAction", guid, [("Target", marker), ("State", goal % target)],
+                        obj("Conditions", "CHierarchyObject", k(base + 2 + phase * n * 2 + 2 * s), [],
+                            obj("At", "CIsAEInStateCondition", k(base + 100 + phase * n + s),
+                                [("Active Element", marker), ("State name", source % s)])))
+    return acts
+
+
+def marker(obj, k, base, start, n):
+    states = "".join(obj(name % s, "CActiveElementState", k(base + 1 + j * n + s), [("State Name", name % s)])
+                     for j, name in enumerate(("S%d", "N%d")) for s in range(n))
+    return obj("Marker", "CActiveElement", k(base),
+               [("Visible", 0), ("No Input", 1), ("m_CurState", "S%d" % start)],
+               obj("States", "CHierarchyObject", k(base + 100), [], states))
+
+
+def free_buttons(obj, key, k):
+    """Conditions that no drum turns (every lock button takes a press): a hint asked again while its move
+    plays makes no second move."""
+    return "".join(obj("Free", "CIsActiveCondition", key(j), [("Target", k(20 + j * 8 + 1))]) for j in range(3))
+
+
+def fields_game(obj, panel, k, game, correct, starts, texture, check_caption="PUZZLE_CHECK", extra=""):
+    """Three drums of four pictures, each turned on by the lock button under it, the pictures wanted shown
+    above them, and the check button that finishes the game once every drum shows its picture. The hint
+    makes one good move: it turns the first drum that does not show its picture yet (each drum's marker
+    keeps its picture), or presses the check button once they all do."""
+    n = len(SYMBOLS)
     body = panel("Card", k(10), 352, 110, 320, 96, "rot_card.png", [("No Input", 1)])
-    for i, x in enumerate(FIELD_X):
+    for i in range(3):
         body += panel("Want%d" % (i + 1), k(11 + i), 512 - 32 + (i - 1) * 96, 126, 64, 64,
                       "rot_%s.png" % SYMBOLS[correct[i]], [("No Input", 1)])
+    hint = ""
     for i, x in enumerate(FIELD_X):
-        start = (correct[i] - rng.choice([1, 2])) % 4
         base = 20 + i * 8
+        field, button, mark = k(base), k(base + 1), k(base + 4)
         body += obj("Drum%d" % (i + 1), "CPanel", k(base + 7),
                     [("Position", "%d:%d" % (x - 72, 250)), ("Width", 144), ("Height", 144),
                      ("Texture Name", "rot_drum.png"), ("Alpha Blend Mode", 1), ("No Input", 1)])
-        body += obj("Field%d" % (i + 1), "CRotatingField", k(base),
+        body += obj("Field%d" % (i + 1), "CRotatingField", field,
                     [("Position", "%d:%d" % (x - 64, 258)), ("Width", 128), ("Height", 128),
-                     ("Alpha Blend Mode", 1), ("No Input", 1), ("Start texture number", start),
-                     ("Correct texture number", correct[i]), ("Button to lock", k(base + 1)),
-                     ("Textures", "|".join("rot_%s.png" % s for s in SYMBOLS))])
-        body += obj("Button%d" % (i + 1), "CLockButton", k(base + 1),
+                     ("Alpha Blend Mode", 1), ("No Input", 1), ("Start texture number", starts[i]),
+                     ("Correct texture number", correct[i]), ("Button to lock", button),
+                     ("Textures", "|".join("rot_%s.png" % s for s in SYMBOLS))],
+                    marker(obj, lambda m: K2(k, 1000 + i * 200 + m), 0, starts[i], n))
+        body += obj("Button%d" % (i + 1), "CLockButton", button,
                     [("Position", "%d:%d" % (x - 40, 430)), ("Width", 80), ("Height", 80),
                      ("Texture Name (up)", "rot_button.png"), ("Texture Name (over)", "rot_button.png"),
                      ("Texture Name (down)", "rot_button_down.png"), ("Alpha Blend Mode", 1),
                      ("Plays mechanics sounds", 1)],
                     obj("OnClick", "CHierarchyObject", k(base + 2), [],
-                        obj("Turn", "CCallFunctionAction", k(base + 3),
-                            [("Object", k(base)), ("Function", "StartRotation")])))
+                        drum_moves(obj, lambda m: K2(k, 2000 + i * 200 + m), 0, field,
+                                   K2(k, 1000 + i * 200), n)))
+        # The hint's move on this drum: every drum before it shows its picture, this one does not, and no
+        # drum turns.
+        conds = "".join(obj("Before", "CIsAEInStateCondition", K2(k, 3000 + i * 200 + j),
+                            [("Active Element", K2(k, 1000 + j * 200)), ("State name", "S%d" % correct[j])])
+                        for j in range(i))
+        conds += obj("NotYet", "CIsAEInStateCondition", K2(k, 3000 + i * 200 + 10),
+                     [("Active Element", K2(k, 1000 + i * 200)), ("State name", "S%d" % correct[i]), ("Reverse", 1)])
+        conds += free_buttons(obj, lambda m: K2(k, 3000 + i * 200 + 11 + m), k)
+        # Listed last drum first, so that a move's marker step cannot let a later drum's move run too.
+        hint = obj("TurnDrum%d" % (i + 1), "CGroupAction", K2(k, 3000 + i * 200 + 20),
+                    [("All conditions must be true", 1)],
+                    obj("Conditions", "CHierarchyObject", K2(k, 3000 + i * 200 + 21), [], conds) +
+                    obj("Actions", "CHierarchyObject", K2(k, 3000 + i * 200 + 22), [],
+                        drum_moves(obj, lambda m: K2(k, 4000 + i * 200 + m), 0, field, K2(k, 1000 + i * 200), n))) + hint
     body += obj("Check", "CButton", k(60),
                 [("Position", "432:560"), ("Width", 160), ("Height", 64), ("Texture Name (up)", "button.png"),
-                 ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Caption", "PUZZLE_CHECK"),
+                 ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Caption", check_caption),
                  ("Font Name", "Button"), ("Text Color", "1:0.95:0.8:1"), ("Translate Text", 1)],
                 obj("OnClick", "CHierarchyObject", k(61), [],
                     obj("Check", "CCallFunctionAction", k(62), [("Object", game["game"]), ("Function", "CheckSolution")])))
-    # The hint turns the first drum that does not show its picture yet: each drum's picture is followed by
-    # a state of its own marker, kept in step by the drum's button.
-    hint = hint_remark(obj, lambda n: k(70 + n), game["help"])
+    all_right = "".join(obj("Right", "CIsAEInStateCondition", K2(k, 3900 + j),
+                            [("Active Element", K2(k, 1000 + j * 200)), ("State name", "S%d" % correct[j])])
+                        for j in range(3))
+    # The check first: it runs only when every drum already shows its picture before this hint.
+    all_right += free_buttons(obj, lambda m: K2(k, 3960 + m), k)
+    hint = obj("PressCheck", "CCallFunctionAction", K2(k, 3950),
+                [("Object", game["game"]), ("Function", "CheckSolution"), ("All conditions must be true", 1)],
+                obj("Conditions", "CHierarchyObject", K2(k, 3951), [], all_right)) + hint
     wrong = obj("OnWrongSolution", "CHierarchyObject", k(80), [],
                 obj("NotYet", "CInvokeCommentAction", k(81), [("Comment", "PUZZLE_NOT_YET"), ("Fade out delay", 2)]))
     return obj(game["name"], "CRotatingFieldsMinigame", game["game"],
-               game_props(game, [("Texture Name", "rot_table.png"), ("Check Button", k(60)),
-                                 ("Speed multiplier", 3)]),
-               body + hint + wrong)
+               game_props(game, [("Texture Name", texture), ("Check Button", k(60)), ("Speed multiplier", 3)]),
+               body + obj("OnShowHint", "CHierarchyObject", k(70), [], hint) + wrong + extra)
+
+
+def K2(k, n):
+    """A key past the game's first 256: k names the block, n counts on in further blocks."""
+    first = k(0).split(":")
+    return ":".join(first[:-2] + [str(int(first[-2]) * 64 + n // 256), str(n % 256)])
+
+
+def fields_board(obj, panel, gi, game, rng):
+    """The drums of the Puzzles page: each starts one or two turns short of its picture (a turn is a
+    drum's only move, so every start is solvable)."""
+    correct = [rng.randrange(4) for _ in FIELD_X]
+    starts = [(c - rng.choice([1, 2])) % 4 for c in correct]
+    return fields_game(obj, panel, lambda n: K(gi, n), game, correct, starts, "rot_table.png")
 
 
 def conditions_board(obj, panel, gi, game, rng):

@@ -8,6 +8,12 @@
 
 namespace Tovik {
 
+namespace {
+
+std::atomic<int> g_runningTasks{0};
+
+} // namespace
+
 struct CAsyncTask::State {
     std::weak_ptr<CAsyncTask> self;
     CEvent startedEvent;
@@ -97,6 +103,7 @@ int CAsyncTask::Body(void* argument, CThread*)
     s.work = nullptr;
     s.completion = nullptr;
     s.running = true;
+    ++g_runningTasks;
     s.startedEvent.Set();
     std::shared_ptr<IAsyncTask> asTask = self;
     if (work)
@@ -107,10 +114,16 @@ int CAsyncTask::Body(void* argument, CThread*)
     // The copies go before the finished event, so what they hold is released when a waiter wakes.
     work = nullptr;
     completion = nullptr;
+    --g_runningTasks;
     s.finishedEvent.Set();
     asTask.reset();
     self.reset();
     return 0;
+}
+
+int CAsyncTask::CountRunning()
+{
+    return g_runningTasks;
 }
 
 void CAsyncTask::RequestCancel()

@@ -32,6 +32,9 @@ public:
     static constexpr unsigned kStackSize = 65536;
 
     static std::shared_ptr<CAsyncTask> Create();
+    // The tasks of the process whose work or completion is under way (a started task counts from the
+    // return of its Start).
+    static int CountRunning();
     ~CAsyncTask() override;
     CAsyncTask(const CAsyncTask&) = delete;
     CAsyncTask& operator=(const CAsyncTask&) = delete;

@@ -5,6 +5,7 @@
 #include "minigames/framework/register_framework.h"
 #include "minigames/match_many/register_match_many.h"
 #include "minigames/rotating/register_rotating.h"
+#include "minigames/tokens/register_tokens.h"
 
 namespace Tovik {
 
@@ -14,6 +15,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"framework", &MinigameFrameworkClasses, &RegisterMinigameFrameworkClasses},
         {"match_many", &MatchManyClasses, &RegisterMatchManyClasses},
         {"rotating", &RotatingClasses, &RegisterRotatingClasses},
+        {"tokens", &TokensClasses, &RegisterTokensClasses},
     };
     return collections;
 }

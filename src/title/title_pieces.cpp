@@ -26,7 +26,7 @@ bool CTitlePanel::IsOwnerActive() const
 
 void CTitlePanel::GetExpectedGestures(std::set<int>& gestures)
 {
-    if (!IsOwnerActive())
+    if (m_gestures == EGestures::None || !IsOwnerActive())
         return;
     gestures.insert(GESTURE_TAP);
     if (m_gestures == EGestures::TapAndDrag)

@@ -28,7 +28,7 @@ constexpr int kTitleCursorUse = 9;
 // A piece or panel of a title minigame.
 class CTitlePanel : public CPanel {
 public:
-    enum class EGestures { Tap, TapAndDrag };
+    enum class EGestures { None, Tap, TapAndDrag };
 
     // The gestures it expects while its minigame plays, and the cursor type it shows on layer 8 while the
     // pointer is over it (kTitleCursorNone: it leaves the cursor alone).
@@ -40,7 +40,7 @@ public:
     // The owner lives and plays.
     bool IsOwnerActive() const;
 
-    // Tap (and drag) while the owner plays, none otherwise.
+    // Tap (and drag) while the owner plays, none otherwise (and none ever for EGestures::None).
     void GetExpectedGestures(std::set<int>& gestures) override;
     void HandleMouseEnter(const WidgetPtr& from, const vec2* position) override;
     void HandleMouseLeave(const WidgetPtr& to, const vec2* position) override;

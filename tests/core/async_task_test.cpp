@@ -1,4 +1,4 @@
-// Asynchronous tasks: start rules, the running flag, waiting, cancellation and the task's lifetime.
+// Asynchronous tasks: start rules, the running flag and count, waiting, cancellation and the task's lifetime.
 #include "core/async_task.h"
 
 #include "platform/thread.h"
@@ -20,6 +20,7 @@ TEST(AsyncTask, StartWithoutWorkFails)
 TEST(AsyncTask, RunsWorkThenCompletionOnceAndWaitReturnsZero)
 {
     auto task = CAsyncTask::Create();
+    const int others = CAsyncTask::CountRunning();
     std::atomic<int> work{0}, completion{0};
     std::atomic<bool> sawSelf{false};
     CEvent release;
@@ -33,10 +34,13 @@ TEST(AsyncTask, RunsWorkThenCompletionOnceAndWaitReturnsZero)
         false);
     task->SetCompletion([&](const std::shared_ptr<IAsyncTask>& self) {
         EXPECT_FALSE(self->IsRunning());
+        EXPECT_EQ(CAsyncTask::CountRunning(), others + 1) << "the completion counts as the task's";
         ++completion;
     });
+    EXPECT_EQ(CAsyncTask::CountRunning(), others);
     ASSERT_TRUE(task->Start(7));
     EXPECT_TRUE(task->IsRunning());
+    EXPECT_EQ(CAsyncTask::CountRunning(), others + 1);
     EXPECT_EQ(task->GetStartValue(), 7);
     // Functions can no longer be changed, and a second start is refused.
     task->SetWork([&](const std::shared_ptr<IAsyncTask>&) { work += 100; }, true);
@@ -49,6 +53,7 @@ TEST(AsyncTask, RunsWorkThenCompletionOnceAndWaitReturnsZero)
     EXPECT_EQ(completion.load(), 1);
     EXPECT_TRUE(sawSelf.load());
     EXPECT_FALSE(task->IsRunning());
+    EXPECT_EQ(CAsyncTask::CountRunning(), others);
     EXPECT_EQ(task->GetStartValue(), 7);
     release.Close();
 }

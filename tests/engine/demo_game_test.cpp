@@ -130,6 +130,7 @@ size_t CountDifferingPixels(const std::vector<unsigned char>& frame, int width, 
 
 TEST_F(DemoGameTest, PlaysFromTheSplashThroughTheMenuIntoTheGardenAndBackAndQuits)
 {
+    DrawFrames();
     ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_EQ(CurrentNode(), "Splash");
     EXPECT_EQ(App().GetWidth(), 1024);
@@ -266,6 +267,7 @@ TEST_F(DemoGameTest, TheGardenLanternPlaysASkippableCutsceneThenTheFireflyFlies)
 // drawn at its own size in the middle of the scene rather than stretched over it.
 TEST_F(DemoGameTest, AFirstStartLogsNoErrorLetterboxesAndShowsTheSplashEmblemAtItsSize)
 {
+    DrawFrames();
     // The frame read back below logs the memory surface it makes: the errors are counted around it.
     auto errors = std::make_unique<TovikTest::ErrorLogCounter>();
     ASSERT_NO_FATAL_FAILURE(Launch());
@@ -346,6 +348,8 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
     TovikTest::ScopedEnvironmentVariable output("SDL_AUDIODRIVER", "dummy");
     auto visitTheGarden = [&](int visit) {
         SCOPED_TRACE(visit);
+        // The sounds checked below play out on the sound device's clock.
+        KeepRealTime();
         HierarchyObjectPtr group = Project()->FindChild("MechanicsSounds");
         group = group ? group->FindChild("Mechanics Sounds") : nullptr;
         auto click =
@@ -380,6 +384,7 @@ TEST_F(DemoGameTest, TheButtonsClickAndTheGardenNightPlaysOnEveryVisitAlsoFromTh
         Play(1.5);
         EXPECT_FALSE(night->IsPlaying());
         EXPECT_EQ(CSoundManager::GetInstance()->GetPlayingCount(), 0);
+        KeepRealTime(false);
     };
     ASSERT_NO_FATAL_FAILURE(Launch());
     ASSERT_TRUE(GetEngine()->GetAudioDevice());

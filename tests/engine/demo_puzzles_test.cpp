@@ -145,6 +145,35 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
         }
         ClickOn(InGame<CWidget>("RotatingFields", "Check"));
     }
+    // The drums publish their move: the hint button turns the first drum that does not show its picture,
+    // one step, and nothing else; once every drum shows its picture it presses the check.
+    void ExpectTheDrumsHintToTurnTheFirstWrongDrum()
+    {
+        std::vector<std::shared_ptr<CRotatingField>> fields;
+        for (int i = 1; i <= 3; ++i)
+            fields.push_back(InGame<CRotatingField>("RotatingFields", "Field" + std::to_string(i)));
+        for (const auto& field : fields)
+            ASSERT_TRUE(field);
+        // Each drum starts at least one turn short: two presses leave one still to turn.
+        for (int press = 0; press < 2; ++press) {
+            SCOPED_TRACE(press);
+            std::vector<uint32_t> before;
+            for (const auto& field : fields)
+                before.push_back(field->m_StartTextureNumber);
+            size_t first = 0;
+            while (first < fields.size() && before[first] == fields[first]->m_CorrectTextureNumber)
+                ++first;
+            ASSERT_LT(first, fields.size()) << "the shuffled board is not solved";
+            Click(872 + 32, 16 + 32);
+            Play(1.0 / 30);
+            EXPECT_TRUE(fields[first]->IsTurning());
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return fields[first]->IsTurning(); }));
+            for (size_t i = 0; i < fields.size(); ++i)
+                EXPECT_EQ(fields[i]->m_StartTextureNumber, i == first ? (before[i] + 1) % 4 : before[i]) << i;
+            // The hint recharges before it takes the next press.
+            Play(3.2);
+        }
+    }
     void SolveTheLevers()
     {
         for (int i : {1, 3})
@@ -272,6 +301,8 @@ TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
         SCOPED_TRACE(kGames[i]);
         ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
         std::shared_ptr<CBaseMinigame> game = Game(kGames[i]);
+        if (i == 0)
+            ASSERT_NO_FATAL_FAILURE(ExpectTheDrumsHintToTurnTheFirstWrongDrum());
         EXPECT_TRUE(query->SolveMinigame(game));
         EXPECT_TRUE(game->IsFinished());
         EXPECT_FALSE(game->IsRunning());

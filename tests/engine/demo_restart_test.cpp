@@ -131,6 +131,15 @@ struct DemoRestartTest : DemoTest::DemoFixture {
         MovePointer(512, 60);
         Play(0.5);
     }
+    // The frame after the pointer's rest, which is drawn (the frames before it need not be).
+    SFrame RestAndTakeTheFrame()
+    {
+        DrawFrames();
+        RestThePointer();
+        SFrame frame = Frame();
+        DrawFrames(false);
+        return frame;
+    }
     // Closes the game's window as the player does; the game saves on its way out.
     void CloseTheWindow()
     {
@@ -207,8 +216,7 @@ TEST_P(DemoRestartCaseTest, TheGameGoesOnWhereItWasLeftAndDrawsTheScene)
     const SRestartCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(c.reach(*this));
     ASSERT_EQ(CurrentNode(), c.node);
-    RestThePointer();
-    const SFrame before = Frame();
+    const SFrame before = RestAndTakeTheFrame();
     ASSERT_GT(LitShare(before), 0.5) << "the place is drawn before the quit";
     if (c.then) {
         ASSERT_NO_FATAL_FAILURE(c.then(*this));
@@ -224,8 +232,7 @@ TEST_P(DemoRestartCaseTest, TheGameGoesOnWhereItWasLeftAndDrawsTheScene)
     }
     WindowingLogCounter refused;
     ASSERT_NO_FATAL_FAILURE(StartAgain(c.node));
-    RestThePointer();
-    const SFrame after = Frame();
+    const SFrame after = RestAndTakeTheFrame();
     const double shared = SharedScene(before, after);
     EXPECT_GT(LitShare(after), 0.5) << "the scene is drawn, not only the HUD";
     EXPECT_GT(shared, 0.85) << "the place looks as it was left";

@@ -32,11 +32,13 @@ namespace {
 struct DemoWorkbenchTest : DemoTest::DemoFixture {
     // From the main menu: the shed door opened, the jar and the glowworms fetched, the jar hung on the hook
     // in the lit shed, and into the workbench's scene.
-    void ComeToTheWorkbench()
+    void ComeToTheWorkbench(bool drawTheWorkbench = false)
     {
         ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
         ASSERT_NO_FATAL_FAILURE(EnterTheShed());
         ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
+        if (drawTheWorkbench)
+            DrawFrames();
         ASSERT_NO_FATAL_FAILURE(EnterTheWorkbench());
     }
     // The labels of the list, by the text key each shows.
@@ -177,7 +179,8 @@ struct DemoWorkbenchTest : DemoTest::DemoFixture {
 
 TEST_F(DemoWorkbenchTest, EveryThingClickedIsFoundAndGreyedOutAndTheLastGivesTheCandle)
 {
-    ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench());
+    // The workbench's frames are looked at.
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWorkbench(true));
     EXPECT_EQ(RemarkKey(), "HO_WELCOME");
     std::shared_ptr<CHOInstance> round = WorkbenchRound();
     ASSERT_TRUE(round && WorkbenchList());
@@ -239,6 +242,7 @@ TEST_F(DemoWorkbenchTest, EveryThingClickedIsFoundAndGreyedOutAndTheLastGivesThe
             // On screen: the name struck out in the list.
             const std::vector<unsigned char> frame = TakeTheFrame("demo_workbench_struck.png");
             ASSERT_FALSE(frame.empty());
+            DrawFrames(false);
         }
     }
     EXPECT_TRUE(round->IsCompleted(false));
@@ -337,6 +341,7 @@ TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAndItsLidAcrossARest
     EXPECT_TRUE(Lid()->IsMinigameActive());
     EXPECT_TRUE(Lid()->IsVisibleInTree());
     EXPECT_EQ(RemarkKey(), "RELIEF_HELP");
+    DrawFrames(); // the dimmed bench is looked at
     Play(0.6);
     bool muddled = false;
     for (const std::shared_ptr<CHOReliefPiece>& piece : Lid()->GetPieces())
@@ -348,6 +353,7 @@ TEST_F(DemoWorkbenchTest, ARoundLeftInTheMiddleKeepsItsFindsAndItsLidAcrossARest
         const std::uint32_t dimmed = PixelAt(frame, 150, 650);
         EXPECT_LT((dimmed >> 16) & 0xFF, 0x50u) << "the bench is dimmed: " << std::hex << dimmed;
     }
+    DrawFrames(false);
     const vec2 bell = Thing("Bell")->GetWorldPosition();
     Click(int(bell.x), int(bell.y));
     Play(0.7);

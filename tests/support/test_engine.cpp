@@ -3,9 +3,11 @@
 #include "support/test_engine.h"
 #include "support/test_game_services.h"
 
+#include "core/async_task.h"
 #include "engine/game_services.h"
 #include "engine/zull_engine.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/io_manager.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/platform_files.h"
 #include "platform/win32/win32_window.h"
@@ -18,6 +20,9 @@
 #include "support/zull_pack.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace TovikTest {
 
@@ -126,6 +131,19 @@ std::int64_t DemoCounter()
     return g_demoNow;
 }
 
+// The work of the loader, the saver and the other background tasks takes no time on the player's clock: a
+// frame waits for the work under way (at most ten seconds), as on a machine that loads a map between two
+// frames. Otherwise how many frames a load spans would depend on how busy the machine is, now that a frame
+// that is not drawn takes next to no time.
+void WaitForTheBackgroundWork()
+{
+    Tovik::IZull* zull = Tovik::GetEngine();
+    std::shared_ptr<Tovik::CIOManager> io = zull ? zull->GetIOManager() : nullptr;
+    for (int waits = 0; ((io && io->IsBusy()) || Tovik::CAsyncTask::CountRunning() > 0) && waits < 10000;
+         ++waits)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 Tovik::Win32::LParam DemoPoint(int x, int y)
 {
     return Tovik::Win32::LParam((std::uint32_t(y) << 16) | std::uint32_t(x & 0xFFFF));
@@ -157,6 +175,13 @@ void DemoPlayer::Make()
     m_message = Tovik::Win32::Message{};
     // The frames follow the player's clock, not the display's refresh.
     Tovik::D3D9::Controls().waitForRefresh = false;
+    Tovik::D3D9::Controls().skipDraws = !m_drawFrames;
+}
+
+void DemoPlayer::DrawFrames(bool draw)
+{
+    m_drawFrames = draw;
+    Tovik::D3D9::Controls().skipDraws = !draw;
 }
 
 void DemoPlayer::Launch()
@@ -197,8 +222,14 @@ bool DemoPlayer::Quit()
 void DemoPlayer::Play(double seconds)
 {
     using namespace Tovik::Win32;
+    const std::int64_t start = g_demoNow;
     const std::int64_t end = g_demoNow + std::int64_t(seconds * double(kDemoFrequency));
+    const auto wallStart = std::chrono::steady_clock::now();
     while (g_demoNow < end) {
+        WaitForTheBackgroundWork();
+        if (m_realTime)
+            std::this_thread::sleep_until(
+                wallStart + std::chrono::microseconds((g_demoNow - start) * 1000000 / kDemoFrequency));
         g_demoNow += kDemoFrequency / 60;
         for (int guard = 0; guard < 1000; ++guard) {
             ASSERT_TRUE(m_app->RunTurn(m_message));

@@ -53,6 +53,15 @@ public:
 
     // The game's services and its shell over the demo's folder, not started yet.
     void Make();
+    // Has the frames drawn from now on (or no longer), also after a restart. By default the game runs every
+    // frame as ever but its draw calls reach no rasteriser, which makes up most of a frame's time on a
+    // software OpenGL: a test that reads a picture back turns the drawing on before it plays the frames it
+    // reads.
+    void DrawFrames(bool draw = true);
+    // Has each frame from now on (or no longer) last at least its sixtieth of a second on the wall clock
+    // too, for the parts of a test that meet a clock of the real world: the sound device plays its sounds
+    // out at its own pace, however fast the frames go.
+    void KeepRealTime(bool keep = true) { m_realTime = keep; }
     // Starts the game in its window (made first when it is not), as the player does.
     void Launch();
     // Destroys the shell and the services and shuts the windowing down.
@@ -62,7 +71,8 @@ public:
     bool Quit();
 
     // Turns of the loop, each handling every waiting message and then one frame, until the frames have
-    // advanced by the seconds.
+    // advanced by the seconds. Each frame first waits for the background work under way (a map's load, a
+    // save), which so takes no time on the frame clock.
     void Play(double seconds);
     void Click(int x, int y);
     // Moves the pointer there without a button, then one short turn.
@@ -96,6 +106,8 @@ private:
     std::unique_ptr<GameServices> m_game;
     std::unique_ptr<Tovik::Application> m_app;
     Tovik::Win32::Message m_message{};
+    bool m_drawFrames = false;
+    bool m_realTime = false;
 };
 
 // The folder the demo game keeps its players' files in, under the per-user data folder.

@@ -1,11 +1,13 @@
 // Helpers that several minigames share: the closest point of a segment, the widgets of a subtree, the
-// objects of a class in a subtree, the nearest ancestor of a class, the
+// objects of a class in a subtree or in the whole map, the nearest ancestor of a class, the
 // point-in-widget test, the stepped turn with wrap, the bounded shuffle, the "set up once since load"
 // guard, drag with snapping and the move runner.
 #pragma once
 
 #include "core/math_types.h"
 #include "game/board_kit/board_random.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object.h"
 #include "platform/log.h"
 
@@ -39,6 +41,20 @@ void CollectInSubtreeOfClass(const std::shared_ptr<CHierarchyObject>& root,
         out.push_back(object);
     for (unsigned i = 0; i < root->GetChildCount(); ++i)
         CollectInSubtreeOfClass(root->GetChildObject(i), out);
+}
+
+// Appends every object of class T (or derived) of the whole map the object belongs to, in the map's walk
+// order, as weak references; nothing for an object outside a map.
+template <class T>
+void CollectInMapOfClass(const CHierarchyObject& object, std::vector<std::weak_ptr<T>>& out)
+{
+    std::shared_ptr<CHierarchy> map = object.GetOwner();
+    if (!map)
+        return;
+    if (auto found = map->FindObjectsOfClass(T::GetStaticClass()))
+        for (uint32_t i = 0; i < found->Count(); ++i)
+            if (std::shared_ptr<T> typed = CastByClassDescriptor<T>(found->GetObjectAt(i)))
+                out.push_back(typed);
 }
 
 // The nearest ancestor of the object (its parent first) of class T or derived; empty when there is none.

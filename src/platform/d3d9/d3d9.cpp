@@ -290,13 +290,15 @@ void Core::FlushDraw()
         return;
     GlFunctions& gl = Gl();
     ++g_controls.glDraws;
-    if (pending.indexed)
-        gl.DrawElementsBaseVertex(
-            pending.mode, pending.count, pending.indexType,
-            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(pending.first) * pending.indexSize),
-            pending.baseVertex);
-    else
-        gl.DrawArrays(pending.mode, pending.first, pending.count);
+    if (!g_controls.skipDraws) {
+        if (pending.indexed)
+            gl.DrawElementsBaseVertex(
+                pending.mode, pending.count, pending.indexType,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(pending.first) * pending.indexSize),
+                pending.baseVertex);
+        else
+            gl.DrawArrays(pending.mode, pending.first, pending.count);
+    }
     pending.count = 0;
 }
 
@@ -954,7 +956,8 @@ Result Device::Clear(std::uint32_t rectCount, const void*, std::uint32_t flags, 
     }
     if (flags & CLEAR_STENCIL)
         mask |= GL_STENCIL_BUFFER_BIT;
-    gl.Clear(mask);
+    if (!g_controls.skipDraws)
+        gl.Clear(mask);
     gl.Disable(GL_SCISSOR_TEST);
     return RESULT_OK;
 }
@@ -1053,7 +1056,8 @@ Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
             gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
             gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             d.boundDraw = DeviceState::DrawUnknown;
-            gl.BlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            if (!g_controls.skipDraws)
+                gl.BlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
             ApplySwapInterval(d, window, sc.parameters.PresentationInterval);
             SDL_GL_SwapWindow(window);
             if (sc.implicit)

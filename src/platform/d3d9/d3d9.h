@@ -555,6 +555,11 @@ struct TestControls {
     bool waitForRefresh = true;
     // Presents that waited for the refresh themselves, because the swap returned before it.
     std::uint32_t refreshWaits = 0;
+    // While set, draw calls are counted and batched as ever but not handed to OpenGL, and clears and the
+    // copy of a presented frame into its window are left out, so that nothing is rasterised: for tests that
+    // play many frames and look at none of their pictures. Everything else (states, resources, render
+    // targets, presents and their counts) goes on as usual, so the program sees the same frames.
+    bool skipDraws = false;
 };
 TestControls& Controls();
 void ResetControls();

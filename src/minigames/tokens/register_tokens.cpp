@@ -1,0 +1,30 @@
+// The tokens collection's class list: one line a class.
+#include "minigames/tokens/register_tokens.h"
+
+#include "minigames/tokens/letters_minigame.h"
+#include "minigames/tokens/linked_sliders_minigame.h"
+#include "minigames/tokens/move_tokens_minigame.h"
+
+namespace Tovik {
+
+std::span<const MinigameClassGetter> TokensClasses()
+{
+    static const MinigameClassGetter classes[] = {
+        &CMoveTokensMGSlot::GetStaticClass,
+        &CMoveTokensMGToken::GetStaticClass,
+        &CMoveTokensMinigame::GetStaticClass,
+        &CLinkedSlider::GetStaticClass,
+        &CLinkedSlidersMinigame::GetStaticClass,
+        &CLetterItemBox::GetStaticClass,
+        &CLetterItem::GetStaticClass,
+        &CLettersMinigame::GetStaticClass,
+    };
+    return classes;
+}
+
+void RegisterTokensClasses()
+{
+    TouchMinigameClassList(TokensClasses());
+}
+
+} // namespace Tovik
