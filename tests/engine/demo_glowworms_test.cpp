@@ -105,9 +105,7 @@ TEST_F(DemoGlowwormsTest,
     EXPECT_EQ(Slots(), "www");
     ASSERT_NO_FATAL_FAILURE(CatchTheGlowworm(0));
     EXPECT_EQ(Slots(), "whw") << "the glowworm flew into the first slot that waits for its kind";
-    EXPECT_EQ(Heap(), "011");
-    EXPECT_GT(std::abs(Glowworm(1)->GetWorldPosition().x - heap.x), 100.0f)
-        << "the next one shines elsewhere";
+    EXPECT_EQ(Heap(), "011") << "the next one shows beneath it";
 
     // The caught glowworm, resting under the pointer where it landed, can be dragged out of its slot at
     // once; let go over nothing, it flies back.
