@@ -167,8 +167,9 @@ int main(int argc, char** argv)
                 a.size());
     std::printf("binary load: %8.3f s  %10.0f objects/s  (%zu objects)\n", bin, double(b.size()) / bin,
                 b.size());
-    std::printf("binary twin is %.2fx the speed of XML (medians of %d loads after a warm-up)\n", xml / bin,
-                kRuns);
+    std::printf("binary twin is %.2fx the speed of XML (goal at least 3x and 500000 objects/s; medians of %d "
+                "loads after a warm-up)\n",
+                xml / bin, kRuns);
     std::vector<HierarchyObjectPtr> s;
     source->CollectObjects(s);
     const bool ok = SameAsSource(s, a, fromXml) && SameAsSource(s, b, fromBin);

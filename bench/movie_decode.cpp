@@ -338,7 +338,7 @@ int main(int argc, char** argv)
         if (ours > 0 && bare > 0)
             std::printf(
                 "movie_decode %s: %.0f frames/s into the texture, bare decode %.0f frames/s, ratio %.2f "
-                "(medians of 5 runs)\n",
+                "(goal at least 0.70; medians of 5 runs)\n",
                 row.name, ours, bare, ours / bare);
     }
     return 0;

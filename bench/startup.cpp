@@ -13,10 +13,10 @@
 //  - zoom: in that location, a zoom of a 1920x1080 close-up with 50 sprites opened by its switcher: the
 //    longest frame of its opening animation (limit 33 ms) beside the location's frame without it;
 //  - register: registering the minigame classes built so far (every collection's list, the framework's
-//    included) beside registering as many of the engine's own classes (the last rooms of the game folder,
-//    as many classes as the minigames have or as close as whole rooms come), each in a fresh process over
-//    everything those classes stand on, touching the class records and registering them; goal within
-//    1.5x per class;
+//    included), and the title module's classes, each beside registering as many of the engine's own
+//    classes (the last rooms of the game folder, as many classes as the minigames or the title have or as
+//    close as whole rooms come), each in a fresh process over everything those classes stand on, touching
+//    the class records and registering them; goal within 1.5x per class;
 //  - ho: the same switch behind the fade-out to a hidden-object scene of a 1920x1080 picture and 80 sprites
 //    with three games of 12 names from a pool of 40, whose first frame starts the first game and so runs the
 //    item-choosing search for all three: the same two limits, beside the pictures decoded by stb_image and
@@ -51,6 +51,7 @@
 #include "project/project_nodes.h"
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
+#include "title/register_title.h"
 
 #include "../tests/support/stb_image_write_impl.h"
 
@@ -1089,8 +1090,9 @@ unsigned RegisteredTypes()
 
 // The child of the registration part, in a fresh process. "rooms" prints the classes each room of the game
 // folder adds; "minigames" registers everything up to the game folder and then times the minigame
-// classes; "engine <first>" registers everything below the game folder and its rooms before <first>, and
-// then times the rooms from <first> on. Both print "classes <count> ns <time>".
+// classes; "title" registers everything up to the minigames and then times the title's classes;
+// "engine <first>" registers everything below the game folder and its rooms before <first>, and then times
+// the rooms from <first> on. Each prints "classes <count> ns <time>".
 int ChildRegister(const std::string& what, int firstRoom)
 {
     RegisterClassesBelowGame();
@@ -1106,17 +1108,22 @@ int ChildRegister(const std::string& what, int firstRoom)
         return 0;
     }
     const bool minigames = what == "minigames";
-    if (!minigames && (what != "engine" || firstRoom < 0 || size_t(firstRoom) >= rooms.size()))
+    const bool title = what == "title";
+    if (!minigames && !title && (what != "engine" || firstRoom < 0 || size_t(firstRoom) >= rooms.size()))
         return 2;
-    const size_t first = minigames ? rooms.size() : size_t(firstRoom);
+    const size_t first = minigames || title ? rooms.size() : size_t(firstRoom);
     for (size_t i = 0; i < first; ++i)
         rooms[i].registerClasses();
+    if (title)
+        RegisterMinigamesClasses();
     if (!InitializeReflection())
         return 3;
     const unsigned before = RegisteredTypes();
     const auto start = Clock::now();
     if (minigames)
         RegisterMinigamesClasses();
+    else if (title)
+        RegisterTitleClasses();
     else
         for (size_t i = first; i < rooms.size(); ++i)
             rooms[i].registerClasses();
@@ -1149,15 +1156,12 @@ SRegistration RunRegistration(const std::string& self, const std::vector<std::st
     return result;
 }
 
-// The minigame classes and the engine's, in fresh processes taking turns; the first pair warms the page
-// cache and is not counted.
-void RegisterPart(const std::string& here, int runs)
+// One set of classes (the child mode "minigames" or "title", named by the noun) and as many of the engine's,
+// in fresh processes taking turns; the first pair warms the page cache and is not counted.
+void RegisterPartOf(const std::string& self, const char* mode, const char* noun, const char* what, int runs)
 {
-    const std::string self = here + "/bench_startup";
-    const unsigned minigameClasses =
-        RunRegistration(self, {"--child-register", "minigames"}, "the minigame classes' registration")
-            .classes;
-    // The last rooms of the game folder whose classes come closest to the minigames' count.
+    const unsigned ourClasses = RunRegistration(self, {"--child-register", mode}, what).classes;
+    // The last rooms of the game folder whose classes come closest to that count.
     std::istringstream counts(RunChildOutput(self, {"--child-register", "rooms"}, "the rooms' count"));
     std::vector<unsigned> perRoom;
     for (unsigned n = 0; counts >> n;)
@@ -1166,23 +1170,20 @@ void RegisterPart(const std::string& here, int runs)
         Fail("the game folder's rooms were not counted");
     size_t first = perRoom.size() - 1;
     unsigned suffix = perRoom[first];
-    auto distance = [minigameClasses](unsigned n) {
-        return n > minigameClasses ? n - minigameClasses : minigameClasses - n;
-    };
+    auto distance = [ourClasses](unsigned n) { return n > ourClasses ? n - ourClasses : ourClasses - n; };
     while (first > 0 && distance(suffix + perRoom[first - 1]) < distance(suffix)) {
         --first;
         suffix += perRoom[first];
     }
-    std::vector<double> minigames, engine;
+    std::vector<double> mine, engine;
     unsigned engineClasses = 0;
     for (int i = 0; i <= runs; ++i) {
-        const SRegistration ours =
-            RunRegistration(self, {"--child-register", "minigames"}, "the minigame classes' registration");
+        const SRegistration ours = RunRegistration(self, {"--child-register", mode}, what);
         const SRegistration peer = RunRegistration(
             self, {"--child-register", "engine", std::to_string(first)}, "the engine classes' registration");
         if (i == 0)
             continue;
-        minigames.push_back(ours.microseconds / ours.classes);
+        mine.push_back(ours.microseconds / ours.classes);
         engine.push_back(peer.microseconds / peer.classes);
         engineClasses = peer.classes;
     }
@@ -1190,12 +1191,19 @@ void RegisterPart(const std::string& here, int runs)
     std::string roomNames;
     for (size_t i = first; i < rooms.size(); ++i)
         roomNames += std::string(roomNames.empty() ? "" : ", ") + rooms[i].name;
-    const double ours = Median(minigames), peer = Median(engine);
-    std::printf("registering classes in a fresh process, touched and registered (median of %d):\n", runs);
+    const double ours = Median(mine), peer = Median(engine);
     std::printf(
-        "  the %u minigame classes: %8.2f us a class   %u classes of the game folder's rooms %s: %8.2f us a "
+        "  the %u %s classes: %8.2f us a class   %u classes of the game folder's rooms %s: %8.2f us a "
         "class   ratio %.2f (goal 1.50)\n",
-        minigameClasses, ours, engineClasses, roomNames.c_str(), peer, ours / peer);
+        ourClasses, noun, ours, engineClasses, roomNames.c_str(), peer, ours / peer);
+}
+
+void RegisterPart(const std::string& here, int runs)
+{
+    const std::string self = here + "/bench_startup";
+    std::printf("registering classes in a fresh process, touched and registered (median of %d):\n", runs);
+    RegisterPartOf(self, "minigames", "minigame", "the minigame classes' registration", runs);
+    RegisterPartOf(self, "title", "title module", "the title classes' registration", runs);
 }
 
 } // namespace

@@ -152,7 +152,9 @@ int main(int argc, char** argv)
     const double tree = reporter.values["OursTree_median"];
     if (pugi > 0 && tokens > 0 && tree > 0) {
         std::printf("xml_parse: ours tokenizer %.0f MB/s, ours tree %.0f MB/s, pugixml %.0f MB/s; "
-                    "ratio tokenizer/pugixml %.2f, tree/pugixml %.2f (medians of 6 runs, interleaved)\n",
+                    "ratio tokenizer/pugixml %.2f, tree/pugixml %.2f (goal for the tree at least 1.00; "
+                    "medians of 6 runs, "
+                    "interleaved)\n",
                     tokens, tree, pugi, tokens / pugi, tree / pugi);
     }
     return 0;

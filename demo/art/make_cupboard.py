@@ -71,25 +71,24 @@ def door(x, y):
     # The door close up: vertical planks, a darker frame, a brass plate behind the drums and a panel above.
     if x < 48 or x >= 976 or y < 24 or y >= 744:
         return plank(x, y, True)
-    if (x - 48) % 116 < 3:
-        return RIM
     if 190 <= x <= 834 and 236 <= y <= 530:
         if x < 196 or x > 828 or y < 242 or y > 524:
             return (120, 90, 40, 255)
         return mix((190, 150, 70, 255), (150, 110, 50, 255), (y - 236) / 294.0)
+    if (x - 48) % 116 < 3:
+        return RIM
     return plank(x, y, False)
 
 
 def cupboard(opened):
     def pixel(x, y):
-        # The cupboard 100 wide (180 open) and 248 high against the wall: a dark frame on feet.
-        w = 180 if opened else 100
-        left = 40 if opened else 0
+        # The cupboard 100 wide (160 open) and 248 high against the wall: a dark frame on feet.
+        left = 30 if opened else 0
         if y >= 236:
             return RIM if (left + 4 <= x <= left + 14 or left + 86 <= x <= left + 96) else NONE
         if opened:
             # The doors swung out on either side, the shelves with the spare tools between.
-            if x < 40 or x >= 140:
+            if x < 30 or x >= 130:
                 return plank(x * 3, y, True) if 4 <= y <= 232 else NONE
             if x < left + 4 or x > left + 96 or y < 4:
                 return RIM
@@ -131,7 +130,7 @@ def tools(x, y):
 def draw_pictures():
     write_png("cupboard_door.png", 1024, 768, door)
     write_png("shed_cupboard.png", 100, 248, cupboard(False))
-    write_png("shed_cupboard_open.png", 180, 248, cupboard(True))
+    write_png("shed_cupboard_open.png", 160, 248, cupboard(True))
 
 
 if __name__ == "__main__":

@@ -161,7 +161,8 @@ def fields_board(obj, panel, gi, game, rng):
     drum's only move, so every start is solvable)."""
     correct = [rng.randrange(4) for _ in FIELD_X]
     starts = [(c - rng.choice([1, 2])) % 4 for c in correct]
-    return fields_game(obj, panel, lambda n: K(gi, n), game, correct, starts, "rot_table.png")
+    return fields_game(obj, panel, lambda n: K(gi, n), game, correct, starts, "rot_table.png",
+                       extra=back_to_the_page(obj, gi))
 
 
 def conditions_board(obj, panel, gi, game, rng):
@@ -184,7 +185,7 @@ def conditions_board(obj, panel, gi, game, rng):
                           [("Toggle button", k(20 + i))] + ([] if up else [("Reverse", 1)]))
     return obj(game["name"], "CCheckConditionsMinigame", game["game"],
                game_props(game, [("Texture Name", "rot_table.png"), ("All conditions must be true", 1)]),
-               body + conditions + hint_remark(obj, lambda n: k(70 + n), game["help"]))
+               body + conditions + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
 
 
 def linked_board(obj, panel, gi, game, rng):
@@ -216,7 +217,7 @@ def linked_board(obj, panel, gi, game, rng):
                          ("Toggled", 1 if on[r][c] else 0), ("Connected buttons", "|".join(links))])
     return obj(game["name"], "CToggleLinkedButtonsMinigame", game["game"],
                game_props(game, [("Texture Name", "rot_table.png")]),
-               body + hint_remark(obj, lambda n: k(70 + n), game["help"]))
+               body + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
 
 
 def two_parts_board(obj, panel, gi, game, rng):
@@ -260,10 +261,16 @@ def two_parts_board(obj, panel, gi, game, rng):
                                  ("Left Yellow Parts", pieces["LeftYellow"]), ("Right Yellow Parts", pieces["RightYellow"]),
                                  ("Left Blue Parts", pieces["LeftBlue"]), ("Right Blue Parts", pieces["RightBlue"]),
                                  ("Rotate Left Clockwise", 1), ("Rotate Right Clockwise", 0), ("Loaded", 1)]),
-               body + hint_remark(obj, lambda n: k(70 + n), game["help"]))
+               body + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
 
 
 BOARDS = [fields_board, conditions_board, linked_board, two_parts_board]
+
+
+def back_to_the_page(obj, gi):
+    """A finished game (solved or skipped) leads back to the page through the map's arrow."""
+    return obj("OnFinished", "CHierarchyObject", K(gi, 90), [],
+               obj("BackToThePage", "CSwitchAction", K(gi, 91), [("Target", M(10))]))
 
 
 def write_map(obj, key, label, panel, write_map_file, fade_curtain, page_node):
@@ -285,7 +292,8 @@ def write_map(obj, key, label, panel, write_map_file, fade_curtain, page_node):
      pictures turned by their lock buttons and checked by the check button (rotating fields), the levers set
      as the card shows (check conditions), the nine linked lamps (toggled linked buttons) and the yellow and
      blue arrows turned upright side by side (rotate two parts). Every board starts from its solved state
-     shuffled by legal moves on a fixed seed. The arrow in the bottom left corner leads back to the page.
+     shuffled by legal moves on a fixed seed. A game once finished (solved or skipped), and the arrow in the
+     bottom left corner at any time, lead back to the page.
      Written by demo/art/make_puzzles.py.""", body)
 
 
@@ -316,8 +324,9 @@ def symbol(kind):
         elif kind == "star":
             a = math.atan2(y - 64, x - 64) + math.pi / 2
             r = math.hypot(x - 64, y - 64)
-            edge = 20 + 24 * abs(math.cos(2.5 * a))
-            if r < edge:
+            # Five sharp points: the radius falls off linearly between a point and the notch beside it.
+            t = abs(((a * 5 / (2 * math.pi)) % 1.0) - 0.5) * 2
+            if r < 18 + 28 * t ** 1.5:
                 return (70, 110, 200, 255)
         elif kind == "leaf":
             u, v = (x - 64) * 0.7 + (y - 64) * 0.7, -(x - 64) * 0.7 + (y - 64) * 0.7

@@ -105,8 +105,8 @@ CollectFieldObjects(const std::shared_ptr<CHierarchyObject>& owner, const std::s
 
 bool CHierarchyObject::FireEvent(const std::string& eventName)
 {
-    const auto& fire = GetHierarchyServices().fireAction;
-    if (!fire)
+    IHierarchyLogic* logic = HierarchyLogic();
+    if (!logic)
         return false;
     const CClassTypeInfo* cls = GetClass().get();
     if (!cls || !cls->FindFieldByName(eventName, "Events"))
@@ -115,7 +115,7 @@ bool CHierarchyObject::FireEvent(const std::string& eventName)
     VisitListMembers(*this, eventName, [&](const HierarchyObjectPtr& member) {
         // The action may change the tree (even drop itself from it) while it runs.
         const HierarchyObjectPtr action = member;
-        if (fire(action) == LOGIC_TRUE)
+        if (logic->FireAction(action) == LOGIC_TRUE)
             result = true;
         return true;
     });
@@ -124,12 +124,12 @@ bool CHierarchyObject::FireEvent(const std::string& eventName)
 
 bool CheckListConditions(const CHierarchyObject& owner, std::string_view listName, bool allMustHold)
 {
-    const auto& check = GetHierarchyServices().checkCondition;
+    IHierarchyLogic* logic = HierarchyLogic();
     bool any = false;
     bool answer = allMustHold;
     VisitListMembers(owner, listName, [&](const HierarchyObjectPtr& member) {
         any = true;
-        const int r = check ? check(member) : LOGIC_NOT_APPLICABLE;
+        const int r = logic ? logic->CheckCondition(member) : LOGIC_NOT_APPLICABLE;
         if (r == LOGIC_NOT_APPLICABLE)
             return true;
         if (allMustHold && r == LOGIC_FALSE) {

@@ -58,6 +58,17 @@ template <class Room> std::shared_ptr<Room>& HierarchyRoomSlot()
 
 } // namespace
 
+std::shared_ptr<IHierarchyLogic> InstallHierarchyLogic(std::shared_ptr<IHierarchyLogic> logic)
+{
+    std::swap(HierarchyRoomSlot<IHierarchyLogic>(), logic);
+    return logic;
+}
+
+IHierarchyLogic* HierarchyLogic()
+{
+    return HierarchyRoomSlot<IHierarchyLogic>().get();
+}
+
 std::shared_ptr<IHierarchyScene> InstallHierarchyScene(std::shared_ptr<IHierarchyScene> scene)
 {
     std::swap(HierarchyRoomSlot<IHierarchyScene>(), scene);

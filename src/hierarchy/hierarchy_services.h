@@ -39,7 +39,7 @@ enum EWidgetInputState : int {
     WIDGET_ACCEPTED = 3, // input enabled and accepted by the filter
 };
 
-// Results of the action and condition hooks.
+// What an action fired or a condition checked answers (IHierarchyLogic).
 enum ELogicResult : int {
     LOGIC_NOT_APPLICABLE = -1, // the object is not an action (condition)
     LOGIC_FALSE = 0,
@@ -80,10 +80,6 @@ enum ELogicResult : int {
     X(registerMechanicsSound, void(const std::shared_ptr<CHierarchy>&, const std::string&), "project")       \
     X(playMechanicsSound, bool(const std::shared_ptr<CHierarchy>&, const std::string&), "project")           \
     X(isFastForwarding, bool(const std::shared_ptr<CHierarchy>&), "project")
-// Actions and conditions: fire an action / check a condition (ELogicResult).
-#define TOVIK_HIERARCHY_LOGIC_HOOKS(X)                                                                       \
-    X(fireAction, int(const std::shared_ptr<CHierarchyObject>&), "logic")                                    \
-    X(checkCondition, int(const std::shared_ptr<CHierarchyObject>&), "logic")
 // Animation tracks and lip-sync comments, for the editor's clean-up: prune a track's keys (true when the
 // track holds neither actions nor keys afterwards), and prepare a comment's lip-sync data.
 #define TOVIK_HIERARCHY_CLEANUP_HOOKS(X)                                                                     \
@@ -99,7 +95,6 @@ enum ELogicResult : int {
     TOVIK_HIERARCHY_WIDGET_HOOKS(X)                                                                          \
     TOVIK_HIERARCHY_POSITION_HOOKS(X)                                                                        \
     TOVIK_HIERARCHY_PROJECT_HOOKS(X)                                                                         \
-    TOVIK_HIERARCHY_LOGIC_HOOKS(X)                                                                           \
     TOVIK_HIERARCHY_CLEANUP_HOOKS(X)                                                                         \
     TOVIK_HIERARCHY_TEXT_AND_SOUND_HOOKS(X)
 
@@ -115,6 +110,19 @@ struct SHierarchyServices {
 
 // The process-wide set of hooks.
 SHierarchyServices& GetHierarchyServices();
+
+// The actions and conditions of the logic folder: an event's or a list's members fired as actions and
+// checked as conditions, each answering an ELogicResult (LOGIC_NOT_APPLICABLE for an object that is none).
+// Installed by the logic folder's registration; without it no event fires and no condition applies.
+class IHierarchyLogic {
+public:
+    virtual ~IHierarchyLogic() = default;
+    virtual int FireAction(const std::shared_ptr<CHierarchyObject>& action) = 0;
+    virtual int CheckCondition(const std::shared_ptr<CHierarchyObject>& condition) = 0;
+};
+// Installs the logic (empty uninstalls it) and gives back the one it replaces.
+std::shared_ptr<IHierarchyLogic> InstallHierarchyLogic(std::shared_ptr<IHierarchyLogic> logic);
+IHierarchyLogic* HierarchyLogic();
 
 // What a map asks of the game's rooms above this folder, one interface a room, each installed by its
 // room's registration; without the room the step is skipped.

@@ -74,7 +74,7 @@ public:
     virtual void AddInputObserver(const std::shared_ptr<CHierarchyObject>& observer,
                                   const std::set<int>& gestureIds) = 0;
     virtual void RemoveInputObserver(const std::shared_ptr<CHierarchyObject>& observer) = 0;
-    virtual bool StartGrab(const std::shared_ptr<CWidget>& widget) = 0;
+    virtual bool HandOverGrab(const std::shared_ptr<CWidget>& widget) = 0;
     virtual void RequestReset() = 0;
     virtual void OnWidgetRemoved(const std::shared_ptr<CWidget>& widget) = 0;
     virtual void BeginDispatch() = 0;

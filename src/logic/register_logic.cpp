@@ -29,22 +29,24 @@ namespace Tovik {
 
 namespace {
 
-// The hooks read the object in place: the hierarchy holds it for the call.
-int FireActionHook(const std::shared_ptr<CHierarchyObject>& object)
-{
-    CActionLogic* action = object ? AsAction(*object) : nullptr;
-    if (!action)
-        return LOGIC_NOT_APPLICABLE;
-    return action->Fire() ? LOGIC_TRUE : LOGIC_FALSE;
-}
-
-int CheckConditionHook(const std::shared_ptr<CHierarchyObject>& object)
-{
-    CCondition* condition = object ? AsCondition(*object) : nullptr;
-    if (!condition)
-        return LOGIC_NOT_APPLICABLE;
-    return condition->Check() ? LOGIC_TRUE : LOGIC_FALSE;
-}
+// The hierarchy's actions and conditions. The object is read in place: the hierarchy holds it for the call.
+class CLogicOfTheHierarchy : public IHierarchyLogic {
+public:
+    int FireAction(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        CActionLogic* action = object ? AsAction(*object) : nullptr;
+        if (!action)
+            return LOGIC_NOT_APPLICABLE;
+        return action->Fire() ? LOGIC_TRUE : LOGIC_FALSE;
+    }
+    int CheckCondition(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        CCondition* condition = object ? AsCondition(*object) : nullptr;
+        if (!condition)
+            return LOGIC_NOT_APPLICABLE;
+        return condition->Check() ? LOGIC_TRUE : LOGIC_FALSE;
+    }
+};
 
 } // namespace
 
@@ -133,9 +135,7 @@ void RegisterLogicClasses()
     // The switcher is a game object, so actions below it belong to it.
     RegisterLogicObjectClass(CHierarchySwitcher::GetStaticClass());
 
-    SHierarchyServices& services = GetHierarchyServices();
-    services.fireAction = &FireActionHook;
-    services.checkCondition = &CheckConditionHook;
+    InstallHierarchyLogic(std::make_shared<CLogicOfTheHierarchy>());
 }
 
 } // namespace Tovik

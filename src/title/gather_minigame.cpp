@@ -212,12 +212,7 @@ void CGatherMinigame::Reset()
 
 bool CGatherMinigame::IsInsidePole(const vec2& point)
 {
-    std::shared_ptr<CPanel> pole = m_Pole.Lock();
-    if (!pole)
-        return false;
-    const vec2& at = pole->GetPosition();
-    return at.x < point.x && point.x < at.x + pole->GetWidth() && at.y < point.y &&
-           point.y < at.y + pole->GetHeight();
+    return IsStrictlyInside(point, m_Pole.Lock());
 }
 
 void CGatherMinigame::GatherAround(CGatherMinigameElement& dragged)
@@ -272,12 +267,6 @@ void CGatherMinigame::CommitGather()
     }
     if (allGathered)
         FinishGame();
-}
-
-void CGatherMinigame::PlayNamedSound(CHierarchyObject& from, const std::string& name)
-{
-    if (!name.empty())
-        from.PlaySound(name);
 }
 
 // ---- bindings -----------------------------------------------------------------------------------------

@@ -79,7 +79,6 @@ public:
     void GatherAround(CGatherMinigameElement& dragged);
     // The point lies strictly inside the pole.
     bool IsInsidePole(const vec2& point);
-    void PlayNamedSound(CHierarchyObject& from, const std::string& name);
 
     const std::vector<std::shared_ptr<CGatherMinigameElement>>& GetTiles() const { return m_tiles; }
 

@@ -87,7 +87,7 @@ public:
     int GetMoveCount() const { return m_moveCount; }
     int GetRow() const { return m_row; }
     int GetColumn() const { return m_column; }
-    bool IsRunning() const { return m_running; }
+    bool IsProgramRunning() const { return m_running; }
     const std::vector<std::shared_ptr<CLabirinthMinigameElement>>& GetSlots() const { return m_slots; }
 
     std::string m_CornerSound;

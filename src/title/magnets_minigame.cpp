@@ -156,18 +156,7 @@ void CMagnetsMinigame::CheckWin()
 
 bool CMagnetsMinigame::IsInsidePole(const vec2& point)
 {
-    std::shared_ptr<CPanel> pole = m_Pole.Lock();
-    if (!pole)
-        return false;
-    const vec2& at = pole->GetPosition();
-    return at.x < point.x && point.x < at.x + pole->GetWidth() && at.y < point.y &&
-           point.y < at.y + pole->GetHeight();
-}
-
-void CMagnetsMinigame::PlayNamedSound(CHierarchyObject& from, const std::string& name)
-{
-    if (!name.empty())
-        from.PlaySound(name);
+    return IsStrictlyInside(point, m_Pole.Lock());
 }
 
 // ---- bindings -----------------------------------------------------------------------------------------

@@ -69,7 +69,6 @@ public:
     void CheckWin();
     // The point lies strictly inside "m_Pole".
     bool IsInsidePole(const vec2& point);
-    void PlayNamedSound(CHierarchyObject& from, const std::string& name);
 
     const std::vector<std::shared_ptr<CMagnetsMinigameElement>>& GetMagnets() const { return m_magnets; }
     const std::vector<std::shared_ptr<CMagnetsMinigameOthers>>& GetCrystals() const { return m_crystals; }

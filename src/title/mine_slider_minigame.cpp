@@ -83,7 +83,7 @@ void CMineSliderMinigameElement::DragStart(SDragGestureEventInfo*)
         piece->m_dragStart = piece->GetPosition();
     m_axis = kAxisNone;
     m_dragging = true;
-    owner->PlayNamedSound(owner->m_DragStartSound);
+    owner->PlayNamedSound(*owner, owner->m_DragStartSound);
 }
 
 void CMineSliderMinigameElement::DragUpdate(SDragGestureEventInfo* info)
@@ -198,7 +198,7 @@ void CMineSliderMinigameElement::DragEnd(SDragGestureEventInfo*)
     m_axis = kAxisNone;
     owner->RefreshAllMoveFlags();
     owner->CheckSolved();
-    owner->PlayNamedSound(owner->m_DragEndSound);
+    owner->PlayNamedSound(*owner, owner->m_DragEndSound);
 }
 
 // ---- CMineSliderMinigameOthers ------------------------------------------------------------------------
@@ -284,12 +284,6 @@ void CMineSliderMinigame::CheckSolved()
 {
     if (m_key && m_key->m_currentX == kGoalRow && m_key->m_currentY == kGoalColumn)
         FinishGame();
-}
-
-void CMineSliderMinigame::PlayNamedSound(const std::string& name)
-{
-    if (!name.empty())
-        PlaySound(name);
 }
 
 void CMineSliderMinigame::ShowCanMoveLeft(bool canMove)

@@ -96,7 +96,6 @@ public:
     std::vector<std::shared_ptr<CMineSliderMinigameElement>>& Chain() { return m_chain; }
     void RefreshAllMoveFlags();
     void CheckSolved();
-    void PlayNamedSound(const std::string& name);
     void ShowCanMoveLeft(bool canMove);
 
     reference_ptr<CLabel> m_Label_1;

@@ -233,12 +233,6 @@ void CNodesMinigame::SetDragLayer(bool dragging)
         line->SetRenderLayer(layer);
 }
 
-void CNodesMinigame::PlayNamedSound(CHierarchyObject& from, const std::string& name)
-{
-    if (!name.empty())
-        from.PlaySound(name);
-}
-
 // ---- bindings -----------------------------------------------------------------------------------------
 
 TOVIK_IMPLEMENT_CLASS(CNodesMinigameElement, 0) {}

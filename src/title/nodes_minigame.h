@@ -93,7 +93,6 @@ public:
     // The drop point lies strictly inside the borders and outside the four corner triangles.
     bool AcceptsDrop(const vec2& point) const;
     void SetDragLayer(bool dragging);
-    void PlayNamedSound(CHierarchyObject& from, const std::string& name);
 
     std::string m_LightOnSound;
     std::string m_LightOffSound;

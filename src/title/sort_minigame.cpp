@@ -291,12 +291,6 @@ void CSortMinigame::EndPush()
     UpdateLights();
 }
 
-void CSortMinigame::PlayNamedSound(CHierarchyObject& from, const std::string& name)
-{
-    if (!name.empty())
-        from.PlaySound(name);
-}
-
 void CSortMinigame::ShowDistance(float distance)
 {
     if (std::shared_ptr<CLabel> label = m_Label.Lock())

@@ -100,7 +100,6 @@ public:
     // The pusher's push has arrived: the chips of the push onto their targets, the lights.
     void EndPush();
     vec2 CellPosition(int row, int column) const;
-    void PlayNamedSound(CHierarchyObject& from, const std::string& name);
     void ShowDistance(float distance);
 
     const std::vector<std::shared_ptr<CSortMinigameElement>>& GetChips() const { return m_chips; }

@@ -111,12 +111,6 @@ void CSpellMinigame::Reset()
         m_handles.front()->SetPosition(m_handles.front()->m_home);
 }
 
-void CSpellMinigame::PlayNamedSound(CHierarchyObject& from, const std::string& name)
-{
-    if (!name.empty())
-        from.PlaySound(name);
-}
-
 void CSpellMinigame::ShowSpeed(float speed)
 {
     if (std::shared_ptr<CLabel> label = m_Label.Lock())

@@ -62,7 +62,6 @@ public:
     void SetDragging(bool dragging) { m_dragging = dragging; }
     const vec2& GetTarget() const { return m_target; }
     void SetTarget(const vec2& target) { m_target = target; }
-    void PlayNamedSound(CHierarchyObject& from, const std::string& name);
     void ShowSpeed(float speed);
     // The back panel's hit area holds the point.
     bool IsOverBackPanel(const vec2& point);

@@ -66,6 +66,23 @@ public:
         FinishGame();
     }
 
+    // Plays the named sound from the object; an empty name plays nothing.
+    static void PlayNamedSound(CHierarchyObject& from, const std::string& name)
+    {
+        if (!name.empty())
+            from.PlaySound(name);
+    }
+    // The point lies strictly inside the panel's rectangle, from its "Position" to its "Position" plus its
+    // "Width" and "Height" (false without a panel).
+    static bool IsStrictlyInside(const vec2& point, const std::shared_ptr<CPanel>& panel)
+    {
+        if (!panel)
+            return false;
+        const vec2& at = panel->GetPosition();
+        return at.x < point.x && point.x < at.x + panel->GetWidth() && at.y < point.y &&
+               point.y < at.y + panel->GetHeight();
+    }
+
 protected:
     // Fills the list with every object of class T of this game's subtree (the game first, each object
     // before its children), emptied first so that a second call lists nothing twice, and links each to

@@ -309,12 +309,6 @@ void CVampireMinigame::ShowMarker(const std::shared_ptr<CVampireMinigameOthers>&
         marker->SetPosition(cell->GetPosition());
 }
 
-void CVampireMinigame::PlayNamedSound(CHierarchyObject& from, const std::string& name)
-{
-    if (!name.empty())
-        from.PlaySound(name);
-}
-
 // ---- bindings -----------------------------------------------------------------------------------------
 
 TOVIK_IMPLEMENT_CLASS(CVampireMinigameElement, 0)

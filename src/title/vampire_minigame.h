@@ -94,7 +94,6 @@ public:
     void SetSelectedPiece(const std::shared_ptr<CVampireMinigameElement>& piece);
     // The marker on the cell (or both hidden without one): green on a free cell, red on any other.
     void ShowMarker(const std::shared_ptr<CVampireMinigameOthers>& cell);
-    void PlayNamedSound(CHierarchyObject& from, const std::string& name);
     float GetElapsedTime() const { return m_elapsed; }
     // The time after now at which a cell next plays its idle animation.
     float DrawIdleInterval() const;

@@ -447,7 +447,7 @@ void CWidgetsInputManager::ToggleMouseGrab(const vec2& position, int button, uin
     OnGestureStart(m_MouseSequenceId, &m_MouseGrabInfo);
 }
 
-bool CWidgetsInputManager::StartGrab(const std::shared_ptr<CWidget>& widget)
+bool CWidgetsInputManager::HandOverGrab(const std::shared_ptr<CWidget>& widget)
 {
     if (!widget)
         return false;

@@ -59,7 +59,10 @@ public:
     void AddInputObserver(const std::shared_ptr<CHierarchyObject>& object,
                           const std::set<int>& gestures) override;
     void RemoveInputObserver(const std::shared_ptr<CHierarchyObject>& object) override;
-    bool StartGrab(const std::shared_ptr<CWidget>& widget) override;
+    // Hands the grab to the widget when it accepts grabs: at the next end of dispatch it receives a grab
+    // start at its world position as if the player had grabbed it there. False for no widget or one
+    // that takes no grab.
+    bool HandOverGrab(const std::shared_ptr<CWidget>& widget) override;
     void RequestReset() override;
     void OnWidgetRemoved(const std::shared_ptr<CWidget>& widget) override;
     void BeginDispatch() override;

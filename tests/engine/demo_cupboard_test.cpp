@@ -58,7 +58,7 @@ TEST_F(DemoCupboardTest, TheLitShedsCupboardIsNoStepOfTheStoryAndItsLockOpensWit
     Play(6.0);
 
     // The cupboard leads to its lock, set going on the way in, with the HUD's controls and its help line.
-    Click(452 + 50, 372 + 124);
+    Click(430 + 50, 372 + 124);
     ASSERT_NO_FATAL_FAILURE(WaitFor("Cupboard"));
     std::shared_ptr<CRotatingFieldsMinigame> lock = Lock();
     EXPECT_TRUE(lock->IsRunning());
@@ -69,7 +69,7 @@ TEST_F(DemoCupboardTest, TheLitShedsCupboardIsNoStepOfTheStoryAndItsLockOpensWit
     EXPECT_TRUE(hud->m_MGSkipParent.Lock()->IsVisibleInTree()) << "the skip applies";
 
     // Now the lock's own hint applies: each press makes one good move until the handle opens the door.
-    for (int press = 0; press < 12 && !lock->IsFinished(); ++press) {
+    for (int press = 0; press < 40 && !lock->IsFinished(); ++press) {
         SCOPED_TRACE(press);
         PressTheHint();
         for (int frames = 0; frames < 120; ++frames) {

@@ -450,33 +450,36 @@ TEST_F(DemoDialogsTest, TheOpenShedIsPresentedListedKeptAfterARestartAndBelongsT
     EXPECT_TRUE(Quit());
 }
 
-TEST_F(DemoDialogsTest, TheGlowwormRoundEarnsSharpEyesOnlyWithoutAHint)
+// The glowworm round played with a hint asked during it (true) or without.
+struct DemoSharpEyesTest : DemoDialogsTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(DemoSharpEyesTest, TheGlowwormRoundEarnsSharpEyesOnlyWithoutAHint)
 {
-    for (bool hinted : {true, false}) {
-        SCOPED_TRACE(hinted ? "a hint was asked" : "no hint");
-        if (!hinted) {
-            ASSERT_NO_FATAL_FAILURE(MakePlayer("Ann"));
-        }
-        ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-        // The key's tutorial has the hint button pressed before the round; only a hint during it counts.
-        ASSERT_NO_FATAL_FAILURE(OpenTheDoor());
-        ASSERT_NO_FATAL_FAILURE(FetchTheJarFromTheShed());
-        ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
-        ASSERT_NO_FATAL_FAILURE(HoldTheJarOpen());
-        if (hinted) {
-            Click(872 + 32, 16 + 32);
-            Play(4.0);
-        }
-        ASSERT_NO_FATAL_FAILURE(FillTheJar());
-        ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
-        std::shared_ptr<CAchievement> sharpEyes = Achievement("GlowwormsWithoutHint");
-        ASSERT_TRUE(sharpEyes);
-        EXPECT_EQ(sharpEyes->IsCompleted(), !hinted);
-        Play(5.0);
-        ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
-        EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, !hinted}));
+    const bool hinted = GetParam();
+    // The key's tutorial on the way to the stage had the hint button pressed before the round; only a hint
+    // during it counts.
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::JarInTheBar));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+    ASSERT_NO_FATAL_FAILURE(HoldTheJarOpen());
+    if (hinted) {
+        Click(872 + 32, 16 + 32);
+        Play(4.0);
     }
+    ASSERT_NO_FATAL_FAILURE(FillTheJar());
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    std::shared_ptr<CAchievement> sharpEyes = Achievement("GlowwormsWithoutHint");
+    ASSERT_TRUE(sharpEyes);
+    EXPECT_EQ(sharpEyes->IsCompleted(), !hinted);
+    Play(5.0);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_EQ(ListedAsEarned(), (std::vector<bool>{true, !hinted}));
     EXPECT_TRUE(Quit());
 }
+
+// The suite's prefix starts with "Demo", so that CTest runs the cases after the saved stages of the story.
+INSTANTIATE_TEST_SUITE_P(DemoDialogs, DemoSharpEyesTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "AHintAsked" : "NoHint");
+                         });
 
 } // namespace DemoTest

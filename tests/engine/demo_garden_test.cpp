@@ -286,16 +286,13 @@ TEST_F(DemoGardenTest, TheKeyInTheBarStaysInTheBarAfterLeavingTheGardenAndAResta
 
 TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-    Play(6.0);
+    // The candle and the matches in the bar, the shed's door open.
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
     std::shared_ptr<CItem> candle = Item("Candle");
     std::shared_ptr<CItem> matches = Item("Matches");
     ASSERT_TRUE(candle && matches && Holder() && Lantern());
-    ASSERT_NO_FATAL_FAILURE(PickUpTheKey());
-    ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 520));
     ASSERT_EQ(Door()->GetCurrentState(), "Open");
-    ASSERT_NO_FATAL_FAILURE(FetchTheCandleFromTheShed());
-    ASSERT_NO_FATAL_FAILURE(PickUpTheMatches());
+    ASSERT_TRUE(SlotOf(candle) && SlotOf(matches));
 
     // Without the candle in its holder the matches do nothing to the lantern.
     ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 445));

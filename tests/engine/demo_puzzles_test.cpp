@@ -164,14 +164,19 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
             while (first < fields.size() && before[first] == fields[first]->m_CorrectTextureNumber)
                 ++first;
             ASSERT_LT(first, fields.size()) << "the shuffled board is not solved";
-            Click(872 + 32, 16 + 32);
-            Play(1.0 / 30);
+            // (The button may still be charging: it is pressed until it answers.)
+            for (int tries = 0; tries < 12 && !fields[first]->IsTurning(); ++tries) {
+                Click(872 + 32, 16 + 32);
+                Play(1.0 / 30);
+                if (!fields[first]->IsTurning())
+                    Play(0.5);
+            }
             EXPECT_TRUE(fields[first]->IsTurning());
             ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return fields[first]->IsTurning(); }));
             for (size_t i = 0; i < fields.size(); ++i)
                 EXPECT_EQ(fields[i]->m_StartTextureNumber, i == first ? (before[i] + 1) % 4 : before[i]) << i;
             // The hint recharges before it takes the next press.
-            Play(3.2);
+            Play(1.0);
         }
     }
     void SolveTheLevers()
@@ -283,7 +288,8 @@ TEST_F(DemoPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOn
         ASSERT_EQ(recorder.finishes.size(), size_t(i + 1)) << "one finish a game";
         EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip)
             << "finished by play, not by the skip";
-        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        // A finished game leads back to the page by itself.
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
         EXPECT_TRUE(Tick(kGames[i])->IsVisibleInTree());
         for (int j = i + 1; j < 4; ++j)
             EXPECT_FALSE(Tick(kGames[j])->IsVisibleInTree()) << kGames[j];
@@ -308,27 +314,40 @@ TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
         EXPECT_FALSE(game->IsRunning());
         ASSERT_EQ(recorder.finishes.size(), size_t(i + 1));
         EXPECT_EQ(recorder.finishes.back(), CBaseMinigame::kResultSkip);
-        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
         EXPECT_TRUE(Tick(kGames[i])->IsVisibleInTree());
     }
 }
 
-// The whole way as a player goes it: the menu's button opens the page, a game plays to its end, the arrow
-// leads back to the page with the game ticked and on to the menu; after a restart the page still shows the
+// The whole way as a player goes it: the menu's button opens the page, the arrow leads back from a game left
+// in the middle, a game plays to its end and leads back to the page with the game ticked, the arrow leads on
+// to the menu; after a restart the page still shows the
 // tick (it is kept in the player's save slot of the puzzles).
 TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKept)
 {
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    // A game left in the middle by the arrow: back on the page, unticked; it keeps running put away while
+    // the next game, shown, has the HUD.
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    EXPECT_FALSE(Tick(kGames[0])->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    EXPECT_TRUE(Game(kGames[0])->IsActive());
     // The hint of a game without published moves is its help line, as the hero's remark.
-    Click(872 + 32, 16 + 32);
-    Play(0.5);
+    // (The button may still be charging from the content's start: it is pressed until it answers.)
     std::shared_ptr<CWidget> remark = Find<CWidget>("Puzzles_Rotating.HUDScene.HeroRemark");
     ASSERT_TRUE(remark);
+    for (int press = 0; press < 12 && !remark->IsVisibleInTree(); ++press) {
+        Click(872 + 32, 16 + 32);
+        Play(0.5);
+    }
     EXPECT_TRUE(remark->IsVisibleInTree()) << "the hint shows the help line";
+    std::shared_ptr<CLabel> text = Find<CLabel>("Puzzles_Rotating.HUDScene.HeroRemark.RemarkText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetText(), Game(kGames[1])->m_HelpText);
     ASSERT_NO_FATAL_FAILURE(SolveTheLevers());
     EXPECT_TRUE(Game(kGames[1])->IsFinished());
-    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
     EXPECT_TRUE(Tick(kGames[1])->IsVisibleInTree());
     EXPECT_FALSE(Tick(kGames[0])->IsVisibleInTree());
     Click(24 + 48, 680 + 32);

@@ -9,6 +9,7 @@
 #include "reflection/reference_family.h"
 #include "reflection/register_reflection.h"
 #include "reflection/trigger.h"
+#include "support/function_logic.h"
 
 namespace Tovik {
 
@@ -107,24 +108,25 @@ void InitHierarchyTests()
     }();
     (void)done;
     auto& s = GetHierarchyServices();
-    s.fireAction = [](const std::shared_ptr<CHierarchyObject>& o) -> int {
-        auto action = CastByClassDescriptor<CHTAction>(o);
-        if (!action)
-            return LOGIC_NOT_APPLICABLE;
-        ++action->m_fired;
-        HookLog().push_back("fire:" + action->GetName());
-        if (!action->CheckConditions("Conditions", true))
-            return LOGIC_FALSE;
-        return action->m_result ? LOGIC_TRUE : LOGIC_FALSE;
-    };
-    s.checkCondition = [](const std::shared_ptr<CHierarchyObject>& o) -> int {
-        auto condition = CastByClassDescriptor<CHTCondition>(o);
-        if (!condition)
-            return LOGIC_NOT_APPLICABLE;
-        ++condition->m_checks;
-        HookLog().push_back("check:" + condition->GetName());
-        return condition->m_value ? LOGIC_TRUE : LOGIC_FALSE;
-    };
+    TovikTest::InstallFunctionLogic(
+        [](const std::shared_ptr<CHierarchyObject>& o) -> int {
+            auto action = CastByClassDescriptor<CHTAction>(o);
+            if (!action)
+                return LOGIC_NOT_APPLICABLE;
+            ++action->m_fired;
+            HookLog().push_back("fire:" + action->GetName());
+            if (!action->CheckConditions("Conditions", true))
+                return LOGIC_FALSE;
+            return action->m_result ? LOGIC_TRUE : LOGIC_FALSE;
+        },
+        [](const std::shared_ptr<CHierarchyObject>& o) -> int {
+            auto condition = CastByClassDescriptor<CHTCondition>(o);
+            if (!condition)
+                return LOGIC_NOT_APPLICABLE;
+            ++condition->m_checks;
+            HookLog().push_back("check:" + condition->GetName());
+            return condition->m_value ? LOGIC_TRUE : LOGIC_FALSE;
+        });
     s.widgetInputState = [](const CHierarchyObject& o) -> int {
         if (!o.IsKindOf(CHTWidget::GetStaticClass()))
             return WIDGET_NONE;

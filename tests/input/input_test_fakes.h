@@ -78,7 +78,7 @@ public:
     std::shared_ptr<CHierarchy> GetHierarchy() override { return hierarchy; }
     void AddInputObserver(const std::shared_ptr<CHierarchyObject>&, const std::set<int>&) override {}
     void RemoveInputObserver(const std::shared_ptr<CHierarchyObject>&) override {}
-    bool StartGrab(const std::shared_ptr<CWidget>&) override { return false; }
+    bool HandOverGrab(const std::shared_ptr<CWidget>&) override { return false; }
     void RequestReset() override {}
     void OnWidgetRemoved(const std::shared_ptr<CWidget>&) override {}
     void BeginDispatch() override

@@ -11,6 +11,7 @@
 #include "scenario/scenario.h"
 #include "scenario/track.h"
 #include "scene_test_fixture.h"
+#include "support/function_logic.h"
 #include "widgets/progress_bar.h"
 
 #include <gtest/gtest.h>
@@ -37,10 +38,9 @@ protected:
         target =
             CastByClassDescriptor<CKeyFloat>(h->CreateObjectByClassName("Target", "CKeyFloat", h->GetRoot()));
         ASSERT_TRUE(scenario && target);
-        savedFire = GetHierarchyServices().fireAction;
         // Every action run is logged by name; an action under a probe logs the probe, which a trigger
         // started.
-        GetHierarchyServices().fireAction = [this](const std::shared_ptr<CHierarchyObject>& action) {
+        TovikTest::InstallFunctionLogic([this](const std::shared_ptr<CHierarchyObject>& action) {
             auto parent = CastByClassDescriptor<CScenario>(action->GetParentObject());
             if (parent && parent->GetName().rfind("Probe", 0) == 0) {
                 log.push_back(parent->GetName());
@@ -49,7 +49,7 @@ protected:
                 log.push_back(action->GetName());
             }
             return int(LOGIC_TRUE);
-        };
+        });
         for (const char* name : {"OnPlay_a", "OnPlayBackward_a", "OnEnd_a", "OnLoop_a"})
             h->CreateObjectByClassName(name, "CGroup", scenario);
         // The triggers "OnEnd" and "OnLoop" start probes whose play actions log them.
@@ -61,7 +61,6 @@ protected:
     }
     void TearDown() override
     {
-        GetHierarchyServices().fireAction = savedFire;
         h->Shutdown();
         h.reset();
     }
@@ -99,7 +98,7 @@ protected:
     std::shared_ptr<CScenario> scenario;
     std::shared_ptr<CKeyFloat> target;
     Log log;
-    std::function<int(const std::shared_ptr<CHierarchyObject>&)> savedFire;
+    TovikTest::KeepLogic keptLogic;
 };
 
 TEST_F(ScenarioTest, ForwardPlayEndsOnlyWhenTheTimePassesTheDuration)

@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/property.h"
 #include "scenario/splash_screen.h"
+#include "support/function_logic.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,15 @@ protected:
     TempDir dir;
     std::shared_ptr<CSplashScreen> splash;
     std::vector<std::string> fired;
-    std::function<int(const std::shared_ptr<CHierarchyObject>&)> savedFire;
+    TovikTest::KeepLogic keptLogic;
 
     void SetUp() override
     {
         SceneFixture::SetUp();
-        savedFire = GetHierarchyServices().fireAction;
-        GetHierarchyServices().fireAction = [this](const std::shared_ptr<CHierarchyObject>& action) {
+        TovikTest::InstallFunctionLogic([this](const std::shared_ptr<CHierarchyObject>& action) {
             fired.push_back(action->GetName());
             return int(LOGIC_TRUE);
-        };
+        });
         splash = CastByClassDescriptor<CSplashScreen>(
             h->CreateObjectByClassName("Splash", "CSplashScreen", h->GetRoot()));
         ASSERT_NE(splash, nullptr);
@@ -40,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        GetHierarchyServices().fireAction = savedFire;
         splash.reset();
         SceneFixture::TearDown();
     }

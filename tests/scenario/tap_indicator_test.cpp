@@ -6,6 +6,7 @@
 #include "scenario/scenario.h"
 #include "scenario/tap_indicator.h"
 #include "scenario/timer.h"
+#include "support/function_logic.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,14 @@ TEST_F(TapIndicatorTest, EndsWithItsScenarioAndGoesAwayOnTheNextUpdate)
         CastByClassDescriptor<CScenario>(h->CreateObjectByClassName("Ring", "CScenario", h->GetRoot()));
     auto tap = Indicator(scenario);
     std::vector<std::string> fired;
-    auto saved = GetHierarchyServices().fireAction;
-    GetHierarchyServices().fireAction = [&](const std::shared_ptr<CHierarchyObject>& a) {
-        fired.push_back(a->GetName());
-        return int(LOGIC_TRUE);
-    };
+    std::shared_ptr<IHierarchyLogic> saved =
+        TovikTest::InstallFunctionLogic([&](const std::shared_ptr<CHierarchyObject>& a) {
+            fired.push_back(a->GetName());
+            return int(LOGIC_TRUE);
+        });
     h->CreateObjectByClassName("OnPlay_ring", "CHierarchyObject", tap);
     tap->Play();
-    GetHierarchyServices().fireAction = saved;
+    InstallHierarchyLogic(saved);
     EXPECT_EQ(fired, std::vector<std::string>{"OnPlay_ring"});
 
     tap->Update(0.1f);

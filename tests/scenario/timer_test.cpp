@@ -11,6 +11,7 @@
 #include "reflection/type_info.h"
 #include "scenario/register_scenario.h"
 #include "scenario/timer.h"
+#include "support/function_logic.h"
 #include "widgets/register_widgets.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ namespace {
 
 class TimerTest : public ::testing::Test {
 protected:
+    TovikTest::KeepLogic keptLogic;
     void SetUp() override
     {
         static const bool ready = [] {
@@ -37,16 +39,15 @@ protected:
             return InitializeReflection();
         }();
         ASSERT_TRUE(ready);
-        GetHierarchyServices().fireAction = [this](const std::shared_ptr<CHierarchyObject>& action) {
+        TovikTest::InstallFunctionLogic([this](const std::shared_ptr<CHierarchyObject>& action) {
             fired.push_back(action ? action->GetName() : std::string());
             return int(LOGIC_TRUE);
-        };
+        });
         h = CHierarchy::Create(editorMode);
         timer = MakeTimer("T");
     }
     void TearDown() override
     {
-        GetHierarchyServices().fireAction = nullptr;
         timer.reset();
         if (h)
             h->Shutdown();

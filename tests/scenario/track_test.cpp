@@ -9,6 +9,7 @@
 #include "scenario/scenario.h"
 #include "scenario/track.h"
 #include "scene_test_fixture.h"
+#include "support/function_logic.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,9 @@ protected:
         target =
             CastByClassDescriptor<CKeyFloat>(h->CreateObjectByClassName("Target", "CKeyFloat", h->GetRoot()));
         ASSERT_TRUE(scenario && target);
-        savedFire = GetHierarchyServices().fireAction;
     }
     void TearDown() override
     {
-        GetHierarchyServices().fireAction = savedFire;
         h->Shutdown();
         h.reset();
     }
@@ -62,7 +61,7 @@ protected:
     std::shared_ptr<CHierarchy> h;
     std::shared_ptr<CScenario> scenario;
     std::shared_ptr<CKeyFloat> target;
-    std::function<int(const std::shared_ptr<CHierarchyObject>&)> savedFire;
+    TovikTest::KeepLogic keptLogic;
 };
 
 TEST_F(TrackTest, TargetPropertyIsFoundByNameAndPrefix)
@@ -298,10 +297,10 @@ protected:
             h->CreateObjectByClassName("OnFire_" + std::to_string(n), "CGroup", key);
             ++n;
         }
-        GetHierarchyServices().fireAction = [this](const std::shared_ptr<CHierarchyObject>& action) {
+        TovikTest::InstallFunctionLogic([this](const std::shared_ptr<CHierarchyObject>& action) {
             fired.push_back(action->GetParentObject()->GetName());
             return int(LOGIC_TRUE);
-        };
+        });
         return track;
     }
     std::vector<std::string> fired;

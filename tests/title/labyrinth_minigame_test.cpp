@@ -123,7 +123,7 @@ protected:
     void Run()
     {
         Tap(kGo);
-        UntilIdle([this] { return !game->IsRunning(); });
+        UntilIdle([this] { return !game->IsProgramRunning(); });
     }
     char SlotColour(size_t i) const
     {
@@ -195,11 +195,11 @@ TEST_F(LabyrinthMinigameTest, CommandsDuringARunChangeNothing)
 {
     Tap(kRight);
     Tap(kGo);
-    ASSERT_TRUE(game->IsRunning());
+    ASSERT_TRUE(game->IsProgramRunning());
     game->Down();
     game->GO();
     EXPECT_EQ(Program(), "r");
-    UntilIdle([this] { return !game->IsRunning(); });
+    UntilIdle([this] { return !game->IsProgramRunning(); });
     EXPECT_EQ(Cell(), "1,9");
 }
 

@@ -59,13 +59,13 @@ void ButtonTest::SetUp()
     log.clear();
     SHierarchyServices& services = GetHierarchyServices();
     m_savedServices = services;
-    services.fireAction = [](const std::shared_ptr<CHierarchyObject>& action) {
+    TovikTest::InstallFunctionLogic([](const std::shared_ptr<CHierarchyObject>& action) {
         std::string name = action ? action->GetName() : std::string();
         name = name.substr(0, name.rfind('_'));
         const HierarchyObjectPtr& owner = action ? action->GetParentObject() : nullptr;
         ButtonLog().push_back("action:" + (owner ? owner->GetName() : std::string()) + "." + name);
         return int(LOGIC_TRUE);
-    };
+    });
     services.registerMechanicsSound = [](const std::shared_ptr<CHierarchy>&, const std::string& name) {
         ButtonLog().push_back("register:" + name);
     };

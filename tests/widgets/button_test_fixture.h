@@ -6,6 +6,7 @@
 
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_services.h"
+#include "support/function_logic.h"
 
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ protected:
 
 private:
     Tovik::SHierarchyServices m_savedServices;
+    TovikTest::KeepLogic m_keptLogic;
 };
 
 } // namespace TovikTest

@@ -192,10 +192,10 @@ void PanelTest::SetUp()
     ASSERT_TRUE(renderer->Init(renderer, nullptr, -1));
     files->Put("a.png", MakeOpaquePng(32, 16));
     files->Put("b.png", MakeOpaquePng(8, 4));
-    GetHierarchyServices().fireAction = [this](const std::shared_ptr<CHierarchyObject>& action) {
+    TovikTest::InstallFunctionLogic([this](const std::shared_ptr<CHierarchyObject>& action) {
         actions.push_back(action ? action->GetName() : std::string());
         return int(LOGIC_TRUE);
-    };
+    });
     h = CHierarchy::Create(false);
     h->CreateGraphics();
     ScriptedFrameCount() = 10;
@@ -209,7 +209,6 @@ void PanelTest::TearDown()
     if (h)
         h->Shutdown();
     h.reset();
-    GetHierarchyServices().fireAction = nullptr;
     if (renderer)
         renderer->Shutdown();
     renderer.reset();

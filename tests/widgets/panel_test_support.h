@@ -5,6 +5,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
+#include "support/function_logic.h"
 #include "support/memory_file_system.h"
 #include "widgets/panel.h"
 #include "widgets/uv_panel.h"
@@ -121,6 +122,7 @@ protected:
     std::vector<std::shared_ptr<Tovik::CHierarchy>> others;
     // Names of the actions run through the event lists, in order.
     std::vector<std::string> actions;
+    TovikTest::KeepLogic keptLogic;
 };
 
 } // namespace TovikTest

@@ -9,6 +9,7 @@
 #include "reflection/function_bind.h"
 #include "reflection/register_reflection.h"
 #include "reflection/type_info.h"
+#include "support/function_logic.h"
 #include "widgets/register_widgets.h"
 
 #include <cstdio>
@@ -112,12 +113,12 @@ void InitWidgetTests()
     ASSERT_TRUE(done);
     // The widget hooks of the hierarchy services, in case another test replaced them.
     RegisterWidgetBaseClasses();
-    GetHierarchyServices().fireAction = [](const std::shared_ptr<CHierarchyObject>& o) -> int {
+    TovikTest::InstallFunctionLogic([](const std::shared_ptr<CHierarchyObject>& o) -> int {
         if (!CastByClassDescriptor<CWTAction>(o))
             return LOGIC_NOT_APPLICABLE;
         WidgetLog().push_back("action:" + o->GetName());
         return LOGIC_TRUE;
-    };
+    });
 }
 
 TOVIK_IMPLEMENT_CLASS(CWTRecorder, 0)

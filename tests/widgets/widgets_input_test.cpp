@@ -226,19 +226,31 @@ TEST_F(RoutingTest, ResetDuringADispatchWaitsForItsEnd)
     EXPECT_FALSE(m.GetMouseRecord());
 }
 
-TEST_F(RoutingTest, StartGrabNeedsAWidgetThatExpectsGrab)
+TEST_F(RoutingTest, HandOverGrabNeedsAWidgetThatExpectsGrab)
 {
     auto plain = Widget("P", 10, 10, 100, 100);
-    EXPECT_FALSE(m.StartGrab(nullptr));
-    EXPECT_FALSE(m.StartGrab(plain));
+    EXPECT_FALSE(m.HandOverGrab(nullptr));
+    EXPECT_FALSE(m.HandOverGrab(plain));
     auto grab = Widget("G", 200, 200, 50, 50);
     grab->expected = {GESTURE_GRAB};
     m.BeginDispatch();
-    EXPECT_TRUE(m.StartGrab(grab));
+    EXPECT_TRUE(m.HandOverGrab(grab));
     m.EndDispatch();
     EXPECT_EQ(Take(), (RouteLog{"G:grabstart layer13"}));
     ASSERT_TRUE(m.GetMouseRecord());
     EXPECT_TRUE(m.GetMouseRecord()->IsGestureActive(GESTURE_GRAB));
+}
+
+TEST_F(RoutingTest, ARequestedResetForgetsAGrabHandedOverAndNotYetBegun)
+{
+    auto grab = Widget("G", 200, 200, 50, 50);
+    grab->expected = {GESTURE_GRAB};
+    m.BeginDispatch();
+    EXPECT_TRUE(m.HandOverGrab(grab));
+    m.RequestReset();
+    m.EndDispatch();
+    EXPECT_EQ(Take(), RouteLog{});
+    EXPECT_FALSE(m.GetMouseRecord() && m.GetMouseRecord()->IsGestureActive(GESTURE_GRAB));
 }
 
 TEST_F(RoutingTest, TouchesFormOneSequenceWithTheTargetOfTheFirstFinger)

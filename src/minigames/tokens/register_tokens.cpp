@@ -3,6 +3,7 @@
 
 #include "minigames/tokens/letters_minigame.h"
 #include "minigames/tokens/linked_sliders_minigame.h"
+#include "minigames/tokens/magic_square_minigame.h"
 #include "minigames/tokens/move_tokens_minigame.h"
 
 namespace Tovik {
@@ -18,6 +19,8 @@ std::span<const MinigameClassGetter> TokensClasses()
         &CLetterItemBox::GetStaticClass,
         &CLetterItem::GetStaticClass,
         &CLettersMinigame::GetStaticClass,
+        &CMagicSquareMGElement::GetStaticClass,
+        &CMagicSquareMinigame::GetStaticClass,
     };
     return classes;
 }

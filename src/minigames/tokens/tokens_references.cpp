@@ -1,9 +1,10 @@
 // The reflection template instances of the tokens collection: references to the move tokens game's slots
-// and tokens and
-// the linked sliders.
+// and tokens, the linked sliders, the magic square's elements and its lists of line actions.
 #include "reflection/reference_family.h"
 
+#include "logic/actions/custom_actions.h"
 #include "minigames/tokens/linked_sliders_minigame.h"
+#include "minigames/tokens/magic_square_minigame.h"
 #include "minigames/tokens/move_tokens_minigame.h"
 
 namespace Tovik {
@@ -13,5 +14,8 @@ TOVIK_REFERENCE_VECTOR_FAMILY(CMoveTokensMGSlot);
 TOVIK_REFERENCE_FAMILY(CMoveTokensMGToken);
 TOVIK_REFERENCE_FAMILY(CLinkedSlider);
 TOVIK_REFERENCE_VECTOR_FAMILY(CLinkedSlider);
+TOVIK_REFERENCE_FAMILY(CMagicSquareMGElement);
+TOVIK_REFERENCE_VECTOR_FAMILY(CMagicSquareMGElement);
+TOVIK_REFERENCE_VECTOR_FAMILY(CCustomAction);
 
 } // namespace Tovik

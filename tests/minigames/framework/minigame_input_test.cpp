@@ -2,22 +2,21 @@
 // minigame map: a tap reaches the handler the minigame connected, a drag moves a piece and remembers what
 // it ended on, a grab carries a piece with the cursor hidden, the over-cursor follows the pointer, and the
 // skip button only skips once the recharge of the difficulty's time has run.
-#include "minigame_fixture.h"
+#include "../kit/minigame_kit.h"
 
 #include "core/zull.h"
+#include "game/game_fixture.h"
 #include "game/hud/hud.h"
 #include "gfx/gfx_image_2d.h"
 #include "input/cursor.h"
 #include "input/cursor_types.h"
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
-#include "input/new_input.h"
 #include "minigames/framework/minigame_object.h"
 #include "scenario/keyframe.h"
 #include "scenario/scenario.h"
 #include "scenario/track.h"
 #include "support/map_xml.h"
-#include "support/test_engine.h"
 #include "widgets/widget.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +41,6 @@ std::string PuzzleGuid(int n)
     return Guid(kPuzzle, n);
 }
 
-// A square of 80 units centred on the point.
-std::string PuzzleAt(int x, int y)
-{
-    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) + Property("Width", "80") +
-           Property("Height", "80") + Property("Pivot", "40:40");
-}
-
 const vec2 kTap{100.0f, 100.0f};
 const vec2 kDrag{300.0f, 100.0f};
 const vec2 kGrab{500.0f, 100.0f};
@@ -60,46 +52,40 @@ const vec2 kNowhere{600.0f, 500.0f};
 std::string PuzzleMap()
 {
     const std::string pieces =
-        Object("Tap", "CMinigameObject", PuzzleGuid(10), PuzzleAt(100, 100)) +
+        Object("Tap", "CMinigameObject", PuzzleGuid(10), SquareAt(100, 100)) +
         Object("Drag", "CMinigameObject", PuzzleGuid(11),
-               PuzzleAt(300, 100) + Property("Allow Drag", "1") + Property("Allow Tap", "0")) +
+               SquareAt(300, 100) + Property("Allow Drag", "1") + Property("Allow Tap", "0")) +
         Object("Grab", "CMinigameObject", PuzzleGuid(12),
-               PuzzleAt(500, 100) + Property("Allow Grab", "1") + Property("Allow Tap", "0") +
+               SquareAt(500, 100) + Property("Allow Grab", "1") + Property("Allow Tap", "0") +
                    Property("Hide cursor on grab", "1")) +
         Object("Hover", "CMinigameObject", PuzzleGuid(13),
-               PuzzleAt(700, 100) + Property("Over cursor", "2") +
+               SquareAt(700, 100) + Property("Over cursor", "2") +
                    Property("Hide over cursor with empty texture", "0"));
     const std::string game = Object("Game", "CTestMinigame", PuzzleGuid(2),
                                     Property("Width", "800") + Property("Height", "600") +
                                         Property("No Input", "1") + Property("Minigame Time", "2"),
                                     pieces + Object("OnFinished_log", "CMgLogAction", PuzzleGuid(3), ""));
     return Map(Object("Puzzle", "CHierarchyRoot", PuzzleGuid(1), "",
-                      game + Object("Target", "CWidget", PuzzleGuid(20), PuzzleAt(300, 400)) +
+                      game + Object("Target", "CWidget", PuzzleGuid(20), SquareAt(300, 400)) +
                           Object("HUD", "CHUD", PuzzleGuid(30), Property("MG Skip button", PuzzleGuid(31)),
-                                 Object("Skip", "CWidget", PuzzleGuid(31), PuzzleAt(900, 700))) +
+                                 Object("Skip", "CWidget", PuzzleGuid(31), SquareAt(900, 700))) +
                           Object("Probe", "CMgTriggerProbe", PuzzleGuid(21), "")));
 }
 
 } // namespace
 
-class MinigameInputTest : public ::testing::Test {
+class MinigameInputTest : public MinigameKit {
 protected:
-    TestEngine engine;
-    std::shared_ptr<CHierarchy> map;
     std::shared_ptr<CTestMinigame> game;
     std::shared_ptr<CHUD> hud;
     std::shared_ptr<CWidget> skip;
     std::shared_ptr<CScenario> bar;
-    vec2 pointer{512.0f, 384.0f};
 
     void SetUp() override
     {
-        ASSERT_TRUE(ClassesReady());
-        engine.Start();
-        EventLog().clear();
+        MinigameKit::SetUp();
         CHUD::ResetInstance();
-        map = LoadMapXml(PuzzleMap());
-        ASSERT_TRUE(map);
+        Load(PuzzleMap());
         game = Find<CTestMinigame>("Puzzle.Game");
         ASSERT_TRUE(game);
         // The map's HUD with its skip button, given a recharge bar of one track.
@@ -125,46 +111,10 @@ protected:
     }
     void TearDown() override
     {
-        if (map)
-            map->Shutdown();
-        map.reset();
+        MinigameKit::TearDown();
         CHUD::ResetInstance();
     }
-    template <class T> std::shared_ptr<T> Find(const std::string& path)
-    {
-        return CastByClassDescriptor<T>(map->FindObjectByPath(path));
-    }
-    std::shared_ptr<CLowLevelInput> Low()
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        return input ? input->GetLowLevelInput() : nullptr;
-    }
-    void Frame(float dt = 0.016f)
-    {
-        auto input = std::dynamic_pointer_cast<CNewInput>(GetEngine()->GetInput());
-        ASSERT_TRUE(input);
-        input->Update(map);
-        map->Update(dt);
-    }
-    // The pointer moved from where it is in ten steps, a frame each.
-    void MoveTo(const vec2& to)
-    {
-        const vec2 from = pointer;
-        for (int i = 1; i <= 10; ++i) {
-            const float f = float(i) / 10.0f;
-            Low()->OnMouseMove({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, 0);
-            Frame();
-        }
-        pointer = to;
-    }
-    void Click(const vec2& at)
-    {
-        MoveTo(at);
-        Low()->OnMouseButtonDown(at, 0, 0);
-        Frame();
-        Low()->OnMouseButtonUp(at, 0, 0);
-        Frame();
-    }
+    std::shared_ptr<CLowLevelInput> Low() { return GameTest::LowLevelInput(); }
     std::shared_ptr<CCursor> Cursor() { return GetEngine()->GetCursor(); }
 };
 
@@ -199,26 +149,26 @@ TEST_F(MinigameInputTest, ATapOnAPieceReachesTheHandlerTheMinigameConnected)
     CBaseMinigame::CollectMinigameObjects(game, pieces, probe, "Tapped");
     ASSERT_EQ(pieces.size(), 4u);
     EXPECT_EQ(pieces[0]->GetName(), "Tap");
-    Click(kTap);
+    Tap(kTap);
     EXPECT_EQ(tapped, std::vector<std::string>{"tapped Tap"});
-    Click(kNowhere);
+    Tap(kNowhere);
     EXPECT_EQ(tapped.size(), 1u);
     // With input off the piece takes no more taps.
     CBaseMinigame::SetObjectsInputEnabled(pieces, false);
-    Click(kTap);
+    Tap(kTap);
     EXPECT_EQ(tapped.size(), 1u);
     CBaseMinigame::SetObjectsInputEnabled(pieces, true);
-    Click(kTap);
+    Tap(kTap);
     EXPECT_EQ(tapped.size(), 2u);
 }
 
 TEST_F(MinigameInputTest, ADragMovesThePieceAndRemembersWhereItEndedAndOnWhat)
 {
     auto piece = Find<CMinigameObject>("Puzzle.Game.Drag");
-    MoveTo(kDrag);
+    MoveTo(kDrag, 10);
     Low()->OnMouseButtonDown(kDrag, 0, 0);
     Frame();
-    MoveTo(kTarget);
+    MoveTo(kTarget, 10);
     EXPECT_NEAR(piece->GetWorldPosition().x, kTarget.x, 1.0f);
     EXPECT_NEAR(piece->GetWorldPosition().y, kTarget.y, 1.0f);
     Low()->OnMouseButtonUp(kTarget, 0, 0);
@@ -231,10 +181,10 @@ TEST_F(MinigameInputTest, ADragMovesThePieceAndRemembersWhereItEndedAndOnWhat)
     // Without "Move with drag" the piece stays where it is.
     piece->SetMoveWithDrag(false);
     piece->SetWorldPosition(kDrag);
-    MoveTo(kDrag);
+    MoveTo(kDrag, 10);
     Low()->OnMouseButtonDown(kDrag, 0, 0);
     Frame();
-    MoveTo(kNowhere);
+    MoveTo(kNowhere, 10);
     Low()->OnMouseButtonUp(kNowhere, 0, 0);
     Frame();
     EXPECT_EQ(piece->GetWorldPosition(), kDrag);
@@ -246,12 +196,12 @@ TEST_F(MinigameInputTest, AGrabCarriesThePieceWithTheCursorHiddenUntilItIsPutDow
     auto piece = Find<CMinigameObject>("Puzzle.Game.Grab");
     std::shared_ptr<CCursor> cursor = Cursor();
     ASSERT_TRUE(cursor);
-    Click(kGrab);
+    Tap(kGrab);
     EXPECT_FALSE(cursor->IsEntryVisible(CMinigameObject::kGrabCursorLayer));
-    MoveTo(kNowhere);
+    MoveTo(kNowhere, 10);
     EXPECT_NEAR(piece->GetWorldPosition().x, kNowhere.x, 1.0f);
     EXPECT_NEAR(piece->GetWorldPosition().y, kNowhere.y, 1.0f);
-    Click(kNowhere);
+    Tap(kNowhere);
     EXPECT_TRUE(cursor->IsEntryVisible(CMinigameObject::kGrabCursorLayer));
 }
 
@@ -260,23 +210,23 @@ TEST_F(MinigameInputTest, TheOverCursorShowsWhileThePointerIsOverThePieceAndGoes
     std::shared_ptr<CCursor> cursor = Cursor();
     ASSERT_TRUE(cursor);
     auto hover = Find<CMinigameObject>("Puzzle.Game.Hover");
-    MoveTo(kHover);
+    MoveTo(kHover, 10);
     EXPECT_TRUE(hover->IsHovered());
     EXPECT_EQ(cursor->GetEntry(CMinigameObject::kOverCursorLayer).name, GetCursorTypeName(2));
-    MoveTo(kNowhere);
+    MoveTo(kNowhere, 10);
     EXPECT_EQ(cursor->GetEntry(CMinigameObject::kOverCursorLayer).name, "");
 
     // The minigame switches the over-cursor off for its pieces: hovering shows nothing then.
     std::vector<std::shared_ptr<CMinigameObject>> pieces{hover};
     CBaseMinigame::SetObjectsOverCursor(pieces, false);
     EXPECT_EQ(hover->GetOverCursor(), 0);
-    MoveTo(kHover);
+    MoveTo(kHover, 10);
     EXPECT_EQ(cursor->GetEntry(CMinigameObject::kOverCursorLayer).name, "");
-    MoveTo(kNowhere);
+    MoveTo(kNowhere, 10);
     // A piece that hides its over-cursor without a texture shows none while it has no texture.
     CBaseMinigame::SetObjectsOverCursor(pieces, true);
     hover->m_hideOverCursorWithoutTexture = true;
-    MoveTo(kHover);
+    MoveTo(kHover, 10);
     EXPECT_EQ(cursor->GetEntry(CMinigameObject::kOverCursorLayer).name, "");
 }
 
@@ -290,13 +240,13 @@ TEST_F(MinigameInputTest, TheHudsSkipButtonSkipsOnlyOnceTheRechargeOfTheSkipTime
     // Before the skip time the button takes no input: a click on it skips nothing.
     for (int i = 0; i < 100; ++i)
         Frame(0.018f);
-    Click(kSkip);
+    Tap(kSkip);
     EXPECT_TRUE(game->IsActive());
     EXPECT_EQ(game->solves, 0);
     for (int i = 0; i < 20; ++i)
         Frame(0.018f);
     EXPECT_FALSE(skip->GetNoInput());
-    Click(kSkip);
+    Tap(kSkip);
     EXPECT_TRUE(game->IsFinished());
     EXPECT_EQ(game->solves, 1);
     EXPECT_EQ(hud->GetMode(), 0);
@@ -346,16 +296,16 @@ TEST_F(MinigameInputTest, WhileInputIsRestrictedToTheMinigameOnlyItsPiecesTakeIn
     game->StartGame();
     hud->EnableSkipMinigameButton();
     game->RestrictInputToMinigame(true);
-    Click(kSkip);
+    Tap(kSkip);
     EXPECT_TRUE(game->IsActive());
-    Click(kTap);
+    Tap(kTap);
     EXPECT_EQ(taps, 1);
     // Holding a piece blocks only buttons and switchers; a plain widget still takes input.
     game->RestrictInputToMinigame(false);
     game->SetGrabCursor("hand.png");
     EXPECT_TRUE(game->HasGrabCursor());
     game->SetGrabCursor("");
-    Click(kSkip);
+    Tap(kSkip);
     EXPECT_TRUE(game->IsFinished());
 }
 
