@@ -51,7 +51,6 @@ std::vector<std::string> ListWaitingServices()
     std::vector<std::string> names;
     ListWaitingHierarchyServices(names);
     ListWaitingMusicServices(names);
-    ListWaitingFaderServices(names);
     ListWaitingSwitcherServices(names);
     ListWaitingLogicServices(names);
     ListWaitingProjectServices(names);

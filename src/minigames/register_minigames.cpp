@@ -4,6 +4,7 @@
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
 #include "minigames/match_many/register_match_many.h"
+#include "minigames/memory/register_memory.h"
 #include "minigames/rotating/register_rotating.h"
 #include "minigames/tokens/register_tokens.h"
 
@@ -16,6 +17,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"match_many", &MatchManyClasses, &RegisterMatchManyClasses},
         {"rotating", &RotatingClasses, &RegisterRotatingClasses},
         {"tokens", &TokensClasses, &RegisterTokensClasses},
+        {"memory", &MemoryClasses, &RegisterMemoryClasses},
     };
     return collections;
 }

@@ -31,6 +31,21 @@ std::shared_ptr<CProject> ProjectOf(const std::shared_ptr<CFaderScenario>& fader
     return owner ? owner->GetProject() : nullptr;
 }
 
+// A fader offered to, and withdrawn from, the project of its hierarchy.
+class CFaderProjectView : public IFaderProject {
+public:
+    void RegisterFader(const std::shared_ptr<CFaderScenario>& fader) override
+    {
+        if (auto project = ProjectOf(fader))
+            project->RegisterFader(fader);
+    }
+    void UnregisterFader(const std::shared_ptr<CFaderScenario>& fader) override
+    {
+        if (auto project = ProjectOf(fader))
+            project->UnregisterFader(fader);
+    }
+};
+
 // The project as actions and conditions see it.
 class CLogicProjectView : public ILogicProject {
 public:
@@ -147,15 +162,7 @@ void InstallProjectServices()
 
     InstallMechanicsSoundServices();
 
-    SFaderServices& faders = GetFaderServices();
-    faders.registerFader = [](const std::shared_ptr<CFaderScenario>& fader) {
-        if (auto project = ProjectOf(fader))
-            project->RegisterFader(fader);
-    };
-    faders.unregisterFader = [](const std::shared_ptr<CFaderScenario>& fader) {
-        if (auto project = ProjectOf(fader))
-            project->UnregisterFader(fader);
-    };
+    InstallFaderProject(std::make_shared<CFaderProjectView>());
 
     GetMusicServices().isGamePaused = [](const CHierarchyObject& object) {
         auto project = ProjectOfObject(object);

@@ -12,6 +12,7 @@
 #include "scenario/track.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tovik {
 
@@ -494,21 +495,31 @@ void CFaderScenario::Enter()
         RegisterFader();
 }
 
-SFaderServices& GetFaderServices()
+namespace {
+
+std::shared_ptr<IFaderProject>& FaderProjectSlot()
 {
-    static SFaderServices services;
-    return services;
+    static std::shared_ptr<IFaderProject> project;
+    return project;
 }
 
-void ListWaitingFaderServices(std::vector<std::string>& names)
+} // namespace
+
+std::shared_ptr<IFaderProject> InstallFaderProject(std::shared_ptr<IFaderProject> project)
 {
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_FADER_HOOKS, GetFaderServices(), names);
+    std::swap(FaderProjectSlot(), project);
+    return project;
+}
+
+IFaderProject* FaderProject()
+{
+    return FaderProjectSlot().get();
 }
 
 void CFaderScenario::DetachAll()
 {
-    if (const auto& unregister = GetFaderServices().unregisterFader)
-        unregister(std::static_pointer_cast<CFaderScenario>(GetSelfObject()));
+    if (IFaderProject* project = FaderProject())
+        project->UnregisterFader(std::static_pointer_cast<CFaderScenario>(GetSelfObject()));
     CScenario::DetachAll();
 }
 
@@ -520,8 +531,8 @@ void CFaderScenario::PostLoad()
 
 void CFaderScenario::RegisterFader()
 {
-    if (const auto& offer = GetFaderServices().registerFader)
-        offer(std::static_pointer_cast<CFaderScenario>(GetSelfObject()));
+    if (IFaderProject* project = FaderProject())
+        project->RegisterFader(std::static_pointer_cast<CFaderScenario>(GetSelfObject()));
 }
 
 TOVIK_IMPLEMENT_CLASS(CFaderScenario, 0)

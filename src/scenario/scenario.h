@@ -150,16 +150,17 @@ private:
     int m_Type = 0;
 };
 
-// How a fader offers itself to the project of its hierarchy and withdraws; the project layer installs both.
-#define TOVIK_FADER_HOOKS(X)                                                                                 \
-    X(registerFader, void(const std::shared_ptr<CFaderScenario>&), "project")                                \
-    X(unregisterFader, void(const std::shared_ptr<CFaderScenario>&), "project")
-struct SFaderServices {
-    TOVIK_FADER_HOOKS(TOVIK_DECLARE_HOOK)
+// What a fader asks of the project above this folder: it offers itself to the project of its hierarchy and
+// withdraws. The project layer installs it; without it a fader is nobody's.
+class IFaderProject {
+public:
+    virtual ~IFaderProject() = default;
+    virtual void RegisterFader(const std::shared_ptr<CFaderScenario>& fader) = 0;
+    virtual void UnregisterFader(const std::shared_ptr<CFaderScenario>& fader) = 0;
 };
-SFaderServices& GetFaderServices();
-// Appends the fader services that nothing has installed, each with the folder that answers it.
-void ListWaitingFaderServices(std::vector<std::string>& names);
+// Installs the project's answers (empty uninstalls them) and gives back the ones it replaces.
+std::shared_ptr<IFaderProject> InstallFaderProject(std::shared_ptr<IFaderProject> project);
+IFaderProject* FaderProject();
 
 // A plain node that groups objects in a hierarchy.
 class CGroup : public CHierarchyObject {

@@ -153,4 +153,21 @@ TEST_F(LettersTest, ASaveInTheMiddleKeepsThePartAndTheBoxes)
     EXPECT_TRUE(game->IsFinished());
 }
 
+TEST_F(LettersTest, APauseAndResumeKeepTheBoxesAndThePart)
+{
+    n1->UseOnObject(la);
+    n2->UseOnObject(lb);
+    Frame();
+    game->PauseGame();
+    game->StartGame();
+    Frame();
+    EXPECT_EQ(Board(), "LA LB - - 1");
+    EXPECT_EQ(Open(), "1100"); // a start opens the normal boxes; the second part's rules stay
+    EXPECT_EQ(Raised("OnFirstPartCompleted"), 1);
+    n2->m_InsertedItem.Reset();
+    s1->UseOnObject(lb);
+    Frame();
+    EXPECT_TRUE(game->IsFinished());
+}
+
 } // namespace MinigameTest
