@@ -9,6 +9,7 @@
 #include "filesystem/lookup.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tovik {
 
@@ -25,15 +26,25 @@ bool IsMobilePlatform()
 
 } // namespace
 
-SMusicServices& GetMusicServices()
+namespace {
+
+std::shared_ptr<IMusicProject>& MusicProjectSlot()
 {
-    static SMusicServices services;
-    return services;
+    static std::shared_ptr<IMusicProject> project;
+    return project;
 }
 
-void ListWaitingMusicServices(std::vector<std::string>& names)
+} // namespace
+
+std::shared_ptr<IMusicProject> InstallMusicProject(std::shared_ptr<IMusicProject> project)
 {
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_MUSIC_HOOKS, GetMusicServices(), names);
+    std::swap(MusicProjectSlot(), project);
+    return project;
+}
+
+IMusicProject* MusicProject()
+{
+    return MusicProjectSlot().get();
 }
 
 CMusicManager::CMusicManager() = default;
@@ -201,8 +212,8 @@ void CMusicManager::Update(float dt)
     std::shared_ptr<CProject_MusicPlaylist> playlist = m_currentPlaylist.Lock();
     std::shared_ptr<CProject_Song> song = m_currentSong.lock();
     if (playlist && playlist->m_SyncWithCutscene && song && m_active) {
-        const auto& isPaused = GetMusicServices().isGamePaused;
-        const bool paused = isPaused && isPaused(*playlist);
+        IMusicProject* project = MusicProject();
+        const bool paused = project && project->IsGamePaused(*playlist);
         const std::shared_ptr<IMusicLow>& stream = song->GetStream();
         if (paused) {
             if (stream && (song->IsWaiting() || stream->IsPlaying()))

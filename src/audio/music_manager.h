@@ -107,15 +107,17 @@ private:
     bool m_active = true;
 };
 
-// What the music manager asks of the project: whether the game of the object's project is paused (for
-// playlists that follow the cutscenes). Unset: never paused.
-#define TOVIK_MUSIC_HOOKS(X) X(isGamePaused, bool(const CHierarchyObject& object), "project")
-struct SMusicServices {
-    TOVIK_MUSIC_HOOKS(TOVIK_DECLARE_HOOK)
+// What the music manager asks of the project above this folder: whether the game of the object's project is
+// paused (for playlists that follow the cutscenes). Installed by the project; without it the game is never
+// paused.
+class IMusicProject {
+public:
+    virtual ~IMusicProject() = default;
+    virtual bool IsGamePaused(const CHierarchyObject& object) = 0;
 };
-SMusicServices& GetMusicServices();
-// Appends the music services that nothing has installed, each with the folder that answers it.
-void ListWaitingMusicServices(std::vector<std::string>& names);
+// Installs the project's answer (empty uninstalls it) and gives back the one it replaces.
+std::shared_ptr<IMusicProject> InstallMusicProject(std::shared_ptr<IMusicProject> project);
+IMusicProject* MusicProject();
 
 // A movie clock that follows the current song's position, shifted by an offset, never below 0.
 class CAVSyncTimer : public IAVSyncTimer {

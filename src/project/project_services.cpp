@@ -101,6 +101,16 @@ std::shared_ptr<CProject> ProjectOfObject(const CHierarchyObject& object)
     return owner ? owner->GetProject() : nullptr;
 }
 
+// Whether the game of an object's project is paused, for the music that follows the cutscenes.
+class CMusicProjectView : public IMusicProject {
+public:
+    bool IsGamePaused(const CHierarchyObject& object) override
+    {
+        auto project = ProjectOfObject(object);
+        return project && project->IsGamePaused();
+    }
+};
+
 } // namespace
 
 void InstallProjectServices()
@@ -164,10 +174,7 @@ void InstallProjectServices()
 
     InstallFaderProject(std::make_shared<CFaderProjectView>());
 
-    GetMusicServices().isGamePaused = [](const CHierarchyObject& object) {
-        auto project = ProjectOfObject(object);
-        return project && project->IsGamePaused();
-    };
+    InstallMusicProject(std::make_shared<CMusicProjectView>());
 }
 
 std::shared_ptr<CProject> LoadProject(IZull& engine, const std::string& name, int scope, bool option)
