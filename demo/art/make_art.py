@@ -1116,6 +1116,26 @@ def ach_glowworms(x, y):
     return (36, 42, 74, 255)
 
 
+def ach_lantern(x, y):
+    # The ending's achievement 64x64: a lit lantern with its warm halo on a dark disc.
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 31:
+        return (0, 0, 0, 0)
+    if d > 29:
+        return (200, 170, 100, 255 * min(1.0, 31 - d))
+    if 26 <= x <= 37 and 12 <= y <= 16:
+        return (60, 50, 40, 255)
+    if 22 <= x <= 41 and 16 <= y <= 46:
+        if x <= 24 or x >= 39 or y <= 18 or y >= 44:
+            return (70, 58, 44, 255)
+        flame = math.hypot((x - 31.5) * 1.6, y - 32)
+        if flame < 6:
+            return mix((255, 250, 200), (255, 170, 60), flame / 6.0) + (255,)
+        return (250, 200, 110, 255)
+    halo = max(0.0, 1.0 - math.hypot(x - 31.5, y - 31) / 26.0)
+    return mix((36, 42, 74), (255, 200, 110), halo * 0.8) + (255,)
+
+
 def ach_locked(x, y):
     # An achievement not yet earned 64x64: a grey padlock on a dark disc.
     d = math.hypot(x - 31.5, y - 31.5)
@@ -1148,6 +1168,7 @@ def write_dialog_art():
     write_png("volume_up.png", 32, 32, volume_sign(True))
     write_png("ach_door.png", 64, 64, ach_door)
     write_png("ach_glowworms.png", 64, 64, ach_glowworms)
+    write_png("ach_lantern.png", 64, 64, ach_lantern)
     write_png("ach_locked.png", 64, 64, ach_locked)
     write_png("ach_banner.png", 200, 50, ach_banner)
 

@@ -226,10 +226,12 @@ def achievement_entry(i, achievement, n, y):
 
 
 ACHIEVEMENTS = [
-    {"name": "DoorOpened", "n": 10, "title": "ACH_DOOR_TITLE", "task": "ACH_DOOR_TASK", "done": "ACH_DOOR_DONE",
+    {"name": "DoorOpened", "n": 10, "keys": 120, "title": "ACH_DOOR_TITLE", "task": "ACH_DOOR_TASK", "done": "ACH_DOOR_DONE",
      "icon": "ach_door.png"},
-    {"name": "GlowwormsWithoutHint", "n": 11, "title": "ACH_GLOWWORMS_TITLE", "task": "ACH_GLOWWORMS_TASK",
+    {"name": "GlowwormsWithoutHint", "n": 11, "keys": 130, "title": "ACH_GLOWWORMS_TITLE", "task": "ACH_GLOWWORMS_TASK",
      "done": "ACH_GLOWWORMS_DONE", "icon": "ach_glowworms.png"},
+    {"name": "LanternLit", "n": 12, "keys": 190, "title": "ACH_LANTERN_TITLE", "task": "ACH_LANTERN_TASK", "done": "ACH_LANTERN_DONE",
+     "icon": "ach_lantern.png"},
 ]
 
 
@@ -239,7 +241,7 @@ def achievements_screen():
     body = dim(111) + plate(112, "262:150", "500", "470")
     body += label("Title", G(113), "262:170", "500", "60", "MENU_ACHIEVEMENTS", font="Title", color=GOLD)
     for i, achievement in enumerate(ACHIEVEMENTS):
-        body += achievement_entry(i, achievement, 120 + 10 * i, 260 + 110 * i)
+        body += achievement_entry(i, achievement, achievement["keys"], 236 + 96 * i)
     body += button("AchievementsClose", 114, "392:520", "PROFILE_OK")
     return dialog("AchievementsScreen", "CDialog", 110, [("Exit Widget", G(114))], body)
 
@@ -272,8 +274,8 @@ def dialogs_map():
 
 
 def achievements_map():
-    # The door is an event achievement the story collects; the glowworms are collected at the end of the
-    # round only while the hint button was not used in this game. Both are presented by a banner that the
+    # The door and the lit lantern (the story's end) are event achievements the story collects; the
+    # glowworms are collected at the end of the round only while the hint button was not used in this game. Both are presented by a banner that the
     # HUD holds, for four seconds.
     items = obj("DoorOpened", "CEventAchievement", A(10), [("Title", "ACH_DOOR_TITLE"), ("Description", "ACH_DOOR_TASK"),
                                                             ("Completed Description", "ACH_DOOR_DONE"),
@@ -281,12 +283,15 @@ def achievements_map():
     items += obj("GlowwormsWithoutHint", "CEventAchievement", A(11),
                  [("Title", "ACH_GLOWWORMS_TITLE"), ("Description", "ACH_GLOWWORMS_TASK"),
                   ("Completed Description", "ACH_GLOWWORMS_DONE"), ("Icon Name", "ach_glowworms.png"), ("Score", "20")])
+    items += obj("LanternLit", "CEventAchievement", A(12),
+                 [("Title", "ACH_LANTERN_TITLE"), ("Description", "ACH_LANTERN_TASK"),
+                  ("Completed Description", "ACH_LANTERN_DONE"), ("Icon Name", "ach_lantern.png"), ("Score", "30")])
     hud = lambda n: "7003:1:1:0:0:0:0:0:0:38:%d" % n
     props = [("Scenario Target", hud(1)), ("Scenario", hud(2)), ("Title Label", hud(4)), ("Icon", hud(5))]
     root = obj("Container", "CAchievementContainer", A(2), props, items)
     text = '<?xml version="1.0"?>\n'
     text += """<!-- The demo's achievements, each player's progress kept in a file of its own: the shed door opened,
-     and the glowworm round finished without a hint. Written by demo/art/make_dialogs.py. -->
+     the glowworm round finished without a hint, and the lantern lit again at the story's end. Written by demo/art/make_dialogs.py. -->
 <HIERARCHY>
 """
     text += "".join("  " + line + "\n" for line in obj("Achievements", "CHierarchyRoot", A(1), (), root).splitlines())

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-# Draws the pictures of the demo's hidden-object scene on the shed's workbench: the cluttered bench top and
-# the twelve things hidden among the clutter, each as its own picture with a clear outline, the stroke
+# Draws the pictures of the demo's hidden-object scene on the shed's workbench: the cluttered bench top,
+# the twelve things hidden among the clutter, each as its own picture in the dull colours of the wood and the
+# shavings around it (still recognisable by its shape), the clutter that lies over parts of them, the stroke
 # that strikes a found name out of the list, and the carved lid puzzle played inside the scene (the carving
 # of a candle, its frame, the glow round a chosen piece and the little candle box that opens it), and
 # writes them as PNG files into demo/Game/textures. Run it again after changing a picture; its output is
@@ -234,21 +235,89 @@ def ho_button(x, y):
     return (150, 70, 170, 255) if r < 12 else (120, 50, 140, 255)
 
 
+# The wood and the shavings that a hidden thing takes its colours from, and the soft dark edge that
+# replaces its outline, so that it does not stand out from the bench.
+WOOD = (146, 102, 60)
+SHAVING = (214, 176, 118)
+DULL_EDGE = (82, 56, 34, 255)
+
+
+def dulled(picture):
+    """The picture in the bench's colours: each colour pulled far towards the wood (light ones towards the
+    shavings), its outline a dark wood line."""
+    def pixel(x, y):
+        c = picture(x, y)
+        if c[3] == 0:
+            return c
+        if c[:3] == OUTLINE[:3]:
+            return DULL_EDGE
+        light = (c[0] + c[1] + c[2]) / 765.0
+        towards = mix(WOOD, SHAVING, light)
+        return mix(c[:3], towards, 0.62) + (c[3],)
+    return pixel
+
+
 # Each thing's picture, its name and size.
 THINGS = [
-    ("ho_hammer.png", 80, 40, ho_hammer),
-    ("ho_spoon.png", 72, 28, ho_spoon),
-    ("ho_bell.png", 48, 52, ho_bell),
-    ("ho_feather.png", 36, 80, ho_feather),
-    ("ho_scissors.png", 64, 48, ho_scissors),
-    ("ho_cup.png", 56, 44, ho_cup),
-    ("ho_pencil.png", 84, 20, ho_pencil),
-    ("ho_horseshoe.png", 52, 56, ho_horseshoe),
-    ("ho_apple.png", 44, 48, ho_apple),
-    ("ho_glasses.png", 76, 32, ho_glasses),
-    ("ho_bottle.png", 28, 72, ho_bottle),
-    ("ho_button.png", 36, 36, ho_button),
+    ("ho_hammer.png", 80, 40, dulled(ho_hammer)),
+    ("ho_spoon.png", 72, 28, dulled(ho_spoon)),
+    ("ho_bell.png", 48, 52, dulled(ho_bell)),
+    ("ho_feather.png", 36, 80, dulled(ho_feather)),
+    ("ho_scissors.png", 64, 48, dulled(ho_scissors)),
+    ("ho_cup.png", 56, 44, dulled(ho_cup)),
+    ("ho_pencil.png", 84, 20, dulled(ho_pencil)),
+    ("ho_horseshoe.png", 52, 56, dulled(ho_horseshoe)),
+    ("ho_apple.png", 44, 48, dulled(ho_apple)),
+    ("ho_glasses.png", 76, 32, dulled(ho_glasses)),
+    ("ho_bottle.png", 28, 72, dulled(ho_bottle)),
+    ("ho_button.png", 36, 36, dulled(ho_button)),
 ]
+
+# Where the things lie on the bench (the map's positions, in the bench's 1024x768 frame), each with the side
+# of it that the clutter covers: the clutter drawn over the things lies in heaps on these spots.
+HEAPS = [
+    (203, 195, 17), (402, 154, 14), (690, 191, 11), (879, 290, 17), (104, 411, 14), (345, 334, 12),
+    (580, 286, 18), (786, 455, 12), (244, 553, 10), (478, 466, 16), (622, 525, 14), (890, 540, 8),
+]
+
+
+def decoy_heaps():
+    """As many heaps again lying on bare boards all over the bench, so that a heap does not give a thing
+    away."""
+    heaps = []
+    n = 0
+    while len(heaps) < 44:
+        n += 1
+        hx = 20 + 984 * scatter(n, 12)
+        hy = 130 + 620 * scatter(n, 13)
+        if any(math.hypot(hx - tx, hy - ty) < 60 for tx, ty, _ in HEAPS):
+            continue
+        heaps.append((hx, hy, 9 + 9 * scatter(n, 14)))
+    return heaps
+
+
+ALL_HEAPS = HEAPS + decoy_heaps()
+
+
+def ho_clutter(x, y):
+    # The clutter over the things, 512x384 shown at twice its size and drawn above them: heaps of curled
+    # shavings, sawdust and a few nails, each of the first twelve lying over one side of a thing and the
+    # others on bare boards, transparent elsewhere.
+    X, Y = 2 * x, 2 * y
+    for i, (hx, hy, r) in enumerate(ALL_HEAPS):
+        d = math.hypot(X - hx, Y - hy)
+        if d > r + 10:
+            continue
+        n = int(X // 5) * 31 + int(Y // 5) * 17 + i * 7
+        if d < r and scatter(n, 8) > 0.4:
+            shade = 0.72 + 0.36 * scatter(n, 9)
+            return (SHAVING[0] * shade, SHAVING[1] * shade, SHAVING[2] * shade, 225)
+        ring = math.hypot(X - hx - 6, Y - hy + 3)
+        if 5 <= ring <= 8 and scatter(i, 10) > 0.3:
+            return (150, 110, 60, 255)
+        if d < r + 10 and scatter(X * 7 + Y * 13, 11) > 0.85:
+            return (225, 195, 140, 220)
+    return NONE
 
 
 def ho_strike(x, y):
@@ -397,6 +466,7 @@ if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write_png("ho_bench.png", 512, 384, ho_bench)
     write_png("ho_strike.png", 64, 6, ho_strike)
+    write_png("ho_clutter.png", 512, 384, ho_clutter)
     for name, width, height, picture in THINGS:
         write_png(name, width, height, picture)
     write_png("relief_carving.png", RELIEF_W, RELIEF_H, relief_carving)

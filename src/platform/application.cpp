@@ -240,9 +240,11 @@ bool Application::RunTurn(Message& message)
     Tick();
     if (m_pendingModeSwitch) {
         m_pendingModeSwitch = false;
+        m_inModeSwitch = true;
         SetSuspended(true);
         SwitchWindowMode();
         SetSuspended(false);
+        m_inModeSwitch = false;
     }
     return true;
 }
@@ -490,7 +492,7 @@ void Application::LoseFocus()
     if (m_engineStarted && m_game.HasInputSource())
         m_game.InputFocusLost();
     if (m_game.HasProject()) {
-        if (!m_inSizeMove)
+        if (!m_inSizeMove && !m_inModeSwitch)
             m_game.ProjectShowInGameMenu(true);
         m_game.ProjectOnSuspend(false);
     }

@@ -160,6 +160,8 @@ private:
     bool m_extraSuspend = false;
     int m_ncActivationState = 0;
     bool m_inSizeMove = false;
+    // Set while the loop switches the window mode: the focus the switch takes away is no reason to pause.
+    bool m_inModeSwitch = false;
     bool m_redrawRequested = false;
     Win32::StickyKeys m_stickyKeys;
     Win32::ToggleKeys m_toggleKeys;

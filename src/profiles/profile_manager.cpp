@@ -331,7 +331,7 @@ bool CProfileManager::Save()
     std::shared_ptr<IXMLNode> root = engine ? engine->CreateXmlNode() : nullptr;
     if (root) {
         root->SetName("root");
-        AddProfileKey(*root, "Fullscreen", BoolToString(owner->IsFullScreen()));
+        AddProfileKey(*root, "Fullscreen", BoolToString(owner->IsFullScreenChosen()));
         AddProfileKey(*root, "Aspect_correction", BoolToString(owner->IsAspectCorrectionOn()));
         AddProfileKey(*root, "First_Run", "0");
         AddProfileKey(*root, "Active_profile_index",

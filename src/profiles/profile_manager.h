@@ -50,7 +50,9 @@ public:
 class IProfileOwner {
 public:
     virtual ~IProfileOwner() = default;
-    virtual bool IsFullScreen() const = 0;
+    // The window mode the player chose, also while the switch to it is still to be made (or was refused),
+    // so that a profile written before the switch keeps the choice.
+    virtual bool IsFullScreenChosen() const = 0;
     virtual bool IsAspectCorrectionOn() const = 0;
     virtual int GetDefaultCredentials() const = 0;
 };

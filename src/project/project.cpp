@@ -164,6 +164,9 @@ void CProject::Start()
         if (IZull* engine = GetEngine())
             if (auto config = engine->GetConfig())
                 config->GetInt("FULLSCREEN", fullScreenSetting);
+        // The player's choice is kept for the profile even where the configuration starts in a window or
+        // the switch is still to be made when the profile is next written.
+        m_fullScreenChosen = profiles->IsFullscreen();
         SetFullScreen(profiles->IsFullscreen() && fullScreenSetting != 0);
     } else {
         SetAspectCorrection(false);

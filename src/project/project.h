@@ -207,7 +207,8 @@ public:
     int GetDisplayHeight() const { return m_displayHeight; }
     int GetDesignWidth() const { return m_designWidth; }
     int GetDesignHeight() const { return m_designHeight; }
-    bool IsFullScreen() const override { return m_fullScreen; }
+    bool IsFullScreen() const { return m_fullScreen; }
+    bool IsFullScreenChosen() const override { return m_fullScreenChosen; }
     bool IsAspectCorrectionOn() const override { return m_aspectCorrection; }
     bool IsWindowedModePossible() const { return m_windowedPossible; }
     bool IsAspectMismatch() const;
@@ -367,6 +368,8 @@ private:
     int m_designWidth = 0, m_designHeight = 0;
     int m_displayWidth = 0, m_displayHeight = 0;
     bool m_fullScreen = false;
+    // The mode the player asked for: set with the request, before the shell makes the switch.
+    bool m_fullScreenChosen = false;
     bool m_aspectCorrection = false;
     bool m_windowedPossible = false;
     bool m_fullScreenDisabled = false;

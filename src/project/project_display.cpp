@@ -141,6 +141,7 @@ void CProject::CommitFullScreenToggle(bool ok)
     if (!ok)
         return;
     m_fullScreen = !m_fullScreen;
+    m_fullScreenChosen = m_fullScreen;
     if (IZull* engine = GetEngine())
         if (auto cursor = engine->GetCursor())
             cursor->RefreshSystemCursor();
@@ -163,6 +164,7 @@ bool CProject::SetFullScreen(bool on)
         return false;
     if (!m_application || !m_application->RequestWindowModeSwitch())
         return false;
+    m_fullScreenChosen = on;
     // The shell performs the switch between two frames and completes it through ApplyWindowModeSwitch.
     return true;
 }

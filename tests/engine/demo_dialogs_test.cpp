@@ -392,6 +392,28 @@ TEST_F(DemoDialogsTest, EscapeOpensTheInGameMenuOverTheGardenWhichContinuesOrLea
     EXPECT_TRUE(Quit());
 }
 
+// Alt+Enter switches between full screen and a window; the switch is no reason to pause the game.
+TEST_F(DemoDialogsTest, AltEnterSwitchesTheWindowModeWithoutOpeningTheInGameMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        Win32::PostWindowMessage(App().GetWindow(), Win32::MSG_SYSKEYDOWN, Win32::VKEY_RETURN,
+                                 Win32::LParam(Win32::KEY_BIT_ALT));
+        Play(0.5);
+        EXPECT_FALSE(App().IsModeSwitchPending());
+        EXPECT_EQ(App().GetSuspendCounter(), 0);
+        EXPECT_EQ(TopDialog(), "") << "toggle " << toggle;
+    }
+    // Escape still opens it.
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    EXPECT_EQ(TopDialog(), "InGameMenu");
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(Quit());
+}
+
 TEST_F(DemoDialogsTest, TheOpenShedIsPresentedListedKeptAfterARestartAndBelongsToItsPlayerOnly)
 {
     std::shared_ptr<CAchievement> door = Achievement("DoorOpened");

@@ -189,16 +189,17 @@ TEST_F(DemoEffectsTest, TheBannerOverTheShedDoorWavesWhileItsRodStaysStill)
     EXPECT_GT(widest, 3.0f) << "its hem swings visibly";
 }
 
-TEST_F(DemoEffectsTest, TheFirefliesReturnWhenTheLanternIsLitAndStayAfterARestart)
+// The lit lantern ends the game: the fireflies come out with the closing cutscene and stay round the
+// lantern while the closing plate is shown, and they come back when the player walks into the shed and out.
+TEST_F(DemoEffectsTest, TheFirefliesReturnWhenTheLanternIsLitAndStayToTheEnd)
 {
     ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
     ASSERT_TRUE(Effect("LanternFireflies"));
     ASSERT_NO_FATAL_FAILURE(LightTheLantern());
     ASSERT_NO_FATAL_FAILURE(ExpectTheFirefliesAroundTheLantern());
 
-    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_EQ(Lantern()->GetCurrentState(), "Lit");
     ASSERT_NO_FATAL_FAILURE(ExpectTheFirefliesAroundTheLantern());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());

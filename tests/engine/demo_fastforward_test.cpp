@@ -1,11 +1,12 @@
 // The demo played by the fast-forward alone, through the real shell and headless: after the main menu's
 // Start, a seeded run carries out one hint step after another, each of which changes the story (the places,
 // the elements' states, the items, the glowworm round and its slots, the padlock's minigame, the
-// workbench's hidden-object round and its finds, the open close-up), until the lantern is lit; the same seed
-// plays the same steps again; and F3 of a cheat profile starts the same play, with pictures, until the
-// lantern is lit.
+// workbench's hidden-object round and its finds, the open close-up), until the lantern is lit and its ending
+// has finished the game; the same seed plays the same steps again; and F3 of a cheat profile starts the
+// same play, with pictures, until the lantern is lit and its ending plays.
 #include "demo_fixture.h"
 
+#include "game/diary/achievement.h"
 #include "game/hud/hint_random.h"
 #include "game/hud/hint_steps.h"
 #include "game/hud/zoom_switcher.h"
@@ -19,6 +20,7 @@
 #include "minigames/framework/minigame_object.h"
 #include "platform/win32/win32_window.h"
 #include "profiles/profile_manager.h"
+#include "project/achievements.h"
 #include "project/project_hints.h"
 #include "scenario/hierarchy_switcher.h"
 
@@ -274,6 +276,19 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
     ASSERT_TRUE(HintTutorial());
     EXPECT_TRUE(HintTutorial()->IsFinished());
     EXPECT_FALSE(HintTutorial()->IsShown());
+    // The lit lantern's ending follows the run (which finishes what still plays out once it has nothing left
+    // to do): the game is finished with the lantern's achievement and the closing plate is shown.
+    auto plate = In<CWidget>("Garden", "Garden.GardenScene.EndPlate");
+    ASSERT_TRUE(plate);
+    for (int frame = 0; frame < 600 && !plate->IsVisibleInTree(); ++frame)
+        Play(1.0 / 60);
+    EXPECT_TRUE(plate->IsVisibleInTree()) << "the ending is over";
+    std::shared_ptr<CProject_Achievements> achievements = Project()->GetAchievements();
+    std::shared_ptr<CHierarchy> achievementMap = achievements ? achievements->GetAchievementMap() : nullptr;
+    auto lanternLit = CastByClassDescriptor<CAchievement>(
+        achievementMap ? achievementMap->FindObjectByPathNoCase("Container.LanternLit") : nullptr);
+    ASSERT_TRUE(lanternLit);
+    EXPECT_TRUE(lanternLit->IsCompleted());
 
     // Once more from a first run with the same seed.
     Close();
@@ -325,4 +340,10 @@ TEST_F(DemoFastForwardTest, F3OfACheatProfilePlaysTheGardenByItselfUntilTheLante
     ASSERT_TRUE(Lantern());
     EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
     EXPECT_EQ(CurrentNode(), "Garden");
+    // The ending follows (the run finishes what still plays out when it has nothing left to do).
+    auto plate = In<CWidget>("Garden", "Garden.GardenScene.EndPlate");
+    ASSERT_TRUE(plate);
+    for (int frame = 0; frame < 600 && !plate->IsVisibleInTree(); ++frame)
+        Play(1.0 / 60);
+    EXPECT_TRUE(plate->IsVisibleInTree()) << "the ending is over";
 }

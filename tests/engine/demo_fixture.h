@@ -436,7 +436,7 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     // The jar of glowworms hung on the shed's hook (the shed must be current), which lights the shed.
     void HangTheJarOnTheHook()
     {
-        ASSERT_NO_FATAL_FAILURE(Use(Item("GlowJar"), 640, 318));
+        ASSERT_NO_FATAL_FAILURE(Use(Item("GlowJar"), 640, 262));
         Play(1.0);
         auto darkness = InShed<CWidget>("Darkness");
         ASSERT_TRUE(darkness);

@@ -319,6 +319,22 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     ASSERT_EQ(Holder()->GetInsertedItem(), candle);
     EXPECT_FALSE(bar->GetSelectedItem());
 
+    // The holder keeps the candle over a restart, and the workbench's round and the toolbox stay done.
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    ASSERT_TRUE(Lantern() && Holder());
+    EXPECT_EQ(Holder()->GetInsertedItem(), Item("Candle"));
+    ASSERT_TRUE(WorkbenchRound());
+    EXPECT_TRUE(WorkbenchRound()->IsCompleted(false)) << "the workbench's round stays over";
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    EXPECT_FALSE(MatchesInTheToolbox()->IsVisibleInTree()) << "the toolbox stays empty";
+    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    candle = Item("Candle");
+    matches = Item("Matches");
+    bar = CInventory::GetInstance();
+    ASSERT_TRUE(candle && matches && bar);
+
     // Now the matches light the lantern, are used up, and the holder keeps the candle.
     ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 445));
     EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
@@ -327,20 +343,10 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     Play(0.3);
     EXPECT_FALSE(bar->GetSelectedItem()) << "the lit lantern keeps its candle";
     EXPECT_EQ(Holder()->GetInsertedItem(), candle);
-    Play(3.0);
-
-    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
-    ASSERT_TRUE(Lantern() && Holder());
+    // The lit lantern ends the game (the ending has a test of its own); the candle stays in the holder.
+    Play(6.0);
     EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
-    EXPECT_EQ(Holder()->GetInsertedItem(), Item("Candle"));
-    EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateUsedUp);
-    ASSERT_TRUE(WorkbenchRound());
-    EXPECT_TRUE(WorkbenchRound()->IsCompleted(false)) << "the workbench's round stays over";
-    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
-    EXPECT_FALSE(MatchesInTheToolbox()->IsVisibleInTree()) << "the toolbox stays empty";
-    ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
+    EXPECT_EQ(Holder()->GetInsertedItem(), candle);
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }

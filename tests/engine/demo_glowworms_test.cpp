@@ -129,6 +129,13 @@ TEST_F(DemoGlowwormsTest,
     EXPECT_TRUE(Round()->IsRunning());
     EXPECT_EQ(Slots(), "whw");
     EXPECT_EQ(Heap(), "011");
+    // The pick-ups have no picture of their own: coming back into the garden draws no blank square over
+    // the glowworms.
+    for (int i = 1; i < 3; ++i) {
+        auto pickup = CastByClassDescriptor<CItemV2Pickup>(Glowworm(i));
+        ASSERT_TRUE(pickup);
+        EXPECT_FALSE(pickup->GetPicture()) << "glowworm " << i;
+    }
     ASSERT_NO_FATAL_FAILURE(CloseTheZoom());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     ASSERT_NO_FATAL_FAILURE(Restart());

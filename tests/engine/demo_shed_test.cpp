@@ -97,6 +97,12 @@ TEST_F(DemoShedTest, TheLitShedShowsTheCandleWhichFliesIntoTheBarAndTheShedStays
 {
     ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
     ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    // The hook answers where it is drawn on the wall: its ring, its shank and its curve.
+    std::shared_ptr<CItemBox> hook = InShed<CItemBox>("Hook");
+    ASSERT_TRUE(hook);
+    for (float y : {222.0f, 260.0f, 296.0f})
+        EXPECT_TRUE(hook->HitTest(640.0f, y)) << "at " << y;
+    EXPECT_FALSE(hook->HitTest(640.0f, 340.0f)) << "below the hook the bare wall";
     ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
     ASSERT_NO_FATAL_FAILURE(TakeTheCandleFromTheWorkbench());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());

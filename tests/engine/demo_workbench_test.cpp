@@ -114,7 +114,7 @@ struct DemoWorkbenchTest : DemoTest::DemoFixture {
     // A click on the candle box in the bottom right corner, and the lid's fade.
     void ClickTheCandleBox()
     {
-        Click(976, 620);
+        Click(976, 520);
         Play(0.6);
     }
     // The middle of a square of the lid on the screen.
@@ -209,14 +209,15 @@ TEST_F(DemoWorkbenchTest, EveryThingClickedIsFoundAndGreyedOutAndTheLastGivesThe
         EXPECT_LE(at.y, 96.0f);
     }
 
-    // On screen: the list's dark strip over the bench, the bell's brass where it lies.
+    // On screen: the list's dark strip over the bench, the bell's brass, dulled to the bench's colours,
+    // where it lies.
     {
         const std::vector<unsigned char> frame = TakeTheFrame("demo_workbench_frame.png");
         ASSERT_FALSE(frame.empty());
         const std::uint32_t strip = PixelAt(frame, 860, 90), bell = PixelAt(frame, 700, 190);
         EXPECT_LT((strip >> 16) & 0xFF, 0x40u) << "the list's strip: " << std::hex << strip;
-        EXPECT_GT((bell >> 16) & 0xFF, 0xC0u) << "the bell: " << std::hex << bell;
-        EXPECT_GT((bell >> 8) & 0xFF, 0x90u) << "the bell: " << std::hex << bell;
+        EXPECT_GT((bell >> 16) & 0xFF, 0xA0u) << "the bell: " << std::hex << bell;
+        EXPECT_GT((bell >> 8) & 0xFF, 0x80u) << "the bell: " << std::hex << bell;
         EXPECT_LT(bell & 0xFF, 0x80u) << "the bell: " << std::hex << bell;
     }
 

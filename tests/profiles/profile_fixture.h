@@ -34,7 +34,7 @@ inline void WriteSavePack(const std::string& folder, const std::string& baseName
 
 class StandInOwner : public Tovik::IProfileOwner {
 public:
-    bool IsFullScreen() const override { return fullScreen; }
+    bool IsFullScreenChosen() const override { return fullScreen; }
     bool IsAspectCorrectionOn() const override { return aspectCorrection; }
     int GetDefaultCredentials() const override { return 0; }
 

@@ -230,6 +230,44 @@ TEST_F(ProjectFixture, WithoutTheWindowSettingThePlayersChoiceStands)
     EXPECT_EQ(shell.switches, profiles->IsFullscreen() ? 1 : 0);
 }
 
+// The global profile keeps the player's window mode whenever it is written: before the shell has made the
+// switch asked for at the start (a crash in the first seconds), with the configuration's window start, and
+// after a switch the player made.
+struct SWindowModeCase {
+    const char* name;
+    int configSetting;
+    int switchesMade;
+    bool expectedInProfile;
+};
+
+class ProjectWindowModeTest : public ProjectFixture, public ::testing::WithParamInterface<SWindowModeCase> {};
+
+TEST_P(ProjectWindowModeTest, TheProfileKeepsTheChosenModeWhenItIsWritten)
+{
+    const SWindowModeCase& c = GetParam();
+    auto profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    SRecordingShell shell;
+    GetEngine()->GetConfig()->SetInt("FULLSCREEN", c.configSetting);
+    project->SetApplication(&shell);
+    project->Start();
+    ASSERT_TRUE(profiles->IsFullscreen());
+    for (int i = 0; i < c.switchesMade; ++i)
+        project->ApplyWindowModeSwitch(true);
+    project->SetApplication(nullptr);
+    EXPECT_EQ(project->IsFullScreen(), c.switchesMade == 1);
+    ASSERT_TRUE(profiles->Save());
+    ASSERT_TRUE(profiles->Load());
+    EXPECT_EQ(profiles->IsFullscreen(), c.expectedInProfile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectWindowModeTest,
+                         ::testing::Values(SWindowModeCase{"SwitchStillPending", 1, 0, true},
+                                           SWindowModeCase{"ConfigurationStartsWindowed", 0, 0, true},
+                                           SWindowModeCase{"SwitchMade", 1, 1, true},
+                                           SWindowModeCase{"PlayerWentBackToTheWindow", 1, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ProjectFixture, StartMakesOneMapPerNodeOutsideZoomsAndContentPartsAndEntersTheStartUpMap)
 {
     StartAndEnter();

@@ -370,28 +370,63 @@ void CHOItemFindLogic::Solve(const std::shared_ptr<CHierarchy>& map)
     CHOItemFindSearch search(kGenerations, kPopulation, BuildFindItems(pool), space);
     search.ScoreSolutions(false);
     const std::vector<std::shared_ptr<CHOItemBase>> all = ItemsOfMap(map);
+    // An object serves one game: those of games that hold their items already are not given again.
+    std::vector<std::shared_ptr<CHOItemBase>> taken;
+    for (const std::shared_ptr<CHOInstance>& instance : instances)
+        if (instance->AreItemsAssigned()) {
+            std::vector<std::weak_ptr<CHOItemBase>> held;
+            instance->CollectItemsToCollect(held);
+            for (const std::weak_ptr<CHOItemBase>& entry : held)
+                if (std::shared_ptr<CHOItemBase> item = entry.lock())
+                    taken.push_back(item);
+        }
+    auto isTaken = [&taken](const std::shared_ptr<CHOItemBase>& item) {
+        return std::find(taken.begin(), taken.end(), item) != taken.end();
+    };
     for (size_t i = 0; i < instances.size(); ++i) {
         const std::shared_ptr<CHOInstance>& instance = instances[i];
         if (instance->AreItemsAssigned())
             continue;
+        // The game shows the names of its slice and no more: its own names head it, and own names beyond
+        // its count head the next game's slice instead.
+        const std::vector<FindItemPtr> chosen = search.ItemsForInstance(i);
+        std::vector<std::string> names;
+        for (const FindItemPtr& entry : chosen)
+            names.push_back(entry->Item->GetDisplayName());
+        auto inSlice = [&names](const std::string& name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        // An earlier game's own object whose name spilled over into this game's slice.
+        auto spilled = [&](const std::shared_ptr<CHOItemBase>& object) {
+            std::shared_ptr<CHOInstance> owner = object->GetInstance();
+            return owner && std::find(instances.begin(), instances.begin() + std::ptrdiff_t(i), owner) !=
+                                instances.begin() + std::ptrdiff_t(i);
+        };
         std::vector<std::shared_ptr<CHOItemBase>> list;
         for (const std::shared_ptr<CHOItemBase>& own : instance->CollectSceneItems()) {
+            if (isTaken(own) || !inSlice(own->GetDisplayName()))
+                continue;
             own->SetInstance(instance);
             AddOnce(list, own);
             for (const std::shared_ptr<CHOItemBase>& other : all)
-                if (other != own && other->GetDisplayName() == own->GetDisplayName()) {
+                if (other != own && !isTaken(other) && other->GetDisplayName() == own->GetDisplayName()) {
                     other->SetInstance(instance);
                     AddOnce(list, other);
                 }
         }
-        for (const FindItemPtr& chosen : search.ItemsForInstance(i)) {
-            const std::string name = chosen->Item->GetDisplayName();
+        for (const std::string& name : names) {
             for (const std::shared_ptr<CHOItemBase>& object : pool)
-                if (object->GetDisplayName() == name) {
+                if (object->GetDisplayName() == name && !isTaken(object)) {
+                    object->SetInstance(instance);
+                    AddOnce(list, object);
+                }
+            for (const std::shared_ptr<CHOItemBase>& object : all)
+                if (object->GetDisplayName() == name && !isTaken(object) && spilled(object)) {
                     object->SetInstance(instance);
                     AddOnce(list, object);
                 }
         }
+        taken.insert(taken.end(), list.begin(), list.end());
         instance->SetItemsAssigned(true);
         instance->SetItemsToCollect(std::vector<std::weak_ptr<CHOItemBase>>(list.begin(), list.end()));
         instance->SetRealItemsToFind(int(list.size()));
@@ -404,12 +439,17 @@ void CHOItemFindLogic::SolveOldLogic(const std::shared_ptr<CHOInstance>& instanc
     list.clear();
     if (!instance)
         return;
-    const std::vector<std::shared_ptr<CHOItemBase>> own = instance->CollectSceneItems();
+    // Of its own objects the game shows as many names as it requires, the first ones.
+    std::vector<std::shared_ptr<CHOItemBase>> own;
     std::vector<std::string> names;
-    for (const std::shared_ptr<CHOItemBase>& item : own) {
-        list.push_back(item);
-        if (std::find(names.begin(), names.end(), item->GetDisplayName()) == names.end())
+    for (const std::shared_ptr<CHOItemBase>& item : instance->CollectSceneItems()) {
+        const bool known = std::find(names.begin(), names.end(), item->GetDisplayName()) != names.end();
+        if (!known && int(names.size()) >= instance->GetRequiredItemsCount())
+            continue;
+        if (!known)
             names.push_back(item->GetDisplayName());
+        own.push_back(item);
+        list.push_back(item);
     }
     const int remaining = instance->GetRequiredItemsCount() - int(names.size());
     if (remaining > 0) {

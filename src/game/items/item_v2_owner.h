@@ -133,6 +133,9 @@ public:
     bool m_AutoFadeOut = true;
 
 private:
+    // Makes the pick-up's own picture afresh, or none when "Texture Name" is empty.
+    void MakePicture();
+
     std::shared_ptr<IGfxImage2D> m_picture;
 };
 

@@ -81,10 +81,19 @@ void CItemV2Pickup::Enter()
 void CItemV2Pickup::LoadGfxResources()
 {
     CItemV2Owner::LoadGfxResources();
+    MakePicture();
+}
+
+void CItemV2Pickup::MakePicture()
+{
     if (m_picture) {
         std::shared_ptr<IGfxImage2D> old = std::move(m_picture);
         RemoveGfxObject(old);
     }
+    // Without a texture there is no picture at all: an image without one draws a blank square over the
+    // item, and the base shows every drawable of a visible object.
+    if (m_TextureName.empty())
+        return;
     m_picture = CreateGfxImage();
     std::shared_ptr<IGfxImage2D> picture = m_picture;
     if (!picture)
@@ -93,9 +102,7 @@ void CItemV2Pickup::LoadGfxResources()
     picture->SetBlendMode(1);
     picture->SetColor(m_Color);
     picture->SetSize(100.0f, 100.0f);
-    // Without a texture there is no picture to show: an empty image would draw a blank square over the
-    // item.
-    picture->SetVisible(IsVisibleInTree() && !m_TextureName.empty());
+    picture->SetVisible(IsVisibleInTree());
 }
 
 void CItemV2Pickup::ReleaseGfxResources()
@@ -116,15 +123,24 @@ void CItemV2Pickup::PostLoad()
 void CItemV2Pickup::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CItemV2Owner::OnPropertyChanged(field);
-    std::shared_ptr<IGfxImage2D> picture = m_picture;
-    if (!picture || !field)
+    if (!field)
         return;
     const std::string& name = field->GetName();
+    if (name == kPropTextureName && bool(m_picture) == m_TextureName.empty()) {
+        // A texture given makes the picture, a texture taken away removes it.
+        MakePicture();
+        if (std::shared_ptr<IGfxImage2D> picture = m_picture)
+            picture->SetSize(m_Width, m_Height);
+        return;
+    }
+    std::shared_ptr<IGfxImage2D> picture = m_picture;
+    if (!picture)
+        return;
     if (name == kPropWidth || name == kPropHeight) {
         picture->SetSize(m_Width, m_Height);
     } else if (name == kPropTextureName) {
         picture->SetTextureName(m_TextureName);
-        picture->SetVisible(IsVisibleInTree() && !m_TextureName.empty());
+        picture->SetVisible(IsVisibleInTree());
     }
 }
 

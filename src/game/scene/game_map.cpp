@@ -138,6 +138,21 @@ void CGameMap::DetachAll()
 void CGameMap::Enter()
 {
     CHierarchyObject::Enter();
+    // The editor measures the icons into the map, so the binary twin the pack tool writes has their sizes
+    // while the map's XML, read in the game, has none: they are measured here, on the main thread, the
+    // same way, and both forms draw the same pin.
+    if (!InEditor()) {
+        bool measured = false;
+        for (auto [size, texture] : {std::pair{&m_YouAreHereSize, &m_YouAreHereTexture},
+                                     std::pair{&m_ActionAvailableSize, &m_ActionAvailableTexture}})
+            if (size->x <= 0.0f && size->y <= 0.0f && !texture->empty()) {
+                *size = MeasureGameMapIcon(*texture);
+                measured = true;
+            }
+        if (measured)
+            for (const auto& location : m_locations)
+                location->PlaceIcons();
+    }
     if (m_switchersStale) {
         for (const auto& location : m_locations)
             location->CollectSwitchers();

@@ -113,6 +113,22 @@ void CGameMapLocation::PostLoad()
         RefreshAppearance();
     }
     MakeDrawables();
+    PlaceIcons();
+    if (m_overImage) {
+        m_overImage->SetTextureName(m_OverTexture);
+        m_overImage->SetSize(GetWidth(), GetHeight());
+        m_overImage->SetColor(color{1.0f, 1.0f, 1.0f, 0.0f});
+        m_overImage->SetBlendMode(m_AdditiveOver ? kMapOverBlendAdditive : kMapOverBlendNormal);
+    }
+    UpdateGfxVisibility();
+    CollectSwitchers();
+}
+
+void CGameMapLocation::PlaceIcons()
+{
+    std::shared_ptr<CGameMap> map = GetOwnerMap();
+    if (!map)
+        return;
     m_youAreHerePosition = {m_YouAreHereOffset.x + map->m_YouAreHereOffset.x,
                             m_YouAreHereOffset.y + map->m_YouAreHereOffset.y};
     if (m_youAreHereIcon) {
@@ -125,14 +141,6 @@ void CGameMapLocation::PostLoad()
         m_actionIcon->SetTextureName(map->m_ActionAvailableTexture);
         SetMapIconTransform(m_actionIcon.get(), m_actionIconPosition, map->m_ActionAvailableSize);
     }
-    if (m_overImage) {
-        m_overImage->SetTextureName(m_OverTexture);
-        m_overImage->SetSize(GetWidth(), GetHeight());
-        m_overImage->SetColor(color{1.0f, 1.0f, 1.0f, 0.0f});
-        m_overImage->SetBlendMode(m_AdditiveOver ? kMapOverBlendAdditive : kMapOverBlendNormal);
-    }
-    UpdateGfxVisibility();
-    CollectSwitchers();
 }
 
 void CGameMapLocation::WarnOfRefusedReference()

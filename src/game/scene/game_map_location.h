@@ -80,6 +80,8 @@ public:
     void UpdateActionAvailable();
     // The you-are-here and action-available icons visible as the location's state says.
     void RefreshIconVisibility();
+    // Places the you-are-here and action-available icons by the map's offsets, textures and sizes.
+    void PlaceIcons();
 
     std::shared_ptr<CGameMap> GetOwnerMap() const { return m_ownerMap.lock(); }
     bool IsLocked() const { return m_locked; }

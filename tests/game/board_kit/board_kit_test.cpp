@@ -75,7 +75,7 @@ TEST_F(BoardKitTest, TheElementGridFindsColumnsRowsAndGaps)
         BuildElementGrid(grid, board, "CPanel", 10.0f);
         EXPECT_EQ(grid.GetRowCount(), c.rows);
         EXPECT_EQ(ColumnXs(grid), c.columns);
-        h->GetRoot()->RemoveChild(board);
+        h->DeleteObject(board);
     }
 }
 

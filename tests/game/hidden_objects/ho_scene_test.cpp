@@ -906,4 +906,57 @@ TEST_F(HoSceneTest, EveryLabelOfTheListStandsOnAPlaceOfItsOwn)
     }
 }
 
+// A game that owns more names than it requires lists the required number, by the quota choice and by the
+// search alike; with a second game after it, the search hands the surplus own names on to that game.
+TEST_F(HoSceneTest, AGameOwningMoreNamesThanItRequiresListsOnlyTheRequiredNumber)
+{
+    struct Case {
+        const char* name;
+        bool oldLogic;
+        bool secondGame;
+        size_t secondListed;
+    };
+    const Case cases[] = {{"old logic", true, false, 0},
+                          {"the item-choosing search", false, false, 0},
+                          {"the item-choosing search, a second game", false, true, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneOptions options;
+        options.required = 10;
+        options.oldLogic = c.oldLogic;
+        // With the keys and the cup the game owns sixteen names.
+        for (int i = 0; i < 14; ++i)
+            options.pool +=
+                Object("Own" + std::to_string(i), "CHOItem", G(100 + i),
+                       Box(400 + 10 * i, 100) + Property("HO Item name", "OWN" + std::to_string(i)) +
+                           Property("InstanceOwner", G(10)));
+        if (c.secondGame)
+            options.secondGame = Object("Second", "CHOInstance", G(20),
+                                        Property("HO Scene Root", G(3)) + Property("Order Number", "2") +
+                                            Property("HO Required Items count", "4"));
+        ASSERT_NO_FATAL_FAILURE(Load(options));
+        ASSERT_TRUE(Game()->IsRunning());
+        std::set<std::string> names;
+        for (const std::weak_ptr<CHOItemBase>& entry : Inventory()->GetItems())
+            if (std::shared_ptr<CHOItemBase> item = entry.lock())
+                names.insert(item->GetDisplayName());
+        EXPECT_EQ(names.size(), 10u);
+        int labels = 0;
+        for (unsigned i = 0; i < Inventory()->GetChildCount(); ++i)
+            if (CastByClassDescriptor<CLabel>(Inventory()->GetChildObject(i)))
+                ++labels;
+        EXPECT_EQ(labels, 10);
+        if (c.secondGame) {
+            std::vector<std::weak_ptr<CHOItemBase>> second;
+            Game("Second")->CollectItemsToCollect(second);
+            EXPECT_EQ(second.size(), c.secondListed);
+            for (const std::weak_ptr<CHOItemBase>& entry : second) {
+                ASSERT_TRUE(entry.lock());
+                EXPECT_EQ(names.count(entry.lock()->GetDisplayName()), 0u) << "no name serves two games";
+                EXPECT_EQ(entry.lock()->GetInstance(), Game("Second"));
+            }
+        }
+    }
+}
+
 } // namespace HoSceneTest

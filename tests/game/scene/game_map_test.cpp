@@ -1040,6 +1040,50 @@ TEST_F(GameMapReachabilityTest, InTheEditorTheMapMeasuresItsIconsAndTheLocations
     editor->Shutdown();
 }
 
+// The game map read in the game from its XML and from the binary twin the pack tool writes (a load as the
+// editor's, whose post-load measures the icons into the map) shows the same: the visited current place with
+// its you-are-here pin of the measured size, its unvisited neighbour in grey.
+TEST_F(GameMapReachabilityTest, TheMapDrawsTheSameFromItsXmlAndFromItsBinaryTwin)
+{
+    SMapWorld world;
+    world.switchers = {"B", "", "", ""};
+    world.connectors = {"A-B"};
+    world.mapProperties = Property("You Are Here Texture", "missing.png");
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary twin" : "XML");
+        Load(world);
+        if (binary) {
+            const std::string text = MapXml(world);
+            std::vector<unsigned char> source(text.begin(), text.end());
+            auto document = LoadXml(
+                std::make_shared<CMemoryStreamReader>(source.data(), unsigned(source.size()), "map.xml"));
+            ASSERT_TRUE(document);
+            auto editor = CHierarchy::Create(true);
+            editor->LoadXmlDocument(document, true);
+            std::vector<unsigned char> bytes;
+            editor->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+            editor->Shutdown();
+            mapHierarchy->Shutdown();
+            mapHierarchy = CHierarchy::Create(false);
+            mapHierarchy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
+            map = CastByClassDescriptor<CGameMap>(mapHierarchy->FindObjectByPath("Map"));
+            ASSERT_TRUE(map);
+        }
+        map->Enter();
+        EnterA();
+        map->RefreshMap();
+        EXPECT_EQ(Revealed(), "AB");
+        EXPECT_EQ(Reachable(), "AB");
+        EXPECT_TRUE(Location('B')->IsVisible());
+        EXPECT_EQ(Location('B')->GetTextureName(), "grey_B") << "a place not visited yet is grey";
+        EXPECT_EQ(Location('A')->GetTextureName(), "normal_A");
+        EXPECT_EQ(map->m_YouAreHereSize, (vec2{20.0f, 20.0f}));
+        EXPECT_TRUE(Location('A')->IsCurrent()) << "the pin stands on the current place";
+        EXPECT_FALSE(Location('B')->IsCurrent());
+        map->Leave();
+    }
+}
+
 // ---- save and load ----
 
 using GameMapSaveTest = GameMapTestBody;

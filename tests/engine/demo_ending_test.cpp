@@ -1,0 +1,94 @@
+// The demo's ending, played through the real shell from the saved stage with the candle in the bar: the lit
+// lantern plays the closing cutscene (the fireflies come back, the keeper's thanks), which finishes the game
+// for the player (the lantern's achievement, the save slot gone, the game no longer started) and shows the
+// closing plate whose button leads to the menu; the menu's Start then begins a new game.
+#include "demo_fixture.h"
+
+#include "effects/particle_effect.h"
+#include "game/diary/achievement.h"
+#include "logic/cutscene_invoker.h"
+#include "profiles/profile_manager.h"
+#include "project/achievements.h"
+
+#include <filesystem>
+
+namespace DemoTest {
+
+namespace {
+
+using DemoEndingTest = DemoFixture;
+
+// The files of the player's save slots under the per-user folder.
+int SaveSlotFiles(const std::filesystem::path& folder)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().rfind("Save", 0) == 0)
+            ++count;
+    return count;
+}
+
+} // namespace
+
+TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
+    auto ending = In<CCutsceneInvoker>("Garden", "Garden.GardenScene.EndingCutscene");
+    auto thanks = In<CLabel>("Garden", "Garden.GardenScene.KeepersThanks");
+    auto plate = In<CWidget>("Garden", "Garden.GardenScene.EndPlate");
+    auto fireflies = InGarden<CParticleEffect2D>("LanternFireflies");
+    ASSERT_TRUE(ending && thanks && plate && fireflies);
+    auto lit = [this] {
+        std::shared_ptr<CProject_Achievements> node = Project()->GetAchievements();
+        std::shared_ptr<CHierarchy> map = node ? node->GetAchievementMap() : nullptr;
+        auto achievement = CastByClassDescriptor<CAchievement>(
+            map ? map->FindObjectByPathNoCase("Container.LanternLit") : nullptr);
+        return achievement && achievement->IsCompleted();
+    };
+    EXPECT_FALSE(lit());
+    std::shared_ptr<IProfile> player = CProfileManager::GetInstance()->GetCurrentProfile();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->IsGameStarted(0));
+    EXPECT_GT(SaveSlotFiles(userData.Path()), 0);
+
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
+    ASSERT_EQ(Lantern()->GetCurrentState(), "Lit");
+    // The closing cutscene: the fireflies come out and the keeper's thanks show; nothing is finished yet.
+    EXPECT_TRUE(ending->IsPlaying());
+    Play(2.0);
+    EXPECT_TRUE(ending->IsPlaying());
+    EXPECT_TRUE(fireflies->IsPlaying());
+    EXPECT_GT(thanks->GetColor().a, 0.9f) << "the keeper's thanks";
+    EXPECT_FALSE(plate->IsVisibleInTree());
+    EXPECT_FALSE(lit());
+    Play(4.0);
+    // Its end finishes the game: the achievement, the slot gone, and the closing plate.
+    EXPECT_FALSE(ending->IsPlaying());
+    EXPECT_LT(thanks->GetColor().a, 0.1f);
+    EXPECT_TRUE(lit());
+    EXPECT_TRUE(plate->IsVisibleInTree());
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0) << "the finished game's slot is deleted";
+    EXPECT_TRUE(fireflies->IsPlaying()) << "the fireflies stay round the lantern";
+
+    // The plate's button leads to the menu, and leaving writes no slot of the finished game.
+    Click(232 + 130 + 150, 40 + 160 + 36);
+    for (int frames = 0; CurrentNode() != "MainMenu" && frames < 200; ++frames)
+        Play(1.0 / 60);
+    ASSERT_EQ(CurrentNode(), "MainMenu");
+    Play(1.0);
+    EXPECT_FALSE(player->IsGameStarted(0)) << "the finished game is over for the player";
+    EXPECT_EQ(SaveSlotFiles(userData.Path()), 0);
+
+    // Start begins a new game: the key lies in the grass and the lantern is cold.
+    ASSERT_NO_FATAL_FAILURE(StartAt("Garden"));
+    ASSERT_TRUE(Key() && Lantern());
+    EXPECT_EQ(Key()->GetObjectState(), CItem::kStateInScene);
+    EXPECT_NE(Lantern()->GetCurrentState(), "Lit");
+    EXPECT_TRUE(player->IsGameStarted(0));
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+    EXPECT_TRUE(lit()) << "the achievement stays the player's";
+    EXPECT_TRUE(Quit());
+}
+
+} // namespace DemoTest

@@ -1,0 +1,198 @@
+// Where the demo's texts, pictures and hot spots lie on the screen, played through the real shell: the
+// padlock's help line inside the screen and clear of the HUD's buttons, the workbench's things hidden under
+// its clutter and its candle box clear of the hero's remark, and the hint's ring on the map button inside
+// the screen.
+#include "demo_fixture.h"
+
+#include "game/hud/hud.h"
+#include "gfx/text_drawable.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "widgets/button.h"
+#include "widgets/label.h"
+
+#include <algorithm>
+
+using namespace Tovik;
+
+namespace {
+
+using DemoLayoutTest = DemoTest::DemoFixture;
+
+struct Rect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool Overlaps(const Rect& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rect& r)
+{
+    return out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+}
+
+Rect WidgetRect(CHierarchyObject2D& widget)
+{
+    const vec2 origin = widget.LocalToWorld(vec2{0.0f, 0.0f}, true);
+    return {origin.x, origin.y, origin.x + widget.GetWidth(), origin.y + widget.GetHeight()};
+}
+
+// The rectangle the label's lines are drawn in, on the screen.
+Rect TextRect(CBaseLabel& label)
+{
+    const vec2 origin = label.LocalToWorld(vec2{0.0f, 0.0f}, true);
+    Rect text{1e9f, 1e9f, -1e9f, -1e9f};
+    const auto& lines = label.GetLines();
+    for (unsigned i = 0; i < lines.size(); ++i) {
+        if (!lines[i])
+            continue;
+        const float x = origin.x + label.GetLineX(i);
+        const float y = origin.y + label.GetLineY(i);
+        text.left = std::min(text.left, x);
+        text.right = std::max(text.right, x + lines[i]->GetTextWidth());
+        text.top = std::min(text.top, y);
+        text.bottom = std::max(text.bottom, origin.y + label.GetLineBottom(i));
+    }
+    return text;
+}
+
+constexpr Rect kScreen{0.0f, 0.0f, 1024.0f, 768.0f};
+
+TEST_F(DemoLayoutTest, ThePadlocksHelpLineLiesInsideTheScreenAndClearOfTheHudButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::DoorOpen));
+    ASSERT_NO_FATAL_FAILURE(EnterThePadlock());
+    Play(1.0);
+    auto help = InHud<CBaseLabel>("MinigameHelp");
+    ASSERT_TRUE(help);
+    ASSERT_FALSE(help->GetLines().empty()) << "the help line is shown";
+    const Rect text = TextRect(*help);
+    EXPECT_GE(text.left, kScreen.left) << text;
+    EXPECT_GE(text.top, kScreen.top) << text;
+    EXPECT_LE(text.right, kScreen.right) << text;
+    for (const char* name : {"DiaryButton", "HintButton", "MapButton", "MinigameControls.Skip"}) {
+        auto button = InHud<CHierarchyObject2D>(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_FALSE(text.Overlaps(WidgetRect(*button))) << name << " " << WidgetRect(*button) << " " << text;
+    }
+}
+
+// The workbench hides its things: each small, most of them turned, and all under the clutter drawn over
+// them, which takes no click, so a click on a thing half under a heap still finds it. The candle box lies
+// high enough on the bench for the label naming it (beside the pointer, at most its own height above it)
+// to stay above the hero's remark at the bottom.
+TEST_F(DemoLayoutTest, TheWorkbenchHidesItsThingsAndItsCandleBoxLiesClearOfTheRemark)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
+    ASSERT_NO_FATAL_FAILURE(EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
+    ASSERT_NO_FATAL_FAILURE(EnterTheWorkbench());
+    auto clutter = OnTheWorkbench<CWidget>("Clutter");
+    ASSERT_TRUE(clutter);
+    EXPECT_TRUE(clutter->IsVisibleInTree());
+    EXPECT_TRUE(clutter->GetNoInput());
+    int turned = 0;
+    for (const std::string& name : ThingNames()) {
+        std::shared_ptr<CHOItem> thing = Thing(name);
+        ASSERT_TRUE(thing) << name;
+        EXPECT_LE(std::max(thing->GetWidth(), thing->GetHeight()), 60.0f) << name << " is small";
+        EXPECT_GT(clutter->GetDrawOrder(), thing->GetDrawOrder()) << "the clutter lies over " << name;
+        turned += std::abs(thing->GetRotation()) > 0.1f ? 1 : 0;
+    }
+    EXPECT_GE(turned, 8);
+    ASSERT_NO_FATAL_FAILURE(FindTheThing("Hammer"));
+
+    auto box = OnTheWorkbench<CHierarchyObject2D>("CandleBox");
+    auto remark = InHud<CHierarchyObject2D>("HUD.HeroRemark");
+    auto context = InHud<CHierarchyObject2D>("HUD.ContextLabel");
+    ASSERT_TRUE(box && remark && context);
+    const Rect boxRect = WidgetRect(*box);
+    const Rect remarkRect = WidgetRect(*remark);
+    EXPECT_LE(boxRect.bottom + context->GetHeight(), remarkRect.top) << boxRect << " " << remarkRect;
+    MovePointer(int((boxRect.left + boxRect.right) / 2.0f), int((boxRect.top + boxRect.bottom) / 2.0f));
+    Play(0.3);
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    ASSERT_TRUE(hud);
+    EXPECT_TRUE(hud->IsCursorContextShown()) << "the box answers the pointer where it is drawn";
+    ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+}
+
+// Once the story holds nothing more to do here the hint points at the map button; its ring, centred on the
+// button's position and breathing up to 1.1 times its size, keeps its rim inside the screen.
+TEST_F(DemoLayoutTest, TheHintsRingOnTheMapButtonLiesInsideTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    auto button = InHud<CHierarchyObject2D>("MapButton");
+    auto ring = InHud<CHierarchyObject2D>("HintRing");
+    ASSERT_TRUE(button && ring);
+    const vec2 at = button->GetWorldPosition();
+    const Rect buttonRect = WidgetRect(*button);
+    EXPECT_NEAR(at.x, (buttonRect.left + buttonRect.right) / 2.0f, 0.5f) << "the ring sits on the middle";
+    EXPECT_NEAR(at.y, (buttonRect.top + buttonRect.bottom) / 2.0f, 0.5f);
+    // The ring's bright rim has a radius of 52 of its 128 pixels.
+    const float half = 1.1f * 52.0f * ring->GetWidth() / 128.0f;
+    const Rect ringRect{at.x - half, at.y - half, at.x + half, at.y + half};
+    EXPECT_GE(ringRect.top, kScreen.top) << ringRect;
+    EXPECT_LE(ringRect.right, kScreen.right) << ringRect;
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+}
+
+// The texts of the dialog on top of the active map keep clear of the edges of what they stand on: a
+// button's name of the button's, every other text of the dialog's plate.
+void ExpectTheTopDialogsTextsClearOfTheirEdges(DemoLayoutTest& test, const char* dialogName)
+{
+    std::shared_ptr<CHierarchy> map = test.Project()->GetActiveMap();
+    HierarchyObjectPtr dialog = map ? map->GetTopDialog() : nullptr;
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->GetName(), dialogName);
+    auto plate = CastByClassDescriptor<CHierarchyObject2D>(dialog->FindChild("Plate"));
+    ASSERT_TRUE(plate) << dialogName;
+    const Rect plateRect = WidgetRect(*plate);
+    int texts = 0;
+    CHierarchyIterator it(dialog);
+    for (auto object = it.Current(); object; it.Next(), object = it.Current()) {
+        auto label = CastByClassDescriptor<CBaseLabel>(object);
+        if (!label || !label->IsVisibleInTree() || label->GetLines().empty())
+            continue;
+        const Rect text = TextRect(*label);
+        auto button = CastByClassDescriptor<CButton>(label->GetParentObject());
+        const Rect box = button ? WidgetRect(*button) : plateRect;
+        const float margin = button ? 8.0f : 16.0f;
+        EXPECT_GE(text.left, box.left + margin) << dialogName << "." << label->GetName() << " " << text;
+        EXPECT_LE(text.right, box.right - margin) << dialogName << "." << label->GetName() << " " << text;
+        EXPECT_GE(text.top, box.top + (button ? 0.0f : margin)) << dialogName << "." << label->GetName();
+        ++texts;
+    }
+    EXPECT_GT(texts, 0) << dialogName;
+}
+
+TEST_F(DemoLayoutTest, TheDialogsTextsKeepClearOfTheirPlatesAndButtons)
+{
+    constexpr int kMenuX = 682 + 150;
+    Click(kMenuX, 500 + 40);
+    Play(0.6);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTopDialogsTextsClearOfTheirEdges(*this, "AchievementsScreen"));
+    Click(512, 560);
+    Play(0.6);
+    Click(kMenuX, 400 + 40);
+    Play(0.6);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTopDialogsTextsClearOfTheirEdges(*this, "Options"));
+    Click(532 + 100, 510 + 40);
+    Play(0.6);
+    Click(kMenuX, 600 + 40);
+    Play(0.6);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTopDialogsTextsClearOfTheirEdges(*this, "QuitQuestion"));
+    Click(532 + 100, 390 + 40);
+    Play(0.6);
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.6);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTopDialogsTextsClearOfTheirEdges(*this, "InGameMenu"));
+    PressKey(Win32::VKEY_ESCAPE);
+    Play(0.6);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+}
+
+} // namespace
