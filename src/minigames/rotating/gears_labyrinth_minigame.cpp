@@ -17,7 +17,8 @@
 
 namespace Tovik {
 
-namespace {
+// The labyrinth's own helpers, in a namespace of its own because the collection's files share unity batches.
+namespace GearsLabyrinth {
 
 constexpr float kPi = 3.1415927f;
 
@@ -43,7 +44,7 @@ bool IsSpecialPoint(const std::shared_ptr<CGLPathpoint>& point)
     return point && point->IsSpecialPathpoint();
 }
 
-} // namespace
+} // namespace GearsLabyrinth
 
 // ---- CGLPathpoint -------------------------------------------------------------------------------------
 
@@ -215,7 +216,7 @@ void CGearsLabyrinthGear::OnHandlePassed(const std::shared_ptr<CGLPathpoint>& fr
 void CGearsLabyrinthGear::ShowSkipRotation()
 {
     m_rotating = false;
-    SetRotation(float(m_SkipRotation) * kPi / 180.0f);
+    SetRotation(float(m_SkipRotation) * GearsLabyrinth::kPi / 180.0f);
 }
 
 // ---- CGearsLabyrinthHandle ----------------------------------------------------------------------------
@@ -356,7 +357,7 @@ float CGearsLabyrinthMinigame::ProjectOnSegment(const vec2& point, const SSegmen
     if (!first || !second)
         return 0.0f;
     const vec2 a = ScreenOf(first), b = ScreenOf(second);
-    const float lengthSquared = DistanceSquared(a, b);
+    const float lengthSquared = GearsLabyrinth::DistanceSquared(a, b);
     if (lengthSquared == 0.0f)
         return 0.0f; // two ends at one screen position: the segment's start
     return ((point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y)) / lengthSquared;
@@ -381,7 +382,7 @@ float CGearsLabyrinthMinigame::MoveHandle(const SSegment& segment, float dt, int
     SHandleSlot& slot = Slot(index);
     const float tH = ProjectOnSegment(ScreenOf(handle), segment);
     const float tT = ProjectOnSegment(SceneToScreen(handle->GetTargetPoint()), segment);
-    float length = Distance(ScreenOf(first), ScreenOf(second));
+    float length = GearsLabyrinth::Distance(ScreenOf(first), ScreenOf(second));
     if (length < 1.0f)
         length = 1.0f;
     float v = kAcceleration * dt;
@@ -389,7 +390,8 @@ float CGearsLabyrinthMinigame::MoveHandle(const SSegment& segment, float dt, int
         v = -v;
     slot.speed = (slot.speed + v) * std::max(kCoastSeconds - slot.releaseTimer, 0.0f) * 0.5f;
     const float d =
-        std::clamp(Distance(SceneToScreen(handle->GetTargetPoint()), ScreenOf(handle)), 0.0f, kDistanceCap);
+        std::clamp(GearsLabyrinth::Distance(SceneToScreen(handle->GetTargetPoint()), ScreenOf(handle)), 0.0f,
+                   kDistanceCap);
     const float f = d / kDistanceDivisor;
     if (slot.speed > kSpeedCap * f)
         slot.speed = kSpeedCap * f;
@@ -424,8 +426,10 @@ void CGearsLabyrinthMinigame::PassPathpoint(int index)
         return;
     const vec2 target = SceneToScreen(handle->GetTargetPoint());
     const vec2 at = ScreenOf(handle);
-    const std::shared_ptr<CGLPathpoint> point =
-        DistanceSquared(at, ScreenOf(first)) < DistanceSquared(at, ScreenOf(second)) ? first : second;
+    const std::shared_ptr<CGLPathpoint> point = GearsLabyrinth::DistanceSquared(at, ScreenOf(first)) <
+                                                        GearsLabyrinth::DistanceSquared(at, ScreenOf(second))
+                                                    ? first
+                                                    : second;
     if (point->IsBlocked())
         return; // held at the end until the point opens and the handle is pushed there again
     SegmentPtr chosen = stored;
@@ -440,7 +444,8 @@ void CGearsLabyrinthMinigame::PassPathpoint(int index)
                 continue;
             if ((a->IsBlocked() || b->IsBlocked()) && (a->IsSpecialPathpoint() || b->IsSpecialPathpoint()))
                 continue;
-            const float d = Distance(target, ClosestPointOnSegment(target, ScreenOf(a), ScreenOf(b)));
+            const float d =
+                GearsLabyrinth::Distance(target, ClosestPointOnSegment(target, ScreenOf(a), ScreenOf(b)));
             if (d < best) {
                 best = d;
                 chosen = candidate;
@@ -466,11 +471,11 @@ void CGearsLabyrinthMinigame::PinHandle(int index, const SSegment& segment)
 {
     const std::shared_ptr<CGLPathpoint> a = segment.first.lock(), b = segment.second.lock();
     std::shared_ptr<CGearsLabyrinthHandle> handle = GetHandle(index);
-    if (!handle || !(IsBlockedPoint(a) || IsBlockedPoint(b)))
+    if (!handle || !(GearsLabyrinth::IsBlockedPoint(a) || GearsLabyrinth::IsBlockedPoint(b)))
         return;
-    if (IsSpecialPoint(b))
+    if (GearsLabyrinth::IsSpecialPoint(b))
         handle->SetWorldPosition(b->GetWorldPosition());
-    else if (IsSpecialPoint(a))
+    else if (GearsLabyrinth::IsSpecialPoint(a))
         handle->SetWorldPosition(a->GetWorldPosition());
 }
 
