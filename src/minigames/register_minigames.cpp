@@ -1,6 +1,7 @@
 // The minigames folder's registration: the framework first, then each collection.
 #include "minigames/register_minigames.h"
 
+#include "minigames/dials/register_dials.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
 #include "minigames/locks/register_locks.h"
@@ -20,6 +21,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"tokens", &TokensClasses, &RegisterTokensClasses},
         {"locks", &LocksClasses, &RegisterLocksClasses},
         {"memory", &MemoryClasses, &RegisterMemoryClasses},
+        {"dials", &DialsClasses, &RegisterDialsClasses},
     };
     return collections;
 }
