@@ -32,6 +32,7 @@ GAMES = [
     {"name": "LinkedButtons", "title": "PUZZLE_LINKED_BUTTONS", "help": "PUZZLE_LINKED_BUTTONS_HELP"},
     {"name": "RotateTwoParts", "title": "PUZZLE_ROTATE_TWO_PARTS", "help": "PUZZLE_ROTATE_TWO_PARTS_HELP"},
     {"name": "ScrollableParts", "title": "PUZZLE_SCROLLABLE_PARTS", "help": "PUZZLE_SCROLLABLE_PARTS_HELP"},
+    {"name": "SwitchableFields", "title": "PUZZLE_SWITCHABLE_FIELDS", "help": "PUZZLE_SWITCHABLE_FIELDS_HELP"},
 ]
 for i, g in enumerate(GAMES):
     g["holder"] = K(i, 1)
@@ -289,7 +290,49 @@ def scrollable_board(obj, panel, gi, game, rng):
                body + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
 
 
-BOARDS = [fields_board, conditions_board, linked_board, two_parts_board, scrollable_board]
+def switchable_board(obj, panel, gi, game, rng):
+    """Two windows under a card showing the picture each should show; a click on a window switches it to
+    its next picture (the others wait off the board, to the right). A check conditions game reads the
+    windows: each window's hidden box is cleared when a switch starts and ticked when the window comes to
+    rest on its wanted picture, and the game finishes in the frame in which both boxes are ticked. Each
+    window starts on a picture chosen on the seed other than its wanted one."""
+    k = lambda n: K(gi, n)
+    n = len(SYMBOLS)
+    body = panel("Card", k(10), 352, 110, 320, 96, "rot_card.png", [("No Input", 1)])
+    body += obj("Store", "CWidget", k(12), [("Position", "1100:320"), ("Width", 0), ("Height", 0), ("No Input", 1)])
+    conditions = ""
+    for i, x in enumerate((432 - 64, 592 - 64)):
+        want = rng.randrange(n)
+        start = (want + rng.randrange(1, n)) % n
+        body += panel("Want%d" % (i + 1), k(13 + i), x + 32, 126, 64, 64, "rot_%s.png" % SYMBOLS[want],
+                      [("No Input", 1)])
+        body += obj("Window%d" % (i + 1), "CPanel", k(16 + i),
+                    [("Position", "%d:%d" % (x - 8, 312)), ("Width", 144), ("Height", 144),
+                     ("Texture Name", "rot_drum.png"), ("Alpha Blend Mode", 1), ("No Input", 1)])
+        symbols = []
+        for s_i, name in enumerate(SYMBOLS):
+            guid = k(100 + i * 8 + s_i)
+            symbols.append(guid)
+            body += panel("Field%dSymbol%d" % (i + 1, s_i + 1), guid, 1100, 320, 128, 128, "rot_%s.png" % name,
+                          [("No Input", 1)])
+        box = k(40 + i)
+        body += obj("Solved%d" % (i + 1), "CCheckbox", box, [("Visible", 0), ("No Input", 1), ("Width", 0), ("Height", 0)])
+        events = obj("OnSwitchSymbol", "CHierarchyObject", k(44 + i * 4), [],
+                     obj("Clear", "CToggleButtonAction", k(45 + i * 4), [("Button", box), ("Operation type", 2)]))
+        events += obj("OnSolved", "CHierarchyObject", k(46 + i * 4), [],
+                      obj("Tick", "CToggleButtonAction", k(47 + i * 4), [("Button", box), ("Operation type", 1)]))
+        body += obj("Field%d" % (i + 1), "CSwitchableField", k(30 + i),
+                    [("Position", "%d:%d" % (x, 320)), ("Width", 128), ("Height", 128), ("Objects", "|".join(symbols)),
+                     ("Initial Object", start), ("Current Position", start), ("Widget Store", k(12)),
+                     ("Switch Duration", 0.4), ("Valid Objects", want)], events)
+        conditions += obj("Conditions_Field%d" % (i + 1), "CIsCheckboxCheckedCondition", k(34 + i),
+                          [("Checkbox", box)])
+    return obj(game["name"], "CCheckConditionsMinigame", game["game"],
+               game_props(game, [("Texture Name", "rot_table.png"), ("All conditions must be true", 1)]),
+               body + conditions + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
+
+
+BOARDS = [fields_board, conditions_board, linked_board, two_parts_board, scrollable_board, switchable_board]
 
 
 def back_to_the_page(obj, gi):
@@ -317,7 +360,8 @@ def write_map(obj, key, label, panel, write_map_file, fade_curtain, page_node):
      pictures turned by their lock buttons and checked by the check button (rotating fields), the levers set
      as the card shows (check conditions), the nine linked lamps (toggled linked buttons) and the yellow and
      blue arrows turned upright side by side (rotate two parts), the lighthouse picture's strips
-     scrolled into place (match scrollable parts). Every board starts from its solved state
+     scrolled into place (match scrollable parts), the two windows clicked to the card's pictures
+     (switchable fields read by a check conditions game). Every board starts from its solved state
      shuffled by legal moves on a fixed seed. A game once finished (solved or skipped), and the arrow in the
      bottom left corner at any time, lead back to the page.
      Written by demo/art/make_puzzles.py.""", body)

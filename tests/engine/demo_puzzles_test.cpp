@@ -11,6 +11,7 @@
 #include "minigames/rotating/match_scrollable_parts_minigame.h"
 #include "minigames/rotating/rotate_two_parts_minigame.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
+#include "minigames/rotating/switchable_field.h"
 #include "minigames/rotating/toggle_linked_buttons_minigame.h"
 #include "widgets/toggle_button.h"
 
@@ -25,8 +26,8 @@ namespace {
 constexpr int kRowX = 72 + 210;
 constexpr int kFirstRowY = 150 + 48 + 26;
 constexpr int kRowStep = 60;
-const char* const kGames[] = {"RotatingFields", "CheckConditions", "LinkedButtons", "RotateTwoParts",
-                              "ScrollableParts"};
+const char* const kGames[] = {"RotatingFields", "CheckConditions", "LinkedButtons",
+                              "RotateTwoParts", "ScrollableParts", "SwitchableFields"};
 constexpr int kGameCount = int(std::size(kGames));
 
 // Records the minigames' finish reports (the framework marks a finish the skip made), passing every report
@@ -284,6 +285,25 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
         }
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
     }
+    // Each window clicked, a switch let come to rest before the next click, until it shows its wanted
+    // picture; the game reads the windows and finishes once both do.
+    void SolveTheWindows()
+    {
+        for (int i = 1; i <= 2; ++i) {
+            auto field = InGame<CSwitchableField>("SwitchableFields", "Field" + std::to_string(i));
+            ASSERT_TRUE(field);
+            EXPECT_FALSE(field->IsSolved()) << "window " << i << " starts on another picture";
+            for (int clicks = 0; clicks < 4 && !field->IsSolved(); ++clicks) {
+                ClickOn(field);
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return field->IsBusy(); }));
+            }
+            EXPECT_TRUE(field->IsSolved());
+            if (i == 1) {
+                EXPECT_FALSE(Game("SwitchableFields")->IsFinished()) << "one window right is not enough";
+            }
+        }
+        Play(0.1);
+    }
     void Solve(int index)
     {
         switch (index) {
@@ -295,8 +315,10 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
             return SolveTheLamps();
         case 3:
             return SolveTheTwoSides();
-        default:
+        case 4:
             return SolveTheStrips();
+        default:
+            return SolveTheWindows();
         }
     }
 };
