@@ -33,6 +33,7 @@ GAMES = [
     {"name": "RotateTwoParts", "title": "PUZZLE_ROTATE_TWO_PARTS", "help": "PUZZLE_ROTATE_TWO_PARTS_HELP"},
     {"name": "ScrollableParts", "title": "PUZZLE_SCROLLABLE_PARTS", "help": "PUZZLE_SCROLLABLE_PARTS_HELP"},
     {"name": "SwitchableFields", "title": "PUZZLE_SWITCHABLE_FIELDS", "help": "PUZZLE_SWITCHABLE_FIELDS_HELP"},
+    {"name": "GearsLabyrinth", "title": "PUZZLE_GEARS_LABYRINTH", "help": "PUZZLE_GEARS_LABYRINTH_HELP"},
 ]
 for i, g in enumerate(GAMES):
     g["holder"] = K(i, 1)
@@ -332,7 +333,43 @@ def switchable_board(obj, panel, gi, game, rng):
                body + conditions + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
 
 
-BOARDS = [fields_board, conditions_board, linked_board, two_parts_board, scrollable_board, switchable_board]
+def labyrinth_board(obj, panel, gi, game, rng):
+    """A brass knob on a track: from the start on the left through the gear in the middle to the goal on
+    the right, with a dead end upwards from the gear. The player drags the knob; passing into the gear
+    turns it a quarter to the right, and the gear lets the knob on once it has come round. The labyrinth
+    has no test of its own for its end: the goal's "OnPathpointPassed" finishes the game."""
+    k = lambda n: K(gi, n)
+    points = {"Start": (262, 384), "Gear": (512, 384), "Goal": (762, 384), "DeadEnd": (512, 200)}
+    links = {"Start": ["Gear"], "Gear": ["Goal"], "DeadEnd": ["Gear"], "Goal": []}
+    guid = {name: k(20 + i) for i, name in enumerate(points)}
+    body = panel("TrackAcross", k(10), 262, 376, 500, 16, "rot_track.png", [("No Input", 1)])
+    body += panel("TrackUp", k(11), 504, 200, 16, 184, "rot_track.png", [("No Input", 1)])
+    body += panel("GoalMark", k(12), 762 - 40, 384 - 40, 80, 80, "rot_goal.png", [("No Input", 1)])
+    body += obj("Gear", "CGearsLabyrinthGear", k(30),
+                [("Position", "512:384"), ("Pivot", "80:80"), ("Width", 160), ("Height", 160),
+                 ("Texture Name", "rot_gear.png"), ("Alpha Blend Mode", 1), ("No Input", 1),
+                 ("Pathpoint 1", guid["Start"]), ("Pathpoint 2", guid["Gear"]), ("Pathpoint 3", guid["Goal"]),
+                 ("Set skip rotation", 1), ("Skip rotation", 90)])
+    for name, (x, y) in points.items():
+        children = ""
+        if name == "Goal":
+            children = obj("OnPathpointPassed", "CHierarchyObject", k(40), [],
+                           obj("Finish", "CFinishMinigameAction", k(41), [("Target", game["game"])]))
+        props = [("Position", "%d:%d" % (x, y))]
+        if links[name]:
+            props.append(("Next pathpoints", "|".join(guid[n] for n in links[name])))
+        body += obj(name, "CGLPathpoint", guid[name], props, children)
+    body += obj("Handle", "CGearsLabyrinthHandle", k(31),
+                [("Position", "%d:%d" % points["Start"]), ("Pivot", "28:28"), ("Width", 56), ("Height", 56),
+                 ("Texture Name", "rot_handle.png"), ("Alpha Blend Mode", 1), ("Skip pathpoint", guid["Goal"])])
+    return obj(game["name"], "CGearsLabyrinthMinigame", game["game"],
+               game_props(game, [("Texture Name", "rot_table.png"), ("Handle 1", k(31)),
+                                 ("Start Pathpoint 1", guid["Start"])]),
+               body + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
+
+
+BOARDS = [fields_board, conditions_board, linked_board, two_parts_board, scrollable_board, switchable_board,
+          labyrinth_board]
 
 
 def back_to_the_page(obj, gi):
@@ -361,7 +398,8 @@ def write_map(obj, key, label, panel, write_map_file, fade_curtain, page_node):
      as the card shows (check conditions), the nine linked lamps (toggled linked buttons) and the yellow and
      blue arrows turned upright side by side (rotate two parts), the lighthouse picture's strips
      scrolled into place (match scrollable parts), the two windows clicked to the card's pictures
-     (switchable fields read by a check conditions game). Every board starts from its solved state
+     (switchable fields read by a check conditions game), and the knob dragged through the turning gear
+     to the goal (gears labyrinth). Every board starts from its solved state
      shuffled by legal moves on a fixed seed. A game once finished (solved or skipped), and the arrow in the
      bottom left corner at any time, lead back to the page.
      Written by demo/art/make_puzzles.py.""", body)
@@ -558,6 +596,42 @@ def strip_frame(x, y):
     return (20, 16, 12, 255)
 
 
+def track(x, y):
+    return (120, 90, 50, 255) if 2 <= x <= 13 and 2 <= y <= 13 else (60, 44, 28, 255)
+
+
+def gear(x, y):
+    # A brass wheel of twelve teeth with a dark hub; the notch at its top shows its turn.
+    r = math.hypot(x - 80, y - 80)
+    a = math.atan2(y - 80, x - 80)
+    rim = 66 + (10 if math.cos(12 * a) > 0 else 0)
+    if r > rim:
+        return NONE
+    if r > rim - 3:
+        return RIM
+    if abs(x - 80) < 8 and y < 40:
+        return (60, 44, 28, 255)
+    if r < 14:
+        return (40, 30, 24, 255)
+    return mix3((220, 180, 90, 255), (150, 110, 50, 255), r / 80.0)
+
+
+def handle(x, y):
+    d = disc(x, y, 28, 28, 24)
+    if d > 0:
+        return NONE
+    if d > -3:
+        return RIM
+    return mix3((250, 240, 220, 255), (190, 60, 50, 255), min(1.0, math.hypot(x - 22, y - 20) / 26.0))
+
+
+def goal(x, y):
+    d = disc(x, y, 40, 40, 36)
+    if d > 0 or d < -8:
+        return NONE
+    return (240, 200, 60, 255) if d < -2 else RIM
+
+
 YELLOW = (240, 200, 50, 255)
 BLUE = (60, 110, 220, 255)
 
@@ -584,3 +658,7 @@ def draw_pictures(write_png, mix):
     for i in range(3):
         write_png("rot_strip_%d.png" % (i + 1), STRIP_W, STRIP_H, strip(i))
     write_png("rot_strip_frame.png", 3 * STRIP_W + 24, STRIP_H + 24, strip_frame)
+    write_png("rot_track.png", 16, 16, track)
+    write_png("rot_gear.png", 160, 160, gear)
+    write_png("rot_handle.png", 56, 56, handle)
+    write_png("rot_goal.png", 80, 80, goal)

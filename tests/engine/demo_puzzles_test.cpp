@@ -8,6 +8,7 @@
 #include "game/hud/hint_search.h"
 #include "game/hud/hud.h"
 #include "hierarchy/hierarchy_services.h"
+#include "minigames/rotating/gears_labyrinth_minigame.h"
 #include "minigames/rotating/match_scrollable_parts_minigame.h"
 #include "minigames/rotating/rotate_two_parts_minigame.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
@@ -26,8 +27,8 @@ namespace {
 constexpr int kRowX = 72 + 210;
 constexpr int kFirstRowY = 150 + 48 + 26;
 constexpr int kRowStep = 60;
-const char* const kGames[] = {"RotatingFields", "CheckConditions", "LinkedButtons",
-                              "RotateTwoParts", "ScrollableParts", "SwitchableFields"};
+const char* const kGames[] = {"RotatingFields",  "CheckConditions",  "LinkedButtons", "RotateTwoParts",
+                              "ScrollableParts", "SwitchableFields", "GearsLabyrinth"};
 constexpr int kGameCount = int(std::size(kGames));
 
 // Records the minigames' finish reports (the framework marks a finish the skip made), passing every report
@@ -304,6 +305,23 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
         }
         Play(0.1);
     }
+    // The knob pulled from where it rests towards a point past the goal, again while the game runs (the
+    // gear holds the knob while it turns, and the knob slows as it nears the pointer); each pull is let
+    // coast to its stop. The goal's "OnPathpointPassed" finishes the game.
+    void SolveTheLabyrinth()
+    {
+        auto handle = InGame<CGearsLabyrinthHandle>("GearsLabyrinth", "Handle");
+        auto goal = InGame<CGLPathpoint>("GearsLabyrinth", "Goal");
+        ASSERT_TRUE(handle && goal);
+        std::shared_ptr<CBaseMinigame> game = Game("GearsLabyrinth");
+        for (int pulls = 0; pulls < 8 && !game->IsFinished(); ++pulls) {
+            const vec2 from = handle->GetWorldPosition();
+            const vec2 past = goal->GetWorldPosition() + vec2{80.0f, 0.0f};
+            Drag(int(from.x), int(from.y), int(past.x), int(past.y));
+            Play(CGearsLabyrinthMinigame::kCoastSeconds + 0.1);
+        }
+        EXPECT_NEAR(handle->GetWorldPosition().x, goal->GetWorldPosition().x, 1.0f);
+    }
     void Solve(int index)
     {
         switch (index) {
@@ -317,8 +335,10 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
             return SolveTheTwoSides();
         case 4:
             return SolveTheStrips();
-        default:
+        case 5:
             return SolveTheWindows();
+        default:
+            return SolveTheLabyrinth();
         }
     }
 };
