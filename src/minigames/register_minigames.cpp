@@ -1,8 +1,10 @@
 // The minigames folder's registration: the framework first, then each collection.
 #include "minigames/register_minigames.h"
 
+#include "minigames/dials/register_dials.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
+#include "minigames/locks/register_locks.h"
 #include "minigames/match_many/register_match_many.h"
 #include "minigames/memory/register_memory.h"
 #include "minigames/rotating/register_rotating.h"
@@ -17,7 +19,9 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"match_many", &MatchManyClasses, &RegisterMatchManyClasses},
         {"rotating", &RotatingClasses, &RegisterRotatingClasses},
         {"tokens", &TokensClasses, &RegisterTokensClasses},
+        {"locks", &LocksClasses, &RegisterLocksClasses},
         {"memory", &MemoryClasses, &RegisterMemoryClasses},
+        {"dials", &DialsClasses, &RegisterDialsClasses},
     };
     return collections;
 }
