@@ -1,6 +1,7 @@
 // The minigames folder's registration: the framework first, then each collection.
 #include "minigames/register_minigames.h"
 
+#include "minigames/dials/register_dials.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
 #include "minigames/match_many/register_match_many.h"
@@ -18,6 +19,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"rotating", &RotatingClasses, &RegisterRotatingClasses},
         {"tokens", &TokensClasses, &RegisterTokensClasses},
         {"memory", &MemoryClasses, &RegisterMemoryClasses},
+        {"dials", &DialsClasses, &RegisterDialsClasses},
     };
     return collections;
 }

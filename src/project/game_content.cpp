@@ -60,6 +60,13 @@ std::shared_ptr<IFileSystem> Files()
     return engine ? engine->GetFileSystem() : nullptr;
 }
 
+// Whether the mounted save copy holds the map under this name, in its binary or its XML form.
+bool IsInSaveCopy(const std::string& name)
+{
+    std::shared_ptr<IFileSystem> files = Files();
+    return files && (files->FileExists(CProject::GetDeviceFileName(name)) || files->FileExists(name));
+}
+
 void MoveToEnd(const HierarchyObjectPtr& object)
 {
     if (object)
@@ -109,6 +116,10 @@ struct CProject_GameContent::SLoadResult {
     bool copyRefused = false;
     // Set by the maps' load: the map of the mounted copy that does not read, which refuses the copy.
     std::string refusedMap;
+    // The maps read back from the mounted copy, and the first map the copy does not hold at all (the game
+    // gained it after the copy was written), which is read fresh from the game's own files.
+    int mapsFromCopy = 0;
+    std::string firstFreshMap;
     std::string prefix;
     // The save pack the load mounted: it keeps the bytes it checked only until the load ends.
     std::string mountedPack;
@@ -292,20 +303,39 @@ void CProject_GameContent::LoadMaps(SLoadResult& result)
             if (map) {
                 map->SetProject(project);
                 map->SetGuidScope(result.scope);
-                map->Load(result.prefix + entry.fileName, true);
-                // Every map of the part is in a slot this game wrote for this profile; one that is not, or
-                // does not read (another format version, not a map), refuses the whole slot.
+                const std::string saved = result.prefix + entry.fileName;
+                map->Load(saved, true);
+                bool fresh = false;
+                if (result.restored && !map->HasRoot() && !IsInSaveCopy(saved)) {
+                    // The copy was written before the game gained this map: the map starts fresh from the
+                    // game's own files and the rest of the player's progress stays.
+                    map = engine->CreateHierarchy(false);
+                    map->SetProject(project);
+                    map->SetGuidScope(result.scope);
+                    map->Load(entry.fileName, true);
+                    fresh = true;
+                    if (result.firstFreshMap.empty())
+                        result.firstFreshMap = entry.fileName;
+                    TOVIK_LOG(this, LOG_WARNING, "CProject_GameContent::LoadMaps",
+                              "the save %s holds no map %s; it starts fresh", result.mountedPack.c_str(),
+                              entry.fileName.c_str());
+                }
+                // A map the slot holds that does not read (another format version, not a map) refuses the
+                // whole slot.
                 if (result.restored && !map->HasRoot()) {
                     result.refusedMap = entry.fileName;
                     break;
                 }
+                const bool fromCopy = result.restored && !fresh;
                 // A map read back from the save pack keeps the name of its own file.
-                if (result.restored)
+                if (fromCopy) {
                     map->SetName(GetFileBaseName(entry.fileName));
+                    ++result.mapsFromCopy;
+                }
                 SLoadResult::Map loaded{key, map, entry.sharedObjects};
                 const std::string& kind = node->GetClassName();
                 if (kind == "CProject_Location" || kind == "CProject_MiniGame") {
-                    if (result.restored)
+                    if (fromCopy)
                         RestoreZoomGroups(map, node, loaded.names);
                     else
                         BuildZoomGroups(map, node, loaded.names);
@@ -322,6 +352,10 @@ void CProject_GameContent::LoadMaps(SLoadResult& result)
         progress += step;
         m_loadProgress = progress;
     }
+    // A copy that holds none of the part's maps was not written for this part: it is refused.
+    if (result.restored && result.refusedMap.empty() && result.mapsFromCopy == 0 &&
+        !result.firstFreshMap.empty())
+        result.refusedMap = result.firstFreshMap;
     if (result.searching && !m_hudFileName.empty()) {
         std::shared_ptr<IFileSystem> files = Files();
         std::string path = result.prefix + m_hudFileName;

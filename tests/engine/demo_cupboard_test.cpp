@@ -83,9 +83,11 @@ TEST_F(DemoCupboardTest, TheLitShedsCupboardIsNoStepOfTheStoryAndItsLockOpensWit
         }
     }
     EXPECT_TRUE(lock->IsFinished()) << "the hint's moves open the lock";
-    for (const auto& entry : lock->GetFields())
-        if (auto field = entry.lock())
+    for (const auto& entry : lock->GetFields()) {
+        if (auto field = entry.lock()) {
             EXPECT_EQ(field->m_StartTextureNumber, field->m_CorrectTextureNumber);
+        }
+    }
 
     // Back in the shed the cupboard stands open, and the hero remarks on the tools inside.
     ASSERT_NO_FATAL_FAILURE(WaitFor("Shed"));

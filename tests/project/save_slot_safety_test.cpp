@@ -106,6 +106,22 @@ std::string WithMapChanged(const TovikTest::TempDir& scratch, const std::string&
     return WritePack(scratch, entries);
 }
 
+// The slot's bytes without the maps whose names hold `part`, written again with a valid check value: a slot
+// written before the game gained those maps.
+std::string WithoutMaps(const TovikTest::TempDir& scratch, const std::string& pack, const std::string& part)
+{
+    Entries kept;
+    size_t dropped = 0;
+    for (auto& entry : ReadPack(scratch, pack)) {
+        if (entry.first.find(part) != std::string::npos && entry.first.find("garden") == std::string::npos)
+            ++dropped;
+        else
+            kept.push_back(std::move(entry));
+    }
+    EXPECT_GT(dropped, 0u) << "the demo's slot holds a map named after " << part;
+    return WritePack(scratch, kept);
+}
+
 // The fixture plays the demo as its player does (DemoPlayer's clicks, typing and ways through the game).
 struct SaveSlotSafetyFixture : ::testing::Test, TovikTest::DemoPlayer {
     TovikTest::TempDir userData;
@@ -207,6 +223,7 @@ TEST_F(SaveSlotSafetyFixture, ASlotThatDoesNotLoadIsKeptAsideAndAFailedSaveKeeps
     auto badMagic = [&](std::string& map) { map[0] = char(map[0] ^ 0x5A); };
     const std::string slotOfVersion2 = SaveSlotSafetyTest::WithMapChanged(scratch, slot, version2);
     const std::string slotOfBadMagic = SaveSlotSafetyTest::WithMapChanged(scratch, slot, badMagic);
+    const std::string slotWithoutTheShed = SaveSlotSafetyTest::WithoutMaps(scratch, slot, "shed");
 
     struct Case {
         const char* what;
@@ -241,6 +258,11 @@ TEST_F(SaveSlotSafetyFixture, ASlotThatDoesNotLoadIsKeptAsideAndAFailedSaveKeeps
          {"Save_01.zul", "Save_01_bak.zul"},
          false},
         {"the garden cannot be written whole", {}, true, {}, true},
+        {"the slot was written before the game had the shed's maps: they start fresh, the garden resumes",
+         {{"Save_01.zul", slotWithoutTheShed}, {"Save_01_bak.zul", slotWithoutTheShed}},
+         false,
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

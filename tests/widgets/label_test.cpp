@@ -449,7 +449,8 @@ TEST_F(LabelTest, ReflectionAndMapRoundTrip)
 TEST_F(LabelTest, AbsurdSizesGiveEveryLineAFinitePlace)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    const float sizes[] = {2147483647.0f, 1e39f, std::nanf(""), -inf, -2147483648.0f, inf};
+    const float sizes[] = {
+        2147483647.0f, std::numeric_limits<float>::max(), std::nanf(""), -inf, -2147483648.0f, inf};
     auto label = MakeLabel();
     label->SetText("a\nb\nc");
     for (float size : sizes) {
@@ -469,7 +470,7 @@ TEST_F(LabelTest, AbsurdSizesGiveEveryLineAFinitePlace)
         }
     }
     EXPECT_EQ(RoundMetric(std::nanf("")), 0);
-    EXPECT_EQ(RoundMetric(1e39f), int(kLargestMetric));
+    EXPECT_EQ(RoundMetric(std::numeric_limits<float>::max()), int(kLargestMetric));
     EXPECT_EQ(RoundMetric(-inf), -int(kLargestMetric) + 0);
     EXPECT_EQ(RoundMetric(2.5f), 3);
 }

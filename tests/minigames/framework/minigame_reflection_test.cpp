@@ -7,6 +7,7 @@
 #include "hierarchy/clone_as.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
+#include "minigames/framework/minigame_object.h"
 #include "minigames/framework/minigames_library.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"

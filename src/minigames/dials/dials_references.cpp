@@ -1,0 +1,11 @@
+// The reflection template instances of the dials collection: references to the adder's pieces.
+#include "reflection/reference_family.h"
+
+#include "minigames/dials/number_adder.h"
+
+namespace Tovik {
+
+TOVIK_REFERENCE_FAMILY(CAdderElement);
+TOVIK_REFERENCE_VECTOR_FAMILY(CAdderElement);
+
+} // namespace Tovik

@@ -1,0 +1,22 @@
+// The dials collection's class list: one line a class.
+#include "minigames/dials/register_dials.h"
+
+#include "minigames/dials/number_adder.h"
+
+namespace Tovik {
+
+std::span<const MinigameClassGetter> DialsClasses()
+{
+    static const MinigameClassGetter classes[] = {
+        &CAdderElement::GetStaticClass,
+        &CAdderConnector::GetStaticClass,
+    };
+    return classes;
+}
+
+void RegisterDialsClasses()
+{
+    TouchMinigameClassList(DialsClasses());
+}
+
+} // namespace Tovik
