@@ -5,6 +5,7 @@
 
 #include "game/board_kit/board_random.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "scenario/scenario.h"
