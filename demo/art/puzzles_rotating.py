@@ -662,3 +662,6 @@ def draw_pictures(write_png, mix):
     write_png("rot_gear.png", 160, 160, gear)
     write_png("rot_handle.png", 56, 56, handle)
     write_png("rot_goal.png", 80, 80, goal)
+    # The labyrinth's path points show as small white markers where the map is opened for editing (as the
+    # resource check opens it): the marker's texture ships with the pictures.
+    write_png("_whitetex.png", 4, 4, lambda x, y: (255, 255, 255, 255))
