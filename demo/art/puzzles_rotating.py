@@ -31,6 +31,7 @@ GAMES = [
     {"name": "CheckConditions", "title": "PUZZLE_CHECK_CONDITIONS", "help": "PUZZLE_CHECK_CONDITIONS_HELP"},
     {"name": "LinkedButtons", "title": "PUZZLE_LINKED_BUTTONS", "help": "PUZZLE_LINKED_BUTTONS_HELP"},
     {"name": "RotateTwoParts", "title": "PUZZLE_ROTATE_TWO_PARTS", "help": "PUZZLE_ROTATE_TWO_PARTS_HELP"},
+    {"name": "ScrollableParts", "title": "PUZZLE_SCROLLABLE_PARTS", "help": "PUZZLE_SCROLLABLE_PARTS_HELP"},
 ]
 for i, g in enumerate(GAMES):
     g["holder"] = K(i, 1)
@@ -264,7 +265,31 @@ def two_parts_board(obj, panel, gi, game, rng):
                body + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
 
 
-BOARDS = [fields_board, conditions_board, linked_board, two_parts_board]
+STRIP_W, STRIP_H = 128, 384
+
+
+def scrollable_board(obj, panel, gi, game, rng):
+    """A picture of the lighthouse cut into three upright strips, each scrolled by dragging it (wrapping
+    round); dragging the left strip scrolls the middle one as far. The game finishes once every strip shows
+    its part of the picture. Each strip starts scrolled away by a distance chosen on the seed (the left
+    strip put right first, then the middle, then the right one solve it)."""
+    k = lambda n: K(gi, n)
+    body = panel("Frame", k(10), 512 - 3 * STRIP_W // 2 - 12, 192 - 12, 3 * STRIP_W + 24, STRIP_H + 24,
+                 "rot_strip_frame.png", [("No Input", 1)])
+    for i in range(3):
+        start = rng.randrange(60, STRIP_H - 60)
+        body += obj("Strip%d" % (i + 1), "CScrollablePart", k(20 + i),
+                    [("Position", "%d:%d" % (512 - 3 * STRIP_W // 2 + i * STRIP_W, 192)), ("Width", STRIP_W),
+                     ("Height", STRIP_H), ("Texture Name", "rot_strip_%d.png" % (i + 1)), ("Alpha Blend Mode", 1),
+                     ("Visible part height", STRIP_H), ("Total height", STRIP_H), ("Start offset", start),
+                     ("End offset", 0)])
+    return obj(game["name"], "CMatchScrollablePartsMinigame", game["game"],
+               game_props(game, [("Texture Name", "rot_table.png"), ("Game description", "0;1;1"),
+                                 ("Scroll offset tolerance", 10)]),
+               body + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
+
+
+BOARDS = [fields_board, conditions_board, linked_board, two_parts_board, scrollable_board]
 
 
 def back_to_the_page(obj, gi):
@@ -291,7 +316,8 @@ def write_map(obj, key, label, panel, write_map_file, fade_curtain, page_node):
      holder, hidden until the page's switcher shows it and starts its game on the way in: the drums of
      pictures turned by their lock buttons and checked by the check button (rotating fields), the levers set
      as the card shows (check conditions), the nine linked lamps (toggled linked buttons) and the yellow and
-     blue arrows turned upright side by side (rotate two parts). Every board starts from its solved state
+     blue arrows turned upright side by side (rotate two parts), the lighthouse picture's strips
+     scrolled into place (match scrollable parts). Every board starts from its solved state
      shuffled by legal moves on a fixed seed. A game once finished (solved or skipped), and the arrow in the
      bottom left corner at any time, lead back to the page.
      Written by demo/art/make_puzzles.py.""", body)
@@ -450,6 +476,44 @@ def choose_button(colours):
     return pixel
 
 
+def lighthouse(x, y):
+    """The whole picture of the strips (three strips wide): a white and red tower with its lit lantern on
+    a rock under a night sky, the sea below."""
+    if y > 300:
+        return mix3((30, 60, 110, 255), (10, 24, 50, 255), (y - 300) / 84.0) if (x + 3 * y) % 23 else (80, 120, 170, 255)
+    if disc(x, y, 192, 330, 150) < 0 and y > 262:
+        return (70, 62, 56, 255)
+    half = 24 + (262 - y) * 0.08
+    if 100 <= y <= 262 and abs(x - 192) < half:
+        return (200, 50, 40, 255) if (y // 32) % 2 else (236, 230, 216, 255)
+    if 64 <= y < 100 and abs(x - 192) < 30:
+        return (255, 230, 120, 255) if abs(x - 192) < 24 and y > 70 else RIM
+    if 40 <= y < 64 and abs(x - 192) < 36 - (64 - y):
+        return (40, 30, 24, 255)
+    beam = abs((y - 82) - 0.25 * (x - 192)) < 10 + abs(x - 192) * 0.1 and x > 222
+    if beam:
+        return (250, 236, 170, 255)
+    if disc(x, y, 300, 40, 18) < 0 and disc(x, y, 310, 34, 16) > 0:
+        return (240, 220, 150, 255)
+    return mix3((14, 20, 50, 255), (40, 50, 90, 255), y / 300.0)
+
+
+def strip(i):
+    def pixel(x, y):
+        # A thin dark seam down each side of the strip.
+        if x < 2 or x > STRIP_W - 3:
+            return RIM
+        return lighthouse(x + i * STRIP_W, y)
+    return pixel
+
+
+def strip_frame(x, y):
+    w, h = 3 * STRIP_W + 24, STRIP_H + 24
+    if x < 12 or y < 12 or x >= w - 12 or y >= h - 12:
+        return RIM if x < 2 or y < 2 or x >= w - 2 or y >= h - 2 else (170, 130, 60, 255)
+    return (20, 16, 12, 255)
+
+
 YELLOW = (240, 200, 50, 255)
 BLUE = (60, 110, 220, 255)
 
@@ -473,3 +537,6 @@ def draw_pictures(write_png, mix):
     write_png("rot_choose_yellow.png", 144, 56, choose_button([YELLOW]))
     write_png("rot_choose_blue.png", 144, 56, choose_button([BLUE]))
     write_png("rot_choose_both.png", 144, 56, choose_button([YELLOW, BLUE]))
+    for i in range(3):
+        write_png("rot_strip_%d.png" % (i + 1), STRIP_W, STRIP_H, strip(i))
+    write_png("rot_strip_frame.png", 3 * STRIP_W + 24, STRIP_H + 24, strip_frame)

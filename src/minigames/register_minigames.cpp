@@ -4,6 +4,7 @@
 #include "minigames/dials/register_dials.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
+#include "minigames/locks/register_locks.h"
 #include "minigames/match_many/register_match_many.h"
 #include "minigames/memory/register_memory.h"
 #include "minigames/rotating/register_rotating.h"
@@ -18,6 +19,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"match_many", &MatchManyClasses, &RegisterMatchManyClasses},
         {"rotating", &RotatingClasses, &RegisterRotatingClasses},
         {"tokens", &TokensClasses, &RegisterTokensClasses},
+        {"locks", &LocksClasses, &RegisterLocksClasses},
         {"memory", &MemoryClasses, &RegisterMemoryClasses},
         {"dials", &DialsClasses, &RegisterDialsClasses},
     };

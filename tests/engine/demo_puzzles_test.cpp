@@ -8,12 +8,14 @@
 #include "game/hud/hint_search.h"
 #include "game/hud/hud.h"
 #include "hierarchy/hierarchy_services.h"
+#include "minigames/rotating/match_scrollable_parts_minigame.h"
 #include "minigames/rotating/rotate_two_parts_minigame.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
 #include "minigames/rotating/toggle_linked_buttons_minigame.h"
 #include "widgets/toggle_button.h"
 
 #include <functional>
+#include <iterator>
 
 using namespace Tovik;
 
@@ -23,7 +25,9 @@ namespace {
 constexpr int kRowX = 72 + 210;
 constexpr int kFirstRowY = 150 + 48 + 26;
 constexpr int kRowStep = 60;
-const char* const kGames[] = {"RotatingFields", "CheckConditions", "LinkedButtons", "RotateTwoParts"};
+const char* const kGames[] = {"RotatingFields", "CheckConditions", "LinkedButtons", "RotateTwoParts",
+                              "ScrollableParts"};
+constexpr int kGameCount = int(std::size(kGames));
 
 // Records the minigames' finish reports (the framework marks a finish the skip made), passing every report
 // on to the project's own reporter.
@@ -101,7 +105,7 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
         std::shared_ptr<CLabel> help = hud->m_HelpLabel.Lock();
         ASSERT_TRUE(help);
         EXPECT_EQ(help->GetText(), game->m_HelpText);
-        for (int other = 0; other < 4; ++other)
+        for (int other = 0; other < kGameCount; ++other)
             if (other != index) {
                 EXPECT_FALSE(Game(kGames[other])->IsVisibleInTree()) << kGames[other] << " is put away";
             }
@@ -254,6 +258,32 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
                 EXPECT_EQ(parts[c]->m_CurrentAngle, 0) << side << colours[c];
         }
     }
+    // Strip by strip from the left (the left strip takes the middle one along): each dragged by the way
+    // round that is shorter to its target, again while it is still off by more than the tolerance (a drag's
+    // first movement is dropped); the drag that brings the last within the tolerance glides them all home.
+    void SolveTheStrips()
+    {
+        auto game = InGame<CMatchScrollablePartsMinigame>("ScrollableParts");
+        ASSERT_TRUE(game);
+        for (int i = 1; i <= 3; ++i) {
+            auto part = InGame<CScrollablePart>("ScrollableParts", "Strip" + std::to_string(i));
+            ASSERT_TRUE(part);
+            EXPECT_GT(part->GetOffsetDistance(), int(game->m_ScrollOffsetTolerance)) << "strip " << i;
+            for (int drags = 0; drags < 6 && !part->IsGliding() &&
+                                part->GetOffsetDistance() > int(game->m_ScrollOffsetTolerance);
+                 ++drags) {
+                const int total = part->m_TotalHeight;
+                int delta = ((part->m_EndOffset - part->m_StartOffset) % total + total) % total;
+                if (delta > total / 2)
+                    delta -= total;
+                const vec2 at = part->GetWorldPosition() + vec2{part->GetWidth() / 2, part->GetHeight() / 2};
+                // Dragging up scrolls the strip forwards.
+                Drag(int(at.x), int(at.y), int(at.x), int(at.y) - delta);
+                Play(1.0 / 30);
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
+    }
     void Solve(int index)
     {
         switch (index) {
@@ -263,8 +293,10 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
             return SolveTheLevers();
         case 2:
             return SolveTheLamps();
-        default:
+        case 3:
             return SolveTheTwoSides();
+        default:
+            return SolveTheStrips();
         }
     }
 };
@@ -279,7 +311,7 @@ TEST_F(DemoPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOn
         EXPECT_FALSE(Tick(name)->IsVisibleInTree()) << name << " is not solved yet";
     }
     FinishRecorder recorder;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kGameCount; ++i) {
         SCOPED_TRACE(kGames[i]);
         ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
         ASSERT_NO_FATAL_FAILURE(Solve(i));
@@ -291,7 +323,7 @@ TEST_F(DemoPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOn
         // A finished game leads back to the page by itself.
         ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
         EXPECT_TRUE(Tick(kGames[i])->IsVisibleInTree());
-        for (int j = i + 1; j < 4; ++j)
+        for (int j = i + 1; j < kGameCount; ++j)
             EXPECT_FALSE(Tick(kGames[j])->IsVisibleInTree()) << kGames[j];
     }
 }
@@ -303,7 +335,7 @@ TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
     std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
     ASSERT_TRUE(query);
     FinishRecorder recorder;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kGameCount; ++i) {
         SCOPED_TRACE(kGames[i]);
         ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
         std::shared_ptr<CBaseMinigame> game = Game(kGames[i]);

@@ -23,6 +23,18 @@ using namespace Tovik;
 
 TOVIK_IMPLEMENT_CLASS(CTestMinigame, 0) {}
 
+void CMgSolvedPiece::HandleMouseButtonDown(int32_t key, const vec2* position)
+{
+    CMinigameObject::HandleMouseButtonDown(key, position);
+    if (key == kKeyLeft)
+        m_Solved = !m_Solved;
+}
+
+TOVIK_IMPLEMENT_CLASS(CMgSolvedPiece, 0)
+{
+    bind.Field("Solved", &CMgSolvedPiece::m_Solved);
+}
+
 bool CMgLogAction::Execute()
 {
     EventLog().push_back(GetName());
@@ -68,6 +80,7 @@ bool ClassesReady()
         GameTest::RegisterClassesUpToGame();
         RegisterMinigamesClasses();
         CTestMinigame::GetStaticClass();
+        CMgSolvedPiece::GetStaticClass();
         CMgLogAction::GetStaticClass();
         CMgTriggerProbe::GetStaticClass();
         return InitializeReflection();

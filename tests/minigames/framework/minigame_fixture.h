@@ -5,6 +5,7 @@
 #include "hierarchy/hierarchy.h"
 #include "logic/actions/action_logic.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigame_object.h"
 #include "minigames/framework/minigames_library.h"
 #include "reflection/delegate.h"
 
@@ -37,6 +38,17 @@ public:
     }
 
     int inits = 0, starts = 0, solves = 0, resets = 0, releases = 0;
+};
+
+// A piece that judges itself: a left press turns its "Solved" over; the connector hooks answer and set it.
+class CMgSolvedPiece : public Tovik::CMinigameObject {
+    TOVIK_CLASS(CMgSolvedPiece, Tovik::CMinigameObject)
+public:
+    void HandleMouseButtonDown(int32_t key, const Tovik::vec2* position) override;
+    bool IsInSolvedState() const override { return m_Solved; }
+    void SetSolvedState() override { m_Solved = true; }
+
+    bool m_Solved = false;
 };
 
 // Appends its name to the event log when it runs.

@@ -1,0 +1,45 @@
+// The check solution minigame: the per-frame test of its connectors, the skip, and its binding block.
+#include "minigames/locks/check_solution_minigame.h"
+
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+
+namespace Tovik {
+
+CCheckSolutionMinigame::CCheckSolutionMinigame() = default;
+CCheckSolutionMinigame::~CCheckSolutionMinigame() = default;
+
+bool CCheckSolutionMinigame::AllConnectorsSolved()
+{
+    // A dangling reference neither blocks nor counts.
+    for (reference_ptr<CMinigameObject>& entry : m_Connectors)
+        if (std::shared_ptr<CMinigameObject> piece = entry.Lock(); piece && !piece->IsInSolvedState())
+            return false;
+    return true;
+}
+
+void CCheckSolutionMinigame::Update(float dt)
+{
+    CBaseMinigame::Update(dt);
+    if (IsFinished())
+        return;
+    // FinishGame acts only on an active game, so nothing finishes before the start.
+    if (AllConnectorsSolved())
+        FinishGame();
+}
+
+void CCheckSolutionMinigame::SolveOnSkip()
+{
+    for (reference_ptr<CMinigameObject>& entry : m_Connectors)
+        if (std::shared_ptr<CMinigameObject> piece = entry.Lock())
+            piece->SetSolvedState();
+    // A piece that cannot put itself into its solved state must not keep a skipped game open.
+    FinishGame();
+}
+
+TOVIK_IMPLEMENT_CLASS(CCheckSolutionMinigame, 0)
+{
+    bind.Field("Connectors", &CCheckSolutionMinigame::m_Connectors);
+}
+
+} // namespace Tovik

@@ -1,0 +1,21 @@
+// The locks collection's class list: one line a class.
+#include "minigames/locks/register_locks.h"
+
+#include "minigames/locks/check_solution_minigame.h"
+
+namespace Tovik {
+
+std::span<const MinigameClassGetter> LocksClasses()
+{
+    static const MinigameClassGetter classes[] = {
+        &CCheckSolutionMinigame::GetStaticClass,
+    };
+    return classes;
+}
+
+void RegisterLocksClasses()
+{
+    TouchMinigameClassList(LocksClasses());
+}
+
+} // namespace Tovik
