@@ -5,6 +5,7 @@
 #include "minigames/tokens/linked_sliders_minigame.h"
 #include "minigames/tokens/magic_square_minigame.h"
 #include "minigames/tokens/move_tokens_minigame.h"
+#include "minigames/tokens/shapes_fit_minigame.h"
 
 namespace Tovik {
 
@@ -19,6 +20,7 @@ std::span<const MinigameClassGetter> TokensClasses()
         &CLetterItemBox::GetStaticClass,
         &CLetterItem::GetStaticClass,
         &CLettersMinigame::GetStaticClass,
+        &CShapesFitMinigame::GetStaticClass,
         &CMagicSquareMGElement::GetStaticClass,
         &CMagicSquareMinigame::GetStaticClass,
     };
