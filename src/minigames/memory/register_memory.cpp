@@ -4,16 +4,22 @@
 #include "minigames/memory/collect_money_minigame.h"
 #include "minigames/memory/match_minigame.h"
 #include "minigames/memory/memo_minigame.h"
+#include "minigames/memory/sequence_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> MemoryClasses()
 {
+    // One line a class.
+    // clang-format off
     static const MinigameClassGetter classes[] = {
+        &CSequenceList::GetStaticClass,
+        &CSequenceMinigame::GetStaticClass,
         &CMemoMinigame::GetStaticClass,
         &CCollectMoneyMinigame::GetStaticClass,
         &CMatchMinigame::GetStaticClass,
     };
+    // clang-format on
     return classes;
 }
 
