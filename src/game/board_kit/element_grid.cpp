@@ -55,7 +55,7 @@ int FirstWithin(const std::vector<float>& list, float value, float tolerance)
 } // namespace ElementGrid
 
 void BuildElementGrid(CElementGrid& grid, const std::shared_ptr<CHierarchyObject2D>& root,
-                      const std::string& className, float tolerance)
+                      const std::string& className, float tolerance, bool rowsLikeColumns)
 {
     using namespace ElementGrid;
     if (!root)
@@ -89,9 +89,10 @@ void BuildElementGrid(CElementGrid& grid, const std::shared_ptr<CHierarchyObject
     std::sort(rows.begin(), rows.end());
     const float minX = SmallestSpacing(columns);
     const float minY = SmallestSpacing(rows);
-    // Columns take a filler a little before two spacings, rows a little after (as the boards were laid).
+    // Columns take a filler a little before two spacings, rows a little after (as the boards were laid),
+    // or a little before as well when asked.
     AddFillers(columns, minX, 2.0f * minX - 2.0f * tolerance);
-    AddFillers(rows, minY, 2.0f * minY + 2.0f * tolerance);
+    AddFillers(rows, minY, 2.0f * minY + (rowsLikeColumns ? -2.0f : 2.0f) * tolerance);
     grid.Reset(rows.size(), columns.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
         const int column = FirstWithin(columns, places[i].x, tolerance);

@@ -1,6 +1,7 @@
 // The locks collection's class list: one line a class.
 #include "minigames/locks/register_locks.h"
 
+#include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
 
 namespace Tovik {
@@ -8,6 +9,7 @@ namespace Tovik {
 std::span<const MinigameClassGetter> LocksClasses()
 {
     static const MinigameClassGetter classes[] = {
+        &CButtonsMinigame::GetStaticClass,
         &CCheckSolutionMinigame::GetStaticClass,
     };
     return classes;
