@@ -1,6 +1,7 @@
 // The dials collection's class list: one line a class.
 #include "minigames/dials/register_dials.h"
 
+#include "minigames/dials/dial_safe_lock.h"
 #include "minigames/dials/number_adder.h"
 
 namespace Tovik {
@@ -10,6 +11,7 @@ std::span<const MinigameClassGetter> DialsClasses()
     static const MinigameClassGetter classes[] = {
         &CAdderElement::GetStaticClass,
         &CAdderConnector::GetStaticClass,
+        &CNewSafeLockMinigame::GetStaticClass,
     };
     return classes;
 }
