@@ -6,6 +6,7 @@
 #include "minigames/tokens/magic_square_minigame.h"
 #include "minigames/tokens/move_tokens_minigame.h"
 #include "minigames/tokens/shapes_fit_minigame.h"
+#include "minigames/tokens/visit_once_minigame.h"
 
 namespace Tovik {
 
@@ -21,6 +22,9 @@ std::span<const MinigameClassGetter> TokensClasses()
         &CLetterItem::GetStaticClass,
         &CLettersMinigame::GetStaticClass,
         &CShapesFitMinigame::GetStaticClass,
+        &CVisitOnceMGSlot::GetStaticClass,
+        &CVisitOnceMGToken::GetStaticClass,
+        &CVisitOnceMinigame::GetStaticClass,
         &CMagicSquareMGElement::GetStaticClass,
         &CMagicSquareMinigame::GetStaticClass,
     };

@@ -8,6 +8,7 @@
 #include "minigames/tokens/magic_square_minigame.h"
 #include "minigames/tokens/move_tokens_minigame.h"
 #include "minigames/tokens/shapes_fit_minigame.h"
+#include "minigames/tokens/visit_once_minigame.h"
 
 namespace Tovik {
 
@@ -21,5 +22,8 @@ TOVIK_REFERENCE_VECTOR_FAMILY(CMagicSquareMGElement);
 TOVIK_REFERENCE_VECTOR_FAMILY(CCustomAction);
 TOVIK_REFERENCE_FAMILY(CMinigameObject);
 TOVIK_REFERENCE_VECTOR_FAMILY(CMinigameObject);
+TOVIK_REFERENCE_FAMILY(CVisitOnceMGSlot);
+TOVIK_REFERENCE_VECTOR_FAMILY(CVisitOnceMGSlot);
+TOVIK_REFERENCE_FAMILY(CVisitOnceMGToken);
 
 } // namespace Tovik
