@@ -4,6 +4,7 @@
 #include "minigames/tokens/visit_once_minigame.h"
 
 #include "core/string_utils.h"
+#include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
@@ -113,12 +114,37 @@ void CVisitOnceMGSlot::SetVisited(bool visited)
     if (visited && m_Visited)
         return;
     m_Visited = visited;
-    if (!visited)
+    if (!visited) {
+        HideVisitedOverlay();
         return;
+    }
+    ShowVisitedOverlay();
     if (std::shared_ptr<CVisitOnceMinigame> game = GetMinigame()) {
         game->CheckFinalSlotActivation();
         game->CheckWin();
     }
+}
+
+void CVisitOnceMGSlot::ShowVisitedOverlay()
+{
+    m_overlayShown = true;
+    if (!m_overlay)
+        m_overlay = CreateGfxImage();
+    if (!m_overlay)
+        return;
+    m_overlay->SetSize(GetWidth(), GetHeight());
+    m_overlay->SetTextureName(m_VisitedTexture);
+    m_overlay->SetBlendMode(m_VisitedTextureMode);
+    m_overlay->SetColor(GetEffectiveColor());
+    m_overlay->SetOrder(GetDrawOrder() + 1);
+    m_overlay->SetVisible(true);
+}
+
+void CVisitOnceMGSlot::HideVisitedOverlay()
+{
+    m_overlayShown = false;
+    if (m_overlay)
+        m_overlay->SetVisible(false);
 }
 
 void CVisitOnceMGSlot::NotifyTokenMoved()
@@ -431,8 +457,10 @@ void CVisitOnceMinigame::OnGameStarted()
     std::shared_ptr<CVisitOnceMGToken> token = m_Token.Lock();
     if (!GetFirstTimeStarted() && token && token->GetCurrentSlot())
         return;
-    for (const std::shared_ptr<CVisitOnceMGSlot>& slot : slots)
+    for (const std::shared_ptr<CVisitOnceMGSlot>& slot : slots) {
         slot->m_Visited = false;
+        slot->HideVisitedOverlay();
+    }
     if (m_FinalSlotStartsInactive && !slots.empty())
         slots.back()->m_Inactive = true;
     PlaceTokenOnStart();
@@ -452,6 +480,9 @@ void CVisitOnceMinigame::PostLoad()
                 slot->m_VisitedTexture = m_VisitedSlotTexture;
                 slot->m_VisitedTextureMode = m_VisitedTextureMode;
                 slot->SetMinigame(self);
+                // A game loaded in progress shows its visited slots again.
+                if (slot->m_Visited)
+                    slot->ShowVisitedOverlay();
             }
         }
         for (reference_ptr<CPanel>* reference : {&m_VisitedPathTemplate, &m_BlockedPathTemplate})

@@ -19,6 +19,7 @@ namespace Tovik {
 
 class CVisitOnceMinigame;
 class CVisitOnceMGToken;
+class IGfxImage2D;
 
 // The longest "Graph Connections" text read.
 constexpr size_t kMaxVisitOnceGraphBytes = 64 * 1024;
@@ -43,6 +44,10 @@ public:
     void HandleMouseClick(int32_t kind, const vec2* position) override;
 
     void SetVisited(bool visited);
+    // The visited overlay: "Visited Texture" drawn over the slot's own image.
+    void ShowVisitedOverlay();
+    void HideVisitedOverlay();
+    bool IsVisitedOverlayShown() const { return m_overlayShown; }
     void NotifyTokenMoved();
     void NotifyTokenPlaced();
     bool IsLinkedTo(const std::shared_ptr<CVisitOnceMGSlot>& slot);
@@ -58,6 +63,8 @@ public:
 
 private:
     std::weak_ptr<CVisitOnceMinigame> m_minigame;
+    std::shared_ptr<IGfxImage2D> m_overlay;
+    bool m_overlayShown = false;
 };
 
 class CVisitOnceMGToken : public CPanel {

@@ -209,6 +209,8 @@ TEST_F(VisitOnceTest, APauseAndASaveInTheMiddleKeepTheWalk)
     EXPECT_EQ(game->m_Paths.size(), 3u); // no second set of paths
     ExpectBoardSurvivesSaveAndLoad([this] { return Board() + " " + std::to_string(game->m_Paths.size()); },
                                    [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    EXPECT_TRUE(slots[1]->IsVisitedOverlayShown()); // the loaded walk shows its visited slots
+    EXPECT_FALSE(slots[2]->IsVisitedOverlayShown());
     TapSlot(2);
     TapSlot(3);
     EXPECT_TRUE(game->IsFinished());
