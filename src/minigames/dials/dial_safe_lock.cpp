@@ -245,6 +245,8 @@ void CNewSafeLockMinigame::ForceSolve()
 {
     m_EnteredLength = 0;
     m_SequenceCorrupted = false;
+    // The distances are counted from a dial at 0, so that the solve enters every step as correct.
+    m_LastSymbol = 0;
     for (const std::string& solution : m_Solutions)
         if (solution.size() == 2)
             SetSymbol(SymbolDigit(solution), solution[0] == 'L' ? kLeft : kRight);

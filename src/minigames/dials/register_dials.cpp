@@ -3,6 +3,7 @@
 
 #include "minigames/dials/dial_safe_lock.h"
 #include "minigames/dials/number_adder.h"
+#include "minigames/dials/safe_lock.h"
 
 namespace Tovik {
 
@@ -12,6 +13,7 @@ std::span<const MinigameClassGetter> DialsClasses()
         &CAdderElement::GetStaticClass,
         &CAdderConnector::GetStaticClass,
         &CNewSafeLockMinigame::GetStaticClass,
+        &CSafeLock::GetStaticClass,
     };
     return classes;
 }

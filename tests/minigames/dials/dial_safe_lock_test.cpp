@@ -217,6 +217,9 @@ TEST_F(DialSafeLockTest, ASkipFinishesAndForceSolveEntersTheCombination)
     EXPECT_EQ(Board(), "3/5/5 L3 R7 L2 R0 L5");
     EXPECT_TRUE(dial->IsSolved());
     EXPECT_EQ(Raised("OnSequenceCompleted"), 1);
+    // The solve counts from 0, not from the digit last entered: every step is a correct one.
+    EXPECT_EQ(Raised("OnCorrectSymbolSet"), 6);
+    EXPECT_EQ(Raised("OnIncorrectSymbolSet"), 0);
 }
 
 TEST_F(DialSafeLockTest, APausedGameStillTurnsTheDialWhichOnlyReports)

@@ -52,8 +52,8 @@ std::string KitMap()
                           Object("Probe", "CMgTriggerProbe", KitGuid(21), "")));
 }
 
-const vec2 kTarget{300.0f, 400.0f};
-const vec2 kNowhere{700.0f, 500.0f};
+const vec2 kKitTarget{300.0f, 400.0f};
+const vec2 kKitNowhere{700.0f, 500.0f};
 
 } // namespace
 
@@ -95,12 +95,12 @@ TEST_F(MinigameKitTest, GesturesAtThePiecesScreenPositionsReachThemThroughTheInp
     EXPECT_EQ(tapped, std::vector<std::string>{"tapped Tap"});
     EXPECT_EQ(pointer, tapAt);
 
-    Drag(Piece("Drag"), kTarget);
-    EXPECT_EQ(ScreenPositionOf(Piece("Drag")), kTarget);
+    Drag(Piece("Drag"), kKitTarget);
+    EXPECT_EQ(ScreenPositionOf(Piece("Drag")), kKitTarget);
     EXPECT_EQ(Piece("Drag")->GetDropTarget(), map->FindObjectByPath("Board.Target"));
 
-    Grab(Piece("Grab"), kNowhere);
-    EXPECT_EQ(ScreenPositionOf(Piece("Grab")), kNowhere);
+    Grab(Piece("Grab"), kKitNowhere);
+    EXPECT_EQ(ScreenPositionOf(Piece("Grab")), kKitNowhere);
     EXPECT_FALSE(game->HasGrabCursor());
 }
 
@@ -146,7 +146,7 @@ TEST_F(MinigameKitTest, TheSkipCheckRaisesTheEventsAndAsksTheBoard)
 
 TEST_F(MinigameKitTest, ADraggedPieceKeepsItsPlaceThroughASaveAndLoadInBothForms)
 {
-    Drag(Piece("Drag"), kTarget);
+    Drag(Piece("Drag"), kKitTarget);
     std::vector<SaveForm> reopened;
     ExpectBoardSurvivesSaveAndLoad(
         [this] {

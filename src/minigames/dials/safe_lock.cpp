@@ -1,0 +1,179 @@
+// The safe lock: the press, the one-way turn position by position, the symbol each release enters and how
+// it is judged, the reset, and the binding block.
+#include "minigames/dials/safe_lock.h"
+
+#include "core/zull.h"
+#include "input/input_service.h"
+#include "logic/logic_binding.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+
+#include <cmath>
+
+namespace Tovik {
+
+namespace SafeLock {
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTurn = 2.0f * kPi;
+const float kPositionAngle = kTurn / float(CSafeLock::kPositions);
+constexpr uint32_t kLeftMouseKey = 1;
+
+std::shared_ptr<IInput> Input()
+{
+    IZull* engine = TovikMinigamesObjectsLibrary::GetCore();
+    return engine ? engine->GetInput() : nullptr;
+}
+
+vec2 UnitFrom(const vec2& c, const vec2& p)
+{
+    const float dx = p.x - c.x, dy = p.y - c.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    return length > 0.0f ? vec2{dx / length, dy / length} : vec2{0.0f, 0.0f};
+}
+
+} // namespace SafeLock
+
+CSafeLock::CSafeLock() = default;
+CSafeLock::~CSafeLock() = default;
+
+void CSafeLock::HandleMouseButtonDown(int32_t key, const vec2* position)
+{
+    CMinigameObject::HandleMouseButtonDown(key, position);
+    if (key != kKeyLeft)
+        return;
+    m_pressed = true;
+    if (std::shared_ptr<IInput> input = SafeLock::Input())
+        m_lastPointer = input->GetPointerPosition();
+}
+
+void CSafeLock::Update(float dt)
+{
+    CMinigameObject::Update(dt);
+    std::shared_ptr<IInput> input = SafeLock::Input();
+    if (!input)
+        return;
+    if (input->WasKeyReleased(SafeLock::kLeftMouseKey) && m_pressed) {
+        m_pressed = false;
+        m_angle = GetRotation();
+        if (m_direction == 0)
+            m_direction = kLeft;
+        SetSymbol(kPositions - m_position, m_direction);
+        return;
+    }
+    if (!m_pressed)
+        return;
+    const vec2 pointer = input->GetPointerPosition();
+    const vec2 c = GetWorldPosition();
+    const vec2 from = SafeLock::UnitFrom(c, m_lastPointer), to = SafeLock::UnitFrom(c, pointer);
+    m_lastPointer = pointer;
+    const float b = std::atan2(from.x, from.y) - std::atan2(to.x, to.y);
+    if (m_direction == 0) {
+        if (b < 0.0f)
+            m_direction = kLeft;
+        else if (b > 0.0f)
+            m_direction = kRight;
+    }
+    if ((b < 0.0f && m_direction == kLeft) || (b > 0.0f && m_direction == kRight)) {
+        m_angle += b;
+        SnapToPosition();
+    }
+}
+
+void CSafeLock::SnapToPosition()
+{
+    while (m_angle > SafeLock::kTurn)
+        m_angle -= SafeLock::kTurn;
+    while (m_angle < 0.0f)
+        m_angle += SafeLock::kTurn;
+    int chosen = 0;
+    float best = 5.0f;
+    for (int i = 0; i < kPositions; ++i) {
+        const float distance = std::fabs(m_angle - float(i) * SafeLock::kPositionAngle);
+        if (distance < best) {
+            best = distance;
+            chosen = i;
+        }
+    }
+    SetRotation(float(chosen) * SafeLock::kPositionAngle);
+    if (chosen != m_position && !m_StepSound.empty())
+        PlaySound(m_StepSound);
+    m_position = chosen;
+}
+
+void CSafeLock::SetSymbol(int digit, int direction)
+{
+    if (digit == kPositions)
+        digit = 0;
+    if (m_entered < 0 || m_entered >= kSteps)
+        return;
+    const std::string symbol = (direction == kLeft ? "L" : "R") + std::to_string(digit);
+    if (std::shared_ptr<CLabel> label = m_Labels[size_t(m_entered)].Lock())
+        label->SetTextKey(symbol);
+    // "ANY" (0) accepts either direction for the first symbol.
+    if (m_entered == 0 && m_FirstRotation != kAny && direction != m_FirstRotation) {
+        m_corrupted = true;
+        FireEvent("OnSequenceCorrupted");
+    }
+    if (m_corrupted) {
+        FireEvent("OnIncorrectSymbolSet");
+    } else {
+        if (digit != m_Solutions[size_t(m_entered)]) {
+            m_corrupted = true;
+            FireEvent("OnSequenceCorrupted");
+        }
+        FireEvent(m_corrupted ? "OnIncorrectSymbolSet" : "OnCorrectSymbolSet");
+    }
+    ++m_entered;
+    if (m_entered == kSteps && !m_corrupted)
+        FireEvent("OnSequenceCompleted");
+    m_direction = direction == kLeft ? kRight : kLeft;
+}
+
+void CSafeLock::PostLoad()
+{
+    CMinigameObject::PostLoad();
+    m_angle = GetRotation();
+}
+
+void CSafeLock::Reset()
+{
+    m_direction = 0;
+    SetRotation(0.0f);
+    m_angle = 0.0f;
+    m_position = 0;
+    m_entered = 0;
+    for (reference_ptr<CLabel>& entry : m_Labels)
+        if (std::shared_ptr<CLabel> label = entry.Lock())
+            label->SetTextKey(std::string());
+    m_corrupted = false;
+}
+
+// ---- bindings -----------------------------------------------------------------------------------------
+
+namespace SafeLock {
+
+template <class E, size_t N>
+void BindArray(ClassBinder<CSafeLock>& bind, std::array<E, N> CSafeLock::*member, const std::string& stem)
+{
+    const int base = BindDetail::MemberOffset<CSafeLock>(member);
+    for (size_t i = 0; i < N; ++i)
+        bind.Add(MakeSimpleField(static_cast<const E*>(nullptr), std::string(), stem + std::to_string(i + 1),
+                                 base + int(i * sizeof(E)), 0));
+}
+
+} // namespace SafeLock
+
+TOVIK_IMPLEMENT_CLASS(CSafeLock, 0)
+{
+    SafeLock::BindArray(bind, &CSafeLock::m_Labels, "Label");
+    SafeLock::BindArray(bind, &CSafeLock::m_Solutions, "Solution");
+    bind.Field("Step sound", &CSafeLock::m_StepSound);
+    bind.Field("FirstRotation", &CSafeLock::m_FirstRotation, FIELD_EDITOR_40);
+    bind.Function(MakeFunctionDef("Reset", &CSafeLock::Reset));
+    for (const char* event :
+         {"OnCorrectSymbolSet", "OnIncorrectSymbolSet", "OnSequenceCompleted", "OnSequenceCorrupted"})
+        ActionList(bind, event);
+}
+
+} // namespace Tovik
