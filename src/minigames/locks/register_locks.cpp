@@ -3,6 +3,7 @@
 
 #include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
+#include "minigames/locks/dice_minigame.h"
 
 namespace Tovik {
 
@@ -10,6 +11,9 @@ std::span<const MinigameClassGetter> LocksClasses()
 {
     static const MinigameClassGetter classes[] = {
         &CButtonsMinigame::GetStaticClass,
+        &CDiceObject::GetStaticClass,
+        &CDiceLink::GetStaticClass,
+        &CDiceMinigame::GetStaticClass,
         &CCheckSolutionMinigame::GetStaticClass,
     };
     return classes;
