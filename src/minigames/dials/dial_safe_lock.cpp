@@ -5,6 +5,7 @@
 
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
+#include "minigames/framework/field_arrays.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -405,31 +406,16 @@ void CNewSafeLockMinigame::HandleMouseClick(int32_t kind, const vec2* position)
 
 // ---- bindings -----------------------------------------------------------------------------------------
 
-namespace DialSafeLock {
-
-template <class E, size_t N>
-void BindArray(ClassBinder<CNewSafeLockMinigame>& bind, std::array<E, N> CNewSafeLockMinigame::*member,
-               const std::string& prefix, const std::string& stem, int first, uint32_t flags)
-{
-    const int base = BindDetail::MemberOffset<CNewSafeLockMinigame>(member);
-    for (size_t i = 0; i < N; ++i)
-        bind.Add(MakeSimpleField(static_cast<const E*>(nullptr), prefix,
-                                 stem + std::to_string(first + int(i)), base + int(i * sizeof(E)), 0),
-                 flags);
-}
-
-} // namespace DialSafeLock
-
 TOVIK_IMPLEMENT_CLASS(CNewSafeLockMinigame, 0)
 {
-    DialSafeLock::BindArray(bind, &CNewSafeLockMinigame::m_Labels, "", "Label", 1, 0);
-    DialSafeLock::BindArray(bind, &CNewSafeLockMinigame::m_Solutions, "", "Solution", 1, 0);
-    DialSafeLock::BindArray(bind, &CNewSafeLockMinigame::m_LeftTexts, "Left Texts", "Text", 1, FIELD_TEXT);
-    DialSafeLock::BindArray(bind, &CNewSafeLockMinigame::m_RightTexts, "Right Texts", "Text", 1, FIELD_TEXT);
+    BindFieldArray(bind, &CNewSafeLockMinigame::m_Labels, "", "Label", 1, 0);
+    BindFieldArray(bind, &CNewSafeLockMinigame::m_Solutions, "", "Solution", 1, 0);
+    BindFieldArray(bind, &CNewSafeLockMinigame::m_LeftTexts, "Left Texts", "Text", 1, FIELD_TEXT);
+    BindFieldArray(bind, &CNewSafeLockMinigame::m_RightTexts, "Right Texts", "Text", 1, FIELD_TEXT);
     bind.Field("Step sound", &CNewSafeLockMinigame::m_StepSound, FIELD_FILE_NAME);
     bind.Field("Reset sound", &CNewSafeLockMinigame::m_ResetSound, FIELD_FILE_NAME);
     bind.Field("Is locked", &CNewSafeLockMinigame::m_IsLocked, FIELD_EDITOR_1);
-    DialSafeLock::BindArray(bind, &CNewSafeLockMinigame::m_Distances, "", "Solution2_", 0, FIELD_EDITOR_1);
+    BindFieldArray(bind, &CNewSafeLockMinigame::m_Distances, "", "Solution2_", 0, FIELD_EDITOR_1);
     bind.Field("LastSymbol", &CNewSafeLockMinigame::m_LastSymbol, FIELD_EDITOR_1);
     bind.Function(MakeFunctionDef("Reset", &CNewSafeLockMinigame::Reset));
     bind.Function(MakeFunctionDef("ForceSolve", &CNewSafeLockMinigame::ForceSolve));

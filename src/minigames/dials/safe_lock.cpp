@@ -5,6 +5,7 @@
 #include "core/zull.h"
 #include "input/input_service.h"
 #include "logic/logic_binding.h"
+#include "minigames/framework/field_arrays.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 
@@ -151,23 +152,10 @@ void CSafeLock::Reset()
 
 // ---- bindings -----------------------------------------------------------------------------------------
 
-namespace SafeLock {
-
-template <class E, size_t N>
-void BindArray(ClassBinder<CSafeLock>& bind, std::array<E, N> CSafeLock::*member, const std::string& stem)
-{
-    const int base = BindDetail::MemberOffset<CSafeLock>(member);
-    for (size_t i = 0; i < N; ++i)
-        bind.Add(MakeSimpleField(static_cast<const E*>(nullptr), std::string(), stem + std::to_string(i + 1),
-                                 base + int(i * sizeof(E)), 0));
-}
-
-} // namespace SafeLock
-
 TOVIK_IMPLEMENT_CLASS(CSafeLock, 0)
 {
-    SafeLock::BindArray(bind, &CSafeLock::m_Labels, "Label");
-    SafeLock::BindArray(bind, &CSafeLock::m_Solutions, "Solution");
+    BindFieldArray(bind, &CSafeLock::m_Labels, "", "Label");
+    BindFieldArray(bind, &CSafeLock::m_Solutions, "", "Solution");
     bind.Field("Step sound", &CSafeLock::m_StepSound);
     bind.Field("FirstRotation", &CSafeLock::m_FirstRotation, FIELD_EDITOR_40);
     bind.Function(MakeFunctionDef("Reset", &CSafeLock::Reset));

@@ -1,0 +1,25 @@
+// Binds each element of a fixed array member as a field of its own, numbered from first ("Label1" ..
+// "Label5", "Solution2_0" ..), for games whose maps name a row of like fields.
+#pragma once
+
+#include "reflection/class_binder.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Tovik {
+
+template <class T, class E, std::size_t N>
+void BindFieldArray(ClassBinder<T>& bind, std::array<E, N> T::*member, const std::string& prefix,
+                    const std::string& stem, int first = 1, uint32_t flags = 0)
+{
+    const int base = BindDetail::MemberOffset<T>(member);
+    for (std::size_t i = 0; i < N; ++i)
+        bind.Add(MakeSimpleField(static_cast<const E*>(nullptr), prefix,
+                                 stem + std::to_string(first + int(i)), base + int(i * sizeof(E)), 0),
+                 flags);
+}
+
+} // namespace Tovik
