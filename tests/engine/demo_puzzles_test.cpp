@@ -381,8 +381,9 @@ TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
         SCOPED_TRACE(kGames[i]);
         ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
         std::shared_ptr<CBaseMinigame> game = Game(kGames[i]);
-        if (i == 0)
+        if (i == 0) {
             ASSERT_NO_FATAL_FAILURE(ExpectTheDrumsHintToTurnTheFirstWrongDrum());
+        }
         EXPECT_TRUE(query->SolveMinigame(game));
         EXPECT_TRUE(game->IsFinished());
         EXPECT_FALSE(game->IsRunning());
