@@ -116,6 +116,10 @@ void ReleaseEngine()
     DestroyAudioDevice();
     state.engine->DisconnectServices();
     state.config.reset();
+    // The background checks of the mounted packs ask the engine's device: they end before it goes, even
+    // when something still holds the file system.
+    if (state.fileSystem)
+        state.fileSystem->WaitForPackChecks();
     state.fileSystem.reset();
     state.localeSystem.reset();
     ReleaseEffectManager();
