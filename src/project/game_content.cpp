@@ -60,8 +60,8 @@ std::shared_ptr<IFileSystem> Files()
     return engine ? engine->GetFileSystem() : nullptr;
 }
 
-// Whether the mounted save copy holds the map under this name, in its binary or its XML form.
-bool IsInSaveCopy(const std::string& name)
+// Whether the file system holds the map under this name, in its binary or its XML form.
+bool MapFileExists(const std::string& name)
 {
     std::shared_ptr<IFileSystem> files = Files();
     return files && (files->FileExists(CProject::GetDeviceFileName(name)) || files->FileExists(name));
@@ -162,7 +162,6 @@ void CProject_GameContent::PrepareHierarchyTable()
 {
     auto nodes = FindObjectsOfClass(CProject_Hierarchy::GetStaticClass());
     std::shared_ptr<CProject> project = GetProject();
-    std::shared_ptr<IFileSystem> files = Files();
     for (uint32_t i = 0; nodes && i < nodes->Count(); ++i) {
         auto node = std::static_pointer_cast<CProject_Hierarchy>(nodes->GetObjectAt(i));
         if (node->IsKindOf(CProject_Zoom::GetStaticClass()) ||
@@ -177,8 +176,7 @@ void CProject_GameContent::PrepareHierarchyTable()
             entry.fileName = fileName;
             continue;
         }
-        if (files &&
-            (files->FileExists(CProject::GetDeviceFileName(fileName)) || files->FileExists(fileName)))
+        if (MapFileExists(fileName))
             m_hudFileName = fileName;
         m_hudNode = node;
     }
@@ -306,7 +304,7 @@ void CProject_GameContent::LoadMaps(SLoadResult& result)
                 const std::string saved = result.prefix + entry.fileName;
                 map->Load(saved, true);
                 bool fresh = false;
-                if (result.restored && !map->HasRoot() && !IsInSaveCopy(saved)) {
+                if (result.restored && !map->HasRoot() && !MapFileExists(saved)) {
                     // The copy was written before the game gained this map: the map starts fresh from the
                     // game's own files and the rest of the player's progress stays.
                     map = engine->CreateHierarchy(false);
@@ -357,9 +355,8 @@ void CProject_GameContent::LoadMaps(SLoadResult& result)
         !result.firstFreshMap.empty())
         result.refusedMap = result.firstFreshMap;
     if (result.searching && !m_hudFileName.empty()) {
-        std::shared_ptr<IFileSystem> files = Files();
         std::string path = result.prefix + m_hudFileName;
-        if (!files || (!files->FileExists(path) && !files->FileExists(CProject::GetDeviceFileName(path))))
+        if (!MapFileExists(path))
             path = m_hudFileName;
         result.hudFilePath = path;
         ReadHudMap(path, result);
@@ -445,8 +442,7 @@ void CProject_GameContent::ReadHudMap(const std::string& path, SLoadResult& resu
         if (node == m_hudNode)
             continue;
         const std::string& name = node->GetFileName();
-        if (name.empty() ||
-            (!files->FileExists(name) && !files->FileExists(CProject::GetDeviceFileName(name))))
+        if (name.empty() || !MapFileExists(name))
             continue;
         HierarchyObjectPtr target = node->m_target.Lock();
         hud->LoadFile(name, target && target->IsAlive() ? target : hud->GetRoot());
