@@ -15,7 +15,7 @@ namespace Tovik {
 
 namespace ConcentricRings {
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kRingTurn = 6.283185307179586;
 // A quotient of angle and step this close to a whole number is that number: a ring that ended its turn a
 // rounding error short of a step stands on the step.
 constexpr double kStepTolerance = 1.0e-3;
@@ -23,7 +23,7 @@ constexpr double kStepTolerance = 1.0e-3;
 // The ring's angle in steps, truncated towards zero as the steps are counted.
 int64_t StepIndex(float angle, int32_t steps)
 {
-    double q = double(angle) / (kTwoPi / double(steps));
+    double q = double(angle) / (kRingTurn / double(steps));
     const double nearest = std::round(q);
     if (std::fabs(q - nearest) < kStepTolerance)
         q = nearest;
@@ -80,7 +80,7 @@ void CFishMinigame::StartTurn(const std::shared_ptr<CWidget>& ring, float delta)
     // A speed of nothing would never end a turn: the ring then turns at once.
     float duration = 0.0f;
     if (m_RotationSpeed > 0.0f)
-        duration = std::fabs(delta / (m_RotationSpeed * float(ConcentricRings::kTwoPi)));
+        duration = std::fabs(delta / (m_RotationSpeed * float(ConcentricRings::kRingTurn)));
     m_rotators.push_back(AddRotator(ring, delta, duration, 0.0f));
     m_settled = false;
     if (duration > m_remaining)
@@ -93,7 +93,7 @@ void CFishMinigame::RotateRing(reference_ptr<CWidget>& ring, bool clockwise, int
     if (!widget || !HasValidSteps(steps))
         return;
     const float angle = widget->GetRotation();
-    const double step = ConcentricRings::kTwoPi / double(steps);
+    const double step = ConcentricRings::kRingTurn / double(steps);
     const int64_t k = ConcentricRings::StepIndex(angle, steps) + (clockwise ? 1 : -1);
     StartTurn(widget, float(double(k) * step - double(angle)));
 }
@@ -176,7 +176,7 @@ void CFishMinigame::OnGameStarted()
             continue;
         }
         const int r = BoardRandomRemainder(ring.steps - 1) + 1;
-        float angle = float(double(r) * ConcentricRings::kTwoPi / double(ring.steps));
+        float angle = float(double(r) * ConcentricRings::kRingTurn / double(ring.steps));
         if (!ring.clockwise)
             angle = -angle;
         widget->SetRotation(angle);
@@ -195,8 +195,8 @@ void CFishMinigame::SolveRing(reference_ptr<CWidget>& ring, bool clockwise, int3
     const double angle = widget->GetRotation();
     // Whole turns counted as the steps are, so a ring a rounding error short of a turn stands on it.
     const double full = double(ConcentricRings::StepIndex(float(angle), 1));
-    const double rest = angle - full * ConcentricRings::kTwoPi;
-    const double delta = clockwise ? ConcentricRings::kTwoPi - rest : -ConcentricRings::kTwoPi - rest;
+    const double rest = angle - full * ConcentricRings::kRingTurn;
+    const double delta = clockwise ? ConcentricRings::kRingTurn - rest : -ConcentricRings::kRingTurn - rest;
     StartTurn(widget, float(delta));
 }
 
