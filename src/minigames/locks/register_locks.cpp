@@ -3,6 +3,7 @@
 
 #include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
+#include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 
 namespace Tovik {
@@ -15,6 +16,9 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
         &CCheckSolutionMinigame::GetStaticClass,
+        &CCrossedWiresMGElement::GetStaticClass,
+        &CCrossedWiresMGButton::GetStaticClass,
+        &CCrossedWiresMinigame::GetStaticClass,
     };
     return classes;
 }
