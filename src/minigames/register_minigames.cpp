@@ -6,6 +6,7 @@
 #include "minigames/framework/register_framework.h"
 #include "minigames/locks/register_locks.h"
 #include "minigames/match_many/register_match_many.h"
+#include "minigames/mazes/register_mazes.h"
 #include "minigames/memory/register_memory.h"
 #include "minigames/rotating/register_rotating.h"
 #include "minigames/tokens/register_tokens.h"
@@ -22,6 +23,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"locks", &LocksClasses, &RegisterLocksClasses},
         {"memory", &MemoryClasses, &RegisterMemoryClasses},
         {"dials", &DialsClasses, &RegisterDialsClasses},
+        {"mazes", &MazesClasses, &RegisterMazesClasses},
     };
     return collections;
 }

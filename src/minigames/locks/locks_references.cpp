@@ -5,12 +5,14 @@
 #include "minigames/framework/minigame_object.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/padlock_minigame.h"
 
 namespace Tovik {
 
 TOVIK_REFERENCE_FAMILY(CMinigameObject);
 TOVIK_REFERENCE_VECTOR_FAMILY(CMinigameObject);
 TOVIK_REFERENCE_FAMILY(CDiceObject);
+TOVIK_REFERENCE_FAMILY(CPadlockObject);
 TOVIK_REFERENCE_FAMILY(CCrossedWiresMGElement);
 TOVIK_REFERENCE_VECTOR_FAMILY(CCrossedWiresMGElement);
 

@@ -5,12 +5,17 @@
 #include "minigames/locks/check_solution_minigame.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/padlock_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> LocksClasses()
 {
     static const MinigameClassGetter classes[] = {
+        &CPadlockObject::GetStaticClass,
+        &CPadlockMinigame::GetStaticClass,
+        &CPadlockPiece::GetStaticClass,
+        &CPadlockButton::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
