@@ -1,6 +1,7 @@
 // The minigames folder's registration: the framework first, then each collection.
 #include "minigames/register_minigames.h"
 
+#include "minigames/beams/register_beams.h"
 #include "minigames/dials/register_dials.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
@@ -23,6 +24,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"locks", &LocksClasses, &RegisterLocksClasses},
         {"memory", &MemoryClasses, &RegisterMemoryClasses},
         {"dials", &DialsClasses, &RegisterDialsClasses},
+        {"beams", &BeamsClasses, &RegisterBeamsClasses},
         {"mazes", &MazesClasses, &RegisterMazesClasses},
     };
     return collections;
