@@ -6,6 +6,7 @@
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
+#include "minigames/locks/picklock_minigame.h"
 
 namespace Tovik {
 
@@ -16,6 +17,7 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockMinigame::GetStaticClass,
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
+        &CPicklockMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
