@@ -2,6 +2,7 @@
 #include "minigames/mazes/register_mazes.h"
 
 #include "minigames/mazes/maze_minigame.h"
+#include "minigames/mazes/slider_minigame.h"
 
 namespace Tovik {
 
@@ -9,6 +10,9 @@ std::span<const MinigameClassGetter> MazesClasses()
 {
     static const MinigameClassGetter classes[] = {
         &CMazeMinigame::GetStaticClass,
+        &CSliderBoard::GetStaticClass,
+        &CSliderBlock::GetStaticClass,
+        &CSliderMinigame::GetStaticClass,
     };
     return classes;
 }
