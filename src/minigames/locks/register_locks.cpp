@@ -6,17 +6,24 @@
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
+#include "minigames/locks/symbols_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> LocksClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CPadlockObject::GetStaticClass,    &CPadlockMinigame::GetStaticClass,
-        &CPadlockPiece::GetStaticClass,     &CPadlockButton::GetStaticClass,
-        &CPicklockMinigame::GetStaticClass, &CButtonsMinigame::GetStaticClass,
-        &CDiceObject::GetStaticClass,       &CDiceLink::GetStaticClass,
-        &CDiceMinigame::GetStaticClass,     &CCheckSolutionMinigame::GetStaticClass,
+        &CSymbolsMinigame::GetStaticClass,
+        &CPadlockObject::GetStaticClass,
+        &CPadlockMinigame::GetStaticClass,
+        &CPadlockPiece::GetStaticClass,
+        &CPadlockButton::GetStaticClass,
+        &CPicklockMinigame::GetStaticClass,
+        &CButtonsMinigame::GetStaticClass,
+        &CDiceObject::GetStaticClass,
+        &CDiceLink::GetStaticClass,
+        &CDiceMinigame::GetStaticClass,
+        &CCheckSolutionMinigame::GetStaticClass,
     };
     return classes;
 }
