@@ -24,9 +24,12 @@ def games(keys, entries):
     return out
 
 
-def game_props(game, extra=()):
-    # The skip times of the three difficulties and the help line, as the padlock has them.
-    return [("Width", 1024), ("Height", 768), ("Minigame Time", 10), ("Minigame Advanced Time", 20),
+def game_props(game, extra=(), place=(0, 0, 1024, 768)):
+    # The skip times of the three difficulties and the help line, as the padlock has them; a game covers
+    # the screen unless its board needs its own corner (its pieces are placed from the game's).
+    x, y, w, h = place
+    at = [("Position", "%d:%d" % (x, y))] if (x, y) != (0, 0) else []
+    return at + [("Width", w), ("Height", h), ("Minigame Time", 10), ("Minigame Advanced Time", 20),
             ("Minigame Expert Time", 30), ("Help Text", game["help"])] + list(extra)
 
 

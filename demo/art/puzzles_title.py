@@ -26,6 +26,8 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Clock", "PUZZLE_CLOCK"),
     ("Labyrinth", "PUZZLE_LABYRINTH"),
     ("MineSlider", "PUZZLE_MINE_SLIDER"),
+    ("Sort", "PUZZLE_SORT"),
+    ("Magnets", "PUZZLE_MAGNETS"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -329,7 +331,132 @@ def slider_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [cake_board, clock_board, labyrinth_board, slider_board]
+# ---- the sort: buttons to the left, shells to the right -----------------------------------------------
+
+# Five rows of eight cells; the brass buttons (tag "green") belong in the right half, the shells in the left.
+# A pusher at either end of a row shoves the run of pieces nearest to it one cell along, unless the run
+# already touches the far end.
+SORT_CELL, SORT_BORDER = 80, 10
+SORT_X, SORT_Y = 147, 150
+SORT_PIECES = [(0, 0, False), (0, 1, True), (1, 5, False), (1, 7, True), (2, 2, True), (2, 3, True),
+               (3, 5, False), (3, 6, False), (4, 6, False), (4, 7, True)]
+
+
+def sort_in_place(row_pieces):
+    return all((c >= 4) == green for c, green in row_pieces)
+
+
+def sort_push(row_pieces, step):
+    """The row after a push from the left (step 1) or the right (step -1) end."""
+    at = {c: g for c, g in row_pieces}
+    order = range(8) if step > 0 else range(7, -1, -1)
+    run = []
+    for c in order:
+        if c in at and (not run or run[-1] == c - step):
+            run.append(c)
+        elif run:
+            break
+    if not run or run[-1] == (7 if step > 0 else 0):
+        return tuple(row_pieces)
+    moved = {c + step if c in run else c: g for c, g in at.items()}
+    return tuple(sorted(moved.items()))
+
+
+def sort_solution():
+    """The fewest pushes, row by row (a row's pushes touch no other row)."""
+    presses = []
+    for r in range(5):
+        start = tuple(sorted((c, g) for rr, c, g in SORT_PIECES if rr == r))
+        seen = {start: []}
+        todo = deque([start])
+        while todo:
+            row = todo.popleft()
+            if sort_in_place(row):
+                presses += seen[row]
+                break
+            for name, step in (("Left%d" % r, 1), ("Right%d" % r, -1)):
+                nxt = sort_push(row, step)
+                if nxt not in seen:
+                    seen[nxt] = seen[row] + [name]
+                    todo.append(nxt)
+        else:
+            return None
+    return presses
+
+
+def sort_board(gi, game, k):
+    solution = sort_solution()
+    assert solution and len(solution) >= 6, solution
+    w, h = 8 * (SORT_CELL + SORT_BORDER) + SORT_BORDER, 5 * (SORT_CELL + SORT_BORDER) + SORT_BORDER
+    body = ""
+    for i, (r, c, green) in enumerate(SORT_PIECES):
+        x, y = c * (SORT_CELL + SORT_BORDER) + SORT_BORDER, r * (SORT_CELL + SORT_BORDER) + SORT_BORDER
+        body += obj("Piece%d" % (i + 1), "CSortMinigameElement", k(20 + 2 * i),
+                    [("Position", "%d:%d" % (x, y)), ("Width", SORT_CELL), ("Height", SORT_CELL),
+                     ("Tag", "green" if green else "shell"), ("Matrix_x", r), ("Matrix_y", c),
+                     ("Active panel", k(21 + 2 * i)), ("Texture Name", pic("sort_button" if green else "sort_shell")),
+                     ("Alpha Blend Mode", 1)],
+                    panel("Light", k(21 + 2 * i), 0, 0, SORT_CELL, SORT_CELL, pic("sort_light"),
+                          [("Visible", 0), ("No Input", 1)]))
+    for r in range(5):
+        across = r * (SORT_CELL + SORT_BORDER) + SORT_BORDER
+        for side, flag, hot_x, bar_x, n in (("Left", "goes right?", -60, -14, 60), ("Right", "goes left?", w + 4, w, 80)):
+            name = "%s%d" % (side, r)
+            m = n + 3 * r
+            body += panel(name + "Arrow", k(m), hot_x, across + 10, 56, 60,
+                          pic("sort_push_" + ("right" if side == "Left" else "left")), [("No Input", 1)])
+            body += panel(name + "Bar", k(m + 1), bar_x, across, 14, SORT_CELL, pic("sort_bar"), [("No Input", 1)])
+            body += obj(name, "CSortMinigameOthers", k(m + 2),
+                        [("Position", "%d:%d" % (hot_x, across + 10)), ("Width", 56), ("Height", 60),
+                         ("Alpha Blend Mode", 1), ("Tag", r), (flag, 1), ("pusher panel", k(m + 1))])
+    return obj(game["name"], "CSortMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("sort_board")), ("cell_size", SORT_CELL),
+                                 ("border_size", SORT_BORDER), ("move_speed", 900)], (SORT_X, SORT_Y, w, h)),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- the magnets -------------------------------------------------------------------------------------
+
+# Each crystal rests at its home and is drawn by a magnet within reach halfway to it: a pulling magnet put
+# down at twice the slot's distance from the home brings the crystal into its slot. The pushing magnet
+# drives crystals away. A crystal is drawn back to its home ("Correct location") from its very first frame,
+# also before the game's first start takes the homes, so the map gives the homes too.
+MAG_RANGE = 160
+MAG_CRYSTALS = [((330, 330), (390, 300)), ((690, 330), (650, 390))]
+MAG_MAGNETS = [("PullA", 300, 600, True), ("PullB", 520, 600, True), ("Push", 740, 600, False)]
+MAG_POLE = (160, 150, 704, 520)
+
+
+def magnets_board(gi, game, k):
+    body = panel("Pole", k(10), MAG_POLE[0], MAG_POLE[1], MAG_POLE[2], MAG_POLE[3], pic("mag_pole"), [("No Input", 1)])
+    for i, ((hx, hy), (sx, sy)) in enumerate(MAG_CRYSTALS):
+        # The slot within reach, and the magnet's spot for it far enough from the other crystal.
+        mx, my = 2 * sx - hx, 2 * sy - hy
+        assert math.hypot(sx - hx, sy - hy) < MAG_RANGE / 2
+        for j, ((ox, oy), _) in enumerate(MAG_CRYSTALS):
+            if j != i:
+                assert math.hypot(mx - ox, my - oy) > MAG_RANGE + 40
+        body += obj("Slot%d" % (i + 1), "CPanel", k(20 + 4 * i),
+                    square(sx, sy, 64) + [("Texture Name", pic("mag_slot")), ("Alpha Blend Mode", 1), ("No Input", 1)])
+        body += obj("Light%d" % (i + 1), "CPanel", k(21 + 4 * i),
+                    square(sx, sy, 96) + [("Texture Name", pic("mag_light")), ("Alpha Blend Mode", 1), ("No Input", 1),
+                                          ("Visible", 0)])
+        body += obj("Crystal%d" % (i + 1), "CMagnetsMinigameOthers", k(22 + 4 * i),
+                    square(hx, hy, 56) + [("Texture Name", pic("mag_crystal")), ("Alpha Blend Mode", 1),
+                                          ("Slot", k(20 + 4 * i)), ("Light", k(21 + 4 * i)),
+                                          ("Correct location", "%d:%d" % (hx, hy))])
+    for i, (name, x, y, pull) in enumerate(MAG_MAGNETS):
+        body += obj(name, "CMagnetsMinigameElement", k(40 + i),
+                    square(x, y, 64) + [("Texture Name", pic("mag_pull" if pull else "mag_push")),
+                                        ("Alpha Blend Mode", 1), ("isPull", int(pull)),
+                                        ("Correct location", "%d:%d" % (x, y))])
+    return obj(game["name"], "CMagnetsMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("table")), ("distanceToPull", MAG_RANGE),
+                                 ("distanceToSlotIn", 12), ("m_Pole", k(10))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [cake_board, clock_board, labyrinth_board, slider_board, sort_board, magnets_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -341,7 +468,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      until the page's switcher shows it and starts its game on the way in: the six tarts coloured so that
      no two joined by a ribbon share a colour (cake), the two clock hands walked together through their
      mazes (clock), the cat sent sliding over the ice to its basket by a program of moves (labyrinth) and
-     the lantern pushed out of the mine between the crates (mine slider). Every board is solvable from its
+     the lantern pushed out of the mine between the crates (mine slider), the buttons and shells pushed
+     into their halves of the tray (sort) and the crystals drawn into their slots by the magnets (magnets). Every board is solvable from its
      start. A game once finished (solved or skipped), and the arrow in the bottom left corner at any time,
      lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -541,6 +669,94 @@ def lantern(x, y):
     return NONE
 
 
+def sort_board_picture(x, y):
+    # The tray: the shells' half pale sand, the buttons' half dark blue, cells sunk into it.
+    w = 8 * (SORT_CELL + SORT_BORDER) + SORT_BORDER
+    step = SORT_CELL + SORT_BORDER
+    left = x < w // 2
+    base = (214, 196, 150, 255) if left else (60, 80, 120, 255)
+    if (x % step) < SORT_BORDER or (y % step) < SORT_BORDER:
+        return mix3(base, (30, 24, 20, 255), 0.5)
+    return base
+
+
+def sort_shell(x, y):
+    c = SORT_CELL / 2.0
+    d = math.hypot(x - c, y - c - 6)
+    a = math.atan2(y - c - 6, x - c)
+    if d < 32 and y < c + 10:
+        return (250, 220, 200, 255) if math.cos(9 * a) > 0 else (230, 180, 160, 255)
+    if abs(x - c) < 10 and c + 6 <= y <= c + 20:
+        return (230, 180, 160, 255)
+    return NONE
+
+
+def sort_button(x, y):
+    c = SORT_CELL / 2.0
+    d = math.hypot(x - c, y - c)
+    if d > 32:
+        return NONE
+    if d > 29:
+        return RIM
+    for hx, hy in ((-8, -8), (8, -8), (-8, 8), (8, 8)):
+        if math.hypot(x - c - hx, y - c - hy) < 4:
+            return (120, 80, 30, 255)
+    return mix3((250, 210, 110, 255), (190, 140, 50, 255), d / 30.0)
+
+
+def sort_light(x, y):
+    d = abs(math.hypot(x - SORT_CELL / 2.0, y - SORT_CELL / 2.0) - 36)
+    return (140, 255, 140, 200) if d < 3 else NONE
+
+
+def sort_pusher_arrow(direction):
+    def pixel(x, y):
+        u = x if direction == "right" else 55 - x
+        if abs(y - 30) < 26 - abs(u - 28) * 0.9 and u > 10:
+            return (240, 200, 100, 255)
+        return NONE
+    return pixel
+
+
+def sort_bar(x, y):
+    return RIM if x in (0, 13) else (170, 130, 60, 255)
+
+
+def mag_pole(x, y):
+    if x < 6 or y < 6 or x >= MAG_POLE[2] - 6 or y >= MAG_POLE[3] - 6:
+        return (110, 110, 120, 255)
+    return (52, 56, 66, 255) if (x // 32 + y // 32) % 2 else (58, 62, 72, 255)
+
+
+def mag_crystal(x, y):
+    c = 28
+    if abs(x - c) / 20.0 + abs(y - c) / 27.0 > 1:
+        return NONE
+    return (160, 220, 255, 255) if x < c else (110, 170, 230, 255)
+
+
+def mag_slot(x, y):
+    d = math.hypot(x - 32, y - 32)
+    return (200, 200, 210, 255) if abs(d - 26) < 3 else NONE
+
+
+def mag_light(x, y):
+    d = math.hypot(x - 48, y - 48)
+    return (255, 250, 200, max(0, int(180 * (1 - d / 48.0)))) if d < 48 else NONE
+
+
+def magnet(pull):
+    def pixel(x, y):
+        # A horseshoe: red for pulling, blue for pushing, with silver tips.
+        d = math.hypot(x - 32, y - 28)
+        if 12 <= d <= 26 and y <= 28:
+            return (200, 50, 40, 255) if pull else (50, 90, 200, 255)
+        if (12 <= abs(x - 32) <= 26) and 28 < y <= 58:
+            return (220, 220, 230, 255) if y > 46 else ((200, 50, 40, 255) if pull else (50, 90, 200, 255))
+        return NONE
+    return pixel
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("table"), 1024, 768, table)
     write_png(pic("cake_plate"), 660, 660, cake_plate())
@@ -567,3 +783,18 @@ def draw_pictures(write_png, mix):
     write_png(pic("slider_goal"), SLIDER_CELL - 4, SLIDER_CELL - 4, slider_cell(True))
     write_png(pic("slider_crate"), SLIDER_CELL - 8, SLIDER_CELL - 8, crate)
     write_png(pic("slider_lantern"), SLIDER_CELL - 8, SLIDER_CELL - 8, lantern)
+    write_png(pic("sort_board"), 8 * (SORT_CELL + SORT_BORDER) + SORT_BORDER, 5 * (SORT_CELL + SORT_BORDER) + SORT_BORDER,
+              sort_board_picture)
+    write_png(pic("sort_shell"), SORT_CELL, SORT_CELL, sort_shell)
+    write_png(pic("sort_button"), SORT_CELL, SORT_CELL, sort_button)
+    write_png(pic("sort_light"), SORT_CELL, SORT_CELL, sort_light)
+    write_png(pic("sort_push_right"), 56, 60, sort_pusher_arrow("right"))
+    write_png(pic("sort_push_left"), 56, 60, sort_pusher_arrow("left"))
+    write_png(pic("sort_bar"), 14, SORT_CELL, sort_bar)
+    write_png("Minigame_sort_button_over.png", 56, 60, lambda x, y: (255, 240, 180, 70))
+    write_png(pic("mag_pole"), MAG_POLE[2], MAG_POLE[3], mag_pole)
+    write_png(pic("mag_crystal"), 56, 56, mag_crystal)
+    write_png(pic("mag_slot"), 64, 64, mag_slot)
+    write_png(pic("mag_light"), 96, 96, mag_light)
+    write_png(pic("mag_pull"), 64, 64, magnet(True))
+    write_png(pic("mag_push"), 64, 64, magnet(False))

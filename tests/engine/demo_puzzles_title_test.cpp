@@ -7,7 +7,9 @@
 #include "title/cake_minigame.h"
 #include "title/clock_minigame.h"
 #include "title/labyrinth_minigame.h"
+#include "title/magnets_minigame.h"
 #include "title/mine_slider_minigame.h"
+#include "title/sort_minigame.h"
 
 #include <iterator>
 
@@ -16,7 +18,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kGames[] = {"Cake", "Clock", "Labyrinth", "MineSlider"};
+const char* const kGames[] = {"Cake", "Clock", "Labyrinth", "MineSlider", "Sort", "Magnets"};
 
 struct DemoTitlePuzzlesTest : DemoPuzzlesFixture {
     DemoTitlePuzzlesTest()
@@ -120,9 +122,49 @@ struct DemoTitlePuzzlesTest : DemoPuzzlesFixture {
         auto lantern = InGame<CMineSliderMinigameElement>("MineSlider", "Lantern");
         EXPECT_EQ(std::make_pair(lantern->m_currentX, lantern->m_currentY), std::make_pair(1, 4));
     }
+    // The board's fewest pushes, each let end before the next.
+    void SolveTheSort()
+    {
+        auto game = std::dynamic_pointer_cast<CSortMinigame>(Game("Sort"));
+        ASSERT_TRUE(game);
+        for (const char* pusher : {"Left0", "Left0", "Left0", "Right1", "Right1", "Right1", "Left2", "Left2",
+                                   "Right3", "Right3", "Right3", "Right4", "Right4", "Right4"}) {
+            SCOPED_TRACE(pusher);
+            ASSERT_FALSE(game->IsFinished());
+            ClickOn(InGame<CWidget>("Sort", pusher));
+            EXPECT_TRUE(game->IsBusy()) << "the push plays";
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsBusy(); }));
+            // (Two clicks on one spot within the double-click time are one double click.)
+            Play(0.5);
+        }
+        for (const auto& chip : game->GetChips())
+            EXPECT_TRUE(chip->IsInPlace()) << chip->GetName();
+    }
+    // Each pulling magnet put down at twice its crystal's slot's distance from the crystal's home: the
+    // crystal comes to rest halfway, in its slot.
+    void SolveTheMagnets()
+    {
+        for (int i = 1; i <= 2; ++i) {
+            auto crystal = InGame<CMagnetsMinigameOthers>("Magnets", "Crystal" + std::to_string(i));
+            auto slot = InGame<CWidget>("Magnets", "Slot" + std::to_string(i));
+            auto magnet = InGame<CWidget>("Magnets", i == 1 ? "PullA" : "PullB");
+            ASSERT_TRUE(crystal && slot && magnet);
+            ASSERT_FALSE(crystal->m_inSlot);
+            const vec2 home = crystal->GetWorldPosition();
+            EXPECT_EQ(crystal->GetPosition(), crystal->m_CorrectLocation) << "the crystal rests at its home";
+            const vec2 to = slot->GetWorldPosition() * 2.0f - home;
+            DragFromTo(MiddleOf(magnet), to);
+            Play(1.0);
+            EXPECT_TRUE(crystal->m_inSlot) << "crystal " << i;
+        }
+    }
     void Solve(int index)
     {
         switch (index) {
+        case 4:
+            return SolveTheSort();
+        case 5:
+            return SolveTheMagnets();
         case 0:
             return SolveTheCake();
         case 1:
