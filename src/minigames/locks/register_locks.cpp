@@ -1,8 +1,10 @@
 // The locks collection's class list: one line a class.
 #include "minigames/locks/register_locks.h"
 
+#include "minigames/locks/battery_minigame.h"
 #include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
+#include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
@@ -24,6 +26,11 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
         &CCheckSolutionMinigame::GetStaticClass,
+        &CCrossedWiresMGElement::GetStaticClass,
+        &CCrossedWiresMGButton::GetStaticClass,
+        &CCrossedWiresMinigame::GetStaticClass,
+        &CBatteryLink::GetStaticClass,
+        &CBatteryMinigame::GetStaticClass,
     };
     return classes;
 }
