@@ -472,7 +472,8 @@ def gather_board(gi, game, k):
     x, y, w, h = GATHER_POLE
     body = panel("Cloth", k(10), x, y, w, h, pic("gather_cloth"), [("No Input", 1)])
     body += obj("Bead", "CGatherMinigameElement", k(11),
-                square(512, 385, GATHER_TILE) + [("Texture Name", pic("gather_bead")), ("Alpha Blend Mode", 1)],
+                square(512, 385, GATHER_TILE) + [("Texture Name", pic("gather_bead")), ("Alpha Blend Mode", 1),
+                                                  ("Range panel", k(12))],
                 obj("Range", "CPanel", k(12),
                     [("Position", "%d:%d" % (GATHER_TILE // 2, GATHER_TILE // 2)), ("Width", 200), ("Height", 200),
                      ("Pivot", "100:100"), ("Texture Name", pic("gather_range")), ("Alpha Blend Mode", 1),
@@ -523,6 +524,7 @@ def nodes_lamps():
 
 
 def nodes_board(gi, game, k):
+    # (A rope probes the lamps only while it takes input; the pegs lie over the ropes.)
     body = ""
     for i, (rnd, x, y) in enumerate(nodes_lamps()):
         body += obj("Lamp%d" % (i + 1), "CNodesMinigameOthers", k(60 + 3 * i),
@@ -534,9 +536,10 @@ def nodes_board(gi, game, k):
     for i, (a, b) in enumerate(((0, 1), (1, 2))):
         body += obj("Rope%d" % (i + 1), "CNodesMinigameLines", k(30 + 2 * i),
                     [("Position", "%d:%d" % NODES_START[a]), ("Width", 212), ("Height", 8), ("Pivot", "0:4"),
-                     ("Texture Name", pic("nodes_rope")), ("Alpha Blend Mode", 1), ("No Input", 1),
+                     ("Texture Name", pic("nodes_rope")), ("Alpha Blend Mode", 1),
                      ("connector_1", k(20 + a)), ("connector_2", k(20 + b)), ("runner", k(31 + 2 * i))],
-                    obj("Runner", "CPanel", k(31 + 2 * i), [("Width", 2), ("Height", 2), ("No Input", 1)]))
+                    obj("Runner", "CPanel", k(31 + 2 * i), [("Position", "0:4"), ("Width", 2), ("Height", 2),
+                                                           ("No Input", 1)]))
     for i, (x, y) in enumerate(NODES_START):
         body += obj("Peg%d" % (i + 1), "CNodesMinigameElement", k(20 + i),
                     square(x, y, 48) + [("Texture Name", pic("nodes_peg")), ("Alpha Blend Mode", 1)])

@@ -24,8 +24,8 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kGames[] = {"Cake",    "Clock", "Labyrinth", "MineSlider", "Sort",
-                              "Magnets", "Gather", "Nodes",    "Vampire",    "Spell"};
+const char* const kGames[] = {"Cake",    "Clock",  "Labyrinth", "MineSlider", "Sort",
+                              "Magnets", "Gather", "Nodes",     "Vampire",    "Spell"};
 
 struct DemoTitlePuzzlesTest : DemoPuzzlesFixture {
     DemoTitlePuzzlesTest()
@@ -166,8 +166,8 @@ struct DemoTitlePuzzlesTest : DemoPuzzlesFixture {
         }
     }
     // The beads dealt at random: each drag takes the bead (and the beads of its colour within its ring) off
-    // the cloth; the bead with the most room from other colours is dragged first, by a short way, so that
-    // no other colour spills them.
+    // the cloth; the bead with the most room from other beads is dragged first, by a short way, so that no
+    // other colour spills them.
     void SolveTheGather()
     {
         auto game = std::dynamic_pointer_cast<CGatherMinigame>(Game("Gather"));
@@ -192,7 +192,10 @@ struct DemoTitlePuzzlesTest : DemoPuzzlesFixture {
             }
             ASSERT_TRUE(best);
             const vec2 from = MiddleOf(best);
-            DragFromTo(from, {from.x + 6.0f, from.y + 6.0f});
+            // A drag (not a tap) towards the cloth's middle, so that the bead stays on the cloth.
+            const vec2 towards = vec2{512.0f, 385.0f} - from;
+            const float length = std::max(1.0f, std::sqrt(towards.x * towards.x + towards.y * towards.y));
+            DragFromTo(from, from + towards * (30.0f / length));
         }
     }
     // For each round, the pegs put where the round's ropes cross its lamps; a round may end before the
