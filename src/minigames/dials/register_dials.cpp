@@ -1,6 +1,7 @@
 // The dials collection's class list: one line a class.
 #include "minigames/dials/register_dials.h"
 
+#include "minigames/dials/cipher_slide_field.h"
 #include "minigames/dials/dial_safe_lock.h"
 #include "minigames/dials/number_adder.h"
 #include "minigames/dials/safe_lock.h"
@@ -14,6 +15,7 @@ std::span<const MinigameClassGetter> DialsClasses()
         &CAdderConnector::GetStaticClass,
         &CNewSafeLockMinigame::GetStaticClass,
         &CSafeLock::GetStaticClass,
+        &CCipherSlideField::GetStaticClass,
     };
     return classes;
 }
