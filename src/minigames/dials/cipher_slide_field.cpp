@@ -411,15 +411,11 @@ void CCipherSlideField::OnPropertyChanged(const std::shared_ptr<CClassField>& fi
 
 TOVIK_IMPLEMENT_CLASS(CCipherSlideField, 0)
 {
-    for (int n = 1; n <= kMaxSymbols; ++n)
-        bind.Add(MakeSimpleField(static_cast<const std::string*>(nullptr), std::string(),
-                                 "Texture " + std::to_string(n),
-                                 BindDetail::MemberOffset<CCipherSlideField>(&CCipherSlideField::m_Textures) +
-                                     int(size_t(n - 1) * sizeof(std::string)),
-                                 0),
-                 FIELD_FILE_NAME)
-            .FileFilter(kFilterImages)
-            .Description("Name of the image file to be used as a texture for this object.");
+    BindFieldArray(bind, &CCipherSlideField::m_Textures, "", "Texture ", 1, FIELD_FILE_NAME,
+                   [](FieldBuilder& field, int) {
+                       field.FileFilter(kFilterImages)
+                           .Description("Name of the image file to be used as a texture for this object.");
+                   });
     bind.Field("Cursor up", &CCipherSlideField::m_CursorUp, FIELD_EDITOR_40);
     bind.Field("Cursor down", &CCipherSlideField::m_CursorDown, FIELD_EDITOR_40);
     bind.Field("Initial position", &CCipherSlideField::m_InitialPosition);
