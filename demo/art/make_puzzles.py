@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Writes the demo's "Puzzles" page (demo/Game/maps/puzzles.zullmap), the small HUD of the puzzles
 # (demo/Game/maps/puzzles_hud.zullmap) and, through one module a collection (puzzles_<collection>.py
-# beside this script), each collection's map and pictures. The page lists every collection under its
-# heading and, for each, its games by name: a click on a game leads into its collection's map (a minigame
+# beside this script), each collection's map and pictures. The page has one tab a collection down its left
+# side; a click on a tab shows that collection's games by name beside the tabs, in two columns of up to ten
+# lines, and puts the other lists away. A click on a game leads into its collection's map (a minigame
 # switcher), where that game is shown and started; a tick beside a game's name shows once the player has
 # solved it (the page asks the game's finished state on every entry, and the puzzles' content part keeps
 # it in the player's own save slot). Run it again after changing a puzzle; its output is committed.
@@ -89,7 +90,23 @@ def fade_curtain(scope, first):
 
 # ---- the page ----------------------------------------------------------------------------------------
 
-ROW_W, ROW_H = 420, 52
+# The page holds many collections: down the left side one tab a collection (its heading), and on the right
+# the chosen collection's games in two columns of up to ten lines. A click on a tab shows its collection's
+# games and puts the others away; the page keeps the tab last chosen (it is kept with the player, as the
+# ticks are), so that a game finished leads back to its own collection's list.
+ROW_W, ROW_H = 320, 48
+ROW_STEP = 56
+ROWS = 10
+LIST_X, LIST_Y = 312, 116
+COLUMN_STEP = 340
+TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 64, 124, 224, 44, 48
+# Keys of the page: the tabs' blocks of 64 from TAB_KEYS on (the games' lines take theirs from 1024).
+TAB_KEYS = 40000
+
+
+def row_position(index):
+    """Where a game's line stands in its collection's list (relative to the list)."""
+    return (index // ROWS) * COLUMN_STEP, 48 + (index % ROWS) * ROW_STEP
 
 
 def page_entry(collection, game, index, x, y):
@@ -105,8 +122,8 @@ def page_entry(collection, game, index, x, y):
     moves += obj("Show", "CShowAction", P(3), [("Target", game["holder"])])
     moves += obj("Start", "CStartMGAction", P(4), [("Minigame", game["game"])])
     children = obj("OnMove", "CHierarchyObject", P(2), [], moves)
-    children += label("Name", P(5), 64, 12, ROW_W - 80, 32, game["title"], font="Comment", align=0)
-    children += panel("Tick", P(6), 12, 6, 40, 40, "puzzles_tick.png", [("Visible", 0), ("No Input", 1)])
+    children += label("Name", P(5), 56, 10, ROW_W - 68, 30, game["title"], font="Comment", align=0)
+    children += panel("Tick", P(6), 8, 4, 40, 40, "puzzles_tick.png", [("Visible", 0), ("No Input", 1)])
     return obj(game["name"], "CMinigameSwitcher", P(0),
                [("Position", "%d:%d" % (x, y)), ("Width", ROW_W), ("Height", ROW_H),
                 ("Texture Name", "puzzles_row.png"), ("Alpha Blend Mode", 1), ("Target", collection.NODE),
@@ -114,18 +131,41 @@ def page_entry(collection, game, index, x, y):
                children), P(6)
 
 
+def tab_key(ci, n):
+    return key(PAGE_SCOPE, TAB_KEYS + ci * 64 + n)
+
+
+def collection_tab(ci, collection):
+    """A collection's tab: a click shows its list (and its tab's gold rim) and puts every other away."""
+    acts = ""
+    for cj, other in enumerate(COLLECTIONS):
+        kind = "CShowAction" if cj == ci else "CHideAction"
+        acts += obj(("Show_" if cj == ci else "PutAway_") + other.NAME, kind, tab_key(ci, 4 + 2 * cj),
+                    [("Target", tab_key(cj, 1))])
+        acts += obj(("Mark_" if cj == ci else "Unmark_") + other.NAME, kind, tab_key(ci, 5 + 2 * cj),
+                    [("Target", tab_key(cj, 2))])
+    chosen = panel("Chosen", tab_key(ci, 2), 0, 0, TAB_W, TAB_H, "puzzles_tab_chosen.png",
+                   [("No Input", 1), ("Visible", 1 if ci == 0 else 0)])
+    return obj("Tab_" + collection.NAME, "CButton", tab_key(ci, 0),
+               [("Position", "%d:%d" % (TAB_X, TAB_Y + ci * TAB_STEP)), ("Width", TAB_W), ("Height", TAB_H),
+                ("Texture Name (up)", "puzzles_tab.png"), ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1),
+                ("Caption", collection.TITLE), ("Font Name", "Comment"), ("Text Color", TEXT)],
+               chosen + obj("OnClick", "CHierarchyObject", tab_key(ci, 3), [], acts))
+
+
 def write_page():
-    entries = ""
+    tabs = ""
+    lists = ""
     ticks = ""
     n = 0
     for ci, collection in enumerate(COLLECTIONS):
-        # Two collections a column, each heading followed by its games.
-        x = 72 if ci % 2 == 0 else 532
-        y = 150 + (ci // 2) * 300
-        entries += label("Heading_" + collection.NAME, key(PAGE_SCOPE, 100 + ci), x, y, ROW_W, 40,
-                         collection.TITLE, colour=GOLD, align=0)
+        assert len(collection.GAMES) <= 2 * ROWS, collection.NAME + " has more games than its list has lines"
+        tabs += collection_tab(ci, collection)
+        entries = label("Heading_" + collection.NAME, key(PAGE_SCOPE, 100 + ci), 0, 0, 2 * COLUMN_STEP - 20, 40,
+                        collection.TITLE, colour=GOLD, align=0)
         for gi, game in enumerate(collection.GAMES):
-            entry, tick = page_entry(collection, game, gi, x, y + 48 + gi * (ROW_H + 8))
+            x, y = row_position(gi)
+            entry, tick = page_entry(collection, game, gi, x, y)
             entries += entry
             # The tick shows on every entry once the game is solved.
             cond = obj("Solved", "CMinigamePassedCondition", key(PAGE_SCOPE, 200 + 2 * n + 1),
@@ -133,10 +173,14 @@ def write_page():
             ticks += obj("Tick_" + game["name"], "CShowAction", key(PAGE_SCOPE, 200 + 2 * n), [("Target", tick)],
                          obj("Conditions", "CHierarchyObject", key(PAGE_SCOPE, 600 + n), [], cond))
             n += 1
+        lists += obj("List_" + collection.NAME, "CWidget", tab_key(ci, 1),
+                     [("Position", "%d:%d" % (LIST_X, LIST_Y)), ("Width", 0), ("Height", 0), ("No Input", 1),
+                      ("Visible", 1 if ci == 0 else 0)], entries)
+    assert n <= 200, "the page's tick keys hold 200 games"
     location = obj("OnEnter", "CHierarchyObject", key(PAGE_SCOPE, 4), [], ticks)
     location += panel("Board", key(PAGE_SCOPE, 5), 0, 0, 1024, 768, "puzzles_page.png", [("No Input", 1)])
     location += label("Title", key(PAGE_SCOPE, 6), 112, 40, 800, 60, "PUZZLES_TITLE", font="Title", colour=GOLD)
-    location += entries
+    location += tabs + lists
     # The arrow in the bottom left corner leads back to the menu through the hidden switcher.
     location += obj("BackSwitch", "CHierarchySwitcher", key(PAGE_SCOPE, 7),
                     [("Visible", 0), ("No Input", 1), ("Target", MAIN_MENU)])
@@ -149,11 +193,13 @@ def write_page():
     body = obj("PuzzlesPage", "CHierarchyRoot", key(PAGE_SCOPE, 1), [],
                obj("PuzzlesScene", "CScene2D", key(PAGE_SCOPE, 2), [("Scene Type", 0)], scene))
     write_map("puzzles.zullmap", """The demo's "Puzzles" page, reached from the main menu's "Puzzles" button: under
-     the title, each collection of puzzles under its heading with its games by name. A click on a game (a
-     minigame switcher) leads into its collection's map, where the game is shown and started on the way in;
-     every other game of that map is put away. On every entry a tick shows beside each game the player has
-     solved (its minigame finished, kept in the player's save slot of the puzzles). The arrow in the bottom
-     left corner leads back to the menu. Written by demo/art/make_puzzles.py.""", body)
+     the title, down the left side one tab a collection of puzzles, and beside them the chosen collection's
+     games by name in two columns (a click on a tab shows its games and puts the others away; the page
+     keeps the tab last chosen). A click on a game (a minigame switcher) leads into its collection's map,
+     where the game is shown and started on the way in; every other game of that map is put away. On every
+     entry a tick shows beside each game the player has solved (its minigame finished, kept in the player's
+     save slot of the puzzles). The arrow in the bottom left corner leads back to the menu. Written by
+     demo/art/make_puzzles.py.""", body)
 
 
 # ---- the puzzles' HUD --------------------------------------------------------------------------------
@@ -255,6 +301,20 @@ def row_picture(x, y):
     return mix((40, 30, 50, 235), (70, 55, 85, 235), y / float(h))
 
 
+def tab_picture(chosen):
+    # A collection's tab: a dark plate with square corners; the chosen tab wears a bright gold rim.
+    def pixel(x, y):
+        edge = min(x, y, TAB_W - 1 - x, TAB_H - 1 - y)
+        if chosen:
+            if edge < 4:
+                return (250, 210, 110, 255)
+            return NONE
+        if edge < 2:
+            return (150, 110, 50, 255)
+        return mix((46, 34, 56, 235), (66, 50, 80, 235), y / float(TAB_H))
+    return pixel
+
+
 def tick_picture(x, y):
     # A green tick with a dark rim.
     def dist(px, py, ax, ay, bx, by):
@@ -274,6 +334,8 @@ def draw_pictures():
     write_png("puzzles_page.png", 1024, 768, page_picture)
     write_png("puzzles_row.png", ROW_W, ROW_H, row_picture)
     write_png("puzzles_tick.png", 40, 40, tick_picture)
+    write_png("puzzles_tab.png", TAB_W, TAB_H, tab_picture(False))
+    write_png("puzzles_tab_chosen.png", TAB_W, TAB_H, tab_picture(True))
 
 
 if __name__ == "__main__":

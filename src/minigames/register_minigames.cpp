@@ -1,11 +1,13 @@
 // The minigames folder's registration: the framework first, then each collection.
 #include "minigames/register_minigames.h"
 
+#include "minigames/beams/register_beams.h"
 #include "minigames/dials/register_dials.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
 #include "minigames/locks/register_locks.h"
 #include "minigames/match_many/register_match_many.h"
+#include "minigames/mazes/register_mazes.h"
 #include "minigames/memory/register_memory.h"
 #include "minigames/rotating/register_rotating.h"
 #include "minigames/tokens/register_tokens.h"
@@ -22,6 +24,8 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"locks", &LocksClasses, &RegisterLocksClasses},
         {"memory", &MemoryClasses, &RegisterMemoryClasses},
         {"dials", &DialsClasses, &RegisterDialsClasses},
+        {"beams", &BeamsClasses, &RegisterBeamsClasses},
+        {"mazes", &MazesClasses, &RegisterMazesClasses},
     };
     return collections;
 }

@@ -3,11 +3,8 @@
 // whole test) with the HUD's minigame controls and its help line, plays through real input to its end (a
 // finish that the skip did not make) and shows its tick on the page; the fast-forward's solve finishes each
 // game; the arrow leads back, and the ticks are kept in the player's save slot of the puzzles.
-#include "demo_fixture.h"
+#include "demo_puzzles.h"
 
-#include "game/hud/hint_search.h"
-#include "game/hud/hud.h"
-#include "hierarchy/hierarchy_services.h"
 #include "minigames/rotating/gears_labyrinth_minigame.h"
 #include "minigames/rotating/match_scrollable_parts_minigame.h"
 #include "minigames/rotating/rotate_two_parts_minigame.h"
@@ -16,120 +13,22 @@
 #include "minigames/rotating/toggle_linked_buttons_minigame.h"
 #include "widgets/toggle_button.h"
 
-#include <functional>
 #include <iterator>
 
 using namespace Tovik;
+using namespace DemoTest;
 
 namespace {
 
-// The page's lines: the first collection's column, one line a game.
-constexpr int kRowX = 72 + 210;
-constexpr int kFirstRowY = 150 + 48 + 26;
-constexpr int kRowStep = 60;
 const char* const kGames[] = {"RotatingFields",  "CheckConditions",  "LinkedButtons", "RotateTwoParts",
                               "ScrollableParts", "SwitchableFields", "GearsLabyrinth"};
 constexpr int kGameCount = int(std::size(kGames));
 
-// Records the minigames' finish reports (the framework marks a finish the skip made), passing every report
-// on to the project's own reporter.
-struct FinishRecorder {
-    using Hook = std::function<void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&)>;
-    Hook previous;
-    std::vector<int> finishes;
-    FinishRecorder() : previous(GetHierarchyServices().reportGameEvent)
+struct DemoPuzzlesTest : DemoPuzzlesFixture {
+    DemoPuzzlesTest()
+        : DemoPuzzlesFixture({0, "Rotating", "RotatingPuzzles", "RotatingScene",
+                              std::vector<std::string>(std::begin(kGames), std::end(kGames))})
     {
-        GetHierarchyServices().reportGameEvent = [this](const std::shared_ptr<CHierarchy>& map,
-                                                        const SGameEventReport& report) {
-            if (report.category == CBaseMinigame::kCategoryMinigame &&
-                report.code == CBaseMinigame::kEventFinish)
-                finishes.push_back(report.param);
-            if (previous)
-                previous(map, report);
-        };
-    }
-    ~FinishRecorder() { GetHierarchyServices().reportGameEvent = previous; }
-};
-
-struct DemoPuzzlesTest : DemoTest::DemoFixture {
-    std::shared_ptr<CHierarchy> PuzzlesMap(const char* node) const
-    {
-        HierarchyObjectPtr content = Project()->FindChild("Puzzles");
-        auto found = CastByClassDescriptor<CProject_Hierarchy>(content ? content->FindChild(node) : nullptr);
-        return found ? Project()->GetNodeHierarchy(found) : nullptr;
-    }
-    template <class T> std::shared_ptr<T> OnPage(const std::string& path) const
-    {
-        std::shared_ptr<CHierarchy> map = PuzzlesMap("PuzzlesPage");
-        return map ? CastByClassDescriptor<T>(
-                         map->FindObjectByPathNoCase("Puzzles.PuzzlesScene.PuzzlesPage." + path))
-                   : nullptr;
-    }
-    template <class T> std::shared_ptr<T> InGame(const std::string& game, const std::string& path = "") const
-    {
-        std::shared_ptr<CHierarchy> map = PuzzlesMap("RotatingPuzzles");
-        const std::string full =
-            "Puzzles_Rotating.RotatingScene." + game + "Holder." + game + (path.empty() ? "" : "." + path);
-        return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(full)) : nullptr;
-    }
-    std::shared_ptr<CBaseMinigame> Game(const std::string& game) const { return InGame<CBaseMinigame>(game); }
-    std::shared_ptr<CWidget> Tick(const std::string& game) const { return OnPage<CWidget>(game + ".Tick"); }
-
-    void WaitFor(const std::string& node)
-    {
-        for (int frames = 0; CurrentNode() != node && frames < 300; ++frames)
-            Play(1.0 / 60);
-        ASSERT_EQ(CurrentNode(), node);
-        Play(0.3);
-    }
-    // The menu's "Puzzles" button, under the guide's.
-    void OpenThePage()
-    {
-        Click(72 + 120, 400 + 40);
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-    }
-    // A click on the game's line, and the game shown and running in the collection's map, the HUD showing
-    // its controls and its help line.
-    void EnterTheGame(int index)
-    {
-        Click(kRowX, kFirstRowY + index * kRowStep);
-        ASSERT_NO_FATAL_FAILURE(WaitFor("RotatingPuzzles"));
-        std::shared_ptr<CBaseMinigame> game = Game(kGames[index]);
-        ASSERT_TRUE(game);
-        EXPECT_TRUE(game->IsVisibleInTree());
-        EXPECT_TRUE(game->IsRunning());
-        EXPECT_TRUE(game->IsShownByHUD());
-        std::shared_ptr<CHUD> hud = CHUD::GetInstance();
-        ASSERT_TRUE(hud);
-        std::shared_ptr<CHierarchyObject2D> controls = hud->m_MGSkipParent.Lock();
-        ASSERT_TRUE(controls);
-        EXPECT_TRUE(controls->IsVisibleInTree()) << "the HUD shows the skip button";
-        std::shared_ptr<CLabel> help = hud->m_HelpLabel.Lock();
-        ASSERT_TRUE(help);
-        EXPECT_EQ(help->GetText(), game->m_HelpText);
-        for (int other = 0; other < kGameCount; ++other)
-            if (other != index) {
-                EXPECT_FALSE(Game(kGames[other])->IsVisibleInTree()) << kGames[other] << " is put away";
-            }
-    }
-    // The arrow in the bottom left corner, back to the page.
-    void BackToThePage()
-    {
-        Click(24 + 48, 680 + 32);
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-    }
-    void ClickOn(const std::shared_ptr<CWidget>& widget)
-    {
-        ASSERT_TRUE(widget);
-        const vec2 at = widget->GetWorldPosition() + vec2{widget->GetWidth() / 2, widget->GetHeight() / 2};
-        Click(int(at.x), int(at.y));
-        Play(1.0 / 30);
-    }
-    template <class Busy> void UntilIdle(Busy busy)
-    {
-        for (int frames = 0; busy() && frames < 240; ++frames)
-            Play(1.0 / 30);
-        ASSERT_FALSE(busy()) << "still moving after eight seconds";
     }
 
     // ---- the scripted solves, each reading its board and playing only real clicks
@@ -347,51 +246,18 @@ struct DemoPuzzlesTest : DemoTest::DemoFixture {
 // by clicks, finished without the skip, and ticked on the page.
 TEST_F(DemoPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    for (const char* name : kGames) {
-        ASSERT_TRUE(Tick(name)) << name;
-        EXPECT_FALSE(Tick(name)->IsVisibleInTree()) << name << " is not solved yet";
-    }
-    FinishRecorder recorder;
-    for (int i = 0; i < kGameCount; ++i) {
-        SCOPED_TRACE(kGames[i]);
-        ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
-        ASSERT_NO_FATAL_FAILURE(Solve(i));
-        std::shared_ptr<CBaseMinigame> game = Game(kGames[i]);
-        EXPECT_TRUE(game->IsFinished());
-        ASSERT_EQ(recorder.finishes.size(), size_t(i + 1)) << "one finish a game";
-        EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip)
-            << "finished by play, not by the skip";
-        // A finished game leads back to the page by itself.
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-        EXPECT_TRUE(Tick(kGames[i])->IsVisibleInTree());
-        for (int j = i + 1; j < kGameCount; ++j)
-            EXPECT_FALSE(Tick(kGames[j])->IsVisibleInTree()) << kGames[j];
-    }
+    PlayEveryGameThroughRealInput([this](int i) { Solve(i); });
 }
 
-// The fast-forward solves a minigame through the framework's skip path: it ends every game finished.
+// The fast-forward solves a minigame through the framework's skip path: it ends every game finished. The
+// drums' hint turns the first wrong drum first.
 TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
-    ASSERT_TRUE(query);
-    FinishRecorder recorder;
-    for (int i = 0; i < kGameCount; ++i) {
-        SCOPED_TRACE(kGames[i]);
-        ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
-        std::shared_ptr<CBaseMinigame> game = Game(kGames[i]);
+    FastForwardEveryGame([this](int i) {
         if (i == 0) {
-            ASSERT_NO_FATAL_FAILURE(ExpectTheDrumsHintToTurnTheFirstWrongDrum());
+            ExpectTheDrumsHintToTurnTheFirstWrongDrum();
         }
-        EXPECT_TRUE(query->SolveMinigame(game));
-        EXPECT_TRUE(game->IsFinished());
-        EXPECT_FALSE(game->IsRunning());
-        ASSERT_EQ(recorder.finishes.size(), size_t(i + 1));
-        EXPECT_EQ(recorder.finishes.back(), CBaseMinigame::kResultSkip);
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-        EXPECT_TRUE(Tick(kGames[i])->IsVisibleInTree());
-    }
+    });
 }
 
 // The whole way as a player goes it: the menu's button opens the page, the arrow leads back from a game left

@@ -1,6 +1,7 @@
 // Helpers that several minigames share.
 #include "minigames/framework/board_helpers.h"
 
+#include "core/zull.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "minigames/framework/base_minigame.h"
@@ -11,6 +12,12 @@
 #include <numbers>
 
 namespace Tovik {
+
+std::shared_ptr<CCursor> MinigameCursor()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetCursor() : nullptr;
+}
 
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b)
 {

@@ -1,7 +1,7 @@
 // Helpers that several minigames share: the closest point of a segment, the widgets of a subtree, the
 // objects of a class in a subtree or in the whole map, the nearest ancestor of a class, the
 // point-in-widget test, the stepped turn with wrap, the bounded shuffle, the "set up once since load"
-// guard, drag with snapping and the move runner.
+// guard, drag with snapping, the move runner and the engine's cursor.
 #pragma once
 
 #include "core/math_types.h"
@@ -17,10 +17,14 @@
 namespace Tovik {
 
 class CBaseMinigame;
+class CCursor;
 class CForwarder;
 class CHierarchyObject;
 class CHierarchyObject2D;
 class CWidget;
+
+// The engine's cursor, whose states the pieces set while the pointer is over them; empty without an engine.
+std::shared_ptr<CCursor> MinigameCursor();
 
 // The point of the segment a..b nearest to the point; a itself for a segment of no length.
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b);

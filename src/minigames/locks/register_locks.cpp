@@ -4,17 +4,19 @@
 #include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/padlock_minigame.h"
+#include "minigames/locks/picklock_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> LocksClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CButtonsMinigame::GetStaticClass,
-        &CDiceObject::GetStaticClass,
-        &CDiceLink::GetStaticClass,
-        &CDiceMinigame::GetStaticClass,
-        &CCheckSolutionMinigame::GetStaticClass,
+        &CPadlockObject::GetStaticClass,    &CPadlockMinigame::GetStaticClass,
+        &CPadlockPiece::GetStaticClass,     &CPadlockButton::GetStaticClass,
+        &CPicklockMinigame::GetStaticClass, &CButtonsMinigame::GetStaticClass,
+        &CDiceObject::GetStaticClass,       &CDiceLink::GetStaticClass,
+        &CDiceMinigame::GetStaticClass,     &CCheckSolutionMinigame::GetStaticClass,
     };
     return classes;
 }

@@ -4,6 +4,7 @@
 #include "minigames/memory/collect_money_minigame.h"
 #include "minigames/memory/match_minigame.h"
 #include "minigames/memory/memo_minigame.h"
+#include "minigames/memory/riddle_minigame.h"
 #include "minigames/memory/sequence_minigame.h"
 
 namespace Tovik {
@@ -15,6 +16,9 @@ std::span<const MinigameClassGetter> MemoryClasses()
     static const MinigameClassGetter classes[] = {
         &CSequenceList::GetStaticClass,
         &CSequenceMinigame::GetStaticClass,
+        &CRiddleLetter::GetStaticClass,
+        &CWordRiddle::GetStaticClass,
+        &CRiddleMinigame::GetStaticClass,
         &CMemoMinigame::GetStaticClass,
         &CCollectMoneyMinigame::GetStaticClass,
         &CMatchMinigame::GetStaticClass,

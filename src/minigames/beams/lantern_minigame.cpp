@@ -1,0 +1,208 @@
+// The lantern minigame: the smooth one-state turn of a piece on a click, the scramble dealt once per saved
+// game, the solution test that finishes the game once, the skip that turns every piece on to state 0, and
+// the binding block.
+#include "minigames/beams/lantern_minigame.h"
+
+#include "game/board_kit/board_random.h"
+#include "input/cursor.h"
+#include "minigames/framework/board_helpers.h"
+#include "reflection/class_binder.h"
+
+#include <cmath>
+
+namespace Tovik {
+
+namespace LanternMinigame {
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kPi = 3.1415927f;
+constexpr int32_t kOverCursorContext = 6;
+// A speed of 0 or less would never end a turn: such a piece turns at once.
+constexpr float kAtOnce = 1.0e9f;
+} // namespace
+} // namespace LanternMinigame
+
+// ---- CLanternPart -------------------------------------------------------------------------------------
+
+CLanternPart::CLanternPart() = default;
+CLanternPart::~CLanternPart() = default;
+
+float CLanternPart::StateAngle() const
+{
+    return HasValidStates() ? LanternMinigame::kTwoPi / float(m_StatesCount) : 0.0f;
+}
+
+void CLanternPart::Update(float dt)
+{
+    // The panel's own update is not run: the piece only turns.
+    if (!(m_CurrentRotate > 0.0f))
+        return;
+    const float speed = m_RotateSpeed > 0.0f ? m_RotateSpeed : LanternMinigame::kAtOnce;
+    float step = speed * LanternMinigame::kPi / 180.0f * dt;
+    if (step > m_CurrentRotate)
+        step = m_CurrentRotate;
+    m_CurrentRotate -= step;
+    if (m_CurrentRotate <= 0.0f) {
+        m_CurrentRotate = 0.0f;
+        m_CurrentPosition += 1;
+        if (m_CurrentPosition >= m_StatesCount)
+            m_CurrentPosition = 0;
+    }
+    Rotate(step);
+}
+
+void CLanternPart::HandleMouseEnter(const WidgetPtr& from, const vec2* position)
+{
+    CPanel::HandleMouseEnter(from, position);
+    if (m_OverCursor != 0)
+        if (std::shared_ptr<CCursor> cursor = MinigameCursor())
+            cursor->SetCursorType(LanternMinigame::kOverCursorContext, uint32_t(m_OverCursor));
+}
+
+void CLanternPart::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
+{
+    CPanel::HandleMouseLeave(to, position);
+    if (m_OverCursor != 0)
+        if (std::shared_ptr<CCursor> cursor = MinigameCursor())
+            cursor->SetImageByName(LanternMinigame::kOverCursorContext, std::string());
+}
+
+void CLanternPart::HandleMouseClick(int32_t kind, const vec2* position)
+{
+    CPanel::HandleMouseClick(kind, position);
+    if (kind != kClickLeft && kind != kClickTouch)
+        return;
+    // A piece whose state count was refused at load never turns.
+    if (!(m_CurrentRotate > 0.0f) && HasValidStates())
+        m_CurrentRotate = StateAngle();
+}
+
+// ---- CLanternMinigame ---------------------------------------------------------------------------------
+
+CLanternMinigame::CLanternMinigame() = default;
+CLanternMinigame::~CLanternMinigame()
+{
+    m_parts.clear();
+}
+
+bool CLanternMinigame::IsInFlight(float& remaining) const
+{
+    if (IsTurnPending())
+        return true;
+    return CBaseMinigame::IsInFlight(remaining);
+}
+
+void CLanternMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+}
+
+void CLanternMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    std::vector<std::weak_ptr<CLanternPart>> found;
+    CollectInSubtreeOfClass(std::static_pointer_cast<CHierarchyObject>(GetSelf()), found);
+    for (std::weak_ptr<CLanternPart>& entry : found) {
+        std::shared_ptr<CLanternPart> part = entry.lock();
+        if (!part)
+            continue;
+        // A designer's count that no turn can go through is refused: the piece stays out of the game
+        // (it counts as in place and never turns).
+        if (!part->HasValidStates()) {
+            TOVIK_LOG(this, LOG_ERROR, "CLanternMinigame::PostLoad",
+                      "'%s': piece '%s' has \"States count\" %d (1 .. %d); it is left out of the game",
+                      GetName().c_str(), part->GetName().c_str(), part->m_StatesCount,
+                      CLanternPart::kMaxStates);
+            continue;
+        }
+        if (!(part->m_RotateSpeed > 0.0f))
+            TOVIK_LOG(this, LOG_WARNING, "CLanternMinigame::PostLoad",
+                      "'%s': piece '%s' has \"Rotate speed\" %g; it turns at once", GetName().c_str(),
+                      part->GetName().c_str(), double(part->m_RotateSpeed));
+        m_parts.push_back(part);
+    }
+}
+
+void CLanternMinigame::InitGame()
+{
+    if (m_IsLoaded)
+        return;
+    for (const std::shared_ptr<CLanternPart>& part : m_parts) {
+        const int32_t n = part->m_StatesCount;
+        const float x = BoardRandomFraction();
+        const int32_t state = int32_t(float(n - 1) * x) + 1;
+        part->m_CurrentPosition = state;
+        const float angle = LanternMinigame::kTwoPi * float(state) / float(n);
+        part->m_InitialPos = angle;
+        part->SetRotation(angle);
+    }
+    m_IsLoaded = true;
+}
+
+bool CLanternMinigame::IsSolved() const
+{
+    for (const std::shared_ptr<CLanternPart>& part : m_parts)
+        if (part->m_CurrentPosition != 0)
+            return false;
+    return true;
+}
+
+void CLanternMinigame::Update(float dt)
+{
+    CBaseMinigame::Update(dt);
+    if (IsSolved() && !m_parts.empty()) {
+        // Emptied first, so that the finish happens once and the pieces keep their input.
+        m_parts.clear();
+        FinishGame();
+    }
+}
+
+void CLanternMinigame::FinishGame()
+{
+    for (const std::shared_ptr<CLanternPart>& part : m_parts)
+        part->SetNoInput(true);
+    CBaseMinigame::FinishGame();
+}
+
+void CLanternMinigame::SolveOnSkip()
+{
+    for (const std::shared_ptr<CLanternPart>& part : m_parts) {
+        const int32_t a = part->m_CurrentPosition;
+        const int32_t n = part->m_StatesCount;
+        const float step = part->StateAngle();
+        if (part->IsTurning()) {
+            // Mid-turn the state has not advanced yet and part of its step is already turned: what is
+            // left of this turn plus the whole states after it, so the piece still ends on state 0.
+            part->m_CurrentRotate += step * float(n - a - 1);
+        } else if (a != 0) {
+            part->m_CurrentRotate = step * float(n - a);
+        } else {
+            continue;
+        }
+        part->m_CurrentPosition = n - 1;
+        if (!(part->m_CurrentRotate > 0.0f)) {
+            part->m_CurrentRotate = 0.0f;
+            part->m_CurrentPosition = 0;
+        }
+    }
+}
+
+// ---- bindings -----------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CLanternPart, 0)
+{
+    bind.Field("States count", &CLanternPart::m_StatesCount).Description("Rotation states");
+    bind.Field("Rotate speed", &CLanternPart::m_RotateSpeed)
+        .Description("Rotation speed expressed in degrees per second");
+    bind.Field("Current position", &CLanternPart::m_CurrentPosition, FIELD_EDITOR_1);
+    bind.Field("Current rotate", &CLanternPart::m_CurrentRotate, FIELD_EDITOR_1);
+    bind.Field("Initial Pos", &CLanternPart::m_InitialPos, FIELD_EDITOR_1);
+    bind.Field("Over cursor", &CLanternPart::m_OverCursor, FIELD_EDITOR_40);
+}
+
+TOVIK_IMPLEMENT_CLASS(CLanternMinigame, 0)
+{
+    bind.Field("Is loaded", &CLanternMinigame::m_IsLoaded, FIELD_EDITOR_1);
+}
+
+} // namespace Tovik

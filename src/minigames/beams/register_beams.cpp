@@ -1,0 +1,22 @@
+// The beams collection's class list: one line a class.
+#include "minigames/beams/register_beams.h"
+
+#include "minigames/beams/lantern_minigame.h"
+
+namespace Tovik {
+
+std::span<const MinigameClassGetter> BeamsClasses()
+{
+    static const MinigameClassGetter classes[] = {
+        &CLanternMinigame::GetStaticClass,
+        &CLanternPart::GetStaticClass,
+    };
+    return classes;
+}
+
+void RegisterBeamsClasses()
+{
+    TouchMinigameClassList(BeamsClasses());
+}
+
+} // namespace Tovik

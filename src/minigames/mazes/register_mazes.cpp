@@ -1,0 +1,25 @@
+// The mazes collection's class list: one line a class.
+#include "minigames/mazes/register_mazes.h"
+
+#include "minigames/mazes/maze_minigame.h"
+#include "minigames/mazes/slider_minigame.h"
+
+namespace Tovik {
+
+std::span<const MinigameClassGetter> MazesClasses()
+{
+    static const MinigameClassGetter classes[] = {
+        &CMazeMinigame::GetStaticClass,
+        &CSliderBoard::GetStaticClass,
+        &CSliderBlock::GetStaticClass,
+        &CSliderMinigame::GetStaticClass,
+    };
+    return classes;
+}
+
+void RegisterMazesClasses()
+{
+    TouchMinigameClassList(MazesClasses());
+}
+
+} // namespace Tovik

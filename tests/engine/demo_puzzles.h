@@ -1,0 +1,231 @@
+// The demo's "Puzzles" page played through the real shell with real clicks, for the tests of each
+// collection on it: the menu's button opens the page, a collection's tab shows its list, a game's line leads
+// into the collection's map (loaded once for the whole test), the arrow leads back; the finish reports of
+// the minigames are recorded, so that a test tells a finish made by play from one the skip made.
+#pragma once
+
+#include "demo_fixture.h"
+
+#include "game/hud/hint_search.h"
+#include "game/hud/hud.h"
+#include "hierarchy/hierarchy_services.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace DemoTest {
+
+// The page's tabs down the left side, one a collection, and the chosen collection's list of games beside
+// them, in two columns of ten lines.
+constexpr int kTabX = 64 + 112;
+constexpr int kFirstTabY = 124 + 22;
+constexpr int kTabStep = 48;
+constexpr int kListX = 312 + 160;
+constexpr int kFirstRowY = 116 + 48 + 24;
+constexpr int kRowStep = 56;
+constexpr int kColumnStep = 340;
+constexpr int kRows = 10;
+
+// One collection as the page shows it: its tab (counted from the top), its name (of its list and of its
+// map's root), its map's node in the project's "Puzzles" part and its scene, and its games in their order.
+struct PuzzlesCollection {
+    int tab;
+    std::string name;
+    std::string node;
+    std::string scene;
+    std::vector<std::string> games;
+};
+
+// Records the minigames' finish reports (the framework marks a finish the skip made), passing every report
+// on to the project's own reporter.
+struct FinishRecorder {
+    using Hook = std::function<void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&)>;
+    Hook previous;
+    std::vector<int> finishes;
+    FinishRecorder() : previous(GetHierarchyServices().reportGameEvent)
+    {
+        GetHierarchyServices().reportGameEvent = [this](const std::shared_ptr<CHierarchy>& map,
+                                                        const SGameEventReport& report) {
+            if (report.category == CBaseMinigame::kCategoryMinigame &&
+                report.code == CBaseMinigame::kEventFinish)
+                finishes.push_back(report.param);
+            if (previous)
+                previous(map, report);
+        };
+    }
+    ~FinishRecorder() { GetHierarchyServices().reportGameEvent = previous; }
+};
+
+struct DemoPuzzlesFixture : DemoFixture {
+    // The collection the lookups below and EnterTheGame play in.
+    PuzzlesCollection collection;
+
+    explicit DemoPuzzlesFixture(PuzzlesCollection played) : collection(std::move(played)) {}
+
+    int GameCount() const { return int(collection.games.size()); }
+    std::shared_ptr<CHierarchy> PuzzlesMap(const std::string& node) const
+    {
+        HierarchyObjectPtr content = Project()->FindChild("Puzzles");
+        auto found = CastByClassDescriptor<CProject_Hierarchy>(content ? content->FindChild(node) : nullptr);
+        return found ? Project()->GetNodeHierarchy(found) : nullptr;
+    }
+    template <class T> std::shared_ptr<T> OnPage(const std::string& path) const
+    {
+        std::shared_ptr<CHierarchy> map = PuzzlesMap("PuzzlesPage");
+        return map ? CastByClassDescriptor<T>(
+                         map->FindObjectByPathNoCase("Puzzles.PuzzlesScene.PuzzlesPage." + path))
+                   : nullptr;
+    }
+    // An object of a game's board, by its path under the game.
+    template <class T> std::shared_ptr<T> InGame(const std::string& game, const std::string& path = "") const
+    {
+        std::shared_ptr<CHierarchy> map = PuzzlesMap(collection.node);
+        const std::string full = "Puzzles_" + collection.name + "." + collection.scene + "." + game +
+                                 "Holder." + game + (path.empty() ? "" : "." + path);
+        return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(full)) : nullptr;
+    }
+    std::shared_ptr<CBaseMinigame> Game(const std::string& game) const { return InGame<CBaseMinigame>(game); }
+    std::shared_ptr<CWidget> Tick(const std::string& game) const
+    {
+        return OnPage<CWidget>("List_" + collection.name + "." + game + ".Tick");
+    }
+
+    void WaitFor(const std::string& node)
+    {
+        for (int frames = 0; CurrentNode() != node && frames < 300; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), node);
+        Play(0.3);
+    }
+    // The menu's "Puzzles" button, under the guide's.
+    void OpenThePage()
+    {
+        Click(72 + 120, 400 + 40);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    }
+    // A click on the tab, and its collection's list shown with every other list put away.
+    void ChooseTheTab(int tab, const std::string& name)
+    {
+        Click(kTabX, kFirstTabY + tab * kTabStep);
+        Play(0.1);
+        std::shared_ptr<CWidget> list = OnPage<CWidget>("List_" + name);
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->IsVisibleInTree()) << name;
+        EXPECT_TRUE(OnPage<CWidget>("Tab_" + name + ".Chosen")->IsVisibleInTree()) << name;
+    }
+    void ChooseTheCollection() { ChooseTheTab(collection.tab, collection.name); }
+    // A click on the game's line, and the game shown and running in the collection's map, the HUD showing
+    // its controls and its help line, every other game of the map put away.
+    void EnterTheGame(int index)
+    {
+        Click(kListX + (index / kRows) * kColumnStep, kFirstRowY + (index % kRows) * kRowStep);
+        ASSERT_NO_FATAL_FAILURE(WaitFor(collection.node));
+        std::shared_ptr<CBaseMinigame> game = Game(collection.games[index]);
+        ASSERT_TRUE(game) << collection.games[index];
+        EXPECT_TRUE(game->IsVisibleInTree());
+        EXPECT_TRUE(game->IsRunning());
+        EXPECT_TRUE(game->IsShownByHUD());
+        std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+        ASSERT_TRUE(hud);
+        std::shared_ptr<CHierarchyObject2D> controls = hud->m_MGSkipParent.Lock();
+        ASSERT_TRUE(controls);
+        EXPECT_TRUE(controls->IsVisibleInTree()) << "the HUD shows the skip button";
+        std::shared_ptr<CLabel> help = hud->m_HelpLabel.Lock();
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->GetText(), game->m_HelpText);
+        for (int other = 0; other < GameCount(); ++other)
+            if (other != index) {
+                EXPECT_FALSE(Game(collection.games[other])->IsVisibleInTree())
+                    << collection.games[other] << " is put away";
+            }
+    }
+    // The arrow in the bottom left corner, back to the page.
+    void BackToThePage()
+    {
+        Click(24 + 48, 680 + 32);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    }
+    void ClickAt(const vec2& at)
+    {
+        Click(int(at.x), int(at.y));
+        Play(1.0 / 30);
+    }
+    vec2 CentreOf(const std::shared_ptr<CWidget>& widget) const
+    {
+        return widget->GetWorldPosition() + vec2{widget->GetWidth() / 2, widget->GetHeight() / 2};
+    }
+    void ClickOn(const std::shared_ptr<CWidget>& widget)
+    {
+        ASSERT_TRUE(widget);
+        ClickAt(CentreOf(widget));
+    }
+    void DragFromTo(const vec2& from, const vec2& to)
+    {
+        Drag(int(from.x), int(from.y), int(to.x), int(to.y));
+        Play(1.0 / 30);
+    }
+    template <class Busy> void UntilIdle(Busy busy)
+    {
+        for (int frames = 0; busy() && frames < 240; ++frames)
+            Play(1.0 / 30);
+        ASSERT_FALSE(busy()) << "still moving after eight seconds";
+    }
+
+    // Every game of the collection, one after another in one run of the game: entered from the page,
+    // solved by the given scripted play of real clicks and drags, finished without the skip, led back to
+    // the page by itself and ticked there.
+    void PlayEveryGameThroughRealInput(const std::function<void(int)>& solve)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenThePage());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+        for (const std::string& name : collection.games) {
+            ASSERT_TRUE(Tick(name)) << name;
+            EXPECT_FALSE(Tick(name)->IsVisible()) << name << " is not solved yet";
+        }
+        FinishRecorder recorder;
+        for (int i = 0; i < GameCount(); ++i) {
+            const std::string& name = collection.games[i];
+            SCOPED_TRACE(name);
+            ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
+            ASSERT_NO_FATAL_FAILURE(solve(i));
+            std::shared_ptr<CBaseMinigame> game = Game(name);
+            EXPECT_TRUE(game->IsFinished());
+            ASSERT_EQ(recorder.finishes.size(), size_t(i + 1)) << "one finish a game";
+            EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip)
+                << "finished by play, not by the skip";
+            // A finished game leads back to the page by itself, to its own collection's list.
+            ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+            EXPECT_TRUE(Tick(name)->IsVisibleInTree());
+            for (int j = i + 1; j < GameCount(); ++j)
+                EXPECT_FALSE(Tick(collection.games[j])->IsVisible()) << collection.games[j];
+        }
+    }
+    // The fast-forward solves a minigame through the framework's skip path: it ends every game finished,
+    // and each is ticked on the page. Before each solve, the given check of the game as it opened.
+    void FastForwardEveryGame(const std::function<void(int)>& before = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenThePage());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+        std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+        ASSERT_TRUE(query);
+        FinishRecorder recorder;
+        for (int i = 0; i < GameCount(); ++i) {
+            SCOPED_TRACE(collection.games[i]);
+            ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
+            std::shared_ptr<CBaseMinigame> game = Game(collection.games[i]);
+            if (before) {
+                ASSERT_NO_FATAL_FAILURE(before(i));
+            }
+            EXPECT_TRUE(query->SolveMinigame(game));
+            EXPECT_TRUE(game->IsFinished());
+            EXPECT_FALSE(game->IsRunning());
+            ASSERT_EQ(recorder.finishes.size(), size_t(i + 1));
+            EXPECT_EQ(recorder.finishes.back(), CBaseMinigame::kResultSkip);
+            ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+            EXPECT_TRUE(Tick(collection.games[i])->IsVisibleInTree());
+        }
+    }
+};
+
+} // namespace DemoTest
