@@ -174,23 +174,8 @@ void CCipherRotateField::HandleMouseLeave(const WidgetPtr& to, const vec2* posit
 void CCipherRotateField::PostLoad()
 {
     CWidget::PostLoad();
-    if (m_SymbolCount < 1 || m_SymbolCount > kMaxSymbols) {
-        TOVIK_LOG(this, LOG_ERROR, "CCipherRotateField::PostLoad",
-                  "field \"%s\": \"Symbol count\" %d is outside 1..%d; kept within it", GetName().c_str(),
-                  int(m_SymbolCount), kMaxSymbols);
-        m_SymbolCount = std::clamp<int32_t>(m_SymbolCount, 1, kMaxSymbols);
-    }
-    if (!m_LoadedFromSave) {
-        m_Current = m_Target = Wrap(m_InitialPosition);
-    } else {
-        for (auto [name, value] : {std::pair{"current", &m_Current}, std::pair{"target", &m_Target}})
-            if (*value < 0 || *value >= m_SymbolCount) {
-                TOVIK_LOG(this, LOG_ERROR, "CCipherRotateField::PostLoad",
-                          "field \"%s\": saved \"%s\" %d is outside the %d symbols; wrapped onto the drum",
-                          GetName().c_str(), name, int(*value), int(m_SymbolCount));
-                *value = Wrap(*value);
-            }
-    }
+    KeepLoadedStripOnItself(*this, "CCipherRotateField::PostLoad", m_SymbolCount, kMaxSymbols,
+                            m_LoadedFromSave, m_InitialPosition, m_Current, m_Target);
     RebuildFaces();
     if (!IsInEditor())
         m_LoadedFromSave = true;

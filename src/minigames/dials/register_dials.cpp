@@ -14,14 +14,10 @@ namespace Tovik {
 std::span<const MinigameClassGetter> DialsClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CAdderElement::GetStaticClass,
-        &CAdderConnector::GetStaticClass,
-        &CNewSafeLockMinigame::GetStaticClass,
-        &CSafeLock::GetStaticClass,
-        &CCipherSlideField::GetStaticClass,
-        &CCipherSlideField2::GetStaticClass,
-        &CCipherRotateField::GetStaticClass,
-        &CCipherSlideRoot::GetStaticClass,
+        &CAdderElement::GetStaticClass,        &CAdderConnector::GetStaticClass,
+        &CNewSafeLockMinigame::GetStaticClass, &CSafeLock::GetStaticClass,
+        &CCipherSlideField::GetStaticClass,    &CCipherSlideField2::GetStaticClass,
+        &CCipherRotateField::GetStaticClass,   &CCipherSlideRoot::GetStaticClass,
     };
     return classes;
 }
