@@ -3,6 +3,7 @@
 
 #include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
+#include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
@@ -12,11 +13,19 @@ namespace Tovik {
 std::span<const MinigameClassGetter> LocksClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CPadlockObject::GetStaticClass,    &CPadlockMinigame::GetStaticClass,
-        &CPadlockPiece::GetStaticClass,     &CPadlockButton::GetStaticClass,
-        &CPicklockMinigame::GetStaticClass, &CButtonsMinigame::GetStaticClass,
-        &CDiceObject::GetStaticClass,       &CDiceLink::GetStaticClass,
-        &CDiceMinigame::GetStaticClass,     &CCheckSolutionMinigame::GetStaticClass,
+        &CPadlockObject::GetStaticClass,
+        &CPadlockMinigame::GetStaticClass,
+        &CPadlockPiece::GetStaticClass,
+        &CPadlockButton::GetStaticClass,
+        &CPicklockMinigame::GetStaticClass,
+        &CButtonsMinigame::GetStaticClass,
+        &CDiceObject::GetStaticClass,
+        &CDiceLink::GetStaticClass,
+        &CDiceMinigame::GetStaticClass,
+        &CCheckSolutionMinigame::GetStaticClass,
+        &CCrossedWiresMGElement::GetStaticClass,
+        &CCrossedWiresMGButton::GetStaticClass,
+        &CCrossedWiresMinigame::GetStaticClass,
     };
     return classes;
 }
