@@ -1,6 +1,7 @@
 // The locks collection's class list: one line a class.
 #include "minigames/locks/register_locks.h"
 
+#include "minigames/locks/battery_minigame.h"
 #include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
 #include "minigames/locks/crossed_wires_minigame.h"
@@ -26,6 +27,8 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CCrossedWiresMGElement::GetStaticClass,
         &CCrossedWiresMGButton::GetStaticClass,
         &CCrossedWiresMinigame::GetStaticClass,
+        &CBatteryLink::GetStaticClass,
+        &CBatteryMinigame::GetStaticClass,
     };
     return classes;
 }
