@@ -7,6 +7,7 @@
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
+#include "reflection/function_bind.h"
 #include "reflection/property.h"
 #include "scenario/scenario.h"
 
