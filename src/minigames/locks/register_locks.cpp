@@ -23,12 +23,12 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
+        &CBatteryLink::GetStaticClass,
+        &CBatteryMinigame::GetStaticClass,
         &CCheckSolutionMinigame::GetStaticClass,
         &CCrossedWiresMGElement::GetStaticClass,
         &CCrossedWiresMGButton::GetStaticClass,
         &CCrossedWiresMinigame::GetStaticClass,
-        &CBatteryLink::GetStaticClass,
-        &CBatteryMinigame::GetStaticClass,
     };
     return classes;
 }
