@@ -21,8 +21,8 @@ namespace Tovik {
 
 namespace SickleLocks {
 namespace {
-constexpr float kPi = 3.14159265f;
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kSicklePi = 3.14159265f;
+constexpr float kSickleFullTurn = 6.2831855f;
 constexpr float kSpringBackTime = 0.1f;
 constexpr float kSkipGlideTime = 3.0f;
 // A glide ends on its target up to the float rounding of the start plus the change.
@@ -96,13 +96,13 @@ float SSickleLockBoard::PointerAngle(const std::shared_ptr<CRttiClass>& handle, 
         return 0.0f;
     float angle = std::atan2(-dy / length, dx / length);
     if (angle < 0.0f)
-        angle += SickleLocks::kFullTurn;
+        angle += SickleLocks::kSickleFullTurn;
     return angle;
 }
 
 float SSickleLockBoard::FinalRadians(const FinalAngles& finals, int k)
 {
-    return finals[size_t(k)] * SickleLocks::kPi / 180.0f;
+    return finals[size_t(k)] * SickleLocks::kSicklePi / 180.0f;
 }
 
 bool SSickleLockBoard::InPlace(const FinalAngles& finals) const
@@ -132,10 +132,10 @@ SSickleLockBoard::STurn SSickleLockBoard::Turn(CBaseMinigame& game, const vec2& 
     result.held = true;
     float d = PointerAngle(held, pointer) - anchor;
     // Both angles lie in 0 .. 2π, so one step brings the change into -π .. π.
-    if (d > SickleLocks::kPi)
-        d -= SickleLocks::kFullTurn;
-    else if (d < -SickleLocks::kPi)
-        d += SickleLocks::kFullTurn;
+    if (d > SickleLocks::kSicklePi)
+        d -= SickleLocks::kSickleFullTurn;
+    else if (d < -SickleLocks::kSicklePi)
+        d += SickleLocks::kSickleFullTurn;
     float turn = -d;
     const int k = IndexOf(held);
     result.turn = turn;
