@@ -9,6 +9,7 @@
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
+#include "minigames/locks/sickle_locks_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
 
 namespace Tovik {
@@ -21,11 +22,13 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockMinigame::GetStaticClass,
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
+        &CTrapDoorMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
+        &CDoorLockMinigame::GetStaticClass,
         &CBasementSafeMinigame::GetStaticClass,
         &CDigitMask::GetStaticClass,
         &CBatteryLink::GetStaticClass,
