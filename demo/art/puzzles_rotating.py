@@ -60,17 +60,36 @@ FIELD_X = [312, 512, 712]
 
 def drum_moves(obj, k, base, field, marker, n):
     """A drum's move: the drum turns, and its marker (an element whose state follows the drum's picture)
-    steps on with it, through a passing state so that no step runs into the next."""
+    steps on with it."""
     acts = obj("Turn", "CCallFunctionAction", k(base), [("Object", field), ("Function", "StartRotation")])
+    return acts + marker_steps(obj, k, base, marker, n)
+
+
+def marker_steps(obj, k, base, marker, n, extra=None):
+    """A marker's step on by one of its n states, through a passing state so that no step runs into the
+    next. extra(key), when given, adds conditions every step must meet as well (keys from key(0) on)."""
+    acts = ""
     for phase, (source, goal) in enumerate((("S%d", "N%d"), ("N%d", "S%d"))):
         for s in range(n):
             target = (s + 1) % n if phase == 0 else s
             guid = k(base + 1 + phase * n * 2 + 2 * s)
-            acts += obj("Step", "CSetStateAction", guid, [("Target", marker), ("State", goal % target)],
-                        obj("Conditions", "CHierarchyObject", k(base + 2 + phase * n * 2 + 2 * s), [],
-                            obj("At", "CIsAEInStateCondition", k(base + 100 + phase * n + s),
-                                [("Active Element", marker), ("State name", source % s)])))
+            props = [("Target", marker), ("State", goal % target)]
+            conds = obj("At", "CIsAEInStateCondition", k(base + 100 + phase * n + s),
+                        [("Active Element", marker), ("State name", source % s)])
+            if extra:
+                props.append(("All conditions must be true", 1))
+                conds += extra(lambda m: k(base + 200 + (phase * n + s) * 4 + m))
+            acts += obj("Step", "CSetStateAction", guid, props,
+                        obj("Conditions", "CHierarchyObject", k(base + 2 + phase * n * 2 + 2 * s), [], conds))
     return acts
+
+
+def states_element(obj, name, guid, keys, states, current):
+    """A hidden element that only keeps one of the named states, for the board's conditions to read."""
+    body = "".join(obj(state, "CActiveElementState", keys(1 + i), [("State Name", state)])
+                   for i, state in enumerate(states))
+    return obj(name, "CActiveElement", guid, [("Visible", 0), ("No Input", 1), ("m_CurState", current)],
+               obj("States", "CHierarchyObject", keys(0), [], body))
 
 
 def marker(obj, k, base, start, n):
@@ -157,6 +176,12 @@ def K2(k, n):
     """A key past the game's first 256: k names the block, n counts on in further blocks."""
     first = k(0).split(":")
     return ":".join(first[:-2] + [str(int(first[-2]) * 64 + n // 256), str(n % 256)])
+
+
+def K9(game, n):
+    """The key n of the game's further blocks, counted in the identifier's ninth number (K2's blocks of a
+    later game would run past the tenth number's 255)."""
+    return "%d:1:1:0:0:0:0:0:%d:%d:%d" % (SCOPE, 1 + n // 256, game + 1, n % 256)
 
 
 def fields_board(obj, panel, gi, game, rng):
@@ -246,25 +271,108 @@ def two_parts_board(obj, panel, gi, game, rng):
                          ("No Input", 1), ("Rotation", "%.7f" % math.radians(angle)),
                          ("Current Angle", angle), ("Correct Angle", 0)])
 
-    buttons = [("TurnLeft", 352 - 40, 590, "rot_turn_left.png", "RotateLeftPart", 40),
-               ("TurnRight", 672 - 40, 590, "rot_turn_right.png", "RotateRightPart", 42),
-               ("ChooseYellow", 440, 250, "rot_choose_yellow.png", "SetStateYellow", 44),
-               ("ChooseBlue", 440, 420, "rot_choose_blue.png", "SetStateBlue", 46),
-               ("ChooseBoth", 440, 590, "rot_choose_both.png", "SetStateBoth", 48)]
-    for name, x, y, texture, function, n in buttons:
+    # What the board's hint reads, kept by hidden elements beside the pieces: each arrow's eighths turned
+    # from upright (its marker, stepped with every turn the arrow makes), the colours the side buttons turn,
+    # each colour once solved, and a turn playing (a command given meanwhile would be dropped for the arrows
+    # still turning, so the side buttons take none until it has played).
+    K3 = lambda n: K9(gi, n)
+    markers = {}
+    for i, name in enumerate(pieces):
+        markers[name] = K3(1000 + i * 400)
+        body += marker(obj, lambda m, i=i: K3(1000 + i * 400 + m), 0, shuffle[name] % 8, 8)
+    mode, busy = K3(2600), K3(2610)
+    done = {"Yellow": K3(2620), "Blue": K3(2630)}
+    body += states_element(obj, "Colours", mode, lambda m: K3(2601 + m), ["Yellow", "Blue", "Both"], "Both")
+    body += states_element(obj, "Turning", busy, lambda m: K3(2611 + m), ["Idle", "Busy"], "Idle")
+    for i, colour in enumerate(done):
+        body += states_element(obj, colour + "Solved", done[colour], lambda m, i=i: K3(2621 + i * 10 + m),
+                               ["No", "Yes"], "No")
+
+    def at(guid, state, n, reverse=False):
+        return obj("At", "CIsAEInStateCondition", K3(n),
+                   [("Active Element", guid), ("State name", state)] + ([("Reverse", 1)] if reverse else []))
+
+    def set_state(name, guid, state, n):
+        return obj(name, "CSetStateAction", K3(n), [("Target", guid), ("State", state)])
+
+    def call(name, function, n):
+        return obj(name, "CCallFunctionAction", K3(n), [("Object", game["game"]), ("Function", function)])
+
+    def group(name, n, conditions, actions):
+        return obj(name, "CGroupAction", K3(n), [("All conditions must be true", 1)],
+                   obj("Conditions", "CHierarchyObject", K3(n + 1), [], conditions) +
+                   obj("Actions", "CHierarchyObject", K3(n + 2), [], actions))
+
+    # The moves, each one custom action that the board's button and the hint both start: a choice of
+    # colours, or a side's turn, which steps the marker of every arrow it turns (of a colour chosen and not
+    # yet solved).
+    moves = {}
+    for i, (colour, function) in enumerate((("Yellow", "SetStateYellow"), ("Blue", "SetStateBlue"),
+                                           ("Both", "SetStateBoth"))):
+        n = 3000 + i * 10
+        moves["Choose" + colour] = K3(n)
+        body += obj("Choose%sMove" % colour, "CCustomAction", K3(n), [],
+                    obj("OnTrigger", "CHierarchyObject", K3(n + 1), [],
+                        set_state("Colours", mode, colour, n + 2) + call("Choose", function, n + 3)))
+    for i, (side, function) in enumerate((("Left", "RotateLeftPart"), ("Right", "RotateRightPart"))):
+        n = 3100 + i * 2000
+        moves["Turn" + side] = K3(n)
+        acts = set_state("Turning", busy, "Busy", n + 10)
+        # A turn plays 0.785 s (an eighth at one radian a second).
+        acts += obj("Played", "CDelayAction", K3(n + 11), [("Delay", 0.79)],
+                    obj("Actions", "CHierarchyObject", K3(n + 12), [], set_state("Idle", busy, "Idle", n + 13)))
+        acts += call("Turn", function, n + 14)
+        for j, (colour, other) in enumerate((("Yellow", "Blue"), ("Blue", "Yellow"))):
+            def turned(key, colour=colour, other=other):
+                return (obj("Chosen", "CIsAEInStateCondition", key(0),
+                            [("Active Element", mode), ("State name", other), ("Reverse", 1)]) +
+                        obj("Unsolved", "CIsAEInStateCondition", key(1),
+                            [("Active Element", done[colour]), ("State name", "No")]))
+            acts += marker_steps(obj, lambda m, j=j: K3(n + 100 + j * 900 + m), 0, markers[side + colour], 8,
+                                 turned)
+        body += obj("Turn%sMove" % side, "CCustomAction", K3(n), [],
+                    obj("OnTrigger", "CHierarchyObject", K3(n + 1), [],
+                        group("Turn", n + 2, at(busy, "Idle", n + 5), acts)))
+
+    buttons = [("TurnLeft", 352 - 40, 590, "rot_turn_left.png", 40),
+               ("TurnRight", 672 - 40, 590, "rot_turn_right.png", 42),
+               ("ChooseYellow", 440, 250, "rot_choose_yellow.png", 44),
+               ("ChooseBlue", 440, 420, "rot_choose_blue.png", 46),
+               ("ChooseBoth", 440, 590, "rot_choose_both.png", 48)]
+    for name, x, y, texture, n in buttons:
         body += obj(name, "CButton", k(n),
                     [("Position", "%d:%d" % (x, y)), ("Width", 144 if name.startswith("Choose") else 80),
                      ("Height", 80 if name.startswith("Turn") else 56), ("Texture Name (up)", texture),
                      ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1)],
                     obj("OnClick", "CHierarchyObject", k(n + 100), [],
-                        obj("Move", "CCallFunctionAction", k(n + 101),
-                            [("Object", game["game"]), ("Function", function)])))
+                        obj("Move", "CTriggerAction", k(n + 101), [("Custom action", moves[name])])))
+
+    # The hint makes one good move: on the first side with an arrow not upright, it turns that side's
+    # arrows that are not upright, and only those (each side turns one way, so every turn brings such an
+    # arrow an eighth nearer). Nothing while a turn plays.
+    hint = ""
+    for i, side in enumerate(("Left", "Right")):
+        for c, (choice, yellow_wrong, blue_wrong) in enumerate((("Both", True, True), ("Yellow", True, False),
+                                                                ("Blue", False, True))):
+            n = 7000 + i * 100 + c * 20
+            conds = at(busy, "Idle", n + 3)
+            for e, earlier in enumerate(("Left", "Right")[:i]):
+                conds += at(markers[earlier + "Yellow"], "S0", n + 4 + e * 2)
+                conds += at(markers[earlier + "Blue"], "S0", n + 5 + e * 2)
+            conds += at(markers[side + "Yellow"], "S0", n + 8, reverse=yellow_wrong)
+            conds += at(markers[side + "Blue"], "S0", n + 9, reverse=blue_wrong)
+            acts = obj("Choose", "CTriggerAction", K3(n + 10), [("Custom action", moves["Choose" + choice])])
+            acts += obj("Turn", "CTriggerAction", K3(n + 11), [("Custom action", moves["Turn" + side])])
+            hint += group("Turn%s%s" % (side, choice), n, conds, acts)
+    solved = "".join(obj("On%sSolved" % colour, "CHierarchyObject", K3(2700 + i * 10), [],
+                         set_state("Solved", done[colour], "Yes", 2701 + i * 10))
+                     for i, colour in enumerate(("Yellow", "Blue")))
     return obj(game["name"], "CRotateTwoPartsMinigame", game["game"],
                game_props(game, [("Texture Name", "rot_table.png"),
                                  ("Left Yellow Parts", pieces["LeftYellow"]), ("Right Yellow Parts", pieces["RightYellow"]),
                                  ("Left Blue Parts", pieces["LeftBlue"]), ("Right Blue Parts", pieces["RightBlue"]),
                                  ("Rotate Left Clockwise", 1), ("Rotate Right Clockwise", 0), ("Loaded", 1)]),
-               body + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
+               body + obj("OnShowHint", "CHierarchyObject", k(70), [], hint) + solved + back_to_the_page(obj, gi))
 
 
 STRIP_W, STRIP_H = 128, 384
@@ -328,9 +436,14 @@ def switchable_board(obj, panel, gi, game, rng):
                      ("Switch Duration", 0.4), ("Valid Objects", want)], events)
         conditions += obj("Conditions_Field%d" % (i + 1), "CIsCheckboxCheckedCondition", k(34 + i),
                           [("Checkbox", box)])
+    # The game reads the windows and does not know them, so its skip (and the fast-forward, which solves
+    # through the skip) turns each window to its wanted picture here.
+    skipped = obj("OnSkipped", "CHierarchyObject", k(80), [],
+                  "".join(obj("ShowWanted", "CSolveAction", k(81 + i), [("Target", k(30 + i))]) for i in range(2)))
     return obj(game["name"], "CCheckConditionsMinigame", game["game"],
                game_props(game, [("Texture Name", "rot_table.png"), ("All conditions must be true", 1)]),
-               body + conditions + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
+               body + conditions + hint_remark(obj, lambda n: k(70 + n), game["help"]) + skipped +
+               back_to_the_page(obj, gi))
 
 
 def labyrinth_board(obj, panel, gi, game, rng):

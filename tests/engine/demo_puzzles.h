@@ -202,8 +202,10 @@ struct DemoPuzzlesFixture : DemoFixture {
         }
     }
     // The fast-forward solves a minigame through the framework's skip path: it ends every game finished,
-    // and each is ticked on the page. Before each solve, the given check of the game as it opened.
-    void FastForwardEveryGame(const std::function<void(int)>& before = {})
+    // and each is ticked on the page. Before each solve, the given check of the game as it opened; after
+    // it, the given check of the solved board.
+    void FastForwardEveryGame(const std::function<void(int)>& before = {},
+                              const std::function<void(int)>& after = {})
     {
         ASSERT_NO_FATAL_FAILURE(OpenThePage());
         ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
@@ -220,6 +222,9 @@ struct DemoPuzzlesFixture : DemoFixture {
             EXPECT_TRUE(query->SolveMinigame(game));
             EXPECT_TRUE(game->IsFinished());
             EXPECT_FALSE(game->IsRunning());
+            if (after) {
+                ASSERT_NO_FATAL_FAILURE(after(i));
+            }
             ASSERT_EQ(recorder.finishes.size(), size_t(i + 1));
             EXPECT_EQ(recorder.finishes.back(), CBaseMinigame::kResultSkip);
             ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));

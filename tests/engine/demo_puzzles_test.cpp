@@ -13,6 +13,8 @@
 #include "minigames/rotating/toggle_linked_buttons_minigame.h"
 #include "widgets/toggle_button.h"
 
+#include <algorithm>
+#include <array>
 #include <iterator>
 
 using namespace Tovik;
@@ -83,6 +85,54 @@ struct DemoPuzzlesTest : DemoPuzzlesFixture {
             // The hint recharges before it takes the next press.
             Play(1.0);
         }
+    }
+    // Presses the HUD's hint button until the hint makes its move (the button may still be charging).
+    template <class Moving> void PressTheHintUntil(Moving moving)
+    {
+        for (int tries = 0; tries < 12 && !moving(); ++tries) {
+            Click(872 + 32, 16 + 32);
+            Play(1.0 / 30);
+            if (!moving())
+                Play(0.5);
+        }
+        EXPECT_TRUE(moving()) << "the hint makes a move";
+    }
+    // The two sides publish their moves: the hint turns, on the first side with an arrow not upright, that
+    // side's arrows that are not upright and only those, following the turns the player made before.
+    void ExpectTheTwoSidesHintToTurnTheArrowsThatAreWrong()
+    {
+        std::shared_ptr<CRotatingPart> parts[4];
+        const char* const names[4] = {"LeftYellow", "LeftBlue", "RightYellow", "RightBlue"};
+        for (int i = 0; i < 4; ++i) {
+            parts[i] = InGame<CRotatingPart>("RotateTwoParts", names[i]);
+            ASSERT_TRUE(parts[i]) << names[i];
+        }
+        auto turning = [&] {
+            return std::any_of(std::begin(parts), std::end(parts),
+                               [](const auto& p) { return p->IsTurning(); });
+        };
+        auto expectAngles = [&](std::array<int, 4> angles) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(parts[i]->m_CurrentAngle, angles[i]) << names[i];
+        };
+        expectAngles({315, 315, 45, 90});
+        // The player turns the left yellow arrow upright on its own.
+        ClickOn(InGame<CWidget>("RotateTwoParts", "ChooseYellow"));
+        ClickOn(InGame<CWidget>("RotateTwoParts", "TurnLeft"));
+        ASSERT_NO_FATAL_FAILURE(UntilIdle(turning));
+        expectAngles({0, 315, 45, 90});
+        // The hint turns the left blue arrow alone (the yellow one is upright), then both right arrows.
+        ASSERT_NO_FATAL_FAILURE(PressTheHintUntil(turning));
+        EXPECT_FALSE(parts[0]->IsTurning());
+        EXPECT_TRUE(parts[1]->IsTurning());
+        ASSERT_NO_FATAL_FAILURE(UntilIdle(turning));
+        expectAngles({0, 0, 45, 90});
+        Play(1.0);
+        ASSERT_NO_FATAL_FAILURE(PressTheHintUntil(turning));
+        ASSERT_NO_FATAL_FAILURE(UntilIdle(turning));
+        expectAngles({0, 0, 0, 45});
+        EXPECT_FALSE(Game("RotateTwoParts")->IsFinished()) << "the right blue arrow is still an eighth away";
+        Play(1.0);
     }
     void SolveTheLevers()
     {
@@ -221,6 +271,37 @@ struct DemoPuzzlesTest : DemoPuzzlesFixture {
         }
         EXPECT_NEAR(handle->GetWorldPosition().x, goal->GetWorldPosition().x, 1.0f);
     }
+    // After the fast-forward's solve, the board shows its solution: the arrows upright, the strips on their
+    // parts of the picture, the windows on their wanted pictures (they switch to them as a click would).
+    void ExpectTheBoardShownSolved(int index)
+    {
+        const std::string& name = collection.games[size_t(index)];
+        if (name == "RotateTwoParts") {
+            for (const char* part : {"LeftYellow", "LeftBlue", "RightYellow", "RightBlue"})
+                EXPECT_EQ(InGame<CRotatingPart>(name, part)->m_CurrentAngle, 0) << part;
+        }
+        if (name == "ScrollableParts") {
+            for (int i = 1; i <= 3; ++i) {
+                auto strip = InGame<CScrollablePart>(name, "Strip" + std::to_string(i));
+                ASSERT_TRUE(strip);
+                EXPECT_EQ(strip->GetOffsetDistance(), 0) << "strip " << i;
+            }
+        }
+        if (name == "SwitchableFields") {
+            // The pictures land on the way back to the page.
+            ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+            for (int i = 1; i <= 2; ++i) {
+                auto field = InGame<CSwitchableField>(name, "Field" + std::to_string(i));
+                ASSERT_TRUE(field);
+                ASSERT_FALSE(field->m_ValidObjects.empty());
+                EXPECT_EQ(field->m_CurrentPosition, field->m_ValidObjects[0]) << "window " << i;
+                auto shown = field->m_Objects[size_t(field->m_CurrentPosition)].Lock();
+                ASSERT_TRUE(shown);
+                EXPECT_NEAR(shown->GetWorldPosition().x, field->GetWorldPosition().x, 0.5f) << "window " << i;
+                EXPECT_NEAR(shown->GetWorldPosition().y, field->GetWorldPosition().y, 0.5f) << "window " << i;
+            }
+        }
+    }
     void Solve(int index)
     {
         switch (index) {
@@ -253,20 +334,32 @@ TEST_F(DemoPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOn
 // drums' hint turns the first wrong drum first.
 TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    FastForwardEveryGame([this](int i) {
-        if (i == 0) {
-            ExpectTheDrumsHintToTurnTheFirstWrongDrum();
-        }
-    });
+    FastForwardEveryGame(
+        [this](int i) {
+            if (i == 0) {
+                ExpectTheDrumsHintToTurnTheFirstWrongDrum();
+            }
+            if (i == 3) {
+                ExpectTheTwoSidesHintToTurnTheArrowsThatAreWrong();
+            }
+        },
+        [this](int i) { ExpectTheBoardShownSolved(i); });
 }
 
-// The whole way as a player goes it: the menu's button opens the page, the arrow leads back from a game left
+// The whole way as a player goes it: the menu's button opens the page, its tabs switch between the
+// collections' lists, the arrow leads back from a game left
 // in the middle, a game plays to its end and leads back to the page with the game ticked, the arrow leads on
 // to the menu; after a restart the page still shows the
 // tick (it is kept in the player's save slot of the puzzles).
 TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKept)
 {
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    // A tab shows its collection's list and puts this one away; the first tab brings it back.
+    ASSERT_NO_FATAL_FAILURE(ChooseTheTab(1, "Title"));
+    EXPECT_FALSE(OnPage<CWidget>("List_Rotating")->IsVisibleInTree());
+    EXPECT_FALSE(OnPage<CWidget>("Tab_Rotating.Chosen")->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheTab(0, "Rotating"));
+    EXPECT_FALSE(OnPage<CWidget>("List_Title")->IsVisibleInTree());
     // A game left in the middle by the arrow: back on the page, unticked; it keeps running put away while
     // the next game, shown, has the HUD.
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));

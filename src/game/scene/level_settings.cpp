@@ -45,9 +45,16 @@ CItemLogicSettings::~CItemLogicSettings()
     PublishedItemLogicSettings().Withdraw(this);
 }
 
-void CItemLogicSettings::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+void CItemLogicSettings::OnCreated(bool loading)
 {
-    CHierarchyObject::SetHierarchy(hierarchy);
+    CHierarchyObject::OnCreated(loading);
+    if (!loading)
+        PublishedItemLogicSettings().Publish(std::static_pointer_cast<CItemLogicSettings>(GetSelf()));
+}
+
+void CItemLogicSettings::PostLoad()
+{
+    CHierarchyObject::PostLoad();
     PublishedItemLogicSettings().Publish(std::static_pointer_cast<CItemLogicSettings>(GetSelf()));
 }
 

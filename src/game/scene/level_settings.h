@@ -25,8 +25,11 @@ public:
     CItemLogicSettings();
     ~CItemLogicSettings() override;
 
-    // Publishes the settings (the last attached wins); the detach withdraws them when they are published.
-    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    // Publishes the settings (the last one created or loaded wins): a loaded object only once its fields
+    // are read, since the main thread reads the published settings while a map loads on the loader thread.
+    // The detach withdraws them when they are published.
+    void OnCreated(bool loading) override;
+    void PostLoad() override;
     void DetachAll() override;
 
     // "Drop Item On Wrong Move" of the published settings; false when none are published.

@@ -7,7 +7,7 @@
 namespace Tovik {
 
 namespace {
-// Published when a map with the settings loads, possibly on the loader thread.
+// Published once a map with the settings has read their fields, possibly on the loader thread.
 CPublishedSlot<CObjectHighlightSettings>& PublishedHighlightSettings()
 {
     static CPublishedSlot<CObjectHighlightSettings> slot;
@@ -36,9 +36,16 @@ void BindHighlightGroup(ClassBinder<T>& bind, const char* prefix,
 CObjectHighlightSettings::CObjectHighlightSettings() = default;
 CObjectHighlightSettings::~CObjectHighlightSettings() = default;
 
-void CObjectHighlightSettings::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+void CObjectHighlightSettings::OnCreated(bool loading)
 {
-    CHierarchyObject::SetHierarchy(hierarchy);
+    CHierarchyObject::OnCreated(loading);
+    if (!loading)
+        PublishedHighlightSettings().Publish(std::static_pointer_cast<CObjectHighlightSettings>(GetSelf()));
+}
+
+void CObjectHighlightSettings::PostLoad()
+{
+    CHierarchyObject::PostLoad();
     PublishedHighlightSettings().Publish(std::static_pointer_cast<CObjectHighlightSettings>(GetSelf()));
 }
 

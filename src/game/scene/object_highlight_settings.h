@@ -22,8 +22,10 @@ public:
     CObjectHighlightSettings();
     ~CObjectHighlightSettings() override;
 
-    // Publishes this object, replacing whatever was published (the last attached wins).
-    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    // Publishes this object, replacing whatever was published (the last one created or loaded wins); a
+    // loaded one only once its fields are read, since frames read them while a map loads in the background.
+    void OnCreated(bool loading) override;
+    void PostLoad() override;
     // Empties the slot, whichever object it held.
     void DetachAll() override;
 

@@ -4,6 +4,7 @@
 #include "core/zull.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "input/cursor.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/forwarders.h"
 #include "widgets/widget.h"
@@ -17,6 +18,12 @@ std::shared_ptr<CCursor> MinigameCursor()
 {
     IZull* engine = GetEngine();
     return engine ? engine->GetCursor() : nullptr;
+}
+
+bool IsShownCursorVisible()
+{
+    std::shared_ptr<CCursor> cursor = MinigameCursor();
+    return !cursor || cursor->GetCurrentEntry().visible;
 }
 
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b)

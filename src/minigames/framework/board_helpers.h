@@ -25,6 +25,9 @@ class CWidget;
 
 // The engine's cursor, whose states the pieces set while the pointer is over them; empty without an engine.
 std::shared_ptr<CCursor> MinigameCursor();
+// Whether the cursor entry shown now is visible (a carried object hides it); true without a cursor service.
+// Games that take clicks only while the player sees the pointer ask it.
+bool IsShownCursorVisible();
 
 // The point of the segment a..b nearest to the point; a itself for a segment of no length.
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b);

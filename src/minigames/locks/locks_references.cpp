@@ -1,9 +1,9 @@
-// The reflection template instances of the locks collection: references to the check solution game's
-// connectors and to
-// the dice links' dice.
+// The reflection template instances of the locks collection: the references its games' fields hold to
+// their pieces.
 #include "reflection/reference_family.h"
 
 #include "minigames/framework/minigame_object.h"
+#include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 
@@ -13,5 +13,7 @@ TOVIK_REFERENCE_FAMILY(CMinigameObject);
 TOVIK_REFERENCE_VECTOR_FAMILY(CMinigameObject);
 TOVIK_REFERENCE_FAMILY(CDiceObject);
 TOVIK_REFERENCE_FAMILY(CPadlockObject);
+TOVIK_REFERENCE_FAMILY(CCrossedWiresMGElement);
+TOVIK_REFERENCE_VECTOR_FAMILY(CCrossedWiresMGElement);
 
 } // namespace Tovik

@@ -1,10 +1,13 @@
 // The locks collection's class list: one line a class.
 #include "minigames/locks/register_locks.h"
 
+#include "minigames/locks/battery_minigame.h"
 #include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
+#include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
+#include "minigames/locks/picklock_minigame.h"
 
 namespace Tovik {
 
@@ -15,11 +18,17 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockMinigame::GetStaticClass,
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
+        &CPicklockMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
+        &CBatteryLink::GetStaticClass,
+        &CBatteryMinigame::GetStaticClass,
         &CCheckSolutionMinigame::GetStaticClass,
+        &CCrossedWiresMGElement::GetStaticClass,
+        &CCrossedWiresMGButton::GetStaticClass,
+        &CCrossedWiresMinigame::GetStaticClass,
     };
     return classes;
 }

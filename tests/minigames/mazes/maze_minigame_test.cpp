@@ -24,7 +24,7 @@ using namespace TovikTest;
 namespace {
 
 constexpr int kMaze = 171;
-constexpr float kCell = 100.0f;
+constexpr float kMazeCell = 100.0f;
 
 std::string MazeGuid(int n)
 {
@@ -213,7 +213,7 @@ protected:
     }
     void TapCell(int column, int row)
     {
-        Tap(vec2{(float(column) + 0.5f) * kCell, (float(row) + 0.5f) * kCell});
+        Tap(vec2{(float(column) + 0.5f) * kMazeCell, (float(row) + 0.5f) * kMazeCell});
     }
     // Lays an arrow showing the direction on the cell: clicks until it shows it.
     void LayArrow(int column, int row, int direction)
