@@ -25,12 +25,24 @@ FieldBuilder BindFieldArrayElement(ClassBinder<T>& bind, std::array<E, N> T::*me
         flags);
 }
 
+// The whole array, handing each element's field to decorate(builder, number) for its file filter or
+// description.
+template <class T, class E, std::size_t N, class Decorate>
+void BindFieldArray(ClassBinder<T>& bind, std::array<E, N> T::*member, const std::string& prefix,
+                    const std::string& stem, int first, uint32_t flags, Decorate&& decorate)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        FieldBuilder field =
+            BindFieldArrayElement(bind, member, i, prefix, stem + std::to_string(first + int(i)), flags);
+        decorate(field, first + int(i));
+    }
+}
+
 template <class T, class E, std::size_t N>
 void BindFieldArray(ClassBinder<T>& bind, std::array<E, N> T::*member, const std::string& prefix,
                     const std::string& stem, int first = 1, uint32_t flags = 0)
 {
-    for (std::size_t i = 0; i < N; ++i)
-        BindFieldArrayElement(bind, member, i, prefix, stem + std::to_string(first + int(i)), flags);
+    BindFieldArray(bind, member, prefix, stem, first, flags, [](FieldBuilder&, int) {});
 }
 
 } // namespace Tovik

@@ -8,12 +8,14 @@
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
+#include "minigames/locks/symbols_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> LocksClasses()
 {
     static const MinigameClassGetter classes[] = {
+        &CSymbolsMinigame::GetStaticClass,
         &CPadlockObject::GetStaticClass,
         &CPadlockMinigame::GetStaticClass,
         &CPadlockPiece::GetStaticClass,
