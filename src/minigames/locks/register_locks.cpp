@@ -7,8 +7,10 @@
 #include "minigames/locks/check_solution_minigame.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/door_puzzle_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
+#include "minigames/locks/sickle_locks_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
 
 namespace Tovik {
@@ -21,11 +23,14 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockMinigame::GetStaticClass,
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
+        &CTrapDoorMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
+        &CDoorLockMinigame::GetStaticClass,
+        &CDoorPuzzleMinigame::GetStaticClass,
         &CBasementSafeMinigame::GetStaticClass,
         &CDigitMask::GetStaticClass,
         &CBatteryLink::GetStaticClass,
