@@ -41,6 +41,27 @@ std::shared_ptr<CWidget> Container(const CGrogFocusObject& focus)
     return CastByClassDescriptor<CWidget>(focus.GetParentObject());
 }
 
+// Moves the hover onto the object: its entry first, then the leave of the one before. False, after the leave,
+// when the object is no focus object (the pointer left them all).
+bool MoveHover(std::weak_ptr<CGrogFocusObject>& hovered, const std::shared_ptr<CHierarchyObject>& object)
+{
+    std::shared_ptr<CGrogFocusObject> f = CastByClassDescriptor<CGrogFocusObject>(object);
+    std::shared_ptr<CGrogFocusObject> previous = hovered.lock();
+    if (!f) {
+        if (previous)
+            previous->FireFocusLeave();
+        hovered.reset();
+        return false;
+    }
+    if (f == previous)
+        return true;
+    f->FireFocusEnter();
+    if (previous)
+        previous->FireFocusLeave();
+    hovered = f;
+    return true;
+}
+
 } // namespace GrogMinigame
 
 // ---- CGrogFocusObject ---------------------------------------------------------------------------------
@@ -265,21 +286,8 @@ void CGrogMinigame::HighlightPiece(const std::shared_ptr<CGrogFocusObject>& piec
 
 void CGrogMinigame::SetHoveredObject(const std::shared_ptr<CHierarchyObject>& object)
 {
-    std::shared_ptr<CGrogFocusObject> f = CastByClassDescriptor<CGrogFocusObject>(object);
-    std::shared_ptr<CGrogFocusObject> previous = m_hoveredFocus.lock();
-    if (!f) {
-        if (previous)
-            previous->FireFocusLeave();
-        m_hoveredFocus.reset();
+    if (!GrogMinigame::MoveHover(m_hoveredFocus, object))
         OnMaskLeave();
-        return;
-    }
-    if (f == previous)
-        return;
-    f->FireFocusEnter();
-    if (previous)
-        previous->FireFocusLeave();
-    m_hoveredFocus = f;
 }
 
 void CGrogMinigame::GetExpectedGestures(std::set<int>& gestures)
@@ -485,33 +493,27 @@ void CGrogLadleObject::HandleMouseLeave(const WidgetPtr& to, const vec2* positio
 
 void CGrogLadleObject::SetHoveredObject(const std::shared_ptr<CHierarchyObject>& object)
 {
-    std::shared_ptr<CGrogFocusObject> f = CastByClassDescriptor<CGrogFocusObject>(object);
-    std::shared_ptr<CGrogFocusObject> previous = m_hoveredFocus.lock();
-    if (!f) {
-        if (previous)
-            previous->FireFocusLeave();
-        m_hoveredFocus.reset();
+    if (!GrogMinigame::MoveHover(m_hoveredFocus, object))
         ResetTrace(m_CancelWhenOutOfBounds);
-        return;
-    }
-    if (f == previous)
-        return;
-    f->FireFocusEnter();
-    if (previous)
-        previous->FireFocusLeave();
-    m_hoveredFocus = f;
 }
 
-void CGrogLadleObject::FlyBack()
+void CGrogLadleObject::BeginGesture(const char* event)
+{
+    m_gestureStart = GetPosition();
+    FireEvent(event);
+}
+
+void CGrogLadleObject::EndGesture(const char* event)
 {
     StartFlight(GetPosition(), m_gestureStart, m_FlightAnimationTime, false, 0);
+    ResetTrace(m_CancelWhenOutOfBounds);
+    FireEvent(event);
 }
 
 void CGrogLadleObject::DragStart(SDragGestureEventInfo* info)
 {
     CMinigameObject::DragStart(info);
-    m_gestureStart = GetPosition();
-    FireEvent("OnDragStart");
+    BeginGesture("OnDragStart");
 }
 
 void CGrogLadleObject::DragUpdate(SDragGestureEventInfo* info)
@@ -524,17 +526,14 @@ void CGrogLadleObject::DragUpdate(SDragGestureEventInfo* info)
 void CGrogLadleObject::DragEnd(SDragGestureEventInfo* info)
 {
     CMinigameObject::DragEnd(info);
-    FlyBack();
-    ResetTrace(m_CancelWhenOutOfBounds);
-    FireEvent("OnDragEnd");
+    EndGesture("OnDragEnd");
 }
 
 void CGrogLadleObject::GrabStart(SGrabGestureEventInfo* info)
 {
     CMinigameObject::GrabStart(info);
     m_grabbing = true;
-    m_gestureStart = GetPosition();
-    FireEvent("OnGrabStart");
+    BeginGesture("OnGrabStart");
 }
 
 void CGrogLadleObject::GrabUpdate(SGrabGestureEventInfo* info)
@@ -547,10 +546,8 @@ void CGrogLadleObject::GrabUpdate(SGrabGestureEventInfo* info)
 void CGrogLadleObject::GrabEnd(SGrabGestureEventInfo* info)
 {
     CMinigameObject::GrabEnd(info);
-    FlyBack();
     m_grabbing = false;
-    ResetTrace(m_CancelWhenOutOfBounds);
-    FireEvent("OnGrabEnd");
+    EndGesture("OnGrabEnd");
 }
 
 // ---- bindings -----------------------------------------------------------------------------------------

@@ -173,7 +173,10 @@ public:
 
 private:
     void ApplyRestingGestures();
-    void FlyBack();
+    // A drag or grab begins: its start position kept and its event run; it ends: the flight back to that
+    // position, the trace reset by the ladle's option, and its event.
+    void BeginGesture(const char* event);
+    void EndGesture(const char* event);
 
     bool m_taken = false;
     bool m_grabbing = false;
