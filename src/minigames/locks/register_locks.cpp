@@ -6,6 +6,7 @@
 #include "minigames/locks/check_solution_minigame.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
 
@@ -19,6 +20,9 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
+        &CMeter::GetStaticClass,
+        &CMeterSlider::GetStaticClass,
+        &CMeterMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
