@@ -119,6 +119,13 @@ private:
     bool m_done = false;
 };
 
+// The loaded state of a strip of symbols that wraps: its count brought into 1..maxCount; on the first load
+// current and target put on the initial index, on a load from a save each one outside the strip wrapped
+// onto it. Each correction is logged for the owner, naming the field and the class's method where.
+void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
+                             int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
+                             int32_t& target);
+
 // The index of the cell nearest to the point within the radius (inclusive); -1 when none is.
 int FindSnapCell(const vec2& point, const std::vector<vec2>& cells, float radius);
 

@@ -9,12 +9,14 @@
 #include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
+#include "minigames/locks/symbols_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> LocksClasses()
 {
     static const MinigameClassGetter classes[] = {
+        &CSymbolsMinigame::GetStaticClass,
         &CPadlockObject::GetStaticClass,
         &CPadlockMinigame::GetStaticClass,
         &CPadlockPiece::GetStaticClass,

@@ -2,6 +2,7 @@
 #include "minigames/mazes/register_mazes.h"
 
 #include "minigames/mazes/maze_minigame.h"
+#include "minigames/mazes/pipes_minigame.h"
 #include "minigames/mazes/slider_minigame.h"
 #include "minigames/mazes/snowdome_minigame.h"
 
@@ -13,7 +14,8 @@ std::span<const MinigameClassGetter> MazesClasses()
         &CMazeMinigame::GetStaticClass,       &CSliderBoard::GetStaticClass,
         &CSliderBlock::GetStaticClass,        &CSliderMinigame::GetStaticClass,
         &CSnowdomeMinigame::GetStaticClass,   &CSnowdomeElement::GetStaticClass,
-        &CSnowdomeTextureSet::GetStaticClass,
+        &CSnowdomeTextureSet::GetStaticClass, &CPipesMinigame::GetStaticClass,
+        &CPipesElement::GetStaticClass,
     };
     return classes;
 }
