@@ -28,9 +28,13 @@ GAMES = puzzles_kit.games(KEYS, [
     ("MineSlider", "PUZZLE_MINE_SLIDER"),
     ("Sort", "PUZZLE_SORT"),
     ("Magnets", "PUZZLE_MAGNETS"),
+    ("Gather", "PUZZLE_GATHER"),
+    ("Nodes", "PUZZLE_NODES"),
+    ("Vampire", "PUZZLE_VAMPIRE"),
+    ("Spell", "PUZZLE_SPELL"),
 ])
 
-obj = panel = None  # the page script's builders, set by write_map
+obj = panel = label = None  # the page script's builders, set by write_map
 
 
 def pic(name):
@@ -456,12 +460,168 @@ def magnets_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [cake_board, clock_board, labyrinth_board, slider_board, sort_board, magnets_board]
+# ---- the gather: beads of three colours --------------------------------------------------------------
+
+GATHER_POLE = (200, 150, 624, 470)
+GATHER_TILE = 64
 
 
-def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
-    global obj, panel
-    obj, panel = obj_, panel_
+def gather_board(gi, game, k):
+    """The template bead is dealt at random over the cloth as three red, three green and two blue beads; a
+    dragged bead gathers the beads of its colour within its ring and takes them off the cloth when let go."""
+    x, y, w, h = GATHER_POLE
+    body = panel("Cloth", k(10), x, y, w, h, pic("gather_cloth"), [("No Input", 1)])
+    body += obj("Bead", "CGatherMinigameElement", k(11),
+                square(512, 385, GATHER_TILE) + [("Texture Name", pic("gather_bead")), ("Alpha Blend Mode", 1),
+                                                  ("Range panel", k(12))],
+                obj("Range", "CPanel", k(12),
+                    [("Position", "%d:%d" % (GATHER_TILE // 2, GATHER_TILE // 2)), ("Width", 200), ("Height", 200),
+                     ("Pivot", "100:100"), ("Texture Name", pic("gather_range")), ("Alpha Blend Mode", 1),
+                     ("No Input", 1), ("Visible", 0)]))
+    body += label("Left", k(13), 780, 640, 120, 40, "", font="Button", align=0)
+    return obj(game["name"], "CGatherMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("table")), ("m_Pole", k(10)), ("m_Label_1", k(13)),
+                                 ("startingRange", 1), ("increaseRangeOnPick", 0.2), ("redTilesCount", 3),
+                                 ("greenTilesCount", 3), ("blueTilesCount", 2)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- the nodes: three pegs, two ropes, three rounds of lamps -----------------------------------------
+
+NODES_START = [(300, 620), (512, 620), (724, 620)]
+# Where the pegs stand for each round; the round's lamps lie on its two ropes.
+NODES_ROUNDS = [[(300, 250), (512, 450), (724, 250)],
+                [(300, 560), (512, 300), (724, 560)],
+                [(340, 210), (512, 210), (774, 210)]]
+# The game's four corners where no peg may be put down.
+NODES_FORBIDDEN = [((810, 0), (1214, 46), (1171, 228)), ((1050, 141), (1334, 306), (1210, 607)),
+                   ((568, 0), (162, 252), (161, 0)), ((323, 105), (145, 564), (24, 90))]
+
+
+def in_triangle(p, a, b, c):
+    def side(p1, p2, p3):
+        return (p1[0] - p3[0]) * (p2[1] - p3[1]) - (p2[0] - p3[0]) * (p1[1] - p3[1])
+    d1, d2, d3 = side(p, a, b), side(p, b, c), side(p, c, a)
+    return not ((d1 < 0 or d2 < 0 or d3 < 0) and (d1 > 0 or d2 > 0 or d3 > 0))
+NODES_LAMP_RADIUS = 16
+
+
+def nodes_lamps():
+    lamps = []
+    for pegs in NODES_ROUNDS + [NODES_START]:
+        for peg in pegs:
+            assert not any(in_triangle(peg, *t) for t in NODES_FORBIDDEN), peg
+    for r, pegs in enumerate(NODES_ROUNDS):
+        for (ax, ay), (bx, by) in ((pegs[0], pegs[1]), (pegs[1], pegs[2])):
+            lamps.append((r + 1, (ax + bx) // 2, (ay + by) // 2))
+    # No lamp lies on a rope of another round's pegs or of the start.
+    for r, x, y in lamps:
+        for other, pegs in enumerate(NODES_ROUNDS + [NODES_START]):
+            if other + 1 != r:
+                for a, b in ((pegs[0], pegs[1]), (pegs[1], pegs[2])):
+                    assert seg_dist(x, y, a[0], a[1], b[0], b[1]) > 2 * NODES_LAMP_RADIUS, (r, x, y, other)
+    return lamps
+
+
+def nodes_board(gi, game, k):
+    # (A rope probes the lamps only while it takes input; the pegs lie over the ropes.)
+    body = ""
+    for i, (rnd, x, y) in enumerate(nodes_lamps()):
+        body += obj("Lamp%d" % (i + 1), "CNodesMinigameOthers", k(60 + 3 * i),
+                    square(x, y, 2 * NODES_LAMP_RADIUS) +
+                    [("radius", NODES_LAMP_RADIUS), ("round", rnd), ("on_panel", k(61 + 3 * i)),
+                     ("off_panel", k(62 + 3 * i))],
+                    panel("On", k(61 + 3 * i), -8, -8, 48, 48, pic("nodes_lamp_on_%d" % rnd), [("No Input", 1), ("Visible", 0)]) +
+                    panel("Off", k(62 + 3 * i), 0, 0, 32, 32, pic("nodes_lamp_off_%d" % rnd), [("No Input", 1)]))
+    for i, (a, b) in enumerate(((0, 1), (1, 2))):
+        body += obj("Rope%d" % (i + 1), "CNodesMinigameLines", k(30 + 2 * i),
+                    [("Position", "%d:%d" % NODES_START[a]), ("Width", 212), ("Height", 8), ("Pivot", "0:4"),
+                     ("Texture Name", pic("nodes_rope")), ("Alpha Blend Mode", 1),
+                     ("connector_1", k(20 + a)), ("connector_2", k(20 + b)), ("runner", k(31 + 2 * i))],
+                    obj("Runner", "CPanel", k(31 + 2 * i), [("Position", "0:4"), ("Width", 2), ("Height", 2),
+                                                           ("No Input", 1)]))
+    for i, (x, y) in enumerate(NODES_START):
+        body += obj("Peg%d" % (i + 1), "CNodesMinigameElement", k(20 + i),
+                    square(x, y, 48) + [("Texture Name", pic("nodes_peg")), ("Alpha Blend Mode", 1)])
+    return obj(game["name"], "CNodesMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("nodes_board")), ("Left Border X", 150), ("Right Border X", 874),
+                                 ("Top Border Y", 120), ("Bot Border y", 680)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- the vampire: lanterns lighting the crypt --------------------------------------------------------
+
+# The crypt's cells ("." a cell, "#" a pillar); each lantern lights its cell and the cells the ways it
+# shines, up to a pillar or the wall. Every cell lit is a round; lighting it three times finishes.
+VAMPIRE_CELLS = ["....",
+                 ".#..",
+                 "...."]
+VAMPIRE_LANTERNS = [("Lantern1", ("goes right?", "goes down?"), (860, 230)),
+                    ("Lantern2", ("goes right?",), (860, 360)),
+                    ("Lantern3", ("goes right?",), (860, 490))]
+VAMPIRE_CELL = 110
+VAMPIRE_X, VAMPIRE_Y = 200, 220
+
+
+def vampire_board(gi, game, k):
+    body = panel("Crypt", k(10), VAMPIRE_X - 20, VAMPIRE_Y - 20, 4 * VAMPIRE_CELL + 40, 3 * VAMPIRE_CELL + 40,
+                 pic("vampire_crypt"), [("No Input", 1)])
+    n = 100
+    for r, line in enumerate(VAMPIRE_CELLS):
+        for c, ch in enumerate(line):
+            x, y = VAMPIRE_X + c * VAMPIRE_CELL + VAMPIRE_CELL // 2, VAMPIRE_Y + r * VAMPIRE_CELL + VAMPIRE_CELL // 2
+            body += obj("Cell_%d_%d" % (r, c), "CVampireMinigameOthers", k(n),
+                        square(x, y, VAMPIRE_CELL - 6) +
+                        [("Matrix_x", r), ("Matrix_y", c), ("is it block?", int(ch == "#")),
+                         ("Texture Name", pic("vampire_pillar" if ch == "#" else "vampire_cell")), ("Alpha Blend Mode", 1)])
+            n += 1
+    for i, (name, ways, (x, y)) in enumerate(VAMPIRE_LANTERNS):
+        body += obj(name, "CVampireMinigameElement", k(20 + i),
+                    square(x, y, 90) + [(w, 1) for w in ways] +
+                    [("Texture Name", pic("vampire_lantern_%s" % "_".join(w.split()[1][0] for w in ways))),
+                     ("Alpha Blend Mode", 1), ("Correct location", "%d:%d" % (x, y))])
+    body += panel("Good", k(30), 760, 620, 40, 40, pic("vampire_good"), [("No Input", 1), ("Visible", 0)])
+    body += panel("Bad", k(31), 760, 620, 40, 40, pic("vampire_bad"), [("No Input", 1), ("Visible", 0)])
+    return obj(game["name"], "CVampireMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("table")), ("green", k(30)), ("red", k(31)),
+                                 ("MinAnimPlayTime", 3), ("MaxAnimPlayTime", 6)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- the spell: a spark chasing the wand -------------------------------------------------------------
+
+def spell_board(gi, game, k):
+    """The wand is dragged and the spark follows it, closing part of the gap each second; over the dark
+    pool the spark fizzles (the "Loose Sound"). The game has no test of its own: the Cast button finishes
+    it once the player has drawn the spark along the rune."""
+    body = panel("Rune", k(10), 212, 140, 600, 440, pic("spell_rune"), [("No Input", 1)])
+    body += obj("Pool", "CPanel", k(11), square(512, 360, 140) +
+                [("Texture Name", pic("spell_pool")), ("Alpha Blend Mode", 1), ("No Input", 1)])
+    body += obj("Spark", "CSpellMinigameOthers", k(12), square(300, 520, 48) +
+                [("Texture Name", pic("spell_spark")), ("Alpha Blend Mode", 1), ("No Input", 1)])
+    body += obj("Wand", "CSpellMinigameElement", k(13), square(300, 520, 64) +
+                [("Texture Name", pic("spell_wand")), ("Alpha Blend Mode", 1)])
+    body += obj("Speed", "CLabel", k(14), [("Position", "780:600"), ("Width", 120), ("Height", 32), ("Color", "1:0.95:0.8:1"),
+                                          ("No Input", 1), ("Font Name", "Comment"), ("Horizontal Align", 0)])
+    body += obj("Cast", "CButton", k(15),
+                [("Position", "432:640"), ("Width", 160), ("Height", 64), ("Texture Name (up)", "button.png"),
+                 ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Caption", "PUZZLE_CAST"),
+                 ("Font Name", "Button"), ("Text Color", "1:0.95:0.8:1")],
+                obj("OnClick", "CHierarchyObject", k(16), [],
+                    obj("Finish", "CFinishMinigameAction", k(17), [("Target", game["game"])])))
+    return obj(game["name"], "CSpellMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("table")), ("move_speed", 250), ("m_Label", k(14)),
+                                 ("back_Panel", k(11))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [cake_board, clock_board, labyrinth_board, slider_board, sort_board, magnets_board, gather_board,
+          nodes_board, vampire_board, spell_board]
+
+
+def write_map(obj_, key, key_label, panel_, write_map_file, fade_curtain, page_node):
+    global obj, panel, label
+    obj, panel, label = obj_, panel_, key_label
     puzzles_kit.write_collection_map(
         __import__(__name__), BOARDS, obj, write_map_file, fade_curtain, page_node,
         """The title's own games of the "Puzzles" page, one board each, every one in its own holder, hidden
@@ -469,7 +629,10 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      no two joined by a ribbon share a colour (cake), the two clock hands walked together through their
      mazes (clock), the cat sent sliding over the ice to its basket by a program of moves (labyrinth) and
      the lantern pushed out of the mine between the crates (mine slider), the buttons and shells pushed
-     into their halves of the tray (sort) and the crystals drawn into their slots by the magnets (magnets). Every board is solvable from its
+     into their halves of the tray (sort), the crystals drawn into their slots by the magnets (magnets),
+     the beads gathered off the cloth by colour (gather), the ropes between three pegs laid over each
+     round's lamps (nodes), the crypt lit by three lanterns three times (vampire) and the spark drawn along
+     the rune by the wand (spell). Every board is solvable from its
      start. A game once finished (solved or skipped), and the arrow in the bottom left corner at any time,
      lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -757,6 +920,150 @@ def magnet(pull):
     return pixel
 
 
+def gather_cloth(x, y):
+    w, h = GATHER_POLE[2], GATHER_POLE[3]
+    if x < 8 or y < 8 or x >= w - 8 or y >= h - 8:
+        return (150, 110, 50, 255)
+    return (110, 40, 50, 255) if (x // 24 + y // 24) % 2 else (96, 34, 44, 255)
+
+
+def gather_bead(x, y):
+    # A white bead, tinted by its colour in play.
+    c = GATHER_TILE / 2.0
+    d = math.hypot(x - c, y - c)
+    if d > 28:
+        return NONE
+    if d > 25:
+        return (120, 120, 120, 255)
+    if d < 6:
+        return (90, 90, 90, 255)
+    return mix3((255, 255, 255, 255), (190, 190, 190, 255), math.hypot(x - c + 8, y - c + 8) / 36.0)
+
+
+def gather_range(x, y):
+    d = math.hypot(x - 100, y - 100)
+    return (255, 240, 180, 160) if abs(d - 96) < 3 else NONE
+
+
+def nodes_board_picture(x, y):
+    base = table(x, y)
+    if x < 150 or x > 874 or y < 120 or y > 680:
+        return base
+    return mix3(base, (230, 220, 190, 255), 0.6)
+
+
+def nodes_lamp(rnd, on):
+    rgb = [(220, 70, 60), (70, 180, 70), (70, 110, 220)][rnd - 1]
+
+    def pixel(x, y):
+        size = 48 if on else 32
+        d = math.hypot(x - size / 2.0, y - size / 2.0)
+        if on:
+            if d < 12:
+                return (255, 255, 220, 255)
+            if d < 24:
+                return rgb + (int(220 * (1 - (d - 12) / 12.0)),)
+            return NONE
+        if d < 12:
+            return tuple(int(v * 0.5) for v in rgb) + (255,)
+        if d < 14:
+            return RIM
+        return NONE
+    return pixel
+
+
+def nodes_rope(x, y):
+    return (150, 110, 60, 255) if (x + y * 2) % 8 < 4 else (120, 84, 44, 255)
+
+
+def nodes_peg(x, y):
+    d = math.hypot(x - 24, y - 24)
+    if d > 22:
+        return NONE
+    if d > 19:
+        return RIM
+    return mix3((220, 200, 160, 255), (140, 110, 70, 255), d / 20.0)
+
+
+def vampire_crypt(x, y):
+    w, h = 4 * VAMPIRE_CELL + 40, 3 * VAMPIRE_CELL + 40
+    if x < 20 or y < 20 or x >= w - 20 or y >= h - 20:
+        return (80, 76, 84, 255) if (x // 20 + y // 10) % 2 else (66, 62, 70, 255)
+    return (20, 18, 26, 255)
+
+
+def vampire_cell(x, y):
+    s = VAMPIRE_CELL - 6
+    if x < 3 or y < 3 or x >= s - 3 or y >= s - 3:
+        return (50, 46, 60, 255)
+    return (36, 32, 46, 255) if (x * 5 + y * 3) % 13 else (44, 40, 54, 255)
+
+
+def vampire_pillar(x, y):
+    s = VAMPIRE_CELL - 6
+    if 20 <= x < s - 20:
+        return (150, 144, 136, 255) if (x - 20) % 12 < 8 else (120, 114, 108, 255)
+    if (y < 14 or y >= s - 14) and 8 <= x < s - 8:
+        return (170, 164, 156, 255)
+    return vampire_cell(x, y)
+
+
+def vampire_lantern(ways):
+    def pixel(x, y):
+        # A lantern, with gold rays the ways it shines.
+        c = 45
+        if "r" in ways and abs(y - c) < 6 and x > 66:
+            return (250, 220, 110, 255)
+        if "d" in ways and abs(x - c) < 6 and y > 66:
+            return (250, 220, 110, 255)
+        if abs(x - c) < 18 and 24 <= y <= 66:
+            if abs(x - c) > 14 or y < 28 or y > 62:
+                return (60, 50, 40, 255)
+            return mix3((255, 250, 200, 255), (240, 170, 50, 255), math.hypot(x - c, y - 45) / 22.0)
+        if abs(math.hypot(x - c, y - 20) - 8) < 2.5 and y < 22:
+            return (60, 50, 40, 255)
+        return NONE
+    return pixel
+
+
+def spell_rune(x, y):
+    # A gold rune (a five-pointed star in a ring) on dark slate.
+    cx, cy = 300, 220
+    d = math.hypot(x - cx, y - cy)
+    if abs(d - 200) < 4:
+        return (220, 180, 80, 255)
+    pts = [(cx + 190 * math.cos(-math.pi / 2 + i * 4 * math.pi / 5), cy + 190 * math.sin(-math.pi / 2 + i * 4 * math.pi / 5))
+           for i in range(5)]
+    for i in range(5):
+        (ax, ay), (bx, by) = pts[i], pts[(i + 1) % 5]
+        if seg_dist(x, y, ax, ay, bx, by) < 3:
+            return (220, 180, 80, 255)
+    return (40, 44, 56, 255) if (x // 40 + y // 40) % 2 else (36, 40, 52, 255)
+
+
+def spell_pool(x, y):
+    d = math.hypot(x - 70, y - 70)
+    return (10, 10, 20, 230) if d < 66 else NONE
+
+
+def spell_spark(x, y):
+    d = math.hypot(x - 24, y - 24)
+    a = math.atan2(y - 24, x - 24)
+    if d < 8 or (d < 22 and math.cos(6 * a) > 0.85):
+        return (255, 250, 200, 255)
+    if d < 14:
+        return (180, 220, 255, int(200 * (1 - d / 14.0)))
+    return NONE
+
+
+def spell_wand(x, y):
+    if seg_dist(x, y, 10, 54, 50, 14) < 4:
+        return (70, 40, 30, 255)
+    if math.hypot(x - 52, y - 12) < 7:
+        return (250, 240, 200, 255)
+    return NONE
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("table"), 1024, 768, table)
     write_png(pic("cake_plate"), 660, 660, cake_plate())
@@ -798,3 +1105,23 @@ def draw_pictures(write_png, mix):
     write_png(pic("mag_light"), 96, 96, mag_light)
     write_png(pic("mag_pull"), 64, 64, magnet(True))
     write_png(pic("mag_push"), 64, 64, magnet(False))
+    write_png(pic("gather_cloth"), GATHER_POLE[2], GATHER_POLE[3], gather_cloth)
+    write_png(pic("gather_bead"), GATHER_TILE, GATHER_TILE, gather_bead)
+    write_png(pic("gather_range"), 200, 200, gather_range)
+    write_png(pic("nodes_board"), 1024, 768, nodes_board_picture)
+    for rnd in (1, 2, 3):
+        write_png(pic("nodes_lamp_on_%d" % rnd), 48, 48, nodes_lamp(rnd, True))
+        write_png(pic("nodes_lamp_off_%d" % rnd), 32, 32, nodes_lamp(rnd, False))
+    write_png(pic("nodes_rope"), 16, 8, nodes_rope)
+    write_png(pic("nodes_peg"), 48, 48, nodes_peg)
+    write_png(pic("vampire_crypt"), 4 * VAMPIRE_CELL + 40, 3 * VAMPIRE_CELL + 40, vampire_crypt)
+    write_png(pic("vampire_cell"), VAMPIRE_CELL - 6, VAMPIRE_CELL - 6, vampire_cell)
+    write_png(pic("vampire_pillar"), VAMPIRE_CELL - 6, VAMPIRE_CELL - 6, vampire_pillar)
+    write_png(pic("vampire_lantern_r_d"), 90, 90, vampire_lantern("rd"))
+    write_png(pic("vampire_lantern_r"), 90, 90, vampire_lantern("r"))
+    write_png(pic("vampire_good"), 40, 40, lambda x, y: (110, 220, 90, 255) if math.hypot(x - 20, y - 20) < 16 else NONE)
+    write_png(pic("vampire_bad"), 40, 40, lambda x, y: (220, 70, 60, 255) if math.hypot(x - 20, y - 20) < 16 else NONE)
+    write_png(pic("spell_rune"), 600, 440, spell_rune)
+    write_png(pic("spell_pool"), 140, 140, spell_pool)
+    write_png(pic("spell_spark"), 48, 48, spell_spark)
+    write_png(pic("spell_wand"), 64, 64, spell_wand)

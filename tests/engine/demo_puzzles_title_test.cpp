@@ -6,11 +6,17 @@
 
 #include "title/cake_minigame.h"
 #include "title/clock_minigame.h"
+#include "title/gather_minigame.h"
 #include "title/labyrinth_minigame.h"
 #include "title/magnets_minigame.h"
 #include "title/mine_slider_minigame.h"
+#include "title/nodes_minigame.h"
 #include "title/sort_minigame.h"
+#include "title/spell_minigame.h"
+#include "title/vampire_minigame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 using namespace Tovik;
@@ -18,7 +24,8 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kGames[] = {"Cake", "Clock", "Labyrinth", "MineSlider", "Sort", "Magnets"};
+const char* const kGames[] = {"Cake",    "Clock",  "Labyrinth", "MineSlider", "Sort",
+                              "Magnets", "Gather", "Nodes",     "Vampire",    "Spell"};
 
 struct DemoTitlePuzzlesTest : DemoPuzzlesFixture {
     DemoTitlePuzzlesTest()
@@ -158,9 +165,112 @@ struct DemoTitlePuzzlesTest : DemoPuzzlesFixture {
             EXPECT_TRUE(crystal->m_inSlot) << "crystal " << i;
         }
     }
+    // The beads dealt at random: each drag takes the bead (and the beads of its colour within its ring) off
+    // the cloth; the bead with the most room from other beads is dragged first, by a short way, so that no
+    // other colour spills them.
+    void SolveTheGather()
+    {
+        auto game = std::dynamic_pointer_cast<CGatherMinigame>(Game("Gather"));
+        ASSERT_TRUE(game);
+        ASSERT_EQ(game->GetTiles().size(), 8u) << "the template dealt as eight beads";
+        for (int drags = 0; drags < 24 && !game->IsFinished(); ++drags) {
+            std::shared_ptr<CGatherMinigameElement> best;
+            float room = -1.0f;
+            for (const auto& tile : game->GetTiles()) {
+                if (tile->m_gathered || !tile->IsVisible())
+                    continue;
+                float nearest = 1e9f;
+                for (const auto& other : game->GetTiles())
+                    if (other != tile && !other->m_gathered && other->IsVisible()) {
+                        const vec2 d = other->GetWorldPosition() - tile->GetWorldPosition();
+                        nearest = std::min(nearest, std::sqrt(d.x * d.x + d.y * d.y));
+                    }
+                if (nearest > room) {
+                    room = nearest;
+                    best = tile;
+                }
+            }
+            ASSERT_TRUE(best);
+            const vec2 from = MiddleOf(best);
+            // A drag (not a tap) towards the cloth's middle, so that the bead stays on the cloth.
+            const vec2 towards = vec2{512.0f, 385.0f} - from;
+            const float length = std::max(1.0f, std::sqrt(towards.x * towards.x + towards.y * towards.y));
+            DragFromTo(from, from + towards * (30.0f / length));
+        }
+    }
+    // For each round, the pegs put where the round's ropes cross its lamps; a round may end before the
+    // last peg is moved.
+    void SolveTheNodes()
+    {
+        auto game = std::dynamic_pointer_cast<CNodesMinigame>(Game("Nodes"));
+        ASSERT_TRUE(game);
+        const vec2 rounds[3][3] = {{{300, 250}, {512, 450}, {724, 250}},
+                                   {{300, 560}, {512, 300}, {724, 560}},
+                                   {{340, 210}, {512, 210}, {774, 210}}};
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_EQ(game->m_Round, round);
+            for (int peg = 0; peg < 3 && game->m_Round == round && !game->IsFinished(); ++peg) {
+                auto widget = InGame<CWidget>("Nodes", "Peg" + std::to_string(peg + 1));
+                ASSERT_TRUE(widget);
+                DragFromTo(MiddleOf(widget), rounds[round - 1][peg]);
+                Play(0.1);
+                EXPECT_EQ(MiddleOf(widget), rounds[round - 1][peg]) << "the peg stays where it is put";
+            }
+            if (round < 3) {
+                EXPECT_EQ(game->m_Round, round + 1);
+            }
+        }
+    }
+    // The lanterns put on the floor so that every stone is lit (the first one shines right and down), then
+    // the last one lifted and put back twice, lighting the crypt again each time.
+    void SolveTheVampire()
+    {
+        auto game = std::dynamic_pointer_cast<CVampireMinigame>(Game("Vampire"));
+        ASSERT_TRUE(game);
+        const std::pair<const char*, const char*> drops[] = {
+            {"Lantern1", "Cell_0_0"}, {"Lantern2", "Cell_2_1"}, {"Lantern3", "Cell_1_2"}};
+        for (const auto& [lantern, cell] : drops) {
+            auto piece = InGame<CVampireMinigameElement>("Vampire", lantern);
+            ASSERT_TRUE(piece);
+            DragFromTo(MiddleOf(piece), MiddleOf(InGame<CWidget>("Vampire", cell)));
+            Play(0.1);
+            EXPECT_TRUE(piece->m_placed) << lantern;
+        }
+        EXPECT_EQ(game->m_Round, 2);
+        for (int round = 3; round <= 4; ++round) {
+            ASSERT_FALSE(game->IsFinished());
+            auto piece = InGame<CVampireMinigameElement>("Vampire", "Lantern3");
+            const vec2 at = MiddleOf(piece);
+            DragFromTo(at, at + vec2{20.0f, 0.0f});
+            Play(0.1);
+            if (round == 3) {
+                EXPECT_EQ(game->m_Round, 3);
+            }
+        }
+    }
+    // The wand drawn round the rune's ring (the spark follows), then Cast.
+    void SolveTheSpell()
+    {
+        auto wand = InGame<CWidget>("Spell", "Wand");
+        auto spark = InGame<CWidget>("Spell", "Spark");
+        ASSERT_TRUE(wand && spark);
+        const vec2 start = MiddleOf(spark);
+        DragFromTo(MiddleOf(wand), {700.0f, 520.0f});
+        EXPECT_NE(MiddleOf(spark), start) << "the spark follows the wand";
+        ClickOn(InGame<CWidget>("Spell", "Cast"));
+    }
     void Solve(int index)
     {
         switch (index) {
+        case 6:
+            return SolveTheGather();
+        case 7:
+            return SolveTheNodes();
+        case 8:
+            return SolveTheVampire();
+        case 9:
+            return SolveTheSpell();
         case 4:
             return SolveTheSort();
         case 5:

@@ -1,6 +1,7 @@
 // The locks collection's class list: one line a class.
 #include "minigames/locks/register_locks.h"
 
+#include "minigames/locks/basement_safe_minigame.h"
 #include "minigames/locks/battery_minigame.h"
 #include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
@@ -29,6 +30,8 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
+        &CBasementSafeMinigame::GetStaticClass,
+        &CDigitMask::GetStaticClass,
         &CBatteryLink::GetStaticClass,
         &CBatteryMinigame::GetStaticClass,
         &CCheckSolutionMinigame::GetStaticClass,
