@@ -24,14 +24,15 @@ namespace {
 
 constexpr int kMeter = 65;
 
-std::string Call(const std::string& name, int id, int x, int y, int slider, const std::string& function)
+std::string MeterButton(const std::string& name, int id, int x, int y, int slider,
+                        const std::string& function)
 {
     return Object(name, "CButton", Guid(kMeter, id), SquareAt(x, y, 60),
                   Object("OnClick_call", "CCallFunctionAction", Guid(kMeter, id + 1),
                          Property("Object", Guid(kMeter, slider)) + Property("Function", function)));
 }
 
-std::string Timed(const std::string& name, int id)
+std::string MeterScenario(const std::string& name, int id)
 {
     return Object(name, "CScenario", Guid(kMeter, id),
                   Property("Forced scenario time", "0.05") + Property("Force scenario time", "1"));
@@ -55,14 +56,15 @@ std::string MeterMap(bool withMeter = true)
                           Property("Connected Meter Steps", std::to_string(meterSteps)) +
                           Property("Current Step", std::to_string(current)));
     };
-    return Map(Object("Board", "CHierarchyRoot", Guid(kMeter, 1), "",
-                      Object("Game", "CMeterMinigame", Guid(kMeter, 2), "",
-                             meter + slider("A", 11, 300, 4, 5, 0) + slider("B", 12, 450, 3, 7, 2) +
-                                 Call("ALeft", 40, 100, 300, 11, "SlideLeft") +
-                                 Call("ARight", 42, 900, 300, 11, "SlideRight") +
-                                 Call("BLeft", 44, 100, 450, 12, "SlideLeft") +
-                                 Call("BRight", 46, 900, 450, 12, "SlideRight") + Timed("First", 30) +
-                                 Timed("Second", 31) + EventLogs(kMeter, 3, {"OnFinished", "OnSkipped"}))));
+    return Map(
+        Object("Board", "CHierarchyRoot", Guid(kMeter, 1), "",
+               Object("Game", "CMeterMinigame", Guid(kMeter, 2), "",
+                      meter + slider("A", 11, 300, 4, 5, 0) + slider("B", 12, 450, 3, 7, 2) +
+                          MeterButton("ALeft", 40, 100, 300, 11, "SlideLeft") +
+                          MeterButton("ARight", 42, 900, 300, 11, "SlideRight") +
+                          MeterButton("BLeft", 44, 100, 450, 12, "SlideLeft") +
+                          MeterButton("BRight", 46, 900, 450, 12, "SlideRight") + MeterScenario("First", 30) +
+                          MeterScenario("Second", 31) + EventLogs(kMeter, 3, {"OnFinished", "OnSkipped"}))));
 }
 
 } // namespace
