@@ -10,6 +10,7 @@
 #include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
+#include "minigames/locks/sickle_locks_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
 
 namespace Tovik {
@@ -22,6 +23,7 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockMinigame::GetStaticClass,
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
+        &CTrapDoorMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
         &CMeter::GetStaticClass,
         &CMeterSlider::GetStaticClass,
@@ -30,6 +32,7 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
+        &CDoorLockMinigame::GetStaticClass,
         &CBasementSafeMinigame::GetStaticClass,
         &CDigitMask::GetStaticClass,
         &CBatteryLink::GetStaticClass,
