@@ -16,8 +16,9 @@ import os
 from make_art import OUT, mix, write_png
 
 import puzzles_rotating
+import puzzles_title
 
-COLLECTIONS = [puzzles_rotating]
+COLLECTIONS = [puzzles_rotating, puzzles_title]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 

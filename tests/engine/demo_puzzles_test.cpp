@@ -346,13 +346,20 @@ TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
         [this](int i) { ExpectTheBoardShownSolved(i); });
 }
 
-// The whole way as a player goes it: the menu's button opens the page, the arrow leads back from a game left
+// The whole way as a player goes it: the menu's button opens the page, its tabs switch between the
+// collections' lists, the arrow leads back from a game left
 // in the middle, a game plays to its end and leads back to the page with the game ticked, the arrow leads on
 // to the menu; after a restart the page still shows the
 // tick (it is kept in the player's save slot of the puzzles).
 TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKept)
 {
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    // A tab shows its collection's list and puts this one away; the first tab brings it back.
+    ASSERT_NO_FATAL_FAILURE(ChooseTheTab(1, "Title"));
+    EXPECT_FALSE(OnPage<CWidget>("List_Rotating")->IsVisibleInTree());
+    EXPECT_FALSE(OnPage<CWidget>("Tab_Rotating.Chosen")->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheTab(0, "Rotating"));
+    EXPECT_FALSE(OnPage<CWidget>("List_Title")->IsVisibleInTree());
     // A game left in the middle by the arrow: back on the page, unticked; it keeps running put away while
     // the next game, shown, has the HUD.
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));

@@ -19,6 +19,13 @@ int BoardRandomIndex(int count)
     return index < count ? index : count - 1;
 }
 
+int BoardRandomRemainder(int count)
+{
+    if (count <= 0)
+        return 0;
+    return RandomNumber15() % count;
+}
+
 size_t PairSwapDraw(size_t count)
 {
     const int k = RandomNumber15() % 10000;

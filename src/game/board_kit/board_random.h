@@ -14,6 +14,9 @@ float BoardRandomFraction();
 // An index into count entries (count times a fresh fraction, kept below count); 0 when there are none.
 int BoardRandomIndex(int count);
 
+// A fresh draw (0 .. 32767) modulo count; 0 when count is 0 or less.
+int BoardRandomRemainder(int count);
+
 // The pair-swap shuffle over count entries: while two or more are left, one of the first n - 1 of the n
 // left is drawn ((n - 1) k / 10000), then one of the first n - 2 of the rest, both leave the list and
 // swap(first, second) is called with their indices into the original order.

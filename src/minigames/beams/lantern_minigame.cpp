@@ -14,8 +14,8 @@ namespace Tovik {
 
 namespace LanternMinigame {
 namespace {
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kPi = 3.1415927f;
+constexpr float kFullTurn = 6.2831855f;
+constexpr float kHalfTurn = 3.1415927f;
 constexpr int32_t kOverCursorContext = 6;
 // A speed of 0 or less would never end a turn: such a piece turns at once.
 constexpr float kAtOnce = 1.0e9f;
@@ -29,7 +29,7 @@ CLanternPart::~CLanternPart() = default;
 
 float CLanternPart::StateAngle() const
 {
-    return HasValidStates() ? LanternMinigame::kTwoPi / float(m_StatesCount) : 0.0f;
+    return HasValidStates() ? LanternMinigame::kFullTurn / float(m_StatesCount) : 0.0f;
 }
 
 void CLanternPart::Update(float dt)
@@ -38,7 +38,7 @@ void CLanternPart::Update(float dt)
     if (!(m_CurrentRotate > 0.0f))
         return;
     const float speed = m_RotateSpeed > 0.0f ? m_RotateSpeed : LanternMinigame::kAtOnce;
-    float step = speed * LanternMinigame::kPi / 180.0f * dt;
+    float step = speed * LanternMinigame::kHalfTurn / 180.0f * dt;
     if (step > m_CurrentRotate)
         step = m_CurrentRotate;
     m_CurrentRotate -= step;
@@ -132,7 +132,7 @@ void CLanternMinigame::InitGame()
         const float x = BoardRandomFraction();
         const int32_t state = int32_t(float(n - 1) * x) + 1;
         part->m_CurrentPosition = state;
-        const float angle = LanternMinigame::kTwoPi * float(state) / float(n);
+        const float angle = LanternMinigame::kFullTurn * float(state) / float(n);
         part->m_InitialPos = angle;
         part->SetRotation(angle);
     }

@@ -1,6 +1,7 @@
 // The beams collection's class list: one line a class.
 #include "minigames/beams/register_beams.h"
 
+#include "minigames/beams/concentric_rings_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
 
 namespace Tovik {
@@ -10,6 +11,7 @@ std::span<const MinigameClassGetter> BeamsClasses()
     static const MinigameClassGetter classes[] = {
         &CLanternMinigame::GetStaticClass,
         &CLanternPart::GetStaticClass,
+        &CFishMinigame::GetStaticClass,
     };
     return classes;
 }

@@ -20,14 +20,6 @@ constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2.0f;
 // The sides' names of the rotation states 0..3, for the editor.
 [[maybe_unused]] const char* const kSideNames[] = {"UP", "RIGHT", "DOWN", "LEFT"};
 
-// Whether the cursor entry shown now is visible (a carried object hides it); true without a cursor service.
-bool ShownCursorVisible()
-{
-    IZull* engine = TovikMinigamesObjectsLibrary::GetCore();
-    std::shared_ptr<CCursor> cursor = engine ? engine->GetCursor() : nullptr;
-    return !cursor || cursor->GetCurrentEntry().visible;
-}
-
 } // namespace NumberAdder
 
 // ---- CAdderElement ------------------------------------------------------------------------------------
@@ -69,7 +61,7 @@ void CAdderElement::HandleMouseClick(int32_t kind, const vec2* position)
     std::shared_ptr<CBaseMinigame> game = FindMinigame();
     if (!game || !game->IsActive() || game->IsBusy() || IsTurning())
         return;
-    if (!NumberAdder::ShownCursorVisible())
+    if (!IsShownCursorVisible())
         return;
     if (kind != kClickLeft && kind != kClickTouch)
         return;

@@ -1,6 +1,10 @@
 // The dials collection's class list: one line a class.
 #include "minigames/dials/register_dials.h"
 
+#include "minigames/dials/cipher_rotate_field.h"
+#include "minigames/dials/cipher_slide_field.h"
+#include "minigames/dials/cipher_slide_field2.h"
+#include "minigames/dials/cipher_slide_root.h"
 #include "minigames/dials/dial_safe_lock.h"
 #include "minigames/dials/number_adder.h"
 #include "minigames/dials/safe_lock.h"
@@ -10,10 +14,10 @@ namespace Tovik {
 std::span<const MinigameClassGetter> DialsClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CAdderElement::GetStaticClass,
-        &CAdderConnector::GetStaticClass,
-        &CNewSafeLockMinigame::GetStaticClass,
-        &CSafeLock::GetStaticClass,
+        &CAdderElement::GetStaticClass,        &CAdderConnector::GetStaticClass,
+        &CNewSafeLockMinigame::GetStaticClass, &CSafeLock::GetStaticClass,
+        &CCipherSlideField::GetStaticClass,    &CCipherSlideField2::GetStaticClass,
+        &CCipherRotateField::GetStaticClass,   &CCipherSlideRoot::GetStaticClass,
     };
     return classes;
 }

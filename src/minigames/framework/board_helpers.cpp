@@ -4,10 +4,12 @@
 #include "core/zull.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object_2d.h"
+#include "input/cursor.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/forwarders.h"
 #include "widgets/widget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -17,6 +19,12 @@ std::shared_ptr<CCursor> MinigameCursor()
 {
     IZull* engine = GetEngine();
     return engine ? engine->GetCursor() : nullptr;
+}
+
+bool IsShownCursorVisible()
+{
+    std::shared_ptr<CCursor> cursor = MinigameCursor();
+    return !cursor || cursor->GetCurrentEntry().visible;
 }
 
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b)
@@ -58,6 +66,28 @@ int StepWithWrap(int index, int step, int count)
         return 0;
     const long long wrapped = ((long long)index + step) % count;
     return int(wrapped < 0 ? wrapped + count : wrapped);
+}
+
+void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
+                             int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
+                             int32_t& target)
+{
+    if (count < 1 || count > maxCount) {
+        TOVIK_LOG(&owner, LOG_ERROR, where, "\"%s\": \"Symbol count\" %d is outside 1..%d; kept within it",
+                  owner.GetName().c_str(), int(count), int(maxCount));
+        count = std::clamp<int32_t>(count, 1, maxCount);
+    }
+    if (!fromSave) {
+        current = target = StepWithWrap(initial, 0, count);
+        return;
+    }
+    for (auto [name, value] : {std::pair{"current", &current}, std::pair{"target", &target}})
+        if (*value < 0 || *value >= count) {
+            TOVIK_LOG(&owner, LOG_ERROR, where,
+                      "\"%s\": saved \"%s\" %d is outside the %d symbols; wrapped onto them",
+                      owner.GetName().c_str(), name, int(*value), int(count));
+            *value = StepWithWrap(*value, 0, count);
+        }
 }
 
 float SteppedTurnAngle(int index, int count)

@@ -25,6 +25,9 @@ class CWidget;
 
 // The engine's cursor, whose states the pieces set while the pointer is over them; empty without an engine.
 std::shared_ptr<CCursor> MinigameCursor();
+// Whether the cursor entry shown now is visible (a carried object hides it); true without a cursor service.
+// Games that take clicks only while the player sees the pointer ask it.
+bool IsShownCursorVisible();
 
 // The point of the segment a..b nearest to the point; a itself for a segment of no length.
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b);
@@ -115,6 +118,13 @@ public:
 private:
     bool m_done = false;
 };
+
+// The loaded state of a strip of symbols that wraps: its count brought into 1..maxCount; on the first load
+// current and target put on the initial index, on a load from a save each one outside the strip wrapped
+// onto it. Each correction is logged for the owner, naming the field and the class's method where.
+void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
+                             int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
+                             int32_t& target);
 
 // The index of the cell nearest to the point within the radius (inclusive); -1 when none is.
 int FindSnapCell(const vec2& point, const std::vector<vec2>& cells, float radius);

@@ -11,15 +11,26 @@
 
 namespace Tovik {
 
+// The same, handing each element's field to decorate(builder, number) for its file filter or description.
+template <class T, class E, std::size_t N, class Decorate>
+void BindFieldArray(ClassBinder<T>& bind, std::array<E, N> T::*member, const std::string& prefix,
+                    const std::string& stem, int first, uint32_t flags, Decorate&& decorate)
+{
+    const int base = BindDetail::MemberOffset<T>(member);
+    for (std::size_t i = 0; i < N; ++i) {
+        FieldBuilder field =
+            bind.Add(MakeSimpleField(static_cast<const E*>(nullptr), prefix,
+                                     stem + std::to_string(first + int(i)), base + int(i * sizeof(E)), 0),
+                     flags);
+        decorate(field, first + int(i));
+    }
+}
+
 template <class T, class E, std::size_t N>
 void BindFieldArray(ClassBinder<T>& bind, std::array<E, N> T::*member, const std::string& prefix,
                     const std::string& stem, int first = 1, uint32_t flags = 0)
 {
-    const int base = BindDetail::MemberOffset<T>(member);
-    for (std::size_t i = 0; i < N; ++i)
-        bind.Add(MakeSimpleField(static_cast<const E*>(nullptr), prefix,
-                                 stem + std::to_string(first + int(i)), base + int(i * sizeof(E)), 0),
-                 flags);
+    BindFieldArray(bind, member, prefix, stem, first, flags, [](FieldBuilder&, int) {});
 }
 
 } // namespace Tovik

@@ -7,6 +7,8 @@
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
+#include "reflection/engine_strings.h"
+#include "reflection/function_bind.h"
 #include "reflection/property.h"
 #include "scenario/scenario.h"
 
@@ -14,9 +16,6 @@ namespace Tovik {
 
 namespace CrossedWiresMinigame {
 namespace {
-constexpr char kImageFilter[] =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
-    "image formats (*.dds *.jpg *.jpeg *.png)";
 constexpr char kFadePanelName[] = "FadeTexture";
 constexpr char kFadeEnd[] = "FadeEnd";
 constexpr char kScenarioFinished[] = "ScenarioFinished";
@@ -290,7 +289,7 @@ void CCrossedWiresMinigame::SolveOnSkip()
 TOVIK_IMPLEMENT_CLASS(CCrossedWiresMGElement, 0)
 {
     bind.Field("State Textures", &CCrossedWiresMGElement::m_StateTextures, FIELD_FILE_NAME)
-        .FileFilter(CrossedWiresMinigame::kImageFilter);
+        .FileFilter(kFilterImages);
     bind.Field("Max Exceeded Scenario", &CCrossedWiresMGElement::m_MaxExceededScenario);
     bind.Field("Fade Time", &CCrossedWiresMGElement::m_FadeTime);
     bind.Field("Max Active Connections", &CCrossedWiresMGElement::m_MaxActiveConnections);

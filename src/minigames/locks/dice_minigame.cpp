@@ -7,16 +7,9 @@
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
+#include "reflection/engine_strings.h"
 
 namespace Tovik {
-
-namespace DiceMinigame {
-namespace {
-constexpr char kImageFilter[] =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
-    "image formats (*.dds *.jpg *.jpeg *.png)";
-} // namespace
-} // namespace DiceMinigame
 
 // ---- CDiceObject --------------------------------------------------------------------------------------
 
@@ -143,7 +136,7 @@ void CDiceMinigame::SolveOnSkip()
 TOVIK_IMPLEMENT_CLASS(CDiceObject, 0)
 {
     bind.Field("Dice Textures", &CDiceObject::m_DiceTextures, FIELD_FILE_NAME)
-        .FileFilter(DiceMinigame::kImageFilter)
+        .FileFilter(kFilterImages)
         .Description("Name of the image files to be used as a textures for dice sides.");
     bind.Field("Dice value", &CDiceObject::m_DiceValue);
     bind.Field("Dice value to show on skip", &CDiceObject::m_DiceValueOnSkip);
@@ -153,10 +146,10 @@ TOVIK_IMPLEMENT_CLASS(CDiceObject, 0)
 TOVIK_IMPLEMENT_CLASS(CDiceLink, 0)
 {
     bind.Field("Good Texture", &CDiceLink::m_GoodTexture, FIELD_FILE_NAME)
-        .FileFilter(DiceMinigame::kImageFilter)
+        .FileFilter(kFilterImages)
         .Description("Name of the image file to be used as a texture when two dices give correct sum");
     bind.Field("Bad Texture", &CDiceLink::m_BadTexture, FIELD_FILE_NAME)
-        .FileFilter(DiceMinigame::kImageFilter)
+        .FileFilter(kFilterImages)
         .Description("Name of the image file to be used as a texture when two dices do not give correct sum");
     bind.Field("First dice", &CDiceLink::m_FirstDice);
     bind.Field("Second dice", &CDiceLink::m_SecondDice);

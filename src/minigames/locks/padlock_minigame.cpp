@@ -19,7 +19,7 @@ namespace Tovik {
 
 namespace PadlockMinigame {
 namespace {
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kPadlockFullTurn = 6.2831855f;
 constexpr char kButtonPressed[] = "PadlockButtonPressed";
 
 // The turn from start to end brought to within one full turn in the given direction: a left turn never
@@ -27,17 +27,17 @@ constexpr char kButtonPressed[] = "PadlockButtonPressed";
 float TurnInDirection(float start, float end, bool left)
 {
     const float change = end - start;
-    float turn = std::fmod(change, kFullTurn);
+    float turn = std::fmod(change, kPadlockFullTurn);
     if (left) {
         if (turn > 0.0f)
-            turn -= kFullTurn;
+            turn -= kPadlockFullTurn;
         else if (turn == 0.0f && change < 0.0f)
-            turn = -kFullTurn;
+            turn = -kPadlockFullTurn;
     } else {
         if (turn < 0.0f)
-            turn += kFullTurn;
+            turn += kPadlockFullTurn;
         else if (turn == 0.0f && change > 0.0f)
-            turn = kFullTurn;
+            turn = kPadlockFullTurn;
     }
     return start + turn;
 }
@@ -45,9 +45,9 @@ float TurnInDirection(float start, float end, bool left)
 // The angle brought into 0 .. 2π.
 float NormalisedAngle(float angle)
 {
-    float wrapped = std::fmod(angle, kFullTurn);
+    float wrapped = std::fmod(angle, kPadlockFullTurn);
     if (wrapped < 0.0f)
-        wrapped += kFullTurn;
+        wrapped += kPadlockFullTurn;
     return wrapped;
 }
 } // namespace
@@ -142,7 +142,7 @@ void CPadlockObject::RotateBy(bool left, int count)
     m_TargetPiece = int32_t(target);
     m_StartRotation = GetRotation();
     const float end =
-        m_BaseRotation - (PadlockMinigame::kFullTurn / float(m_PiecesCount)) * float(m_TargetPiece);
+        m_BaseRotation - (PadlockMinigame::kPadlockFullTurn / float(m_PiecesCount)) * float(m_TargetPiece);
     m_EndRotation = PadlockMinigame::TurnInDirection(m_StartRotation, end, left);
     m_AnimationTime = 0.0f;
 }

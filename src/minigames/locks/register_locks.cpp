@@ -1,27 +1,38 @@
 // The locks collection's class list: one line a class.
 #include "minigames/locks/register_locks.h"
 
+#include "minigames/locks/basement_safe_minigame.h"
+#include "minigames/locks/battery_minigame.h"
 #include "minigames/locks/buttons_minigame.h"
 #include "minigames/locks/check_solution_minigame.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
+#include "minigames/locks/sickle_locks_minigame.h"
+#include "minigames/locks/symbols_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> LocksClasses()
 {
     static const MinigameClassGetter classes[] = {
+        &CSymbolsMinigame::GetStaticClass,
         &CPadlockObject::GetStaticClass,
         &CPadlockMinigame::GetStaticClass,
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
+        &CTrapDoorMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
+        &CDoorLockMinigame::GetStaticClass,
+        &CBasementSafeMinigame::GetStaticClass,
+        &CDigitMask::GetStaticClass,
+        &CBatteryLink::GetStaticClass,
+        &CBatteryMinigame::GetStaticClass,
         &CCheckSolutionMinigame::GetStaticClass,
         &CCrossedWiresMGElement::GetStaticClass,
         &CCrossedWiresMGButton::GetStaticClass,

@@ -2,17 +2,20 @@
 #include "minigames/mazes/register_mazes.h"
 
 #include "minigames/mazes/maze_minigame.h"
+#include "minigames/mazes/pipes_minigame.h"
 #include "minigames/mazes/slider_minigame.h"
+#include "minigames/mazes/snowdome_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> MazesClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CMazeMinigame::GetStaticClass,
-        &CSliderBoard::GetStaticClass,
-        &CSliderBlock::GetStaticClass,
-        &CSliderMinigame::GetStaticClass,
+        &CMazeMinigame::GetStaticClass,       &CSliderBoard::GetStaticClass,
+        &CSliderBlock::GetStaticClass,        &CSliderMinigame::GetStaticClass,
+        &CSnowdomeMinigame::GetStaticClass,   &CSnowdomeElement::GetStaticClass,
+        &CSnowdomeTextureSet::GetStaticClass, &CPipesMinigame::GetStaticClass,
+        &CPipesElement::GetStaticClass,
     };
     return classes;
 }

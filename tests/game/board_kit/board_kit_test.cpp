@@ -211,6 +211,12 @@ TEST(BoardRandomTest, TheNamedDrawsFollowTheSeed)
         const int k = rand() & 0x7FFF;
         EXPECT_EQ(fractions[size_t(i)], k % 10000);
     }
+    srand(7);
+    const int remainder = BoardRandomRemainder(7);
+    srand(7);
+    EXPECT_EQ(remainder, (rand() & 0x7FFF) % 7);
+    EXPECT_EQ(BoardRandomRemainder(0), 0);
+    EXPECT_EQ(BoardRandomRemainder(-3), 0);
     EXPECT_EQ(BoardRandomIndex(0), 0);
     for (int i = 0; i < 50; ++i) {
         const int index = BoardRandomIndex(3);

@@ -20,7 +20,7 @@ using namespace TovikTest;
 namespace {
 
 constexpr int kLantern = 131;
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kLanternTurn = 6.2831855f;
 
 std::string LanternPart(const std::string& name, int id, int x, int states, const std::string& more = "")
 {
@@ -40,10 +40,10 @@ std::string LanternMap(const std::string& extra = "")
 }
 
 // The angle folded into 0 .. 2 pi.
-float Folded(float angle)
+float LanternFolded(float angle)
 {
-    float folded = std::fmod(angle, kTwoPi);
-    return folded < 0.0f ? folded + kTwoPi : folded;
+    float folded = std::fmod(angle, kLanternTurn);
+    return folded < 0.0f ? folded + kLanternTurn : folded;
 }
 
 } // namespace
@@ -99,7 +99,7 @@ TEST_F(LanternTest, TheScrambleAvoidsStateZeroAndTapsTurnEveryPieceHome)
         SCOPED_TRACE(part->GetName());
         EXPECT_GE(part->m_CurrentPosition, 1);
         EXPECT_FLOAT_EQ(part->GetRotation(),
-                        kTwoPi * float(part->m_CurrentPosition) / float(part->m_StatesCount));
+                        kLanternTurn * float(part->m_CurrentPosition) / float(part->m_StatesCount));
         EXPECT_FLOAT_EQ(part->m_InitialPos, part->GetRotation());
     }
     EXPECT_LT(top->m_CurrentPosition, 4);
@@ -113,7 +113,7 @@ TEST_F(LanternTest, TheScrambleAvoidsStateZeroAndTapsTurnEveryPieceHome)
     Tap(middle);
     UntilIdle([this] { return Resting(); });
     EXPECT_EQ(middle->m_CurrentPosition, (before + 1) % 6);
-    EXPECT_NEAR(middle->GetRotation(), angle + kTwoPi / 6.0f, 1e-4f);
+    EXPECT_NEAR(middle->GetRotation(), angle + kLanternTurn / 6.0f, 1e-4f);
 
     TurnHome(top);
     TurnHome(middle);
@@ -124,7 +124,7 @@ TEST_F(LanternTest, TheScrambleAvoidsStateZeroAndTapsTurnEveryPieceHome)
     EXPECT_EQ(Raised("OnFinished"), 1);
     EXPECT_EQ(Raised("OnSkipped"), 0);
     for (const auto& part : {top, middle, bottom})
-        EXPECT_NEAR(Folded(part->GetRotation() + 1e-3f), 1e-3f, 2e-3f) << part->GetName();
+        EXPECT_NEAR(LanternFolded(part->GetRotation() + 1e-3f), 1e-3f, 2e-3f) << part->GetName();
 
     // After the finish a piece still turns on a click, but the game stays finished.
     TapAndSettle(top);
@@ -139,7 +139,7 @@ TEST_F(LanternTest, ASkipAlsoInMidTurnEndsEveryPieceOnStateZero)
     ASSERT_TRUE(middle->IsTurning());
     ExpectSolvedAfterSkip(game, [this] { return Resting() && Board() == "0 0 0 "; });
     for (const auto& part : {top, middle, bottom})
-        EXPECT_NEAR(Folded(part->GetRotation() + 1e-3f), 1e-3f, 2e-3f) << part->GetName();
+        EXPECT_NEAR(LanternFolded(part->GetRotation() + 1e-3f), 1e-3f, 2e-3f) << part->GetName();
 }
 
 TEST_F(LanternTest, APauseAndAResumeKeepTheScramble)

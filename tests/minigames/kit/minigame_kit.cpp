@@ -48,7 +48,7 @@ const char* SaveFormName(SaveForm form)
 void MinigameKit::SetUp()
 {
     ASSERT_TRUE(ClassesReady());
-    engine.Start();
+    engine.Start(EngineFiles());
     // The minigames library over the running engine, as the game's services make it, so that the board's
     // references and function calls find their minigame targets.
     library = TovikMinigamesObjectsLibrary::Create(GetEngine());

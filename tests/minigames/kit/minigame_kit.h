@@ -54,6 +54,8 @@ protected:
     // numbers seeded with 1 (after the engine's start, which seeds them from the clock).
     void SetUp() override;
     void TearDown() override;
+    // The files the engine's game folder holds (name, bytes), for boards that measure their pictures.
+    virtual TovikTest::TestEngine::Files EngineFiles() const { return {}; }
 
     // Loads the board map from its text (XML) or bytes (binary) in place of the one loaded.
     void Load(const std::string& saved, SaveForm form = SaveForm::Xml);

@@ -1,0 +1,81 @@
+# What the collection modules of the "Puzzles" page share (used by puzzles_<collection>.py): the keys of a
+# collection's map, its games' entries, the skip times and help line every game carries, the hint that shows
+# the help line, the way back to the page, and the map itself, one holder a game.
+class Keys:
+    """The keys of one collection's map: block 0 is the map's own, each game has blocks of 256 keys from
+    block 1 + 4 * its index on (so a game may count its keys up to 1024)."""
+
+    def __init__(self, scope):
+        self.scope = scope
+
+    def game(self, gi):
+        return lambda n: "%d:1:1:0:0:0:0:0:0:%d:%d" % (self.scope, 1 + 4 * gi + n // 256, n % 256)
+
+    def map(self, n):
+        return "%d:1:1:0:0:0:0:0:0:0:%d" % (self.scope, n)
+
+
+def games(keys, entries):
+    """The games' entries (name, title and help keys) with their holders' and games' keys."""
+    out = []
+    for gi, (name, title) in enumerate(entries):
+        k = keys.game(gi)
+        out.append({"name": name, "title": title, "help": title + "_HELP", "holder": k(1), "game": k(2)})
+    return out
+
+
+def game_props(game, extra=(), place=(0, 0, 1024, 768)):
+    # The skip times of the three difficulties and the help line, as the padlock has them; a game covers
+    # the screen unless its board needs its own corner (its pieces are placed from the game's).
+    x, y, w, h = place
+    at = [("Position", "%d:%d" % (x, y))] if (x, y) != (0, 0) else []
+    return at + [("Width", w), ("Height", h), ("Minigame Time", 10), ("Minigame Advanced Time", 20),
+            ("Minigame Expert Time", 30), ("Help Text", game["help"])] + list(extra)
+
+
+def square(x, y, size, height=None):
+    """A piece centred on (x, y): its position is its middle (the pivot)."""
+    h = size if height is None else height
+    return [("Position", "%d:%d" % (x, y)), ("Width", size), ("Height", h), ("Pivot", "%d:%d" % (size // 2, h // 2))]
+
+
+def hint_remark(obj, k, help_text, first=250):
+    """The hint of a game without a move the map can make for it: its help line as the hero's remark."""
+    return obj("OnShowHint", "CHierarchyObject", k(first), [],
+               obj("Remark", "CInvokeCommentAction", k(first + 1), [("Comment", help_text), ("Fade out delay", 4)]))
+
+
+def back_to_the_page(obj, k, keys, first=252):
+    """A finished game (solved or skipped) leads back to the page through the map's arrow."""
+    return obj("OnFinished", "CHierarchyObject", k(first), [],
+               obj("BackToThePage", "CSwitchAction", k(first + 1), [("Target", keys.map(10))]))
+
+
+def command_button(obj, k, n, name, x, y, w, h, texture, game, function, caption=None):
+    """A button whose click calls one of the game's published functions."""
+    props = [("Position", "%d:%d" % (x, y)), ("Width", w), ("Height", h), ("Texture Name (up)", texture),
+             ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1)]
+    if caption:
+        props += [("Caption", caption), ("Font Name", "Button"), ("Text Color", "1:0.95:0.8:1")]
+    return obj(name, "CButton", k(n), props,
+               obj("OnClick", "CHierarchyObject", k(n + 1), [],
+                   obj("Call", "CCallFunctionAction", k(n + 2), [("Object", game["game"]), ("Function", function)])))
+
+
+def write_collection_map(module, boards, obj, write_map_file, fade_curtain, page_node, comment):
+    """The collection's map: one hidden holder a game with its board, the arrow back to the page, the fade
+    curtain."""
+    keys = module.KEYS
+    scene = ""
+    for gi, game in enumerate(module.GAMES):
+        scene += obj(game["name"] + "Holder", "CWidget", game["holder"],
+                     [("Visible", 0), ("Width", 0), ("Height", 0), ("No Input", 1)],
+                     boards[gi](gi, game, keys.game(gi)))
+    scene += obj("Back", "CBackSwitcher", keys.map(10),
+                 [("Position", "24:680"), ("Width", 96), ("Height", 64), ("Texture Name", "arrow.png"),
+                  ("Alpha Blend Mode", 1), ("Target", page_node), ("Cursor", "Nav Back"),
+                  ("Cursor Context Text", "PUZZLES_BACK")])
+    scene += fade_curtain(keys.scope, 40)
+    body = obj(module.NAME + "Puzzles", "CHierarchyRoot", keys.map(1), [],
+               obj(module.NAME + "Scene", "CScene2D", keys.map(2), [("Scene Type", 0)], scene))
+    write_map_file(module.MAP, comment, body)

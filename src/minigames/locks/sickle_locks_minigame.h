@@ -1,0 +1,140 @@
+// The sickle locks: up to six sickle-shaped bolts, each an image that turns about its own place while the
+// player holds its handle and moves the pointer around it, only in the direction of its final angle; turned
+// far enough, it glides the rest of the way and its handle stops reacting, and the game finishes when
+// every sickle stands at its final angle. CTrapDoorMinigame is driven by drag gestures, with a rotate sound
+// and two events; CDoorLockMinigame by mouse-button events. Both play on one board, SSickleLockBoard.
+#pragma once
+
+#include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigames_library.h"
+#include "reflection/reference_ptr.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CMinigameObject;
+struct SDragGestureEventInfo;
+struct SEventCallInfo;
+
+// The sickles a lock turns: handle k drives image k (tree order under the two parents); only the first
+// kMaxSickles take part.
+struct SSickleLockBoard {
+    static constexpr int kMaxSickles = 6;
+    using FinalAngles = std::array<float, kMaxSickles>;
+
+    // What one frame's turn of the held sickle did.
+    struct STurn {
+        bool held = false; // a handle with an image is held
+        float turn = 0.0f; // the image's rotation now (radians)
+        int docked = -1;   // the position that docked this frame, else -1
+        float finalAngle = 0.0f;
+    };
+
+    std::vector<std::shared_ptr<CMinigameObject>> handles;
+    std::vector<std::shared_ptr<CMinigameObject>> images;
+    std::shared_ptr<CMinigameObject> held;
+    float anchor = 0.0f;
+
+    void Collect(const std::shared_ptr<IHierarchyObject>& handlesParent,
+                 const std::shared_ptr<IHierarchyObject>& imagesParent);
+    void Clear();
+    // The handle's position in the list, -1 when it is none of them.
+    int IndexOf(const std::shared_ptr<CRttiClass>& object) const;
+    std::shared_ptr<CMinigameObject> ImageOf(const std::shared_ptr<CRttiClass>& handle) const;
+    // The angle (0 .. 2π) of the pointer about the handle's image; 0 without an image.
+    float PointerAngle(const std::shared_ptr<CRttiClass>& handle, const vec2& pointer) const;
+    // The final angle of position k in radians.
+    static float FinalRadians(const FinalAngles& finals, int k);
+    // Every image at or beyond its final angle (true for none); never with more than six images.
+    bool InPlace(const FinalAngles& finals) const;
+    bool HasTooManySickles() const { return images.size() > size_t(kMaxSickles); }
+    // The handle becomes the held one, anchored at its pointer angle.
+    void Hold(const std::shared_ptr<CMinigameObject>& handle, const vec2& pointer);
+    // The held sickle follows the pointer in its direction; far enough, it docks (the handle takes no
+    // input, the image glides to its final angle) and is no longer held.
+    STurn Turn(CBaseMinigame& game, const vec2& pointer, const FinalAngles& finals, float factor,
+               float dockTime);
+    // A held sickle springs back to 0 and is no longer held; false when none was held.
+    bool SpringBack(CBaseMinigame& game);
+    // Every sickle not yet at its final angle glides there over three seconds; none is held.
+    void GlideAllHome(CBaseMinigame& game, const FinalAngles& finals);
+};
+
+class CTrapDoorMinigame : public CBaseMinigame {
+    TOVIK_CLASS(CTrapDoorMinigame, CBaseMinigame)
+    TOVIK_MINIGAME_LOOKUP()
+public:
+    CTrapDoorMinigame();
+    ~CTrapDoorMinigame() override;
+
+    // The handles and images collected; on the first initialisation the handles are wired to the drags.
+    void InitGame() override;
+    // The handles take input; a lock of more than six sickles is logged and its handles take none.
+    void OnGameStarted() override;
+    void Update(float dt) override;
+    // The sickles glide home and the game finishes once they are there (at once for a refused lock).
+    void SolveOnSkip() override;
+    // The held sickle springs back and "OnSickleDrop" fires.
+    void ReleaseGrabbedObject() override;
+    void DetachAll() override;
+
+    void SicklePressed(const SEventCallInfo& info);
+    void SickleCheckFocus(const SEventCallInfo& info, SDragGestureEventInfo* event);
+    void SickleLostFocus(const SEventCallInfo& info);
+
+    const SSickleLockBoard& GetBoard() const { return m_board; }
+
+    reference_ptr<IHierarchyObject> m_SickleObjects;
+    reference_ptr<IHierarchyObject> m_SickleImages;
+    float m_MinimumAngleFactor = 0.8f;
+    float m_DockSickleTime = 0.5f;
+    std::string m_SoundOnRotate;
+    float m_TimeToFireSound = 0.2f;
+    SSickleLockBoard::FinalAngles m_FinalAngles{120.0f, 120.0f, 120.0f, 120.0f, 120.0f, 120.0f};
+
+private:
+    vec2 PointerOf(const std::shared_ptr<CMinigameObject>& handle) const;
+
+    SSickleLockBoard m_board;
+    std::vector<bool> m_inserted;
+    float m_soundTimer = 0.0f;
+};
+
+class CDoorLockMinigame : public CBaseMinigame {
+    TOVIK_CLASS(CDoorLockMinigame, CBaseMinigame)
+    TOVIK_MINIGAME_LOOKUP()
+public:
+    CDoorLockMinigame();
+    ~CDoorLockMinigame() override;
+
+    void Update(float dt) override;
+    void DetachAll() override;
+    // The held lever springs back.
+    void ReleaseGrabbedObject() override;
+    // The handles and images collected; on the first initialisation the handles are wired to the mouse.
+    void InitGame() override;
+    // "Over cursor" on every handle; a lock of more than six levers is logged and takes no presses.
+    void OnGameStarted() override;
+    // The levers glide home and the game finishes once they are there (at once for a refused lock).
+    void SolveOnSkip() override;
+
+    void SicklePressed(const SEventCallInfo& info);
+    void SickleLostFocus(const SEventCallInfo& info);
+
+    const SSickleLockBoard& GetBoard() const { return m_board; }
+
+    reference_ptr<IHierarchyObject> m_SickleObjects;
+    reference_ptr<IHierarchyObject> m_SickleImages;
+    float m_MinimumAngleFactor = 0.8f;
+    float m_DockSickleTime = 0.5f;
+    SSickleLockBoard::FinalAngles m_FinalAngles{120.0f, 120.0f, 120.0f, 120.0f, 120.0f, 120.0f};
+
+private:
+    SSickleLockBoard m_board;
+};
+
+} // namespace Tovik

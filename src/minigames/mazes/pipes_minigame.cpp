@@ -1,0 +1,396 @@
+// The pipes: the pieces' openings by rotation state, their random start, eased quarter turns and clicks;
+// the board's grid from the pieces' positions, the flow search with its colours and solved test, the wait
+// before the finish, the skip, the reset, and the binding blocks.
+#include "minigames/mazes/pipes_minigame.h"
+
+#include "game/board_kit/board_random.h"
+#include "logic/logic_binding.h"
+#include "minigames/framework/board_helpers.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+#include "scenario/key_interpolation.h"
+
+#include <cmath>
+
+namespace Tovik {
+
+namespace PipesMinigame {
+
+constexpr float kQuarterTurn = 1.5707964f;
+constexpr float kFullTurn = 6.2831855f;
+constexpr float kGridTolerance = 10.0f;
+constexpr float kFinishWait = 2.0f;
+const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// The authored side open towards a direction in a rotation state: sides[] in the order up, right, down,
+// left, each state moving every opening one side on.
+bool OpenTowards(const CPipesElement& piece, int direction)
+{
+    if (piece.m_RotationState < 0 || piece.m_RotationState > 3)
+        return false;
+    const bool sides[4] = {piece.m_FlowUp, piece.m_FlowRight, piece.m_FlowDown, piece.m_FlowLeft};
+    return sides[size_t((direction - piece.m_RotationState + 4) % 4)];
+}
+
+int RandomState()
+{
+    return int(std::floor(4.0f * BoardRandomFraction()));
+}
+
+} // namespace PipesMinigame
+
+// ---- CPipesElement ------------------------------------------------------------------------------------
+
+CPipesElement::CPipesElement() = default;
+CPipesElement::~CPipesElement() = default;
+
+bool CPipesElement::IsOpenUp() const
+{
+    return PipesMinigame::OpenTowards(*this, 0);
+}
+
+bool CPipesElement::IsOpenRight() const
+{
+    return PipesMinigame::OpenTowards(*this, 1);
+}
+
+bool CPipesElement::IsOpenDown() const
+{
+    return PipesMinigame::OpenTowards(*this, 2);
+}
+
+bool CPipesElement::IsOpenLeft() const
+{
+    return PipesMinigame::OpenTowards(*this, 3);
+}
+
+std::shared_ptr<CPipesMinigame> CPipesElement::GetMinigame()
+{
+    if (std::shared_ptr<CPipesMinigame> cached = m_minigame.lock())
+        return cached;
+    std::shared_ptr<CPipesMinigame> found = FindAncestorOfClass<CPipesMinigame>(*this);
+    m_minigame = found;
+    return found;
+}
+
+void CPipesElement::PostLoad()
+{
+    CPanel::PostLoad();
+    std::shared_ptr<IHierarchy> map = GetHierarchy();
+    if ((map && map->IsEditorMode()) || m_LoadedFromSave)
+        return;
+    m_InitialRotation = GetRotation();
+    if (!m_IsFixed) {
+        m_RotationState = PipesMinigame::RandomState();
+        SetRotation(float(m_RotationState) * PipesMinigame::kQuarterTurn + m_InitialRotation);
+    }
+    m_LoadedFromSave = true;
+}
+
+void CPipesElement::StartRotation()
+{
+    if (m_IsFixed)
+        return;
+    m_rotationClock = 0.0f;
+    m_startAngle = GetRotation();
+    if (++m_RotationState > 3)
+        m_RotationState = 0;
+    m_targetAngle = float(m_RotationState) * PipesMinigame::kQuarterTurn + m_InitialRotation;
+    if (m_targetAngle < m_startAngle)
+        m_targetAngle += PipesMinigame::kFullTurn;
+}
+
+void CPipesElement::TurnBackToStart()
+{
+    m_rotationClock = 0.0f;
+    m_startAngle = GetRotation();
+    m_targetAngle = m_InitialRotation;
+    m_RotationState = 0;
+}
+
+void CPipesElement::EndTurn(float angle)
+{
+    m_rotationClock = -1.0f;
+    SetRotation(angle);
+    if (std::shared_ptr<CPipesMinigame> game = GetMinigame())
+        game->OnPipeRotated();
+}
+
+void CPipesElement::Update(float dt)
+{
+    CPanel::Update(dt);
+    if (m_rotationClock < 0.0f)
+        return;
+    m_rotationClock += dt;
+    std::shared_ptr<CPipesMinigame> game = GetMinigame();
+    const float t = game ? game->m_RotationTime : 0.0f;
+    if (t <= m_rotationClock) {
+        float angle = m_targetAngle;
+        if (angle >= PipesMinigame::kFullTurn)
+            angle -= PipesMinigame::kFullTurn;
+        EndTurn(angle);
+        return;
+    }
+    const float e = CatmullRomFloat(-0.02f, 0.0f, t, t + 0.02f, m_rotationClock / t);
+    SetRotation(m_startAngle + (m_targetAngle - m_startAngle) * e / t);
+}
+
+bool CPipesElement::IsInFlight(float& remaining) const
+{
+    if (m_rotationClock >= 0.0f)
+        return true;
+    return CPanel::IsInFlight(remaining);
+}
+
+void CPipesElement::FinishFlight()
+{
+    CPanel::FinishFlight();
+    if (m_rotationClock >= 0.0f)
+        EndTurn(m_targetAngle);
+}
+
+void CPipesElement::HandleMouseClick(int32_t kind, const vec2* position)
+{
+    CPanel::HandleMouseClick(kind, position);
+    std::shared_ptr<CPipesMinigame> game = GetMinigame();
+    if (!game || !game->IsActive() || game->IsBusy() || game->IsWaitingToFinish() || !IsShownCursorVisible())
+        return;
+    if ((kind != kClickLeft && kind != kClickTouch) || m_rotationClock >= 0.0f)
+        return;
+    StartRotation();
+}
+
+void CPipesElement::UpdateColor()
+{
+    std::shared_ptr<CPipesMinigame> game = GetMinigame();
+    if (m_flowing && game)
+        SetColor(m_leaking ? game->m_BadPipeColor : game->m_GoodPipesColor);
+    else
+        SetColor(PipesMinigame::kWhite);
+}
+
+// ---- CPipesMinigame -----------------------------------------------------------------------------------
+
+CPipesMinigame::CPipesMinigame() = default;
+CPipesMinigame::~CPipesMinigame() = default;
+
+void CPipesMinigame::BuildGrid()
+{
+    BuildElementGrid(m_grid, CastByClassDescriptor<CHierarchyObject2D>(GetSelf()), "CPipesElement",
+                     PipesMinigame::kGridTolerance);
+    FindOriginAndOutflow();
+}
+
+void CPipesMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    BuildGrid();
+    if (!GetFirstTimeStarted())
+        CheckFlow();
+}
+
+void CPipesMinigame::OnGameStarted()
+{
+    BuildGrid();
+    CheckFlow();
+}
+
+void CPipesMinigame::DetachAll()
+{
+    CBaseMinigame::DetachAll();
+    m_grid.Clear();
+}
+
+std::shared_ptr<CPipesElement> CPipesMinigame::PieceAt(int column, int row) const
+{
+    if (column < 0 || row < 0)
+        return nullptr;
+    return CastByClassDescriptor<CPipesElement>(m_grid.At(size_t(row), size_t(column)));
+}
+
+void CPipesMinigame::FindOriginAndOutflow()
+{
+    for (const auto& row : m_grid.GetRows())
+        for (const auto& cell : row)
+            if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell)) {
+                if (piece->m_Origin)
+                    m_origin = piece;
+                else if (piece->m_Outflow)
+                    m_outflow = piece;
+            }
+}
+
+void CPipesMinigame::SpreadFlow(const std::shared_ptr<CPipesElement>& piece)
+{
+    if (!piece || piece->m_visited)
+        return;
+    piece->m_flowing = piece->m_visited = true;
+    const SGridCell at = FindGridCell(piece, m_grid);
+    if (!at.IsValid())
+        return;
+    const int c = at.column, r = at.row;
+    const int columns = int(m_grid.GetColumnCount()), rows = int(m_grid.GetRowCount());
+    const std::shared_ptr<CPipesElement> left = PieceAt(c - 1, r),
+                                         right = c + 1 < columns ? PieceAt(c + 1, r) : nullptr;
+    const std::shared_ptr<CPipesElement> up = PieceAt(c, r - 1),
+                                         down = r + 1 < rows ? PieceAt(c, r + 1) : nullptr;
+    const bool leaks = (piece->IsOpenLeft() && (!left || !left->IsOpenRight())) ||
+                       (piece->IsOpenRight() && (!right || !right->IsOpenLeft())) ||
+                       (piece->IsOpenUp() && (!up || !up->IsOpenDown())) ||
+                       (piece->IsOpenDown() && (!down || !down->IsOpenUp()));
+    if (leaks) {
+        piece->m_leaking = true;
+        return;
+    }
+    if (piece->IsOpenLeft())
+        SpreadFlow(left);
+    if (piece->IsOpenRight())
+        SpreadFlow(right);
+    if (piece->IsOpenUp())
+        SpreadFlow(up);
+    if (piece->IsOpenDown())
+        SpreadFlow(down);
+}
+
+void CPipesMinigame::CheckFlow()
+{
+    std::vector<std::shared_ptr<CPipesElement>> pieces;
+    for (const auto& row : m_grid.GetRows())
+        for (const auto& cell : row)
+            if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
+                pieces.push_back(std::move(piece));
+    for (const std::shared_ptr<CPipesElement>& piece : pieces)
+        piece->m_flowing = piece->m_leaking = piece->m_visited = false;
+    SpreadFlow(m_origin.lock());
+    bool sealed = true;
+    for (const std::shared_ptr<CPipesElement>& piece : pieces) {
+        if (piece->m_flowing && piece->m_leaking)
+            sealed = false;
+        piece->UpdateColor();
+    }
+    std::shared_ptr<CPipesElement> outflow = m_outflow.lock();
+    if (!outflow || !outflow->m_visited || !sealed || m_solvedFired)
+        return;
+    for (const std::shared_ptr<CPipesElement>& piece : pieces) {
+        if (!m_KeepColorsOnFinish) {
+            piece->m_flowing = piece->m_leaking = piece->m_visited = false;
+            piece->UpdateColor();
+        }
+        if (piece->m_PartOfSolution && !piece->m_FloodAnimation.empty()) {
+            piece->SetTextureName(piece->m_FloodAnimation);
+            piece->Play();
+        }
+    }
+    m_solvedFired = true;
+    FireEvent("OnSolved");
+    m_solvedWait = true;
+    m_waitTimer = 0.0f;
+}
+
+void CPipesMinigame::OnPipeRotated()
+{
+    CheckFlow();
+    FireEvent("OnPipeChanged");
+    if (!m_skipping || m_solvedWait)
+        return;
+    for (const auto& row : m_grid.GetRows())
+        for (const auto& cell : row)
+            if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
+                if (piece->IsTurning())
+                    return;
+    // The skip's turns ended without a sealed path: the skip still ends the game.
+    m_skipping = false;
+    FinishGame();
+}
+
+void CPipesMinigame::Update(float dt)
+{
+    CBaseMinigame::Update(dt);
+    if (!m_solvedWait)
+        return;
+    m_waitTimer += dt;
+    if (m_waitTimer > PipesMinigame::kFinishWait) {
+        m_solvedWait = false;
+        FinishGame();
+    }
+}
+
+bool CPipesMinigame::IsInFlight(float& remaining) const
+{
+    if (m_solvedWait)
+        return true;
+    return CBaseMinigame::IsInFlight(remaining);
+}
+
+void CPipesMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    if (m_solvedWait) {
+        FinishGame();
+        m_solvedWait = false;
+    }
+}
+
+void CPipesMinigame::SolveOnSkip()
+{
+    bool turned = false;
+    for (const auto& row : m_grid.GetRows())
+        for (const auto& cell : row)
+            if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
+                if (piece->m_PartOfSolution) {
+                    piece->TurnBackToStart();
+                    turned = true;
+                }
+    if (turned)
+        m_skipping = true;
+    else
+        FinishGame(); // nothing to turn: the skip ends the game at once
+}
+
+void CPipesMinigame::Reset()
+{
+    for (const auto& row : m_grid.GetRows())
+        for (const auto& cell : row)
+            if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
+                if (!piece->m_IsFixed) {
+                    piece->m_RotationState = PipesMinigame::RandomState();
+                    piece->SetRotation(float(piece->m_RotationState) * PipesMinigame::kQuarterTurn +
+                                       piece->m_InitialRotation);
+                }
+    CheckFlow();
+    FireEvent("OnPipeChanged");
+}
+
+// ---- bindings -----------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CPipesMinigame, 0)
+{
+    bind.Field("Bad pipe color", &CPipesMinigame::m_BadPipeColor);
+    bind.Field("Good pipes color", &CPipesMinigame::m_GoodPipesColor);
+    bind.Field("Rotation time", &CPipesMinigame::m_RotationTime)
+        .Description("Time of pipe rotation animation");
+    bind.Field("Keep colors on finish", &CPipesMinigame::m_KeepColorsOnFinish);
+    bind.Group("Events");
+    ActionList(bind, "OnSolved");
+    ActionList(bind, "OnPipeChanged");
+}
+
+TOVIK_IMPLEMENT_CLASS(CPipesElement, 0)
+{
+    bind.Field("Flow up", &CPipesElement::m_FlowUp);
+    bind.Field("Flow down", &CPipesElement::m_FlowDown);
+    bind.Field("Flow left", &CPipesElement::m_FlowLeft);
+    bind.Field("Flow right", &CPipesElement::m_FlowRight);
+    bind.Field("Flood animation (from up)", &CPipesElement::m_FloodAnimation, FIELD_FILE_NAME)
+        .FileFilter("ZULL image (*.zullimage)");
+    bind.Field("Origin", &CPipesElement::m_Origin);
+    bind.Field("Outflow", &CPipesElement::m_Outflow);
+    bind.Field("loaded_from_save", &CPipesElement::m_LoadedFromSave, FIELD_EDITOR_1);
+    bind.Field("initial_rotation", &CPipesElement::m_InitialRotation, FIELD_EDITOR_1);
+    bind.Field("rotation_state", &CPipesElement::m_RotationState, FIELD_EDITOR_1);
+    bind.Field("Part of solution", &CPipesElement::m_PartOfSolution);
+    bind.Field("Is fixed", &CPipesElement::m_IsFixed)
+        .Description("If set, orientation of this element will not be randomized.");
+}
+
+} // namespace Tovik

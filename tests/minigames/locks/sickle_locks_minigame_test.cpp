@@ -1,0 +1,203 @@
+// The sickle locks (the trap door, driven by drags, and the door lock, driven by the mouse buttons) played
+// through the real input routing: a sickle held and turned far enough in its direction docks and glides to
+// its final angle, and the game finishes when every sickle stands there; let go early it springs back;
+// turned the wrong way it stays at its start; the trap door fires its insert and drop events; a lock of
+// more than six sickles is refused and a skip still opens it; a skip glides every sickle home; a save in
+// the middle loads into the same board.
+#include "../kit/minigame_kit.h"
+
+#include "game/game_fixture.h"
+#include "input/input_event_queue.h"
+
+#include "minigames/framework/minigame_object.h"
+#include "minigames/locks/sickle_locks_minigame.h"
+#include "support/map_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace MinigameTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+constexpr int kSickles = 123;
+constexpr float kPi = 3.14159265f;
+
+// The centre of sickle k: a row across the screen.
+vec2 Centre(int k)
+{
+    return vec2{160.0f + 240.0f * float(k), 384.0f};
+}
+
+// A lock of the class with the sickles' final angles (degrees); each handle is a square wide enough to
+// hold the pointer's circle about its sickle.
+std::string SickleMap(const std::string& cls, const std::vector<int>& finals)
+{
+    std::string handles, images, angles;
+    for (size_t k = 0; k < finals.size(); ++k) {
+        const vec2 c = Centre(int(k));
+        images += Object("Image" + std::to_string(k), "CMinigameObject", Guid(kSickles, 20 + int(k)),
+                         SquareAt(int(c.x), int(c.y), 40) + Property("Texture Name", "sickle.png") +
+                             Property("No Input", "1"));
+        handles += Object("Handle" + std::to_string(k), "CMinigameObject", Guid(kSickles, 40 + int(k)),
+                          SquareAt(int(c.x), int(c.y), 230) + Property("Texture Name", "handle.png"));
+        if (k < 6)
+            angles += Property("Sickle Final Angle " + std::to_string(k + 1), std::to_string(finals[k]));
+    }
+    return Map(Object(
+        "Board", "CHierarchyRoot", Guid(kSickles, 1), "",
+        Object("Game", cls, Guid(kSickles, 2),
+               Property("Sickle MG objects", Guid(kSickles, 11)) +
+                   Property("Sickle images", Guid(kSickles, 10)) + angles,
+               Object("Images", "CWidget", Guid(kSickles, 10), Property("No Input", "1"), images) +
+                   Object("Handles", "CWidget", Guid(kSickles, 11), Property("No Input", "1"), handles) +
+                   EventLogs(kSickles, 3, {"OnFinished", "OnSkipped", "OnSickleInserted", "OnSickleDrop"}))));
+}
+
+// The pointer's place at an angle (degrees, counter-clockwise on the screen) about sickle k.
+vec2 At(int k, float degrees)
+{
+    const vec2 c = Centre(k);
+    const float a = degrees * kPi / 180.0f;
+    return vec2{c.x + 90.0f * std::cos(a), c.y - 90.0f * std::sin(a)};
+}
+
+} // namespace
+
+class SickleLocksTest : public MinigameKit, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::shared_ptr<CBaseMinigame> game;
+
+    bool IsTrapDoor() const { return std::string(GetParam()) == "CTrapDoorMinigame"; }
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
+    {
+        Load(saved, form);
+        game = Find<CBaseMinigame>("Board.Game");
+        ASSERT_TRUE(game);
+        Start(game);
+    }
+    const SSickleLockBoard& Sickles() const
+    {
+        if (IsTrapDoor())
+            return std::static_pointer_cast<CTrapDoorMinigame>(game)->GetBoard();
+        return std::static_pointer_cast<CDoorLockMinigame>(game)->GetBoard();
+    }
+    std::shared_ptr<CMinigameObject> Image(int k) const
+    {
+        return Find<CMinigameObject>("Board.Game.Images.Image" + std::to_string(k));
+    }
+    std::shared_ptr<CMinigameObject> Handle(int k) const
+    {
+        return Find<CMinigameObject>("Board.Game.Handles.Handle" + std::to_string(k));
+    }
+    void Down(const vec2& at) { GameTest::LowLevelInput()->OnMouseButtonDown(at, 0, 0); }
+    void Up(const vec2& at) { GameTest::LowLevelInput()->OnMouseButtonUp(at, 0, 0); }
+    float Degrees(int k) const { return Image(k)->GetWorldRotation() * 180.0f / kPi; }
+    // The pointer held on sickle k and carried from one angle about it to another, in steps of about
+    // ten degrees.
+    void Turn(int k, float fromDegrees, float toDegrees)
+    {
+        const int steps = std::max(2, int(std::fabs(toDegrees - fromDegrees) / 10.0f));
+        MoveTo(At(k, fromDegrees));
+        Down(At(k, fromDegrees));
+        Frame();
+        for (int i = 1; i <= steps; ++i) {
+            MoveTo(At(k, fromDegrees + (toDegrees - fromDegrees) * float(i) / float(steps)), 1);
+        }
+        Up(At(k, toDegrees));
+        Frame();
+    }
+    // "120:1,-37:0": each sickle's angle in whole degrees and whether its handle still takes input.
+    std::string Board() const
+    {
+        std::string board;
+        for (size_t k = 0; k < Sickles().images.size(); ++k) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%d:%d", k ? "," : "", int(std::lround(Degrees(int(k)))),
+                          Handle(int(k))->GetNoInput() ? 0 : 1);
+            board += text;
+        }
+        return board;
+    }
+};
+
+TEST_P(SickleLocksTest, SicklesTurnedFarEnoughDockAndTheLastOneFinishes)
+{
+    Open(SickleMap(GetParam(), {120, -90}));
+    EXPECT_EQ(Board(), "0:1,0:1");
+    // Clockwise on the screen turns sickle 0 towards +120 degrees; past 96 it docks and glides home.
+    Turn(0, 0.0f, -110.0f);
+    UntilIdle([this] { return game->IsIdle(); });
+    EXPECT_EQ(Board(), "120:0,0:1");
+    EXPECT_FALSE(game->IsFinished());
+    Turn(1, 0.0f, 80.0f);
+    UntilIdle([this] { return game->IsFinished(); });
+    EXPECT_EQ(Board(), "120:0,-90:0");
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+    EXPECT_EQ(Raised("OnSickleInserted"), IsTrapDoor() ? 2 : 0);
+}
+
+TEST_P(SickleLocksTest, ASickleLetGoEarlySpringsBackAndOneTurnedTheWrongWayStaysAtItsStart)
+{
+    Open(SickleMap(GetParam(), {120, -90}));
+    Turn(0, 0.0f, -60.0f);
+    UntilIdle([this] { return game->IsIdle(); });
+    EXPECT_EQ(Board(), "0:1,0:1");
+    EXPECT_EQ(Raised("OnSickleDrop"), IsTrapDoor() ? 1 : 0);
+    // The wrong way keeps the image at 0, and turning back counts from the turning point.
+    MoveTo(At(0, 0.0f));
+    Down(At(0, 0.0f));
+    Frame();
+    for (float a = 10.0f; a <= 60.0f; a += 10.0f)
+        MoveTo(At(0, a), 1);
+    EXPECT_NEAR(Degrees(0), 0.0f, 0.5f);
+    for (float a = 50.0f; a >= 10.0f; a -= 10.0f)
+        MoveTo(At(0, a), 1);
+    EXPECT_NEAR(Degrees(0), 50.0f, 1.0f);
+    Up(At(0, 10.0f));
+    Frame();
+}
+
+TEST_P(SickleLocksTest, ASkipGlidesEverySickleToItsFinalAngleAndFinishes)
+{
+    Open(SickleMap(GetParam(), {120, -90}));
+    Turn(0, 0.0f, -110.0f);
+    ExpectSolvedAfterSkip(game,
+                          [this] { return Board() == "120:0,-90:" + std::string(IsTrapDoor() ? "0" : "1"); });
+}
+
+TEST_P(SickleLocksTest, ALockOfMoreThanSixSicklesIsRefusedAndASkipStillOpensIt)
+{
+    Open(SickleMap(GetParam(), {120, 120, 120, 120, 120, 120, 120}));
+    Turn(0, 0.0f, -110.0f);
+    UntilIdle([this] { return game->IsIdle(); });
+    EXPECT_NEAR(Degrees(0), 0.0f, 0.5f);
+    EXPECT_FALSE(game->IsFinished());
+    ExpectSolvedAfterSkip(game, [this] { return game->IsFinished(); });
+}
+
+TEST_P(SickleLocksTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
+{
+    Open(SickleMap(GetParam(), {120, -90}));
+    Turn(0, 0.0f, -110.0f);
+    UntilIdle([this] { return game->IsIdle(); });
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    Turn(1, 0.0f, 80.0f);
+    UntilIdle([this] { return game->IsFinished(); });
+    EXPECT_EQ(Board(), "120:0,-90:0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, SickleLocksTest, ::testing::Values("CTrapDoorMinigame", "CDoorLockMinigame"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+} // namespace MinigameTest
