@@ -7,10 +7,7 @@
 // a standard edition has no cat at all.
 #include "demo_puzzles.h"
 
-#include "game/hud/hint_data.h"
-#include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
-#include "game/hud/switchers.h"
 #include "reflection/property.h"
 #include "title/labyrinth_minigame.h"
 
@@ -45,11 +42,6 @@ struct DemoCatTest : DemoTest::DemoFixture {
                 moves.push_back(slot->GetTag());
         return moves;
     }
-    void PressTheHint()
-    {
-        Click(872 + 32, 16 + 32);
-        Play(1.0 / 30);
-    }
     void Press(const std::string& button)
     {
         std::shared_ptr<CWidget> widget = OnThePond<CWidget>(button);
@@ -57,26 +49,6 @@ struct DemoCatTest : DemoTest::DemoFixture {
         const vec2 at = widget->GetWorldPosition() + vec2{widget->GetWidth() / 2, widget->GetHeight() / 2};
         Click(int(at.x), int(at.y));
         Play(1.0 / 30);
-    }
-    void WaitFor(const std::string& node)
-    {
-        for (int frames = 0; CurrentNode() != node && frames < 300; ++frames)
-            Play(1.0 / 60);
-        ASSERT_EQ(CurrentNode(), node);
-        Play(0.5);
-    }
-    // The hint leads on with the story, never to the cat.
-    void ExpectTheHintNotToLeadToTheCat()
-    {
-        std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
-        ASSERT_TRUE(hints);
-        PressTheHint();
-        ASSERT_FALSE(hints->GetLastHint().empty());
-        for (const std::shared_ptr<SHintData>& step : hints->GetLastHint()) {
-            ASSERT_TRUE(step);
-            EXPECT_NE(step->hierarchySwitcher, Cat());
-        }
-        Play(6.0);
     }
     // The cat leads to its puzzle, set going on the way in, with the HUD's controls and its help line.
     void OpenThePuzzle()
@@ -129,7 +101,7 @@ TEST_F(DemoCatTest, TheCatIsNoStepOfTheStoryAndTheHintsMovesBringItToItsBasket)
     EXPECT_TRUE(Cat()->IsVisibleInTree()) << "the collector's edition's cat sits on the wall";
     EXPECT_FALSE(CatAtHome()->IsVisibleInTree());
     EXPECT_FALSE(Labyrinth()->IsActive()) << "the puzzle waits for the player";
-    ASSERT_NO_FATAL_FAILURE(ExpectTheHintNotToLeadToTheCat());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheHintNotToLeadThrough(Cat()));
 
     ASSERT_NO_FATAL_FAILURE(OpenThePuzzle());
     DemoTest::FinishRecorder recorder;
@@ -204,7 +176,7 @@ TEST_F(DemoCatTest, AStandardEditionHasNoCatOnTheWall)
     ASSERT_TRUE(Cat() && CatAtHome());
     EXPECT_FALSE(Cat()->IsVisibleInTree());
     EXPECT_FALSE(CatAtHome()->IsVisibleInTree());
-    ASSERT_NO_FATAL_FAILURE(ExpectTheHintNotToLeadToTheCat());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheHintNotToLeadThrough(Cat()));
     // A click where the cat would sit leads nowhere.
     Click(kCatX, kCatY);
     Play(1.0);
