@@ -13,22 +13,6 @@
 
 namespace Tovik {
 
-namespace {
-
-std::shared_ptr<CBackSwitcher> FirstBackSwitcher(const HierarchyObjectPtr& node)
-{
-    if (!node)
-        return nullptr;
-    if (std::shared_ptr<CBackSwitcher> back = CastByClassDescriptor<CBackSwitcher>(node))
-        return back;
-    for (unsigned i = 0; i < node->GetChildCount(); ++i)
-        if (std::shared_ptr<CBackSwitcher> back = FirstBackSwitcher(node->GetChildObject(i)))
-            return back;
-    return nullptr;
-}
-
-} // namespace
-
 std::shared_ptr<CHOInstance> CHOMechanicsBase::GetOwnerInstance() const
 {
     std::shared_ptr<CHOInventory> owner = GetOwner();
@@ -82,7 +66,7 @@ std::shared_ptr<CBackSwitcher> CHOFullscreenMechanics::GetBackSwitcher()
 {
     if (std::shared_ptr<CBackSwitcher> cached = m_backSwitcher.lock())
         return cached;
-    std::shared_ptr<CBackSwitcher> found = FirstBackSwitcher(GetOwner());
+    std::shared_ptr<CBackSwitcher> found = FindFirstBackSwitcher(GetOwner());
     m_backSwitcher = found;
     return found;
 }

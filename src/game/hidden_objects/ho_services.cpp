@@ -44,6 +44,19 @@ public:
         return instance && instance->IsCompleted(false);
     }
 
+    void UpdateAvailability() override { CHOInstance::UpdateAllAvailability(); }
+    void FinishPendingEffects() override
+    {
+        if (std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory())
+            inventory->FinishPendingEffects();
+    }
+    void AllowRunningListInFilter(IActiveWidgetsFilter& filter, int level) override
+    {
+        if (std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory())
+            if (std::shared_ptr<CHOInstance> instance = inventory->GetCurrentInstance())
+                instance->AllowItemsInInputFilter(filter, level);
+    }
+
     bool FindInstanceHint(const std::shared_ptr<CHierarchyObject>& root,
                           std::shared_ptr<CHierarchyObject>& instance,
                           std::shared_ptr<CHierarchyObject>& object) override

@@ -4,10 +4,10 @@
 
 #include "core/config.h"
 #include "core/zull.h"
-#include "game/hidden_objects/ho_instance.h"
 #include "game/hud/hint_system.h"
+#include "game/hud/hud_hidden_objects.h"
 #include "game/hud/hud_modes.h"
-#include "game/items/inventory_hud_mode.h"
+#include "game/hud/inventory_hud_mode.h"
 #include "game/minigame_host.h"
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
@@ -210,7 +210,8 @@ void CHUD::Update(float dt)
     if (m_contextShown)
         PlaceCursorContextLabel();
     // The hidden-object games test whether they may start themselves after every HUD update.
-    CHOInstance::UpdateAllAvailability();
+    if (std::shared_ptr<IHudHiddenObjects> scenes = GetHudHiddenObjects())
+        scenes->UpdateAvailability();
 }
 
 void CHUD::Activate()

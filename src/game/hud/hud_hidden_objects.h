@@ -1,6 +1,7 @@
-// IHudHiddenObjects: what the HUD room (the hint search and presentation, the hidden-object switcher) asks
-// of the hidden-object scenes, which sit above it. The hidden-object room installs it at its registration;
-// without it no instance runs, and every question about an instance gives the base answer beside it.
+// IHudHiddenObjects: what the HUD room (the hint search and presentation, the hidden-object switcher, the
+// HUD's update, zoom contents and tutorials) asks of the hidden-object scenes, which sit above it. The
+// hidden-object room installs it at its registration; without it no instance runs, and every question about
+// an instance gives the base answer beside it.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 namespace Tovik {
 
 class CHierarchyObject;
+class IActiveWidgetsFilter;
 
 class IHudHiddenObjects {
 public:
@@ -39,6 +41,13 @@ public:
     virtual int GetOrderNumber(CHierarchyObject& /*instance*/) { return 0; }
     virtual bool IsExtrasInstance(CHierarchyObject& /*instance*/) { return false; }
     virtual void StartHoGame(CHierarchyObject& /*instance*/) {}
+
+    // After each HUD update: every instance tests whether it may start itself.
+    virtual void UpdateAvailability() {}
+    // The active hidden-object list's effects still playing end now (a zoom closes over them).
+    virtual void FinishPendingEffects() {}
+    // The labels of the running hidden-object list become allowed targets at that level of the filter.
+    virtual void AllowRunningListInFilter(IActiveWidgetsFilter& /*filter*/, int /*level*/) {}
 };
 
 // Installs the hidden-object room's answers (empty uninstalls them).

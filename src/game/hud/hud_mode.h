@@ -2,16 +2,18 @@
 // hidden-object mode), entered and left when the HUD switches between its modes. The base does nothing.
 #pragma once
 
+#include "game/game_rooms.h"
+
 namespace Tovik {
 
 class CHUD;
 
 class cHudModeManager {
 public:
-    static constexpr int kInventoryMode = 0;
-    static constexpr int kMinigameMode = 1;
-    static constexpr int kHiddenObjectMode = 2;
-    static constexpr int kItemHiddenObjectMode = 3;
+    static constexpr int kInventoryMode = kHudInventoryMode;
+    static constexpr int kMinigameMode = kHudMinigameMode;
+    static constexpr int kHiddenObjectMode = kHudHiddenObjectMode;
+    static constexpr int kItemHiddenObjectMode = kHudItemHiddenObjectMode;
 
     explicit cHudModeManager(int type) : m_type(type) {}
     virtual ~cHudModeManager() = default;

@@ -1,16 +1,20 @@
-// CHudServices: what the HUD room answers the logic folder (the HUD's black bars, cutscene parent and skip
+// CHudServices: what the HUD room answers the logic folder and the game's lower rooms (the cursor-context
+// label, the HUD's mode, the open zoom, the back switchers; the HUD's black bars, cutscene parent and skip
 // button, the hint system's switch and refresh, zooms and zoom switchers, the speech of comments) and the
 // project (the back key over an open zoom), the switchers (the HUD and its touch highlight) and the
 // profiles (the voice-over switch) and the maps (the speech ends when a map is left), each reading the
 // current HUD, hint system or zoom when it is asked; installed once by the room's registration.
 #include "game/hud/register_hud.h"
 
+#include "game/game_rooms.h"
+
 #include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
-#include "game/hud/subtitle.h"
+#include "game/hud/switchers.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
 #include "game/hud/zoom_switcher.h"
+#include "game/scene/subtitle.h"
 #include "hierarchy/hierarchy_services.h"
 #include "logic/logic_game.h"
 #include "profiles/profile_manager.h"
@@ -23,6 +27,7 @@ namespace Tovik {
 namespace {
 
 class CHudServices final : public ILogicHud,
+                           public IGameHud,
                            public IProjectHud,
                            public ISwitcherHud,
                            public IProfilesHud,
@@ -107,6 +112,40 @@ public:
     }
     void SetSpeechAllowed(bool allowed) override { Tovik::SetSpeechAllowed(allowed); }
     void StopSpeech() override { StopCurrentSpeech(false); }
+
+    void ShowCursorContextText(const std::string& textKey, const color& textColor,
+                               const std::string& fontName) override
+    {
+        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+            hud->ShowCursorContextText(textKey, textColor, fontName);
+    }
+    void ClearCursorContext() override
+    {
+        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+            hud->ClearCursorContext();
+    }
+    void SetCursorContextObject(const std::shared_ptr<CHierarchyObject2D>& object) override
+    {
+        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+            hud->SetCursorContextObject(object);
+    }
+    void SetHudMode(int mode, bool immediate) override
+    {
+        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+            hud->SetMode(mode, immediate);
+    }
+    std::shared_ptr<CHierarchyObject> GetActiveZoomContent() override
+    {
+        return std::static_pointer_cast<CHierarchyObject>(CZoomScene::GetActiveZoomContent());
+    }
+    bool SwitchThroughBackSwitcher(const std::shared_ptr<CHierarchyObject>& root) override
+    {
+        std::shared_ptr<CBackSwitcher> back = FindFirstBackSwitcher(root);
+        if (!back)
+            return false;
+        back->SwitchToTarget();
+        return true;
+    }
 };
 
 } // namespace
@@ -115,6 +154,7 @@ void InstallHudServices()
 {
     auto answers = std::make_shared<CHudServices>();
     InstallLogicHud(answers);
+    InstallGameHud(answers);
     InstallProjectHud(answers);
     InstallSwitcherHud(answers);
     InstallProfilesHud(answers);

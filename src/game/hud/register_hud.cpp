@@ -4,7 +4,7 @@
 #include "game/hud/register_hud.h"
 
 #include "game/hud/hud.h"
-#include "game/hud/subtitle.h"
+#include "game/scene/subtitle.h"
 #include "widgets/hud_cursor_context.h"
 
 namespace Tovik {

@@ -179,6 +179,18 @@ TOVIK_IMPLEMENT_CLASS(CLocationSwitcher, 0)
     bind.Flag("Is On Diary Map", CLocationSwitcher::kOnDiaryMap);
 }
 
+std::shared_ptr<CBackSwitcher> FindFirstBackSwitcher(const HierarchyObjectPtr& node)
+{
+    if (!node)
+        return nullptr;
+    if (std::shared_ptr<CBackSwitcher> back = CastByClassDescriptor<CBackSwitcher>(node))
+        return back;
+    for (unsigned i = 0; i < node->GetChildCount(); ++i)
+        if (std::shared_ptr<CBackSwitcher> back = FindFirstBackSwitcher(node->GetChildObject(i)))
+            return back;
+    return nullptr;
+}
+
 TOVIK_IMPLEMENT_CLASS(CBackSwitcher, 0)
 {
     bind.Field("Can back to HO", &CBackSwitcher::m_CanBackToHO).Description("Allow back to HO");

@@ -41,6 +41,9 @@ public:
     bool m_CanBackToHO = true;
 };
 
+// The first back switcher under the node, in tree order (the node itself first); empty when there is none.
+std::shared_ptr<CBackSwitcher> FindFirstBackSwitcher(const HierarchyObjectPtr& node);
+
 // The glimmer bits the two glimmering switchers keep in the object word.
 struct SSwitcherGlimmerBits {
     // The game object's "No glimmering".

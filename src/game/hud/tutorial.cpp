@@ -2,9 +2,8 @@
 // skip connections, and its binding block.
 #include "game/hud/tutorial.h"
 
-#include "game/hidden_objects/ho_instance.h"
-#include "game/hidden_objects/ho_inventory.h"
 #include "game/hud/hud.h"
+#include "game/hud/hud_hidden_objects.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/logic_binding.h"
@@ -141,9 +140,8 @@ void CTutorialObject::StartTutorial()
     }
     // With "HO labels are targets", the labels of the running hidden-object list are allowed as well.
     if (m_HOLabelsAreTargets && filter)
-        if (std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory())
-            if (std::shared_ptr<CHOInstance> instance = inventory->GetCurrentInstance())
-                instance->AllowItemsInInputFilter(*filter, kFilterLevel);
+        if (std::shared_ptr<IHudHiddenObjects> scenes = GetHudHiddenObjects())
+            scenes->AllowRunningListInFilter(*filter, kFilterLevel);
     if (std::shared_ptr<CWidget> skip = m_SkipButton.Lock(); skip && filter) {
         filter->AddAllowedWidget(skip, kFilterLevel);
         filter->AddGestureExemptWidget(skip, kFilterLevel);

@@ -3,7 +3,7 @@
 // playback tied to its visibility, the zoom group, and the binding blocks of the four classes.
 #include "game/hud/zoom_content.h"
 
-#include "game/hidden_objects/ho_inventory.h"
+#include "game/hud/hud_hidden_objects.h"
 #include "game/hud/zoom_scene.h"
 #include "gfx/gfx_animated_element.h"
 #include "gfx/gfx_object.h"
@@ -232,8 +232,8 @@ void CZoomContent::NotifyLeaveZoom()
 
 void CZoomContent::FinishHOEffects()
 {
-    if (std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory())
-        inventory->FinishPendingEffects();
+    if (std::shared_ptr<IHudHiddenObjects> scenes = GetHudHiddenObjects())
+        scenes->FinishPendingEffects();
 }
 
 bool CZoomContent::ContainsHOInstance()

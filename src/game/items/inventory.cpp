@@ -5,7 +5,7 @@
 
 #include "core/porting_manager.h"
 #include "core/zull.h"
-#include "game/hud/hud.h"
+#include "game/game_rooms.h"
 #include "game/items/inventory_slot.h"
 #include "game/scene/level_settings.h"
 #include "game/scene/scene_inventory.h"
@@ -583,8 +583,7 @@ void CInventory::OnHandDragStart(SDragGestureEventInfo* info, const std::shared_
     if (!InvUseTarget(widget))
         return;
     if (std::shared_ptr<CItem> inHand = GetSelectedItem(); inHand && InvTouchInput())
-        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-            hud->ShowCursorContextText(inHand->GetDisplayName(), kInvContextWhite, std::string());
+        GameHud().ShowCursorContextText(inHand->GetDisplayName(), kInvContextWhite, std::string());
 }
 
 void CInventory::OnHandGrabStart(SGrabGestureEventInfo* info, const std::shared_ptr<CWidget>& widget,
@@ -604,11 +603,11 @@ void CInventory::OnHandGrabStart(SGrabGestureEventInfo* info, const std::shared_
     if (!InvUseTarget(widget))
         return;
     std::shared_ptr<CItem> inHand = GetSelectedItem();
-    if (inHand && info->source == GESTURE_SOURCE_TOUCH)
-        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance()) {
-            hud->SetCursorContextObject(GetGrabbedItemIconObject());
-            hud->ShowCursorContextText(inHand->GetDisplayName(), kInvContextWhite, std::string());
-        }
+    if (inHand && info->source == GESTURE_SOURCE_TOUCH) {
+        IGameHud& hud = GameHud();
+        hud.SetCursorContextObject(GetGrabbedItemIconObject());
+        hud.ShowCursorContextText(inHand->GetDisplayName(), kInvContextWhite, std::string());
+    }
 }
 
 bool CInventory::UseOnPointerObject(const std::shared_ptr<CHierarchyObject>& object, bool clickWithoutUse,
@@ -728,13 +727,11 @@ void CInventory::ShowMissTap(const vec2& position)
 
 void CInventory::ClearCursorContext(bool object, bool text)
 {
-    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
-    if (!hud)
-        return;
+    IGameHud& hud = GameHud();
     if (object)
-        hud->SetCursorContextObject(nullptr);
+        hud.SetCursorContextObject(nullptr);
     if (text)
-        hud->ClearCursorContext();
+        hud.ClearCursorContext();
 }
 
 void CInventory::DropInputInteraction()

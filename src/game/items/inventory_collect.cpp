@@ -4,7 +4,6 @@
 #include "game/items/inventory.h"
 
 #include "core/zull.h"
-#include "game/hud/hud.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item_flight.h"
 #include "gfx/gfx_image.h"
@@ -12,6 +11,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "input/input_service.h"
+#include "logic/logic_game.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "reflection/cast.h"
@@ -182,7 +182,8 @@ std::shared_ptr<CItemFlight> CInventory::CreateItemFlight(const std::shared_ptr<
     else
         parent = m_StaticItemFlightRoot.Lock();
     if (!parent)
-        parent = CHUD::GetInstance();
+        if (ILogicHud* hud = LogicHud())
+            parent = hud->GetHud();
     if (!parent)
         parent = GetSelfObject();
     std::string name;

@@ -5,7 +5,7 @@
 
 #include "core/porting_manager.h"
 #include "core/zull.h"
-#include "game/hud/hud.h"
+#include "game/game_rooms.h"
 #include "game/items/grabbed_item_icon.h"
 #include "game/items/inventory_slot.h"
 #include "hierarchy/hierarchy.h"
@@ -45,8 +45,7 @@ void SetHandContextObject(const std::shared_ptr<CHierarchyObject2D>& object)
 {
     if (!IsHandTouchDevice())
         return;
-    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-        hud->SetCursorContextObject(object);
+    GameHud().SetCursorContextObject(object);
 }
 
 bool HandSceneSize(const CHierarchyObject& object, vec2& size)

@@ -1,7 +1,7 @@
 // The item hidden-object game's definition, instance, slot and listed-state action.
 #include "game/items/item_ho.h"
 
-#include "game/hud/hud.h"
+#include "game/game_rooms.h"
 #include "game/items/item_ho_inventory.h"
 #include "game/items/item_v2_appearance.h"
 #include "game/items/item_v2_widget.h"
@@ -146,18 +146,16 @@ bool CIHOSItemSlot::GiveInstanceTo(const std::shared_ptr<CItemV2Instance>& insta
 void CIHOSItemSlot::HandleMouseEnter(const WidgetPtr& from, const vec2* position)
 {
     CItemV2InvSlot::HandleMouseEnter(from, position);
-    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
     std::shared_ptr<CIHOSItemDef> wanted = GetSlotDefinition();
-    if (hud && !GetInstance() && wanted)
-        hud->ShowCursorContextText(std::string(wanted->GetItemName()), color{1.0f, 1.0f, 1.0f, 1.0f},
-                                   std::string());
+    if (!GetInstance() && wanted)
+        GameHud().ShowCursorContextText(std::string(wanted->GetItemName()), color{1.0f, 1.0f, 1.0f, 1.0f},
+                                        std::string());
 }
 
 void CIHOSItemSlot::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
 {
     CItemV2InvSlot::HandleMouseLeave(to, position);
-    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-        hud->ClearCursorContext();
+    GameHud().ClearCursorContext();
 }
 
 // ---- listed-state action ----

@@ -3,9 +3,7 @@
 #include "game/items/item_ho_game.h"
 
 #include "core/zull.h"
-#include "game/hud/hud.h"
-#include "game/hud/hud_mode.h"
-#include "game/hud/switchers.h"
+#include "game/game_rooms.h"
 #include "game/items/item_ho.h"
 #include "game/items/item_ho_inventory.h"
 #include "game/items/item_v2_inventory.h"
@@ -30,12 +28,6 @@ CLoadedList<CIHOSInstance>& HoGameRegistry()
 {
     static CLoadedList<CIHOSInstance> registry;
     return registry;
-}
-
-void SetHudModeForHoGame(int mode)
-{
-    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-        hud->SetMode(mode, false);
 }
 
 // Every object of the class in the map, in search order.
@@ -85,7 +77,7 @@ bool CIHOSInstance::Start()
     if (inventory->BeginGame(Self())) {
         m_SlotsLayout.Reset();
         m_Running = true;
-        SetHudModeForHoGame(cHudModeManager::kItemHiddenObjectMode);
+        GameHud().SetHudMode(kHudItemHiddenObjectMode, false);
     }
     return true;
 }
@@ -148,7 +140,7 @@ bool CIHOSInstance::Suspend(const std::shared_ptr<CItemInvSlotsLayout>& layout)
     layout->SetVisible(false);
     m_Running = false;
     m_pendingFinish = false;
-    SetHudModeForHoGame(cHudModeManager::kInventoryMode);
+    GameHud().SetHudMode(kHudInventoryMode, false);
     return true;
 }
 
@@ -165,17 +157,14 @@ void CIHOSInstance::Finish()
     m_pendingFinish = false;
     if (std::shared_ptr<CIHOSInventory> inventory = m_Inventory.Lock())
         inventory->EndGame();
-    SetHudModeForHoGame(cHudModeManager::kInventoryMode);
+    GameHud().SetHudMode(kHudInventoryMode, false);
     // A round finished is progress, as a hidden-object scene's end is: the next map switch writes the save.
     if (std::shared_ptr<CProject> project = GetProject())
         project->RequestSave();
-    std::vector<std::shared_ptr<CBackSwitcher>> backs;
+    // The first back switcher of the map leads out; the finish event waits for that switch.
     if (std::shared_ptr<CHierarchy> map = GetOwner(); map && map->HasRoot())
-        CollectBackSwitchers(map->GetRoot(), backs);
-    if (!backs.empty()) {
-        backs.front()->SwitchToTarget();
-        m_pendingFinish = true;
-    }
+        if (GameHud().SwitchThroughBackSwitcher(map->GetRoot()))
+            m_pendingFinish = true;
     if (!m_pendingFinish)
         FireEvent(kOnFinished);
 }
@@ -209,17 +198,6 @@ void CIHOSInstance::DetachAll()
 std::vector<std::shared_ptr<CIHOSInstance>> CIHOSInstance::GetRegisteredGames()
 {
     return HoGameRegistry().Live();
-}
-
-void CollectBackSwitchers(const std::shared_ptr<CHierarchyObject>& object,
-                          std::vector<std::shared_ptr<CBackSwitcher>>& list)
-{
-    if (!object)
-        return;
-    if (auto back = std::dynamic_pointer_cast<CBackSwitcher>(object))
-        list.push_back(back);
-    for (unsigned i = 0; i < object->GetChildCount(); ++i)
-        CollectBackSwitchers(object->GetChildObject(i), list);
 }
 
 // ---- actions ----

@@ -12,7 +12,6 @@
 
 namespace Tovik {
 
-class CBackSwitcher;
 class CIHOSInventory;
 class CIHOSItemDef;
 class CItemInvSlotsLayout;
@@ -76,10 +75,6 @@ private:
 
     bool m_pendingFinish = false;
 };
-
-// Appends every back switcher of the object's subtree, the object first, depth-first.
-void CollectBackSwitchers(const std::shared_ptr<CHierarchyObject>& object,
-                          std::vector<std::shared_ptr<CBackSwitcher>>& list);
 
 class CStartIHOSInstanceAction : public CActionLogic {
     TOVIK_CLASS(CStartIHOSInstanceAction, CActionLogic)

@@ -1,8 +1,7 @@
 // The second-generation item owners: the hand-over protocol, the plain slot and the inventory slot.
 #include "game/items/item_v2_owner.h"
 
-#include "game/hud/zoom_content.h"
-#include "game/hud/zoom_scene.h"
+#include "game/game_rooms.h"
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_inventory.h"
 #include "game/items/item_v2_widget.h"
@@ -184,7 +183,7 @@ bool CItemV2Owner::IsInOpenZoom()
     if (!content)
         return false;
     // The open zoom's content, when that content is active.
-    std::shared_ptr<CZoomContent> open = CZoomScene::GetActiveZoomContent();
+    std::shared_ptr<CHierarchyObject> open = GameHud().GetActiveZoomContent();
     return open && open == content;
 }
 

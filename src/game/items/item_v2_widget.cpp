@@ -2,7 +2,7 @@
 #include "game/items/item_v2_widget.h"
 
 #include "core/zull.h"
-#include "game/hud/hud.h"
+#include "game/game_rooms.h"
 #include "game/items/item_v2.h"
 #include "game/items/item_v2_appearance.h"
 #include "game/items/item_v2_flight.h"
@@ -273,16 +273,16 @@ void CItemV2Widget::HandleMouseEnter(const WidgetPtr& from, const vec2* position
     if (std::shared_ptr<CCursor> cursor = ItemV2WidgetCursor())
         cursor->SetImageByName(kCursorLayer, "Hand");
     std::shared_ptr<CItemV2Instance> instance = GetInstance();
-    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance(); hud && instance)
-        hud->ShowCursorContextText(instance->GetItemName(), color{1.0f, 1.0f, 1.0f, 1.0f}, std::string());
+    if (instance)
+        GameHud().ShowCursorContextText(instance->GetItemName(), color{1.0f, 1.0f, 1.0f, 1.0f},
+                                        std::string());
 }
 
 void CItemV2Widget::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
 {
     CWidget::HandleMouseLeave(to, position);
     ResetItemCursor();
-    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-        hud->ClearCursorContext();
+    GameHud().ClearCursorContext();
 }
 
 void CItemV2Widget::ResetItemCursor()
@@ -298,8 +298,7 @@ void CItemV2Widget::DragStart(SDragGestureEventInfo* info)
     if (info)
         info->renderLayer = kFlightLayer;
     SetDraggedItemInstance(GetInstance());
-    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-        hud->ClearCursorContext();
+    GameHud().ClearCursorContext();
 }
 
 void CItemV2Widget::DragEnd(SDragGestureEventInfo* info)
@@ -325,8 +324,7 @@ void CItemV2Widget::GrabStart(SGrabGestureEventInfo* info)
     if (std::shared_ptr<CCursor> cursor = ItemV2WidgetCursor())
         cursor->SetEntryVisible(kCursorLayer, false);
     SetDraggedItemInstance(GetInstance());
-    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-        hud->ClearCursorContext();
+    GameHud().ClearCursorContext();
 }
 
 void CItemV2Widget::GrabEnd(SGrabGestureEventInfo* info)

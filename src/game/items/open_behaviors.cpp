@@ -2,8 +2,8 @@
 // inverse for a dragged handle, the items block, and their binding blocks.
 #include "game/items/open_behaviors.h"
 
-#include "game/items/progress_binding.h"
-#include "game/items/progress_controllers.h"
+#include "game/scene/progress_binding.h"
+#include "game/scene/progress_controllers.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/class_binder.h"
 

@@ -2,7 +2,7 @@
 #include "game/items/register_controllers.h"
 
 #include "game/items/open_behaviors.h"
-#include "game/items/progress_controllers.h"
+#include "game/scene/progress_controllers.h"
 #include "game/scene/scene_scroller.h"
 
 namespace Tovik {

@@ -1,11 +1,16 @@
 // The inventory bar's class list, and the answers it gives to the folders below it: whether an item is in
 // hand, the swap of a static item, the follower and right-click drop rules, and the drop of the item in
-// hand when a dialog opens; and the back key's step of the new-item window.
+// hand when a dialog opens; the back key's step of the new-item window; and what the scene room asks of
+// items (item instances in use, the item in hand used on an object, item owners switched on and off).
 #include "game/items/register_inventory.h"
 
+#include "game/game_rooms.h"
 #include "game/items/inventory.h"
 #include "game/items/item_object.h"
+#include "game/items/item_v2.h"
+#include "game/items/item_v2_owner.h"
 #include "game/items/new_object_panel.h"
+#include "game/scene/logic_object.h"
 #include "logic/logic_game.h"
 #include "project/project_back_key.h"
 #include "scenario/hierarchy_switcher.h"
@@ -24,9 +29,12 @@ std::shared_ptr<CItem> NamedItem(const std::shared_ptr<CHierarchyObject>& object
     return nullptr;
 }
 
-// What the inventory answers the logic folder, the project and the switchers, reading the current inventory
-// when it is asked.
-class CInventoryServices final : public ILogicItems, public IProjectItems, public ISwitcherItems {
+// What the inventory answers the logic folder, the project, the switchers and the scene room, reading the
+// current inventory when it is asked.
+class CInventoryServices final : public ILogicItems,
+                                 public IProjectItems,
+                                 public ISwitcherItems,
+                                 public IGameItems {
 public:
     bool IsItemInHand() override
     {
@@ -66,6 +74,31 @@ public:
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
             inventory->DropSelected(false);
     }
+    bool SetItemInstanceInUse(const std::shared_ptr<CHierarchyObject>& item, bool inUse) override
+    {
+        std::shared_ptr<CItemV2Instance> instance = CastByClassDescriptor<CItemV2Instance>(item);
+        if (!instance)
+            return false;
+        if (inUse)
+            instance->MarkAsUsed();
+        else
+            instance->ClearUsed();
+        return true;
+    }
+    void UseSelectedItemOnObject(const std::shared_ptr<CItem>& item,
+                                 const std::shared_ptr<CGameObject>& object) override
+    {
+        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+            inventory->UseSelectedItemOnObject(item, object);
+    }
+    bool SetItemOwnerActive(const std::shared_ptr<CWidget>& widget, bool active) override
+    {
+        std::shared_ptr<CItemV2Owner> owner = CastByClassDescriptor<CItemV2Owner>(widget);
+        if (!owner)
+            return false;
+        owner->SetActive(active);
+        return true;
+    }
 };
 
 void InstallInventoryServices()
@@ -74,6 +107,7 @@ void InstallInventoryServices()
     InstallLogicItems(answers);
     InstallProjectItems(answers);
     InstallSwitcherItems(answers);
+    InstallGameItems(answers);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "game/items/item_flight.h"
 #include "game/items/new_object_panel.h"
-#include "game/items/object_flight_action.h"
+#include "game/scene/object_flight_action.h"
 
 namespace Tovik {
 

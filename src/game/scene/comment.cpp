@@ -2,7 +2,7 @@
 // the presets and the project's preset table.
 #include "game/scene/comment.h"
 
-#include "game/hud/subtitle.h"
+#include "game/scene/subtitle.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "platform/thread.h"

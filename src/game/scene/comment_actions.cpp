@@ -3,8 +3,8 @@
 #include "game/scene/comment_actions.h"
 
 #include "core/zull.h"
-#include "game/hud/subtitle.h"
 #include "game/scene/comment.h"
+#include "game/scene/subtitle.h"
 #include "logic/logic_binding.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"

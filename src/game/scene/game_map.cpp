@@ -4,8 +4,8 @@
 #include "game/scene/game_map.h"
 
 #include "core/zull.h"
-#include "game/items/progress_controllers.h"
 #include "game/scene/game_map_location.h"
+#include "game/scene/progress_controllers.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"

@@ -4,7 +4,7 @@
 #include "game/scene/game_map_location.h"
 
 #include "core/zull.h"
-#include "game/hud/hud.h"
+#include "game/game_rooms.h"
 #include "game/scene/game_map.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
@@ -415,11 +415,11 @@ void CGameMapLocation::Zoom()
         m_overFadeRate = time == 0.0f ? kInstantFadeRate : 1.0f / time;
         SetMapCursor(true);
     }
-    if (map)
-        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance()) {
-            hud->SetCursorContextObject(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()));
-            hud->ShowCursorContextText(m_ContextString, color{1.0f, 1.0f, 1.0f, 1.0f}, std::string());
-        }
+    if (map) {
+        IGameHud& hud = GameHud();
+        hud.SetCursorContextObject(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()));
+        hud.ShowCursorContextText(m_ContextString, color{1.0f, 1.0f, 1.0f, 1.0f}, std::string());
+    }
     FireEvent("OnLocationZoomed");
 }
 
@@ -431,11 +431,11 @@ void CGameMapLocation::Unzoom()
         m_overFadeRate = -(time == 0.0f ? kInstantFadeRate : 1.0f / time);
         SetMapCursor(false);
     }
-    if (map)
-        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance()) {
-            hud->ClearCursorContext();
-            hud->SetCursorContextObject(nullptr);
-        }
+    if (map) {
+        IGameHud& hud = GameHud();
+        hud.ClearCursorContext();
+        hud.SetCursorContextObject(nullptr);
+    }
     FireEvent("OnLocationUnzoomed");
 }
 

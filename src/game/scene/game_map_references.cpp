@@ -2,9 +2,9 @@
 // is instantiated once here.
 #include "reflection/reference_family.h"
 
-#include "game/items/progress_controllers.h"
 #include "game/scene/game_map.h"
 #include "game/scene/game_map_location.h"
+#include "game/scene/progress_controllers.h"
 #include "project/project_nodes.h"
 
 namespace Tovik {

@@ -2,15 +2,12 @@
 // glimmer and activity answers, with both classes' binding blocks.
 #include "game/scene/logic_object.h"
 
-#include "game/hud/hint_system.h"
-#include "game/hud/zoom_content.h"
-#include "game/hud/zoom_scene.h"
-#include "game/items/inventory.h"
-#include "game/items/item_v2.h"
+#include "game/game_rooms.h"
 #include "game/scene/comment.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "logic/actions/action_logic.h"
+#include "logic/logic_game.h"
 #include "reflection/class_binder.h"
 #include "reflection/property.h"
 
@@ -62,7 +59,7 @@ void CLogicObject::PostLoad()
 bool CLogicObject::IsInCurrentScene() const
 {
     HierarchyObjectPtr zoom = FindZoomContentAbove();
-    return zoom && zoom == std::static_pointer_cast<CHierarchyObject>(CZoomScene::GetActiveZoomContent());
+    return zoom && zoom == GameHud().GetActiveZoomContent();
 }
 
 TOVIK_IMPLEMENT_CLASS(CLogicObject, 0)
@@ -86,22 +83,22 @@ bool CGameObject::IsActive() const
 
 bool CGameObject::TriggerUse(const std::shared_ptr<CHierarchyObject>& item)
 {
-    std::shared_ptr<CItemV2Instance> instance = CastByClassDescriptor<CItemV2Instance>(item);
-    if (!instance)
+    // Only an item instance is used this way; it is marked as the one in use while the event runs.
+    IGameItems& items = GameItems();
+    if (!items.SetItemInstanceInUse(item, true))
         return false;
     // A hint probe only asks whether an action would run: the comments shown stay.
     if (!IsHintProbeMode())
         CComment::HideAllComments();
-    instance->MarkAsUsed();
     const bool ran = FireEvent("OnUseItem");
-    instance->ClearUsed();
+    items.SetItemInstanceInUse(item, false);
     return ran;
 }
 
 void CGameObject::NotifyHintSystem()
 {
-    if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
-        hints->Refresh();
+    if (ILogicHud* hud = LogicHud())
+        hud->RefreshHints();
 }
 
 void CGameObject::EnableGlimmering(bool enable)
@@ -118,8 +115,7 @@ TOVIK_IMPLEMENT_CLASS(CGameObject, 0)
 void CGameObject::UseItemOrClick(const std::shared_ptr<CItem>& item)
 {
     if (item) {
-        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-            inventory->UseSelectedItemOnObject(item, std::static_pointer_cast<CGameObject>(GetSelf()));
+        GameItems().UseSelectedItemOnObject(item, std::static_pointer_cast<CGameObject>(GetSelf()));
         return;
     }
     const vec2 at{0.0f, 0.0f};

@@ -4,11 +4,11 @@
 // elements show.
 #include "game/scene/register_scene_comments.h"
 
-#include "game/hud/subtitle.h"
 #include "game/scene/clip_window.h"
 #include "game/scene/comment.h"
 #include "game/scene/comment_actions.h"
 #include "game/scene/scene_comments.h"
+#include "game/scene/subtitle.h"
 #include "game/scene/waver.h"
 #include "game/scene/waver_actions.h"
 #include "hierarchy/hierarchy_services.h"

@@ -3,7 +3,7 @@
 // binding blocks of the five classes.
 #include "game/scene/scene_buttons.h"
 
-#include "game/items/object_flight_action.h"
+#include "game/scene/object_flight_action.h"
 
 #include "core/value_text.h"
 #include "core/zull.h"

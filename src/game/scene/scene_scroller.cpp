@@ -2,10 +2,10 @@
 // the per-frame glide to its destination and the finish event; the action that drives it; the bindings.
 #include "game/scene/scene_scroller.h"
 
-#include "game/hud/hud.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
+#include "logic/logic_game.h"
 #include "project/project.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
@@ -118,7 +118,8 @@ bool CSceneScroller::AcceptsDragAt(const vec2& position) const
     if (std::shared_ptr<IScrollerInventory> inventory = s_scrollerInventory;
         inventory && inventory->BarContainsPoint(position))
         return false;
-    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    ILogicHud* hudRoom = LogicHud();
+    std::shared_ptr<CHierarchyObject> hud = hudRoom ? hudRoom->GetHud() : nullptr;
     CWidgetsInputManager* manager = GetEngineWidgetsInputManager();
     std::shared_ptr<CHierarchy> input = manager ? manager->GetHierarchy() : nullptr;
     if (hud && input) {

@@ -4,7 +4,7 @@
 #include "game/scene/register_scene.h"
 
 #include "audio/song.h"
-#include "game/items/item_v2_owner.h"
+#include "game/game_rooms.h"
 #include "game/scene/active_element.h"
 #include "game/scene/comment.h"
 #include "game/scene/comment_actions.h"
@@ -35,11 +35,7 @@ public:
             object->SetInputEnabled(active);
             return true;
         }
-        if (std::shared_ptr<CItemV2Owner> owner = CastByClassDescriptor<CItemV2Owner>(widget)) {
-            owner->SetActive(active);
-            return true;
-        }
-        return false;
+        return GameItems().SetItemOwnerActive(widget, active);
     }
     bool IsGameObject(const std::shared_ptr<CHierarchyObject>& object) override
     {

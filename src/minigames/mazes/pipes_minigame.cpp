@@ -8,7 +8,6 @@
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
-#include "scenario/key_interpolation.h"
 
 #include <cmath>
 
@@ -16,20 +15,15 @@ namespace Tovik {
 
 namespace PipesMinigame {
 
-constexpr float kQuarterTurn = 1.5707964f;
-constexpr float kFullTurn = 6.2831855f;
 constexpr float kGridTolerance = 10.0f;
 constexpr float kFinishWait = 2.0f;
 const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-// The authored side open towards a direction in a rotation state: sides[] in the order up, right, down,
-// left, each state moving every opening one side on.
-bool OpenTowards(const CPipesElement& piece, int direction)
+// The side (0 up, 1 right, 2 down, 3 left) open in the piece's rotation state.
+bool OpenTowards(const CPipesElement& piece, int side)
 {
-    if (piece.m_RotationState < 0 || piece.m_RotationState > 3)
-        return false;
-    const bool sides[4] = {piece.m_FlowUp, piece.m_FlowRight, piece.m_FlowDown, piece.m_FlowLeft};
-    return sides[size_t((direction - piece.m_RotationState + 4) % 4)];
+    const bool authored[4] = {piece.m_FlowUp, piece.m_FlowRight, piece.m_FlowDown, piece.m_FlowLeft};
+    return SQuarterTurn::IsOpen(authored, piece.m_RotationState, side);
 }
 
 int RandomState()
@@ -82,7 +76,7 @@ void CPipesElement::PostLoad()
     m_InitialRotation = GetRotation();
     if (!m_IsFixed) {
         m_RotationState = PipesMinigame::RandomState();
-        SetRotation(float(m_RotationState) * PipesMinigame::kQuarterTurn + m_InitialRotation);
+        SetRotation(SQuarterTurn::AngleOf(m_RotationState, m_InitialRotation));
     }
     m_LoadedFromSave = true;
 }
@@ -91,26 +85,18 @@ void CPipesElement::StartRotation()
 {
     if (m_IsFixed)
         return;
-    m_rotationClock = 0.0f;
-    m_startAngle = GetRotation();
-    if (++m_RotationState > 3)
-        m_RotationState = 0;
-    m_targetAngle = float(m_RotationState) * PipesMinigame::kQuarterTurn + m_InitialRotation;
-    if (m_targetAngle < m_startAngle)
-        m_targetAngle += PipesMinigame::kFullTurn;
+    m_RotationState = SQuarterTurn::NextState(m_RotationState);
+    m_turn.Begin(GetRotation(), SQuarterTurn::AngleOf(m_RotationState, m_InitialRotation), true);
 }
 
 void CPipesElement::TurnBackToStart()
 {
-    m_rotationClock = 0.0f;
-    m_startAngle = GetRotation();
-    m_targetAngle = m_InitialRotation;
+    m_turn.Begin(GetRotation(), m_InitialRotation, false);
     m_RotationState = 0;
 }
 
 void CPipesElement::EndTurn(float angle)
 {
-    m_rotationClock = -1.0f;
     SetRotation(angle);
     if (std::shared_ptr<CPipesMinigame> game = GetMinigame())
         game->OnPipeRotated();
@@ -119,25 +105,19 @@ void CPipesElement::EndTurn(float angle)
 void CPipesElement::Update(float dt)
 {
     CPanel::Update(dt);
-    if (m_rotationClock < 0.0f)
+    if (!m_turn.IsRunning())
         return;
-    m_rotationClock += dt;
     std::shared_ptr<CPipesMinigame> game = GetMinigame();
-    const float t = game ? game->m_RotationTime : 0.0f;
-    if (t <= m_rotationClock) {
-        float angle = m_targetAngle;
-        if (angle >= PipesMinigame::kFullTurn)
-            angle -= PipesMinigame::kFullTurn;
+    float angle = GetRotation();
+    if (m_turn.Advance(dt, game ? game->m_RotationTime : 0.0f, angle))
         EndTurn(angle);
-        return;
-    }
-    const float e = CatmullRomFloat(-0.02f, 0.0f, t, t + 0.02f, m_rotationClock / t);
-    SetRotation(m_startAngle + (m_targetAngle - m_startAngle) * e / t);
+    else
+        SetRotation(angle);
 }
 
 bool CPipesElement::IsInFlight(float& remaining) const
 {
-    if (m_rotationClock >= 0.0f)
+    if (m_turn.IsRunning())
         return true;
     return CPanel::IsInFlight(remaining);
 }
@@ -145,8 +125,8 @@ bool CPipesElement::IsInFlight(float& remaining) const
 void CPipesElement::FinishFlight()
 {
     CPanel::FinishFlight();
-    if (m_rotationClock >= 0.0f)
-        EndTurn(m_targetAngle);
+    if (m_turn.IsRunning())
+        EndTurn(m_turn.End());
 }
 
 void CPipesElement::HandleMouseClick(int32_t kind, const vec2* position)
@@ -155,7 +135,7 @@ void CPipesElement::HandleMouseClick(int32_t kind, const vec2* position)
     std::shared_ptr<CPipesMinigame> game = GetMinigame();
     if (!game || !game->IsActive() || game->IsBusy() || game->IsWaitingToFinish() || !IsShownCursorVisible())
         return;
-    if ((kind != kClickLeft && kind != kClickTouch) || m_rotationClock >= 0.0f)
+    if ((kind != kClickLeft && kind != kClickTouch) || m_turn.IsRunning())
         return;
     StartRotation();
 }
@@ -354,8 +334,8 @@ void CPipesMinigame::Reset()
             if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
                 if (!piece->m_IsFixed) {
                     piece->m_RotationState = PipesMinigame::RandomState();
-                    piece->SetRotation(float(piece->m_RotationState) * PipesMinigame::kQuarterTurn +
-                                       piece->m_InitialRotation);
+                    piece->SetRotation(
+                        SQuarterTurn::AngleOf(piece->m_RotationState, piece->m_InitialRotation));
                 }
     CheckFlow();
     FireEvent("OnPipeChanged");

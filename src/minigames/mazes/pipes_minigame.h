@@ -6,6 +6,7 @@
 #include "game/board_kit/element_grid.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigames_library.h"
+#include "minigames/framework/quarter_turn.h"
 #include "widgets/panel.h"
 
 #include <cstdint>
@@ -37,7 +38,7 @@ public:
     void StartRotation();
     void UpdateColor();
     std::shared_ptr<CPipesMinigame> GetMinigame();
-    bool IsTurning() const { return m_rotationClock >= 0.0f; }
+    bool IsTurning() const { return m_turn.IsRunning(); }
     // The skip's turn back to the authored orientation.
     void TurnBackToStart();
 
@@ -62,9 +63,7 @@ public:
 private:
     void EndTurn(float angle);
 
-    float m_rotationClock = -1.0f;
-    float m_startAngle = 0.0f;
-    float m_targetAngle = 0.0f;
+    SQuarterTurn m_turn;
     std::weak_ptr<CPipesMinigame> m_minigame;
 };
 

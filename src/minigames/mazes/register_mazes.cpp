@@ -1,6 +1,7 @@
 // The mazes collection's class list: one line a class.
 #include "minigames/mazes/register_mazes.h"
 
+#include "minigames/mazes/circuit_minigame.h"
 #include "minigames/mazes/maze_minigame.h"
 #include "minigames/mazes/pipes_minigame.h"
 #include "minigames/mazes/slider_minigame.h"
@@ -15,7 +16,8 @@ std::span<const MinigameClassGetter> MazesClasses()
         &CSliderBlock::GetStaticClass,        &CSliderMinigame::GetStaticClass,
         &CSnowdomeMinigame::GetStaticClass,   &CSnowdomeElement::GetStaticClass,
         &CSnowdomeTextureSet::GetStaticClass, &CPipesMinigame::GetStaticClass,
-        &CPipesElement::GetStaticClass,
+        &CPipesElement::GetStaticClass,       &CCircuitMinigame::GetStaticClass,
+        &CCircuitConnector::GetStaticClass,   &CCircuitFragment::GetStaticClass,
     };
     return classes;
 }

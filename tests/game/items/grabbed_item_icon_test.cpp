@@ -4,9 +4,9 @@
 #include "game/scene/scene_fixture.h"
 
 #include "core/zull.h"
+#include "game/hud/inventory_hud_mode.h"
 #include "game/items/grabbed_item_icon.h"
 #include "game/items/inventory_base.h"
-#include "game/items/inventory_hud_mode.h"
 #include "hierarchy/hierarchy.h"
 #include "input/input_service.h"
 #include "support/map_xml.h"

@@ -5,7 +5,7 @@
 #include "game/scene/scene_fixture.h"
 
 #include "core/guid.h"
-#include "game/items/object_flight_action.h"
+#include "game/scene/object_flight_action.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "support/map_xml.h"
 

@@ -3,7 +3,7 @@
 // block, the switch controller's ends, and a map of every kind that loads and saves back unchanged.
 #include "core/stream_memory.h"
 #include "game/items/open_behaviors.h"
-#include "game/items/progress_controllers.h"
+#include "game/scene/progress_controllers.h"
 #include "game/scene/scene_fixture.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/class_binder.h"

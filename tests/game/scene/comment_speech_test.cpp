@@ -6,8 +6,8 @@
 #include "scene_fixture.h"
 
 #include "audio/sound_script_test_support.h"
-#include "game/hud/subtitle.h"
 #include "game/scene/comment.h"
+#include "game/scene/subtitle.h"
 #include "reflection/trigger.h"
 #include "support/map_xml.h"
 #include "widgets/label_variants.h"

@@ -3,10 +3,10 @@
 // the list's dead entries and registration from another thread, and the comment actions.
 #include "game/game_fixture.h"
 
-#include "game/hud/subtitle.h"
 #include "game/scene/comment.h"
 #include "game/scene/comment_actions.h"
 #include "game/scene/scene_comments.h"
+#include "game/scene/subtitle.h"
 #include "logic/cutscene_invoker.h"
 #include "logic/logic_game.h"
 #include "platform/thread.h"

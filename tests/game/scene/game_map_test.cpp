@@ -8,8 +8,8 @@
 
 #include "core/stream_memory.h"
 #include "core/xml.h"
-#include "game/items/progress_controllers.h"
 #include "game/scene/map_actions.h"
+#include "game/scene/progress_controllers.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
 #include "logic/actions/switch_actions.h"

@@ -1,6 +1,6 @@
 // The straight-line mover: its start from the target's place, the delay, the constant-speed step towards a
 // fixed or moving destination, and the finish, stop and self-deletion.
-#include "game/items/object_flight_action.h"
+#include "game/scene/object_flight_action.h"
 
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"

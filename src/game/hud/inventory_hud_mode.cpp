@@ -1,5 +1,5 @@
 // The inventory mode of the HUD: full hiding of the current bar on leaving, its return on entering.
-#include "game/items/inventory_hud_mode.h"
+#include "game/hud/inventory_hud_mode.h"
 
 #include "game/items/inventory_base.h"
 

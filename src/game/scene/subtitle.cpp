@@ -1,5 +1,5 @@
 // The subtitle label and the current-speech slot shared by comments, comment actions and highlights.
-#include "game/hud/subtitle.h"
+#include "game/scene/subtitle.h"
 
 #include "audio/sound_instance.h"
 #include "audio/sound_manager.h"

@@ -1,8 +1,8 @@
 // The progress controllers and the arithmetic they share with the inventory's open behaviours: clamping,
 // colour blending, the sine ease and its inverse, and scrubbing a scenario; then the binding blocks.
-#include "game/items/progress_controllers.h"
+#include "game/scene/progress_controllers.h"
 
-#include "game/items/progress_binding.h"
+#include "game/scene/progress_binding.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "reflection/class_binder.h"
 #include "scenario/hierarchy_switcher.h"
