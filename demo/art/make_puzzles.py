@@ -17,8 +17,9 @@ from make_art import OUT, mix, write_png
 
 import puzzles_rotating
 import puzzles_title
+import puzzles_tokens
 
-COLLECTIONS = [puzzles_rotating, puzzles_title]
+COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 

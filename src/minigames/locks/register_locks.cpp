@@ -7,6 +7,7 @@
 #include "minigames/locks/check_solution_minigame.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/door_puzzle_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
@@ -29,6 +30,7 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
         &CDoorLockMinigame::GetStaticClass,
+        &CDoorPuzzleMinigame::GetStaticClass,
         &CBasementSafeMinigame::GetStaticClass,
         &CDigitMask::GetStaticClass,
         &CBatteryLink::GetStaticClass,
