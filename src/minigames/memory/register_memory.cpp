@@ -6,6 +6,7 @@
 #include "minigames/memory/memo_minigame.h"
 #include "minigames/memory/riddle_minigame.h"
 #include "minigames/memory/sequence_minigame.h"
+#include "minigames/memory/telescope_minigame.h"
 
 namespace Tovik {
 
@@ -14,6 +15,7 @@ std::span<const MinigameClassGetter> MemoryClasses()
     // One line a class.
     // clang-format off
     static const MinigameClassGetter classes[] = {
+        &CTelescopeMinigame::GetStaticClass,
         &CSequenceList::GetStaticClass,
         &CSequenceMinigame::GetStaticClass,
         &CRiddleLetter::GetStaticClass,
