@@ -18,8 +18,9 @@ from make_art import OUT, mix, write_png
 import puzzles_rotating
 import puzzles_title
 import puzzles_tokens
+import puzzles_locks
 
-COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens]
+COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 
