@@ -12,6 +12,7 @@
 #include "minigames/locks/picklock_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
+#include "minigames/locks/vending_machine_minigame.h"
 
 namespace Tovik {
 
@@ -24,6 +25,8 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
         &CTrapDoorMinigame::GetStaticClass,
+        &CVendingMachineShelf::GetStaticClass,
+        &CVendingMachineMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
