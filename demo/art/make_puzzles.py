@@ -19,9 +19,10 @@ import puzzles_rotating
 import puzzles_title
 import puzzles_tokens
 import puzzles_locks
+import puzzles_memory
 import puzzles_beams
 
-COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_beams]
+COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_beams]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 
