@@ -8,6 +8,7 @@
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/door_puzzle_minigame.h"
+#include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
@@ -28,6 +29,9 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CVendingMachineShelf::GetStaticClass,
         &CVendingMachineMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
+        &CMeter::GetStaticClass,
+        &CMeterSlider::GetStaticClass,
+        &CMeterMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
