@@ -17,7 +17,7 @@ const char* const kDialsGames[] = {"NumberAdder"};
 
 struct DemoDialsPuzzlesTest : DemoPuzzlesFixture {
     DemoDialsPuzzlesTest()
-        : DemoPuzzlesFixture({5, "Dials", "DialsPuzzles", "DialsScene",
+        : DemoPuzzlesFixture({6, "Dials", "DialsPuzzles", "DialsScene",
                               std::vector<std::string>(std::begin(kDialsGames), std::end(kDialsGames))})
     {
     }
