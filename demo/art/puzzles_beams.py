@@ -12,7 +12,7 @@ from puzzles_kit import back_to_the_page, game_props, hint_remark, square
 
 NAME = "Gears"
 TITLE = "PUZZLES_GEARS"
-INDEX = 5
+INDEX = 7
 KEYS = puzzles_kit.Keys(7070)
 NODE = "7000:1:1:0:0:0:0:0:0:55:20"
 MAP = "puzzles_gears.zullmap"
