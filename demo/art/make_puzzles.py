@@ -17,8 +17,12 @@ from make_art import OUT, mix, write_png
 
 import puzzles_rotating
 import puzzles_title
+import puzzles_tokens
+import puzzles_locks
+import puzzles_memory
+import puzzles_mazes
 
-COLLECTIONS = [puzzles_rotating, puzzles_title]
+COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_mazes]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 

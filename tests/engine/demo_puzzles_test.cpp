@@ -22,14 +22,15 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kGames[] = {"RotatingFields",  "CheckConditions",  "LinkedButtons", "RotateTwoParts",
-                              "ScrollableParts", "SwitchableFields", "GearsLabyrinth"};
-constexpr int kGameCount = int(std::size(kGames));
+const char* const kRotatingGames[] = {"RotatingFields", "CheckConditions", "LinkedButtons",
+                                      "RotateTwoParts", "ScrollableParts", "SwitchableFields",
+                                      "GearsLabyrinth"};
+constexpr int kRotatingGameCount = int(std::size(kRotatingGames));
 
 struct DemoPuzzlesTest : DemoPuzzlesFixture {
     DemoPuzzlesTest()
         : DemoPuzzlesFixture({0, "Rotating", "RotatingPuzzles", "RotatingScene",
-                              std::vector<std::string>(std::begin(kGames), std::end(kGames))})
+                              std::vector<std::string>(std::begin(kRotatingGames), std::end(kRotatingGames))})
     {
     }
 
@@ -364,9 +365,9 @@ TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKep
     // the next game, shown, has the HUD.
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
     ASSERT_NO_FATAL_FAILURE(BackToThePage());
-    EXPECT_FALSE(Tick(kGames[0])->IsVisibleInTree());
+    EXPECT_FALSE(Tick(kRotatingGames[0])->IsVisibleInTree());
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
-    EXPECT_TRUE(Game(kGames[0])->IsActive());
+    EXPECT_TRUE(Game(kRotatingGames[0])->IsActive());
     // The hint of a game without published moves is its help line, as the hero's remark.
     // (The button may still be charging from the content's start: it is pressed until it answers.)
     std::shared_ptr<CWidget> remark = Find<CWidget>("Puzzles_Rotating.HUDScene.HeroRemark");
@@ -378,19 +379,19 @@ TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKep
     EXPECT_TRUE(remark->IsVisibleInTree()) << "the hint shows the help line";
     std::shared_ptr<CLabel> text = Find<CLabel>("Puzzles_Rotating.HUDScene.HeroRemark.RemarkText");
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->GetText(), Game(kGames[1])->m_HelpText);
+    EXPECT_EQ(text->GetText(), Game(kRotatingGames[1])->m_HelpText);
     ASSERT_NO_FATAL_FAILURE(SolveTheLevers());
-    EXPECT_TRUE(Game(kGames[1])->IsFinished());
+    EXPECT_TRUE(Game(kRotatingGames[1])->IsFinished());
     ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-    EXPECT_TRUE(Tick(kGames[1])->IsVisibleInTree());
-    EXPECT_FALSE(Tick(kGames[0])->IsVisibleInTree());
+    EXPECT_TRUE(Tick(kRotatingGames[1])->IsVisibleInTree());
+    EXPECT_FALSE(Tick(kRotatingGames[0])->IsVisibleInTree());
     Click(24 + 48, 680 + 32);
     ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
 
     ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    EXPECT_TRUE(Tick(kGames[1])->IsVisibleInTree()) << "the tick is kept with the player";
-    EXPECT_FALSE(Tick(kGames[0])->IsVisibleInTree());
+    EXPECT_TRUE(Tick(kRotatingGames[1])->IsVisibleInTree()) << "the tick is kept with the player";
+    EXPECT_FALSE(Tick(kRotatingGames[0])->IsVisibleInTree());
 }
 
 } // namespace

@@ -24,13 +24,13 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kGames[] = {"Cake",    "Clock",  "Labyrinth", "MineSlider", "Sort",
-                              "Magnets", "Gather", "Nodes",     "Vampire",    "Spell"};
+const char* const kTitleGames[] = {"Cake",    "Clock",  "Labyrinth", "MineSlider", "Sort",
+                                   "Magnets", "Gather", "Nodes",     "Vampire",    "Spell"};
 
 struct DemoTitlePuzzlesTest : DemoPuzzlesFixture {
     DemoTitlePuzzlesTest()
         : DemoPuzzlesFixture({1, "Title", "TitlePuzzles", "TitleScene",
-                              std::vector<std::string>(std::begin(kGames), std::end(kGames))})
+                              std::vector<std::string>(std::begin(kTitleGames), std::end(kTitleGames))})
     {
     }
 

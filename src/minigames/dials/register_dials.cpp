@@ -6,6 +6,7 @@
 #include "minigames/dials/cipher_slide_field2.h"
 #include "minigames/dials/cipher_slide_root.h"
 #include "minigames/dials/dial_safe_lock.h"
+#include "minigames/dials/grog_minigame.h"
 #include "minigames/dials/number_adder.h"
 #include "minigames/dials/safe_lock.h"
 
@@ -13,12 +14,22 @@ namespace Tovik {
 
 std::span<const MinigameClassGetter> DialsClasses()
 {
+    // One line a class.
+    // clang-format off
     static const MinigameClassGetter classes[] = {
-        &CAdderElement::GetStaticClass,        &CAdderConnector::GetStaticClass,
-        &CNewSafeLockMinigame::GetStaticClass, &CSafeLock::GetStaticClass,
-        &CCipherSlideField::GetStaticClass,    &CCipherSlideField2::GetStaticClass,
-        &CCipherRotateField::GetStaticClass,   &CCipherSlideRoot::GetStaticClass,
+        &CAdderElement::GetStaticClass,
+        &CAdderConnector::GetStaticClass,
+        &CNewSafeLockMinigame::GetStaticClass,
+        &CSafeLock::GetStaticClass,
+        &CCipherSlideField::GetStaticClass,
+        &CCipherSlideField2::GetStaticClass,
+        &CCipherRotateField::GetStaticClass,
+        &CCipherSlideRoot::GetStaticClass,
+        &CGrogMinigame::GetStaticClass,
+        &CGrogFocusObject::GetStaticClass,
+        &CGrogLadleObject::GetStaticClass,
     };
+    // clang-format on
     return classes;
 }
 

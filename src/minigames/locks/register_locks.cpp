@@ -7,10 +7,13 @@
 #include "minigames/locks/check_solution_minigame.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/door_puzzle_minigame.h"
+#include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
+#include "minigames/locks/vending_machine_minigame.h"
 
 namespace Tovik {
 
@@ -23,12 +26,18 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
         &CTrapDoorMinigame::GetStaticClass,
+        &CVendingMachineShelf::GetStaticClass,
+        &CVendingMachineMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
+        &CMeter::GetStaticClass,
+        &CMeterSlider::GetStaticClass,
+        &CMeterMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,
         &CDiceMinigame::GetStaticClass,
         &CDoorLockMinigame::GetStaticClass,
+        &CDoorPuzzleMinigame::GetStaticClass,
         &CBasementSafeMinigame::GetStaticClass,
         &CDigitMask::GetStaticClass,
         &CBatteryLink::GetStaticClass,

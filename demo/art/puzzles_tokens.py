@@ -1,0 +1,421 @@
+# The tokens collection on the demo's "Puzzles" page (used by make_puzzles.py): its map
+# (demo/Game/maps/puzzles_tokens.zullmap), one board a game, each in its own holder that the page's switcher
+# shows on the way in, and the boards' pictures. Every board is authored solvable: a start whose solution is
+# found here when the map is written, or a start reached by legal moves from the solved state.
+#
+# Adding a game: one entry in GAMES (its name and the text key of its name; the help line's key is the
+# name's with "_HELP") and its board function in BOARDS.
+import math
+from collections import deque
+
+import puzzles_kit
+from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square
+
+NAME = "Tokens"
+TITLE = "PUZZLES_TOKENS"
+INDEX = 2
+KEYS = puzzles_kit.Keys(7061)
+NODE = "7000:1:1:0:0:0:0:0:0:55:12"
+MAP = "puzzles_tokens.zullmap"
+
+GAMES = puzzles_kit.games(KEYS, [
+    ("MoveTokens", "PUZZLE_MOVE_TOKENS"),
+    ("LinkedSliders", "PUZZLE_LINKED_SLIDERS"),
+    ("VisitOnce", "PUZZLE_VISIT_ONCE"),
+    ("MagicSquare", "PUZZLE_MAGIC_SQUARE"),
+])
+
+obj = panel = None  # the page script's builders, set by write_map
+
+
+def pic(name):
+    return "tok_%s.png" % name
+
+
+# ---- move tokens: the weather vane -------------------------------------------------------------------
+
+# Six slots round a ring and one in the middle, linked to its two ring neighbours and to the middle. The
+# three suns (attributes 1) must stand on the top three slots, the three moons (2) on the bottom three; a
+# token moves into the only free slot linked to its own.
+RING_CENTRE, RING_RADIUS = (512, 390), 200
+RING_WANT = [1, 1, 2, 2, 2, 1]          # slot 0 at the top right, then clockwise
+RING_START = [1, 2, 1, 2, 1, 2, None]   # the ring's six slots, then the middle (empty)
+
+
+def ring_slots():
+    places = []
+    for i in range(6):
+        a = -math.pi / 3 + i * math.pi / 3
+        places.append((int(RING_CENTRE[0] + RING_RADIUS * math.cos(a)), int(RING_CENTRE[1] + RING_RADIUS * math.sin(a))))
+    places.append(RING_CENTRE)
+    links = {i: [(i + 1) % 6, (i + 5) % 6, 6] for i in range(6)}
+    links[6] = list(range(6))
+    return places, links
+
+
+def ring_solution():
+    """The fewest clicks (each on the slot whose token moves) from the start to the wanted tokens."""
+    _, links = ring_slots()
+    start = tuple(RING_START)
+    goal_ok = lambda s: all(s[i] == RING_WANT[i] for i in range(6))
+    seen = {start: []}
+    todo = deque([start])
+    while todo:
+        state = todo.popleft()
+        if goal_ok(state):
+            return seen[state]
+        hole = state.index(None)
+        for j in links[hole]:
+            nxt = list(state)
+            nxt[hole], nxt[j] = nxt[j], None
+            nxt = tuple(nxt)
+            if nxt not in seen:
+                seen[nxt] = seen[state] + [j]
+                todo.append(nxt)
+    return None
+
+
+def move_tokens_board(gi, game, k):
+    solution = ring_solution()
+    assert solution and len(solution) >= 4, solution
+    places, links = ring_slots()
+    # The skip puts a token of the wanted kind on each slot that wants one.
+    spare = {kind: [i for i in range(6) if RING_START[i] == kind] for kind in (1, 2)}
+    skipped = {i: spare[RING_WANT[i]].pop() for i in range(6)}
+    body = panel("Vane", k(10), RING_CENTRE[0] - 260, RING_CENTRE[1] - 260, 520, 520, pic("vane"), [("No Input", 1)])
+    tokens = ""
+    for i, (x, y) in enumerate(places):
+        want = {1: "sun", 2: "moon"}[RING_WANT[i]] if i < 6 else "free"
+        props = square(x, y, 96) + [("Texture Name", pic("slot_" + want)), ("Alpha Blend Mode", 1),
+                                    ("Links", "|".join(k(20 + j) for j in links[i]))]
+        if i < 6:
+            props += [("Attributes", RING_WANT[i]), ("Game Skipped Token", k(40 + skipped[i]))]
+        token = RING_START[i]
+        if token:
+            props.append(("Starting Token", k(40 + i)))
+            tokens += obj("Token%d" % (i + 1), "CMoveTokensMGToken", k(40 + i),
+                          square(x, y, 72) + [("Texture Name", pic("sun" if token == 1 else "moon")),
+                                              ("Alpha Blend Mode", 1), ("Attributes", token)])
+        body += obj("Slot%d" % (i + 1), "CMoveTokensMGSlot", k(20 + i), props)
+    return obj(game["name"], "CMoveTokensMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("table")), ("Token Speed", 600)]),
+               body + tokens + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- linked sliders: the organ stops -----------------------------------------------------------------
+
+# Three stops on tracks of 300 pixels; a stop dragged takes the stops it names along ("Linked Sliders" the
+# same way, "Reverse Linked Sliders" the other way). Each must be let rest on its gold mark.
+TRACK_TOP, TRACK_LEN = 190, 300
+SLIDERS = [("Stop1", 352, 0.0, 0.6, ["Stop2"], []),
+           ("Stop2", 512, 0.2, 0.6, [], ["Stop3"]),
+           ("Stop3", 672, 0.5, 0.3, [], [])]
+
+
+def sliders_solution():
+    """Drags as (stop, change of its share of the track), each bringing the dragged stop to its mark, in
+    an order that leaves every stop on its mark (checked here: links are one level deep and clamp)."""
+    at = {name: start for name, _, start, _, _, _ in SLIDERS}
+    want = {name: correct for name, _, _, correct, _, _ in SLIDERS}
+    links = {name: (same, reverse) for name, _, _, _, same, reverse in SLIDERS}
+    drags = []
+    for name, *_ in SLIDERS:
+        d = want[name] - at[name]
+        drags.append((name, round(d, 6)))
+        at[name] += d
+        for other in links[name][0]:
+            at[other] = min(1.0, max(0.0, at[other] + d))
+        for other in links[name][1]:
+            at[other] = min(1.0, max(0.0, at[other] - d))
+    assert all(abs(at[n] - want[n]) < 1e-6 for n in at), at
+    return drags
+
+
+def sliders_board(gi, game, k):
+    sliders_solution()
+    body = ""
+    keys = {name: k(20 + i) for i, (name, *_) in enumerate(SLIDERS)}
+    for i, (name, x, start, correct, same, reverse) in enumerate(SLIDERS):
+        body += panel(name + "Track", k(40 + 2 * i), x - 12, TRACK_TOP - 30, 24, TRACK_LEN + 60, pic("track"), [("No Input", 1)])
+        body += panel(name + "Mark", k(41 + 2 * i), x - 44, int(TRACK_TOP + correct * TRACK_LEN) - 4, 88, 8, pic("mark"),
+                      [("No Input", 1)])
+        y = int(TRACK_TOP + start * TRACK_LEN)
+        body += obj(name, "CLinkedSlider", keys[name],
+                    square(x, y, 72) + [("Texture Name", pic("stop_%d" % (i + 1))), ("Alpha Blend Mode", 1),
+                                        ("Top Position", "%d:%d" % (x, TRACK_TOP)),
+                                        ("Bottom Position", "%d:%d" % (x, TRACK_TOP + TRACK_LEN)),
+                                        ("Start Percentage", start), ("Correct Percentage", correct),
+                                        ("Tolerance in pixels", 12),
+                                        ("Linked Sliders", "|".join(keys[n] for n in same)),
+                                        ("Reverse Linked Sliders", "|".join(keys[n] for n in reverse))])
+    return obj(game["name"], "CLinkedSlidersMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("organ"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- visit once: the lamplighter's round -------------------------------------------------------------
+
+# Eight lamps joined by paths; the lamplighter starts at the first and must light every lamp once, never
+# coming back to one already lit.
+VISIT_PLACES = [(250, 200), (512, 170), (774, 200), (300, 400), (724, 400), (250, 600), (512, 560), (774, 600)]
+VISIT_GRAPH = "0,1,3\\n1,2,3,4\\n2,4\\n3,5,6\\n4,6,7\\n5,6\\n6,7"
+
+
+def visit_links():
+    links = {i: [] for i in range(len(VISIT_PLACES))}
+    for line in VISIT_GRAPH.split("\\n"):
+        nodes = [int(v) for v in line.split(",")]
+        for other in nodes[1:]:
+            links[nodes[0]].append(other)
+            links[other].append(nodes[0])
+    return links
+
+
+def visit_solution():
+    links = visit_links()
+    n = len(VISIT_PLACES)
+
+    def walk(path):
+        if len(path) == n:
+            return path
+        for nxt in links[path[-1]]:
+            if nxt not in path:
+                found = walk(path + [nxt])
+                if found:
+                    return found
+        return None
+    return walk([0])
+
+
+def visit_board(gi, game, k):
+    solution = visit_solution()
+    assert solution, "the lamplighter's round visits every lamp"
+    links = visit_links()
+    body = panel("Paths", k(10), 0, 0, 1024, 768, pic("visit_paths"), [("No Input", 1)])
+    for i, (x, y) in enumerate(VISIT_PLACES):
+        body += obj("Lamp%d" % (i + 1), "CVisitOnceMGSlot", k(20 + i),
+                    square(x, y, 88) + [("Texture Name", pic("visit_lamp")), ("Alpha Blend Mode", 1),
+                                        ("Links", "|".join(k(20 + j) for j in links[i]))])
+    body += obj("Lighter", "CVisitOnceMGToken", k(40),
+                square(*VISIT_PLACES[0], 64) + [("Texture Name", pic("visit_lighter")), ("Alpha Blend Mode", 1),
+                                                ("Current Slot", k(20))])
+    return obj(game["name"], "CVisitOnceMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("night")), ("Graph Connections", VISIT_GRAPH),
+                                 ("Token", k(40)), ("Token Speed", 900),
+                                 ("Visited Slot Texture", pic("visit_lamp_lit"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- the magic square --------------------------------------------------------------------------------
+
+# The square of 15: five numbers printed, the other four on tiles that the first entry shuffles; a tile
+# dragged onto another swaps the two.
+MAGIC_LAYOUT = "x,7,x,9,x,x,4,x,8"
+MAGIC_TILES = [2, 6, 5, 1, 3]  # in the order of the layout's "x" places: the solution
+
+
+def magic_board(gi, game, k):
+    body = ""
+    for i, v in enumerate(MAGIC_TILES):
+        body += obj("Tile%d" % v, "CMagicSquareMGElement", k(20 + i),
+                    square(0, 0, 110) + [("Texture Name", pic("tile_%d" % v)), ("Alpha Blend Mode", 1),
+                                         ("Element Value", v)])
+    board = obj(game["name"], "CMagicSquareMinigame", game["game"],
+                game_props(game, [("Texture Name", pic("magic_board")), ("Size", 3), ("Magic Number", 15),
+                                  ("Flight Time", 0.2), ("Board Layout", MAGIC_LAYOUT)], (332, 174, 360, 360)),
+                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+    return panel("Table", k(10), 0, 0, 1024, 768, pic("table"), [("No Input", 1)]) + board
+
+
+BOARDS = [move_tokens_board, sliders_board, visit_board, magic_board]
+
+
+def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
+    global obj, panel
+    obj, panel = obj_, panel_
+    puzzles_kit.write_collection_map(
+        __import__(__name__), BOARDS, obj, write_map_file, fade_curtain, page_node,
+        """The tokens collection of the "Puzzles" page, one board each, every one in its own holder, hidden
+     until the page's switcher shows it and starts its game on the way in: the suns and moons moved round
+     the weather vane to their halves (move tokens), the organ's three linked stops let rest on their marks
+     (linked sliders), the lamplighter's round that lights every lamp once (visit once) and the square of 15
+     (magic square). Every board is solvable from its start. A game once finished (solved or skipped), and
+     the arrow in the bottom left corner at any time, lead back to the page. Written by
+     demo/art/make_puzzles.py.""")
+
+
+# ---- pictures ----------------------------------------------------------------------------------------
+
+NONE = (0, 0, 0, 0)
+RIM = (28, 20, 14, 255)
+
+
+def mix3(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
+
+
+def seg_dist(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / float(dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def table(x, y):
+    # Green baize with a soft vignette, for the tokens.
+    d = ((x - 512) / 512.0) ** 2 + ((y - 384) / 384.0) ** 2
+    grain = ((x * 7 + y * 13) % 17) / 17.0
+    return mix3(mix3((40, 90, 70, 255), (34, 80, 62, 255), grain), (12, 30, 24, 255), d * 0.7)
+
+
+def vane(x, y):
+    d = math.hypot(x - 260, y - 260)
+    if d > 256:
+        return NONE
+    if d > 248:
+        return (170, 130, 60, 255)
+    # The upper half warm (the suns'), the lower half cool (the moons'), cut by the slots' ring line.
+    base = (120, 90, 40, 255) if y < 260 else (40, 60, 110, 255)
+    if abs(d - RING_RADIUS) < 4:
+        return (200, 170, 110, 255)
+    return mix3(base, (20, 16, 12, 255), d / 300.0)
+
+
+def slot(kind):
+    rim = {"sun": (240, 190, 60, 255), "moon": (150, 180, 240, 255), "free": (200, 200, 200, 255)}[kind]
+
+    def pixel(x, y):
+        d = math.hypot(x - 48, y - 48)
+        if d > 46:
+            return NONE
+        if d > 40:
+            return rim
+        return (30, 26, 22, 220)
+    return pixel
+
+
+def sun(x, y):
+    d = math.hypot(x - 36, y - 36)
+    a = math.atan2(y - 36, x - 36)
+    if d < 20:
+        return mix3((255, 230, 110, 255), (240, 150, 40, 255), d / 20.0)
+    if d < 33 and math.cos(10 * a) > 0.3:
+        return (240, 170, 40, 255)
+    return NONE
+
+
+def moon(x, y):
+    if math.hypot(x - 36, y - 36) < 30 and math.hypot(x - 50, y - 28) > 24:
+        return mix3((230, 236, 255, 255), (150, 170, 220, 255), math.hypot(x - 28, y - 40) / 30.0)
+    return NONE
+
+
+def organ(x, y):
+    # Dark wood with the pipes' gold ends along the top.
+    if y < 110 and (x // 40) % 2 == 0 and 160 < x < 864:
+        return mix3((230, 200, 120, 255), (150, 110, 50, 255), abs((x % 40) - 20) / 20.0)
+    return (70, 44, 30, 255) if (x // 64) % 2 else (62, 38, 26, 255)
+
+
+def track(x, y):
+    return RIM if x < 3 or x > 20 else (40, 30, 24, 255)
+
+
+def mark(x, y):
+    return (240, 200, 80, 255)
+
+
+def stop(colour):
+    def pixel(x, y):
+        d = math.hypot(x - 36, y - 36)
+        if d > 34:
+            return NONE
+        if d > 30:
+            return RIM
+        return mix3(colour, (255, 255, 255, 255), max(0.0, 1 - math.hypot(x - 28, y - 26) / 20.0) * 0.5)
+    return pixel
+
+
+def night(x, y):
+    star = (x * 73 + y * 151) % 997 == 0
+    return (250, 250, 220, 255) if star else mix3((16, 20, 46, 255), (40, 40, 70, 255), y / 768.0)
+
+
+def visit_paths():
+    links = visit_links()
+    segs = [(VISIT_PLACES[a], VISIT_PLACES[b]) for a in links for b in links[a] if a < b]
+
+    def pixel(x, y):
+        for (ax, ay), (bx, by) in segs:
+            if seg_dist(x, y, ax, ay, bx, by) < 5:
+                return (170, 150, 110, 255)
+        return NONE
+    return pixel
+
+
+def lamp(lit):
+    def pixel(x, y):
+        d = math.hypot(x - 44, y - 44)
+        if lit and d < 42:
+            glow = max(0.0, 1 - d / 42.0)
+            if d < 16:
+                return (255, 240, 160, 255)
+            return (255, 210, 90, int(200 * glow))
+        if d < 16:
+            return (90, 84, 70, 255)
+        if d < 19:
+            return RIM
+        return NONE
+    return pixel
+
+
+def lighter(x, y):
+    # The lamplighter's hat seen from above, with his pole.
+    if seg_dist(x, y, 10, 54, 54, 10) < 3:
+        return (140, 100, 60, 255)
+    d = math.hypot(x - 32, y - 32)
+    if d < 18:
+        return (40, 36, 50, 255) if d > 10 else (70, 60, 80, 255)
+    return NONE
+
+
+def tile(n):
+    def pixel(x, y):
+        if x < 4 or y < 4 or x >= 106 or y >= 106:
+            return RIM
+        if digit_on(n, x - 35, y - 23):
+            return (60, 40, 20, 255)
+        return mix3((250, 236, 200, 255), (220, 196, 150, 255), y / 110.0)
+    return pixel
+
+
+def magic_board_picture(x, y):
+    c, r = x // 120, y // 120
+    if x % 120 < 4 or y % 120 < 4 or x >= 356 or y >= 356:
+        return (170, 130, 60, 255)
+    field = MAGIC_LAYOUT.split(",")[r * 3 + c] if r < 3 and c < 3 else "x"
+    if field != "x" and digit_on(int(field), x % 120 - 40, y % 120 - 28):
+        return (240, 220, 170, 255)
+    return (60, 44, 34, 255)
+
+
+def draw_pictures(write_png, mix):
+    write_png(pic("table"), 1024, 768, table)
+    write_png(pic("vane"), 520, 520, vane)
+    for kind in ("sun", "moon", "free"):
+        write_png(pic("slot_" + kind), 96, 96, slot(kind))
+    write_png(pic("sun"), 72, 72, sun)
+    write_png(pic("moon"), 72, 72, moon)
+    write_png(pic("organ"), 1024, 768, organ)
+    write_png(pic("track"), 24, TRACK_LEN + 60, track)
+    write_png(pic("mark"), 88, 8, mark)
+    for i, colour in enumerate(((200, 60, 50, 255), (60, 150, 70, 255), (60, 90, 200, 255))):
+        write_png(pic("stop_%d" % (i + 1)), 72, 72, stop(colour))
+    write_png(pic("night"), 1024, 768, night)
+    write_png(pic("visit_paths"), 1024, 768, visit_paths())
+    write_png(pic("visit_lamp"), 88, 88, lamp(False))
+    write_png(pic("visit_lamp_lit"), 88, 88, lamp(True))
+    write_png(pic("visit_lighter"), 64, 64, lighter)
+    for v in MAGIC_TILES:
+        write_png(pic("tile_%d" % v), 110, 110, tile(v))
+    write_png(pic("magic_board"), 360, 360, magic_board_picture)

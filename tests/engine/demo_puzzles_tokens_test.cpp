@@ -1,0 +1,131 @@
+// The tokens collection on the demo's "Puzzles" page, played through the real shell with real clicks and
+// drags: each game opens from the page in the collection's map (loaded once for the whole test), plays
+// through real input to its end (a finish that the skip did not make) and shows its tick on the page; the
+// fast-forward's solve finishes each game.
+#include "demo_puzzles.h"
+
+#include "minigames/tokens/linked_sliders_minigame.h"
+#include "minigames/tokens/magic_square_minigame.h"
+#include "minigames/tokens/move_tokens_minigame.h"
+#include "minigames/tokens/visit_once_minigame.h"
+
+#include <iterator>
+
+using namespace Tovik;
+using namespace DemoTest;
+
+namespace {
+
+const char* const kTokensGames[] = {"MoveTokens", "LinkedSliders", "VisitOnce", "MagicSquare"};
+
+struct DemoTokensPuzzlesTest : DemoPuzzlesFixture {
+    DemoTokensPuzzlesTest()
+        : DemoPuzzlesFixture({2, "Tokens", "TokensPuzzles", "TokensScene",
+                              std::vector<std::string>(std::begin(kTokensGames), std::end(kTokensGames))})
+    {
+    }
+
+    // A pivoted piece's middle, where a player clicks or takes it.
+    static vec2 MiddleOf(const std::shared_ptr<CWidget>& piece) { return piece->GetWorldPosition(); }
+
+    std::shared_ptr<CMoveTokensMGToken> OccupantOf(const std::shared_ptr<CMoveTokensMGSlot>& slot) const
+    {
+        for (int i = 1; i <= 6; ++i)
+            if (auto token = InGame<CMoveTokensMGToken>("MoveTokens", "Token" + std::to_string(i));
+                token && token->m_CurrentSlot.Lock() == slot)
+                return token;
+        return nullptr;
+    }
+    // The board's fewest clicks, each on the slot whose token moves into the free slot beside it.
+    void SolveTheVane()
+    {
+        for (int slot : {2, 3, 7, 5, 6, 7}) {
+            SCOPED_TRACE(slot);
+            ASSERT_FALSE(Game("MoveTokens")->IsFinished());
+            auto widget = InGame<CMoveTokensMGSlot>("MoveTokens", "Slot" + std::to_string(slot));
+            ASSERT_TRUE(widget);
+            std::shared_ptr<CMoveTokensMGToken> token = OccupantOf(widget);
+            ASSERT_TRUE(token) << "a token stands there";
+            ClickAt(MiddleOf(widget));
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return token->IsMoving(); }));
+            EXPECT_NE(token->m_CurrentSlot.Lock(), widget) << "the token moved on";
+            // (Two clicks on one spot within the double-click time are one double click.)
+            Play(0.5);
+        }
+    }
+    // Each stop dragged onto its mark in turn: the red one first (it takes the green one down too), then the
+    // green one up (it pushes the blue one down), then the blue one up.
+    void SolveTheStops()
+    {
+        const std::pair<const char*, float> drags[] = {{"Stop1", 0.6f}, {"Stop2", -0.2f}, {"Stop3", -0.4f}};
+        for (const auto& [name, share] : drags) {
+            SCOPED_TRACE(name);
+            ASSERT_FALSE(Game("LinkedSliders")->IsFinished());
+            auto stop = InGame<CLinkedSlider>("LinkedSliders", name);
+            ASSERT_TRUE(stop);
+            const vec2 from = MiddleOf(stop);
+            DragFromTo(from, from + vec2{0.0f, share * 300.0f});
+            Play(0.1);
+        }
+    }
+    // The lamplighter's round: every lamp once, each a click on the next lamp beside him.
+    void SolveTheRound()
+    {
+        auto lighter = InGame<CVisitOnceMGToken>("VisitOnce", "Lighter");
+        ASSERT_TRUE(lighter);
+        for (int lamp : {2, 3, 5, 8, 7, 4, 6}) {
+            SCOPED_TRACE(lamp);
+            ASSERT_FALSE(Game("VisitOnce")->IsFinished());
+            auto slot = InGame<CVisitOnceMGSlot>("VisitOnce", "Lamp" + std::to_string(lamp));
+            ASSERT_TRUE(slot);
+            ClickAt(MiddleOf(slot));
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return lighter->IsMoving(); }));
+            EXPECT_EQ(lighter->GetCurrentSlot(), slot);
+            EXPECT_TRUE(slot->m_Visited);
+        }
+    }
+    // The shuffled tiles dragged one by one onto the tile standing on their place.
+    void SolveTheSquare()
+    {
+        auto game = std::dynamic_pointer_cast<CMagicSquareMinigame>(Game("MagicSquare"));
+        ASSERT_TRUE(game);
+        ASSERT_TRUE(game->m_Randomized) << "the first entry shuffled the tiles";
+        const size_t places = game->m_SolutionVector.size();
+        ASSERT_EQ(places, 9u);
+        for (size_t place = 0; place < places && !game->IsFinished(); ++place) {
+            std::shared_ptr<CMagicSquareMGElement> wanted = game->m_SolutionVector[place].Lock();
+            std::shared_ptr<CMagicSquareMGElement> there = game->m_ElementsPositions[place].Lock();
+            if (!wanted || wanted == there)
+                continue;
+            ASSERT_TRUE(there);
+            DragFromTo(MiddleOf(wanted), MiddleOf(there));
+            Play(0.5);
+            EXPECT_EQ(game->m_ElementsPositions[place].Lock(), wanted);
+        }
+    }
+    void Solve(int index)
+    {
+        switch (index) {
+        case 0:
+            return SolveTheVane();
+        case 1:
+            return SolveTheStops();
+        case 2:
+            return SolveTheRound();
+        default:
+            return SolveTheSquare();
+        }
+    }
+};
+
+TEST_F(DemoTokensPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
+{
+    PlayEveryGameThroughRealInput([this](int i) { Solve(i); });
+}
+
+TEST_F(DemoTokensPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
+{
+    FastForwardEveryGame();
+}
+
+} // namespace
