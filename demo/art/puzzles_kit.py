@@ -79,3 +79,20 @@ def write_collection_map(module, boards, obj, write_map_file, fade_curtain, page
     body = obj(module.NAME + "Puzzles", "CHierarchyRoot", keys.map(1), [],
                obj(module.NAME + "Scene", "CScene2D", keys.map(2), [("Scene Type", 0)], scene))
     write_map_file(module.MAP, comment, body)
+
+
+# ---- pictures ----------------------------------------------------------------------------------------
+
+# Seven segments of a digit in a 40 x 64 box: top, top left, top right, middle, bottom left, bottom right, bottom.
+SEGMENTS = {0: "abcefg", 1: "cf", 2: "acdeg", 3: "acdfg", 4: "bcdf", 5: "abdfg", 6: "abdefg", 7: "acf", 8: "abcdefg",
+            9: "abcdfg"}
+
+
+def digit_on(n, x, y, w=40, h=64, t=7):
+    segs = {"a": (0, 0, w, t), "b": (0, 0, t, h // 2), "c": (w - t, 0, t, h // 2), "d": (0, h // 2 - t // 2, w, t),
+            "e": (0, h // 2, t, h // 2), "f": (w - t, h // 2, t, h // 2), "g": (0, h - t, w, t)}
+    for s in SEGMENTS[n]:
+        sx, sy, sw, sh = segs[s]
+        if sx <= x < sx + sw and sy <= y < sy + sh:
+            return True
+    return False

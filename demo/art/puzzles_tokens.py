@@ -9,7 +9,7 @@ import math
 from collections import deque
 
 import puzzles_kit
-from puzzles_kit import back_to_the_page, game_props, hint_remark, square
+from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square
 
 NAME = "Tokens"
 TITLE = "PUZZLES_TOKENS"
@@ -377,21 +377,6 @@ def lighter(x, y):
     if d < 18:
         return (40, 36, 50, 255) if d > 10 else (70, 60, 80, 255)
     return NONE
-
-
-# Seven segments of a digit in a 40 x 64 box: top, top left, top right, middle, bottom left, bottom right, bottom.
-SEGMENTS = {0: "abcefg", 1: "cf", 2: "acdeg", 3: "acdfg", 4: "bcdf", 5: "abdfg", 6: "abdefg", 7: "acf", 8: "abcdefg",
-            9: "abcdfg"}
-
-
-def digit_on(n, x, y, w=40, h=64, t=7):
-    segs = {"a": (0, 0, w, t), "b": (0, 0, t, h // 2), "c": (w - t, 0, t, h // 2), "d": (0, h // 2 - t // 2, w, t),
-            "e": (0, h // 2, t, h // 2), "f": (w - t, h // 2, t, h // 2), "g": (0, h - t, w, t)}
-    for s in SEGMENTS[n]:
-        sx, sy, sw, sh = segs[s]
-        if sx <= x < sx + sw and sy <= y < sy + sh:
-            return True
-    return False
 
 
 def tile(n):

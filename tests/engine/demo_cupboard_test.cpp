@@ -5,10 +5,7 @@
 // the keeper's spare tools.
 #include "demo_fixture.h"
 
-#include "game/hud/hint_data.h"
-#include "game/hud/hint_system.h"
 #include "game/hud/hud.h"
-#include "game/hud/switchers.h"
 #include "minigames/rotating/rotating_fields_minigame.h"
 
 using namespace Tovik;
@@ -21,18 +18,6 @@ struct DemoCupboardTest : DemoTest::DemoFixture {
     std::shared_ptr<CRotatingFieldsMinigame> Lock() const
     {
         return In<CRotatingFieldsMinigame>("Cupboard", "Shed_Cupboard.CupboardScene.CupboardLock");
-    }
-    void PressTheHint()
-    {
-        Click(872 + 32, 16 + 32);
-        Play(1.0 / 30);
-    }
-    void WaitFor(const std::string& node)
-    {
-        for (int frames = 0; CurrentNode() != node && frames < 300; ++frames)
-            Play(1.0 / 60);
-        ASSERT_EQ(CurrentNode(), node);
-        Play(0.5);
     }
 };
 
@@ -47,15 +32,7 @@ TEST_F(DemoCupboardTest, TheLitShedsCupboardIsNoStepOfTheStoryAndItsLockOpensWit
     EXPECT_FALSE(Lock()->IsActive()) << "the lock waits for the player";
 
     // The hint leads on with the story (back to the garden with the candle), never to the shut cupboard.
-    std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
-    ASSERT_TRUE(hints);
-    PressTheHint();
-    ASSERT_FALSE(hints->GetLastHint().empty());
-    for (const std::shared_ptr<SHintData>& step : hints->GetLastHint()) {
-        ASSERT_TRUE(step);
-        EXPECT_NE(step->hierarchySwitcher, Cupboard());
-    }
-    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheHintNotToLeadThrough(Cupboard()));
 
     // The cupboard leads to its lock, set going on the way in, with the HUD's controls and its help line.
     Click(430 + 50, 372 + 124);

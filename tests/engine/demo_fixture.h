@@ -12,7 +12,10 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
+#include "game/hud/hint_data.h"
+#include "game/hud/hint_system.h"
 #include "game/hud/ho_switcher.h"
+#include "game/hud/switchers.h"
 #include "game/hud/tutorial.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
@@ -96,6 +99,35 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
             Play(1.0 / 60);
         ASSERT_EQ(CurrentNode(), node);
         Play(1.0);
+    }
+
+    // Frames until the node is the current one, then the given time for its fade-in to settle.
+    void WaitFor(const std::string& node, double settle = 0.5)
+    {
+        for (int frames = 0; CurrentNode() != node && frames < 300; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), node);
+        Play(settle);
+    }
+    // One press of the HUD's hint button, the light bulb left of the map button.
+    void PressTheHint()
+    {
+        Click(872 + 32, 16 + 32);
+        Play(1.0 / 30);
+    }
+    // A puzzle beside the story is no step of it: a press of the hint leads on with the story, never through
+    // the puzzle's switcher; then the hint's effect is let play out.
+    void ExpectTheHintNotToLeadThrough(const std::shared_ptr<CWidget>& switcher)
+    {
+        std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+        ASSERT_TRUE(hints);
+        PressTheHint();
+        ASSERT_FALSE(hints->GetLastHint().empty());
+        for (const std::shared_ptr<SHintData>& step : hints->GetLastHint()) {
+            ASSERT_TRUE(step);
+            EXPECT_NE(step->hierarchySwitcher, switcher);
+        }
+        Play(6.0);
     }
 
     template <class T> std::shared_ptr<T> Find(const std::string& path) const

@@ -91,13 +91,7 @@ struct DemoPuzzlesFixture : DemoFixture {
         return OnPage<CWidget>("List_" + collection.name + "." + game + ".Tick");
     }
 
-    void WaitFor(const std::string& node)
-    {
-        for (int frames = 0; CurrentNode() != node && frames < 300; ++frames)
-            Play(1.0 / 60);
-        ASSERT_EQ(CurrentNode(), node);
-        Play(0.3);
-    }
+    void WaitFor(const std::string& node) { DemoFixture::WaitFor(node, 0.3); }
     // The menu's "Puzzles" button, under the guide's.
     void OpenThePage()
     {

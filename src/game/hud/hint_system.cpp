@@ -251,7 +251,7 @@ void CHintSystem::PostLoad()
     std::shared_ptr<CRttiClass> self = GetSelf();
     std::shared_ptr<CWidget> button = m_HintButton.Lock();
     if (button)
-        button->ConnectTrigger("OnClick", self, "ShowHint");
+        button->ConnectTriggerOnce("OnClick", self, "ShowHint");
     if (!button || !button->GetNoInput() || !button->IsVisibleInTree())
         return;
     // Saved while the button recharged: the recharge ends at once, so the game loads with a usable button.

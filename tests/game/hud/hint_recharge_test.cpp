@@ -1,7 +1,7 @@
 // The hint button over a real profile manager: the recharge time by difficulty and the cheat, a charged
 // hint that disables the button until its recharge scenario ends, clicks ignored meanwhile, the hints that
 // charge nothing, a button without a recharge scenario that still comes back, and a game saved while the
-// button recharged that loads with a usable button.
+// button recharged that loads with a usable button; one click, one hint, however often the post-load ran.
 #include "hint_fixture.h"
 
 #include "../scene/scene_fixture.h"
@@ -215,6 +215,22 @@ TEST_F(HintRechargeTest, EveryHintShownRunsTheHintInvokedActionsAndAFruitlessCli
     Click();
     EXPECT_TRUE(hints->ForceShowHint());
     EXPECT_EQ(SceneTest::EventLog(), (std::vector<std::string>{"Hint invoked_log", "Hint invoked_log"}));
+    SceneTest::EventLog().clear();
+}
+
+// The button is connected to the hint once, however often the hint system's post-load runs (as when a
+// content part's saved state is put back into its loaded maps): one click shows one hint.
+TEST_F(HintRechargeTest, OneClickShowsOneHintAlsoAfterThePostLoadRanAgain)
+{
+    const std::string logged = SceneTest::LogAction("Hint invoked_log", Id(45));
+    Load(HintTest::GardenMap(Button(false) + ClickElement("Lever", 20, Id(30), false) +
+                                 Plain("Gate", 30, true),
+                             ButtonFields(false), logged));
+    hints->PostLoad();
+    hints->PostLoad();
+    SceneTest::EventLog().clear();
+    Click();
+    EXPECT_EQ(SceneTest::EventLog(), (std::vector<std::string>{"Hint invoked_log"}));
     SceneTest::EventLog().clear();
 }
 

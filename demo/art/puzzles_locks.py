@@ -1,0 +1,208 @@
+# The locks collection on the demo's "Puzzles" page (used by make_puzzles.py): its map
+# (demo/Game/maps/puzzles_locks.zullmap), one board a game, each in its own holder that the page's switcher
+# shows on the way in, and the boards' pictures. Every board is authored solvable: a start reached by legal
+# moves from the solved state, or a start whose solution is found here when the map is written.
+#
+# Adding a game: one entry in GAMES (its name and the text key of its name; the help line's key is the
+# name's with "_HELP") and its board function in BOARDS.
+import itertools
+import math
+
+import puzzles_kit
+from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square
+
+NAME = "Locks"
+TITLE = "PUZZLES_LOCKS"
+INDEX = 3
+KEYS = puzzles_kit.Keys(7063)
+NODE = "7000:1:1:0:0:0:0:0:0:55:14"
+MAP = "puzzles_locks.zullmap"
+
+GAMES = puzzles_kit.games(KEYS, [
+    ("Buttons", "PUZZLE_BUTTONS"),
+    ("Dice", "PUZZLE_DICE"),
+])
+
+obj = panel = None  # the page script's builders, set by write_map
+
+
+def pic(name):
+    return "lck_%s.png" % name
+
+
+# ---- buttons: the lock's lit studs -------------------------------------------------------------------
+
+# A square of nine studs; a press turns the stud over with its four neighbours. The start is the lit square
+# after three presses (pressing the same three again lights it).
+BUTTON_PRESSES = [0, 4, 8]
+BUTTON_STEP = 130
+
+
+def buttons_board(gi, game, k):
+    lit = [True] * 9
+    for p in BUTTON_PRESSES:
+        r, c = divmod(p, 3)
+        for dr, dc in ((0, 0), (1, 0), (-1, 0), (0, 1), (0, -1)):
+            if 0 <= r + dr < 3 and 0 <= c + dc < 3:
+                lit[(r + dr) * 3 + c + dc] = not lit[(r + dr) * 3 + c + dc]
+    assert not all(lit)
+    body = panel("Plate", k(10), 512 - 230, 400 - 230, 460, 460, pic("plate"), [("No Input", 1)])
+    for i in range(9):
+        r, c = divmod(i, 3)
+        x, y = 512 + (c - 1) * BUTTON_STEP, 400 + (r - 1) * BUTTON_STEP
+        body += obj("Stud%d" % (i + 1), "CToggleButton", k(20 + i),
+                    square(x, y, 100) + [("Texture Name (up)", pic("stud_off")), ("Texture Name (over)", pic("stud_off")),
+                                         ("Texture Name (down)", pic("stud_on")), ("Alpha Blend Mode", 1),
+                                         ("Plays mechanics sounds", 1), ("Toggled", int(lit[i]))])
+    return obj(game["name"], "CButtonsMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("door"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- dice: the gambler's chest -----------------------------------------------------------------------
+
+# Four dice round the lid, a chain between each two beside each other wanting the sum of their pips; a
+# die's faces show no pip to five pips (a face's pips are its index). A tap turns a die to its next face.
+DICE = [("DieA", 362, 250, 0), ("DieB", 662, 250, 0), ("DieC", 662, 530, 0), ("DieD", 362, 530, 0)]
+DICE_LINKS = [("Top", 0, 1, 5), ("Right", 1, 2, 7), ("Bottom", 2, 3, 4), ("Left", 3, 0, 2)]
+
+
+def dice_solution():
+    """The faces reached by the fewest taps that make every chain good (checked when the map is written)."""
+    best = None
+    for faces in itertools.product(range(6), repeat=len(DICE)):
+        if all(faces[a] + faces[b] == s for _, a, b, s in DICE_LINKS):
+            cost = sum((f - d[3]) % 6 for f, d in zip(faces, DICE))
+            if best is None or cost < best[0]:
+                best = (cost, faces)
+    return best
+
+
+def dice_board(gi, game, k):
+    best = dice_solution()
+    assert best and best[0] > 0, best
+    body = panel("Lid", k(10), 232, 130, 560, 520, pic("lid"), [("No Input", 1)])
+    for name, a, b, total in DICE_LINKS:
+        (_, ax, ay, _), (_, bx, by, _) = DICE[a], DICE[b]
+        x, y = (ax + bx) // 2, (ay + by) // 2
+        body += obj(name, "CDiceLink", k(30 + DICE_LINKS.index((name, a, b, total))),
+                    square(x, y, 96) + [("Texture Name", pic("chain_bad_%d" % total)), ("Alpha Blend Mode", 1),
+                                        ("No Input", 1), ("Good Texture", pic("chain_good_%d" % total)),
+                                        ("Bad Texture", pic("chain_bad_%d" % total)), ("First dice", k(20 + a)),
+                                        ("Second dice", k(20 + b)), ("Dice sum", total)])
+    for i, (name, x, y, start) in enumerate(DICE):
+        body += obj(name, "CDiceObject", k(20 + i),
+                    square(x, y, 112) + [("Texture Name", pic("die_%d" % start)), ("Alpha Blend Mode", 1),
+                                         ("Dice Textures", "|".join(pic("die_%d" % f) for f in range(6))),
+                                         ("Dice value", start), ("Dice value to show on skip", best[1][i])])
+    return obj(game["name"], "CDiceMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("felt"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [buttons_board, dice_board]
+
+
+def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
+    global obj, panel
+    obj, panel = obj_, panel_
+    puzzles_kit.write_collection_map(
+        __import__(__name__), BOARDS, obj, write_map_file, fade_curtain, page_node,
+        """The locks collection of the "Puzzles" page, one board each, every one in its own holder, hidden
+     until the page's switcher shows it and starts its game on the way in: the door's nine studs, each
+     press turning a stud over with its neighbours, to be all lit (buttons), and the gambler's chest whose
+     four dice must show faces that add up to the number on each chain between them (dice). Every board is
+     solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
+     corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
+
+
+# ---- pictures ----------------------------------------------------------------------------------------
+
+NONE = (0, 0, 0, 0)
+RIM = (28, 20, 14, 255)
+
+
+def shade(a, b, t):
+    t = max(0.0, min(1.0, t))
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
+
+
+def door(x, y):
+    # Iron-bound oak planks.
+    if y % 256 < 24 or x < 24 or x >= 1000:
+        return (60, 60, 66, 255) if (x % 64) else (90, 90, 96, 255)
+    return (110, 72, 40, 255) if (x // 128) % 2 else (100, 64, 36, 255)
+
+
+def plate(x, y):
+    if x < 6 or y < 6 or x >= 454 or y >= 454:
+        return RIM
+    return shade((190, 150, 70, 255), (130, 96, 40, 255), math.hypot(x - 230, y - 230) / 325.0)
+
+
+def stud(on):
+    def pixel(x, y):
+        d = math.hypot(x - 50, y - 50)
+        if d > 46:
+            return NONE
+        if d > 41:
+            return RIM
+        if on:
+            return shade((255, 250, 200, 255), (240, 170, 50, 255), math.hypot(x - 42, y - 40) / 44.0)
+        return shade((110, 100, 90, 255), (60, 54, 48, 255), d / 41.0)
+    return pixel
+
+
+def felt(x, y):
+    d = ((x - 512) / 512.0) ** 2 + ((y - 384) / 384.0) ** 2
+    return shade((120, 30, 40, 255), (50, 10, 16, 255), d)
+
+
+def lid(x, y):
+    if x < 16 or y < 16 or x >= 544 or y >= 504:
+        return (170, 130, 60, 255) if (x + y) % 9 else (140, 104, 44, 255)
+    return (80, 52, 30, 255)
+
+
+PIPS = {0: [], 1: [(0, 0)], 2: [(-1, -1), (1, 1)], 3: [(-1, -1), (0, 0), (1, 1)], 4: [(-1, -1), (1, -1), (-1, 1), (1, 1)],
+        5: [(-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)], 6: [(-1, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (1, 1)]}
+
+
+def die(n):
+    def pixel(x, y):
+        if x < 6 or y < 6 or x >= 106 or y >= 106:
+            return NONE
+        if x < 10 or y < 10 or x >= 102 or y >= 102:
+            return RIM
+        for px, py in PIPS[n]:
+            if math.hypot(x - 56 - px * 26, y - 56 - py * 26) < 9:
+                return (30, 24, 20, 255)
+        return (248, 244, 232, 255)
+    return pixel
+
+
+def chain(total, good):
+    def pixel(x, y):
+        d = math.hypot(x - 48, y - 48)
+        if d > 44:
+            return NONE
+        if d > 38:
+            return (250, 210, 90, 255) if good else (120, 116, 110, 255)
+        if digit_on(total, x - 28, y - 16):
+            return (255, 240, 200, 255) if good else (200, 196, 190, 255)
+        return (60, 90, 40, 255) if good else (50, 46, 44, 255)
+    return pixel
+
+
+def draw_pictures(write_png, mix):
+    write_png(pic("door"), 1024, 768, door)
+    write_png(pic("plate"), 460, 460, plate)
+    write_png(pic("stud_off"), 100, 100, stud(False))
+    write_png(pic("stud_on"), 100, 100, stud(True))
+    write_png(pic("felt"), 1024, 768, felt)
+    write_png(pic("lid"), 560, 520, lid)
+    for n in range(6):
+        write_png(pic("die_%d" % n), 112, 112, die(n))
+    for _, _, _, total in DICE_LINKS:
+        write_png(pic("chain_good_%d" % total), 96, 96, chain(total, True))
+        write_png(pic("chain_bad_%d" % total), 96, 96, chain(total, False))

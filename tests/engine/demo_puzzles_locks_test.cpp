@@ -1,0 +1,122 @@
+// The locks collection on the demo's "Puzzles" page, played through the real shell with real clicks: each
+// game opens from the page in the collection's map (loaded once for the whole test), plays through real
+// input to its end (a finish that the skip did not make) and shows its tick on the page; the fast-forward's
+// solve finishes each game.
+#include "demo_puzzles.h"
+
+#include "minigames/locks/dice_minigame.h"
+#include "widgets/toggle_button.h"
+
+#include <iterator>
+
+using namespace Tovik;
+using namespace DemoTest;
+
+namespace {
+
+const char* const kLocksGames[] = {"Buttons", "Dice"};
+
+struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
+    DemoLocksPuzzlesTest()
+        : DemoPuzzlesFixture({3, "Locks", "LocksPuzzles", "LocksScene",
+                              std::vector<std::string>(std::begin(kLocksGames), std::end(kLocksGames))})
+    {
+    }
+
+    static vec2 MiddleOf(const std::shared_ptr<CWidget>& piece) { return piece->GetWorldPosition(); }
+
+    // A stud turns over with its four neighbours: the solver tries every set of presses on the door as it is
+    // and plays the smallest that lights every stud.
+    void SolveTheStuds()
+    {
+        std::vector<std::shared_ptr<CToggleButton>> studs;
+        for (int i = 1; i <= 9; ++i)
+            studs.push_back(InGame<CToggleButton>("Buttons", "Stud" + std::to_string(i)));
+        for (const auto& stud : studs)
+            ASSERT_TRUE(stud);
+        int best = -1;
+        for (int set = 0; set < 512; ++set) {
+            std::vector<bool> on;
+            for (const auto& stud : studs)
+                on.push_back(stud->IsToggled());
+            for (int i = 0; i < 9; ++i) {
+                if (!(set & (1 << i)))
+                    continue;
+                const int r = i / 3, c = i % 3;
+                for (const auto& [dr, dc] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    if (r + dr >= 0 && r + dr < 3 && c + dc >= 0 && c + dc < 3)
+                        on[(r + dr) * 3 + c + dc] = !on[(r + dr) * 3 + c + dc];
+            }
+            if (std::all_of(on.begin(), on.end(), [](bool b) { return b; }) &&
+                (best < 0 || __builtin_popcount(set) < __builtin_popcount(best)))
+                best = set;
+        }
+        ASSERT_GT(best, 0) << "the door is solvable and not solved at the start";
+        for (int i = 0; i < 9; ++i)
+            if (best & (1 << i)) {
+                ASSERT_FALSE(Game("Buttons")->IsFinished());
+                ClickAt(MiddleOf(studs[i]));
+            }
+    }
+    // The faces reached by the fewest taps that make every chain good, each die tapped that often (no
+    // state on the way is good, as it would have taken fewer taps).
+    void SolveTheDice()
+    {
+        const char* const names[] = {"DieA", "DieB", "DieC", "DieD"};
+        const char* const chains[] = {"Top", "Right", "Bottom", "Left"};
+        std::vector<std::shared_ptr<CDiceObject>> dice;
+        for (const char* name : names)
+            dice.push_back(InGame<CDiceObject>("Dice", name));
+        std::vector<std::shared_ptr<CDiceLink>> links;
+        for (const char* name : chains)
+            links.push_back(InGame<CDiceLink>("Dice", name));
+        for (const auto& die : dice)
+            ASSERT_TRUE(die);
+        for (const auto& link : links)
+            ASSERT_TRUE(link);
+        auto index = [&](const std::shared_ptr<CDiceObject>& die) {
+            for (size_t i = 0; i < dice.size(); ++i)
+                if (dice[i] == die)
+                    return int(i);
+            return -1;
+        };
+        int best = -1, bestCost = 1 << 30;
+        for (int code = 0; code < 6 * 6 * 6 * 6; ++code) {
+            int faces[4], cost = 0;
+            for (int i = 0, c = code; i < 4; ++i, c /= 6) {
+                faces[i] = c % 6;
+                cost += (faces[i] - int(dice[i]->m_DiceValue) + 6) % 6;
+            }
+            bool good = true;
+            for (const auto& link : links) {
+                const int a = index(link->m_FirstDice.Lock()), b = index(link->m_SecondDice.Lock());
+                good = good && a >= 0 && b >= 0 && faces[a] + faces[b] == int(link->m_DiceSum);
+            }
+            if (good && cost < bestCost) {
+                best = code;
+                bestCost = cost;
+            }
+        }
+        ASSERT_GE(best, 0);
+        ASSERT_GT(bestCost, 0) << "the chest does not start open";
+        for (int i = 0, c = best; i < 4; ++i, c /= 6)
+            for (int taps = (c % 6 - int(dice[i]->m_DiceValue) + 6) % 6; taps > 0; --taps) {
+                ASSERT_FALSE(Game("Dice")->IsFinished());
+                ClickAt(MiddleOf(dice[i]));
+                // (Two clicks on one spot within the double-click time are one double click.)
+                Play(0.5);
+            }
+    }
+};
+
+TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
+{
+    PlayEveryGameThroughRealInput([this](int i) { return i == 0 ? SolveTheStuds() : SolveTheDice(); });
+}
+
+TEST_F(DemoLocksPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
+{
+    FastForwardEveryGame();
+}
+
+} // namespace
