@@ -19,8 +19,9 @@ import puzzles_rotating
 import puzzles_title
 import puzzles_tokens
 import puzzles_locks
+import puzzles_memory
 
-COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks]
+COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 

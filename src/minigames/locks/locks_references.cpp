@@ -5,7 +5,9 @@
 #include "minigames/framework/minigame_object.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
+#include "scenario/scenario.h"
 
 namespace Tovik {
 
@@ -15,5 +17,7 @@ TOVIK_REFERENCE_FAMILY(CDiceObject);
 TOVIK_REFERENCE_FAMILY(CPadlockObject);
 TOVIK_REFERENCE_FAMILY(CCrossedWiresMGElement);
 TOVIK_REFERENCE_VECTOR_FAMILY(CCrossedWiresMGElement);
+TOVIK_REFERENCE_FAMILY(CMeter);
+TOVIK_REFERENCE_VECTOR_FAMILY(CScenario);
 
 } // namespace Tovik

@@ -8,10 +8,12 @@
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/door_puzzle_minigame.h"
+#include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
+#include "minigames/locks/vending_machine_minigame.h"
 
 namespace Tovik {
 
@@ -24,7 +26,12 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
         &CTrapDoorMinigame::GetStaticClass,
+        &CVendingMachineShelf::GetStaticClass,
+        &CVendingMachineMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
+        &CMeter::GetStaticClass,
+        &CMeterSlider::GetStaticClass,
+        &CMeterMinigame::GetStaticClass,
         &CButtonsMinigame::GetStaticClass,
         &CDiceObject::GetStaticClass,
         &CDiceLink::GetStaticClass,

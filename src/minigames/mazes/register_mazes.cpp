@@ -2,6 +2,7 @@
 #include "minigames/mazes/register_mazes.h"
 
 #include "minigames/mazes/circuit_minigame.h"
+#include "minigames/mazes/lamps_minigame.h"
 #include "minigames/mazes/maze_minigame.h"
 #include "minigames/mazes/pipes_minigame.h"
 #include "minigames/mazes/slider_minigame.h"
@@ -11,14 +12,25 @@ namespace Tovik {
 
 std::span<const MinigameClassGetter> MazesClasses()
 {
+    // clang-format off
     static const MinigameClassGetter classes[] = {
-        &CMazeMinigame::GetStaticClass,       &CSliderBoard::GetStaticClass,
-        &CSliderBlock::GetStaticClass,        &CSliderMinigame::GetStaticClass,
-        &CSnowdomeMinigame::GetStaticClass,   &CSnowdomeElement::GetStaticClass,
-        &CSnowdomeTextureSet::GetStaticClass, &CPipesMinigame::GetStaticClass,
-        &CPipesElement::GetStaticClass,       &CCircuitMinigame::GetStaticClass,
-        &CCircuitConnector::GetStaticClass,   &CCircuitFragment::GetStaticClass,
+        &CMazeMinigame::GetStaticClass,
+        &CSliderBoard::GetStaticClass,
+        &CSliderBlock::GetStaticClass,
+        &CSliderMinigame::GetStaticClass,
+        &CSnowdomeMinigame::GetStaticClass,
+        &CSnowdomeElement::GetStaticClass,
+        &CSnowdomeTextureSet::GetStaticClass,
+        &CPipesMinigame::GetStaticClass,
+        &CPipesElement::GetStaticClass,
+        &CCircuitMinigame::GetStaticClass,
+        &CCircuitConnector::GetStaticClass,
+        &CCircuitFragment::GetStaticClass,
+        &CLampsTile::GetStaticClass,
+        &CLampsLantern::GetStaticClass,
+        &CLampsMinigame::GetStaticClass,
     };
+    // clang-format on
     return classes;
 }
 

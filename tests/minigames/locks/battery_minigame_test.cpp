@@ -26,18 +26,18 @@ namespace {
 
 constexpr int kBattery = 64;
 
-std::string Cell(const std::string& name, int id, const std::string& tag)
+std::string BatteryCell(const std::string& name, int id, const std::string& tag)
 {
     return Object(name, "CItem", Guid(kBattery, id), Property("Tag", tag));
 }
 
-std::string Socket(const std::string& name, int id, int x, int y)
+std::string BatterySocket(const std::string& name, int id, int x, int y)
 {
     return Object(name, "CItemBox", Guid(kBattery, id),
                   SquareAt(x, y, 60) + Property("Item Pattern Name", "Cell"));
 }
 
-std::string Timed(const std::string& name, int id)
+std::string BatteryScenario(const std::string& name, int id)
 {
     return Object(name, "CScenario", Guid(kBattery, id),
                   Property("Forced scenario time", "0.05") + Property("Force scenario time", "1"));
@@ -57,18 +57,20 @@ std::string BatteryMap()
         Object("M", "CBatteryLink", Guid(kBattery, 11),
                SquareAt(600, 100) + Property("Required Val", "4") +
                    Property("Item Box1", Guid(kBattery, 24)) + Property("Item Box3", Guid(kBattery, 25)));
-    return Map(Object("Board", "CHierarchyRoot", Guid(kBattery, 1), "",
-                      Object("Game", "CBatteryMinigame", Guid(kBattery, 2), "",
-                             link + second + Socket("B1", 20, 100, 300) + Socket("B2", 21, 200, 300) +
-                                 Socket("B3", 22, 300, 300) + Socket("B4", 23, 400, 300) +
-                                 Socket("C1", 24, 600, 300) + Socket("C2", 25, 700, 300) +
-                                 Object("Sum", "CLabel", Guid(kBattery, 30), SquareAt(200, 200)) +
-                                 Timed("Lit", 31) + Timed("Dark", 32) + Cell("Cell_Red", 40, "3:255:0:0") +
-                                 Cell("Cell_Green", 41, "2:0:255:0") + Cell("Cell_Blue", 42, "0:0:0:255") +
-                                 Cell("Cell_White", 43, "5:255:255:255") + Cell("Cell_Plain", 44, "4") +
-                                 Cell("Cell_Four", 45, "4:0x80:0:0") +
-                                 EventLogs(kBattery, 3, {"OnFinished", "OnSkipped"})) +
-                          EventLogs(kBattery, 50, {"OnPlay"})));
+    return Map(Object(
+        "Board", "CHierarchyRoot", Guid(kBattery, 1), "",
+        Object("Game", "CBatteryMinigame", Guid(kBattery, 2), "",
+               link + second + BatterySocket("B1", 20, 100, 300) + BatterySocket("B2", 21, 200, 300) +
+                   BatterySocket("B3", 22, 300, 300) + BatterySocket("B4", 23, 400, 300) +
+                   BatterySocket("C1", 24, 600, 300) + BatterySocket("C2", 25, 700, 300) +
+                   Object("Sum", "CLabel", Guid(kBattery, 30), SquareAt(200, 200)) +
+                   BatteryScenario("Lit", 31) + BatteryScenario("Dark", 32) +
+                   BatteryCell("Cell_Red", 40, "3:255:0:0") + BatteryCell("Cell_Green", 41, "2:0:255:0") +
+                   BatteryCell("Cell_Blue", 42, "0:0:0:255") +
+                   BatteryCell("Cell_White", 43, "5:255:255:255") + BatteryCell("Cell_Plain", 44, "4") +
+                   BatteryCell("Cell_Four", 45, "4:0x80:0:0") +
+                   EventLogs(kBattery, 3, {"OnFinished", "OnSkipped"})) +
+            EventLogs(kBattery, 50, {"OnPlay"})));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ namespace {
 constexpr int kWires = 63;
 
 // State pictures "<name>_0.png" .. "<name>_<count - 1>.png".
-std::string Pictures(const std::string& name, int count)
+std::string WiresPictures(const std::string& name, int count)
 {
     std::string list;
     for (int i = 0; i < count; ++i)
@@ -30,19 +30,19 @@ std::string Pictures(const std::string& name, int count)
     return list;
 }
 
-std::string Element(const std::string& name, int id, int x, int max, int pictures, int scenario = 0)
+std::string WiresElement(const std::string& name, int id, int x, int max, int pictures, int scenario = 0)
 {
     std::string properties = SquareAt(x, 150) + Property("Texture Name", pictures ? name + "_0.png" : "") +
                              Property("Max Active Connections", std::to_string(max)) +
                              Property("Fade Time", "0.1");
     if (pictures)
-        properties += Property("State Textures", Pictures(name, pictures));
+        properties += Property("State Textures", WiresPictures(name, pictures));
     if (scenario)
         properties += Property("Max Exceeded Scenario", Guid(kWires, scenario));
     return Object(name, "CCrossedWiresMGElement", Guid(kWires, id), properties);
 }
 
-std::string Switch(const std::string& name, int id, int x, const std::string& wired, bool required)
+std::string WiresSwitch(const std::string& name, int id, int x, const std::string& wired, bool required)
 {
     return Object(name, "CCrossedWiresMGButton", Guid(kWires, id),
                   SquareAt(x, 400) + Property("ConnectedElements", wired) +
@@ -57,9 +57,10 @@ std::string WiresMap()
     return Map(Object(
         "Board", "CHierarchyRoot", Guid(kWires, 1), "",
         Object("Game", "CCrossedWiresMinigame", Guid(kWires, 2), "",
-               Element("A", 10, 100, 1, 4, 30) + Element("B", 11, 300, 2, 4) + Element("C", 12, 500, 0, 4) +
-                   Switch("S1", 20, 100, a + "|" + b, true) + Switch("S2", 21, 300, b, true) +
-                   Switch("S3", 22, 500, a + "|" + b + "|" + c, false) +
+               WiresElement("A", 10, 100, 1, 4, 30) + WiresElement("B", 11, 300, 2, 4) +
+                   WiresElement("C", 12, 500, 0, 4) + WiresSwitch("S1", 20, 100, a + "|" + b, true) +
+                   WiresSwitch("S2", 21, 300, b, true) +
+                   WiresSwitch("S3", 22, 500, a + "|" + b + "|" + c, false) +
                    Object("TooMany", "CScenario", Guid(kWires, 30),
                           Property("Forced scenario time", "0.2") + Property("Force scenario time", "1")) +
                    EventLogs(kWires, 3, {"OnFinished", "OnSkipped"}))));
@@ -68,10 +69,11 @@ std::string WiresMap()
 // One lamp without pictures (max 1) fed by one switch.
 std::string DarkLampMap()
 {
-    return Map(Object("Board", "CHierarchyRoot", Guid(kWires, 1), "",
-                      Object("Game", "CCrossedWiresMinigame", Guid(kWires, 2), "",
-                             Element("A", 10, 100, 1, 0) + Switch("S1", 20, 100, Guid(kWires, 10), true) +
-                                 EventLogs(kWires, 3, {"OnFinished", "OnSkipped"}))));
+    return Map(
+        Object("Board", "CHierarchyRoot", Guid(kWires, 1), "",
+               Object("Game", "CCrossedWiresMinigame", Guid(kWires, 2), "",
+                      WiresElement("A", 10, 100, 1, 0) + WiresSwitch("S1", 20, 100, Guid(kWires, 10), true) +
+                          EventLogs(kWires, 3, {"OnFinished", "OnSkipped"}))));
 }
 
 } // namespace
