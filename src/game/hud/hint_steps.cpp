@@ -100,7 +100,11 @@ bool CGameProjectHints::PerformHintStep(const SHintData& record)
     case SHintData::PickUp:
         return ClickAsPlayer(record.pickUpObject);
     case SHintData::Click:
-        return ClickAsPlayer(record.target);
+        // The object's own click, as a player's (a symbol sequence also presses its next symbol).
+        if (!record.target)
+            return false;
+        record.target->UseItemOrClick(nullptr);
+        return true;
     case SHintData::UseItem: {
         std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
         if (!inventory || !record.item || !record.target)

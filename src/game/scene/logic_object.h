@@ -84,8 +84,9 @@ public:
     virtual bool CanBePicked() const { return false; }
     virtual std::string GetPickUpHint() const { return std::string(); }
     // With an item: the inventory uses it on this object (its rules decide what runs); without one: a left
-    // click on the object at (0, 0).
-    void UseItemOrClick(const std::shared_ptr<CItem>& item);
+    // click on the object at (0, 0). The hint's click on an object goes through it, so an object whose
+    // click means a press elsewhere (a symbol sequence presses its next symbol) does that too.
+    virtual void UseItemOrClick(const std::shared_ptr<CItem>& item);
 
     // Ends the hint effects the current hint system shows (nothing without one).
     void NotifyHintSystem();

@@ -6,6 +6,7 @@
 #include "minigames/memory/memo_minigame.h"
 #include "minigames/memory/riddle_minigame.h"
 #include "minigames/memory/sequence_minigame.h"
+#include "minigames/memory/sequence_object.h"
 #include "minigames/memory/telescope_minigame.h"
 
 namespace Tovik {
@@ -16,6 +17,8 @@ std::span<const MinigameClassGetter> MemoryClasses()
     // clang-format off
     static const MinigameClassGetter classes[] = {
         &CTelescopeMinigame::GetStaticClass,
+        &CSequenceObject::GetStaticClass,
+        &CSequenceObject2::GetStaticClass,
         &CSequenceList::GetStaticClass,
         &CSequenceMinigame::GetStaticClass,
         &CRiddleLetter::GetStaticClass,
