@@ -20,8 +20,9 @@ import puzzles_title
 import puzzles_tokens
 import puzzles_locks
 import puzzles_memory
+import puzzles_mazes
 
-COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory]
+COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_mazes]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 

@@ -226,6 +226,28 @@ TEST_F(TelescopeTest, TheBorderPushesTheViewBackOnceAndBlocksDuringItsCooldown)
     EXPECT_EQ(Raised("Move out of border"), 1);
 }
 
+TEST_F(TelescopeTest, WithoutItsBorderTheViewTravelsUpUnhindered)
+{
+    Open(TelescopeMap(true));
+    game->RemoveTelescopeBorder();
+    SteerTowards(0.0f, -284.0f);
+    UntilIdle([this] { return At().y >= 184.0f - 0.5f; }); // up to the panorama's top edge
+    EXPECT_EQ(Raised("Move out of border"), 0);
+}
+
+TEST_F(TelescopeTest, InTouchModeADragMovesTheViewAndStartStopDoesNothing)
+{
+    game->m_DragTelMov = true;
+    game->StartStopMove();
+    EXPECT_FALSE(game->IsMoving());
+    game->ViewDragStart();
+    EXPECT_TRUE(game->IsMoving());
+    EXPECT_FALSE(stop->GetNoInput());
+    game->ViewDragEnd();
+    EXPECT_FALSE(game->IsMoving());
+    EXPECT_TRUE(stop->GetNoInput());
+}
+
 TEST_F(TelescopeTest, SwitchingToTheFarViewFadesItInAndTheMiddleOneOut)
 {
     game->SwitchToFarView();
