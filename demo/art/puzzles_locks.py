@@ -7,6 +7,7 @@
 # name's with "_HELP") and its board function in BOARDS.
 import itertools
 import math
+from collections import deque
 
 import puzzles_kit
 from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square
@@ -21,6 +22,7 @@ MAP = "puzzles_locks.zullmap"
 GAMES = puzzles_kit.games(KEYS, [
     ("Buttons", "PUZZLE_BUTTONS"),
     ("Dice", "PUZZLE_DICE"),
+    ("Padlock", "PUZZLE_PADLOCK"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -100,7 +102,59 @@ def dice_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [buttons_board, dice_board]
+# ---- the padlock: the lighthouse's combination ring -----------------------------------------------
+
+# A ring of six positions; a button turns it one or two positions left or one right, and the bolt where
+# the ring comes to rest flips (open to shut, shut to open); every bolt open opens the lock.
+PADLOCK_START = "101101"  # the bolts' states round the ring, position 0 at the top (1 open)
+PADLOCK_BUTTONS = [("Left1", True, 1), ("Left2", True, 2), ("Right1", False, 1)]
+
+
+def padlock_solution():
+    n = len(PADLOCK_START)
+    start = (0, PADLOCK_START)
+    seen = {start: []}
+    todo = deque([start])
+    while todo:
+        pos, states = todo.popleft()
+        if "0" not in states:
+            return seen[(pos, states)]
+        for name, left, count in PADLOCK_BUTTONS:
+            to = (pos + count) % n if left else (pos - count) % n
+            flipped = states[:to] + ("1" if states[to] == "0" else "0") + states[to + 1:]
+            if (to, flipped) not in seen:
+                seen[(to, flipped)] = seen[(pos, states)] + [name]
+                todo.append((to, flipped))
+    return None
+
+
+def padlock_board(gi, game, k):
+    solution = padlock_solution()
+    assert solution and len(solution) >= 4, solution
+    n = len(PADLOCK_START)
+    body = obj("Ring", "CPadlockObject", k(10),
+               square(512, 380, 360) + [("Texture Name", pic("ring")), ("Alpha Blend Mode", 1), ("No Input", 1),
+                                        ("Pieces count", n), ("Piece rotation time", 0.25)])
+    for i, state in enumerate(PADLOCK_START):
+        # The bolts stand round the ring where its positions come to rest at the top.
+        a = -math.pi / 2 + i * 2 * math.pi / n
+        x, y = int(512 + 230 * math.cos(a)), int(380 + 230 * math.sin(a))
+        body += obj("Bolt%d" % (i + 1), "CPadlockPiece", k(20 + i),
+                    square(x, y, 72) + [("Texture Name", pic("bolt_open" if state == "1" else "bolt_shut")),
+                                        ("Alpha Blend Mode", 1), ("No Input", 1), ("Piece number", i),
+                                        ("Texture - state 0", pic("bolt_shut")), ("Texture - state 1", pic("bolt_open")),
+                                        ("Initial state", int(state))])
+    for i, (name, left, count) in enumerate(PADLOCK_BUTTONS):
+        body += obj(name, "CPadlockButton", k(30 + i),
+                    square(332 + i * 180, 680, 120, 64) +
+                    [("Texture Name (up)", pic("button_%s%d" % ("left" if left else "right", count))), ("Alpha Blend Mode", 1),
+                     ("Left rotation", int(left)), ("Element count", count)])
+    return obj(game["name"], "CPadlockMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("door"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [buttons_board, dice_board, padlock_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -111,7 +165,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
         """The locks collection of the "Puzzles" page, one board each, every one in its own holder, hidden
      until the page's switcher shows it and starts its game on the way in: the door's nine studs, each
      press turning a stud over with its neighbours, to be all lit (buttons), and the gambler's chest whose
-     four dice must show faces that add up to the number on each chain between them (dice). Every board is
+     four dice must show faces that add up to the number on each chain between them (dice), and the
+     lighthouse's combination ring turned until every bolt round it is open (padlock). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -194,6 +249,47 @@ def chain(total, good):
     return pixel
 
 
+def ring(x, y):
+    d = math.hypot(x - 180, y - 180)
+    if d > 178:
+        return NONE
+    a = math.degrees(math.atan2(y - 180, x - 180)) % 60
+    if d > 150:
+        return (200, 160, 70, 255) if a > 4 else RIM
+    if d < 30:
+        return RIM
+    # A pointer from the middle to the top shows where the ring rests.
+    if abs(x - 180) < 8 and y < 180:
+        return (240, 220, 160, 255)
+    return (90, 70, 50, 255)
+
+
+def bolt(open_):
+    def pixel(x, y):
+        d = math.hypot(x - 36, y - 36)
+        if d > 34:
+            return NONE
+        if d > 30:
+            return RIM
+        if open_:
+            return (110, 200, 90, 255) if abs(x - 36) > 8 or y > 40 else (60, 120, 50, 255)
+        return (200, 70, 60, 255) if abs(x - 36) > 8 or y < 30 else (120, 40, 30, 255)
+    return pixel
+
+
+def turn_button(left, count):
+    def pixel(x, y):
+        if x < 3 or y < 3 or x >= 117 or y >= 61:
+            return RIM
+        u = x if not left else 119 - x
+        for i in range(count):
+            tip = 70 + i * 22
+            if abs(y - 32) < (tip - u) * 0.9 and tip - 22 < u <= tip:
+                return (250, 240, 210, 255)
+        return (150, 110, 50, 255)
+    return pixel
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("door"), 1024, 768, door)
     write_png(pic("plate"), 460, 460, plate)
@@ -206,3 +302,8 @@ def draw_pictures(write_png, mix):
     for _, _, _, total in DICE_LINKS:
         write_png(pic("chain_good_%d" % total), 96, 96, chain(total, True))
         write_png(pic("chain_bad_%d" % total), 96, 96, chain(total, False))
+    write_png(pic("ring"), 360, 360, ring)
+    write_png(pic("bolt_open"), 72, 72, bolt(True))
+    write_png(pic("bolt_shut"), 72, 72, bolt(False))
+    for _, left, count in PADLOCK_BUTTONS:
+        write_png(pic("button_%s%d" % ("left" if left else "right", count)), 120, 64, turn_button(left, count))

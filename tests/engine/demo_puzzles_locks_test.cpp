@@ -5,6 +5,7 @@
 #include "demo_puzzles.h"
 
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/padlock_minigame.h"
 #include "widgets/toggle_button.h"
 
 #include <iterator>
@@ -14,7 +15,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice"};
+const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -107,11 +108,36 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
                 Play(0.5);
             }
     }
+    // The ring's fewest turns that leave every bolt open, each turn let end before the next press.
+    void SolveThePadlock()
+    {
+        auto ring = InGame<CPadlockObject>("Padlock", "Ring");
+        ASSERT_TRUE(ring);
+        for (const char* button : {"Left1", "Left2", "Left1", "Right1"}) {
+            SCOPED_TRACE(button);
+            ASSERT_FALSE(Game("Padlock")->IsFinished());
+            ClickAt(MiddleOf(InGame<CWidget>("Padlock", button)));
+            EXPECT_TRUE(ring->IsTurning());
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return ring->IsTurning(); }));
+            Play(0.5);
+        }
+    }
+    void Solve(int index)
+    {
+        switch (index) {
+        case 0:
+            return SolveTheStuds();
+        case 1:
+            return SolveTheDice();
+        default:
+            return SolveThePadlock();
+        }
+    }
 };
 
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
-    PlayEveryGameThroughRealInput([this](int i) { return i == 0 ? SolveTheStuds() : SolveTheDice(); });
+    PlayEveryGameThroughRealInput([this](int i) { Solve(i); });
 }
 
 TEST_F(DemoLocksPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
