@@ -20,8 +20,11 @@ import puzzles_title
 import puzzles_tokens
 import puzzles_locks
 import puzzles_memory
+import puzzles_mazes
+import puzzles_dials
 
-COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory]
+COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_mazes,
+               puzzles_dials]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 

@@ -83,19 +83,34 @@ void CAdderElement::ApplySolution()
 CAdderConnector::CAdderConnector() = default;
 CAdderConnector::~CAdderConnector() = default;
 
-bool CAdderConnector::CheckSolved()
+std::optional<int32_t> CAdderConnector::ShownTotal() const
 {
     int32_t total = 0;
-    for (reference_ptr<CAdderElement>& entry : m_ElementsList) {
-        std::shared_ptr<CAdderElement> element = entry.Lock();
+    for (const reference_ptr<CAdderElement>& entry : m_ElementsList) {
+        // (Locking resolves the reference and keeps what it found; the list itself stays as it is.)
+        std::shared_ptr<CAdderElement> element = const_cast<reference_ptr<CAdderElement>&>(entry).Lock();
         if (!element)
             continue;
         if (element->IsTurning())
-            return false;
+            return std::nullopt;
         // A plain signed sum; the pieces' numbers come from the map.
         total = int32_t(uint32_t(total) + uint32_t(element->ShownNumber()));
     }
-    if (total == m_SolutionNumber) {
+    return total;
+}
+
+bool CAdderConnector::IsInSolvedState() const
+{
+    const std::optional<int32_t> total = ShownTotal();
+    return total && *total == m_SolutionNumber;
+}
+
+bool CAdderConnector::CheckSolved()
+{
+    const std::optional<int32_t> total = ShownTotal();
+    if (!total)
+        return false;
+    if (*total == m_SolutionNumber) {
         if (!m_CombinationSet) {
             FireEvent("OnCorrectCombinationSet");
             m_CombinationSet = true;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Tovik {
@@ -66,10 +67,18 @@ public:
     bool CheckSolved() override;
     // Every listed piece into its "Solution" state; no event runs.
     void ApplySolution() override;
+    // The piece operations a check solution minigame polls its connectors by: whether the listed pieces,
+    // none turning, add up to "Solution number" (no event runs), and the pieces into their solution states.
+    bool IsInSolvedState() const override;
+    void SetSolvedState() override { ApplySolution(); }
 
     int32_t m_SolutionNumber = 0;
     std::vector<reference_ptr<CAdderElement>> m_ElementsList;
     bool m_CombinationSet = false;
+
+private:
+    // The sum of the listed pieces' shown numbers; none while one of them turns.
+    std::optional<int32_t> ShownTotal() const;
 };
 
 } // namespace Tovik

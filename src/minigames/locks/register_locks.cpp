@@ -11,6 +11,7 @@
 #include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
+#include "minigames/locks/rings_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
 #include "minigames/locks/vending_machine_minigame.h"
@@ -26,6 +27,7 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CPadlockPiece::GetStaticClass,
         &CPadlockButton::GetStaticClass,
         &CTrapDoorMinigame::GetStaticClass,
+        &CRingsMinigame::GetStaticClass,
         &CVendingMachineShelf::GetStaticClass,
         &CVendingMachineMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,

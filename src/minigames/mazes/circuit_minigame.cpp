@@ -277,6 +277,10 @@ bool CCircuitMinigame::IsInFlight(float& remaining) const
 void CCircuitMinigame::FinishFlight()
 {
     CBaseMinigame::FinishFlight();
+    // The connectors' running turns end first, each with its power recomputation.
+    for (const std::shared_ptr<CCircuitConnector>& connector : m_connectors)
+        if (connector->IsTurning())
+            connector->FinishFlight();
     if (m_solvedWait) {
         m_solvedWait = false;
         FinishGame();

@@ -590,16 +590,32 @@ void CLampsMinigame::StartSolveFlight()
     m_held.reset();
 }
 
+void CLampsMinigame::LandLanterns()
+{
+    for (uint32_t i = 0; i < m_lanternCount && i < m_lanterns.size(); ++i)
+        DropLantern(m_lanterns[i]);
+    m_finishTimer = m_SolveAnimationDuration * 2.0f / 3.0f;
+}
+
+void CLampsMinigame::FinishFlight()
+{
+    // The flights end at once, the lanterns land, and a skip in progress finishes the game.
+    CBaseMinigame::FinishFlight();
+    if (m_flightTimer > 0.0f) {
+        m_flightTimer = 0.0f;
+        LandLanterns();
+    }
+    if (m_solving && !IsFinished())
+        FinishGame();
+}
+
 void CLampsMinigame::Update(float dt)
 {
     CBaseMinigame::Update(dt);
     if (m_flightTimer > 0.0f) {
         m_flightTimer -= dt;
-        if (m_flightTimer < 0.0f) {
-            for (uint32_t i = 0; i < m_lanternCount && i < m_lanterns.size(); ++i)
-                DropLantern(m_lanterns[i]);
-            m_finishTimer = m_SolveAnimationDuration * 2.0f / 3.0f;
-        }
+        if (m_flightTimer < 0.0f)
+            LandLanterns();
     }
     if (m_solving && IsIdle() && !IsFinished()) {
         const auto& services = GetHierarchyServices();

@@ -84,6 +84,7 @@ public:
     void FinishGame() override;
     void OnGameStarted() override;
     void SolveOnSkip() override;
+    void FinishFlight() override;
     void DetachAll() override;
 
     virtual void LiftLantern(const std::shared_ptr<CLampsLantern>& lantern);
@@ -136,6 +137,8 @@ private:
     size_t TableIndexOf(const CLampsLantern& lantern);
     void StartSolveFlight();
     void CollectLanterns();
+    // The end of the skip's flight: every lantern put down where it stands.
+    void LandLanterns();
 
     Rows m_rows;
     std::vector<std::shared_ptr<CLampsLantern>> m_lanterns;

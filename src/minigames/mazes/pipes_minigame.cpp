@@ -305,6 +305,12 @@ bool CPipesMinigame::IsInFlight(float& remaining) const
 void CPipesMinigame::FinishFlight()
 {
     CBaseMinigame::FinishFlight();
+    // The pieces' running turns end first, so that their flow tests see the final openings.
+    for (const auto& row : m_grid.GetRows())
+        for (const auto& cell : row)
+            if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
+                if (piece->IsTurning())
+                    piece->FinishFlight();
     if (m_solvedWait) {
         FinishGame();
         m_solvedWait = false;

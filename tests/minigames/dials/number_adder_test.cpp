@@ -2,12 +2,14 @@
 // rotator, taps during a turn and with the cursor hidden are dropped, the connector adds the shown numbers
 // and runs its events once on reaching and once on losing the target (here the reaching one finishes the
 // game), a skip finishes and the solve puts every piece into its solved state, and a save in the middle
-// loads into the same board without running the reached event again.
+// loads into the same board without running the reached event again; a check solution minigame that lists
+// the connector finishes once the pieces add up, and its skip turns them into their solved states.
 #include "../kit/minigame_kit.h"
 
 #include "core/zull.h"
 #include "input/cursor.h"
 #include "minigames/dials/number_adder.h"
+#include "minigames/locks/check_solution_minigame.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +220,56 @@ TEST_F(NumberAdderTest, AReachedTotalSavedDoesNotRunItsEventAgainAfterTheLoad)
     EXPECT_TRUE(sum->m_CombinationSet);
     EXPECT_TRUE(sum->CheckSolved());
     EXPECT_EQ(Raised("OnCorrectCombinationSet"), 1);
+}
+
+// The connector as one of a check solution minigame's "Connectors": the shell polls it every frame and
+// finishes once the taps bring the shown numbers to the target, with no check made by the test.
+class AdderUnderCheckSolutionTest : public MinigameKit {
+protected:
+    std::shared_ptr<CCheckSolutionMinigame> game;
+    std::shared_ptr<CAdderElement> a, b;
+
+    void SetUp() override
+    {
+        MinigameKit::SetUp();
+        const std::string connector =
+            Object("Sum", "CAdderConnector", AdderGuid(60),
+                   SquareAt(300, 400) + Property("Solution number", "23") +
+                       Property("Elements list", AdderGuid(50) + "|" + AdderGuid(51)));
+        Load(Map(Object(
+            "Board", "CHierarchyRoot", AdderGuid(40), "",
+            Object("Game", "CCheckSolutionMinigame", AdderGuid(41), Property("Connectors", AdderGuid(60)),
+                   PieceAt("A", 50, 100, 1, 2, 3, 4, 2) + PieceAt("B", 51, 300, 10, 20, 30, 40, 1) +
+                       connector + EventLogs(kAdder, 42, {"OnFinished", "OnSkipped"})))));
+        game = Find<CCheckSolutionMinigame>("Board.Game");
+        a = Find<CAdderElement>("Board.Game.A");
+        b = Find<CAdderElement>("Board.Game.B");
+        ASSERT_TRUE(game && a && b);
+        Start(game);
+    }
+    void TapAndWait(const std::shared_ptr<CAdderElement>& piece)
+    {
+        Tap(piece);
+        UntilIdle([this] { return !a->IsTurning() && !b->IsTurning(); });
+        Frame();
+    }
+};
+
+TEST_F(AdderUnderCheckSolutionTest, TheShellFinishesOnceThePiecesAddUp)
+{
+    EXPECT_FALSE(game->IsFinished()); // 1 + 10
+    TapAndWait(a);
+    TapAndWait(a);
+    EXPECT_FALSE(game->IsFinished()); // 3 + 10
+    TapAndWait(b);
+    EXPECT_TRUE(game->IsFinished()); // 3 + 20
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+TEST_F(AdderUnderCheckSolutionTest, TheShellsSkipTurnsThePiecesIntoTheirSolution)
+{
+    ExpectSolvedAfterSkip(game, [this] { return a->m_RotationState == 2 && b->m_RotationState == 1; });
 }
 
 } // namespace MinigameTest

@@ -1,0 +1,178 @@
+// The rings minigame played through the real input routing: a drag round the centre turns the ring taken
+// and the rings it drives directly by their factors; rings let go near their desired angles glide into
+// place and the game finishes; a skip snaps them (after a running scramble); a save in the middle loads
+// into the same board. The partner text reader is checked over a table of texts.
+#include "../kit/minigame_kit.h"
+
+#include "minigames/framework/minigame_object.h"
+#include "minigames/locks/rings_minigame.h"
+#include "support/map_xml.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace MinigameTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+constexpr int kRings = 66;
+constexpr float kQuarter = 1.5707964f;
+
+std::string RingsRing(const std::string& name, int id, int size)
+{
+    return Object(name, "CMinigameObject", Guid(kRings, id),
+                  SquareAt(512, 384, size) + Property("Texture Name", "ring.png"));
+}
+
+// Three rings round (512, 384): Outer (400) drives Middle (300) by a half, Middle drives Inner (200)
+// against itself; every desired angle is 0.
+std::string RingsMap()
+{
+    return Map(
+        Object("Board", "CHierarchyRoot", Guid(kRings, 1), "",
+               Object("Game", "CRingsMinigame", Guid(kRings, 2),
+                      Property("Partners description", "1;2;0.5\\n2;3;-1"),
+                      RingsRing("Outer", 10, 400) + RingsRing("Middle", 11, 300) +
+                          RingsRing("Inner", 12, 200) + EventLogs(kRings, 3, {"OnFinished", "OnSkipped"}))));
+}
+
+int Degrees(float radians)
+{
+    return int(std::lround(radians * 180.0f / 3.1415927f));
+}
+
+} // namespace
+
+TEST(RingsPartnerTextTest, EntriesAreReadUpToTheFirstFault)
+{
+    struct Case {
+        const char* text;
+        int ringCount;
+        const char* couplings; // "driver>driven*factor" joined by spaces, 0-based
+    } cases[] = {
+        {"1;2;0.5\\n2;3;-1", 3, "0>1*0.5 1>2*-1"},
+        {"1;2;0.5\n2;3;-1", 3, "0>1*0.5"}, // a real line break is no separator
+        {" 1 ; 2;2\\n3;1;1", 3, "0>1*2 2>0*1"},
+        {"1;2;1\\n0;2;1\\n1;3;1", 3, "0>1*1"}, // ring 0 stops the reading
+        {"1;1;2\\n1;2;1", 3, ""},              // a ring driving itself
+        {"1;4;1", 3, ""},                      // past the ring count
+        {"-1;2;1", 3, ""},                     // no signs
+        {"1;2", 3, ""},
+        {"1;2;0.5\\n1;2;0.5", 3, "0>1*0.5 0>1*0.5"}, // a pair twice applies twice
+        {"", 3, ""},
+        {"1;2;1", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string got;
+        for (const SRingPartnerEntry& e : ParseRingPartners(c.text, c.ringCount)) {
+            char factor[32];
+            std::snprintf(factor, sizeof factor, "%g", e.factor);
+            got += (got.empty() ? "" : " ") + std::to_string(e.driver) + ">" + std::to_string(e.driven) +
+                   "*" + factor;
+        }
+        EXPECT_EQ(got, c.couplings);
+    }
+}
+
+class RingsTest : public MinigameKit {
+protected:
+    std::shared_ptr<CRingsMinigame> game;
+    std::shared_ptr<CMinigameObject> outer, middle, inner;
+
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
+    {
+        Load(saved, form);
+        game = Find<CRingsMinigame>("Board.Game");
+        outer = Find<CMinigameObject>("Board.Game.Outer");
+        middle = Find<CMinigameObject>("Board.Game.Middle");
+        inner = Find<CMinigameObject>("Board.Game.Inner");
+        ASSERT_TRUE(game && outer && middle && inner);
+        Start(game);
+    }
+    // The board a quarter turn of the outer ring away from solved (its partner half that).
+    void Arrange()
+    {
+        outer->SetRotation(kQuarter);
+        middle->SetRotation(kQuarter / 2.0f);
+        inner->SetRotation(0.0f);
+        UntilIdle([this] { return !(game->m_RandomizationTimeout > 0.0f); });
+    }
+    // A quarter turn of the outer ring, dragged along its lower edge.
+    void DragOuterAQuarter() { Drag(vec2{702.0f, 574.0f}, vec2{702.0f, 194.0f}, 12); }
+    // "90 45 0": the rings' rotations in degrees.
+    std::string Board() const
+    {
+        return std::to_string(Degrees(outer->GetRotation())) + " " +
+               std::to_string(Degrees(middle->GetRotation())) + " " +
+               std::to_string(Degrees(inner->GetRotation()));
+    }
+};
+
+TEST_F(RingsTest, TheRingsAreSortedWidestFirstAndScrambledAtTheFirstStart)
+{
+    Open(RingsMap());
+    const auto rings = game->GetRings();
+    ASSERT_EQ(rings.size(), 3u);
+    EXPECT_EQ(rings[0], outer);
+    EXPECT_EQ(rings[2], inner);
+    EXPECT_FALSE(game->AreRingsAligned(game->m_RingAngleTolerance));
+}
+
+TEST_F(RingsTest, ADragRoundTheCentreTurnsTheRingAndItsDirectPartnerAndAlignedRingsFinish)
+{
+    Open(RingsMap());
+    Arrange();
+    DragOuterAQuarter();
+    EXPECT_FALSE(game->GetHeldRing());
+    // The outer ring turned back a quarter, its partner half that, the partner's partner not at all.
+    EXPECT_NEAR(outer->GetRotation(), 0.0f, 0.2f);
+    EXPECT_NEAR(middle->GetRotation(), 0.0f, 0.1f);
+    EXPECT_EQ(Degrees(inner->GetRotation()), 0);
+    EXPECT_TRUE(game->IsAutoSolving() || game->IsFinished());
+    UntilIdle([this] { return game->IsFinished(); });
+    EXPECT_TRUE(game->AreRingsAligned(0.5f));
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+TEST_F(RingsTest, ASkipSnapsTheRingsAndFinishes)
+{
+    Open(RingsMap());
+    Arrange();
+    ExpectSolvedAfterSkip(game, [this] { return game->AreRingsAligned(0.5f); });
+}
+
+TEST_F(RingsTest, ASkipDuringAScrambleWaitsForItsEnd)
+{
+    Open(RingsMap());
+    Arrange();
+    game->Reset(); // a new scramble gliding a second
+    ASSERT_GT(game->m_RandomizationTimeout, 1.0f);
+    game->SkipGame();
+    EXPECT_TRUE(game->m_PerformSkip);
+    EXPECT_FALSE(game->IsAutoSolving());
+    UntilIdle([this] { return game->IsFinished(); });
+    EXPECT_TRUE(game->AreRingsAligned(0.5f));
+    EXPECT_EQ(Raised("OnSkipped"), 1);
+    EXPECT_EQ(Raised("OnFinished"), 1);
+}
+
+TEST_F(RingsTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
+{
+    Open(RingsMap());
+    Arrange();
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    EXPECT_EQ(Board(), "90 45 0"); // a loaded game is not scrambled again
+    UntilIdle([this] { return !(game->m_RandomizationTimeout > 0.0f); });
+    DragOuterAQuarter();
+    UntilIdle([this] { return game->IsFinished(); });
+}
+
+} // namespace MinigameTest
