@@ -198,11 +198,9 @@ void CProject_Song::UnloadStream()
     m_stream.reset();
 }
 
-void CProject_Song::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+void CProject_Song::ClampVolume()
 {
-    CHierarchyObject::OnPropertyChanged(field);
-    if (field && field->GetName() == "Volume")
-        m_Volume = std::clamp(m_Volume, 0.0f, 1.0f);
+    m_Volume = std::clamp(m_Volume, 0.0f, 1.0f);
 }
 
 void CProject_Song::PostLoad()
@@ -230,7 +228,7 @@ TOVIK_IMPLEMENT_CLASS(CProject_Song, 2)
     bind.Field("Filename", &CProject_Song::m_Filename, FIELD_FILE_NAME)
         .FileFilter("")
         .Description("Music file to play.");
-    bind.Field("Volume", &CProject_Song::m_Volume);
+    bind.Field("Volume", &CProject_Song::m_Volume).OnChange(&CProject_Song::ClampVolume);
     bind.Field("Min Delay", &CProject_Song::m_MinDelay);
     bind.Field("Max Delay", &CProject_Song::m_MaxDelay);
     bind.Field("CE_Only", &CProject_Song::m_CEOnly).Group("Editor Only");

@@ -35,7 +35,6 @@ public:
     virtual void LoadStream();
     virtual void UnloadStream();
     const std::shared_ptr<IMusicLow>& GetStream() const { return m_stream; }
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void PostLoad() override;
     void DetachAll() override;
     std::string GetReportFileName() const;
@@ -55,6 +54,9 @@ public:
     bool m_CEOnly = false;
 
 private:
+    // An edited "Volume" is kept between 0 and 1.
+    void ClampVolume();
+
     float m_delayRemaining = 0.0f;
     bool m_waiting = false;
     bool m_fading = false;

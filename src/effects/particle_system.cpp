@@ -249,6 +249,7 @@ void CEmitter2D::SetParent(const HierarchyObjectPtr& parent)
 
 void CEmitter2D::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
+    CHierarchyObject::OnPropertyChanged(field);
     SEmitterDesc* desc = GetDesc();
     std::shared_ptr<CEffectInstance2D> description = GetEffectDescription();
     if (!desc || !description || !field)
@@ -378,6 +379,7 @@ void CParticle2D::SetParent(const HierarchyObjectPtr& parent)
 
 void CParticle2D::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
+    CHierarchyObject::OnPropertyChanged(field);
     SEmitterDesc* desc = GetDesc();
     std::shared_ptr<CEffectInstance2D> description = GetEffectDescription();
     if (!desc || !description || !field)

@@ -19,8 +19,6 @@ TOVIK_REFERENCE_FAMILY(CPhysicsObject2D);
 
 namespace {
 
-FieldHandle s_physicsMassField;
-
 float PhysicsDot(const vec2& a, const vec2& b)
 {
     return a.x * b.x + a.y * b.y;
@@ -206,13 +204,6 @@ void CPhysicsBodyPoint2D::PostLoad()
     UpdateInverseMass();
 }
 
-void CPhysicsBodyPoint2D::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CPhysicsBody2D::OnPropertyChanged(field);
-    if (s_physicsMassField.Matches(field.get()))
-        UpdateInverseMass();
-}
-
 void CPhysicsBodyPoint2D::Step(float dt, float, float)
 {
     std::shared_ptr<CHierarchyObject2D> owner = PhysicsAs2D(m_ownerObject.lock());
@@ -318,7 +309,7 @@ TOVIK_IMPLEMENT_CLASS(CPhysicsBodyPoint2D, 0)
 {
     bind.Field("Mass", &CPhysicsBodyPoint2D::m_Mass)
         .Description("Mass of the object")
-        .Handle(s_physicsMassField);
+        .OnChange(&CPhysicsBodyPoint2D::UpdateInverseMass);
     bind.Add(MakeSimpleField(static_cast<const vec2*>(nullptr), "Current velocity of the object", "Velocity",
                              BindDetail::MemberOffset<CPhysicsBodyPoint2D>(&CPhysicsBodyPoint2D::m_Velocity)))
         .Flags(FIELD_EDITOR_1);

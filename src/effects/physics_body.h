@@ -96,8 +96,6 @@ public:
     void Step(float dt, float rate, float time) override;
     // "Mass" takes its inverse mass from the stored value.
     void PostLoad() override;
-    // An edit of "Mass" renews the inverse mass.
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
 
     float GetInverseMass() const { return m_inverseMass; }
 
@@ -105,8 +103,8 @@ public:
     vec2 m_Velocity;
 
 private:
-    // 1 / Mass; a mass that is not positive and finite makes the body immovable (0) instead of infinitely
-    // light.
+    // 1 / Mass, also when "Mass" is edited; a mass that is not positive and finite makes the body immovable
+    // (0) instead of infinitely light.
     void UpdateInverseMass();
 
     float m_inverseMass = 1.0f;

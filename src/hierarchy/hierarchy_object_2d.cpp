@@ -576,9 +576,10 @@ void CHierarchyObject2D::OnPropertyChanged(const std::shared_ptr<CClassField>& f
             SetPivot({m_Width * 0.5f, m_Height * 0.5f});
             SetObjectWord(GetObjectWord() | kPivotInCenter);
         }
-    } else {
-        CVisibleObject::OnPropertyChanged(field);
     }
+    // The visible object reacts to "Visible" only; every change goes on to it and to the field's own
+    // reaction.
+    CVisibleObject::OnPropertyChanged(field);
 }
 
 template <class T> std::shared_ptr<T> CHierarchyObject2D::AdoptDrawable(const std::shared_ptr<T>& drawable)

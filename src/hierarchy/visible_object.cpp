@@ -46,6 +46,7 @@ void CVisibleObject::Hide()
 
 void CVisibleObject::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
+    CHierarchyObject::OnPropertyChanged(field);
     if (!field || field->GetName() != "Visible")
         return;
     UpdateGfxVisibility();

@@ -123,13 +123,6 @@ void CProject_TextureResource::PostLoad()
     ApplySharpenRule();
 }
 
-void CProject_TextureResource::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CProject_Resource::OnPropertyChanged(field);
-    if (IsField(field, "Atlas downscale factor") || IsField(field, "Sharpen if scaled"))
-        ApplySharpenRule();
-}
-
 TOVIK_IMPLEMENT_CLASS(CProject_TextureResource, CLASS_FLAG_FIELDS | CLASS_MARK_8)
 {
     bind.Field("Exclude from atlas", &CProject_TextureResource::m_excludeFromAtlas)
@@ -138,9 +131,11 @@ TOVIK_IMPLEMENT_CLASS(CProject_TextureResource, CLASS_FLAG_FIELDS | CLASS_MARK_8
     bind.Field("Force common group", &CProject_TextureResource::m_forceCommonGroup)
         .Description("When this flag is set, the texture will be stored in common group (i.e. HUD), instead "
                      "of automatic assignment to per-location atlas.");
-    bind.Field("Atlas downscale factor", &CProject_TextureResource::m_atlasDownscaleFactor, FIELD_EDITOR_40);
+    bind.Field("Atlas downscale factor", &CProject_TextureResource::m_atlasDownscaleFactor, FIELD_EDITOR_40)
+        .OnChange(&CProject_TextureResource::ApplySharpenRule);
     bind.Field("Sharpen if scaled", &CProject_TextureResource::m_sharpenIfScaled)
-        .Description("For now sharpen is always disabled when downsaling texture");
+        .Description("For now sharpen is always disabled when downsaling texture")
+        .OnChange(&CProject_TextureResource::ApplySharpenRule);
     bind.Field("Atlas category", &CProject_TextureResource::m_atlasCategory, FIELD_EDITOR_40);
 }
 

@@ -95,7 +95,6 @@ public:
     CProject_TextureResource();
     ~CProject_TextureResource() override;
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
 
     bool IsExcludedFromAtlas() const { return m_excludeFromAtlas; }
     bool IsForceCommonGroup() const { return m_forceCommonGroup; }

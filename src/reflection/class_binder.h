@@ -66,6 +66,16 @@ public:
             m_field->SetValueListProvider(fn);
         return *this;
     }
+    // The field's reaction to a change of its member through a property: the method of the class that
+    // binds it, run for objects of that class and of its descendants when their chain of OnPropertyChanged
+    // reaches the root class's, before what each override does after passing the change on.
+    template <class C> FieldBuilder& OnChange(void (C::*method)())
+    {
+        static_assert(std::is_base_of_v<CRttiClass, C>, "the reaction belongs to a reflected class");
+        if (m_field)
+            m_field->SetChangeHandler(std::make_shared<MethodChangeHandler<C>>(method));
+        return *this;
+    }
     // Remembers the field so a property-changed handler can recognise it.
     FieldBuilder& Handle(FieldHandle& handle)
     {
@@ -75,6 +85,15 @@ public:
     const std::shared_ptr<CClassField>& Get() const { return m_field; }
 
 private:
+    template <class C> class MethodChangeHandler final : public IFieldChangeHandler {
+    public:
+        explicit MethodChangeHandler(void (C::*method)()) : m_method(method) {}
+        void Changed(CRttiClass& object) const override { (static_cast<C&>(object).*m_method)(); }
+
+    private:
+        void (C::*m_method)();
+    };
+
     std::shared_ptr<CClassField> m_field;
 };
 

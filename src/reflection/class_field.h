@@ -10,6 +10,7 @@
 namespace Tovik {
 
 class CBlockBuffer;
+class CRttiClass;
 class ICastInterface;
 class IValue;
 class IVariant;
@@ -37,6 +38,14 @@ enum EFieldFlag : uint32_t {
 
 // Fills an editor drop-down list with the allowed values of a field.
 using ValueListProviderFn = void (*)(std::vector<std::string>& values, CRttiClass* object);
+
+// A field's reaction to a change of its member through a property (the editor, the console, an action):
+// set on the field's binding line, run by the object's property-changed step.
+class IFieldChangeHandler {
+public:
+    virtual ~IFieldChangeHandler() = default;
+    virtual void Changed(CRttiClass& object) const = 0;
+};
 
 class CClassField {
 public:
@@ -131,6 +140,17 @@ public:
         m_group = text;
         return *this;
     }
+    CClassField& SetChangeHandler(std::shared_ptr<const IFieldChangeHandler> handler)
+    {
+        m_changeHandler = std::move(handler);
+        return *this;
+    }
+    // Runs the field's reaction to a change of its member of the object, when it has one.
+    void RunChangeHandler(CRttiClass& object) const
+    {
+        if (m_changeHandler)
+            m_changeHandler->Changed(object);
+    }
 
     const TypeRef& GetTypeRef() const { return m_type; }
     uint32_t GetFlags() const { return m_flags; }
@@ -187,6 +207,7 @@ protected:
     std::string m_fileFilter;
     std::string m_extraText;
     ValueListProviderFn m_valueList = nullptr;
+    std::shared_ptr<const IFieldChangeHandler> m_changeHandler;
     std::weak_ptr<CClassField> m_self;
     std::weak_ptr<CClassTypeInfo> m_owner;
 };

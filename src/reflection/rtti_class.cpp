@@ -92,6 +92,12 @@ std::shared_ptr<CTriggerDef> CRttiClass::GetTriggerDef(unsigned index) const
     return GetClass()->GetTriggerDef(index);
 }
 
+void CRttiClass::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    if (field)
+        field->RunChangeHandler(*this);
+}
+
 bool CRttiClass::ListFunctionsOfType(const std::shared_ptr<CFunctionType>& type,
                                      std::vector<std::string>& names) const
 {

@@ -178,8 +178,9 @@ public:
     virtual uint32_t GetGuidScope() const { return 0; }
 
     // Called after a write through a property changed a member; the hierarchy object hands it to its
-    // classes, which recognise the field by its handle.
-    virtual void OnPropertyChanged(const std::shared_ptr<CClassField>&) {}
+    // classes, which recognise the field by its handle. Every override passes it on to its base, where the
+    // field's own reaction, set on its binding line with OnChange, runs.
+    virtual void OnPropertyChanged(const std::shared_ptr<CClassField>& field);
 
     // Properties: one member of this object by field index or by name and group prefix.
     std::shared_ptr<IProperty> GetProperty(unsigned index);

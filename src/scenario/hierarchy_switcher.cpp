@@ -30,8 +30,6 @@ namespace Tovik {
 
 namespace {
 
-FieldHandle s_activeField;
-
 std::shared_ptr<CCursor> EngineCursor()
 {
     IZull* engine = GetEngine();
@@ -429,13 +427,6 @@ void CHierarchySwitcher::PostLoad()
     SetObjectWord(GetObjectWord() | kFixedSwitcher);
 }
 
-void CHierarchySwitcher::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    if (s_activeField.Matches(field.get()))
-        SetObjectWord(GetObjectWord() & ~kActionSwitch);
-    CPanel::OnPropertyChanged(field);
-}
-
 bool CHierarchySwitcher::CollectFontNames(const std::string& fieldName, int contentPart,
                                           std::vector<std::string>& fonts, std::string& extraCharacters)
 {
@@ -463,7 +454,7 @@ TOVIK_IMPLEMENT_CLASS(CHierarchySwitcher, 0)
         .FileFilter(kFilterImages);
     bind.Field("Target", &CHierarchySwitcher::m_Target)
         .Description("Select the target Project_Hierarchy object to switch to.");
-    bind.Flag("Active", CHierarchySwitcher::kActive).Handle(s_activeField);
+    bind.Flag("Active", CHierarchySwitcher::kActive).OnChange(&CHierarchySwitcher::ClearActionSwitch);
     bind.Flag("NoFade", CHierarchySwitcher::kNoFade);
     bind.Field("OnHighlightScenario", &CHierarchySwitcher::m_HighlightScenario);
     bind.Field("On Switch Target Scenario", &CHierarchySwitcher::m_SwitchScenario);

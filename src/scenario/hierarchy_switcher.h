@@ -129,8 +129,9 @@ public:
     void SetActiveProperty(bool on);
     // The target project node, resolved; empty when unset or gone.
     std::shared_ptr<CHierarchyObject> GetTarget();
-    // The action mark: set only while "Active" is set.
+    // The action mark: set only while "Active" is set; a write of "Active" clears it.
     void MarkActionSwitch();
+    void ClearActionSwitch() { SetObjectWord(GetObjectWord() & ~kActionSwitch); }
     bool IsActionSwitch() const { return (GetObjectWord() & kActionSwitch) != 0; }
     bool IsFixedSwitcher() const { return (GetObjectWord() & kFixedSwitcher) != 0; }
     // The nearest ancestor that is a 2D scene.
@@ -151,7 +152,6 @@ public:
     void Enter() override;
     void Leave() override;
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void HandleMouseEnter(const WidgetPtr& from, const vec2* position) override;
     void HandleMouseLeave(const WidgetPtr& to, const vec2* position) override;
     void HandleMouseClick(int32_t kind, const vec2* position) override;

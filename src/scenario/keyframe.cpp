@@ -214,11 +214,8 @@ const vec3& CKey::GetVec3Value() const
     return DefaultVec3();
 }
 
-void CKey::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+void CKey::SortParentTrack()
 {
-    // Moving a key in time keeps its track's key list in time order.
-    if (!s_timeOffsetField.Matches(field.get()))
-        return;
     if (std::shared_ptr<CTrack> track = CastByClassDescriptor<CTrack>(GetParentObject()))
         track->SortKeys();
 }
@@ -259,7 +256,8 @@ TOVIK_IMPLEMENT_CLASS(CKey, 0)
         .Step(0.5f)
         .CharParam(2)
         .Description("Delay of the key in relation to the start of the scenario.")
-        .Handle(s_timeOffsetField);
+        .Handle(s_timeOffsetField)
+        .OnChange(&CKey::SortParentTrack);
     bind.Field("Blend Mode", &CKey::m_BlendMode, FIELD_EDITOR_40)
         .Description("The texture will blend with the background using the selected method.");
 }

@@ -71,8 +71,6 @@ public:
     // Compares the own value with the other key's value read as this key's type.
     virtual bool ValueEquals(const KeyPtr&) const { return false; }
 
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
-
     // The shared defaults answered by the value getters of keys of another type.
     static const color& DefaultColor();
     static const quaternion& DefaultQuaternion();
@@ -82,6 +80,10 @@ public:
 
     float m_TimeOffset = 0.0f;
     int32_t m_BlendMode = int32_t(KeyBlendMode::Linear);
+
+private:
+    // Moving a key in time ("Time Offset") keeps its track's key list in time order.
+    void SortParentTrack();
 };
 
 class CKeyBool : public CKey {

@@ -257,13 +257,6 @@ void CDockObject2D::PostLoad()
     Dock();
 }
 
-void CDockObject2D::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CHierarchyObject2D::OnPropertyChanged(field);
-    if (Named(field, "Horizontal Align") || Named(field, "Vertical Align"))
-        Dock();
-}
-
 void CDockObject2D::OnTransformChanged()
 {
     CHierarchyObject2D::OnTransformChanged();
@@ -299,8 +292,10 @@ void CDockObject2D::Dock()
 TOVIK_IMPLEMENT_CLASS(CDockObject2D, 0)
 {
     bind.Group("");
-    bind.Field("Horizontal Align", &CDockObject2D::m_HorizontalAlign, FIELD_EDITOR_40);
-    bind.Field("Vertical Align", &CDockObject2D::m_VerticalAlign, FIELD_EDITOR_40);
+    bind.Field("Horizontal Align", &CDockObject2D::m_HorizontalAlign, FIELD_EDITOR_40)
+        .OnChange(&CDockObject2D::Dock);
+    bind.Field("Vertical Align", &CDockObject2D::m_VerticalAlign, FIELD_EDITOR_40)
+        .OnChange(&CDockObject2D::Dock);
 }
 
 // ---- CLink ---------------------------------------------------------------------------------------------

@@ -100,10 +100,10 @@ public:
     void OnCreated(bool loading) override;
     void OnGfxResourcesLoaded() override;
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void OnTransformChanged() override;
 
-    // Places the object in its 2D scene's own zoom limits by the two alignments; nothing outside a scene.
+    // Places the object in its 2D scene's own zoom limits by the two alignments (also when one of them is
+    // edited); nothing outside a scene.
     void Dock();
 
     int32_t m_HorizontalAlign = kAlignLeft;

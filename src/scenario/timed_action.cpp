@@ -103,10 +103,8 @@ void CAction::PostLoad()
         SetPlaying(false);
 }
 
-void CAction::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+void CAction::SortOwnerTrack()
 {
-    if (!field || field->GetName() != "Time Offset")
-        return;
     if (auto track = GetOwnerTrack())
         track->SortKeys();
 }
@@ -275,7 +273,8 @@ TOVIK_IMPLEMENT_CLASS(CAction, 0)
 {
     bind.Field("Duration", &CAction::m_Duration).Description("Duration of the action.");
     bind.Field("Time Offset", &CAction::m_TimeOffset)
-        .Description("Delay of the action in relation to the start of the scenario.");
+        .Description("Delay of the action in relation to the start of the scenario.")
+        .OnChange(&CAction::SortOwnerTrack);
     bind.Field("Playing Time", &CAction::m_PlayingTime, FIELD_EDITOR_1);
     bind.Flag("Playing", CAction::kPlaying, FIELD_EDITOR_1);
     bind.Event(MakeTriggerDef<void()>("OnFinished"));

@@ -40,7 +40,6 @@ public:
 
     void Update(float dt) override;
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
 
     bool IsPlaying() const { return (GetObjectWord() & kPlaying) != 0; }
     float GetPlayingTime() const { return m_PlayingTime; }
@@ -52,6 +51,8 @@ public:
 
 protected:
     void SetPlaying(bool on);
+    // Moving the action in time ("Time Offset") keeps its track's list in time order.
+    void SortOwnerTrack();
     // The checks every typed action makes before it writes: not in the editor, a target of that kind.
     bool CanApply(int kind, int otherKind = -1) const;
 

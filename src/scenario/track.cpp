@@ -221,12 +221,6 @@ void CTrack::AddChild(const HierarchyObjectPtr& child)
     CHierarchyObject::AddChild(child);
 }
 
-void CTrack::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    if (field && field->GetName() == "Object")
-        RefreshPropertyList();
-}
-
 HierarchyObjectPtr CTrack::GetObjectAt(const vec2&, bool, bool&)
 {
     return nullptr;
@@ -757,7 +751,8 @@ std::shared_ptr<CTrackData> CTrack::CreateKeyStoreFromStream(IStreamReader& read
 TOVIK_IMPLEMENT_CLASS(CTrack, 0)
 {
     bind.Field("Object", &CTrack::m_Object)
-        .Description("Select an object which will have one of its properties animated by this Track.");
+        .Description("Select an object which will have one of its properties animated by this Track.")
+        .OnChange(&CTrack::RefreshPropertyList);
     bind.Field("Property", &CTrack::m_PropertyName, FIELD_EDITOR_40)
         .Description("The property which will have its value animated by this Track.")
         .Values(&ListTargetProperties);

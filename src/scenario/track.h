@@ -34,7 +34,6 @@ public:
     // A copy made through the XML form names key objects only: the keys a packed store holds are copied.
     void TakeCopiedState(CHierarchyObject& source) override;
     void AddChild(const HierarchyObjectPtr& child) override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     HierarchyObjectPtr GetObjectAt(const vec2& point, bool force, bool& found) override;
 
     // Track operations.

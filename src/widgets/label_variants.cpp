@@ -120,13 +120,6 @@ void CDynamicLabel::PostLoad()
 CText::CText() = default;
 CText::~CText() = default;
 
-void CText::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CLabel::OnPropertyChanged(field);
-    if (field && field->GetName() == kPropParagraphSpacing)
-        MarkPositionsDirty();
-}
-
 void CText::Layout()
 {
     std::shared_ptr<IGfxFont> font = FindFont();
@@ -509,7 +502,8 @@ TOVIK_IMPLEMENT_CLASS(CDynamicLabel, 0) {}
 TOVIK_IMPLEMENT_CLASS(CText, 0)
 {
     bind.Field(kPropParagraphSpacing, &CText::m_ParagraphSpacing)
-        .Description("This property specifies the distance between paragraphs.");
+        .Description("This property specifies the distance between paragraphs.")
+        .OnChange(&CText::MarkPositionsDirty);
 }
 
 TOVIK_IMPLEMENT_CLASS(CCommentLabel, 0)

@@ -58,7 +58,6 @@ class CText : public CLabel {
 public:
     CText();
     ~CText() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void Layout() override;
     float GetLineY(unsigned index) override;
 

@@ -15,7 +15,7 @@ namespace Tovik {
 
 namespace {
 
-FieldHandle s_valueField, s_targetScenarioField;
+FieldHandle s_valueField;
 FieldHandle s_horizontalModeField, s_wrapBarUVField, s_topMarginField, s_bottomMarginField, s_leftMarginField,
     s_rightMarginField, s_backgroundSourceField, s_barSourceField, s_foregroundSourceField;
 
@@ -287,16 +287,10 @@ void CProgressScenario::PostLoad()
     ApplyValue();
 }
 
-void CProgressScenario::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CBaseProgressBar::OnPropertyChanged(field);
-    if (Is(field, s_targetScenarioField))
-        ApplyValue();
-}
-
 TOVIK_IMPLEMENT_CLASS(CProgressScenario, 0)
 {
-    bind.Field("Target Scenario", &CProgressScenario::m_TargetScenario).Handle(s_targetScenarioField);
+    bind.Field("Target Scenario", &CProgressScenario::m_TargetScenario)
+        .OnChange(&CProgressScenario::ApplyValue);
 }
 
 } // namespace Tovik

@@ -86,10 +86,10 @@ public:
     ~CProgressScenario() override;
 
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void OnValueChanged() override { ApplyValue(); }
 
-    // Moves the target scenario to the value times its duration; nothing when it does not resolve.
+    // Moves the target scenario to the value times its duration (also when "Target Scenario" is edited);
+    // nothing when it does not resolve.
     void ApplyValue();
 
     // Typed as a hierarchy object (the stored form, the key, is the same); acted on only when a CScenario.

@@ -242,13 +242,6 @@ void CSlider::PostLoad()
     m_ShownState = m_CurrentState;
 }
 
-void CSlider::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CPanel::OnPropertyChanged(field);
-    if (field && field->GetName() == "Current state")
-        m_Dirty = true;
-}
-
 TOVIK_IMPLEMENT_CLASS(CSliderElement, 0)
 {
     bind.Event(MakeTriggerDef<void(SDragGestureEventInfo*)>("OnSliderDragStart"));
@@ -260,7 +253,8 @@ TOVIK_IMPLEMENT_CLASS(CSliderElement, 0)
 TOVIK_IMPLEMENT_CLASS(CSlider, 0)
 {
     bind.Field("Current state", &CSlider::m_CurrentState)
-        .Description("This property specifies the current position of the slider.");
+        .Description("This property specifies the current position of the slider.")
+        .OnChange(&CSlider::MarkDirty);
     bind.Field("Slider type", &CSlider::m_SliderType, FIELD_EDITOR_40);
     bind.Field("States count", &CSlider::m_StatesCount)
         .Description("This property specifies the number of states in the slider.");

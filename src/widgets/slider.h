@@ -40,7 +40,6 @@ public:
     void Update(float dt) override;
     // Wires the knob's events to the drag functions (not in the editor) and places the knob.
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void DragStart(SDragGestureEventInfo* info) override { DoDragStart(info); }
     void DragUpdate(SDragGestureEventInfo* info) override { DoDragUpdate(info); }
     void DragEnd(SDragGestureEventInfo* info) override { DoDragEnd(info); }
@@ -87,6 +86,8 @@ public:
     std::string m_SetSound;
 
 private:
+    // A write of "Current state" has the knob placed again at the next update.
+    void MarkDirty() { m_Dirty = true; }
     // The distance below which the knob counts as arrived.
     static constexpr float kArrived = 0.0001f;
     bool IsGliding() const;

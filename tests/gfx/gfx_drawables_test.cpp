@@ -298,10 +298,11 @@ TEST(GfxMesh, AddVerticesActsAsOneAddVertexPerPoint)
         CGfxAnimatedCustom2D mesh;
         if (c.arrays > 0)
             mesh.Resize(1, c.arrays, 1);
-        if (std::string(c.pass) == "build")
+        if (std::string(c.pass) == "build") {
             ASSERT_TRUE(mesh.Begin(1));
-        else if (std::string(c.pass) == "update")
+        } else if (std::string(c.pass) == "update") {
             ASSERT_TRUE(mesh.BeginUpdate());
+        }
         EXPECT_EQ(mesh.AddVertices(points.data(), uint32_t(points.size())), c.expected);
         EXPECT_EQ(mesh.GetPositions(), c.positions);
         EXPECT_TRUE(mesh.AddVertices(points.data(), 0)) << "no points: nothing fails";

@@ -54,7 +54,7 @@ bool CTestPanel::ReadCustomData(const std::shared_ptr<IStreamReader>& reader, co
 TOVIK_IMPLEMENT_CLASS(CTestPanel, 0)
 {
     bind.Field("Count", &CTestPanel::m_count);
-    bind.Field("Speed", &CTestPanel::m_speed);
+    bind.Field("Speed", &CTestPanel::m_speed).OnChange(&CTestPanel::CountSpeedChange);
     bind.Field("Caption", &CTestPanel::m_caption, FIELD_TEXT);
     bind.Group("Layout");
     bind.Field("Position", &CTestPanel::m_position);
@@ -80,7 +80,7 @@ TOVIK_IMPLEMENT_CLASS(CTestOther, 0)
 
 TOVIK_IMPLEMENT_CLASS(CTestPanelChild, 0)
 {
-    bind.Field("Extra", &CTestPanelChild::m_extra);
+    bind.Field("Extra", &CTestPanelChild::m_extra).OnChange(&CTestPanelChild::NoteExtraChange);
 }
 
 TOVIK_REFERENCE_FAMILY(CTestPanel);

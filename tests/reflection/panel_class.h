@@ -32,7 +32,8 @@ public:
     bool m_lastUse = false;
     CRttiClass* m_lastSender = nullptr;
     int m_changes = 0;
-    uint32_t m_scope = 0; // the scope this object reads keys with (the hierarchy's, in the engine)
+    int m_speedChanges = 0; // the reaction "Speed" names on its binding line
+    uint32_t m_scope = 0;   // the scope this object reads keys with (the hierarchy's, in the engine)
 
     void Play() { ++m_plays; }
     void Show(const SEventCallInfo& info);
@@ -48,7 +49,12 @@ public:
     void DropSender(const SEventCallInfo& info);
 
     uint32_t GetGuidScope() const override { return m_scope; }
-    void OnPropertyChanged(const std::shared_ptr<CClassField>&) override { ++m_changes; }
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override
+    {
+        CRttiClass::OnPropertyChanged(field);
+        ++m_changes;
+    }
+    void CountSpeedChange() { ++m_speedChanges; }
     bool WriteCustomData(const std::shared_ptr<IStreamWriter>& writer) override;
     bool ReadCustomData(const std::shared_ptr<IStreamReader>& reader, const GuidRemapMap& map) override;
 };
@@ -66,6 +72,10 @@ class CTestPanelChild : public CTestPanel {
     TOVIK_CLASS(CTestPanelChild, CTestPanel)
 public:
     int m_extra = 0;
+    // Each reaction of "Extra" records how many changes the panel's own step had counted by then.
+    std::vector<int> m_extraChanges;
+
+    void NoteExtraChange() { m_extraChanges.push_back(m_changes); }
 };
 
 void RegisterPanelClasses();

@@ -7,6 +7,7 @@
 #include "reflection/variant.h"
 
 using namespace Tovik;
+using TovikTest::InitReflectionOnce;
 using TovikTest::RegisteredPanel;
 
 TEST(ReflectionProperty, SetAndReadByName)
@@ -41,6 +42,33 @@ TEST(ReflectionProperty, SetAndReadByName)
     p->FindProperty("Looped", "")->SetInt(1);
     EXPECT_EQ(p->GetObjectWord(), 0x80u);
     EXPECT_TRUE(p->FindProperty("Looped", "")->AsBool());
+}
+
+// A field's reaction on its binding line runs for every write that changes the member, on objects of the
+// binding class and of its descendants, and for no other field; it runs when the change reaches the root
+// class, before the rest of the overrides above it.
+TEST(ReflectionProperty, AReactionOnTheBindingLineRunsForItsFieldOnly)
+{
+    RegisteredPanel p;
+    p->FindProperty("Speed", "")->SetFloat(2.0f);
+    EXPECT_EQ(p->m_speedChanges, 1);
+    p->FindProperty("Speed", "")->SetFloat(2.0f); // unchanged: no reaction
+    p->FindProperty("Count", "")->SetInt(4);
+    EXPECT_EQ(p->m_speedChanges, 1);
+    EXPECT_EQ(p->m_changes, 2);
+
+    InitReflectionOnce();
+    auto child = std::static_pointer_cast<CTestPanelChild>(
+        CTestPanelChild::GetStaticClass()->CreateInstance(ObjectRegistry::CreateGuid(), ""));
+    ASSERT_TRUE(child);
+    child->SetFlagBits(RTTI_ALIVE, true);
+    child->FindProperty("Speed", "")->SetFloat(3.0f);
+    EXPECT_EQ(child->m_speedChanges, 1);
+    child->FindProperty("Extra", "")->SetInt(1);
+    child->FindProperty("Extra", "")->SetInt(2);
+    EXPECT_EQ(child->m_speedChanges, 1);
+    EXPECT_EQ(child->m_extraChanges, (std::vector<int>{1, 2}));
+    EXPECT_EQ(child->m_changes, 3);
 }
 
 TEST(ReflectionProperty, ReferencesTakeTheObjectsScope)

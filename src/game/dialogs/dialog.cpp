@@ -18,9 +18,6 @@ namespace Tovik {
 
 namespace {
 
-FieldHandle s_screenBackgroundField;
-FieldHandle s_screenBackgroundColorField;
-
 vec2 MultiplyEach(const vec2& a, const vec2& b)
 {
     return {a.x * b.x, a.y * b.y};
@@ -240,13 +237,6 @@ void CDialog::PostLoad()
     }
 }
 
-void CDialog::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CPanel::OnPropertyChanged(field);
-    if (s_screenBackgroundField.Matches(field.get()) || s_screenBackgroundColorField.Matches(field.get()))
-        UpdateScreenBackground();
-}
-
 void CDialog::RefreshDrawOrder(bool changed)
 {
     std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
@@ -280,10 +270,10 @@ TOVIK_IMPLEMENT_CLASS(CDialog, 0)
         .Description("When selected, dialog will not hide when entering background.");
     bind.Field("Screen Background", &CDialog::m_ScreenBackground)
         .Description("When selected, the background will be stretched to fill the screen.")
-        .Handle(s_screenBackgroundField);
+        .OnChange(&CDialog::UpdateScreenBackground);
     bind.Field("Screen Background Color", &CDialog::m_ScreenBackgroundColor)
         .Description("Select the color value from the pallete or edit the primaries directly.")
-        .Handle(s_screenBackgroundColorField);
+        .OnChange(&CDialog::UpdateScreenBackground);
     bind.Field("Widget Over Sound", &CDialog::m_WidgetOverSound);
     bind.Field("Widget Click Sound", &CDialog::m_WidgetClickSound);
     bind.Field("Exit Widget", &CDialog::m_ExitWidget);

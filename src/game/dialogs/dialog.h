@@ -31,7 +31,6 @@ public:
     // The covered map is left: a dialog still on its stack (fading, so passed over by the map's closing)
     // goes home at once, so it is not lost with a map that may be unloaded.
     void Leave() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     // Going home: off the stack, back to the home map's root, the shown place and size put back.
     void Hide() override;
     using CPanel::Show;

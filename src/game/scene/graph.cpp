@@ -28,11 +28,6 @@ void AnnounceGraphActivityChange()
     s_graphActivityGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool IsGraphField(const std::shared_ptr<CClassField>& field, const FieldHandle& handle)
-{
-    return field && field == handle.field.lock();
-}
-
 // A measured cost as a whole number from 0 to kMaxGraphCost, truncated towards zero. A length that cannot
 // be measured (not a number) costs the most, so that such a connection is walked only when nothing else is.
 int32_t ClampGraphCost(float cost)
@@ -103,11 +98,9 @@ CGraphNode::~CGraphNode()
     AnnounceGraphActivityChange();
 }
 
-void CGraphNode::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+void CGraphNode::AnnounceActivityChange()
 {
-    CWidget::OnPropertyChanged(field);
-    if (IsGraphField(field, s_graphNodeActiveField))
-        AnnounceGraphActivityChange();
+    AnnounceGraphActivityChange();
 }
 
 void CGraphNode::HandleMouseClick(int32_t kind, const vec2* position)
@@ -147,7 +140,9 @@ void CGraphNode::SetActive(bool active)
 
 TOVIK_IMPLEMENT_CLASS(CGraphNode, 0)
 {
-    bind.Field("Active", &CGraphNode::m_Active).Handle(s_graphNodeActiveField);
+    bind.Field("Active", &CGraphNode::m_Active)
+        .Handle(s_graphNodeActiveField)
+        .OnChange(&CGraphNode::AnnounceActivityChange);
     bind.Field("Character Scale", &CGraphNode::m_CharacterScale);
     bind.EventSlot("OnEnter").Values(MakeActionClassList);
     bind.EventSlot("OnLeave").Values(MakeActionClassList);
@@ -164,11 +159,9 @@ CGraphConnection::~CGraphConnection()
     AnnounceGraphActivityChange();
 }
 
-void CGraphConnection::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+void CGraphConnection::AnnounceActivityChange()
 {
-    CHierarchyObject::OnPropertyChanged(field);
-    if (IsGraphField(field, s_graphConnectionActiveField))
-        AnnounceGraphActivityChange();
+    AnnounceGraphActivityChange();
 }
 
 void CGraphConnection::OnCreated(bool loading)
@@ -242,7 +235,9 @@ TOVIK_IMPLEMENT_CLASS(CGraphConnection, 0)
 {
     bind.Field("Start Node", &CGraphConnection::m_StartNode);
     bind.Field("End Node", &CGraphConnection::m_EndNode);
-    bind.Field("Active", &CGraphConnection::m_Active).Handle(s_graphConnectionActiveField);
+    bind.Field("Active", &CGraphConnection::m_Active)
+        .Handle(s_graphConnectionActiveField)
+        .OnChange(&CGraphConnection::AnnounceActivityChange);
     bind.Field("Bidirectional", &CGraphConnection::m_Bidirectional);
     bind.Field("Custom Distance", &CGraphConnection::m_CustomDistance);
     bind.Field("Animation", &CGraphConnection::m_Animation, FIELD_EDITOR_40);

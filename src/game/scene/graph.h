@@ -71,7 +71,6 @@ public:
 
     // The widget's click handling, then the current character walks here, for every kind of click.
     void HandleMouseClick(int32_t kind, const vec2* position) override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
 
     // Raise "OnEnter" (or "OnLeave") and then run the actions filed under the same name.
     void FireEnter();
@@ -82,6 +81,10 @@ public:
     // Searches see a change of "Active" made through SetActive or a property write (which announce it).
     bool m_Active = true;
     float m_CharacterScale = 1.0f;
+
+private:
+    // The reaction to a write of "Active": the searches learn that the graph changed.
+    void AnnounceActivityChange();
 };
 
 class CGraphConnection : public CHierarchyObject {
@@ -92,7 +95,6 @@ public:
 
     // A connection made outside a load (in the editor) refreshes its edges in the graph above it.
     void OnCreated(bool loading) override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
 
     // The cost of walking the connection: "Custom Distance" when set, else the length between the nodes
     // divided by their mean "Character Scale"; always between 0 and kMaxGraphCost, 0 with a node missing.
@@ -113,6 +115,10 @@ public:
     std::string m_CustomAnimation;
     // The animation file of kind "Custom" walked from the end node to the start node; no field sets it.
     std::string m_reverseCustomAnimation;
+
+private:
+    // The reaction to a write of "Active": the searches learn that the graph changed.
+    void AnnounceActivityChange();
 };
 
 class CGraph : public CHierarchyObject {

@@ -117,17 +117,11 @@ void CIsAEInStateCondition::PostLoad()
     NotifyStateNameChoice();
 }
 
-void CIsAEInStateCondition::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
-{
-    CCondition::OnPropertyChanged(field);
-    if (field && field->GetName() == kActiveElement)
-        NotifyStateNameChoice();
-}
-
 TOVIK_IMPLEMENT_CLASS(CIsAEInStateCondition, 0)
 {
     bind.Field(kActiveElement, &CIsAEInStateCondition::m_ActiveElement)
-        .Description("An ActiveElement object to be checked by this condition.");
+        .Description("An ActiveElement object to be checked by this condition.")
+        .OnChange(&CIsAEInStateCondition::NotifyStateNameChoice);
     bind.Field(kStateName, &CIsAEInStateCondition::m_StateName).Flags(FIELD_EDITOR_40);
 }
 

@@ -33,7 +33,6 @@ public:
     bool Evaluate() override;
     // After a load and when "Active Element" changes the editor is told to rebuild the state choice.
     void PostLoad() override;
-    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
 
     reference_ptr<CHierarchyObject> m_ActiveElement;
     std::string m_StateName = "Default";

@@ -7,6 +7,7 @@
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
+#include "minigames/locks/rotating_icons_minigame.h"
 #include "scenario/scenario.h"
 
 namespace Tovik {
@@ -18,6 +19,8 @@ TOVIK_REFERENCE_FAMILY(CPadlockObject);
 TOVIK_REFERENCE_FAMILY(CCrossedWiresMGElement);
 TOVIK_REFERENCE_VECTOR_FAMILY(CCrossedWiresMGElement);
 TOVIK_REFERENCE_FAMILY(CMeter);
+TOVIK_REFERENCE_FAMILY(CRotatingIcon);
+TOVIK_REFERENCE_FAMILY(CRotationStopPoint);
 TOVIK_REFERENCE_VECTOR_FAMILY(CScenario);
 
 } // namespace Tovik

@@ -12,6 +12,7 @@
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
 #include "minigames/locks/rings_minigame.h"
+#include "minigames/locks/rotating_icons_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
 #include "minigames/locks/symbols_minigame.h"
 #include "minigames/locks/vending_machine_minigame.h"
@@ -31,6 +32,10 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CVendingMachineShelf::GetStaticClass,
         &CVendingMachineMinigame::GetStaticClass,
         &CPicklockMinigame::GetStaticClass,
+        &CRotatingIcon::GetStaticClass,
+        &CRotateButton::GetStaticClass,
+        &CRotationStopPoint::GetStaticClass,
+        &CRotatingIconsMinigame::GetStaticClass,
         &CMeter::GetStaticClass,
         &CMeterSlider::GetStaticClass,
         &CMeterMinigame::GetStaticClass,

@@ -8,6 +8,8 @@
 
 #include "game/hud/hint_data.h"
 #include "game/hud/hint_steps.h"
+#include "game/items/inventory.h"
+#include "game/items/item.h"
 #include "minigames/memory/sequence_object.h"
 #include "reflection/delegate.h"
 #include "support/map_xml.h"
@@ -44,9 +46,9 @@ std::string BThenA()
 }
 
 // Symbols A, B and C and a hint target T; the ten-slot object "Seq" wants A, C, B (its extra fields in
-// fields), the list object "Seq2" has the fields in list (no symbols when empty).
+// fields), the list object "Seq2" has the fields in list (no symbols when empty); extra objects beside them.
 std::string SymbolsMap(const std::string& fields = Property("Symbol count", "3"),
-                       const std::string& list = "")
+                       const std::string& list = "", const std::string& extra = "")
 {
     const std::string symbols = Object("A", "CWidget", SymbolGuid(10), SquareAt(200, 300)) +
                                 Object("B", "CWidget", SymbolGuid(11), SquareAt(500, 300)) +
@@ -56,7 +58,7 @@ std::string SymbolsMap(const std::string& fields = Property("Symbol count", "3")
                             Property("Symbol 2", SymbolGuid(11)) + fields;
     const std::string seq2 = list;
     return Map(Object("Board", "CHierarchyRoot", SymbolGuid(1), "",
-                      symbols + Object("Seq", "CSequenceObject", SymbolGuid(2), seq, Logs(30)) +
+                      symbols + extra + Object("Seq", "CSequenceObject", SymbolGuid(2), seq, Logs(30)) +
                           Object("Seq2", "CSequenceObject2", SymbolGuid(3), seq2, Logs(40))));
 }
 
@@ -230,6 +232,25 @@ TEST_F(SequenceObjectTest, TheListTwinResetsOnAnyMistakeAndIsSolvedByItsList)
     Tap(a);
     EXPECT_EQ(Board().substr(Board().find('/')), "/2+");
     EXPECT_TRUE(SameSpot(seq2, a)); // past the end it stays where it stood
+}
+
+TEST_F(SequenceObjectTest, AnItemInHandStopsThePressesOfTheTenSlotObjectOnly)
+{
+    Open(SymbolsMap(Property("Symbol count", "3"), Property("symbols", SymbolGuid(10)),
+                    Object("Inventory", "CInventory", SymbolGuid(20), "") +
+                        Object("Key", "CItem", SymbolGuid(21), "")));
+    auto inventory = Find<CInventory>("Board.Inventory");
+    auto key = Find<CItem>("Board.Key");
+    ASSERT_TRUE(inventory && key);
+    ASSERT_EQ(CInventory::GetInstance(), inventory);
+    inventory->SetSelectedItem(key);
+    const vec2 origin{0.0f, 0.0f};
+    a->HandleMouseClick(CWidget::kClickLeft, &origin); // the press a tap with the key in hand makes
+    EXPECT_EQ(Board(), "0/1+");
+    EXPECT_EQ(Events(), "CS"); // the list twin's alone
+    inventory->SetSelectedItem(nullptr);
+    a->HandleMouseClick(CWidget::kClickLeft, &origin);
+    EXPECT_EQ(Board(), "1/1+");
 }
 
 TEST_F(SequenceObjectTest, APressOnTheListTwinWithoutSymbolsDoesNothing)
