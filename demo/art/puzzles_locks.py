@@ -64,7 +64,7 @@ def buttons_board(gi, game, k):
 
 # Four dice round the lid, a chain between each two beside each other wanting the sum of their pips; a
 # die's faces show no pip to five pips (a face's pips are its index). A tap turns a die to its next face.
-DICE = [("DieA", 362, 250, 0), ("DieB", 662, 250, 0), ("DieC", 662, 530, 0), ("DieD", 362, 530, 0)]
+DICE = [("DieA", 362, 250, 1), ("DieB", 662, 250, 3), ("DieC", 662, 530, 5), ("DieD", 362, 530, 2)]
 DICE_LINKS = [("Top", 0, 1, 5), ("Right", 1, 2, 7), ("Bottom", 2, 3, 4), ("Left", 3, 0, 2)]
 
 

@@ -259,20 +259,32 @@ void DemoPlayer::MovePointer(int x, int y)
 
 void DemoPlayer::Drag(int fromX, int fromY, int toX, int toY)
 {
+    DragThrough({{fromX, fromY}, {toX, toY}});
+}
+
+void DemoPlayer::DragThrough(const std::vector<std::pair<int, int>>& points)
+{
     using namespace Tovik::Win32;
+    if (points.empty())
+        return;
     HWindow w = m_app->GetWindow();
+    const auto [fromX, fromY] = points.front();
     PostWindowMessage(w, MSG_MOUSEMOVE, 0, DemoPoint(fromX, fromY));
     Play(0.05);
     PostWindowMessage(w, MSG_LBUTTONDOWN, MOUSE_KEY_LBUTTON, DemoPoint(fromX, fromY));
     Play(0.05);
     constexpr int kSteps = 20;
-    for (int i = 1; i <= kSteps; ++i) {
-        const int x = fromX + (toX - fromX) * i / kSteps;
-        const int y = fromY + (toY - fromY) * i / kSteps;
-        PostWindowMessage(w, MSG_MOUSEMOVE, MOUSE_KEY_LBUTTON, DemoPoint(x, y));
-        Play(0.02);
+    for (size_t leg = 1; leg < points.size(); ++leg) {
+        const auto [ax, ay] = points[leg - 1];
+        const auto [bx, by] = points[leg];
+        for (int i = 1; i <= kSteps; ++i) {
+            const int x = ax + (bx - ax) * i / kSteps;
+            const int y = ay + (by - ay) * i / kSteps;
+            PostWindowMessage(w, MSG_MOUSEMOVE, MOUSE_KEY_LBUTTON, DemoPoint(x, y));
+            Play(0.02);
+        }
     }
-    PostWindowMessage(w, MSG_LBUTTONUP, 0, DemoPoint(toX, toY));
+    PostWindowMessage(w, MSG_LBUTTONUP, 0, DemoPoint(points.back().first, points.back().second));
 }
 
 void DemoPlayer::Type(const std::string& text)

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Tovik {
 class CGameServices;
@@ -79,6 +81,9 @@ public:
     void MovePointer(int x, int y);
     // Presses the left button at the first point, moves there in twenty steps with it held, and lets go.
     void Drag(int fromX, int fromY, int toX, int toY);
+    // Presses the left button at the first point, moves through the others in turn (twenty steps each) with
+    // it held, and lets go at the last: a drag along a path, such as round a dial.
+    void DragThrough(const std::vector<std::pair<int, int>>& points);
     // Types the text into the window as key presses with their characters.
     void Type(const std::string& text);
     // Presses and releases a key (a virtual-key code), then one short turn.

@@ -120,13 +120,13 @@ void CCollectMoneyMinigame::PutDown(const std::shared_ptr<CMinigameObject>& piec
     piece->SetPulsing(false);
     const vec2 start = m_dragStart;
     const vec2 drag = piece->GetWorldPosition() - start;
-    const vec2 back(0.2f * drag.x, 0.2f * drag.y);
+    const vec2 back{0.2f * drag.x, 0.2f * drag.y};
     vec2 place = start;
     for (int i = 0; i <= CollectMoney::kSlideSteps; ++i) {
         const float share = float(CollectMoney::kSlideSteps - i) / float(CollectMoney::kSlideSteps);
-        const vec2 plain(start.x + drag.x * share, start.y + drag.y * share);
-        const vec2 raised(plain.x, plain.y - back.y);
-        const vec2 shifted(plain.x - back.x, plain.y);
+        const vec2 plain{start.x + drag.x * share, start.y + drag.y * share};
+        const vec2 raised{plain.x, plain.y - back.y};
+        const vec2 shifted{plain.x - back.x, plain.y};
         if (!IsInClosedArea(plain)) {
             place = plain;
             break;

@@ -18,7 +18,7 @@ namespace MatchGame {
 
 constexpr char kSelectEffectName[] = "__FANCY__SELECT__EFFECT__";
 constexpr char kSoundFilter[] = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-const vec2 kOffScreen(-1000.0f, -1000.0f);
+const vec2 kOffScreen{-1000.0f, -1000.0f};
 
 } // namespace MatchGame
 
@@ -126,7 +126,7 @@ void CMatchMinigame::ShowSelectEffect(const std::shared_ptr<CWidget>& widget)
             return;
         copy->SetName(MatchGame::kSelectEffectName);
         if (auto placed = CastByClassDescriptor<CHierarchyObject2D>(copy))
-            placed->SetPosition(vec2(0.0f, 0.0f));
+            placed->SetPosition(vec2{0.0f, 0.0f});
     }
     for (unsigned i = 0; i < copy->GetChildCount(); ++i)
         if (auto scenario = CastByClassDescriptor<CScenario>(copy->GetChildObject(i)))
