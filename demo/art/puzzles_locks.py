@@ -7,7 +7,6 @@
 # name's with "_HELP") and its board function in BOARDS.
 import itertools
 import math
-from collections import deque
 
 import puzzles_kit
 from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square
@@ -102,55 +101,57 @@ def dice_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-# ---- the padlock: the lighthouse's combination ring -----------------------------------------------
+# ---- padlock: the round lock of six shackles ------------------------------------------------------------
 
-# A ring of six positions; a button turns it one or two positions left or one right, and the bolt where
-# the ring comes to rest flips (open to shut, shut to open); every bolt open opens the lock.
-PADLOCK_START = "101101"  # the bolts' states round the ring, position 0 at the top (1 open)
-PADLOCK_BUTTONS = [("Left1", True, 1), ("Left2", True, 2), ("Right1", False, 1)]
+# Six shackles round a disc with an arrow; a button turns the disc one position (or two) left or right, and
+# the shackle the arrow comes to rest at flips open or shut. The start is checked solvable here.
+PADLOCK_STATES = [1, 0, 1, 1, 0, 1]
+PADLOCK_MOVES = [("TurnLeft", True, 1, 392), ("TurnLeftTwice", True, 2, 512), ("TurnRight", False, 1, 632)]
+PADLOCK_CENTRE = (512, 360)
 
 
-def padlock_solution():
-    n = len(PADLOCK_START)
-    start = (0, PADLOCK_START)
-    seen = {start: []}
-    todo = deque([start])
+def padlock_solution(states=PADLOCK_STATES):
+    """The fewest presses that open every shackle from position 0 (a breadth-first search)."""
+    n = len(states)
+    start = (0, tuple(states))
+    seen, todo = {start: []}, [start]
     while todo:
-        pos, states = todo.popleft()
-        if "0" not in states:
-            return seen[(pos, states)]
-        for name, left, count in PADLOCK_BUTTONS:
-            to = (pos + count) % n if left else (pos - count) % n
-            flipped = states[:to] + ("1" if states[to] == "0" else "0") + states[to + 1:]
-            if (to, flipped) not in seen:
-                seen[(to, flipped)] = seen[(pos, states)] + [name]
-                todo.append((to, flipped))
+        pos, st = todo.pop(0)
+        if all(st):
+            return seen[(pos, st)]
+        for name, left, count, _ in PADLOCK_MOVES:
+            to = (pos + (count if left else -count)) % n
+            nst = list(st)
+            nst[to] = 1 - nst[to]
+            key = (to, tuple(nst))
+            if key not in seen:
+                seen[key] = seen[(pos, st)] + [name]
+                todo.append(key)
     return None
 
 
 def padlock_board(gi, game, k):
-    solution = padlock_solution()
-    assert solution and len(solution) >= 4, solution
-    n = len(PADLOCK_START)
-    body = obj("Ring", "CPadlockObject", k(10),
-               square(512, 380, 360) + [("Texture Name", pic("ring")), ("Alpha Blend Mode", 1), ("No Input", 1),
-                                        ("Pieces count", n), ("Piece rotation time", 0.25)])
-    for i, state in enumerate(PADLOCK_START):
-        # The bolts stand round the ring where its positions come to rest at the top.
-        a = -math.pi / 2 + i * 2 * math.pi / n
-        x, y = int(512 + 230 * math.cos(a)), int(380 + 230 * math.sin(a))
-        body += obj("Bolt%d" % (i + 1), "CPadlockPiece", k(20 + i),
-                    square(x, y, 72) + [("Texture Name", pic("bolt_open" if state == "1" else "bolt_shut")),
-                                        ("Alpha Blend Mode", 1), ("No Input", 1), ("Piece number", i),
-                                        ("Texture - state 0", pic("bolt_shut")), ("Texture - state 1", pic("bolt_open")),
-                                        ("Initial state", int(state))])
-    for i, (name, left, count) in enumerate(PADLOCK_BUTTONS):
-        body += obj(name, "CPadlockButton", k(30 + i),
-                    square(332 + i * 180, 680, 120, 64) +
-                    [("Texture Name (up)", pic("button_%s%d" % ("left" if left else "right", count))), ("Alpha Blend Mode", 1),
-                     ("Left rotation", int(left)), ("Element count", count)])
+    moves = padlock_solution()
+    assert moves, "the padlock opens"
+    cx, cy = PADLOCK_CENTRE
+    body = obj("Padlock", "CPadlockObject", k(10),
+               square(cx, cy, 300) + [("Texture Name", pic("padlock_disc")), ("Alpha Blend Mode", 1), ("No Input", 1),
+                                      ("Pieces count", len(PADLOCK_STATES)), ("Piece rotation time", 0.25)])
+    for i, state in enumerate(PADLOCK_STATES):
+        a = math.radians(60 * i)
+        x, y = cx - 220 * math.sin(a), cy - 220 * math.cos(a)
+        body += obj("Shackle%d" % (i + 1), "CPadlockPiece", k(20 + i),
+                    square(int(x), int(y), 90) + [("Texture Name", pic("shackle_%d" % state)), ("Alpha Blend Mode", 1),
+                                                  ("No Input", 1), ("Piece number", i),
+                                                  ("Texture - state 0", pic("shackle_0")),
+                                                  ("Texture - state 1", pic("shackle_1")), ("Initial state", state)])
+    for j, (name, left, count, x) in enumerate(PADLOCK_MOVES):
+        body += obj(name, "CPadlockButton", k(40 + j),
+                    square(x, 680, 96, 72) + [("Texture Name (up)", pic("turn_%s%d" % ("left" if left else "right", count))),
+                                              ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1),
+                                              ("Left rotation", int(left)), ("Element count", count)])
     return obj(game["name"], "CPadlockMinigame", game["game"],
-               game_props(game, [("Texture Name", pic("door"))]),
+               game_props(game, [("Texture Name", pic("padlock_back"))]),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
@@ -165,8 +166,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
         """The locks collection of the "Puzzles" page, one board each, every one in its own holder, hidden
      until the page's switcher shows it and starts its game on the way in: the door's nine studs, each
      press turning a stud over with its neighbours, to be all lit (buttons), and the gambler's chest whose
-     four dice must show faces that add up to the number on each chain between them (dice), and the
-     lighthouse's combination ring turned until every bolt round it is open (padlock). Every board is
+     four dice must show faces that add up to the number on each chain between them (dice), the round
+     padlock whose turns flip the shackle the arrow comes to rest at, to open all six (padlock). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -249,44 +250,50 @@ def chain(total, good):
     return pixel
 
 
-def ring(x, y):
-    d = math.hypot(x - 180, y - 180)
-    if d > 178:
+def padlock_back(x, y):
+    d = math.hypot(x - 512, y - 360)
+    return shade((60, 50, 70, 255), (24, 20, 30, 255), d / 600.0)
+
+
+def padlock_disc(x, y):
+    d = math.hypot(x - 150, y - 150)
+    if d > 148:
         return NONE
-    a = math.degrees(math.atan2(y - 180, x - 180)) % 60
-    if d > 150:
-        return (200, 160, 70, 255) if a > 4 else RIM
-    if d < 30:
+    if d > 138:
         return RIM
-    # A pointer from the middle to the top shows where the ring rests.
-    if abs(x - 180) < 8 and y < 180:
-        return (240, 220, 160, 255)
-    return (90, 70, 50, 255)
+    # The arrow pointing up from the middle at rest.
+    if abs(x - 150) < 10 and 30 < y < 150:
+        return (250, 220, 120, 255)
+    if 20 < y <= 40 and abs(x - 150) < (40 - y) + 14:
+        return (250, 220, 120, 255)
+    return shade((170, 170, 180, 255), (90, 90, 100, 255), d / 140.0)
 
 
-def bolt(open_):
+def shackle(open_):
     def pixel(x, y):
-        d = math.hypot(x - 36, y - 36)
-        if d > 34:
-            return NONE
-        if d > 30:
-            return RIM
-        if open_:
-            return (110, 200, 90, 255) if abs(x - 36) > 8 or y > 40 else (60, 120, 50, 255)
-        return (200, 70, 60, 255) if abs(x - 36) > 8 or y < 30 else (120, 40, 30, 255)
+        d = math.hypot(x - 45, y - 52)
+        lift = 14 if open_ else 0
+        if y > 40 and abs(x - 45) < 30 and y < 84:
+            return (240, 190, 60, 255) if open_ else (110, 110, 118, 255)
+        r = math.hypot(x - 45, y - 40 + lift)
+        if y < 44 - lift and 14 < r < 22:
+            return (250, 230, 150, 255) if open_ else (150, 150, 160, 255)
+        return NONE
     return pixel
 
 
-def turn_button(left, count):
+def turn(left, count):
     def pixel(x, y):
-        if x < 3 or y < 3 or x >= 117 or y >= 61:
+        if x < 2 or y < 2 or x >= 94 or y >= 70:
+            return NONE
+        if x < 6 or y < 6 or x >= 90 or y >= 66:
             return RIM
-        u = x if not left else 119 - x
-        for i in range(count):
-            tip = 70 + i * 22
-            if abs(y - 32) < (tip - u) * 0.9 and tip - 22 < u <= tip:
-                return (250, 240, 210, 255)
-        return (150, 110, 50, 255)
+        for c in range(count):
+            tip = (20 + 26 * c) if left else (76 - 26 * c)
+            dx = (x - tip) if left else (tip - x)
+            if 0 <= dx < 24 and abs(y - 36) < dx * 0.9:
+                return (250, 220, 120, 255)
+        return (70, 50, 40, 255)
     return pixel
 
 
@@ -302,8 +309,9 @@ def draw_pictures(write_png, mix):
     for _, _, _, total in DICE_LINKS:
         write_png(pic("chain_good_%d" % total), 96, 96, chain(total, True))
         write_png(pic("chain_bad_%d" % total), 96, 96, chain(total, False))
-    write_png(pic("ring"), 360, 360, ring)
-    write_png(pic("bolt_open"), 72, 72, bolt(True))
-    write_png(pic("bolt_shut"), 72, 72, bolt(False))
-    for _, left, count in PADLOCK_BUTTONS:
-        write_png(pic("button_%s%d" % ("left" if left else "right", count)), 120, 64, turn_button(left, count))
+    write_png(pic("padlock_back"), 1024, 768, padlock_back)
+    write_png(pic("padlock_disc"), 300, 300, padlock_disc)
+    write_png(pic("shackle_0"), 90, 90, shackle(False))
+    write_png(pic("shackle_1"), 90, 90, shackle(True))
+    for left, count in ((True, 1), (True, 2), (False, 1)):
+        write_png(pic("turn_%s%d" % ("left" if left else "right", count)), 96, 72, turn(left, count))
