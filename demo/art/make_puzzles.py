@@ -106,7 +106,7 @@ ROW_STEP = 56
 ROWS = 10
 LIST_X, LIST_Y = 312, 116
 COLUMN_STEP = 340
-TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 64, 124, 224, 44, 48
+TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 44, 48
 # Keys of the page: the tabs' blocks of 64 from TAB_KEYS on (the games' lines take theirs from 1024).
 TAB_KEYS = 40000
 
@@ -129,7 +129,7 @@ def page_entry(collection, game, index, x, y):
     moves += obj("Show", "CShowAction", P(3), [("Target", game["holder"])])
     moves += obj("Start", "CStartMGAction", P(4), [("Minigame", game["game"])])
     children = obj("OnMove", "CHierarchyObject", P(2), [], moves)
-    children += label("Name", P(5), 56, 10, ROW_W - 68, 30, game["title"], font="Comment", align=0)
+    children += label("Name", P(5), 48, 12, ROW_W - 50, 26, game["title"], font="CursorContext", align=0)
     children += panel("Tick", P(6), 8, 4, 40, 40, "puzzles_tick.png", [("Visible", 0), ("No Input", 1)])
     return obj(game["name"], "CMinigameSwitcher", P(0),
                [("Position", "%d:%d" % (x, y)), ("Width", ROW_W), ("Height", ROW_H),
@@ -156,7 +156,7 @@ def collection_tab(ci, collection):
     return obj("Tab_" + collection.NAME, "CButton", tab_key(ci, 0),
                [("Position", "%d:%d" % (TAB_X, TAB_Y + ci * TAB_STEP)), ("Width", TAB_W), ("Height", TAB_H),
                 ("Texture Name (up)", "puzzles_tab.png"), ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1),
-                ("Caption", collection.TITLE), ("Font Name", "Comment"), ("Text Color", TEXT)],
+                ("Caption", collection.TITLE), ("Font Name", "SmallButton"), ("Text Color", TEXT)],
                chosen + obj("OnClick", "CHierarchyObject", tab_key(ci, 3), [], acts))
 
 

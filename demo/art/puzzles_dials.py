@@ -91,10 +91,10 @@ RIM = (28, 20, 14, 255)
 
 
 def table(x, y):
-    # A chart table: pale blue paper with a fine grid.
+    # A chart table at night: deep blue paper with a fine grid (the help line reads light on dark).
     if x % 48 == 0 or y % 48 == 0:
-        return (150, 180, 200, 255)
-    return (214, 228, 236, 255)
+        return (60, 90, 120, 255)
+    return (24, 40, 64, 255)
 
 
 def tile(numbers):

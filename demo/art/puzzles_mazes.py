@@ -103,9 +103,13 @@ def maze_board(gi, game, k):
                                                                   ("No Input", 1)])
     body += obj("Gardener", "CPanel", k(12), square(sx, sy, 64) + [("Texture Name", pic("gardener")),
                                                                  ("Alpha Blend Mode", 1), ("No Input", 1)])
+    fx, fy = next(anchor(c, r) for r in range(len(grid)) for c in range(len(grid[0])) if grid[r][c] == "f")
+    body += obj("Gate", "CPanel", k(14), square(fx, fy, 72) + [("Texture Name", pic("gate")), ("Alpha Blend Mode", 1),
+                                                             ("No Input", 1)])
     go = obj("GO", "CButton", k(13), [("Position", "%d:%d" % (800 - MAZE_X, 560 - MAZE_Y)), ("Width", 140),
                                       ("Height", 64), ("Texture Name (up)", pic("go")), ("Alpha Blend Mode", 1),
-                                      ("Plays mechanics sounds", 1)])
+                                      ("Plays mechanics sounds", 1), ("Caption", "PUZZLE_MAZE_GO"),
+                                      ("Font Name", "Button"), ("Text Color", "1:0.95:0.8:1")])
     textures = "|".join(pic("wall_%d" % code) for code in range(16))
     props = game_props(game, [("Texture Name", pic("garden")), ("Alpha Blend Mode", 1),
                               ("Board", "\\n".join(MAZE_ROWS)), ("Key Pattern Object", k(10)),
@@ -346,14 +350,25 @@ def ground(dark, light):
 
 def wall(code):
     # A 2.5 x 2.5 cell tile: the hedge fills the quarters (0.4 of the tile each) of the wall cells.
+    # Each cell's hedge is drawn a quarter cell right and down of the cell's corner, as the pieces stand.
     def px(x, y):
-        q = (x // 80, y // 80)
+        if x < 20 or y < 20:
+            return NONE
+        q = ((x - 20) // 80, (y - 20) // 80)
         bit = {(0, 0): 8, (1, 0): 4, (0, 1): 2, (1, 1): 1}.get(q, 0)
         if not code & bit:
             return NONE
-        inner = 6 <= x % 80 < 74 and 6 <= y % 80 < 74
+        inner = 6 <= (x - 20) % 80 < 74 and 6 <= (y - 20) % 80 < 74
         return mix3(HEDGE_DARK, HEDGE, grain(x, y)) if inner else HEDGE_DARK
     return px
+
+
+def gate(x, y):
+    if (x < 8 or x >= 64 or y < 8) and 0 <= x < 72 and 0 <= y < 72:
+        return (120, 80, 40, 255)
+    if 8 <= x < 64 and 8 <= y < 72 and (x - 8) % 14 < 4:
+        return (90, 60, 30, 255)
+    return NONE
 
 
 def key_picture(x, y):
@@ -478,6 +493,7 @@ def draw_pictures(write_png, mix):
     for code in range(16):
         write_png(pic("wall_%d" % code), 200, 200, wall(code))
     write_png(pic("key"), 56, 56, key_picture)
+    write_png(pic("gate"), 72, 72, gate)
     write_png(pic("arrow"), 56, 56, arrow_picture)
     write_png(pic("gardener"), 64, 64, gardener)
     write_png(pic("go"), 140, 64, button)

@@ -413,10 +413,12 @@ def sort_board(gi, game, k):
             body += obj(name, "CSortMinigameOthers", k(m + 2),
                         [("Position", "%d:%d" % (hot_x, across + 10)), ("Width", 56), ("Height", 60),
                          ("Alpha Blend Mode", 1), ("Tag", r), (flag, 1), ("pusher panel", k(m + 1))])
-    return obj(game["name"], "CSortMinigame", game["game"],
+    board = obj(game["name"], "CSortMinigame", game["game"],
                game_props(game, [("Texture Name", pic("sort_board")), ("cell_size", SORT_CELL),
                                  ("border_size", SORT_BORDER), ("move_speed", 900)], (SORT_X, SORT_Y, w, h)),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+    # The tray stands on the table, which the game (placed at the tray's corner) does not cover.
+    return panel("Table", k(10), 0, 0, 1024, 768, pic("table"), [("No Input", 1)]) + board
 
 
 # ---- the magnets -------------------------------------------------------------------------------------

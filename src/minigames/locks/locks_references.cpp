@@ -5,6 +5,7 @@
 #include "minigames/framework/minigame_object.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/gears_and_story_minigame.h"
 #include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/rotating_icons_minigame.h"
@@ -21,6 +22,9 @@ TOVIK_REFERENCE_VECTOR_FAMILY(CCrossedWiresMGElement);
 TOVIK_REFERENCE_FAMILY(CMeter);
 TOVIK_REFERENCE_FAMILY(CRotatingIcon);
 TOVIK_REFERENCE_FAMILY(CRotationStopPoint);
+TOVIK_REFERENCE_FAMILY(CGearGAS);
+TOVIK_REFERENCE_VECTOR_FAMILY(CGearGAS);
+TOVIK_REFERENCE_FAMILY(CStoryPartGAS);
 TOVIK_REFERENCE_VECTOR_FAMILY(CScenario);
 
 } // namespace Tovik

@@ -8,6 +8,7 @@
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/door_puzzle_minigame.h"
+#include "minigames/locks/gears_and_story_minigame.h"
 #include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
@@ -50,6 +51,10 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CBatteryLink::GetStaticClass,
         &CBatteryMinigame::GetStaticClass,
         &CCheckSolutionMinigame::GetStaticClass,
+        &CGearGAS::GetStaticClass,
+        &CGearButtonGAS::GetStaticClass,
+        &CStoryPartGAS::GetStaticClass,
+        &CGearsAndStoryMinigame::GetStaticClass,
         &CCrossedWiresMGElement::GetStaticClass,
         &CCrossedWiresMGButton::GetStaticClass,
         &CCrossedWiresMinigame::GetStaticClass,

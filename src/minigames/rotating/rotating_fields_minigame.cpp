@@ -5,6 +5,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "minigames/framework/board_helpers.h"
+#include "minigames/framework/picture_roll.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -91,19 +92,7 @@ void CRotatingField::Update(float dt)
 
     SetImageTexture(m_currentImage, m_Textures[i]);
     SetImageTexture(m_nextImage, m_Textures[j]);
-    const float p = m_progress;
-    const float w = GetWidth(), h = GetHeight();
-    if (m_currentImage) {
-        m_currentImage->SetSize(w, p * h);
-        m_currentImage->SetUVs({0.0f, 1.0f - p}, {1.0f, 1.0f - p}, {0.0f, 1.0f}, {1.0f, 1.0f});
-    }
-    if (m_nextImage) {
-        matrix4 offset;
-        offset.m[13] = p * h;
-        m_nextImage->SetMatrix(offset);
-        m_nextImage->SetSize(w, (1.0f - p) * h);
-        m_nextImage->SetUVs({0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f - p}, {1.0f, 1.0f - p});
-    }
+    DrawPictureRoll(*this, m_currentImage, m_nextImage, m_progress);
 
     if (m_progress <= 0.0f) {
         m_StartTextureNumber = j;
@@ -143,29 +132,7 @@ std::shared_ptr<CRotatingFieldsMinigame> CRotatingField::GetMinigame()
 
 void CRotatingField::SetImageTexture(std::shared_ptr<IGfxImage2D>& image, const std::string& name)
 {
-    if (name.empty()) {
-        if (image) {
-            std::shared_ptr<IGfxImage2D> old = std::move(image);
-            image.reset();
-            RemoveGfxObject(old);
-        }
-        return;
-    }
-    if (image) {
-        image->SetTextureName(name);
-        return;
-    }
-    image = CreateGfxImage();
-    if (!image)
-        return;
-    image->SetTextureName(name);
-    image->SetBlendMode(m_AlphaBlendMode);
-    const color effective = GetEffectiveColor();
-    image->SetColor({m_ImageColor.r * effective.r, m_ImageColor.g * effective.g, m_ImageColor.b * effective.b,
-                     m_ImageColor.a * effective.a});
-    image->SetSize(GetWidth(), GetHeight());
-    image->SetOrder(GetDrawOrder() + 1);
-    image->SetVisible(IsVisibleInTree());
+    SetRollImageTexture(*this, image, name, m_AlphaBlendMode, m_ImageColor);
 }
 
 void CRotatingField::ShowStartPicture()
