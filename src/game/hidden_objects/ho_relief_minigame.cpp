@@ -148,6 +148,96 @@ void CHOReliefPiece::Advance(float dt)
     ApplyTransform(1.0f + 0.25f * std::sin(std::numbers::pi_v<float> * progress));
 }
 
+// ---- the shared board ------------------------------------------------------------------------------------
+
+void SetReliefMoveLimits(float speed, float maxTime)
+{
+    ReliefMinigame::s_pieceMoveSpeed = std::max(speed, 1.0f);
+    ReliefMinigame::s_maxMoveTime = std::max(maxTime, 0.1f);
+}
+
+void FitReliefPiece(CHOReliefPiece& piece, float width, float height, int columns, int rows, float space)
+{
+    if (columns < 1 || rows < 1)
+        return;
+    const float cellWidth = width / float(columns), cellHeight = height / float(rows);
+    piece.SetCellSize(cellWidth, cellHeight);
+    if (!piece.m_image)
+        return;
+    const float du = width > 0.0f ? space * 0.5f / width : 0.0f;
+    const float dv = height > 0.0f ? space * 0.5f / height : 0.0f;
+    const float u0 = float(piece.m_homeColumn) / float(columns) + du,
+                u1 = float(piece.m_homeColumn + 1) / float(columns) - du;
+    const float v0 = float(piece.m_homeRow) / float(rows) + dv,
+                v1 = float(piece.m_homeRow + 1) / float(rows) - dv;
+    piece.m_image->SetUVs(vec2{u0, v0}, vec2{u1, v0}, vec2{u0, v1}, vec2{u1, v1});
+    piece.m_image->SetSize(cellWidth - space, cellHeight - space);
+}
+
+std::shared_ptr<CHOReliefPiece> FindReliefPiece(const ReliefPieces& pieces, int column, int row,
+                                                float cellWidth, float cellHeight,
+                                                const std::shared_ptr<CHOReliefPiece>& excluded)
+{
+    if (cellWidth <= 0.0f || cellHeight <= 0.0f)
+        return nullptr;
+    for (const std::shared_ptr<CHOReliefPiece>& piece : pieces)
+        if (!piece->m_moving && piece != excluded && int(piece->m_position.x / cellWidth) == column &&
+            int(piece->m_position.y / cellHeight) == row)
+            return piece;
+    return nullptr;
+}
+
+bool AreReliefPiecesHome(const ReliefPieces& pieces)
+{
+    for (const std::shared_ptr<CHOReliefPiece>& piece : pieces) {
+        if (piece->m_moving || piece->m_cellWidth <= 0.0f || piece->m_cellHeight <= 0.0f)
+            return false;
+        if (int(piece->m_position.x / piece->m_cellWidth) != piece->m_homeColumn ||
+            int(piece->m_position.y / piece->m_cellHeight) != piece->m_homeRow)
+            return false;
+    }
+    return true;
+}
+
+void ShuffleReliefPieces(const ReliefPieces& pieces, bool instant)
+{
+    PairSwapShuffle(pieces.size(), [&pieces, instant](size_t a, size_t b) {
+        const std::shared_ptr<CHOReliefPiece>& first = pieces[a];
+        const std::shared_ptr<CHOReliefPiece>& second = pieces[b];
+        const vec2 firstAt = first->m_position, secondAt = second->m_position;
+        if (instant) {
+            first->PlaceAt(secondAt.x, secondAt.y);
+            second->PlaceAt(firstAt.x, firstAt.y);
+        } else {
+            first->MoveToIfElsewhere(secondAt);
+            second->MoveToIfElsewhere(firstAt);
+        }
+    });
+}
+
+std::string ReliefSaveString(const ReliefPieces& pieces)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (const std::shared_ptr<CHOReliefPiece>& piece : pieces) {
+        const int column = piece->m_cellWidth > 0.0f ? int(piece->m_target.x / piece->m_cellWidth) : 0;
+        const int row = piece->m_cellHeight > 0.0f ? int(piece->m_target.y / piece->m_cellHeight) : 0;
+        cells.emplace_back(column, row);
+    }
+    return FormatBoardSaveString(cells);
+}
+
+bool ParseReliefSaveString(const std::string& text, int columns, int rows, size_t pieces,
+                           std::vector<std::pair<int, int>>& cells, std::string& error)
+{
+    cells.clear();
+    if (columns < 1 || rows < 1 || pieces != size_t(columns) * size_t(rows)) {
+        error = "the board has " + std::to_string(pieces) + " pieces on " + std::to_string(columns) + " x " +
+                std::to_string(rows) + " cells";
+        return false;
+    }
+    return ParseBoardSaveString(text, columns, rows, pieces, cells, error);
+}
+
 // ---- CHOReliefMinigameConfig -----------------------------------------------------------------------------
 
 CHOReliefMinigameConfig::CHOReliefMinigameConfig() = default;
@@ -186,18 +276,7 @@ vec2 CHOReliefMinigame::HomeCorner(int column, int row) const
 
 void CHOReliefMinigame::SetPieceRect(CHOReliefPiece& piece) const
 {
-    piece.SetCellSize(GetCellWidth(), GetCellHeight());
-    if (!piece.m_image)
-        return;
-    const float space = float(m_Space);
-    const float du = GetWidth() > 0.0f ? space * 0.5f / GetWidth() : 0.0f;
-    const float dv = GetHeight() > 0.0f ? space * 0.5f / GetHeight() : 0.0f;
-    const float columns = float(m_HorizontalPieces), rows = float(m_VerticalPieces);
-    const float u0 = float(piece.m_homeColumn) / columns + du,
-                u1 = float(piece.m_homeColumn + 1) / columns - du;
-    const float v0 = float(piece.m_homeRow) / rows + dv, v1 = float(piece.m_homeRow + 1) / rows - dv;
-    piece.m_image->SetUVs(vec2{u0, v0}, vec2{u1, v0}, vec2{u0, v1}, vec2{u1, v1});
-    piece.m_image->SetSize(GetCellWidth() - space, GetCellHeight() - space);
+    FitReliefPiece(piece, GetWidth(), GetHeight(), m_HorizontalPieces, m_VerticalPieces, float(m_Space));
 }
 
 void CHOReliefMinigame::BuildPieces()
@@ -213,8 +292,7 @@ void CHOReliefMinigame::BuildPieces()
     if (m_highlight)
         m_highlight->SetSize(GetCellWidth(), GetCellHeight());
     std::shared_ptr<CHOReliefMinigameConfig> config = ReliefConfig();
-    ReliefMinigame::s_pieceMoveSpeed = std::max(config->m_PieceMoveSpeed, 1.0f);
-    ReliefMinigame::s_maxMoveTime = std::max(config->m_MaxMoveTime, 0.1f);
+    SetReliefMoveLimits(config->m_PieceMoveSpeed, config->m_MaxMoveTime);
     for (int row = 0; row < m_VerticalPieces; ++row)
         for (int column = 0; column < m_HorizontalPieces; ++column) {
             std::shared_ptr<IGfxImage2D> image = CreateGfxImage();
@@ -306,9 +384,8 @@ bool CHOReliefMinigame::LoadSaveString()
 {
     std::vector<std::pair<int, int>> cells;
     std::string error;
-    if (m_pieces.size() != size_t(m_HorizontalPieces) * size_t(m_VerticalPieces) ||
-        !ParseBoardSaveString(m_SaveString, m_HorizontalPieces, m_VerticalPieces, m_pieces.size(), cells,
-                              error)) {
+    if (!ParseReliefSaveString(m_SaveString, m_HorizontalPieces, m_VerticalPieces, m_pieces.size(), cells,
+                               error)) {
         if (!m_SaveString.empty())
             TOVIK_LOG(
                 this, LOG_ERROR, "CHOReliefMinigame::LoadSaveString",
@@ -325,41 +402,17 @@ bool CHOReliefMinigame::LoadSaveString()
 
 void CHOReliefMinigame::UpdateSaveString()
 {
-    std::vector<std::pair<int, int>> cells;
-    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
-        const int column = piece->m_cellWidth > 0.0f ? int(piece->m_target.x / piece->m_cellWidth) : 0;
-        const int row = piece->m_cellHeight > 0.0f ? int(piece->m_target.y / piece->m_cellHeight) : 0;
-        cells.emplace_back(column, row);
-    }
-    m_SaveString = FormatBoardSaveString(cells);
+    m_SaveString = ReliefSaveString(m_pieces);
 }
 
 void CHOReliefMinigame::Shuffle()
 {
-    PairSwapShuffle(m_pieces.size(), [this](size_t a, size_t b) {
-        const std::shared_ptr<CHOReliefPiece>& first = m_pieces[a];
-        const std::shared_ptr<CHOReliefPiece>& second = m_pieces[b];
-        const vec2 firstAt = first->m_position, secondAt = second->m_position;
-        if (m_RandomizeOnCreate) {
-            first->PlaceAt(secondAt.x, secondAt.y);
-            second->PlaceAt(firstAt.x, firstAt.y);
-        } else {
-            first->MoveToIfElsewhere(secondAt);
-            second->MoveToIfElsewhere(firstAt);
-        }
-    });
+    ShuffleReliefPieces(m_pieces, m_RandomizeOnCreate);
 }
 
 bool CHOReliefMinigame::IsSolved() const
 {
-    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
-        if (piece->m_cellWidth <= 0.0f || piece->m_cellHeight <= 0.0f)
-            return false;
-        if (int(piece->m_position.x / piece->m_cellWidth) != piece->m_homeColumn ||
-            int(piece->m_position.y / piece->m_cellHeight) != piece->m_homeRow)
-            return false;
-    }
-    return true;
+    return AreReliefPiecesHome(m_pieces);
 }
 
 void CHOReliefMinigame::FinishPuzzle()
@@ -391,14 +444,7 @@ CHOReliefMinigame::FindPieceAtCell(int column, int row, const std::shared_ptr<CH
 {
     if (m_HorizontalPieces < 1 || m_VerticalPieces < 1)
         return nullptr;
-    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
-    if (cellWidth <= 0.0f || cellHeight <= 0.0f)
-        return nullptr;
-    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
-        if (!piece->m_moving && piece != excluded && int(piece->m_position.x / cellWidth) == column &&
-            int(piece->m_position.y / cellHeight) == row)
-            return piece;
-    return nullptr;
+    return FindReliefPiece(m_pieces, column, row, GetCellWidth(), GetCellHeight(), excluded);
 }
 
 std::shared_ptr<CHOReliefPiece> CHOReliefMinigame::FindPieceAtCell(int column, int row) const

@@ -1,6 +1,8 @@
 // The relief minigame: one picture cut into a grid of pieces that are shuffled and put back by dragging a
 // piece onto another cell or by tapping two pieces; CHOReliefMinigame with its configuration
-// CHOReliefMinigameConfig and its pieces CHOReliefPiece, and the check of a saved arrangement.
+// CHOReliefMinigameConfig and its pieces CHOReliefPiece, and the board helpers every host of the relief
+// puzzle shares (the fit of a piece, the search by cell, the solved test, the shuffle, the saved
+// arrangement).
 #pragma once
 
 #include "game/hidden_objects/ho_minigame.h"
@@ -46,6 +48,32 @@ public:
     vec2 m_position;
     vec2 m_target;
 };
+
+// ---- the relief board, shared by every host of the puzzle -------------------------------------------------
+
+using ReliefPieces = std::vector<std::shared_ptr<CHOReliefPiece>>;
+
+// The slide limits of every relief board: at least speed units a second (1 or more), at most maxTime
+// seconds long (0.1 or more); the board built last sets them.
+void SetReliefMoveLimits(float speed, float maxTime);
+// Fits a piece of a board of width x height cut into columns x rows with the gap: its cell size, its
+// picture's sub-rectangle (cropped by half the gap on each side) and its drawn size (the cell less the gap).
+void FitReliefPiece(CHOReliefPiece& piece, float width, float height, int columns, int rows, float space);
+// The first resting piece, in home order, whose position lies in the cell, other than excluded.
+std::shared_ptr<CHOReliefPiece> FindReliefPiece(const ReliefPieces& pieces, int column, int row,
+                                                float cellWidth, float cellHeight,
+                                                const std::shared_ptr<CHOReliefPiece>& excluded);
+// No piece moves and each rests in its home cell.
+bool AreReliefPiecesHome(const ReliefPieces& pieces);
+// Pairs the pieces off at random and exchanges each pair: at once, or with slides.
+void ShuffleReliefPieces(const ReliefPieces& pieces, bool instant);
+// The saved arrangement: one part a piece in home order, the cell of its target.
+std::string ReliefSaveString(const ReliefPieces& pieces);
+// The cells a saved arrangement gives the pieces of a board of columns x rows; false, with the reason in
+// error, when it does not fit (another piece count, a part that is no cell of the board, two pieces in one
+// cell).
+bool ParseReliefSaveString(const std::string& text, int columns, int rows, size_t pieces,
+                           std::vector<std::pair<int, int>>& cells, std::string& error);
 
 class CHOReliefMinigameConfig : public CHoMinigameConfig {
     TOVIK_CLASS(CHOReliefMinigameConfig, CHoMinigameConfig)
