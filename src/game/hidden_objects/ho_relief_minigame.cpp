@@ -238,6 +238,75 @@ bool ParseReliefSaveString(const std::string& text, int columns, int rows, size_
     return ParseBoardSaveString(text, columns, rows, pieces, cells, error);
 }
 
+void SReliefDrawList::MoveToEnd(const std::shared_ptr<IGfxImage2D>& image)
+{
+    if (!image)
+        return;
+    images.erase(std::remove(images.begin(), images.end(), image), images.end());
+    images.push_back(image);
+}
+
+void SReliefDrawList::PutOverlayAfter(const std::shared_ptr<IGfxImage2D>& image)
+{
+    if (!overlay)
+        return;
+    images.erase(std::remove(images.begin(), images.end(), overlay), images.end());
+    auto it = std::find(images.begin(), images.end(), image);
+    images.insert(it == images.end() ? it : it + 1, overlay);
+}
+
+void SReliefDrawList::MoveOverlay(const vec2& at) const
+{
+    if (overlay)
+        overlay->SetMatrix(ReliefMinigame::TranslationMatrix(at));
+}
+
+void SReliefDrawList::HideOverlay() const
+{
+    if (overlay)
+        overlay->SetMatrix(ReliefMinigame::ZeroMatrix());
+}
+
+int SReliefDrawList::AssignOrders(IGfxRenderer& renderer)
+{
+    if (images.empty())
+        return 0;
+    const int first = renderer.NextDrawOrder();
+    for (size_t i = 1; i < images.size(); ++i)
+        renderer.NextDrawOrder();
+    for (size_t i = 0; i < images.size(); ++i)
+        images[i]->SetOrder(uint32_t(first + int(i)));
+    return first;
+}
+
+std::pair<int, int> DragReliefPiece(CHOReliefPiece& piece, vec2 point, int columns, int rows)
+{
+    const float cellWidth = piece.m_cellWidth, cellHeight = piece.m_cellHeight;
+    if (cellWidth <= 0.0f || cellHeight <= 0.0f)
+        return {columns, rows};
+    const int column = int(std::clamp(std::trunc(point.x / cellWidth), 0.0f, float(columns)));
+    const int row = int(std::clamp(std::trunc(point.y / cellHeight), 0.0f, float(rows)));
+    point.x = std::clamp(point.x, cellWidth * 0.5f, cellWidth * (float(columns) - 0.5f));
+    point.y = std::clamp(point.y, cellHeight * 0.5f, cellHeight * (float(rows) - 0.5f));
+    piece.PlaceAt(point.x - cellWidth * 0.5f, point.y - cellHeight * 0.5f);
+    return {column, row};
+}
+
+std::shared_ptr<CHOReliefPiece> DropReliefPiece(const ReliefPieces& pieces,
+                                                const std::shared_ptr<CHOReliefPiece>& dropped, int column,
+                                                int row, const vec2& dragStart)
+{
+    std::shared_ptr<CHOReliefPiece> other =
+        FindReliefPiece(pieces, column, row, dropped->m_cellWidth, dropped->m_cellHeight, dropped);
+    if (other) {
+        dropped->SwapWith(*other);
+        other->MoveToIfElsewhere(dragStart);
+    } else {
+        dropped->MoveToIfElsewhere(dragStart);
+    }
+    return other;
+}
+
 // ---- CHOReliefMinigameConfig -----------------------------------------------------------------------------
 
 CHOReliefMinigameConfig::CHOReliefMinigameConfig() = default;
@@ -289,8 +358,8 @@ void CHOReliefMinigame::BuildPieces()
                   GetName().c_str(), m_HorizontalPieces, m_VerticalPieces, kMaxPiecesPerSide);
         return;
     }
-    if (m_highlight)
-        m_highlight->SetSize(GetCellWidth(), GetCellHeight());
+    if (m_draw.overlay)
+        m_draw.overlay->SetSize(GetCellWidth(), GetCellHeight());
     std::shared_ptr<CHOReliefMinigameConfig> config = ReliefConfig();
     SetReliefMoveLimits(config->m_PieceMoveSpeed, config->m_MaxMoveTime);
     for (int row = 0; row < m_VerticalPieces; ++row)
@@ -304,7 +373,7 @@ void CHOReliefMinigame::BuildPieces()
                 image->SetColor(GetColor());
                 image->SetVisible(IsVisibleInTree());
                 image->SetOrder(GetDrawOrder());
-                m_pieceImages.push_back(image);
+                m_draw.images.push_back(image);
             }
             SetPieceRect(*piece);
             const vec2 home = HomeCorner(column, row);
@@ -320,7 +389,7 @@ void CHOReliefMinigame::DestroyPieces()
         if (piece->m_image)
             RemoveGfxObject(piece->m_image);
     m_pieces.clear();
-    m_pieceImages.clear();
+    m_draw.images.clear();
 }
 
 void CHOReliefMinigame::RelayoutPieces()
@@ -341,29 +410,29 @@ void CHOReliefMinigame::ApplyReliefImage()
 
 void CHOReliefMinigame::ApplySelectImage()
 {
-    if (m_highlight)
-        m_highlight->SetTextureName(ReliefConfig()->m_SelectImage);
+    if (m_draw.overlay)
+        m_draw.overlay->SetTextureName(ReliefConfig()->m_SelectImage);
 }
 
 void CHOReliefMinigame::PostLoad()
 {
     CHoMinigameBase::PostLoad();
     std::shared_ptr<CHOReliefMinigameConfig> config = ReliefConfig();
-    if (!m_highlight && !config->m_SelectImage.empty()) {
-        m_highlight = CreateGfxImage();
-        if (m_highlight) {
-            m_highlight->SetTextureName(config->m_SelectImage);
-            m_highlight->SetBlendMode(config->m_AdditiveSelectImage ? ReliefMinigame::kAdditiveBlend
-                                                                    : ReliefMinigame::kNormalBlend);
-            m_highlight->SetColor(GetColor());
-            m_highlight->SetSize(100.0f, 100.0f);
-            m_highlight->SetVisible(IsVisibleInTree());
-            m_highlight->SetOrder(GetDrawOrder());
-            m_highlight->SetMatrix(ReliefMinigame::ZeroMatrix());
-            m_pieceImages.push_back(m_highlight);
+    if (!m_draw.overlay && !config->m_SelectImage.empty()) {
+        m_draw.overlay = CreateGfxImage();
+        if (m_draw.overlay) {
+            m_draw.overlay->SetTextureName(config->m_SelectImage);
+            m_draw.overlay->SetBlendMode(config->m_AdditiveSelectImage ? ReliefMinigame::kAdditiveBlend
+                                                                       : ReliefMinigame::kNormalBlend);
+            m_draw.overlay->SetColor(GetColor());
+            m_draw.overlay->SetSize(100.0f, 100.0f);
+            m_draw.overlay->SetVisible(IsVisibleInTree());
+            m_draw.overlay->SetOrder(GetDrawOrder());
+            m_draw.HideOverlay();
+            m_draw.images.push_back(m_draw.overlay);
         }
     }
-    if (!config->m_SelectImage.empty() && !m_highlight)
+    if (!config->m_SelectImage.empty() && !m_draw.overlay)
         return;
     BuildPieces();
     if (IsInEditorMap())
@@ -513,14 +582,8 @@ void CHOReliefMinigame::Update(float dt)
 void CHOReliefMinigame::PrepareRender()
 {
     CHoMinigameBase::PrepareRender();
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
-    if (!renderer || m_pieceImages.empty())
-        return;
-    m_firstDrawOrder = renderer->NextDrawOrder();
-    for (size_t i = 1; i < m_pieceImages.size(); ++i)
-        renderer->NextDrawOrder();
-    for (size_t i = 0; i < m_pieceImages.size(); ++i)
-        m_pieceImages[i]->SetOrder(uint32_t(m_firstDrawOrder + int(i)));
+    if (std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer(); renderer && !m_draw.images.empty())
+        m_firstDrawOrder = m_draw.AssignOrders(*renderer);
 }
 
 void CHOReliefMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
@@ -554,26 +617,6 @@ void CHOReliefMinigame::GetExpectedGestures(std::set<int>& gestures)
     gestures.insert(GESTURE_TAP);
 }
 
-void CHOReliefMinigame::MoveImageToEnd(const std::shared_ptr<IGfxImage2D>& image)
-{
-    if (!image)
-        return;
-    m_pieceImages.erase(std::remove(m_pieceImages.begin(), m_pieceImages.end(), image), m_pieceImages.end());
-    m_pieceImages.push_back(image);
-}
-
-void CHOReliefMinigame::MoveHighlight(const vec2& at)
-{
-    if (m_highlight)
-        m_highlight->SetMatrix(ReliefMinigame::TranslationMatrix(at));
-}
-
-void CHOReliefMinigame::HideHighlight()
-{
-    if (m_highlight)
-        m_highlight->SetMatrix(ReliefMinigame::ZeroMatrix());
-}
-
 void CHOReliefMinigame::SetPieceColor(const std::shared_ptr<CHOReliefPiece>& piece, const color& value)
 {
     if (piece && piece->m_image)
@@ -602,7 +645,7 @@ void CHOReliefMinigame::DragStart(SDragGestureEventInfo* info)
     info->renderLayer = GetRenderLayer();
     CHoMinigameBase::DragStart(info);
     m_selected.reset();
-    HideHighlight();
+    m_draw.HideOverlay();
     if (!TakesInput())
         return;
     std::shared_ptr<CHOReliefPiece> piece = FindPieceAt(info->position);
@@ -610,8 +653,8 @@ void CHOReliefMinigame::DragStart(SDragGestureEventInfo* info)
         return;
     m_dragStart = piece->m_position;
     m_selected = piece;
-    MoveImageToEnd(m_highlight);
-    MoveImageToEnd(piece->m_image);
+    m_draw.MoveToEnd(m_draw.overlay);
+    m_draw.MoveToEnd(piece->m_image);
     SetPieceColor(piece, ReliefConfig()->m_SelectColor);
     FireEvent(ReliefMinigame::kOnSelect);
 }
@@ -620,18 +663,12 @@ void CHOReliefMinigame::DragUpdate(SDragGestureEventInfo* info)
 {
     if (!info || !TakesInput() || !m_selected)
         return;
-    vec2 p = DragPoint(*info);
-    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
-    const float columns = float(m_HorizontalPieces), rows = float(m_VerticalPieces);
-    const int column = int(std::clamp(std::floor(p.x / cellWidth), 0.0f, columns));
-    const int row = int(std::clamp(std::floor(p.y / cellHeight), 0.0f, rows));
-    p.x = std::clamp(p.x, cellWidth * 0.5f, cellWidth * (columns - 0.5f));
-    p.y = std::clamp(p.y, cellHeight * 0.5f, cellHeight * (rows - 0.5f));
-    m_selected->PlaceAt(p.x - cellWidth * 0.5f, p.y - cellHeight * 0.5f);
+    const auto [column, row] =
+        DragReliefPiece(*m_selected, DragPoint(*info), m_HorizontalPieces, m_VerticalPieces);
     if (column < m_HorizontalPieces && row < m_VerticalPieces)
-        MoveHighlight(vec2{float(column) * cellWidth, float(row) * cellHeight});
+        m_draw.MoveOverlay(vec2{float(column) * GetCellWidth(), float(row) * GetCellHeight()});
     else
-        HideHighlight();
+        m_draw.HideOverlay();
 }
 
 void CHOReliefMinigame::DragEnd(SDragGestureEventInfo* info)
@@ -640,23 +677,20 @@ void CHOReliefMinigame::DragEnd(SDragGestureEventInfo* info)
         return;
     const vec2 p = DragPoint(*info);
     const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
-    std::shared_ptr<CHOReliefPiece> other;
-    if (p.x >= 0.0f && p.y >= 0.0f)
-        other = FindPieceAtCell(int(p.x / cellWidth), int(p.y / cellHeight), m_selected);
     std::shared_ptr<CHOReliefPiece> selected = m_selected;
-    if (other) {
-        selected->SwapWith(*other);
-        other->MoveToIfElsewhere(m_dragStart);
-        PlaySwapSound();
-    } else {
-        selected->MoveToIfElsewhere(m_dragStart);
-    }
-    MoveImageToEnd(selected->m_image);
+    // A point left of or above the board drops nowhere.
+    const bool onBoard = p.x >= 0.0f && p.y >= 0.0f && cellWidth > 0.0f && cellHeight > 0.0f;
+    std::shared_ptr<CHOReliefPiece> other =
+        DropReliefPiece(m_pieces, selected, onBoard ? int(p.x / cellWidth) : -1,
+                        onBoard ? int(p.y / cellHeight) : -1, m_dragStart);
     if (other)
-        MoveImageToEnd(other->m_image);
+        PlaySwapSound();
+    m_draw.MoveToEnd(selected->m_image);
+    if (other)
+        m_draw.MoveToEnd(other->m_image);
     SetPieceColor(selected, color{1.0f, 1.0f, 1.0f, 1.0f});
     m_selected.reset();
-    HideHighlight();
+    m_draw.HideOverlay();
     FireEvent(other ? ReliefMinigame::kOnSwap : ReliefMinigame::kOnDeselect);
     UpdateSaveString();
 }
@@ -676,7 +710,7 @@ void CHOReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
         return;
     const color white{1.0f, 1.0f, 1.0f, 1.0f};
     if (piece == m_selected) {
-        HideHighlight();
+        m_draw.HideOverlay();
         SetPieceColor(piece, white);
         m_selected.reset();
         FireEvent(ReliefMinigame::kOnDeselect);
@@ -686,24 +720,20 @@ void CHOReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
         std::shared_ptr<CHOReliefPiece> selected = m_selected;
         selected->SwapWith(*piece);
         PlaySwapSound();
-        MoveImageToEnd(selected->m_image);
-        MoveImageToEnd(piece->m_image);
+        m_draw.MoveToEnd(selected->m_image);
+        m_draw.MoveToEnd(piece->m_image);
         SetPieceColor(selected, white);
         m_selected.reset();
-        HideHighlight();
+        m_draw.HideOverlay();
         FireEvent(ReliefMinigame::kOnSwap);
         UpdateSaveString();
         ReportMove(0);
         return;
     }
     m_selected = piece;
-    if (m_highlight) {
-        MoveHighlight(piece->m_position);
-        // Drawn directly after the piece.
-        m_pieceImages.erase(std::remove(m_pieceImages.begin(), m_pieceImages.end(), m_highlight),
-                            m_pieceImages.end());
-        auto it = std::find(m_pieceImages.begin(), m_pieceImages.end(), piece->m_image);
-        m_pieceImages.insert(it == m_pieceImages.end() ? it : it + 1, m_highlight);
+    if (m_draw.overlay) {
+        m_draw.MoveOverlay(piece->m_position);
+        m_draw.PutOverlayAfter(piece->m_image);
     }
     SetPieceColor(piece, ReliefConfig()->m_SelectColor);
     FireEvent(ReliefMinigame::kOnSelect);

@@ -16,6 +16,7 @@ namespace Tovik {
 
 class CLabel;
 class IGfxImage2D;
+class IGfxRenderer;
 
 // One piece of the board: its home cell, the cell size, its picture and its slide.
 class CHOReliefPiece {
@@ -74,6 +75,31 @@ std::string ReliefSaveString(const ReliefPieces& pieces);
 // cell).
 bool ParseReliefSaveString(const std::string& text, int columns, int rows, size_t pieces,
                            std::vector<std::pair<int, int>>& cells, std::string& error);
+
+// The drawables of a relief board in drawing order (later entries on top) with its selection overlay.
+struct SReliefDrawList {
+    std::vector<std::shared_ptr<IGfxImage2D>> images;
+    std::shared_ptr<IGfxImage2D> overlay;
+
+    // Moves the drawable to the end of the list (drawn on top); nothing for none.
+    void MoveToEnd(const std::shared_ptr<IGfxImage2D>& image);
+    // Puts the overlay directly after the drawable (at the end when the drawable is not listed).
+    void PutOverlayAfter(const std::shared_ptr<IGfxImage2D>& image);
+    void MoveOverlay(const vec2& at) const;
+    // The overlay's all-zero transform.
+    void HideOverlay() const;
+    // Takes one draw order of the renderer an entry and numbers the entries from the first; returns it.
+    int AssignOrders(IGfxRenderer& renderer);
+};
+
+// The dragged piece centred on the local point and kept on the board of columns x rows; returns the cell
+// under the point, limited to 0 .. the counts (one past the last cell when the point is beyond it).
+std::pair<int, int> DragReliefPiece(CHOReliefPiece& piece, vec2 point, int columns, int rows);
+// The dropped piece swaps with the resting piece of the cell, which goes to the drag start, or glides back
+// to the drag start when the cell holds none; returns the other piece.
+std::shared_ptr<CHOReliefPiece> DropReliefPiece(const ReliefPieces& pieces,
+                                                const std::shared_ptr<CHOReliefPiece>& dropped, int column,
+                                                int row, const vec2& dragStart);
 
 class CHOReliefMinigameConfig : public CHoMinigameConfig {
     TOVIK_CLASS(CHOReliefMinigameConfig, CHoMinigameConfig)
@@ -158,20 +184,16 @@ private:
     void SetPieceRect(CHOReliefPiece& piece) const;
     // The pointer of a drag with the platform's drag offset, in local coordinates.
     vec2 DragPoint(const SDragGestureEventInfo& info);
-    void MoveImageToEnd(const std::shared_ptr<IGfxImage2D>& image);
-    void MoveHighlight(const vec2& at);
-    void HideHighlight();
     void SetPieceColor(const std::shared_ptr<CHOReliefPiece>& piece, const color& value);
     void PlaySwapSound();
     bool TakesInput() const;
 
     std::shared_ptr<CHOReliefPiece> m_selected;
     vec2 m_dragStart;
-    std::shared_ptr<IGfxImage2D> m_highlight;
     int32_t m_firstDrawOrder = 0;
     bool m_solving = false;
     std::vector<std::shared_ptr<CHOReliefPiece>> m_pieces;
-    std::vector<std::shared_ptr<IGfxImage2D>> m_pieceImages;
+    SReliefDrawList m_draw;
     std::shared_ptr<CHOReliefMinigameConfig> m_defaultConfig;
 };
 

@@ -32,22 +32,6 @@ constexpr int kNormalBlend = 1;
 constexpr int kAdditiveBlend = 2;
 const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-matrix4 ZeroMatrix()
-{
-    matrix4 m;
-    for (float& value : m.m)
-        value = 0.0f;
-    return m;
-}
-
-matrix4 TranslationMatrix(const vec2& at)
-{
-    matrix4 m;
-    m(3, 0) = at.x;
-    m(3, 1) = at.y;
-    return m;
-}
-
 } // namespace
 } // namespace ReliefGame
 
@@ -90,8 +74,8 @@ void CReliefMinigame::CreatePieces()
                   GetName().c_str(), m_HorizontalPieces, m_VerticalPieces, kMaxPiecesPerSide);
         return;
     }
-    if (m_overlay)
-        m_overlay->SetSize(GetCellWidth(), GetCellHeight());
+    if (m_draw.overlay)
+        m_draw.overlay->SetSize(GetCellWidth(), GetCellHeight());
     SetReliefMoveLimits(m_PieceMoveSpeed, m_MaxMoveTime);
     for (int row = 0; row < m_VerticalPieces; ++row)
         for (int column = 0; column < m_HorizontalPieces; ++column) {
@@ -104,7 +88,7 @@ void CReliefMinigame::CreatePieces()
                 image->SetColor(GetColor());
                 image->SetVisible(IsVisibleInTree());
                 image->SetOrder(GetDrawOrder());
-                m_drawOrder.push_back(image);
+                m_draw.images.push_back(image);
             }
             FitReliefPiece(*piece, GetWidth(), GetHeight(), m_HorizontalPieces, m_VerticalPieces,
                            float(m_Space));
@@ -121,7 +105,7 @@ void CReliefMinigame::RemovePieces()
         if (piece->m_image)
             RemoveGfxObject(piece->m_image);
     m_pieces.clear();
-    m_drawOrder.clear();
+    m_draw.images.clear();
 }
 
 void CReliefMinigame::LayoutPieces()
@@ -144,8 +128,8 @@ void CReliefMinigame::ApplyReliefImage()
 
 void CReliefMinigame::ApplySelectImage()
 {
-    if (m_overlay)
-        m_overlay->SetTextureName(m_SelectImage);
+    if (m_draw.overlay)
+        m_draw.overlay->SetTextureName(m_SelectImage);
 }
 
 void CReliefMinigame::ShufflePieces()
@@ -201,19 +185,19 @@ bool CReliefMinigame::ApplySaveString()
 void CReliefMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
-    if (!m_overlay && !m_SelectImage.empty())
-        m_overlay = CreateGfxImage();
-    if (m_overlay) {
-        m_overlay->SetTextureName(m_SelectImage);
-        m_overlay->SetBlendMode(m_AdditiveSelectImage ? ReliefGame::kAdditiveBlend
-                                                      : ReliefGame::kNormalBlend);
-        m_overlay->SetColor(GetColor());
-        m_overlay->SetSize(100.0f, 100.0f);
-        m_overlay->SetVisible(IsVisibleInTree());
-        m_overlay->SetOrder(GetDrawOrder());
-        m_overlay->SetMatrix(ReliefGame::ZeroMatrix());
+    if (!m_draw.overlay && !m_SelectImage.empty())
+        m_draw.overlay = CreateGfxImage();
+    if (m_draw.overlay) {
+        m_draw.overlay->SetTextureName(m_SelectImage);
+        m_draw.overlay->SetBlendMode(m_AdditiveSelectImage ? ReliefGame::kAdditiveBlend
+                                                           : ReliefGame::kNormalBlend);
+        m_draw.overlay->SetColor(GetColor());
+        m_draw.overlay->SetSize(100.0f, 100.0f);
+        m_draw.overlay->SetVisible(IsVisibleInTree());
+        m_draw.overlay->SetOrder(GetDrawOrder());
+        m_draw.HideOverlay();
     }
-    if (!m_SelectImage.empty() && !m_overlay)
+    if (!m_SelectImage.empty() && !m_draw.overlay)
         return;
     CreatePieces();
     if (IsInEditorMap() || m_pieces.empty())
@@ -296,14 +280,8 @@ void CReliefMinigame::Update(float dt)
 void CReliefMinigame::PrepareRender()
 {
     CBaseMinigame::PrepareRender();
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
-    if (!renderer || m_drawOrder.empty())
-        return;
-    m_firstDrawOrder = renderer->NextDrawOrder();
-    for (size_t i = 1; i < m_drawOrder.size(); ++i)
-        renderer->NextDrawOrder();
-    for (size_t i = 0; i < m_drawOrder.size(); ++i)
-        m_drawOrder[i]->SetOrder(uint32_t(m_firstDrawOrder + int(i)));
+    if (std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer(); renderer && !m_draw.images.empty())
+        m_firstDrawOrder = m_draw.AssignOrders(*renderer);
 }
 
 void CReliefMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
@@ -339,26 +317,6 @@ void CReliefMinigame::GetExpectedGestures(std::set<int>& gestures)
     gestures.insert(GESTURE_DRAG);
 }
 
-void CReliefMinigame::MoveImageToEnd(const std::shared_ptr<IGfxImage2D>& image)
-{
-    if (!image)
-        return;
-    m_drawOrder.erase(std::remove(m_drawOrder.begin(), m_drawOrder.end(), image), m_drawOrder.end());
-    m_drawOrder.push_back(image);
-}
-
-void CReliefMinigame::MoveOverlay(const vec2& at)
-{
-    if (m_overlay)
-        m_overlay->SetMatrix(ReliefGame::TranslationMatrix(at));
-}
-
-void CReliefMinigame::HideOverlay()
-{
-    if (m_overlay)
-        m_overlay->SetMatrix(ReliefGame::ZeroMatrix());
-}
-
 void CReliefMinigame::SetPieceColor(const std::shared_ptr<CHOReliefPiece>& piece, const color& value)
 {
     if (piece && piece->m_image)
@@ -386,7 +344,7 @@ void CReliefMinigame::DragStart(SDragGestureEventInfo* info)
     info->renderLayer = GetRenderLayer();
     CBaseMinigame::DragStart(info);
     m_selected.reset();
-    HideOverlay();
+    m_draw.HideOverlay();
     if (!TakesInput() || m_solving)
         return;
     const std::pair<int, int> cell = CellOf(WorldToLocal(info->position, true));
@@ -395,8 +353,8 @@ void CReliefMinigame::DragStart(SDragGestureEventInfo* info)
         return;
     m_dragStart = piece->m_position;
     m_selected = piece;
-    MoveImageToEnd(m_overlay);
-    MoveImageToEnd(piece->m_image);
+    m_draw.MoveToEnd(m_draw.overlay);
+    m_draw.MoveToEnd(piece->m_image);
     SetPieceColor(piece, m_SelectColor);
     FireEvent(ReliefGame::kOnSelect);
 }
@@ -405,38 +363,28 @@ void CReliefMinigame::DragUpdate(SDragGestureEventInfo* info)
 {
     if (!info || !TakesInput() || !m_selected)
         return;
-    vec2 p = DragPoint(*info);
-    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
-    const float columns = float(m_HorizontalPieces), rows = float(m_VerticalPieces);
-    const int column = int(std::clamp(std::trunc(p.x / cellWidth), 0.0f, columns));
-    const int row = int(std::clamp(std::trunc(p.y / cellHeight), 0.0f, rows));
-    p.x = std::clamp(p.x, cellWidth * 0.5f, cellWidth * (columns - 0.5f));
-    p.y = std::clamp(p.y, cellHeight * 0.5f, cellHeight * (rows - 0.5f));
-    m_selected->PlaceAt(p.x - cellWidth * 0.5f, p.y - cellHeight * 0.5f);
+    const auto [column, row] =
+        DragReliefPiece(*m_selected, DragPoint(*info), m_HorizontalPieces, m_VerticalPieces);
     if (column < m_HorizontalPieces && row < m_VerticalPieces)
-        MoveOverlay(vec2{float(column) * cellWidth, float(row) * cellHeight});
+        m_draw.MoveOverlay(vec2{float(column) * GetCellWidth(), float(row) * GetCellHeight()});
     else
-        HideOverlay();
+        m_draw.HideOverlay();
 }
 
 void CReliefMinigame::DropSelected(const SDragGestureEventInfo& info)
 {
     const std::pair<int, int> cell = CellOf(DragPoint(info));
     std::shared_ptr<CHOReliefPiece> selected = m_selected;
-    std::shared_ptr<CHOReliefPiece> other = FindPieceAt(cell.first, cell.second, selected);
-    if (other) {
-        selected->SwapWith(*other);
-        other->MoveToIfElsewhere(m_dragStart);
-        PlaySwapSound();
-    } else {
-        selected->MoveToIfElsewhere(m_dragStart);
-    }
-    MoveImageToEnd(selected->m_image);
+    std::shared_ptr<CHOReliefPiece> other =
+        DropReliefPiece(m_pieces, selected, cell.first, cell.second, m_dragStart);
     if (other)
-        MoveImageToEnd(other->m_image);
+        PlaySwapSound();
+    m_draw.MoveToEnd(selected->m_image);
+    if (other)
+        m_draw.MoveToEnd(other->m_image);
     SetPieceColor(selected, ReliefGame::kWhite);
     m_selected.reset();
-    HideOverlay();
+    m_draw.HideOverlay();
     FireEvent(other ? ReliefGame::kOnSwap : ReliefGame::kOnDeselect);
     BuildSaveString();
 }
@@ -462,7 +410,7 @@ void CReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
     if (!piece)
         return;
     if (piece == m_selected) {
-        HideOverlay();
+        m_draw.HideOverlay();
         SetPieceColor(piece, ReliefGame::kWhite);
         m_selected.reset();
         FireEvent(ReliefGame::kOnDeselect);
@@ -472,22 +420,19 @@ void CReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
         std::shared_ptr<CHOReliefPiece> selected = m_selected;
         piece->SwapWith(*selected);
         PlaySwapSound();
-        MoveImageToEnd(selected->m_image);
-        MoveImageToEnd(piece->m_image);
+        m_draw.MoveToEnd(selected->m_image);
+        m_draw.MoveToEnd(piece->m_image);
         SetPieceColor(selected, ReliefGame::kWhite);
         m_selected.reset();
-        HideOverlay();
+        m_draw.HideOverlay();
         FireEvent(ReliefGame::kOnSwap);
         BuildSaveString();
         return;
     }
     m_selected = piece;
-    if (m_overlay) {
-        MoveOverlay(piece->m_position);
-        // Drawn directly after the piece.
-        m_drawOrder.erase(std::remove(m_drawOrder.begin(), m_drawOrder.end(), m_overlay), m_drawOrder.end());
-        auto it = std::find(m_drawOrder.begin(), m_drawOrder.end(), piece->m_image);
-        m_drawOrder.insert(it == m_drawOrder.end() ? it : it + 1, m_overlay);
+    if (m_draw.overlay) {
+        m_draw.MoveOverlay(piece->m_position);
+        m_draw.PutOverlayAfter(piece->m_image);
     }
     SetPieceColor(piece, m_SelectColor);
     FireEvent(ReliefGame::kOnSelect);

@@ -85,9 +85,6 @@ private:
     std::pair<int, int> CellOf(const vec2& local) const;
     // The pointer of a drag with the platform's drag offset, in local coordinates.
     vec2 DragPoint(const SDragGestureEventInfo& info);
-    void MoveImageToEnd(const std::shared_ptr<IGfxImage2D>& image);
-    void MoveOverlay(const vec2& at);
-    void HideOverlay();
     void SetPieceColor(const std::shared_ptr<CHOReliefPiece>& piece, const color& value);
     void PlaySwapSound();
     bool TakesInput() const;
@@ -96,13 +93,12 @@ private:
 
     std::shared_ptr<CHOReliefPiece> m_selected;
     vec2 m_dragStart;
-    std::shared_ptr<IGfxImage2D> m_overlay;
     int32_t m_firstDrawOrder = 0;
     bool m_solving = false;
     // The board stands as loaded (a saved arrangement, or mixed at once): the first start does not mix it.
     bool m_mixedAtLoad = false;
     ReliefPieces m_pieces;
-    std::vector<std::shared_ptr<IGfxImage2D>> m_drawOrder;
+    SReliefDrawList m_draw;
 };
 
 } // namespace Tovik
