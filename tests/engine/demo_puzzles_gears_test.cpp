@@ -18,7 +18,7 @@ const char* const kGearsGames[] = {"Lantern", "Rings"};
 
 struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
     DemoGearsPuzzlesTest()
-        : DemoPuzzlesFixture({8, "Gears", "GearsPuzzles", "GearsScene",
+        : DemoPuzzlesFixture({9, "Gears", "GearsPuzzles", "GearsScene",
                               std::vector<std::string>(std::begin(kGearsGames), std::end(kGearsGames))})
     {
     }
