@@ -4,6 +4,7 @@
 // solve finishes each game.
 #include "demo_puzzles.h"
 
+#include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "widgets/toggle_button.h"
 
@@ -14,7 +15,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice"};
+const char* const kLocksGames[] = {"Buttons", "Dice", "Wires"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -107,11 +108,31 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
                 Play(0.5);
             }
     }
+    // The switches marked for the solution, each clicked once its lamps' cross-fades have ended.
+    void SolveTheLamps()
+    {
+        for (int i = 1; i <= 3; ++i) {
+            auto button = InGame<CCrossedWiresMGButton>("Wires", "Switch" + std::to_string(i));
+            ASSERT_TRUE(button);
+            if (!button->m_RequiredForSolution)
+                continue;
+            ASSERT_FALSE(Game("Wires")->IsFinished());
+            ClickAt(MiddleOf(button));
+            Play(1.0); // the lamps' cross-fades
+        }
+    }
 };
 
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
-    PlayEveryGameThroughRealInput([this](int i) { return i == 0 ? SolveTheStuds() : SolveTheDice(); });
+    PlayEveryGameThroughRealInput([this](int i) {
+        if (i == 0)
+            SolveTheStuds();
+        else if (i == 1)
+            SolveTheDice();
+        else
+            SolveTheLamps();
+    });
 }
 
 TEST_F(DemoLocksPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
