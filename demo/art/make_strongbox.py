@@ -8,7 +8,7 @@
 import math
 
 from make_art import mix, write_png
-from make_puzzles import fade_curtain, label, obj, panel, write_map
+from make_puzzles import fade_curtain, label, obj, write_map
 
 SCOPE = 7063
 GARDEN_NODE = "7000:1:1:0:0:0:0:0:0:0:3"
@@ -49,8 +49,9 @@ def write_lock():
                  obj("BackToTheGarden", "CSwitchAction", K(41), [("Target", M(10))]))
     game = obj("StrongboxLock", "CBaseMinigame", LOCK_GAME,
                [("Width", 1024), ("Height", 768), ("Minigame Time", 10), ("Minigame Advanced Time", 20),
-                ("Minigame Expert Time", 30), ("Help Text", "STRONGBOX_HELP")],
-               panel("Front", K(10), 0, 0, 1024, 768, "strongbox_front.png", [("No Input", 1)]) + dial + labels +
+                ("Minigame Expert Time", 30), ("Help Text", "STRONGBOX_HELP"),
+                ("Texture Name", "strongbox_front.png")],
+               dial + labels +
                obj("OnShowHint", "CHierarchyObject", K(50), [],
                    obj("Remark", "CInvokeCommentAction", K(51), [("Comment", "STRONGBOX_HELP"),
                                                                 ("Fade out delay", 4)])) + opened)

@@ -21,6 +21,7 @@ MAP = "puzzles_locks.zullmap"
 GAMES = puzzles_kit.games(KEYS, [
     ("Buttons", "PUZZLE_BUTTONS"),
     ("Dice", "PUZZLE_DICE"),
+    ("Padlock", "PUZZLE_PADLOCK"),
     ("Wires", "PUZZLE_WIRES"),
 ])
 
@@ -101,6 +102,60 @@ def dice_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- padlock: the round lock of six shackles ------------------------------------------------------------
+
+# Six shackles round a disc with an arrow; a button turns the disc one position (or two) left or right, and
+# the shackle the arrow comes to rest at flips open or shut. The start is checked solvable here.
+PADLOCK_STATES = [1, 0, 1, 1, 0, 1]
+PADLOCK_MOVES = [("TurnLeft", True, 1, 392), ("TurnLeftTwice", True, 2, 512), ("TurnRight", False, 1, 632)]
+PADLOCK_CENTRE = (512, 360)
+
+
+def padlock_solution(states=PADLOCK_STATES):
+    """The fewest presses that open every shackle from position 0 (a breadth-first search)."""
+    n = len(states)
+    start = (0, tuple(states))
+    seen, todo = {start: []}, [start]
+    while todo:
+        pos, st = todo.pop(0)
+        if all(st):
+            return seen[(pos, st)]
+        for name, left, count, _ in PADLOCK_MOVES:
+            to = (pos + (count if left else -count)) % n
+            nst = list(st)
+            nst[to] = 1 - nst[to]
+            key = (to, tuple(nst))
+            if key not in seen:
+                seen[key] = seen[(pos, st)] + [name]
+                todo.append(key)
+    return None
+
+
+def padlock_board(gi, game, k):
+    moves = padlock_solution()
+    assert moves, "the padlock opens"
+    cx, cy = PADLOCK_CENTRE
+    body = obj("Padlock", "CPadlockObject", k(10),
+               square(cx, cy, 300) + [("Texture Name", pic("padlock_disc")), ("Alpha Blend Mode", 1), ("No Input", 1),
+                                      ("Pieces count", len(PADLOCK_STATES)), ("Piece rotation time", 0.25)])
+    for i, state in enumerate(PADLOCK_STATES):
+        a = math.radians(60 * i)
+        x, y = cx - 220 * math.sin(a), cy - 220 * math.cos(a)
+        body += obj("Shackle%d" % (i + 1), "CPadlockPiece", k(20 + i),
+                    square(int(x), int(y), 90) + [("Texture Name", pic("shackle_%d" % state)), ("Alpha Blend Mode", 1),
+                                                  ("No Input", 1), ("Piece number", i),
+                                                  ("Texture - state 0", pic("shackle_0")),
+                                                  ("Texture - state 1", pic("shackle_1")), ("Initial state", state)])
+    for j, (name, left, count, x) in enumerate(PADLOCK_MOVES):
+        body += obj(name, "CPadlockButton", k(40 + j),
+                    square(x, 680, 96, 72) + [("Texture Name (up)", pic("turn_%s%d" % ("left" if left else "right", count))),
+                                              ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1),
+                                              ("Left rotation", int(left)), ("Element count", count)])
+    return obj(game["name"], "CPadlockMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("padlock_back"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 # ---- crossed wires: the keeper's lamp board ------------------------------------------------------------
 
 # Three lamps over three switches, each switch wired to two lamps; a lamp shows one picture per switch on
@@ -140,7 +195,7 @@ def wires_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [buttons_board, dice_board, wires_board]
+BOARDS = [buttons_board, dice_board, padlock_board, wires_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -151,6 +206,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
         """The locks collection of the "Puzzles" page, one board each, every one in its own holder, hidden
      until the page's switcher shows it and starts its game on the way in: the door's nine studs, each
      press turning a stud over with its neighbours, to be all lit (buttons), and the gambler's chest whose
+     four dice must show faces that add up to the number on each chain between them (dice), the round
+     padlock whose turns flip the shackle the arrow comes to rest at, to open all six (padlock). Every board is
      four dice must show faces that add up to the number on each chain between them (dice), and the
      keeper's lamp board whose switches, each wired to two lamps, must light every lamp to its number
      (crossed wires). Every board is
@@ -236,6 +293,50 @@ def chain(total, good):
     return pixel
 
 
+def padlock_back(x, y):
+    d = math.hypot(x - 512, y - 360)
+    return shade((60, 50, 70, 255), (24, 20, 30, 255), d / 600.0)
+
+
+def padlock_disc(x, y):
+    d = math.hypot(x - 150, y - 150)
+    if d > 148:
+        return NONE
+    if d > 138:
+        return RIM
+    # The arrow pointing up from the middle at rest.
+    if abs(x - 150) < 10 and 30 < y < 150:
+        return (250, 220, 120, 255)
+    if 20 < y <= 40 and abs(x - 150) < (40 - y) + 14:
+        return (250, 220, 120, 255)
+    return shade((170, 170, 180, 255), (90, 90, 100, 255), d / 140.0)
+
+
+def shackle(open_):
+    def pixel(x, y):
+        d = math.hypot(x - 45, y - 52)
+        lift = 14 if open_ else 0
+        if y > 40 and abs(x - 45) < 30 and y < 84:
+            return (240, 190, 60, 255) if open_ else (110, 110, 118, 255)
+        r = math.hypot(x - 45, y - 40 + lift)
+        if y < 44 - lift and 14 < r < 22:
+            return (250, 230, 150, 255) if open_ else (150, 150, 160, 255)
+        return NONE
+    return pixel
+
+
+def turn(left, count):
+    def pixel(x, y):
+        if x < 2 or y < 2 or x >= 94 or y >= 70:
+            return NONE
+        if x < 6 or y < 6 or x >= 90 or y >= 66:
+            return RIM
+        for c in range(count):
+            tip = (20 + 26 * c) if left else (76 - 26 * c)
+            dx = (x - tip) if left else (tip - x)
+            if 0 <= dx < 24 and abs(y - 36) < dx * 0.9:
+                return (250, 220, 120, 255)
+        return (70, 50, 40, 255)
 def wires_wall(x, y):
     # A slate wall with the wires drawn from each switch up to its two lamps.
     for name, sx, lamps in WIRE_SWITCHES:
@@ -293,6 +394,12 @@ def draw_pictures(write_png, mix):
     for _, _, _, total in DICE_LINKS:
         write_png(pic("chain_good_%d" % total), 96, 96, chain(total, True))
         write_png(pic("chain_bad_%d" % total), 96, 96, chain(total, False))
+    write_png(pic("padlock_back"), 1024, 768, padlock_back)
+    write_png(pic("padlock_disc"), 300, 300, padlock_disc)
+    write_png(pic("shackle_0"), 90, 90, shackle(False))
+    write_png(pic("shackle_1"), 90, 90, shackle(True))
+    for left, count in ((True, 1), (True, 2), (False, 1)):
+        write_png(pic("turn_%s%d" % ("left" if left else "right", count)), 96, 72, turn(left, count))
     write_png(pic("wires"), 1024, 768, wires_wall)
     for want in sorted({want for _, _, want in WIRE_LAMPS}):
         for n in range(4):

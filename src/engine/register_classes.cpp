@@ -50,7 +50,6 @@ std::vector<std::string> ListWaitingServices()
 {
     std::vector<std::string> names;
     ListWaitingHierarchyServices(names);
-    ListWaitingSwitcherServices(names);
     ListWaitingLogicServices(names);
     ListWaitingProjectServices(names);
     return names;

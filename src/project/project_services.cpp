@@ -101,6 +101,34 @@ std::shared_ptr<CProject> ProjectOfObject(const CHierarchyObject& object)
     return owner ? owner->GetProject() : nullptr;
 }
 
+// What a switcher asks of its project: the map of a node, the fader's duration, the touch effects on
+// switchers and the screen size.
+class CSwitcherProjectView : public ISwitcherProject {
+public:
+    std::shared_ptr<CHierarchy> GetNodeHierarchy(const CHierarchyObject& switcher,
+                                                 const std::shared_ptr<CHierarchyObject>& node) override
+    {
+        auto project = ProjectOfObject(switcher);
+        return project ? project->GetNodeHierarchy(CastByClassDescriptor<CProject_Hierarchy>(node)) : nullptr;
+    }
+    float GetFaderDuration(const CHierarchyObject& switcher, int direction, int kind) override
+    {
+        auto project = ProjectOfObject(switcher);
+        return project ? project->GetFadeDuration(direction, kind) : 0.5f;
+    }
+    bool AreTouchEffectsOnSwitchers(const CHierarchyObject& switcher) override
+    {
+        auto project = ProjectOfObject(switcher);
+        auto settings = project ? project->GetTapSettings() : nullptr;
+        return !settings || settings->m_touchEffectsOnSwitchers;
+    }
+    vec2 GetScreenSize(const CHierarchyObject& switcher) override
+    {
+        auto project = ProjectOfObject(switcher);
+        return project ? project->GetScreenSize() : vec2{0.0f, 0.0f};
+    }
+};
+
 // Whether the game of an object's project is paused, for the music that follows the cutscenes.
 class CMusicProjectView : public IMusicProject {
 public:
@@ -119,26 +147,7 @@ void InstallProjectServices()
         auto project = ProjectOfObject(object);
         return project ? std::make_shared<CLogicProjectView>(project) : nullptr;
     });
-    SSwitcherServices& switchers = GetSwitcherServices();
-    switchers.nodeHierarchy = [](const CHierarchyObject& switcher,
-                                 const std::shared_ptr<CHierarchyObject>& node) {
-        auto project = ProjectOfObject(switcher);
-        return project ? project->GetNodeHierarchy(CastByClassDescriptor<CProject_Hierarchy>(node)) : nullptr;
-    };
-    switchers.screenSize = [](const CHierarchyObject& switcher) {
-        auto project = ProjectOfObject(switcher);
-        return project ? project->GetScreenSize() : vec2{0.0f, 0.0f};
-    };
-    switchers.faderDuration = [](const CHierarchyObject& switcher, int direction, int kind) {
-        auto project = ProjectOfObject(switcher);
-        return project ? project->GetFadeDuration(direction, kind) : 0.5f;
-    };
-
-    switchers.touchEffectsOnSwitchers = [](const CHierarchyObject& switcher) {
-        auto project = ProjectOfObject(switcher);
-        auto settings = project ? project->GetTapSettings() : nullptr;
-        return !settings || settings->m_touchEffectsOnSwitchers;
-    };
+    InstallSwitcherProject(std::make_shared<CSwitcherProjectView>());
     GetHierarchyServices().dialogOpened = [](const std::shared_ptr<CHierarchy>& map, bool stackWasEmpty) {
         if (auto project = map ? map->GetProject() : nullptr)
             project->OnDialogPushed(stackWasEmpty);

@@ -97,15 +97,16 @@ ISwitcherHud* SwitcherHud()
     return RoomSlot<ISwitcherHud>().get();
 }
 
-SSwitcherServices& GetSwitcherServices()
+std::shared_ptr<ISwitcherProject> InstallSwitcherProject(std::shared_ptr<ISwitcherProject> project)
 {
-    static SSwitcherServices services;
-    return services;
+    return InstallRoom(std::move(project));
 }
 
-void ListWaitingSwitcherServices(std::vector<std::string>& names)
+ISwitcherProject& SwitcherProject()
 {
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_SWITCHER_HOOKS, GetSwitcherServices(), names);
+    static ISwitcherProject brackets;
+    ISwitcherProject* project = RoomSlot<ISwitcherProject>().get();
+    return project ? *project : brackets;
 }
 
 CHierarchySwitcher::CHierarchySwitcher() = default;
@@ -128,10 +129,9 @@ std::shared_ptr<CHierarchy> CHierarchySwitcher::GetTargetHierarchy() const
 {
     auto node = CastByClassDescriptor<CHierarchyObject>(
         const_cast<reference_ptr<CHierarchyObject>&>(m_Target).Lock());
-    const auto& lookup = GetSwitcherServices().nodeHierarchy;
-    if (!node || !lookup)
+    if (!node)
         return nullptr;
-    return lookup(*this, node);
+    return SwitcherProject().GetNodeHierarchy(*this, node);
 }
 
 std::string CHierarchySwitcher::GetHintImage() const
@@ -158,8 +158,7 @@ void CHierarchySwitcher::ShowCursorContextLabel(const std::shared_ptr<CHierarchy
 {
     if (!object)
         return;
-    const auto& size = GetSwitcherServices().screenSize;
-    vec2 screen = size ? size(*this) : vec2{0.0f, 0.0f};
+    vec2 screen = SwitcherProject().GetScreenSize(*this);
     if (screen.x <= 0.0f || screen.y <= 0.0f)
         if (IZull* engine = GetEngine())
             if (std::shared_ptr<IConfig> config = engine->GetConfig())
@@ -319,9 +318,7 @@ void CHierarchySwitcher::ZoomTowardsSwitcher(CBaseScene2D& scene)
     const float d2 = scene.GetSize().Length();
     const float reduced = std::max(d2 / scale, 1.0f);
     const float zoom = d1 / reduced;
-    float duration = 0.5f;
-    if (const auto& fader = GetSwitcherServices().faderDuration)
-        duration = fader(*this, 1, 0);
+    const float duration = SwitcherProject().GetFaderDuration(*this, 1, 0);
     const vec2 local = m_CustomOffsetEnable ? m_CustomOffset : GetPivot();
     const vec2 anchor = scene.ScreenToScene(LocalToWorld(local, true));
     scene.ZoomAtPoint(anchor, duration, vec2{zoom, zoom}, false);
@@ -345,14 +342,13 @@ void CHierarchySwitcher::HandleMouseClick(int32_t kind, const vec2* position)
         return;
     if (!IsSwitchAllowed())
         return;
-    const SSwitcherServices& services = GetSwitcherServices();
     if (kind == kClickLeft) {
         HideCommentsForSwitch();
         RemoveTouchHighlight();
         SwitchToTarget();
         return;
     }
-    const bool touchEffects = !services.touchEffectsOnSwitchers || services.touchEffectsOnSwitchers(*this);
+    const bool touchEffects = SwitcherProject().AreTouchEffectsOnSwitchers(*this);
     HideCommentsForSwitch();
     if (!touchEffects || m_HighlightOnFirstTap == 0 || !ToggleTouchHighlight())
         SwitchToTarget();

@@ -2,15 +2,13 @@
 // map: it raises its switch request ("Active"), which the project consumes in its next update, and gives
 // the feedback around it (cursor, context text, hover scenario, a scenario before the request with input
 // blocked, a zoom towards the switcher, "OnMove" and a switch sound). ISwitcherItems, ISwitcherScene,
-// ISwitcherHud and SSwitcherServices carry what the switcher asks of the folders above it.
+// ISwitcherHud and ISwitcherProject carry what the switcher asks of the folders above it.
 #pragma once
 
-#include "core/service_hooks.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 #include "widgets/widgets_input_observer.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,30 +49,33 @@ ISwitcherItems* SwitcherItems();
 ISwitcherScene* SwitcherScene();
 ISwitcherHud* SwitcherHud();
 
-// What a switcher asks of the project, which sits above this folder. Each slot is filled by the project;
-// an empty slot gives the answer in brackets.
-// The slots, each once: X(name, signature, the folder or subsystem that answers it).
-#define TOVIK_SWITCHER_HOOKS(X)                                                                              \
-    /* The map hierarchy loaded for a project node (empty). */                                               \
-    X(nodeHierarchy,                                                                                         \
-      std::shared_ptr<CHierarchy>(const CHierarchyObject& switcher,                                          \
-                                  const std::shared_ptr<CHierarchyObject>& node),                            \
-      "project")                                                                                             \
-    /* The duration of the project's fader of that direction and kind (0.5 s). */                            \
-    X(faderDuration, float(const CHierarchyObject& switcher, int direction, int kind), "project")            \
-    /* The tap settings' "Enable Touch Effects On Switchers" (true). */                                      \
-    X(touchEffectsOnSwitchers, bool(const CHierarchyObject& switcher), "project")                            \
-    /* The project's screen size; an empty size (no project) means the configuration's default display       \
-       size. */                                                                                              \
-    X(screenSize, vec2(const CHierarchyObject& switcher), "project")
-
-struct SSwitcherServices {
-    TOVIK_SWITCHER_HOOKS(TOVIK_DECLARE_HOOK)
+// What a switcher asks of the project, which sits above this folder, installed by the project's
+// registration. Each answer is given for the switcher's own project; without a project the switcher does
+// as the bracket says.
+class ISwitcherProject {
+public:
+    virtual ~ISwitcherProject() = default;
+    // The map hierarchy loaded for a project node (empty).
+    virtual std::shared_ptr<CHierarchy> GetNodeHierarchy(const CHierarchyObject& /*switcher*/,
+                                                         const std::shared_ptr<CHierarchyObject>& /*node*/)
+    {
+        return nullptr;
+    }
+    // The duration of the project's fader of that direction and kind (0.5 s).
+    virtual float GetFaderDuration(const CHierarchyObject& /*switcher*/, int /*direction*/, int /*kind*/)
+    {
+        return 0.5f;
+    }
+    // The tap settings' "Enable Touch Effects On Switchers" (true).
+    virtual bool AreTouchEffectsOnSwitchers(const CHierarchyObject& /*switcher*/) { return true; }
+    // The project's screen size; an empty size (no project) means the configuration's default display size.
+    virtual vec2 GetScreenSize(const CHierarchyObject& /*switcher*/) { return vec2{0.0f, 0.0f}; }
 };
 
-SSwitcherServices& GetSwitcherServices();
-// Appends the switcher services that nothing has installed, each with the folder that answers it.
-void ListWaitingSwitcherServices(std::vector<std::string>& names);
+// Installs the project's answers (empty uninstalls them) and gives back the ones it replaces; the
+// installed ones, or the bracket answers above.
+std::shared_ptr<ISwitcherProject> InstallSwitcherProject(std::shared_ptr<ISwitcherProject> project);
+ISwitcherProject& SwitcherProject();
 
 class CHierarchySwitcher : public CPanel, public IWidgetsInputObserver {
     TOVIK_CLASS(CHierarchySwitcher, CPanel)

@@ -6,16 +6,19 @@
 
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/padlock_minigame.h"
 #include "widgets/toggle_button.h"
 
 #include <iterator>
+#include <map>
+#include <queue>
 
 using namespace Tovik;
 using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice", "Wires"};
+const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "Wires"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -108,6 +111,59 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
                 Play(0.5);
             }
     }
+    // The fewest presses of the padlock's buttons that open every shackle, found from the lock as it is
+    // (a breadth-first search over the resting position and the shackles), each press played to its rest.
+    void SolveThePadlock()
+    {
+        auto padlock = InGame<CPadlockObject>("Padlock", "Padlock");
+        ASSERT_TRUE(padlock);
+        struct SButton {
+            const char* name;
+            bool left;
+            int count;
+        };
+        const SButton buttons[] = {
+            {"TurnLeft", true, 1}, {"TurnLeftTwice", true, 2}, {"TurnRight", false, 1}};
+        const int n = padlock->m_PiecesCount;
+        std::string start = std::to_string(padlock->m_CurrentPiece) + ":";
+        for (const auto& piece : padlock->GetPieces())
+            start += char('0' + piece->m_CurrentState);
+        std::map<std::string, std::vector<int>> seen{{start, {}}};
+        std::queue<std::string> todo;
+        todo.push(start);
+        std::vector<int> plan;
+        bool found = false;
+        while (!todo.empty() && !found) {
+            const std::string at = todo.front();
+            todo.pop();
+            const int pos = std::stoi(at.substr(0, at.find(':')));
+            const std::string states = at.substr(at.find(':') + 1);
+            if (states.find('0') == std::string::npos) {
+                plan = seen[at];
+                found = true;
+                break;
+            }
+            for (int b = 0; b < 3; ++b) {
+                const int to = ((pos + (buttons[b].left ? buttons[b].count : -buttons[b].count)) % n + n) % n;
+                std::string next = states;
+                next[size_t(to)] = next[size_t(to)] == '0' ? '1' : '0';
+                const std::string key = std::to_string(to) + ":" + next;
+                if (!seen.count(key)) {
+                    seen[key] = seen[at];
+                    seen[key].push_back(b);
+                    todo.push(key);
+                }
+            }
+        }
+        ASSERT_TRUE(found && !plan.empty()) << "the padlock opens and is not open at the start";
+        for (int b : plan) {
+            ASSERT_FALSE(Game("Padlock")->IsFinished());
+            ClickAt(MiddleOf(InGame<CWidget>("Padlock", buttons[b].name)));
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return padlock->IsTurning(); }));
+            Play(0.5);
+        }
+        Play(0.2);
+    }
     // The switches marked for the solution, each clicked once its lamps' cross-fades have ended.
     void SolveTheLamps()
     {
@@ -126,12 +182,16 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
     PlayEveryGameThroughRealInput([this](int i) {
-        if (i == 0)
-            SolveTheStuds();
-        else if (i == 1)
-            SolveTheDice();
-        else
-            SolveTheLamps();
+        switch (i) {
+        case 0:
+            return SolveTheStuds();
+        case 1:
+            return SolveTheDice();
+        case 2:
+            return SolveThePadlock();
+        default:
+            return SolveTheLamps();
+        }
     });
 }
 

@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        GetSwitcherServices() = SSwitcherServices();
+        InstallSwitcherProject(nullptr);
         InstallSwitcherItems(nullptr);
         InstallSwitcherScene(nullptr);
         InstallSwitcherHud(nullptr);
@@ -78,9 +78,20 @@ TEST_F(SwitcherTest, SwitcherStandingInItsTargetsMapDoesNothing)
     switcher->SetTarget(node);
     EXPECT_EQ(switcher->GetTarget(), node);
     std::shared_ptr<CHierarchy> loaded = h;
-    GetSwitcherServices().nodeHierarchy = [&](const CHierarchyObject&, const HierarchyObjectPtr& n) {
-        return n == node ? loaded : nullptr;
+    struct SNodeMap : ISwitcherProject {
+        SNodeMap(const HierarchyObjectPtr& node, const std::shared_ptr<CHierarchy>& loaded)
+            : node(node), loaded(loaded)
+        {
+        }
+        std::shared_ptr<CHierarchy> GetNodeHierarchy(const CHierarchyObject&,
+                                                     const HierarchyObjectPtr& n) override
+        {
+            return n == node ? loaded : nullptr;
+        }
+        const HierarchyObjectPtr& node;
+        const std::shared_ptr<CHierarchy>& loaded;
     };
+    InstallSwitcherProject(std::make_shared<SNodeMap>(node, loaded));
     switcher->SwitchToTarget();
     EXPECT_FALSE(switcher->IsActive());
     EXPECT_EQ(onMove->executed, 0);

@@ -75,12 +75,14 @@ protected:
         hudRoom->hud = hud;
         hudRoom->pattern = pattern;
         InstallSwitcherHud(hudRoom);
-        SSwitcherServices& services = GetSwitcherServices();
-        services.screenSize = [](const CHierarchyObject&) { return vec2{1024.0f, 768.0f}; };
+        struct SScreen : ISwitcherProject {
+            vec2 GetScreenSize(const CHierarchyObject&) override { return vec2{1024.0f, 768.0f}; }
+        };
+        InstallSwitcherProject(std::make_shared<SScreen>());
     }
     void TearDown() override
     {
-        GetSwitcherServices() = SSwitcherServices();
+        InstallSwitcherProject(nullptr);
         InstallSwitcherItems(nullptr);
         InstallSwitcherScene(nullptr);
         InstallSwitcherHud(nullptr);
@@ -191,7 +193,7 @@ TEST_F(TouchHighlightTest, TheContextLabelIsKeptOnTheScreen)
         EXPECT_NEAR(label->GetWorldPosition().y, c.placed.y, 1e-3f);
     }
     // Without a project's screen size the configuration's display size (1024 x 768 here) holds.
-    GetSwitcherServices().screenSize = [](const CHierarchyObject&) { return vec2{0.0f, 0.0f}; };
+    InstallSwitcherProject(nullptr);
     switcher->ShowCursorContextLabel(pattern, {1000.0f, 768.0f});
     EXPECT_NEAR(label->GetWorldPosition().x, 910.0f, 1e-3f);
     EXPECT_NEAR(label->GetWorldPosition().y, 748.0f, 1e-3f);

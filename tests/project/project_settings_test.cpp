@@ -286,10 +286,8 @@ TEST_F(ProjectSettingsTest, SettingsNodesStartWithTheirDefaultsAndTheFirstTapSet
     auto settings = project->GetTapSettings();
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->GetName(), "Taps");
-    // The switchers read "Enable Touch Effects On Switchers" through their service.
-    auto& touch = GetSwitcherServices().touchEffectsOnSwitchers;
-    ASSERT_TRUE(touch);
-    EXPECT_FALSE(touch(*project->GetActiveMap()->GetRoot()));
+    // The switchers read "Enable Touch Effects On Switchers" through the project's answers.
+    EXPECT_FALSE(SwitcherProject().AreTouchEffectsOnSwitchers(*project->GetActiveMap()->GetRoot()));
     // A later node is refused while the first lives, taken once it is gone.
     auto later = CastByClassDescriptor<CProject_TapSettings>(project->FindChild("LaterTaps"));
     project->RegisterTapSettings(later);

@@ -97,7 +97,7 @@ std::string WithMapChanged(const TovikTest::TempDir& scratch, const std::string&
     std::string names;
     for (auto& [name, bytes] : entries) {
         names += " " + name;
-        if (name.ends_with(".zullbin") && name.find("garden") != std::string::npos) {
+        if (name.ends_with("_garden.zullbin")) {
             change(bytes);
             ++maps;
         }

@@ -15,18 +15,22 @@ class SwitcherZoomTest : public SceneFixture {
 protected:
     void TearDown() override
     {
-        GetSwitcherServices() = SSwitcherServices();
+        InstallSwitcherProject(nullptr);
         SceneFixture::TearDown();
     }
 };
 
 TEST_F(SwitcherZoomTest, ViewShrinksByTheTargetScale)
 {
-    GetSwitcherServices().faderDuration = [](const CHierarchyObject&, int direction, int kind) {
-        EXPECT_EQ(direction, 1);
-        EXPECT_EQ(kind, 0);
-        return 0.0f;
+    struct SInstantFader : ISwitcherProject {
+        float GetFaderDuration(const CHierarchyObject&, int direction, int kind) override
+        {
+            EXPECT_EQ(direction, 1);
+            EXPECT_EQ(kind, 0);
+            return 0.0f;
+        }
     };
+    InstallSwitcherProject(std::make_shared<SInstantFader>());
     struct Case {
         float targetScale;
         float shrink;

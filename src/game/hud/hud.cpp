@@ -50,8 +50,7 @@ void ResetCurrentHudAtShutdown()
 // The screen the label must stay on: the project's, else the configured display size.
 vec2 HudScreenSize(const CHierarchyObject& hud)
 {
-    const auto& size = GetSwitcherServices().screenSize;
-    vec2 screen = size ? size(hud) : vec2{0.0f, 0.0f};
+    vec2 screen = SwitcherProject().GetScreenSize(hud);
     if (screen.x <= 0.0f || screen.y <= 0.0f)
         if (IZull* engine = GetEngine())
             if (std::shared_ptr<IConfig> config = engine->GetConfig())

@@ -16,12 +16,6 @@
 
 namespace Tovik {
 
-namespace MeterMinigame {
-namespace {
-constexpr char kSoundFilter[] = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-} // namespace
-} // namespace MeterMinigame
-
 // ---- CMeter -------------------------------------------------------------------------------------------
 
 CMeter::CMeter() = default;
@@ -188,8 +182,7 @@ TOVIK_IMPLEMENT_CLASS(CMeter, 0)
     bind.Field("Number of Steps", &CMeter::m_NumberOfSteps);
     bind.Field("Proper Steps Values", &CMeter::m_ProperStepsValues);
     bind.Field("Proper Steps Scenarios", &CMeter::m_ProperStepsScenarios);
-    bind.Field("Proper Step Sound", &CMeter::m_ProperStepSound, FIELD_FILE_NAME)
-        .FileFilter(MeterMinigame::kSoundFilter);
+    bind.Field("Proper Step Sound", &CMeter::m_ProperStepSound, FIELD_FILE_NAME).FileFilter(kFilterSounds);
     bind.Field("Current Step", &CMeter::m_CurrentStep, FIELD_EDITOR_1);
     bind.Field("To Scroll", &CMeter::m_ToScroll, FIELD_EDITOR_1);
     bind.Field("To Scroll Total", &CMeter::m_ToScrollTotal, FIELD_EDITOR_1);

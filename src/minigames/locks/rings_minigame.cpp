@@ -11,6 +11,7 @@
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/delegate.h"
+#include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
 #include "widgets/widget.h"
 
@@ -21,7 +22,6 @@ namespace Tovik {
 
 namespace RingsMinigame {
 namespace {
-constexpr char kSoundFilter[] = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr char kOnRingClick[] = "OnRingClick";
 constexpr char kDropHoldObject[] = "DropHoldObject";
 constexpr float kTwoPi = 2.0f * 3.1415927f;
@@ -341,7 +341,7 @@ TOVIK_IMPLEMENT_CLASS(CRingsMinigame, 0)
         .Description("Each highlight widget must be child of corresponding ring in order to rotate with it");
     bind.Field("Highlight fade time", &CRingsMinigame::m_HighlightFadeTime);
     bind.Field("Sound on rotate", &CRingsMinigame::m_SoundOnRotate, FIELD_FILE_NAME)
-        .FileFilter(RingsMinigame::kSoundFilter);
+        .FileFilter(kFilterSounds);
     bind.Field("Time to fire sound", &CRingsMinigame::m_TimeToFireSound);
     bind.Field("Randomization Timeout", &CRingsMinigame::m_RandomizationTimeout);
     bind.Field("Perform Skip", &CRingsMinigame::m_PerformSkip);

@@ -346,15 +346,11 @@ protected:
     void SetUp() override
     {
         HintTest::HintMapTest::SetUp();
-        saved = GetSwitcherServices().nodeHierarchy;
-        GetSwitcherServices().nodeHierarchy = [this](const CHierarchyObject&,
-                                                     const std::shared_ptr<CHierarchyObject>& node) {
-            return node && node->GetName() == "ShedNode" ? shed : nullptr;
-        };
+        saved = InstallSwitcherProject(std::make_shared<SShedNode>(*this));
     }
     void TearDown() override
     {
-        GetSwitcherServices().nodeHierarchy = saved;
+        InstallSwitcherProject(saved);
         if (shed)
             shed->Shutdown();
         shed.reset();
@@ -381,9 +377,18 @@ protected:
                           Property("Target", Id(90)) + Property("NoFade", "1") + extra);
     }
 
-    std::function<std::shared_ptr<CHierarchy>(const CHierarchyObject&,
-                                              const std::shared_ptr<CHierarchyObject>&)>
-        saved;
+    // The project's answer for the node "ShedNode": the shed map.
+    struct SShedNode : ISwitcherProject {
+        explicit SShedNode(HintSwitcherTest& test) : test(test) {}
+        std::shared_ptr<CHierarchy> GetNodeHierarchy(const CHierarchyObject&,
+                                                     const std::shared_ptr<CHierarchyObject>& node) override
+        {
+            return node && node->GetName() == "ShedNode" ? test.shed : nullptr;
+        }
+        HintSwitcherTest& test;
+    };
+
+    std::shared_ptr<ISwitcherProject> saved;
     std::shared_ptr<CHierarchy> shed;
 };
 

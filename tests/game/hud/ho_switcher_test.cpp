@@ -56,7 +56,6 @@ protected:
     ScopedDataHome dataHome{dataDir.Path().string()};
     TestEngine engine;
     std::shared_ptr<CProject> project;
-    SSwitcherServices savedServices;
     std::shared_ptr<ISwitcherItems> savedItems;
 
     // Installs a hand for the switchers; the room's own comes back after the test.
@@ -116,7 +115,6 @@ protected:
                       {"street.zullmap", Map(Object("StreetRoot", "CHierarchyRoot", G(1, 1), "", street))},
                       {"cellar.zullmap", Map(Object("CellarRoot", "CHierarchyRoot", G(2, 1), "", cellar))},
                       {"attic.zullmap", Map(Object("AtticRoot", "CHierarchyRoot", G(3, 1), ""))}});
-        savedServices = GetSwitcherServices();
         project = StartTestProject(engine, "ho.zullproject");
         ASSERT_TRUE(project);
         ASSERT_EQ(Current(), "Street");
@@ -124,7 +122,6 @@ protected:
     }
     void TearDown() override
     {
-        GetSwitcherServices() = savedServices;
         if (savedItems)
             InstallSwitcherItems(savedItems);
         if (project)

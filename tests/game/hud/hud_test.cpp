@@ -55,9 +55,11 @@ TEST_F(HudTest, TheContextLabelNamesTheObjectBesideItAndFlipsAtTheEdges)
     lantern->SetHeight(60.0f);
     hud->SetCursorContextObject(lantern);
     // The screen is what the project answers; here a 1024 x 768 one.
-    auto& screenSize = GetSwitcherServices().screenSize;
-    const auto savedScreenSize = screenSize;
-    screenSize = [](const CHierarchyObject&) { return vec2{1024.0f, 768.0f}; };
+    struct SScreen : ISwitcherProject {
+        vec2 GetScreenSize(const CHierarchyObject&) override { return vec2{1024.0f, 768.0f}; }
+    };
+    const std::shared_ptr<ISwitcherProject> savedProject =
+        InstallSwitcherProject(std::make_shared<SScreen>());
     // Left of the object, its bottom at the label's middle; flipped to the right past the left edge, to
     // the left again past the right edge, and pulled up above the bottom edge.
     struct {
@@ -77,7 +79,7 @@ TEST_F(HudTest, TheContextLabelNamesTheObjectBesideItAndFlipsAtTheEdges)
         EXPECT_NEAR(label->GetWorldPosition().x, c.expectX, 1e-3f);
         EXPECT_NEAR(label->GetWorldPosition().y, c.expectY, 1e-3f);
     }
-    screenSize = savedScreenSize;
+    InstallSwitcherProject(savedProject);
     hud->ClearCursorContext();
     EXPECT_FALSE(label->IsVisible());
     EXPECT_EQ(label->GetText(), "");

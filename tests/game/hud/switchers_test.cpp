@@ -91,7 +91,6 @@ class SwitchersTest : public ::testing::Test {
 protected:
     TestEngine engine;
     std::shared_ptr<CHierarchy> map;
-    SSwitcherServices savedServices;
     std::shared_ptr<ISwitcherItems> savedItems;
 
     // Installs a hand for the switchers; the room's own comes back after the test.
@@ -108,7 +107,6 @@ protected:
     {
         ASSERT_TRUE(SceneTest::SceneClassesReady());
         engine.Start();
-        savedServices = GetSwitcherServices();
         map = SceneTest::LoadMapXml(Street());
         ASSERT_TRUE(map);
         map->Activate();
@@ -116,7 +114,6 @@ protected:
     }
     void TearDown() override
     {
-        GetSwitcherServices() = savedServices;
         if (savedItems)
             InstallSwitcherItems(savedItems);
         if (map)

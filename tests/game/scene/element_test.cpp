@@ -103,7 +103,6 @@ protected:
     {
         ASSERT_TRUE(SceneTest::SceneClassesReady());
         EventLog().clear();
-        savedSwitcher = GetSwitcherServices();
         savedHierarchy = GetHierarchyServices();
         GetHierarchyServices().playMechanicsSound = [this](const std::shared_ptr<CHierarchy>&,
                                                            const std::string& cue) {
@@ -126,7 +125,6 @@ protected:
         SetHudCursorContext(savedContext);
         SetHintProbeMode(false);
         ClearStaticMap();
-        GetSwitcherServices() = savedSwitcher;
         InstallSwitcherHud(savedHud);
         GetHierarchyServices() = savedHierarchy;
         hud.reset();
@@ -178,7 +176,6 @@ protected:
     Log sounds;
     std::shared_ptr<CElementTestContext> contextLabel;
     std::shared_ptr<IHudCursorContext> savedContext;
-    SSwitcherServices savedSwitcher;
     std::shared_ptr<ISwitcherHud> savedHud;
     SHierarchyServices savedHierarchy;
 };

@@ -253,3 +253,25 @@ TEST_F(GrogMinigameTest, TheDesignersConnectionsOnTheFocusEventsStay)
 }
 
 } // namespace MinigameTest
+
+namespace MinigameTest {
+
+TEST_F(GrogMinigameTest, APauseKeepsTheCountAndTheResumeShowsTheOtherSymbol)
+{
+    TraceWithLadle({0, 1, 2});
+    WaitForTracing();
+    ASSERT_EQ(game->m_Completed, 1);
+    const int shown = game->m_ActiveSymbol;
+    game->PauseGame();
+    EXPECT_FALSE(game->IsActive());
+    Tap(ladle);                    // a click on the ladle does nothing while the game is paused
+    EXPECT_TRUE(ladle->IsTaken()); // it stays in hand from the trace
+    game->StartGame();
+    EXPECT_EQ(game->m_Completed, 1);
+    EXPECT_EQ(game->m_ActiveSymbol, 1 - shown);
+    TraceWithLadle({0, 1, 2});
+    UntilIdle([this] { return game->IsFinished(); });
+    EXPECT_EQ(Raised("OnFinished"), 1);
+}
+
+} // namespace MinigameTest

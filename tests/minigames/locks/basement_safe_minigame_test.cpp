@@ -286,3 +286,22 @@ TEST_F(DigitMaskTest, RowsAndColumnsOutsideOneToTwentyFromAMapAreKeptWithinThem)
 }
 
 } // namespace MinigameTest
+
+namespace MinigameTest {
+
+TEST_F(BasementSafeTest, APausedSafeTakesNoTurnAndPlaysOnWhenResumed)
+{
+    Turn("Rotate3Right");
+    game->PauseGame();
+    EXPECT_FALSE(game->IsActive());
+    Turn("Rotate2Left"); // refused while paused
+    EXPECT_EQ(Board(), "1: 3 3h 3h");
+    game->StartGame();
+    Turn("Rotate2Left");
+    Turn("Rotate7Right");
+    Frames(2);
+    EXPECT_EQ(Raised("OnGoodCode"), 1);
+    EXPECT_TRUE(game->IsFinished());
+}
+
+} // namespace MinigameTest

@@ -27,7 +27,7 @@ const char kDefaultTrap[] =
     "field\\n;\\n; Use ; at the beginning of the line for comments.\\n;\\n; Pivot is used to "
     "express position of the trap.\\n;\\n";
 
-std::string Rows(const SSokobanBoardLayout& layout)
+std::string SokobanRows(const SSokobanBoardLayout& layout)
 {
     std::string text;
     for (int r = 0; r < layout.rows; ++r) {
@@ -58,7 +58,7 @@ TEST_P(SokobanBoardLayoutTest, ReadsTheCellsInsideTheFrame)
     ASSERT_TRUE(ReadSokobanBoardLayout(c.text, layout, error)) << error;
     EXPECT_EQ(layout.columns, c.columns);
     EXPECT_EQ(layout.rows, c.rows);
-    EXPECT_EQ(Rows(layout), c.cells);
+    EXPECT_EQ(SokobanRows(layout), c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(
