@@ -22,6 +22,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Buttons", "PUZZLE_BUTTONS"),
     ("Dice", "PUZZLE_DICE"),
     ("Padlock", "PUZZLE_PADLOCK"),
+    ("DoorLock", "PUZZLE_DOORLOCK"),
     ("Wires", "PUZZLE_WIRES"),
 ])
 
@@ -156,6 +157,32 @@ def padlock_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- door lock: the keeper's door of three levers -------------------------------------------------------
+
+# Three sickle levers on the door, each held by the ring round it and turned about its pin the way it opens
+# (degrees, counter-clockwise on the screen; the sign gives the way); turned far enough it swings home.
+DOORLOCK_LEVERS = [(312, 384, 90), (512, 384, -120), (712, 384, 120)]
+
+
+def doorlock_board(gi, game, k):
+    images = ""
+    grips = ""
+    angles = []
+    for i, (x, y, final) in enumerate(DOORLOCK_LEVERS):
+        images += obj("Lever%d" % (i + 1), "CMinigameObject", k(20 + i),
+                      square(x, y, 180) + [("Texture Name", pic("lever_%s" % ("r" if final < 0 else "l"))),
+                                           ("Alpha Blend Mode", 1), ("No Input", 1)])
+        grips += obj("Grip%d" % (i + 1), "CMinigameObject", k(30 + i),
+                     square(x, y, 190) + [("Texture Name", pic("lever_grip")), ("Alpha Blend Mode", 1)])
+        angles.append(("Sickle Final Angle %d" % (i + 1), final))
+    body = panel("Door", k(10), 0, 0, 1024, 768, pic("door"), [("No Input", 1)])
+    body += obj("Levers", "CWidget", k(11), [("No Input", 1)], images)
+    body += obj("Grips", "CWidget", k(12), [("No Input", 1)], grips)
+    return obj(game["name"], "CDoorLockMinigame", game["game"],
+               game_props(game, [("Sickle MG objects", k(12)), ("Sickle images", k(11))] + angles),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 # ---- crossed wires: the keeper's lamp board ------------------------------------------------------------
 
 # Three lamps over three switches, each switch wired to two lamps; a lamp shows one picture per switch on
@@ -195,7 +222,7 @@ def wires_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [buttons_board, dice_board, padlock_board, wires_board]
+BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -205,12 +232,12 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
         __import__(__name__), BOARDS, obj, write_map_file, fade_curtain, page_node,
         """The locks collection of the "Puzzles" page, one board each, every one in its own holder, hidden
      until the page's switcher shows it and starts its game on the way in: the door's nine studs, each
-     press turning a stud over with its neighbours, to be all lit (buttons), and the gambler's chest whose
+     press turning a stud over with its neighbours, to be all lit (buttons), the gambler's chest whose
      four dice must show faces that add up to the number on each chain between them (dice), the round
-     padlock whose turns flip the shackle the arrow comes to rest at, to open all six (padlock). Every board is
-     four dice must show faces that add up to the number on each chain between them (dice), and the
-     keeper's lamp board whose switches, each wired to two lamps, must light every lamp to its number
-     (crossed wires). Every board is
+     padlock whose turns flip the shackle the arrow comes to rest at, to open all six (padlock), the
+     keeper's door of three sickle levers, each turned about its pin the way it opens until it swings home
+     (door lock), and the keeper's lamp board whose switches, each wired to two lamps, must light every
+     lamp to its number (crossed wires). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -382,6 +409,29 @@ def switch(on):
     return pixel
 
 
+def lever(mirror):
+    def pixel(x, y):
+        # A crescent lever about the pin in the middle, mirrored for the levers that open the other way.
+        dx = (90 - x) if mirror else (x - 90)
+        dy = y - 90
+        r = math.hypot(dx, dy)
+        if r < 14:
+            return (150, 150, 160, 255) if r > 9 else NONE
+        if r < 82 and math.hypot(dx - 24, dy + 8) >= 68 and dx > -36:
+            return (220, 222, 230, 255) if 82 - r < 4 else (160, 162, 170, 255)
+        if abs(dy) < 6 and -4 < dx < 28:
+            return (110, 80, 50, 255)
+        return NONE
+    return pixel
+
+
+def lever_grip(x, y):
+    r = math.hypot(x - 95, y - 95)
+    if 85 <= r <= 92:
+        return (255, 230, 160, 80)
+    return (0, 0, 0, 1)
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("door"), 1024, 768, door)
     write_png(pic("plate"), 460, 460, plate)
@@ -400,6 +450,9 @@ def draw_pictures(write_png, mix):
     write_png(pic("shackle_1"), 90, 90, shackle(True))
     for left, count in ((True, 1), (True, 2), (False, 1)):
         write_png(pic("turn_%s%d" % ("left" if left else "right", count)), 96, 72, turn(left, count))
+    write_png(pic("lever_l"), 180, 180, lever(False))
+    write_png(pic("lever_r"), 180, 180, lever(True))
+    write_png(pic("lever_grip"), 190, 190, lever_grip)
     write_png(pic("wires"), 1024, 768, wires_wall)
     for want in sorted({want for _, _, want in WIRE_LAMPS}):
         for n in range(4):

@@ -422,8 +422,10 @@ def switchable_board(obj, panel, gi, game, rng):
         for s_i, name in enumerate(SYMBOLS):
             guid = k(100 + i * 8 + s_i)
             symbols.append(guid)
-            body += panel("Field%dSymbol%d" % (i + 1, s_i + 1), guid, 1100, 320, 128, 128, "rot_%s.png" % name,
-                          [("No Input", 1)])
+            # The start picture already in its window and the window marked as started, every other picture
+            # at the store: the window's first fly-in would run while the map is packed, and end nowhere.
+            body += panel("Field%dSymbol%d" % (i + 1, s_i + 1), guid, x if s_i == start else 1100, 320, 128, 128,
+                          "rot_%s.png" % name, [("No Input", 1)])
         box = k(40 + i)
         body += obj("Solved%d" % (i + 1), "CCheckbox", box, [("Visible", 0), ("No Input", 1), ("Width", 0), ("Height", 0)])
         events = obj("OnSwitchSymbol", "CHierarchyObject", k(44 + i * 4), [],
@@ -432,7 +434,7 @@ def switchable_board(obj, panel, gi, game, rng):
                       obj("Tick", "CToggleButtonAction", k(47 + i * 4), [("Button", box), ("Operation type", 1)]))
         body += obj("Field%d" % (i + 1), "CSwitchableField", k(30 + i),
                     [("Position", "%d:%d" % (x, 320)), ("Width", 128), ("Height", 128), ("Objects", "|".join(symbols)),
-                     ("Initial Object", start), ("Current Position", start), ("Widget Store", k(12)),
+                     ("Initial Object", start), ("Current Position", start), ("Started", 1), ("Widget Store", k(12)),
                      ("Switch Duration", 0.4), ("Valid Objects", want)], events)
         conditions += obj("Conditions_Field%d" % (i + 1), "CIsCheckboxCheckedCondition", k(34 + i),
                           [("Checkbox", box)])

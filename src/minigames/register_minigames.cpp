@@ -10,6 +10,7 @@
 #include "minigames/mazes/register_mazes.h"
 #include "minigames/memory/register_memory.h"
 #include "minigames/rotating/register_rotating.h"
+#include "minigames/tiles/register_tiles.h"
 #include "minigames/tokens/register_tokens.h"
 
 namespace Tovik {
@@ -21,6 +22,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"match_many", &MatchManyClasses, &RegisterMatchManyClasses},
         {"rotating", &RotatingClasses, &RegisterRotatingClasses},
         {"tokens", &TokensClasses, &RegisterTokensClasses},
+        {"tiles", &TilesClasses, &RegisterTilesClasses},
         {"locks", &LocksClasses, &RegisterLocksClasses},
         {"memory", &MemoryClasses, &RegisterMemoryClasses},
         {"dials", &DialsClasses, &RegisterDialsClasses},

@@ -7,6 +7,7 @@
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
+#include "minigames/locks/sickle_locks_minigame.h"
 #include "widgets/toggle_button.h"
 
 #include <iterator>
@@ -18,7 +19,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "Wires"};
+const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "DoorLock", "Wires"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -164,6 +165,24 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
         }
         Play(0.2);
     }
+    // Each lever of the door dragged round its pin the way it opens (past the fraction at which it swings
+    // home), then the frames of its swing.
+    void SolveTheLevers()
+    {
+        auto lock = std::static_pointer_cast<CDoorLockMinigame>(Game("DoorLock"));
+        ASSERT_TRUE(lock);
+        for (int i = 0; i < 3; ++i) {
+            auto lever = InGame<CWidget>("DoorLock", "Levers.Lever" + std::to_string(i + 1));
+            ASSERT_TRUE(lever);
+            ASSERT_FALSE(lock->IsFinished());
+            const vec2 c = MiddleOf(lever);
+            // Down round the pin turns a lever the positive way, up round it the negative way.
+            const float way = lock->m_FinalAngles[size_t(i)] > 0.0f ? 1.0f : -1.0f;
+            DragFromTo(c + vec2{80.0f, 0.0f}, c + vec2{-80.0f, 70.0f * way});
+            Play(1.0);
+        }
+        Play(0.2);
+    }
     // The switches marked for the solution, each clicked once its lamps' cross-fades have ended.
     void SolveTheLamps()
     {
@@ -189,6 +208,8 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveTheDice();
         case 2:
             return SolveThePadlock();
+        case 3:
+            return SolveTheLevers();
         default:
             return SolveTheLamps();
         }

@@ -244,6 +244,11 @@ struct DemoPuzzlesTest : DemoPuzzlesFixture {
             auto field = InGame<CSwitchableField>("SwitchableFields", "Field" + std::to_string(i));
             ASSERT_TRUE(field);
             EXPECT_FALSE(field->IsSolved()) << "window " << i << " starts on another picture";
+            std::shared_ptr<CHierarchyObject2D> shown =
+                field->m_Objects[size_t(field->m_CurrentPosition)].Lock();
+            ASSERT_TRUE(shown);
+            EXPECT_NEAR(shown->GetWorldPosition().x, field->GetWorldPosition().x, 0.5f)
+                << "window " << i << " shows its start picture";
             for (int clicks = 0; clicks < 4 && !field->IsSolved(); ++clicks) {
                 ClickOn(field);
                 ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return field->IsBusy(); }));

@@ -148,6 +148,165 @@ void CHOReliefPiece::Advance(float dt)
     ApplyTransform(1.0f + 0.25f * std::sin(std::numbers::pi_v<float> * progress));
 }
 
+// ---- the shared board ------------------------------------------------------------------------------------
+
+void SetReliefMoveLimits(float speed, float maxTime)
+{
+    ReliefMinigame::s_pieceMoveSpeed = std::max(speed, 1.0f);
+    ReliefMinigame::s_maxMoveTime = std::max(maxTime, 0.1f);
+}
+
+void FitReliefPiece(CHOReliefPiece& piece, float width, float height, int columns, int rows, float space)
+{
+    if (columns < 1 || rows < 1)
+        return;
+    const float cellWidth = width / float(columns), cellHeight = height / float(rows);
+    piece.SetCellSize(cellWidth, cellHeight);
+    if (!piece.m_image)
+        return;
+    const float du = width > 0.0f ? space * 0.5f / width : 0.0f;
+    const float dv = height > 0.0f ? space * 0.5f / height : 0.0f;
+    const float u0 = float(piece.m_homeColumn) / float(columns) + du,
+                u1 = float(piece.m_homeColumn + 1) / float(columns) - du;
+    const float v0 = float(piece.m_homeRow) / float(rows) + dv,
+                v1 = float(piece.m_homeRow + 1) / float(rows) - dv;
+    piece.m_image->SetUVs(vec2{u0, v0}, vec2{u1, v0}, vec2{u0, v1}, vec2{u1, v1});
+    piece.m_image->SetSize(cellWidth - space, cellHeight - space);
+}
+
+std::shared_ptr<CHOReliefPiece> FindReliefPiece(const ReliefPieces& pieces, int column, int row,
+                                                float cellWidth, float cellHeight,
+                                                const std::shared_ptr<CHOReliefPiece>& excluded)
+{
+    if (cellWidth <= 0.0f || cellHeight <= 0.0f)
+        return nullptr;
+    for (const std::shared_ptr<CHOReliefPiece>& piece : pieces)
+        if (!piece->m_moving && piece != excluded && int(piece->m_position.x / cellWidth) == column &&
+            int(piece->m_position.y / cellHeight) == row)
+            return piece;
+    return nullptr;
+}
+
+bool AreReliefPiecesHome(const ReliefPieces& pieces)
+{
+    for (const std::shared_ptr<CHOReliefPiece>& piece : pieces) {
+        if (piece->m_moving || piece->m_cellWidth <= 0.0f || piece->m_cellHeight <= 0.0f)
+            return false;
+        if (int(piece->m_position.x / piece->m_cellWidth) != piece->m_homeColumn ||
+            int(piece->m_position.y / piece->m_cellHeight) != piece->m_homeRow)
+            return false;
+    }
+    return true;
+}
+
+void ShuffleReliefPieces(const ReliefPieces& pieces, bool instant)
+{
+    PairSwapShuffle(pieces.size(), [&pieces, instant](size_t a, size_t b) {
+        const std::shared_ptr<CHOReliefPiece>& first = pieces[a];
+        const std::shared_ptr<CHOReliefPiece>& second = pieces[b];
+        const vec2 firstAt = first->m_position, secondAt = second->m_position;
+        if (instant) {
+            first->PlaceAt(secondAt.x, secondAt.y);
+            second->PlaceAt(firstAt.x, firstAt.y);
+        } else {
+            first->MoveToIfElsewhere(secondAt);
+            second->MoveToIfElsewhere(firstAt);
+        }
+    });
+}
+
+std::string ReliefSaveString(const ReliefPieces& pieces)
+{
+    std::vector<std::pair<int, int>> cells;
+    for (const std::shared_ptr<CHOReliefPiece>& piece : pieces) {
+        const int column = piece->m_cellWidth > 0.0f ? int(piece->m_target.x / piece->m_cellWidth) : 0;
+        const int row = piece->m_cellHeight > 0.0f ? int(piece->m_target.y / piece->m_cellHeight) : 0;
+        cells.emplace_back(column, row);
+    }
+    return FormatBoardSaveString(cells);
+}
+
+bool ParseReliefSaveString(const std::string& text, int columns, int rows, size_t pieces,
+                           std::vector<std::pair<int, int>>& cells, std::string& error)
+{
+    cells.clear();
+    if (columns < 1 || rows < 1 || pieces != size_t(columns) * size_t(rows)) {
+        error = "the board has " + std::to_string(pieces) + " pieces on " + std::to_string(columns) + " x " +
+                std::to_string(rows) + " cells";
+        return false;
+    }
+    return ParseBoardSaveString(text, columns, rows, pieces, cells, error);
+}
+
+void SReliefDrawList::MoveToEnd(const std::shared_ptr<IGfxImage2D>& image)
+{
+    if (!image)
+        return;
+    images.erase(std::remove(images.begin(), images.end(), image), images.end());
+    images.push_back(image);
+}
+
+void SReliefDrawList::PutOverlayAfter(const std::shared_ptr<IGfxImage2D>& image)
+{
+    if (!overlay)
+        return;
+    images.erase(std::remove(images.begin(), images.end(), overlay), images.end());
+    auto it = std::find(images.begin(), images.end(), image);
+    images.insert(it == images.end() ? it : it + 1, overlay);
+}
+
+void SReliefDrawList::MoveOverlay(const vec2& at) const
+{
+    if (overlay)
+        overlay->SetMatrix(ReliefMinigame::TranslationMatrix(at));
+}
+
+void SReliefDrawList::HideOverlay() const
+{
+    if (overlay)
+        overlay->SetMatrix(ReliefMinigame::ZeroMatrix());
+}
+
+int SReliefDrawList::AssignOrders(IGfxRenderer& renderer)
+{
+    if (images.empty())
+        return 0;
+    const int first = renderer.NextDrawOrder();
+    for (size_t i = 1; i < images.size(); ++i)
+        renderer.NextDrawOrder();
+    for (size_t i = 0; i < images.size(); ++i)
+        images[i]->SetOrder(uint32_t(first + int(i)));
+    return first;
+}
+
+std::pair<int, int> DragReliefPiece(CHOReliefPiece& piece, vec2 point, int columns, int rows)
+{
+    const float cellWidth = piece.m_cellWidth, cellHeight = piece.m_cellHeight;
+    if (cellWidth <= 0.0f || cellHeight <= 0.0f)
+        return {columns, rows};
+    const int column = int(std::clamp(std::trunc(point.x / cellWidth), 0.0f, float(columns)));
+    const int row = int(std::clamp(std::trunc(point.y / cellHeight), 0.0f, float(rows)));
+    point.x = std::clamp(point.x, cellWidth * 0.5f, cellWidth * (float(columns) - 0.5f));
+    point.y = std::clamp(point.y, cellHeight * 0.5f, cellHeight * (float(rows) - 0.5f));
+    piece.PlaceAt(point.x - cellWidth * 0.5f, point.y - cellHeight * 0.5f);
+    return {column, row};
+}
+
+std::shared_ptr<CHOReliefPiece> DropReliefPiece(const ReliefPieces& pieces,
+                                                const std::shared_ptr<CHOReliefPiece>& dropped, int column,
+                                                int row, const vec2& dragStart)
+{
+    std::shared_ptr<CHOReliefPiece> other =
+        FindReliefPiece(pieces, column, row, dropped->m_cellWidth, dropped->m_cellHeight, dropped);
+    if (other) {
+        dropped->SwapWith(*other);
+        other->MoveToIfElsewhere(dragStart);
+    } else {
+        dropped->MoveToIfElsewhere(dragStart);
+    }
+    return other;
+}
+
 // ---- CHOReliefMinigameConfig -----------------------------------------------------------------------------
 
 CHOReliefMinigameConfig::CHOReliefMinigameConfig() = default;
@@ -186,18 +345,7 @@ vec2 CHOReliefMinigame::HomeCorner(int column, int row) const
 
 void CHOReliefMinigame::SetPieceRect(CHOReliefPiece& piece) const
 {
-    piece.SetCellSize(GetCellWidth(), GetCellHeight());
-    if (!piece.m_image)
-        return;
-    const float space = float(m_Space);
-    const float du = GetWidth() > 0.0f ? space * 0.5f / GetWidth() : 0.0f;
-    const float dv = GetHeight() > 0.0f ? space * 0.5f / GetHeight() : 0.0f;
-    const float columns = float(m_HorizontalPieces), rows = float(m_VerticalPieces);
-    const float u0 = float(piece.m_homeColumn) / columns + du,
-                u1 = float(piece.m_homeColumn + 1) / columns - du;
-    const float v0 = float(piece.m_homeRow) / rows + dv, v1 = float(piece.m_homeRow + 1) / rows - dv;
-    piece.m_image->SetUVs(vec2{u0, v0}, vec2{u1, v0}, vec2{u0, v1}, vec2{u1, v1});
-    piece.m_image->SetSize(GetCellWidth() - space, GetCellHeight() - space);
+    FitReliefPiece(piece, GetWidth(), GetHeight(), m_HorizontalPieces, m_VerticalPieces, float(m_Space));
 }
 
 void CHOReliefMinigame::BuildPieces()
@@ -210,11 +358,10 @@ void CHOReliefMinigame::BuildPieces()
                   GetName().c_str(), m_HorizontalPieces, m_VerticalPieces, kMaxPiecesPerSide);
         return;
     }
-    if (m_highlight)
-        m_highlight->SetSize(GetCellWidth(), GetCellHeight());
+    if (m_draw.overlay)
+        m_draw.overlay->SetSize(GetCellWidth(), GetCellHeight());
     std::shared_ptr<CHOReliefMinigameConfig> config = ReliefConfig();
-    ReliefMinigame::s_pieceMoveSpeed = std::max(config->m_PieceMoveSpeed, 1.0f);
-    ReliefMinigame::s_maxMoveTime = std::max(config->m_MaxMoveTime, 0.1f);
+    SetReliefMoveLimits(config->m_PieceMoveSpeed, config->m_MaxMoveTime);
     for (int row = 0; row < m_VerticalPieces; ++row)
         for (int column = 0; column < m_HorizontalPieces; ++column) {
             std::shared_ptr<IGfxImage2D> image = CreateGfxImage();
@@ -226,7 +373,7 @@ void CHOReliefMinigame::BuildPieces()
                 image->SetColor(GetColor());
                 image->SetVisible(IsVisibleInTree());
                 image->SetOrder(GetDrawOrder());
-                m_pieceImages.push_back(image);
+                m_draw.images.push_back(image);
             }
             SetPieceRect(*piece);
             const vec2 home = HomeCorner(column, row);
@@ -242,7 +389,7 @@ void CHOReliefMinigame::DestroyPieces()
         if (piece->m_image)
             RemoveGfxObject(piece->m_image);
     m_pieces.clear();
-    m_pieceImages.clear();
+    m_draw.images.clear();
 }
 
 void CHOReliefMinigame::RelayoutPieces()
@@ -263,29 +410,29 @@ void CHOReliefMinigame::ApplyReliefImage()
 
 void CHOReliefMinigame::ApplySelectImage()
 {
-    if (m_highlight)
-        m_highlight->SetTextureName(ReliefConfig()->m_SelectImage);
+    if (m_draw.overlay)
+        m_draw.overlay->SetTextureName(ReliefConfig()->m_SelectImage);
 }
 
 void CHOReliefMinigame::PostLoad()
 {
     CHoMinigameBase::PostLoad();
     std::shared_ptr<CHOReliefMinigameConfig> config = ReliefConfig();
-    if (!m_highlight && !config->m_SelectImage.empty()) {
-        m_highlight = CreateGfxImage();
-        if (m_highlight) {
-            m_highlight->SetTextureName(config->m_SelectImage);
-            m_highlight->SetBlendMode(config->m_AdditiveSelectImage ? ReliefMinigame::kAdditiveBlend
-                                                                    : ReliefMinigame::kNormalBlend);
-            m_highlight->SetColor(GetColor());
-            m_highlight->SetSize(100.0f, 100.0f);
-            m_highlight->SetVisible(IsVisibleInTree());
-            m_highlight->SetOrder(GetDrawOrder());
-            m_highlight->SetMatrix(ReliefMinigame::ZeroMatrix());
-            m_pieceImages.push_back(m_highlight);
+    if (!m_draw.overlay && !config->m_SelectImage.empty()) {
+        m_draw.overlay = CreateGfxImage();
+        if (m_draw.overlay) {
+            m_draw.overlay->SetTextureName(config->m_SelectImage);
+            m_draw.overlay->SetBlendMode(config->m_AdditiveSelectImage ? ReliefMinigame::kAdditiveBlend
+                                                                       : ReliefMinigame::kNormalBlend);
+            m_draw.overlay->SetColor(GetColor());
+            m_draw.overlay->SetSize(100.0f, 100.0f);
+            m_draw.overlay->SetVisible(IsVisibleInTree());
+            m_draw.overlay->SetOrder(GetDrawOrder());
+            m_draw.HideOverlay();
+            m_draw.images.push_back(m_draw.overlay);
         }
     }
-    if (!config->m_SelectImage.empty() && !m_highlight)
+    if (!config->m_SelectImage.empty() && !m_draw.overlay)
         return;
     BuildPieces();
     if (IsInEditorMap())
@@ -306,9 +453,8 @@ bool CHOReliefMinigame::LoadSaveString()
 {
     std::vector<std::pair<int, int>> cells;
     std::string error;
-    if (m_pieces.size() != size_t(m_HorizontalPieces) * size_t(m_VerticalPieces) ||
-        !ParseBoardSaveString(m_SaveString, m_HorizontalPieces, m_VerticalPieces, m_pieces.size(), cells,
-                              error)) {
+    if (!ParseReliefSaveString(m_SaveString, m_HorizontalPieces, m_VerticalPieces, m_pieces.size(), cells,
+                               error)) {
         if (!m_SaveString.empty())
             TOVIK_LOG(
                 this, LOG_ERROR, "CHOReliefMinigame::LoadSaveString",
@@ -325,41 +471,17 @@ bool CHOReliefMinigame::LoadSaveString()
 
 void CHOReliefMinigame::UpdateSaveString()
 {
-    std::vector<std::pair<int, int>> cells;
-    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
-        const int column = piece->m_cellWidth > 0.0f ? int(piece->m_target.x / piece->m_cellWidth) : 0;
-        const int row = piece->m_cellHeight > 0.0f ? int(piece->m_target.y / piece->m_cellHeight) : 0;
-        cells.emplace_back(column, row);
-    }
-    m_SaveString = FormatBoardSaveString(cells);
+    m_SaveString = ReliefSaveString(m_pieces);
 }
 
 void CHOReliefMinigame::Shuffle()
 {
-    PairSwapShuffle(m_pieces.size(), [this](size_t a, size_t b) {
-        const std::shared_ptr<CHOReliefPiece>& first = m_pieces[a];
-        const std::shared_ptr<CHOReliefPiece>& second = m_pieces[b];
-        const vec2 firstAt = first->m_position, secondAt = second->m_position;
-        if (m_RandomizeOnCreate) {
-            first->PlaceAt(secondAt.x, secondAt.y);
-            second->PlaceAt(firstAt.x, firstAt.y);
-        } else {
-            first->MoveToIfElsewhere(secondAt);
-            second->MoveToIfElsewhere(firstAt);
-        }
-    });
+    ShuffleReliefPieces(m_pieces, m_RandomizeOnCreate);
 }
 
 bool CHOReliefMinigame::IsSolved() const
 {
-    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces) {
-        if (piece->m_cellWidth <= 0.0f || piece->m_cellHeight <= 0.0f)
-            return false;
-        if (int(piece->m_position.x / piece->m_cellWidth) != piece->m_homeColumn ||
-            int(piece->m_position.y / piece->m_cellHeight) != piece->m_homeRow)
-            return false;
-    }
-    return true;
+    return AreReliefPiecesHome(m_pieces);
 }
 
 void CHOReliefMinigame::FinishPuzzle()
@@ -391,14 +513,7 @@ CHOReliefMinigame::FindPieceAtCell(int column, int row, const std::shared_ptr<CH
 {
     if (m_HorizontalPieces < 1 || m_VerticalPieces < 1)
         return nullptr;
-    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
-    if (cellWidth <= 0.0f || cellHeight <= 0.0f)
-        return nullptr;
-    for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
-        if (!piece->m_moving && piece != excluded && int(piece->m_position.x / cellWidth) == column &&
-            int(piece->m_position.y / cellHeight) == row)
-            return piece;
-    return nullptr;
+    return FindReliefPiece(m_pieces, column, row, GetCellWidth(), GetCellHeight(), excluded);
 }
 
 std::shared_ptr<CHOReliefPiece> CHOReliefMinigame::FindPieceAtCell(int column, int row) const
@@ -467,14 +582,8 @@ void CHOReliefMinigame::Update(float dt)
 void CHOReliefMinigame::PrepareRender()
 {
     CHoMinigameBase::PrepareRender();
-    std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
-    if (!renderer || m_pieceImages.empty())
-        return;
-    m_firstDrawOrder = renderer->NextDrawOrder();
-    for (size_t i = 1; i < m_pieceImages.size(); ++i)
-        renderer->NextDrawOrder();
-    for (size_t i = 0; i < m_pieceImages.size(); ++i)
-        m_pieceImages[i]->SetOrder(uint32_t(m_firstDrawOrder + int(i)));
+    if (std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer(); renderer && !m_draw.images.empty())
+        m_firstDrawOrder = m_draw.AssignOrders(*renderer);
 }
 
 void CHOReliefMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
@@ -508,26 +617,6 @@ void CHOReliefMinigame::GetExpectedGestures(std::set<int>& gestures)
     gestures.insert(GESTURE_TAP);
 }
 
-void CHOReliefMinigame::MoveImageToEnd(const std::shared_ptr<IGfxImage2D>& image)
-{
-    if (!image)
-        return;
-    m_pieceImages.erase(std::remove(m_pieceImages.begin(), m_pieceImages.end(), image), m_pieceImages.end());
-    m_pieceImages.push_back(image);
-}
-
-void CHOReliefMinigame::MoveHighlight(const vec2& at)
-{
-    if (m_highlight)
-        m_highlight->SetMatrix(ReliefMinigame::TranslationMatrix(at));
-}
-
-void CHOReliefMinigame::HideHighlight()
-{
-    if (m_highlight)
-        m_highlight->SetMatrix(ReliefMinigame::ZeroMatrix());
-}
-
 void CHOReliefMinigame::SetPieceColor(const std::shared_ptr<CHOReliefPiece>& piece, const color& value)
 {
     if (piece && piece->m_image)
@@ -556,7 +645,7 @@ void CHOReliefMinigame::DragStart(SDragGestureEventInfo* info)
     info->renderLayer = GetRenderLayer();
     CHoMinigameBase::DragStart(info);
     m_selected.reset();
-    HideHighlight();
+    m_draw.HideOverlay();
     if (!TakesInput())
         return;
     std::shared_ptr<CHOReliefPiece> piece = FindPieceAt(info->position);
@@ -564,8 +653,8 @@ void CHOReliefMinigame::DragStart(SDragGestureEventInfo* info)
         return;
     m_dragStart = piece->m_position;
     m_selected = piece;
-    MoveImageToEnd(m_highlight);
-    MoveImageToEnd(piece->m_image);
+    m_draw.MoveToEnd(m_draw.overlay);
+    m_draw.MoveToEnd(piece->m_image);
     SetPieceColor(piece, ReliefConfig()->m_SelectColor);
     FireEvent(ReliefMinigame::kOnSelect);
 }
@@ -574,18 +663,12 @@ void CHOReliefMinigame::DragUpdate(SDragGestureEventInfo* info)
 {
     if (!info || !TakesInput() || !m_selected)
         return;
-    vec2 p = DragPoint(*info);
-    const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
-    const float columns = float(m_HorizontalPieces), rows = float(m_VerticalPieces);
-    const int column = int(std::clamp(std::floor(p.x / cellWidth), 0.0f, columns));
-    const int row = int(std::clamp(std::floor(p.y / cellHeight), 0.0f, rows));
-    p.x = std::clamp(p.x, cellWidth * 0.5f, cellWidth * (columns - 0.5f));
-    p.y = std::clamp(p.y, cellHeight * 0.5f, cellHeight * (rows - 0.5f));
-    m_selected->PlaceAt(p.x - cellWidth * 0.5f, p.y - cellHeight * 0.5f);
+    const auto [column, row] =
+        DragReliefPiece(*m_selected, DragPoint(*info), m_HorizontalPieces, m_VerticalPieces);
     if (column < m_HorizontalPieces && row < m_VerticalPieces)
-        MoveHighlight(vec2{float(column) * cellWidth, float(row) * cellHeight});
+        m_draw.MoveOverlay(vec2{float(column) * GetCellWidth(), float(row) * GetCellHeight()});
     else
-        HideHighlight();
+        m_draw.HideOverlay();
 }
 
 void CHOReliefMinigame::DragEnd(SDragGestureEventInfo* info)
@@ -594,23 +677,20 @@ void CHOReliefMinigame::DragEnd(SDragGestureEventInfo* info)
         return;
     const vec2 p = DragPoint(*info);
     const float cellWidth = GetCellWidth(), cellHeight = GetCellHeight();
-    std::shared_ptr<CHOReliefPiece> other;
-    if (p.x >= 0.0f && p.y >= 0.0f)
-        other = FindPieceAtCell(int(p.x / cellWidth), int(p.y / cellHeight), m_selected);
     std::shared_ptr<CHOReliefPiece> selected = m_selected;
-    if (other) {
-        selected->SwapWith(*other);
-        other->MoveToIfElsewhere(m_dragStart);
-        PlaySwapSound();
-    } else {
-        selected->MoveToIfElsewhere(m_dragStart);
-    }
-    MoveImageToEnd(selected->m_image);
+    // A point left of or above the board drops nowhere.
+    const bool onBoard = p.x >= 0.0f && p.y >= 0.0f && cellWidth > 0.0f && cellHeight > 0.0f;
+    std::shared_ptr<CHOReliefPiece> other =
+        DropReliefPiece(m_pieces, selected, onBoard ? int(p.x / cellWidth) : -1,
+                        onBoard ? int(p.y / cellHeight) : -1, m_dragStart);
     if (other)
-        MoveImageToEnd(other->m_image);
+        PlaySwapSound();
+    m_draw.MoveToEnd(selected->m_image);
+    if (other)
+        m_draw.MoveToEnd(other->m_image);
     SetPieceColor(selected, color{1.0f, 1.0f, 1.0f, 1.0f});
     m_selected.reset();
-    HideHighlight();
+    m_draw.HideOverlay();
     FireEvent(other ? ReliefMinigame::kOnSwap : ReliefMinigame::kOnDeselect);
     UpdateSaveString();
 }
@@ -630,7 +710,7 @@ void CHOReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
         return;
     const color white{1.0f, 1.0f, 1.0f, 1.0f};
     if (piece == m_selected) {
-        HideHighlight();
+        m_draw.HideOverlay();
         SetPieceColor(piece, white);
         m_selected.reset();
         FireEvent(ReliefMinigame::kOnDeselect);
@@ -640,24 +720,20 @@ void CHOReliefMinigame::HandleMouseClick(int32_t kind, const vec2* position)
         std::shared_ptr<CHOReliefPiece> selected = m_selected;
         selected->SwapWith(*piece);
         PlaySwapSound();
-        MoveImageToEnd(selected->m_image);
-        MoveImageToEnd(piece->m_image);
+        m_draw.MoveToEnd(selected->m_image);
+        m_draw.MoveToEnd(piece->m_image);
         SetPieceColor(selected, white);
         m_selected.reset();
-        HideHighlight();
+        m_draw.HideOverlay();
         FireEvent(ReliefMinigame::kOnSwap);
         UpdateSaveString();
         ReportMove(0);
         return;
     }
     m_selected = piece;
-    if (m_highlight) {
-        MoveHighlight(piece->m_position);
-        // Drawn directly after the piece.
-        m_pieceImages.erase(std::remove(m_pieceImages.begin(), m_pieceImages.end(), m_highlight),
-                            m_pieceImages.end());
-        auto it = std::find(m_pieceImages.begin(), m_pieceImages.end(), piece->m_image);
-        m_pieceImages.insert(it == m_pieceImages.end() ? it : it + 1, m_highlight);
+    if (m_draw.overlay) {
+        m_draw.MoveOverlay(piece->m_position);
+        m_draw.PutOverlayAfter(piece->m_image);
     }
     SetPieceColor(piece, ReliefConfig()->m_SelectColor);
     FireEvent(ReliefMinigame::kOnSelect);

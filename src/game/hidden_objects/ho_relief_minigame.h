@@ -1,6 +1,8 @@
 // The relief minigame: one picture cut into a grid of pieces that are shuffled and put back by dragging a
 // piece onto another cell or by tapping two pieces; CHOReliefMinigame with its configuration
-// CHOReliefMinigameConfig and its pieces CHOReliefPiece, and the check of a saved arrangement.
+// CHOReliefMinigameConfig and its pieces CHOReliefPiece, and the board helpers every host of the relief
+// puzzle shares (the fit of a piece, the search by cell, the solved test, the shuffle, the saved
+// arrangement).
 #pragma once
 
 #include "game/hidden_objects/ho_minigame.h"
@@ -14,6 +16,7 @@ namespace Tovik {
 
 class CLabel;
 class IGfxImage2D;
+class IGfxRenderer;
 
 // One piece of the board: its home cell, the cell size, its picture and its slide.
 class CHOReliefPiece {
@@ -46,6 +49,57 @@ public:
     vec2 m_position;
     vec2 m_target;
 };
+
+// ---- the relief board, shared by every host of the puzzle -------------------------------------------------
+
+using ReliefPieces = std::vector<std::shared_ptr<CHOReliefPiece>>;
+
+// The slide limits of every relief board: at least speed units a second (1 or more), at most maxTime
+// seconds long (0.1 or more); the board built last sets them.
+void SetReliefMoveLimits(float speed, float maxTime);
+// Fits a piece of a board of width x height cut into columns x rows with the gap: its cell size, its
+// picture's sub-rectangle (cropped by half the gap on each side) and its drawn size (the cell less the gap).
+void FitReliefPiece(CHOReliefPiece& piece, float width, float height, int columns, int rows, float space);
+// The first resting piece, in home order, whose position lies in the cell, other than excluded.
+std::shared_ptr<CHOReliefPiece> FindReliefPiece(const ReliefPieces& pieces, int column, int row,
+                                                float cellWidth, float cellHeight,
+                                                const std::shared_ptr<CHOReliefPiece>& excluded);
+// No piece moves and each rests in its home cell.
+bool AreReliefPiecesHome(const ReliefPieces& pieces);
+// Pairs the pieces off at random and exchanges each pair: at once, or with slides.
+void ShuffleReliefPieces(const ReliefPieces& pieces, bool instant);
+// The saved arrangement: one part a piece in home order, the cell of its target.
+std::string ReliefSaveString(const ReliefPieces& pieces);
+// The cells a saved arrangement gives the pieces of a board of columns x rows; false, with the reason in
+// error, when it does not fit (another piece count, a part that is no cell of the board, two pieces in one
+// cell).
+bool ParseReliefSaveString(const std::string& text, int columns, int rows, size_t pieces,
+                           std::vector<std::pair<int, int>>& cells, std::string& error);
+
+// The drawables of a relief board in drawing order (later entries on top) with its selection overlay.
+struct SReliefDrawList {
+    std::vector<std::shared_ptr<IGfxImage2D>> images;
+    std::shared_ptr<IGfxImage2D> overlay;
+
+    // Moves the drawable to the end of the list (drawn on top); nothing for none.
+    void MoveToEnd(const std::shared_ptr<IGfxImage2D>& image);
+    // Puts the overlay directly after the drawable (at the end when the drawable is not listed).
+    void PutOverlayAfter(const std::shared_ptr<IGfxImage2D>& image);
+    void MoveOverlay(const vec2& at) const;
+    // The overlay's all-zero transform.
+    void HideOverlay() const;
+    // Takes one draw order of the renderer an entry and numbers the entries from the first; returns it.
+    int AssignOrders(IGfxRenderer& renderer);
+};
+
+// The dragged piece centred on the local point and kept on the board of columns x rows; returns the cell
+// under the point, limited to 0 .. the counts (one past the last cell when the point is beyond it).
+std::pair<int, int> DragReliefPiece(CHOReliefPiece& piece, vec2 point, int columns, int rows);
+// The dropped piece swaps with the resting piece of the cell, which goes to the drag start, or glides back
+// to the drag start when the cell holds none; returns the other piece.
+std::shared_ptr<CHOReliefPiece> DropReliefPiece(const ReliefPieces& pieces,
+                                                const std::shared_ptr<CHOReliefPiece>& dropped, int column,
+                                                int row, const vec2& dragStart);
 
 class CHOReliefMinigameConfig : public CHoMinigameConfig {
     TOVIK_CLASS(CHOReliefMinigameConfig, CHoMinigameConfig)
@@ -130,20 +184,16 @@ private:
     void SetPieceRect(CHOReliefPiece& piece) const;
     // The pointer of a drag with the platform's drag offset, in local coordinates.
     vec2 DragPoint(const SDragGestureEventInfo& info);
-    void MoveImageToEnd(const std::shared_ptr<IGfxImage2D>& image);
-    void MoveHighlight(const vec2& at);
-    void HideHighlight();
     void SetPieceColor(const std::shared_ptr<CHOReliefPiece>& piece, const color& value);
     void PlaySwapSound();
     bool TakesInput() const;
 
     std::shared_ptr<CHOReliefPiece> m_selected;
     vec2 m_dragStart;
-    std::shared_ptr<IGfxImage2D> m_highlight;
     int32_t m_firstDrawOrder = 0;
     bool m_solving = false;
     std::vector<std::shared_ptr<CHOReliefPiece>> m_pieces;
-    std::vector<std::shared_ptr<IGfxImage2D>> m_pieceImages;
+    SReliefDrawList m_draw;
     std::shared_ptr<CHOReliefMinigameConfig> m_defaultConfig;
 };
 

@@ -256,10 +256,7 @@ void CTrapDoorMinigame::Update(float dt)
     std::shared_ptr<IHierarchy> map = GetHierarchy();
     if (!IsActive() || (map && map->IsEditorMode()) || IsFinished())
         return;
-    if (m_board.InPlace(m_FinalAngles)) {
-        SetObjectsInputEnabled(m_board.handles, false);
-        FinishGame();
-    }
+    FinishWhenInPlace();
     const std::shared_ptr<CMinigameObject> held = m_board.held;
     const SSickleLockBoard::STurn turn =
         m_board.Turn(*this, PointerOf(held), m_FinalAngles, m_MinimumAngleFactor, m_DockSickleTime);
@@ -280,6 +277,20 @@ void CTrapDoorMinigame::Update(float dt)
             PlaySound(m_SoundOnRotate);
         }
     }
+}
+
+void CTrapDoorMinigame::FinishWhenInPlace()
+{
+    if (!IsActive() || IsFinished() || !m_board.InPlace(m_FinalAngles))
+        return;
+    SetObjectsInputEnabled(m_board.handles, false);
+    FinishGame();
+}
+
+void CTrapDoorMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    FinishWhenInPlace();
 }
 
 void CTrapDoorMinigame::ReleaseGrabbedObject()
@@ -366,11 +377,22 @@ void CDoorLockMinigame::Update(float dt)
     std::shared_ptr<IHierarchy> map = GetHierarchy();
     if (!IsActive() || (map && map->IsEditorMode()) || IsFinished())
         return;
-    if (m_board.InPlace(m_FinalAngles)) {
-        SetObjectsOverCursor(m_board.handles, false);
-        FinishGame();
-    }
+    FinishWhenInPlace();
     m_board.Turn(*this, SickleLocks::InputPointer(), m_FinalAngles, m_MinimumAngleFactor, m_DockSickleTime);
+}
+
+void CDoorLockMinigame::FinishWhenInPlace()
+{
+    if (!IsActive() || IsFinished() || !m_board.InPlace(m_FinalAngles))
+        return;
+    SetObjectsOverCursor(m_board.handles, false);
+    FinishGame();
+}
+
+void CDoorLockMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    FinishWhenInPlace();
 }
 
 void CDoorLockMinigame::ReleaseGrabbedObject()

@@ -81,6 +81,8 @@ public:
     // The held sickle springs back and "OnSickleDrop" fires.
     void ReleaseGrabbedObject() override;
     void DetachAll() override;
+    // Every glide ends at once; sickles then all in place finish the game.
+    void FinishFlight() override;
 
     void SicklePressed(const SEventCallInfo& info);
     void SickleCheckFocus(const SEventCallInfo& info, SDragGestureEventInfo* event);
@@ -98,6 +100,8 @@ public:
 
 private:
     vec2 PointerOf(const std::shared_ptr<CMinigameObject>& handle) const;
+    // The running game finishes when every sickle stands in place; the handles then take no input.
+    void FinishWhenInPlace();
 
     SSickleLockBoard m_board;
     std::vector<bool> m_inserted;
@@ -113,6 +117,8 @@ public:
 
     void Update(float dt) override;
     void DetachAll() override;
+    // Every glide ends at once; levers then all in place finish the game.
+    void FinishFlight() override;
     // The held lever springs back.
     void ReleaseGrabbedObject() override;
     // The handles and images collected; on the first initialisation the handles are wired to the mouse.
@@ -134,6 +140,9 @@ public:
     SSickleLockBoard::FinalAngles m_FinalAngles{120.0f, 120.0f, 120.0f, 120.0f, 120.0f, 120.0f};
 
 private:
+    // The running game finishes when every lever stands in place; the hand cursor then goes.
+    void FinishWhenInPlace();
+
     SSickleLockBoard m_board;
 };
 

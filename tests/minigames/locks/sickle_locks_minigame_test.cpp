@@ -173,6 +173,16 @@ TEST_P(SickleLocksTest, ASkipGlidesEverySickleToItsFinalAngleAndFinishes)
                           [this] { return Board() == "120:0,-90:" + std::string(IsTrapDoor() ? "0" : "1"); });
 }
 
+TEST_P(SickleLocksTest, ASkipWhoseGlidesAreEndedAtOnceFinishesAtOnce)
+{
+    // As the fast-forward solves a game: the skip, then every animation ended.
+    Open(SickleMap(GetParam(), {120, -90}));
+    game->SkipGame();
+    game->FinishFlight();
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_NEAR(Degrees(1), -90.0f, 0.01f);
+}
+
 TEST_P(SickleLocksTest, ALockOfMoreThanSixSicklesIsRefusedAndASkipStillOpensIt)
 {
     Open(SickleMap(GetParam(), {120, 120, 120, 120, 120, 120, 120}));

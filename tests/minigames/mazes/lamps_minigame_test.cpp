@@ -199,4 +199,15 @@ TEST_F(LampsTest, AnEditedSaveWithListsOfUnequalLengthLoadsWhatFits)
     EXPECT_TRUE(game->IsFinished());
 }
 
+TEST_F(LampsTest, ARestoredGameWithMoreSolutionTilesThanLanternsSkipsWithTheLanternsItHas)
+{
+    // After a restore the count of lanterns the skip flies is the count of solution tiles: here one more
+    // than there are lanterns.
+    Tile(1, 0)->m_IsSolution = true;
+    Carry(0, 2, 0);
+    Open(Save(SaveForm::Binary), SaveForm::Binary);
+    ASSERT_EQ(game->GetLanterns().size(), 2u);
+    ExpectSolvedAfterSkip(game, [this] { return Tile(0, 0)->m_IsOccupied && Tile(1, 0)->m_IsOccupied; });
+}
+
 } // namespace MinigameTest

@@ -336,7 +336,7 @@ TEST_F(TelescopeTest, APanoramaLeavingAGapIsPulledBackToTheViewsEdge)
     EXPECT_FLOAT_EQ(At().x, -488.0f);
 }
 
-TEST(TelescopeFields, TheControlPointsStandEachBesideItsEvent)
+TEST_F(TelescopeTest, TheControlPointsStandEachBesideItsEvent)
 {
     std::vector<std::string> names;
     const auto cls = CTelescopeMinigame::GetStaticClass();
