@@ -18,7 +18,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "DoorLock"};
+const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "DoorLock", "DoorPuzzle"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -182,6 +182,21 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
         }
         Play(0.2);
     }
+    // The handle turned once round the door (each click a quarter turn, waited out), then the latch.
+    void OpenTheCellarDoor()
+    {
+        auto handle = InGame<CWidget>("DoorPuzzle", "Handle");
+        auto latch = InGame<CWidget>("DoorPuzzle", "Latch");
+        ASSERT_TRUE(handle && latch);
+        Play(2.0); // the start's spin
+        for (int click = 0; click < 4; ++click) {
+            ASSERT_FALSE(Game("DoorPuzzle")->IsFinished());
+            ClickAt(MiddleOf(handle));
+            Play(2.2);
+        }
+        ClickAt(MiddleOf(latch));
+        Play(0.2);
+    }
 };
 
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -194,8 +209,10 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveTheDice();
         case 2:
             return SolveThePadlock();
-        default:
+        case 3:
             return SolveTheLevers();
+        default:
+            return OpenTheCellarDoor();
         }
     });
 }
