@@ -262,6 +262,10 @@ void CReliefMinigame::FinishFlight()
     for (const std::shared_ptr<CHOReliefPiece>& piece : m_pieces)
         piece->PlaceAt(piece->m_target.x, piece->m_target.y);
     BuildSaveString();
+    // Landed pieces that complete the picture win now, so a flight finished at once (the fast-forward's
+    // solve) ends the game without waiting for a frame.
+    if (!IsInEditorMap() && IsActive() && IsSolved())
+        CompleteGame();
 }
 
 void CReliefMinigame::Update(float dt)

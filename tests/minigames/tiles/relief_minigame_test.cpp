@@ -3,6 +3,7 @@
 // resume and a save in the middle that keep the board, and saved arrangements that do not fit the board.
 #include "../kit/minigame_kit.h"
 
+#include "game/hud/hint_search.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
@@ -150,6 +151,17 @@ TEST_F(ReliefMinigameTest, ASkipSendsEveryPieceHomeAndFinishes)
     Tap(CellCentre(0, 0));
     ExpectSolvedAfterSkip(game, [this] { return game->IsSolved() && game->m_ReliefFinished; });
     EXPECT_EQ(game->m_SaveString, kSolved);
+}
+
+TEST_F(ReliefMinigameTest, TheFastForwardsSolveFinishesAtOnce)
+{
+    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+    ASSERT_TRUE(query);
+    EXPECT_TRUE(query->SolveMinigame(game));
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_TRUE(game->IsSolved());
+    EXPECT_EQ(game->m_SaveString, kSolved);
+    EXPECT_EQ(Raised("OnFinished"), 1);
 }
 
 TEST_F(ReliefMinigameTest, PauseAndResumeKeepTheBoardWithoutMixingAgain)
