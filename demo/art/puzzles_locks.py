@@ -23,6 +23,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Dice", "PUZZLE_DICE"),
     ("Padlock", "PUZZLE_PADLOCK"),
     ("DoorLock", "PUZZLE_DOORLOCK"),
+    ("Wires", "PUZZLE_WIRES"),
     ("DoorPuzzle", "PUZZLE_DOORPUZZLE"),
 ])
 
@@ -183,6 +184,43 @@ def doorlock_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- crossed wires: the keeper's lamp board ------------------------------------------------------------
+
+# Three lamps over three switches, each switch wired to two lamps; a lamp shows one picture per switch on
+# that feeds it and must carry exactly its number. Too many on one lamp and the board goes dark again.
+WIRE_LAMPS = [("LampA", 312, 1), ("LampB", 512, 2), ("LampC", 712, 1)]
+WIRE_SWITCHES = [("Switch1", 312, (0, 1)), ("Switch2", 512, (1, 2)), ("Switch3", 712, (0, 2))]
+
+
+def wires_solution():
+    """The switches that give every lamp its number, the fewest first (checked when the map is written)."""
+    for count in range(len(WIRE_SWITCHES) + 1):
+        for on in itertools.combinations(range(len(WIRE_SWITCHES)), count):
+            loads = [sum(1 for s in on if li in WIRE_SWITCHES[s][2]) for li in range(len(WIRE_LAMPS))]
+            if loads == [want for _, _, want in WIRE_LAMPS]:
+                return set(on)
+    return None
+
+
+def wires_board(gi, game, k):
+    solution = wires_solution()
+    assert solution, "the lamp board has no solution"
+    body = ""
+    for i, (name, x, want) in enumerate(WIRE_LAMPS):
+        body += obj(name, "CCrossedWiresMGElement", k(20 + i),
+                    square(x, 260, 140) + [("Texture Name", pic("lamp_0_%d" % want)), ("Alpha Blend Mode", 1),
+                                           ("No Input", 1),
+                                           ("State Textures", "|".join(pic("lamp_%d_%d" % (n, want)) for n in range(4))),
+                                           ("Fade Time", 0.4), ("Max Active Connections", want)])
+    for i, (name, x, lamps) in enumerate(WIRE_SWITCHES):
+        body += obj(name, "CCrossedWiresMGButton", k(30 + i),
+                    square(x, 540, 100, 140) + [("Bkg Enabled Texture", pic("switch_off")),
+                                                ("Mark Enabled Texture", pic("switch_on")),
+                                                ("ConnectedElements", "|".join(k(20 + li) for li in lamps)),
+                                                ("Required for solution", int(i in solution))])
+    return obj(game["name"], "CCrossedWiresMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("wires"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 # ---- door puzzle: the cellar door's turning handle ------------------------------------------------------
 
 # A door with a round handle and four corner panels; each click on the handle turns it a quarter turn and
@@ -207,7 +245,7 @@ def doorpuzzle_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, doorpuzzle_board]
+BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -217,12 +255,13 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
         __import__(__name__), BOARDS, obj, write_map_file, fade_curtain, page_node,
         """The locks collection of the "Puzzles" page, one board each, every one in its own holder, hidden
      until the page's switcher shows it and starts its game on the way in: the door's nine studs, each
-     press turning a stud over with its neighbours, to be all lit (buttons), and the gambler's chest whose
+     press turning a stud over with its neighbours, to be all lit (buttons), the gambler's chest whose
      four dice must show faces that add up to the number on each chain between them (dice), the round
-     padlock whose turns flip the shackle the arrow comes to rest at, to open all six (padlock), and the
+     padlock whose turns flip the shackle the arrow comes to rest at, to open all six (padlock), the
      keeper's door of three sickle levers, each turned about its pin the way it opens until it swings home
-     (door lock), and the cellar door whose handle walks the light round its corners until the latch opens
-     it (door puzzle). Every board is
+     (door lock), the keeper's lamp board whose switches, each wired to two lamps, must light every
+     lamp to its number (crossed wires), and the cellar door whose handle walks the light round its corners
+     until the latch opens it (door puzzle). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -349,6 +388,48 @@ def turn(left, count):
             if 0 <= dx < 24 and abs(y - 36) < dx * 0.9:
                 return (250, 220, 120, 255)
         return (70, 50, 40, 255)
+def wires_wall(x, y):
+    # A slate wall with the wires drawn from each switch up to its two lamps.
+    for name, sx, lamps in WIRE_SWITCHES:
+        for li in lamps:
+            lx = WIRE_LAMPS[li][1]
+            if 330 <= y <= 470:
+                t = (470 - y) / 140.0
+                if abs(x - (sx + (lx - sx) * t)) < 3:
+                    return (200, 150, 60, 255)
+    return shade((70, 74, 82, 255), (40, 42, 48, 255), math.hypot(x - 512, y - 384) / 640.0)
+
+
+def lamp(n, want):
+    # A round lamp showing its number of marks; dark at 0, lit at its number, red past it.
+    def pixel(x, y):
+        d = math.hypot(x - 70, y - 70)
+        if d > 64:
+            return NONE
+        if d > 58:
+            return RIM
+        for m in range(want):
+            if math.hypot(x - 70 - (m - (want - 1) / 2.0) * 30, y - 118) < 6:
+                return (250, 250, 250, 255)
+        if n == 0:
+            return shade((70, 66, 60, 255), (40, 36, 32, 255), d / 58.0)
+        if n > want:
+            return shade((255, 120, 100, 255), (170, 30, 20, 255), d / 58.0)
+        lit = n / float(want)
+        return shade((255, 250, 210, 255), shade((150, 120, 60, 255), (240, 180, 60, 255), lit), d / 58.0)
+    return pixel
+
+
+def switch(on):
+    # A switch plate with its lever down (off) or up (on); the "on" picture covers the "off" one.
+    def pixel(x, y):
+        if x < 6 or y < 6 or x >= 94 or y >= 134:
+            return RIM
+        if 30 <= x < 70 and ((on and 24 <= y < 70) or (not on and 70 <= y < 116)):
+            return (230, 220, 200, 255) if on else (170, 166, 160, 255)
+        if 20 <= x < 80 and 20 <= y < 120:
+            return (50, 50, 56, 255)
+        return (150, 190, 120, 255) if on else (120, 120, 128, 255)
     return pixel
 
 
@@ -418,6 +499,12 @@ def draw_pictures(write_png, mix):
     write_png(pic("lever_l"), 180, 180, lever(False))
     write_png(pic("lever_r"), 180, 180, lever(True))
     write_png(pic("lever_grip"), 190, 190, lever_grip)
+    write_png(pic("wires"), 1024, 768, wires_wall)
+    for want in sorted({want for _, _, want in WIRE_LAMPS}):
+        for n in range(4):
+            write_png(pic("lamp_%d_%d" % (n, want)), 140, 140, lamp(n, want))
+    write_png(pic("switch_off"), 100, 140, switch(False))
+    write_png(pic("switch_on"), 100, 140, switch(True))
     write_png(pic("corner"), 240, 240, corner)
     write_png(pic("handle"), 160, 160, handle)
     write_png(pic("latch"), 96, 120, latch)

@@ -4,6 +4,7 @@
 // solve finishes each game.
 #include "demo_puzzles.h"
 
+#include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
@@ -18,7 +19,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "DoorLock", "DoorPuzzle"};
+const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "DoorLock", "Wires", "DoorPuzzle"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -182,6 +183,19 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
         }
         Play(0.2);
     }
+    // The switches marked for the solution, each clicked once its lamps' cross-fades have ended.
+    void SolveTheLamps()
+    {
+        for (int i = 1; i <= 3; ++i) {
+            auto button = InGame<CCrossedWiresMGButton>("Wires", "Switch" + std::to_string(i));
+            ASSERT_TRUE(button);
+            if (!button->m_RequiredForSolution)
+                continue;
+            ASSERT_FALSE(Game("Wires")->IsFinished());
+            ClickAt(MiddleOf(button));
+            Play(1.0); // the lamps' cross-fades
+        }
+    }
     // The handle turned once round the door (each click a quarter turn, waited out), then the latch.
     void OpenTheCellarDoor()
     {
@@ -211,6 +225,8 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveThePadlock();
         case 3:
             return SolveTheLevers();
+        case 4:
+            return SolveTheLamps();
         default:
             return OpenTheCellarDoor();
         }

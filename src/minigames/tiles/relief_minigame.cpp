@@ -210,6 +210,7 @@ void CReliefMinigame::PostLoad()
     // reloaded game never starts solved.
     if (m_RandomizeOnCreate || !m_SaveString.empty()) {
         ShuffleReliefPieces(m_pieces, true);
+        BuildSaveString();
         m_mixedAtLoad = true;
     }
 }
@@ -217,8 +218,11 @@ void CReliefMinigame::PostLoad()
 void CReliefMinigame::OnGameStarted()
 {
     // Only the first start mixes: a start after a pause or a load resumes the board as it stands.
-    if (!m_RandomizeOnCreate && !m_mixedAtLoad && GetFirstTimeStarted())
+    if (!m_RandomizeOnCreate && !m_mixedAtLoad && GetFirstTimeStarted()) {
         ShufflePieces();
+        // The mix is saved at once (the pieces' destinations), so a save before the first move keeps it.
+        BuildSaveString();
+    }
     m_mixedAtLoad = true;
 }
 

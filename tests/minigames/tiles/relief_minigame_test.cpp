@@ -191,6 +191,15 @@ TEST_F(ReliefMinigameTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
     EXPECT_EQ(Raised("OnFinished"), 1);
 }
 
+TEST_F(ReliefMinigameTest, ASaveBeforeTheFirstMoveKeepsTheMix)
+{
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    EXPECT_FALSE(game->IsSolved());
+    Frames(3);
+    EXPECT_FALSE(game->IsFinished());
+}
+
 TEST_F(ReliefMinigameTest, ASavedArrangementThatFitsIsRestoredWithoutAMix)
 {
     for (const char* saved : {kTwoExchanged, "0x1:0:2:3:256:257:258:259:512:513:514:515"}) {
