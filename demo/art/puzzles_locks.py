@@ -24,6 +24,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Padlock", "PUZZLE_PADLOCK"),
     ("DoorLock", "PUZZLE_DOORLOCK"),
     ("Wires", "PUZZLE_WIRES"),
+    ("DoorPuzzle", "PUZZLE_DOORPUZZLE"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -220,9 +221,31 @@ def wires_board(gi, game, k):
     return obj(game["name"], "CCrossedWiresMinigame", game["game"],
                game_props(game, [("Texture Name", pic("wires"))]),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+# ---- door puzzle: the cellar door's turning handle ------------------------------------------------------
+
+# A door with a round handle and four corner panels; each click on the handle turns it a quarter turn and
+# cross-fades two opposite corners, so the light walks round the door. The latch beside it opens the door.
+def doorpuzzle_board(gi, game, k):
+    corners = [("TopLeft", 252, 124), ("TopRight", 532, 124), ("BottomLeft", 252, 404), ("BottomRight", 532, 404)]
+    body = panel("Door", k(10), 0, 0, 1024, 768, pic("door"), [("No Input", 1)])
+    for j, (name, x, y) in enumerate(corners):
+        body += panel(name, k(20 + j), x, y, 240, 240, pic("corner"), [("No Input", 1), ("Color", "1:1:1:0")])
+    body += obj("Handle", "CPanel", k(30),
+                square(512, 384, 160) + [("Texture Name", pic("handle")), ("Alpha Blend Mode", 1)],
+                obj("OnClick", "CHierarchyObject", k(31), [],
+                    obj("Turn", "CCallFunctionAction", k(32), [("Object", game["game"]), ("Function", "HandleClicked")])))
+    body += obj("Latch", "CButton", k(33),
+                square(880, 384, 96, 120) + [("Texture Name (up)", pic("latch")), ("Alpha Blend Mode", 1),
+                                             ("Plays mechanics sounds", 1)],
+                obj("OnClick", "CHierarchyObject", k(34), [],
+                    obj("Open", "CFinishMinigameAction", k(35), [("Target", game["game"])])))
+    props = [("Handle image", k(30)), ("Top Left panel", k(20)), ("Top Right panel", k(21)),
+             ("Bottom Left panel", k(22)), ("Bottom Right panel", k(23))]
+    return obj(game["name"], "CDoorPuzzleMinigame", game["game"], game_props(game, props),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board]
+BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -236,8 +259,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      four dice must show faces that add up to the number on each chain between them (dice), the round
      padlock whose turns flip the shackle the arrow comes to rest at, to open all six (padlock), the
      keeper's door of three sickle levers, each turned about its pin the way it opens until it swings home
-     (door lock), and the keeper's lamp board whose switches, each wired to two lamps, must light every
-     lamp to its number (crossed wires). Every board is
+     (door lock), the keeper's lamp board whose switches, each wired to two lamps, must light every
+     lamp to its number (crossed wires), and the cellar door whose handle walks the light round its corners
+     until the latch opens it (door puzzle). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -432,6 +456,28 @@ def lever_grip(x, y):
     return (0, 0, 0, 1)
 
 
+def corner(x, y):
+    d = math.hypot(x - 120, y - 120)
+    return shade((255, 230, 150, 200), (255, 200, 80, 0), d / 170.0)
+
+
+def handle(x, y):
+    d = math.hypot(x - 80, y - 80)
+    if d > 76:
+        return NONE
+    if abs(x - 80) < 10 and y < 80:
+        return (60, 50, 40, 255)  # the grip's bar, pointing up at rest
+    return shade((200, 170, 90, 255), (120, 90, 40, 255), d / 76.0) if d > 12 else RIM
+
+
+def latch(x, y):
+    if x < 8 or x >= 88 or y < 8 or y >= 112:
+        return NONE
+    if 36 <= x <= 60 and 20 <= y <= 100:
+        return (200, 170, 90, 255)
+    return (70, 70, 78, 255)
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("door"), 1024, 768, door)
     write_png(pic("plate"), 460, 460, plate)
@@ -459,3 +505,6 @@ def draw_pictures(write_png, mix):
             write_png(pic("lamp_%d_%d" % (n, want)), 140, 140, lamp(n, want))
     write_png(pic("switch_off"), 100, 140, switch(False))
     write_png(pic("switch_on"), 100, 140, switch(True))
+    write_png(pic("corner"), 240, 240, corner)
+    write_png(pic("handle"), 160, 160, handle)
+    write_png(pic("latch"), 96, 120, latch)

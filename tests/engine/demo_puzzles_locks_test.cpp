@@ -19,7 +19,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "DoorLock", "Wires"};
+const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "DoorLock", "Wires", "DoorPuzzle"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -196,6 +196,21 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
             Play(1.0); // the lamps' cross-fades
         }
     }
+    // The handle turned once round the door (each click a quarter turn, waited out), then the latch.
+    void OpenTheCellarDoor()
+    {
+        auto handle = InGame<CWidget>("DoorPuzzle", "Handle");
+        auto latch = InGame<CWidget>("DoorPuzzle", "Latch");
+        ASSERT_TRUE(handle && latch);
+        Play(2.0); // the start's spin
+        for (int click = 0; click < 4; ++click) {
+            ASSERT_FALSE(Game("DoorPuzzle")->IsFinished());
+            ClickAt(MiddleOf(handle));
+            Play(2.2);
+        }
+        ClickAt(MiddleOf(latch));
+        Play(0.2);
+    }
 };
 
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -210,8 +225,10 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveThePadlock();
         case 3:
             return SolveTheLevers();
-        default:
+        case 4:
             return SolveTheLamps();
+        default:
+            return OpenTheCellarDoor();
         }
     });
 }
