@@ -3,15 +3,16 @@
 
 #include "minigames/beams/concentric_rings_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
+#include "minigames/beams/starfish_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> BeamsClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CLanternMinigame::GetStaticClass,
-        &CLanternPart::GetStaticClass,
-        &CFishMinigame::GetStaticClass,
+        &CLanternMinigame::GetStaticClass, &CLanternPart::GetStaticClass,
+        &CFishMinigame::GetStaticClass,    &CStarfishMinigame::GetStaticClass,
+        &CStarfishObject::GetStaticClass,  &CStarfishNotifier::GetStaticClass,
     };
     return classes;
 }
