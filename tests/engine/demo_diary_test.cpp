@@ -225,7 +225,7 @@ TEST_F(DemoDiaryTest, TheKeepersNoteUnlocksANotesPageThatTheArrowsTurnToAndARest
 
 TEST_F(DemoDiaryTest, TheObjectiveIsTickedOffWhenTheLanternIsLitAndShowsDoneAfterTheEnding)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
     ASSERT_TRUE(LanternObjective() && Generator());
     ASSERT_EQ(LanternObjective()->GetState(), CDiaryObjective::kGiven);
     ASSERT_NO_FATAL_FAILURE(LightTheLantern());

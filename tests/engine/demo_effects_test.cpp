@@ -193,7 +193,7 @@ TEST_F(DemoEffectsTest, TheBannerOverTheShedDoorWavesWhileItsRodStaysStill)
 // lantern while the closing plate is shown, and they come back when the player walks into the shed and out.
 TEST_F(DemoEffectsTest, TheFirefliesReturnWhenTheLanternIsLitAndStayToTheEnd)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
     ASSERT_TRUE(Effect("LanternFireflies"));
     ASSERT_NO_FATAL_FAILURE(LightTheLantern());
     ASSERT_NO_FATAL_FAILURE(ExpectTheFirefliesAroundTheLantern());

@@ -1,4 +1,5 @@
-// The demo's ending, played through the real shell from the saved stage with the candle in the bar: the lit
+// The demo's ending, played through the real shell from the saved stage with the candle in the bar and the
+// lantern's cage put right: the lit
 // lantern plays the closing cutscene (the fireflies come back, the keeper's thanks), which finishes the game
 // for the player (the lantern's achievement, the save slot gone, the game no longer started) and shows the
 // closing plate whose button leads to the menu; the menu's Start then begins a new game.
@@ -32,7 +33,7 @@ int SaveSlotFiles(const std::filesystem::path& folder)
 
 TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
     auto ending = In<CCutsceneInvoker>("Garden", "Garden.GardenScene.EndingCutscene");
     auto thanks = In<CLabel>("Garden", "Garden.GardenScene.KeepersThanks");
     auto plate = In<CWidget>("Garden", "Garden.GardenScene.EndPlate");

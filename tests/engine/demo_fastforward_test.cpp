@@ -51,7 +51,7 @@ std::string StoryDigest(const DemoFastForwardTest& test)
     for (const auto& weak : test.Project()->GetActiveMapSwitchers())
         if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock(); switcher && switcher->IsActive())
             out << "going through " << switcher->GetName() << '\n';
-    for (const char* place : {"Garden", "Shed", "Workbench", "Padlock"}) {
+    for (const char* place : {"Garden", "Shed", "Workbench", "Padlock", "LanternCage"}) {
         std::shared_ptr<CHierarchy> map = test.MapOf(place);
         if (!map)
             continue;
@@ -221,7 +221,7 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
     // The story's steps, each one taken: the key, the door, the padlocked toolbox and its minigame, the
     // matches, the shed and its jar, the flowerbed, the jar held open there, the glowworms, the jar of
     // glowworms on the shed's hook, the workbench, its twelve things and the way back, the candle into the
-    // lantern and the matches.
+    // cage over the lantern and its minigame, the lantern and the matches.
     EXPECT_GE(first.steps.size(), 30u) << Lines(first.steps);
     // The way into the padlock's minigame is a step of its own (a minigame switcher's), and so is the
     // minigame in play, which the run solves through the minigame's own step.
@@ -242,6 +242,18 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
                             }),
               1)
         << Lines(first.steps);
+    // The lantern's cage the same: the way into its minigame and the minigame in play, one step each.
+    for (int kind : {int(SHintData::MinigameSwitcher), int(SHintData::Minigame)})
+        EXPECT_EQ(std::count_if(first.steps.begin(), first.steps.end(),
+                                [&](const std::string& step) {
+                                    return startsWith(step, std::to_string(kind) + " ") &&
+                                           step.find("Cage") != std::string::npos;
+                                }),
+                  1)
+            << kind << "\n"
+            << Lines(first.steps);
+    ASSERT_TRUE(CageGame());
+    EXPECT_TRUE(CageGame()->IsFinished());
     ASSERT_TRUE(PadlockGame());
     EXPECT_TRUE(PadlockGame()->IsFinished());
     EXPECT_FALSE(LockedToolbox()->IsVisibleInTree());

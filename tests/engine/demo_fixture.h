@@ -28,6 +28,7 @@
 #include "game/scene/comment.h"
 #include "game/scene/location.h"
 #include "hierarchy/hierarchy.h"
+#include "minigames/beams/lantern_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "platform/d3d9/d3d9.h"
 #include "project/project.h"
@@ -240,6 +241,56 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
             Play(1.0 / 60);
         ASSERT_EQ(CurrentNode(), "Garden");
         Play(1.0);
+    }
+    // ---- the lantern's brass cage: its minigame's map of three rings, each a latch to turn upright
+
+    static constexpr int kCageRingY[3] = {190, 384, 578};
+    // The cage over the lantern, the way into its minigame once the candle is won.
+    std::shared_ptr<CWidget> Cage() const { return InGarden<CWidget>("Lantern.Cage"); }
+    std::shared_ptr<CWidget> CageOpen() const { return InGarden<CWidget>("Lantern.CageOpen"); }
+    std::shared_ptr<CItemBox> ShutHolder() const { return InGarden<CItemBox>("Lantern.ShutHolder"); }
+    std::shared_ptr<CLanternMinigame> CageGame() const
+    {
+        return In<CLanternMinigame>("LanternCage", "Lantern_Cage.LanternCageScene.Cage");
+    }
+    std::shared_ptr<CLanternPart> CageRing(int ring) const
+    {
+        static const char* const names[3] = {"RingTop", "RingMiddle", "RingBottom"};
+        return In<CLanternPart>("LanternCage",
+                                std::string("Lantern_Cage.LanternCageScene.Cage.") + names[ring]);
+    }
+    // A click on the cage over the lantern's glass, and the fades into its minigame.
+    void EnterTheCage()
+    {
+        Click(480, 440);
+        for (int frames = 0; CurrentNode() != "LanternCage" && frames < 300; ++frames)
+            Play(1.0 / 60);
+        ASSERT_EQ(CurrentNode(), "LanternCage");
+        Play(1.0);
+    }
+    // In the cage's minigame: each ring clicked, one step at a time, until its latch points up; the last one
+    // opens the cage's door and the way leads back into the garden.
+    void TurnTheCageRingsUpright()
+    {
+        for (int ring = 0; ring < 3; ++ring) {
+            std::shared_ptr<CLanternPart> part = CageRing(ring);
+            ASSERT_TRUE(part);
+            for (int clicks = 0; clicks < 8 && part->m_CurrentPosition != 0; ++clicks) {
+                Click(512, kCageRingY[ring]);
+                Play(0.05);
+                for (int frames = 0; part->IsTurning() && frames < 120; ++frames)
+                    Play(1.0 / 60);
+            }
+            ASSERT_EQ(part->m_CurrentPosition, 0) << ring;
+        }
+        ASSERT_NO_FATAL_FAILURE(WaitForTheGarden());
+    }
+    void PutTheCageRight()
+    {
+        ASSERT_NO_FATAL_FAILURE(EnterTheCage());
+        ASSERT_NO_FATAL_FAILURE(TurnTheCageRingsUpright());
+        ASSERT_TRUE(CageGame()->IsFinished());
+        ASSERT_FALSE(Cage()->IsVisible());
     }
     // Into the padlock's minigame, the wheels turned to the code, and back in the garden, where the toolbox,
     // free of its padlock, has opened by itself.
@@ -502,11 +553,13 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         GlowJarInTheBar,
         // The jar of glowworms hung on the shed's hook and the candle won on the workbench.
         CandleInTheBar,
+        // The lantern's brass cage put right, so that its holder takes the candle.
+        CageOpen,
     };
     static const char* StageName(Stage stage)
     {
-        static const char* const names[] = {"DoorOpen", "MatchesInTheBar", "JarInTheBar", "GlowJarInTheBar",
-                                            "CandleInTheBar"};
+        static const char* const names[] = {"DoorOpen",        "MatchesInTheBar", "JarInTheBar",
+                                            "GlowJarInTheBar", "CandleInTheBar",  "CageOpen"};
         return names[static_cast<int>(stage)];
     }
     // The game started again over the stage as the player's save keeps it (played there and saved first when
@@ -566,6 +619,10 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
             ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
             ASSERT_NO_FATAL_FAILURE(TakeTheCandleFromTheWorkbench());
             ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+            return;
+        case Stage::CageOpen:
+            ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
+            ASSERT_NO_FATAL_FAILURE(PutTheCageRight());
             return;
         }
     }

@@ -286,8 +286,8 @@ TEST_F(DemoGardenTest, TheKeyInTheBarStaysInTheBarAfterLeavingTheGardenAndAResta
 
 TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
 {
-    // The candle and the matches in the bar, the shed's door open.
-    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
+    // The candle and the matches in the bar, the shed's door open and the lantern's cage put right.
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
     std::shared_ptr<CItem> candle = Item("Candle");
     std::shared_ptr<CItem> matches = Item("Matches");
     ASSERT_TRUE(candle && matches && Holder() && Lantern());

@@ -190,7 +190,7 @@ TEST_F(DemoHintsTest, TheHintButtonPointsTheWayToTheJarAndToEachGlowworm)
     ASSERT_TRUE(SlotOf(Item("GlowJar")));
 }
 
-// From the jar of glowworms in the bar (the saved stage) to the lantern's holder.
+// From the jar of glowworms in the bar (the saved stage) to the lantern's cage and its holder.
 TEST_F(DemoHintsTest, TheHintButtonPointsTheWayToTheCandleAndBackToTheLantern)
 {
     ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::GlowJarInTheBar));
@@ -233,11 +233,16 @@ TEST_F(DemoHintsTest, TheHintButtonPointsTheWayToTheCandleAndBackToTheLantern)
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
     ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
 
-    // The candle in the bar: back to the garden, where the candle goes into the lantern's holder.
+    // The candle in the bar: back to the garden, where the lantern's cage, still askew, is put right first;
+    // then the candle goes into the lantern's holder.
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), InShed<CBackSwitcher>("Doorway")));
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), Cage()));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
+    ASSERT_NO_FATAL_FAILURE(PutTheCageRight());
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), Holder()));
     EXPECT_TRUE(ItemRing()->IsVisibleInTree()) << "the candle in the bar glows too";

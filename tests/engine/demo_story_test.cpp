@@ -44,4 +44,14 @@ TEST_F(DemoStoryStage, CandleInTheBar)
     EXPECT_FALSE(InShed<CWidget>("Darkness")->IsVisible()) << "the shed stays lit";
 }
 
+TEST_F(DemoStoryStage, CageOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    EXPECT_TRUE(CageGame()->IsFinished());
+    EXPECT_FALSE(Cage()->IsVisible());
+    EXPECT_TRUE(CageOpen()->IsVisible()) << "the cage stands open";
+    EXPECT_TRUE(Holder()->IsVisible());
+    EXPECT_TRUE(SlotOf(Item("Candle")));
+}
+
 } // namespace

@@ -95,6 +95,18 @@ bool CLanternMinigame::IsInFlight(float& remaining) const
 void CLanternMinigame::FinishFlight()
 {
     CBaseMinigame::FinishFlight();
+    for (const std::shared_ptr<CLanternPart>& part : m_parts)
+        if (part->IsTurning())
+            part->Update(LanternMinigame::kAtOnce);
+    FinishWhenSolved();
+}
+
+bool CLanternMinigame::IsTurnPending() const
+{
+    for (const std::shared_ptr<CLanternPart>& part : m_parts)
+        if (part->IsTurning())
+            return true;
+    return false;
 }
 
 void CLanternMinigame::PostLoad()
@@ -150,7 +162,13 @@ bool CLanternMinigame::IsSolved() const
 void CLanternMinigame::Update(float dt)
 {
     CBaseMinigame::Update(dt);
-    if (IsSolved() && !m_parts.empty()) {
+    FinishWhenSolved();
+}
+
+void CLanternMinigame::FinishWhenSolved()
+{
+    // Not before the scramble: the pieces of a game not yet set up all stand in state 0.
+    if (m_IsLoaded && IsSolved() && !m_parts.empty()) {
         // Emptied first, so that the finish happens once and the pieces keep their input.
         m_parts.clear();
         FinishGame();

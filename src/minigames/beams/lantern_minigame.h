@@ -51,6 +51,7 @@ public:
     ~CLanternMinigame() override;
 
     bool IsInFlight(float& remaining) const override;
+    // Ends every running turn at once; a board then solved finishes the game at once.
     void FinishFlight() override;
     void Update(float dt) override;
     void PostLoad() override;
@@ -60,7 +61,8 @@ public:
     // Turns every unsolved piece on to state 0; the next update finishes the game.
     void SolveOnSkip() override;
     virtual bool IsSolved() const;
-    virtual bool IsTurnPending() const { return false; }
+    // Whether a listed piece is still turning.
+    virtual bool IsTurnPending() const;
 
     // The pieces still listed (the list empties when the game finishes by play).
     const std::vector<std::shared_ptr<CLanternPart>>& GetParts() const { return m_parts; }
@@ -68,6 +70,9 @@ public:
     bool m_IsLoaded = false;
 
 private:
+    // The finish of a solved board, once (the list empties).
+    void FinishWhenSolved();
+
     std::vector<std::shared_ptr<CLanternPart>> m_parts;
 };
 

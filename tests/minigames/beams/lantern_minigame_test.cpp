@@ -142,6 +142,22 @@ TEST_F(LanternTest, ASkipAlsoInMidTurnEndsEveryPieceOnStateZero)
         EXPECT_NEAR(LanternFolded(part->GetRotation() + 1e-3f), 1e-3f, 2e-3f) << part->GetName();
 }
 
+TEST_F(LanternTest, ForcingTheTurnsToEndFinishesASkipAtOnce)
+{
+    // The skip path of the hint and the fast-forward: every turn ends at once, before and after the solve.
+    Tap(top);
+    ASSERT_TRUE(top->IsTurning());
+    float remaining = 0.0f;
+    EXPECT_TRUE(game->IsInFlight(remaining));
+    game->FinishFlight();
+    EXPECT_FALSE(top->IsTurning());
+    game->SkipGame();
+    game->FinishFlight();
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Board(), "0 0 0 ");
+    EXPECT_FALSE(game->IsInFlight(remaining));
+}
+
 TEST_F(LanternTest, APauseAndAResumeKeepTheScramble)
 {
     TapAndSettle(top);

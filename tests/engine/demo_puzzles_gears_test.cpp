@@ -1,0 +1,85 @@
+// The beams collection on the demo's "Puzzles" page, played through the real shell with real clicks: each
+// game opens from the page in the collection's map (loaded once for the whole test), plays through real
+// input to its end (a finish that the skip did not make) and shows its tick on the page; the fast-forward's
+// solve finishes each game.
+#include "demo_puzzles.h"
+
+#include "minigames/beams/concentric_rings_minigame.h"
+#include "minigames/beams/lantern_minigame.h"
+
+#include <iterator>
+
+using namespace Tovik;
+using namespace DemoTest;
+
+namespace {
+
+const char* const kGearsGames[] = {"Lantern", "Rings"};
+
+struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
+    DemoGearsPuzzlesTest()
+        : DemoPuzzlesFixture({9, "Gears", "GearsPuzzles", "GearsScene",
+                              std::vector<std::string>(std::begin(kGearsGames), std::end(kGearsGames))})
+    {
+    }
+
+    // Each band clicked, a state at a time, until its mark points up.
+    void SolveTheLantern()
+    {
+        for (const char* name : {"Top", "Middle", "Bottom"}) {
+            SCOPED_TRACE(name);
+            auto band = InGame<CLanternPart>("Lantern", name);
+            ASSERT_TRUE(band);
+            for (int clicks = 0; clicks < band->m_StatesCount && band->m_CurrentPosition != 0; ++clicks) {
+                ClickAt(band->GetWorldPosition());
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return band->IsTurning(); }));
+                // (Two clicks on one spot within the double-click time are one double click.)
+                Play(0.5);
+            }
+            EXPECT_EQ(band->m_CurrentPosition, 0);
+        }
+    }
+    // Each ring clicked on its band, above the next ring in, a step at a time, until it stands in place.
+    void SolveTheRings()
+    {
+        auto game = std::dynamic_pointer_cast<CFishMinigame>(Game("Rings"));
+        ASSERT_TRUE(game);
+        const struct {
+            const char* name;
+            float band; // how far above the middle a click lands on the ring's band
+            bool clockwise;
+            int steps;
+        } rings[] = {{"Outmost", 200.0f, game->m_OutmostClockwise, game->m_OutmostSteps},
+                     {"Outer", 145.0f, game->m_OuterClockwise, game->m_OuterSteps},
+                     {"Inner", 90.0f, game->m_InnerClockwise, game->m_InnerSteps},
+                     {"Inmost", 0.0f, game->m_InmostClockwise, game->m_InmostSteps}};
+        for (const auto& ring : rings) {
+            SCOPED_TRACE(ring.name);
+            auto widget = InGame<CWidget>("Rings", ring.name);
+            ASSERT_TRUE(widget);
+            reference_ptr<CWidget> reference(widget);
+            for (int clicks = 0;
+                 clicks < ring.steps && !game->IsRingSolved(reference, ring.clockwise, ring.steps);
+                 ++clicks) {
+                ASSERT_FALSE(game->IsFinished());
+                ClickAt(widget->GetWorldPosition() - vec2{0.0f, ring.band});
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsTurning() || !game->IsSettled(); }));
+                Play(0.5);
+            }
+            EXPECT_TRUE(game->IsRingSolved(reference, ring.clockwise, ring.steps));
+        }
+    }
+    void Solve(int index) { return index == 0 ? SolveTheLantern() : SolveTheRings(); }
+};
+
+TEST_F(DemoGearsPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
+{
+    PlayEveryGameThroughRealInput([this](int i) { Solve(i); });
+}
+
+TEST_F(DemoGearsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
+{
+    FastForwardEveryGame();
+}
+
+} // namespace
