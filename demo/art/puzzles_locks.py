@@ -25,6 +25,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("DoorLock", "PUZZLE_DOORLOCK"),
     ("Wires", "PUZZLE_WIRES"),
     ("DoorPuzzle", "PUZZLE_DOORPUZZLE"),
+    ("Vending", "PUZZLE_VENDING"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -245,7 +246,77 @@ def doorpuzzle_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board]
+# ---- vending: the keeper's sliding shelves ---------------------------------------------------------------
+
+# Three shelves of five slots; sliding a shelf moves the one above it a step back and the one below it two
+# steps on, the same way. The code wanted is shown above the machine; it is reached from the start by the
+# moves below. The arrows beside each shelf send it "left" and "right".
+VENDING_SHELVES = 3
+VENDING_SLOTS = 5
+VENDING_MOVES = [(0, 1), (2, -1), (1, 1)]
+UP_SHIFT, LOW_SHIFT = -1, 2
+
+
+def vending_slide(code, shelf, d):
+    code = list(code)
+    code[shelf] = (code[shelf] + d) % VENDING_SLOTS
+    if shelf > 0:
+        code[shelf - 1] = (code[shelf - 1] + UP_SHIFT * d) % VENDING_SLOTS
+    if shelf + 1 < len(code):
+        code[shelf + 1] = (code[shelf + 1] + LOW_SHIFT * d) % VENDING_SLOTS
+    return tuple(code)
+
+
+def vending_code():
+    code = tuple([VENDING_SLOTS // 2] * VENDING_SHELVES)
+    for shelf, d in VENDING_MOVES:
+        code = vending_slide(code, shelf, d)
+    return "".join(str(c) for c in code)
+
+
+def vending_board(gi, game, k):
+    wanted = vending_code()
+    assert wanted != str(VENDING_SLOTS // 2) * VENDING_SHELVES
+    body = panel("Machine", k(10), 0, 0, 1024, 768, pic("machine"), [("No Input", 1)])
+    body += obj("Wanted", "CLabel", k(11),
+                [("Position", "312:84"), ("Width", 400), ("Height", 60), ("Color", "1:0.85:0.45:1"), ("No Input", 1),
+                 ("Font Name", "Title"), ("Horizontal Align", 2), ("Caption", "  ".join(wanted)), ("Translate text", 0)])
+    arrows = ""
+    for n in range(VENDING_SHELVES):
+        y = 260 + 150 * n
+        shelf_key = k(100 + 100 * n)
+        children = ""
+        for sl in range(VENDING_SLOTS):
+            x = 312 + 100 * sl
+            lit = sl == VENDING_SLOTS // 2
+            children += obj("Slot%d" % sl, "CWidget", k(101 + 100 * n + 3 * sl), [("No Input", 1)],
+                            obj("Normal", "CPanel", k(102 + 100 * n + 3 * sl),
+                                square(x, y, 84) + [("Texture Name", pic("slot")), ("Alpha Blend Mode", 1),
+                                                    ("No Input", 1), ("Color", "1:1:1:%d" % (0 if lit else 1))]) +
+                            obj("Selected", "CPanel", k(103 + 100 * n + 3 * sl),
+                                square(x, y, 84) + [("Texture Name", pic("slot_lit")), ("Alpha Blend Mode", 1),
+                                                    ("No Input", 1), ("Color", "1:1:1:%d" % (1 if lit else 0))]))
+        children += obj("Pointer", "CPanel", k(190 + 100 * n),
+                        square(512, y - 62, 40, 28) + [("Texture Name", pic("pointer")), ("Alpha Blend Mode", 1),
+                                                       ("No Input", 1)])
+        body += obj("Shelf%d" % (n + 1), "CVendingMachineShelf", shelf_key, [("Width", 0), ("Height", 0)], children)
+        for j, (side, x, text) in enumerate((("Left", 180, "left"), ("Right", 844, "right"))):
+            arrows += obj("%s%d" % (side, n + 1), "CButton", k(191 + 100 * n + 3 * j),
+                          square(x, y, 84) + [("Texture Name (up)", pic("slide_" + text)), ("Alpha Blend Mode", 1),
+                                              ("Plays mechanics sounds", 1)],
+                          obj("OnClick", "CHierarchyObject", k(192 + 100 * n + 3 * j), [],
+                              obj("Slide", "CSendValueAction", k(193 + 100 * n + 3 * j),
+                                  [("Target", shelf_key), ("Value", text)])))
+    # The hint shows every shelf's slots again and repeats the help line.
+    hint = obj("OnShowHint", "CHierarchyObject", k(250), [],
+               obj("Remark", "CInvokeCommentAction", k(251), [("Comment", game["help"]), ("Fade out delay", 4)]) +
+               obj("Launch", "CSendValueAction", k(254), [("Target", game["game"]), ("Value", "launch")]))
+    return obj(game["name"], "CVendingMachineMinigame", game["game"],
+               game_props(game, [("Sequence", wanted), ("Up Shift", UP_SHIFT), ("Low Shift", LOW_SHIFT)]),
+               body + arrows + hint + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board, vending_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -261,7 +332,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      keeper's door of three sickle levers, each turned about its pin the way it opens until it swings home
      (door lock), the keeper's lamp board whose switches, each wired to two lamps, must light every
      lamp to its number (crossed wires), and the cellar door whose handle walks the light round its corners
-     until the latch opens it (door puzzle). Every board is
+     until the latch opens it (door puzzle), and the keeper's sliding shelves, each slide moving the shelves
+     beside it, to be set to the code shown above them (vending). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -478,6 +550,44 @@ def latch(x, y):
     return (70, 70, 78, 255)
 
 
+def machine(x, y):
+    if 230 <= x <= 794 and 180 <= y <= 640:
+        if x < 242 or x > 782 or y < 192 or y > 628:
+            return (150, 30, 30, 255)
+        return (40, 44, 50, 255) if (y - 192) % 150 > 6 else (90, 90, 100, 255)
+    return shade((70, 20, 24, 255), (30, 8, 10, 255), math.hypot(x - 512, y - 384) / 640.0)
+
+
+def slot(lit):
+    def pixel(x, y):
+        d = math.hypot(x - 42, y - 42)
+        if d > 38:
+            return NONE
+        if d > 34:
+            return RIM
+        if lit:
+            return shade((255, 240, 160, 255), (220, 150, 40, 255), d / 34.0)
+        return shade((90, 90, 100, 255), (50, 50, 56, 255), d / 34.0)
+    return pixel
+
+
+def pointer(x, y):
+    if y < 28 and abs(x - 20) < (28 - y) * 0.7:
+        return (250, 220, 120, 255)
+    return NONE
+
+
+def slide(text):
+    def pixel(x, y):
+        if x < 4 or y < 4 or x >= 80 or y >= 80:
+            return NONE
+        dx = (x - 18) if text == "left" else (66 - x)
+        if 0 <= dx < 44 and abs(y - 42) < dx * 0.7:
+            return (250, 220, 120, 255)
+        return (60, 40, 36, 255)
+    return pixel
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("door"), 1024, 768, door)
     write_png(pic("plate"), 460, 460, plate)
@@ -508,3 +618,9 @@ def draw_pictures(write_png, mix):
     write_png(pic("corner"), 240, 240, corner)
     write_png(pic("handle"), 160, 160, handle)
     write_png(pic("latch"), 96, 120, latch)
+    write_png(pic("machine"), 1024, 768, machine)
+    write_png(pic("slot"), 84, 84, slot(False))
+    write_png(pic("slot_lit"), 84, 84, slot(True))
+    write_png(pic("pointer"), 40, 28, pointer)
+    write_png(pic("slide_left"), 84, 84, slide("left"))
+    write_png(pic("slide_right"), 84, 84, slide("right"))

@@ -8,6 +8,7 @@
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
+#include "minigames/locks/vending_machine_minigame.h"
 #include "widgets/toggle_button.h"
 
 #include <iterator>
@@ -19,7 +20,8 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice", "Padlock", "DoorLock", "Wires", "DoorPuzzle"};
+const char* const kLocksGames[] = {"Buttons", "Dice",       "Padlock", "DoorLock",
+                                   "Wires",   "DoorPuzzle", "Vending"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -211,6 +213,58 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
         ClickAt(MiddleOf(latch));
         Play(0.2);
     }
+    // The fewest slides that set the shelves to the code wanted, found from the shelves as they are (a
+    // breadth-first search over the codes with the machine's shifts), each slide a click on a shelf's arrow.
+    void SolveTheShelves()
+    {
+        auto machine = std::static_pointer_cast<CVendingMachineMinigame>(Game("Vending"));
+        ASSERT_TRUE(machine);
+        const int shelves = int(machine->GetShelfCount());
+        std::vector<int> slots;
+        for (int i = 1; i <= shelves; ++i) {
+            auto shelf = InGame<CVendingMachineShelf>("Vending", "Shelf" + std::to_string(i));
+            ASSERT_TRUE(shelf);
+            slots.push_back(int(shelf->GetSlotCount()));
+        }
+        auto slide = [&](std::string code, int shelf, int d) {
+            auto move = [&](int i, int by) {
+                const int n = slots[size_t(i)];
+                code[size_t(i)] = char('0' + ((code[size_t(i)] - '0' + by) % n + n) % n);
+            };
+            move(shelf, d);
+            if (shelf > 0)
+                move(shelf - 1, machine->m_UpShift * d);
+            if (shelf + 1 < shelves)
+                move(shelf + 1, machine->m_LowShift * d);
+            return code;
+        };
+        const std::string start = machine->GetCode();
+        std::map<std::string, std::vector<std::pair<int, int>>> seen{{start, {}}};
+        std::queue<std::string> todo;
+        todo.push(start);
+        while (!todo.empty() && !seen.count(machine->m_Sequence)) {
+            const std::string at = todo.front();
+            todo.pop();
+            for (int shelf = 0; shelf < shelves; ++shelf)
+                for (int d : {1, -1}) {
+                    const std::string next = slide(at, shelf, d);
+                    if (!seen.count(next)) {
+                        seen[next] = seen[at];
+                        seen[next].push_back({shelf, d});
+                        todo.push(next);
+                    }
+                }
+        }
+        ASSERT_TRUE(seen.count(machine->m_Sequence)) << "the code can be set";
+        ASSERT_FALSE(seen[machine->m_Sequence].empty()) << "the machine does not start solved";
+        for (const auto& [shelf, d] : seen[machine->m_Sequence]) {
+            ASSERT_FALSE(machine->IsFinished());
+            ClickAt(
+                MiddleOf(InGame<CWidget>("Vending", (d > 0 ? "Right" : "Left") + std::to_string(shelf + 1))));
+            // (Two clicks on one spot within the double-click time are one double click.)
+            Play(0.5);
+        }
+    }
 };
 
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -227,8 +281,10 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveTheLevers();
         case 4:
             return SolveTheLamps();
-        default:
+        case 5:
             return OpenTheCellarDoor();
+        default:
+            return SolveTheShelves();
         }
     });
 }
