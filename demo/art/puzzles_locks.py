@@ -26,6 +26,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Wires", "PUZZLE_WIRES"),
     ("DoorPuzzle", "PUZZLE_DOORPUZZLE"),
     ("Vending", "PUZZLE_VENDING"),
+    ("Picklock", "PUZZLE_PICKLOCK"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -316,7 +317,42 @@ def vending_board(gi, game, k):
                body + arrows + hint + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board, vending_board]
+# ---- picklock: the three locks of the keeper's chest -----------------------------------------------------
+
+# Three locks under their brass covers and the keeper's tray of picks: a click on the tray takes the next
+# pick, a click on its own lock puts it in (the cover swings away), and a click on the lock with its pick
+# in it opens the lock; the third lock open opens the chest. A pick put to a wrong lock is refused.
+PICKLOCK_X = [312, 512, 712]
+
+
+def picklock_board(gi, game, k):
+    body = panel("Chest", k(10), 0, 0, 1024, 768, pic("chest"), [("No Input", 1)])
+    fields = []
+    for i, x in enumerate(PICKLOCK_X):
+        n = i + 1
+        body += obj("Lock%d" % n, "CMinigameObject", k(20 + i),
+                    square(x, 330, 140) + [("Texture Name", pic("keyhole")), ("Alpha Blend Mode", 1)])
+        body += obj("Pick%d" % n, "CMinigameObject", k(30 + i),
+                    square(x, 330, 60, 120) + [("Texture Name", pic("pick")), ("Alpha Blend Mode", 1), ("No Input", 1)])
+        body += obj("Cover%d" % n, "CPanel", k(40 + i),
+                    square(x, 330, 140) + [("Texture Name", pic("cover")), ("Alpha Blend Mode", 1), ("No Input", 1)])
+        fields += [("Picklock %d" % n, k(30 + i)), ("Lock %d" % n, k(20 + i)), ("Lock Mask %d" % n, k(40 + i))]
+    body += obj("Tray", "CButton", k(50),
+                square(512, 600, 240, 100) + [("Texture Name (up)", pic("tray")), ("Alpha Blend Mode", 1),
+                                               ("Plays mechanics sounds", 1)],
+                obj("OnClick", "CHierarchyObject", k(51), [],
+                    obj("Take", "CCallFunctionAction", k(52), [("Object", game["game"]), ("Function", "TakePicklockInHand")])))
+    for i in range(3):
+        opened = obj("Opened", "CCallFunctionAction", k(61 + 4 * i), [("Object", game["game"]), ("Function", "LockWasOpened")])
+        if i == 2:
+            opened += obj("ChestOpen", "CFinishMinigameAction", k(62 + 4 * i), [("Target", game["game"])])
+        body += obj("OnTryOpenLock_%d" % (i + 1), "CHierarchyObject", k(60 + 4 * i), [], opened)
+    return obj(game["name"], "CPicklockMinigame", game["game"], game_props(game, fields),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board, vending_board,
+          picklock_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -333,7 +369,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      (door lock), the keeper's lamp board whose switches, each wired to two lamps, must light every
      lamp to its number (crossed wires), and the cellar door whose handle walks the light round its corners
      until the latch opens it (door puzzle), and the keeper's sliding shelves, each slide moving the shelves
-     beside it, to be set to the code shown above them (vending). Every board is
+     beside it, to be set to the code shown above them (vending), and the keeper's chest of three locks, each
+     opened with its own pick from the tray (picklock). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -588,6 +625,47 @@ def slide(text):
     return pixel
 
 
+def chest(x, y):
+    if 160 <= x <= 864 and 200 <= y <= 460:
+        if x < 172 or x > 852 or y < 212 or y > 448:
+            return (170, 130, 60, 255)
+        return (92, 60, 34, 255) if (x // 96) % 2 else (84, 54, 30, 255)
+    return shade((40, 30, 24, 255), (16, 12, 10, 255), math.hypot(x - 512, y - 384) / 640.0)
+
+
+def keyhole(x, y):
+    d = math.hypot(x - 70, y - 70)
+    if d > 64:
+        return NONE
+    if (math.hypot(x - 70, y - 56) < 14) or (abs(x - 70) < 7 and 56 <= y <= 100):
+        return (10, 8, 6, 255)
+    return shade((210, 180, 100, 255), (140, 110, 50, 255), d / 64.0)
+
+
+def pick(x, y):
+    if abs(x - 30) < 4 and 10 <= y <= 110:
+        return (200, 200, 210, 255)
+    if 96 <= y <= 118 and abs(x - 30) < 16:
+        return (120, 80, 50, 255)
+    return NONE
+
+
+def cover(x, y):
+    d = math.hypot(x - 70, y - 70)
+    if d > 66:
+        return NONE
+    return shade((230, 190, 90, 255), (160, 120, 50, 255), d / 66.0)
+
+
+def tray(x, y):
+    if x < 4 or y < 4 or x >= 236 or y >= 96:
+        return NONE
+    for i in range(3):
+        if abs(x - (70 + 50 * i)) < 3 and 20 <= y <= 80:
+            return (200, 200, 210, 255)
+    return (70, 50, 40, 255)
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("door"), 1024, 768, door)
     write_png(pic("plate"), 460, 460, plate)
@@ -624,3 +702,8 @@ def draw_pictures(write_png, mix):
     write_png(pic("pointer"), 40, 28, pointer)
     write_png(pic("slide_left"), 84, 84, slide("left"))
     write_png(pic("slide_right"), 84, 84, slide("right"))
+    write_png(pic("chest"), 1024, 768, chest)
+    write_png(pic("keyhole"), 140, 140, keyhole)
+    write_png(pic("pick"), 60, 120, pick)
+    write_png(pic("cover"), 140, 140, cover)
+    write_png(pic("tray"), 240, 100, tray)

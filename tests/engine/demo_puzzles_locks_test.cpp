@@ -21,7 +21,7 @@ using namespace DemoTest;
 namespace {
 
 const char* const kLocksGames[] = {"Buttons", "Dice",       "Padlock", "DoorLock",
-                                   "Wires",   "DoorPuzzle", "Vending"};
+                                   "Wires",   "DoorPuzzle", "Vending", "Picklock"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -265,6 +265,23 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
             Play(0.5);
         }
     }
+    // Each lock in turn: a pick taken from the tray, put into its lock, and the lock clicked open.
+    void OpenTheChest()
+    {
+        auto tray = InGame<CWidget>("Picklock", "Tray");
+        ASSERT_TRUE(tray);
+        for (int i = 1; i <= 3; ++i) {
+            auto lock = InGame<CWidget>("Picklock", "Lock" + std::to_string(i));
+            ASSERT_TRUE(lock);
+            ASSERT_FALSE(Game("Picklock")->IsFinished());
+            ClickAt(MiddleOf(tray));
+            Play(0.5);
+            ClickAt(MiddleOf(lock));
+            Play(0.8); // the pick goes in, the cover swings away
+            ClickAt(MiddleOf(lock) + vec2{30.0f, 30.0f});
+            Play(0.5);
+        }
+    }
 };
 
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -283,8 +300,10 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveTheLamps();
         case 5:
             return OpenTheCellarDoor();
-        default:
+        case 6:
             return SolveTheShelves();
+        default:
+            return OpenTheChest();
         }
     });
 }
