@@ -275,13 +275,19 @@ def vending_code():
     return "".join(str(c) for c in code)
 
 
+# The wanted code is a text of its own (the same digits in every language), so the label shows it as the
+# localised texts check expects of every caption.
+VENDING_CODE_KEY = "PUZZLE_VENDING_CODE"
+
+
 def vending_board(gi, game, k):
     wanted = vending_code()
     assert wanted != str(VENDING_SLOTS // 2) * VENDING_SHELVES
+    assert "  ".join(wanted) == "2  1  3", "the texts' PUZZLE_VENDING_CODE shows another code"
     body = panel("Machine", k(10), 0, 0, 1024, 768, pic("machine"), [("No Input", 1)])
     body += obj("Wanted", "CLabel", k(11),
                 [("Position", "312:84"), ("Width", 400), ("Height", 60), ("Color", "1:0.85:0.45:1"), ("No Input", 1),
-                 ("Font Name", "Title"), ("Horizontal Align", 2), ("Caption", "  ".join(wanted)), ("Translate text", 0)])
+                 ("Font Name", "Title"), ("Horizontal Align", 2), ("Caption", VENDING_CODE_KEY)])
     arrows = ""
     for n in range(VENDING_SHELVES):
         y = 260 + 150 * n
@@ -497,6 +503,9 @@ def turn(left, count):
             if 0 <= dx < 24 and abs(y - 36) < dx * 0.9:
                 return (250, 220, 120, 255)
         return (70, 50, 40, 255)
+    return pixel
+
+
 def wires_wall(x, y):
     # A slate wall with the wires drawn from each switch up to its two lamps.
     for name, sx, lamps in WIRE_SWITCHES:
