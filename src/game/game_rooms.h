@@ -1,6 +1,6 @@
 // What the lower rooms of the game folder ask of the higher ones, which they do not include: IGameHud,
-// the HUD room's answers to the scene and item rooms (the cursor-context label, the HUD's mode, the open
-// zoom, the back switchers of a map), and IGameItems, the item room's answers to the scene room (item
+// the HUD room's answers to the scene and item rooms (the cursor-context label's anchor, the HUD's mode, the
+// open zoom, the back switchers of a map), and IGameItems, the item room's answers to the scene room (item
 // instances in use, the item in hand used on an object, item owners switched on and off). Each higher
 // room installs its answers once at its registration; until then every question gets the default answer
 // beside it. The room order is in src/game/rooms.txt.
@@ -29,13 +29,8 @@ class IGameHud {
 public:
     virtual ~IGameHud() = default;
 
-    // The current HUD's cursor-context label: shows the text key in that colour (and font when one is
-    // named), hides it, and anchors it beside an object instead of the cursor (empty to clear).
-    virtual void ShowCursorContextText(const std::string& /*textKey*/, const color& /*textColor*/,
-                                       const std::string& /*fontName*/)
-    {
-    }
-    virtual void ClearCursorContext() {}
+    // Anchors the current HUD's cursor-context label beside an object instead of the cursor (empty to
+    // clear); its text goes through ShowHudCursorContext and ClearHudCursorContext of the widgets.
     virtual void SetCursorContextObject(const std::shared_ptr<CHierarchyObject2D>& /*object*/) {}
     // Switches the current HUD to the mode (one of the modes above); nothing without a HUD.
     virtual void SetHudMode(int /*mode*/, bool /*immediate*/) {}

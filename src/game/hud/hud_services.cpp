@@ -113,17 +113,6 @@ public:
     void SetSpeechAllowed(bool allowed) override { Tovik::SetSpeechAllowed(allowed); }
     void StopSpeech() override { StopCurrentSpeech(false); }
 
-    void ShowCursorContextText(const std::string& textKey, const color& textColor,
-                               const std::string& fontName) override
-    {
-        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-            hud->ShowCursorContextText(textKey, textColor, fontName);
-    }
-    void ClearCursorContext() override
-    {
-        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-            hud->ClearCursorContext();
-    }
     void SetCursorContextObject(const std::shared_ptr<CHierarchyObject2D>& object) override
     {
         if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())

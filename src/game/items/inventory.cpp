@@ -26,6 +26,7 @@
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
 #include "widgets/active_widgets_filter.h"
+#include "widgets/hud_cursor_context.h"
 #include "widgets/widgets_input_manager.h"
 
 namespace Tovik {
@@ -583,7 +584,7 @@ void CInventory::OnHandDragStart(SDragGestureEventInfo* info, const std::shared_
     if (!InvUseTarget(widget))
         return;
     if (std::shared_ptr<CItem> inHand = GetSelectedItem(); inHand && InvTouchInput())
-        GameHud().ShowCursorContextText(inHand->GetDisplayName(), kInvContextWhite, std::string());
+        ShowHudCursorContext(inHand->GetDisplayName(), kInvContextWhite, std::string());
 }
 
 void CInventory::OnHandGrabStart(SGrabGestureEventInfo* info, const std::shared_ptr<CWidget>& widget,
@@ -604,9 +605,8 @@ void CInventory::OnHandGrabStart(SGrabGestureEventInfo* info, const std::shared_
         return;
     std::shared_ptr<CItem> inHand = GetSelectedItem();
     if (inHand && info->source == GESTURE_SOURCE_TOUCH) {
-        IGameHud& hud = GameHud();
-        hud.SetCursorContextObject(GetGrabbedItemIconObject());
-        hud.ShowCursorContextText(inHand->GetDisplayName(), kInvContextWhite, std::string());
+        GameHud().SetCursorContextObject(GetGrabbedItemIconObject());
+        ShowHudCursorContext(inHand->GetDisplayName(), kInvContextWhite, std::string());
     }
 }
 
@@ -727,11 +727,10 @@ void CInventory::ShowMissTap(const vec2& position)
 
 void CInventory::ClearCursorContext(bool object, bool text)
 {
-    IGameHud& hud = GameHud();
     if (object)
-        hud.SetCursorContextObject(nullptr);
+        GameHud().SetCursorContextObject(nullptr);
     if (text)
-        hud.ClearCursorContext();
+        ClearHudCursorContext();
 }
 
 void CInventory::DropInputInteraction()

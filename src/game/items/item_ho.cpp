@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "reflection/class_binder.h"
+#include "widgets/hud_cursor_context.h"
 
 namespace Tovik {
 
@@ -148,14 +149,14 @@ void CIHOSItemSlot::HandleMouseEnter(const WidgetPtr& from, const vec2* position
     CItemV2InvSlot::HandleMouseEnter(from, position);
     std::shared_ptr<CIHOSItemDef> wanted = GetSlotDefinition();
     if (!GetInstance() && wanted)
-        GameHud().ShowCursorContextText(std::string(wanted->GetItemName()), color{1.0f, 1.0f, 1.0f, 1.0f},
-                                        std::string());
+        ShowHudCursorContext(std::string(wanted->GetItemName()), color{1.0f, 1.0f, 1.0f, 1.0f},
+                             std::string());
 }
 
 void CIHOSItemSlot::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
 {
     CItemV2InvSlot::HandleMouseLeave(to, position);
-    GameHud().ClearCursorContext();
+    ClearHudCursorContext();
 }
 
 // ---- listed-state action ----

@@ -12,6 +12,7 @@
 #include "input/cursor.h"
 #include "input/gesture_records.h"
 #include "reflection/class_binder.h"
+#include "widgets/hud_cursor_context.h"
 
 #include <cmath>
 
@@ -274,15 +275,14 @@ void CItemV2Widget::HandleMouseEnter(const WidgetPtr& from, const vec2* position
         cursor->SetImageByName(kCursorLayer, "Hand");
     std::shared_ptr<CItemV2Instance> instance = GetInstance();
     if (instance)
-        GameHud().ShowCursorContextText(instance->GetItemName(), color{1.0f, 1.0f, 1.0f, 1.0f},
-                                        std::string());
+        ShowHudCursorContext(instance->GetItemName(), color{1.0f, 1.0f, 1.0f, 1.0f}, std::string());
 }
 
 void CItemV2Widget::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
 {
     CWidget::HandleMouseLeave(to, position);
     ResetItemCursor();
-    GameHud().ClearCursorContext();
+    ClearHudCursorContext();
 }
 
 void CItemV2Widget::ResetItemCursor()
@@ -298,7 +298,7 @@ void CItemV2Widget::DragStart(SDragGestureEventInfo* info)
     if (info)
         info->renderLayer = kFlightLayer;
     SetDraggedItemInstance(GetInstance());
-    GameHud().ClearCursorContext();
+    ClearHudCursorContext();
 }
 
 void CItemV2Widget::DragEnd(SDragGestureEventInfo* info)
@@ -324,7 +324,7 @@ void CItemV2Widget::GrabStart(SGrabGestureEventInfo* info)
     if (std::shared_ptr<CCursor> cursor = ItemV2WidgetCursor())
         cursor->SetEntryVisible(kCursorLayer, false);
     SetDraggedItemInstance(GetInstance());
-    GameHud().ClearCursorContext();
+    ClearHudCursorContext();
 }
 
 void CItemV2Widget::GrabEnd(SGrabGestureEventInfo* info)

@@ -19,6 +19,7 @@
 #include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
 #include "scenario/hierarchy_switcher.h"
+#include "widgets/hud_cursor_context.h"
 
 #include <algorithm>
 
@@ -416,9 +417,8 @@ void CGameMapLocation::Zoom()
         SetMapCursor(true);
     }
     if (map) {
-        IGameHud& hud = GameHud();
-        hud.SetCursorContextObject(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()));
-        hud.ShowCursorContextText(m_ContextString, color{1.0f, 1.0f, 1.0f, 1.0f}, std::string());
+        GameHud().SetCursorContextObject(std::static_pointer_cast<CHierarchyObject2D>(GetSelf()));
+        ShowHudCursorContext(m_ContextString, color{1.0f, 1.0f, 1.0f, 1.0f}, std::string());
     }
     FireEvent("OnLocationZoomed");
 }
@@ -432,9 +432,8 @@ void CGameMapLocation::Unzoom()
         SetMapCursor(false);
     }
     if (map) {
-        IGameHud& hud = GameHud();
-        hud.ClearCursorContext();
-        hud.SetCursorContextObject(nullptr);
+        ClearHudCursorContext();
+        GameHud().SetCursorContextObject(nullptr);
     }
     FireEvent("OnLocationUnzoomed");
 }
