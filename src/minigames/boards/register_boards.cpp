@@ -2,6 +2,7 @@
 #include "minigames/boards/register_boards.h"
 
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/untangle_minigame.h"
 
 namespace Tovik {
 
@@ -9,6 +10,9 @@ std::span<const MinigameClassGetter> BoardsClasses()
 {
     // clang-format off
     static const MinigameClassGetter classes[] = {
+        &CUntangledKnot::GetStaticClass,
+        &CUntangledThread::GetStaticClass,
+        &CUntangleMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
     };
     // clang-format on
