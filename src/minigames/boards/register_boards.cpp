@@ -2,6 +2,7 @@
 #include "minigames/boards/register_boards.h"
 
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/rolling_balls_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 
 namespace Tovik {
@@ -10,6 +11,12 @@ std::span<const MinigameClassGetter> BoardsClasses()
 {
     // clang-format off
     static const MinigameClassGetter classes[] = {
+        &CRBObject::GetStaticClass,
+        &CRBObstacle::GetStaticClass,
+        &CRBBall::GetStaticClass,
+        &CRBFinishPoint::GetStaticClass,
+        &CRBMoveButton::GetStaticClass,
+        &CRollingBallsMinigame::GetStaticClass,
         &CUntangledKnot::GetStaticClass,
         &CUntangledThread::GetStaticClass,
         &CUntangleMinigame::GetStaticClass,
