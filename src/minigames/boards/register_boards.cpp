@@ -3,6 +3,7 @@
 
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
+#include "minigames/boards/untangle_minigame.h"
 
 namespace Tovik {
 
@@ -16,6 +17,9 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CRBFinishPoint::GetStaticClass,
         &CRBMoveButton::GetStaticClass,
         &CRollingBallsMinigame::GetStaticClass,
+        &CUntangledKnot::GetStaticClass,
+        &CUntangledThread::GetStaticClass,
+        &CUntangleMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
     };
     // clang-format on
