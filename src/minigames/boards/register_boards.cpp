@@ -1,6 +1,7 @@
 // The boards collection's class list: one line a class.
 #include "minigames/boards/register_boards.h"
 
+#include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
 
@@ -17,6 +18,10 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CRBMoveButton::GetStaticClass,
         &CRollingBallsMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
+        &CBDControllButton::GetStaticClass,
+        &CBDBall::GetStaticClass,
+        &CBDBlocksRow::GetStaticClass,
+        &CBallDropMinigame::GetStaticClass,
     };
     // clang-format on
     return classes;

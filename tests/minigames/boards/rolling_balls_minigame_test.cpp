@@ -32,7 +32,7 @@ std::string RollingMap(const std::string& size, const std::string& speed)
 {
     return Map(Object("Board", "CHierarchyRoot", RollGuid(1), "",
                       Object("Game", "CRollingBallsMinigame", RollGuid(2),
-                             Property("Position", "100 100") + Property("Object size", size) +
+                             Property("Position", "100:100") + Property("Object size", size) +
                                  Property("Ball speed", speed),
                              EventLogs(kRolling, 3, {"OnFinished", "OnSkipped"}))));
 }
