@@ -4,6 +4,7 @@
 #include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
+#include "minigames/boards/untangle_minigame.h"
 
 namespace Tovik {
 
@@ -17,6 +18,9 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CRBFinishPoint::GetStaticClass,
         &CRBMoveButton::GetStaticClass,
         &CRollingBallsMinigame::GetStaticClass,
+        &CUntangledKnot::GetStaticClass,
+        &CUntangledThread::GetStaticClass,
+        &CUntangleMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
         &CBDControllButton::GetStaticClass,
         &CBDBall::GetStaticClass,
