@@ -47,7 +47,7 @@ struct SDropTextCase {
     std::string rows; // each row's cells, then its balls after a colon: "1001:1 1001:"
 };
 
-std::string Describe(const std::vector<SBallDropRow>& rows)
+std::string DescribeDropRows(const std::vector<SBallDropRow>& rows)
 {
     std::string out;
     for (const SBallDropRow& row : rows) {
@@ -69,7 +69,7 @@ TEST_P(BallDropText, ReadsCellsAndBalls)
     std::vector<SBallDropRow> rows;
     std::string error;
     ASSERT_TRUE(ReadBallDropBoard(GetParam().text, rows, error)) << error;
-    EXPECT_EQ(Describe(rows), GetParam().rows);
+    EXPECT_EQ(DescribeDropRows(rows), GetParam().rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BallDropText,
