@@ -6,6 +6,7 @@
 
 #include "../kit/minigame_kit.h"
 
+#include "game/hud/hint_search.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,39 @@ protected:
                     ASSERT_EQ(SwapCellOf(tile->GetPosition()), next);
                 }
             }
+    }
+    // The fast-forward's solve: finished at once, solved, "OnFinished" once.
+    void ExpectTheFastForwardFinishesAtOnce()
+    {
+        std::shared_ptr<Tovik::IHintMinigameQuery> query = Tovik::GetHintMinigameQuery();
+        ASSERT_TRUE(query);
+        EXPECT_TRUE(query->SolveMinigame(game));
+        EXPECT_TRUE(game->IsFinished());
+        EXPECT_TRUE(game->IsSolved());
+        EXPECT_EQ(Raised("OnFinished"), 1);
+    }
+    // Ten pauses and resumes, or a save and load in every form: the board and its solution as they were,
+    // each marker once a tile; then the board plays on to one finish.
+    void ExpectTheBoardResumed(bool bySave, const std::vector<std::string>& markers)
+    {
+        if (bySave) {
+            ExpectBoardSurvivesSaveAndLoad(
+                [this] { return Board(); },
+                [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+        } else {
+            const std::string before = Board();
+            for (int cycle = 0; cycle < 10; ++cycle) {
+                game->PauseGame();
+                Frame();
+                game->StartGame();
+                Frame();
+            }
+            EXPECT_EQ(Board(), before);
+        }
+        for (const std::string& marker : markers)
+            EXPECT_EQ(MarkerCount(marker), game->GetElements().size()) << marker;
+        SolveByHand();
+        EXPECT_EQ(Raised("OnFinished"), 1);
     }
     size_t MarkerCount(const std::string& name) const
     {

@@ -6,7 +6,6 @@
 #include "swap_board.h"
 
 #include "effects/particle_effect.h"
-#include "game/hud/hint_search.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 
@@ -77,39 +76,19 @@ TEST_F(SwapNeighboursTest, ASkipDuringAGlideLeavesEveryTileHome)
 
 TEST_F(SwapNeighboursTest, TheFastForwardsSolveFinishesAtOnce)
 {
-    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
-    ASSERT_TRUE(query);
-    EXPECT_TRUE(query->SolveMinigame(game));
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_TRUE(game->IsSolved());
-    EXPECT_EQ(Raised("OnFinished"), 1);
+    ExpectTheFastForwardFinishesAtOnce();
 }
 
 TEST_F(SwapNeighboursTest, PauseAndResumeKeepTheBoardAndItsSolutionWithoutNewMarkers)
 {
     Exchange({0, 0}, {1, 0}, false);
-    const std::string before = Board();
-    for (int cycle = 0; cycle < 10; ++cycle) {
-        game->PauseGame();
-        Frame();
-        game->StartGame();
-        Frame();
-    }
-    EXPECT_EQ(Board(), before);
-    EXPECT_EQ(MarkerCount("NeighbourhoodElementEffect"), 9u);
-    EXPECT_EQ(MarkerCount("SelectedElementEffect"), 9u);
-    SolveByHand();
-    EXPECT_EQ(Raised("OnFinished"), 1);
+    ExpectTheBoardResumed(false, {"NeighbourhoodElementEffect", "SelectedElementEffect"});
 }
 
 TEST_F(SwapNeighboursTest, ASaveInTheMiddleLoadsIntoTheSameBoardAndSolution)
 {
     Exchange({1, 1}, {1, 2}, true);
-    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
-                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
-    EXPECT_EQ(MarkerCount("NeighbourhoodElementEffect"), 9u);
-    SolveByHand(); // plays on from the loaded board
-    EXPECT_EQ(Raised("OnFinished"), 1);
+    ExpectTheBoardResumed(true, {"NeighbourhoodElementEffect", "SelectedElementEffect"});
 }
 
 TEST_F(SwapNeighboursTest, DiagonalAndDistantTilesDoNotExchangeAndTheSelectionMoves)

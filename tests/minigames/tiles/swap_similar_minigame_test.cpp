@@ -5,7 +5,6 @@
 // at once; and the editor's builder, collecting twice, keeps the board when its rows are lowered.
 #include "swap_board.h"
 
-#include "game/hud/hint_search.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/tiles/swap_similar_minigame.h"
 
@@ -68,38 +67,19 @@ TEST_F(SwapSimilarTest, ASkipPutsEveryTileHomeAndFinishes)
 
 TEST_F(SwapSimilarTest, TheFastForwardsSolveFinishesAtOnce)
 {
-    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
-    ASSERT_TRUE(query);
-    EXPECT_TRUE(query->SolveMinigame(game));
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_TRUE(game->IsSolved());
-    EXPECT_EQ(Raised("OnFinished"), 1);
+    ExpectTheFastForwardFinishesAtOnce();
 }
 
 TEST_F(SwapSimilarTest, PauseAndResumeKeepTheBoardAndItsSolutionWithoutNewMarkers)
 {
     Exchange({2, 0}, {2, 1}, true);
-    const std::string before = Board();
-    for (int cycle = 0; cycle < 10; ++cycle) {
-        game->PauseGame();
-        Frame();
-        game->StartGame();
-        Frame();
-    }
-    EXPECT_EQ(Board(), before);
-    EXPECT_EQ(MarkerCount("IsSimilarFX"), 9u);
-    SolveByHand();
-    EXPECT_EQ(Raised("OnFinished"), 1);
+    ExpectTheBoardResumed(false, {"IsSimilarFX"});
 }
 
 TEST_F(SwapSimilarTest, ASaveInTheMiddleLoadsIntoTheSameBoardAndSolution)
 {
     Exchange({0, 2}, {1, 2}, false);
-    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
-                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
-    EXPECT_EQ(MarkerCount("IsSimilarFX"), 9u);
-    SolveByHand();
-    EXPECT_EQ(Raised("OnFinished"), 1);
+    ExpectTheBoardResumed(true, {"IsSimilarFX"});
 }
 
 struct SimilarCase {
