@@ -2,6 +2,7 @@
 #include "minigames/register_minigames.h"
 
 #include "minigames/beams/register_beams.h"
+#include "minigames/boards/register_boards.h"
 #include "minigames/dials/register_dials.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/register_framework.h"
@@ -23,6 +24,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"rotating", &RotatingClasses, &RegisterRotatingClasses},
         {"tokens", &TokensClasses, &RegisterTokensClasses},
         {"tiles", &TilesClasses, &RegisterTilesClasses},
+        {"boards", &BoardsClasses, &RegisterBoardsClasses},
         {"locks", &LocksClasses, &RegisterLocksClasses},
         {"memory", &MemoryClasses, &RegisterMemoryClasses},
         {"dials", &DialsClasses, &RegisterDialsClasses},

@@ -509,6 +509,29 @@ void CHOInventory::UpdateOpenMovement(float dt)
         behavior->SetProgress(m_openProgress, self);
 }
 
+// The panel fades over half a second.
+constexpr float kPanelFadeSpeed = 2.0f;
+
+void CHOInventory::StartPanelFade(float target)
+{
+    if (std::shared_ptr<CProject> project = GetProject(); project && project->IsGamePaused())
+        return;
+    // A panel already there stays (a fade the other way that has not moved yet is dropped).
+    m_panelFadeTarget = target;
+}
+
+void CHOInventory::UpdatePanelFade(float dt)
+{
+    if (m_panelFade == m_panelFadeTarget)
+        return;
+    const float step = kPanelFadeSpeed * dt;
+    if (m_panelFade < m_panelFadeTarget)
+        m_panelFade = std::min(m_panelFadeTarget, m_panelFade + step);
+    else
+        m_panelFade = std::max(m_panelFadeTarget, m_panelFade - step);
+    SetAlpha(m_panelFade);
+}
+
 void CHOInventory::DebugFindAll()
 {
     if (!IsActive())
@@ -720,6 +743,7 @@ void CHOInventory::Update(float dt)
     if (m_tapPending && m_tapIsTouch && IsActive())
         ShowTapIndicator(miss);
     UpdateOpenMovement(dt);
+    UpdatePanelFade(dt);
     if (m_effects)
         m_effects->UpdateImageHintTimer(dt);
     m_tapPending = false;

@@ -87,6 +87,13 @@ public:
     void OnHoItemLabelMouseEnter(const SEventCallInfo& info);
     void OnHoItemLabelMouseLeave(const SEventCallInfo& info);
     void SetShowVisualsOnHoItemFound(bool on) { m_ShowVisualsOnHoItemFound = on; }
+    bool GetShowVisualsOnHoItemFound() const { return m_ShowVisualsOnHoItemFound; }
+    // The panel's fade towards shown (1) or hidden (0), at the panel's fade speed; the value goes to the
+    // panel's alpha every update. Nothing while already there or while the game is paused.
+    void FadeInPanel() { StartPanelFade(1.0f); }
+    void FadeOutPanel() { StartPanelFade(0.0f); }
+    float GetPanelFade() const { return m_panelFade; }
+    float GetPanelFadeTarget() const { return m_panelFadeTarget; }
     // Ends the visuals of finds still playing, so that a closing zoom leaves nothing behind.
     void FinishPendingEffects();
 
@@ -173,10 +180,15 @@ private:
     void CollectOpenBehaviors();
     void StartOpenMovement(bool open);
     void UpdateOpenMovement(float dt);
+    void StartPanelFade(float target);
+    void UpdatePanelFade(float dt);
 
     std::shared_ptr<CHOSizeMechanics> m_sizeMechanics;
     std::shared_ptr<CHOTypeMechanics> m_typeMechanics;
     bool m_opening = false;
+    // The panel's fade value and where it moves (per second at kPanelFadeSpeed).
+    float m_panelFade = 1.0f;
+    float m_panelFadeTarget = 1.0f;
     // 1 is fully open.
     float m_openProgress = 1.0f;
     // Progress per second: 1 / the longest duration of the open behaviours.

@@ -2,6 +2,7 @@
 #include "minigames/memory/register_memory.h"
 
 #include "minigames/memory/collect_money_minigame.h"
+#include "minigames/memory/hidden_object_minigame.h"
 #include "minigames/memory/match_minigame.h"
 #include "minigames/memory/memo_minigame.h"
 #include "minigames/memory/riddle_minigame.h"
@@ -25,6 +26,7 @@ std::span<const MinigameClassGetter> MemoryClasses()
         &CWordRiddle::GetStaticClass,
         &CRiddleMinigame::GetStaticClass,
         &CMemoMinigame::GetStaticClass,
+        &CHOMinigame::GetStaticClass,
         &CCollectMoneyMinigame::GetStaticClass,
         &CMatchMinigame::GetStaticClass,
     };

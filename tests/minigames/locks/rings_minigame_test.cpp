@@ -21,7 +21,7 @@ using namespace TovikTest;
 namespace {
 
 constexpr int kRings = 66;
-constexpr float kQuarter = 1.5707964f;
+constexpr float kRingsQuarter = 1.5707964f;
 
 std::string RingsRing(const std::string& name, int id, int size)
 {
@@ -98,8 +98,8 @@ protected:
     // The board a quarter turn of the outer ring away from solved (its partner half that).
     void Arrange()
     {
-        outer->SetRotation(kQuarter);
-        middle->SetRotation(kQuarter / 2.0f);
+        outer->SetRotation(kRingsQuarter);
+        middle->SetRotation(kRingsQuarter / 2.0f);
         inner->SetRotation(0.0f);
         UntilIdle([this] { return !(game->m_RandomizationTimeout > 0.0f); });
     }

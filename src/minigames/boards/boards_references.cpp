@@ -1,0 +1,6 @@
+// The reflection template instances of the boards collection. The games' references to widgets, panels,
+// scenarios and pathpoints are the widgets', the logic's and the framework's own instances.
+#include "reflection/reference_family.h"
+
+namespace Tovik {
+} // namespace Tovik

@@ -1,0 +1,34 @@
+// The boards collection's class list: one line a class.
+#include "minigames/boards/register_boards.h"
+
+#include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/rolling_balls_minigame.h"
+#include "minigames/boards/untangle_minigame.h"
+
+namespace Tovik {
+
+std::span<const MinigameClassGetter> BoardsClasses()
+{
+    // clang-format off
+    static const MinigameClassGetter classes[] = {
+        &CRBObject::GetStaticClass,
+        &CRBObstacle::GetStaticClass,
+        &CRBBall::GetStaticClass,
+        &CRBFinishPoint::GetStaticClass,
+        &CRBMoveButton::GetStaticClass,
+        &CRollingBallsMinigame::GetStaticClass,
+        &CUntangledKnot::GetStaticClass,
+        &CUntangledThread::GetStaticClass,
+        &CUntangleMinigame::GetStaticClass,
+        &CLadderMinigame::GetStaticClass,
+    };
+    // clang-format on
+    return classes;
+}
+
+void RegisterBoardsClasses()
+{
+    TouchMinigameClassList(BoardsClasses());
+}
+
+} // namespace Tovik
