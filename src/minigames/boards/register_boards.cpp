@@ -1,8 +1,10 @@
 // The boards collection's class list: one line a class.
 #include "minigames/boards/register_boards.h"
 
+#include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
+#include "minigames/boards/untangle_minigame.h"
 
 namespace Tovik {
 
@@ -16,7 +18,14 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CRBFinishPoint::GetStaticClass,
         &CRBMoveButton::GetStaticClass,
         &CRollingBallsMinigame::GetStaticClass,
+        &CUntangledKnot::GetStaticClass,
+        &CUntangledThread::GetStaticClass,
+        &CUntangleMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
+        &CBDControllButton::GetStaticClass,
+        &CBDBall::GetStaticClass,
+        &CBDBlocksRow::GetStaticClass,
+        &CBallDropMinigame::GetStaticClass,
     };
     // clang-format on
     return classes;
