@@ -1,6 +1,7 @@
 // The boards collection's class list: one line a class.
 #include "minigames/boards/register_boards.h"
 
+#include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
@@ -22,6 +23,10 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CUntangledThread::GetStaticClass,
         &CUntangleMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
+        &CBDControllButton::GetStaticClass,
+        &CBDBall::GetStaticClass,
+        &CBDBlocksRow::GetStaticClass,
+        &CBallDropMinigame::GetStaticClass,
         &CFindPathMinigame::GetStaticClass,
     };
     // clang-format on
