@@ -4,6 +4,7 @@
 #include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 
@@ -13,6 +14,7 @@ std::span<const MinigameClassGetter> BoardsClasses()
 {
     // clang-format off
     static const MinigameClassGetter classes[] = {
+        &CPicrossMinigame::GetStaticClass,
         &CRBObject::GetStaticClass,
         &CRBObstacle::GetStaticClass,
         &CRBBall::GetStaticClass,
