@@ -2,7 +2,9 @@
 #include "minigames/boards/register_boards.h"
 
 #include "minigames/boards/ball_drop_minigame.h"
+#include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 
@@ -12,6 +14,7 @@ std::span<const MinigameClassGetter> BoardsClasses()
 {
     // clang-format off
     static const MinigameClassGetter classes[] = {
+        &CPicrossMinigame::GetStaticClass,
         &CRBObject::GetStaticClass,
         &CRBObstacle::GetStaticClass,
         &CRBBall::GetStaticClass,
@@ -26,6 +29,7 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CBDBall::GetStaticClass,
         &CBDBlocksRow::GetStaticClass,
         &CBallDropMinigame::GetStaticClass,
+        &CFindPathMinigame::GetStaticClass,
     };
     // clang-format on
     return classes;
