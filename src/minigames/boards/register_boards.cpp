@@ -3,6 +3,7 @@
 
 #include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/claw_machine_minigame.h"
+#include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
@@ -29,6 +30,7 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CBDBall::GetStaticClass,
         &CBDBlocksRow::GetStaticClass,
         &CBallDropMinigame::GetStaticClass,
+        &CFindPathMinigame::GetStaticClass,
         &CAutomatJoystick::GetStaticClass,
         &CAutomatMinigame::GetStaticClass,
     };
