@@ -14,9 +14,9 @@ namespace {
 
 bool IsOwnerFastForwarding(const CHierarchyObject& object)
 {
-    const auto& isFastForwarding = GetHierarchyServices().isFastForwarding;
+    IHierarchyProject* project = HierarchyProject();
     std::shared_ptr<CHierarchy> owner = object.GetOwner();
-    return owner && isFastForwarding && isFastForwarding(owner);
+    return owner && project && project->IsFastForwarding(owner);
 }
 
 } // namespace

@@ -37,6 +37,21 @@ CZull::~CZull()
     m_loadInfo.reset();
 }
 
+namespace {
+
+// The map reports ask the engine's localisation whether it knows a text key.
+class CEngineTexts : public IHierarchyTexts {
+public:
+    bool HasTextKey(const std::string& key) override
+    {
+        IZull* engine = GetEngine();
+        auto locale = engine ? engine->GetLocaleSystem() : nullptr;
+        return locale && locale->HasText(key);
+    }
+};
+
+} // namespace
+
 void CZull::ConnectServices()
 {
     auto device = [this] { return m_device; };
@@ -80,11 +95,7 @@ void CZull::ConnectServices()
     hierarchy.editorListener =
         std::shared_ptr<CEditorModeDispatcher>(std::shared_ptr<void>(), &m_editorDispatcher);
     hierarchy.fileSystem = GetFileSystem();
-    hierarchy.hasTextKey = [](const std::string& key) {
-        IZull* engine = GetEngine();
-        auto locale = engine ? engine->GetLocaleSystem() : nullptr;
-        return locale && locale->HasText(key);
-    };
+    InstallHierarchyTexts(std::make_shared<CEngineTexts>());
 }
 
 void CZull::DisconnectServices()
@@ -92,7 +103,7 @@ void CZull::DisconnectServices()
     SHierarchyServices& hierarchy = GetHierarchyServices();
     hierarchy.editorListener.reset();
     hierarchy.fileSystem.reset();
-    hierarchy.hasTextKey = nullptr;
+    InstallHierarchyTexts(nullptr);
     m_fonts.SetServices({});
     m_resourceNames.SetServices({});
 }

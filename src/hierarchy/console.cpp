@@ -13,6 +13,7 @@
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
 #include "reflection/property.h"
 #include "renderer/atlas_manager.h"
@@ -204,14 +205,14 @@ void CConsole::PrintObject()
     Print("Object " + object->GetFullName() + " [" + object->GetClassName() + "] properties:");
     Print("Globals:");
     Print("  Visible: " + FormatInt(object->IsVisibleInTree() ? 1 : 0));
-    const SHierarchyServices& services = GetHierarchyServices();
-    const int state = services.widgetInputState ? services.widgetInputState(*object) : WIDGET_NONE;
+    IHierarchyWidgets* widgets = HierarchyWidgets();
+    const int state = widgets ? widgets->WidgetInputState(*object) : int(WIDGET_NONE);
     if (state != WIDGET_NONE) {
         Print("  Enabled: " + FormatInt((object->GetObjectWord() & kEnabledFlag) ? 1 : 0));
         Print("  No input: " + FormatInt(state == WIDGET_NO_INPUT ? 1 : 0));
         vec2 position{};
-        if (services.getWorldPosition)
-            services.getWorldPosition(object, position);
+        if (auto object2D = CastByClassDescriptor<CHierarchyObject2D>(object))
+            position = object2D->GetWorldPosition();
         Print("  Absolute position: " + FloatToString(position.x) + ", " + FloatToString(position.y));
     }
     Print("Locals:");

@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
 #include "hierarchy/visible_object.h"
 #include "platform/log.h"
@@ -185,10 +186,10 @@ void CHierarchy::RenderTimed(int64_t* prepareMs, int64_t* renderMs, int64_t* ren
 
 HierarchyObjectPtr CHierarchy::PickObject(const vec2& point, bool force)
 {
-    const auto& s = GetHierarchyServices();
     if (IsBackgroundJobRunning())
         return nullptr;
-    if (s.isPickingBlocked && s.isPickingBlocked())
+    IHierarchyInput* input = HierarchyInput();
+    if (input && input->IsPickingBlocked())
         return nullptr;
     if (!force && (point.x < 1.0f || point.y < 1.0f))
         return nullptr;
@@ -207,7 +208,8 @@ HierarchyObjectPtr CHierarchy::PickObject(const vec2& point, bool force)
     } else if (target->IsVisibleInTree() && target->AcceptsInput()) {
         result = target->GetObjectAt(point, false, found);
     } else if (target->IsVisibleInTree() && target->ContainsPoint(point)) {
-        int state = s.widgetInputState ? s.widgetInputState(*target) : int(WIDGET_NONE);
+        IHierarchyWidgets* widgets = HierarchyWidgets();
+        int state = widgets ? widgets->WidgetInputState(*target) : int(WIDGET_NONE);
         if (state != WIDGET_NONE) {
             result = target;
             found = state != WIDGET_NO_INPUT;
@@ -567,9 +569,8 @@ void CHierarchy::DeleteObjectInternal(const HierarchyObjectPtr& object, bool unr
 {
     if (!object || !object->GetSelf())
         return;
-    const auto& s = GetHierarchyServices();
-    if (s.forgetWidget)
-        s.forgetWidget(object);
+    if (IHierarchyWidgets* widgets = HierarchyWidgets())
+        widgets->ForgetWidget(object);
     if (auto* editor = ListeningEditor())
         editor->OnObjectRemoved(object);
     while (object->GetChildCount() > 0) {
@@ -698,13 +699,13 @@ bool CHierarchy::Reparent(const HierarchyObjectPtr& movedArgument, const Hierarc
     const HierarchyObjectPtr object = movedArgument, newParent = parentArgument;
     if (!object || !newParent)
         return false;
-    const auto& s = GetHierarchyServices();
-    vec2 world{};
-    const bool remembered = keepPosition && s.getWorldPosition && s.getWorldPosition(object, world);
+    // Only 2D objects have a world position to keep.
+    auto object2D = keepPosition ? CastByClassDescriptor<CHierarchyObject2D>(object) : nullptr;
+    const vec2 world = object2D ? object2D->GetWorldPosition() : vec2{};
     bool moved = object->GetOwner() == newParent->GetOwner() ? MoveObject(object, newParent)
                                                              : MoveObjectToHierarchy(object, newParent);
-    if (moved && remembered && s.setWorldPosition)
-        s.setWorldPosition(object, world);
+    if (moved && object2D)
+        object2D->SetWorldPosition(world);
     return moved;
 }
 
@@ -818,11 +819,10 @@ void CHierarchy::Deactivate()
 {
     if (!m_Active)
         return;
-    const auto& s = GetHierarchyServices();
     CloseTopDialogs(nullptr, false, 0.125f);
     if (auto hovered = m_HoveredObject.lock())
-        if (s.mouseLeave)
-            s.mouseLeave(hovered);
+        if (IHierarchyWidgets* widgets = HierarchyWidgets())
+            widgets->MouseLeave(hovered);
     m_HoveredObject.reset();
     if (m_Root) {
         CHierarchyIterator it(m_Root);
@@ -838,9 +838,8 @@ void CHierarchy::FinishAllFlights(int argument)
 {
     m_FinishingFlights = true;
     m_FinishFlightsArgument = argument;
-    const auto& s = GetHierarchyServices();
-    if (s.resetInput)
-        s.resetInput(true);
+    if (IHierarchyInput* input = HierarchyInput())
+        input->ResetInput(true);
     auto collect = [this](std::vector<std::weak_ptr<CHierarchyObject>>& out) {
         out.clear();
         std::vector<HierarchyObjectPtr> all;
@@ -927,18 +926,18 @@ void CHierarchy::PushDialog(const HierarchyObjectPtr& dialog, float fadeTime)
             return;
     const bool wasEmpty = m_Dialogs.empty();
     m_Dialogs.push_back(dialog);
-    const auto& s = GetHierarchyServices();
+    IHierarchyWidgets* widgets = HierarchyWidgets();
     if (fadeTime == 0) {
-        if (s.setAlpha)
-            s.setAlpha(dialog, 1.0f);
+        if (widgets)
+            widgets->SetAlpha(dialog, 1.0f);
         if (auto v = CastByClassDescriptor<CVisibleObject>(dialog))
             v->MakeVisible();
-    } else if (s.fadeIn) {
-        s.fadeIn(dialog, fadeTime);
+    } else if (widgets) {
+        widgets->FadeIn(dialog, fadeTime);
     }
     dialog->FireEvent("OnOpen");
-    if (s.dialogOpened)
-        s.dialogOpened(m_Self.lock(), wasEmpty);
+    if (IHierarchyProject* project = HierarchyProject())
+        project->DialogOpened(m_Self.lock(), wasEmpty);
 }
 
 void CHierarchy::RemoveDialog(const HierarchyObjectPtr& dialog)
@@ -947,8 +946,8 @@ void CHierarchy::RemoveDialog(const HierarchyObjectPtr& dialog)
         if (m_Dialogs[i].lock() == dialog) {
             m_Dialogs.erase(m_Dialogs.begin() + long(i));
             const auto& s = GetHierarchyServices();
-            if (s.dialogStackChanged)
-                s.dialogStackChanged(m_Self.lock(), m_Dialogs.empty());
+            if (IHierarchyProject* project = HierarchyProject())
+                project->DialogStackChanged(m_Self.lock(), m_Dialogs.empty());
             return;
         }
     }
@@ -969,14 +968,14 @@ HierarchyObjectPtr CHierarchy::GetTopDialog() const
 
 void CHierarchy::CloseTopDialogs(const HierarchyObjectPtr& stopAt, bool cancel, float fadeTime)
 {
-    const auto& s = GetHierarchyServices();
     for (size_t pos = m_Dialogs.size(); pos-- > 0;) {
         if (pos >= m_Dialogs.size())
             continue; // closing shortened the stack
         HierarchyObjectPtr dialog = m_Dialogs[pos].lock();
-        if (dialog && !(s.isFading && s.isFading(dialog))) {
-            if (s.fadeOut)
-                s.fadeOut(dialog, dialog == stopAt ? fadeTime : 0.0f);
+        IHierarchyWidgets* widgets = HierarchyWidgets();
+        if (dialog && !(widgets && widgets->IsFading(dialog))) {
+            if (widgets)
+                widgets->FadeOut(dialog, dialog == stopAt ? fadeTime : 0.0f);
             const char* name = cancel ? "OnCancel" : "OnAccept";
             dialog->FireTrigger(name);
             if (IHierarchyDialogs* dialogs = HierarchyDialogs())
@@ -1010,22 +1009,22 @@ void CHierarchy::CollectDialogsFrom(const std::string& className, bool exactClas
 
 void CHierarchy::BroadcastToWidgets(const std::function<void(const HierarchyObjectPtr&)>& deliver)
 {
-    const auto& state = GetHierarchyServices().widgetInputState;
-    if (!deliver || !state || !m_Root)
+    IHierarchyWidgets* widgets = HierarchyWidgets();
+    if (!deliver || !widgets || !m_Root)
         return;
     CHierarchyIterator it(m_Root);
     for (auto o = it.Current(); o; it.Next(), o = it.Current())
-        if (state(*o) != WIDGET_NONE)
+        if (widgets->WidgetInputState(*o) != WIDGET_NONE)
             deliver(o);
 }
 
 HierarchyObjectPtr CHierarchy::CreateFromTemplate(const std::string& newName, const std::string& templateName,
                                                   const HierarchyObjectPtr& parent, int contentKind)
 {
-    const auto& s = GetHierarchyServices();
-    if (!parent || !s.findTemplate)
+    IHierarchyProject* project = HierarchyProject();
+    if (!parent || !project)
         return nullptr;
-    HierarchyObjectPtr source = s.findTemplate(m_Self.lock(), templateName, contentKind);
+    HierarchyObjectPtr source = project->FindTemplate(m_Self.lock(), templateName, contentKind);
     if (!source)
         return nullptr;
     HierarchyObjectPtr copy = Clone(source, parent);

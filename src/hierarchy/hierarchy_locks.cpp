@@ -43,11 +43,6 @@ SHierarchyServices& GetHierarchyServices()
     return services;
 }
 
-void ListWaitingHierarchyServices(std::vector<std::string>& names)
-{
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_HIERARCHY_HOOKS, GetHierarchyServices(), names);
-}
-
 namespace {
 
 template <class Room> std::shared_ptr<Room>& HierarchyRoomSlot()
@@ -56,12 +51,92 @@ template <class Room> std::shared_ptr<Room>& HierarchyRoomSlot()
     return room;
 }
 
+template <class Room> std::shared_ptr<Room> SwapHierarchyRoom(std::shared_ptr<Room> room)
+{
+    std::swap(HierarchyRoomSlot<Room>(), room);
+    return room;
+}
+
 } // namespace
+
+void ListWaitingHierarchyServices(std::vector<std::string>& names)
+{
+    const std::pair<bool, const char*> folders[] = {
+        {HierarchyInput() != nullptr, "IHierarchyInput (input)"},
+        {HierarchyWidgets() != nullptr, "IHierarchyWidgets (widgets)"},
+        {HierarchyProject() != nullptr, "IHierarchyProject (project)"},
+        {HierarchyScenario() != nullptr, "IHierarchyScenario (scenario)"},
+        {HierarchyAudio() != nullptr, "IHierarchyAudio (audio)"},
+        {HierarchyTexts() != nullptr, "IHierarchyTexts (engine)"},
+    };
+    for (const auto& [installed, name] : folders)
+        if (!installed)
+            names.emplace_back(name);
+}
+
+std::shared_ptr<IHierarchyInput> InstallHierarchyInput(std::shared_ptr<IHierarchyInput> input)
+{
+    return SwapHierarchyRoom(std::move(input));
+}
+
+std::shared_ptr<IHierarchyWidgets> InstallHierarchyWidgets(std::shared_ptr<IHierarchyWidgets> widgets)
+{
+    return SwapHierarchyRoom(std::move(widgets));
+}
+
+std::shared_ptr<IHierarchyProject> InstallHierarchyProject(std::shared_ptr<IHierarchyProject> project)
+{
+    return SwapHierarchyRoom(std::move(project));
+}
+
+std::shared_ptr<IHierarchyScenario> InstallHierarchyScenario(std::shared_ptr<IHierarchyScenario> scenario)
+{
+    return SwapHierarchyRoom(std::move(scenario));
+}
+
+std::shared_ptr<IHierarchyAudio> InstallHierarchyAudio(std::shared_ptr<IHierarchyAudio> audio)
+{
+    return SwapHierarchyRoom(std::move(audio));
+}
+
+std::shared_ptr<IHierarchyTexts> InstallHierarchyTexts(std::shared_ptr<IHierarchyTexts> texts)
+{
+    return SwapHierarchyRoom(std::move(texts));
+}
+
+IHierarchyInput* HierarchyInput()
+{
+    return HierarchyRoomSlot<IHierarchyInput>().get();
+}
+
+IHierarchyWidgets* HierarchyWidgets()
+{
+    return HierarchyRoomSlot<IHierarchyWidgets>().get();
+}
+
+IHierarchyProject* HierarchyProject()
+{
+    return HierarchyRoomSlot<IHierarchyProject>().get();
+}
+
+IHierarchyScenario* HierarchyScenario()
+{
+    return HierarchyRoomSlot<IHierarchyScenario>().get();
+}
+
+IHierarchyAudio* HierarchyAudio()
+{
+    return HierarchyRoomSlot<IHierarchyAudio>().get();
+}
+
+IHierarchyTexts* HierarchyTexts()
+{
+    return HierarchyRoomSlot<IHierarchyTexts>().get();
+}
 
 std::shared_ptr<IHierarchyLogic> InstallHierarchyLogic(std::shared_ptr<IHierarchyLogic> logic)
 {
-    std::swap(HierarchyRoomSlot<IHierarchyLogic>(), logic);
-    return logic;
+    return SwapHierarchyRoom(std::move(logic));
 }
 
 IHierarchyLogic* HierarchyLogic()
@@ -71,20 +146,17 @@ IHierarchyLogic* HierarchyLogic()
 
 std::shared_ptr<IHierarchyScene> InstallHierarchyScene(std::shared_ptr<IHierarchyScene> scene)
 {
-    std::swap(HierarchyRoomSlot<IHierarchyScene>(), scene);
-    return scene;
+    return SwapHierarchyRoom(std::move(scene));
 }
 
 std::shared_ptr<IHierarchyHud> InstallHierarchyHud(std::shared_ptr<IHierarchyHud> hud)
 {
-    std::swap(HierarchyRoomSlot<IHierarchyHud>(), hud);
-    return hud;
+    return SwapHierarchyRoom(std::move(hud));
 }
 
 std::shared_ptr<IHierarchyDialogs> InstallHierarchyDialogs(std::shared_ptr<IHierarchyDialogs> dialogs)
 {
-    std::swap(HierarchyRoomSlot<IHierarchyDialogs>(), dialogs);
-    return dialogs;
+    return SwapHierarchyRoom(std::move(dialogs));
 }
 
 IHierarchyScene* HierarchyScene()

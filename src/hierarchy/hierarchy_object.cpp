@@ -336,8 +336,10 @@ bool CHierarchyObject::MoveChildDown(const HierarchyObjectPtr& child)
 
 HierarchyObjectPtr CHierarchyObject::GetObjectAt(const vec2& point, bool force, bool& found)
 {
-    const auto& widgetState = GetHierarchyServices().widgetInputState;
-    auto stateOf = [&](const CHierarchyObject& o) { return widgetState ? widgetState(o) : int(WIDGET_NONE); };
+    IHierarchyWidgets* widgets = HierarchyWidgets();
+    auto stateOf = [&](const CHierarchyObject& o) {
+        return widgets ? widgets->WidgetInputState(o) : int(WIDGET_NONE);
+    };
     const bool inside = ContainsPoint(point);
     for (size_t i = m_Children.size(); i-- > 0;) {
         if (i >= m_Children.size())
@@ -435,9 +437,9 @@ void CHierarchyObject::CollectFontUsage(std::vector<FontUsageRecord>& records)
 void CHierarchyObject::ReportGameEventWithParam(int category, int param, int code,
                                                 const HierarchyObjectPtr& object, float delay)
 {
-    const auto& report = GetHierarchyServices().reportGameEvent;
+    IHierarchyProject* project = HierarchyProject();
     auto h = m_Hierarchy.lock();
-    if (!report || !h)
+    if (!project || !h)
         return;
     SGameEventReport record;
     record.code = code;
@@ -448,7 +450,7 @@ void CHierarchyObject::ReportGameEventWithParam(int category, int param, int cod
         record.delay = delay;
         record.timed = true;
     }
-    report(h, record);
+    project->ReportGameEvent(h, record);
 }
 
 void CHierarchyObject::ReportGameEvent(int category, int code, const HierarchyObjectPtr& object, float delay)
@@ -465,24 +467,25 @@ void CHierarchyObject::ReportGameEventSimple(int category, int code, float delay
 // fast-forward check needs the object's project.
 void CHierarchyObject::RegisterMechanicsSound(const std::string& name)
 {
-    const auto& s = GetHierarchyServices();
-    if (s.registerMechanicsSound)
-        s.registerMechanicsSound(m_Hierarchy.lock(), name);
+    if (IHierarchyProject* project = HierarchyProject())
+        project->RegisterMechanicsSound(m_Hierarchy.lock(), name);
 }
 
 bool CHierarchyObject::PlayMechanicsSound(const std::string& name)
 {
-    const auto& s = GetHierarchyServices();
+    IHierarchyProject* project = HierarchyProject();
+    if (!project)
+        return false;
     auto h = m_Hierarchy.lock();
-    if (h && s.isFastForwarding && s.isFastForwarding(h))
+    if (h && project->IsFastForwarding(h))
         return true;
-    return s.playMechanicsSound ? s.playMechanicsSound(h, name) : false;
+    return project->PlayMechanicsSound(h, name);
 }
 
 std::shared_ptr<CSoundInstance> CHierarchyObject::PlaySound(const std::string& name)
 {
-    const auto& s = GetHierarchyServices();
-    return s.playSound ? s.playSound(name) : nullptr;
+    IHierarchyAudio* audio = HierarchyAudio();
+    return audio ? audio->PlaySound(name) : nullptr;
 }
 
 TOVIK_IMPLEMENT_CLASS(CHierarchyObject, 0) {}

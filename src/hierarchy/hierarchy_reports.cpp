@@ -33,8 +33,8 @@ std::string EscapeHtml(const std::string& text)
 
 bool HasKey(const std::string& key)
 {
-    const auto& has = GetHierarchyServices().hasTextKey;
-    return has && !key.empty() && has(key);
+    IHierarchyTexts* texts = HierarchyTexts();
+    return texts && !key.empty() && texts->HasTextKey(key);
 }
 
 bool IsExactly(const HierarchyObjectPtr& o, const char* className)
@@ -65,8 +65,8 @@ void AddSoundScript(const std::string& path, std::vector<std::string>& sounds)
     const auto& s = GetHierarchyServices();
     if (!s.fileSystem || !s.fileSystem->FileExists(path))
         return;
-    if (s.collectSoundScriptFiles)
-        s.collectSoundScriptFiles(path, sounds);
+    if (IHierarchyAudio* audio = HierarchyAudio())
+        audio->CollectSoundScriptFiles(path, sounds);
     sounds.push_back(path);
 }
 
@@ -144,7 +144,7 @@ void CHierarchy::CollectHOItems(std::vector<std::string>& names, std::vector<std
 
 void CHierarchy::CleanUp(const std::shared_ptr<IStreamWriter>& report)
 {
-    const auto& services = GetHierarchyServices();
+    IHierarchyScenario* scenario = HierarchyScenario();
     IHierarchyScene* scene = HierarchyScene();
     std::vector<std::weak_ptr<CHierarchyObject>> list;
     {
@@ -198,7 +198,7 @@ void CHierarchy::CleanUp(const std::shared_ptr<IStreamWriter>& report)
     // Tracks.
     for (auto& w : list) {
         auto o = w.lock();
-        if (o && o->GetOwner() && IsKind(o, "CTrack") && services.pruneTrack && services.pruneTrack(o))
+        if (o && o->GetOwner() && IsKind(o, "CTrack") && scenario && scenario->PruneTrack(o))
             del(o);
     }
     // Lip-sync comments.

@@ -1,13 +1,10 @@
 // What the object hierarchy asks of the managers and folders around it (editor notifications, file system,
-// input, widgets, the project, actions and conditions, localisation, sounds). Each folder installs its
-// hooks at its registration, the engine core its managers when it creates them; an unset hook means the
-// service is absent and the hierarchy does without it.
+// input, widgets, the project, actions and conditions, localisation, sounds). Each folder installs its one
+// interface at its registration, the engine core its managers when it creates them; an interface not
+// installed means the service is absent and the hierarchy does without it.
 #pragma once
 
-#include "core/service_hooks.h"
-
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,69 +43,15 @@ enum ELogicResult : int {
     LOGIC_TRUE = 1,
 };
 
-// The hooks, each once: X(name, signature, the folder or subsystem that answers it).
-// Input: reset of the input state (keep modifiers), the picking block (the pointer lies outside the scene
-// and the cursor blocks), and forgetting a deleted object in the widgets input manager.
-#define TOVIK_HIERARCHY_INPUT_HOOKS(X)                                                                       \
-    X(resetInput, void(bool keepModifiers), "input")                                                         \
-    X(isPickingBlocked, bool(), "input")                                                                     \
-    X(forgetWidget, void(const std::shared_ptr<CHierarchyObject>&), "widgets")
-// Widgets: the hit-test state of an object (EWidgetInputState), fading, alpha, mouse leave.
-#define TOVIK_HIERARCHY_WIDGET_HOOKS(X)                                                                      \
-    X(widgetInputState, int(const CHierarchyObject&), "widgets")                                             \
-    X(isFading, bool(const std::shared_ptr<CHierarchyObject>&), "widgets")                                   \
-    X(fadeIn, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                      \
-    X(fadeOut, void(const std::shared_ptr<CHierarchyObject>&, float seconds), "widgets")                     \
-    X(setAlpha, void(const std::shared_ptr<CHierarchyObject>&, float alpha), "widgets")                      \
-    X(mouseLeave, void(const std::shared_ptr<CHierarchyObject>&), "widgets")
-// 2D objects: the world position of an object (false when it has none) and setting it back.
-#define TOVIK_HIERARCHY_POSITION_HOOKS(X)                                                                    \
-    X(getWorldPosition, bool(const std::shared_ptr<CHierarchyObject>&, vec2& out), "hierarchy")              \
-    X(setWorldPosition, void(const std::shared_ptr<CHierarchyObject>&, const vec2&), "hierarchy")
-// The project of a hierarchy: dialog notifications, templates, game events, mechanics sounds, the
-// fast-forward and the playing lip-synced comment. The project layer ignores calls for hierarchies that
-// have no project; the mechanics sounds go to the project's published table whatever the hierarchy (which
-// may be empty).
-#define TOVIK_HIERARCHY_PROJECT_HOOKS(X)                                                                     \
-    X(dialogOpened, void(const std::shared_ptr<CHierarchy>&, bool stackWasEmpty), "project")                 \
-    X(dialogStackChanged, void(const std::shared_ptr<CHierarchy>&, bool stackIsEmpty), "project")            \
-    X(findTemplate,                                                                                          \
-      std::shared_ptr<CHierarchyObject>(const std::shared_ptr<CHierarchy>&, const std::string& name,         \
-                                        int contentKind),                                                    \
-      "project")                                                                                             \
-    X(reportGameEvent, void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&), "project")         \
-    X(registerMechanicsSound, void(const std::shared_ptr<CHierarchy>&, const std::string&), "project")       \
-    X(playMechanicsSound, bool(const std::shared_ptr<CHierarchy>&, const std::string&), "project")           \
-    X(isFastForwarding, bool(const std::shared_ptr<CHierarchy>&), "project")
-// Animation tracks and lip-sync comments, for the editor's clean-up: prune a track's keys (true when the
-// track holds neither actions nor keys afterwards), and prepare a comment's lip-sync data.
-#define TOVIK_HIERARCHY_CLEANUP_HOOKS(X)                                                                     \
-    X(pruneTrack, bool(const std::shared_ptr<CHierarchyObject>&), "scenario")
-// Localisation and sound scripts for the map reports, and the sound manager's playing of a sound script
-// by name (empty when nothing plays).
-#define TOVIK_HIERARCHY_TEXT_AND_SOUND_HOOKS(X)                                                              \
-    X(hasTextKey, bool(const std::string&), "engine")                                                        \
-    X(collectSoundScriptFiles, void(const std::string& script, std::vector<std::string>& files), "audio")    \
-    X(playSound, std::shared_ptr<CSoundInstance>(const std::string& name), "audio")
-#define TOVIK_HIERARCHY_HOOKS(X)                                                                             \
-    TOVIK_HIERARCHY_INPUT_HOOKS(X)                                                                           \
-    TOVIK_HIERARCHY_WIDGET_HOOKS(X)                                                                          \
-    TOVIK_HIERARCHY_POSITION_HOOKS(X)                                                                        \
-    TOVIK_HIERARCHY_PROJECT_HOOKS(X)                                                                         \
-    TOVIK_HIERARCHY_CLEANUP_HOOKS(X)                                                                         \
-    TOVIK_HIERARCHY_TEXT_AND_SOUND_HOOKS(X)
-
 struct SHierarchyServices {
     // The engine's managers, handed over by the composition root while the engine lives.
     // Editor-mode dispatcher; empty: no notification is sent.
     std::shared_ptr<CEditorModeDispatcher> editorListener;
     // The engine's file system; empty: map files cannot be opened.
     std::shared_ptr<IFileSystem> fileSystem;
-
-    TOVIK_HIERARCHY_HOOKS(TOVIK_DECLARE_HOOK)
 };
 
-// The process-wide set of hooks.
+// The process-wide record of the managers.
 SHierarchyServices& GetHierarchyServices();
 
 // The actions and conditions of the logic folder: an event's or a list's members fired as actions and
@@ -145,6 +88,80 @@ public:
     virtual ~IHierarchyDialogs() = default;
     virtual void HandleDialogClose(const std::shared_ptr<CHierarchyObject>& dialog, bool cancel) = 0;
 };
+// What a map asks of the engine's folders above this one, one interface a folder, each installed by its
+// folder's registration (the texts by the composition root while the engine lives); without it the step is
+// skipped and the question answers false or empty.
+// The input folder: resetting the input state (keeping the modifiers when asked) when every flight has
+// ended, and the picking block (the pointer lies outside the scene and the cursor blocks).
+class IHierarchyInput {
+public:
+    virtual ~IHierarchyInput() = default;
+    virtual void ResetInput(bool keepModifiers) = 0;
+    virtual bool IsPickingBlocked() = 0;
+};
+// The widgets folder: an object's part in hit testing (EWidgetInputState), the widgets input manager's
+// forgetting of a deleted object, and a widget's fading, alpha and mouse leave; objects that are no widget
+// answer WIDGET_NONE and are left alone.
+class IHierarchyWidgets {
+public:
+    virtual ~IHierarchyWidgets() = default;
+    virtual int WidgetInputState(const CHierarchyObject& object) = 0;
+    virtual void ForgetWidget(const std::shared_ptr<CHierarchyObject>& object) = 0;
+    virtual bool IsFading(const std::shared_ptr<CHierarchyObject>& object) = 0;
+    virtual void FadeIn(const std::shared_ptr<CHierarchyObject>& object, float seconds) = 0;
+    virtual void FadeOut(const std::shared_ptr<CHierarchyObject>& object, float seconds) = 0;
+    virtual void SetAlpha(const std::shared_ptr<CHierarchyObject>& object, float alpha) = 0;
+    virtual void MouseLeave(const std::shared_ptr<CHierarchyObject>& object) = 0;
+};
+// The project folder, for the project of a map: dialog notifications, templates, game events for the
+// achievements, the mechanics sounds and the fast-forward. Calls for maps that have no project are ignored;
+// the mechanics sounds go to the project's published table whatever the map (which may be empty).
+class IHierarchyProject {
+public:
+    virtual ~IHierarchyProject() = default;
+    virtual void DialogOpened(const std::shared_ptr<CHierarchy>& map, bool stackWasEmpty) = 0;
+    virtual void DialogStackChanged(const std::shared_ptr<CHierarchy>& map, bool stackIsEmpty) = 0;
+    virtual std::shared_ptr<CHierarchyObject> FindTemplate(const std::shared_ptr<CHierarchy>& map,
+                                                           const std::string& name, int contentKind) = 0;
+    virtual void ReportGameEvent(const std::shared_ptr<CHierarchy>& map, const SGameEventReport& report) = 0;
+    virtual void RegisterMechanicsSound(const std::shared_ptr<CHierarchy>& map, const std::string& cue) = 0;
+    virtual bool PlayMechanicsSound(const std::shared_ptr<CHierarchy>& map, const std::string& cue) = 0;
+    virtual bool IsFastForwarding(const std::shared_ptr<CHierarchy>& map) = 0;
+};
+// The scenario folder, for the editor's clean-up: prunes a track's keys (true when the track holds neither
+// actions nor keys afterwards; false for an object that is no track).
+class IHierarchyScenario {
+public:
+    virtual ~IHierarchyScenario() = default;
+    virtual bool PruneTrack(const std::shared_ptr<CHierarchyObject>& track) = 0;
+};
+// The audio folder: the sound manager's playing of a sound script by name (empty when nothing plays) and
+// the sample files of a script, for the map reports.
+class IHierarchyAudio {
+public:
+    virtual ~IHierarchyAudio() = default;
+    virtual std::shared_ptr<CSoundInstance> PlaySound(const std::string& name) = 0;
+    virtual void CollectSoundScriptFiles(const std::string& script, std::vector<std::string>& files) = 0;
+};
+// The engine's texts, for the map reports: whether the localisation knows a key.
+class IHierarchyTexts {
+public:
+    virtual ~IHierarchyTexts() = default;
+    virtual bool HasTextKey(const std::string& key) = 0;
+};
+std::shared_ptr<IHierarchyInput> InstallHierarchyInput(std::shared_ptr<IHierarchyInput> input);
+std::shared_ptr<IHierarchyWidgets> InstallHierarchyWidgets(std::shared_ptr<IHierarchyWidgets> widgets);
+std::shared_ptr<IHierarchyProject> InstallHierarchyProject(std::shared_ptr<IHierarchyProject> project);
+std::shared_ptr<IHierarchyScenario> InstallHierarchyScenario(std::shared_ptr<IHierarchyScenario> scenario);
+std::shared_ptr<IHierarchyAudio> InstallHierarchyAudio(std::shared_ptr<IHierarchyAudio> audio);
+std::shared_ptr<IHierarchyTexts> InstallHierarchyTexts(std::shared_ptr<IHierarchyTexts> texts);
+IHierarchyInput* HierarchyInput();
+IHierarchyWidgets* HierarchyWidgets();
+IHierarchyProject* HierarchyProject();
+IHierarchyScenario* HierarchyScenario();
+IHierarchyAudio* HierarchyAudio();
+IHierarchyTexts* HierarchyTexts();
+
 // Installs a room's answers (empty uninstalls them) and gives back the ones it replaces.
 std::shared_ptr<IHierarchyScene> InstallHierarchyScene(std::shared_ptr<IHierarchyScene> scene);
 std::shared_ptr<IHierarchyHud> InstallHierarchyHud(std::shared_ptr<IHierarchyHud> hud);
@@ -153,7 +170,7 @@ IHierarchyScene* HierarchyScene();
 IHierarchyHud* HierarchyHud();
 IHierarchyDialogs* HierarchyDialogs();
 
-// Appends the hooks that nothing has installed, each as "hook (the folder or subsystem that answers it)".
+// Appends the folders' answers that nothing has installed, each as "interface (the folder that answers it)".
 void ListWaitingHierarchyServices(std::vector<std::string>& names);
 
 } // namespace Tovik

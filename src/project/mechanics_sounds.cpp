@@ -5,7 +5,6 @@
 #include "audio/scene_sounds.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "hierarchy/hierarchy_services.h"
 #include "platform/thread.h"
 #include "project/project.h"
 #include "reflection/class_binder.h"
@@ -193,21 +192,6 @@ bool PlayMechanicsSound(const std::string& cue)
 {
     auto table = OwnedTable();
     return table && table->PlaySound(cue);
-}
-
-void InstallMechanicsSoundServices()
-{
-    SHierarchyServices& services = GetHierarchyServices();
-    services.registerMechanicsSound = [](const std::shared_ptr<CHierarchy>&, const std::string& cue) {
-        RegisterMechanicsSound(cue);
-    };
-    services.playMechanicsSound = [](const std::shared_ptr<CHierarchy>&, const std::string& cue) {
-        return PlayMechanicsSound(cue);
-    };
-    services.isFastForwarding = [](const std::shared_ptr<CHierarchy>& map) {
-        std::shared_ptr<CProject> project = map ? map->GetProject() : nullptr;
-        return project && project->IsFastForwarding();
-    };
 }
 
 } // namespace Tovik

@@ -46,7 +46,5 @@ void PreloadMechanicsSound(const std::string& cue);
 // Plays a cue through the published table; false without one or without an entry for the cue. Cues are
 // played on the publishing thread only; elsewhere this answers false.
 bool PlayMechanicsSound(const std::string& cue);
-// Answers the hierarchy's mechanics-sound and fast-forward hooks through the table and the project.
-void InstallMechanicsSoundServices();
 
 } // namespace Tovik

@@ -129,6 +129,51 @@ public:
     }
 };
 
+// What a map asks of its project: the dialog notifications, templates, game events for the achievements
+// node, and the mechanics sounds, which go to the project's published table whatever the map, unless the
+// map's project fast-forwards.
+class CHierarchyProjectView : public IHierarchyProject {
+public:
+    void DialogOpened(const std::shared_ptr<CHierarchy>& map, bool stackWasEmpty) override
+    {
+        if (auto project = map ? map->GetProject() : nullptr)
+            project->OnDialogPushed(stackWasEmpty);
+    }
+    void DialogStackChanged(const std::shared_ptr<CHierarchy>& map, bool stackIsEmpty) override
+    {
+        if (auto project = map ? map->GetProject() : nullptr)
+            project->OnDialogHidden(stackIsEmpty);
+    }
+    std::shared_ptr<CHierarchyObject> FindTemplate(const std::shared_ptr<CHierarchy>& map,
+                                                   const std::string& name, int contentKind) override
+    {
+        auto project = map ? map->GetProject() : nullptr;
+        return project ? project->FindTemplate(name, contentKind) : nullptr;
+    }
+    void ReportGameEvent(const std::shared_ptr<CHierarchy>& map, const SGameEventReport& report) override
+    {
+        auto project = map ? map->GetProject() : nullptr;
+        auto achievements = project ? project->GetAchievements() : nullptr;
+        if (!achievements)
+            return;
+        SGameEvent event(report.code, report.param, report.category, report.object);
+        achievements->OnGameEvent(report.timed ? SGameEvent(event, report.delay) : event);
+    }
+    void RegisterMechanicsSound(const std::shared_ptr<CHierarchy>&, const std::string& cue) override
+    {
+        Tovik::RegisterMechanicsSound(cue);
+    }
+    bool PlayMechanicsSound(const std::shared_ptr<CHierarchy>&, const std::string& cue) override
+    {
+        return Tovik::PlayMechanicsSound(cue);
+    }
+    bool IsFastForwarding(const std::shared_ptr<CHierarchy>& map) override
+    {
+        std::shared_ptr<CProject> project = map ? map->GetProject() : nullptr;
+        return project && project->IsFastForwarding();
+    }
+};
+
 // Whether the game of an object's project is paused, for the music that follows the cutscenes.
 class CMusicProjectView : public IMusicProject {
 public:
@@ -148,39 +193,13 @@ void InstallProjectServices()
         return project ? std::make_shared<CLogicProjectView>(project) : nullptr;
     });
     InstallSwitcherProject(std::make_shared<CSwitcherProjectView>());
-    GetHierarchyServices().dialogOpened = [](const std::shared_ptr<CHierarchy>& map, bool stackWasEmpty) {
-        if (auto project = map ? map->GetProject() : nullptr)
-            project->OnDialogPushed(stackWasEmpty);
-    };
-    GetHierarchyServices().dialogStackChanged = [](const std::shared_ptr<CHierarchy>& map,
-                                                   bool stackIsEmpty) {
-        if (auto project = map ? map->GetProject() : nullptr)
-            project->OnDialogHidden(stackIsEmpty);
-    };
+    InstallHierarchyProject(std::make_shared<CHierarchyProjectView>());
     SDeveloperProfileServices& developer = GetDeveloperProfileServices();
     developer.isCheatProfileActive = [] { return IsCheatProfileActive(); };
     developer.areHotkeysBlocked = [] {
         auto manager = CProfileManager::GetInstance();
         return manager && manager->AreDeveloperHotkeysBlocked();
     };
-    GetHierarchyServices().findTemplate = [](const std::shared_ptr<CHierarchy>& map, const std::string& name,
-                                             int contentKind) -> std::shared_ptr<CHierarchyObject> {
-        auto project = map ? map->GetProject() : nullptr;
-        return project ? project->FindTemplate(name, contentKind) : nullptr;
-    };
-    // Scene objects report game events to the project's achievements node.
-    GetHierarchyServices().reportGameEvent = [](const std::shared_ptr<CHierarchy>& map,
-                                                const SGameEventReport& report) {
-        auto project = map ? map->GetProject() : nullptr;
-        auto achievements = project ? project->GetAchievements() : nullptr;
-        if (!achievements)
-            return;
-        SGameEvent event(report.code, report.param, report.category, report.object);
-        achievements->OnGameEvent(report.timed ? SGameEvent(event, report.delay) : event);
-    };
-
-    InstallMechanicsSoundServices();
-
     InstallFaderProject(std::make_shared<CFaderProjectView>());
 
     InstallMusicProject(std::make_shared<CMusicProjectView>());

@@ -10,7 +10,6 @@
 #include "hierarchy/console.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "hierarchy/hierarchy_services.h"
 #include "input/input_service.h"
 #include "platform/host.h"
 #include "project/project_back_key.h"
@@ -430,9 +429,9 @@ void CProject::DoSwitchMap()
 
 void CProject::HandleKey(int key)
 {
-    const auto& services = GetHierarchyServices();
     HierarchyObjectPtr top = m_activeMap ? m_activeMap->GetTopDialog() : nullptr;
-    const bool topFading = top && services.isFading && services.isFading(top);
+    auto topWidget = CastByClassDescriptor<CWidget>(top);
+    const bool topFading = topWidget && topWidget->IsFading();
     IProjectDialog* topDialog = AsProjectDialog(top);
     if (key == kKeyEnter) {
         if (topDialog && !topFading && topDialog->ClosesOnEnter())

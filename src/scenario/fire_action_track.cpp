@@ -126,15 +126,25 @@ void CFireActionsTrack::SetTime(float t)
 
 TOVIK_IMPLEMENT_CLASS(CFireActionsTrack, 0) {}
 
+namespace {
+
+// The hierarchy's clean-up drops redundant keys of every track and deletes tracks left empty.
+class CTrackPruning : public IHierarchyScenario {
+public:
+    bool PruneTrack(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        auto track = CastByClassDescriptor<CTrack>(object);
+        return track && track->PruneKeys();
+    }
+};
+
+} // namespace
+
 void RegisterTrackClasses()
 {
     CTrack::GetStaticClass();
     CFireActionsTrack::GetStaticClass();
-    // The hierarchy's clean-up drops redundant keys of every track and deletes tracks left empty.
-    GetHierarchyServices().pruneTrack = [](const std::shared_ptr<CHierarchyObject>& object) {
-        auto track = CastByClassDescriptor<CTrack>(object);
-        return track && track->PruneKeys();
-    };
+    InstallHierarchyScenario(std::make_shared<CTrackPruning>());
 }
 
 } // namespace Tovik

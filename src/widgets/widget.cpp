@@ -276,40 +276,55 @@ int GetWidgetInputState(const CHierarchyObject& object)
     return WIDGET_ACCEPTED;
 }
 
+namespace {
+
+// What a map asks of its widgets: their part in hit testing, the input manager's forgetting of a deleted
+// widget, and a widget's fading, alpha and mouse leave (objects that are no widget are left alone).
+class CHierarchyWidgetAnswers : public IHierarchyWidgets {
+public:
+    int WidgetInputState(const CHierarchyObject& object) override { return GetWidgetInputState(object); }
+    void ForgetWidget(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
+            if (auto w = CastByClassDescriptor<CWidget>(object))
+                manager->OnWidgetRemoved(w);
+    }
+    bool IsFading(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        auto w = CastByClassDescriptor<CWidget>(object);
+        return w && w->IsFading();
+    }
+    void FadeIn(const std::shared_ptr<CHierarchyObject>& object, float seconds) override
+    {
+        if (auto w = CastByClassDescriptor<CWidget>(object))
+            w->FadeIn(seconds);
+    }
+    void FadeOut(const std::shared_ptr<CHierarchyObject>& object, float seconds) override
+    {
+        if (auto w = CastByClassDescriptor<CWidget>(object))
+            w->FadeOut(seconds);
+    }
+    void SetAlpha(const std::shared_ptr<CHierarchyObject>& object, float alpha) override
+    {
+        if (auto w = CastByClassDescriptor<CWidget>(object))
+            w->SetAlpha(alpha);
+    }
+    void MouseLeave(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        if (auto w = CastByClassDescriptor<CWidget>(object))
+            w->HandleMouseLeave(nullptr, nullptr);
+    }
+};
+
+} // namespace
+
 void RegisterWidgetBaseClasses()
 {
     CWidget::GetStaticClass();
     CWidgetComponent::GetStaticClass();
     CWidgetHitmapComponent::GetStaticClass();
 
-    SHierarchyServices& services = GetHierarchyServices();
-    services.widgetInputState = &GetWidgetInputState;
-    // A deleted widget is forgotten by the widgets input manager's interaction records.
-    services.forgetWidget = [](const std::shared_ptr<CHierarchyObject>& o) {
-        if (CWidgetsInputManager* manager = GetEngineWidgetsInputManager())
-            if (auto w = CastByClassDescriptor<CWidget>(o))
-                manager->OnWidgetRemoved(w);
-    };
-    services.isFading = [](const std::shared_ptr<CHierarchyObject>& o) {
-        auto w = CastByClassDescriptor<CWidget>(o);
-        return w && w->IsFading();
-    };
-    services.fadeIn = [](const std::shared_ptr<CHierarchyObject>& o, float seconds) {
-        if (auto w = CastByClassDescriptor<CWidget>(o))
-            w->FadeIn(seconds);
-    };
-    services.fadeOut = [](const std::shared_ptr<CHierarchyObject>& o, float seconds) {
-        if (auto w = CastByClassDescriptor<CWidget>(o))
-            w->FadeOut(seconds);
-    };
-    services.setAlpha = [](const std::shared_ptr<CHierarchyObject>& o, float alpha) {
-        if (auto w = CastByClassDescriptor<CWidget>(o))
-            w->SetAlpha(alpha);
-    };
-    services.mouseLeave = [](const std::shared_ptr<CHierarchyObject>& o) {
-        if (auto w = CastByClassDescriptor<CWidget>(o))
-            w->HandleMouseLeave(nullptr, nullptr);
-    };
+    InstallHierarchyWidgets(std::make_shared<CHierarchyWidgetAnswers>());
 }
 
 TOVIK_IMPLEMENT_CLASS(CWidget, 0)

@@ -9,6 +9,7 @@
 #include "game/hud/hint_search.h"
 #include "game/hud/hud.h"
 #include "hierarchy/hierarchy_services.h"
+#include "support/hierarchy_answers.h"
 
 #include <functional>
 #include <string>
@@ -40,21 +41,19 @@ struct PuzzlesCollection {
 // Records the minigames' finish reports (the framework marks a finish the skip made), passing every report
 // on to the project's own reporter.
 struct FinishRecorder {
-    using Hook = std::function<void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&)>;
-    Hook previous;
     std::vector<int> finishes;
-    FinishRecorder() : previous(GetHierarchyServices().reportGameEvent)
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project;
+    FinishRecorder()
     {
-        GetHierarchyServices().reportGameEvent = [this](const std::shared_ptr<CHierarchy>& map,
-                                                        const SGameEventReport& report) {
+        project->reportGameEvent = [this](const std::shared_ptr<CHierarchy>& map,
+                                          const SGameEventReport& report) {
             if (report.category == CBaseMinigame::kCategoryMinigame &&
                 report.code == CBaseMinigame::kEventFinish)
                 finishes.push_back(report.param);
-            if (previous)
-                previous(map, report);
+            if (project->previous)
+                project->previous->ReportGameEvent(map, report);
         };
     }
-    ~FinishRecorder() { GetHierarchyServices().reportGameEvent = previous; }
 };
 
 struct DemoPuzzlesFixture : DemoFixture {

@@ -263,9 +263,9 @@ TEST_F(EngineFixture, HierarchiesReachTheEngineWhileItLives)
     const SHierarchyServices& services = GetHierarchyServices();
     EXPECT_EQ(services.editorListener.get(), &static_cast<CZull*>(engine)->GetEditorDispatcher());
     EXPECT_EQ(services.fileSystem, engine->GetFileSystem());
-    ASSERT_TRUE(services.hasTextKey);
-    EXPECT_TRUE(services.hasTextKey("GAME_TITLE"));
-    EXPECT_FALSE(services.hasTextKey("NO_SUCH_TEXT"));
+    ASSERT_NE(HierarchyTexts(), nullptr);
+    EXPECT_TRUE(HierarchyTexts()->HasTextKey("GAME_TITLE"));
+    EXPECT_FALSE(HierarchyTexts()->HasTextKey("NO_SUCH_TEXT"));
     // A frame of the hierarchy goes through the engine's renderer, whose draw order starts again at 1.
     engine->GetRenderer()->SetDrawOrderCounter(5);
     hierarchy->Render();
@@ -274,7 +274,7 @@ TEST_F(EngineFixture, HierarchiesReachTheEngineWhileItLives)
     EXPECT_EQ(GetGfxRenderer(), nullptr);
     EXPECT_FALSE(services.editorListener);
     EXPECT_FALSE(services.fileSystem);
-    EXPECT_FALSE(services.hasTextKey);
+    EXPECT_EQ(HierarchyTexts(), nullptr);
 }
 
 // Each subsystem of src/subsystems.txt with its state (landed or waiting), read from the copy the build puts
@@ -319,7 +319,14 @@ TEST_F(EngineFixture, AfterStartUpOnlyHooksOfSubsystemsNotBuiltWait)
     EXPECT_NE(LogicItems(), nullptr);
     EXPECT_NE(LogicHiddenObjects(), nullptr);
     EXPECT_NE(LogicMinigames(), nullptr);
-    // The dialogs answer their own accept or cancel, the scene and the HUD what a map asks of them.
+    // The engine's folders answer what a map asks of them; the dialogs their own accept or cancel, the
+    // scene and the HUD what a map asks of them.
+    EXPECT_NE(HierarchyInput(), nullptr);
+    EXPECT_NE(HierarchyWidgets(), nullptr);
+    EXPECT_NE(HierarchyProject(), nullptr);
+    EXPECT_NE(HierarchyScenario(), nullptr);
+    EXPECT_NE(HierarchyAudio(), nullptr);
+    EXPECT_NE(HierarchyTexts(), nullptr);
     EXPECT_NE(HierarchyDialogs(), nullptr);
     EXPECT_NE(HierarchyScene(), nullptr);
     EXPECT_NE(HierarchyHud(), nullptr);

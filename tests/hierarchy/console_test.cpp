@@ -8,7 +8,9 @@
 #include "gfx/gfx_scene.h"
 #include "gfx/text_drawable.h"
 #include "hierarchy/console.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
+#include "support/hierarchy_answers.h"
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -173,18 +175,19 @@ TEST_F(ConsoleTest, PrintsObjectsAndWidgets)
     EXPECT_NE(std::find(out.begin(), out.end(), "  Count: 5"), out.end());
     EXPECT_EQ(out.size(), 4u + b->GetPropertyCount());
 
-    HierarchyObjectPtr widget = Node("w", root, "CHTWidget");
-    widget->SetObjectWord(widget->GetObjectWord() | 0x08);
-    std::static_pointer_cast<CHTWidget>(widget)->m_noInput = true;
-    GetHierarchyServices().getWorldPosition = [](const std::shared_ptr<CHierarchyObject>&, vec2& out) {
-        out = {12.5f, -3.0f};
-        return true;
+    // A widget shows its input state and the world position of its 2D object.
+    ScopedAnswers<FakeHierarchyWidgets> widgets;
+    widgets->widgetInputState = [](const CHierarchyObject& o) {
+        return o.IsKindOf(CHierarchyObject2D::GetStaticClass()) ? int(WIDGET_NO_INPUT) : int(WIDGET_NONE);
     };
+    auto widget = std::static_pointer_cast<CHierarchyObject2D>(
+        h->CreateObjectByClassName("w", "CHierarchyObject2D", root));
+    widget->SetObjectWord(widget->GetObjectWord() | 0x08);
+    widget->SetPosition({12.5f, -3.0f});
     Run("cd..");
     Run("cd..");
     Run("cd w");
     out = Run("print");
-    GetHierarchyServices().getWorldPosition = nullptr;
     ASSERT_GE(out.size(), 7u);
     EXPECT_EQ(out[3], "  Enabled: 1");
     EXPECT_EQ(out[4], "  No input: 1");

@@ -1,6 +1,9 @@
 // The dialog stack, broadcasting to widgets, templates, game events and the world position kept by moves,
-// each through the hooks the neighbouring layers fill.
+// each through the answers the neighbouring layers install.
 #include "hierarchy_fixture.h"
+
+#include "hierarchy/hierarchy_object_2d.h"
+#include "support/hierarchy_answers.h"
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -24,39 +27,36 @@ class DialogTest : public HierarchyTest {
 protected:
     std::vector<std::string> log;
     std::shared_ptr<IHierarchyDialogs> savedDialogs;
+    // Installed after the fixture's own answers, which the set-up puts in place.
+    ScopedAnswers<FakeHierarchyWidgets> widgets{kDeferInstall};
+    ScopedAnswers<FakeHierarchyProject> project{kDeferInstall};
     void SetUp() override
     {
         HierarchyTest::SetUp();
-        auto& s = GetHierarchyServices();
-        s.fadeIn = [this](const HierarchyObjectPtr& d, float t) {
+        widgets.Install();
+        project.Install();
+        widgets->fadeIn = [this](const HierarchyObjectPtr& d, float t) {
             log.push_back("in:" + d->GetName() + ":" + Num(t));
         };
-        s.setAlpha = [this](const HierarchyObjectPtr& d, float a) {
+        widgets->setAlpha = [this](const HierarchyObjectPtr& d, float a) {
             log.push_back("alpha:" + d->GetName() + ":" + Num(a));
         };
         // A dialog closed at once takes itself off the stack, as the widget layer does when it hides.
-        s.fadeOut = [this](const HierarchyObjectPtr& d, float t) {
+        widgets->fadeOut = [this](const HierarchyObjectPtr& d, float t) {
             log.push_back("out:" + d->GetName() + ":" + Num(t));
             if (t == 0)
                 h->RemoveDialog(d);
         };
         savedDialogs = InstallHierarchyDialogs(std::make_shared<CLoggedDialogClose>(log));
-        s.dialogOpened = [this](const std::shared_ptr<CHierarchy>&, bool wasEmpty) {
+        project->dialogOpened = [this](const std::shared_ptr<CHierarchy>&, bool wasEmpty) {
             log.push_back(std::string("opened:") + (wasEmpty ? "first" : "more"));
         };
     }
     void TearDown() override
     {
-        auto& s = GetHierarchyServices();
-        s.fadeIn = nullptr;
-        s.setAlpha = nullptr;
-        s.fadeOut = nullptr;
         InstallHierarchyDialogs(savedDialogs);
-        s.dialogOpened = nullptr;
-        s.findTemplate = nullptr;
-        s.reportGameEvent = nullptr;
-        s.getWorldPosition = nullptr;
-        s.setWorldPosition = nullptr;
+        project.Uninstall();
+        widgets.Uninstall();
         HierarchyTest::TearDown();
     }
     static std::string Num(float v)
@@ -162,8 +162,7 @@ TEST_F(DialogTest, TemplatesAreClonedAndRenamed)
     auto templates = CHierarchy::Create(false);
     auto source = templates->CreateObjectByClassName("Tpl", "CHTNode", nullptr);
     int askedKind = -1;
-    GetHierarchyServices().findTemplate = [&](const std::shared_ptr<CHierarchy>&, const std::string& name,
-                                              int kind) {
+    project->findTemplate = [&](const std::shared_ptr<CHierarchy>&, const std::string& name, int kind) {
         askedKind = kind;
         return name == "Tpl" ? source : nullptr;
     };
@@ -181,8 +180,9 @@ TEST_F(DialogTest, TemplatesAreClonedAndRenamed)
 TEST_F(DialogTest, GameEventsAreTimedOnlyForNonNegativeDelays)
 {
     std::vector<SGameEventReport> reports;
-    GetHierarchyServices().reportGameEvent = [&](const std::shared_ptr<CHierarchy>&,
-                                                 const SGameEventReport& r) { reports.push_back(r); };
+    project->reportGameEvent = [&](const std::shared_ptr<CHierarchy>&, const SGameEventReport& r) {
+        reports.push_back(r);
+    };
     auto a = Node("A");
     a->ReportGameEvent(1, 9, a, -1);
     a->ReportGameEventWithParam(3, 4, 9, a, 0);
@@ -199,20 +199,24 @@ TEST_F(DialogTest, GameEventsAreTimedOnlyForNonNegativeDelays)
 
 TEST_F(DialogTest, ReparentKeepsTheWorldPositionWhenAsked)
 {
-    std::vector<std::string> calls;
-    GetHierarchyServices().getWorldPosition = [&](const HierarchyObjectPtr& o, vec2& out) {
-        out = vec2{3, 4};
-        calls.push_back("get:" + o->GetName());
-        return true;
+    auto object2D = [&](const char* name) {
+        return std::static_pointer_cast<CHierarchyObject2D>(
+            h->CreateObjectByClassName(name, "CHierarchyObject2D", h->GetRoot()));
     };
-    GetHierarchyServices().setWorldPosition = [&](const HierarchyObjectPtr& o, const vec2& p) {
-        calls.push_back("set:" + o->GetName() + ":" + Num(p.x) + "," + Num(p.y));
-    };
-    auto a = Node("A");
-    auto p = Node("P");
+    auto a = object2D("A");
+    auto p = object2D("P");
+    a->SetPosition({3, 4});
+    p->SetPosition({10, 20});
+    // Kept: the object stands where it stood, at a new offset from its new parent.
     EXPECT_TRUE(h->Reparent(a, p, true));
-    EXPECT_EQ(calls, (std::vector<std::string>{"get:A", "set:A:3,4"}));
-    calls.clear();
+    EXPECT_EQ(a->GetParent(), p);
+    EXPECT_EQ(Num(a->GetWorldPosition().x) + "," + Num(a->GetWorldPosition().y), "3,4");
+    EXPECT_EQ(Num(a->GetPosition().x) + "," + Num(a->GetPosition().y), "-7,-16");
+    // Not kept: the offset stays and the object moves with it.
     EXPECT_TRUE(h->Reparent(a, h->GetRoot(), false));
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(Num(a->GetWorldPosition().x) + "," + Num(a->GetWorldPosition().y), "-7,-16");
+    // An object with no position moves as it is.
+    auto node = Node("N");
+    EXPECT_TRUE(h->Reparent(node, p, true));
+    EXPECT_EQ(node->GetParent(), p);
 }

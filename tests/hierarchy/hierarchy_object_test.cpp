@@ -4,6 +4,7 @@
 
 #include "hierarchy/hierarchy_locks.h"
 #include "reflection/property.h"
+#include "support/hierarchy_answers.h"
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -129,9 +130,12 @@ TEST_F(HierarchyTest, PickObjectRejectsPointsNearTheEdgeWithoutForce)
     EXPECT_EQ(h->PickObject({0.5f, 300}, false), nullptr);
     EXPECT_EQ(h->PickObject({0.5f, 300}, true), w);
     EXPECT_EQ(h->PickObject({5, 300}, false), w);
-    GetHierarchyServices().isPickingBlocked = [] { return true; };
-    EXPECT_EQ(h->PickObject({5, 300}, true), nullptr);
-    GetHierarchyServices().isPickingBlocked = nullptr;
+    {
+        TovikTest::ScopedAnswers<TovikTest::FakeHierarchyInput> input;
+        input->isPickingBlocked = [] { return true; };
+        EXPECT_EQ(h->PickObject({5, 300}, true), nullptr);
+    }
+    EXPECT_EQ(h->PickObject({5, 300}, true), w);
 }
 
 TEST_F(HierarchyTest, RootFirstEnterFlags)

@@ -3,6 +3,7 @@
 #include "hierarchy_fixture.h"
 
 #include "core/stream_memory.h"
+#include "support/hierarchy_answers.h"
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -10,15 +11,11 @@ using namespace TovikTest;
 namespace {
 class ReportTest : public HierarchyTest {
 protected:
+    ScopedAnswers<FakeHierarchyTexts> texts;
     void SetUp() override
     {
         HierarchyTest::SetUp();
-        GetHierarchyServices().hasTextKey = [](const std::string& key) { return key == "KNOWN"; };
-    }
-    void TearDown() override
-    {
-        GetHierarchyServices().hasTextKey = nullptr;
-        HierarchyTest::TearDown();
+        texts->hasTextKey = [](const std::string& key) { return key == "KNOWN"; };
     }
 };
 } // namespace

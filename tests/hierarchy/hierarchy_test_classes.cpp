@@ -10,6 +10,7 @@
 #include "reflection/register_reflection.h"
 #include "reflection/trigger.h"
 #include "support/function_logic.h"
+#include "support/hierarchy_answers.h"
 
 namespace Tovik {
 
@@ -107,7 +108,6 @@ void InitHierarchyTests()
         return InitializeReflection();
     }();
     (void)done;
-    auto& s = GetHierarchyServices();
     TovikTest::InstallFunctionLogic(
         [](const std::shared_ptr<CHierarchyObject>& o) -> int {
             auto action = CastByClassDescriptor<CHTAction>(o);
@@ -127,7 +127,8 @@ void InitHierarchyTests()
             HookLog().push_back("check:" + condition->GetName());
             return condition->m_value ? LOGIC_TRUE : LOGIC_FALSE;
         });
-    s.widgetInputState = [](const CHierarchyObject& o) -> int {
+    auto widgets = std::make_shared<TovikTest::FakeHierarchyWidgets>();
+    widgets->widgetInputState = [](const CHierarchyObject& o) -> int {
         if (!o.IsKindOf(CHTWidget::GetStaticClass()))
             return WIDGET_NONE;
         const auto& w = static_cast<const CHTWidget&>(o);
@@ -135,6 +136,7 @@ void InitHierarchyTests()
             return WIDGET_NO_INPUT;
         return w.m_filterAccepts ? WIDGET_ACCEPTED : WIDGET_REFUSED;
     };
+    InstallHierarchyWidgets(widgets);
     HookLog().clear();
 }
 

@@ -31,6 +31,7 @@
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
+#include "support/hierarchy_answers.h"
 #include "support/test_support.h"
 #include "widgets/progress_bar.h"
 #include "widgets/widget.h"
@@ -691,12 +692,13 @@ TEST_F(GameContentFixture, LeavingALevelOfThePartReportsItAsAGameEvent)
 {
     SwitchBy("ToRoom");
     std::vector<SGameEventReport> reports;
-    GetHierarchyServices().reportGameEvent = [&](const std::shared_ptr<CHierarchy>&,
-                                                 const SGameEventReport& report) {
-        reports.push_back(report);
-    };
-    SwitchBy("ToHall");
-    GetHierarchyServices().reportGameEvent = nullptr;
+    {
+        TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project;
+        project->reportGameEvent = [&](const std::shared_ptr<CHierarchy>&, const SGameEventReport& report) {
+            reports.push_back(report);
+        };
+        SwitchBy("ToHall");
+    }
     // Action Leave (2), category Level (8), the room's node, untimed.
     const auto leave = std::find_if(reports.begin(), reports.end(),
                                     [](const SGameEventReport& r) { return r.category == 8 && r.code == 2; });

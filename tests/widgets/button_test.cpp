@@ -57,8 +57,6 @@ void ButtonTest::SetUp()
     }();
     ASSERT_TRUE(done);
     log.clear();
-    SHierarchyServices& services = GetHierarchyServices();
-    m_savedServices = services;
     TovikTest::InstallFunctionLogic([](const std::shared_ptr<CHierarchyObject>& action) {
         std::string name = action ? action->GetName() : std::string();
         name = name.substr(0, name.rfind('_'));
@@ -66,13 +64,14 @@ void ButtonTest::SetUp()
         ButtonLog().push_back("action:" + (owner ? owner->GetName() : std::string()) + "." + name);
         return int(LOGIC_TRUE);
     });
-    services.registerMechanicsSound = [](const std::shared_ptr<CHierarchy>&, const std::string& name) {
+    m_project->registerMechanicsSound = [](const std::shared_ptr<CHierarchy>&, const std::string& name) {
         ButtonLog().push_back("register:" + name);
     };
-    services.playMechanicsSound = [](const std::shared_ptr<CHierarchy>&, const std::string& name) {
+    m_project->playMechanicsSound = [](const std::shared_ptr<CHierarchy>&, const std::string& name) {
         ButtonLog().push_back("sound:" + name);
         return true;
     };
+    m_project.Install();
     files->Put("up.png", MakeOpaquePng(4, 4));
     files->Put("over.png", MakeOpaquePng(4, 4));
     files->Put("down.png", MakeOpaquePng(4, 4));
@@ -82,7 +81,7 @@ void ButtonTest::SetUp()
 void ButtonTest::TearDown()
 {
     PanelTest::TearDown();
-    GetHierarchyServices() = m_savedServices;
+    m_project.Uninstall();
     log.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_services.h"
 #include "support/function_logic.h"
+#include "support/hierarchy_answers.h"
 
 #include <memory>
 #include <string>
@@ -57,7 +58,7 @@ protected:
     std::vector<std::string>& log = Tovik::ButtonLog();
 
 private:
-    Tovik::SHierarchyServices m_savedServices;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> m_project{TovikTest::kDeferInstall};
     TovikTest::KeepLogic m_keptLogic;
 };
 

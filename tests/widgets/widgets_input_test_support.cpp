@@ -268,14 +268,15 @@ void RoutingTest::SetUp()
     RegisterWidgetBaseClasses();
     // The hit test passes over widgets the manager's filter rejects, as the engine's does.
     CActiveWidgetsFilter* filter = &m.GetActiveWidgetsFilter();
-    GetHierarchyServices().widgetInputState = [filter](const CHierarchyObject& object) {
+    filteredWidgets->widgetInputState = [filter](const CHierarchyObject& object) {
         int state = GetWidgetInputState(object);
         if (state == WIDGET_ACCEPTED &&
             !filter->IsAllowed(std::static_pointer_cast<CWidget>(object.GetSelf())))
             state = WIDGET_REFUSED;
         return state;
     };
-    GetHierarchyServices().isPickingBlocked = nullptr;
+    filteredWidgets.Install();
+    picking.emplace();
     RoutingLog().clear();
     h = CHierarchy::Create(false);
     m.SetHierarchy(h);
@@ -288,7 +289,8 @@ void RoutingTest::TearDown()
     m.SetHierarchy(nullptr);
     if (h)
         h->Shutdown();
-    RegisterWidgetBaseClasses();
+    picking.reset();
+    filteredWidgets.Uninstall();
     RoutingLog().clear();
 }
 

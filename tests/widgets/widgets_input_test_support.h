@@ -5,6 +5,7 @@
 
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
+#include "support/hierarchy_answers.h"
 #include "widgets/widget.h"
 #include "widgets/widgets_input_manager.h"
 #include "widgets/widgets_input_observer.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,6 +126,9 @@ protected:
     std::shared_ptr<Tovik::CHierarchy> h;
     Tovik::CWidgetsInputManager m;
     Tovik::SDragGestureEventInfo drag;
+    // The hit test through the manager's filter, and picking never blocked, while a test runs.
+    ScopedAnswers<FakeHierarchyWidgets> filteredWidgets{kDeferInstall};
+    std::optional<UnblockedPicking> picking;
 };
 
 } // namespace TovikTest

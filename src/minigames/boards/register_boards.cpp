@@ -1,8 +1,11 @@
 // The boards collection's class list: one line a class.
 #include "minigames/boards/register_boards.h"
 
+#include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
+#include "minigames/boards/untangle_minigame.h"
 
 namespace Tovik {
 
@@ -10,13 +13,21 @@ std::span<const MinigameClassGetter> BoardsClasses()
 {
     // clang-format off
     static const MinigameClassGetter classes[] = {
+        &CPicrossMinigame::GetStaticClass,
         &CRBObject::GetStaticClass,
         &CRBObstacle::GetStaticClass,
         &CRBBall::GetStaticClass,
         &CRBFinishPoint::GetStaticClass,
         &CRBMoveButton::GetStaticClass,
         &CRollingBallsMinigame::GetStaticClass,
+        &CUntangledKnot::GetStaticClass,
+        &CUntangledThread::GetStaticClass,
+        &CUntangleMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
+        &CBDControllButton::GetStaticClass,
+        &CBDBall::GetStaticClass,
+        &CBDBlocksRow::GetStaticClass,
+        &CBallDropMinigame::GetStaticClass,
     };
     // clang-format on
     return classes;

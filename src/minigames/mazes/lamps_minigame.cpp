@@ -618,8 +618,8 @@ void CLampsMinigame::Update(float dt)
             LandLanterns();
     }
     if (m_solving && IsIdle() && !IsFinished()) {
-        const auto& services = GetHierarchyServices();
-        const bool fastForward = services.isFastForwarding && services.isFastForwarding(GetOwner());
+        IHierarchyProject* project = HierarchyProject();
+        const bool fastForward = project && project->IsFastForwarding(GetOwner());
         if (m_finishTimer < 0.0f || fastForward) {
             FinishGame();
             return;

@@ -15,6 +15,7 @@
 #include "logic/actions/custom_actions.h"
 #include "reflection/class_binder.h"
 #include "scenario/scenario.h"
+#include "support/hierarchy_answers.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 
@@ -131,7 +132,7 @@ protected:
     TestEngine engine;
     std::shared_ptr<CHierarchy> map;
     std::vector<std::string> events;
-    std::function<void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&)> previousReport;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project{TovikTest::kDeferInstall};
 
     void SetUp() override
     {
@@ -140,9 +141,9 @@ protected:
         ASSERT_TRUE(InitializeReflection());
         engine.Start({{"puzzle.zullmap", PuzzleMap(false)}});
         SceneTest::EventLog().clear();
-        previousReport = GetHierarchyServices().reportGameEvent;
-        GetHierarchyServices().reportGameEvent = [this](const std::shared_ptr<CHierarchy>&,
-                                                        const SGameEventReport& report) {
+        project.Install();
+        project->reportGameEvent = [this](const std::shared_ptr<CHierarchy>&,
+                                          const SGameEventReport& report) {
             if (report.category != CHoMinigameBase::kCategoryMinigame)
                 return;
             const char* names[] = {"", "Enter", "Leave", "Start", "Finish", "", "", "", "Move"};
@@ -154,7 +155,7 @@ protected:
     }
     void TearDown() override
     {
-        GetHierarchyServices().reportGameEvent = previousReport;
+        project.Uninstall();
         if (map)
             map->Shutdown();
         map.reset();

@@ -12,6 +12,7 @@
 #include "input/input_event_queue.h"
 #include "input/low_level_input.h"
 #include "reflection/property_selection.h"
+#include "support/hierarchy_answers.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
@@ -80,7 +81,7 @@ protected:
     TestEngine engine;
     std::shared_ptr<CHierarchy> map;
     std::vector<std::string> moves;
-    std::function<void(const std::shared_ptr<CHierarchy>&, const SGameEventReport&)> previousReport;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project{TovikTest::kDeferInstall};
 
     void SetUp() override
     {
@@ -88,9 +89,9 @@ protected:
         engine.Start();
         srand(11);
         SceneTest::EventLog().clear();
-        previousReport = GetHierarchyServices().reportGameEvent;
-        GetHierarchyServices().reportGameEvent = [this](const std::shared_ptr<CHierarchy>&,
-                                                        const SGameEventReport& report) {
+        project.Install();
+        project->reportGameEvent = [this](const std::shared_ptr<CHierarchy>&,
+                                          const SGameEventReport& report) {
             if (report.category == CHoMinigameBase::kCategoryMinigame &&
                 report.code == CHoMinigameBase::kEventMove)
                 moves.push_back("Move " + std::to_string(report.param));
@@ -98,7 +99,7 @@ protected:
     }
     void TearDown() override
     {
-        GetHierarchyServices().reportGameEvent = previousReport;
+        project.Uninstall();
         if (map)
             map->Shutdown();
         map.reset();

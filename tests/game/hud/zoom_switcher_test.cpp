@@ -20,6 +20,7 @@
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "scenario/base_scene_2d.h"
 #include "scenario/wide_scene_2d.h"
+#include "support/hierarchy_answers.h"
 #include "widgets/widget.h"
 #include "widgets/widgets_input_manager.h"
 
@@ -57,17 +58,14 @@ TEST_F(ZoomSwitcherTest, AClickThroughTheInputRoutingOpensTheZoom)
 {
     h->Activate();
     h->Update(0.0f);
-    const SHierarchyServices savedServices = GetHierarchyServices();
-    GetHierarchyServices().widgetInputState = [](const CHierarchyObject& o) {
-        return GetWidgetInputState(o);
-    };
-    GetHierarchyServices().isPickingBlocked = nullptr;
-    CWidgetsInputManager input;
-    input.SetHierarchy(h);
-    input.OnMouseMove({120.0f, 120.0f}, 0);
-    input.OnMouseButtonDown({120.0f, 120.0f}, 0, 0);
-    input.OnMouseButtonUp({120.0f, 120.0f}, 0, 0);
-    GetHierarchyServices() = savedServices;
+    {
+        TovikTest::UnblockedPicking picking;
+        CWidgetsInputManager input;
+        input.SetHierarchy(h);
+        input.OnMouseMove({120.0f, 120.0f}, 0);
+        input.OnMouseButtonDown({120.0f, 120.0f}, 0, 0);
+        input.OnMouseButtonUp({120.0f, 120.0f}, 0, 0);
+    }
     const SwitchLog log = TakeLog();
     EXPECT_TRUE(Opened(log));
     EXPECT_EQ(log.back(), "OnCloseUp_Drawer");

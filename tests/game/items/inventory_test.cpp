@@ -20,6 +20,7 @@
 #include "input/low_level_input.h"
 #include "logic/logic_game.h"
 #include "scenario/hierarchy_switcher.h"
+#include "support/hierarchy_answers.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "widgets/active_widgets_filter.h"
@@ -113,32 +114,31 @@ protected:
     std::shared_ptr<CItem> key, rope, rock;
     Log sounds;
     Log gameEvents;
-    SHierarchyServices savedServices;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project{TovikTest::kDeferInstall};
 
     void SetUp() override
     {
         ASSERT_TRUE(SceneTest::SceneClassesReady());
         engine.Start();
         EventLog().clear();
-        savedServices = GetHierarchyServices();
-        SHierarchyServices& services = GetHierarchyServices();
-        services.playMechanicsSound = [this](const std::shared_ptr<CHierarchy>&, const std::string& cue) {
+        project->playMechanicsSound = [this](const std::shared_ptr<CHierarchy>&, const std::string& cue) {
             sounds.push_back(cue);
             return true;
         };
-        services.reportGameEvent = [this](const std::shared_ptr<CHierarchy>&,
+        project->reportGameEvent = [this](const std::shared_ptr<CHierarchy>&,
                                           const SGameEventReport& report) {
             gameEvents.push_back(std::to_string(report.category) + "/" + std::to_string(report.param) + "/" +
                                  std::to_string(report.code) + " " +
                                  (report.object ? report.object->GetName() : std::string("-")));
         };
+        project.Install();
     }
     void TearDown() override
     {
         if (map)
             map->Shutdown();
         map.reset();
-        GetHierarchyServices() = savedServices;
+        project.Uninstall();
     }
     void Load(const std::string& text)
     {

@@ -105,21 +105,20 @@ void ItemRoomTest::SetUp()
     SceneTest::EventLog().clear();
     inventory = std::make_shared<CRecordingInventory>();
     SetItemInventory(inventory);
-    savedServices = GetHierarchyServices();
-    SHierarchyServices& services = GetHierarchyServices();
-    services.playMechanicsSound = [this](const std::shared_ptr<CHierarchy>&, const std::string& cue) {
+    project->playMechanicsSound = [this](const std::shared_ptr<CHierarchy>&, const std::string& cue) {
         sounds.push_back(cue);
         return true;
     };
-    services.reportGameEvent = [this](const std::shared_ptr<CHierarchy>&, const SGameEventReport& report) {
+    project->reportGameEvent = [this](const std::shared_ptr<CHierarchy>&, const SGameEventReport& report) {
         gameEvents.push_back(std::to_string(report.category) + "/" + std::to_string(report.code) + " " +
                              ItemNameOf(report.object));
     };
+    project.Install();
 }
 
 void ItemRoomTest::TearDown()
 {
-    GetHierarchyServices() = savedServices;
+    project.Uninstall();
     SetItemInventory(nullptr);
     inventory.reset();
     if (map)

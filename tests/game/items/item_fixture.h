@@ -5,6 +5,7 @@
 #include "game/items/item.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
+#include "support/hierarchy_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ protected:
     std::shared_ptr<CRecordingInventory> inventory;
     std::vector<std::string> sounds;
     std::vector<std::string> gameEvents;
-    Tovik::SHierarchyServices savedServices;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project{TovikTest::kDeferInstall};
 };
 
 } // namespace ItemTest

@@ -60,11 +60,8 @@ TEST_F(ItemRoomTest, AClickThroughTheInputRoutingPicksTheItemUpAndFadesTheObject
     map->Activate();
     map->Update(0.0);
 
-    // The hit test as the engine's, without a filter.
-    GetHierarchyServices().widgetInputState = [](const CHierarchyObject& o) {
-        return GetWidgetInputState(o);
-    };
-    GetHierarchyServices().isPickingBlocked = nullptr;
+    // The hit test as the engine's.
+    TovikTest::UnblockedPicking picking;
     CWidgetsInputManager input;
     input.SetHierarchy(map);
     input.OnMouseMove({120.0f, 120.0f}, 0);

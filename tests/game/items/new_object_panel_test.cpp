@@ -12,6 +12,7 @@
 #include "input/cursor.h"
 #include "reflection/cast.h"
 #include "scenario/scenario.h"
+#include "support/hierarchy_answers.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "widgets/active_widgets_filter.h"
@@ -105,12 +106,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SceneTest::SceneClassesReady());
-        savedServices = GetHierarchyServices();
-        GetHierarchyServices().playMechanicsSound = [this](const std::shared_ptr<CHierarchy>&,
-                                                           const std::string& cue) {
+        project->playMechanicsSound = [this](const std::shared_ptr<CHierarchy>&, const std::string& cue) {
             sounds.push_back(cue);
             return true;
         };
+        project.Install();
         inventory = std::make_shared<CWindowTestInventory>();
         SetItemInventory(inventory);
     }
@@ -119,7 +119,7 @@ protected:
         SetItemInventory(nullptr);
         if (map)
             map->Shutdown();
-        GetHierarchyServices() = savedServices;
+        project.Uninstall();
     }
     void Load(const std::string& text)
     {
@@ -154,7 +154,7 @@ protected:
         return names;
     }
 
-    SHierarchyServices savedServices;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project{TovikTest::kDeferInstall};
     Log sounds;
     std::shared_ptr<CWindowTestInventory> inventory;
     std::shared_ptr<CHierarchy> map;

@@ -15,6 +15,7 @@
 #include "logic/logic_game.h"
 #include "renderer/Source/LowLevel/Null/null_renderer.h"
 #include "scenario/hierarchy_switcher.h"
+#include "support/hierarchy_answers.h"
 #include "support/map_xml.h"
 #include "widgets/hud_cursor_context.h"
 
@@ -103,12 +104,11 @@ protected:
     {
         ASSERT_TRUE(SceneTest::SceneClassesReady());
         EventLog().clear();
-        savedHierarchy = GetHierarchyServices();
-        GetHierarchyServices().playMechanicsSound = [this](const std::shared_ptr<CHierarchy>&,
-                                                           const std::string& cue) {
+        project->playMechanicsSound = [this](const std::shared_ptr<CHierarchy>&, const std::string& cue) {
             sounds.push_back(cue);
             return true;
         };
+        project.Install();
         savedHud = InstallSwitcherHud(std::make_shared<CElementTestHud>(hud));
         comments = std::make_shared<CElementTestComments>();
         inventory = std::make_shared<CElementTestInventory>();
@@ -126,7 +126,7 @@ protected:
         SetHintProbeMode(false);
         ClearStaticMap();
         InstallSwitcherHud(savedHud);
-        GetHierarchyServices() = savedHierarchy;
+        project.Uninstall();
         hud.reset();
         inventory->item.reset();
         if (map)
@@ -177,7 +177,7 @@ protected:
     std::shared_ptr<CElementTestContext> contextLabel;
     std::shared_ptr<IHudCursorContext> savedContext;
     std::shared_ptr<ISwitcherHud> savedHud;
-    SHierarchyServices savedHierarchy;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project{TovikTest::kDeferInstall};
 };
 
 std::string State(const std::string& name, const std::string& guid, const std::string& stateName,

@@ -17,6 +17,7 @@
 #include "project/project_game_map.h"
 #include "project/project_nodes.h"
 #include "scenario/hierarchy_switcher.h"
+#include "support/hierarchy_answers.h"
 #include "support/map_xml.h"
 #include "widgets/widgets_input_manager.h"
 
@@ -529,11 +530,8 @@ TEST_F(GameMapClickTest, AClickThroughTheInputRoutingTravels)
     LoadClicks(2, 1);
     mapHierarchy->Activate();
     mapHierarchy->Update(0.0);
-    // The hit test as the engine's, without a filter.
-    GetHierarchyServices().widgetInputState = [](const CHierarchyObject& o) {
-        return GetWidgetInputState(o);
-    };
-    GetHierarchyServices().isPickingBlocked = nullptr;
+    // The hit test as the engine's.
+    TovikTest::UnblockedPicking picking;
     CWidgetsInputManager input;
     input.SetHierarchy(mapHierarchy);
     // A has its top-left corner at 100:100 and is 80 wide.

@@ -14,6 +14,7 @@
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
 #include "reflection/class_field.h"
+#include "support/hierarchy_answers.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "widgets/panel.h"
@@ -31,32 +32,29 @@ using TovikTest::Property;
 
 namespace {
 
-// The mechanics sounds played and declared while the test runs, passed on to the hooks installed before.
+// The mechanics sounds played and declared while the test runs, passed on to the answers installed before.
 class SoundRecorder {
 public:
     SoundRecorder()
     {
-        SHierarchyServices& services = GetHierarchyServices();
-        m_saved = services;
-        services.playMechanicsSound = [this](const std::shared_ptr<CHierarchy>& map,
-                                             const std::string& name) {
+        m_project->playMechanicsSound = [this](const std::shared_ptr<CHierarchy>& map,
+                                               const std::string& name) {
             played.push_back(name);
-            return m_saved.playMechanicsSound ? m_saved.playMechanicsSound(map, name) : false;
+            return m_project->previous && m_project->previous->PlayMechanicsSound(map, name);
         };
-        services.registerMechanicsSound = [this](const std::shared_ptr<CHierarchy>& map,
-                                                 const std::string& name) {
+        m_project->registerMechanicsSound = [this](const std::shared_ptr<CHierarchy>& map,
+                                                   const std::string& name) {
             declared.push_back(name);
-            if (m_saved.registerMechanicsSound)
-                m_saved.registerMechanicsSound(map, name);
+            if (m_project->previous)
+                m_project->previous->RegisterMechanicsSound(map, name);
         };
     }
-    ~SoundRecorder() { GetHierarchyServices() = m_saved; }
 
     std::vector<std::string> played;
     std::vector<std::string> declared;
 
 private:
-    SHierarchyServices m_saved;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> m_project;
 };
 
 std::string Look(const std::string& name, int n)

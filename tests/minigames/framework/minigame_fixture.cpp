@@ -97,8 +97,7 @@ std::vector<std::string>* g_recording = nullptr;
 GameEventRecorder::GameEventRecorder()
 {
     g_recording = &m_events;
-    GetHierarchyServices().reportGameEvent = [](const std::shared_ptr<CHierarchy>&,
-                                                const SGameEventReport& report) {
+    m_project->reportGameEvent = [](const std::shared_ptr<CHierarchy>&, const SGameEventReport& report) {
         if (!g_recording || report.category != CBaseMinigame::kCategoryMinigame)
             return;
         std::string text = std::to_string(report.code);
@@ -110,7 +109,6 @@ GameEventRecorder::GameEventRecorder()
 
 GameEventRecorder::~GameEventRecorder()
 {
-    GetHierarchyServices().reportGameEvent = nullptr;
     g_recording = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "minigames/framework/minigame_object.h"
 #include "minigames/framework/minigames_library.h"
 #include "reflection/delegate.h"
+#include "support/hierarchy_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,7 @@ public:
 
 private:
     std::vector<std::string> m_events;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> m_project;
 };
 
 std::shared_ptr<Tovik::CHierarchy> LoadMapXml(const std::string& text);
