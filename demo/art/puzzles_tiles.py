@@ -2,8 +2,11 @@
 # (demo/Game/maps/puzzles_tiles.zullmap), one board a game, each in its own holder that the page's switcher
 # shows on the way in. The relief is the candle box's carved lid of the workbench told again on the
 # minigame framework: the same pictures (relief_carving.png in its walnut frame, the golden glow of a chosen
-# piece, all drawn by make_ho.py), so the two look alike. Every board is authored solvable: the relief's
-# pieces are mixed by pair swaps, and any arrangement is put right by swaps.
+# piece, all drawn by make_ho.py), so the two look alike. The two swap boards are pictures cut into nine
+# tiles drawn here: the night sky over the pond (swap similar, whose tiles, all alike, trade places with any
+# tile around them, the diagonal ones too) and the lit lantern (swap neighbours, tiles beside or above each
+# other). Every board is authored solvable: the pieces and tiles are mixed by pair exchanges, and any
+# arrangement is put right by exchanges of neighbours.
 #
 # Adding a game: one entry in GAMES (its name and the text key of its name; the help line's key is the
 # name's with "_HELP") and its board function in BOARDS.
@@ -19,6 +22,8 @@ MAP = "puzzles_tiles.zullmap"
 
 GAMES = puzzles_kit.games(KEYS, [
     ("Relief", "PUZZLE_RELIEF"),
+    ("SwapSimilar", "PUZZLE_SWAP_SIMILAR"),
+    ("SwapNeighbours", "PUZZLE_SWAP_NEIGHBOURS"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -42,7 +47,45 @@ def relief_board(gi, game, k):
     return frame + board
 
 
-BOARDS = [relief_board]
+# ---- the swap boards: a picture cut into three by three tiles -----------------------------------------
+
+TILE = 120
+SWAP_X, SWAP_Y = (1024 - 3 * TILE) // 2, (768 - 3 * TILE) // 2 - 20
+
+
+def tile_pic(picture, column, row):
+    return "tiles_%s_%d%d.png" % (picture, column, row)
+
+
+def swap_board(gi, game, k, cls, tile_cls, picture, extra):
+    """The board: its frame, and under the game its nine tiles, each showing its own part of the picture."""
+    frame = panel(game["name"] + "Frame", k(10), SWAP_X - 24, SWAP_Y - 24, 3 * TILE + 48, 3 * TILE + 48,
+                  "tiles_swap_frame.png", [("No Input", 1)])
+    tiles = ""
+    for row in range(3):
+        for column in range(3):
+            tiles += obj("Tile%d%d" % (column, row), tile_cls, k(20 + row * 3 + column),
+                         puzzles_kit.square(TILE // 2 + column * TILE, TILE // 2 + row * TILE, TILE) +
+                         [("Texture Name", tile_pic(picture, column, row)), ("Alpha Blend Mode", 1)])
+    board = obj(game["name"], cls, game["game"],
+                game_props(game, extra, place=(SWAP_X, SWAP_Y, 3 * TILE, 3 * TILE)),
+                tiles + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+    return frame + board
+
+
+def swap_similar_board(gi, game, k):
+    return swap_board(gi, game, k, "CSwapSimilarMinigame", "CSwapSimilarMGElement", "sky",
+                      [("Element Tile Size", "%d:%d" % (TILE, TILE)), ("Max Dist to Neighbour", 1.5),
+                       ("Move Speed", 400), ("Shuffle steps", 40)])
+
+
+def swap_neighbours_board(gi, game, k):
+    return swap_board(gi, game, k, "CSwapNeighboursMinigame", "CSwapNeighboursMGElement", "lantern",
+                      [("Element Size", "%d:%d" % (TILE, TILE)), ("Move Speed", 400),
+                       ("Number of shuffle steps", 40)])
+
+
+BOARDS = [relief_board, swap_similar_board, swap_neighbours_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -53,10 +96,68 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
         """The tiles collection of the "Puzzles" page, one board each, every one in its own holder, hidden
      until the page's switcher shows it and starts its game on the way in: the carved lid of the candle box
      (relief), its twelve squares mixed when it starts, put right by swapping two squares (a click on each, or
-     a drag of one onto the other). A game once finished (solved or skipped), and the arrow in the bottom left
+     a drag of one onto the other); the night sky (swap similar) and the lit lantern (swap neighbours), nine
+     tiles each mixed on the first start, put right by exchanging a tile with one around it (the sky's
+     diagonal ones too, the lantern's only beside or above), by a click on each or a drag. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
+
+
+def sky_picture(x, y):
+    """The night sky over the pond: a deep blue sky with a crescent moon and stars, the pond's ice below."""
+    t = y / 359.0
+    colour = (18 + 30 * t, 22 + 40 * t, 60 + 70 * t, 255)
+    if y > 250:
+        colour = (120 + 40 * ((x + y) % 23 == 0), 160, 200, 255)
+        if (x // 30 + y // 30) % 2:
+            colour = (100, 140, 185, 255)
+    mx, my = x - 250, y - 90
+    if mx * mx + my * my < 45 * 45 and (mx + 18) ** 2 + (my - 10) ** 2 > 40 * 40:
+        colour = (250, 235, 170, 255)
+    for sx, sy in ((40, 40), (120, 70), (180, 20), (320, 50), (90, 160), (200, 140), (330, 190), (30, 220)):
+        if abs(x - sx) + abs(y - sy) < 5:
+            colour = (255, 250, 220, 255)
+    return colour
+
+
+def lantern_picture(x, y):
+    """The lit lantern at night: its warm light in rings around it, the iron cage and its ring on top."""
+    cx, cy = x - 180, y - 190
+    d = (cx * cx + cy * cy) ** 0.5
+    glow = max(0.0, 1.0 - d / 200.0)
+    colour = (20 + 200 * glow, 20 + 150 * glow, 50 + 40 * glow, 255)
+    if abs(cx) < 60 and -90 < cy < 100:
+        colour = (255, 220, 120, 255) if abs(cx) < 50 and -80 < cy < 90 else (40, 34, 30, 255)
+        if abs(cx) < 14 and -30 < cy < 40:
+            colour = (255, 250, 220, 255)
+        if cx % 33 == 0 and abs(cx) < 50:
+            colour = (40, 34, 30, 255)
+    if -120 < cy <= -90 and abs(cx) < 80 - (cy + 120):
+        colour = (40, 34, 30, 255)
+    if -150 < cy <= -120 and 12 < abs((cx * cx + (cy + 135) ** 2) ** 0.5) < 20:
+        colour = (40, 34, 30, 255)
+    if 100 <= cy < 120 and abs(cx) < 75:
+        colour = (40, 34, 30, 255)
+    return colour
+
+
+def frame_picture(x, y):
+    # A dark walnut frame round the board, lighter at its inner edge.
+    w, h = 3 * TILE + 48, 3 * TILE + 48
+    edge = min(x, y, w - 1 - x, h - 1 - y)
+    if edge >= 24:
+        return (0, 0, 0, 0)
+    return (70 + 3 * edge, 44 + 2 * edge, 26 + edge, 255)
 
 
 def draw_pictures(write_png, mix):
     # The relief's pictures are the workbench's, drawn by make_ho.py.
-    pass
+    write_png("tiles_swap_frame.png", 3 * TILE + 48, 3 * TILE + 48, frame_picture)
+    for name, picture in (("sky", sky_picture), ("lantern", lantern_picture)):
+        for row in range(3):
+            for column in range(3):
+                def part(x, y, column=column, row=row):
+                    # A thin dark seam round each tile, so that a tile out of place shows.
+                    if x < 2 or y < 2 or x >= TILE - 2 or y >= TILE - 2:
+                        return (10, 10, 20, 255)
+                    return picture(column * TILE + x, row * TILE + y)
+                write_png(tile_pic(name, column, row), TILE, TILE, part)

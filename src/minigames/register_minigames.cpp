@@ -10,6 +10,7 @@
 #include "minigames/match_many/register_match_many.h"
 #include "minigames/mazes/register_mazes.h"
 #include "minigames/memory/register_memory.h"
+#include "minigames/mirrors/register_mirrors.h"
 #include "minigames/rotating/register_rotating.h"
 #include "minigames/tiles/register_tiles.h"
 #include "minigames/tokens/register_tokens.h"
@@ -30,6 +31,7 @@ std::span<const SMinigameCollection> MinigameCollections()
         {"dials", &DialsClasses, &RegisterDialsClasses},
         {"beams", &BeamsClasses, &RegisterBeamsClasses},
         {"mazes", &MazesClasses, &RegisterMazesClasses},
+        {"mirrors", &MirrorsClasses, &RegisterMirrorsClasses},
     };
     return collections;
 }

@@ -196,15 +196,26 @@ struct DemoPuzzlesFixture : DemoFixture {
     }
     // The fast-forward solves a minigame through the framework's skip path: it ends every game finished,
     // and each is ticked on the page. Before each solve, the given check of the game as it opened; after
-    // it, the given check of the solved board.
+    // it, the given check of the solved board. The given answer tells how a game ends (reported by the
+    // solve itself unless told otherwise).
+    enum class FastForwardEnd {
+        // The solve finishes the game and reports the skip's finish.
+        BySolve,
+        // The fast-forward's finish of the game's flights ends it, which reports no finish.
+        InTheFlightFinish,
+        // The solve shows the solution, and the designer's action on it finishes the game on the next frame.
+        OnTheNextFrame,
+    };
     void FastForwardEveryGame(const std::function<void(int)>& before = {},
-                              const std::function<void(int)>& after = {})
+                              const std::function<void(int)>& after = {},
+                              const std::function<FastForwardEnd(int)>& howItEnds = {})
     {
         ASSERT_NO_FATAL_FAILURE(OpenThePage());
         ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
         std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
         ASSERT_TRUE(query);
         FinishRecorder recorder;
+        size_t reported = 0;
         for (int i = 0; i < GameCount(); ++i) {
             SCOPED_TRACE(collection.games[i]);
             ASSERT_NO_FATAL_FAILURE(EnterTheGame(i));
@@ -212,14 +223,26 @@ struct DemoPuzzlesFixture : DemoFixture {
             if (before) {
                 ASSERT_NO_FATAL_FAILURE(before(i));
             }
-            EXPECT_TRUE(query->SolveMinigame(game));
+            const FastForwardEnd end = howItEnds ? howItEnds(i) : FastForwardEnd::BySolve;
+            const bool solved = query->SolveMinigame(game);
+            if (end == FastForwardEnd::OnTheNextFrame) {
+                EXPECT_FALSE(solved);
+                for (int frames = 0; !game->IsFinished() && frames < 30; ++frames)
+                    Play(1.0 / 30);
+            } else {
+                EXPECT_TRUE(solved);
+            }
             EXPECT_TRUE(game->IsFinished());
             EXPECT_FALSE(game->IsRunning());
             if (after) {
                 ASSERT_NO_FATAL_FAILURE(after(i));
             }
-            ASSERT_EQ(recorder.finishes.size(), size_t(i + 1));
-            EXPECT_EQ(recorder.finishes.back(), CBaseMinigame::kResultSkip);
+            if (end == FastForwardEnd::InTheFlightFinish) {
+                EXPECT_EQ(recorder.finishes.size(), reported) << "the flight finish reports no finish";
+            } else {
+                ASSERT_EQ(recorder.finishes.size(), ++reported);
+                EXPECT_EQ(recorder.finishes.back(), CBaseMinigame::kResultSkip);
+            }
             ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
             EXPECT_TRUE(Tick(collection.games[i])->IsVisibleInTree());
         }

@@ -1,9 +1,15 @@
 // The tiles collection on the demo's "Puzzles" page, played through the real shell with real clicks: the
 // carved lid opens from its tab with its squares mixed, is put right by a drag and clicks that swap two
-// squares at a time, finishes by play and shows its tick on the page; the fast-forward's solve finishes it.
+// squares at a time; the night sky and the lit lantern open mixed and are put right by exchanges of
+// neighbouring tiles, by drags and clicks; each finishes by play and shows its tick on the page; the
+// fast-forward's solve finishes every game.
 #include "demo_puzzles.h"
 
 #include "minigames/tiles/relief_minigame.h"
+#include "minigames/tiles/swap_neighbours_minigame.h"
+#include "minigames/tiles/swap_similar_minigame.h"
+
+#include <cmath>
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -11,7 +17,11 @@ using namespace DemoTest;
 namespace {
 
 struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
-    DemoTilesPuzzlesTest() : DemoPuzzlesFixture({8, "Tiles", "TilesPuzzles", "TilesScene", {"Relief"}}) {}
+    DemoTilesPuzzlesTest()
+        : DemoPuzzlesFixture(
+              {8, "Tiles", "TilesPuzzles", "TilesScene", {"Relief", "SwapSimilar", "SwapNeighbours"}})
+    {
+    }
 
     // The centre of a cell of the lid on the screen.
     static vec2 CellCentre(CReliefMinigame& relief, int column, int row)
@@ -61,11 +71,72 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             ASSERT_EQ(CellOf(*relief->GetPieces()[size_t(i)]), home);
         }
     }
+
+    // The cell of a swap tile's resting place (its position is its centre).
+    template <class T> static std::pair<int, int> TileCell(const T& tile, const vec2& position)
+    {
+        return {int(std::floor(position.x / tile.GetWidth())),
+                int(std::floor(position.y / tile.GetHeight()))};
+    }
+    // A swap board put right cell by cell in reading order: each cell's own tile is carried there by
+    // exchanges with its neighbours, along its row first, then up its column, so no tile already home moves
+    // again; drags and clicks take turns.
+    template <class G> void PutTheTilesRight(const std::string& name)
+    {
+        auto game = CastByClassDescriptor<G>(Game(name));
+        ASSERT_TRUE(game);
+        const auto& tiles = game->GetElements();
+        ASSERT_EQ(tiles.size(), 9u);
+        auto moving = [&] { return game->IsBusy(); };
+        ASSERT_FALSE(game->IsSolved()) << "the board does not start solved";
+        const vec2 origin = game->GetWorldPosition();
+        auto centre = [&](std::pair<int, int> cell) {
+            const float w = tiles[0]->GetWidth(), h = tiles[0]->GetHeight();
+            return vec2{origin.x + (float(cell.first) + 0.5f) * w,
+                        origin.y + (float(cell.second) + 0.5f) * h};
+        };
+        bool drag = true;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const std::pair<int, int> home{column, row};
+                auto tile = *std::find_if(tiles.begin(), tiles.end(), [&](const auto& candidate) {
+                    return TileCell(*candidate, candidate->m_CorrectLocation) == home;
+                });
+                for (int step = 0; TileCell(*tile, tile->GetPosition()) != home; ++step) {
+                    ASSERT_LT(step, 6);
+                    ASSERT_FALSE(game->IsFinished());
+                    const std::pair<int, int> at = TileCell(*tile, tile->GetPosition());
+                    std::pair<int, int> next = at;
+                    if (at.first != column)
+                        next.first += at.first < column ? 1 : -1;
+                    else
+                        next.second -= 1;
+                    if (drag) {
+                        DragFromTo(centre(at), centre(next));
+                    } else {
+                        ClickAt(centre(at));
+                        Play(0.5); // two clicks on one spot soon after each other would be a double click
+                        ClickAt(centre(next));
+                    }
+                    drag = !drag;
+                    ASSERT_NO_FATAL_FAILURE(UntilIdle(moving));
+                    Play(0.1);
+                    ASSERT_EQ(TileCell(*tile, tile->GetPosition()), next);
+                }
+            }
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
-    PlayEveryGameThroughRealInput([this](int) { PutTheLidRight(); });
+    PlayEveryGameThroughRealInput([this](int index) {
+        if (index == 0)
+            PutTheLidRight();
+        else if (index == 1)
+            PutTheTilesRight<CSwapSimilarMinigame>("SwapSimilar");
+        else
+            PutTheTilesRight<CSwapNeighboursMinigame>("SwapNeighbours");
+    });
 }
 
 TEST_F(DemoTilesPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)

@@ -33,6 +33,7 @@ inline const char* const kAwaited[] = {
 #undef TOVIK_MINIGAME_CLASS
 #undef TOVIK_AWAITED_COLLECTION
 #undef TOVIK_AWAITED_CLASS
+    nullptr, // keeps the list non-empty once every collection has landed
 };
 
 // The classes not built yet of collections that have landed in part.

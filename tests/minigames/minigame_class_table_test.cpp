@@ -31,7 +31,7 @@ bool IsTitle(const std::string& collection)
 bool IsAwaited(const std::string& collection)
 {
     for (const char* awaited : kAwaited)
-        if (collection == awaited)
+        if (awaited && collection == awaited)
             return true;
     return false;
 }
@@ -91,6 +91,8 @@ TEST(MinigameClassTable, TheAwaitedListNamesOnlyCollectionsNotBuilt)
     built.insert(kTitleCollection);
     std::set<std::string> seen;
     for (const char* awaited : kAwaited) {
+        if (!awaited)
+            continue;
         EXPECT_TRUE(seen.insert(awaited).second) << awaited << " awaited twice";
         EXPECT_EQ(built.count(awaited), 0u) << awaited << " is built";
     }

@@ -2,5 +2,10 @@
 // scenarios and pathpoints are the widgets', the logic's and the framework's own instances.
 #include "reflection/reference_family.h"
 
+#include "minigames/boards/ball_drop_minigame.h"
+
 namespace Tovik {
+
+TOVIK_REFERENCE_FAMILY(CBallDropMinigame);
+TOVIK_REFERENCE_FAMILY(CBDBlocksRow);
 } // namespace Tovik

@@ -1,7 +1,9 @@
 // The boards collection's class list: one line a class.
 #include "minigames/boards/register_boards.h"
 
+#include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 
@@ -11,6 +13,7 @@ std::span<const MinigameClassGetter> BoardsClasses()
 {
     // clang-format off
     static const MinigameClassGetter classes[] = {
+        &CPicrossMinigame::GetStaticClass,
         &CRBObject::GetStaticClass,
         &CRBObstacle::GetStaticClass,
         &CRBBall::GetStaticClass,
@@ -21,6 +24,10 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CUntangledThread::GetStaticClass,
         &CUntangleMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
+        &CBDControllButton::GetStaticClass,
+        &CBDBall::GetStaticClass,
+        &CBDBlocksRow::GetStaticClass,
+        &CBallDropMinigame::GetStaticClass,
     };
     // clang-format on
     return classes;

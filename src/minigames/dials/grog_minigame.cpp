@@ -374,8 +374,12 @@ bool CGrogMinigame::IsInFlight(float& remaining) const
 
 void CGrogMinigame::FinishFlight()
 {
-    // A fast-forward ends the game here; the finish it reports belongs to the fast-forward's own pass.
+    // A fast-forward ends the game here without reporting the finish (no win by play, no leave): the entry
+    // is held unreported for the finish and restored after it.
+    const bool reported = IsEntryReported();
+    SetEntryReported(false);
     FinishGame();
+    SetEntryReported(reported);
     CBaseMinigame::FinishFlight();
 }
 

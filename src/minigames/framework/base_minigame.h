@@ -195,6 +195,8 @@ protected:
     std::shared_ptr<IHudMinigame> AsHudMinigame() const;
     void ReportEntry();
     void ReportExit(bool withCancel, int finishParam);
+    // Whether the entry is held as reported (a finish then reports the exit).
+    void SetEntryReported(bool reported) { m_entryReported = reported; }
     // The HUD exists and belongs to this minigame's map.
     bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
 

@@ -1,6 +1,8 @@
 // The match-many collection's class list.
 #include "minigames/match_many/register_match_many.h"
 
+#include "minigames/match_many/mahjong_minigame.h"
+#include "minigames/match_many/mahjong_piece.h"
 #include "minigames/match_many/mm_launch_button.h"
 
 namespace Tovik {
@@ -8,7 +10,9 @@ namespace Tovik {
 std::span<const MinigameClassGetter> MatchManyClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CMMLaunchButton::GetStaticClass,
+        &CMMLaunchButton::GetStaticClass,       &CMahjongMinigame::GetStaticClass,
+        &CMahjongPiece::GetStaticClass,         &CMahjongPieceType::GetStaticClass,
+        &CMahjongShuffleButton::GetStaticClass,
     };
     return classes;
 }

@@ -2,13 +2,17 @@
 #include "minigames/tiles/register_tiles.h"
 
 #include "minigames/tiles/relief_minigame.h"
+#include "minigames/tiles/swap_neighbours_minigame.h"
+#include "minigames/tiles/swap_similar_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> TilesClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CReliefMinigame::GetStaticClass,
+        &CReliefMinigame::GetStaticClass,         &CSwapSimilarMGElement::GetStaticClass,
+        &CSwapSimilarMinigame::GetStaticClass,    &CSwapNeighboursMGElement::GetStaticClass,
+        &CSwapNeighboursMinigame::GetStaticClass,
     };
     return classes;
 }

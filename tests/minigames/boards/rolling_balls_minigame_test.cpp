@@ -32,7 +32,7 @@ std::string RollingMap(const std::string& size, const std::string& speed)
 {
     return Map(Object("Board", "CHierarchyRoot", RollGuid(1), "",
                       Object("Game", "CRollingBallsMinigame", RollGuid(2),
-                             Property("Position", "100 100") + Property("Object size", size) +
+                             Property("Position", "100:100") + Property("Object size", size) +
                                  Property("Ball speed", speed),
                              EventLogs(kRolling, 3, {"OnFinished", "OnSkipped"}))));
 }
@@ -46,7 +46,7 @@ struct SBoardTextCase {
     std::string pieces; // kind, column, row and counter of each piece: "B0,0,1 W2,0,3"
 };
 
-std::string Describe(const SRollingBallsBoard& board)
+std::string DescribeRollingBoard(const SRollingBallsBoard& board)
 {
     std::string out;
     for (const SRollingBallsPiece& piece : board.pieces) {
@@ -71,7 +71,7 @@ TEST_P(RollingBallsText, ReadsRowsAndPieces)
     ASSERT_TRUE(ReadRollingBallsBoard(c.text, board, error)) << error;
     EXPECT_EQ(board.width, c.width);
     EXPECT_EQ(board.height, c.height);
-    EXPECT_EQ(Describe(board), c.pieces);
+    EXPECT_EQ(DescribeRollingBoard(board), c.pieces);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RollingBallsText,

@@ -2,6 +2,7 @@
 // over the shown symbol's pieces in order; two symbols to trace, alternating; pieces out of order reset the
 // trace; tracing with the pointer when there is no ladle; a skip; a save between symbols; saved counters
 // outside their ranges; and the designer's own connections on the focus objects' events kept.
+#include "../framework/minigame_fixture.h"
 #include "../kit/minigame_kit.h"
 
 #include "game/game_fixture.h"
@@ -206,6 +207,19 @@ TEST_F(GrogMinigameTest, ASkipFinishesTheGameAndPutsTheLadleDown)
 {
     Tap(ladle);
     ExpectSolvedAfterSkip(game, [this] { return !ladle->IsTaken() && game->m_ActiveSymbol == -1; });
+}
+
+// The project's fast-forward finishes the flights of a running game: the ladle game ends there, and the
+// finish is no win by play, so it reports nothing (the entry stays as it was).
+TEST_F(GrogMinigameTest, AFlightFinishEndsTheGameWithoutReportingAFinish)
+{
+    ASSERT_TRUE(game->IsEntryReported());
+    GameEventRecorder recorder;
+    game->FinishFlight();
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(recorder.Take(), "");
+    EXPECT_TRUE(game->IsEntryReported());
+    EXPECT_EQ(Raised("OnFinished"), 1);
 }
 
 TEST_F(GrogMinigameTest, ASaveBetweenSymbolsLoadsIntoTheSameGame)

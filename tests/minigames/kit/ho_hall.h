@@ -18,7 +18,8 @@ inline std::string HallBoxAt(int x, int y, int w, int h)
 }
 
 // The hall of the map number with the board objects under the puzzle root and the items to find, named
-// "Item0", "Item1", ... (identifiers 900 and on).
+// "Item0", "Item1", ... (identifiers 900 and on). Without board objects the target node stays empty, and the
+// game loads its minigame map ("board.zullmap") there when it starts.
 inline std::string HOHallMap(int mapNumber, const std::string& board, int items)
 {
     using TovikTest::Guid;
@@ -39,7 +40,8 @@ inline std::string HOHallMap(int mapNumber, const std::string& board, int items)
                Object("Scene", "CPanel", Guid(mapNumber, 3), HallBoxAt(0, 0, 1024, 560),
                       Object("Game", "CHOInstance", Guid(mapNumber, 10), gameFields, found)) +
                    Object("Node", "CWidget", Guid(mapNumber, 41), "",
-                          Object("Puzzle", "CWidget", Guid(mapNumber, 42), "", board)) +
+                          board.empty() ? std::string()
+                                        : Object("Puzzle", "CWidget", Guid(mapNumber, 42), "", board)) +
                    Object("PuzzleMap", "CProject_CustomMap", Guid(mapNumber, 40),
                           Property("Filename", "board.zullmap")) +
                    Object("Inventory", "CHOInventory", Guid(mapNumber, 30),

@@ -1,0 +1,496 @@
+// The mahjong pieces' looks, moves, removal, lock and clicks; the piece types' texture cycle and hit-map
+// writing; the shuffle button; and their binding blocks.
+#include "minigames/match_many/mahjong_piece.h"
+
+#include "core/stream.h"
+#include "core/zull.h"
+#include "effects/particle_effect.h"
+#include "filesystem/file_system.h"
+#include "game/board_kit/board_random.h"
+#include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_lists.h"
+#include "minigames/framework/board_helpers.h"
+#include "minigames/match_many/mahjong_minigame.h"
+#include "platform/log.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+#include "renderer/image_data.h"
+#include "renderer/picture_saving.h"
+#include "scenario/scenario.h"
+#include "widgets/hitmap_image.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Tovik {
+
+namespace mahjong_piece {
+
+// The eased progress of a move: the uniform Catmull-Rom curve through -0.1, 0, 1, 0.1 at p.
+float MoveEase(float p)
+{
+    const float p2 = p * p, p3 = p2 * p;
+    const float w0 = (-p3 + 2.0f * p2 - p) * 0.5f;
+    const float w1 = (3.0f * p3 - 5.0f * p2 + 2.0f) * 0.5f;
+    const float w2 = (-3.0f * p3 + 4.0f * p2 + p) * 0.5f;
+    const float w3 = (p3 - p2) * 0.5f;
+    return w0 * -0.1f + w1 * 0.0f + w2 * 1.0f + w3 * 0.1f;
+}
+
+constexpr color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+} // namespace mahjong_piece
+
+// ---- CMahjongPiece -------------------------------------------------------------------------------------
+
+CMahjongPiece::CMahjongPiece()
+{
+    // Idle animations start at a random moment of the first 15 to 40 seconds.
+    m_idleTimer = 15.0f + 25.0f * BoardRandomFraction();
+}
+
+CMahjongPiece::~CMahjongPiece() = default;
+
+std::shared_ptr<CMahjongMinigame> CMahjongPiece::FindOwnerMinigame()
+{
+    if (std::shared_ptr<CMahjongMinigame> owner = m_owner.lock())
+        return owner;
+    std::shared_ptr<CMahjongMinigame> owner = FindAncestorOfClass<CMahjongMinigame>(*this);
+    m_owner = owner;
+    return owner;
+}
+
+void CMahjongPiece::SetCell(int layer, int row, int column)
+{
+    m_MahjongLayer = layer;
+    m_MahjongRow = row;
+    m_MahjongColumn = column;
+}
+
+void CMahjongPiece::SetTargetCell(int layer, int row, int column)
+{
+    m_targetLayer = layer;
+    m_targetRow = row;
+    m_targetColumn = column;
+}
+
+void CMahjongPiece::ApplySelectedLook()
+{
+    if (std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame())
+        SetColor(owner->m_SelectionColor);
+}
+
+void CMahjongPiece::ApplyNormalLook()
+{
+    SetColor(mahjong_piece::kWhite);
+}
+
+void CMahjongPiece::HighlightOn()
+{
+    std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
+    // With the additive selection the hover leaves the tint alone.
+    if (owner && !owner->m_UseAdditiveSelection && !m_selected)
+        SetColor(owner->m_HighlightColor);
+    m_highlighted = true;
+}
+
+void CMahjongPiece::HighlightOff()
+{
+    std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
+    if (owner && !owner->m_UseAdditiveSelection && !m_selected)
+        SetColor(mahjong_piece::kWhite);
+    m_highlighted = false;
+}
+
+void CMahjongPiece::RefreshLook()
+{
+    std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
+    const auto self = std::static_pointer_cast<CMahjongPiece>(GetSelfObject());
+    if (owner && !owner->IsPieceSelectable(self) && !IsAnimating()) {
+        HighlightOff();
+        ApplyNormalLook();
+        SetColor(owner->m_NotCollectableColor);
+        return;
+    }
+    SetColor(mahjong_piece::kWhite);
+    if (m_highlighted)
+        HighlightOn();
+    else
+        HighlightOff();
+    if (m_selected)
+        ApplySelectedLook();
+    else
+        ApplyNormalLook();
+}
+
+void CMahjongPiece::StartMove()
+{
+    if (IsAnimating())
+        return;
+    std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
+    m_anim = EAnim::Moving;
+    m_time = 0.0f;
+    m_duration = kMoveTime;
+    m_start = GetPosition();
+    m_target = owner
+                   ? owner->CellPosition(m_targetLayer, m_targetRow, m_targetColumn, GetWidth(), GetHeight())
+                   : m_start;
+    SetNoInput(true);
+    SetCell(m_targetLayer, m_targetRow, m_targetColumn);
+}
+
+void CMahjongPiece::StartCollect(const std::shared_ptr<CScenario>& scenarioCopy,
+                                 const std::shared_ptr<CParticleEffect2D>& effectCopy)
+{
+    if (IsAnimating())
+        return;
+    m_time = 0.0f;
+    if (scenarioCopy) {
+        m_scenarioCopy = scenarioCopy;
+        scenarioCopy->Play();
+        m_duration = -1.0f;
+        if (effectCopy) {
+            effectCopy->Play();
+            m_effectCopy = effectCopy;
+        }
+    } else {
+        m_duration = kFadeTime;
+    }
+    m_anim = EAnim::Removing;
+    SetNoInput(true);
+}
+
+void CMahjongPiece::EndRemoval()
+{
+    m_time = m_duration;
+    SetAlpha(0.0f);
+    SetScale(vec2{0.6f, 0.6f});
+    SetVisible(false);
+    m_removed = true;
+}
+
+void CMahjongPiece::EndMove()
+{
+    m_time = m_duration;
+    SetPosition(m_target);
+    m_anim = EAnim::None;
+    RefreshLook();
+    SetNoInput(false);
+}
+
+void CMahjongPiece::Update(float dt)
+{
+    CPanel::Update(dt);
+    if (std::shared_ptr<CPanel> lock = m_LockObj.Lock();
+        !m_IsLocked && lock && lock->IsVisibleInTree() && !lock->IsPlaying())
+        lock->SetVisible(false);
+
+    std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
+    m_idleTimer -= dt;
+    if (m_idleTimer < 0.0f) {
+        Play();
+        const float interval = owner ? owner->m_IdleAnimationInterval : 40.0f;
+        m_idleTimer = BoardRandomFraction() * interval + interval * 0.5f;
+    }
+
+    if (m_anim == EAnim::Removing && GetColor().a > 0.0f) {
+        if (m_duration > 0.0f) {
+            m_time += dt;
+            if (m_time > m_duration) {
+                EndRemoval();
+            } else {
+                const float f = m_time / m_duration;
+                SetAlpha(1.0f - f);
+                SetScale(vec2{1.0f - 0.4f * f, 1.0f - 0.4f * f});
+            }
+        } else {
+            std::shared_ptr<CScenario> scenario = m_scenarioCopy.lock();
+            if (!scenario || !scenario->IsPlaying()) {
+                if (std::shared_ptr<CParticleEffect2D> effect = m_effectCopy.lock())
+                    effect->StopEmitters();
+                m_scenarioCopy.reset();
+                SetAlpha(0.0f);
+                m_removed = true;
+            }
+        }
+    }
+    if (m_anim == EAnim::Moving) {
+        m_time += dt;
+        if (m_time > m_duration) {
+            EndMove();
+        } else {
+            const float k = mahjong_piece::MoveEase(m_time / m_duration);
+            SetPosition(
+                vec2{m_start.x + (m_target.x - m_start.x) * k, m_start.y + (m_target.y - m_start.y) * k});
+        }
+    }
+}
+
+bool CMahjongPiece::IsInFlight(float& remaining) const
+{
+    if (m_anim == EAnim::Moving || (m_anim == EAnim::Removing && !m_removed)) {
+        remaining = std::max(0.0f, m_duration - m_time);
+        return true;
+    }
+    return CPanel::IsInFlight(remaining);
+}
+
+void CMahjongPiece::FinishFlight()
+{
+    CPanel::FinishFlight();
+    if (m_anim == EAnim::Removing) {
+        EndRemoval();
+        m_anim = EAnim::None;
+    } else if (m_anim == EAnim::Moving) {
+        EndMove();
+    }
+}
+
+void CMahjongPiece::PostLoad()
+{
+    CPanel::PostLoad();
+    // A piece saved after its removal stays removed until the board drops it.
+    if (!IsVisible() || GetColor().a <= 0.0f)
+        m_removed = true;
+    ApplyNormalLook();
+    HighlightOff();
+    RefreshLook();
+}
+
+void CMahjongPiece::HandleMouseEnter(const WidgetPtr& from, const vec2* position)
+{
+    CPanel::HandleMouseEnter(from, position);
+    std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
+    if (owner && owner->IsPieceSelectable(std::static_pointer_cast<CMahjongPiece>(GetSelfObject())))
+        HighlightOn();
+}
+
+void CMahjongPiece::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
+{
+    CPanel::HandleMouseLeave(to, position);
+    if (m_highlighted)
+        HighlightOff();
+}
+
+void CMahjongPiece::HandleMouseClick(int32_t kind, const vec2* position)
+{
+    CPanel::HandleMouseClick(kind, position);
+    std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
+    if (!owner || !owner->IsActive() || owner->IsBusy() || owner->IsHintScreenVisible() ||
+        !IsShownCursorVisible())
+        return;
+    if (kind != kClickLeft && kind != kClickTouch)
+        return;
+    owner->OnPieceClicked(std::static_pointer_cast<CMahjongPiece>(GetSelfObject()));
+}
+
+void CMahjongPiece::SetPieceLocked(const std::shared_ptr<CMahjongPiece>& piece,
+                                   const std::string& lockTexture, bool locked,
+                                   const std::shared_ptr<CParticleEffect2D>& effect)
+{
+    if (!piece)
+        return;
+    piece->m_IsLocked = locked;
+    if (locked && !lockTexture.empty()) {
+        auto lock = CastByClassDescriptor<CPanel>(piece->CreateChild("lock", "CPanel"));
+        if (!lock)
+            return;
+        piece->m_LockObj.SetObject(lock);
+        lock->SetTextureName(lockTexture);
+        lock->FitSizeToTexture();
+        lock->SetPivotInCenter(true);
+        lock->SetPosition(vec2{0.0f, 0.0f});
+        lock->SetAlphaBlendMode(1);
+        lock->SetNoInput(true);
+        return;
+    }
+    if (!locked) {
+        // The lock's opening animation plays; the piece's update hides it when it ends.
+        if (std::shared_ptr<CPanel> lock = piece->m_LockObj.Lock())
+            lock->Play();
+        if (effect)
+            effect->Play();
+    }
+}
+
+TOVIK_IMPLEMENT_CLASS(CMahjongPiece, 0)
+{
+    bind.Field("mahjong_column", &CMahjongPiece::m_MahjongColumn, FIELD_EDITOR_1);
+    bind.Field("mahjong_layer", &CMahjongPiece::m_MahjongLayer, FIELD_EDITOR_1);
+    bind.Field("mahjong_row", &CMahjongPiece::m_MahjongRow, FIELD_EDITOR_1);
+    bind.Field("mahjong_ho_picker", &CMahjongPiece::m_MahjongHoPicker, FIELD_EDITOR_1);
+    bind.Field("lock_obj", &CMahjongPiece::m_LockObj, FIELD_EDITOR_1);
+    bind.Field("is_locked", &CMahjongPiece::m_IsLocked, FIELD_EDITOR_1);
+}
+
+// ---- CMahjongPieceType ---------------------------------------------------------------------------------
+
+CMahjongPieceType::CMahjongPieceType() = default;
+CMahjongPieceType::~CMahjongPieceType() = default;
+
+std::string CMahjongPieceType::TakeNextTexture()
+{
+    if (m_Textures.empty())
+        return std::string();
+    if (m_nextTexture >= m_Textures.size())
+        m_nextTexture = 0;
+    std::string texture = m_Textures[m_nextTexture];
+    m_nextTexture = (m_nextTexture + 1) % m_Textures.size();
+    return texture;
+}
+
+const std::string& CMahjongPieceType::GetFirstTexture() const
+{
+    static const std::string kNone;
+    return m_Textures.empty() ? kNone : m_Textures.front();
+}
+
+bool CMahjongPieceType::HasTexture(const std::string& name) const
+{
+    return std::find(m_Textures.begin(), m_Textures.end(), name) != m_Textures.end();
+}
+
+bool MahjongHitmapName(const std::string& base, std::string& output, bool& isPng, std::string& reason)
+{
+    output.clear();
+    static const std::string kForbidden = "\\/:*?\"<>|";
+    for (char c : base)
+        if (kForbidden.find(c) != std::string::npos) {
+            reason = std::string("the name holds '") + c +
+                     "' (a folder or drive part, or a character no file name has)";
+            return false;
+        }
+    std::string lower = base;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const size_t dot = 4;
+    if (base.size() <= dot) {
+        reason = "the name has no stem before a \".png\" or \".dds\" extension";
+        return false;
+    }
+    const std::string extension = lower.substr(base.size() - dot);
+    if (extension != ".png" && extension != ".dds") {
+        reason = "the name does not end in \".png\" or \".dds\"";
+        return false;
+    }
+    isPng = extension == ".png";
+    output = base.substr(0, base.size() - dot) + "_hitmap.bmp";
+    return true;
+}
+
+bool CMahjongPieceType::GenerateHitmap()
+{
+    const std::string base = !m_HitmapGenerationBase.empty() ? m_HitmapGenerationBase : GetFirstTexture();
+    if (base.empty())
+        return false;
+    std::string output, reason;
+    bool isPng = false;
+    if (!MahjongHitmapName(base, output, isPng, reason) || output == base) {
+        TOVIK_LOG(this, LOG_ERROR, "CMahjongPieceType::GenerateHitmap", "'%s': \"%s\" makes no hit map: %s",
+                  GetName().c_str(), base.c_str(), reason.c_str());
+        return false;
+    }
+    IZull* engine = GetEngine();
+    std::shared_ptr<IFileSystem> files = engine ? engine->GetFileSystem() : nullptr;
+    std::shared_ptr<SImageData> picture = files ? LoadImageFile(files.get(), base) : nullptr;
+    if (!picture) {
+        TOVIK_LOG(this, LOG_ERROR, "CMahjongPieceType::GenerateHitmap", "'%s': \"%s\" could not be decoded",
+                  GetName().c_str(), base.c_str());
+        return false;
+    }
+    CHitmapImage hitmap(*picture, m_GenerationQuality == 0 ? 2 : 1);
+    if (!hitmap.IsValid())
+        return false;
+    std::shared_ptr<IStreamWriter> stream = files->OpenForWrite(output, std::string(), 0);
+    if (!stream || !hitmap.SaveBmp(*stream)) {
+        TOVIK_LOG(this, LOG_ERROR, "CMahjongPieceType::GenerateHitmap", "'%s': \"%s\" could not be written",
+                  GetName().c_str(), output.c_str());
+        return false;
+    }
+    m_HitmapFile = output;
+    return true;
+}
+
+void CMahjongPieceType::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CHierarchyObject::OnPropertyChanged(field);
+    if (!field || field->GetName() != "Generate hitmap" || !m_GenerateHitmap)
+        return;
+    m_GenerateHitmap = false;
+    GenerateHitmap();
+}
+
+TOVIK_IMPLEMENT_CLASS(CMahjongPieceType, 0)
+{
+    bind.Field("Textures", &CMahjongPieceType::m_Textures, FIELD_FILE_NAME)
+        .FileFilter(
+            "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All image formats "
+            "(*.dds *.jpg *.jpeg *.png)");
+    bind.Field("HO item", &CMahjongPieceType::m_HOItem);
+    bind.Field("Special final item", &CMahjongPieceType::m_SpecialFinalItem);
+    bind.Field("Hitmap file", &CMahjongPieceType::m_HitmapFile, FIELD_FILE_NAME)
+        .Description("Provide a filename of a hitmap file.");
+    bind.Group("Hitmap Generation");
+    bind.Field("Generate hitmap", &CMahjongPieceType::m_GenerateHitmap)
+        .Description("When this flag is selected, a hitmap will be generated.");
+    bind.Field("Generation quality", &CMahjongPieceType::m_GenerationQuality, FIELD_EDITOR_40)
+        .Description("Select the desired hitmap generation quality from the drop-down list.");
+    bind.Field("Hitmap generation base", &CMahjongPieceType::m_HitmapGenerationBase, FIELD_FILE_NAME)
+        .Description("An image file name to use as a base for hitmap generation.");
+    bind.Group(std::string());
+}
+
+// ---- CMahjongShuffleButton -----------------------------------------------------------------------------
+
+CMahjongShuffleButton::CMahjongShuffleButton() = default;
+CMahjongShuffleButton::~CMahjongShuffleButton() = default;
+
+std::shared_ptr<CMahjongMinigame> CMahjongShuffleButton::FindMahjongMinigame()
+{
+    std::vector<std::weak_ptr<CMahjongMinigame>> games;
+    CollectInMapOfClass(*this, games);
+    return games.size() == 1 ? games.front().lock() : nullptr;
+}
+
+void CMahjongShuffleButton::HandleMouseClick(int32_t kind, const vec2* position)
+{
+    CButton::HandleMouseClick(kind, position);
+    if (kind != kClickLeft && kind != kClickTouch)
+        return;
+    if (std::shared_ptr<CMahjongMinigame> game = FindMahjongMinigame())
+        game->Shuffle(false);
+    std::shared_ptr<CScenario> recharge = m_RechargeScenario.Lock();
+    if (std::shared_ptr<CScenario> use = m_UseScenario.Lock()) {
+        use->Play();
+        SetNoInput(true);
+        if (recharge) {
+            recharge->SetDuration(m_RechargeTime);
+            // The recharge follows the use animation.
+            use->ConnectTriggerOnce("OnEnd", recharge, "Play");
+        }
+    } else if (recharge) {
+        recharge->SetDuration(m_RechargeTime);
+        recharge->Play();
+        SetNoInput(true);
+    }
+}
+
+void CMahjongShuffleButton::Update(float dt)
+{
+    CButton::Update(dt);
+    if (!GetNoInput())
+        return;
+    std::shared_ptr<CScenario> use = m_UseScenario.Lock();
+    std::shared_ptr<CScenario> recharge = m_RechargeScenario.Lock();
+    if ((!use || !use->IsPlaying()) && (!recharge || !recharge->IsPlaying()))
+        SetNoInput(false);
+}
+
+TOVIK_IMPLEMENT_CLASS(CMahjongShuffleButton, 0)
+{
+    bind.Field("Recharge time", &CMahjongShuffleButton::m_RechargeTime);
+    bind.Field("Recharge scenario", &CMahjongShuffleButton::m_RechargeScenario);
+    bind.Field("Use scenario", &CMahjongShuffleButton::m_UseScenario);
+}
+
+} // namespace Tovik

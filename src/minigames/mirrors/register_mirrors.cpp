@@ -1,0 +1,22 @@
+// The mirrors collection's class list: one line a class.
+#include "minigames/mirrors/register_mirrors.h"
+
+#include "minigames/mirrors/mix_colors_minigame.h"
+
+namespace Tovik {
+
+std::span<const MinigameClassGetter> MirrorsClasses()
+{
+    static const MinigameClassGetter classes[] = {
+        &CMixColorsMinigame::GetStaticClass,
+        &CMixColorsItemObject::GetStaticClass,
+    };
+    return classes;
+}
+
+void RegisterMirrorsClasses()
+{
+    TouchMinigameClassList(MirrorsClasses());
+}
+
+} // namespace Tovik

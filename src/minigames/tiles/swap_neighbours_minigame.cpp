@@ -1,0 +1,360 @@
+// The swap neighbours minigame: the editor's board builder, collecting the tiles, the first start's
+// solution, markers and mix, the neighbourhood test, exchanges by taps and drags with their glides, the
+// markers of the selected tile and its neighbours, the win test, the skip and reset, and the binding block.
+#include "minigames/tiles/swap_neighbours_minigame.h"
+
+#include "effects/particle_effect.h"
+#include "hierarchy/hierarchy.h"
+#include "input/gesture_records.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tovik {
+
+namespace SwapNeighbours {
+
+const std::string kNeighbourMarker = "NeighbourhoodElementEffect";
+const std::string kSelectedMarker = "SelectedElementEffect";
+const std::string kElementClass = "CSwapNeighboursMGElement";
+// Bounds of what the fields may ask, so a mistyped value cannot build a huge board or loop for ever.
+constexpr uint32_t kMaxSide = 64;
+constexpr uint32_t kMaxShuffleSteps = 100000;
+
+} // namespace SwapNeighbours
+
+// ---- CSwapNeighboursMGElement
+// ------------------------------------------------------------------------------
+
+CSwapNeighboursMGElement::CSwapNeighboursMGElement() = default;
+CSwapNeighboursMGElement::~CSwapNeighboursMGElement() = default;
+
+void CSwapNeighboursMGElement::SetOwner(const std::shared_ptr<CSwapNeighboursMinigame>& owner)
+{
+    m_owner = owner;
+    m_glide.RestAt(*this, GetPosition());
+}
+
+std::shared_ptr<CSwapNeighboursMinigame> CSwapNeighboursMGElement::ActiveOwner() const
+{
+    std::shared_ptr<CSwapNeighboursMinigame> owner = m_owner.lock();
+    return owner && owner->IsActive() ? owner : nullptr;
+}
+
+void CSwapNeighboursMGElement::Update(float dt)
+{
+    CPanel::Update(dt);
+    if (m_glide.Step(*this, dt))
+        if (std::shared_ptr<CSwapNeighboursMinigame> owner = m_owner.lock())
+            owner->OnElementArrived();
+}
+
+void CSwapNeighboursMGElement::PrepareRender()
+{
+    CPanel::PrepareRender();
+    std::shared_ptr<CSwapNeighboursMinigame> owner = m_owner.lock();
+    std::shared_ptr<IHierarchy> map = GetHierarchy();
+    if (!owner || !map || !map->IsEditorMode() || !m_ShowNeighbourhoodArea)
+        return;
+    // The neighbourhood box around the tile.
+    const float hx = owner->m_ElementSize.x / 2.0f, hy = owner->m_ElementSize.y / 2.0f;
+    DrawTileOutline(*this, {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}});
+}
+
+void CSwapNeighboursMGElement::GetExpectedGestures(std::set<int>& gestures)
+{
+    if (ActiveOwner()) {
+        gestures.insert(GESTURE_TAP);
+        gestures.insert(GESTURE_DRAG);
+    }
+}
+
+void CSwapNeighboursMGElement::DragStart(SDragGestureEventInfo*)
+{
+    std::shared_ptr<CSwapNeighboursMinigame> owner = ActiveOwner();
+    if (!owner || m_glide.moving)
+        return;
+    m_glide.resting = GetPosition();
+    m_glide.dragging = true;
+    owner->HideSelectedEffect();
+    owner->HideNeighbourEffects();
+    owner->SetSelected(nullptr);
+    owner->ShowNeighbourEffects(CastByClassDescriptor<CSwapNeighboursMGElement>(GetSelf()));
+}
+
+void CSwapNeighboursMGElement::DragUpdate(SDragGestureEventInfo* info)
+{
+    if (!m_glide.moving && m_glide.dragging)
+        CPanel::DragUpdate(info);
+}
+
+void CSwapNeighboursMGElement::DragEnd(SDragGestureEventInfo* info)
+{
+    if (!m_glide.dragging)
+        return;
+    if (info)
+        CPanel::DragUpdate(info);
+    std::shared_ptr<CSwapNeighboursMinigame> owner = m_owner.lock();
+    bool swapped = false;
+    if (owner && info) {
+        owner->HideNeighbourEffects();
+        std::shared_ptr<CSwapNeighboursMGElement> target =
+            owner->FindElementAt(ScenePointInParentOf(*this, info->position));
+        if (target && owner->IsActive())
+            swapped = owner->TrySwap(CastByClassDescriptor<CSwapNeighboursMGElement>(GetSelf()), target);
+    }
+    if (!swapped)
+        SetPosition(m_glide.resting);
+    m_glide.dragging = false;
+}
+
+void CSwapNeighboursMGElement::HandleMouseClick(int32_t kind, const vec2* position)
+{
+    CPanel::HandleMouseClick(kind, position);
+    std::shared_ptr<CSwapNeighboursMinigame> owner = ActiveOwner();
+    if (!owner || (kind != kClickLeft && kind != kClickTouch))
+        return;
+    std::shared_ptr<CSwapNeighboursMGElement> self =
+        CastByClassDescriptor<CSwapNeighboursMGElement>(GetSelf());
+    std::shared_ptr<CSwapNeighboursMGElement> selected = owner->GetSelected();
+    if (selected == self) {
+        owner->HideNeighbourEffects();
+        owner->HideSelectedEffect();
+        owner->SetSelected(nullptr);
+    } else if (selected && owner->IsNeighbour(self, selected)) {
+        owner->TrySwap(self, selected);
+        owner->HideNeighbourEffects();
+        owner->HideSelectedEffect();
+        owner->SetSelected(nullptr);
+    } else {
+        owner->HideSelectedEffect();
+        owner->HideNeighbourEffects();
+        owner->SetSelected(self);
+        owner->ShowNeighbourEffects(self);
+        owner->ShowSelectedEffect(self);
+    }
+}
+
+// ---- CSwapNeighboursMinigame
+// -------------------------------------------------------------------------------
+
+CSwapNeighboursMinigame::CSwapNeighboursMinigame() = default;
+CSwapNeighboursMinigame::~CSwapNeighboursMinigame() = default;
+
+void CSwapNeighboursMinigame::OnCreated(bool loading)
+{
+    CBaseMinigame::OnCreated(loading);
+    // A game newly placed in the editor gets its board at once.
+    if (!loading)
+        BuildBoard();
+}
+
+void CSwapNeighboursMinigame::PostLoad()
+{
+    PostLoadWithEditorInit();
+}
+
+void CSwapNeighboursMinigame::DetachAll()
+{
+    m_grid.tiles.clear();
+    m_selected.reset();
+    CBaseMinigame::DetachAll();
+}
+
+void CSwapNeighboursMinigame::BuildBoard()
+{
+    const char* where = "CSwapNeighboursMinigame::BuildBoard";
+    const uint32_t rows = BoundedCount(this, where, "Board Rows", m_BoardRows, SwapNeighbours::kMaxSide);
+    const uint32_t columns =
+        BoundedCount(this, where, "Board Columns", m_BoardColumns, SwapNeighbours::kMaxSide);
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    std::shared_ptr<CSwapNeighboursMinigame> self = CastByClassDescriptor<CSwapNeighboursMinigame>(GetSelf());
+    m_grid.Resize(map.get(), rows, columns, [&](uint32_t column, uint32_t row) -> ElementPtr {
+        const std::string name =
+            "SwapNeighboursElement_" + std::to_string(column) + " " + std::to_string(row);
+        ElementPtr element = CastByClassDescriptor<CSwapNeighboursMGElement>(
+            MakeSwapTile(map.get(), self, SwapNeighbours::kElementClass, name, column, row, m_ElementSize));
+        if (element)
+            element->SetOwner(self);
+        return element;
+    });
+}
+
+void CSwapNeighboursMinigame::InitGame()
+{
+    // Emptied first: the editor collects after loading, and the framework once more at the first start.
+    m_grid.Collect(GetSelfObject(), m_BoardRows, m_BoardColumns);
+    std::shared_ptr<CSwapNeighboursMinigame> self = CastByClassDescriptor<CSwapNeighboursMinigame>(GetSelf());
+    for (const ElementPtr& element : m_grid.tiles)
+        if (element)
+            element->SetOwner(self);
+}
+
+void CSwapNeighboursMinigame::OnGameStarted()
+{
+    // The solution is taken, the markers made and the board mixed on the game's first start only
+    // ("FirstTimeStarted" is saved with it): a start after a pause or a load resumes the board.
+    if (!GetFirstTimeStarted())
+        return;
+    std::shared_ptr<CParticleEffect2D> neighbour = m_NeighbourParticleEffect.Lock();
+    std::shared_ptr<CParticleEffect2D> selected = m_SelectedElementParticleEffect.Lock();
+    for (const ElementPtr& element : m_grid.tiles) {
+        if (!element)
+            continue;
+        AddMarkerCopy(neighbour, element, SwapNeighbours::kNeighbourMarker);
+        AddMarkerCopy(selected, element, SwapNeighbours::kSelectedMarker);
+        element->m_CorrectLocation = element->GetPosition();
+    }
+    Shuffle();
+}
+
+void CSwapNeighboursMinigame::Shuffle()
+{
+    // The step count starts at one: 0 and 1 both mix nothing, 100 makes 99 exchanges.
+    const uint32_t steps = BoundedCount(this, "CSwapNeighboursMinigame::Shuffle", "Number of shuffle steps",
+                                        m_NumberOfShuffleSteps, SwapNeighbours::kMaxShuffleSteps);
+    m_grid.Shuffle(steps > 0 ? steps - 1 : 0);
+}
+
+bool CSwapNeighboursMinigame::IsNeighbour(const ElementPtr& a, const ElementPtr& b) const
+{
+    if (!a || !b || a == b || a->Glide().moving || b->Glide().moving)
+        return false;
+    const float dx = std::fabs(a->Glide().resting.x - b->Glide().resting.x);
+    const float dy = std::fabs(a->Glide().resting.y - b->Glide().resting.y);
+    const float w = m_neighbourhood * m_ElementSize.x, h = m_neighbourhood * m_ElementSize.y;
+    return dx <= w && dy <= h && std::sqrt(dx * dx + dy * dy) < std::sqrt(w * w + h * h);
+}
+
+bool CSwapNeighboursMinigame::IsSolved() const
+{
+    return m_grid.AllCorrect(true);
+}
+
+void CSwapNeighboursMinigame::PlaceAllCorrect()
+{
+    m_grid.PlaceAllCorrect();
+}
+
+void CSwapNeighboursMinigame::SetSelected(const ElementPtr& element)
+{
+    m_selected = element;
+    if (element && !m_SelectSound.empty())
+        PlaySound(m_SelectSound);
+}
+
+bool CSwapNeighboursMinigame::TrySwap(const ElementPtr& a, const ElementPtr& b)
+{
+    if (!IsNeighbour(a, b))
+        return false;
+    const vec2 atA = a->Glide().resting, atB = b->Glide().resting;
+    a->Glide().GlideTo(*a, atB, m_MoveSpeed);
+    b->Glide().GlideTo(*b, atA, m_MoveSpeed);
+    if (!m_SwapSound.empty())
+        PlaySound(m_SwapSound);
+    return true;
+}
+
+void CSwapNeighboursMinigame::OnElementArrived()
+{
+    if (IsActive() && IsSolved())
+        FinishGame();
+}
+
+CSwapNeighboursMinigame::ElementPtr CSwapNeighboursMinigame::FindElementAt(const vec2& point) const
+{
+    return m_grid.FindAt(point, true);
+}
+
+void CSwapNeighboursMinigame::ShowNeighbourEffects(const ElementPtr& element)
+{
+    for (const ElementPtr& other : m_grid.tiles)
+        if (other != element && IsNeighbour(element, other))
+            ShowMarkers(other, SwapNeighbours::kNeighbourMarker, 13);
+}
+
+void CSwapNeighboursMinigame::HideNeighbourEffects()
+{
+    StopMarkers(GetSelfObject(), SwapNeighbours::kNeighbourMarker);
+}
+
+void CSwapNeighboursMinigame::ShowSelectedEffect(const ElementPtr& element)
+{
+    if (element)
+        ShowMarkers(element, SwapNeighbours::kSelectedMarker, 7);
+}
+
+void CSwapNeighboursMinigame::HideSelectedEffect()
+{
+    if (m_selected)
+        StopMarkers(m_selected, SwapNeighbours::kSelectedMarker);
+}
+
+void CSwapNeighboursMinigame::SolveOnSkip()
+{
+    // Every tile home, glides ended, then the finish (which raises "OnFinished" once).
+    PlaceAllCorrect();
+    HideNeighbourEffects();
+    HideSelectedEffect();
+    m_selected.reset();
+    CBaseMinigame::SolveOnSkip();
+}
+
+void CSwapNeighboursMinigame::Reset()
+{
+    Shuffle();
+}
+
+bool CSwapNeighboursMinigame::IsInFlight(float& remaining) const
+{
+    return m_grid.AnyMoving() || CBaseMinigame::IsInFlight(remaining);
+}
+
+void CSwapNeighboursMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    if (!m_grid.AnyMoving())
+        return;
+    m_grid.FinishGlides();
+    OnElementArrived();
+}
+
+void CSwapNeighboursMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CBaseMinigame::OnPropertyChanged(field);
+    if (!field)
+        return;
+    const std::string& name = field->GetName();
+    if (name == "Board Columns" || name == "Board Rows")
+        BuildBoard();
+    else if (name == "Element Size")
+        m_grid.Relayout(m_ElementSize);
+}
+
+// ---- bindings
+// -----------------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CSwapNeighboursMGElement, 0)
+{
+    bind.Field("Show Neighbourhood Area", &CSwapNeighboursMGElement::m_ShowNeighbourhoodArea);
+    bind.Field("Correct location", &CSwapNeighboursMGElement::m_CorrectLocation, FIELD_EDITOR_1);
+}
+
+TOVIK_IMPLEMENT_CLASS(CSwapNeighboursMinigame, 0)
+{
+    bind.Field("Move Speed", &CSwapNeighboursMinigame::m_MoveSpeed);
+    bind.Field("Board Columns", &CSwapNeighboursMinigame::m_BoardColumns);
+    bind.Field("Board Rows", &CSwapNeighboursMinigame::m_BoardRows);
+    bind.Field("Element Size", &CSwapNeighboursMinigame::m_ElementSize);
+    bind.Field("Number of shuffle steps", &CSwapNeighboursMinigame::m_NumberOfShuffleSteps);
+    bind.Field("Selected Element Particle Effect", &CSwapNeighboursMinigame::m_SelectedElementParticleEffect)
+        .FileFilter("Effect (*.tovikeffect)");
+    bind.Field("Neighbour Particle Effect", &CSwapNeighboursMinigame::m_NeighbourParticleEffect)
+        .FileFilter("Effect (*.tovikeffect)");
+    bind.Field("Select Sound", &CSwapNeighboursMinigame::m_SelectSound);
+    bind.Field("Swap Sound", &CSwapNeighboursMinigame::m_SwapSound);
+}
+
+} // namespace Tovik

@@ -1,0 +1,114 @@
+// The swap neighbours minigame: a board of tiles mixed by random pair exchanges; two tiles of orthogonally
+// adjacent cells trade places, gliding, by a tap on each or a drag of one onto the other. Every tile resting
+// on its correct location wins.
+#pragma once
+
+#include "minigames/framework/base_minigame.h"
+#include "minigames/framework/swap_board.h"
+#include "reflection/reference_ptr.h"
+#include "widgets/panel.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CParticleEffect2D;
+class CSwapNeighboursMinigame;
+
+class CSwapNeighboursMGElement : public CPanel {
+    TOVIK_CLASS(CSwapNeighboursMGElement, CPanel)
+public:
+    CSwapNeighboursMGElement();
+    ~CSwapNeighboursMGElement() override;
+
+    // The owner becomes the game; the tile rests where it stands.
+    void SetOwner(const std::shared_ptr<CSwapNeighboursMinigame>& owner);
+    std::shared_ptr<CSwapNeighboursMinigame> GetOwnerGame() const { return m_owner.lock(); }
+    SSwapTileGlide& Glide() { return m_glide; }
+    const SSwapTileGlide& Glide() const { return m_glide; }
+
+    void Update(float dt) override;
+    void PrepareRender() override;
+    void DragStart(SDragGestureEventInfo* info) override;
+    void DragUpdate(SDragGestureEventInfo* info) override;
+    void DragEnd(SDragGestureEventInfo* info) override;
+    // A cancelled drag ends as a drop does.
+    void DragCancel(SDragGestureEventInfo* info) override { DragEnd(info); }
+    void HandleMouseClick(int32_t kind, const vec2* position) override;
+    void GetExpectedGestures(std::set<int>& gestures) override;
+
+    bool m_ShowNeighbourhoodArea = false;
+    vec2 m_CorrectLocation{-1.0f, -1.0f};
+
+private:
+    // The owner while it takes the player's input.
+    std::shared_ptr<CSwapNeighboursMinigame> ActiveOwner() const;
+
+    SSwapTileGlide m_glide;
+    std::weak_ptr<CSwapNeighboursMinigame> m_owner;
+};
+
+class CSwapNeighboursMinigame : public CBaseMinigame {
+    TOVIK_CLASS(CSwapNeighboursMinigame, CBaseMinigame)
+public:
+    using ElementPtr = std::shared_ptr<CSwapNeighboursMGElement>;
+
+    CSwapNeighboursMinigame();
+    ~CSwapNeighboursMinigame() override;
+
+    // Overrides of the bases.
+    void OnCreated(bool loading) override;
+    void PostLoad() override;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
+    void DetachAll() override;
+    // Collects the tiles (the grid emptied first).
+    void InitGame() override;
+    // The first start takes the solution, makes the markers and mixes the board; a later one resumes it.
+    void OnGameStarted() override;
+    void SolveOnSkip() override;
+    void Reset() override;
+    bool IsBusy() const override { return m_grid.AnyMoving(); }
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
+
+    // The game's own operations.
+    virtual void BuildBoard();
+    virtual void Shuffle();
+    virtual bool IsNeighbour(const ElementPtr& a, const ElementPtr& b) const;
+    virtual bool IsSolved() const;
+    virtual void PlaceAllCorrect();
+    virtual void SetSelected(const ElementPtr& element);
+    ElementPtr GetSelected() const { return m_selected; }
+    virtual bool TrySwap(const ElementPtr& a, const ElementPtr& b);
+    virtual ElementPtr FindElementAt(const vec2& point) const;
+    virtual void ShowNeighbourEffects(const ElementPtr& element);
+    virtual void HideNeighbourEffects();
+    virtual void ShowSelectedEffect(const ElementPtr& element);
+    virtual void HideSelectedEffect();
+    // The win test after a tile arrived.
+    void OnElementArrived();
+
+    const std::vector<ElementPtr>& GetElements() const { return m_grid.tiles; }
+
+    float m_MoveSpeed = 10.0f;
+    uint32_t m_BoardColumns = 3;
+    uint32_t m_BoardRows = 3;
+    vec2 m_ElementSize{50.0f, 50.0f};
+    uint32_t m_NumberOfShuffleSteps = 100;
+    reference_ptr<CParticleEffect2D> m_SelectedElementParticleEffect;
+    reference_ptr<CParticleEffect2D> m_NeighbourParticleEffect;
+    std::string m_SelectSound;
+    std::string m_SwapSound;
+
+private:
+    TSwapGrid<CSwapNeighboursMGElement> m_grid;
+    ElementPtr m_selected;
+    // The neighbourhood's reach in cells.
+    float m_neighbourhood = 1.0f;
+};
+
+} // namespace Tovik

@@ -1,0 +1,399 @@
+// The swap similar minigame: the editor's board builder, collecting the tiles, the first start's solution,
+// markers and mix, similarity by distance and features, exchanges by taps and drags with their glides, the
+// win test, the skip and reset, and the binding block.
+#include "minigames/tiles/swap_similar_minigame.h"
+
+#include "core/zull.h"
+#include "effects/particle_effect.h"
+#include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy.h"
+#include "input/gesture_records.h"
+#include "minigames/framework/minigames_library.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tovik {
+
+namespace SwapSimilar {
+
+const std::string kMarkerName = "IsSimilarFX";
+const std::string kElementClass = "CSwapSimilarMGElement";
+// Bounds of what the fields may ask, so a mistyped value cannot build a huge board or loop for ever.
+constexpr uint32_t kMaxFeatures = 64;
+constexpr uint32_t kMaxSide = 64;
+constexpr uint32_t kMaxShuffleSteps = 100000;
+
+} // namespace SwapSimilar
+
+// ---- CSwapSimilarMGElement
+// ---------------------------------------------------------------------------------
+
+CSwapSimilarMGElement::CSwapSimilarMGElement() = default;
+CSwapSimilarMGElement::~CSwapSimilarMGElement() = default;
+
+void CSwapSimilarMGElement::SetOwner(const std::shared_ptr<CSwapSimilarMinigame>& owner)
+{
+    m_owner = owner;
+    m_glide.RestAt(*this, GetPosition());
+}
+
+int32_t CSwapSimilarMGElement::FeatureAt(uint32_t index) const
+{
+    return index < m_Features.size() ? m_Features[index] : -1;
+}
+
+std::shared_ptr<CSwapSimilarMinigame> CSwapSimilarMGElement::ActiveOwner() const
+{
+    std::shared_ptr<CSwapSimilarMinigame> owner = m_owner.lock();
+    return owner && owner->IsActive() ? owner : nullptr;
+}
+
+void CSwapSimilarMGElement::Update(float dt)
+{
+    CPanel::Update(dt);
+    if (m_glide.Step(*this, dt))
+        if (std::shared_ptr<CSwapSimilarMinigame> owner = m_owner.lock())
+            owner->OnElementArrived();
+}
+
+void CSwapSimilarMGElement::PrepareRender()
+{
+    CPanel::PrepareRender();
+    std::shared_ptr<IHierarchy> map = GetHierarchy();
+    if (!map || !map->IsEditorMode())
+        return;
+    IZull* core = TovikMinigamesObjectsLibrary::GetCore();
+    std::shared_ptr<CGfxRenderer> renderer = core ? core->GetRenderer() : nullptr;
+    if (renderer) {
+        // The first four feature values in the tile's corners.
+        const vec2 corners[4] = {{5.0f, 5.0f},
+                                 {GetWidth() - 5.0f, 5.0f},
+                                 {5.0f, GetHeight() - 5.0f},
+                                 {GetWidth() - 5.0f, GetHeight() - 5.0f}};
+        for (size_t i = 0; i < 4 && i < m_Features.size(); ++i)
+            renderer->DrawDebugTextCentered(LocalToWorld(corners[i], true), std::to_string(m_Features[i]),
+                                            color{1.0f, 0.0f, 0.0f, 1.0f});
+    }
+    if (m_ShowNeighbourDistance) {
+        // The ellipse of one cell's distance around the tile.
+        std::vector<vec2> points;
+        for (int k = 0; k < 20; ++k) {
+            const float a = float(k) * 6.2831855f / 20.0f;
+            points.push_back(vec2{std::cos(a) * GetWidth(), std::sin(a) * GetHeight()});
+        }
+        DrawTileOutline(*this, points);
+    }
+}
+
+void CSwapSimilarMGElement::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CPanel::OnPropertyChanged(field);
+    std::shared_ptr<CSwapSimilarMinigame> owner = m_owner.lock();
+    if (field && field->GetName() == "Features" && owner)
+        m_Features.resize(std::min(owner->m_ElementFeatures, SwapSimilar::kMaxFeatures), 0);
+}
+
+void CSwapSimilarMGElement::GetExpectedGestures(std::set<int>& gestures)
+{
+    if (ActiveOwner()) {
+        gestures.insert(GESTURE_DRAG);
+        gestures.insert(GESTURE_TAP);
+    }
+}
+
+void CSwapSimilarMGElement::DragStart(SDragGestureEventInfo*)
+{
+    std::shared_ptr<CSwapSimilarMinigame> owner = ActiveOwner();
+    if (!owner || m_glide.moving)
+        return;
+    m_glide.resting = GetPosition();
+    m_glide.dragging = true;
+    owner->HideSimilarEffects();
+    owner->SetSelected(nullptr);
+    owner->ShowSimilarEffects(CastByClassDescriptor<CSwapSimilarMGElement>(GetSelf()));
+}
+
+void CSwapSimilarMGElement::DragUpdate(SDragGestureEventInfo* info)
+{
+    if (!m_glide.moving && m_glide.dragging)
+        CPanel::DragUpdate(info);
+}
+
+void CSwapSimilarMGElement::DragEnd(SDragGestureEventInfo* info)
+{
+    if (!m_glide.dragging)
+        return;
+    if (info)
+        CPanel::DragUpdate(info);
+    std::shared_ptr<CSwapSimilarMinigame> owner = m_owner.lock();
+    bool swapped = false;
+    if (owner && info) {
+        owner->HideSimilarEffects();
+        const std::shared_ptr<CSwapSimilarMGElement> self =
+            CastByClassDescriptor<CSwapSimilarMGElement>(GetSelf());
+        swapped = owner->IsActive() &&
+                  owner->TrySwap(self, owner->FindElementAt(ScenePointInParentOf(*this, info->position)));
+    }
+    if (!swapped)
+        SetPosition(m_glide.resting);
+    m_glide.dragging = false;
+}
+
+void CSwapSimilarMGElement::HandleMouseClick(int32_t kind, const vec2* position)
+{
+    CPanel::HandleMouseClick(kind, position);
+    std::shared_ptr<CSwapSimilarMinigame> owner = ActiveOwner();
+    if (!owner || (kind != kClickLeft && kind != kClickTouch))
+        return;
+    std::shared_ptr<CSwapSimilarMGElement> self = CastByClassDescriptor<CSwapSimilarMGElement>(GetSelf());
+    std::shared_ptr<CSwapSimilarMGElement> selected = owner->GetSelected();
+    owner->HideSimilarEffects();
+    if (selected == self) {
+        owner->SetSelected(nullptr);
+    } else if (selected && owner->IsSimilar(self, selected)) {
+        owner->TrySwap(self, selected);
+        owner->SetSelected(nullptr);
+    } else {
+        owner->SetSelected(self);
+        owner->ShowSimilarEffects(self);
+    }
+}
+
+// ---- CSwapSimilarMinigame
+// ----------------------------------------------------------------------------------
+
+CSwapSimilarMinigame::CSwapSimilarMinigame() = default;
+CSwapSimilarMinigame::~CSwapSimilarMinigame() = default;
+
+void CSwapSimilarMinigame::OnCreated(bool loading)
+{
+    CBaseMinigame::OnCreated(loading);
+    // A game newly placed in the editor gets its board at once.
+    if (!loading)
+        BuildBoard();
+}
+
+void CSwapSimilarMinigame::PostLoad()
+{
+    PostLoadWithEditorInit();
+}
+
+void CSwapSimilarMinigame::DetachAll()
+{
+    m_grid.tiles.clear();
+    m_selected.reset();
+    CBaseMinigame::DetachAll();
+}
+
+void CSwapSimilarMinigame::BuildBoard()
+{
+    const char* where = "CSwapSimilarMinigame::BuildBoard";
+    const uint32_t rows = BoundedCount(this, where, "Board Rows", m_BoardRows, SwapSimilar::kMaxSide);
+    const uint32_t columns =
+        BoundedCount(this, where, "Board Columns", m_BoardColumns, SwapSimilar::kMaxSide);
+    const uint32_t features =
+        BoundedCount(this, where, "Element features", m_ElementFeatures, SwapSimilar::kMaxFeatures);
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    std::shared_ptr<CSwapSimilarMinigame> self = CastByClassDescriptor<CSwapSimilarMinigame>(GetSelf());
+    m_grid.Resize(map.get(), rows, columns, [&](uint32_t column, uint32_t row) -> ElementPtr {
+        const std::string name = "SwapSimilarElement_" + std::to_string(column) + " " + std::to_string(row);
+        ElementPtr element = CastByClassDescriptor<CSwapSimilarMGElement>(
+            MakeSwapTile(map.get(), self, SwapSimilar::kElementClass, name, column, row, m_ElementTileSize));
+        if (element) {
+            element->m_Features.resize(features, 0);
+            element->SetOwner(self);
+        }
+        return element;
+    });
+}
+
+void CSwapSimilarMinigame::InitGame()
+{
+    // Emptied first: the editor collects after loading, and the framework once more at the first start.
+    m_grid.Collect(GetSelfObject(), m_BoardRows, m_BoardColumns);
+    const uint32_t features = BoundedCount(this, "CSwapSimilarMinigame::InitGame", "Element features",
+                                           m_ElementFeatures, SwapSimilar::kMaxFeatures);
+    std::shared_ptr<CSwapSimilarMinigame> self = CastByClassDescriptor<CSwapSimilarMinigame>(GetSelf());
+    for (const ElementPtr& element : m_grid.tiles) {
+        if (!element)
+            continue;
+        element->SetOwner(self);
+        element->m_Features.resize(features, 0);
+    }
+}
+
+void CSwapSimilarMinigame::OnGameStarted()
+{
+    // The solution is taken, the markers made and the board mixed on the game's first start only
+    // ("FirstTimeStarted" is saved with it): a start after a pause or a load resumes the board.
+    if (!GetFirstTimeStarted())
+        return;
+    std::shared_ptr<CParticleEffect2D> effect = m_IsSimilarFX.Lock();
+    for (const ElementPtr& element : m_grid.tiles) {
+        if (!element)
+            continue;
+        AddMarkerCopy(effect, element, SwapSimilar::kMarkerName);
+        element->m_CorrectLocation = element->GetPosition();
+    }
+    Shuffle();
+}
+
+void CSwapSimilarMinigame::Shuffle()
+{
+    m_grid.Shuffle(BoundedCount(this, "CSwapSimilarMinigame::Shuffle", "Shuffle steps", m_ShuffleSteps,
+                                SwapSimilar::kMaxShuffleSteps));
+}
+
+float CSwapSimilarMinigame::CellDistance(const vec2& p, const vec2& q) const
+{
+    if (m_ElementTileSize.x < 1.0f || m_ElementTileSize.y < 1.0f)
+        return 10000.0f;
+    const float dx = (q.x - p.x) / m_ElementTileSize.x, dy = (q.y - p.y) / m_ElementTileSize.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool CSwapSimilarMinigame::IsSimilar(const ElementPtr& a, const ElementPtr& b) const
+{
+    if (!a || !b || a == b || a->Glide().moving || b->Glide().moving)
+        return false;
+    if (CellDistance(a->Glide().resting, b->Glide().resting) > m_MaxDistToNeighbour)
+        return false;
+    for (uint32_t k = 0; k < m_ElementFeatures && k < SwapSimilar::kMaxFeatures; ++k)
+        if (a->FeatureAt(k) == b->FeatureAt(k))
+            return true;
+    return false;
+}
+
+bool CSwapSimilarMinigame::IsSolved() const
+{
+    return m_grid.AllCorrect(false);
+}
+
+void CSwapSimilarMinigame::PlaceAllCorrect()
+{
+    m_grid.PlaceAllCorrect();
+}
+
+void CSwapSimilarMinigame::SetSelected(const ElementPtr& element)
+{
+    m_selected = element;
+    if (element && !m_SelectSound.empty())
+        PlaySound(m_SelectSound);
+}
+
+bool CSwapSimilarMinigame::TrySwap(const ElementPtr& a, const ElementPtr& b)
+{
+    if (!IsSimilar(a, b))
+        return false;
+    const vec2 atA = a->Glide().resting, atB = b->Glide().resting;
+    if (m_AnimateMove) {
+        a->Glide().GlideTo(*a, atB, m_MoveSpeed);
+        b->Glide().GlideTo(*b, atA, m_MoveSpeed);
+    } else {
+        a->Glide().RestAt(*a, atB);
+        b->Glide().RestAt(*b, atA);
+        OnElementArrived();
+    }
+    if (!m_SwapSound.empty())
+        PlaySound(m_SwapSound);
+    return true;
+}
+
+void CSwapSimilarMinigame::OnElementArrived()
+{
+    if (IsActive() && IsSolved())
+        FinishGame();
+}
+
+CSwapSimilarMinigame::ElementPtr CSwapSimilarMinigame::FindElementAt(const vec2& point) const
+{
+    return m_grid.FindAt(point, false);
+}
+
+void CSwapSimilarMinigame::ShowSimilarEffects(const ElementPtr& element)
+{
+    for (const ElementPtr& other : m_grid.tiles)
+        if (IsSimilar(element, other))
+            ShowMarkers(other, SwapSimilar::kMarkerName, 13);
+}
+
+void CSwapSimilarMinigame::HideSimilarEffects()
+{
+    StopMarkers(GetSelfObject(), SwapSimilar::kMarkerName);
+}
+
+void CSwapSimilarMinigame::SolveOnSkip()
+{
+    // Every tile home, glides ended, then the finish (which raises "OnFinished" once).
+    PlaceAllCorrect();
+    HideSimilarEffects();
+    m_selected.reset();
+    CBaseMinigame::SolveOnSkip();
+}
+
+void CSwapSimilarMinigame::Reset()
+{
+    Shuffle();
+}
+
+bool CSwapSimilarMinigame::IsInFlight(float& remaining) const
+{
+    return m_grid.AnyMoving() || CBaseMinigame::IsInFlight(remaining);
+}
+
+void CSwapSimilarMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    if (!m_grid.AnyMoving())
+        return;
+    m_grid.FinishGlides();
+    OnElementArrived();
+}
+
+void CSwapSimilarMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CBaseMinigame::OnPropertyChanged(field);
+    if (!field)
+        return;
+    const std::string& name = field->GetName();
+    if (name == "Element features") {
+        const uint32_t features = std::min(m_ElementFeatures, SwapSimilar::kMaxFeatures);
+        for (const ElementPtr& element : m_grid.tiles)
+            if (element)
+                element->m_Features.resize(features, 0);
+    } else if (name == "Board Columns" || name == "Board Rows") {
+        BuildBoard();
+    } else if (name == "Element Tile Size") {
+        m_grid.Relayout(m_ElementTileSize);
+    }
+}
+
+// ---- bindings
+// -----------------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CSwapSimilarMGElement, 0)
+{
+    bind.Field("Features", &CSwapSimilarMGElement::m_Features);
+    bind.Field("Show Neighbour Distance", &CSwapSimilarMGElement::m_ShowNeighbourDistance);
+    bind.Field("Correct location", &CSwapSimilarMGElement::m_CorrectLocation, FIELD_EDITOR_1);
+}
+
+TOVIK_IMPLEMENT_CLASS(CSwapSimilarMinigame, 0)
+{
+    bind.Field("Element features", &CSwapSimilarMinigame::m_ElementFeatures);
+    bind.Field("Element Tile Size", &CSwapSimilarMinigame::m_ElementTileSize);
+    bind.Field("Board Columns", &CSwapSimilarMinigame::m_BoardColumns);
+    bind.Field("Board Rows", &CSwapSimilarMinigame::m_BoardRows);
+    bind.Field("Max Dist to Neighbour", &CSwapSimilarMinigame::m_MaxDistToNeighbour);
+    bind.Field("Shuffle steps", &CSwapSimilarMinigame::m_ShuffleSteps);
+    bind.Field("Animate Move", &CSwapSimilarMinigame::m_AnimateMove);
+    bind.Field("Move Speed", &CSwapSimilarMinigame::m_MoveSpeed);
+    bind.Field("Is Similar FX", &CSwapSimilarMinigame::m_IsSimilarFX).FileFilter("Effect (*.tovikeffect)");
+    bind.Field("Select Sound", &CSwapSimilarMinigame::m_SelectSound);
+    bind.Field("Swap Sound", &CSwapSimilarMinigame::m_SwapSound);
+}
+
+} // namespace Tovik

@@ -1,0 +1,117 @@
+// The swap similar minigame: a board of tiles, each with a short list of feature values, mixed by random pair
+// exchanges; two tiles trade places (by a tap on each, or a drag of one onto the other) only when they are
+// near enough and share a feature value at the same index. Every tile back on its correct location wins.
+#pragma once
+
+#include "minigames/framework/base_minigame.h"
+#include "minigames/framework/swap_board.h"
+#include "reflection/reference_ptr.h"
+#include "widgets/panel.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Tovik {
+
+class CParticleEffect2D;
+class CSwapSimilarMinigame;
+
+class CSwapSimilarMGElement : public CPanel {
+    TOVIK_CLASS(CSwapSimilarMGElement, CPanel)
+public:
+    CSwapSimilarMGElement();
+    ~CSwapSimilarMGElement() override;
+
+    // The owner becomes the game; the tile rests where it stands.
+    void SetOwner(const std::shared_ptr<CSwapSimilarMinigame>& owner);
+    std::shared_ptr<CSwapSimilarMinigame> GetOwnerGame() const { return m_owner.lock(); }
+    SSwapTileGlide& Glide() { return m_glide; }
+    const SSwapTileGlide& Glide() const { return m_glide; }
+    // The feature value at the index; -1 beyond the list.
+    int32_t FeatureAt(uint32_t index) const;
+
+    void Update(float dt) override;
+    void PrepareRender() override;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
+    void DragStart(SDragGestureEventInfo* info) override;
+    void DragUpdate(SDragGestureEventInfo* info) override;
+    void DragEnd(SDragGestureEventInfo* info) override;
+    // A cancelled drag ends as a drop does.
+    void DragCancel(SDragGestureEventInfo* info) override { DragEnd(info); }
+    void HandleMouseClick(int32_t kind, const vec2* position) override;
+    void GetExpectedGestures(std::set<int>& gestures) override;
+
+    std::vector<int32_t> m_Features;
+    bool m_ShowNeighbourDistance = false;
+    vec2 m_CorrectLocation{-1.0f, -1.0f};
+
+private:
+    // The owner while it takes the player's input.
+    std::shared_ptr<CSwapSimilarMinigame> ActiveOwner() const;
+
+    SSwapTileGlide m_glide;
+    std::weak_ptr<CSwapSimilarMinigame> m_owner;
+};
+
+class CSwapSimilarMinigame : public CBaseMinigame {
+    TOVIK_CLASS(CSwapSimilarMinigame, CBaseMinigame)
+public:
+    using ElementPtr = std::shared_ptr<CSwapSimilarMGElement>;
+
+    CSwapSimilarMinigame();
+    ~CSwapSimilarMinigame() override;
+
+    // Overrides of the bases.
+    void OnCreated(bool loading) override;
+    void PostLoad() override;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
+    void DetachAll() override;
+    // Collects the tiles, the grid emptied first (the editor runs it after loading as well).
+    void InitGame() override;
+    // The first start takes the solution, makes the markers and mixes the board; a later one resumes it.
+    void OnGameStarted() override;
+    void SolveOnSkip() override;
+    void Reset() override;
+    bool IsBusy() const override { return m_grid.AnyMoving(); }
+    bool IsInFlight(float& remaining) const override;
+    void FinishFlight() override;
+
+    // The game's own operations.
+    virtual void BuildBoard();
+    virtual void Shuffle();
+    virtual bool IsSimilar(const ElementPtr& a, const ElementPtr& b) const;
+    virtual float CellDistance(const vec2& p, const vec2& q) const;
+    virtual bool IsSolved() const;
+    virtual void PlaceAllCorrect();
+    virtual void SetSelected(const ElementPtr& element);
+    ElementPtr GetSelected() const { return m_selected; }
+    virtual bool TrySwap(const ElementPtr& a, const ElementPtr& b);
+    virtual ElementPtr FindElementAt(const vec2& point) const;
+    virtual void ShowSimilarEffects(const ElementPtr& element);
+    virtual void HideSimilarEffects();
+    // The win test after a tile arrived.
+    void OnElementArrived();
+
+    const std::vector<ElementPtr>& GetElements() const { return m_grid.tiles; }
+
+    uint32_t m_ElementFeatures = 1;
+    vec2 m_ElementTileSize{50.0f, 50.0f};
+    uint32_t m_BoardColumns = 3;
+    uint32_t m_BoardRows = 3;
+    float m_MaxDistToNeighbour = 1.0f;
+    uint32_t m_ShuffleSteps = 100;
+    bool m_AnimateMove = true;
+    float m_MoveSpeed = 200.0f;
+    reference_ptr<CParticleEffect2D> m_IsSimilarFX;
+    std::string m_SelectSound;
+    std::string m_SwapSound;
+
+private:
+    TSwapGrid<CSwapSimilarMGElement> m_grid;
+    ElementPtr m_selected;
+};
+
+} // namespace Tovik

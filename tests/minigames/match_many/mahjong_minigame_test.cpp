@@ -1,0 +1,393 @@
+// The mahjong board in a running hidden-object hall, played by taps on its pieces: the level description's
+// rules, the free-piece rule per layer, matches and the hidden-object pair that finds the hall's item, the
+// automatic shuffle when no move is left, the hint, a save in the middle, a large deal that clears, a pair
+// of two pictures that the shuffle keeps on the board, a kind of pair with no types, and the hit maps'
+// names.
+#include "../kit/ho_hall.h"
+#include "../kit/minigame_kit.h"
+
+#include "core/zull.h"
+#include "effects/particle_effect.h"
+#include "game/hidden_objects/ho_instance.h"
+#include "game/hidden_objects/ho_inventory.h"
+#include "hierarchy/io_manager.h"
+#include "minigames/framework/board_helpers.h"
+#include "minigames/match_many/mahjong_minigame.h"
+#include "minigames/match_many/mahjong_piece.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace MinigameTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+constexpr int kMahjong = 362;
+
+std::string PieceType(const std::string& name, int id, const std::string& textures,
+                      const std::string& extra = "")
+{
+    return Object(name, "CMahjongPieceType", Guid(kMahjong, id), Property("Textures", textures) + extra);
+}
+
+// The default kinds: keys, candles and moons are ordinary, jars find the hall's items.
+std::string DefaultTypes()
+{
+    return PieceType("Keys", 70, "key.png") + PieceType("Candles", 71, "candle.png") +
+           PieceType("Moons", 72, "moon.png") + PieceType("Jars", 73, "jar.png", Property("HO item", "1"));
+}
+
+// A board with its layers ("|" between them, "\n" escapes between rows as the editor writes them).
+std::string MahjongBoard(const std::string& layers, const std::string& types, const std::string& extra = "")
+{
+    const std::string fields = SquareAt(640, 384, 20) + Property("Level description", layers) +
+                               Property("Piece parent", Guid(kMahjong, 51)) + extra;
+    return Object("Board", "CMahjongMinigame", Guid(kMahjong, 50), fields,
+                  Object("Pieces", "CWidget", Guid(kMahjong, 51), "") + types +
+                      Object("Hint1", "CParticleEffect2D", Guid(kMahjong, 60), "") +
+                      Object("Hint2", "CParticleEffect2D", Guid(kMahjong, 61), "") +
+                      EventLogs(kMahjong, 80, {"OnAutomaticReshuffle"}));
+}
+
+// Two layers: a full bottom of two rows of four, two pieces on top in the middle of the first row.
+const char* const kTwoLayers = "XXXX\\nXXXX|.XX.\\n....";
+
+} // namespace
+
+class MahjongTest : public MinigameKit {
+protected:
+    std::shared_ptr<CMahjongMinigame> game;
+
+    void Open(const std::string& layers, const std::string& types = DefaultTypes(), int items = 1,
+              const std::string& extra = "")
+    {
+        Load(HOHallMap(kMahjong, MahjongBoard(layers, types, extra), items));
+        Bind();
+        map->Activate();
+        Frames(2);
+        Instance()->SetLoadedMinigameActive(true);
+        Frame();
+        ASSERT_TRUE(game->IsActive());
+    }
+    void Reopen(const std::string& saved, SaveForm form)
+    {
+        Load(saved, form);
+        Bind();
+        map->Activate();
+        Frames(2);
+        Instance()->SetLoadedMinigameActive(true);
+        Frame();
+    }
+    void Bind()
+    {
+        game = Find<CMahjongMinigame>("Hall.Node.Puzzle.Board");
+        ASSERT_TRUE(game);
+    }
+    std::shared_ptr<CHOInstance> Instance() const { return Find<CHOInstance>("Hall.Scene.Game"); }
+    // No piece moves or fades.
+    bool Idle() const
+    {
+        for (const auto& piece : game->PiecesByColumns(true)) {
+            float remaining = 0.0f;
+            if (piece->IsInFlight(remaining))
+                return false;
+        }
+        return true;
+    }
+    // The pieces in play: their picture's first letter and their cell, by rows.
+    std::string Board() const
+    {
+        std::string text;
+        for (const auto& piece : game->PiecesByRows())
+            text += piece->GetTextureName().substr(0, 1) + std::to_string(piece->m_MahjongLayer) +
+                    std::to_string(piece->m_MahjongRow) + std::to_string(piece->m_MahjongColumn) + " ";
+        return text;
+    }
+    // A free pair tapped, then frames until the board is still.
+    void TapPair(const CMahjongMinigame::SPair& pair)
+    {
+        Tap(pair.first);
+        Tap(pair.second);
+        UntilIdle([this] { return Idle(); });
+    }
+    void SolveByTaps()
+    {
+        for (int guard = 0; guard < 200 && game->CountRemainingPieces() > 0; ++guard) {
+            const CMahjongMinigame::SPair pair = game->FindHintPair();
+            ASSERT_TRUE(pair.first && pair.second) << "no free pair on " << Board();
+            TapPair(pair);
+        }
+    }
+};
+
+TEST_F(MahjongTest, TheLevelDescriptionsRules)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> layers;
+        bool valid;
+        int rows, columns, pieces;
+    };
+    const Case cases[] = {
+        {"two layers, bottom first", {"XXXX\\nXXXX", ".XX.\\n...."}, true, 2, 4, 10},
+        {"one layer of two", {"XX"}, true, 1, 2, 2},
+        {"layers of unequal size", {"XXXX\\nXXXX", "XX\\nXX"}, false, 0, 0, 0},
+        {"a short last row", {"XXX\\nXX"}, false, 0, 0, 0},
+        {"a short first row", {"XX\\nXXX"}, false, 0, 0, 0},
+        {"a trailing line break", {"XX\\n"}, false, 0, 0, 0},
+        {"no piece at all", {"....\\n...."}, false, 0, 0, 0},
+        {"an odd count", {"XXX\\nXX."}, false, 0, 0, 0},
+        {"no layer", {}, false, 0, 0, 0},
+    };
+    auto board = std::make_shared<CMahjongMinigame>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->m_LevelDescription = c.layers;
+        EXPECT_EQ(board->ParseLevelDescription(), c.valid);
+        EXPECT_EQ(board->GetRows(), c.rows);
+        EXPECT_EQ(board->GetColumns(), c.columns);
+        EXPECT_EQ(board->GetPieceTotal(), c.pieces);
+        // The editor's two-character line breaks are written back as line breaks.
+        for (const std::string& layer : board->m_LevelDescription)
+            EXPECT_EQ(layer.find("\\n"), std::string::npos);
+    }
+}
+
+TEST_F(MahjongTest, TheBoardIsBuiltBottomLayerFirstAndTheFreeRuleLooksAtTheLayerAboveAndTheSides)
+{
+    Open(kTwoLayers);
+    ASSERT_EQ(game->GetLayers(), 2);
+    EXPECT_EQ(game->CountRemainingPieces(), 10);
+    EXPECT_TRUE(game->PieceAt(1, 0, 1) && game->PieceAt(1, 0, 2));
+    EXPECT_FALSE(game->PieceAt(1, 1, 1));
+    // Each upper layer lies (-5, -5) against the one below.
+    const vec2 lower = game->PieceAt(0, 0, 1)->GetPosition();
+    const vec2 upper = game->PieceAt(1, 0, 1)->GetPosition();
+    EXPECT_FLOAT_EQ(upper.x - lower.x, -5.0f);
+    EXPECT_FLOAT_EQ(upper.y - lower.y, -5.0f);
+    struct Cell {
+        int layer, row, column;
+        bool selectable;
+    };
+    for (const Cell& cell : {Cell{0, 0, 0, true}, Cell{0, 0, 1, false}, Cell{0, 1, 1, false},
+                             Cell{0, 1, 3, true}, Cell{1, 0, 1, true}, Cell{1, 0, 2, true}}) {
+        SCOPED_TRACE(std::to_string(cell.layer) + std::to_string(cell.row) + std::to_string(cell.column));
+        EXPECT_EQ(game->IsPieceSelectable(game->PieceAt(cell.layer, cell.row, cell.column)), cell.selectable);
+    }
+    // A piece under one being removed, beside another being removed, is free at once.
+    game->PieceAt(1, 0, 1)->StartCollect(nullptr, nullptr);
+    EXPECT_FALSE(game->IsPieceSelectable(game->PieceAt(0, 0, 1)));
+    game->PieceAt(0, 0, 0)->StartCollect(nullptr, nullptr);
+    EXPECT_TRUE(game->IsPieceSelectable(game->PieceAt(0, 0, 1)));
+}
+
+// The hall's game loads the board's own map under its target node when it starts, as a game does, so the
+// deal knows how many items are left to find.
+class MahjongInHallTest : public MahjongTest {
+protected:
+    virtual std::string Layers() const { return kTwoLayers; }
+    virtual std::string Types() const { return DefaultTypes(); }
+    TovikTest::TestEngine::Files EngineFiles() const override
+    {
+        // The board stands in a frame of its own: a paused board hides itself, and the game counts its
+        // minigame as loaded while the target node shows something.
+        return {{"board.zullmap", Map(Object("BoardRoot", "CHierarchyRoot", Guid(kMahjong, 2), "",
+                                             Object("Frame", "CWidget", Guid(kMahjong, 4), "",
+                                                    MahjongBoard(Layers(), Types()))))}};
+    }
+    void OpenHall()
+    {
+        Load(HOHallMap(kMahjong, std::string(), 1));
+        map->Activate();
+        std::shared_ptr<CIOManager> io = GetEngine()->GetIOManager();
+        std::vector<std::weak_ptr<CMahjongMinigame>> found;
+        for (int i = 0; i < 200 && found.empty(); ++i) {
+            io->WaitUntilIdle();
+            Frame();
+            CollectInSubtreeOfClass(Find<CHierarchyObject>("Hall.Node"), found);
+        }
+        ASSERT_FALSE(found.empty());
+        Frame();
+        game = found.front().lock();
+        ASSERT_TRUE(game);
+        EXPECT_TRUE(game->IsHOBusy()) << "paused when its map has loaded";
+        Instance()->SetLoadedMinigameActive(true);
+        Frame();
+        ASSERT_TRUE(game->IsActive());
+    }
+};
+
+TEST_F(MahjongInHallTest, TappedPairsClearTheBoardAndTheJarsFindTheHallsItem)
+{
+    OpenHall();
+    // One pair of jars for the hall's one item.
+    int jars = 0;
+    for (const auto& piece : game->PiecesByColumns())
+        jars += piece->m_MahjongHoPicker ? 1 : 0;
+    EXPECT_EQ(jars, 2);
+    // A tap on a blocked piece selects nothing; a tap on a free one selects it, a second tap drops it.
+    Tap(game->PieceAt(0, 1, 1));
+    EXPECT_FALSE(game->GetSelectedPiece());
+    Tap(game->PieceAt(0, 0, 0));
+    EXPECT_EQ(game->GetSelectedPiece(), game->PieceAt(0, 0, 0));
+    Tap(game->PieceAt(0, 0, 0));
+    EXPECT_FALSE(game->GetSelectedPiece());
+
+    SolveByTaps();
+    EXPECT_EQ(game->CountRemainingPieces(), 0);
+    Frames(60);
+    EXPECT_FALSE(Instance()->IsRunning()) << "the found jar ended the hall's game";
+    EXPECT_TRUE(game->IsWon());
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+TEST_F(MahjongTest, NoMoveLeftAfterAMatchShufflesTheBoardOnce)
+{
+    // Six in a row, only the ends free: after the two ends go, the two now free do not match.
+    const std::string types =
+        PieceType("A", 70, "a.png") + PieceType("B", 71, "b.png") + PieceType("C", 72, "c.png");
+    Open("XXXXXX", types, 0);
+    const char* pictures[] = {"a.png", "b.png", "c.png", "b.png", "c.png", "a.png"};
+    for (int c = 0; c < 6; ++c)
+        game->PieceAt(0, 0, c)->SetTextureName(pictures[c]);
+    TapPair({game->PieceAt(0, 0, 0), game->PieceAt(0, 0, 5)});
+    EXPECT_EQ(Raised("OnAutomaticReshuffle"), 1);
+    EXPECT_GT(game->CountAvailableMoves(), 0);
+    SolveByTaps();
+    EXPECT_EQ(game->CountRemainingPieces(), 0);
+}
+
+TEST_F(MahjongTest, TheHintPutsItsEffectsOnAFreeMatchingPair)
+{
+    Open(kTwoLayers, DefaultTypes(), 1,
+         Property("Hint particle effect 1", Guid(kMahjong, 60)) +
+             Property("Hint particle effect 2", Guid(kMahjong, 61)));
+    game->ShowHint();
+    auto one = Find<CParticleEffect2D>("Hall.Node.Puzzle.Board.Hint1");
+    auto two = Find<CParticleEffect2D>("Hall.Node.Puzzle.Board.Hint2");
+    std::shared_ptr<CMahjongPiece> a, b;
+    for (const auto& piece : game->PiecesByColumns()) {
+        const vec2 at = piece->GetWorldPosition();
+        if (at.x == one->GetWorldPosition().x && at.y == one->GetWorldPosition().y)
+            a = piece;
+        if (at.x == two->GetWorldPosition().x && at.y == two->GetWorldPosition().y)
+            b = piece;
+    }
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(game->IsPieceSelectable(a) && game->IsPieceSelectable(b));
+    EXPECT_TRUE(game->PiecesMatch(a, b));
+}
+
+TEST_F(MahjongTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
+{
+    Open(kTwoLayers);
+    TapPair(game->FindHintPair());
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+                                   [this](const std::string& saved, SaveForm form) { Reopen(saved, form); });
+    EXPECT_EQ(game->CountRemainingPieces(), 8);
+    SolveByTaps();
+    EXPECT_EQ(game->CountRemainingPieces(), 0);
+}
+
+TEST_F(MahjongTest, ALargeLevelIsDealtSoThatItClears)
+{
+    // 144 pieces: a bottom of 8 rows of 12, then 6 x 8 on it.
+    std::string bottom, top;
+    for (int r = 0; r < 8; ++r) {
+        bottom += std::string(r ? "\\n" : "") + "XXXXXXXXXXXX";
+        top += std::string(r ? "\\n" : "") + ((r >= 1 && r <= 6) ? "..XXXXXXXX.." : "............");
+    }
+    Open(bottom + "|" + top, DefaultTypes(), 0);
+    ASSERT_EQ(game->CountRemainingPieces(), 144);
+    int moves = 0;
+    while (game->CountRemainingPieces() > 0 && moves < 100) {
+        const CMahjongMinigame::SPair pair = game->FindHintPair();
+        ASSERT_TRUE(pair.first && pair.second);
+        game->OnPieceClicked(pair.first);
+        game->OnPieceClicked(pair.second);
+        for (const auto& piece : game->PiecesByColumns())
+            if (piece->IsMoving())
+                piece->FinishFlight();
+        ++moves;
+    }
+    EXPECT_EQ(moves, 72);
+    EXPECT_EQ(Raised("OnAutomaticReshuffle"), 0) << "the pairs taken as hinted never run out of moves";
+}
+
+// The jars' two pictures do not match each other, so their pair groups as two single pieces.
+class MahjongTwoPictureJarsTest : public MahjongInHallTest {
+protected:
+    std::string Layers() const override { return "XXXX"; }
+    std::string Types() const override
+    {
+        return PieceType("Keys", 70, "key.png") +
+               PieceType("Jars", 73, "jar.png|jar2.png", Property("HO item", "1"));
+    }
+};
+
+TEST_F(MahjongTwoPictureJarsTest, AShuffleKeepsEveryCellOfAPairDealtTwoUnmatchedPictures)
+{
+    OpenHall();
+    int jars = 0;
+    for (const auto& piece : game->PiecesByColumns())
+        jars += piece->m_MahjongHoPicker ? 1 : 0;
+    ASSERT_EQ(jars, 2);
+    game->Shuffle(false);
+    UntilIdle([this] { return Idle(); });
+    EXPECT_EQ(game->CountRemainingPieces(), 4);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(game->PieceAt(0, 0, c)) << "cell " << c << " lost its piece";
+}
+
+// The hall's item asks for a jar pair, and no type finds items.
+class MahjongNoJarsTest : public MahjongInHallTest {
+protected:
+    std::string Layers() const override { return "XXXX"; }
+    std::string Types() const override { return PieceType("Keys", 70, "key.png"); }
+};
+
+TEST_F(MahjongNoJarsTest, AKindOfPairWithoutTypesBuildsNoBoard)
+{
+    OpenHall();
+    EXPECT_EQ(game->CountRemainingPieces(), 0);
+    EXPECT_EQ(game->GetPieceParent()->GetChildCount(), 0u);
+}
+
+TEST(MahjongHitmapName, TheOutputNameNeverEqualsTheSource)
+{
+    struct Case {
+        const char* base;
+        bool accepted;
+        const char* output;
+    };
+    for (const Case& c : {Case{"a.png", true, "a_hitmap.bmp"}, Case{"a.PNG", true, "a_hitmap.bmp"},
+                          Case{"a.Png", true, "a_hitmap.bmp"}, Case{"tile.DDS", true, "tile_hitmap.bmp"},
+                          Case{"sub/a.png", false, ""}, Case{"c:a.png", false, ""}, Case{"a.jpg", false, ""},
+                          Case{".png", false, ""}, Case{"a_hitmap.bmp", false, ""}}) {
+        SCOPED_TRACE(c.base);
+        std::string output, reason;
+        bool png = false;
+        EXPECT_EQ(MahjongHitmapName(c.base, output, png, reason), c.accepted);
+        EXPECT_EQ(output, c.output);
+        EXPECT_NE(output, c.base);
+        EXPECT_EQ(reason.empty(), c.accepted);
+    }
+}
+
+TEST_F(MahjongTest, GenerateHitmapSwitchesItselfOffAndKeepsTheFileOnAFailure)
+{
+    Open("XX", PieceType("Keys", 70, "sub/key.png", Property("Hitmap file", "old.bmp")), 0);
+    auto type = Find<CMahjongPieceType>("Hall.Node.Puzzle.Board.Keys");
+    type->m_GenerateHitmap = true;
+    type->OnPropertyChanged(type->GetClass()->FindField("Generate hitmap"));
+    EXPECT_FALSE(type->m_GenerateHitmap);
+    EXPECT_EQ(type->m_HitmapFile, "old.bmp");
+}
+
+} // namespace MinigameTest
