@@ -2,6 +2,7 @@
 #include "minigames/boards/register_boards.h"
 
 #include "minigames/boards/ball_drop_minigame.h"
+#include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
@@ -28,6 +29,7 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CBDBall::GetStaticClass,
         &CBDBlocksRow::GetStaticClass,
         &CBallDropMinigame::GetStaticClass,
+        &CFindPathMinigame::GetStaticClass,
     };
     // clang-format on
     return classes;

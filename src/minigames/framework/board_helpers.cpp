@@ -97,6 +97,17 @@ float SteppedTurnAngle(int index, int count)
     return float(2.0 * std::numbers::pi * double(StepWithWrap(index, 0, count)) / double(count));
 }
 
+std::pair<int, int> PointToGridCell(const vec2& point, const vec2& origin, const vec2& cellSize)
+{
+    if (!(cellSize.x > 0.0f) || !(cellSize.y > 0.0f))
+        return {-1, -1};
+    const float x = std::floor((point.x - origin.x) / cellSize.x);
+    const float y = std::floor((point.y - origin.y) / cellSize.y);
+    if (!(std::fabs(x) < 1.0e9f) || !(std::fabs(y) < 1.0e9f))
+        return {-1, -1};
+    return {int(x), int(y)};
+}
+
 int FindSnapCell(const vec2& point, const std::vector<vec2>& cells, float radius)
 {
     int best = -1;

@@ -12,6 +12,7 @@
 #include "platform/log.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Tovik {
@@ -125,6 +126,11 @@ private:
 void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
                              int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
                              int32_t& target);
+
+// The cell of a grid (origin, cells of cellSize) that a point lies in: (floor((x - origin x) / width),
+// floor((y - origin y) / height)). A grid whose cell size is not positive has no cell, and a point too far
+// out for an int lies in none: both answer (-1, -1), so no quotient of 0 or infinity becomes an int.
+std::pair<int, int> PointToGridCell(const vec2& point, const vec2& origin, const vec2& cellSize);
 
 // The index of the cell nearest to the point within the radius (inclusive); -1 when none is.
 int FindSnapCell(const vec2& point, const std::vector<vec2>& cells, float radius);

@@ -19,6 +19,7 @@
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
 #include "widgets/label.h"
+#include "widgets/label_variants.h"
 #include "widgets/panel.h"
 
 #include <algorithm>

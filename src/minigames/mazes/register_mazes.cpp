@@ -7,6 +7,7 @@
 #include "minigames/mazes/pipes_minigame.h"
 #include "minigames/mazes/slider_minigame.h"
 #include "minigames/mazes/snowdome_minigame.h"
+#include "minigames/mazes/sokoban_minigame.h"
 
 namespace Tovik {
 
@@ -14,6 +15,13 @@ std::span<const MinigameClassGetter> MazesClasses()
 {
     // clang-format off
     static const MinigameClassGetter classes[] = {
+        &CSokobanMinigame::GetStaticClass,
+        &CSokobanBoard::GetStaticClass,
+        &CSokobanObject::GetStaticClass,
+        &CSokobanCell::GetStaticClass,
+        &CSokobanPlayer::GetStaticClass,
+        &CSokobanBlock::GetStaticClass,
+        &CSokobanTrap::GetStaticClass,
         &CMazeMinigame::GetStaticClass,
         &CSliderBoard::GetStaticClass,
         &CSliderBlock::GetStaticClass,

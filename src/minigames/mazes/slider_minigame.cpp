@@ -394,13 +394,7 @@ std::shared_ptr<CSliderBoard::Cell> CSliderBoard::GetCell(int column, int row) c
 std::pair<int, int> CSliderBoard::PointToGrid(const vec2& point) const
 {
     // A board without a cell size has no cell: no point maps to one (and no quotient is made of it).
-    if (!(m_cellSize.x > 0.0f) || !(m_cellSize.y > 0.0f))
-        return {-1, -1};
-    const float x = std::floor((point.x - m_origin.x) / m_cellSize.x);
-    const float y = std::floor((point.y - m_origin.y) / m_cellSize.y);
-    if (!(std::fabs(x) < 1.0e9f) || !(std::fabs(y) < 1.0e9f))
-        return {-1, -1};
-    return {int(x), int(y)};
+    return PointToGridCell(point, m_origin, m_cellSize);
 }
 
 std::shared_ptr<CSliderBoard::Cell> CSliderBoard::GetCellAtPoint(const vec2& point) const

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 
 namespace Tovik {
 
@@ -54,6 +55,7 @@ bool ReadSokobanBoardLayout(const std::string& text, SSokobanBoardLayout& layout
             kept.push_back(std::move(line));
     if (kept.empty())
         return true;
+    layout.boardLines = int(std::min(kept.size(), size_t(INT_MAX)));
     size_t indentation = std::string::npos, width = 0;
     for (const std::string& line : kept) {
         const size_t first = line.find_first_not_of(' ');
@@ -64,6 +66,7 @@ bool ReadSokobanBoardLayout(const std::string& text, SSokobanBoardLayout& layout
     const size_t rows = kept.size() >= 3 ? kept.size() - 2 : 0, columns = width >= 3 ? width - 2 : 0;
     if (rows > SSokobanBoardLayout::kMaxSide || columns > SSokobanBoardLayout::kMaxSide) {
         error = "the board is larger than " + std::to_string(SSokobanBoardLayout::kMaxSide) + " cells a side";
+        layout = SSokobanBoardLayout{};
         return false;
     }
     layout.rows = int(rows);

@@ -15,6 +15,9 @@ struct SSokobanBoardLayout {
     static constexpr size_t kMaxSide = 256;
     int rows = 0;
     int columns = 0;
+    // The lines read as board lines (comments and blank lines left out), the frame included: none means
+    // the text holds no board at all.
+    int boardLines = 0;
     // One character a cell, row by row: ' ' floor, '#' wall, '.' block target, '@' player target, '$' the
     // final cell; any other character is kept as written (a cell that is no floor).
     std::vector<char> cells;

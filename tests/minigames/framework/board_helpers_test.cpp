@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace MinigameTest {
 
@@ -39,6 +40,26 @@ TEST(BoardHelpersTest, ClosestPointOnSegmentIsGuardedForNoLength)
     EXPECT_TRUE(Near(ClosestPointOnSegment({5, 5}, {0, 0}, {10, 0}), vec2{5, 0}));
     EXPECT_TRUE(Near(ClosestPointOnSegment({-5, 5}, {0, 0}, {10, 0}), vec2{0, 0}));
     EXPECT_TRUE(Near(ClosestPointOnSegment({15, -5}, {0, 0}, {10, 0}), vec2{10, 0}));
+}
+
+TEST(BoardHelpersTest, APointMapsToItsGridCellAndAGridOfNoCellSizeToNone)
+{
+    struct SCase {
+        const char* what;
+        vec2 point, origin, size;
+        std::pair<int, int> cell;
+    } cases[] = {
+        {"inside", {150.0f, 40.0f}, {0.0f, 0.0f}, {100.0f, 50.0f}, {1, 0}},
+        {"left of and above the origin", {-101.0f, -60.0f}, {0.0f, 0.0f}, {100.0f, 50.0f}, {-2, -2}},
+        {"an origin moved", {15.0f, 15.0f}, {10.0f, 10.0f}, {10.0f, 10.0f}, {0, 0}},
+        {"no width", {10.0f, 10.0f}, {0.0f, 0.0f}, {0.0f, 50.0f}, {-1, -1}},
+        {"no height", {10.0f, 10.0f}, {0.0f, 0.0f}, {50.0f, 0.0f}, {-1, -1}},
+        {"a tiny cell far out", {1.0e30f, 1.0f}, {0.0f, 0.0f}, {1.0e-20f, 1.0f}, {-1, -1}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PointToGridCell(c.point, c.origin, c.size), c.cell);
+    }
 }
 
 TEST(BoardHelpersTest, SteppedTurnWrapsBothWays)
