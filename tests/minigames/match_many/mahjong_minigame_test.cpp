@@ -15,7 +15,13 @@
 #include "minigames/match_many/mahjong_minigame.h"
 #include "minigames/match_many/mahjong_piece.h"
 
+#include "support/frame_picture.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <memory>
 #include <string>
@@ -462,14 +468,64 @@ TEST(MahjongHitmapName, TheOutputNameNeverEqualsTheSource)
     }
 }
 
-TEST_F(MahjongTest, GenerateHitmapSwitchesItselfOffAndKeepsTheFileOnAFailure)
+// The game folder holds a tile's picture under a lower-case and an upper-case extension: a disc on a clear
+// ground, whose hit map is written beside it.
+class MahjongHitmapTest : public MahjongTest {
+protected:
+    TovikTest::TestEngine::Files EngineFiles() const override
+    {
+        std::vector<unsigned char> rgba(32 * 32 * 4, 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 100)
+                    rgba[size_t(y * 32 + x) * 4 + 3] = 255;
+        const std::vector<unsigned char> png = EncodePng(rgba, 32, 32);
+        const std::string bytes(png.begin(), png.end());
+        return {{"tile.png", bytes}, {"Moon.PNG", bytes}};
+    }
+    static std::string ReadAll(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The file of that name anywhere in the engine's scratch folder.
+    std::filesystem::path FileNamed(const std::string& name) const
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(engine.Dir().Path()))
+            if (entry.path().filename() == name)
+                return entry.path();
+        return {};
+    }
+};
+
+TEST_F(MahjongHitmapTest, GenerateHitmapWritesABmpBesideItsBaseAndNeverOverIt)
 {
-    Open("XX", PieceType("Keys", 70, "sub/key.png", Property("Hitmap file", "old.bmp")), 0);
+    struct Case {
+        const char* base;
+        const char* written; // empty: refused, "Hitmap file" kept
+    };
+    Open("XX", PieceType("Keys", 70, "key.png", Property("Hitmap file", "old.bmp")), 0);
     auto type = Find<CMahjongPieceType>("Hall.Node.Puzzle.Board.Keys");
-    type->m_GenerateHitmap = true;
-    type->OnPropertyChanged(type->GetClass()->FindField("Generate hitmap"));
-    EXPECT_FALSE(type->m_GenerateHitmap);
-    EXPECT_EQ(type->m_HitmapFile, "old.bmp");
+    for (const Case& c : {Case{"tile.png", "tile_hitmap.bmp"}, Case{"Moon.PNG", "Moon_hitmap.bmp"},
+                          Case{"sub/tile.png", ""}, Case{"missing.png", ""}}) {
+        SCOPED_TRACE(c.base);
+        const std::filesystem::path source = FileNamed(c.base);
+        const std::string before = source.empty() ? std::string() : ReadAll(source);
+        type->m_HitmapFile = "old.bmp";
+        type->m_HitmapGenerationBase = c.base;
+        type->m_GenerateHitmap = true;
+        type->OnPropertyChanged(type->GetClass()->FindField("Generate hitmap"));
+        EXPECT_FALSE(type->m_GenerateHitmap) << "switches itself off";
+        if (!*c.written) {
+            EXPECT_EQ(type->m_HitmapFile, "old.bmp");
+            continue;
+        }
+        EXPECT_EQ(type->m_HitmapFile, c.written);
+        const std::filesystem::path written = FileNamed(c.written);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(ReadAll(written).substr(0, 2), "BM");
+        EXPECT_EQ(ReadAll(source), before) << "the source picture is untouched";
+    }
 }
 
 } // namespace MinigameTest
