@@ -15,7 +15,7 @@ namespace Tovik {
 
 namespace InvitationMinigame {
 namespace {
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kSpinTurn = 6.2831855f;
 // The spin's easing: the control values before and after the time span.
 constexpr float kEaseOvershoot = 0.02f;
 
@@ -163,7 +163,7 @@ void CInvitationPin::StartSpin(float duration, float length)
     m_spinElapsed = 0.0f;
     m_spinDuration = duration;
     m_spinStart = GetRotation();
-    const float turn = length * InvitationMinigame::kFullTurn;
+    const float turn = length * InvitationMinigame::kSpinTurn;
     m_spinTarget = m_RotationDirection ? m_spinStart + turn : m_spinStart - turn;
 }
 
