@@ -31,6 +31,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Meter", "PUZZLE_METER"),
     ("Icons", "PUZZLE_ICONS"),
     ("Gears", "PUZZLE_GEARS_STORY"),
+    ("TrapDoor", "PUZZLE_TRAPDOOR"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -172,20 +173,37 @@ DOORLOCK_LEVERS = [(312, 384, 90), (512, 384, -120), (712, 384, 120)]
 
 
 def doorlock_board(gi, game, k):
+    return sickle_board(game, k, "CDoorLockMinigame", DOORLOCK_LEVERS, pic("door"))
+
+
+# ---- trap door: the cellar's trap door of two levers -------------------------------------------------------
+
+# The trap door in the shed's floor, held by two sickle levers as the keeper's door is; each is turned about
+# its pin the way it opens until it swings home.
+TRAPDOOR_LEVERS = [(392, 384, -100), (632, 384, 110)]
+
+
+def trapdoor_board(gi, game, k):
+    return sickle_board(game, k, "CTrapDoorMinigame", TRAPDOOR_LEVERS, pic("trapdoor"))
+
+
+def sickle_board(game, k, cls, levers, back):
+    """A lock of sickle levers over its picture: each lever's image and, over it, the grip that takes the
+    drags."""
     images = ""
     grips = ""
     angles = []
-    for i, (x, y, final) in enumerate(DOORLOCK_LEVERS):
+    for i, (x, y, final) in enumerate(levers):
         images += obj("Lever%d" % (i + 1), "CMinigameObject", k(20 + i),
                       square(x, y, 180) + [("Texture Name", pic("lever_%s" % ("r" if final < 0 else "l"))),
                                            ("Alpha Blend Mode", 1), ("No Input", 1)])
         grips += obj("Grip%d" % (i + 1), "CMinigameObject", k(30 + i),
                      square(x, y, 190) + [("Texture Name", pic("lever_grip")), ("Alpha Blend Mode", 1)])
         angles.append(("Sickle Final Angle %d" % (i + 1), final))
-    body = panel("Door", k(10), 0, 0, 1024, 768, pic("door"), [("No Input", 1)])
+    body = panel("Door", k(10), 0, 0, 1024, 768, back, [("No Input", 1)])
     body += obj("Levers", "CWidget", k(11), [("No Input", 1)], images)
     body += obj("Grips", "CWidget", k(12), [("No Input", 1)], grips)
-    return obj(game["name"], "CDoorLockMinigame", game["game"],
+    return obj(game["name"], cls, game["game"],
                game_props(game, [("Sickle MG objects", k(12)), ("Sickle images", k(11))] + angles),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
@@ -515,7 +533,7 @@ def gears_board(gi, game, k):
 
 
 BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board, vending_board,
-          picklock_board, rings_board, meter_board, icons_board, gears_board]
+          picklock_board, rings_board, meter_board, icons_board, gears_board, trapdoor_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -537,7 +555,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      until their notches line up (rings), the tide gauge whose sliders are moved until it shows the chalked
      marks in turn (meter), the compass tiles turned round the two knobs onto their places (rotating icons),
      and the keeper's clockwork day whose gears, taken out of the train one by one, roll the three windows
-     to the day shown over them (gears and story). Every board is
+     to the day shown over them (gears and story), and the shed's trap door of two sickle levers, turned
+     as the keeper's door's are (trap door). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -1062,7 +1081,19 @@ def clockwork(x, y):
     return (70, 48, 36, 255) if (x // 96) % 2 else (62, 42, 32, 255)
 
 
+def trapdoor(x, y):
+    # The trap door's boards set into the shed's floor, with iron bands and a ring.
+    if 232 <= x < 792 and 164 <= y < 604:
+        if x < 244 or x >= 780 or y < 176 or y >= 592:
+            return (40, 30, 24, 255)
+        if 250 <= y % 200 < 270 or math.hypot(x - 512, y - 540) < 26 and math.hypot(x - 512, y - 540) > 18:
+            return (70, 70, 76, 255)
+        return (132, 92, 52, 255) if (x // 70) % 2 else (120, 82, 46, 255)
+    return (90, 70, 50, 255) if (y // 40) % 2 else (82, 64, 46, 255)
+
+
 def draw_gear_pictures(write_png):
+    write_png(pic("trapdoor"), 1024, 768, trapdoor)
     write_png(pic("lens_room"), 1024, 768, lens_room)
     for i, (_, size) in enumerate(RINGS):
         write_png(pic("ring_%d" % size), size, size, ring(size, RINGS[i + 1][1] / 2.0 - 4 if i + 1 < len(RINGS) else 0))

@@ -28,8 +28,9 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice",     "Padlock", "DoorLock", "Wires", "DoorPuzzle",
-                                   "Vending", "Picklock", "Rings",   "Meter",    "Icons", "Gears"};
+const char* const kLocksGames[] = {"Buttons",    "Dice",    "Padlock",  "DoorLock", "Wires",
+                                   "DoorPuzzle", "Vending", "Picklock", "Rings",    "Meter",
+                                   "Icons",      "Gears",   "TrapDoor"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -177,22 +178,24 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     }
     // Each lever of the door dragged round its pin the way it opens (past the fraction at which it swings
     // home), then the frames of its swing.
-    void SolveTheLevers()
+    // Each sickle lever of the game's lock dragged round its pin the way it opens: down round the pin turns
+    // a lever the positive way, up round it the negative way.
+    template <class Lock> void SolveTheSickles(const std::string& name, int levers)
     {
-        auto lock = std::static_pointer_cast<CDoorLockMinigame>(Game("DoorLock"));
+        auto lock = std::static_pointer_cast<Lock>(Game(name));
         ASSERT_TRUE(lock);
-        for (int i = 0; i < 3; ++i) {
-            auto lever = InGame<CWidget>("DoorLock", "Levers.Lever" + std::to_string(i + 1));
+        for (int i = 0; i < levers; ++i) {
+            auto lever = InGame<CWidget>(name, "Levers.Lever" + std::to_string(i + 1));
             ASSERT_TRUE(lever);
             ASSERT_FALSE(lock->IsFinished());
             const vec2 c = MiddleOf(lever);
-            // Down round the pin turns a lever the positive way, up round it the negative way.
             const float way = lock->m_FinalAngles[size_t(i)] > 0.0f ? 1.0f : -1.0f;
             DragFromTo(c + vec2{80.0f, 0.0f}, c + vec2{-80.0f, 70.0f * way});
             Play(1.0);
         }
         Play(0.2);
     }
+    void SolveTheLevers() { SolveTheSickles<CDoorLockMinigame>("DoorLock", 3); }
     // The switches marked for the solution, each clicked once its lamps' cross-fades have ended.
     void SolveTheLamps()
     {
@@ -485,8 +488,10 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveTheGauge();
         case 10:
             return SolveTheCompassTiles();
-        default:
+        case 11:
             return SolveTheClockworkDay();
+        default:
+            return SolveTheSickles<CTrapDoorMinigame>("TrapDoor", 2);
         }
     });
 }

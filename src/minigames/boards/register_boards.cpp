@@ -5,8 +5,10 @@
 #include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/memo_gate_minigame.h"
 #include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
+#include "minigames/boards/tableware_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 
 namespace Tovik {
@@ -16,6 +18,7 @@ std::span<const MinigameClassGetter> BoardsClasses()
     // clang-format off
     static const MinigameClassGetter classes[] = {
         &CPicrossMinigame::GetStaticClass,
+        &CTableWareMinigame::GetStaticClass,
         &CRBObject::GetStaticClass,
         &CRBObstacle::GetStaticClass,
         &CRBBall::GetStaticClass,
@@ -25,6 +28,8 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CUntangledKnot::GetStaticClass,
         &CUntangledThread::GetStaticClass,
         &CUntangleMinigame::GetStaticClass,
+        &CMemoGem::GetStaticClass,
+        &CMemoGateMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
         &CBDControllButton::GetStaticClass,
         &CBDBall::GetStaticClass,
