@@ -17,9 +17,9 @@ from puzzles_kit import back_to_the_page, game_props, hint_remark, square
 
 NAME = "Devices"
 TITLE = "PUZZLES_DEVICES"
-INDEX = 11
+INDEX = 12
 KEYS = puzzles_kit.Keys(7078)
-NODE = "7000:1:1:0:0:0:0:0:0:55:28"
+NODE = "7000:1:1:0:0:0:0:0:0:55:31"
 MAP = "puzzles_devices.zullmap"
 
 GAMES = puzzles_kit.games(KEYS, [

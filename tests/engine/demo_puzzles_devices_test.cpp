@@ -14,7 +14,7 @@ namespace {
 
 struct DemoDevicesPuzzlesTest : DemoPuzzlesFixture {
     DemoDevicesPuzzlesTest()
-        : DemoPuzzlesFixture({11, "Devices", "DevicesPuzzles", "DevicesScene", {"Mirrors", "Colours"}})
+        : DemoPuzzlesFixture({12, "Devices", "DevicesPuzzles", "DevicesScene", {"Mirrors", "Colours"}})
     {
     }
 
