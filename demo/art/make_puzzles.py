@@ -26,9 +26,11 @@ import puzzles_snowdome
 import puzzles_tiles
 import puzzles_beams
 import puzzles_starfish
+import puzzles_match
 
 COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_mazes,
-               puzzles_dials, puzzles_snowdome, puzzles_tiles, puzzles_beams, puzzles_starfish]
+               puzzles_dials, puzzles_snowdome, puzzles_tiles, puzzles_beams, puzzles_starfish,
+               puzzles_match]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 
