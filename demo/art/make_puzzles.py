@@ -113,7 +113,9 @@ ROW_STEP = 56
 ROWS = 10
 LIST_X, LIST_Y = 312, 116
 COLUMN_STEP = 340
-TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 44, 48
+TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 32, 36
+# The tabs end above the arrow back to the menu (which stands at 24:680).
+TABS_BOTTOM = 676
 # Keys of the page: the tabs' blocks of 64 from TAB_KEYS on (the games' lines take theirs from 1024).
 TAB_KEYS = 40000
 
@@ -136,7 +138,8 @@ def page_entry(collection, game, index, x, y):
     moves += obj("Show", "CShowAction", P(3), [("Target", game["holder"])])
     moves += obj("Start", "CStartMGAction", P(4), [("Minigame", game["game"])])
     children = obj("OnMove", "CHierarchyObject", P(2), [], moves)
-    children += label("Name", P(5), 48, 12, ROW_W - 50, 26, game["title"], font="CursorContext", align=0)
+    # The name in a font small enough that the longest names keep to one line.
+    children += label("Name", P(5), 44, 15, ROW_W - 52, 20, game["title"], font="ListName", align=0)
     children += panel("Tick", P(6), 8, 4, 40, 40, "puzzles_tick.png", [("Visible", 0), ("No Input", 1)])
     return obj(game["name"], "CMinigameSwitcher", P(0),
                [("Position", "%d:%d" % (x, y)), ("Width", ROW_W), ("Height", ROW_H),
@@ -172,6 +175,7 @@ def write_page():
     lists = ""
     ticks = ""
     n = 0
+    assert TAB_Y + len(COLLECTIONS) * TAB_STEP - (TAB_STEP - TAB_H) <= TABS_BOTTOM, "the tabs run into the arrow"
     for ci, collection in enumerate(COLLECTIONS):
         assert len(collection.GAMES) <= 2 * ROWS, collection.NAME + " has more games than its list has lines"
         tabs += collection_tab(ci, collection)

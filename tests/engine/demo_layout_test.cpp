@@ -1,8 +1,9 @@
 // Where the demo's texts, pictures and hot spots lie on the screen, played through the real shell: the
 // padlock's help line inside the screen and clear of the HUD's buttons, the workbench's things hidden under
-// its clutter and its candle box clear of the hero's remark, and the hint's ring on the map button inside
-// the screen.
+// its clutter and its candle box clear of the hero's remark, the hint's ring on the map button inside
+// the screen, and the Puzzles page's tabs and games' names inside their places.
 #include "demo_fixture.h"
+#include "demo_puzzles.h"
 
 #include "game/hud/hud.h"
 #include "gfx/text_drawable.h"
@@ -193,6 +194,56 @@ TEST_F(DemoLayoutTest, TheDialogsTextsKeepClearOfTheirPlatesAndButtons)
     PressKey(Win32::VKEY_ESCAPE);
     Play(0.6);
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+}
+
+// The Puzzles page as the first collection opens it; every tab is chosen in turn.
+struct DemoPuzzlesLayoutTest : DemoTest::DemoPuzzlesFixture {
+    DemoPuzzlesLayoutTest() : DemoPuzzlesFixture({0, "Rotating", "PuzzlesRotating", "RotatingScene", {}}) {}
+};
+
+// Every tab lies on the page's sheet and clear of the arrow back to the menu, and each collection's games'
+// names keep to one line inside their lines, as the longest names and the most collections the page holds.
+TEST_F(DemoPuzzlesLayoutTest, EveryTabAndEveryGamesNameKeepsInsideItsPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    std::shared_ptr<CWidget> page = OnPage<CWidget>("");
+    std::shared_ptr<CWidget> back = OnPage<CWidget>("Back");
+    ASSERT_TRUE(back);
+    const Rect sheet{52.0f, 36.0f, 972.0f, 732.0f};
+    std::shared_ptr<CHierarchy> map = PuzzlesMap("PuzzlesPage");
+    ASSERT_TRUE(map);
+    HierarchyObjectPtr location = map->FindObjectByPathNoCase("Puzzles.PuzzlesScene.PuzzlesPage");
+    ASSERT_TRUE(location);
+    int tabs = 0;
+    for (unsigned i = 0; i < location->GetChildCount(); ++i) {
+        auto tab = CastByClassDescriptor<CWidget>(location->GetChildObject(i));
+        if (!tab || tab->GetName().rfind("Tab_", 0) != 0)
+            continue;
+        const std::string name = tab->GetName().substr(4);
+        SCOPED_TRACE(name);
+        const Rect place = WidgetRect(*tab);
+        EXPECT_TRUE(place.left >= sheet.left && place.right <= sheet.right && place.top >= sheet.top &&
+                    place.bottom <= sheet.bottom)
+            << place;
+        EXPECT_FALSE(place.Overlaps(WidgetRect(*back))) << place;
+        ASSERT_NO_FATAL_FAILURE(ChooseTheTab(tabs++, name));
+        Play(0.1);
+        std::shared_ptr<CWidget> list = OnPage<CWidget>("List_" + name);
+        ASSERT_TRUE(list);
+        for (unsigned g = 0; g < list->GetChildCount(); ++g) {
+            auto line = CastByClassDescriptor<CWidget>(list->GetChildObject(g));
+            auto title = line ? CastByClassDescriptor<CBaseLabel>(line->FindChild("Name")) : nullptr;
+            if (!title)
+                continue;
+            SCOPED_TRACE(line->GetName());
+            EXPECT_EQ(title->GetLines().size(), 1u) << "the name keeps to one line";
+            const Rect text = TextRect(*title), row = WidgetRect(*line);
+            EXPECT_LE(text.right, row.right - 8.0f) << text << " in " << row;
+            EXPECT_GE(text.top, row.top) << text << " in " << row;
+            EXPECT_LE(text.bottom, row.bottom) << text << " in " << row;
+        }
+    }
+    EXPECT_GE(tabs, 13);
 }
 
 } // namespace
