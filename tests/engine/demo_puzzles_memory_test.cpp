@@ -5,12 +5,18 @@
 #include "demo_puzzles.h"
 
 #include "minigames/framework/minigame_object.h"
+#include "minigames/memory/memo_minigame.h"
 #include "minigames/memory/riddle_minigame.h"
 #include "minigames/memory/sequence_minigame.h"
 #include "minigames/memory/sequence_object.h"
+#include "minigames/memory/telescope_minigame.h"
 #include "scenario/scenario.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 using namespace Tovik;
@@ -18,7 +24,8 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kMemoryGames[] = {"Match", "CollectMoney", "Riddle", "Sequence", "SymbolSequence"};
+const char* const kMemoryGames[] = {"Match",          "CollectMoney", "Riddle", "Sequence",
+                                    "SymbolSequence", "Telescope",    "Memo"};
 
 struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
     DemoMemoryPuzzlesTest()
@@ -128,6 +135,59 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             Play(0.3);
         }
     }
+    // A click on the view sets the spyglass moving; the pointer is then held towards the lost boat (never
+    // farther off than full speed needs, nor inside the middle where nothing moves) until the boat stands in
+    // the cross-hairs.
+    void SolveTheSpyglass()
+    {
+        auto game = InGame<CTelescopeMinigame>("Telescope");
+        auto boat = InGame<CWidget>("Telescope", "Panorama.Boat");
+        auto view = InGame<CWidget>("Telescope", "MovePanel");
+        ASSERT_TRUE(game && boat && view);
+        const vec2 centre = view->GetWorldPosition() + vec2{view->GetWidth() / 2, view->GetHeight() / 2};
+        ClickAt(centre + vec2{100.0f, 0.0f});
+        EXPECT_TRUE(game->IsMoving());
+        for (int steps = 0; !game->IsFinished() && steps < 200; ++steps) {
+            const vec2 to =
+                boat->GetWorldPosition() + vec2{boat->GetWidth() / 2, boat->GetHeight() / 2} - centre;
+            const float distance = std::sqrt(to.x * to.x + to.y * to.y);
+            const float reach = std::min(std::max(distance, 40.0f), 230.0f);
+            const vec2 aim = distance > 0.0f ? centre + to * (reach / distance) : centre;
+            MovePointer(int(std::lround(aim.x)), int(std::lround(aim.y)));
+        }
+        EXPECT_TRUE(game->IsFinished()) << "the boat is found";
+    }
+    // The cards dealt, each pair of a picture clicked one after the other, every turn let end.
+    void SolveTheCards()
+    {
+        auto game = InGame<CMemoMinigame>("Memo");
+        auto cards = InGame<CHierarchyObject2D>("Memo", "Cards");
+        ASSERT_TRUE(game && cards);
+        std::map<std::string, std::vector<std::shared_ptr<CWidget>>> pairs;
+        for (unsigned i = 0; i < cards->GetChildCount(); ++i)
+            if (auto card = CastByClassDescriptor<CWidget>(cards->GetChildObject(i));
+                card && !card->GetTag().empty())
+                pairs[card->GetTag()].push_back(card);
+        ASSERT_EQ(int(pairs.size()), game->m_Pairs);
+        ASSERT_GT(game->m_Pairs, 0);
+        for (const auto& [type, two] : pairs) {
+            SCOPED_TRACE(type);
+            ASSERT_EQ(two.size(), 2u);
+            ASSERT_FALSE(game->IsFinished());
+            const int left = game->m_Pairs;
+            ClickAt(MiddleOf(two[0]));
+            Play(0.5);
+            // The card's own picture shows (its turn plays on this card, not on the template).
+            auto picture = CastByClassDescriptor<CWidget>(two[0]->FindChild("GFX"));
+            ASSERT_TRUE(picture);
+            EXPECT_GT(picture->GetColor().a, 0.9f);
+            ClickAt(MiddleOf(two[1]));
+            for (int frames = 0; game->m_Pairs == left && frames < 60; ++frames)
+                Play(1.0 / 30);
+            EXPECT_EQ(game->m_Pairs, left - 1) << "the pair is taken";
+            Play(0.6);
+        }
+    }
 };
 
 TEST_F(DemoMemoryPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -142,8 +202,12 @@ TEST_F(DemoMemoryPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsIts
             return SolveTheRiddle();
         case 3:
             return SolveTheSignal();
-        default:
+        case 4:
             return SolveTheStones();
+        case 5:
+            return SolveTheSpyglass();
+        default:
+            return SolveTheCards();
         }
     });
 }

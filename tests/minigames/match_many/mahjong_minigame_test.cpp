@@ -10,12 +10,14 @@
 #include "effects/particle_effect.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
+#include "gfx/gfx_image_2d.h"
 #include "hierarchy/io_manager.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/match_many/mahjong_minigame.h"
 #include "minigames/match_many/mahjong_piece.h"
 
 #include "support/frame_picture.h"
+#include "support/hierarchy_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -445,6 +447,79 @@ TEST_F(MahjongFinalPairTest, TheLockedFinalPairOpensWhenItIsAllThatIsLeft)
     EXPECT_EQ(game->CountRemainingPieces(), 0);
     Frames(60);
     EXPECT_FALSE(Instance()->IsRunning()) << "the final pair found the hall's item";
+}
+
+TEST_F(MahjongTest, OnlyAShuffleAfterTheStartIsReportedAndTheButtonShufflesTheBoard)
+{
+    std::vector<std::pair<int, int>> events;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project;
+    project->reportGameEvent = [&](const std::shared_ptr<CHierarchy>&, const SGameEventReport& report) {
+        events.emplace_back(report.category, report.code);
+    };
+    const std::string button =
+        Object("ShuffleButton", "CMahjongShuffleButton", Guid(kMahjong, 90),
+               SquareAt(100, 100, 60) + Property("Texture Name (up)", "white.png") +
+                   Property("Use scenario", Guid(kMahjong, 91))) +
+        Object("Use", "CScenario", Guid(kMahjong, 91),
+               Property("Forced scenario time", "0.3") + Property("Force scenario time", "1"));
+    Load(HOHallMap(kMahjong, MahjongBoard("XXXX\\nXXXX", DefaultTypes()) + button, 0));
+    Bind();
+    map->Activate();
+    Frames(2);
+    Instance()->SetLoadedMinigameActive(true);
+    Frame();
+    ASSERT_TRUE(game->IsActive() && game->IsEntryReported());
+    const auto shuffles = [&events] {
+        return std::count(events.begin(), events.end(), std::make_pair(CBaseMinigame::kCategoryMinigame, 9));
+    };
+    ASSERT_TRUE(game->IsJustStarted());
+    game->PerformShuffle();
+    UntilIdle([this] { return Idle(); });
+    EXPECT_EQ(shuffles(), 0) << "the shuffle right after the start is part of it";
+    game->PerformShuffle();
+    UntilIdle([this] { return Idle(); });
+    EXPECT_EQ(shuffles(), 1);
+
+    auto shuffle = Find<CMahjongShuffleButton>("Hall.Node.Puzzle.ShuffleButton");
+    ASSERT_TRUE(shuffle);
+    Tap(shuffle);
+    EXPECT_TRUE(shuffle->GetNoInput()) << "no input while its scenario plays";
+    EXPECT_EQ(shuffles(), 2);
+    UntilIdle([this, shuffle] { return Idle() && !shuffle->GetNoInput(); });
+    EXPECT_EQ(game->CountRemainingPieces(), 8);
+}
+
+TEST_F(MahjongTest, HoverAndSelectionTintThePieceOrLightItsOverlay)
+{
+    for (const bool additive : {false, true}) {
+        SCOPED_TRACE(additive ? "additive" : "tint");
+        Open("XXXX", PieceType("Keys", 70, "key.png"), 0,
+             Property("Use additive selection", additive ? "1" : "0") +
+                 Property("Additive layer intensity", "0.5"));
+        const auto piece = game->PieceAt(0, 0, 0);
+        MoveTo(ScreenPositionOf(piece));
+        Frame();
+        ASSERT_TRUE(piece->IsHighlighted());
+        if (additive) {
+            EXPECT_FLOAT_EQ(piece->GetColor().r, 1.0f) << "the hover leaves the tint alone";
+            ASSERT_TRUE(piece->GetOverlay());
+            EXPECT_FLOAT_EQ(piece->GetOverlay()->GetColor().a, 0.5f);
+        } else {
+            EXPECT_FLOAT_EQ(piece->GetColor().r, 0.8f) << "\"Highlight color\"";
+            EXPECT_FALSE(piece->GetOverlay());
+        }
+        Tap(piece);
+        ASSERT_TRUE(piece->IsSelected());
+        EXPECT_FLOAT_EQ(piece->GetColor().r, 0.6f) << "\"Selection color\"";
+        if (additive)
+            EXPECT_GT(piece->GetOverlay()->GetColor().a, 0.0f);
+        // A blocked piece is not lit by the hover, and shows "Not collectable color".
+        const auto blocked = game->PieceAt(0, 0, 1);
+        MoveTo(ScreenPositionOf(blocked));
+        Frame();
+        EXPECT_FALSE(blocked->IsHighlighted());
+        EXPECT_FLOAT_EQ(blocked->GetColor().g, 0.9f);
+    }
 }
 
 TEST(MahjongHitmapName, TheOutputNameNeverEqualsTheSource)
