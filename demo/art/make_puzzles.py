@@ -27,10 +27,11 @@ import puzzles_tiles
 import puzzles_beams
 import puzzles_starfish
 import puzzles_match
+import puzzles_mirrors
 
 COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_mazes,
                puzzles_dials, puzzles_snowdome, puzzles_tiles, puzzles_beams, puzzles_starfish,
-               puzzles_match]
+               puzzles_match, puzzles_mirrors]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 
