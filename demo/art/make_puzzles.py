@@ -26,9 +26,12 @@ import puzzles_snowdome
 import puzzles_tiles
 import puzzles_beams
 import puzzles_starfish
+import puzzles_boards
+import puzzles_ladder
 
 COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_mazes,
-               puzzles_dials, puzzles_snowdome, puzzles_tiles, puzzles_beams, puzzles_starfish]
+               puzzles_dials, puzzles_snowdome, puzzles_tiles, puzzles_beams, puzzles_starfish,
+               puzzles_boards, puzzles_ladder]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 
@@ -278,12 +281,16 @@ def write_hud():
     s += obj("HUD", "CHUD", H(3),
              [("Width", 0), ("Height", 0), ("No Input", 1), ("MG Skip parent", H(50)), ("MG Skip button", H(51)),
               ("MG Progress Bar Scenario", H(54)), ("Show Help Scenario", H(59)), ("Help Label", H(58))])
+    # The way back to the page for a game whose map can hold no switcher of its own (the ladder takes every
+    # panel of its map): hidden, switched by the game's finish (puzzles_ladder.py names its key).
+    s += obj("BackToThePage", "CHierarchySwitcher", H(70), [("Visible", 0), ("No Input", 1), ("Target", PAGE_NODE)])
     body = obj("HUDRoot", "CHierarchyRoot", H(1), [], obj("HUDScene", "CScene2D", H(2), [("Scene Type", 0)], s))
     write_map("puzzles_hud.zullmap", """The HUD of the "Puzzles" page and its collections' maps: while a game runs,
      its controls in the top left corner (the skip button with its silver bar filling over the difficulty's
      skip time) and its help line fading in at the top; the light-bulb hint button in the top right corner,
      which asks the running game for its hint (one good move, or its help text as the hero's remark) and
-     recharges. Written by demo/art/make_puzzles.py.""", body)
+     recharges; a hidden switcher back to the page for the games whose maps hold none. Written by
+     demo/art/make_puzzles.py.""", body)
 
 
 # ---- pictures ----------------------------------------------------------------------------------------
