@@ -20,6 +20,7 @@ MAP = "puzzles_gears.zullmap"
 GAMES = puzzles_kit.games(KEYS, [
     ("Lantern", "PUZZLE_LANTERN"),
     ("Rings", "PUZZLE_RINGS"),
+    ("BallPath", "PUZZLE_BALLPATH"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -73,7 +74,56 @@ def rings_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [lantern_board, rings_board]
+# ---- gears and ball path: a brass ball led along the grooves of a board, through two turning gates ---
+
+# The pathpoints: name, place, the pathpoints it leads on to, its progress along the way and its marks.
+# The fork F leads up to a dead end U or on to the first gate; each gate is a gear sitting on the groove
+# with a channel through it, shut unless the channel lies along the groove.
+BALL_POINTS = [("S", (140, 620), ["P1"], 0, "start"), ("P1", (140, 300), ["F"], 1, ""),
+               ("F", (380, 300), ["U", "G1"], 2, ""), ("U", (380, 140), [], 1.5, ""),
+               ("G1", (560, 300), ["P2"], 3, "gate"), ("P2", (800, 300), ["G2"], 4, ""),
+               ("G2", (800, 470), ["E"], 5, "gate"), ("E", (800, 630), [], 6, "end")]
+# The gears: name, its gate, the picture's channel, its setting at the start, the turn a click makes. The
+# channel lies along the groove at settings 0 and 180, so either solves it.
+BALL_GEARS = [("Gear1", "G1", "across", 90, "RotateLeft45"), ("Gear2", "G2", "down", 135, "RotateRight45")]
+GEAR_SIZE = 130
+BALL_SIZE = 36
+
+
+def ballpath_board(gi, game, k):
+    keys = {name: k(20 + i) for i, (name, _, _, _, _) in enumerate(BALL_POINTS)}
+    body = ""
+    for i, (name, (x, y), nexts, progress, mark) in enumerate(BALL_POINTS):
+        props = [("Position", "%d:%d" % (x, y)), ("Next pathpoints", "|".join(keys[n] for n in nexts)),
+                 ("Progress", progress)]
+        props += {"start": [("Start pathpoint", 1)], "end": [("End pathpoint", 1)],
+                  "gate": [("Blocked", 1)]}.get(mark, [])
+        body += obj(name, "CPathpoint", keys[name], props)
+    for i, (name, gate, channel, setting, turn) in enumerate(BALL_GEARS):
+        n = 40 + i * 10
+        x, y = dict((p[0], p[1]) for p in BALL_POINTS)[gate]
+
+        def call(event, m, target, function):
+            return obj(event, "CHierarchyObject", k(n + m), [],
+                       obj("Call", "CCallFunctionAction", k(n + m + 1), [("Object", target), ("Function", function)]))
+
+        body += obj(name, "CGear", k(n),
+                    square(x, y, GEAR_SIZE) + [("Texture Name", pic("gear_" + channel)), ("Alpha Blend Mode", 1),
+                                               ("Rotation", "%.6f" % -math.radians(setting)),
+                                               ("Solution 1", 0), ("Solution 2", 180),
+                                               ("Pathpoint to block", keys[gate]),
+                                               ("gear_current_setting", setting)],
+                    call("OnClick", 1, k(n), turn) + call("On solved", 3, keys[gate], "Unblock") +
+                    call("On not solved", 5, keys[gate], "Block"))
+    x, y = BALL_POINTS[0][1]
+    body += obj("Ball", "CPanel", k(70),
+                square(x, y, BALL_SIZE) + [("Texture Name", pic("ball")), ("Alpha Blend Mode", 1), ("No Input", 1)])
+    return obj(game["name"], "CGearsMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("grooves")), ("Ball", k(70))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [lantern_board, rings_board, ballpath_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -85,8 +135,10 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      its own holder, hidden until the page's switcher shows it and starts its game on the way in: the paper
      lantern whose three painted bands are set askew, each turned a state on by a click until every band's
      red mark points up (lantern), and the fish carved on the old well's lid in four rings, each turned a
-     step its own way by a click on it until the fish is whole (concentric rings). Each piece comes round
-     to its place within one full turn, so every board is solvable from its start. A game once finished
+     step its own way by a click on it until the fish is whole (concentric rings), and the brass ball that
+     follows the pointer along the grooves of a board, past a fork with a dead end, through two gears whose
+     channels let it pass once a click or two has turned them along the groove (gears and ball path). Each
+     piece comes round to its place within one full turn, so every board is solvable from its start. A game once finished
      (solved or skipped), and the arrow in the bottom left corner at any time, lead back to the page.
      Written by demo/art/make_puzzles.py.""")
 
@@ -178,6 +230,53 @@ def mix_scale(colour, s):
     return tuple(colour[j] * s for j in range(3)) + (255,)
 
 
+def grooves_picture(x, y):
+    # A dark wooden board with brass-lined grooves between the pathpoints the ball runs along.
+    g = ((x * 7 + y * 13) % 17) / 17.0
+    base = (62 + 14 * g, 42 + 10 * g, 28 + 6 * g, 255)
+    places = dict((p[0], p[1]) for p in BALL_POINTS)
+    d = min(segment_distance(x, y, places[a], places[b]) for a, _, nexts, _, _ in BALL_POINTS for b in nexts)
+    if d < 14:
+        return (28, 20, 14, 255)
+    if d < 18:
+        return (180, 140, 60, 255)
+    if math.hypot(x - places["E"][0], y - places["E"][1]) < 30:
+        return (220, 190, 90, 255)
+    return base
+
+
+def segment_distance(x, y, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, ((x - a[0]) * dx + (y - a[1]) * dy) / float(dx * dx + dy * dy)))
+    return math.hypot(x - a[0] - t * dx, y - a[1] - t * dy)
+
+
+def gear_picture(channel):
+    def pixel(x, y):
+        # A brass cog with a channel right through it, across or down when the gear stands at 0.
+        c = (GEAR_SIZE - 1) / 2.0
+        dx, dy = x - c, y - c
+        r = math.hypot(dx, dy)
+        teeth = 56 + 8 * (1 if math.cos(math.atan2(dy, dx) * 12) > 0 else 0)
+        if r > teeth:
+            return NONE
+        if abs(dy if channel == "across" else dx) < 15:
+            return (28, 20, 14, 255)
+        if r < 10:
+            return (90, 70, 30, 255)
+        return mix_scale(GOLD, 0.7 + 0.3 * (1.0 - r / 64.0))
+    return pixel
+
+
+def ball_picture(x, y):
+    c = (BALL_SIZE - 1) / 2.0
+    r = math.hypot(x - c, y - c)
+    if r > c:
+        return NONE
+    shine = max(0.0, 1.0 - math.hypot(x - c + 6, y - c + 6) / 14.0)
+    return tuple(min(255, v * (0.7 + 0.3 * (1 - r / c)) + 90 * shine) for v in (200, 170, 110)) + (255,)
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("lantern"), 1024, 768, lantern_picture)
     for states in sorted({b[1] for b in LANTERN_BANDS}):
@@ -185,3 +284,7 @@ def draw_pictures(write_png, mix):
     write_png(pic("well"), 1024, 768, well_picture)
     for i in range(len(RINGS)):
         write_png(pic("ring_%d" % i), RINGS[i][2], RINGS[i][2], ring_picture(i))
+    write_png(pic("grooves"), 1024, 768, grooves_picture)
+    for channel in sorted({g[2] for g in BALL_GEARS}):
+        write_png(pic("gear_" + channel), GEAR_SIZE, GEAR_SIZE, gear_picture(channel))
+    write_png(pic("ball"), BALL_SIZE, BALL_SIZE, ball_picture)

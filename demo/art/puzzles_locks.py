@@ -27,6 +27,11 @@ GAMES = puzzles_kit.games(KEYS, [
     ("DoorPuzzle", "PUZZLE_DOORPUZZLE"),
     ("Vending", "PUZZLE_VENDING"),
     ("Picklock", "PUZZLE_PICKLOCK"),
+    ("Rings", "PUZZLE_LENS"),
+    ("Meter", "PUZZLE_METER"),
+    ("Icons", "PUZZLE_ICONS"),
+    ("Gears", "PUZZLE_GEARS_STORY"),
+    ("TrapDoor", "PUZZLE_TRAPDOOR"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -168,20 +173,37 @@ DOORLOCK_LEVERS = [(312, 384, 90), (512, 384, -120), (712, 384, 120)]
 
 
 def doorlock_board(gi, game, k):
+    return sickle_board(game, k, "CDoorLockMinigame", DOORLOCK_LEVERS, pic("door"))
+
+
+# ---- trap door: the cellar's trap door of two levers -------------------------------------------------------
+
+# The trap door in the shed's floor, held by two sickle levers as the keeper's door is; each is turned about
+# its pin the way it opens until it swings home.
+TRAPDOOR_LEVERS = [(392, 384, -100), (632, 384, 110)]
+
+
+def trapdoor_board(gi, game, k):
+    return sickle_board(game, k, "CTrapDoorMinigame", TRAPDOOR_LEVERS, pic("trapdoor"))
+
+
+def sickle_board(game, k, cls, levers, back):
+    """A lock of sickle levers over its picture: each lever's image and, over it, the grip that takes the
+    drags."""
     images = ""
     grips = ""
     angles = []
-    for i, (x, y, final) in enumerate(DOORLOCK_LEVERS):
+    for i, (x, y, final) in enumerate(levers):
         images += obj("Lever%d" % (i + 1), "CMinigameObject", k(20 + i),
                       square(x, y, 180) + [("Texture Name", pic("lever_%s" % ("r" if final < 0 else "l"))),
                                            ("Alpha Blend Mode", 1), ("No Input", 1)])
         grips += obj("Grip%d" % (i + 1), "CMinigameObject", k(30 + i),
                      square(x, y, 190) + [("Texture Name", pic("lever_grip")), ("Alpha Blend Mode", 1)])
         angles.append(("Sickle Final Angle %d" % (i + 1), final))
-    body = panel("Door", k(10), 0, 0, 1024, 768, pic("door"), [("No Input", 1)])
+    body = panel("Door", k(10), 0, 0, 1024, 768, back, [("No Input", 1)])
     body += obj("Levers", "CWidget", k(11), [("No Input", 1)], images)
     body += obj("Grips", "CWidget", k(12), [("No Input", 1)], grips)
-    return obj(game["name"], "CDoorLockMinigame", game["game"],
+    return obj(game["name"], cls, game["game"],
                game_props(game, [("Sickle MG objects", k(12)), ("Sickle images", k(11))] + angles),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
@@ -357,8 +379,161 @@ def picklock_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- rings: the lighthouse's lens --------------------------------------------------------------------------
+
+# Three brass rings of the lens round one centre, each with a gold notch; a ring is turned by dragging it round
+# the centre, and the outer ring drives the middle one by half its turn, the middle one the inner one against
+# itself. The rings start scrambled; every notch under the pointer at the top, they glide home.
+RINGS_CENTRE = (512, 400)
+RINGS = [("Outer", 440), ("Middle", 320), ("Inner", 200)]
+RINGS_PARTNERS = "1;2;0.5\\n2;3;-1"
+
+
+def rings_board(gi, game, k):
+    cx, cy = RINGS_CENTRE
+    rings = ""
+    for i, (name, size) in enumerate(RINGS):
+        rings += obj(name, "CMinigameObject", k(20 + i),
+                     square(cx, cy, size) + [("Texture Name", pic("ring_%d" % size)), ("Alpha Blend Mode", 1)])
+    body = obj("Lens", "CWidget", k(10), [("Width", 0), ("Height", 0), ("No Input", 1)], rings)
+    return obj(game["name"], "CRingsMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("lens_room")), ("Rings Parent", k(10)),
+                                 ("Partners description", RINGS_PARTNERS), ("Ring Angle Tolerance", 4)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- meter: the tide gauge ---------------------------------------------------------------------------------
+
+# A gauge whose window shows five marks of a scale of twenty under its pointer, and two sliders beside it that
+# the arrows move a notch at a time: a notch of the upper slider moves the gauge four marks, of the lower one
+# two. The chalk over the gauge gives the marks to show, one after the other.
+METER_VALUES = [10, 4, 16]
+METER_STEPS = 20
+METER_SLIDERS = [("Upper", 430, 4, 4), ("Lower", 570, 3, 2)]  # name, y, notches, gauge marks a notch
+METER_SLIDER_X, METER_NOTCH = 352, 80
+METER_WINDOW = 0.25
+
+
+def meter_reachable():
+    """Whether every wanted mark is reached by some notches of the sliders."""
+    upper, lower = METER_SLIDERS
+    return all(any(a * upper[3] + b * lower[3] == v for a in range(upper[2] + 1) for b in range(lower[2] + 1))
+               for v in METER_VALUES)
+
+
+def meter_board(gi, game, k):
+    assert meter_reachable()
+    body = obj("Gauge", "CMeter", k(20),
+               [("Position", "272:150"), ("Width", 480), ("Height", 96), ("Texture Name", pic("gauge")),
+                ("Alpha Blend Mode", 1), ("No Input", 1), ("Coords (Left)", 0), ("Coords (Right)", METER_WINDOW),
+                ("No Texture Clamp", 1), ("Number of Steps", METER_STEPS),
+                ("Proper Steps Values", "|".join(str(v) for v in METER_VALUES))])
+    for i, (name, y, notches, marks) in enumerate(METER_SLIDERS):
+        slider = k(30 + 10 * i)
+        body += obj(name, "CMeterSlider", slider,
+                    square(METER_SLIDER_X, y, 64) + [("Texture Name", pic("knob")), ("Alpha Blend Mode", 1),
+                                                     ("No Input", 1), ("Number of Steps", notches),
+                                                     ("Distance Between Steps", METER_NOTCH),
+                                                     ("Connected Meter", k(20)), ("Connected Meter Steps", marks)])
+        for j, (side, x, function) in enumerate((("Left", 180, "SlideLeft"), ("Right", 844, "SlideRight"))):
+            n = 31 + 10 * i + 3 * j
+            body += obj(name + side, "CButton", k(n),
+                        square(x, y, 84) + [("Texture Name (up)", pic("slide_" + side.lower())), ("Alpha Blend Mode", 1),
+                                            ("Plays mechanics sounds", 1)],
+                        obj("OnClick", "CHierarchyObject", k(n + 1), [],
+                            obj("Move", "CCallFunctionAction", k(n + 2), [("Object", slider), ("Function", function)])))
+    return obj(game["name"], "CMeterMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("gauge_board"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- rotating icons: the compass tiles ---------------------------------------------------------------------
+
+# Six tiles in two rows of three; each of the two brass knobs between them turns the four tiles round it a
+# place on, clockwise. A tile glows on its own place. The start is the solved board turned back by the
+# knobs, so the knobs bring it home.
+ICON_POINTS = [(312, 300), (512, 300), (712, 300), (312, 500), (512, 500), (712, 500)]
+ICON_KNOBS = [("KnobLeft", (412, 400), [0, 1, 4, 3]), ("KnobRight", (612, 400), [1, 2, 5, 4])]
+ICON_UNDO = ["KnobRight", "KnobLeft"]  # the knobs turned three times each, in this order, from solved
+
+
+def icon_turn(board, points):
+    """The board (the icon on each point) after a knob turns its points a place on."""
+    board = list(board)
+    last = board[points[-1]]
+    for a, b in reversed(list(zip(points, points[1:]))):
+        board[b] = board[a]
+    board[points[0]] = last
+    return board
+
+
+def icons_start():
+    board = list(range(len(ICON_POINTS)))
+    knobs = dict((name, points) for name, _, points in ICON_KNOBS)
+    for name in ICON_UNDO:
+        for _ in range(3):
+            board = icon_turn(board, knobs[name])
+    return board
+
+
+def icons_board(gi, game, k):
+    start = icons_start()
+    assert start != list(range(len(ICON_POINTS)))
+    body = ""
+    for p, (x, y) in enumerate(ICON_POINTS):
+        body += obj("Place%d" % p, "CRotationStopPoint", k(20 + p),
+                    square(x, y, 20) + [("No Input", 1), ("Rotating Icon", k(30 + start[p])), ("Correct Icon", k(30 + p))])
+    for i, (x, y) in enumerate(ICON_POINTS):
+        sx, sy = ICON_POINTS[start.index(i)]
+        body += obj("Tile%d" % i, "CRotatingIcon", k(30 + i),
+                    square(sx, sy, 140) + [("Texture Name", pic("tile_%d_bad" % i)), ("Alpha Blend Mode", 1),
+                                           ("Good Texture", pic("tile_%d_good" % i)),
+                                           ("Bad Texture", pic("tile_%d_bad" % i)), ("No Input", 1)])
+    for j, (name, (x, y), points) in enumerate(ICON_KNOBS):
+        body += obj(name, "CRotateButton", k(40 + j),
+                    square(x, y, 64) + [("Texture Name (up)", pic("knob_turn")), ("Alpha Blend Mode", 1),
+                                        ("Plays mechanics sounds", 1)] +
+                    [("Stop Point %d" % n, k(20 + p)) for n, p in enumerate(points)])
+    return obj(game["name"], "CRotatingIconsMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("compass"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- gears and story: the keeper's clockwork day -----------------------------------------------------------
+
+# Three meshed gears under three windows of the keeper's day; a click on a gear turns it a quarter, and every
+# gear in the train with it, each rolling its window one picture on (dawn, noon, dusk, night). The lever
+# under a gear takes it out of the train (and puts it back). The small pictures over the windows give the day
+# to set.
+GEARS_X = [312, 512, 712]
+GEARS_WANTED = [1, 2, 3]
+
+
+def gears_board(gi, game, k):
+    assert all(0 <= w < 4 for w in GEARS_WANTED)
+    body = ""
+    for i, x in enumerate(GEARS_X):
+        body += obj("Window%d" % (i + 1), "CStoryPartGAS", k(20 + i),
+                    square(x, 250, 150) + [("Alpha Blend Mode", 1), ("Start texture number", 0),
+                                           ("Correct texture number", GEARS_WANTED[i])] +
+                    [("Texture %d" % n, pic("day_%d" % n)) for n in range(4)])
+    for i, x in enumerate(GEARS_X):
+        partners = [k(30 + j) for j in (i - 1, i + 1) if 0 <= j < len(GEARS_X)]
+        body += obj("Gear%d" % (i + 1), "CGearGAS", k(30 + i),
+                    square(x, 470, 190) + [("Texture Name", pic("gear_on")), ("Alpha Blend Mode", 1),
+                                           ("Active Texture", pic("gear_on")), ("Not Active Texture", pic("gear_off")),
+                                           ("Rotation angle", 90), ("Connected Gears", "|".join(partners)),
+                                           ("Connected Story Part", k(20 + i))])
+        body += obj("Lever%d" % (i + 1), "CGearButtonGAS", k(40 + i),
+                    square(x, 650, 96, 56) + [("Texture Name (up)", pic("gear_lever")), ("Alpha Blend Mode", 1),
+                                              ("Plays mechanics sounds", 1), ("Connected Gear", k(30 + i))])
+    return obj(game["name"], "CGearsAndStoryMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("clockwork"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board, vending_board,
-          picklock_board]
+          picklock_board, rings_board, meter_board, icons_board, gears_board, trapdoor_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -376,7 +551,12 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      lamp to its number (crossed wires), and the cellar door whose handle walks the light round its corners
      until the latch opens it (door puzzle), and the keeper's sliding shelves, each slide moving the shelves
      beside it, to be set to the code shown above them (vending), and the keeper's chest of three locks, each
-     opened with its own pick from the tray (picklock). Every board is
+     opened with its own pick from the tray (picklock), the lighthouse's lens of three rings dragged round
+     until their notches line up (rings), the tide gauge whose sliders are moved until it shows the chalked
+     marks in turn (meter), the compass tiles turned round the two knobs onto their places (rotating icons),
+     and the keeper's clockwork day whose gears, taken out of the train one by one, roll the three windows
+     to the day shown over them (gears and story), and the shed's trap door of two sickle levers, turned
+     as the keeper's door's are (trap door). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -716,3 +896,218 @@ def draw_pictures(write_png, mix):
     write_png(pic("pick"), 60, 120, pick)
     write_png(pic("cover"), 140, 140, cover)
     write_png(pic("tray"), 240, 100, tray)
+    draw_gear_pictures(write_png)
+
+
+# ---- pictures of the rings, the gauge, the compass tiles and the clockwork day ------------------------------
+
+BRASS = (200, 160, 70, 255)
+BRASS_DARK = (130, 96, 40, 255)
+GOLD = (250, 220, 120, 255)
+
+
+def lens_room(x, y):
+    # The lamp room's dark glass, a gold pointer over the lens at the top.
+    cx, cy = RINGS_CENTRE
+    top = cy - RINGS[0][1] // 2
+    if top - 30 <= y < top - 6 and abs(x - cx) * 2.0 < (y - (top - 30)) + 1:
+        return GOLD
+    d = math.hypot(x - cx, y - cy)
+    return shade((30, 40, 60, 255), (14, 18, 30, 255), d / 640.0)
+
+
+def ring(size, inner):
+    # A brass ring (the inner one a disc) with its gold notch at the top.
+    r0 = size / 2.0
+
+    def pixel(x, y):
+        dx, dy = x + 0.5 - r0, y + 0.5 - r0
+        d = math.hypot(dx, dy)
+        if d > r0 - 1 or d < inner:
+            return NONE
+        if abs(dx) < 9 and dy < 0 and d > r0 - 44:
+            return GOLD
+        if d > r0 - 6 or d < inner + 5:
+            return RIM
+        return shade(BRASS, BRASS_DARK, (math.sin(math.atan2(dy, dx) * 6) + 1) / 4 + (r0 - d) / (4 * r0))
+    return pixel
+
+
+def gauge(x, y):
+    # The gauge's scale of twenty marks: mark n stands in the middle of the window when the gauge is at n
+    # (the window shows a quarter of the scale), with its number over it.
+    w = 1024
+    u = x / float(w)
+    if y < 4 or y >= 92:
+        return RIM
+    for n in range(METER_STEPS):
+        c = ((n * 1.0 / METER_STEPS) + METER_WINDOW / 2) % 1.0 * w
+        if abs(x - c) < 3 and y >= 60:
+            return (40, 30, 20, 255)
+        tens, ones = divmod(n, 10)
+        if tens and digit_on(tens, int(x - c + 20), y - 12, w=18, h=40, t=4):
+            return (40, 30, 20, 255)
+        if digit_on(ones, int(x - c - 2 if tens else x - c + 9), y - 12, w=18, h=40, t=4):
+            return (40, 30, 20, 255)
+    return shade((236, 226, 196, 255), (214, 202, 170, 255), abs(math.sin(u * 40)))
+
+
+def gauge_board(x, y):
+    # The harbour's painted board: the gauge's frame and pointer, the sliders' tracks, and the marks wanted
+    # chalked over the gauge ("10 4 16", left to right).
+    if 262 <= x < 762 and 140 <= y < 256 and not (272 <= x < 752 and 150 <= y < 246):
+        return RIM
+    if 140 <= y < 168 and abs(x - 512) * 1.6 < (168 - y) and y < 168:
+        return (220, 40, 30, 255)
+    for name, sy, notches, _ in METER_SLIDERS:
+        if abs(y - sy) < 6 and METER_SLIDER_X - 20 <= x < METER_SLIDER_X + notches * METER_NOTCH + 20:
+            return (60, 50, 40, 255)
+        for n in range(notches + 1):
+            if abs(x - (METER_SLIDER_X + n * METER_NOTCH)) < 3 and abs(y - sy) < 18:
+                return (60, 50, 40, 255)
+    if 70 <= y < 130:
+        px = 362
+        for v in METER_VALUES:
+            tens, ones = divmod(v, 10)
+            for d in ([tens] if tens else []) + [ones]:
+                if digit_on(d, x - px, y - 70, w=32, h=56, t=6):
+                    return (240, 240, 232, 255)
+                px += 40
+            px += 60
+        return (40, 54, 48, 255) if 340 <= x < 700 else (90, 120, 140, 255)
+    return (90, 120, 140, 255) if (x // 8 + y // 8) % 2 else (84, 112, 132, 255)
+
+
+def knob(x, y):
+    # A slider's round knob with a dark groove.
+    d = math.hypot(x - 32, y - 32)
+    if d > 30:
+        return NONE
+    if abs(x - 32) < 3:
+        return RIM
+    return shade(GOLD, BRASS_DARK, d / 30.0)
+
+
+def compass(x, y):
+    # A chart table: the six places outlined in dark ink.
+    for (px, py) in ICON_POINTS:
+        if abs(x - px) < 76 and abs(y - py) < 76 and (abs(x - px) > 72 or abs(y - py) > 72):
+            return (40, 50, 70, 255)
+    return (200, 186, 150, 255) if (x * 3 + y * 7) % 29 else (188, 172, 136, 255)
+
+
+def compass_tile(i, good):
+    # A tile with one of six compass signs (a point of the rose, counted clockwise); lit gold on its place.
+    angle = math.radians(60 * i)
+
+    def pixel(x, y):
+        if x < 4 or y < 4 or x >= 136 or y >= 136:
+            return GOLD if good else RIM
+        u, v = x - 70, y - 70
+        # The point of the rose: a narrow kite towards the sign's direction.
+        a = u * math.sin(angle) - v * math.cos(angle)
+        b = u * math.cos(angle) + v * math.sin(angle)
+        if 0 <= a < 56 and abs(b) < (56 - a) * 0.3:
+            return (180, 40, 30, 255)
+        if math.hypot(u, v) < 10:
+            return (40, 50, 70, 255)
+        return (250, 240, 200, 255) if good else (170, 160, 140, 255)
+    return pixel
+
+
+def knob_turn(x, y):
+    # A brass knob with a round arrow (clockwise).
+    d = math.hypot(x - 32, y - 32)
+    if d > 30:
+        return NONE
+    a = math.degrees(math.atan2(y - 32, x - 32))
+    if 14 < d < 20 and not (-60 < a < -20):
+        return RIM
+    if -60 < a < -20 and d < 26 and d > 8 and abs(a + 40) < (26 - d) * 1.5:
+        return RIM
+    return shade(GOLD, BRASS, d / 30.0)
+
+
+def day(n):
+    # A window of the keeper's day: dawn, noon, dusk and night over the sea.
+    skies = [((250, 180, 140, 255), (120, 90, 140, 255)), ((140, 200, 250, 255), (90, 150, 220, 255)),
+             ((250, 140, 60, 255), (140, 60, 80, 255)), ((20, 24, 60, 255), (8, 10, 30, 255))]
+    suns = [(75, 100), (75, 40), (120, 95), (40, 40)]
+    top, low = skies[n]
+
+    def pixel(x, y):
+        if x < 5 or y < 5 or x >= 145 or y >= 145:
+            return RIM
+        sx, sy = suns[n]
+        if math.hypot(x - sx, y - sy) < 16:
+            if n == 3 and math.hypot(x - sx - 7, y - sy) < 13:
+                return shade(top, low, y / 150.0)
+            return (255, 250, 210, 255) if n != 2 else (255, 200, 90, 255)
+        if y > 108:
+            return (30, 60, 110, 255) if n != 3 else (10, 16, 40, 255)
+        return shade(top, low, y / 110.0)
+    return pixel
+
+
+def gear(active):
+    # A gear of twelve teeth; grey when out of the train.
+    def pixel(x, y):
+        dx, dy = x + 0.5 - 95, y + 0.5 - 95
+        d = math.hypot(dx, dy)
+        tooth = math.cos(math.atan2(dy, dx) * 12) > 0.2
+        if d > (94 if tooth else 80):
+            return NONE
+        if d < 16:
+            return RIM
+        colour = BRASS if active else (120, 120, 120, 255)
+        return shade(colour, RIM, 0.25 if 40 < d < 48 else 0.0)
+    return pixel
+
+
+def gear_lever(x, y):
+    # A small lever plate under a gear.
+    if x < 3 or y < 3 or x >= 93 or y >= 53:
+        return NONE
+    if abs(x - 48) < 6 and 10 <= y < 46:
+        return GOLD
+    return (70, 50, 40, 255)
+
+
+def clockwork(x, y):
+    # The clock room's dark panelling, the day to set shown small over each window.
+    for i, cx in enumerate(GEARS_X):
+        if abs(x - cx) < 30 and 118 <= y < 168:
+            return day(GEARS_WANTED[i])(int((x - cx + 30) * 2.5), int((y - 118) * 3))
+    return (70, 48, 36, 255) if (x // 96) % 2 else (62, 42, 32, 255)
+
+
+def trapdoor(x, y):
+    # The trap door's boards set into the shed's floor, with iron bands and a ring.
+    if 232 <= x < 792 and 164 <= y < 604:
+        if x < 244 or x >= 780 or y < 176 or y >= 592:
+            return (40, 30, 24, 255)
+        if 250 <= y % 200 < 270 or math.hypot(x - 512, y - 540) < 26 and math.hypot(x - 512, y - 540) > 18:
+            return (70, 70, 76, 255)
+        return (132, 92, 52, 255) if (x // 70) % 2 else (120, 82, 46, 255)
+    return (90, 70, 50, 255) if (y // 40) % 2 else (82, 64, 46, 255)
+
+
+def draw_gear_pictures(write_png):
+    write_png(pic("trapdoor"), 1024, 768, trapdoor)
+    write_png(pic("lens_room"), 1024, 768, lens_room)
+    for i, (_, size) in enumerate(RINGS):
+        write_png(pic("ring_%d" % size), size, size, ring(size, RINGS[i + 1][1] / 2.0 - 4 if i + 1 < len(RINGS) else 0))
+    write_png(pic("gauge"), 1024, 96, gauge)
+    write_png(pic("gauge_board"), 1024, 768, gauge_board)
+    write_png(pic("knob"), 64, 64, knob)
+    write_png(pic("compass"), 1024, 768, compass)
+    for i in range(len(ICON_POINTS)):
+        write_png(pic("tile_%d_good" % i), 140, 140, compass_tile(i, True))
+        write_png(pic("tile_%d_bad" % i), 140, 140, compass_tile(i, False))
+    write_png(pic("knob_turn"), 64, 64, knob_turn)
+    for n in range(4):
+        write_png(pic("day_%d" % n), 150, 150, day(n))
+    write_png(pic("gear_on"), 190, 190, gear(True))
+    write_png(pic("gear_off"), 190, 190, gear(False))
+    write_png(pic("gear_lever"), 96, 56, gear_lever)
+    write_png(pic("clockwork"), 1024, 768, clockwork)

@@ -24,6 +24,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Relief", "PUZZLE_RELIEF"),
     ("SwapSimilar", "PUZZLE_SWAP_SIMILAR"),
     ("SwapNeighbours", "PUZZLE_SWAP_NEIGHBOURS"),
+    ("PlaceAndToggle", "PUZZLE_PLACE_AND_TOGGLE"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -85,7 +86,31 @@ def swap_neighbours_board(gi, game, k):
                        ("Number of shuffle steps", 40)])
 
 
-BOARDS = [relief_board, swap_similar_board, swap_neighbours_board]
+# ---- place and toggle: candles on the keeper's flagstones --------------------------------------------
+
+FIELD = 80
+PT_X, PT_Y = 112, 200
+# The flagstones: four by four, the corner one broken away; the candle already burning beside it lights the
+# first field. Solvable: (0, 1), (0, 2), (1, 1), (1, 0), (1, 2), (1, 3), (0, 3), (2, 0), (2, 1), (3, 1), (3, 2),
+# (2, 2), (2, 3), (3, 3), (3, 0).
+PT_HOLES = ["0:0"]
+PT_START = ["0:1"]
+
+
+def place_and_toggle_board(gi, game, k):
+    tray = obj("Tray", "CPlaceAndToggleMinigameElContainer", k(20),
+               [("Position", "%d:%d" % (4 * FIELD + 60, FIELD // 2)), ("Width", 5 * FIELD), ("Height", 3 * FIELD),
+                ("Rows", 3), ("Columns", 5), ("No Input", 1)])
+    return obj(game["name"], "CPlaceAndToggleMinigame", game["game"],
+               game_props(game, [("Board Size", "4:4"), ("Field Size", "%d:%d" % (FIELD, FIELD)),
+                                 ("Excluded Fields", "|".join(PT_HOLES)), ("Start Fields", "|".join(PT_START)),
+                                 ("Active Field Texture", "pt_field_lit.png"),
+                                 ("Inactive Field Texture", "pt_field_dark.png"), ("Element Texture", "pt_candle.png")],
+                          place=(PT_X, PT_Y, 4 * FIELD, 4 * FIELD)),
+               tray + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -98,7 +123,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      (relief), its twelve squares mixed when it starts, put right by swapping two squares (a click on each, or
      a drag of one onto the other); the night sky (swap similar) and the lit lantern (swap neighbours), nine
      tiles each mixed on the first start, put right by exchanging a tile with one around it (the sky's
-     diagonal ones too, the lantern's only beside or above), by a click on each or a drag. A game once finished (solved or skipped), and the arrow in the bottom left
+     diagonal ones too, the lantern's only beside or above), by a click on each or a drag; the keeper's
+     flagstones (place and toggle), fifteen candles carried from the tray onto lit stones, each lighting or
+     darkening the stones along its row and column, until a candle burns on every stone. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -149,8 +176,35 @@ def frame_picture(x, y):
     return (70 + 3 * edge, 44 + 2 * edge, 26 + edge, 255)
 
 
+def flagstone(lit):
+    def px(x, y):
+        edge = min(x, y, FIELD - 1 - x, FIELD - 1 - y)
+        if edge < 3:
+            return (30, 26, 24, 255)
+        grain = ((x * 7 + y * 13) % 11) * 2
+        if lit:
+            warm = max(0.0, 1.0 - (((x - 40) ** 2 + (y - 40) ** 2) ** 0.5) / 60.0)
+            return (150 + 90 * warm + grain, 110 + 70 * warm + grain, 60 + 20 * warm, 255)
+        return (70 + grain, 72 + grain, 80 + grain, 255)
+    return px
+
+
+def candle(x, y):
+    # A white candle with its flame, on a transparent ground.
+    cx = x - 40
+    if 30 <= y < 70 and abs(cx) < 11:
+        return (240, 232, 210, 255) if abs(cx) < 9 else (180, 170, 150, 255)
+    fy = y - 20
+    if abs(cx) < 7 - abs(fy) * 0.4 and -12 < fy < 10:
+        return (255, 200 + 4 * abs(cx), 90, 255) if fy > -4 else (255, 240, 160, 255)
+    return (0, 0, 0, 0)
+
+
 def draw_pictures(write_png, mix):
     # The relief's pictures are the workbench's, drawn by make_ho.py.
+    write_png("pt_field_dark.png", FIELD, FIELD, flagstone(False))
+    write_png("pt_field_lit.png", FIELD, FIELD, flagstone(True))
+    write_png("pt_candle.png", FIELD, FIELD, candle)
     write_png("tiles_swap_frame.png", 3 * TILE + 48, 3 * TILE + 48, frame_picture)
     for name, picture in (("sky", sky_picture), ("lantern", lantern_picture)):
         for row in range(3):

@@ -3,7 +3,6 @@
 // with its multiplier, and the audio-video sync timer that follows the current song.
 #pragma once
 
-#include "core/service_hooks.h"
 #include "gfx/gfx_animated_element.h"
 #include "reflection/reference_ptr.h"
 

@@ -1,5 +1,5 @@
-// The shared hierarchy locks, the hierarchy's service hooks and the slots of the game rooms' answers, made
-// on first use.
+// The shared hierarchy locks, the record of the managers the engine hands over and the slots of the folders'
+// and rooms' answers, made on first use.
 #include "hierarchy/hierarchy_locks.h"
 
 #include "hierarchy/hierarchy_services.h"

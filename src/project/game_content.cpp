@@ -213,8 +213,8 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::Load(bool fromSave)
 
 bool CProject_GameContent::BeginLoad(bool fromSave, SLoadResult& result)
 {
-    const SProfileServices& profiles = GetProfileServices();
-    m_playedTime = profiles.hasCurrentProfile() ? profiles.playedTime(m_contentType) : 0;
+    IProjectProfiles& profiles = GetProjectProfiles();
+    m_playedTime = profiles.HasCurrentProfile() ? profiles.PlayedTime(m_contentType) : 0;
     if (m_loaded)
         return false;
     // The active-widgets filter keeps no mode value, so its reset to mode 0 has nothing to set.
@@ -242,7 +242,7 @@ void CProject_GameContent::MountSaveCopy(SLoadResult& result)
     const std::string saveName = project ? project->GetSaveName(m_contentType, false) : std::string();
     if (!files || saveName.empty())
         return;
-    const std::string folder = GetProfileServices().profileFolder(*project);
+    const std::string folder = GetProjectProfiles().ProfileFolder(*project);
     for (; result.copy < 2; ++result.copy) {
         const std::string pack = folder + project->GetSaveName(m_contentType, result.copy == 1);
         if (files->MountPack(pack, true)) {
@@ -397,12 +397,12 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::EndLoad(SLoadResult& r
     m_restored = result.restored;
     m_clockMark = NowMilliseconds();
 
-    SProfileServices& profiles = GetProfileServices();
+    IProjectProfiles& profiles = GetProjectProfiles();
     bool newGame = false;
     // Every copy of the slot refused: the game starts again, with its clock at zero.
     const bool startedAgain = result.copyRefused && !result.restored;
-    if (profiles.hasCurrentProfile() && (startedAgain || !profiles.isGameStarted(m_contentType))) {
-        profiles.setGameStarted(m_contentType);
+    if (profiles.HasCurrentProfile() && (startedAgain || !profiles.IsGameStarted(m_contentType))) {
+        profiles.SetGameStarted(m_contentType);
         newGame = true;
     }
     if (newGame)
@@ -592,9 +592,9 @@ void CollectZoomContents(const HierarchyObjectPtr& object, std::vector<Hierarchy
 
 void CProject_GameContent::StorePlayedTime()
 {
-    SProfileServices& profiles = GetProfileServices();
-    if (profiles.hasCurrentProfile())
-        profiles.setPlayedTime(m_contentType, m_playedTime);
+    IProjectProfiles& profiles = GetProjectProfiles();
+    if (profiles.HasCurrentProfile())
+        profiles.SetPlayedTime(m_contentType, m_playedTime);
 }
 
 bool CProject_GameContent::ResolveSaveSlot(SSaveSlot& slot) const
@@ -603,11 +603,11 @@ bool CProject_GameContent::ResolveSaveSlot(SSaveSlot& slot) const
     std::shared_ptr<IFileSystem> files = Files();
     if (!project || !files)
         return false;
-    const SProfileServices& profiles = GetProfileServices();
+    IProjectProfiles& profiles = GetProjectProfiles();
     slot.saveName = project->GetSaveName(m_contentType, false);
     slot.backupName = project->GetSaveName(m_contentType, true);
-    slot.folder = profiles.profileFolder(*project);
-    slot.backups = profiles.backupsEnabled();
+    slot.folder = profiles.ProfileFolder(*project);
+    slot.backups = profiles.BackupsEnabled();
     if (slot.saveName.empty()) {
         TOVIK_LOG(this, LOG_ERROR, "CProject_GameContent::Save", "the current profile has no save slot");
         return false;
@@ -708,9 +708,9 @@ void CProject_GameContent::Unload()
     m_finished = false;
     HierarchyObjectPtr self = GetSelfObject();
     if (wasFinished) {
-        SProfileServices& profiles = GetProfileServices();
-        if (profiles.hasCurrentProfile())
-            profiles.clearGameStarted(m_contentType);
+        IProjectProfiles& profiles = GetProjectProfiles();
+        if (profiles.HasCurrentProfile())
+            profiles.ClearGameStarted(m_contentType);
         ReportGameEventWithParam(kGameEventCategoryGame, -1, kGameEventFinish, self, -1.0f);
     }
     ReportGameEventWithParam(kGameEventCategoryGame, -1, kGameEventLeave, self, -1.0f);
@@ -746,9 +746,9 @@ void CProject_GameContent::Update(float dt)
 void CProject_GameContent::ResetPlayedTime()
 {
     m_playedTime = 0;
-    SProfileServices& profiles = GetProfileServices();
-    if (profiles.hasCurrentProfile())
-        profiles.setPlayedTime(m_contentType, 0);
+    IProjectProfiles& profiles = GetProjectProfiles();
+    if (profiles.HasCurrentProfile())
+        profiles.SetPlayedTime(m_contentType, 0);
 }
 
 // ---- the jobs

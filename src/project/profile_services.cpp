@@ -5,63 +5,17 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
-#include "project/project_developer.h"
 
-#include <array>
+#include <memory>
 #include <string>
 
 namespace Tovik {
 
 namespace {
 
-struct SFixedTestProfile {
-    static constexpr int kSaveIndex = 1;
-    std::array<uint32_t, 2> playedTime{};
-    std::array<bool, 2> started{};
-};
-
-SFixedTestProfile& FixedProfile()
-{
-    static SFixedTestProfile profile;
-    return profile;
-}
-
 bool IsProfilePart(int contentType)
 {
     return contentType == 0 || contentType == 1;
-}
-
-SProfileServices MakeFixedTestProfileServices()
-{
-    SProfileServices s;
-    s.profileFolder = [](const CProject& project) {
-        return "program_data:" + project.GetCompanyName() + "/" + project.GetProfileFolderName() +
-               "/profile/";
-    };
-    s.saveName = [](int contentType, bool backup) {
-        const std::string name = MakeSaveFileName(SFixedTestProfile::kSaveIndex, contentType);
-        return backup ? name + "_bak" : name;
-    };
-    s.backupsEnabled = [] { return true; };
-    s.hasCurrentProfile = [] { return true; };
-    s.playedTime = [](int type) {
-        return IsProfilePart(type) ? FixedProfile().playedTime[size_t(type)] : 0u;
-    };
-    s.setPlayedTime = [](int type, uint32_t ms) {
-        if (IsProfilePart(type))
-            FixedProfile().playedTime[size_t(type)] = ms;
-    };
-    s.isGameStarted = [](int type) { return IsProfilePart(type) && FixedProfile().started[size_t(type)]; };
-    s.setGameStarted = [](int type) {
-        if (IsProfilePart(type))
-            FixedProfile().started[size_t(type)] = true;
-    };
-    s.clearGameStarted = [](int type) {
-        if (IsProfilePart(type))
-            FixedProfile().started[size_t(type)] = false;
-    };
-    s.saveProfiles = [] { return true; };
-    return s;
 }
 
 std::shared_ptr<CProfile> CurrentProfile()
@@ -70,14 +24,15 @@ std::shared_ptr<CProfile> CurrentProfile()
     return manager ? manager->GetCurrentCProfile() : nullptr;
 }
 
-SProfileServices MakeProfileManagerServices()
-{
-    SProfileServices s;
-    s.profileFolder = [](const CProject&) {
+class CProfileManagerAnswers : public IProjectProfiles {
+public:
+    std::string ProfileFolder(const CProject&) override
+    {
         std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
         return manager ? manager->GetProfileFolder() : std::string();
-    };
-    s.saveName = [](int contentType, bool backup) {
+    }
+    std::string SaveName(int contentType, bool backup) override
+    {
         std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
         if (!manager)
             return std::string();
@@ -95,66 +50,130 @@ SProfileServices MakeProfileManagerServices()
         if (!profile)
             return std::string();
         return backup ? profile->GetBackupFileName(contentType) : profile->GetSaveFileName(contentType);
-    };
-    s.backupsEnabled = [] {
+    }
+    bool BackupsEnabled() override
+    {
         std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
         return !manager || manager->AreBackupsEnabled();
-    };
-    s.hasCurrentProfile = [] { return CurrentProfile() != nullptr; };
+    }
+    bool HasCurrentProfile() override { return CurrentProfile() != nullptr; }
     // The profile keeps the content part's unsigned milliseconds in a signed field: the bits go through.
-    s.playedTime = [](int type) {
+    uint32_t PlayedTime(int type) override
+    {
         std::shared_ptr<CProfile> profile = CurrentProfile();
         return profile ? static_cast<uint32_t>(profile->GetPlayedTime(type)) : 0u;
-    };
-    s.setPlayedTime = [](int type, uint32_t ms) {
+    }
+    void SetPlayedTime(int type, uint32_t ms) override
+    {
         if (std::shared_ptr<CProfile> profile = CurrentProfile())
             profile->SetPlayedTime(type, static_cast<int>(ms));
-    };
-    s.isGameStarted = [](int type) {
+    }
+    bool IsGameStarted(int type) override
+    {
         std::shared_ptr<CProfile> profile = CurrentProfile();
         return profile && profile->IsGameStarted(type);
-    };
-    s.setGameStarted = [](int type) {
+    }
+    void SetGameStarted(int type) override
+    {
         if (std::shared_ptr<CProfile> profile = CurrentProfile())
             profile->SetGameStarted(type);
-    };
-    s.clearGameStarted = [](int type) {
+    }
+    void ClearGameStarted(int type) override
+    {
         if (std::shared_ptr<CProfile> profile = CurrentProfile())
             profile->ClearGameStarted(type);
-    };
-    s.saveProfiles = [] {
+    }
+    bool SaveProfiles() override
+    {
         std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
         return manager && manager->Save();
-    };
-    s.fromProfileManager = true;
-    return s;
+    }
+};
+
+struct SProjectProfilesSlot {
+    std::unique_ptr<IProjectProfiles> answers = std::make_unique<CFixedTestProfile>();
+    bool fromProfileManager = false;
+};
+
+SProjectProfilesSlot& ProfilesSlot()
+{
+    static SProjectProfilesSlot slot;
+    return slot;
 }
 
 } // namespace
 
+std::string CFixedTestProfile::ProfileFolder(const CProject& project)
+{
+    if (!m_folder.empty())
+        return m_folder;
+    return "program_data:" + project.GetCompanyName() + "/" + project.GetProfileFolderName() + "/profile/";
+}
+
+std::string CFixedTestProfile::SaveName(int contentType, bool backup)
+{
+    const std::string name = MakeSaveFileName(kSaveIndex, contentType);
+    return backup ? name + "_bak" : name;
+}
+
+uint32_t CFixedTestProfile::PlayedTime(int type)
+{
+    return IsProfilePart(type) ? m_playedTime[type] : 0u;
+}
+
+void CFixedTestProfile::SetPlayedTime(int type, uint32_t ms)
+{
+    if (IsProfilePart(type))
+        m_playedTime[type] = ms;
+}
+
+bool CFixedTestProfile::IsGameStarted(int type)
+{
+    return IsProfilePart(type) && m_started[type];
+}
+
+void CFixedTestProfile::SetGameStarted(int type)
+{
+    if (IsProfilePart(type))
+        m_started[type] = true;
+}
+
+void CFixedTestProfile::ClearGameStarted(int type)
+{
+    if (IsProfilePart(type))
+        m_started[type] = false;
+}
+
+bool CFixedTestProfile::SaveProfiles()
+{
+    ++m_profileSaves;
+    return true;
+}
+
+IProjectProfiles& GetProjectProfiles()
+{
+    return *ProfilesSlot().answers;
+}
+
 void UseProfileManager()
 {
-    GetProfileServices() = MakeProfileManagerServices();
+    ProfilesSlot().answers = std::make_unique<CProfileManagerAnswers>();
+    ProfilesSlot().fromProfileManager = true;
 }
 
-SProfileServices& GetProfileServices()
+CFixedTestProfile& UseFixedTestProfile()
 {
-    static SProfileServices services = MakeFixedTestProfileServices();
-    return services;
-}
-
-void UseFixedTestProfile()
-{
-    FixedProfile() = SFixedTestProfile{};
-    GetProfileServices() = MakeFixedTestProfileServices();
+    auto fixed = std::make_unique<CFixedTestProfile>();
+    CFixedTestProfile& answers = *fixed;
+    ProfilesSlot().answers = std::move(fixed);
+    ProfilesSlot().fromProfileManager = false;
+    return answers;
 }
 
 void ListWaitingProjectServices(std::vector<std::string>& names)
 {
-    if (!GetProfileServices().fromProfileManager)
+    if (!ProfilesSlot().fromProfileManager)
         names.push_back("profile manager (profiles)");
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_PROFILE_HOOKS, GetProfileServices(), names);
-    TOVIK_LIST_WAITING_HOOKS(TOVIK_DEVELOPER_PROFILE_HOOKS, GetDeveloperProfileServices(), names);
 }
 
 } // namespace Tovik

@@ -84,10 +84,25 @@ std::vector<int> AchievementTypesToClear(const std::string& argument)
 
 } // namespace
 
-SDeveloperProfileServices& GetDeveloperProfileServices()
+namespace {
+
+std::shared_ptr<IDeveloperProfile>& DeveloperProfileSlot()
 {
-    static SDeveloperProfileServices services;
-    return services;
+    static std::shared_ptr<IDeveloperProfile> profile;
+    return profile;
+}
+
+} // namespace
+
+std::shared_ptr<IDeveloperProfile> InstallDeveloperProfile(std::shared_ptr<IDeveloperProfile> profile)
+{
+    std::swap(DeveloperProfileSlot(), profile);
+    return profile;
+}
+
+IDeveloperProfile* DeveloperProfile()
+{
+    return DeveloperProfileSlot().get();
 }
 
 void CProject::PlotFrameTimings()
@@ -126,8 +141,8 @@ void CProject::HandleDeveloperCommands()
     }
     if (!input)
         return;
-    const SDeveloperProfileServices& profiles = GetDeveloperProfileServices();
-    const bool cheat = profiles.isCheatProfileActive && profiles.isCheatProfileActive();
+    IDeveloperProfile* profile = DeveloperProfile();
+    const bool cheat = profile && profile->IsCheatProfileActive();
     std::shared_ptr<CGfxRenderer> renderer = engine->GetRenderer();
     if (cheat && input->WasKeyReleased(kKeyF6) && renderer) {
         std::shared_ptr<IGfxScene2D> overlay = renderer->GetOverlayScene();
@@ -156,7 +171,7 @@ void CProject::HandleDeveloperCommands()
             m_timingChart->Load();
         }
     }
-    if (profiles.areHotkeysBlocked && profiles.areHotkeysBlocked())
+    if (profile && profile->AreHotkeysBlocked())
         return;
     const bool ctrl = input->IsCtrlDown();
     const bool alt = input->IsAltDown();

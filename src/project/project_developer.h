@@ -1,23 +1,21 @@
-// What the developer commands ask of the player profiles; the project's services fill it from the profile
-// manager (empty entries answer false).
+// What the developer commands ask of the player profiles: whether a hidden cheat profile is current, and
+// whether the current profile is one for which the developer hotkeys are off. The project's services put
+// the profile manager's answers in place; without them both answer false.
 #pragma once
 
-#include "core/service_hooks.h"
-
-#include <functional>
+#include <memory>
 
 namespace Tovik {
 
-// The slots: a hidden cheat profile is current; the current profile is the one for which the developer
-// hotkeys are off.
-#define TOVIK_DEVELOPER_PROFILE_HOOKS(X)                                                                     \
-    X(isCheatProfileActive, bool(), "project")                                                               \
-    X(areHotkeysBlocked, bool(), "project")
-
-struct SDeveloperProfileServices {
-    TOVIK_DEVELOPER_PROFILE_HOOKS(TOVIK_DECLARE_HOOK)
+class IDeveloperProfile {
+public:
+    virtual ~IDeveloperProfile() = default;
+    virtual bool IsCheatProfileActive() = 0;
+    virtual bool AreHotkeysBlocked() = 0;
 };
 
-SDeveloperProfileServices& GetDeveloperProfileServices();
+// Installs the answers (empty uninstalls them) and gives back the ones it replaces.
+std::shared_ptr<IDeveloperProfile> InstallDeveloperProfile(std::shared_ptr<IDeveloperProfile> profile);
+IDeveloperProfile* DeveloperProfile();
 
 } // namespace Tovik

@@ -31,8 +31,8 @@ bool HasClassName(const std::shared_ptr<CHierarchyObject>& node, const char* nam
 
 std::string CProject::GetSaveName(int contentType, bool backup) const
 {
-    const SProfileServices& profiles = GetProfileServices();
-    return profiles.saveName ? profiles.saveName(contentType, backup) : std::string();
+    IProjectProfiles& profiles = GetProjectProfiles();
+    return profiles.SaveName(contentType, backup);
 }
 
 std::string CProject::GetDeviceFileName(const std::string& name)
@@ -147,12 +147,11 @@ void CProject::SaveGame(bool skipSettle, bool inBackground)
     }
     if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
         sounds->FadeOutAllSounds();
-    const SProfileServices& profiles = GetProfileServices();
+    IProjectProfiles& profiles = GetProjectProfiles();
     // The profiles written with the save carry its played time.
     if (m_currentContent)
         m_currentContent->StorePlayedTime();
-    if (profiles.saveProfiles)
-        profiles.saveProfiles();
+    profiles.SaveProfiles();
     if (m_currentContent) {
         // The cursor object belongs to the running game, not to the player's: it leaves the active map
         // while the maps are written, or every resume would add one more to the saved map.
@@ -171,9 +170,9 @@ void CProject::SaveState()
 {
     if (m_currentNode && IsInsideGameContent(m_currentNode))
         SaveGame(false, false);
-    const SProfileServices& profiles = GetProfileServices();
-    if (profiles.saveProfiles && !m_hierarchyTable.empty())
-        profiles.saveProfiles();
+    IProjectProfiles& profiles = GetProjectProfiles();
+    if (!m_hierarchyTable.empty())
+        profiles.SaveProfiles();
 }
 
 // ---- shutdown
@@ -214,9 +213,9 @@ void CProject::Shutdown(bool)
     m_currentContent.reset();
     m_contentLoaded = false;
     m_currentNode.reset();
-    const SProfileServices& profiles = GetProfileServices();
-    if (profiles.saveProfiles && !m_hierarchyTable.empty())
-        profiles.saveProfiles();
+    IProjectProfiles& profiles = GetProjectProfiles();
+    if (!m_hierarchyTable.empty())
+        profiles.SaveProfiles();
 
     if (m_activeMap) {
         m_activeMap->Deactivate();

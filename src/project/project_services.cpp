@@ -174,6 +174,17 @@ public:
     }
 };
 
+// The developer commands' view of the player profiles, through the profile manager.
+class CDeveloperProfileView : public IDeveloperProfile {
+public:
+    bool IsCheatProfileActive() override { return Tovik::IsCheatProfileActive(); }
+    bool AreHotkeysBlocked() override
+    {
+        auto manager = CProfileManager::GetInstance();
+        return manager && manager->AreDeveloperHotkeysBlocked();
+    }
+};
+
 // Whether the game of an object's project is paused, for the music that follows the cutscenes.
 class CMusicProjectView : public IMusicProject {
 public:
@@ -194,12 +205,7 @@ void InstallProjectServices()
     });
     InstallSwitcherProject(std::make_shared<CSwitcherProjectView>());
     InstallHierarchyProject(std::make_shared<CHierarchyProjectView>());
-    SDeveloperProfileServices& developer = GetDeveloperProfileServices();
-    developer.isCheatProfileActive = [] { return IsCheatProfileActive(); };
-    developer.areHotkeysBlocked = [] {
-        auto manager = CProfileManager::GetInstance();
-        return manager && manager->AreDeveloperHotkeysBlocked();
-    };
+    InstallDeveloperProfile(std::make_shared<CDeveloperProfileView>());
     InstallFaderProject(std::make_shared<CFaderProjectView>());
 
     InstallMusicProject(std::make_shared<CMusicProjectView>());

@@ -2,7 +2,6 @@
 // deletes itself; CScenarioEx (tracks keep their key objects), CFaderScenario (a map-switch fade) and CGroup.
 #pragma once
 
-#include "core/service_hooks.h"
 #include "hierarchy/hierarchy_object.h"
 #include "widgets/scenario_timeline.h"
 

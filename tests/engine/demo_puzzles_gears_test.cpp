@@ -5,8 +5,10 @@
 #include "demo_puzzles.h"
 
 #include "minigames/beams/concentric_rings_minigame.h"
+#include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
 
+#include <cmath>
 #include <iterator>
 
 using namespace Tovik;
@@ -14,7 +16,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kGearsGames[] = {"Lantern", "Rings"};
+const char* const kGearsGames[] = {"Lantern", "Rings", "BallPath"};
 
 struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
     DemoGearsPuzzlesTest()
@@ -69,7 +71,46 @@ struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_TRUE(game->IsRingSolved(reference, ring.clockwise, ring.steps));
         }
     }
-    void Solve(int index) { return index == 0 ? SolveTheLantern() : SolveTheRings(); }
+    // The ball led by the pointer past the fork to the first gate, the gear there clicked until its channel
+    // lies along the groove, on to the second gate, its gear clicked round, and down to the end.
+    void SolveTheBallPath()
+    {
+        auto game = std::dynamic_pointer_cast<CGearsMinigame>(Game("BallPath"));
+        ASSERT_TRUE(game);
+        auto ball = InGame<CWidget>("BallPath", "Ball");
+        ASSERT_TRUE(ball);
+        const auto ballAt = [&](const char* point) {
+            const vec2 at = InGame<CPathpoint>("BallPath", point)->GetWorldPosition(),
+                       b = ball->GetWorldPosition();
+            return std::hypot(at.x - b.x, at.y - b.y) < 2.0f;
+        };
+        struct Leg {
+            const char* gate;
+            const char* gear;
+            vec2 pointer;
+        } legs[] = {{"G1", "Gear1", {600.0f, 300.0f}}, {"G2", "Gear2", {800.0f, 520.0f}}};
+        for (const Leg& leg : legs) {
+            SCOPED_TRACE(leg.gear);
+            MovePointer(int(leg.pointer.x), int(leg.pointer.y));
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !ballAt(leg.gate); }));
+            auto gear = InGame<CGear>("BallPath", leg.gear);
+            ASSERT_TRUE(gear);
+            EXPECT_TRUE(InGame<CPathpoint>("BallPath", leg.gate)->IsBlocked()) << "the gate holds the ball";
+            for (int clicks = 0; clicks < 8 && InGame<CPathpoint>("BallPath", leg.gate)->IsBlocked();
+                 ++clicks) {
+                ClickAt(gear->GetWorldPosition());
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return gear->IsTurning(); }));
+                Play(0.5);
+            }
+            EXPECT_TRUE(gear->m_GearCurrentSetting == 0 || gear->m_GearCurrentSetting == 180);
+        }
+        MovePointer(800, 720);
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
+    }
+    void Solve(int index)
+    {
+        return index == 0 ? SolveTheLantern() : index == 1 ? SolveTheRings() : SolveTheBallPath();
+    }
 };
 
 TEST_F(DemoGearsPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)

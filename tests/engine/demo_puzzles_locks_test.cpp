@@ -4,24 +4,33 @@
 // solve finishes each game.
 #include "demo_puzzles.h"
 
+#include "minigames/framework/minigame_object.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
+#include "minigames/locks/gears_and_story_minigame.h"
+#include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
+#include "minigames/locks/rings_minigame.h"
+#include "minigames/locks/rotating_icons_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
 #include "minigames/locks/vending_machine_minigame.h"
 #include "widgets/toggle_button.h"
 
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <queue>
+#include <utility>
+#include <vector>
 
 using namespace Tovik;
 using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons", "Dice",       "Padlock", "DoorLock",
-                                   "Wires",   "DoorPuzzle", "Vending", "Picklock"};
+const char* const kLocksGames[] = {"Buttons",    "Dice",    "Padlock",  "DoorLock", "Wires",
+                                   "DoorPuzzle", "Vending", "Picklock", "Rings",    "Meter",
+                                   "Icons",      "Gears",   "TrapDoor"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -169,22 +178,24 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     }
     // Each lever of the door dragged round its pin the way it opens (past the fraction at which it swings
     // home), then the frames of its swing.
-    void SolveTheLevers()
+    // Each sickle lever of the game's lock dragged round its pin the way it opens: down round the pin turns
+    // a lever the positive way, up round it the negative way.
+    template <class Lock> void SolveTheSickles(const std::string& name, int levers)
     {
-        auto lock = std::static_pointer_cast<CDoorLockMinigame>(Game("DoorLock"));
+        auto lock = std::static_pointer_cast<Lock>(Game(name));
         ASSERT_TRUE(lock);
-        for (int i = 0; i < 3; ++i) {
-            auto lever = InGame<CWidget>("DoorLock", "Levers.Lever" + std::to_string(i + 1));
+        for (int i = 0; i < levers; ++i) {
+            auto lever = InGame<CWidget>(name, "Levers.Lever" + std::to_string(i + 1));
             ASSERT_TRUE(lever);
             ASSERT_FALSE(lock->IsFinished());
             const vec2 c = MiddleOf(lever);
-            // Down round the pin turns a lever the positive way, up round it the negative way.
             const float way = lock->m_FinalAngles[size_t(i)] > 0.0f ? 1.0f : -1.0f;
             DragFromTo(c + vec2{80.0f, 0.0f}, c + vec2{-80.0f, 70.0f * way});
             Play(1.0);
         }
         Play(0.2);
     }
+    void SolveTheLevers() { SolveTheSickles<CDoorLockMinigame>("DoorLock", 3); }
     // The switches marked for the solution, each clicked once its lamps' cross-fades have ended.
     void SolveTheLamps()
     {
@@ -282,6 +293,173 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
             Play(0.5);
         }
     }
+
+    // Each ring of the lens dragged round the centre along its band by what parts its notch from the top,
+    // the outer one first (it drives the middle one, which drives the inner one); a drag that fell short is
+    // followed by another.
+    void SolveTheLens()
+    {
+        auto game = InGame<CRingsMinigame>("Rings");
+        ASSERT_TRUE(game);
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->m_RandomizationTimeout > 0.0f; }));
+        const std::pair<const char*, float> bands[] = {
+            {"Outer", 190.0f}, {"Middle", 130.0f}, {"Inner", 60.0f}};
+        for (const auto& [name, radius] : bands) {
+            auto ring = InGame<CMinigameObject>("Rings", std::string("Lens.") + name);
+            ASSERT_TRUE(ring) << name;
+            for (int drag = 0; drag < 4 && !game->IsFinished() && !game->IsAutoSolving(); ++drag) {
+                const float off = std::remainder(-ring->GetRotation(), 2.0f * 3.14159265f);
+                if (std::fabs(off) < 0.01f)
+                    break;
+                const vec2 centre = ring->GetWorldPosition();
+                const int legs = int(std::ceil(std::fabs(off) / 0.3f));
+                std::vector<std::pair<int, int>> path;
+                for (int leg = 0; leg <= legs; ++leg) {
+                    const float angle = off * float(leg) / float(legs);
+                    path.emplace_back(int(std::lround(centre.x + radius * std::cos(angle))),
+                                      int(std::lround(centre.y + radius * std::sin(angle))));
+                }
+                DragThrough(path);
+                Play(0.2);
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
+    }
+
+    // For each mark chalked over the gauge in turn, the sliders moved by the fewest notches that bring the
+    // gauge there, each move let end.
+    void SolveTheGauge()
+    {
+        auto gauge = InGame<CMeter>("Meter", "Gauge");
+        auto upper = InGame<CMeterSlider>("Meter", "Upper");
+        auto lower = InGame<CMeterSlider>("Meter", "Lower");
+        ASSERT_TRUE(gauge && upper && lower);
+        auto idle = [&] {
+            return !(gauge->m_ToScroll > 0.0f) && !upper->HasActiveFlight() && !lower->HasActiveFlight();
+        };
+        for (int32_t wanted : gauge->m_ProperStepsValues) {
+            ASSERT_FALSE(Game("Meter")->IsFinished());
+            int bestA = -1, bestB = -1, bestMoves = 1 << 20;
+            for (int a = 0; a <= int(upper->m_NumberOfSteps); ++a)
+                for (int b = 0; b <= int(lower->m_NumberOfSteps); ++b) {
+                    const int to = int(gauge->m_CurrentStep) +
+                                   (a - int(upper->m_CurrentStep)) * int(upper->m_ConnectedMeterSteps) +
+                                   (b - int(lower->m_CurrentStep)) * int(lower->m_ConnectedMeterSteps);
+                    const int moves =
+                        std::abs(a - int(upper->m_CurrentStep)) + std::abs(b - int(lower->m_CurrentStep));
+                    if (to == wanted && moves < bestMoves) {
+                        bestA = a;
+                        bestB = b;
+                        bestMoves = moves;
+                    }
+                }
+            ASSERT_GE(bestA, 0) << "the gauge cannot show " << wanted;
+            const std::pair<std::shared_ptr<CMeterSlider>, int> moves[] = {{lower, bestB}, {upper, bestA}};
+            for (const auto& [slider, to] : moves) {
+                const std::string name = slider == upper ? "Upper" : "Lower";
+                while (int(slider->m_CurrentStep) != to) {
+                    const bool right = int(slider->m_CurrentStep) < to;
+                    const uint32_t was = slider->m_CurrentStep;
+                    ClickAt(InGame<CWidget>("Meter", name + (right ? "Right" : "Left"))->GetWorldPosition());
+                    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !idle(); }));
+                    Play(0.1);
+                    ASSERT_NE(slider->m_CurrentStep, was) << name;
+                }
+            }
+            EXPECT_EQ(int(gauge->m_CurrentStep), wanted);
+        }
+    }
+
+    // The fewest knob turns that bring every compass tile onto its place (a search over the boards the two
+    // knobs reach from the one shown), each turn let end.
+    void SolveTheCompassTiles()
+    {
+        auto game = InGame<CRotatingIconsMinigame>("Icons");
+        ASSERT_TRUE(game);
+        std::vector<std::shared_ptr<CRotationStopPoint>> places;
+        for (int p = 0; p < 6; ++p) {
+            places.push_back(InGame<CRotationStopPoint>("Icons", "Place" + std::to_string(p)));
+            ASSERT_TRUE(places.back());
+        }
+        auto indexOf = [&](const std::shared_ptr<CRotationStopPoint>& point) {
+            for (size_t p = 0; p < places.size(); ++p)
+                if (places[p] == point)
+                    return int(p);
+            return -1;
+        };
+        // A board names the tile on each place by the place it belongs to.
+        std::string start, solved;
+        for (size_t p = 0; p < places.size(); ++p) {
+            std::shared_ptr<CRotatingIcon> icon = places[p]->GetIcon();
+            ASSERT_TRUE(icon);
+            for (size_t q = 0; q < places.size(); ++q)
+                if (places[q]->m_CorrectIcon.Lock() == icon)
+                    start += char('0' + q);
+            solved += char('0' + p);
+        }
+        ASSERT_EQ(start.size(), places.size());
+        const char* const knobNames[] = {"KnobLeft", "KnobRight"};
+        std::vector<std::vector<int>> cycles;
+        for (const char* name : knobNames) {
+            auto knob = InGame<CRotateButton>("Icons", name);
+            ASSERT_TRUE(knob);
+            cycles.emplace_back();
+            for (auto& point : knob->m_StopPoints)
+                cycles.back().push_back(indexOf(point.Lock()));
+        }
+        auto turned = [](std::string board, const std::vector<int>& cycle) {
+            const char last = board[size_t(cycle.back())];
+            for (size_t i = cycle.size() - 1; i > 0; --i)
+                board[size_t(cycle[i])] = board[size_t(cycle[i - 1])];
+            board[size_t(cycle[0])] = last;
+            return board;
+        };
+        std::map<std::string, std::pair<std::string, int>> from{{start, {"", -1}}};
+        std::queue<std::string> todo;
+        todo.push(start);
+        while (!todo.empty() && !from.count(solved)) {
+            const std::string board = todo.front();
+            todo.pop();
+            for (int knob = 0; knob < 2; ++knob) {
+                const std::string next = turned(board, cycles[size_t(knob)]);
+                if (from.emplace(next, std::make_pair(board, knob)).second)
+                    todo.push(next);
+            }
+        }
+        ASSERT_TRUE(from.count(solved)) << "the tiles cannot be brought home";
+        std::vector<int> turns;
+        for (std::string board = solved; board != start; board = from[board].first)
+            turns.insert(turns.begin(), from[board].second);
+        ASSERT_FALSE(turns.empty()) << "the tiles do not start at home";
+        for (int knob : turns) {
+            ASSERT_FALSE(game->IsFinished());
+            ClickAt(InGame<CWidget>("Icons", knobNames[knob])->GetWorldPosition());
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsAnyIconFlying(); }));
+            Play(0.3);
+        }
+    }
+
+    // Gear by gear from the first: clicked until its window shows the day wanted over it (the gears still in
+    // the train roll theirs too), then taken out of the train by its lever.
+    void SolveTheClockworkDay()
+    {
+        for (int i = 1; i <= 3; ++i) {
+            auto window = InGame<CStoryPartGAS>("Gears", "Window" + std::to_string(i));
+            auto gear = InGame<CGearGAS>("Gears", "Gear" + std::to_string(i));
+            ASSERT_TRUE(window && gear);
+            for (int clicks = 0; !window->IsCorrect() && clicks < 4; ++clicks) {
+                ClickAt(gear->GetWorldPosition());
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return gear->IsTurning() || window->IsRolling(); }));
+                Play(0.3);
+            }
+            EXPECT_TRUE(window->IsCorrect()) << "window " << i;
+            if (Game("Gears")->IsFinished())
+                break;
+            ClickAt(InGame<CWidget>("Gears", "Lever" + std::to_string(i))->GetWorldPosition());
+            Play(0.3);
+            EXPECT_FALSE(gear->m_ActiveState) << "gear " << i << " is out of the train";
+        }
+    }
 };
 
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -302,15 +480,29 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return OpenTheCellarDoor();
         case 6:
             return SolveTheShelves();
-        default:
+        case 7:
             return OpenTheChest();
+        case 8:
+            return SolveTheLens();
+        case 9:
+            return SolveTheGauge();
+        case 10:
+            return SolveTheCompassTiles();
+        case 11:
+            return SolveTheClockworkDay();
+        default:
+            return SolveTheSickles<CTrapDoorMinigame>("TrapDoor", 2);
         }
     });
 }
 
 TEST_F(DemoLocksPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    FastForwardEveryGame();
+    // The lens's solve sets its rings gliding home, and the aligned rings finish it on the next frame.
+    FastForwardEveryGame({}, {}, [](int i) {
+        return std::string(kLocksGames[i]) == "Rings" ? FastForwardEnd::OnTheNextFrame
+                                                      : FastForwardEnd::BySolve;
+    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // fast-forward's solve finishes every game.
 #include "demo_puzzles.h"
 
+#include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
@@ -125,6 +126,28 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
                 }
             }
     }
+
+    // The flagstones filled by candles dragged from the tray, in an order the board is authored for.
+    void LightEveryStone()
+    {
+        auto game = CastByClassDescriptor<CPlaceAndToggleMinigame>(Game("PlaceAndToggle"));
+        ASSERT_TRUE(game);
+        std::vector<std::shared_ptr<CPlaceAndToggleMinigameElement>> candles = game->CollectPieces();
+        ASSERT_EQ(candles.size(), 15u);
+        const std::pair<int, int> order[] = {{0, 1}, {0, 2}, {1, 1}, {1, 0}, {1, 2}, {1, 3}, {0, 3}, {2, 0},
+                                             {2, 1}, {3, 1}, {3, 2}, {2, 2}, {2, 3}, {3, 3}, {3, 0}};
+        const vec2 corner = game->GetWorldPosition();
+        const vec2 field = game->GetFieldSize();
+        size_t next = 0;
+        for (const auto& [x, y] : order) {
+            ASSERT_FALSE(game->IsFinished());
+            ASSERT_EQ(game->GetFieldState(x, y), CPlaceAndToggleMinigame::kActive) << x << ":" << y;
+            DragFromTo(candles[next++]->GetWorldPosition(),
+                       vec2{corner.x + (float(x) + 0.5f) * field.x, corner.y + (float(y) + 0.5f) * field.y});
+            Play(0.1);
+            ASSERT_EQ(game->GetFieldState(x, y), CPlaceAndToggleMinigame::kOccupied) << x << ":" << y;
+        }
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -134,8 +157,10 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             PutTheLidRight();
         else if (index == 1)
             PutTheTilesRight<CSwapSimilarMinigame>("SwapSimilar");
-        else
+        else if (index == 2)
             PutTheTilesRight<CSwapNeighboursMinigame>("SwapNeighbours");
+        else
+            LightEveryStone();
     });
 }
 

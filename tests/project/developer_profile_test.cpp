@@ -30,7 +30,7 @@ TEST_F(ProfileEngineTest, TheDeveloperProfileOfASaveSkipsACorruptedOneOfThatName
     manager = Restart();
     ASSERT_TRUE(manager->Load());
     EXPECT_FALSE(manager->GetCurrentProfile());
-    EXPECT_EQ(GetProfileServices().saveName(0, false), "Save_02");
+    EXPECT_EQ(GetProjectProfiles().SaveName(0, false), "Save_02");
     ASSERT_TRUE(manager->GetCurrentProfile());
     EXPECT_EQ(manager->GetCurrentProfile()->GetName(), "developer 2");
     EXPECT_EQ(TovikTest::ReadFile(Folder() + "Profile_01.prf"), text);

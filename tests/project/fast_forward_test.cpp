@@ -170,8 +170,7 @@ struct FastForwardFixture : ::testing::Test {
         params.rendererType = "Null";
         IZull* engine = CreateEngine(params);
         ASSERT_NE(engine, nullptr) << GetStartupError();
-        UseFixedTestProfile();
-        GetProfileServices().profileFolder = [this](const CProject&) { return dir.File("profile") + "/"; };
+        UseFixedTestProfile().SetFolder(dir.File("profile") + "/");
         SetProjectHintsLookup(
             [this]() -> std::shared_ptr<IProjectHints> { return hudPresent ? hints : nullptr; });
         project = LoadProject(*engine, "fixture.zullproject", 0, false);

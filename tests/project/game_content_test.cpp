@@ -113,7 +113,8 @@ struct GameContentFixture : ::testing::Test {
     const std::string menu = Guid(0, 2), loading = Guid(0, 3), saving = Guid(0, 4), part = Guid(0, 5),
                       room = Guid(0, 6), hall = Guid(0, 7), movie = Guid(0, 8), bar = Guid(4, 3);
     uint32_t now = 1000;
-    int profileSaves = 0;
+    // The fixed test profile while it answers.
+    CFixedTestProfile* fixedProfile = nullptr;
     // The engine's own profile manager answers, with the per-user data folder inside the test's folder;
     // otherwise the fixed test profile keeps its slots in <test>/profile/.
     bool realProfiles = false;
@@ -201,13 +202,8 @@ struct GameContentFixture : ::testing::Test {
         IZull* engine = CreateEngine(params);
         ASSERT_NE(engine, nullptr) << GetStartupError();
         if (!realProfiles) {
-            UseFixedTestProfile();
-            SProfileServices& profiles = GetProfileServices();
-            profiles.profileFolder = [this](const CProject&) { return Folder(); };
-            profiles.saveProfiles = [this] {
-                ++profileSaves;
-                return true;
-            };
+            fixedProfile = &UseFixedTestProfile();
+            fixedProfile->SetFolder(Folder());
         }
         project = LoadProject(*engine, "fixture.zullproject", 0, false);
         ASSERT_TRUE(project);
@@ -225,6 +221,7 @@ struct GameContentFixture : ::testing::Test {
         DestroyEngine();
         SetDurableFileLayer(nullptr);
         CProject_GameContent::SetMillisecondClock(nullptr);
+        fixedProfile = nullptr;
         UseFixedTestProfile();
         dataHome.reset();
     }
@@ -420,7 +417,7 @@ TEST_F(GameContentFixture, AFreshLoadReadsEveryMapOnceAndTheSeparateHud)
     // "TopScene2D" is moved to the end of its siblings so that it draws above the HUD.
     auto root = content->GetHudMap()->GetRoot();
     EXPECT_EQ(root->GetChildObject(root->GetChildCount() - 1)->GetName(), "TopScene2D");
-    EXPECT_TRUE(GetProfileServices().isGameStarted(0));
+    EXPECT_TRUE(GetProjectProfiles().IsGameStarted(0));
 
     // A second load touches nothing.
     auto roomMap = MapOf("Room");
@@ -520,7 +517,8 @@ TEST_F(GameContentFixture, BackupsOffDropTheOldBackupOnlyAfterTheNewSlotIsComple
     content->Load(false);
     content->Save(false);
     ASSERT_TRUE(fs::exists(SlotFile("Save_01_bak")));
-    GetProfileServices().backupsEnabled = [] { return false; };
+    ASSERT_TRUE(fixedProfile);
+    fixedProfile->SetBackupsEnabled(false);
 
     // A save that cannot be written keeps the slot and the backup.
     const std::string before = TovikTest::ReadFile(SlotFile("Save_01"));
@@ -564,7 +562,7 @@ TEST_F(GameContentFixture, NothingIsWrittenInTheBackgroundCallOrForADisabledOrFi
         ASSERT_EQ(content->GetPlayedTime(), before + 1500);
         content->Save(c.background);
         EXPECT_FALSE(fs::exists(SlotFile("Save_01")));
-        EXPECT_EQ(GetProfileServices().playedTime(0), content->GetPlayedTime());
+        EXPECT_EQ(GetProjectProfiles().PlayedTime(0), content->GetPlayedTime());
         content->m_saveDisabled = false;
     }
 }
@@ -596,7 +594,7 @@ TEST_F(GameContentFixture, ThePlayedTimeClockCountsOnlyTheCurrentRunningPartAndS
     EXPECT_EQ(extras->GetPlayedTime(), extrasBefore);
 
     // The sum stops at the largest value instead of wrapping.
-    GetProfileServices().setPlayedTime(0, 0xFFFFFF00u);
+    GetProjectProfiles().SetPlayedTime(0, 0xFFFFFF00u);
     content->Unload();
     content->Load(false);
     EXPECT_EQ(content->GetPlayedTime(), 0xFFFFFF00u);
@@ -775,7 +773,8 @@ TEST_F(GameContentFixture, ShutdownInsideThePartSavesItOnceAndReleasesEveryMap)
     EXPECT_FALSE(project->GetActiveMap());
     EXPECT_FALSE(project->GetCurrentNode());
     EXPECT_TRUE(project->GetHierarchyTable().empty());
-    EXPECT_GE(profileSaves, 1);
+    ASSERT_TRUE(fixedProfile);
+    EXPECT_GE(fixedProfile->GetProfileSaves(), 1);
     project.reset();
     DestroyEngine();
 
@@ -802,7 +801,8 @@ TEST_F(GameContentFixture, QuittingFromAPartThatIsNeverSavedWritesNoPackButStill
     project->Shutdown(false);
     EXPECT_FALSE(fs::exists(SlotFile("Save_01")));
     EXPECT_FALSE(content->IsLoaded());
-    EXPECT_GE(profileSaves, 1);
+    ASSERT_TRUE(fixedProfile);
+    EXPECT_GE(fixedProfile->GetProfileSaves(), 1);
 }
 
 TEST_F(GameContentFixture, APowerCutAtAnyWriteOrSyncOfASaveLeavesTheOldOrTheNewSave)
@@ -900,7 +900,8 @@ TEST_F(GameContentFixture, DISABLED_ChildSavesInALoop)
     const char* folder = std::getenv(kChildFolder);
     ASSERT_TRUE(folder);
     const std::string target = folder;
-    GetProfileServices().profileFolder = [target](const CProject&) { return target; };
+    ASSERT_TRUE(fixedProfile);
+    fixedProfile->SetFolder(target);
     auto content = Part();
     content->Load(true);
     auto lamp = CastByClassDescriptor<CHierarchyObject2D>(MapOf("Room")->FindObjectByPath("Scene.Lamp"));

@@ -103,22 +103,37 @@ std::string Binding(int n, const std::string& name, const std::string& platform,
                   Property("Platform", platform) + Property("Groups", groups));
 }
 
+// The developer commands' view of the profiles, set by the test (both off at first).
+class CTestDeveloperProfile : public IDeveloperProfile {
+public:
+    bool cheat = false;
+    bool hotkeysBlocked = false;
+    bool IsCheatProfileActive() override { return cheat; }
+    bool AreHotkeysBlocked() override { return hotkeysBlocked; }
+};
+
 struct ProjectSettingsTest : ::testing::Test {
     TovikTest::TestEngine engine;
+    std::shared_ptr<CTestDeveloperProfile> developer = std::make_shared<CTestDeveloperProfile>();
+    std::shared_ptr<IDeveloperProfile> savedDeveloper;
+    bool developerInstalled = false;
+    // Puts the test's view of the profiles in place of the one the engine's start installed.
+    void UseTestDeveloperProfile()
+    {
+        savedDeveloper = InstallDeveloperProfile(developer);
+        developerInstalled = true;
+    }
     std::shared_ptr<CProject> project;
     std::shared_ptr<TestPlatform> platform;
 
-    void SetUp() override
-    {
-        CTestDialog::GetStaticClass();
-        GetDeveloperProfileServices() = {};
-    }
+    void SetUp() override { CTestDialog::GetStaticClass(); }
     void TearDown() override
     {
         if (project)
             project->Shutdown(false);
         project.reset();
-        GetDeveloperProfileServices() = {};
+        if (developerInstalled)
+            InstallDeveloperProfile(savedDeveloper);
         engine.Stop();
     }
 
@@ -463,11 +478,12 @@ TEST_F(ProjectSettingsTest, DeveloperHotkeysActOnReleaseUnlessTheProfileBlocksTh
         return project->GetStartupCountdown();
     };
     EXPECT_LT(countdownAfter(kM, 0), 2.0f);
-    GetDeveloperProfileServices().areHotkeysBlocked = [] { return true; };
+    UseTestDeveloperProfile();
+    developer->hotkeysBlocked = true;
     EXPECT_LT(countdownAfter(kM, INPUT_MODIFIER_CONTROL), 2.0f);
     Press(kI, INPUT_MODIFIER_CONTROL | INPUT_MODIFIER_ALT);
     EXPECT_EQ(input->GetInputMode(), 0u);
-    GetDeveloperProfileServices().areHotkeysBlocked = nullptr;
+    developer->hotkeysBlocked = false;
     EXPECT_FLOAT_EQ(countdownAfter(kM, INPUT_MODIFIER_CONTROL), 2.0f);
     EXPECT_FALSE(project->IsMainMenuRequested());
     EXPECT_EQ(Current(), "Menu");
@@ -478,9 +494,10 @@ TEST_F(ProjectSettingsTest, F6TogglesTheFrameTimingChartForACheatProfile)
     StartGame();
     Press(kF6);
     EXPECT_FALSE(project->GetFrameTimingChart());
-    GetDeveloperProfileServices().isCheatProfileActive = [] { return true; };
+    UseTestDeveloperProfile();
+    developer->cheat = true;
     // The blocked profile still gets the chart: only the hotkeys are off for it.
-    GetDeveloperProfileServices().areHotkeysBlocked = [] { return true; };
+    developer->hotkeysBlocked = true;
     Press(kF6);
     auto chart = std::dynamic_pointer_cast<CGfxChart2D>(project->GetFrameTimingChart());
     ASSERT_TRUE(chart);

@@ -122,8 +122,7 @@ struct ProjectFixture : ::testing::Test {
         IZull* engine = CreateEngine(params);
         ASSERT_NE(engine, nullptr) << GetStartupError();
         // Saves of the content part go to the test's folder.
-        UseFixedTestProfile();
-        GetProfileServices().profileFolder = [this](const CProject&) { return dir.File("profile") + "/"; };
+        UseFixedTestProfile().SetFolder(dir.File("profile") + "/");
         project = LoadProject(*engine, "fixture.zullproject", 0, false);
         ASSERT_TRUE(project);
     }

@@ -70,9 +70,7 @@ void TestEngine::Stop()
 
 std::shared_ptr<Tovik::CProject> StartTestProject(const TestEngine& engine, const std::string& projectFile)
 {
-    Tovik::UseFixedTestProfile();
-    const std::string folder = engine.Dir().File("profile") + "/";
-    Tovik::GetProfileServices().profileFolder = [folder](const Tovik::CProject&) { return folder; };
+    Tovik::UseFixedTestProfile().SetFolder(engine.Dir().File("profile") + "/");
     Tovik::IZull* zull = Tovik::GetEngine();
     std::shared_ptr<Tovik::CProject> project =
         zull ? Tovik::LoadProject(*zull, projectFile, 0, false) : nullptr;

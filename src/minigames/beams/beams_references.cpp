@@ -1,12 +1,14 @@
-// The reflection template instances of the beams collection: references to its pieces and the
-// starfish's notifiers.
+// The reflection template instances of the beams collection: references to its pieces (the gears among
+// them) and the starfish's notifiers.
 #include "reflection/reference_family.h"
 
+#include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/beams/starfish_minigame.h"
 
 namespace Tovik {
 
+TOVIK_REFERENCE_FAMILY(CGear);
 TOVIK_REFERENCE_FAMILY(CLanternPart);
 TOVIK_REFERENCE_FAMILY(CStarfishObject);
 TOVIK_REFERENCE_FAMILY(CStarfishNotifier);

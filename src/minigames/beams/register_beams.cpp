@@ -2,6 +2,7 @@
 #include "minigames/beams/register_beams.h"
 
 #include "minigames/beams/concentric_rings_minigame.h"
+#include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/beams/starfish_minigame.h"
 
@@ -10,6 +11,7 @@ namespace Tovik {
 std::span<const MinigameClassGetter> BeamsClasses()
 {
     static const MinigameClassGetter classes[] = {
+        &CGearsMinigame::GetStaticClass,   &CGear::GetStaticClass,
         &CLanternMinigame::GetStaticClass, &CLanternPart::GetStaticClass,
         &CFishMinigame::GetStaticClass,    &CStarfishMinigame::GetStaticClass,
         &CStarfishObject::GetStaticClass,  &CStarfishNotifier::GetStaticClass,

@@ -3,9 +3,11 @@
 #include "reflection/reference_family.h"
 
 #include "minigames/boards/ball_drop_minigame.h"
+#include "minigames/boards/claw_machine_minigame.h"
 
 namespace Tovik {
 
 TOVIK_REFERENCE_FAMILY(CBallDropMinigame);
 TOVIK_REFERENCE_FAMILY(CBDBlocksRow);
+TOVIK_REFERENCE_FAMILY(CAutomatJoystick);
 } // namespace Tovik

@@ -2,6 +2,7 @@
 #include "minigames/boards/register_boards.h"
 
 #include "minigames/boards/ball_drop_minigame.h"
+#include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/picross_minigame.h"
@@ -30,6 +31,8 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CBDBlocksRow::GetStaticClass,
         &CBallDropMinigame::GetStaticClass,
         &CFindPathMinigame::GetStaticClass,
+        &CAutomatJoystick::GetStaticClass,
+        &CAutomatMinigame::GetStaticClass,
     };
     // clang-format on
     return classes;

@@ -5,6 +5,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "input/cursor.h"
+#include "input/input_service.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/forwarders.h"
 #include "widgets/widget.h"
@@ -19,6 +20,13 @@ std::shared_ptr<CCursor> MinigameCursor()
 {
     IZull* engine = GetEngine();
     return engine ? engine->GetCursor() : nullptr;
+}
+
+std::shared_ptr<IWidgetsInputManager> MinigameWidgetsInputManager()
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    return input ? input->GetWidgetsInputManager() : nullptr;
 }
 
 bool IsShownCursorVisible()

@@ -23,7 +23,10 @@ class CForwarder;
 class CHierarchyObject;
 class CHierarchyObject2D;
 class CWidget;
+class IWidgetsInputManager;
 
+// The engine's widgets input manager (the grab hand-over between pieces); empty without an engine.
+std::shared_ptr<IWidgetsInputManager> MinigameWidgetsInputManager();
 // The engine's cursor, whose states the pieces set while the pointer is over them; empty without an engine.
 std::shared_ptr<CCursor> MinigameCursor();
 // Whether the cursor entry shown now is visible (a carried object hides it); true without a cursor service.

@@ -401,7 +401,15 @@ bool CMahjongPieceType::GenerateHitmap()
     CHitmapImage hitmap(*picture, m_GenerationQuality == 0 ? 2 : 1);
     if (!hitmap.IsValid())
         return false;
-    std::shared_ptr<IStreamWriter> stream = files->OpenForWrite(output, std::string(), 0);
+    // Written beside the base picture in its search folder; a picture read from a pack has none, and its hit
+    // map goes to the first search folder.
+    std::string folder = files->GetSearchFolderOf(base);
+    if (folder.empty()) {
+        std::vector<std::string> folders;
+        if (files->GetSearchFolders(folders) && !folders.empty())
+            folder = folders.front();
+    }
+    std::shared_ptr<IStreamWriter> stream = files->OpenForWrite(output, folder, 0);
     if (!stream || !hitmap.SaveBmp(*stream)) {
         TOVIK_LOG(this, LOG_ERROR, "CMahjongPieceType::GenerateHitmap", "'%s': \"%s\" could not be written",
                   GetName().c_str(), output.c_str());

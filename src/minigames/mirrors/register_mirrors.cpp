@@ -2,14 +2,17 @@
 #include "minigames/mirrors/register_mirrors.h"
 
 #include "minigames/mirrors/mix_colors_minigame.h"
+#include "minigames/mirrors/move_mirrors_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> MirrorsClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CMixColorsMinigame::GetStaticClass,
-        &CMixColorsItemObject::GetStaticClass,
+        &CMixColorsMinigame::GetStaticClass,   &CMixColorsItemObject::GetStaticClass,
+        &CMoveMirrorsMGMirror::GetStaticClass, &CMoveMirrorsMGBox::GetStaticClass,
+        &CMoveMirrorsMGTarget::GetStaticClass, &CMoveMirrorsMGEmiter::GetStaticClass,
+        &CMoveMirrorsMinigame::GetStaticClass,
     };
     return classes;
 }

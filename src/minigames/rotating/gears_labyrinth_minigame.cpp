@@ -290,46 +290,6 @@ void CGearsLabyrinthMinigame::CollectGears()
                     m_gears.push_back(gear);
 }
 
-void CGearsLabyrinthMinigame::BuildSegments()
-{
-    m_segments.clear();
-    for (const std::weak_ptr<CGLPathpoint>& entry : m_pathpoints) {
-        std::shared_ptr<CGLPathpoint> point = entry.lock();
-        if (!point)
-            continue;
-        for (int i = 0; i < point->GetNextPathpointCount(); ++i) {
-            std::shared_ptr<CGLPathpoint> next = point->GetNextPathpoint(i);
-            if (next && !FindSegment(point, next))
-                m_segments.push_back(std::make_shared<SSegment>(SSegment{point, next}));
-        }
-    }
-}
-
-CGearsLabyrinthMinigame::SegmentPtr
-CGearsLabyrinthMinigame::FindSegmentAt(const std::shared_ptr<CGLPathpoint>& point) const
-{
-    if (!point)
-        return nullptr;
-    for (const SegmentPtr& segment : m_segments)
-        if (segment->first.lock() == point || segment->second.lock() == point)
-            return segment;
-    return nullptr;
-}
-
-CGearsLabyrinthMinigame::SegmentPtr
-CGearsLabyrinthMinigame::FindSegment(const std::shared_ptr<CGLPathpoint>& p,
-                                     const std::shared_ptr<CGLPathpoint>& q) const
-{
-    if (!p || !q)
-        return nullptr;
-    for (const SegmentPtr& segment : m_segments) {
-        const std::shared_ptr<CGLPathpoint> a = segment->first.lock(), b = segment->second.lock();
-        if ((a == p && b == q) || (a == q && b == p))
-            return segment;
-    }
-    return nullptr;
-}
-
 std::shared_ptr<CBaseScene2D> CGearsLabyrinthMinigame::Scene()
 {
     if (std::shared_ptr<CBaseScene2D> cached = m_scene.lock())

@@ -7,6 +7,7 @@
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/framework/minigames_library.h"
+#include "minigames/framework/path_segments.h"
 #include "minigames/framework/pathpoint.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
@@ -119,11 +120,9 @@ class CGearsLabyrinthMinigame : public CBaseMinigame {
     TOVIK_MINIGAME_LOOKUP()
 public:
     // A straight piece of the graph between two path points; its ends' positions are read afresh.
-    struct SSegment {
-        std::weak_ptr<CGLPathpoint> first;
-        std::weak_ptr<CGLPathpoint> second;
-    };
-    using SegmentPtr = std::shared_ptr<SSegment>;
+    using Segments = TPathSegments<CGLPathpoint>;
+    using SSegment = Segments::SSegment;
+    using SegmentPtr = Segments::SegmentPtr;
 
     static constexpr float kAcceleration = 800.0f;
     static constexpr float kCoastSeconds = 2.0f;
@@ -142,10 +141,16 @@ public:
 
     void CollectPathpoints();
     void CollectGears();
-    void BuildSegments();
-    SegmentPtr FindSegmentAt(const std::shared_ptr<CGLPathpoint>& point) const;
+    void BuildSegments() { m_segments.Build(m_pathpoints); }
+    SegmentPtr FindSegmentAt(const std::shared_ptr<CGLPathpoint>& point) const
+    {
+        return m_segments.FindOf(point);
+    }
     SegmentPtr FindSegment(const std::shared_ptr<CGLPathpoint>& p,
-                           const std::shared_ptr<CGLPathpoint>& q) const;
+                           const std::shared_ptr<CGLPathpoint>& q) const
+    {
+        return m_segments.FindBetween(p, q);
+    }
     vec2 SceneToScreen(const vec2& point);
     vec2 ScreenToScene(const vec2& point);
     // The parameter of the screen point along the segment (not clamped); 0, the segment's start, for a
@@ -160,7 +165,7 @@ public:
     std::shared_ptr<CGearsLabyrinthHandle> GetHandle(int index);
     SegmentPtr GetCurrentSegment(int index) const { return Slot(index).segment.lock(); }
     float GetSpeed(int index) const { return Slot(index).speed; }
-    const std::vector<SegmentPtr>& GetSegments() const { return m_segments; }
+    const std::vector<SegmentPtr>& GetSegments() const { return m_segments.All(); }
 
     reference_ptr<CGearsLabyrinthHandle> m_Handle1;
     reference_ptr<CGearsLabyrinthHandle> m_Handle2;
@@ -203,7 +208,7 @@ private:
     void PinHandle(int index, const SSegment& segment);
 
     std::vector<std::weak_ptr<CGLPathpoint>> m_pathpoints;
-    std::vector<SegmentPtr> m_segments;
+    Segments m_segments;
     std::vector<std::weak_ptr<CGearsLabyrinthGear>> m_gears;
     SHandleSlot m_slots[2];
     std::weak_ptr<CBaseScene2D> m_scene;

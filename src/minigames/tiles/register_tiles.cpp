@@ -1,6 +1,7 @@
 // The tiles collection's class list: one line a class.
 #include "minigames/tiles/register_tiles.h"
 
+#include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
@@ -10,8 +11,13 @@ namespace Tovik {
 std::span<const MinigameClassGetter> TilesClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CReliefMinigame::GetStaticClass,         &CSwapSimilarMGElement::GetStaticClass,
-        &CSwapSimilarMinigame::GetStaticClass,    &CSwapNeighboursMGElement::GetStaticClass,
+        &CReliefMinigame::GetStaticClass,
+        &CPlaceAndToggleMinigameElement::GetStaticClass,
+        &CPlaceAndToggleMinigameElContainer::GetStaticClass,
+        &CPlaceAndToggleMinigame::GetStaticClass,
+        &CSwapSimilarMGElement::GetStaticClass,
+        &CSwapSimilarMinigame::GetStaticClass,
+        &CSwapNeighboursMGElement::GetStaticClass,
         &CSwapNeighboursMinigame::GetStaticClass,
     };
     return classes;

@@ -6,6 +6,8 @@
 #include "core/zull.h"
 #include "game/game_fixture.h"
 #include "input/input_event_queue.h"
+#include "input/input_service.h"
+#include "input/low_level_input.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigames_library.h"
 #include "platform/random.h"
@@ -19,6 +21,28 @@ using namespace Tovik;
 namespace {
 
 const std::string kLogSuffix = "_log";
+
+// A pointer source with a mouse in a window of 1024 by 768.
+class MouseSource : public ILowLevelInputSource {
+public:
+    void SetListener(const std::shared_ptr<ILowLevelInput>&) override {}
+    uint32_t GetCapabilities() override { return INPUT_CAPABILITY_MOUSE; }
+    void UpdatePointerCapture() override {}
+    void SetCursorPosition(const vec2&) override {}
+    vec2 GetCursorPosition() override { return vec2{}; }
+    bool ShowOnScreenKeyboard() override { return false; }
+    void HideOnScreenKeyboard() override {}
+    bool IsPointInWindow(const vec2&) override { return true; }
+    bool IsCursorOverWindow() override { return true; }
+    vec2 GetWindowSize() override { return vec2{1024, 768}; }
+    float GetDpi() override { return 96.0f; }
+};
+
+std::shared_ptr<IInput> KitEngineInput()
+{
+    IZull* engine = TovikMinigamesObjectsLibrary::GetCore();
+    return engine ? engine->GetInput() : nullptr;
+}
 
 } // namespace
 
@@ -56,8 +80,20 @@ void MinigameKit::SetUp()
     Seed(1);
 }
 
+void MinigameKit::UseMouseInput()
+{
+    std::shared_ptr<IInput> input = KitEngineInput();
+    ASSERT_TRUE(input);
+    input->SetInputSource(std::make_shared<MouseSource>());
+    ASSERT_TRUE(input->IsMouseAvailable());
+    m_mouseInput = true;
+}
+
 void MinigameKit::TearDown()
 {
+    if (m_mouseInput)
+        if (std::shared_ptr<IInput> input = KitEngineInput())
+            input->SetInputSource(nullptr);
     Close();
     library.reset();
 }

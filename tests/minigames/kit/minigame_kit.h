@@ -99,6 +99,9 @@ protected:
 
     // Seeds the engine's random numbers.
     static void Seed(unsigned seed);
+    // Gives the engine a pointer source with a mouse (until the case ends), so that pieces offer grabs as
+    // on a desktop.
+    void UseMouseInput();
 
     // Skips the game and runs it until it is finished: finished, inactive, solved as solved answers,
     // "OnSkipped" and "OnFinished" raised once each.
@@ -109,6 +112,9 @@ protected:
     // open for the test to play on.
     void ExpectBoardSurvivesSaveAndLoad(const std::function<std::string()>& board,
                                         const std::function<void(const std::string&, SaveForm)>& reopen);
+
+private:
+    bool m_mouseInput = false;
 };
 
 } // namespace MinigameTest

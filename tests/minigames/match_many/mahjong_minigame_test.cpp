@@ -15,7 +15,13 @@
 #include "minigames/match_many/mahjong_minigame.h"
 #include "minigames/match_many/mahjong_piece.h"
 
+#include "support/frame_picture.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <memory>
 #include <string>
@@ -359,6 +365,88 @@ TEST_F(MahjongNoJarsTest, AKindOfPairWithoutTypesBuildsNoBoard)
     EXPECT_EQ(game->GetPieceParent()->GetChildCount(), 0u);
 }
 
+TEST_F(MahjongTest, TwoPiecesLeftInOneCellAreMovedSideBySide)
+{
+    // A column of three layers and a piece beside its top: once the top pair goes, the two left are stacked.
+    const std::string types = PieceType("A", 70, "a.png") + PieceType("B", 71, "b.png");
+    Open("X.|X.|XX", types, 0);
+    game->PieceAt(2, 0, 0)->SetTextureName("a.png");
+    game->PieceAt(2, 0, 1)->SetTextureName("a.png");
+    const auto lower = game->PieceAt(0, 0, 0);
+    const auto upper = game->PieceAt(1, 0, 0);
+    lower->SetTextureName("b.png");
+    upper->SetTextureName("b.png");
+    TapPair({game->PieceAt(2, 0, 0), game->PieceAt(2, 0, 1)});
+    EXPECT_EQ(game->PieceAt(0, 0, 1), upper) << "the upper one goes down beside the lower one";
+    EXPECT_EQ(game->PieceAt(0, 0, 0), lower);
+    const vec2 target = game->CellPosition(0, 0, 1, upper->GetWidth(), upper->GetHeight());
+    EXPECT_FLOAT_EQ(upper->GetPosition().x, target.x);
+    EXPECT_FLOAT_EQ(upper->GetPosition().y, target.y);
+    EXPECT_EQ(Raised("OnAutomaticReshuffle"), 0);
+    TapPair({lower, upper});
+    EXPECT_EQ(game->CountRemainingPieces(), 0);
+}
+
+TEST_F(MahjongTest, AMoveTakesASecondWithoutInputAndARemovalFadesInAThirdOfOne)
+{
+    Open("XXXX", PieceType("Keys", 70, "key.png"), 0);
+    const auto piece = game->PieceAt(0, 0, 0);
+    piece->SetTargetCell(0, 0, 3);
+    piece->StartMove();
+    Frames(30);
+    EXPECT_TRUE(piece->IsMoving());
+    EXPECT_TRUE(piece->GetNoInput());
+    Frames(35);
+    EXPECT_FALSE(piece->IsMoving());
+    EXPECT_FALSE(piece->GetNoInput());
+    EXPECT_FLOAT_EQ(piece->GetPosition().x, game->CellPosition(0, 0, 3, 60, 80).x);
+
+    const auto other = game->PieceAt(0, 0, 1);
+    other->StartCollect(nullptr, nullptr);
+    Frames(10);
+    EXPECT_GT(other->GetColor().a, 0.0f);
+    Frames(10);
+    EXPECT_FLOAT_EQ(other->GetColor().a, 0.0f);
+    EXPECT_FLOAT_EQ(other->GetScale().x, 0.6f);
+    EXPECT_FALSE(other->IsVisible());
+}
+
+// The last pair is the special final one, locked until it is all that is left; it finds the hall's item.
+class MahjongFinalPairTest : public MahjongInHallTest {
+protected:
+    std::string Layers() const override { return "XXXX"; }
+    std::string Types() const override
+    {
+        return PieceType("Keys", 70, "key.png") +
+               PieceType("Lantern", 74, "lantern.png|lantern_lock.png", Property("Special final item", "1"));
+    }
+};
+
+TEST_F(MahjongFinalPairTest, TheLockedFinalPairOpensWhenItIsAllThatIsLeft)
+{
+    OpenHall();
+    std::vector<std::shared_ptr<CMahjongPiece>> locked, open;
+    for (const auto& piece : game->PiecesByColumns())
+        (piece->m_IsLocked ? locked : open).push_back(piece);
+    ASSERT_EQ(locked.size(), 2u);
+    for (const auto& piece : locked) {
+        EXPECT_EQ(piece->GetTextureName(), "lantern.png");
+        EXPECT_TRUE(piece->m_MahjongHoPicker);
+        EXPECT_FALSE(game->IsPieceSelectable(piece));
+        ASSERT_TRUE(piece->m_LockObj.Lock());
+        EXPECT_EQ(piece->m_LockObj.Lock()->GetTextureName(), "lantern_lock.png");
+    }
+    EXPECT_EQ(game->CountAvailableMoves(),
+              open.size() == 2 && game->IsPieceSelectable(open[0]) && game->IsPieceSelectable(open[1]) ? 1
+                                                                                                       : 0);
+    SolveByTaps();
+    for (const auto& piece : locked)
+        EXPECT_FALSE(piece->m_IsLocked);
+    EXPECT_EQ(game->CountRemainingPieces(), 0);
+    Frames(60);
+    EXPECT_FALSE(Instance()->IsRunning()) << "the final pair found the hall's item";
+}
+
 TEST(MahjongHitmapName, TheOutputNameNeverEqualsTheSource)
 {
     struct Case {
@@ -380,14 +468,64 @@ TEST(MahjongHitmapName, TheOutputNameNeverEqualsTheSource)
     }
 }
 
-TEST_F(MahjongTest, GenerateHitmapSwitchesItselfOffAndKeepsTheFileOnAFailure)
+// The game folder holds a tile's picture under a lower-case and an upper-case extension: a disc on a clear
+// ground, whose hit map is written beside it.
+class MahjongHitmapTest : public MahjongTest {
+protected:
+    TovikTest::TestEngine::Files EngineFiles() const override
+    {
+        std::vector<unsigned char> rgba(32 * 32 * 4, 0);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 100)
+                    rgba[size_t(y * 32 + x) * 4 + 3] = 255;
+        const std::vector<unsigned char> png = EncodePng(rgba, 32, 32);
+        const std::string bytes(png.begin(), png.end());
+        return {{"tile.png", bytes}, {"Moon.PNG", bytes}};
+    }
+    static std::string ReadAll(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The file of that name anywhere in the engine's scratch folder.
+    std::filesystem::path FileNamed(const std::string& name) const
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(engine.Dir().Path()))
+            if (entry.path().filename() == name)
+                return entry.path();
+        return {};
+    }
+};
+
+TEST_F(MahjongHitmapTest, GenerateHitmapWritesABmpBesideItsBaseAndNeverOverIt)
 {
-    Open("XX", PieceType("Keys", 70, "sub/key.png", Property("Hitmap file", "old.bmp")), 0);
+    struct Case {
+        const char* base;
+        const char* written; // empty: refused, "Hitmap file" kept
+    };
+    Open("XX", PieceType("Keys", 70, "key.png", Property("Hitmap file", "old.bmp")), 0);
     auto type = Find<CMahjongPieceType>("Hall.Node.Puzzle.Board.Keys");
-    type->m_GenerateHitmap = true;
-    type->OnPropertyChanged(type->GetClass()->FindField("Generate hitmap"));
-    EXPECT_FALSE(type->m_GenerateHitmap);
-    EXPECT_EQ(type->m_HitmapFile, "old.bmp");
+    for (const Case& c : {Case{"tile.png", "tile_hitmap.bmp"}, Case{"Moon.PNG", "Moon_hitmap.bmp"},
+                          Case{"sub/tile.png", ""}, Case{"missing.png", ""}}) {
+        SCOPED_TRACE(c.base);
+        const std::filesystem::path source = FileNamed(c.base);
+        const std::string before = source.empty() ? std::string() : ReadAll(source);
+        type->m_HitmapFile = "old.bmp";
+        type->m_HitmapGenerationBase = c.base;
+        type->m_GenerateHitmap = true;
+        type->OnPropertyChanged(type->GetClass()->FindField("Generate hitmap"));
+        EXPECT_FALSE(type->m_GenerateHitmap) << "switches itself off";
+        if (!*c.written) {
+            EXPECT_EQ(type->m_HitmapFile, "old.bmp");
+            continue;
+        }
+        EXPECT_EQ(type->m_HitmapFile, c.written);
+        const std::filesystem::path written = FileNamed(c.written);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(ReadAll(written).substr(0, 2), "BM");
+        EXPECT_EQ(ReadAll(source), before) << "the source picture is untouched";
+    }
 }
 
 } // namespace MinigameTest

@@ -51,28 +51,6 @@ std::string SquareMap(const std::string& layout = "x,7,x,9,x,x,4,x,8", const std
                       elements + EventLogs(kSquare, 3, {"OnFinished", "OnSkipped", "Element Removed"}))));
 }
 
-// A pointer source with a mouse, so that the elements offer grabs as on a desktop.
-class MouseSource : public ILowLevelInputSource {
-public:
-    void SetListener(const std::shared_ptr<ILowLevelInput>&) override {}
-    uint32_t GetCapabilities() override { return INPUT_CAPABILITY_MOUSE; }
-    void UpdatePointerCapture() override {}
-    void SetCursorPosition(const vec2&) override {}
-    vec2 GetCursorPosition() override { return vec2{}; }
-    bool ShowOnScreenKeyboard() override { return false; }
-    void HideOnScreenKeyboard() override {}
-    bool IsPointInWindow(const vec2&) override { return true; }
-    bool IsCursorOverWindow() override { return true; }
-    vec2 GetWindowSize() override { return vec2{1024, 768}; }
-    float GetDpi() override { return 96.0f; }
-};
-
-std::shared_ptr<IInput> EngineInput()
-{
-    IZull* engine = TovikMinigamesObjectsLibrary::GetCore();
-    return engine ? engine->GetInput() : nullptr;
-}
-
 } // namespace
 
 TEST(MagicSquareLayout, ReadsNumbersAndElementPlacesForTheBoardSize)
@@ -169,11 +147,7 @@ TEST_F(MagicSquareTest, TheShuffledBoardIsPlayedBackByDragsOntoOtherElements)
 
 TEST_F(MagicSquareTest, AGrabPutDownOnAnotherElementPassesTheGrabToIt)
 {
-    std::shared_ptr<IInput> input = EngineInput();
-    ASSERT_TRUE(input);
-    auto mouse = std::make_shared<MouseSource>();
-    input->SetInputSource(mouse);
-    ASSERT_TRUE(input->IsMouseAvailable());
+    UseMouseInput();
     std::shared_ptr<CMagicSquareMGElement> a = At(0), b = At(2);
     ASSERT_TRUE(a && b);
     Tap(a);
@@ -193,7 +167,6 @@ TEST_F(MagicSquareTest, AGrabPutDownOnAnotherElementPassesTheGrabToIt)
     Settle();
     EXPECT_FALSE(b->IsHeld());
     EXPECT_EQ(game->m_CurrentState[0], b->m_ElementValue);
-    input->SetInputSource(nullptr);
 }
 
 TEST_F(MagicSquareTest, ASkipRestoresTheSolutionAndFinishes)

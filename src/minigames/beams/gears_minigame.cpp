@@ -1,0 +1,356 @@
+// The gears and ball path minigame: the gear's timed turn with its blocked pathpoint and solved events, the
+// ball's pull towards the pointer along the segments of the pathpoint network, its choice of branch at a
+// fork and its finish at an end pathpoint, the skip, and the binding block.
+#include "minigames/beams/gears_minigame.h"
+
+#include "core/zull.h"
+#include "input/input_service.h"
+#include "minigames/framework/board_helpers.h"
+#include "reflection/class_binder.h"
+#include "reflection/function_bind.h"
+#include "widgets/widget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Tovik {
+
+namespace GearsMinigame {
+namespace {
+constexpr float kQuarter = 1.5707964f;
+constexpr float kEighth = 0.7853982f;
+constexpr float kDegree = 3.1415927f / 180.0f;
+// The branch end nearest the ball's side of a segment: parameters below this are its first end.
+constexpr float kFirstEndReach = 0.01f;
+
+float Dot(const vec2& a, const vec2& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+} // namespace
+} // namespace GearsMinigame
+
+// ---- CGear --------------------------------------------------------------------------------------------
+
+CGear::CGear() = default;
+CGear::~CGear() = default;
+
+bool CGear::IsInFlight(float& remaining) const
+{
+    if (m_turning)
+        return true;
+    return CPanel::IsInFlight(remaining);
+}
+
+void CGear::SetBlocked(bool blocked)
+{
+    if (std::shared_ptr<CPathpoint> point = m_PathpointToBlock.Lock()) {
+        if (blocked)
+            point->Block();
+        else
+            point->Unblock();
+    }
+}
+
+void CGear::StartTurn(int32_t step, float delta)
+{
+    // Turns are not queued.
+    if (m_turning)
+        return;
+    m_GearCurrentSetting = StepWithWrap(m_GearCurrentSetting, step, 360);
+    m_delta = delta;
+    m_elapsed = 0.0f;
+    m_turning = true;
+    m_startAngle = GetRotation();
+    FireEvent("On not solved");
+    SetBlocked(true);
+}
+
+void CGear::RotateLeft90()
+{
+    StartTurn(90, -GearsMinigame::kQuarter);
+}
+
+void CGear::RotateLeft45()
+{
+    StartTurn(45, -GearsMinigame::kEighth);
+}
+
+void CGear::RotateRight90()
+{
+    StartTurn(-90, GearsMinigame::kQuarter);
+}
+
+void CGear::RotateRight45()
+{
+    StartTurn(-45, GearsMinigame::kEighth);
+}
+
+void CGear::Update(float dt)
+{
+    CPanel::Update(dt);
+    if (!m_turning)
+        return;
+    m_elapsed += dt;
+    if (m_elapsed > kTurnSeconds) {
+        m_elapsed = kTurnSeconds;
+        m_turning = false;
+        SetBlocked(false);
+        CheckSolved();
+    }
+    SetRotation(m_startAngle + m_delta * m_elapsed / kTurnSeconds);
+}
+
+void CGear::FinishFlight()
+{
+    CPanel::FinishFlight();
+    if (!m_turning)
+        return;
+    m_elapsed = 0.0f;
+    m_turning = false;
+    CheckSolved();
+    SetRotation(m_startAngle + m_delta);
+    SetBlocked(false);
+}
+
+void CGear::CheckSolved()
+{
+    const bool solved = m_GearCurrentSetting == m_Solution1 || m_GearCurrentSetting == m_Solution2;
+    FireEvent(solved ? "On solved" : "On not solved");
+}
+
+void CGear::SnapToSolution()
+{
+    // A running turn ends where it was going first, so the snap starts from a picture that matches the
+    // setting and no later frame turns it on.
+    if (m_turning) {
+        m_turning = false;
+        m_elapsed = 0.0f;
+        SetRotation(m_startAngle + m_delta);
+        SetBlocked(false);
+    }
+    SetRotation(GetRotation() - float(m_Solution1 - m_GearCurrentSetting) * GearsMinigame::kDegree);
+    m_GearCurrentSetting = m_Solution1;
+    FireEvent("On solved");
+}
+
+// ---- CGearsMinigame -----------------------------------------------------------------------------------
+
+CGearsMinigame::CGearsMinigame() = default;
+CGearsMinigame::~CGearsMinigame() = default;
+
+vec2 CGearsMinigame::PointerPosition() const
+{
+    IZull* engine = TovikMinigamesObjectsLibrary::GetCore();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    return input ? input->GetPointerPosition() : vec2{0.0f, 0.0f};
+}
+
+void CGearsMinigame::CollectPathpoints()
+{
+    m_pathpoints.clear();
+    m_start.reset();
+    m_end.reset();
+    std::vector<std::weak_ptr<CPathpoint>> found;
+    CollectInMapOfClass(*this, found);
+    for (const std::weak_ptr<CPathpoint>& entry : found) {
+        std::shared_ptr<CPathpoint> point = entry.lock();
+        if (!point)
+            continue;
+        m_pathpoints.push_back(point);
+        // A later one replaces an earlier one; one pathpoint may be both.
+        if (point->IsStartPathpoint())
+            m_start = point;
+        if (point->IsEndPathpoint())
+            m_end = point;
+    }
+}
+
+void CGearsMinigame::SetUp()
+{
+    CollectPathpoints();
+    BuildSegments();
+    std::shared_ptr<CPathpoint> start = m_start.lock();
+    m_current = FindSegmentOf(start);
+    std::shared_ptr<CWidget> ball = m_Ball.Lock();
+    if (ball && start)
+        ball->SetWorldPosition(start->GetWorldPosition());
+    m_setUp = true;
+}
+
+void CGearsMinigame::OnGameStarted()
+{
+    SetUp();
+}
+
+float CGearsMinigame::ProjectOnSegment(const vec2& point, const SSegment& segment) const
+{
+    const std::shared_ptr<CPathpoint> first = segment.first.lock(), second = segment.second.lock();
+    if (!first || !second)
+        return 0.0f;
+    const vec2 a = first->GetWorldPosition(), b = second->GetWorldPosition();
+    const vec2 ab{b.x - a.x, b.y - a.y};
+    const float lengthSquared = GearsMinigame::Dot(ab, ab);
+    if (!(lengthSquared > 0.0f))
+        return m_speed < 0.0f ? 0.0f : 1.0f;
+    return GearsMinigame::Dot({point.x - a.x, point.y - a.y}, ab) / lengthSquared;
+}
+
+void CGearsMinigame::PlaceBallOnSegment(const SSegment& segment, float t)
+{
+    const std::shared_ptr<CPathpoint> first = segment.first.lock(), second = segment.second.lock();
+    std::shared_ptr<CWidget> ball = m_Ball.Lock();
+    if (!first || !second || !ball)
+        return;
+    const vec2 a = first->GetWorldPosition(), b = second->GetWorldPosition();
+    ball->SetWorldPosition({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+}
+
+float CGearsMinigame::MoveBall(const SSegment& segment, float dt)
+{
+    const std::shared_ptr<CPathpoint> first = segment.first.lock(), second = segment.second.lock();
+    std::shared_ptr<CWidget> ball = m_Ball.Lock();
+    if (!first || !second || !ball)
+        return 0.0f;
+    const vec2 a = first->GetWorldPosition(), b = second->GetWorldPosition();
+    const float length = std::hypot(b.x - a.x, b.y - a.y);
+    // Two pathpoints at one place: the ball stands on them and passes on at once.
+    if (!(length > 0.0f)) {
+        ball->SetWorldPosition(a);
+        return dt;
+    }
+    const vec2 at = ball->GetWorldPosition();
+    const vec2 pointer = PointerPosition();
+    const float t0 = ProjectOnSegment(at, segment);
+    const float tp = ProjectOnSegment(pointer, segment);
+    float acceleration = kAcceleration * dt;
+    if (tp < t0)
+        acceleration = -acceleration;
+    m_speed += acceleration;
+    // Slower as the ball nears the pointer: the full speed from kSlowDownDistance away.
+    const float d = std::clamp(std::hypot(pointer.x - at.x, pointer.y - at.y), 0.0f, kSlowDownDistance);
+    const float limit = d / kSlowDownDistance * kSpeedCap;
+    m_speed = std::clamp(m_speed, -limit, limit);
+    const float delta = m_speed * dt / length;
+    if (delta == 0.0f) {
+        PlaceBallOnSegment(segment, std::clamp(t0, 0.0f, 1.0f));
+        return 0.0f; // no movement: nothing is passed
+    }
+    const float t = t0 + delta;
+    if (t >= 0.0f && t <= 1.0f) {
+        PlaceBallOnSegment(segment, t);
+        return 0.0f;
+    }
+    const float over = t > 1.0f ? t - 1.0f : t;
+    PlaceBallOnSegment(segment, std::clamp(t, 0.0f, 1.0f));
+    return std::fabs(over / delta) * dt;
+}
+
+void CGearsMinigame::PassPathpoint(float t)
+{
+    const SegmentPtr current = m_current.lock();
+    if (!current)
+        return;
+    const vec2 pointer = PointerPosition();
+    const std::shared_ptr<CPathpoint> p =
+        t < GearsMinigame::kFirstEndReach ? current->first.lock() : current->second.lock();
+    // A blocked pathpoint holds the ball at the segment's end with its speed.
+    if (!p || p->IsBlocked())
+        return;
+    SegmentPtr chosen = current;
+    const vec2 at = p->GetWorldPosition();
+    if (p->GetNextPathpointCount() >= 2) {
+        float best = std::numeric_limits<float>::lowest();
+        for (int i = 0; i < p->GetNextPathpointCount(); ++i) {
+            SegmentPtr candidate = FindSegmentBetween(p, p->GetNextPathpoint(i));
+            // A link without a segment of the network (it changed since the set-up) leads nowhere.
+            if (!candidate)
+                continue;
+            const std::shared_ptr<CPathpoint> other =
+                candidate->first.lock() == p ? candidate->second.lock() : candidate->first.lock();
+            if (!other)
+                continue;
+            const vec2 o = other->GetWorldPosition();
+            const float score =
+                GearsMinigame::Dot({pointer.x - at.x, pointer.y - at.y}, {o.x - at.x, o.y - at.y});
+            if (score > best) {
+                chosen = candidate;
+                best = score;
+            }
+        }
+    }
+    const std::shared_ptr<CPathpoint> other =
+        chosen->second.lock() == p ? chosen->first.lock() : chosen->second.lock();
+    if (other && other->GetProgress() - p->GetProgress() < 0.0f)
+        p->FireEvent("OnPathpointPassedBackward");
+    else
+        p->FireEvent("OnPathpointPassedForward");
+    p->FireEvent("OnPathpointPassed");
+    if (chosen == current)
+        m_speed = 0.0f;
+    // On a segment of the opposite orientation the ball keeps moving away from the pathpoint.
+    if (chosen->second.lock() == current->second.lock() || chosen->first.lock() == current->first.lock())
+        m_speed = -m_speed;
+    m_current = chosen;
+}
+
+void CGearsMinigame::Update(float dt)
+{
+    CBaseMinigame::Update(dt);
+    if (m_Finished)
+        return;
+    if (IsActive() && !m_setUp)
+        SetUp();
+    const SegmentPtr current = m_current.lock();
+    if (!current || !m_Ball.Lock())
+        return;
+    const float remaining = MoveBall(*current, dt);
+    const std::shared_ptr<CWidget> ball = m_Ball.Lock();
+    if (!ball)
+        return;
+    const float t = ProjectOnSegment(ball->GetWorldPosition(), *current);
+    const std::shared_ptr<CPathpoint> first = current->first.lock(), second = current->second.lock();
+    if ((t < kEndReach && first && first->IsEndPathpoint()) ||
+        (t > 1.0f - kEndReach && second && second->IsEndPathpoint()))
+        FinishGame();
+    if (remaining > 0.0f)
+        PassPathpoint(t);
+}
+
+void CGearsMinigame::SolveOnSkip()
+{
+    std::vector<std::weak_ptr<CGear>> gears;
+    CollectInSubtreeOfClass(GetSelfObject(), gears);
+    for (const std::weak_ptr<CGear>& entry : gears)
+        if (std::shared_ptr<CGear> gear = entry.lock())
+            gear->SnapToSolution();
+    std::shared_ptr<CWidget> ball = m_Ball.Lock();
+    std::shared_ptr<CPathpoint> end = m_end.lock();
+    if (ball && end)
+        ball->SetWorldPosition(end->GetWorldPosition());
+    FinishGame();
+}
+
+// ---- bindings -----------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CGear, 0)
+{
+    bind.Field("Solution 1", &CGear::m_Solution1);
+    bind.Field("Solution 2", &CGear::m_Solution2);
+    bind.Field("Pathpoint to block", &CGear::m_PathpointToBlock);
+    bind.Field("gear_current_setting", &CGear::m_GearCurrentSetting);
+    bind.Function(MakeFunctionDef("RotateLeft45", &CGear::RotateLeft45));
+    bind.Function(MakeFunctionDef("RotateLeft90", &CGear::RotateLeft90));
+    bind.Function(MakeFunctionDef("RotateRight90", &CGear::RotateRight90));
+    bind.Function(MakeFunctionDef("RotateRight45", &CGear::RotateRight45));
+    bind.EventSlot("On solved").Values(&MakeActionClassList);
+    bind.EventSlot("On not solved").Values(&MakeActionClassList);
+}
+
+TOVIK_IMPLEMENT_CLASS(CGearsMinigame, 0)
+{
+    bind.Field("Ball", &CGearsMinigame::m_Ball);
+}
+
+} // namespace Tovik
