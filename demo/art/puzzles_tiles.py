@@ -25,6 +25,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("SwapSimilar", "PUZZLE_SWAP_SIMILAR"),
     ("SwapNeighbours", "PUZZLE_SWAP_NEIGHBOURS"),
     ("PlaceAndToggle", "PUZZLE_PLACE_AND_TOGGLE"),
+    ("Portal", "PUZZLE_PORTAL"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -110,7 +111,68 @@ def place_and_toggle_board(gi, game, k):
                tray + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board]
+# ---- the portal: the night sky's tiles shifted along their rows and columns -------------------------
+
+PORTAL_X, PORTAL_Y = SWAP_X, SWAP_Y + 10
+PORTAL_SPACE = 2
+# The solved sky mixed by these shifts (each line by one cell: +1 right or down, -1 left or up); the arrows
+# undo them in the other order.
+PORTAL_MIX = [("h", 0, 1), ("v", 1, -1), ("h", 2, -1), ("v", 2, 1)]
+
+
+def portal_mixed():
+    grid = [[row * 3 + column for column in range(3)] for row in range(3)]
+    for kind, line, direction in PORTAL_MIX:
+        cells = [(line, i) for i in range(3)] if kind == "h" else [(i, line) for i in range(3)]
+        values = [grid[r][c] for r, c in cells]
+        values = values[-1:] + values[:-1] if direction > 0 else values[1:] + values[:1]
+        for (r, c), v in zip(cells, values):
+            grid[r][c] = v
+    return grid
+
+
+def portal_arrow(name, n, k, game, x, y, direction, command):
+    return obj(name, "CButton", k(n), [("Position", "%d:%d" % (x, y)), ("Width", 48), ("Height", 48),
+                                       ("Texture Name (up)", "portal_arrow_%s.png" % direction), ("Alpha Blend Mode", 1),
+                                       ("Plays mechanics sounds", 1)],
+               obj("OnClick", "CHierarchyObject", k(n + 1), [],
+                   obj("Send", "CSendValueAction", k(n + 2), [("Value", command), ("Target", game["game"])])))
+
+
+def portal_board(gi, game, k):
+    frame = panel(game["name"] + "Frame", k(10), PORTAL_X - 24, PORTAL_Y - 24, 3 * TILE + 48, 3 * TILE + 48,
+                  "tiles_swap_frame.png", [("No Input", 1)])
+    grid = portal_mixed()
+    body = ""
+    for row in range(3):
+        for column in range(3):
+            body += obj("Piece%d%d" % (column, row), "CPortalPiece", k(20 + row * 3 + column),
+                        [("Position", "%d:%d" % (PORTAL_SPACE // 2 + column * TILE, PORTAL_SPACE // 2 + row * TILE)),
+                         ("Width", TILE - PORTAL_SPACE), ("Height", TILE - PORTAL_SPACE), ("No Input", 1),
+                         ("Grid X", column), ("Grid Y", row), ("Gfx Changes", 0),
+                         ("Texture Name", tile_pic("sky", grid[row][column] % 3, grid[row][column] // 3))])
+    n = 40
+    for line in range(3):
+        mid = line * TILE + TILE // 2 - 24
+        for name, x, y, direction, command in (
+                ("Row%dLeft" % line, -80, mid, "l", "h:%d:-1" % line),
+                ("Row%dRight" % line, 3 * TILE + 32, mid, "r", "h:%d:1" % line),
+                ("Column%dUp" % line, mid, -80, "u", "v:%d:-1" % line),
+                ("Column%dDown" % line, mid, 3 * TILE + 32, "d", "v:%d:1" % line)):
+            body += portal_arrow(name, n, k, game, x, y, direction, command)
+            n += 3
+    textures = "|".join(tile_pic("sky", i % 3, i // 3) for i in range(9))
+    required = "|".join("%d:%d:%d" % (i % 3, i // 3, i) for i in range(9))
+    board = obj(game["name"], "CPortalMinigame", game["game"],
+                game_props(game, [("Pieces Textures", textures), ("Required Positions", required),
+                                  ("Two sided pieces", 0), ("Horizontal Pieces", 3), ("Vertical Pieces", 3),
+                                  ("Space", PORTAL_SPACE), ("Move Animation", 1), ("Auto Feedback", 0)],
+                           place=(PORTAL_X, PORTAL_Y, 3 * TILE, 3 * TILE)),
+                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+    return frame + board
+
+
+BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -125,7 +187,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      tiles each mixed on the first start, put right by exchanging a tile with one around it (the sky's
      diagonal ones too, the lantern's only beside or above), by a click on each or a drag; the keeper's
      flagstones (place and toggle), fifteen candles carried from the tray onto lit stones, each lighting or
-     darkening the stones along its row and column, until a candle burns on every stone. A game once finished (solved or skipped), and the arrow in the bottom left
+     darkening the stones along its row and column, until a candle burns on every stone; the night sky
+     again (portal), its rows and columns shifted by the arrows round it, the tile pushed over one edge coming
+     back at the other. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -200,11 +264,26 @@ def candle(x, y):
     return (0, 0, 0, 0)
 
 
+def portal_arrow_picture(direction):
+    # A gold arrow head on a dark round plate, pointing the way its line moves.
+    def px(x, y):
+        cx, cy = x - 24, y - 24
+        if cx * cx + cy * cy > 23 * 23:
+            return (0, 0, 0, 0)
+        along, across = {"l": (-cx, cy), "r": (cx, cy), "u": (-cy, cx), "d": (cy, cx)}[direction]
+        if -10 < along < 12 and abs(across) < (12 - along) * 0.9:
+            return (240, 200, 110, 255)
+        return (40, 32, 30, 230)
+    return px
+
+
 def draw_pictures(write_png, mix):
     # The relief's pictures are the workbench's, drawn by make_ho.py.
     write_png("pt_field_dark.png", FIELD, FIELD, flagstone(False))
     write_png("pt_field_lit.png", FIELD, FIELD, flagstone(True))
     write_png("pt_candle.png", FIELD, FIELD, candle)
+    for direction in "lrud":
+        write_png("portal_arrow_%s.png" % direction, 48, 48, portal_arrow_picture(direction))
     write_png("tiles_swap_frame.png", 3 * TILE + 48, 3 * TILE + 48, frame_picture)
     for name, picture in (("sky", sky_picture), ("lantern", lantern_picture)):
         for row in range(3):

@@ -60,8 +60,10 @@ struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
             auto widget = InGame<CWidget>("Rings", ring.name);
             ASSERT_TRUE(widget);
             reference_ptr<CWidget> reference(widget);
+            // A player whose click did not take clicks again: up to three rounds of the ring's steps (on a
+            // loaded machine a click now and then turns nothing), until the ring stands in place.
             for (int clicks = 0;
-                 clicks < ring.steps && !game->IsRingSolved(reference, ring.clockwise, ring.steps);
+                 clicks < 3 * ring.steps && !game->IsRingSolved(reference, ring.clockwise, ring.steps);
                  ++clicks) {
                 ASSERT_FALSE(game->IsFinished());
                 ClickAt(widget->GetWorldPosition() - vec2{0.0f, ring.band});

@@ -6,6 +6,7 @@
 #include "demo_puzzles.h"
 
 #include "minigames/tiles/place_and_toggle_minigame.h"
+#include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
@@ -148,6 +149,21 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             ASSERT_EQ(game->GetFieldState(x, y), CPlaceAndToggleMinigame::kOccupied) << x << ":" << y;
         }
     }
+
+    // The sky through the portal put right by the arrows that undo its mix, each shift gliding.
+    void ShiftTheSkyBack()
+    {
+        auto game = CastByClassDescriptor<CPortalMinigame>(Game("Portal"));
+        ASSERT_TRUE(game);
+        ASSERT_FALSE(game->CheckRequiredPositions()) << "the sky does not start right";
+        for (const char* arrow : {"Column2Up", "Row2Right", "Column1Down", "Row0Left"}) {
+            SCOPED_TRACE(arrow);
+            ASSERT_FALSE(game->IsFinished());
+            ClickOn(InGame<CWidget>("Portal", arrow));
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsBusy(); }));
+            Play(0.1);
+        }
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -159,8 +175,10 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             PutTheTilesRight<CSwapSimilarMinigame>("SwapSimilar");
         else if (index == 2)
             PutTheTilesRight<CSwapNeighboursMinigame>("SwapNeighbours");
-        else
+        else if (index == 3)
             LightEveryStone();
+        else
+            ShiftTheSkyBack();
     });
 }
 

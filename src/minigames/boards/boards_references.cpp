@@ -4,10 +4,12 @@
 
 #include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/claw_machine_minigame.h"
+#include "minigames/boards/memo_gate_minigame.h"
 
 namespace Tovik {
 
 TOVIK_REFERENCE_FAMILY(CBallDropMinigame);
 TOVIK_REFERENCE_FAMILY(CBDBlocksRow);
 TOVIK_REFERENCE_FAMILY(CAutomatJoystick);
+TOVIK_REFERENCE_FAMILY(CMemoGem);
 } // namespace Tovik

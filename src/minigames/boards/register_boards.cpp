@@ -5,6 +5,7 @@
 #include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/memo_gate_minigame.h"
 #include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
@@ -25,6 +26,8 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CUntangledKnot::GetStaticClass,
         &CUntangledThread::GetStaticClass,
         &CUntangleMinigame::GetStaticClass,
+        &CMemoGem::GetStaticClass,
+        &CMemoGateMinigame::GetStaticClass,
         &CLadderMinigame::GetStaticClass,
         &CBDControllButton::GetStaticClass,
         &CBDBall::GetStaticClass,

@@ -11,7 +11,7 @@ namespace Tovik {
 
 namespace RotatingIconsMinigame {
 namespace {
-constexpr char kImageFilter[] =
+constexpr char kIconImageFilter[] =
     "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
     "image formats (*.dds *.jpg *.jpeg *.png)";
 constexpr float kFlightTime = 1.0f;
@@ -178,9 +178,9 @@ void CRotatingIconsMinigame::SolveOnSkip()
 TOVIK_IMPLEMENT_CLASS(CRotatingIcon, 0)
 {
     bind.Field("Good Texture", &CRotatingIcon::m_GoodTexture, FIELD_FILE_NAME)
-        .FileFilter(RotatingIconsMinigame::kImageFilter);
+        .FileFilter(RotatingIconsMinigame::kIconImageFilter);
     bind.Field("Bad Texture", &CRotatingIcon::m_BadTexture, FIELD_FILE_NAME)
-        .FileFilter(RotatingIconsMinigame::kImageFilter);
+        .FileFilter(RotatingIconsMinigame::kIconImageFilter);
 }
 
 TOVIK_IMPLEMENT_CLASS(CRotationStopPoint, 0)

@@ -2,6 +2,7 @@
 #include "minigames/tiles/register_tiles.h"
 
 #include "minigames/tiles/place_and_toggle_minigame.h"
+#include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
@@ -12,6 +13,8 @@ std::span<const MinigameClassGetter> TilesClasses()
 {
     static const MinigameClassGetter classes[] = {
         &CReliefMinigame::GetStaticClass,
+        &CPortalPiece::GetStaticClass,
+        &CPortalMinigame::GetStaticClass,
         &CPlaceAndToggleMinigameElement::GetStaticClass,
         &CPlaceAndToggleMinigameElContainer::GetStaticClass,
         &CPlaceAndToggleMinigame::GetStaticClass,

@@ -41,8 +41,8 @@ std::string SendButton(const std::string& name, int id, int x, int y, const std:
                          Property("Value", value) + Property("Target", ClawGuid(2))));
 }
 
-// A grid of 3 columns by 3 rows (two steps each way) over 300 x 200 at (200, 100) with equal skews; the prize at (2, 0), the
-// chute at (0, 2).
+// A grid of 3 columns by 3 rows (two steps each way) over 300 x 200 at (200, 100) with equal skews; the prize
+// at (2, 0), the chute at (0, 2).
 std::string ClawMap(const std::string& extra = "")
 {
     const std::string buttons =

@@ -1,0 +1,636 @@
+// The portal minigame: the line commands and the required cells read from text, the pieces' two faces and
+// glides, the board built, collected and laid out, the queued row and column shifts with their fake pieces,
+// the per-frame win test, reset to the start, skip, and the binding blocks.
+#include "minigames/tiles/portal_minigame.h"
+
+#include "core/string_utils.h"
+#include "gfx/gfx_image_2d.h"
+#include "hierarchy/hierarchy.h"
+#include "minigames/framework/board_helpers.h"
+#include "platform/log.h"
+#include "reflection/class_binder.h"
+#include "reflection/class_field.h"
+#include "reflection/function_bind.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace Tovik {
+
+namespace Portal {
+
+const char kImageFilter[] = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
+                            "files (*.*)";
+const std::string kPieceClass = "CPortalPiece";
+const std::string kPieceName = "PortalPiece";
+
+bool ReadNumber(const std::string& text, int32_t& out)
+{
+    int value = 0;
+    if (text.empty() || !ParseInt(text.c_str(), text.size(), value))
+        return false;
+    out = value;
+    return true;
+}
+
+} // namespace Portal
+
+bool ReadLineCommand(const std::string& text, SPortalMove& move)
+{
+    std::vector<std::string> parts;
+    SplitByChar(parts, ':', text);
+    if (parts.size() < 3 || (parts[0] != "h" && parts[0] != "v"))
+        return false;
+    SPortalMove read;
+    read.vertical = parts[0] == "v";
+    if (!Portal::ReadNumber(parts[1], read.index) || !Portal::ReadNumber(parts[2], read.direction))
+        return false;
+    move = read;
+    return true;
+}
+
+std::vector<SRequiredPosition> ReadRequiredPositions(const std::vector<std::string>& entries)
+{
+    std::vector<SRequiredPosition> out;
+    for (const std::string& entry : entries) {
+        std::vector<std::string> parts;
+        SplitByChar(parts, ':', entry);
+        SRequiredPosition position;
+        if (parts.size() == 3 && Portal::ReadNumber(parts[0], position.x) &&
+            Portal::ReadNumber(parts[1], position.y) && Portal::ReadNumber(parts[2], position.type))
+            out.push_back(position);
+    }
+    return out;
+}
+
+int32_t ClampLineDirection(int32_t direction)
+{
+    return direction < -1 ? -1 : direction > 1 ? 1 : direction;
+}
+
+// ---- CPortalPiece
+// --------------------------------------------------------------------------------------------
+
+CPortalPiece::CPortalPiece() = default;
+CPortalPiece::~CPortalPiece() = default;
+
+STextureRect CPortalPiece::GetTextureRect() const
+{
+    STextureRect rect = CPanel::GetTextureRect();
+    if (m_GfxChanges) {
+        const float half = (rect.right - rect.left) * 0.5f;
+        const float left = rect.left;
+        rect.left = left + half * float(m_side);
+        rect.right = left + half * float(m_side + 1);
+    }
+    return rect;
+}
+
+void CPortalPiece::SetSide(int side)
+{
+    m_side = side;
+    const STextureRect rect = GetTextureRect();
+    if (m_Image)
+        m_Image->SetUVRect(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void CPortalPiece::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CPanel::SetHierarchy(hierarchy);
+    SetHidden(true);
+}
+
+void CPortalPiece::PostLoad()
+{
+    CPanel::PostLoad();
+    SetSide(m_side);
+}
+
+void CPortalPiece::SetTextureName(const std::string& name)
+{
+    CPanel::SetTextureName(name);
+    SetSide(0);
+}
+
+void CPortalPiece::MoveTo(const vec2& point)
+{
+    if (GetPosition().x == point.x && GetPosition().y == point.y) {
+        m_moving = false;
+        return;
+    }
+    SetSide(0);
+    m_target = point;
+    m_moving = true;
+}
+
+void CPortalPiece::PlaceAt(const vec2& point)
+{
+    m_target = point;
+    SetPosition(point);
+    m_moving = false;
+}
+
+void CPortalPiece::StepMove(float seconds)
+{
+    if (!m_moving)
+        return;
+    const float step = seconds * kGlideSpeed;
+    const vec2 at = GetPosition();
+    const float dx = m_target.x - at.x, dy = m_target.y - at.y;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (step >= distance) {
+        PlaceAt(m_target);
+        return;
+    }
+    SetPosition(vec2{at.x + dx / distance * step, at.y + dy / distance * step});
+}
+
+void CPortalPiece::Update(float dt)
+{
+    CPanel::Update(dt);
+    StepMove(dt);
+}
+
+// ---- CPortalMinigame: the board
+// ------------------------------------------------------------------------------
+
+CPortalMinigame::CPortalMinigame() = default;
+CPortalMinigame::~CPortalMinigame() = default;
+
+int CPortalMinigame::Columns() const
+{
+    return m_HorizontalPieces >= 1 && m_HorizontalPieces <= kMaxSide && m_VerticalPieces <= kMaxSide
+               ? m_HorizontalPieces
+               : 0;
+}
+
+int CPortalMinigame::Rows() const
+{
+    return m_VerticalPieces >= 1 && m_VerticalPieces <= kMaxSide && m_HorizontalPieces <= kMaxSide
+               ? m_VerticalPieces
+               : 0;
+}
+
+float CPortalMinigame::CellWidth() const
+{
+    return Columns() > 0 ? GetWidth() / float(Columns()) : 0.0f;
+}
+
+float CPortalMinigame::CellHeight() const
+{
+    return Rows() > 0 ? GetHeight() / float(Rows()) : 0.0f;
+}
+
+vec2 CPortalMinigame::CellPosition(int column, int row) const
+{
+    const float space = float(m_Space) * 0.5f;
+    return vec2{space + CellWidth() * float(column), space + CellHeight() * float(row)};
+}
+
+int CPortalMinigame::RandomTextureIndex() const
+{
+    return m_PiecesTextures.empty() ? 0 : BoardRandomRemainder(int(m_PiecesTextures.size()));
+}
+
+int CPortalMinigame::TextureIndexOf(const std::string& name) const
+{
+    auto found = std::find(m_PiecesTextures.begin(), m_PiecesTextures.end(), name);
+    return found == m_PiecesTextures.end() ? 0 : int(found - m_PiecesTextures.begin());
+}
+
+std::string CPortalMinigame::TextureName(int index) const
+{
+    return index >= 0 && size_t(index) < m_PiecesTextures.size() ? m_PiecesTextures[size_t(index)]
+                                                                 : std::string();
+}
+
+CPortalMinigame::PiecePtr CPortalMinigame::CreatePiece(int column, int row, float cellWidth, float cellHeight,
+                                                       int type)
+{
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    if (!map)
+        return nullptr;
+    PiecePtr piece = CastByClassDescriptor<CPortalPiece>(
+        map->CreateObjectByClassName(Portal::kPieceName, Portal::kPieceClass, GetSelfObject()));
+    if (!piece)
+        return nullptr;
+    piece->m_GridX = column;
+    piece->m_GridY = row;
+    piece->m_GfxChanges = m_TwoSidedPieces;
+    piece->SetWidth(cellWidth - float(m_Space));
+    piece->SetHeight(cellHeight - float(m_Space));
+    piece->m_Type = type;
+    piece->SetTextureName(TextureName(type));
+    piece->SetNoInput(true);
+    piece->SetColor(GetEffectiveColor());
+    piece->SetVisible(IsVisible());
+    piece->PlaceAt(CellPosition(column, row));
+    return piece;
+}
+
+CPortalMinigame::PiecePtr CPortalMinigame::CreateRandomPiece(int column, int row, float cellWidth,
+                                                             float cellHeight)
+{
+    return CreatePiece(column, row, cellWidth, cellHeight, RandomTextureIndex());
+}
+
+void CPortalMinigame::CreatePieces()
+{
+    const int columns = Columns(), rows = Rows();
+    if (m_PortalFinished || !m_pieces.empty() || columns < 1 || rows < 1)
+        return;
+    const int count = columns * rows;
+    std::vector<int> types;
+    for (int k = 0; k < count; ++k)
+        types.push_back(size_t(k) < m_PiecesTextures.size() ? k : RandomTextureIndex());
+    // Each draw takes one of the types left and puts it at the end.
+    for (int left = count; left >= 1; --left) {
+        const int pick = BoardRandomRemainder(left);
+        const int type = types[size_t(pick)];
+        types.erase(types.begin() + pick);
+        types.push_back(type);
+    }
+    size_t next = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            if (PiecePtr piece = CreatePiece(column, row, CellWidth(), CellHeight(), types[next++]))
+                m_pieces.push_back(piece);
+}
+
+void CPortalMinigame::CollectPieces()
+{
+    m_pieces.clear();
+    m_fakes.clear();
+    std::vector<std::weak_ptr<CPortalPiece>> found;
+    CollectInSubtreeOfClass(GetSelfObject(), found);
+    for (const std::weak_ptr<CPortalPiece>& entry : found) {
+        PiecePtr piece = entry.lock();
+        if (!piece)
+            continue;
+        piece->m_Type = TextureIndexOf(piece->GetTextureName());
+        piece->m_GfxChanges = m_TwoSidedPieces;
+        (piece->m_Fake ? m_fakes : m_pieces).push_back(piece);
+    }
+}
+
+void CPortalMinigame::RemovePieces()
+{
+    if (std::shared_ptr<CHierarchy> map = GetOwner())
+        for (const PiecePtr& piece : m_pieces)
+            map->DeleteObject(piece);
+    m_pieces.clear();
+}
+
+void CPortalMinigame::LayoutPieces()
+{
+    if (m_pieces.empty() || Columns() < 1 || Rows() < 1)
+        return;
+    for (const PiecePtr& piece : m_pieces) {
+        piece->SetWidth(CellWidth() - float(m_Space));
+        piece->SetHeight(CellHeight() - float(m_Space));
+        piece->m_GridW = CellWidth();
+        piece->m_GridH = CellHeight();
+        piece->PlaceAt(CellPosition(piece->m_GridX, piece->m_GridY));
+    }
+}
+
+bool CPortalMinigame::FindPieces(int gridX, int gridY, std::vector<PiecePtr>& out) const
+{
+    for (const PiecePtr& piece : m_pieces)
+        if ((gridX == -1 || piece->m_GridX == gridX) && (gridY == -1 || piece->m_GridY == gridY))
+            out.push_back(piece);
+    return !out.empty();
+}
+
+CPortalMinigame::PiecePtr CPortalMinigame::FindPiece(int gridX, int gridY) const
+{
+    std::vector<PiecePtr> found;
+    return FindPieces(gridX, gridY, found) ? found.front() : nullptr;
+}
+
+CPortalMinigame::PiecePtr CPortalMinigame::PieceAtCell(int column, int row) const
+{
+    const float w = CellWidth(), h = CellHeight();
+    if (w <= 0.0f || h <= 0.0f)
+        return nullptr;
+    for (const PiecePtr& piece : m_pieces)
+        if (!piece->IsMoving() && int(piece->GetPosition().x / w + 0.25f) == column &&
+            int(piece->GetPosition().y / h + 0.25f) == row)
+            return piece;
+    return nullptr;
+}
+
+void CPortalMinigame::ParseRequiredPositions()
+{
+    m_required = ReadRequiredPositions(m_RequiredPositions);
+}
+
+bool CPortalMinigame::CheckRequiredPositions()
+{
+    if (m_required.empty())
+        return false;
+    bool all = true;
+    // Every required cell is visited, so each piece on one shows its second face.
+    for (const SRequiredPosition& required : m_required) {
+        PiecePtr piece = FindPiece(required.x, required.y);
+        if (!piece) {
+            all = false;
+            continue;
+        }
+        piece->SetSide(1);
+        all = all && piece->m_Type == required.type;
+    }
+    return all;
+}
+
+// ---- CPortalMinigame: the moves
+// --------------------------------------------------------------------------------
+
+void CPortalMinigame::QueueMove(const SPortalMove& move)
+{
+    if (m_queue.size() < kMaxQueuedMoves)
+        m_queue.push_back(move);
+}
+
+void CPortalMinigame::ReceiveCustomValue(const std::string& text)
+{
+    // Dropped while a piece glides (asked of the pieces themselves, so a command in the frame a glide
+    // starts is dropped too).
+    SPortalMove move;
+    const bool gliding = std::any_of(m_pieces.begin(), m_pieces.end(),
+                                     [](const PiecePtr& piece) { return piece->IsMoving(); });
+    if (!IsActive() || m_busy || gliding || !ReadLineCommand(text, move))
+        return;
+    QueueMove(move);
+    if (m_AutoFeedback) {
+        move.vertical = !move.vertical;
+        QueueMove(move);
+    }
+}
+
+void CPortalMinigame::RunNextMove()
+{
+    if (m_queue.empty())
+        return;
+    const SPortalMove move = m_queue.front();
+    m_queue.pop_front();
+    if (move.vertical)
+        ShiftColumn(move.index, move.direction);
+    else
+        ShiftRow(move.index, move.direction);
+}
+
+void CPortalMinigame::RotatePieces(std::vector<PiecePtr>& pieces, int steps)
+{
+    const int n = int(pieces.size());
+    if (n == 0)
+        return;
+    const int count = steps >= 0 ? steps % n : ((n + steps % n) % n);
+    // A single step moves the last entry to the front.
+    std::rotate(pieces.begin(), pieces.end() - count, pieces.end());
+}
+
+void CPortalMinigame::ShiftRow(int row, int direction)
+{
+    ShiftLine(row, direction, false);
+}
+
+void CPortalMinigame::ShiftColumn(int column, int direction)
+{
+    ShiftLine(column, direction, true);
+}
+
+void CPortalMinigame::ShiftLine(int line, int direction, bool vertical)
+{
+    if (line < 0 || line >= (vertical ? Columns() : Rows()))
+        return;
+    direction = ClampLineDirection(direction);
+    if (direction == 0)
+        return;
+    std::vector<PiecePtr> pieces;
+    if (!(vertical ? FindPieces(line, -1, pieces) : FindPieces(-1, line, pieces)))
+        return;
+    std::stable_sort(pieces.begin(), pieces.end(), [vertical](const PiecePtr& a, const PiecePtr& b) {
+        return vertical ? a->m_GridY < b->m_GridY : a->m_GridX < b->m_GridX;
+    });
+    RotatePieces(pieces, direction);
+    // The line's own coordinate, which every piece of it shares.
+    const float across = vertical ? pieces.front()->GetPosition().x : pieces.front()->GetPosition().y;
+    auto at = [&](int cell) {
+        const vec2 position = CellPosition(vertical ? line : cell, vertical ? cell : line);
+        return vertical ? vec2{across, position.y} : vec2{position.x, across};
+    };
+    auto setCell = [vertical](CPortalPiece& piece, int cell) {
+        (vertical ? piece.m_GridY : piece.m_GridX) = cell;
+    };
+    if (!m_MoveAnimation) {
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            setCell(*pieces[i], int(i));
+            pieces[i]->PlaceAt(at(int(i)));
+        }
+        return;
+    }
+    // Animated: a fake showing the wrapping piece's picture leaves over one edge while the wrapping piece
+    // comes in over the other.
+    PiecePtr fake = AcquireFakePiece();
+    if (fake) {
+        const PiecePtr& wrapping = direction > 0 ? pieces.front() : pieces.back();
+        fake->m_Type = wrapping->m_Type;
+        fake->SetTextureName(TextureName(wrapping->m_Type));
+        if (direction > 0)
+            pieces.push_back(fake);
+        else
+            pieces.insert(pieces.begin(), fake);
+    }
+    const int shift = fake ? (direction > 0 ? 0 : -1) : 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const int cell = int(i) + shift;
+        setCell(*pieces[i], cell);
+        const int from = direction > 0 ? cell - 1 : cell + 1;
+        pieces[i]->PlaceAt(at(fake ? from : cell));
+        pieces[i]->MoveTo(at(cell));
+    }
+}
+
+CPortalMinigame::PiecePtr CPortalMinigame::AcquireFakePiece()
+{
+    for (const PiecePtr& fake : m_fakes)
+        if (!fake->IsMoving())
+            return fake;
+    PiecePtr fake = CreateRandomPiece(0, 0, CellWidth(), CellHeight());
+    if (!fake)
+        return nullptr;
+    fake->m_Fake = true;
+    fake->SetVisible(false);
+    m_fakes.push_back(fake);
+    return fake;
+}
+
+bool CPortalMinigame::IsBusy() const
+{
+    if (!m_queue.empty())
+        return true;
+    for (const PiecePtr& piece : m_pieces)
+        if (piece->IsMoving())
+            return true;
+    return false;
+}
+
+// ---- CPortalMinigame: the life cycle
+// -----------------------------------------------------------------------------
+
+void CPortalMinigame::Update(float dt)
+{
+    CBaseMinigame::Update(dt);
+    if (IsInEditorMap() || !IsActive())
+        return;
+    m_busy = std::any_of(m_pieces.begin(), m_pieces.end(),
+                         [](const PiecePtr& piece) { return piece->IsMoving(); });
+    for (const PiecePtr& fake : m_fakes)
+        fake->SetVisible(fake->IsMoving());
+    if (!m_busy && m_queue.empty() && CheckRequiredPositions() && (m_wasBusy || !m_MoveAnimation))
+        FinishGame();
+    m_wasBusy = m_busy;
+    if (!m_busy && !m_queue.empty() && IsActive())
+        RunNextMove();
+}
+
+bool CPortalMinigame::IsInFlight(float& remaining) const
+{
+    return IsBusy() || CBaseMinigame::IsInFlight(remaining);
+}
+
+void CPortalMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    for (int guard = 0; IsBusy() && guard <= int(kMaxQueuedMoves); ++guard) {
+        for (const PiecePtr& piece : m_pieces)
+            if (piece->IsMoving())
+                piece->StepMove(1e9f);
+        if (m_queue.empty())
+            break;
+        RunNextMove();
+    }
+}
+
+void CPortalMinigame::DetachAll()
+{
+    m_pieces.clear();
+    m_fakes.clear();
+    CBaseMinigame::DetachAll();
+}
+
+void CPortalMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    m_PortalFinished = false;
+    ParseRequiredPositions();
+    CollectPieces();
+    if (m_pieces.size() != size_t(Columns()) * size_t(Rows())) {
+        if (!m_pieces.empty())
+            TOVIK_LOG(this, LOG_ERROR, "CPortalMinigame::PostLoad",
+                      "'%s': the board holds %zu pieces, not %d x %d; a new board is built",
+                      GetName().c_str(), m_pieces.size(), Columns(), Rows());
+        RemovePieces();
+        CreatePieces();
+    }
+    for (const PiecePtr& piece : m_pieces)
+        piece->SetSide(0);
+    CheckRequiredPositions();
+}
+
+void CPortalMinigame::OnGameStarted()
+{
+    for (const PiecePtr& piece : m_pieces)
+        piece->SetSide(0);
+    CheckRequiredPositions();
+    m_startTypes.clear();
+    for (int row = 0; row < Rows(); ++row)
+        for (int column = 0; column < Columns(); ++column) {
+            PiecePtr piece = PieceAtCell(column, row);
+            if (!piece) {
+                m_startTypes.clear();
+                return;
+            }
+            m_startTypes.push_back(piece->m_Type);
+        }
+}
+
+void CPortalMinigame::Reset()
+{
+    if (m_PortalFinished || m_startTypes.size() != size_t(Columns()) * size_t(Rows()))
+        return;
+    size_t next = 0;
+    for (int row = 0; row < Rows(); ++row)
+        for (int column = 0; column < Columns(); ++column, ++next)
+            if (PiecePtr piece = PieceAtCell(column, row)) {
+                piece->m_Type = m_startTypes[next];
+                piece->SetTextureName(TextureName(m_startTypes[next]));
+            }
+}
+
+void CPortalMinigame::CompleteGame()
+{
+    m_PortalFinished = true;
+    CBaseMinigame::FinishGame();
+}
+
+void CPortalMinigame::FinishOnSkip()
+{
+    if (!m_PortalFinished)
+        FinishGame();
+}
+
+void CPortalMinigame::SolveOnSkip()
+{
+    FinishOnSkip();
+}
+
+void CPortalMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CBaseMinigame::OnPropertyChanged(field);
+    if (!field)
+        return;
+    const std::string& name = field->GetName();
+    if (name == "Width" || name == "Height" || name == "Space") {
+        LayoutPieces();
+    } else if (name == "Horizontal Pieces" || name == "Vertical Pieces") {
+        RemovePieces();
+        CreatePieces();
+    }
+}
+
+// ---- bindings
+// -------------------------------------------------------------------------------------------------
+
+TOVIK_IMPLEMENT_CLASS(CPortalPiece, 8)
+{
+    bind.Field("Fake", &CPortalPiece::m_Fake, FIELD_EDITOR_1);
+    bind.Field("Grid X", &CPortalPiece::m_GridX, FIELD_EDITOR_1);
+    bind.Field("Grid Y", &CPortalPiece::m_GridY, FIELD_EDITOR_1);
+    bind.Field("Type", &CPortalPiece::m_Type, FIELD_EDITOR_1);
+    bind.Field("Grid W", &CPortalPiece::m_GridW, FIELD_EDITOR_1);
+    bind.Field("Grid H", &CPortalPiece::m_GridH, FIELD_EDITOR_1);
+    bind.Field("Gfx Changes", &CPortalPiece::m_GfxChanges, FIELD_EDITOR_1);
+}
+
+TOVIK_IMPLEMENT_CLASS(CPortalMinigame, 0)
+{
+    bind.Field("Pieces Textures", &CPortalMinigame::m_PiecesTextures, FIELD_FILE_NAME)
+        .FileFilter(Portal::kImageFilter);
+    bind.Field("Required Positions", &CPortalMinigame::m_RequiredPositions);
+    bind.Field("Two sided pieces", &CPortalMinigame::m_TwoSidedPieces);
+    bind.Field("Relief Image", &CPortalMinigame::m_ReliefImage, FIELD_FILE_NAME)
+        .FileFilter(Portal::kImageFilter);
+    bind.Field("Horizontal Pieces", &CPortalMinigame::m_HorizontalPieces);
+    bind.Field("Vertical Pieces", &CPortalMinigame::m_VerticalPieces);
+    bind.Field("Space", &CPortalMinigame::m_Space);
+    bind.Field("Move Animation", &CPortalMinigame::m_MoveAnimation);
+    bind.Field("Auto Feedback", &CPortalMinigame::m_AutoFeedback);
+    bind.Field("Finished", &CPortalMinigame::m_PortalFinished, FIELD_EDITOR_1);
+    bind.Field("Save String", &CPortalMinigame::m_SaveString, FIELD_EDITOR_1);
+    bind.Function(MakeFunctionDef("ReceiveCustomValue", &CPortalMinigame::ReceiveCustomValue));
+}
+
+} // namespace Tovik
