@@ -26,6 +26,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Pipes", "PUZZLE_PIPES"),
     ("Circuit", "PUZZLE_CIRCUIT"),
     ("Lamps", "PUZZLE_LAMPS"),
+    ("Sokoban", "PUZZLE_SOKOBAN"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -305,7 +306,92 @@ def lamps_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [maze_board, slider_board, pipe_board, circuit_board, lamps_board]
+# ---- Sokoban: the pots pushed onto the flowerbed's marks ------------------------------------------------
+
+# The board text inside its frame of '#': '.' the marks, '$' the garden gate the gardener walks to once both
+# pots stand on their marks; the pieces' letters (the gardener P, the pots A and B, the wasps' nest T, which
+# watches the four cells beside it) stand on floor.
+SOKO_ROWS = ["#########", "#  $   T#", "#   #   #", "# A   B #", "#  . .  #", "#   P   #", "#########"]
+SOKO_X, SOKO_Y, SOKO_CELL = 232, 184, 80
+
+
+def soko_cells():
+    return [(c, r, SOKO_ROWS[r + 1][c + 1]) for r in range(len(SOKO_ROWS) - 2) for c in range(len(SOKO_ROWS[0]) - 2)]
+
+
+def soko_find(letter):
+    return [(c, r) for c, r, ch in soko_cells() if ch == letter]
+
+
+def sokoban_solution():
+    """The gardener's single steps of the breadth-first search's shortest solution (0 right, 1 down, 2 left,
+    3 up): a step into a pot pushes it on; never into a hedge, the nest or a cell the nest watches."""
+    cols, rows = len(SOKO_ROWS[0]) - 2, len(SOKO_ROWS) - 2
+    nest = soko_find("T")[0]
+    watched = {(nest[0] + dc, nest[1] + dr) for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+    marks = set(soko_find("."))
+    steps = [(1, 0), (0, 1), (-1, 0), (0, -1)]
+
+    def free(p):
+        c, r = p
+        return 0 <= c < cols and 0 <= r < rows and SOKO_ROWS[r + 1][c + 1] != "#" and p != nest and p not in watched
+
+    start = (soko_find("P")[0], frozenset(soko_find("A") + soko_find("B")))
+    prev = {start: None}
+    queue = deque([start])
+    while queue:
+        s = queue.popleft()
+        player, pots = s
+        if marks <= pots:
+            moves = []
+            while prev[s]:
+                s, d = prev[s]
+                moves.insert(0, d)
+            return moves
+        for d, (dc, dr) in enumerate(steps):
+            n = (player[0] + dc, player[1] + dr)
+            if not free(n):
+                continue
+            moved = pots
+            if n in pots:
+                beyond = (n[0] + dc, n[1] + dr)
+                if not free(beyond) or beyond in pots:
+                    continue
+                moved = (pots - {n}) | {beyond}
+            t = (n, moved)
+            if t not in prev:
+                prev[t] = (s, d)
+                queue.append(t)
+    return None
+
+
+def sokoban_board(gi, game, k):
+    assert sokoban_solution(), "the pots reach the marks"
+    cols, rows = len(SOKO_ROWS[0]) - 2, len(SOKO_ROWS) - 2
+    layout = "\\n".join(["; the flowerbed: pots onto the marks, the gate after"] +
+                         [row.replace("A", " ").replace("B", " ").replace("P", " ").replace("T", " ")
+                          for row in SOKO_ROWS])
+
+    def piece(name, cls, n, at, picture, extra=()):
+        return obj(name, cls, k(n), [("Texture Name", pic(picture)), ("Alpha Blend Mode", 1), ("No Input", 1),
+                                     ("Initial coordinate (X)", at[0]), ("Initial coordinate (Y)", at[1])] +
+                   list(extra))
+
+    pieces = piece("Gardener", "CSokobanPlayer", 20, soko_find("P")[0], "gardener_top")
+    pieces += piece("PotA", "CSokobanBlock", 21, soko_find("A")[0], "pot")
+    pieces += piece("PotB", "CSokobanBlock", 22, soko_find("B")[0], "pot")
+    pieces += piece("Nest", "CSokobanTrap", 23, soko_find("T")[0], "nest", [("Is Movable", 0)])
+    board = obj("Flowerbed", "CSokobanBoard", k(10),
+                [("Position", "%d:%d" % (SOKO_X, SOKO_Y)), ("Width", cols * SOKO_CELL), ("Height", rows * SOKO_CELL),
+                 ("Texture Name", pic("flowerbed")), ("Alpha Blend Mode", 1), ("Board Layout", layout),
+                 ("Walk Speed", 6), ("Rotation Speed", 4)],
+                obj("Pieces", "CGroup", k(11), [], pieces) + finish_on(k, 30, "OnSolved", game))
+    return obj(game["name"], "CSokobanMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("lawn")), ("Alpha Blend Mode", 1)]),
+               board + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [maze_board, slider_board, pipe_board, circuit_board, lamps_board, sokoban_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -318,7 +404,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      through the hedges to the gate with the key (maze), the two flower pots slid onto the bed's marks
      (sliding blocks), the rain barrel's pipes turned into one sealed way to the drain (pipes), the
      lantern's wires turned until the three bulbs glow (electric circuit) and two lanterns set on the
-     flagstones to light them all (lamps). Every board is solvable from its start. A game once finished
+     flagstones to light them all (lamps) and the gardener pushing two flower pots onto the flowerbed's marks
+     past the wasps' nest (Sokoban). Every board is solvable from its start. A game once finished
      (solved or skipped), and the arrow in the bottom left corner at any time, lead back to the page.
      Written by demo/art/make_puzzles.py.""")
 
@@ -488,6 +575,45 @@ def flagstones(x, y):
     return mix3((120, 115, 105, 255), (140, 135, 125, 255), grain(x, y))
 
 
+def flowerbed(x, y):
+    # The board's picture: hedges on the walls, soil marks for the pots, the gate of the final cell.
+    c, r = x // SOKO_CELL, y // SOKO_CELL
+    ch = SOKO_ROWS[r + 1][c + 1]
+    fx, fy = x % SOKO_CELL, y % SOKO_CELL
+    if ch == "#":
+        inner = 6 <= fx < 74 and 6 <= fy < 74
+        return mix3(HEDGE_DARK, HEDGE, grain(x, y)) if inner else HEDGE_DARK
+    if ch == "." and disc(fx, fy, 40, 40, 30):
+        return (110, 70, 40, 255) if not disc(fx, fy, 40, 40, 8) else (240, 220, 120, 255)
+    if ch == "$" and ((fx < 8 or fx >= 72 or fy < 8) or (fx - 8) % 14 < 4):
+        return (120, 80, 40, 255)
+    nx, ny = soko_find("T")[0]
+    if abs(c - nx) + abs(r - ny) == 1:  # the cells the wasps watch, a little yellow
+        return mix3((130, 140, 50, 255), (150, 160, 60, 255), grain(x, y))
+    return mix3((90, 130, 60, 255), (110, 150, 70, 255), grain(x, y))
+
+
+def gardener_top(x, y):
+    # The gardener seen from above, facing up (the board turns him to face his way).
+    if disc(x, y, 40, 30, 14):
+        return (160, 120, 60, 255) if y < 30 else (240, 200, 160, 255)
+    if 20 <= x < 60 and 44 <= y < 70 and abs(x - 40) <= 20 - (y - 44) // 4:
+        return (70, 110, 170, 255)
+    return NONE
+
+
+def nest(x, y):
+    # A grey paper nest hanging from the hedge, its wasps around it.
+    if disc(x, y, 40, 44, 24):
+        return (150, 140, 120, 255) if (y // 6) % 2 else (120, 110, 95, 255)
+    if disc(x, y, 40, 44, 30) and (x + y) % 9 == 0:
+        return (40, 30, 10, 255)
+    for wx, wy in ((14, 14), (66, 18), (62, 70)):
+        if disc(x, y, wx, wy, 5):
+            return (230, 190, 40, 255) if (x - wx) % 4 < 2 else (30, 25, 10, 255)
+    return NONE
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("garden"), MAZE_CELL * 6, MAZE_CELL * 8, ground((120, 150, 90, 255), (140, 170, 100, 255)))
     for code in range(16):
@@ -514,3 +640,7 @@ def draw_pictures(write_png, mix):
     write_png(pic("light"), 96, 96, light)
     write_png(pic("stone"), 96, 96, stone)
     write_png(pic("flagstones"), 3 * LAMP_TILE, 3 * LAMP_TILE, flagstones)
+    write_png(pic("lawn"), 1024, 768, ground((70, 100, 50, 255), (90, 120, 60, 255)))
+    write_png(pic("flowerbed"), (len(SOKO_ROWS[0]) - 2) * SOKO_CELL, (len(SOKO_ROWS) - 2) * SOKO_CELL, flowerbed)
+    write_png(pic("gardener_top"), 80, 80, gardener_top)
+    write_png(pic("nest"), 80, 80, nest)

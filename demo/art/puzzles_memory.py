@@ -20,6 +20,9 @@ MAP = "puzzles_memory.zullmap"
 GAMES = puzzles_kit.games(KEYS, [
     ("Match", "PUZZLE_MATCH"),
     ("CollectMoney", "PUZZLE_COLLECT_MONEY"),
+    ("Riddle", "PUZZLE_RIDDLE"),
+    ("Sequence", "PUZZLE_SEQUENCE"),
+    ("SymbolSequence", "PUZZLE_SYMBOL_SEQUENCE"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -77,7 +80,95 @@ def money_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [match_board, money_board]
+# ---- riddle: the keeper's riddle ------------------------------------------------------------------------------
+
+# The riddle written over a row of letter tiles; a click steps a tile to its next letter, and the word spelt
+# out answers it. The answer is a text of its own, so each language spells its own word.
+RIDDLE_TILES = 9
+
+
+def riddle_board(gi, game, k):
+    tiles = ""
+    for i in range(RIDDLE_TILES):
+        tiles += obj("Tile%d" % i, "CRiddleLetter", k(30 + i),
+                     square(512 + (i - RIDDLE_TILES // 2) * 96, 430, 84) + [
+                         ("Texture Name", pic("letter_tile")), ("Alpha Blend Mode", 1), ("Font Name", "Title"),
+                         ("Color", "0.2:0.12:0.06:1"), ("Horizontal Align", 2)])
+    body = obj("Tiles", "CHierarchyObject2D", k(10), [], tiles)
+    body += obj("Question", "CLabel", k(11),
+                [("Position", "162:180"), ("Width", 700), ("Height", 120), ("Color", "0.25:0.16:0.08:1"),
+                 ("No Input", 1), ("Font Name", "Comment"), ("Horizontal Align", 2)])
+    body += obj("Riddles", "CHierarchyObject", k(12), [],
+                obj("Lantern", "CWordRiddle", k(13), [("Riddle Description", "RIDDLE_LANTERN"),
+                                                      ("Riddle Answer", "RIDDLE_LANTERN_ANSWER"), ("Percent", 30)]))
+    return obj(game["name"], "CRiddleMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("parchment")), ("Letters Root", k(10)),
+                                 ("Description Label", k(11)), ("Lock Color", "0.55:0.3:0.1:1"),
+                                 ("Normal Color", "0.2:0.12:0.06:1")]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- sequence: the harbour's signal lamps -------------------------------------------------------------------
+
+# Four signal lamps; at the start they flash a signal one after the other, and the player flashes it back by
+# clicking them in that order. A wrong lamp shows the signal again.
+SEQUENCE_LAMPS = [("Red", 272, (230, 60, 50)), ("Green", 432, (70, 200, 90)), ("Blue", 592, (70, 120, 230)),
+                  ("White", 752, (240, 240, 230))]
+SEQUENCE_SIGNAL = ["Green", "Red", "White", "Blue"]
+
+
+def sequence_board(gi, game, k):
+    names = [name for name, _, _ in SEQUENCE_LAMPS]
+    # The game finds where its show stands by the lamp last shown, so a signal names each lamp once.
+    assert len(set(SEQUENCE_SIGNAL)) == len(SEQUENCE_SIGNAL)
+    lamps = ""
+    for i, (name, x, _) in enumerate(SEQUENCE_LAMPS):
+        light = k(41 + 10 * i)
+        keys = "".join(obj("Key%d" % (n + 1), "CKeyColor", k(44 + 10 * i + n),
+                           [("Time Offset", t), ("Blend Mode", 1), ("Color", "1:1:1:%s" % a)])
+                       for n, (t, a) in enumerate(((0, 0), (0.3, 1))))
+        glow = obj("Glow", "CScenario", k(42 + 10 * i), [("Forced scenario time", 0.3), ("Force scenario time", 1)],
+                   obj("Light", "CTrack", k(43 + 10 * i), [("Object", light), ("Property", "Color")], keys))
+        lamps += obj(name, "CPanel", k(40 + 10 * i),
+                     square(x, 400, 130) + [("Texture Name", pic("lamp_dark")), ("Alpha Blend Mode", 1)],
+                     glow + obj("Lit", "CPanel", light,
+                                [("Width", 130), ("Height", 130), ("Texture Name", pic("lamp_%s" % name.lower())),
+                                 ("Alpha Blend Mode", 1), ("No Input", 1), ("Color", "1:1:1:0")]))
+    signal = "|".join(k(40 + 10 * names.index(n)) for n in SEQUENCE_SIGNAL)
+    body = obj("Lamps", "CHierarchyObject2D", k(10), [], lamps)
+    body += obj("Sequences", "CHierarchyObject", k(11), [],
+                obj("Signal", "CSequenceList", k(12), [("Sequence", signal), ("Used Count", len(SEQUENCE_SIGNAL))]))
+    return obj(game["name"], "CSequenceMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("harbour_night")), ("Show Sequence After Reset", 1)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- symbol sequence: the carved stones ---------------------------------------------------------------------
+
+# Five carved stones in the garden wall; the keeper's note over them gives the order to press them in. A
+# wrong stone starts the order again.
+STONES = [("Sun", 232), ("Moon", 372), ("Star", 512), ("Wave", 652), ("Leaf", 792)]
+STONE_ORDER = ["Moon", "Leaf", "Sun", "Wave"]
+
+
+def symbols_board(gi, game, k):
+    names = [name for name, _ in STONES]
+    stones = ""
+    for i, (name, x) in enumerate(STONES):
+        stones += obj(name, "CButton", k(20 + i),
+                      square(x, 470, 120) + [("Texture Name (up)", pic("stone_%s" % name.lower())),
+                                             ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1)])
+    fields = [("Symbol %d" % n, k(20 + names.index(name))) for n, name in enumerate(STONE_ORDER)]
+    fields += [("Symbol count", len(STONE_ORDER)), ("Reset After Mistake", 1)]
+    order = obj("Order", "CSequenceObject", k(30), fields,
+                obj("OnSequenceSolved", "CHierarchyObject", k(31), [],
+                    obj("Open", "CFinishMinigameAction", k(32), [("Target", game["game"])])))
+    return obj(game["name"], "CBaseMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("stone_wall"))]),
+               stones + order + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [match_board, money_board, riddle_board, sequence_board, symbols_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -87,7 +178,10 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
         __import__(__name__), BOARDS, obj, write_map_file, fade_curtain, page_node,
         """The memory collection of the "Puzzles" page, one board each, every one in its own holder, hidden
      until the page's switcher shows it and starts its game on the way in: the two keys alike among eight on
-     the keeper's board (match), and the old coin found under the junk on the workbench (collect money).
+     the keeper's board (match), the old coin found under the junk on the workbench (collect money), the
+     keeper's riddle answered by stepping the letter tiles under it (riddle), the harbour's four signal lamps
+     flashed back in the order they showed (sequence), and the garden wall's carved stones pressed in the
+     order of the keeper's note (symbol sequence).
      A game once finished (solved or skipped), and the arrow in the bottom left corner at any time, lead
      back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -182,3 +276,99 @@ def draw_pictures(write_png, mix):
     write_png(pic("tin"), 150, 150, tin)
     write_png(pic("rag"), 220, 160, rag)
     write_png(pic("lamp_base"), CLOSED[2], CLOSED[3], lamp_base)
+    draw_sequence_pictures(write_png)
+
+
+# ---- pictures of the riddle, the signal lamps and the carved stones -------------------------------------------
+
+def parchment(x, y):
+    # A sheet of old parchment with a darker rim.
+    edge = min(x, y, 1023 - x, 767 - y)
+    base = shade((236, 220, 180, 255), (214, 192, 146, 255), ((x * 13 + y * 7) % 23) / 23.0)
+    return shade(base, (150, 110, 60, 255), max(0.0, 1.0 - edge / 60.0))
+
+
+def letter_tile(x, y):
+    # A wooden tile for one letter.
+    if x < 3 or y < 3 or x >= 81 or y >= 81:
+        return RIM
+    return shade((220, 190, 130, 255), (190, 150, 90, 255), ((x + 2 * y) % 17) / 17.0)
+
+
+def harbour_night(x, y):
+    # The harbour wall at night, the lamps' brackets along it.
+    if 470 <= y < 490:
+        return (60, 54, 50, 255)
+    for _, lx, _ in SEQUENCE_LAMPS:
+        if abs(x - lx) < 6 and 465 <= y < 560:
+            return (40, 36, 34, 255)
+    if y > 560:
+        return (16, 30, 54, 255) if (x + y // 3) % 40 else (40, 70, 110, 255)
+    return shade((10, 14, 34, 255), (30, 40, 70, 255), y / 560.0)
+
+
+def lamp(colour):
+    # A ship's lamp: a round glass in a dark frame, lit in its colour (or dark).
+    def pixel(x, y):
+        d = math.hypot(x - 65, y - 65)
+        if d > 62:
+            return NONE
+        if d > 54:
+            return (50, 46, 44, 255)
+        if colour is None:
+            return (60, 64, 70, 255)
+        return shade((255, 255, 240, 255), colour + (255,), d / 54.0)
+    return pixel
+
+
+def stone_wall(x, y):
+    # The garden wall's grey stones, and the keeper's note over the carved ones with the order drawn on it.
+    if 302 <= x < 722 and 150 <= y < 290:
+        if x < 308 or x >= 716 or y < 156 or y >= 284:
+            return (150, 110, 60, 255)
+        i = (x - 312) // 100
+        if i < len(STONE_ORDER) and carving(STONE_ORDER[i], (x - (312 + 100 * i) - 50) / 40.0, (y - 220) / 40.0):
+            return (60, 40, 24, 255)
+        return (240, 230, 200, 255)
+    course = (y // 60) % 2
+    if y % 60 < 4 or (x + 70 * course) % 140 < 4:
+        return (70, 70, 66, 255)
+    return shade((130, 128, 120, 255), (110, 108, 102, 255), ((x * 5 + y * 3) % 19) / 19.0)
+
+
+def carving(name, u, v):
+    """Whether (u, v) of the square -1..1 is the carved sign."""
+    r = math.hypot(u, v)
+    if name == "Sun":
+        return r < 0.4 or (0.55 < r < 0.85 and int((math.atan2(v, u) + math.pi) / (math.pi / 4)) % 2 == 0)
+    if name == "Moon":
+        return r < 0.7 and math.hypot(u - 0.35, v - 0.1) > 0.55
+    if name == "Star":
+        a = math.atan2(v, u)
+        return r < 0.35 + 0.4 * abs(math.cos(2.5 * a))
+    if name == "Wave":
+        return abs(v - 0.3 * math.sin(u * 5)) < 0.14 and abs(u) < 0.8
+    return abs(u) + abs(v) * 0.6 < 0.7 and abs(u) + abs(v) * 0.6 > 0.2 or (abs(u) < 0.06 and abs(v) < 0.8)
+
+
+def stone(name):
+    # A carved stone: a rounded grey block with its sign.
+    def pixel(x, y):
+        if math.hypot(max(abs(x - 60) - 40, 0), max(abs(y - 60) - 40, 0)) > 18:
+            return NONE
+        if carving(name, (x - 60) / 44.0, (y - 60) / 44.0):
+            return (50, 48, 44, 255)
+        return shade((180, 176, 166, 255), (140, 136, 128, 255), math.hypot(x - 40, y - 40) / 100.0)
+    return pixel
+
+
+def draw_sequence_pictures(write_png):
+    write_png(pic("parchment"), 1024, 768, parchment)
+    write_png(pic("letter_tile"), 84, 84, letter_tile)
+    write_png(pic("harbour_night"), 1024, 768, harbour_night)
+    write_png(pic("lamp_dark"), 130, 130, lamp(None))
+    for name, _, colour in SEQUENCE_LAMPS:
+        write_png(pic("lamp_%s" % name.lower()), 130, 130, lamp(colour))
+    write_png(pic("stone_wall"), 1024, 768, stone_wall)
+    for name, _ in STONES:
+        write_png(pic("stone_%s" % name.lower()), 120, 120, stone(name))

@@ -472,6 +472,18 @@ void CTwoFingerGestureRecognizer::ResetFingers()
     }
 }
 
+bool CTwoFingerGestureRecognizer::BeginAccepted()
+{
+    if (m_state != GESTURE_STATE_RECOGNIZED)
+        return false;
+    m_state = GESTURE_STATE_BEGAN;
+    m_startPosition[0] = m_currentPosition[0];
+    m_startPosition[1] = m_currentPosition[1];
+    Record().phase = m_state;
+    Record().position = Midpoint();
+    return true;
+}
+
 vec2 CTwoFingerGestureRecognizer::Midpoint() const
 {
     return {(m_currentPosition[0].x + m_currentPosition[1].x) * 0.5f,
@@ -592,15 +604,10 @@ bool CPinchGestureRecognizer::IsStarted() const
 
 void CPinchGestureRecognizer::Accept()
 {
-    if (m_state != GESTURE_STATE_RECOGNIZED)
+    if (!BeginAccepted())
         return;
-    m_state = GESTURE_STATE_BEGAN;
-    m_startPosition[0] = m_currentPosition[0];
-    m_startPosition[1] = m_currentPosition[1];
-    m_info.phase = m_state;
     m_info.factor = 1.0f;
     m_info.scaleChange = 1.0f;
-    m_info.position = Midpoint();
     Notify(m_info);
 }
 
@@ -652,15 +659,10 @@ bool CRotationGestureRecognizer::IsStarted() const
 
 void CRotationGestureRecognizer::Accept()
 {
-    if (m_state != GESTURE_STATE_RECOGNIZED)
+    if (!BeginAccepted())
         return;
-    m_state = GESTURE_STATE_BEGAN;
-    m_startPosition[0] = m_currentPosition[0];
-    m_startPosition[1] = m_currentPosition[1];
-    m_info.phase = m_state;
     m_info.angle = 0.0f;
     m_info.angleChange = 0.0f;
-    m_info.position = Midpoint();
     Notify(m_info);
 }
 

@@ -112,6 +112,9 @@ protected:
     virtual void Step(int newState) = 0;
     virtual SGestureEventInfo& Record() = 0;
     void ResetFingers();
+    // The accept of a recognised gesture: it begins where the fingers are now, its record in the began phase
+    // at their midpoint; false (and nothing changes) unless the gesture was recognised.
+    bool BeginAccepted();
     vec2 Midpoint() const;
     bool HasTwoFingers() const { return m_touchId[0] != -1 && m_touchId[1] != -1; }
 

@@ -60,6 +60,22 @@ public:
     virtual bool FlipBuffer() = 0;
 
 protected:
+    // A render texture's resize, the same on every backend: refused for a size of nothing or a texture not
+    // made yet, nothing to do at the size it has, else the target is released and made again at the new
+    // size by the backend's recreate.
+    template <class Recreate>
+    bool ResizeTexture(uint16_t width, uint16_t height, bool made, Recreate recreate)
+    {
+        if (width == 0 || height == 0 || !made)
+            return false;
+        if (width == m_width && height == m_height)
+            return true;
+        Release();
+        m_width = width;
+        m_height = height;
+        return recreate();
+    }
+
     uint16_t m_width = 0;
     uint16_t m_height = 0;
 };

@@ -9,6 +9,7 @@
 #include "minigames/mazes/maze_minigame.h"
 #include "minigames/mazes/pipes_minigame.h"
 #include "minigames/mazes/slider_minigame.h"
+#include "minigames/mazes/sokoban_minigame.h"
 
 #include <iterator>
 
@@ -17,13 +18,14 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kMazesGames[] = {"Maze", "SlidingBlocks", "Pipes", "Circuit", "Lamps"};
+const char* const kMazesGames[] = {"Maze", "SlidingBlocks", "Pipes", "Circuit", "Lamps", "Sokoban"};
 
 // Where the boards stand (demo/art/puzzles_mazes.py).
 constexpr float kMazeX = 272, kMazeY = 64, kMazeCell = 80;
 constexpr float kBedX = 312, kBedY = 264, kBedCell = 80;
 constexpr float kPipesX = 352, kPipesY = 224, kPipeCell = 120;
 constexpr float kLampsX = 432, kLampsY = 224, kLampTile = 96;
+constexpr float kFlowerbedX = 232, kFlowerbedY = 184, kFlowerbedCell = 80;
 
 struct DemoMazesPuzzlesTest : DemoPuzzlesFixture {
     DemoMazesPuzzlesTest()
@@ -111,6 +113,25 @@ struct DemoMazesPuzzlesTest : DemoPuzzlesFixture {
             Play(0.2);
         }
     }
+    // The gardener's steps of the board's breadth-first solution (the map's script finds them), each a click
+    // on the cell beside him: a walk, or a push of the pot there; the last push walks him to the gate.
+    void SolveTheSokoban()
+    {
+        auto game = std::dynamic_pointer_cast<CSokobanMinigame>(Game("Sokoban"));
+        ASSERT_TRUE(game);
+        const int steps[] = {0, 0, 0, 3, 3, 2, 3, 2, 1, 2, 2, 3, 2, 1, 2, 1, 0};
+        const int dc[4] = {1, 0, -1, 0}, dr[4] = {0, 1, 0, -1};
+        int c = 3, r = 4;
+        for (int d : steps) {
+            ASSERT_FALSE(game->IsFinished());
+            c += dc[d];
+            r += dr[d];
+            ClickAt(vec2{kFlowerbedX + (float(c) + 0.5f) * kFlowerbedCell,
+                         kFlowerbedY + (float(r) + 0.5f) * kFlowerbedCell});
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsBusy(); }));
+            Play(0.5); // two clicks on one spot within the double-click time are one double click
+        }
+    }
     void Solve(int index)
     {
         switch (index) {
@@ -122,8 +143,10 @@ struct DemoMazesPuzzlesTest : DemoPuzzlesFixture {
             return SolveThePipes();
         case 3:
             return SolveTheCircuit();
-        default:
+        case 4:
             return SolveTheLamps();
+        default:
+            return SolveTheSokoban();
         }
     }
 };

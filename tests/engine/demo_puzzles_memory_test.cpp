@@ -5,15 +5,20 @@
 #include "demo_puzzles.h"
 
 #include "minigames/framework/minigame_object.h"
+#include "minigames/memory/riddle_minigame.h"
+#include "minigames/memory/sequence_minigame.h"
+#include "minigames/memory/sequence_object.h"
+#include "scenario/scenario.h"
 
 #include <iterator>
+#include <vector>
 
 using namespace Tovik;
 using namespace DemoTest;
 
 namespace {
 
-const char* const kMemoryGames[] = {"Match", "CollectMoney"};
+const char* const kMemoryGames[] = {"Match", "CollectMoney", "Riddle", "Sequence", "SymbolSequence"};
 
 struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
     DemoMemoryPuzzlesTest()
@@ -58,11 +63,89 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
         ClickAt(MiddleOf(coin));
         Play(0.2);
     }
+    // Each tile of the answer clicked until it shows its right letter (a tile given in advance is locked).
+    void SolveTheRiddle()
+    {
+        auto tiles = InGame<CHierarchyObject2D>("Riddle", "Tiles");
+        ASSERT_TRUE(tiles);
+        int shown = 0;
+        for (unsigned i = 0; i < tiles->GetChildCount(); ++i) {
+            auto tile = CastByClassDescriptor<CRiddleLetter>(tiles->GetChildObject(i));
+            ASSERT_TRUE(tile);
+            if (!tile->IsVisible())
+                continue;
+            ++shown;
+            for (int clicks = 0; !tile->m_Locked && tile->Shown() != tile->m_Letter0 && clicks < 4;
+                 ++clicks) {
+                ASSERT_FALSE(Game("Riddle")->IsFinished());
+                ClickAt(MiddleOf(tile));
+                Play(0.5);
+            }
+            EXPECT_TRUE(tile->m_Locked || tile->Shown() == tile->m_Letter0) << tile->GetName();
+        }
+        EXPECT_GT(shown, 0) << "the answer is spelt over the tiles";
+    }
+    // The signal watched to its end, then the lamps clicked in its order, each flash let end first.
+    void SolveTheSignal()
+    {
+        auto game = InGame<CSequenceMinigame>("Sequence");
+        ASSERT_TRUE(game);
+        std::shared_ptr<CSequenceList> signal = game->m_SelectedSequence.Lock();
+        ASSERT_TRUE(signal);
+        std::vector<std::shared_ptr<CWidget>> lamps;
+        for (auto& lamp : signal->m_Sequence)
+            lamps.push_back(lamp.Lock());
+        auto flashing = [&] {
+            for (const auto& lamp : lamps) {
+                auto glow = CastByClassDescriptor<CScenario>(lamp ? lamp->FindChild("Glow") : nullptr);
+                if (glow && glow->IsPlaying())
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_GE(int(lamps.size()), signal->m_UsedCount);
+        for (int step = 0; step < signal->m_UsedCount; ++step) {
+            ASSERT_TRUE(lamps[size_t(step)]);
+            ASSERT_NO_FATAL_FAILURE(UntilIdle(flashing));
+            Play(0.1);
+            ASSERT_FALSE(game->IsFinished());
+            EXPECT_EQ(game->m_SequenceStep, step);
+            ClickAt(MiddleOf(lamps[size_t(step)]));
+        }
+        ASSERT_NO_FATAL_FAILURE(UntilIdle(flashing));
+        Play(0.2);
+    }
+    // The carved stones pressed in the order of the keeper's note.
+    void SolveTheStones()
+    {
+        auto order = InGame<CSequenceObject>("SymbolSequence", "Order");
+        ASSERT_TRUE(order);
+        for (int n = 0; n < order->m_SymbolCount; ++n) {
+            std::shared_ptr<CWidget> stone = order->m_Symbols[size_t(n)].Lock();
+            ASSERT_TRUE(stone);
+            ASSERT_FALSE(Game("SymbolSequence")->IsFinished());
+            ClickAt(MiddleOf(stone));
+            Play(0.3);
+        }
+    }
 };
 
 TEST_F(DemoMemoryPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
-    PlayEveryGameThroughRealInput([this](int i) { return i == 0 ? SolveTheKeys() : SolveTheCoin(); });
+    PlayEveryGameThroughRealInput([this](int i) {
+        switch (i) {
+        case 0:
+            return SolveTheKeys();
+        case 1:
+            return SolveTheCoin();
+        case 2:
+            return SolveTheRiddle();
+        case 3:
+            return SolveTheSignal();
+        default:
+            return SolveTheStones();
+        }
+    });
 }
 
 TEST_F(DemoMemoryPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)

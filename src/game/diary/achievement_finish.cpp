@@ -8,6 +8,8 @@
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 
+#include <optional>
+
 namespace Tovik {
 
 namespace {
@@ -24,6 +26,17 @@ bool IsFreshInstance(const std::shared_ptr<CHierarchyObject>& object)
 {
     const auto* minigame = dynamic_cast<const IAchievementHoMinigame*>(object.get());
     return !minigame || !minigame->ContinuesFoundInstance();
+}
+
+// The verdict on a finish of the watched instance: accepted when it was played to its end (or skipped, where
+// skips count), aborted when it was cancelled; none when it breaks the run.
+std::optional<int> FinishVerdict(const SGameEvent& event, bool allowSkip)
+{
+    if (event.outcome == kAchResultNone || (event.outcome == kAchResultSkip && allowSkip))
+        return kAchAccept;
+    if (event.outcome == kAchResultCancel)
+        return kAchAbort;
+    return std::nullopt;
 }
 
 bool IsWrongMove(const SGameEvent& event)
@@ -195,12 +208,8 @@ int CFinishHiddenObjectAchievement::ClassifyEvent(const std::shared_ptr<CAchieve
     if (event.action == kAchVerbLeave && d <= m_ContextDepth && MatchesContext(container, event.object))
         return kAchAbort;
     if (event.action == kAchVerbFinish && d == m_ContextDepth && MatchesContext(container, event.object)) {
-        if (event.outcome == kAchResultNone)
-            return kAchAccept;
-        if (event.outcome == kAchResultSkip && m_AllowSkip)
-            return kAchAccept;
-        if (event.outcome == kAchResultCancel)
-            return kAchAbort;
+        if (std::optional<int> verdict = FinishVerdict(event, m_AllowSkip))
+            return *verdict;
         breach = true;
     }
     if (!breach) {
@@ -298,12 +307,8 @@ int CFinishMiniGameAchievement::ClassifyEvent(const std::shared_ptr<CAchievement
         breach = true;
     } else if (event.action == kAchVerbFinish && d == m_ContextDepth &&
                MatchesContext(container, event.object)) {
-        if (event.outcome == kAchResultNone)
-            return kAchAccept;
-        if (event.outcome == kAchResultSkip && m_AllowSkip)
-            return kAchAccept;
-        if (event.outcome == kAchResultCancel)
-            return kAchAbort;
+        if (std::optional<int> verdict = FinishVerdict(event, m_AllowSkip))
+            return *verdict;
         breach = true;
     }
     if (!breach) {

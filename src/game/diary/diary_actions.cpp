@@ -17,15 +17,21 @@ std::shared_ptr<CDiaryPageGenerator> GeneratorAbove(const std::shared_ptr<CDiary
     return objective ? FindDiaryAncestor<CDiaryPageGenerator>(*objective) : nullptr;
 }
 
+// An action on one diary object: runs the call on it when it is there, and answers whether it was.
+template <class Target, class Call> bool OnTarget(const std::shared_ptr<Target>& target, Call call)
+{
+    if (!target)
+        return false;
+    call(*target);
+    return true;
+}
+
 } // namespace
 
 bool CUnlockDiaryEntryAction::Execute()
 {
-    std::shared_ptr<CDiaryPageContent> content = CastByClassDescriptor<CDiaryPageContent>(m_Target.Lock());
-    if (!content)
-        return false;
-    content->Unlock();
-    return true;
+    return OnTarget(CastByClassDescriptor<CDiaryPageContent>(m_Target.Lock()),
+                    [](CDiaryPageContent& content) { content.Unlock(); });
 }
 
 void CUnlockDiaryObjectiveAction::FindPageGenerator()
@@ -89,46 +95,34 @@ void CCompleteDiaryObjectiveAction::CollectFontUsage(std::vector<FontUsageRecord
 
 bool COpenCloseDiaryAction::Execute()
 {
-    std::shared_ptr<CDiaryButton> button = m_DiaryButton.Lock();
-    if (!button)
-        return false;
-    if (m_Open)
-        button->OpenDiary();
-    else
-        button->CloseDiary();
-    return true;
+    return OnTarget(m_DiaryButton.Lock(), [this](CDiaryButton& button) {
+        if (m_Open)
+            button.OpenDiary();
+        else
+            button.CloseDiary();
+    });
 }
 
 bool CShowDiaryTabAction::Execute()
 {
-    std::shared_ptr<CDiaryTab> tab = m_Target.Lock();
-    if (!tab)
-        return false;
-    tab->ShowInDiary();
-    return true;
+    return OnTarget(m_Target.Lock(), [](CDiaryTab& tab) { tab.ShowInDiary(); });
 }
 
 bool CSwitchDiaryPageAction::Execute()
 {
-    std::shared_ptr<CDiaryTab> tab = m_DiaryTab.Lock();
-    if (!tab)
-        return false;
-    tab->SwitchPages();
-    return true;
+    return OnTarget(m_DiaryTab.Lock(), [](CDiaryTab& tab) { tab.SwitchPages(); });
 }
 
 bool CChangeDiaryPageAction::Execute()
 {
-    std::shared_ptr<CDiaryTab> tab = m_DiaryTab.Lock();
-    if (!tab)
-        return false;
-    if (m_ShowNextPage) {
-        if (tab->HasNextPage())
-            tab->ShowNextPage();
-    } else if (tab->HasPreviousPage()) {
-        tab->ShowPreviousPage();
-    }
-    return true;
+    return OnTarget(m_DiaryTab.Lock(), [this](CDiaryTab& tab) {
+        if (m_ShowNextPage) {
+            if (tab.HasNextPage())
+                tab.ShowNextPage();
+        } else if (tab.HasPreviousPage()) {
+            tab.ShowPreviousPage();
+        }
+    });
 }
 
 std::shared_ptr<CDiary> CActivateDiaryButtonAction::FindDiary()
@@ -150,11 +144,8 @@ bool CActivateDiaryButtonAction::Execute()
     std::shared_ptr<CDiary> diary = FindDiary();
     if (!diary)
         return false;
-    std::shared_ptr<CDiaryButton> button = diary->GetDiaryButton();
-    if (!button)
-        return false;
-    button->SetNoInput(!m_Activate);
-    return true;
+    return OnTarget(diary->GetDiaryButton(),
+                    [this](CDiaryButton& button) { button.SetNoInput(!m_Activate); });
 }
 
 TOVIK_IMPLEMENT_CLASS(CUnlockDiaryEntryAction, 0)

@@ -3,12 +3,14 @@
 #include "reflection/reference_family.h"
 
 #include "minigames/beams/gears_minigame.h"
+#include "minigames/beams/invitation_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/beams/starfish_minigame.h"
 
 namespace Tovik {
 
 TOVIK_REFERENCE_FAMILY(CGear);
+TOVIK_REFERENCE_FAMILY(CInvitationPin);
 TOVIK_REFERENCE_FAMILY(CLanternPart);
 TOVIK_REFERENCE_FAMILY(CStarfishObject);
 TOVIK_REFERENCE_FAMILY(CStarfishNotifier);

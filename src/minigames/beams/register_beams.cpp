@@ -3,6 +3,7 @@
 
 #include "minigames/beams/concentric_rings_minigame.h"
 #include "minigames/beams/gears_minigame.h"
+#include "minigames/beams/invitation_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/beams/starfish_minigame.h"
 
@@ -11,10 +12,12 @@ namespace Tovik {
 std::span<const MinigameClassGetter> BeamsClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CGearsMinigame::GetStaticClass,   &CGear::GetStaticClass,
-        &CLanternMinigame::GetStaticClass, &CLanternPart::GetStaticClass,
-        &CFishMinigame::GetStaticClass,    &CStarfishMinigame::GetStaticClass,
-        &CStarfishObject::GetStaticClass,  &CStarfishNotifier::GetStaticClass,
+        &CGearsMinigame::GetStaticClass,    &CGear::GetStaticClass,
+        &CLanternMinigame::GetStaticClass,  &CLanternPart::GetStaticClass,
+        &CFishMinigame::GetStaticClass,     &CInvitationMinigame::GetStaticClass,
+        &CInvitationGear::GetStaticClass,   &CInvitationPin::GetStaticClass,
+        &CStarfishMinigame::GetStaticClass, &CStarfishObject::GetStaticClass,
+        &CStarfishNotifier::GetStaticClass,
     };
     return classes;
 }

@@ -39,7 +39,7 @@ const color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const color kCyan{0.0f, 1.0f, 1.0f, 1.0f};
 
-float Length(const vec2& v)
+float ClawLength(const vec2& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -134,7 +134,7 @@ void CAutomatJoystick::DragStart(SDragGestureEventInfo* info)
     if (!info)
         return;
     const vec2 at = ToLocal(info->position);
-    m_dragging = ClawMachine::Length(vec2(at.x - m_knob.x, at.y - m_knob.y)) < m_KnobRadius;
+    m_dragging = ClawMachine::ClawLength(vec2(at.x - m_knob.x, at.y - m_knob.y)) < m_KnobRadius;
 }
 
 void CAutomatJoystick::DragUpdate(SDragGestureEventInfo* info)
@@ -145,7 +145,7 @@ void CAutomatJoystick::DragUpdate(SDragGestureEventInfo* info)
     const float travel = Reach() - m_KnobRadius;
     m_knob = ToLocal(info->position);
     const vec2 d(m_knob.x - c.x, m_knob.y - c.y);
-    const float distance = ClawMachine::Length(d);
+    const float distance = ClawMachine::ClawLength(d);
     if (distance >= travel) {
         const float k = distance > 0.0f ? std::max(travel, 0.0f) / distance : 0.0f;
         m_knob = vec2(c.x + d.x * k, c.y + d.y * k);
@@ -166,7 +166,7 @@ void CAutomatJoystick::PlaceImages()
         m_knobImage->SetMatrix(TranslationMatrix(m_knob.x - m_KnobRadius, m_knob.y - m_KnobRadius, 0.0f));
     if (m_stick) {
         matrix4 m = TranslationMatrix(-8.0f, 0.0f, 0.0f);
-        m = MultiplyMatrix(m, ScaleMatrix(1.0f, ClawMachine::Length(d) * 0.015625f, 1.0f));
+        m = MultiplyMatrix(m, ScaleMatrix(1.0f, ClawMachine::ClawLength(d) * 0.015625f, 1.0f));
         m = MultiplyMatrix(m, ClawMachine::RotationMatrix(std::atan2(d.x, -d.y) + ClawMachine::kPi));
         m = MultiplyMatrix(m, TranslationMatrix(c.x, c.y, 0.0f));
         m_stick->SetMatrix(m);
@@ -180,7 +180,7 @@ void CAutomatJoystick::Update(float dt)
     const vec2 c = Centre();
     if (!m_dragging && (m_knob.x != c.x || m_knob.y != c.y)) {
         const vec2 d(c.x - m_knob.x, c.y - m_knob.y);
-        const float distance = ClawMachine::Length(d), step = dt * ClawMachine::kKnobReturn;
+        const float distance = ClawMachine::ClawLength(d), step = dt * ClawMachine::kKnobReturn;
         if (step > distance)
             m_knob = c;
         else
@@ -188,7 +188,7 @@ void CAutomatJoystick::Update(float dt)
     }
     const float u = Reach() - m_KnobRadius;
     auto near = [&](float x, float y) {
-        return ClawMachine::Length(vec2(m_knob.x - x, m_knob.y - y)) < ClawMachine::kDirectionZone * u;
+        return ClawMachine::ClawLength(vec2(m_knob.x - x, m_knob.y - y)) < ClawMachine::kDirectionZone * u;
     };
     m_up = near(c.x, c.y - u);
     m_down = near(c.x, c.y + u);
@@ -360,7 +360,7 @@ void CAutomatMinigame::Update(float dt)
     const vec2 target(origin.x + m_clawOffset.x, origin.y + m_clawOffset.y);
     if (current.x != target.x || current.y != target.y) {
         const vec2 d(target.x - current.x, target.y - current.y);
-        const float distance = ClawMachine::Length(d);
+        const float distance = ClawMachine::ClawLength(d);
         if (dt * ClawMachine::kClawSpeed >= distance) {
             m_Moving = false;
             current = target;

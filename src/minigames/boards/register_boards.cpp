@@ -8,6 +8,7 @@
 #include "minigames/boards/memo_gate_minigame.h"
 #include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
+#include "minigames/boards/tableware_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 
 namespace Tovik {
@@ -17,6 +18,7 @@ std::span<const MinigameClassGetter> BoardsClasses()
     // clang-format off
     static const MinigameClassGetter classes[] = {
         &CPicrossMinigame::GetStaticClass,
+        &CTableWareMinigame::GetStaticClass,
         &CRBObject::GetStaticClass,
         &CRBObstacle::GetStaticClass,
         &CRBBall::GetStaticClass,

@@ -341,14 +341,7 @@ bool cD3D9RenderTexture::CopyToTexture(bool keepBackup)
 
 bool cD3D9RenderTexture::Resize(uint16_t width, uint16_t height)
 {
-    if (width == 0 || height == 0 || !m_texture)
-        return false;
-    if (width == m_width && height == m_height)
-        return true;
-    Release();
-    m_width = width;
-    m_height = height;
-    return Recreate();
+    return ResizeTexture(width, height, m_texture != nullptr, [this] { return Recreate(); });
 }
 
 } // namespace Tovik

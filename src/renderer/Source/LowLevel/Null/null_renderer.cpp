@@ -93,14 +93,7 @@ bool cNullRenderTexture::Recreate()
 
 bool cNullRenderTexture::Resize(uint16_t width, uint16_t height)
 {
-    if (width == 0 || height == 0 || !m_texture)
-        return false;
-    if (width == m_width && height == m_height)
-        return true;
-    Release();
-    m_width = width;
-    m_height = height;
-    return Recreate();
+    return ResizeTexture(width, height, m_texture != nullptr, [this] { return Recreate(); });
 }
 
 // Vertex buffer.

@@ -13,20 +13,14 @@ namespace Tovik {
 // True while the current renderer is a null renderer; null resources act only then.
 bool IsNullRendererCurrent();
 
-class cNullRenderTarget : public IRenderTarget {
+class cNullRenderTarget : public cRenderTarget {
 public:
     void Release() override {}
-    uint16_t GetWidth() override { return m_width; }
-    uint16_t GetHeight() override { return m_height; }
     bool ReadPixels(uint8_t*, uint32_t) override { return false; }
     bool CopyToTexture(bool) override { return true; }
-    virtual bool BeginDraw() { return true; }
-    virtual bool EndDraw() { return true; }
-    virtual bool FlipBuffer() { return true; }
-
-protected:
-    uint16_t m_width = 0;
-    uint16_t m_height = 0;
+    bool BeginDraw() override { return true; }
+    bool EndDraw() override { return true; }
+    bool FlipBuffer() override { return true; }
 };
 
 class cNullRenderWindow : public cNullRenderTarget {
