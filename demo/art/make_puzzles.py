@@ -26,12 +26,12 @@ import puzzles_snowdome
 import puzzles_tiles
 import puzzles_beams
 import puzzles_starfish
+import puzzles_match
 import puzzles_boards
-import puzzles_ladder
 
 COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_mazes,
                puzzles_dials, puzzles_snowdome, puzzles_tiles, puzzles_beams, puzzles_starfish,
-               puzzles_boards, puzzles_ladder]
+               puzzles_match, puzzles_boards]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 
@@ -124,8 +124,9 @@ def row_position(index):
 
 
 def page_entry(collection, game, index, x, y):
-    """One game's line on the page: a minigame switcher into the collection's map that shows and starts
-    the game on its way in, with the game's name and its tick."""
+    """One game's line on the page: a minigame switcher into the collection's map (or the game's own, for a
+    board that stands in a map of its own) that shows and starts the game on its way in, with the game's
+    name and its tick."""
     # Each line has a block of 64 keys.
     P = lambda n: key(PAGE_SCOPE, 1024 + (collection.INDEX * 32 + index) * 64 + n)
     # On the way in: every other game of the map put away, this one shown and started.
@@ -140,7 +141,8 @@ def page_entry(collection, game, index, x, y):
     children += panel("Tick", P(6), 8, 4, 40, 40, "puzzles_tick.png", [("Visible", 0), ("No Input", 1)])
     return obj(game["name"], "CMinigameSwitcher", P(0),
                [("Position", "%d:%d" % (x, y)), ("Width", ROW_W), ("Height", ROW_H),
-                ("Texture Name", "puzzles_row.png"), ("Alpha Blend Mode", 1), ("Target", collection.NODE),
+                ("Texture Name", "puzzles_row.png"), ("Alpha Blend Mode", 1),
+                ("Target", game.get("node", collection.NODE)),
                 ("Cursor", "Close Up"), ("Cursor Context Text", game["title"])],
                children), P(6)
 

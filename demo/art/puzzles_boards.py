@@ -1,26 +1,34 @@
 # The boards, paths and physics collection on the demo's "Puzzles" page (used by make_puzzles.py): its map
 # (demo/Game/maps/puzzles_boards.zullmap), one board a game, each in its own holder that the page's switcher
 # shows on the way in, and the boards' pictures. The ladder, which takes every panel of the map it stands
-# in, has a map and a tab of its own (puzzles_ladder.py).
+# in, has a map of its own (puzzles_ladder.py), which its line on the page leads into.
 #
 # Adding a game: one entry in GAMES (its name and the text key of its name; the help line's key is the
 # name's with "_HELP") and its board function in BOARDS.
 import math
+import types
 
 import puzzles_kit
+import puzzles_ladder
 from puzzles_kit import back_to_the_page, game_props, hint_remark, square
 
 NAME = "Boards"
 TITLE = "PUZZLES_BOARDS"
-INDEX = 11
-KEYS = puzzles_kit.Keys(7080)
-NODE = "7000:1:1:0:0:0:0:0:0:55:30"
+INDEX = 16
+KEYS = puzzles_kit.Keys(7090)
+NODE = "7000:1:1:0:0:0:0:0:0:55:40"
 MAP = "puzzles_boards.zullmap"
 
 GAMES = puzzles_kit.games(KEYS, [
     ("Untangle", "PUZZLE_UNTANGLE"),
     ("FindPath", "PUZZLE_FIND_PATH"),
+    ("Ladder", "PUZZLE_LADDER"),
 ])
+# The games whose boards stand in maps of their own, with their writers.
+OWN_MAPS = {"Ladder": puzzles_ladder}
+for _game in GAMES:
+    if _game["name"] in OWN_MAPS:
+        _game["node"] = OWN_MAPS[_game["name"]].NODE
 
 obj = panel = None  # the page script's builders, set by write_map
 
@@ -95,20 +103,28 @@ def find_path_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [untangle_board, find_path_board]
+# One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
+BOARDS = [untangle_board, find_path_board, None]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
     global obj, panel
     obj, panel = obj_, panel_
+    here = [gi for gi, game in enumerate(GAMES) if game["name"] not in OWN_MAPS]
+    for gi, game in enumerate(GAMES):
+        if game["name"] in OWN_MAPS:
+            OWN_MAPS[game["name"]].write_map(obj, __import__(__name__), game, KEYS.game(gi), write_map_file)
+    # The collection's map holds the other games, each under its own keys.
+    shown = types.SimpleNamespace(NAME=NAME, KEYS=KEYS, MAP=MAP, GAMES=[GAMES[gi] for gi in here])
     puzzles_kit.write_collection_map(
-        __import__(__name__), BOARDS, obj, write_map_file, fade_curtain, page_node,
+        shown, [lambda _, game, k, gi=gi: BOARDS[gi](gi, game, KEYS.game(gi)) for gi in here], obj,
+        write_map_file, fade_curtain, page_node,
         """The boards, paths and physics collection of the "Puzzles" page, one board each, every one in its
      own holder, hidden until the page's switcher shows it and starts its game on the way in: brass pins
      on a green cloth joined by cords that glow red while they cross another, dragged until no cord crosses
      (untangle; two pins start on the wrong side), and the old map of the coast whose road the pen follows
      from the village over the bridge (the checkpoint) to the lighthouse, past two side roads that lead
-     nowhere (find path). A game once finished (solved or skipped), and the arrow in the bottom left corner
+     nowhere (find path). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
      at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -206,3 +222,4 @@ def draw_pictures(write_png, mix):
     write_png(pic("old_map"), 1024, 768, old_map_picture)
     write_png(pic("step"), STEP_SIZE, STEP_SIZE, step_picture)
     write_png(pic("flag"), FLAG_SIZE, FLAG_SIZE, flag_picture)
+    puzzles_ladder.draw_pictures(write_png)

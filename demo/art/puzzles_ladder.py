@@ -1,24 +1,18 @@
-# The ladder on the demo's "Puzzles" page (used by make_puzzles.py), a game of the boards collection under a
-# tab of its own: the ladder takes every panel of the whole map it stands in as a nail, so its map
-# (demo/Game/maps/puzzles_ladder.zullmap) holds nothing but the ladder and its nails: no arrow and no fade
-# curtain. A press on a nail drives it in; once every nail is in, the finished game leads back to the page
-# through the puzzles' HUD's hidden switcher (the skip finishes it as well).
+# The ladder of the boards collection on the demo's "Puzzles" page (used by puzzles_boards.py): the ladder
+# takes every panel of the whole map it stands in as a nail, so its board has a map of its own
+# (demo/Game/maps/puzzles_ladder.zullmap) that holds nothing but the ladder and its nails: no arrow and no
+# fade curtain. A press on a nail drives it in; once every nail is in, the finished game leads back to the
+# page through the puzzles' HUD's hidden switcher (the skip finishes it as well). The map's root and scene
+# bear the collection's names, as the page's line of the game expects of its board.
 import math
 
-import puzzles_kit
-from puzzles_kit import hint_remark, game_props
+from puzzles_kit import game_props, hint_remark, square
 
 # The puzzles' HUD's hidden switcher back to the page (make_puzzles.py).
 HUD_BACK_TO_THE_PAGE = "7057:1:1:0:0:0:0:0:0:0:70"
 
-NAME = "Ladder"
-TITLE = "PUZZLES_LADDER"
-INDEX = 12
-KEYS = puzzles_kit.Keys(7081)
-NODE = "7000:1:1:0:0:0:0:0:0:55:31"
+NODE = "7000:1:1:0:0:0:0:0:0:55:41"
 MAP = "puzzles_ladder.zullmap"
-
-GAMES = puzzles_kit.games(KEYS, [("Ladder", "PUZZLE_LADDER")])
 
 # The nails: two a rung, where each rung meets a rail.
 RAILS = (392, 632)
@@ -30,16 +24,13 @@ def pic(name):
     return "ldr_%s.png" % name
 
 
-def write_map(obj, key, label, panel, write_map_file, fade_curtain, page_node):
-    game = GAMES[0]
-    k = KEYS.game(0)
+def write_map(obj, collection, game, k, write_map_file):
     nails = ""
     n = 0
     for y in RUNGS:
         for x in RAILS:
             nails += obj("Nail%d" % n, "CPanel", k(20 + n),
-                         puzzles_kit.square(x, y, NAIL_SIZE) + [("Texture Name", pic("nail")),
-                                                                ("Alpha Blend Mode", 1)])
+                         square(x, y, NAIL_SIZE) + [("Texture Name", pic("nail")), ("Alpha Blend Mode", 1)])
             n += 1
     # The way back is the HUD's hidden switcher: a switcher here would be a nail.
     finished = obj("OnFinished", "CHierarchyObject", k(252), [],
@@ -49,13 +40,14 @@ def write_map(obj, key, label, panel, write_map_file, fade_curtain, page_node):
                 nails + hint_remark(obj, k, game["help"]) + finished)
     scene = obj(game["name"] + "Holder", "CWidget", game["holder"],
                 [("Visible", 0), ("Width", 0), ("Height", 0), ("No Input", 1)], board)
-    body = obj(NAME + "Puzzles", "CHierarchyRoot", KEYS.map(1), [],
-               obj(NAME + "Scene", "CScene2D", KEYS.map(2), [("Scene Type", 0)], scene))
-    write_map_file(MAP, """The ladder of the "Puzzles" page, in a map of its own because the ladder takes every
-     panel of its map as a nail: a wooden ladder leant on the lighthouse's white wall, its rungs held by
-     eight nails that stand out. A press on a nail drives it in; once every nail is in, the ladder is done and
-     the finished game (solved or skipped) leads back to the page through the HUD's hidden switcher.
-     Written by demo/art/make_puzzles.py.""", body)
+    keys = collection.KEYS
+    body = obj(collection.NAME + "Puzzles", "CHierarchyRoot", k(1000),
+               [], obj(collection.NAME + "Scene", "CScene2D", k(1001), [("Scene Type", 0)], scene))
+    write_map_file(MAP, """The ladder of the boards collection on the "Puzzles" page, in a map of its own because
+     the ladder takes every panel of its map as a nail: a wooden ladder leant on the lighthouse's white
+     wall, its rungs held by eight nails that stand out. A press on a nail drives it in; once every nail is
+     in, the ladder is done and the finished game (solved or skipped) leads back to the page through the
+     HUD's hidden switcher. Written by demo/art/make_puzzles.py.""", body)
 
 
 # ---- pictures ----------------------------------------------------------------------------------------
@@ -89,6 +81,6 @@ def nail_picture(x, y):
     return tuple(v * light * rim for v in (150, 150, 160)) + (255,)
 
 
-def draw_pictures(write_png, mix):
+def draw_pictures(write_png):
     write_png(pic("wall"), 1024, 768, wall_picture)
     write_png(pic("nail"), NAIL_SIZE, NAIL_SIZE, nail_picture)

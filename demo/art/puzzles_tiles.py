@@ -26,6 +26,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("SwapNeighbours", "PUZZLE_SWAP_NEIGHBOURS"),
     ("PlaceAndToggle", "PUZZLE_PLACE_AND_TOGGLE"),
     ("Portal", "PUZZLE_PORTAL"),
+    ("JumpingBlocks", "PUZZLE_JUMPING_BLOCKS"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -172,7 +173,39 @@ def portal_board(gi, game, k):
     return frame + board
 
 
-BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board]
+# ---- jumping blocks: fireflies and moths trading their perches ---------------------------------------
+
+BLOCK, GAP = 100, 8
+JB_X, JB_Y = (1024 - 7 * (BLOCK + GAP) + GAP) // 2, 330
+
+
+def jumping_blocks_board(gi, game, k):
+    """Three fireflies on the left perches, three moths on the right, the middle perch free: a press slides
+    a neighbour onto the free perch or jumps one over a perch into it; solvable (the classic fifteen)."""
+    blocks = ""
+    for x in range(7):
+        kind = 1 if x < 3 else 0 if x == 3 else 2
+        props = [("Position", "%d:0" % (x * (BLOCK + GAP))), ("Width", BLOCK), ("Height", BLOCK),
+                 ("Alpha Blend Mode", 1), ("Block type", kind), ("Board position X", x)]
+        if kind:
+            props.append(("Texture Name", "jb_firefly.png" if kind == 1 else "jb_moth.png"))
+        else:
+            props.append(("Visible", 0))
+        blocks += obj("JumpingBlock%d" % x, "CJumpingBlock", k(20 + x), props)
+    perches = panel("Perches", k(12), JB_X - 16, JB_Y - 16, 7 * (BLOCK + GAP) - GAP + 32, BLOCK + 32,
+                    "jb_perches.png", [("No Input", 1)])
+    board = obj("Blocks", "CJumpingBlocksBoard", k(11),
+                [("Position", "%d:%d" % (JB_X, JB_Y)), ("Width", 7 * (BLOCK + GAP)), ("Height", BLOCK),
+                 ("Board Size", "7:1"), ("Block Size", BLOCK), ("Padding", GAP),
+                 ("First Group Fields", "0:0|1:0|2:0"), ("Second Group Fields", "4:0|5:0|6:0"),
+                 ("Empty Field", "3:0"), ("First Group Texture", "jb_firefly.png"),
+                 ("Second Group Texture", "jb_moth.png")], blocks)
+    return obj(game["name"], "CJumpingBlocksMinigame", game["game"], game_props(game),
+               perches + board + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
+          jumping_blocks_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -189,7 +222,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      flagstones (place and toggle), fifteen candles carried from the tray onto lit stones, each lighting or
      darkening the stones along its row and column, until a candle burns on every stone; the night sky
      again (portal), its rows and columns shifted by the arrows round it, the tile pushed over one edge coming
-     back at the other. A game once finished (solved or skipped), and the arrow in the bottom left
+     back at the other; the fireflies and the moths (jumping blocks), each group to trade perches with
+     the other by slides onto the free perch and jumps over one. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -277,11 +311,43 @@ def portal_arrow_picture(direction):
     return px
 
 
+def jb_creature(kind):
+    # A firefly (a warm glowing body) or a moth (pale wings), on a transparent ground.
+    def px(x, y):
+        cx, cy = x - 50, y - 50
+        if kind == "firefly":
+            d = (cx * cx + cy * cy) ** 0.5
+            if abs(cx) < 9 and abs(cy) < 22:
+                return (60, 50, 30, 255) if cy < 4 else (255, 235, 120, 255)
+            if d < 40:
+                return (255, 220, 90, int(150 * (1 - d / 40)))
+            return (0, 0, 0, 0)
+        if abs(cx) < 6 and abs(cy) < 26:
+            return (90, 70, 60, 255)
+        wing = ((abs(cx) - 24) / 22.0) ** 2 + ((cy + 4) / 26.0) ** 2
+        if wing < 1:
+            return (215, 205, 185, 255) if wing > 0.5 else (185, 170, 150, 255)
+        return (0, 0, 0, 0)
+    return px
+
+
+def jb_perches(x, y):
+    # A dark branch under the seven perches.
+    w, h = 7 * (BLOCK + GAP) - GAP + 32, BLOCK + 32
+    if h - 26 < y < h - 10:
+        return (70, 48, 30, 255)
+    edge = min(x, y, w - 1 - x, h - 1 - y)
+    return (20, 24, 40, 160) if edge > 2 else (60, 50, 40, 220)
+
+
 def draw_pictures(write_png, mix):
     # The relief's pictures are the workbench's, drawn by make_ho.py.
     write_png("pt_field_dark.png", FIELD, FIELD, flagstone(False))
     write_png("pt_field_lit.png", FIELD, FIELD, flagstone(True))
     write_png("pt_candle.png", FIELD, FIELD, candle)
+    write_png("jb_firefly.png", BLOCK, BLOCK, jb_creature("firefly"))
+    write_png("jb_moth.png", BLOCK, BLOCK, jb_creature("moth"))
+    write_png("jb_perches.png", 7 * (BLOCK + GAP) - GAP + 32, BLOCK + 32, jb_perches)
     for direction in "lrud":
         write_png("portal_arrow_%s.png" % direction, 48, 48, portal_arrow_picture(direction))
     write_png("tiles_swap_frame.png", 3 * TILE + 48, 3 * TILE + 48, frame_picture)

@@ -1,8 +1,8 @@
 // The boards collection on the demo's "Puzzles" page, played through the real shell with real clicks and
 // drags: each game opens from the page in the collection's map (loaded once for the whole test), plays
 // through real input to its end (a finish that the skip did not make) and shows its tick on the page; the
-// fast-forward's solve finishes each game. The ladder, in a map and under a tab of its own, is pressed nail
-// by nail.
+// fast-forward's solve finishes each game. The ladder, whose board stands in a map of its own, is pressed
+// nail by nail.
 #include "demo_puzzles.h"
 
 #include "minigames/boards/find_path_minigame.h"
@@ -16,12 +16,15 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle", "FindPath"};
+const char* const kBoardsGames[] = {"Untangle", "FindPath", "Ladder"};
+// The ladder's board stands in a map of its own.
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles"};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
-        : DemoPuzzlesFixture({11, "Boards", "BoardsPuzzles", "BoardsScene",
-                              std::vector<std::string>(std::begin(kBoardsGames), std::end(kBoardsGames))})
+        : DemoPuzzlesFixture({12, "Boards", "BoardsPuzzles", "BoardsScene",
+                              std::vector<std::string>(std::begin(kBoardsGames), std::end(kBoardsGames)),
+                              std::vector<std::string>(std::begin(kBoardsNodes), std::end(kBoardsNodes))})
     {
     }
 
@@ -57,24 +60,6 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
         EXPECT_EQ(game->GetCommittedLinks().size(), 2u);
         DragFromTo({450, 420}, {862, 235});
     }
-    void Solve(int index) { return index == 0 ? SolveTheCords() : DrawTheWay(); }
-};
-
-TEST_F(DemoBoardsPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
-{
-    PlayEveryGameThroughRealInput([this](int i) { Solve(i); });
-}
-
-TEST_F(DemoBoardsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
-{
-    FastForwardEveryGame();
-}
-
-struct DemoLadderPuzzlesTest : DemoPuzzlesFixture {
-    DemoLadderPuzzlesTest() : DemoPuzzlesFixture({12, "Ladder", "LadderPuzzles", "LadderScene", {"Ladder"}})
-    {
-    }
-
     // Every nail pressed in, one click each.
     void PressEveryNail()
     {
@@ -89,14 +74,23 @@ struct DemoLadderPuzzlesTest : DemoPuzzlesFixture {
             Play(0.5); // two clicks on one spot within the double-click time are one double click
         }
     }
+    void Solve(int index)
+    {
+        if (index == 0)
+            SolveTheCords();
+        else if (index == 1)
+            DrawTheWay();
+        else
+            PressEveryNail();
+    }
 };
 
-TEST_F(DemoLadderPuzzlesTest, PressingEveryNailFinishesTheLadderAndShowsItsTickOnThePage)
+TEST_F(DemoBoardsPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
-    PlayEveryGameThroughRealInput([this](int) { PressEveryNail(); });
+    PlayEveryGameThroughRealInput([this](int i) { Solve(i); });
 }
 
-TEST_F(DemoLadderPuzzlesTest, TheFastForwardsSolveFinishesTheLadder)
+TEST_F(DemoBoardsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
     FastForwardEveryGame();
 }

@@ -5,6 +5,7 @@
 // fast-forward's solve finishes every game.
 #include "demo_puzzles.h"
 
+#include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
@@ -164,6 +165,22 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             Play(0.1);
         }
     }
+
+    // The fireflies and the moths traded by the fifteen presses of the classic solution.
+    void TradeThePerches()
+    {
+        auto board = InGame<CJumpingBlocksBoard>("JumpingBlocks", "Blocks");
+        ASSERT_TRUE(board);
+        for (int column : {2, 4, 5, 3, 1, 0, 2, 4, 6, 5, 3, 1, 2, 4, 3}) {
+            ASSERT_FALSE(Game("JumpingBlocks")->IsFinished());
+            auto block = board->BlockAt(column, 0);
+            ASSERT_TRUE(block);
+            const uint32_t from = block->m_BoardPositionX;
+            ClickOn(block);
+            Play(0.5); // two clicks on one spot soon after each other would be a double click
+            ASSERT_NE(block->m_BoardPositionX, from) << column;
+        }
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -177,8 +194,10 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             PutTheTilesRight<CSwapNeighboursMinigame>("SwapNeighbours");
         else if (index == 3)
             LightEveryStone();
-        else
+        else if (index == 4)
             ShiftTheSkyBack();
+        else
+            TradeThePerches();
     });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "project/project.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -203,8 +204,9 @@ CMahjongMinigame::PiecePtr CMahjongMinigame::PieceAt(int layer, int row, int col
 
 vec2 CMahjongMinigame::CellPosition(int layer, int row, int column, float width, float height) const
 {
-    std::shared_ptr<IHierarchy> map = GetHierarchy();
-    const bool inProject = map && GetProject();
+    // A map loaded under another (a hidden-object game's minigame map) learns its project only when it is
+    // grafted, so the running project answers too: the board keeps one origin from its deal to its moves.
+    const bool inProject = GetProject() || CProject::GetProjectInstance();
     const vec2 origin = inProject ? vec2{0.0f, 0.0f} : vec2{640.0f, 384.0f};
     const float stepX = width - m_PieceMarginX;
     const float stepY = height - m_PieceMarginY;

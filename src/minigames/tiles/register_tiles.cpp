@@ -1,6 +1,7 @@
 // The tiles collection's class list: one line a class.
 #include "minigames/tiles/register_tiles.h"
 
+#include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
@@ -22,6 +23,9 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CSwapSimilarMinigame::GetStaticClass,
         &CSwapNeighboursMGElement::GetStaticClass,
         &CSwapNeighboursMinigame::GetStaticClass,
+        &CJumpingBlock::GetStaticClass,
+        &CJumpingBlocksBoard::GetStaticClass,
+        &CJumpingBlocksMinigame::GetStaticClass,
     };
     return classes;
 }
