@@ -32,6 +32,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Icons", "PUZZLE_ICONS"),
     ("Gears", "PUZZLE_GEARS_STORY"),
     ("TrapDoor", "PUZZLE_TRAPDOOR"),
+    ("Symbols", "PUZZLE_SYMBOLS"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -532,8 +533,64 @@ def gears_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- symbols: the cipher typewriter ------------------------------------------------------------------------
+
+# The keeper's cipher typewriter: a row of eight letter keys over a row of eight number keys; the lever
+# prints at each place the letter moved on in the alphabet by the number under it. Two letters and two
+# numbers stand swapped: dragged onto each other they change places, and the word on the plate prints.
+SYMBOL_LETTERS = "ijzszilm"
+SYMBOL_DIGITS = "11435926"
+SYMBOL_WORD = "LANTERNS"
+SYMBOL_LOOSE = "js"
+SYMBOL_X = 197
+SYMBOL_STEP = 90
+
+
+def symbols_print(letters, digits):
+    return "".join(chr((ord(c) - ord("a") + int(d)) % 26 + ord("A")) for c, d in zip(letters, digits))
+
+
+def symbols_board(gi, game, k):
+    assert symbols_print(SYMBOL_LETTERS, SYMBOL_DIGITS) != SYMBOL_WORD
+    assert symbols_print("izjszilm", "31415926") == SYMBOL_WORD, "two swaps print the word"
+
+    def row(name, n, prefix, symbols, y):
+        # The device reads a row from its last child: the key at place p is the child counted from the end.
+        keys = ""
+        count = len(symbols)
+        for i in range(count):
+            p = count - 1 - i
+            keys += obj("%s%d" % (name, p), "CMinigameObject", k(n + 1 + i),
+                        square(SYMBOL_X + SYMBOL_STEP * p, y, 80) + [("Texture Name", pic("%s_%s" % (prefix, symbols[p]))),
+                                                                    ("Alpha Blend Mode", 1)])
+        return obj(name + "s", "CWidget", k(n), [("No Input", 1)], keys)
+
+    labels = ""
+    for i in range(len(SYMBOL_LETTERS)):
+        p = len(SYMBOL_LETTERS) - 1 - i
+        labels += obj("Printed%d" % p, "CLabel", k(61 + i),
+                      square(SYMBOL_X + SYMBOL_STEP * p, 150, 70) + [("No Input", 1), ("Visible", 0),
+                                                                     ("Font Name", "Title"), ("Horizontal Align", 2),
+                                                                     ("Color", "0.15:0.1:0.06:1")])
+    loose = ""
+    for i, c in enumerate(SYMBOL_LOOSE):
+        loose += obj("Place%d" % i, "CMinigameObject", k(81 + i),
+                     square(392 + 240 * i, 620, 80) + [("Texture Name", pic("key_%s" % c)), ("Alpha Blend Mode", 1)])
+    body = row("Letter", 10, "key", SYMBOL_LETTERS, 270) + row("Number", 30, "num", SYMBOL_DIGITS, 400)
+    body += obj("Labels", "CWidget", k(60), [("No Input", 1)], labels)
+    body += obj("Loose", "CWidget", k(80), [("No Input", 1)], loose)
+    body += obj("Lever", "CButton", k(90),
+                square(900, 600, 96, 140) + [("Texture Name (up)", pic("type_lever")), ("Alpha Blend Mode", 1),
+                                             ("Plays mechanics sounds", 1)])
+    return obj(game["name"], "CSymbolsMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("typewriter")), ("Letters", k(10)), ("Numbers", k(30)),
+                                 ("Labels", k(60)), ("Loosen Letters", k(80)), ("Letter Print Time", 0.15),
+                                 ("Expected word", SYMBOL_WORD), ("Lever", k(90))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board, vending_board,
-          picklock_board, rings_board, meter_board, icons_board, gears_board, trapdoor_board]
+          picklock_board, rings_board, meter_board, icons_board, gears_board, trapdoor_board, symbols_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -556,7 +613,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      marks in turn (meter), the compass tiles turned round the two knobs onto their places (rotating icons),
      and the keeper's clockwork day whose gears, taken out of the train one by one, roll the three windows
      to the day shown over them (gears and story), and the shed's trap door of two sickle levers, turned
-     as the keeper's door's are (trap door). Every board is
+     as the keeper's door's are (trap door), and the keeper's cipher typewriter whose swapped keys are
+     dragged back until its lever prints the word on its plate (symbols). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -1093,6 +1151,7 @@ def trapdoor(x, y):
 
 
 def draw_gear_pictures(write_png):
+    draw_symbol_pictures(write_png)
     write_png(pic("trapdoor"), 1024, 768, trapdoor)
     write_png(pic("lens_room"), 1024, 768, lens_room)
     for i, (_, size) in enumerate(RINGS):
@@ -1111,3 +1170,73 @@ def draw_gear_pictures(write_png):
     write_png(pic("gear_off"), 190, 190, gear(False))
     write_png(pic("gear_lever"), 96, 56, gear_lever)
     write_png(pic("clockwork"), 1024, 768, clockwork)
+
+
+# ---- pictures of the cipher typewriter ----------------------------------------------------------------------
+
+# Capital letters in a 5 x 7 grid, one string a row.
+LETTER_GLYPHS = {
+    "i": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"],
+    "j": ["..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
+    "z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+    "s": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "l": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "m": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "a": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "n": ["#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"],
+    "t": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "e": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "r": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+}
+
+
+def glyph_on(c, u, v, cell):
+    col, r = int(u // cell), int(v // cell)
+    if u < 0 or v < 0 or col > 4 or r > 6:
+        return False
+    return LETTER_GLYPHS[c][r][col] == "#"
+
+
+def type_key(symbol, letter):
+    # A round typewriter key with a white rim and its letter or number.
+    def pixel(x, y):
+        d = math.hypot(x - 40, y - 40)
+        if d > 38:
+            return NONE
+        if d > 33:
+            return (230, 230, 220, 255)
+        on = glyph_on(symbol, x - 25, y - 22, 6) if letter else digit_on(int(symbol), x - 28, y - 20, w=24, h=40, t=5)
+        return (245, 240, 225, 255) if on else (30, 30, 34, 255)
+    return pixel
+
+
+def typewriter(x, y):
+    # The typewriter's black body on the desk, the paper over the keys, and the plate with the word to print.
+    if 150 <= x < 874 and 106 <= y < 196:
+        return (250, 248, 240, 255)
+    if 312 <= x < 712 and 470 <= y < 530:
+        i = (x - 322) // 48
+        if 0 <= i < len(SYMBOL_WORD) and glyph_on(SYMBOL_WORD[i].lower(), x - (322 + 48 * i), y - 479, 6):
+            return (60, 40, 20, 255)
+        return (200, 160, 70, 255) if 315 <= x < 709 and 473 <= y < 527 else (120, 90, 40, 255)
+    if 130 <= x < 894 and 210 <= y < 460:
+        return (36, 36, 40, 255) if (x + y) % 7 else (44, 44, 50, 255)
+    return (110, 80, 50, 255) if (y // 40) % 2 else (100, 72, 46, 255)
+
+
+def type_lever(x, y):
+    # The typewriter's return lever: a chrome arm with a black knob.
+    if math.hypot(x - 48, y - 24) < 20:
+        return (30, 30, 34, 255)
+    if 42 <= x < 54 and 24 <= y < 130:
+        return (200, 200, 206, 255)
+    return NONE
+
+
+def draw_symbol_pictures(write_png):
+    write_png(pic("typewriter"), 1024, 768, typewriter)
+    write_png(pic("type_lever"), 96, 140, type_lever)
+    for c in sorted(set(SYMBOL_LETTERS + SYMBOL_LOOSE)):
+        write_png(pic("key_%s" % c), 80, 80, type_key(c, True))
+    for d in sorted(set(SYMBOL_DIGITS)):
+        write_png(pic("num_%s" % d), 80, 80, type_key(d, False))

@@ -23,6 +23,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("LinkedSliders", "PUZZLE_LINKED_SLIDERS"),
     ("VisitOnce", "PUZZLE_VISIT_ONCE"),
     ("MagicSquare", "PUZZLE_MAGIC_SQUARE"),
+    ("ShapesFit", "PUZZLE_SHAPES_FIT"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -227,7 +228,68 @@ def magic_board(gi, game, k):
     return panel("Table", k(10), 0, 0, 1024, 768, pic("table"), [("No Input", 1)]) + board
 
 
-BOARDS = [move_tokens_board, sliders_board, visit_board, magic_board]
+# ---- shapes fit: the keeper's tool tray ---------------------------------------------------------------------
+
+# The tray of four by three cells and four wooden pieces on the shelf under it; a piece dragged onto the
+# tray snaps to its cells where it finds them free. The four fill the tray in one way only.
+FIT_CELL = 64
+FIT_TRAY = (384, 130, 4, 3)  # left, top, columns, rows
+FIT_PIECES = [("Corner", "11\\n1.", (0, 0)), ("Hook", "11\\n.1\\n.1", (2, 0)), ("Bar", "11", (1, 1)),
+              ("Plank", "111", (0, 2))]
+FIT_SHELF = (150, 420, 724)
+
+
+def fit_cells(desc):
+    return [(c, r) for r, row in enumerate(desc.split("\\n")) for c, ch in enumerate(row) if ch not in " 0."]
+
+
+def fit_solutions():
+    """The number of ways the pieces fill the tray (each piece in its own shape, none turned)."""
+    _, _, columns, rows = FIT_TRAY
+
+    def place(i, free):
+        if i == len(FIT_PIECES):
+            return 1 if not free else 0
+        cells = fit_cells(FIT_PIECES[i][1])
+        count = 0
+        for x in range(columns):
+            for y in range(rows):
+                moved = {(c + x, r + y) for c, r in cells}
+                if moved <= free:
+                    count += place(i + 1, free - moved)
+        return count
+    return place(0, {(c, r) for c in range(columns) for r in range(rows)})
+
+
+def shapes_board(gi, game, k):
+    assert fit_solutions() == 1, fit_solutions()
+    left, top, columns, rows = FIT_TRAY
+    pieces = ""
+    for i, (name, desc, (x, y)) in enumerate(FIT_PIECES):
+        lines = desc.split("\\n")
+        pieces += obj(name, "CMinigameObject", k(30 + i),
+                      [("Position", "%d:%d" % (x * FIT_CELL, y * FIT_CELL)), ("Width", len(lines[0]) * FIT_CELL),
+                       ("Height", len(lines) * FIT_CELL), ("Texture Name", pic("piece_%s" % name.lower())),
+                       ("Alpha Blend Mode", 1)])
+    sx, sy, sw = FIT_SHELF
+    body = obj("Shelf", "CWidget", k(10), [("Position", "%d:%d" % (sx, sy)), ("Width", sw), ("Height", 10),
+                                          ("No Input", 1)])
+    rect = [("Position", "%d:%d" % (left, top)), ("Width", columns * FIT_CELL), ("Height", rows * FIT_CELL),
+            ("No Input", 1)]
+    body += obj("Tray", "CWidget", k(11), rect)
+    body += obj("Loose", "CWidget", k(12), rect)
+    body += obj("Pieces", "CWidget", k(13), [("Position", "%d:%d" % (left, top)), ("Width", 0), ("Height", 0),
+                                            ("No Input", 1)], pieces)
+    board_desc = "\\n".join("1" * columns for _ in range(rows))
+    return obj(game["name"], "CShapesFitMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("tray_table")), ("Blocks", k(13)), ("Blocks home parent", k(10)),
+                                 ("Board Rect", k(11)), ("Unmatched Pieces Board Rect", k(12)),
+                                 ("Board Desc", board_desc),
+                                 ("Blocks Desc", "|".join(desc for _, desc, _ in FIT_PIECES))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [move_tokens_board, sliders_board, visit_board, magic_board, shapes_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -238,8 +300,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
         """The tokens collection of the "Puzzles" page, one board each, every one in its own holder, hidden
      until the page's switcher shows it and starts its game on the way in: the suns and moons moved round
      the weather vane to their halves (move tokens), the organ's three linked stops let rest on their marks
-     (linked sliders), the lamplighter's round that lights every lamp once (visit once) and the square of 15
-     (magic square). Every board is solvable from its start. A game once finished (solved or skipped), and
+     (linked sliders), the lamplighter's round that lights every lamp once (visit once), the square of 15
+     (magic square) and the keeper's tool tray filled by its four wooden pieces (shapes fit). Every board is solvable from its start. A game once finished (solved or skipped), and
      the arrow in the bottom left corner at any time, lead back to the page. Written by
      demo/art/make_puzzles.py.""")
 
@@ -400,6 +462,7 @@ def magic_board_picture(x, y):
 
 
 def draw_pictures(write_png, mix):
+    draw_shapes_pictures(write_png)
     write_png(pic("table"), 1024, 768, table)
     write_png(pic("vane"), 520, 520, vane)
     for kind in ("sun", "moon", "free"):
@@ -419,3 +482,47 @@ def draw_pictures(write_png, mix):
     for v in MAGIC_TILES:
         write_png(pic("tile_%d" % v), 110, 110, tile(v))
     write_png(pic("magic_board"), 360, 360, magic_board_picture)
+
+
+# ---- pictures of the tool tray ------------------------------------------------------------------------------
+
+def tray_table(x, y):
+    # The workbench's planks with the tray of four by three cells set into it.
+    left, top, columns, rows = FIT_TRAY
+    w, h = columns * FIT_CELL, rows * FIT_CELL
+    if left - 8 <= x < left + w + 8 and top - 8 <= y < top + h + 8:
+        if not (left <= x < left + w and top <= y < top + h):
+            return (70, 44, 24, 255)
+        if (x - left) % FIT_CELL < 2 or (y - top) % FIT_CELL < 2:
+            return (60, 40, 24, 255)
+        return (40, 28, 18, 255)
+    sx, sy, sw = FIT_SHELF
+    if sx <= x < sx + sw and sy - 6 <= y < sy:
+        return (90, 60, 34, 255)
+    return (140, 100, 60, 255) if (y // 48) % 2 else (130, 92, 54, 255)
+
+
+def fit_piece(desc, colour):
+    # A wooden piece in its shape, each cell with a bevel.
+    cells = set(fit_cells(desc))
+
+    def pixel(x, y):
+        c, r = x // FIT_CELL, y // FIT_CELL
+        if (c, r) not in cells:
+            return NONE
+        u, v = x % FIT_CELL, y % FIT_CELL
+        inner = [((c - 1, r) in cells) or u >= 3, ((c + 1, r) in cells) or u < FIT_CELL - 3,
+                 ((c, r - 1) in cells) or v >= 3, ((c, r + 1) in cells) or v < FIT_CELL - 3]
+        if not all(inner):
+            return (50, 30, 16, 255)
+        return tuple(int(ch * (0.9 + 0.1 * (((x * 3 + y * 7) % 11) / 11.0))) for ch in colour) + (255,)
+    return pixel
+
+
+def draw_shapes_pictures(write_png):
+    write_png(pic("tray_table"), 1024, 768, tray_table)
+    colours = [(210, 160, 90), (180, 120, 70), (220, 190, 120), (160, 110, 80)]
+    for (name, desc, _), colour in zip(FIT_PIECES, colours):
+        lines = desc.split("\\n")
+        write_png(pic("piece_%s" % name.lower()), len(lines[0]) * FIT_CELL, len(lines) * FIT_CELL,
+                  fit_piece(desc, colour))

@@ -98,6 +98,9 @@ struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
             auto gear = InGame<CGear>("BallPath", leg.gear);
             ASSERT_TRUE(gear);
             EXPECT_TRUE(InGame<CPathpoint>("BallPath", leg.gate)->IsBlocked()) << "the gate holds the ball";
+            // The ball waits in the gear's channel, on the groove the board shows.
+            EXPECT_NEAR(ball->GetWorldPosition().x, gear->GetWorldPosition().x, 1.0f);
+            EXPECT_NEAR(ball->GetWorldPosition().y, gear->GetWorldPosition().y, 1.0f);
             for (int clicks = 0; clicks < 8 && InGame<CPathpoint>("BallPath", leg.gate)->IsBlocked();
                  ++clicks) {
                 ClickAt(gear->GetWorldPosition());

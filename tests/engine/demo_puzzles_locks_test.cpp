@@ -13,9 +13,11 @@
 #include "minigames/locks/rings_minigame.h"
 #include "minigames/locks/rotating_icons_minigame.h"
 #include "minigames/locks/sickle_locks_minigame.h"
+#include "minigames/locks/symbols_minigame.h"
 #include "minigames/locks/vending_machine_minigame.h"
 #include "widgets/toggle_button.h"
 
+#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -460,6 +462,47 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_FALSE(gear->m_ActiveState) << "gear " << i << " is out of the train";
         }
     }
+    // Place by place from the first: where the letter moved on by the number under it is not the plate's, a
+    // later letter (or number) that makes it so is dragged onto this place's, which swaps the two; then the
+    // lever prints the word.
+    void SolveTheTypewriter()
+    {
+        auto game = InGame<CSymbolsMinigame>("Symbols");
+        auto lever = InGame<CWidget>("Symbols", "Lever");
+        ASSERT_TRUE(game && lever);
+        const std::string& word = game->m_ExpectedWord;
+        auto key = [&](bool letter, size_t p) {
+            const auto& keys = letter ? game->GetLetterKeys() : game->GetNumberKeys();
+            return keys[keys.size() - 1 - p];
+        };
+        auto printed = [&](size_t p, size_t letterAt, size_t digitAt) {
+            const char c = CSymbolsMinigame::SymbolOf(*key(true, letterAt));
+            const int d = CSymbolsMinigame::SymbolOf(*key(false, digitAt)) - '0';
+            return char('A' + (c - 'a' + d) % 26) == std::toupper(static_cast<unsigned char>(word[p]));
+        };
+        const size_t places = game->GetLetterKeys().size();
+        ASSERT_EQ(places, word.size());
+        ASSERT_EQ(game->GetNumberKeys().size(), places);
+        for (size_t p = 0; p < places; ++p) {
+            if (printed(p, p, p))
+                continue;
+            bool swapped = false;
+            for (size_t q = p + 1; q < places && !swapped; ++q) {
+                const bool letter = printed(p, q, p);
+                if (!letter && !printed(p, p, q))
+                    continue;
+                DragFromTo(key(letter, q)->GetWorldPosition(), key(letter, p)->GetWorldPosition());
+                Play(0.3);
+                swapped = true;
+            }
+            ASSERT_TRUE(swapped) << "no key brings place " << p << " right";
+            EXPECT_TRUE(printed(p, p, p)) << "place " << p;
+        }
+        ClickAt(lever->GetWorldPosition());
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsPrinting(); }));
+        Play(0.2);
+        EXPECT_EQ(game->PrintedWord(), word);
+    }
 };
 
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -490,8 +533,10 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveTheCompassTiles();
         case 11:
             return SolveTheClockworkDay();
-        default:
+        case 12:
             return SolveTheSickles<CTrapDoorMinigame>("TrapDoor", 2);
+        default:
+            return SolveTheTypewriter();
         }
     });
 }

@@ -7,16 +7,19 @@
 #include "minigames/tokens/linked_sliders_minigame.h"
 #include "minigames/tokens/magic_square_minigame.h"
 #include "minigames/tokens/move_tokens_minigame.h"
+#include "minigames/tokens/shapes_fit_minigame.h"
 #include "minigames/tokens/visit_once_minigame.h"
 
+#include <functional>
 #include <iterator>
+#include <vector>
 
 using namespace Tovik;
 using namespace DemoTest;
 
 namespace {
 
-const char* const kTokensGames[] = {"MoveTokens", "LinkedSliders", "VisitOnce", "MagicSquare"};
+const char* const kTokensGames[] = {"MoveTokens", "LinkedSliders", "VisitOnce", "MagicSquare", "ShapesFit"};
 
 struct DemoTokensPuzzlesTest : DemoPuzzlesFixture {
     DemoTokensPuzzlesTest()
@@ -103,6 +106,62 @@ struct DemoTokensPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_EQ(game->m_ElementsPositions[place].Lock(), wanted);
         }
     }
+    // The pieces' places found by trying each piece, in turn, on every cell where it lies on free cells of
+    // the tray (the first way that fills the tray), then each piece dragged from the shelf onto its place.
+    void SolveTheToolTray()
+    {
+        auto game = InGame<CShapesFitMinigame>("ShapesFit");
+        auto tray = InGame<CWidget>("ShapesFit", "Tray");
+        ASSERT_TRUE(game && tray);
+        const std::vector<std::shared_ptr<CMinigameObject>>& pieces = game->GetBlocks();
+        ASSERT_EQ(pieces.size(), game->m_BlocksDesc.size());
+        std::vector<ShapeGrid> shapes(pieces.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            std::string error;
+            ASSERT_TRUE(ReadShapeGrid(game->m_BlocksDesc[i], shapes[i], error)) << error;
+        }
+        ShapeGrid free = game->GetBoard();
+        ASSERT_GT(free.columns, 0);
+        std::vector<std::pair<int, int>> places(pieces.size());
+        auto mark = [&](size_t i, int x, int y, bool filled) {
+            for (int r = 0; r < shapes[i].rows; ++r)
+                for (int c = 0; c < shapes[i].columns; ++c)
+                    if (shapes[i].GetCell(c, r))
+                        free.SetCell(x + c, y + r, filled);
+        };
+        std::function<bool(size_t)> place = [&](size_t i) {
+            if (i == pieces.size()) {
+                for (int y = 0; y < free.rows; ++y)
+                    for (int x = 0; x < free.columns; ++x)
+                        if (free.GetCell(x, y))
+                            return false;
+                return true;
+            }
+            for (int y = 0; y < free.rows; ++y)
+                for (int x = 0; x < free.columns; ++x)
+                    if (CShapesFitMinigame::ShapeFits(shapes[i], free, x, y, true)) {
+                        mark(i, x, y, false);
+                        places[i] = {x, y};
+                        if (place(i + 1))
+                            return true;
+                        mark(i, x, y, true);
+                    }
+            return false;
+        };
+        ASSERT_TRUE(place(0)) << "the pieces cannot fill the tray";
+        const float cell = tray->GetWidth() / float(game->GetBoard().columns);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            ASSERT_FALSE(game->IsFinished());
+            const auto& piece = pieces[i];
+            const vec2 half{piece->GetWidth() / 2, piece->GetHeight() / 2};
+            const vec2 to = tray->GetWorldPosition() +
+                            vec2{float(places[i].first) * cell, float(places[i].second) * cell} + half;
+            DragFromTo(piece->GetWorldPosition() + half, to);
+            Play(0.3);
+            EXPECT_NEAR(piece->GetWorldPosition().x + half.x, to.x, 1.0f) << piece->GetName();
+            EXPECT_NEAR(piece->GetWorldPosition().y + half.y, to.y, 1.0f) << piece->GetName();
+        }
+    }
     void Solve(int index)
     {
         switch (index) {
@@ -112,8 +171,10 @@ struct DemoTokensPuzzlesTest : DemoPuzzlesFixture {
             return SolveTheStops();
         case 2:
             return SolveTheRound();
-        default:
+        case 3:
             return SolveTheSquare();
+        default:
+            return SolveTheToolTray();
         }
     }
 };
@@ -125,7 +186,11 @@ TEST_F(DemoTokensPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsIts
 
 TEST_F(DemoTokensPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    FastForwardEveryGame();
+    // The tray's solve puts the pieces on their places, and the filled tray finishes it on the next frame.
+    FastForwardEveryGame({}, {}, [](int i) {
+        return std::string(kTokensGames[i]) == "ShapesFit" ? FastForwardEnd::OnTheNextFrame
+                                                           : FastForwardEnd::BySolve;
+    });
 }
 
 } // namespace

@@ -147,12 +147,17 @@ private:
         std::shared_ptr<IHierarchy> map = GetHierarchy();
         return map && map->IsEditorMode();
     }
+    // The marker is centred on the pathpoint's place: centring the pivot must not move the pathpoint, or
+    // every map the editor (or the pack builder, which reads maps as the editor does) saves would carry
+    // its pathpoints half a marker away from where they were laid.
     void ShowAsMarker()
     {
+        const vec2 place = GetWorldPosition();
         SetTextureName("_whitetex.png");
         SetWidth(10.0f);
         SetHeight(10.0f);
         SetPivotInCenter(true);
+        SetWorldPosition(place);
     }
 
     std::vector<SLinked> m_linked;

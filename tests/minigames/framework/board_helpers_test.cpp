@@ -4,6 +4,7 @@
 #include "minigame_fixture.h"
 
 #include "core/stream_memory.h"
+#include "core/xml.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/framework/forwarders.h"
@@ -294,6 +295,41 @@ TEST_F(MinigameFixture, PathpointsKnowTheirBackLinksAfterLoad)
     a->m_NextPathpoints = {reference_ptr<CPathpoint>(c), reference_ptr<CPathpoint>(alone)};
     a->OnPropertyChanged(field);
     EXPECT_EQ(linked(a), (std::vector<std::string>{"C", "Alone"}));
+}
+
+// A map read as the editor reads it (so the pack builder too) shows its pathpoints as markers centred on
+// their places; saved and read again in the game, every pathpoint stands where it was laid.
+TEST_F(MinigameFixture, APathpointShownAsAnEditorMarkerKeepsItsPlace)
+{
+    MinigameLibraryScope library;
+    auto laid = MakeAs<CPathpoint>("CPathpoint", "P");
+    laid->SetPosition(vec2{300.0f, 200.0f});
+    const ZULL_GUID key = *laid->GetGuid();
+    const std::string xml = SaveMapXml(h);
+    laid.reset();
+    h->Shutdown();
+    const auto read = [](const std::string& text, bool editor) {
+        std::vector<unsigned char> bytes(text.begin(), text.end());
+        auto document =
+            LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "map.xml"));
+        std::shared_ptr<CHierarchy> map = CHierarchy::Create(editor);
+        if (document)
+            map->LoadXmlDocument(document, true);
+        return map;
+    };
+    std::shared_ptr<CHierarchy> editorMap = read(xml, true);
+    auto marker = CastByClassDescriptor<CPathpoint>(editorMap->FindObjectByGuid(&key));
+    ASSERT_TRUE(marker);
+    EXPECT_FLOAT_EQ(marker->GetWidth(), 10.0f) << "shown as a marker";
+    EXPECT_TRUE(marker->IsPivotInCenter());
+    EXPECT_EQ(marker->GetWorldPosition(), (vec2{300.0f, 200.0f}));
+    const std::string saved = SaveMapXml(editorMap);
+    marker.reset();
+    editorMap->Shutdown();
+    h = read(saved, false);
+    auto point = CastByClassDescriptor<CPathpoint>(h->FindObjectByGuid(&key));
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->GetWorldPosition(), (vec2{300.0f, 200.0f}));
 }
 
 } // namespace MinigameTest

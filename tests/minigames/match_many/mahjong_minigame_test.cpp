@@ -16,6 +16,7 @@
 #include "minigames/match_many/mahjong_piece.h"
 
 #include "support/frame_picture.h"
+#include "support/hierarchy_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -445,6 +446,46 @@ TEST_F(MahjongFinalPairTest, TheLockedFinalPairOpensWhenItIsAllThatIsLeft)
     EXPECT_EQ(game->CountRemainingPieces(), 0);
     Frames(60);
     EXPECT_FALSE(Instance()->IsRunning()) << "the final pair found the hall's item";
+}
+
+TEST_F(MahjongTest, OnlyAShuffleAfterTheStartIsReportedAndTheButtonShufflesTheBoard)
+{
+    std::vector<std::pair<int, int>> events;
+    TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project;
+    project->reportGameEvent = [&](const std::shared_ptr<CHierarchy>&, const SGameEventReport& report) {
+        events.emplace_back(report.category, report.code);
+    };
+    const std::string button =
+        Object("ShuffleButton", "CMahjongShuffleButton", Guid(kMahjong, 90),
+               SquareAt(100, 100, 60) + Property("Texture Name (up)", "white.png") +
+                   Property("Use scenario", Guid(kMahjong, 91))) +
+        Object("Use", "CScenario", Guid(kMahjong, 91),
+               Property("Forced scenario time", "0.3") + Property("Force scenario time", "1"));
+    Load(HOHallMap(kMahjong, MahjongBoard("XXXX\\nXXXX", DefaultTypes()) + button, 0));
+    Bind();
+    map->Activate();
+    Frames(2);
+    Instance()->SetLoadedMinigameActive(true);
+    Frame();
+    ASSERT_TRUE(game->IsActive() && game->IsEntryReported());
+    const auto shuffles = [&events] {
+        return std::count(events.begin(), events.end(), std::make_pair(CBaseMinigame::kCategoryMinigame, 9));
+    };
+    ASSERT_TRUE(game->IsJustStarted());
+    game->PerformShuffle();
+    UntilIdle([this] { return Idle(); });
+    EXPECT_EQ(shuffles(), 0) << "the shuffle right after the start is part of it";
+    game->PerformShuffle();
+    UntilIdle([this] { return Idle(); });
+    EXPECT_EQ(shuffles(), 1);
+
+    auto shuffle = Find<CMahjongShuffleButton>("Hall.Node.Puzzle.ShuffleButton");
+    ASSERT_TRUE(shuffle);
+    Tap(shuffle);
+    EXPECT_TRUE(shuffle->GetNoInput()) << "no input while its scenario plays";
+    EXPECT_EQ(shuffles(), 2);
+    UntilIdle([this, shuffle] { return Idle() && !shuffle->GetNoInput(); });
+    EXPECT_EQ(game->CountRemainingPieces(), 8);
 }
 
 TEST(MahjongHitmapName, TheOutputNameNeverEqualsTheSource)
