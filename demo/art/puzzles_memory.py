@@ -23,6 +23,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Riddle", "PUZZLE_RIDDLE"),
     ("Sequence", "PUZZLE_SEQUENCE"),
     ("SymbolSequence", "PUZZLE_SYMBOL_SEQUENCE"),
+    ("Telescope", "PUZZLE_TELESCOPE"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -168,7 +169,57 @@ def symbols_board(gi, game, k):
                stones + order + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [match_board, money_board, riddle_board, sequence_board, symbols_board]
+# ---- telescope: the lighthouse's spyglass -------------------------------------------------------------------
+
+# The spyglass's round view over the sea; a click on the view sets it moving towards the pointer (the
+# farther the pointer from the middle, the faster), the red button stops it. The lost boat drifts far off
+# to the right: brought into the cross-hairs, it is found.
+VIEW = (312, 184, 400, 400)
+SEA = (1600, 1000)
+BOAT = (1380, 330)
+
+
+def telescope_board(gi, game, k):
+    vx, vy, vw, vh = VIEW
+    levels = ""
+    refs = []
+    for i, level in enumerate(("Close", "Middle", "Far")):
+        levels += obj(level + "View", "CWidget", k(10 + i), [("Position", "%d:%d" % (vx, vy)), ("Width", vw),
+                                                            ("Height", vh), ("No Input", 1)])
+        levels += obj(level + "Clip", "CPanel", k(13 + i),
+                      [("Position", "%d:%d" % (vx, vy)), ("Width", vw), ("Height", vh), ("No Input", 1),
+                       ("Texture Name", pic("eyepiece")), ("Alpha Blend Mode", 1)])
+        refs += [(level + " view group", k(10 + i)), (level + " clip window", k(13 + i))]
+    sea = obj("Sea", "CPanel", k(21), [("Width", SEA[0]), ("Height", SEA[1]), ("No Input", 1),
+                                      ("Texture Name", pic("sea")), ("Alpha Blend Mode", 1)])
+    sea += obj("Boat", "CWidget", k(22), [("Position", "%d:%d" % (BOAT[0] - 20, BOAT[1] - 20)), ("Width", 40),
+                                         ("Height", 40), ("No Input", 1)])
+    body = obj("Panorama", "CWidget", k(20), [("No Input", 1)], sea)
+    body += panel("Frame", k(30), 0, 0, 1024, 768, pic("spyglass_room"), [("No Input", 1)])
+    body += levels
+    body += obj("Eye", "CHierarchyObject2D", k(31), [("Position", "%d:%d" % (vx + vw // 2, vy + vh // 2))])
+    body += panel("Inclination", k(32), 760, 284, 24, 24, pic("scale_mark"), [("No Input", 1)])
+    body += panel("Direction", k(33), 500, 616, 24, 24, pic("scale_mark"), [("No Input", 1)])
+    body += obj("Area", "CWidget", k(34), [("Position", "%d:%d" % (vx + vw // 2 - 50, vy + vh // 2 - 50)),
+                                          ("Width", 100), ("Height", 100), ("No Input", 1)])
+    body += obj("MovePanel", "CMinigameObject", k(35), [("Position", "%d:%d" % (vx, vy)), ("Width", vw),
+                                                       ("Height", vh)])
+    body += obj("StopPanel", "CPanel", k(36), [("Position", "860:600"), ("Width", 96), ("Height", 96),
+                                              ("Texture Name", pic("stop")), ("Alpha Blend Mode", 1)])
+    body += obj("OnFoundCtrlPoint_1", "CHierarchyObject", k(40), [],
+                obj("Found", "CFinishMinigameAction", k(41), [("Target", game["game"])]))
+    # The game never finishes itself and a skip only marks it skipped: the skip's event finishes it.
+    body += obj("OnSkipped", "CHierarchyObject", k(42), [],
+                obj("Finish", "CFinishMinigameAction", k(43), [("Target", game["game"])]))
+    fields = refs + [("Panorama group", k(20)), ("Center of Telescope", k(31)), ("Panorama size", "%d:%d" % SEA),
+                     ("Inclination scale", k(32)), ("Direction scale", k(33)), ("Control point 1", k(22)),
+                     ("Control Area", k(34)), ("Back switcher", KEYS.map(10)), ("Telescope moving panel", k(35)),
+                     ("Telescope stop moving panel", k(36))]
+    return obj(game["name"], "CTelescopeMinigame", game["game"], game_props(game, fields),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [match_board, money_board, riddle_board, sequence_board, symbols_board, telescope_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -181,7 +232,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      the keeper's board (match), the old coin found under the junk on the workbench (collect money), the
      keeper's riddle answered by stepping the letter tiles under it (riddle), the harbour's four signal lamps
      flashed back in the order they showed (sequence), and the garden wall's carved stones pressed in the
-     order of the keeper's note (symbol sequence).
+     order of the keeper's note (symbol sequence), and the lighthouse's spyglass steered over the sea until
+     the lost boat stands in its cross-hairs (telescope).
      A game once finished (solved or skipped), and the arrow in the bottom left corner at any time, lead
      back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -277,6 +329,7 @@ def draw_pictures(write_png, mix):
     write_png(pic("rag"), 220, 160, rag)
     write_png(pic("lamp_base"), CLOSED[2], CLOSED[3], lamp_base)
     draw_sequence_pictures(write_png)
+    draw_telescope_pictures(write_png)
 
 
 # ---- pictures of the riddle, the signal lamps and the carved stones -------------------------------------------
@@ -372,3 +425,63 @@ def draw_sequence_pictures(write_png):
     write_png(pic("stone_wall"), 1024, 768, stone_wall)
     for name, _ in STONES:
         write_png(pic("stone_%s" % name.lower()), 120, 120, stone(name))
+
+
+# ---- pictures of the spyglass ------------------------------------------------------------------------------
+
+def sea(x, y):
+    # The sea under a grey sky, the horizon at a third of the height, and the lost boat far off.
+    bx, by = BOAT
+    if abs(x - bx) < 40 and by - 4 <= y < by + 12 and abs(x - bx) < 40 - (y - by + 4):
+        return (120, 60, 30, 255)
+    if abs(x - bx) < 3 and by - 40 <= y < by - 4:
+        return (60, 40, 30, 255)
+    if bx - 2 <= x < bx + 26 and by - 38 <= y < by - 8 and (x - bx) < (y - by + 38):
+        return (240, 236, 220, 255)
+    if y < SEA[1] // 3:
+        return shade((170, 180, 190, 255), (120, 140, 160, 255), y / (SEA[1] / 3.0))
+    wave = (x // 3 + int(8 * math.sin(y * 0.15))) % 60 < 4
+    return (90, 130, 170, 255) if wave else shade((40, 80, 120, 255), (20, 50, 90, 255), y / float(SEA[1]))
+
+
+def spyglass_room(x, y):
+    # The lamp room's wall round the spyglass, its round window cut out (the view shows through it).
+    vx, vy, vw, vh = VIEW
+    if math.hypot(x - (vx + vw / 2), y - (vy + vh / 2)) < vw / 2 - 4:
+        return NONE
+    if 780 - 20 <= x < 780 + 20 and 184 <= y < 584 or 412 <= x < 612 and 620 <= y < 636:
+        return (30, 24, 20, 255)
+    return (80, 60, 44, 255) if (x // 64 + y // 64) % 2 else (74, 56, 40, 255)
+
+
+def eyepiece(x, y):
+    # The spyglass's brass rim and cross-hairs over the round view.
+    d = math.hypot(x - 200, y - 200)
+    if d > 198:
+        return NONE
+    if d > 186:
+        return (200, 160, 70, 255)
+    if (abs(x - 200) < 1.5 or abs(y - 200) < 1.5) and d > 12:
+        return (20, 20, 20, 200)
+    return NONE
+
+
+def scale_mark(x, y):
+    return (250, 220, 120, 255) if math.hypot(x - 12, y - 12) < 10 else NONE
+
+
+def stop_button(x, y):
+    d = math.hypot(x - 48, y - 48)
+    if d > 46:
+        return NONE
+    if d > 40:
+        return RIM
+    return (210, 40, 30, 255) if not (abs(x - 48) < 18 and abs(y - 48) < 18) else (250, 240, 230, 255)
+
+
+def draw_telescope_pictures(write_png):
+    write_png(pic("sea"), SEA[0], SEA[1], sea)
+    write_png(pic("spyglass_room"), 1024, 768, spyglass_room)
+    write_png(pic("eyepiece"), 400, 400, eyepiece)
+    write_png(pic("scale_mark"), 24, 24, scale_mark)
+    write_png(pic("stop"), 96, 96, stop_button)

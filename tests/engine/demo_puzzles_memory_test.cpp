@@ -8,8 +8,11 @@
 #include "minigames/memory/riddle_minigame.h"
 #include "minigames/memory/sequence_minigame.h"
 #include "minigames/memory/sequence_object.h"
+#include "minigames/memory/telescope_minigame.h"
 #include "scenario/scenario.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -18,7 +21,8 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kMemoryGames[] = {"Match", "CollectMoney", "Riddle", "Sequence", "SymbolSequence"};
+const char* const kMemoryGames[] = {"Match",    "CollectMoney",   "Riddle",
+                                    "Sequence", "SymbolSequence", "Telescope"};
 
 struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
     DemoMemoryPuzzlesTest()
@@ -128,6 +132,28 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             Play(0.3);
         }
     }
+    // A click on the view sets the spyglass moving; the pointer is then held towards the lost boat (never
+    // farther off than full speed needs, nor inside the middle where nothing moves) until the boat stands in
+    // the cross-hairs.
+    void SolveTheSpyglass()
+    {
+        auto game = InGame<CTelescopeMinigame>("Telescope");
+        auto boat = InGame<CWidget>("Telescope", "Panorama.Boat");
+        auto view = InGame<CWidget>("Telescope", "MovePanel");
+        ASSERT_TRUE(game && boat && view);
+        const vec2 centre = view->GetWorldPosition() + vec2{view->GetWidth() / 2, view->GetHeight() / 2};
+        ClickAt(centre + vec2{100.0f, 0.0f});
+        EXPECT_TRUE(game->IsMoving());
+        for (int steps = 0; !game->IsFinished() && steps < 200; ++steps) {
+            const vec2 to =
+                boat->GetWorldPosition() + vec2{boat->GetWidth() / 2, boat->GetHeight() / 2} - centre;
+            const float distance = std::sqrt(to.x * to.x + to.y * to.y);
+            const float reach = std::min(std::max(distance, 40.0f), 230.0f);
+            const vec2 aim = distance > 0.0f ? centre + to * (reach / distance) : centre;
+            MovePointer(int(std::lround(aim.x)), int(std::lround(aim.y)));
+        }
+        EXPECT_TRUE(game->IsFinished()) << "the boat is found";
+    }
 };
 
 TEST_F(DemoMemoryPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -142,8 +168,10 @@ TEST_F(DemoMemoryPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsIts
             return SolveTheRiddle();
         case 3:
             return SolveTheSignal();
-        default:
+        case 4:
             return SolveTheStones();
+        default:
+            return SolveTheSpyglass();
         }
     });
 }

@@ -6,6 +6,7 @@
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/gears_and_story_minigame.h"
+#include "minigames/locks/intersecting_circles_minigame.h"
 #include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/rotating_icons_minigame.h"
@@ -24,6 +25,8 @@ TOVIK_REFERENCE_FAMILY(CRotatingIcon);
 TOVIK_REFERENCE_FAMILY(CRotationStopPoint);
 TOVIK_REFERENCE_FAMILY(CGearGAS);
 TOVIK_REFERENCE_VECTOR_FAMILY(CGearGAS);
+TOVIK_REFERENCE_FAMILY(CCirclesMinigameElement);
+TOVIK_REFERENCE_VECTOR_FAMILY(CCirclesMinigameElement);
 TOVIK_REFERENCE_FAMILY(CStoryPartGAS);
 TOVIK_REFERENCE_VECTOR_FAMILY(CScenario);
 

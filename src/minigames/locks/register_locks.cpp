@@ -9,6 +9,7 @@
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/door_puzzle_minigame.h"
 #include "minigames/locks/gears_and_story_minigame.h"
+#include "minigames/locks/intersecting_circles_minigame.h"
 #include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/picklock_minigame.h"
@@ -55,6 +56,8 @@ std::span<const MinigameClassGetter> LocksClasses()
         &CGearButtonGAS::GetStaticClass,
         &CStoryPartGAS::GetStaticClass,
         &CGearsAndStoryMinigame::GetStaticClass,
+        &CCirclesMinigameElement::GetStaticClass,
+        &CIntersectingCirclesMinigame::GetStaticClass,
         &CCrossedWiresMGElement::GetStaticClass,
         &CCrossedWiresMGButton::GetStaticClass,
         &CCrossedWiresMinigame::GetStaticClass,

@@ -804,6 +804,7 @@ void CMahjongMinigame::AdjustHoPairs()
         for (const PiecePtr& piece : {pair.first, pair.second}) {
             piece->m_MahjongHoPicker = false;
             GiveTexture(piece, *type);
+            piece->DropOverlay();
         }
         --surplus;
     }

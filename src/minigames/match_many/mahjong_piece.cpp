@@ -7,6 +7,7 @@
 #include "effects/particle_effect.h"
 #include "filesystem/file_system.h"
 #include "game/board_kit/board_random.h"
+#include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "minigames/framework/board_helpers.h"
@@ -74,32 +75,99 @@ void CMahjongPiece::SetTargetCell(int layer, int row, int column)
     m_targetColumn = column;
 }
 
+bool CMahjongPiece::UsesOverlay()
+{
+    std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
+    return owner && owner->m_UseAdditiveSelection;
+}
+
+void CMahjongPiece::SetOverlayColor(const color& value)
+{
+    if (!m_overlay) {
+        m_overlay = CreateGfxImage();
+        if (!m_overlay)
+            return;
+        m_overlay->SetBlendMode(2);
+        m_overlay->SetTextureName(GetTextureName());
+        m_overlay->SetSize(GetWidth(), GetHeight());
+        m_overlay->SetVisible(true);
+    }
+    m_overlay->SetColor(value);
+}
+
+// The overlay lit: the piece's world colour with its alpha scaled by the owner's intensity.
+void CMahjongPiece::LightOverlay()
+{
+    std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
+    color lit = GetEffectiveColor();
+    lit.a *= owner ? owner->m_AdditiveLayerIntensity : 1.0f;
+    SetOverlayColor(lit);
+}
+
+void CMahjongPiece::DropOverlay()
+{
+    if (m_overlay)
+        RemoveGfxObject(m_overlay);
+    m_overlay.reset();
+}
+
 void CMahjongPiece::ApplySelectedLook()
 {
     if (std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame())
         SetColor(owner->m_SelectionColor);
+    if (UsesOverlay())
+        LightOverlay();
 }
 
 void CMahjongPiece::ApplyNormalLook()
 {
     SetColor(mahjong_piece::kWhite);
+    if (UsesOverlay())
+        SetOverlayColor(color{1.0f, 1.0f, 1.0f, 0.0f});
 }
 
 void CMahjongPiece::HighlightOn()
 {
     std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
-    // With the additive selection the hover leaves the tint alone.
-    if (owner && !owner->m_UseAdditiveSelection && !m_selected)
-        SetColor(owner->m_HighlightColor);
+    // With the additive selection the hover lights the overlay and leaves the tint alone.
+    if (owner && !m_selected) {
+        if (owner->m_UseAdditiveSelection)
+            LightOverlay();
+        else
+            SetColor(owner->m_HighlightColor);
+    }
     m_highlighted = true;
 }
 
 void CMahjongPiece::HighlightOff()
 {
     std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
-    if (owner && !owner->m_UseAdditiveSelection && !m_selected)
-        SetColor(mahjong_piece::kWhite);
+    if (owner && !m_selected) {
+        if (owner->m_UseAdditiveSelection)
+            SetOverlayColor(color{1.0f, 1.0f, 1.0f, 0.0f});
+        else
+            SetColor(mahjong_piece::kWhite);
+    }
     m_highlighted = false;
+}
+
+void CMahjongPiece::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
+{
+    CPanel::OnPropertyChanged(field);
+    if (m_overlay && field && (field->GetName() == "Width" || field->GetName() == "Height"))
+        m_overlay->SetSize(GetWidth(), GetHeight());
+}
+
+void CMahjongPiece::ApplyColorToGfx()
+{
+    CPanel::ApplyColorToGfx();
+    // Only the overlay changes here (with the additive selection the hover never tints the piece).
+    if (!m_overlay || !UsesOverlay() || m_selected)
+        return;
+    if (m_highlighted)
+        LightOverlay();
+    else
+        SetOverlayColor(color{1.0f, 1.0f, 1.0f, 0.0f});
 }
 
 void CMahjongPiece::RefreshLook()

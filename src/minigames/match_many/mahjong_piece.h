@@ -16,6 +16,7 @@
 namespace Tovik {
 
 class CMahjongMinigame;
+class IGfxImage2D;
 class CParticleEffect2D;
 class CScenario;
 
@@ -38,6 +39,10 @@ public:
     void HandleMouseEnter(const WidgetPtr& from, const vec2* position) override;
     void HandleMouseLeave(const WidgetPtr& to, const vec2* position) override;
     void HandleMouseClick(int32_t kind, const vec2* position) override;
+    // A new width or height sizes the additive overlay too.
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
+    // The overlay follows the piece's colour changes.
+    void ApplyColorToGfx() override;
 
     virtual void ApplySelectedLook();
     virtual void ApplyNormalLook();
@@ -68,6 +73,10 @@ public:
     void SetSelected(bool on) { m_selected = on; }
     bool IsHighlighted() const { return m_highlighted; }
     bool IsDealt() const { return m_dealt; }
+    // The additive overlay of the selection and the hover (made on first use), and its removal so that the
+    // next use makes it from a new picture.
+    const std::shared_ptr<IGfxImage2D>& GetOverlay() const { return m_overlay; }
+    void DropOverlay();
     void SetDealt(bool on) { m_dealt = on; }
 
     int m_MahjongColumn = -1;
@@ -79,6 +88,9 @@ public:
 
 private:
     void EndRemoval();
+    bool UsesOverlay();
+    void SetOverlayColor(const color& value);
+    void LightOverlay();
     void EndMove();
 
     bool m_selected = false;
@@ -98,6 +110,7 @@ private:
     std::weak_ptr<CParticleEffect2D> m_effectCopy;
     float m_idleTimer = 0.0f;
     std::weak_ptr<CMahjongMinigame> m_owner;
+    std::shared_ptr<IGfxImage2D> m_overlay;
 };
 
 class CMahjongPieceType : public CHierarchyObject {

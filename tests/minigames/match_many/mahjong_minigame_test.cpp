@@ -10,6 +10,7 @@
 #include "effects/particle_effect.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
+#include "gfx/gfx_image_2d.h"
 #include "hierarchy/io_manager.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/match_many/mahjong_minigame.h"
@@ -486,6 +487,39 @@ TEST_F(MahjongTest, OnlyAShuffleAfterTheStartIsReportedAndTheButtonShufflesTheBo
     EXPECT_EQ(shuffles(), 2);
     UntilIdle([this, shuffle] { return Idle() && !shuffle->GetNoInput(); });
     EXPECT_EQ(game->CountRemainingPieces(), 8);
+}
+
+TEST_F(MahjongTest, HoverAndSelectionTintThePieceOrLightItsOverlay)
+{
+    for (const bool additive : {false, true}) {
+        SCOPED_TRACE(additive ? "additive" : "tint");
+        Open("XXXX", PieceType("Keys", 70, "key.png"), 0,
+             Property("Use additive selection", additive ? "1" : "0") +
+                 Property("Additive layer intensity", "0.5"));
+        const auto piece = game->PieceAt(0, 0, 0);
+        MoveTo(ScreenPositionOf(piece));
+        Frame();
+        ASSERT_TRUE(piece->IsHighlighted());
+        if (additive) {
+            EXPECT_FLOAT_EQ(piece->GetColor().r, 1.0f) << "the hover leaves the tint alone";
+            ASSERT_TRUE(piece->GetOverlay());
+            EXPECT_FLOAT_EQ(piece->GetOverlay()->GetColor().a, 0.5f);
+        } else {
+            EXPECT_FLOAT_EQ(piece->GetColor().r, 0.8f) << "\"Highlight color\"";
+            EXPECT_FALSE(piece->GetOverlay());
+        }
+        Tap(piece);
+        ASSERT_TRUE(piece->IsSelected());
+        EXPECT_FLOAT_EQ(piece->GetColor().r, 0.6f) << "\"Selection color\"";
+        if (additive)
+            EXPECT_GT(piece->GetOverlay()->GetColor().a, 0.0f);
+        // A blocked piece is not lit by the hover, and shows "Not collectable color".
+        const auto blocked = game->PieceAt(0, 0, 1);
+        MoveTo(ScreenPositionOf(blocked));
+        Frame();
+        EXPECT_FALSE(blocked->IsHighlighted());
+        EXPECT_FLOAT_EQ(blocked->GetColor().g, 0.9f);
+    }
 }
 
 TEST(MahjongHitmapName, TheOutputNameNeverEqualsTheSource)

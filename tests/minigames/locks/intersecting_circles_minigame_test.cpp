@@ -1,0 +1,193 @@
+// The intersecting circles, played through the real input routing: two rings of four pieces share one slot
+// (owned by the later ring); a drag along the rim turns a ring by the slots its angle rounds to, its pieces
+// travel there and carry the shared slot into the other ring, and the turn that leaves every ring in its
+// own colour finishes the game. A skip paints every ring in its own colour; a save in the middle loads into
+// the board at its start; an empty ring list shuffles nothing and a ring of no radius is fitted to its
+// pieces.
+#include "../kit/minigame_kit.h"
+
+#include "minigames/locks/intersecting_circles_minigame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace MinigameTest {
+
+using namespace Tovik;
+using namespace TovikTest;
+
+namespace {
+
+constexpr int kCircles = 135;
+constexpr float kRadius = 60.0f;
+// Ring A's centre; ring B stands two radii to its right, so A's slot 1 (right) is B's slot 3 (left).
+constexpr float kAX = 400.0f, kAY = 384.0f;
+
+std::string Ring(const std::string& name, int id, float x, int type, const std::string& starting,
+                 const std::string& excluded, const std::string& radius)
+{
+    std::string properties = SquareAt(int(x), int(kAY), 160) + Property("Number of pieces", "4") +
+                             Property("Circle Radius", radius) + Property("PieceType", std::to_string(type)) +
+                             Property("Starting Piece Types", starting);
+    if (!excluded.empty())
+        properties += Property("Excluded Pieces", excluded);
+    return Object(name, "CCirclesMinigameElement", Guid(kCircles, id), properties);
+}
+
+struct SCirclesOptions {
+    std::string randomize = "0";
+    std::string radiusA = "60";
+    bool rings = true;
+};
+
+// Ring A (colour 0) starts 1 0 0 0 and leaves its slot 1 to ring B (colour 1), which starts 1 1 1 0: one
+// quarter turn of A clockwise solves both.
+std::string CirclesMap(const SCirclesOptions& o = SCirclesOptions())
+{
+    const std::string rings = o.rings ? Ring("A", 10, kAX, 0, "1|0|0|0", "1", o.radiusA) +
+                                            Ring("B", 11, kAX + 2 * kRadius, 1, "1|1|1|0", "", "60")
+                                      : std::string();
+    const std::string connected = o.rings ? Guid(kCircles, 10) + "|" + Guid(kCircles, 11) : std::string();
+    return Map(Object("Board", "CHierarchyRoot", Guid(kCircles, 1), "",
+                      Object("Game", "CIntersectingCirclesMinigame", Guid(kCircles, 2),
+                             Property("Width", "1024") + Property("Height", "768") +
+                                 Property("Randomize On Start", o.randomize) +
+                                 Property("Piece Type Textures", "piece_red.png|piece_blue.png") +
+                                 Property("Connected Elements", connected),
+                             rings + EventLogs(kCircles, 3, {"OnFinished", "OnSkipped"}))));
+}
+
+} // namespace
+
+class IntersectingCirclesTest : public MinigameKit {
+protected:
+    std::shared_ptr<CIntersectingCirclesMinigame> game;
+    std::shared_ptr<CCirclesMinigameElement> a, b;
+
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
+    {
+        // The rings of a board closed before are let go, so that the references find the loaded ones.
+        game.reset();
+        a.reset();
+        b.reset();
+        Load(saved, form);
+        game = Find<CIntersectingCirclesMinigame>("Board.Game");
+        a = Find<CCirclesMinigameElement>("Board.Game.A");
+        b = Find<CCirclesMinigameElement>("Board.Game.B");
+        ASSERT_TRUE(game);
+        Start(game);
+    }
+    static std::string Types(const std::shared_ptr<CCirclesMinigameElement>& ring)
+    {
+        std::string text;
+        for (int type : ring->GetPieceTypes())
+            text += std::to_string(type);
+        return text;
+    }
+    std::string Board() const { return Types(a) + " " + Types(b); }
+    // A point of ring A's rim at the angle (0 up, growing clockwise).
+    static vec2 RimOfA(float degrees)
+    {
+        const float t = degrees * 3.1415927f / 180.0f;
+        return {kAX + kRadius * std::sin(t), kAY - kRadius * std::cos(t)};
+    }
+    // A drag along A's rim from one angle to another, in small steps, then frames until the turn ends.
+    void TurnA(float fromDegrees, float toDegrees)
+    {
+        Drag(RimOfA(fromDegrees), RimOfA(toDegrees), 12);
+        UntilIdle(game);
+    }
+};
+
+TEST_F(IntersectingCirclesTest, AQuarterTurnDraggedRoundTheRimCarriesTheSharedSlotAndFinishes)
+{
+    Open(CirclesMap());
+    // At the set-up ring A's excluded slot 1 takes ring B's type at the shared slot.
+    EXPECT_EQ(Board(), "1000 1110");
+    EXPECT_TRUE(a->IsBuilt() && b->IsBuilt());
+    ASSERT_EQ(game->GetAllSharedSlots().size(), 2u); // the one shared slot, once from each side
+    TurnA(-30.0f, 70.0f);                            // 100 degrees round: one step of 90
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Board(), "0100 1111");
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+TEST_F(IntersectingCirclesTest, ATurnShortOfHalfASlotSettlesBackWithoutAShift)
+{
+    Open(CirclesMap());
+    TurnA(0.0f, 40.0f); // 40 of 90 degrees rounds down
+    EXPECT_EQ(Board(), "1000 1110");
+    EXPECT_FALSE(a->IsTurning());
+    TurnA(0.0f, -60.0f); // 60 of 90 the other way rounds up: one step anticlockwise
+    EXPECT_EQ(Types(a), "0001");
+    EXPECT_EQ(Types(b), "1110"); // A's slot 1 now holds a 0, carried into B's slot 3
+    EXPECT_FALSE(game->IsFinished());
+}
+
+TEST_F(IntersectingCirclesTest, APointOffTheRimsBandStartsNoTurn)
+{
+    Open(CirclesMap());
+    EXPECT_FALSE(a->HitTest(kAX, kAY)); // the inner disc
+    EXPECT_TRUE(a->HitTest(kAX, kAY - kRadius));
+    EXPECT_FALSE(a->HitTest(kAX, kAY - kRadius - 30.0f));
+    Drag(vec2{kAX, kAY - 10.0f}, vec2{kAX + 30.0f, kAY}, 8);
+    UntilIdle(game);
+    EXPECT_EQ(Board(), "1000 1110");
+}
+
+TEST_F(IntersectingCirclesTest, ASkipPaintsEveryRingInItsOwnColourAndFinishes)
+{
+    Open(CirclesMap());
+    ExpectSolvedAfterSkip(game, [this] { return a->IsSolved() && b->IsSolved() && Board() == "0100 1111"; });
+}
+
+TEST_F(IntersectingCirclesTest, ASaveInTheMiddleLoadsIntoTheBoardAtItsStartAndPlaysOn)
+{
+    Open(CirclesMap());
+    const std::string start = Board();
+    TurnA(0.0f, -60.0f);
+    ASSERT_NE(Board(), start);
+    for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
+        SCOPED_TRACE(SaveFormName(form));
+        const std::string saved = Save(form);
+        Open(saved, form);
+        EXPECT_EQ(Board(), start); // the pieces are not fields: the board starts again from its start types
+    }
+    TurnA(-30.0f, 70.0f);
+    EXPECT_TRUE(game->IsFinished());
+}
+
+TEST_F(IntersectingCirclesTest, TheShuffleKeepsEachColoursCountAndAnEmptyListShufflesNothing)
+{
+    SCirclesOptions options;
+    options.randomize = "1";
+    Open(CirclesMap(options));
+    // Started solved and turned at random: A's three own slots and B's four pieces still hold three 0s and
+    // five 1s between them, the shared slot counted once.
+    const std::string types = Types(a).substr(0, 1) + Types(a).substr(2) + Types(b);
+    EXPECT_EQ(std::count(types.begin(), types.end(), '0'), 3) << Board();
+    EXPECT_FALSE(game->IsFinished());
+    options.rings = false;
+    Open(CirclesMap(options));
+    EXPECT_TRUE(game->IsActive());
+    ExpectSolvedAfterSkip(game, nullptr);
+}
+
+TEST_F(IntersectingCirclesTest, ARingOfNoRadiusIsFittedToItsPiecesAndStillTurns)
+{
+    SCirclesOptions options;
+    options.radiusA = "0";
+    Open(CirclesMap(options));
+    EXPECT_NEAR(a->GetCircleRadius(), 20.0f * 4.0f / 3.1415927f, 1e-3f);
+    EXPECT_TRUE(a->IsBuilt());
+    const float r = a->GetCircleRadius();
+    Drag(vec2{kAX, kAY - r}, vec2{kAX + r, kAY}, 12); // a quarter round the fitted rim
+    UntilIdle(game);
+    EXPECT_FALSE(a->IsTurning());
+    EXPECT_EQ(Types(a).size(), 4u);
+}
+
+} // namespace MinigameTest
