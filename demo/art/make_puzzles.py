@@ -27,11 +27,12 @@ import puzzles_tiles
 import puzzles_beams
 import puzzles_starfish
 import puzzles_match
+import puzzles_mirrors
 import puzzles_boards
 
 COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_mazes,
                puzzles_dials, puzzles_snowdome, puzzles_tiles, puzzles_beams, puzzles_starfish,
-               puzzles_match, puzzles_boards]
+               puzzles_match, puzzles_mirrors, puzzles_boards]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 
@@ -113,7 +114,8 @@ ROW_STEP = 56
 ROWS = 10
 LIST_X, LIST_Y = 312, 116
 COLUMN_STEP = 340
-TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 44, 48
+# Fourteen tabs fit between the title and the arrow in the bottom left corner.
+TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 36, 40
 # Keys of the page: the tabs' blocks of 64 from TAB_KEYS on (the games' lines take theirs from 1024).
 TAB_KEYS = 40000
 

@@ -27,6 +27,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("PlaceAndToggle", "PUZZLE_PLACE_AND_TOGGLE"),
     ("Portal", "PUZZLE_PORTAL"),
     ("JumpingBlocks", "PUZZLE_JUMPING_BLOCKS"),
+    ("Statue", "PUZZLE_STATUE"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -204,8 +205,40 @@ def jumping_blocks_board(gi, game, k):
                perches + board + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- the statue: the keeper's figurines in the niches of his shelf ------------------------------------
+
+NICHE, NICHE_STEP = 120, 150
+NICHE_Y = 384
+FIGURES = ["owl", "cat", "lantern"]
+# The niche each figurine starts in (the fourth niche starts empty); each belongs in the niche of its index.
+FIGURE_START = [1, 2, 0]
+
+
+def niche_x(i):
+    return 512 - 3 * NICHE_STEP // 2 + i * NICHE_STEP
+
+
+def statue_board(gi, game, k):
+    shelf = panel("Shelf", k(10), niche_x(0) - NICHE // 2 - 30, NICHE_Y - NICHE // 2 - 30,
+                  3 * NICHE_STEP + NICHE + 60, NICHE + 60, "statue_shelf.png", [("No Input", 1)])
+    body = ""
+    for i in range(4):
+        props = puzzles_kit.square(niche_x(i), NICHE_Y, NICHE)
+        if i < 3:
+            starting = FIGURE_START.index(i)
+            props += [("Required Object", k(30 + i)), ("Start Object", k(30 + starting))]
+        body += obj("Niche%d" % i, "CStatueObjectSlot", k(20 + i), props)
+    for i, name in enumerate(FIGURES):
+        body += obj("Figure_" + name, "CStatueObject", k(30 + i),
+                    [("Position", "%d:%d" % (niche_x(FIGURE_START[i]) - NICHE // 2, NICHE_Y - NICHE // 2)),
+                     ("Width", NICHE), ("Height", NICHE), ("Texture Name", "statue_%s.png" % name),
+                     ("Alpha Blend Mode", 1)])
+    return shelf + obj(game["name"], "CStatueMinigame", game["game"], game_props(game),
+                       body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
-          jumping_blocks_board]
+          jumping_blocks_board, statue_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -223,7 +256,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      darkening the stones along its row and column, until a candle burns on every stone; the night sky
      again (portal), its rows and columns shifted by the arrows round it, the tile pushed over one edge coming
      back at the other; the fireflies and the moths (jumping blocks), each group to trade perches with
-     the other by slides onto the free perch and jumps over one. A game once finished (solved or skipped), and the arrow in the bottom left
+     the other by slides onto the free perch and jumps over one; the keeper's figurines (statue), the owl,
+     the cat and the lantern carried between the niches of his shelf until each stands in its own. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -340,11 +374,56 @@ def jb_perches(x, y):
     return (20, 24, 40, 160) if edge > 2 else (60, 50, 40, 220)
 
 
+def statue_shelf(x, y):
+    # Dark wood with four lit niches, each with its sign below: a moon for the owl, a paw for the cat, a
+    # flame for the lantern, none for the spare.
+    w, h = 3 * NICHE_STEP + NICHE + 60, NICHE + 60
+    for i in range(4):
+        cx = 30 + NICHE // 2 + i * NICHE_STEP
+        if abs(x - cx) < NICHE // 2 + 4 and 26 <= y < 34 + NICHE:
+            return (34, 28, 40, 255) if abs(x - cx) < NICHE // 2 else (120, 90, 50, 255)
+        sx, sy = x - cx, y - (h - 12)
+        gold = (240, 200, 110, 255)
+        if i == 0 and sx * sx + sy * sy < 64 and (sx + 4) ** 2 + (sy - 1) ** 2 > 49:
+            return gold
+        if i == 1 and (sx * sx + (sy - 2) ** 2 < 16 or any((sx - px) ** 2 + (sy + 5) ** 2 < 5 for px in (-6, 0, 6))):
+            return gold
+        if i == 2 and abs(sx) < (6 - abs(sy + 1) * 0.6 if sy < 0 else 6 - sy) and -9 < sy < 6:
+            return gold
+    grain = ((x // 3 + y * 7) % 13) * 2
+    return (90 + grain, 60 + grain // 2, 36, 255)
+
+
+def statue_figure(name):
+    def px(x, y):
+        cx, cy = x - 60, y - 60
+        if name == "owl":
+            if (cx / 34.0) ** 2 + ((cy - 8) / 46.0) ** 2 < 1:
+                if any((cx - ex) ** 2 + (cy + 18) ** 2 < 100 for ex in (-14, 14)):
+                    return (250, 220, 120, 255)
+                return (140, 110, 80, 255)
+        elif name == "cat":
+            if (cx / 30.0) ** 2 + ((cy - 18) / 36.0) ** 2 < 1 or (cx * cx + (cy + 26) ** 2 < 22 * 22):
+                return (60, 60, 70, 255)
+            if abs(abs(cx) - 14) < 8 and -54 < cy < -40 + (abs(cx) - 14):
+                return (60, 60, 70, 255)
+        else:
+            if abs(cx) < 24 and -30 < cy < 44:
+                return (255, 220, 120, 255) if abs(cx) < 18 and -24 < cy < 38 else (40, 34, 30, 255)
+            if -44 < cy <= -30 and abs(cx) < 30 - (cy + 44):
+                return (40, 34, 30, 255)
+        return (0, 0, 0, 0)
+    return px
+
+
 def draw_pictures(write_png, mix):
     # The relief's pictures are the workbench's, drawn by make_ho.py.
     write_png("pt_field_dark.png", FIELD, FIELD, flagstone(False))
     write_png("pt_field_lit.png", FIELD, FIELD, flagstone(True))
     write_png("pt_candle.png", FIELD, FIELD, candle)
+    write_png("statue_shelf.png", 3 * NICHE_STEP + NICHE + 60, NICHE + 60, statue_shelf)
+    for name in FIGURES:
+        write_png("statue_%s.png" % name, NICHE, NICHE, statue_figure(name))
     write_png("jb_firefly.png", BLOCK, BLOCK, jb_creature("firefly"))
     write_png("jb_moth.png", BLOCK, BLOCK, jb_creature("moth"))
     write_png("jb_perches.png", 7 * (BLOCK + GAP) - GAP + 32, BLOCK + 32, jb_perches)

@@ -20,8 +20,8 @@ namespace DemoTest {
 // The page's tabs down the left side, one a collection, and the chosen collection's list of games beside
 // them, in two columns of ten lines.
 constexpr int kTabX = 56 + 120;
-constexpr int kFirstTabY = 124 + 22;
-constexpr int kTabStep = 48;
+constexpr int kFirstTabY = 124 + 18;
+constexpr int kTabStep = 40;
 constexpr int kListX = 312 + 160;
 constexpr int kFirstRowY = 116 + 48 + 24;
 constexpr int kRowStep = 56;

@@ -22,7 +22,7 @@ const char* const kBoardsNodes[] = {"", "", "LadderPuzzles"};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
-        : DemoPuzzlesFixture({12, "Boards", "BoardsPuzzles", "BoardsScene",
+        : DemoPuzzlesFixture({13, "Boards", "BoardsPuzzles", "BoardsScene",
                               std::vector<std::string>(std::begin(kBoardsGames), std::end(kBoardsGames)),
                               std::vector<std::string>(std::begin(kBoardsNodes), std::end(kBoardsNodes))})
     {

@@ -9,6 +9,7 @@
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
+#include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
 
@@ -181,6 +182,27 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             ASSERT_NE(block->m_BoardPositionX, from) << column;
         }
     }
+
+    // The figurines carried through the spare niche into their own: the lantern out first, then each in.
+    void SetTheFigurines()
+    {
+        auto niche = [&](int i) { return InGame<CStatueObjectSlot>("Statue", "Niche" + std::to_string(i)); };
+        auto figure = [&](const char* name) {
+            return InGame<CStatueObject>("Statue", std::string("Figure_") + name);
+        };
+        struct Step {
+            const char* figure;
+            int niche;
+        };
+        for (const Step& step : {Step{"lantern", 3}, Step{"owl", 0}, Step{"cat", 1}, Step{"lantern", 2}}) {
+            SCOPED_TRACE(step.figure);
+            ASSERT_FALSE(Game("Statue")->IsFinished());
+            ASSERT_TRUE(figure(step.figure) && niche(step.niche));
+            DragFromTo(CentreOf(figure(step.figure)), niche(step.niche)->GetWorldPosition());
+            Play(0.1);
+            ASSERT_EQ(niche(step.niche)->m_CurObject.Lock(), figure(step.figure));
+        }
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -196,8 +218,10 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             LightEveryStone();
         else if (index == 4)
             ShiftTheSkyBack();
-        else
+        else if (index == 5)
             TradeThePerches();
+        else
+            SetTheFigurines();
     });
 }
 

@@ -40,8 +40,7 @@ template <class T> std::vector<std::shared_ptr<T>> InSubtree(const std::shared_p
 
 } // namespace JumpingBlocks
 
-// ---- CJumpingBlock
-// -------------------------------------------------------------------------------------------
+// ---- CJumpingBlock ----------------------------------------------------------------------------------------
 
 CJumpingBlock::CJumpingBlock() = default;
 CJumpingBlock::~CJumpingBlock() = default;
@@ -64,8 +63,7 @@ void CJumpingBlock::HandleMouseClick(int32_t kind, const vec2* position)
         board->OnBlockPressed(CastByClassDescriptor<CJumpingBlock>(GetSelf()));
 }
 
-// ---- CJumpingBlocksBoard
-// -------------------------------------------------------------------------------------
+// ---- CJumpingBlocksBoard ----------------------------------------------------------------------------------
 
 CJumpingBlocksBoard::CJumpingBlocksBoard() = default;
 CJumpingBlocksBoard::~CJumpingBlocksBoard() = default;
@@ -276,8 +274,7 @@ void CJumpingBlocksBoard::DetachAll()
     CWidget::DetachAll();
 }
 
-// ---- CJumpingBlocksMinigame
-// -----------------------------------------------------------------------------------
+// ---- CJumpingBlocksMinigame -------------------------------------------------------------------------------
 
 CJumpingBlocksMinigame::CJumpingBlocksMinigame() = default;
 CJumpingBlocksMinigame::~CJumpingBlocksMinigame() = default;
@@ -305,8 +302,7 @@ void CJumpingBlocksMinigame::SolveOnSkip()
         board->PlaceSolved();
 }
 
-// ---- bindings
-// -------------------------------------------------------------------------------------------------
+// ---- bindings ---------------------------------------------------------------------------------------------
 
 TOVIK_IMPLEMENT_CLASS(CJumpingBlock, 0)
 {

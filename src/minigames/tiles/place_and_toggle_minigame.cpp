@@ -29,8 +29,7 @@ int Whole(float value)
 
 } // namespace PlaceAndToggle
 
-// ---- CPlaceAndToggleMinigameElement
-// ------------------------------------------------------------------------
+// ---- CPlaceAndToggleMinigameElement -----------------------------------------------------------------------
 
 CPlaceAndToggleMinigameElement::CPlaceAndToggleMinigameElement() = default;
 CPlaceAndToggleMinigameElement::~CPlaceAndToggleMinigameElement() = default;
@@ -88,8 +87,7 @@ void CPlaceAndToggleMinigameElement::DragEnd(SDragGestureEventInfo* info)
         game->FinishGame();
 }
 
-// ---- CPlaceAndToggleMinigameElContainer
-// --------------------------------------------------------------------
+// ---- CPlaceAndToggleMinigameElContainer -------------------------------------------------------------------
 
 CPlaceAndToggleMinigameElContainer::CPlaceAndToggleMinigameElContainer() = default;
 CPlaceAndToggleMinigameElContainer::~CPlaceAndToggleMinigameElContainer() = default;
@@ -174,8 +172,7 @@ void CPlaceAndToggleMinigameElContainer::OnPropertyChanged(const std::shared_ptr
         BuildContents({});
 }
 
-// ---- CPlaceAndToggleMinigame: the board
-// ---------------------------------------------------------------------
+// ---- CPlaceAndToggleMinigame: the board -------------------------------------------------------------------
 
 CPlaceAndToggleMinigame::CPlaceAndToggleMinigame() = default;
 CPlaceAndToggleMinigame::~CPlaceAndToggleMinigame() = default;
@@ -382,8 +379,7 @@ void CPlaceAndToggleMinigame::SolveBoard()
         }
 }
 
-// ---- CPlaceAndToggleMinigame: the life cycle
-// -----------------------------------------------------------------
+// ---- CPlaceAndToggleMinigame: the life cycle --------------------------------------------------------------
 
 bool CPlaceAndToggleMinigame::RestoreGameState()
 {
@@ -479,8 +475,7 @@ void CPlaceAndToggleMinigame::OnPropertyChanged(const std::shared_ptr<CClassFiel
     }
 }
 
-// ---- bindings
-// -------------------------------------------------------------------------------------------------
+// ---- bindings ---------------------------------------------------------------------------------------------
 
 TOVIK_IMPLEMENT_CLASS(CPlaceAndToggleMinigameElement, 0)
 {

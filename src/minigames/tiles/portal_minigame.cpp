@@ -69,8 +69,7 @@ int32_t ClampLineDirection(int32_t direction)
     return direction < -1 ? -1 : direction > 1 ? 1 : direction;
 }
 
-// ---- CPortalPiece
-// --------------------------------------------------------------------------------------------
+// ---- CPortalPiece -----------------------------------------------------------------------------------------
 
 CPortalPiece::CPortalPiece() = default;
 CPortalPiece::~CPortalPiece() = default;
@@ -152,8 +151,7 @@ void CPortalPiece::Update(float dt)
     StepMove(dt);
 }
 
-// ---- CPortalMinigame: the board
-// ------------------------------------------------------------------------------
+// ---- CPortalMinigame: the board ---------------------------------------------------------------------------
 
 CPortalMinigame::CPortalMinigame() = default;
 CPortalMinigame::~CPortalMinigame() = default;
@@ -344,8 +342,7 @@ bool CPortalMinigame::CheckRequiredPositions()
     return all;
 }
 
-// ---- CPortalMinigame: the moves
-// --------------------------------------------------------------------------------
+// ---- CPortalMinigame: the moves ---------------------------------------------------------------------------
 
 void CPortalMinigame::QueueMove(const SPortalMove& move)
 {
@@ -477,8 +474,7 @@ bool CPortalMinigame::IsBusy() const
     return false;
 }
 
-// ---- CPortalMinigame: the life cycle
-// -----------------------------------------------------------------------------
+// ---- CPortalMinigame: the life cycle ----------------------------------------------------------------------
 
 void CPortalMinigame::Update(float dt)
 {
@@ -601,8 +597,7 @@ void CPortalMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& fiel
     }
 }
 
-// ---- bindings
-// -------------------------------------------------------------------------------------------------
+// ---- bindings ---------------------------------------------------------------------------------------------
 
 TOVIK_IMPLEMENT_CLASS(CPortalPiece, 8)
 {

@@ -5,6 +5,7 @@
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
+#include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
 
@@ -23,6 +24,9 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CSwapSimilarMinigame::GetStaticClass,
         &CSwapNeighboursMGElement::GetStaticClass,
         &CSwapNeighboursMinigame::GetStaticClass,
+        &CStatueObjectSlot::GetStaticClass,
+        &CStatueObject::GetStaticClass,
+        &CStatueMinigame::GetStaticClass,
         &CJumpingBlock::GetStaticClass,
         &CJumpingBlocksBoard::GetStaticClass,
         &CJumpingBlocksMinigame::GetStaticClass,

@@ -25,8 +25,7 @@ constexpr uint32_t kMaxShuffleSteps = 100000;
 
 } // namespace SwapNeighbours
 
-// ---- CSwapNeighboursMGElement
-// ------------------------------------------------------------------------------
+// ---- CSwapNeighboursMGElement -----------------------------------------------------------------------------
 
 CSwapNeighboursMGElement::CSwapNeighboursMGElement() = default;
 CSwapNeighboursMGElement::~CSwapNeighboursMGElement() = default;
@@ -137,8 +136,7 @@ void CSwapNeighboursMGElement::HandleMouseClick(int32_t kind, const vec2* positi
     }
 }
 
-// ---- CSwapNeighboursMinigame
-// -------------------------------------------------------------------------------
+// ---- CSwapNeighboursMinigame ------------------------------------------------------------------------------
 
 CSwapNeighboursMinigame::CSwapNeighboursMinigame() = default;
 CSwapNeighboursMinigame::~CSwapNeighboursMinigame() = default;
@@ -333,8 +331,7 @@ void CSwapNeighboursMinigame::OnPropertyChanged(const std::shared_ptr<CClassFiel
         m_grid.Relayout(m_ElementSize);
 }
 
-// ---- bindings
-// -----------------------------------------------------------------------------------------------
+// ---- bindings ---------------------------------------------------------------------------------------------
 
 TOVIK_IMPLEMENT_CLASS(CSwapNeighboursMGElement, 0)
 {

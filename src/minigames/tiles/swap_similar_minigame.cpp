@@ -28,8 +28,7 @@ constexpr uint32_t kMaxShuffleSteps = 100000;
 
 } // namespace SwapSimilar
 
-// ---- CSwapSimilarMGElement
-// ---------------------------------------------------------------------------------
+// ---- CSwapSimilarMGElement --------------------------------------------------------------------------------
 
 CSwapSimilarMGElement::CSwapSimilarMGElement() = default;
 CSwapSimilarMGElement::~CSwapSimilarMGElement() = default;
@@ -162,8 +161,7 @@ void CSwapSimilarMGElement::HandleMouseClick(int32_t kind, const vec2* position)
     }
 }
 
-// ---- CSwapSimilarMinigame
-// ----------------------------------------------------------------------------------
+// ---- CSwapSimilarMinigame ---------------------------------------------------------------------------------
 
 CSwapSimilarMinigame::CSwapSimilarMinigame() = default;
 CSwapSimilarMinigame::~CSwapSimilarMinigame() = default;
@@ -371,8 +369,7 @@ void CSwapSimilarMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>&
     }
 }
 
-// ---- bindings
-// -----------------------------------------------------------------------------------------------
+// ---- bindings ---------------------------------------------------------------------------------------------
 
 TOVIK_IMPLEMENT_CLASS(CSwapSimilarMGElement, 0)
 {
