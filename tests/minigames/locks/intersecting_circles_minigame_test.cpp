@@ -115,6 +115,18 @@ TEST_F(IntersectingCirclesTest, AQuarterTurnDraggedRoundTheRimCarriesTheSharedSl
     EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
+TEST_F(IntersectingCirclesTest, ASolvingTurnCompletedWhileThePointerIsStillHeldFinishesOnceTheRingRests)
+{
+    Open(CirclesMap());
+    // A slow drag: the pieces reach the next slot before the release, which rounds the rest of the target
+    // away; the ring slides back to rest and the board is tested then.
+    Drag(RimOfA(0.0f), RimOfA(90.0f), 60);
+    UntilIdle(game);
+    EXPECT_EQ(Board(), "0100 1111");
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnFinished"), 1);
+}
+
 TEST_F(IntersectingCirclesTest, ATurnShortOfHalfASlotSettlesBackWithoutAShift)
 {
     Open(CirclesMap());
