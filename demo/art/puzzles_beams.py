@@ -21,6 +21,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Lantern", "PUZZLE_LANTERN"),
     ("Rings", "PUZZLE_RINGS"),
     ("BallPath", "PUZZLE_BALLPATH"),
+    ("Beams", "PUZZLE_BEAMS"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -123,7 +124,39 @@ def ballpath_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [lantern_board, rings_board, ballpath_board]
+# ---- light beams: the signal lamp's light led by two mirrors to the lens --------------------------------
+
+# The lamp (a source of red and green light, so yellow) faces right at the first mirror; each mirror is a
+# silvered bar turned an eighth of a turn by a click; leaning right the first sends the light down to the
+# second and the second sends it right, into the lens. Every mirror comes round within four clicks.
+LAMP = (120, 200)
+BEAM_MIRRORS = [("Mirror1", (520, 200), 90), ("Mirror2", (520, 560), 0)]
+LENS = (900, 560)
+MIRROR_W, MIRROR_H = 120, 24
+
+
+def beams_board(gi, game, k):
+    pieces = obj("Lamp", "CBeamsMGSource", k(20),
+                 square(LAMP[0], LAMP[1], 80) + [("Texture Name", pic("lamp")), ("Alpha Blend Mode", 1),
+                                                 ("No Input", 1), ("Blue", 0)])
+    for i, (name, (x, y), degrees) in enumerate(BEAM_MIRRORS):
+        pieces += obj(name, "CBeamsMGMirror", k(21 + i),
+                      [("Position", "%d:%d" % (x, y)), ("Width", MIRROR_W), ("Height", MIRROR_H),
+                       ("Pivot", "%d:%d" % (MIRROR_W // 2, MIRROR_H // 2)), ("Texture Name", pic("mirror")),
+                       ("Alpha Blend Mode", 1), ("Rotation", "%.6f" % math.radians(degrees)),
+                       ("Can be rotated", 1), ("Rotation angle", "%.6f" % (math.pi / 4))])
+    pieces += obj("Lens", "CBeamsMGTarget", k(25),
+                  square(LENS[0], LENS[1], 70) + [("Texture Name", pic("lens")), ("Alpha Blend Mode", 1),
+                                                  ("No Input", 1), ("Required beam sources", k(20)),
+                                                  ("Required beam colors", "1:1:0:1")])
+    box = obj("Room", "CBeamsMGBoundingBox", k(10),
+              [("Width", 1024), ("Height", 768), ("Color", "1:1:1:0"), ("No Input", 1)], pieces)
+    return obj(game["name"], "CBeamsMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("room")), ("Bounding Box", k(10))]),
+               box + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [lantern_board, rings_board, ballpath_board, beams_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -137,7 +170,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      red mark points up (lantern), and the fish carved on the old well's lid in four rings, each turned a
      step its own way by a click on it until the fish is whole (concentric rings), and the brass ball that
      follows the pointer along the grooves of a board, past a fork with a dead end, through two gears whose
-     channels let it pass once a click or two has turned them along the groove (gears and ball path). Each
+     channels let it pass once a click or two has turned them along the groove (gears and ball path), and
+     the signal lamp whose yellow light two mirrors, each turned an eighth of a turn by a click, lead down
+     and across into the lens (light beams). Each
      piece comes round to its place within one full turn, so every board is solvable from its start. A game once finished
      (solved or skipped), and the arrow in the bottom left corner at any time, lead back to the page.
      Written by demo/art/make_puzzles.py.""")
@@ -277,6 +312,43 @@ def ball_picture(x, y):
     return tuple(min(255, v * (0.7 + 0.3 * (1 - r / c)) + 90 * shine) for v in (200, 170, 110)) + (255,)
 
 
+def room_picture(x, y):
+    # The lamp room at night: dark boards, a faint glow round the lamp, a round window behind the lens.
+    g = ((x * 7 + y * 13) % 17) / 17.0
+    base = (30 + 8 * g, 26 + 6 * g, 40 + 8 * g, 255)
+    glow = max(0.0, 1.0 - math.hypot(x - LAMP[0], y - LAMP[1]) / 160.0)
+    if math.hypot(x - LENS[0], y - LENS[1]) < 70:
+        base = (20, 30, 70, 255)
+    return tuple(min(255, base[i] + (120, 100, 30, 0)[i] * glow) for i in range(4))
+
+
+def lamp_picture(x, y):
+    # A brass lamp with its glass facing right.
+    if 8 <= x <= 44 and 14 <= y <= 66:
+        return (170, 130, 50, 255)
+    if 44 < x <= 72 and abs(y - 40) <= (x - 44) * 0.6 + 10:
+        return (255, 240, 120, 255)
+    return NONE
+
+
+def mirror_picture(x, y):
+    # A silvered bar in a dark frame.
+    if x < 3 or y < 3 or x >= MIRROR_W - 3 or y >= MIRROR_H - 3:
+        return (60, 50, 40, 255)
+    shine = 0.8 + 0.2 * math.sin(x / 9.0)
+    return (int(200 * shine), int(215 * shine), int(230 * shine), 255)
+
+
+def lens_picture(x, y):
+    # A round lens in a brass ring.
+    r = math.hypot(x - 34.5, y - 34.5)
+    if r > 34:
+        return NONE
+    if r > 29:
+        return (180, 140, 60, 255)
+    return (140, 190, 230, 200)
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("lantern"), 1024, 768, lantern_picture)
     for states in sorted({b[1] for b in LANTERN_BANDS}):
@@ -288,3 +360,7 @@ def draw_pictures(write_png, mix):
     for channel in sorted({g[2] for g in BALL_GEARS}):
         write_png(pic("gear_" + channel), GEAR_SIZE, GEAR_SIZE, gear_picture(channel))
     write_png(pic("ball"), BALL_SIZE, BALL_SIZE, ball_picture)
+    write_png(pic("room"), 1024, 768, room_picture)
+    write_png(pic("lamp"), 80, 80, lamp_picture)
+    write_png(pic("mirror"), MIRROR_W, MIRROR_H, mirror_picture)
+    write_png(pic("lens"), 70, 70, lens_picture)

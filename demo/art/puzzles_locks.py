@@ -33,6 +33,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Gears", "PUZZLE_GEARS_STORY"),
     ("TrapDoor", "PUZZLE_TRAPDOOR"),
     ("Symbols", "PUZZLE_SYMBOLS"),
+    ("Circles", "PUZZLE_CIRCLES"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -589,8 +590,95 @@ def symbols_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- intersecting circles: the signal lamp's two glass wheels -------------------------------------------------
+
+# Two wheels of six glasses, amber and blue, overlap at one glass (the amber wheel's slot 1 is the blue one's
+# slot 4, and belongs to the blue wheel). A drag round a wheel turns it by whole glasses; the glass they share
+# passes from one wheel to the other. The start is the solved board turned as CIRCLES_SCRAMBLE says; the
+# shortest way back is found here when the map is written.
+CIRCLES_R, CIRCLES_PIECE, CIRCLES_N = 100, 28, 6
+CIRCLES_A = (412, 384)
+CIRCLES_B = (CIRCLES_A[0] + 2 * CIRCLES_R * math.sin(math.pi / 3), CIRCLES_A[1] - 2 * CIRCLES_R * math.cos(math.pi / 3))
+CIRCLES_SHARED = (1, 4)  # the amber wheel's slot, the blue wheel's slot
+CIRCLES_SCRAMBLE = [(0, -1), (1, 2), (0, 2)]  # (wheel, glasses clockwise)
+
+
+def circles_turn(state, ring, steps):
+    """One wheel turned by whole glasses as the game turns it: each glass one slot on, then the shared glass
+    copied into the other wheel."""
+    a, b = list(state[0]), list(state[1])
+    wheel = a if ring == 0 else b
+    for _ in range(abs(steps)):
+        if steps > 0:
+            wheel.insert(0, wheel.pop())
+        else:
+            wheel.append(wheel.pop(0))
+    if ring == 0:
+        b[CIRCLES_SHARED[1]] = a[CIRCLES_SHARED[0]]
+    else:
+        a[CIRCLES_SHARED[0]] = b[CIRCLES_SHARED[1]]
+    return tuple(a), tuple(b)
+
+
+def circles_solved(state):
+    a, b = state
+    return all(t == 0 for i, t in enumerate(a) if i != CIRCLES_SHARED[0]) and all(t == 1 for t in b)
+
+
+def circles_start():
+    state = (tuple(1 if i == CIRCLES_SHARED[0] else 0 for i in range(CIRCLES_N)), (1,) * CIRCLES_N)
+    for ring, steps in CIRCLES_SCRAMBLE:
+        state = circles_turn(state, ring, steps)
+    return state
+
+
+def circles_solution():
+    """The breadth-first search's shortest list of (wheel, glasses) turns, each of one to three glasses
+    either way, from the start to the solved board."""
+    start = circles_start()
+    prev = {start: None}
+    queue = [start]
+    while queue:
+        s = queue.pop(0)
+        if circles_solved(s):
+            moves = []
+            while prev[s]:
+                s, move = prev[s]
+                moves.insert(0, move)
+            return moves
+        for ring in (0, 1):
+            for steps in (1, 2, 3, -1, -2):
+                t = circles_turn(s, ring, steps)
+                if t not in prev:
+                    prev[t] = (s, (ring, steps))
+                    queue.append(t)
+    return None
+
+
+def circles_board(gi, game, k):
+    moves = circles_solution()
+    assert moves and not circles_solved(circles_start()), "the wheels start turned and can be turned back"
+    a, b = circles_start()
+    size = 2 * (CIRCLES_R + CIRCLES_PIECE)
+    wheels = ""
+    for i, (name, centre, types, colour) in enumerate((("Amber", CIRCLES_A, a, 0), ("Blue", CIRCLES_B, b, 1))):
+        props = [("Position", "%.3f:%.3f" % centre), ("Width", size), ("Height", size),
+                 ("Pivot", "%d:%d" % (size // 2, size // 2)), ("Texture Name", pic("wheel")), ("Alpha Blend Mode", 1),
+                 ("Number of pieces", CIRCLES_N), ("Circle Radius", CIRCLES_R), ("PieceType", colour),
+                 ("Starting Piece Types", "|".join(str(t) for t in types))]
+        if i == 0:
+            props.append(("Excluded Pieces", CIRCLES_SHARED[0]))
+        wheels += obj(name, "CCirclesMinigameElement", k(20 + i), props)
+    props = game_props(game, [("Texture Name", pic("lamp_room")), ("Alpha Blend Mode", 1), ("Piece Radius", CIRCLES_PIECE),
+                              ("Randomize On Start", 0), ("Piece Type Textures", pic("glass_amber") + "|" + pic("glass_blue")),
+                              ("Connected Elements", k(20) + "|" + k(21))])
+    return obj(game["name"], "CIntersectingCirclesMinigame", game["game"], props,
+               wheels + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board, vending_board,
-          picklock_board, rings_board, meter_board, icons_board, gears_board, trapdoor_board, symbols_board]
+          picklock_board, rings_board, meter_board, icons_board, gears_board, trapdoor_board, symbols_board,
+          circles_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -614,7 +702,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      and the keeper's clockwork day whose gears, taken out of the train one by one, roll the three windows
      to the day shown over them (gears and story), and the shed's trap door of two sickle levers, turned
      as the keeper's door's are (trap door), and the keeper's cipher typewriter whose swapped keys are
-     dragged back until its lever prints the word on its plate (symbols). Every board is
+     dragged back until its lever prints the word on its plate (symbols), and the signal lamp's two glass
+     wheels turned until each shows its own colour (intersecting circles). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -913,7 +1002,38 @@ def tray(x, y):
     return (70, 50, 40, 255)
 
 
+def wheel(x, y):
+    # A brass wheel: its rim and the six sockets the glasses sit in.
+    c = CIRCLES_R + CIRCLES_PIECE
+    d = math.hypot(x - c, y - c)
+    if CIRCLES_R - 6 <= d <= CIRCLES_R + 6:
+        return (150, 110, 50, 255)
+    if d < 12 or (d < CIRCLES_R and abs((math.degrees(math.atan2(x - c, c - y)) + 30) % 60 - 30) < 2):
+        return (120, 85, 40, 255)
+    return NONE
+
+
+def glass(colour):
+    def px(x, y):
+        d = math.hypot(x - 28, y - 28)
+        if d > 26:
+            return NONE
+        if d > 22:
+            return (60, 45, 25, 255)
+        shine = max(0.0, 1.0 - math.hypot(x - 20, y - 20) / 14.0)
+        return tuple(int(colour[i] + (255 - colour[i]) * shine * 0.6) for i in range(3)) + (255,)
+    return px
+
+
+def lamp_room(x, y):
+    return shade((40, 36, 44, 255), (70, 62, 70, 255), y / 768.0)
+
+
 def draw_pictures(write_png, mix):
+    write_png(pic("wheel"), 2 * (CIRCLES_R + CIRCLES_PIECE), 2 * (CIRCLES_R + CIRCLES_PIECE), wheel)
+    write_png(pic("glass_amber"), 56, 56, glass((230, 150, 30)))
+    write_png(pic("glass_blue"), 56, 56, glass((40, 90, 210)))
+    write_png(pic("lamp_room"), 1024, 768, lamp_room)
     write_png(pic("door"), 1024, 768, door)
     write_png(pic("plate"), 460, 460, plate)
     write_png(pic("stud_off"), 100, 100, stud(False))

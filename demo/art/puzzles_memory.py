@@ -24,6 +24,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Sequence", "PUZZLE_SEQUENCE"),
     ("SymbolSequence", "PUZZLE_SYMBOL_SEQUENCE"),
     ("Telescope", "PUZZLE_TELESCOPE"),
+    ("Memo", "PUZZLE_MEMO"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -219,7 +220,50 @@ def telescope_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [match_board, money_board, riddle_board, sequence_board, symbols_board, telescope_board]
+# ---- memo: the keeper's picture cards ---------------------------------------------------------------------
+
+# Twelve cards face down on the table, six pictures twice; a click turns a card up, two alike are taken
+# (their spark flies to the keeper's box), two unlike turn back down. The first start deals the pictures.
+MEMO_PICTURES = ["Sun", "Moon", "Star", "Wave", "Leaf", "Ring"]
+MEMO_COLUMNS, MEMO_ROWS = 4, 3
+MEMO_CARD = 120
+
+
+def memo_board(gi, game, k):
+    def scenario(name, n, target, prop, values):
+        keys = "".join(obj("Key%d" % (j + 1), "CKeyColor", k(n + 2 + j),
+                           [("Time Offset", t), ("Blend Mode", 1), ("Color", c)]) for j, (t, c) in enumerate(values))
+        return obj(name, "CScenario", k(n), [("Forced scenario time", values[-1][0]), ("Force scenario time", 1)],
+                   obj("Fade", "CTrack", k(n + 1), [("Object", target), ("Property", prop)], keys))
+
+    markers = ""
+    for i in range(MEMO_COLUMNS * MEMO_ROWS):
+        r, c = divmod(i, MEMO_COLUMNS)
+        markers += obj("Card%d" % (i + 1), "CWidget", k(60 + i),
+                       square(332 + 120 * c + 0 * r, 250 + 140 * r, MEMO_CARD) + [("No Input", 1)])
+    body = obj("Cards", "CHierarchyObject2D", k(10), [], markers)
+    card = scenario("Select", 22, k(21), "Color", [(0, "1:1:1:0"), (0.3, "1:1:1:1")])
+    card += scenario("End", 26, k(20), "Color", [(0, "1:1:1:1"), (0.4, "1:1:1:0")])
+    card += obj("GFX", "CPanel", k(21), [("Width", MEMO_CARD), ("Height", MEMO_CARD), ("No Input", 1),
+                                        ("Alpha Blend Mode", 1), ("Color", "1:1:1:0"),
+                                        ("Texture Name", pic("face_sun"))])
+    body += obj("CardTemplate", "CPanel", k(20),
+                [("Position", "-1000:-1000"), ("Width", MEMO_CARD), ("Height", MEMO_CARD),
+                 ("Pivot", "%d:%d" % (MEMO_CARD // 2, MEMO_CARD // 2)), ("No Input", 1),
+                 ("Texture Name", pic("card_back")), ("Alpha Blend Mode", 1)], card)
+    body += obj("Spark", "CPanel", k(40), [("Position", "-1000:-1000"), ("Width", 32), ("Height", 32),
+                                          ("Pivot", "16:16"), ("No Input", 1), ("Texture Name", pic("spark")),
+                                          ("Alpha Blend Mode", 1)])
+    body += panel("KeepersBox", k(41), 840, 600, 140, 100, pic("keepers_box"), [("No Input", 1)])
+    return obj(game["name"], "CMemoMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("card_table")), ("Objects Root", k(10)),
+                                 ("Piece Template", k(20)), ("Collect Effect", k(40)),
+                                 ("Flight Destination Object", k(41)),
+                                 ("Textures", "|".join(pic("face_%s" % n.lower()) for n in MEMO_PICTURES))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [match_board, money_board, riddle_board, sequence_board, symbols_board, telescope_board, memo_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -233,7 +277,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      keeper's riddle answered by stepping the letter tiles under it (riddle), the harbour's four signal lamps
      flashed back in the order they showed (sequence), and the garden wall's carved stones pressed in the
      order of the keeper's note (symbol sequence), and the lighthouse's spyglass steered over the sea until
-     the lost boat stands in its cross-hairs (telescope).
+     the lost boat stands in its cross-hairs (telescope), and the keeper's twelve picture cards turned up two
+     at a time until every pair is taken (memo).
      A game once finished (solved or skipped), and the arrow in the bottom left corner at any time, lead
      back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -330,6 +375,7 @@ def draw_pictures(write_png, mix):
     write_png(pic("lamp_base"), CLOSED[2], CLOSED[3], lamp_base)
     draw_sequence_pictures(write_png)
     draw_telescope_pictures(write_png)
+    draw_memo_pictures(write_png)
 
 
 # ---- pictures of the riddle, the signal lamps and the carved stones -------------------------------------------
@@ -485,3 +531,56 @@ def draw_telescope_pictures(write_png):
     write_png(pic("eyepiece"), 400, 400, eyepiece)
     write_png(pic("scale_mark"), 24, 24, scale_mark)
     write_png(pic("stop"), 96, 96, stop_button)
+
+
+# ---- pictures of the picture cards ----------------------------------------------------------------------------
+
+def card_table(x, y):
+    # Green baize with a darker border.
+    if x < 40 or x >= 984 or y < 100 or y >= 740:
+        return (20, 50, 34, 255)
+    return (34, 90, 60, 255) if (x * 7 + y * 3) % 13 else (30, 84, 56, 255)
+
+
+def card_back(x, y):
+    # A card's back: dark blue with a gold lattice and rim.
+    if x < 4 or y < 4 or x >= MEMO_CARD - 4 or y >= MEMO_CARD - 4:
+        return (200, 160, 70, 255)
+    if (x + y) % 20 < 2 or (x - y) % 20 < 2:
+        return (170, 130, 60, 255)
+    return (30, 40, 90, 255)
+
+
+def card_face(name):
+    # A card's face: cream with the picture in dark ink (the ring a plain circle).
+    def pixel(x, y):
+        if x < 4 or y < 4 or x >= MEMO_CARD - 4 or y >= MEMO_CARD - 4:
+            return (200, 160, 70, 255)
+        u, v = (x - MEMO_CARD / 2) / 44.0, (y - MEMO_CARD / 2) / 44.0
+        on = abs(math.hypot(u, v) - 0.6) < 0.12 if name == "Ring" else carving(name, u, v)
+        return (150, 40, 30, 255) if on else (246, 238, 214, 255)
+    return pixel
+
+
+def spark(x, y):
+    d = math.hypot(x - 16, y - 16)
+    if d > 15:
+        return NONE
+    return (255, 240, 160, int(255 * (1 - d / 15.0)))
+
+
+def keepers_box(x, y):
+    if y < 20:
+        return (120, 80, 40, 255) if 4 <= x < 136 else NONE
+    if x < 4 or x >= 136 or y >= 96:
+        return RIM
+    return (150, 100, 50, 255)
+
+
+def draw_memo_pictures(write_png):
+    write_png(pic("card_table"), 1024, 768, card_table)
+    write_png(pic("card_back"), MEMO_CARD, MEMO_CARD, card_back)
+    for name in MEMO_PICTURES:
+        write_png(pic("face_%s" % name.lower()), MEMO_CARD, MEMO_CARD, card_face(name))
+    write_png(pic("spark"), 32, 32, spark)
+    write_png(pic("keepers_box"), 140, 100, keepers_box)

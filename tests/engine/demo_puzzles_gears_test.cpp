@@ -4,6 +4,7 @@
 // solve finishes each game.
 #include "demo_puzzles.h"
 
+#include "minigames/beams/beams_minigame.h"
 #include "minigames/beams/concentric_rings_minigame.h"
 #include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
@@ -16,7 +17,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kGearsGames[] = {"Lantern", "Rings", "BallPath"};
+const char* const kGearsGames[] = {"Lantern", "Rings", "BallPath", "Beams"};
 
 struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
     DemoGearsPuzzlesTest()
@@ -112,9 +113,42 @@ struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
         MovePointer(800, 720);
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
     }
+    // The first mirror clicked until it sends the lamp's light down to the second, then the second until
+    // the light goes into the lens; an eighth of a turn a click, so four clicks bring a mirror round.
+    void SolveTheBeams()
+    {
+        auto box = InGame<CBeamsMGBoundingBox>("Beams", "Room");
+        auto first = InGame<CBeamsMGMirror>("Beams", "Room.Mirror1");
+        auto second = InGame<CBeamsMGMirror>("Beams", "Room.Mirror2");
+        ASSERT_TRUE(box && first && second);
+        const auto leadsOn = [&] {
+            for (const auto& beam : box->GetActiveBeams())
+                if (beam->m_origin == first && beam->m_target == second)
+                    return true;
+            return false;
+        };
+        for (int clicks = 0; clicks < 4 && !leadsOn(); ++clicks) {
+            ClickAt(first->GetWorldPosition());
+            Play(0.5);
+        }
+        ASSERT_TRUE(leadsOn());
+        for (int clicks = 0; clicks < 4 && !Game("Beams")->IsFinished(); ++clicks) {
+            ClickAt(second->GetWorldPosition());
+            Play(0.5);
+        }
+    }
     void Solve(int index)
     {
-        return index == 0 ? SolveTheLantern() : index == 1 ? SolveTheRings() : SolveTheBallPath();
+        switch (index) {
+        case 0:
+            return SolveTheLantern();
+        case 1:
+            return SolveTheRings();
+        case 2:
+            return SolveTheBallPath();
+        default:
+            return SolveTheBeams();
+        }
     }
 };
 

@@ -8,6 +8,7 @@
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/gears_and_story_minigame.h"
+#include "minigames/locks/intersecting_circles_minigame.h"
 #include "minigames/locks/meter_minigame.h"
 #include "minigames/locks/padlock_minigame.h"
 #include "minigames/locks/rings_minigame.h"
@@ -32,7 +33,7 @@ namespace {
 
 const char* const kLocksGames[] = {"Buttons",    "Dice",    "Padlock",  "DoorLock", "Wires",
                                    "DoorPuzzle", "Vending", "Picklock", "Rings",    "Meter",
-                                   "Icons",      "Gears",   "TrapDoor"};
+                                   "Icons",      "Gears",   "TrapDoor", "Symbols",  "Circles"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -465,6 +466,31 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     // Place by place from the first: where the letter moved on by the number under it is not the plate's, a
     // later letter (or number) that makes it so is dragged onto this place's, which swaps the two; then the
     // lever prints the word.
+    // The glass wheels' turns of the page script's search (demo/art/puzzles_locks.py): the amber wheel one
+    // glass back, the blue wheel two, the amber wheel one; each a drag round the wheel's rim through points
+    // a quarter of a glass apart.
+    void SolveTheGlassWheels()
+    {
+        auto game = InGame<CIntersectingCirclesMinigame>("Circles");
+        ASSERT_TRUE(game);
+        const std::pair<const char*, int> turns[] = {{"Amber", -1}, {"Blue", -2}, {"Amber", -1}};
+        for (const auto& [name, glasses] : turns) {
+            ASSERT_FALSE(game->IsFinished());
+            auto wheel = InGame<CCirclesMinigameElement>("Circles", name);
+            ASSERT_TRUE(wheel) << name;
+            const vec2 centre = wheel->GetWorldPosition();
+            const float radius = wheel->GetCircleRadius(), step = 3.1415927f / 3.0f;
+            std::vector<std::pair<int, int>> path;
+            for (int leg = 0; leg <= 4 * std::abs(glasses); ++leg) {
+                const float angle = step * float(glasses) * float(leg) / float(4 * std::abs(glasses));
+                path.emplace_back(int(std::lround(centre.x + radius * std::sin(angle))),
+                                  int(std::lround(centre.y - radius * std::cos(angle))));
+            }
+            DragThrough(path);
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsBusy(); }));
+            Play(0.2);
+        }
+    }
     void SolveTheTypewriter()
     {
         auto game = InGame<CSymbolsMinigame>("Symbols");
@@ -535,8 +561,10 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveTheClockworkDay();
         case 12:
             return SolveTheSickles<CTrapDoorMinigame>("TrapDoor", 2);
-        default:
+        case 13:
             return SolveTheTypewriter();
+        default:
+            return SolveTheGlassWheels();
         }
     });
 }

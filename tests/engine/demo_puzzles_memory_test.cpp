@@ -5,6 +5,7 @@
 #include "demo_puzzles.h"
 
 #include "minigames/framework/minigame_object.h"
+#include "minigames/memory/memo_minigame.h"
 #include "minigames/memory/riddle_minigame.h"
 #include "minigames/memory/sequence_minigame.h"
 #include "minigames/memory/sequence_object.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 using namespace Tovik;
@@ -21,8 +24,8 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kMemoryGames[] = {"Match",    "CollectMoney",   "Riddle",
-                                    "Sequence", "SymbolSequence", "Telescope"};
+const char* const kMemoryGames[] = {"Match",          "CollectMoney", "Riddle", "Sequence",
+                                    "SymbolSequence", "Telescope",    "Memo"};
 
 struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
     DemoMemoryPuzzlesTest()
@@ -154,6 +157,37 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
         }
         EXPECT_TRUE(game->IsFinished()) << "the boat is found";
     }
+    // The cards dealt, each pair of a picture clicked one after the other, every turn let end.
+    void SolveTheCards()
+    {
+        auto game = InGame<CMemoMinigame>("Memo");
+        auto cards = InGame<CHierarchyObject2D>("Memo", "Cards");
+        ASSERT_TRUE(game && cards);
+        std::map<std::string, std::vector<std::shared_ptr<CWidget>>> pairs;
+        for (unsigned i = 0; i < cards->GetChildCount(); ++i)
+            if (auto card = CastByClassDescriptor<CWidget>(cards->GetChildObject(i));
+                card && !card->GetTag().empty())
+                pairs[card->GetTag()].push_back(card);
+        ASSERT_EQ(int(pairs.size()), game->m_Pairs);
+        ASSERT_GT(game->m_Pairs, 0);
+        for (const auto& [type, two] : pairs) {
+            SCOPED_TRACE(type);
+            ASSERT_EQ(two.size(), 2u);
+            ASSERT_FALSE(game->IsFinished());
+            const int left = game->m_Pairs;
+            ClickAt(MiddleOf(two[0]));
+            Play(0.5);
+            // The card's own picture shows (its turn plays on this card, not on the template).
+            auto picture = CastByClassDescriptor<CWidget>(two[0]->FindChild("GFX"));
+            ASSERT_TRUE(picture);
+            EXPECT_GT(picture->GetColor().a, 0.9f);
+            ClickAt(MiddleOf(two[1]));
+            for (int frames = 0; game->m_Pairs == left && frames < 60; ++frames)
+                Play(1.0 / 30);
+            EXPECT_EQ(game->m_Pairs, left - 1) << "the pair is taken";
+            Play(0.6);
+        }
+    }
 };
 
 TEST_F(DemoMemoryPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -170,8 +204,10 @@ TEST_F(DemoMemoryPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsIts
             return SolveTheSignal();
         case 4:
             return SolveTheStones();
-        default:
+        case 5:
             return SolveTheSpyglass();
+        default:
+            return SolveTheCards();
         }
     });
 }

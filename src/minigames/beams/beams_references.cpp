@@ -2,6 +2,7 @@
 // them) and the starfish's notifiers.
 #include "reflection/reference_family.h"
 
+#include "minigames/beams/beams_minigame.h"
 #include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/invitation_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
@@ -9,6 +10,9 @@
 
 namespace Tovik {
 
+TOVIK_REFERENCE_FAMILY(CBeamsMGBeam);
+TOVIK_REFERENCE_FAMILY(CBeamsMGElement);
+TOVIK_REFERENCE_FAMILY(CBeamsMGBoundingBox);
 TOVIK_REFERENCE_FAMILY(CGear);
 TOVIK_REFERENCE_FAMILY(CInvitationPin);
 TOVIK_REFERENCE_FAMILY(CLanternPart);

@@ -1,6 +1,7 @@
 // The beams collection's class list: one line a class.
 #include "minigames/beams/register_beams.h"
 
+#include "minigames/beams/beams_minigame.h"
 #include "minigames/beams/concentric_rings_minigame.h"
 #include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/invitation_minigame.h"
@@ -12,11 +13,23 @@ namespace Tovik {
 std::span<const MinigameClassGetter> BeamsClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CGearsMinigame::GetStaticClass,    &CGear::GetStaticClass,
-        &CLanternMinigame::GetStaticClass,  &CLanternPart::GetStaticClass,
-        &CFishMinigame::GetStaticClass,     &CInvitationMinigame::GetStaticClass,
-        &CInvitationGear::GetStaticClass,   &CInvitationPin::GetStaticClass,
-        &CStarfishMinigame::GetStaticClass, &CStarfishObject::GetStaticClass,
+        &CBeamsMGBeam::GetStaticClass,
+        &CBeamsMGElement::GetStaticClass,
+        &CBeamsMGBoundingBox::GetStaticClass,
+        &CBeamsMGSource::GetStaticClass,
+        &CBeamsMGTarget::GetStaticClass,
+        &CBeamsMGMirror::GetStaticClass,
+        &CBeamsMinigame::GetStaticClass,
+        &CGearsMinigame::GetStaticClass,
+        &CGear::GetStaticClass,
+        &CLanternMinigame::GetStaticClass,
+        &CLanternPart::GetStaticClass,
+        &CFishMinigame::GetStaticClass,
+        &CInvitationMinigame::GetStaticClass,
+        &CInvitationGear::GetStaticClass,
+        &CInvitationPin::GetStaticClass,
+        &CStarfishMinigame::GetStaticClass,
+        &CStarfishObject::GetStaticClass,
         &CStarfishNotifier::GetStaticClass,
     };
     return classes;

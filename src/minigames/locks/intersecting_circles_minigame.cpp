@@ -347,9 +347,18 @@ void CCirclesMinigameElement::Update(float dt)
             ShiftPieces(direction > 0.0f ? 1 : -1);
             m_travelled = 0.0f;
             m_target -= direction * step;
-            if (m_target == 0.0f)
+            m_untested = true;
+            if (m_target == 0.0f) {
+                m_untested = false;
                 game->CheckSolution();
+            }
             game->PlayMoveSound();
+        } else if (m_untested && !m_dragging && m_target == 0.0f && m_travelled == 0.0f) {
+            // A step completed while the pointer still held the ring leaves a rest of the target that the
+            // release rounds away: the board is tested once the ring is at rest, so that a solving turn
+            // always finishes the game.
+            m_untested = false;
+            game->CheckSolution();
         }
     }
     PlacePieces(m_travelled, true);

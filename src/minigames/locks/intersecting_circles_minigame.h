@@ -109,6 +109,8 @@ private:
     float m_travelled = 0.0f;
     bool m_dragging = false;
     bool m_built = false;
+    // A slot step was made since the board was last tested.
+    bool m_untested = false;
     vec2 m_lastDrag{0.0f, 0.0f};
 };
 

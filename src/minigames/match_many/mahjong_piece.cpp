@@ -460,15 +460,24 @@ bool CMahjongPieceType::GenerateHitmap()
     }
     IZull* engine = GetEngine();
     std::shared_ptr<IFileSystem> files = engine ? engine->GetFileSystem() : nullptr;
-    std::shared_ptr<SImageData> picture = files ? LoadImageFile(files.get(), base) : nullptr;
-    if (!picture) {
+    std::shared_ptr<SImageData> picture;
+    if (files && isPng) {
+        picture = LoadImageFile(files.get(), base);
+    } else if (files && files->FileExists(base)) {
+        if (std::shared_ptr<IStreamReader> stream = files->OpenFile(base, false))
+            picture = SImageData::LoadDds(stream);
+    }
+    if (!picture || picture->width < 1 || picture->height < 1) {
         TOVIK_LOG(this, LOG_ERROR, "CMahjongPieceType::GenerateHitmap", "'%s': \"%s\" could not be decoded",
                   GetName().c_str(), base.c_str());
         return false;
     }
     CHitmapImage hitmap(*picture, m_GenerationQuality == 0 ? 2 : 1);
-    if (!hitmap.IsValid())
+    if (!hitmap.IsValid()) {
+        TOVIK_LOG(this, LOG_ERROR, "CMahjongPieceType::GenerateHitmap", "'%s': \"%s\" gives no hit map",
+                  GetName().c_str(), base.c_str());
         return false;
+    }
     // Written beside the base picture in its search folder; a picture read from a pack has none, and its hit
     // map goes to the first search folder.
     std::string folder = files->GetSearchFolderOf(base);

@@ -1,9 +1,11 @@
 // The reflection template instances of the mirrors collection: the item objects' reference to their colour
-// mixing minigame, and the mirror boards' references to the pieces their boxes hold.
+// mixing minigame, the mirror boards' references to the pieces their boxes hold, and the shooting range's
+// references to its rows, cowboys and window.
 #include "reflection/reference_family.h"
 
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "minigames/mirrors/move_mirrors_minigame.h"
+#include "minigames/mirrors/shooting_range_minigame.h"
 
 namespace Tovik {
 
@@ -11,5 +13,8 @@ TOVIK_REFERENCE_FAMILY(CMixColorsMinigame);
 TOVIK_REFERENCE_FAMILY(CMoveMirrorsMGMirror);
 TOVIK_REFERENCE_FAMILY(CMoveMirrorsMGEmiter);
 TOVIK_REFERENCE_FAMILY(CMoveMirrorsMGTarget);
+TOVIK_REFERENCE_FAMILY(CCowboyRow);
+TOVIK_REFERENCE_FAMILY(CCowboy);
+TOVIK_REFERENCE_FAMILY(CShootingArea);
 
 } // namespace Tovik

@@ -3,16 +3,24 @@
 
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "minigames/mirrors/move_mirrors_minigame.h"
+#include "minigames/mirrors/shooting_range_minigame.h"
 
 namespace Tovik {
 
 std::span<const MinigameClassGetter> MirrorsClasses()
 {
     static const MinigameClassGetter classes[] = {
-        &CMixColorsMinigame::GetStaticClass,   &CMixColorsItemObject::GetStaticClass,
-        &CMoveMirrorsMGMirror::GetStaticClass, &CMoveMirrorsMGBox::GetStaticClass,
-        &CMoveMirrorsMGTarget::GetStaticClass, &CMoveMirrorsMGEmiter::GetStaticClass,
+        &CMixColorsMinigame::GetStaticClass,
+        &CMixColorsItemObject::GetStaticClass,
+        &CMoveMirrorsMGMirror::GetStaticClass,
+        &CMoveMirrorsMGBox::GetStaticClass,
+        &CMoveMirrorsMGTarget::GetStaticClass,
+        &CMoveMirrorsMGEmiter::GetStaticClass,
         &CMoveMirrorsMinigame::GetStaticClass,
+        &CCowboyRow::GetStaticClass,
+        &CCowboy::GetStaticClass,
+        &CShootingArea::GetStaticClass,
+        &CShootingRangeMinigame::GetStaticClass,
     };
     return classes;
 }

@@ -1,5 +1,5 @@
-// The mirrors collection's class list: colour mixing (and, as they land, the moving mirrors, the shooting
-// range and the cables).
+// The mirrors collection's class list: colour mixing, the moving mirrors and the shooting range (the cables
+// as they land).
 #pragma once
 
 #include "minigames/framework/minigame_class_list.h"

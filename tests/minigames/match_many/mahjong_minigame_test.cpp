@@ -556,7 +556,33 @@ protected:
                     rgba[size_t(y * 32 + x) * 4 + 3] = 255;
         const std::vector<unsigned char> png = EncodePng(rgba, 32, 32);
         const std::string bytes(png.begin(), png.end());
-        return {{"tile.png", bytes}, {"Moon.PNG", bytes}};
+        return {{"tile.png", bytes}, {"Moon.PNG", bytes}, {"star.Dds", Dds(rgba, 32, 32)}};
+    }
+    // An uncompressed A8R8G8B8 DDS file of the RGBA pixels.
+    static std::string Dds(const std::vector<unsigned char>& rgba, uint32_t width, uint32_t height)
+    {
+        std::string out(128, '\0');
+        auto put = [&out](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                out[at + size_t(i)] = char((v >> (8 * i)) & 0xFF);
+        };
+        put(0, 0x20534444u); // "DDS "
+        put(4, 124);
+        put(8, 0x100F);
+        put(12, height);
+        put(16, width);
+        put(20, width * 4);
+        put(76, 32);
+        put(80, 0x41);
+        put(88, 32);
+        put(92, 0x00FF0000u);
+        put(96, 0x0000FF00u);
+        put(100, 0x000000FFu);
+        put(104, 0xFF000000u);
+        put(108, 0x1000);
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+            out += std::string{char(rgba[i + 2]), char(rgba[i + 1]), char(rgba[i]), char(rgba[i + 3])};
+        return out;
     }
     static std::string ReadAll(const std::filesystem::path& path)
     {
@@ -581,8 +607,9 @@ TEST_F(MahjongHitmapTest, GenerateHitmapWritesABmpBesideItsBaseAndNeverOverIt)
     };
     Open("XX", PieceType("Keys", 70, "key.png", Property("Hitmap file", "old.bmp")), 0);
     auto type = Find<CMahjongPieceType>("Hall.Node.Puzzle.Board.Keys");
-    for (const Case& c : {Case{"tile.png", "tile_hitmap.bmp"}, Case{"Moon.PNG", "Moon_hitmap.bmp"},
-                          Case{"sub/tile.png", ""}, Case{"missing.png", ""}}) {
+    for (const Case& c :
+         {Case{"tile.png", "tile_hitmap.bmp"}, Case{"Moon.PNG", "Moon_hitmap.bmp"},
+          Case{"star.Dds", "star_hitmap.bmp"}, Case{"sub/tile.png", ""}, Case{"missing.png", ""}}) {
         SCOPED_TRACE(c.base);
         const std::filesystem::path source = FileNamed(c.base);
         const std::string before = source.empty() ? std::string() : ReadAll(source);

@@ -51,7 +51,7 @@ std::string BoardLayout(const std::vector<std::string>& rows = kBoardRows)
     return text;
 }
 
-std::string Logs(int& id, std::initializer_list<std::string> events)
+std::string SokobanLogs(int& id, std::initializer_list<std::string> events)
 {
     const std::string text = EventLogs(kSokoban, id, events);
     id += int(events.size());
@@ -82,14 +82,15 @@ struct SBoardOptions {
 std::string SokobanMap(const SBoardOptions& o = SBoardOptions())
 {
     int id = 40;
-    const std::string player = Piece("Gardener", "CSokobanPlayer", 10, o.playerX, o.playerY, "",
-                                     Logs(id, {"OnMoveBegin", "OnMoveEnd", "OnEscape", "OnPushBegin"}));
+    const std::string player =
+        Piece("Gardener", "CSokobanPlayer", 10, o.playerX, o.playerY, "",
+              SokobanLogs(id, {"OnMoveBegin", "OnMoveEnd", "OnEscape", "OnPushBegin"}));
     const std::string potA = Piece("PotA", "CSokobanBlock", 11, 1, 2);
     const std::string potB = Piece("PotB", "CSokobanBlock", 12, o.potBX, o.potBY, o.potBMore,
-                                   Logs(id, {"OnAttacked", "OnDeactivate"}));
-    const std::string trap =
-        Piece("Nest", "CSokobanTrap", 13, 6, 0, o.trapMore,
-              Logs(id, {"OnTriggerBegin", "OnTriggerEnd", "OnAttackBegin", "OnAttackEnd", "OnScarePlayer"}));
+                                   SokobanLogs(id, {"OnAttacked", "OnDeactivate"}));
+    const std::string trap = Piece(
+        "Nest", "CSokobanTrap", 13, 6, 0, o.trapMore,
+        SokobanLogs(id, {"OnTriggerBegin", "OnTriggerEnd", "OnAttackBegin", "OnAttackEnd", "OnScarePlayer"}));
     return Map(Object(
         "Root", "CHierarchyRoot", SokobanGuid(1), "",
         Object("Game", "CSokobanMinigame", SokobanGuid(2),
@@ -100,7 +101,7 @@ std::string SokobanMap(const SBoardOptions& o = SBoardOptions())
                       Object("Pieces", "CGroup", SokobanGuid(4), "", player + potA + potB + trap) +
                           Object("OnSolved_finish", "CFinishMinigameAction", SokobanGuid(5),
                                  Property("Target", SokobanGuid(2))) +
-                          Logs(id, {"OnSolved", "OnReset"})) +
+                          SokobanLogs(id, {"OnSolved", "OnReset"})) +
                    EventLogs(kSokoban, 30, {"OnFinished", "OnSkipped"}))));
 }
 
