@@ -10,6 +10,8 @@
 #
 # Adding a game: one entry in GAMES (its name and the text key of its name; the help line's key is the
 # name's with "_HELP") and its board function in BOARDS.
+import math
+
 import puzzles_kit
 from puzzles_kit import back_to_the_page, game_props, hint_remark
 
@@ -28,6 +30,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Portal", "PUZZLE_PORTAL"),
     ("JumpingBlocks", "PUZZLE_JUMPING_BLOCKS"),
     ("Statue", "PUZZLE_STATUE"),
+    ("Separate", "PUZZLE_SEPARATE"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -237,8 +240,36 @@ def statue_board(gi, game, k):
                        body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- separate: water lilies drifting together on the pond ----------------------------------------------
+
+POND_R, LILY = 220, 90
+POND = (512, 384)
+
+
+def separate_board(gi, game, k):
+    """Four lilies clumped in the middle of the pond, drawn back together by the current; pulled apart,
+    each opens its flower; all open finish."""
+    cx, cy = POND
+    area = obj("Pond", "CSeparateMGGameArea", k(20),
+               [("Position", "%d:%d" % (cx, cy)), ("Width", 2 * POND_R), ("Height", 2 * POND_R),
+                ("Pivot", "%d:%d" % (POND_R, POND_R)), ("Radius", POND_R), ("Texture Name", "sep_pond.png"),
+                ("Alpha Blend Mode", 1), ("No Input", 1)])
+    current = obj("Current", "CSeparateMGGroupingObject", k(21),
+                  puzzles_kit.square(cx, cy, 20) + [("No Input", 1)])
+    lilies = ""
+    for i in range(4):
+        lilies += obj("Lily%d" % i, "CSeparateMGFloatingObject", k(30 + i),
+                      puzzles_kit.square(cx, cy, LILY) + [("Radius", LILY // 2), ("Separated Texture", "sep_open.png"),
+                                                          ("Grouped Texture", "sep_closed.png")])
+    return obj(game["name"], "CSeparateMinigame", game["game"],
+               game_props(game, [("Floating Objects", "|".join(k(30 + i) for i in range(4))),
+                                 ("Grouping Objects", k(21)), ("Area Object", k(20)), ("Float Speed", 10),
+                                 ("User Drag Speed", 3000)]),
+               area + current + lilies + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
-          jumping_blocks_board, statue_board]
+          jumping_blocks_board, statue_board, separate_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -257,7 +288,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      again (portal), its rows and columns shifted by the arrows round it, the tile pushed over one edge coming
      back at the other; the fireflies and the moths (jumping blocks), each group to trade perches with
      the other by slides onto the free perch and jumps over one; the keeper's figurines (statue), the owl,
-     the cat and the lantern carried between the niches of his shelf until each stands in its own. A game once finished (solved or skipped), and the arrow in the bottom left
+     the cat and the lantern carried between the niches of his shelf until each stands in its own; the
+     water lilies (separate), drifting together on the pond until pulled apart, each opening its flower. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -416,11 +448,38 @@ def statue_figure(name):
     return px
 
 
+def sep_pond(x, y):
+    d = ((x - POND_R) ** 2 + (y - POND_R) ** 2) ** 0.5
+    if d > POND_R:
+        return (0, 0, 0, 0)
+    if d > POND_R - 6:
+        return (60, 70, 50, 255)
+    ripple = 12 if int(d) % 37 < 2 else 0
+    return (30 + ripple, 60 + ripple, 90 + ripple, 255)
+
+
+def sep_lily(open_):
+    def px(x, y):
+        cx, cy = x - LILY // 2, y - LILY // 2
+        d = (cx * cx + cy * cy) ** 0.5
+        if d > LILY // 2 - 2:
+            return (0, 0, 0, 0)
+        angle = math.atan2(cy, cx)
+        petal = abs(math.cos(angle * 3)) * (26 if open_ else 12)
+        if d < petal + 6:
+            return (250, 240, 200, 255) if d > 8 or not open_ else (250, 210, 80, 255)
+        return (50, 120, 60, 255) if abs(angle) > 0.2 else (0, 0, 0, 0)
+    return px
+
+
 def draw_pictures(write_png, mix):
     # The relief's pictures are the workbench's, drawn by make_ho.py.
     write_png("pt_field_dark.png", FIELD, FIELD, flagstone(False))
     write_png("pt_field_lit.png", FIELD, FIELD, flagstone(True))
     write_png("pt_candle.png", FIELD, FIELD, candle)
+    write_png("sep_pond.png", 2 * POND_R, 2 * POND_R, sep_pond)
+    write_png("sep_open.png", LILY, LILY, sep_lily(True))
+    write_png("sep_closed.png", LILY, LILY, sep_lily(False))
     write_png("statue_shelf.png", 3 * NICHE_STEP + NICHE + 60, NICHE + 60, statue_shelf)
     for name in FIGURES:
         write_png("statue_%s.png" % name, NICHE, NICHE, statue_figure(name))

@@ -9,6 +9,7 @@
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
+#include "minigames/tiles/separate_minigame.h"
 #include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
@@ -203,6 +204,23 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             ASSERT_EQ(niche(step.niche)->m_CurObject.Lock(), figure(step.figure));
         }
     }
+
+    // Three lilies pulled out of the clump to three sides, the fourth left in the middle; then the
+    // flowers open and the game ends.
+    void PullTheLiliesApart()
+    {
+        auto game = Game("Separate");
+        const vec2 centre{512.0f, 384.0f};
+        const vec2 places[] = {
+            {centre.x - 140.0f, centre.y}, {centre.x + 140.0f, centre.y}, {centre.x, centre.y - 140.0f}};
+        for (int i = 0; i < 3; ++i) {
+            auto lily = InGame<CSeparateMGFloatingObject>("Separate", "Lily" + std::to_string(i));
+            ASSERT_TRUE(lily);
+            DragFromTo(lily->GetWorldPosition(), places[i]);
+            Play(0.1);
+        }
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -220,8 +238,10 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             ShiftTheSkyBack();
         else if (index == 5)
             TradeThePerches();
-        else
+        else if (index == 6)
             SetTheFigurines();
+        else
+            PullTheLiliesApart();
     });
 }
 

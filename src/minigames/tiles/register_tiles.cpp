@@ -5,6 +5,7 @@
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
+#include "minigames/tiles/separate_minigame.h"
 #include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
@@ -24,6 +25,10 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CSwapSimilarMinigame::GetStaticClass,
         &CSwapNeighboursMGElement::GetStaticClass,
         &CSwapNeighboursMinigame::GetStaticClass,
+        &CSeparateMinigame::GetStaticClass,
+        &CSeparateMGFloatingObject::GetStaticClass,
+        &CSeparateMGGameArea::GetStaticClass,
+        &CSeparateMGGroupingObject::GetStaticClass,
         &CStatueObjectSlot::GetStaticClass,
         &CStatueObject::GetStaticClass,
         &CStatueMinigame::GetStaticClass,
