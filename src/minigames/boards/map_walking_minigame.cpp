@@ -23,8 +23,8 @@ namespace Tovik {
 namespace MapWalkingMinigame {
 namespace {
 constexpr char kDestinations[] = "Destinations";
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
+constexpr float kWalkPi = 3.1415927f;
+constexpr float kWalkHalfPi = 1.5707964f;
 constexpr float kSmallestCell = 0.00001f;
 constexpr int kFinishFlightRounds = 1000;
 
@@ -86,11 +86,11 @@ int CMapMinigame::CellStepDistance(const vec2& a, const vec2& b)
 float CMapMinigame::FootprintAngle(float dx, float dy)
 {
     if (dy < 0.0f)
-        return MapWalkingMinigame::kPi;
+        return MapWalkingMinigame::kWalkPi;
     if (dx < 0.0f)
-        return MapWalkingMinigame::kHalfPi;
+        return MapWalkingMinigame::kWalkHalfPi;
     if (dx > 0.0f)
-        return MapWalkingMinigame::kHalfPi + MapWalkingMinigame::kPi;
+        return MapWalkingMinigame::kWalkHalfPi + MapWalkingMinigame::kWalkPi;
     return 0.0f;
 }
 
