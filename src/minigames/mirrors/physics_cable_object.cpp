@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
+#include "reflection/engine_strings.h"
 #include "scenario/base_scene_2d.h"
 
 #include <algorithm>
@@ -16,9 +17,6 @@ namespace Tovik {
 
 namespace PhysicsCableObject {
 namespace {
-constexpr const char* kImageFilter =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
-    "image formats (*.dds *.jpg *.jpeg *.png)";
 constexpr float kDamping = 0.8f;
 constexpr float kMass = 3.0f;
 constexpr float kForce = 20.0f;
@@ -310,7 +308,7 @@ void CPhysicsCableObject::ApplyColorToGfx()
 TOVIK_IMPLEMENT_CLASS(CPhysicsCableObject, 0)
 {
     using G = CPhysicsCableObject;
-    bind.Field("Texture", &G::m_Texture, FIELD_FILE_NAME).FileFilter(PhysicsCableObject::kImageFilter);
+    bind.Field("Texture", &G::m_Texture, FIELD_FILE_NAME).FileFilter(kFilterImages);
     bind.Field("Segments Count", &G::m_SegmentsCount);
     bind.Field("Correct Iterations", &G::m_CorrectIterations);
     bind.Field("Correct Levels", &G::m_CorrectLevels);
