@@ -7,6 +7,7 @@
 
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/map_walking_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 
 #include <iterator>
@@ -16,9 +17,9 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle", "FindPath", "Ladder"};
+const char* const kBoardsGames[] = {"Untangle", "FindPath", "Ladder", "MapWalk"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles"};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -74,14 +75,31 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             Play(0.5); // two clicks on one spot within the double-click time are one double click
         }
     }
+    // The keeper walked a cell a click to the well and on to the lighthouse, each leg in its fewest steps.
+    void WalkTheRounds()
+    {
+        auto game = std::dynamic_pointer_cast<CMapMinigame>(Game("MapWalk"));
+        ASSERT_TRUE(game);
+        const int cells[][2] = {{1, 5}, {2, 5}, {2, 4}, {2, 3}, {2, 2},
+                                {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 1}};
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(std::to_string(cell[0]) + ":" + std::to_string(cell[1]));
+            ClickAt(vec2{float(cell[0] * 128 + 64), float(cell[1] * 128 + 64)});
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->m_Moving; }));
+            EXPECT_FLOAT_EQ(game->m_CurPos.x, float(cell[0]));
+            EXPECT_FLOAT_EQ(game->m_CurPos.y, float(cell[1]));
+        }
+    }
     void Solve(int index)
     {
         if (index == 0)
             SolveTheCords();
         else if (index == 1)
             DrawTheWay();
-        else
+        else if (index == 2)
             PressEveryNail();
+        else
+            WalkTheRounds();
     }
 };
 
