@@ -215,7 +215,9 @@ def telescope_board(gi, game, k):
     fields = refs + [("Panorama group", k(20)), ("Center of Telescope", k(31)), ("Panorama size", "%d:%d" % SEA),
                      ("Inclination scale", k(32)), ("Direction scale", k(33)), ("Control point 1", k(22)),
                      ("Control Area", k(34)), ("Back switcher", KEYS.map(10)), ("Telescope moving panel", k(35)),
-                     ("Telescope stop moving panel", k(36))]
+                     ("Telescope stop moving panel", k(36)),
+                     # The pointer over the sea is the demo's looking cursor.
+                     ("Over cursor", "cursor_look.png")]
     return obj(game["name"], "CTelescopeMinigame", game["game"], game_props(game, fields),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
