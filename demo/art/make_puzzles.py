@@ -28,10 +28,11 @@ import puzzles_beams
 import puzzles_starfish
 import puzzles_match
 import puzzles_mirrors
+import puzzles_boards
 
 COLLECTIONS = [puzzles_rotating, puzzles_title, puzzles_tokens, puzzles_locks, puzzles_memory, puzzles_mazes,
                puzzles_dials, puzzles_snowdome, puzzles_tiles, puzzles_beams, puzzles_starfish,
-               puzzles_match, puzzles_mirrors]
+               puzzles_match, puzzles_mirrors, puzzles_boards]
 
 MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "maps")
 
@@ -113,7 +114,8 @@ ROW_STEP = 56
 ROWS = 10
 LIST_X, LIST_Y = 312, 116
 COLUMN_STEP = 340
-TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 44, 48
+# Fourteen tabs fit between the title and the arrow in the bottom left corner.
+TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 36, 40
 # Keys of the page: the tabs' blocks of 64 from TAB_KEYS on (the games' lines take theirs from 1024).
 TAB_KEYS = 40000
 
@@ -124,8 +126,9 @@ def row_position(index):
 
 
 def page_entry(collection, game, index, x, y):
-    """One game's line on the page: a minigame switcher into the collection's map that shows and starts
-    the game on its way in, with the game's name and its tick."""
+    """One game's line on the page: a minigame switcher into the collection's map (or the game's own, for a
+    board that stands in a map of its own) that shows and starts the game on its way in, with the game's
+    name and its tick."""
     # Each line has a block of 64 keys.
     P = lambda n: key(PAGE_SCOPE, 1024 + (collection.INDEX * 32 + index) * 64 + n)
     # On the way in: every other game of the map put away, this one shown and started.
@@ -140,7 +143,8 @@ def page_entry(collection, game, index, x, y):
     children += panel("Tick", P(6), 8, 4, 40, 40, "puzzles_tick.png", [("Visible", 0), ("No Input", 1)])
     return obj(game["name"], "CMinigameSwitcher", P(0),
                [("Position", "%d:%d" % (x, y)), ("Width", ROW_W), ("Height", ROW_H),
-                ("Texture Name", "puzzles_row.png"), ("Alpha Blend Mode", 1), ("Target", collection.NODE),
+                ("Texture Name", "puzzles_row.png"), ("Alpha Blend Mode", 1),
+                ("Target", game.get("node", collection.NODE)),
                 ("Cursor", "Close Up"), ("Cursor Context Text", game["title"])],
                children), P(6)
 
@@ -281,12 +285,16 @@ def write_hud():
     s += obj("HUD", "CHUD", H(3),
              [("Width", 0), ("Height", 0), ("No Input", 1), ("MG Skip parent", H(50)), ("MG Skip button", H(51)),
               ("MG Progress Bar Scenario", H(54)), ("Show Help Scenario", H(59)), ("Help Label", H(58))])
+    # The way back to the page for a game whose map can hold no switcher of its own (the ladder takes every
+    # panel of its map): hidden, switched by the game's finish (puzzles_ladder.py names its key).
+    s += obj("BackToThePage", "CHierarchySwitcher", H(70), [("Visible", 0), ("No Input", 1), ("Target", PAGE_NODE)])
     body = obj("HUDRoot", "CHierarchyRoot", H(1), [], obj("HUDScene", "CScene2D", H(2), [("Scene Type", 0)], s))
     write_map("puzzles_hud.zullmap", """The HUD of the "Puzzles" page and its collections' maps: while a game runs,
      its controls in the top left corner (the skip button with its silver bar filling over the difficulty's
      skip time) and its help line fading in at the top; the light-bulb hint button in the top right corner,
      which asks the running game for its hint (one good move, or its help text as the hero's remark) and
-     recharges. Written by demo/art/make_puzzles.py.""", body)
+     recharges; a hidden switcher back to the page for the games whose maps hold none. Written by
+     demo/art/make_puzzles.py.""", body)
 
 
 # ---- pictures ----------------------------------------------------------------------------------------

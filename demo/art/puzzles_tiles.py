@@ -10,6 +10,8 @@
 #
 # Adding a game: one entry in GAMES (its name and the text key of its name; the help line's key is the
 # name's with "_HELP") and its board function in BOARDS.
+import math
+
 import puzzles_kit
 from puzzles_kit import back_to_the_page, game_props, hint_remark
 
@@ -28,6 +30,8 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Portal", "PUZZLE_PORTAL"),
     ("JumpingBlocks", "PUZZLE_JUMPING_BLOCKS"),
     ("Statue", "PUZZLE_STATUE"),
+    ("Separate", "PUZZLE_SEPARATE"),
+    ("CatchPrey", "PUZZLE_CATCH_PREY"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -237,8 +241,66 @@ def statue_board(gi, game, k):
                        body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- separate: water lilies drifting together on the pond ----------------------------------------------
+
+POND_R, LILY = 220, 90
+POND = (512, 384)
+
+
+def separate_board(gi, game, k):
+    """Four lilies clumped in the middle of the pond, drawn back together by the current; pulled apart,
+    each opens its flower; all open finish."""
+    cx, cy = POND
+    area = obj("Pond", "CSeparateMGGameArea", k(20),
+               [("Position", "%d:%d" % (cx, cy)), ("Width", 2 * POND_R), ("Height", 2 * POND_R),
+                ("Pivot", "%d:%d" % (POND_R, POND_R)), ("Radius", POND_R), ("Texture Name", "sep_pond.png"),
+                ("Alpha Blend Mode", 1), ("No Input", 1)])
+    current = obj("Current", "CSeparateMGGroupingObject", k(21),
+                  puzzles_kit.square(cx, cy, 20) + [("No Input", 1)])
+    lilies = ""
+    for i in range(4):
+        lilies += obj("Lily%d" % i, "CSeparateMGFloatingObject", k(30 + i),
+                      puzzles_kit.square(cx, cy, LILY) + [("Radius", LILY // 2), ("Separated Texture", "sep_open.png"),
+                                                          ("Grouped Texture", "sep_closed.png")])
+    return obj(game["name"], "CSeparateMinigame", game["game"],
+               game_props(game, [("Floating Objects", "|".join(k(30 + i) for i in range(4))),
+                                 ("Grouping Objects", k(21)), ("Area Object", k(20)), ("Float Speed", 10),
+                                 ("User Drag Speed", 3000)]),
+               area + current + lilies + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- catch prey: the glowworm in the hedge ------------------------------------------------------------
+
+HEX, HEX_SHIFT, HEX_GAP = 70, 35, 2
+HEX_X, HEX_Y = (1024 - 7 * HEX - HEX_SHIFT) // 2, (768 - 7 * (HEX + HEX_GAP)) // 2
+# The stones already in the hedge; the glowworm in the middle is caught by three more, set at (3, 4),
+# (2, 2) and (2, 3) in that order (checked by a search of every answer the glowworm may give).
+CP_STONES = [(3, 2), (1, 2), (0, 3), (3, 6), (2, 4), (6, 5), (4, 2), (5, 5), (1, 3), (4, 6), (6, 0), (4, 4), (2, 6),
+             (4, 3)]
+
+
+def catch_prey_board(gi, game, k):
+    blocks = ""
+    for y in range(7):
+        for x in range(7):
+            kind = 2 if (x, y) == (3, 3) else 1 if (x, y) in CP_STONES else 0
+            texture = ["cp_bush.png", "cp_stone.png", "cp_glowworm.png"][kind]
+            blocks += obj("Element_%d_%d" % (x, y), "CCatchPreyBlock", k(20 + y * 7 + x),
+                          puzzles_kit.square(x * HEX + (HEX_SHIFT if y % 2 else 0) + HEX // 2,
+                                             y * (HEX + HEX_GAP) + HEX // 2, HEX) +
+                          [("Texture Name", texture), ("Alpha Blend Mode", 1), ("BoardPositionX", x),
+                           ("BoardPositionY", y), ("BlockType", kind)])
+    return obj(game["name"], "CCatchPreyMinigame", game["game"],
+               game_props(game, [("Block size", "%d:%d" % (HEX, HEX)), ("Row Horizontal Shift", HEX_SHIFT),
+                                 ("Row Vertical Shift", HEX_GAP), ("Board Width", 7), ("Board Height", 7),
+                                 ("Normal Block Texture", "cp_bush.png"), ("Locked Block Texture", "cp_stone.png"),
+                                 ("Runaway Block Texture", "cp_glowworm.png"), ("Blocks Locked At Start", 14)],
+                          place=(HEX_X, HEX_Y, 7 * HEX + HEX_SHIFT, 7 * (HEX + HEX_GAP))),
+               blocks + hint_remark(obj, k, game["help"], first=700) + back_to_the_page(obj, k, KEYS, first=702))
+
+
 BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
-          jumping_blocks_board, statue_board]
+          jumping_blocks_board, statue_board, separate_board, catch_prey_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -257,7 +319,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      again (portal), its rows and columns shifted by the arrows round it, the tile pushed over one edge coming
      back at the other; the fireflies and the moths (jumping blocks), each group to trade perches with
      the other by slides onto the free perch and jumps over one; the keeper's figurines (statue), the owl,
-     the cat and the lantern carried between the niches of his shelf until each stands in its own. A game once finished (solved or skipped), and the arrow in the bottom left
+     the cat and the lantern carried between the niches of his shelf until each stands in its own; the
+     water lilies (separate), drifting together on the pond until pulled apart, each opening its flower; the
+     glowworm in the hedge (catch prey), fenced in by stones set one at a time while it crawls for the edge. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -416,11 +480,56 @@ def statue_figure(name):
     return px
 
 
+def sep_pond(x, y):
+    d = ((x - POND_R) ** 2 + (y - POND_R) ** 2) ** 0.5
+    if d > POND_R:
+        return (0, 0, 0, 0)
+    if d > POND_R - 6:
+        return (60, 70, 50, 255)
+    ripple = 12 if int(d) % 37 < 2 else 0
+    return (30 + ripple, 60 + ripple, 90 + ripple, 255)
+
+
+def sep_lily(open_):
+    def px(x, y):
+        cx, cy = x - LILY // 2, y - LILY // 2
+        d = (cx * cx + cy * cy) ** 0.5
+        if d > LILY // 2 - 2:
+            return (0, 0, 0, 0)
+        angle = math.atan2(cy, cx)
+        petal = abs(math.cos(angle * 3)) * (26 if open_ else 12)
+        if d < petal + 6:
+            return (250, 240, 200, 255) if d > 8 or not open_ else (250, 210, 80, 255)
+        return (50, 120, 60, 255) if abs(angle) > 0.2 else (0, 0, 0, 0)
+    return px
+
+
+def cp_hex(kind):
+    # A round leafy bush, a grey stone, or the glowing worm on its bush.
+    def px(x, y):
+        cx, cy = x - HEX // 2, y - HEX // 2
+        d = (cx * cx + cy * cy) ** 0.5
+        if d > HEX // 2 - 2:
+            return (0, 0, 0, 0)
+        if kind == "stone":
+            return (120 + (x * 3 + y) % 9, 120, 125, 255) if d < HEX // 2 - 5 else (70, 70, 75, 255)
+        leaf = (40, 90 + (x * 5 + y * 3) % 30, 40, 255)
+        if kind == "glowworm" and d < 16:
+            return (255, 240, 140, 255) if d < 9 else (230, 200, 90, 255)
+        return leaf
+    return px
+
+
 def draw_pictures(write_png, mix):
     # The relief's pictures are the workbench's, drawn by make_ho.py.
     write_png("pt_field_dark.png", FIELD, FIELD, flagstone(False))
     write_png("pt_field_lit.png", FIELD, FIELD, flagstone(True))
     write_png("pt_candle.png", FIELD, FIELD, candle)
+    for kind in ("bush", "stone", "glowworm"):
+        write_png("cp_%s.png" % kind, HEX, HEX, cp_hex(kind))
+    write_png("sep_pond.png", 2 * POND_R, 2 * POND_R, sep_pond)
+    write_png("sep_open.png", LILY, LILY, sep_lily(True))
+    write_png("sep_closed.png", LILY, LILY, sep_lily(False))
     write_png("statue_shelf.png", 3 * NICHE_STEP + NICHE + 60, NICHE + 60, statue_shelf)
     for name in FIGURES:
         write_png("statue_%s.png" % name, NICHE, NICHE, statue_figure(name))

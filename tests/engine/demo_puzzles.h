@@ -20,8 +20,8 @@ namespace DemoTest {
 // The page's tabs down the left side, one a collection, and the chosen collection's list of games beside
 // them, in two columns of ten lines.
 constexpr int kTabX = 56 + 120;
-constexpr int kFirstTabY = 124 + 22;
-constexpr int kTabStep = 48;
+constexpr int kFirstTabY = 124 + 18;
+constexpr int kTabStep = 40;
 constexpr int kListX = 312 + 160;
 constexpr int kFirstRowY = 116 + 48 + 24;
 constexpr int kRowStep = 56;
@@ -36,6 +36,9 @@ struct PuzzlesCollection {
     std::string node;
     std::string scene;
     std::vector<std::string> games;
+    // The node of each game whose board stands in a map of its own (with the same root and scene names);
+    // empty, or an empty entry, for the collection's map.
+    std::vector<std::string> nodes;
 };
 
 // Records the minigames' finish reports (the framework marks a finish the skip made), passing every report
@@ -63,6 +66,14 @@ struct DemoPuzzlesFixture : DemoFixture {
     explicit DemoPuzzlesFixture(PuzzlesCollection played) : collection(std::move(played)) {}
 
     int GameCount() const { return int(collection.games.size()); }
+    // The node of the map the game's board stands in.
+    const std::string& NodeOf(const std::string& game) const
+    {
+        for (size_t i = 0; i < collection.games.size() && i < collection.nodes.size(); ++i)
+            if (collection.games[i] == game && !collection.nodes[i].empty())
+                return collection.nodes[i];
+        return collection.node;
+    }
     std::shared_ptr<CHierarchy> PuzzlesMap(const std::string& node) const
     {
         HierarchyObjectPtr content = Project()->FindChild("Puzzles");
@@ -79,9 +90,15 @@ struct DemoPuzzlesFixture : DemoFixture {
     // An object of a game's board, by its path under the game.
     template <class T> std::shared_ptr<T> InGame(const std::string& game, const std::string& path = "") const
     {
-        std::shared_ptr<CHierarchy> map = PuzzlesMap(collection.node);
-        const std::string full = "Puzzles_" + collection.name + "." + collection.scene + "." + game +
-                                 "Holder." + game + (path.empty() ? "" : "." + path);
+        // A map is named after its file, puzzles_<name>.zullmap, whose node is <Name>Puzzles.
+        const std::string& node = NodeOf(game);
+        const std::string suffix = "Puzzles";
+        const std::string mapName = node == collection.node || node.size() <= suffix.size()
+                                        ? collection.name
+                                        : node.substr(0, node.size() - suffix.size());
+        std::shared_ptr<CHierarchy> map = PuzzlesMap(node);
+        const std::string full = "Puzzles_" + mapName + "." + collection.scene + "." + game + "Holder." +
+                                 game + (path.empty() ? "" : "." + path);
         return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(full)) : nullptr;
     }
     std::shared_ptr<CBaseMinigame> Game(const std::string& game) const { return InGame<CBaseMinigame>(game); }
@@ -113,7 +130,7 @@ struct DemoPuzzlesFixture : DemoFixture {
     void EnterTheGame(int index)
     {
         Click(kListX + (index / kRows) * kColumnStep, kFirstRowY + (index % kRows) * kRowStep);
-        ASSERT_NO_FATAL_FAILURE(WaitFor(collection.node));
+        ASSERT_NO_FATAL_FAILURE(WaitFor(NodeOf(collection.games[index])));
         std::shared_ptr<CBaseMinigame> game = Game(collection.games[index]);
         ASSERT_TRUE(game) << collection.games[index];
         EXPECT_TRUE(game->IsVisibleInTree());
@@ -128,7 +145,7 @@ struct DemoPuzzlesFixture : DemoFixture {
         ASSERT_TRUE(help);
         EXPECT_EQ(help->GetText(), game->m_HelpText);
         for (int other = 0; other < GameCount(); ++other)
-            if (other != index) {
+            if (other != index && NodeOf(collection.games[other]) == NodeOf(collection.games[index])) {
                 EXPECT_FALSE(Game(collection.games[other])->IsVisibleInTree())
                     << collection.games[other] << " is put away";
             }

@@ -5,10 +5,12 @@
 // fast-forward's solve finishes every game.
 #include "demo_puzzles.h"
 
+#include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
+#include "minigames/tiles/separate_minigame.h"
 #include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
@@ -203,6 +205,39 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             ASSERT_EQ(niche(step.niche)->m_CurObject.Lock(), figure(step.figure));
         }
     }
+
+    // Three lilies pulled out of the clump to three sides, the fourth left in the middle; then the
+    // flowers open and the game ends.
+    void PullTheLiliesApart()
+    {
+        auto game = Game("Separate");
+        const vec2 centre{512.0f, 384.0f};
+        const vec2 places[] = {
+            {centre.x - 140.0f, centre.y}, {centre.x + 140.0f, centre.y}, {centre.x, centre.y - 140.0f}};
+        for (int i = 0; i < 3; ++i) {
+            auto lily = InGame<CSeparateMGFloatingObject>("Separate", "Lily" + std::to_string(i));
+            ASSERT_TRUE(lily);
+            DragFromTo(lily->GetWorldPosition(), places[i]);
+            Play(0.1);
+        }
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
+    }
+
+    // The glowworm fenced in by the three stones the board is authored for.
+    void FenceInTheGlowworm()
+    {
+        auto game = CastByClassDescriptor<CCatchPreyMinigame>(Game("CatchPrey"));
+        ASSERT_TRUE(game);
+        for (const auto& [x, y] : {std::pair<uint32_t, uint32_t>{3, 4}, {2, 2}, {2, 3}}) {
+            ASSERT_FALSE(game->IsFinished());
+            auto bush = game->BlockAt(x, y);
+            ASSERT_TRUE(bush);
+            ASSERT_EQ(bush->m_BlockType, CCatchPreyBlock::kNormal) << x << ":" << y;
+            ClickAt(bush->GetWorldPosition()); // its pivot is its centre
+            Play(0.5); // two clicks on one spot soon after each other would be a double click
+            ASSERT_EQ(bush->m_BlockType, CCatchPreyBlock::kLocked) << x << ":" << y;
+        }
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -220,8 +255,12 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             ShiftTheSkyBack();
         else if (index == 5)
             TradeThePerches();
-        else
+        else if (index == 6)
             SetTheFigurines();
+        else if (index == 7)
+            PullTheLiliesApart();
+        else
+            FenceInTheGlowworm();
     });
 }
 

@@ -39,7 +39,7 @@ float Dot(const vec2& a, const vec2& b)
     return a.x * b.x + a.y * b.y;
 }
 
-float Length(const vec2& v)
+float GemLength(const vec2& v)
 {
     return std::sqrt(Dot(v, v));
 }
@@ -51,7 +51,7 @@ struct SEdge {
     SEdge(const vec2& from, const vec2& to) : a(from)
     {
         const vec2 along(to.x - from.x, to.y - from.y);
-        const float length = Length(along);
+        const float length = GemLength(along);
         if (length > 0.0f) {
             degenerate = false;
             d = vec2(along.x / length, along.y / length);
@@ -199,14 +199,14 @@ void CMemoGem::StepPhysics(float dt)
             continue;
         }
         // The share of the speed kept, taken within 0 .. 1.
-        const float speed = MemoGate::Length(m_velocity) * std::clamp(m_SpeedHitMultipler, 0.0f, 1.0f);
+        const float speed = MemoGate::GemLength(m_velocity) * std::clamp(m_SpeedHitMultipler, 0.0f, 1.0f);
         const vec2 q = edge.Project(p);
         p = vec2(2.0f * q.x - p.x, 2.0f * q.y - p.y);
         if (edge.Distance(p) < MemoGate::kPushIn)
             p = vec2(p.x - MemoGate::kPushIn * edge.n.x, p.y - MemoGate::kPushIn * edge.n.y);
         const float along = MemoGate::Dot(edge.d, m_velocity);
         vec2 mirrored(2.0f * edge.d.x * along - m_velocity.x, 2.0f * edge.d.y * along - m_velocity.y);
-        const float length = MemoGate::Length(mirrored);
+        const float length = MemoGate::GemLength(mirrored);
         m_velocity = length > 0.0f ? vec2(mirrored.x / length * speed, mirrored.y / length * speed) : vec2();
         ++bounces;
         i = 0;
@@ -216,7 +216,7 @@ void CMemoGem::StepPhysics(float dt)
         bool inside = true;
         for (const MemoGate::SEdge& edge : edges)
             inside = inside && edge.Distance(old) < 0.0f;
-        if (MemoGate::kRestFactor * MemoGate::Length(g) > MemoGate::Length(next) && inside) {
+        if (MemoGate::kRestFactor * MemoGate::GemLength(g) > MemoGate::GemLength(next) && inside) {
             m_velocity = vec2();
             p = old;
             m_settled = true;

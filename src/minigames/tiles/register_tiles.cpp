@@ -1,10 +1,12 @@
 // The tiles collection's class list: one line a class.
 #include "minigames/tiles/register_tiles.h"
 
+#include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
+#include "minigames/tiles/separate_minigame.h"
 #include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
@@ -24,9 +26,15 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CSwapSimilarMinigame::GetStaticClass,
         &CSwapNeighboursMGElement::GetStaticClass,
         &CSwapNeighboursMinigame::GetStaticClass,
+        &CSeparateMinigame::GetStaticClass,
+        &CSeparateMGFloatingObject::GetStaticClass,
+        &CSeparateMGGameArea::GetStaticClass,
+        &CSeparateMGGroupingObject::GetStaticClass,
         &CStatueObjectSlot::GetStaticClass,
         &CStatueObject::GetStaticClass,
         &CStatueMinigame::GetStaticClass,
+        &CCatchPreyBlock::GetStaticClass,
+        &CCatchPreyMinigame::GetStaticClass,
         &CJumpingBlock::GetStaticClass,
         &CJumpingBlocksBoard::GetStaticClass,
         &CJumpingBlocksMinigame::GetStaticClass,

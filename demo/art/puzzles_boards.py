@@ -1,0 +1,303 @@
+# The boards, paths and physics collection on the demo's "Puzzles" page (used by make_puzzles.py): its map
+# (demo/Game/maps/puzzles_boards.zullmap), one board a game, each in its own holder that the page's switcher
+# shows on the way in, and the boards' pictures. The ladder, which takes every panel of the map it stands
+# in, has a map of its own (puzzles_ladder.py), which its line on the page leads into.
+#
+# Adding a game: one entry in GAMES (its name and the text key of its name; the help line's key is the
+# name's with "_HELP") and its board function in BOARDS.
+import math
+import types
+
+import puzzles_kit
+import puzzles_ladder
+from puzzles_kit import back_to_the_page, game_props, hint_remark, square
+
+NAME = "Boards"
+TITLE = "PUZZLES_BOARDS"
+INDEX = 16
+KEYS = puzzles_kit.Keys(7090)
+NODE = "7000:1:1:0:0:0:0:0:0:55:40"
+MAP = "puzzles_boards.zullmap"
+
+GAMES = puzzles_kit.games(KEYS, [
+    ("Untangle", "PUZZLE_UNTANGLE"),
+    ("FindPath", "PUZZLE_FIND_PATH"),
+    ("Ladder", "PUZZLE_LADDER"),
+    ("MapWalk", "PUZZLE_MAP_WALK"),
+])
+# The games whose boards stand in maps of their own, with their writers.
+OWN_MAPS = {"Ladder": puzzles_ladder}
+for _game in GAMES:
+    if _game["name"] in OWN_MAPS:
+        _game["node"] = OWN_MAPS[_game["name"]].NODE
+
+obj = panel = None  # the page script's builders, set by write_map
+
+
+def pic(name):
+    return "brd_%s.png" % name
+
+
+# ---- untangle: brass pins on a cloth joined by cords ---------------------------------------------------
+
+# The pins: where each stands at the start and where it stands in the untangled layout. Two pins start on
+# the wrong side of a cord; dragging each to its place frees every cord.
+UNTANGLE_PINS = [((300, 200), (300, 200)), ((700, 200), (700, 200)), ((150, 400), (700, 600)),
+                 ((300, 600), (300, 600)), ((500, 110), (850, 400))]
+UNTANGLE_CORDS = [(0, 1), (1, 2), (2, 3), (3, 0), (0, 2), (1, 4), (4, 2)]
+PIN_SIZE = 48
+CORD_WIDTH = 8
+
+
+def untangle_board(gi, game, k):
+    body = ""
+    for i, (a, b) in enumerate(UNTANGLE_CORDS):
+        body += obj("Cord%d" % i, "CUntangledThread", k(40 + i),
+                    [("Width", CORD_WIDTH), ("Height", 1), ("Pivot", "%d:0" % (CORD_WIDTH // 2)),
+                     ("No Input", 1), ("Alpha Blend Mode", 1), ("Knot A", k(20 + a)), ("Knot B", k(20 + b)),
+                     ("Collision texture", pic("cord_crossed")), ("No collision texture", pic("cord_free"))])
+    for i, (start, solution) in enumerate(UNTANGLE_PINS):
+        body += obj("Pin%d" % i, "CUntangledKnot", k(20 + i),
+                    square(start[0], start[1], PIN_SIZE) +
+                    [("Texture Name", pic("pin")), ("Alpha Blend Mode", 1), ("Over cursor", 2),
+                     ("Solution", "%d:%d" % solution)])
+    return obj(game["name"], "CUntangleMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("cloth"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- find path: the way to the lighthouse on the old map ----------------------------------------------
+
+# The pathpoints: name, place, the pathpoints it leads to and its marks (S start, E end, C checkpoint, P on
+# the way). The way runs from the village up to the bridge (the checkpoint) and on to the lighthouse; two
+# side roads lead nowhere.
+FIND_PATH_POINTS = [
+    ("Village", (150, 620), ["Mill"], "SP"), ("Mill", (300, 520), ["Bridge", "Wood"], "P"),
+    ("Wood", (200, 330), [], ""), ("Bridge", (450, 420), ["Crossing"], "CP"),
+    ("Crossing", (650, 330), ["Lighthouse", "Quarry"], "P"), ("Quarry", (560, 160), [], ""),
+    ("Lighthouse", (850, 240), [], "EP"),
+]
+STEP_SIZE = 14
+FLAG_SIZE = 48
+
+
+def find_path_board(gi, game, k):
+    index = {p[0]: i for i, p in enumerate(FIND_PATH_POINTS)}
+    body = panel("Step", k(10), -200, -200, STEP_SIZE, STEP_SIZE, pic("step"), [("No Input", 1)])
+    body += panel("Flag", k(11), -200, -200, FLAG_SIZE, FLAG_SIZE, pic("flag"),
+                  [("No Input", 1), ("Pivot", "%d:%d" % (FLAG_SIZE // 2, FLAG_SIZE - 4))])
+    body += obj("Map", "CMinigameObject", k(12),
+                [("Width", 1024), ("Height", 768), ("Texture Name", pic("old_map")), ("Alpha Blend Mode", 1),
+                 ("Over cursor", 2)])
+    for i, (name, (x, y), nexts, marks) in enumerate(FIND_PATH_POINTS):
+        props = [("Position", "%d:%d" % (x, y))]
+        if nexts:
+            props.append(("Next pathpoints", "|".join(k(30 + index[n]) for n in nexts)))
+        for mark, field in (("S", "Start pathpoint"), ("E", "End pathpoint"), ("C", "Checkpoint pathpoint"),
+                            ("P", "Special pathpoint")):
+            if mark in marks:
+                props.append((field, 1))
+        body += obj(name, "CPathpoint", k(30 + i), props)
+    return obj(game["name"], "CFindPathMinigame", game["game"],
+               game_props(game, [("Map panel", k(12)), ("Path texture", k(10)), ("Path density", 1.5),
+                                 ("Checkpoint texture", k(11)), ("Maximum distance from path", 40)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
+# ---- map walking: the keeper's rounds on the island -----------------------------------------------------
+
+# A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour in the bottom left
+# corner and visits the well, then the lighthouse, each leg in its fewest steps.
+WALK_CELLS = (8, 6)
+WALK_START = (0, 5)
+WALK_STOPS = [("Well", (2, 2)), ("Lighthouse", (6, 1))]
+WALK_CELL = 128
+
+
+def map_walk_board(gi, game, k):
+    body = obj("Keeper", "CPanel", k(10),
+               square(WALK_START[0] * WALK_CELL + 64, WALK_START[1] * WALK_CELL + 64, 72) +
+               [("Texture Name", pic("keeper")), ("Alpha Blend Mode", 1), ("No Input", 1)])
+    stops = ""
+    for i, (name, (x, y)) in enumerate(WALK_STOPS):
+        stops += obj(name, "CMapMGDestination", k(21 + i), [("X", x), ("Y", y)])
+    body += obj("Destinations", "CHierarchyObject", k(20), [], stops)
+    return obj(game["name"], "CMapMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("island")), ("Fields Count X", WALK_CELLS[0]),
+                                 ("Fields Count Y", WALK_CELLS[1]),
+                                 ("Start Position", "%d:%d" % WALK_START), ("Player Panel", k(10)),
+                                 ("Move Speed", 500), ("Move Tile Tex", pic("tile")), ("Trail Tex", pic("steps"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
+BOARDS = [untangle_board, find_path_board, None, map_walk_board]
+
+
+def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
+    global obj, panel
+    obj, panel = obj_, panel_
+    here = [gi for gi, game in enumerate(GAMES) if game["name"] not in OWN_MAPS]
+    for gi, game in enumerate(GAMES):
+        if game["name"] in OWN_MAPS:
+            OWN_MAPS[game["name"]].write_map(obj, __import__(__name__), game, KEYS.game(gi), write_map_file)
+    # The collection's map holds the other games, each under its own keys.
+    shown = types.SimpleNamespace(NAME=NAME, KEYS=KEYS, MAP=MAP, GAMES=[GAMES[gi] for gi in here])
+    puzzles_kit.write_collection_map(
+        shown, [lambda _, game, k, gi=gi: BOARDS[gi](gi, game, KEYS.game(gi)) for gi in here], obj,
+        write_map_file, fade_curtain, page_node,
+        """The boards, paths and physics collection of the "Puzzles" page, one board each, every one in its
+     own holder, hidden until the page's switcher shows it and starts its game on the way in: brass pins
+     on a green cloth joined by cords that glow red while they cross another, dragged until no cord crosses
+     (untangle; two pins start on the wrong side), and the old map of the coast whose road the pen follows
+     from the village over the bridge (the checkpoint) to the lighthouse, past two side roads that lead
+     nowhere (find path), and the island the keeper walks cell by cell to the well and on to the lighthouse,
+     each leg in its fewest steps (map walking). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
+     at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
+
+
+# ---- pictures ----------------------------------------------------------------------------------------
+
+NONE = (0, 0, 0, 0)
+BRASS = (214, 170, 70, 255)
+BRASS_DARK = (130, 96, 36, 255)
+PARCHMENT = (226, 204, 160, 255)
+INK = (90, 60, 40, 255)
+
+
+def cloth_picture(x, y):
+    # A billiard-green cloth with a weave and a dark wooden frame.
+    if x < 40 or x >= 984 or y < 90 or y >= 728:
+        return (70, 44, 28, 255)
+    weave = ((x // 3 + y // 3) % 2) * 0.06
+    shade = 1.0 - 0.25 * (((x - 512) / 512.0) ** 2 + ((y - 400) / 400.0) ** 2)
+    return tuple(c * (shade - weave) for c in (40, 120, 70)) + (255,)
+
+
+def pin_picture(x, y):
+    # A brass pin head seen from above: a ring with a bright rim and a dark hole.
+    c = (PIN_SIZE - 1) / 2.0
+    r = math.hypot(x - c, y - c)
+    if r > c:
+        return NONE
+    if r < 7:
+        return (40, 30, 20, 255)
+    light = 0.75 + 0.25 * math.cos(math.atan2(y - c, x - c) + 2.3)
+    base = BRASS if r < c - 3 else BRASS_DARK
+    return tuple(v * light for v in base[:3]) + (255,)
+
+
+def cord(colour):
+    def pixel(x, y):
+        edge = abs(x - (CORD_WIDTH - 1) / 2.0) / (CORD_WIDTH / 2.0)
+        return tuple(v * (1.0 - 0.4 * edge) for v in colour) + (255,)
+    return pixel
+
+
+def segment_distance(px, py, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, ((px - a[0]) * dx + (py - a[1]) * dy) / float(dx * dx + dy * dy)))
+    return math.hypot(px - a[0] - t * dx, py - a[1] - t * dy)
+
+
+FIND_PATH_ROADS = [(FIND_PATH_POINTS[i][1], FIND_PATH_POINTS[j][1]) for i, p in enumerate(FIND_PATH_POINTS)
+                   for j, q in enumerate(FIND_PATH_POINTS) if q[0] in p[2]]
+
+
+def old_map_picture(x, y):
+    # Parchment with the sea to the east, a river crossed by the bridge, the roads in dotted ink, a
+    # lighthouse on its cape and the village's roofs.
+    grain = ((x * 7 + y * 13) % 19) / 19.0
+    coast = 760 + 60 * math.sin(y / 90.0)
+    if x > coast and math.hypot(x - 850, y - 240) > 70:
+        return tuple(c * (0.92 + 0.08 * grain) for c in (110, 150, 170)) + (255,)
+    colour = tuple(c * (0.93 + 0.07 * grain) for c in PARCHMENT[:3])
+    river = abs(x - (450 + 80 * math.sin(y / 70.0)))
+    if river < 12 and abs(y - 420) > 14:
+        colour = (120, 150, 160)
+    for a, b in FIND_PATH_ROADS:
+        if segment_distance(x, y, a, b) < 4 and (x + y) % 14 < 9:
+            colour = INK[:3]
+    if math.hypot(x - 850, y - 240) < 22:
+        colour = (200, 60, 50) if (y // 10) % 2 else (240, 240, 230)
+    if abs(x - 150) < 40 and abs(y - 640) < 24:
+        colour = (160, 70, 50) if y < 640 else (200, 180, 140)
+    if x < 20 or x >= 1004 or y < 20 or y >= 748:
+        colour = (110, 80, 50)
+    return colour + (255,)
+
+
+def step_picture(x, y):
+    # A red ink dot of the drawn way.
+    c = (STEP_SIZE - 1) / 2.0
+    return (180, 30, 30, 255) if math.hypot(x - c, y - c) <= c else NONE
+
+
+def flag_picture(x, y):
+    # A little red pennant on a pole, its foot at the checkpoint.
+    if 22 <= x <= 25 and y >= 4:
+        return (60, 40, 30, 255)
+    if 25 < x <= 25 + (20 - abs(y - 14)) * 1.2 and 4 <= y <= 24:
+        return (210, 40, 40, 255)
+    return NONE
+
+
+def island_picture(x, y):
+    # The island from above: grass, a sandy rim, the sea; the harbour's jetty, the well and the lighthouse
+    # on their cells, and a faint grid of the keeper's cells.
+    grain = ((x * 7 + y * 13) % 23) / 23.0
+    r = math.hypot((x - 512) / 520.0, (y - 384) / 400.0)
+    if r > 1.0:
+        colour = (60, 110, 150)
+    elif r > 0.93:
+        colour = (220, 200, 150)
+    else:
+        colour = tuple(c * (0.9 + 0.1 * grain) for c in (90, 150, 80))
+    for name, (cx, cy) in WALK_STOPS:
+        d = math.hypot(x - (cx + 0.5) * WALK_CELL, y - (cy + 0.5) * WALK_CELL)
+        if d < 34:
+            colour = (120, 120, 130) if name == "Well" else ((200, 50, 40) if (y // 12) % 2 else (240, 240, 230))
+        if name == "Well" and d < 20:
+            colour = (40, 60, 90)
+    if WALK_START[0] * WALK_CELL + 20 <= x < WALK_START[0] * WALK_CELL + 108 and y >= WALK_START[1] * WALK_CELL + 90:
+        colour = (130, 90, 50)
+    if x % WALK_CELL < 2 or y % WALK_CELL < 2:
+        colour = tuple(c * 0.85 for c in colour)
+    return colour + (255,)
+
+
+def keeper_picture(x, y):
+    # The lantern keeper seen from above: a dark coat, a round hat and the lantern's glow at his side.
+    c = 35.5
+    if math.hypot(x - 50, y - 44) < 9:
+        return (255, 210, 90, 255)
+    r = math.hypot(x - c, y - c)
+    if r < 14:
+        return (60, 40, 30, 255)
+    if r < 28:
+        return (40, 50, 80, 255)
+    return NONE
+
+
+def steps_picture(x, y):
+    # Two footprints pointing up the picture (the walk's direction before the footprint is turned).
+    for fx, fy in ((11, 14), (21, 20)):
+        if ((x - fx) / 4.0) ** 2 + ((y - fy) / 7.0) ** 2 <= 1.0:
+            return (60, 40, 30, 200)
+    return NONE
+
+
+def draw_pictures(write_png, mix):
+    write_png(pic("cloth"), 1024, 768, cloth_picture)
+    write_png(pic("pin"), PIN_SIZE, PIN_SIZE, pin_picture)
+    write_png(pic("cord_crossed"), CORD_WIDTH, 8, cord((220, 50, 40)))
+    write_png(pic("cord_free"), CORD_WIDTH, 8, cord((240, 210, 120)))
+    write_png(pic("old_map"), 1024, 768, old_map_picture)
+    write_png(pic("step"), STEP_SIZE, STEP_SIZE, step_picture)
+    write_png(pic("flag"), FLAG_SIZE, FLAG_SIZE, flag_picture)
+    write_png(pic("island"), 1024, 768, island_picture)
+    write_png(pic("keeper"), 72, 72, keeper_picture)
+    write_png(pic("tile"), 8, 8, lambda x, y: (255, 240, 150, 90))
+    write_png(pic("steps"), 32, 32, steps_picture)
+    puzzles_ladder.draw_pictures(write_png)

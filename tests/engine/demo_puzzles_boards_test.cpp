@@ -1,0 +1,116 @@
+// The boards collection on the demo's "Puzzles" page, played through the real shell with real clicks and
+// drags: each game opens from the page in the collection's map (loaded once for the whole test), plays
+// through real input to its end (a finish that the skip did not make) and shows its tick on the page; the
+// fast-forward's solve finishes each game. The ladder, whose board stands in a map of its own, is pressed
+// nail by nail.
+#include "demo_puzzles.h"
+
+#include "minigames/boards/find_path_minigame.h"
+#include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/map_walking_minigame.h"
+#include "minigames/boards/untangle_minigame.h"
+
+#include <iterator>
+
+using namespace Tovik;
+using namespace DemoTest;
+
+namespace {
+
+const char* const kBoardsGames[] = {"Untangle", "FindPath", "Ladder", "MapWalk"};
+// The ladder's board stands in a map of its own.
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", ""};
+
+struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
+    DemoBoardsPuzzlesTest()
+        : DemoPuzzlesFixture({13, "Boards", "BoardsPuzzles", "BoardsScene",
+                              std::vector<std::string>(std::begin(kBoardsGames), std::end(kBoardsGames)),
+                              std::vector<std::string>(std::begin(kBoardsNodes), std::end(kBoardsNodes))})
+    {
+    }
+
+    // The two pins that start on the wrong side of a cord dragged to their places; the second drag frees
+    // every cord.
+    void SolveTheCords()
+    {
+        auto game = std::dynamic_pointer_cast<CUntangleMinigame>(Game("Untangle"));
+        ASSERT_TRUE(game);
+        EXPECT_FALSE(game->IsUntangled());
+        const struct {
+            const char* pin;
+            vec2 to;
+        } moves[] = {{"Pin2", {700, 600}}, {"Pin4", {850, 400}}};
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.pin);
+            auto pin = InGame<CUntangledKnot>("Untangle", move.pin);
+            ASSERT_TRUE(pin);
+            DragFromTo(pin->GetWorldPosition(), move.to);
+            EXPECT_NEAR(pin->GetWorldPosition().x, move.to.x, 2.0f);
+            EXPECT_NEAR(pin->GetWorldPosition().y, move.to.y, 2.0f);
+        }
+        EXPECT_TRUE(game->IsUntangled());
+    }
+    // Two strokes along the road: from the village to the bridge (the checkpoint), then on to the
+    // lighthouse.
+    void DrawTheWay()
+    {
+        auto game = std::dynamic_pointer_cast<CFindPathMinigame>(Game("FindPath"));
+        ASSERT_TRUE(game);
+        DragFromTo({150, 620}, {462, 412});
+        EXPECT_EQ(game->GetLastCheckpoint(), InGame<CPathpoint>("FindPath", "Bridge"));
+        EXPECT_EQ(game->GetCommittedLinks().size(), 2u);
+        DragFromTo({450, 420}, {862, 235});
+    }
+    // Every nail pressed in, one click each.
+    void PressEveryNail()
+    {
+        auto game = std::dynamic_pointer_cast<CLadderMinigame>(Game("Ladder"));
+        ASSERT_TRUE(game);
+        ASSERT_EQ(game->GetNails().size(), 8u) << "the ladder's map holds its nails and nothing else";
+        for (int i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            auto nail = InGame<CPanel>("Ladder", "Nail" + std::to_string(i));
+            ASSERT_TRUE(nail);
+            ClickAt(nail->GetWorldPosition());
+            Play(0.5); // two clicks on one spot within the double-click time are one double click
+        }
+    }
+    // The keeper walked a cell a click to the well and on to the lighthouse, each leg in its fewest steps.
+    void WalkTheRounds()
+    {
+        auto game = std::dynamic_pointer_cast<CMapMinigame>(Game("MapWalk"));
+        ASSERT_TRUE(game);
+        const int cells[][2] = {{1, 5}, {2, 5}, {2, 4}, {2, 3}, {2, 2},
+                                {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 1}};
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(std::to_string(cell[0]) + ":" + std::to_string(cell[1]));
+            ClickAt(vec2{float(cell[0] * 128 + 64), float(cell[1] * 128 + 64)});
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->m_Moving; }));
+            EXPECT_FLOAT_EQ(game->m_CurPos.x, float(cell[0]));
+            EXPECT_FLOAT_EQ(game->m_CurPos.y, float(cell[1]));
+        }
+    }
+    void Solve(int index)
+    {
+        if (index == 0)
+            SolveTheCords();
+        else if (index == 1)
+            DrawTheWay();
+        else if (index == 2)
+            PressEveryNail();
+        else
+            WalkTheRounds();
+    }
+};
+
+TEST_F(DemoBoardsPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
+{
+    PlayEveryGameThroughRealInput([this](int i) { Solve(i); });
+}
+
+TEST_F(DemoBoardsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
+{
+    FastForwardEveryGame();
+}
+
+} // namespace
