@@ -38,6 +38,12 @@ FieldBuilder TilesField(ClassBinder<T>& bind, const std::string& name, M T::*mem
                     flags);
 }
 
+bool Plays(const reference_ptr<CScenario>& reference)
+{
+    std::shared_ptr<CScenario> scenario = const_cast<reference_ptr<CScenario>&>(reference).Lock();
+    return scenario && scenario->IsPlaying();
+}
+
 bool InEditor(const CHierarchyObject& object)
 {
     std::shared_ptr<IHierarchy> map = object.GetHierarchy();
@@ -186,6 +192,45 @@ void CMatchManyMinigame::FinishGame()
 void CMatchManyMinigame::ClearBoard()
 {
     m_boardActive = false;
+}
+
+// ---- pause, busy and the hint screen ------------------------------------------------------------------
+
+void CMatchManyMinigame::SetHOPaused(bool pause)
+{
+    if (pause == m_OwnIsPaused)
+        return;
+    m_OwnIsPaused = pause;
+    std::shared_ptr<CWidget> parent = CastByClassDescriptor<CWidget>(GetParentObject());
+    if (pause) {
+        if (std::shared_ptr<CScenario> deactivate = m_OwnDeactivateScenario.Lock())
+            deactivate->Play();
+        else if (parent)
+            parent->SetVisible(false);
+        return;
+    }
+    if (parent)
+        parent->SetVisible(true);
+    if (std::shared_ptr<CScenario> activate = m_OwnActivateScenario.Lock())
+        activate->Play();
+}
+
+bool CMatchManyMinigame::IsBusy() const
+{
+    return m_OwnIsPaused || match_many::Plays(m_OwnActivateScenario) ||
+           match_many::Plays(m_OwnDeactivateScenario) || match_many::Plays(m_WinScenario);
+}
+
+bool CMatchManyMinigame::IsHintScreenVisible()
+{
+    std::shared_ptr<CWidget> screen = m_OwnHintScreen.Lock();
+    return screen && screen->IsVisibleInTree();
+}
+
+void CMatchManyMinigame::ShowHint()
+{
+    if (std::shared_ptr<CWidget> screen = m_OwnHintScreen.Lock())
+        screen->SetVisible(!screen->IsVisibleInTree());
 }
 
 TOVIK_IMPLEMENT_CLASS(CMatchManyMinigame, 0)

@@ -45,6 +45,16 @@ public:
     void FinishGame() override;
     // The board stays as it is when the game is skipped.
     void SolveOnSkip() override {}
+    // Pausing plays "Deactivate scenario" (else hides the game's parent), resuming shows the parent and plays
+    // "Activate scenario"; nothing when the game is already in that state.
+    void SetHOPaused(bool pause) override;
+    // Paused, or the activate, deactivate or win scenario plays.
+    bool IsBusy() const override;
+    bool IsHOBusy() override { return IsBusy(); }
+    bool IsHOPausedOrWon() override { return m_OwnIsPaused || IsWon(); }
+    // Toggles the game's own hint screen; no "OnShowHint".
+    void ShowHint() override;
+    bool IsHintScreenVisible() override;
 
     // Makes "Rows count" x "Columns count" tiles under the "Tiles" child (made when missing); a count or
     // tile size out of bounds makes none (logged). Existing tiles stay; false when the fields are refused.

@@ -229,6 +229,55 @@ TEST_F(MatchManyTest, AFreshBoardWaitsForTheStartAndEndsWithTheGame)
     EXPECT_FALSE(game->IsActive());
 }
 
+TEST_F(MatchManyTest, TheHallPausesAndResumesTheGameThroughItsOwnScenariosAndHintScreen)
+{
+    OpenHall(MatchManyBoard(BoardTiles(), SharedNameFields()));
+    auto activate = Find<CScenario>("Hall.Node.Puzzle.Board.Activate");
+    auto deactivate = Find<CScenario>("Hall.Node.Puzzle.Board.Deactivate");
+    auto hint = Find<CWidget>("Hall.Node.Puzzle.Board.HintScreen");
+    ASSERT_TRUE(activate && deactivate && hint);
+    // A fresh board starts paused: busy, and the instance may finish.
+    EXPECT_TRUE(game->IsBusy());
+    EXPECT_TRUE(game->IsHOPausedOrWon());
+    hint->SetVisible(false);
+
+    game->SetHOPaused(false);
+    EXPECT_FALSE(game->m_OwnIsPaused);
+    EXPECT_TRUE(activate->IsPlaying());
+    EXPECT_TRUE(game->IsBusy()) << "busy while the activate scenario plays";
+    activate->Stop();
+    EXPECT_FALSE(game->IsBusy());
+    EXPECT_FALSE(game->IsHOPausedOrWon());
+    // Resuming again changes nothing.
+    game->SetHOPaused(false);
+    EXPECT_FALSE(activate->IsPlaying());
+
+    // The hint toggles the game's own screen.
+    EXPECT_FALSE(game->IsHintScreenVisible());
+    game->ShowHint();
+    EXPECT_TRUE(game->IsHintScreenVisible());
+    game->ShowHint();
+    EXPECT_FALSE(game->IsHintScreenVisible());
+
+    game->SetHOPaused(true);
+    EXPECT_TRUE(deactivate->IsPlaying());
+    EXPECT_TRUE(game->IsHOPausedOrWon());
+    // The base's flags of the same names are not touched.
+    EXPECT_FALSE(static_cast<CHOMinigame&>(*game).m_IsPaused);
+}
+
+TEST_F(MatchManyTest, WithoutADeactivateScenarioAPauseHidesTheGamesParent)
+{
+    OpenHall(MatchManyBoard(BoardTiles()));
+    auto parent = Find<CWidget>("Hall.Node.Puzzle");
+    game->SetHOPaused(false);
+    EXPECT_TRUE(parent->IsVisible());
+    game->SetHOPaused(true);
+    EXPECT_FALSE(parent->IsVisible());
+    game->SetHOPaused(false);
+    EXPECT_TRUE(parent->IsVisible());
+}
+
 TEST_F(MatchManyTest, ABoardSavedInPlayIsRestoredAtOnceWhenLoaded)
 {
     OpenHall(MatchManyBoard(BoardTiles(), SharedNameFields()));
