@@ -6,6 +6,7 @@
 #include "demo_puzzles.h"
 
 #include "minigames/boards/find_path_minigame.h"
+#include "minigames/boards/harbour_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/map_walking_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
@@ -17,9 +18,9 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle", "FindPath", "Ladder", "MapWalk"};
+const char* const kBoardsGames[] = {"Untangle", "FindPath", "Ladder", "MapWalk", "Harbour"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", ""};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -90,6 +91,18 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_FLOAT_EQ(game->m_CurPos.y, float(cell[1]));
         }
     }
+    // The boat dragged past halfway to the cove, then sent on to the lighthouse's quay by a click.
+    void SailTheBoat()
+    {
+        auto game = std::dynamic_pointer_cast<CHarborMinigame>(Game("Harbour"));
+        auto boat = InGame<CHarborMGShip>("Harbour", "Boat");
+        ASSERT_TRUE(game && boat);
+        DragFromTo(boat->GetWorldPosition(), {420, 440});
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return boat->IsMoving(); }));
+        EXPECT_EQ(boat->m_CurrentHarbor.Lock(), InGame<CHarbor>("Harbour", "Cove"));
+        ClickAt(boat->GetWorldPosition());
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return boat->IsMoving(); }));
+    }
     void Solve(int index)
     {
         if (index == 0)
@@ -98,8 +111,10 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             DrawTheWay();
         else if (index == 2)
             PressEveryNail();
-        else
+        else if (index == 3)
             WalkTheRounds();
+        else
+            SailTheBoat();
     }
 };
 
