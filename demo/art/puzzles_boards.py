@@ -23,6 +23,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Untangle", "PUZZLE_UNTANGLE"),
     ("FindPath", "PUZZLE_FIND_PATH"),
     ("Ladder", "PUZZLE_LADDER"),
+    ("MapWalk", "PUZZLE_MAP_WALK"),
     ("RollingBalls", "PUZZLE_ROLLING_BALLS"),
     ("ClawMachine", "PUZZLE_CLAW_MACHINE"),
 ])
@@ -208,7 +209,34 @@ def claw_machine_board(gi, game, k):
 
 
 # One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
-BOARDS = [untangle_board, find_path_board, None, rolling_balls_board, claw_machine_board]
+# ---- map walking: the keeper's rounds on the island -----------------------------------------------------
+
+# A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour in the bottom left
+# corner and visits the well, then the lighthouse, each leg in its fewest steps.
+WALK_CELLS = (8, 6)
+WALK_START = (0, 5)
+WALK_STOPS = [("Well", (2, 2)), ("Lighthouse", (6, 1))]
+WALK_CELL = 128
+
+
+def map_walk_board(gi, game, k):
+    body = obj("Keeper", "CPanel", k(10),
+               square(WALK_START[0] * WALK_CELL + 64, WALK_START[1] * WALK_CELL + 64, 72) +
+               [("Texture Name", pic("keeper")), ("Alpha Blend Mode", 1), ("No Input", 1)])
+    stops = ""
+    for i, (name, (x, y)) in enumerate(WALK_STOPS):
+        stops += obj(name, "CMapMGDestination", k(21 + i), [("X", x), ("Y", y)])
+    body += obj("Destinations", "CHierarchyObject", k(20), [], stops)
+    return obj(game["name"], "CMapMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("island")), ("Fields Count X", WALK_CELLS[0]),
+                                 ("Fields Count Y", WALK_CELLS[1]),
+                                 ("Start Position", "%d:%d" % WALK_START), ("Player Panel", k(10)),
+                                 ("Move Speed", 500), ("Move Tile Tex", pic("tile")), ("Trail Tex", pic("steps"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
+BOARDS = [untangle_board, find_path_board, None, map_walk_board, rolling_balls_board, claw_machine_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -228,9 +256,10 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      on a green cloth joined by cords that glow red while they cross another, dragged until no cord crosses
      (untangle; two pins start on the wrong side), and the old map of the coast whose road the pen follows
      from the village over the bridge (the checkpoint) to the lighthouse, past two side roads that lead
-     nowhere (find path), the lantern's ball rolled through the shelves onto its mark (rolling balls; the
-     pieces as the board text generates them), and the brass claw steered by its buttons to the prize and
-     back over the chute (claw machine). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
+     nowhere (find path), the island the keeper walks cell by cell to the well and on to the lighthouse,
+     each leg in its fewest steps (map walking), the lantern's ball rolled through the shelves onto its
+     mark (rolling balls; the pieces as the board text generates them), and the brass claw steered by its
+     buttons to the prize and back over the chute (claw machine). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
      at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -320,6 +349,51 @@ def flag_picture(x, y):
     return NONE
 
 
+def island_picture(x, y):
+    # The island from above: grass, a sandy rim, the sea; the harbour's jetty, the well and the lighthouse
+    # on their cells, and a faint grid of the keeper's cells.
+    grain = ((x * 7 + y * 13) % 23) / 23.0
+    r = math.hypot((x - 512) / 520.0, (y - 384) / 400.0)
+    if r > 1.0:
+        colour = (60, 110, 150)
+    elif r > 0.93:
+        colour = (220, 200, 150)
+    else:
+        colour = tuple(c * (0.9 + 0.1 * grain) for c in (90, 150, 80))
+    for name, (cx, cy) in WALK_STOPS:
+        d = math.hypot(x - (cx + 0.5) * WALK_CELL, y - (cy + 0.5) * WALK_CELL)
+        if d < 34:
+            colour = (120, 120, 130) if name == "Well" else ((200, 50, 40) if (y // 12) % 2 else (240, 240, 230))
+        if name == "Well" and d < 20:
+            colour = (40, 60, 90)
+    if WALK_START[0] * WALK_CELL + 20 <= x < WALK_START[0] * WALK_CELL + 108 and y >= WALK_START[1] * WALK_CELL + 90:
+        colour = (130, 90, 50)
+    if x % WALK_CELL < 2 or y % WALK_CELL < 2:
+        colour = tuple(c * 0.85 for c in colour)
+    return colour + (255,)
+
+
+def keeper_picture(x, y):
+    # The lantern keeper seen from above: a dark coat, a round hat and the lantern's glow at his side.
+    c = 35.5
+    if math.hypot(x - 50, y - 44) < 9:
+        return (255, 210, 90, 255)
+    r = math.hypot(x - c, y - c)
+    if r < 14:
+        return (60, 40, 30, 255)
+    if r < 28:
+        return (40, 50, 80, 255)
+    return NONE
+
+
+def steps_picture(x, y):
+    # Two footprints pointing up the picture (the walk's direction before the footprint is turned).
+    for fx, fy in ((11, 14), (21, 20)):
+        if ((x - fx) / 4.0) ** 2 + ((y - fy) / 7.0) ** 2 <= 1.0:
+            return (60, 40, 30, 200)
+    return NONE
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("cloth"), 1024, 768, cloth_picture)
     write_png(pic("pin"), PIN_SIZE, PIN_SIZE, pin_picture)
@@ -328,6 +402,10 @@ def draw_pictures(write_png, mix):
     write_png(pic("old_map"), 1024, 768, old_map_picture)
     write_png(pic("step"), STEP_SIZE, STEP_SIZE, step_picture)
     write_png(pic("flag"), FLAG_SIZE, FLAG_SIZE, flag_picture)
+    write_png(pic("island"), 1024, 768, island_picture)
+    write_png(pic("keeper"), 72, 72, keeper_picture)
+    write_png(pic("tile"), 8, 8, lambda x, y: (255, 240, 150, 90))
+    write_png(pic("steps"), 32, 32, steps_picture)
     draw_board_pictures(write_png)
     puzzles_ladder.draw_pictures(write_png)
 

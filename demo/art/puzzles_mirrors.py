@@ -1,5 +1,8 @@
 # The mirrors collection on the demo's "Puzzles" page (used by make_puzzles.py): its map
 # (demo/Game/maps/puzzles_devices.zullmap), one board a game in its own holder, and the boards' pictures.
+# The shooting range: nine tin cowboys in three rows behind a booth's window, four bullets, a lever a row
+# that steps it sideways; a shot on a top-row cowboy also fells the two linked below it when they stand in
+# the window, so three shots with the lower rows stepped between them clear the range.
 # The mirror board: a 5 x 5 grid of tiles with two lamps on the left edge, each firing its beam to the
 # right, two crystals of the lamps' colours, and two mirrors dragged (or clicked up and down) from tile to
 # tile until each crystal glows. The colour bench: three pots of pigment, a bowl, two measures, a drain and
@@ -25,6 +28,7 @@ MAP = "puzzles_devices.zullmap"
 GAMES = puzzles_kit.games(KEYS, [
     ("Mirrors", "PUZZLE_MIRRORS"),
     ("Colours", "PUZZLE_COLOURS"),
+    ("Range", "PUZZLE_RANGE"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -241,7 +245,64 @@ def colours_board(gi, game, k):
                body + lit + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [mirrors_board, colours_board]
+# ---- the shooting range -------------------------------------------------------------------------------
+
+# The window from x 312 to 712; the rows' tops and the cowboys' places in their rows. The top row's three
+# stand in the window together, each linked to the cowboys of the rows below that come into the window one
+# a step: three shots on the top row, the lower rows stepped once between them, kill all nine.
+WINDOW = (312, 110, 400, 560)
+ROW_TOPS = [130, 320, 510]
+COWBOY_W, COWBOY_H = 110, 140
+TOP_PLACES = [330, 460, 590]
+LOWER_PLACES = [330, 730, 1130]
+STEP = 400
+
+
+def range_board(gi, game, k):
+    body = obj("Window", "CShootingArea", k(10),
+               [("Position", "%d:%d" % WINDOW[:2]), ("Width", WINDOW[2]), ("Height", WINDOW[3]),
+                ("Texture Name", pic("window")), ("Alpha Blend Mode", 1), ("Cursor", 4)])
+    rows = []
+    for r, top in enumerate(ROW_TOPS):
+        cowboys = ""
+        for c in range(3):
+            n = 30 + 10 * r + c * 3
+            props = [("Position", "%d:10" % (TOP_PLACES[c] if r == 0 else LOWER_PLACES[c])), ("Width", COWBOY_W),
+                     ("Height", COWBOY_H), ("Texture Name", pic("cowboy_%d" % r)), ("Alpha Blend Mode", 1),
+                     ("Cursor", 4)]
+            if r == 0:
+                props += [("Left cowboy", k(30 + 10 + c * 3)), ("Right cowboy", k(30 + 20 + c * 3))]
+            hide = obj("OnCowboyKilled", "CHierarchyObject", k(n + 1), [],
+                       obj("Fall", "CHideAction", k(n + 2), [("Target", k(n))]))
+            cowboys += obj("Cowboy%d%s" % (r, "abc"[c]), "CCowboy", k(n), props, hide)
+        body += obj("Row%d" % r, "CCowboyRow", k(20 + r),
+                    [("Position", "0:%d" % top), ("Width", 2600), ("Height", 160), ("No Input", 1)], cowboys)
+        rows.append(k(20 + r))
+    # The wall round the window hides the cowboys waiting outside it.
+    body += panel("WallLeft", k(70), 0, 100, WINDOW[0], 590, pic("wall"), [("No Input", 1)])
+    body += panel("WallRight", k(71), WINDOW[0] + WINDOW[2], 100, 1024 - WINDOW[0] - WINDOW[2], 590, pic("wall"),
+                  [("No Input", 1)])
+    for r, (function, top) in enumerate(zip(["ScrollFirstRow", "ScrollSecondRow", "ScrollThirdRow"], ROW_TOPS)):
+        body += puzzles_kit.command_button(obj, k, 80 + 3 * r, "Lever%d" % r, 180, top + 40, 80, 80, pic("lever"),
+                                           game, function)
+    bullets = []
+    for b in range(4):
+        body += panel("Bullet%d" % b, k(100 + b), 760 + 44 * b, 200, 36, 90, pic("bullet"), [("No Input", 1)])
+        bullets.append(k(100 + b))
+    body += panel("Counter", k(110), 800, 400, 120, 160, pic("count_9"), [("No Input", 1)])
+    # Out of bullets with cowboys standing: a fresh round.
+    again = obj("OnNoBulletsLeft", "CHierarchyObject", k(111), [],
+                obj("Again", "CCallFunctionAction", k(112), [("Object", game["game"]),
+                                                             ("Function", "ResetShootingArea")]))
+    fields = [("First row reference", rows[0]), ("Second row reference", rows[1]), ("Third row reference", rows[2]),
+              ("Shooting area reference", k(10)), ("Bullets Panels", "|".join(bullets)), ("Counter Panel", k(110)),
+              ("Counter Textures", "|".join(pic("count_%d" % n) for n in range(10))), ("Scroll distance", STEP)]
+    return obj(game["name"], "CShootingRangeMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("range"))] + fields),
+               body + again + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [mirrors_board, colours_board, range_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -254,7 +315,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      carried from tile to tile by a drag or by a click up and a click down until both crystals glow) and the
      colour bench (a click on a pot pours it into the bowl, on a measure fills it from the bowl, on the
      mould pours the small measure into it, on the drain empties the bowl; five steps of violet cast the
-     candle). A game once finished (solved or skipped), and the arrow in the bottom left corner at any
+     candle) and the shooting range (three rows of tin cowboys stepped past a booth's window by their levers,
+     four bullets for nine cowboys; a shot on a top-row cowboy fells the two linked below it when they stand
+     in the window; out of bullets, a fresh round). A game once finished (solved or skipped), and the arrow in the bottom left corner at any
      time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -417,6 +480,66 @@ def drain_picture(x, y):
     return (110, 110, 120, 255)
 
 
+def range_picture(x, y):
+    # Planks of a fairground booth under a striped awning.
+    if y < 90:
+        return (200, 40, 40, 255) if (x // 64) % 2 == 0 else (235, 225, 200, 255)
+    grain = 0.85 + 0.15 * math.sin(y / 5.0 + (x // 120) * 1.7)
+    return (130 * grain, 90 * grain, 55 * grain, 255)
+
+
+def window_picture(x, y):
+    # The dusky back of the booth seen through the window, with a thin frame.
+    w, h = WINDOW[2], WINDOW[3]
+    if min(x, y, w - 1 - x, h - 1 - y) < 4:
+        return (70, 40, 20, 255)
+    return (40 + 20 * y / h, 30 + 10 * y / h, 50, 255)
+
+
+def wall_picture(x, y):
+    grain = 0.8 + 0.2 * math.sin(y / 4.0 + (x // 90) * 2.3)
+    return (110 * grain, 74 * grain, 44 * grain, 255)
+
+
+def cowboy_picture(hat):
+    def pixel(x, y):
+        cx = COWBOY_W / 2.0
+        # A painted tin cowboy: hat, head, body, on a post.
+        if 14 <= y < 34 and abs(x - cx) < 40 - (0 if y > 26 else 22):
+            return hat + (255,)
+        if 34 <= y < 64 and math.hypot(x - cx, y - 49) < 16:
+            return (235, 190, 150, 255)
+        if 64 <= y < 118 and abs(x - cx) < 30:
+            return (60, 90, 160, 255) if abs(x - cx) > 6 else (200, 200, 210, 255)
+        if y >= 118 and abs(x - cx) < 5:
+            return (90, 60, 30, 255)
+        return NONE
+    return pixel
+
+
+def lever_picture(x, y):
+    d = math.hypot(x - 40, y - 40)
+    if d < 36:
+        return (180, 150, 60, 255) if d > 30 or abs(x - y) < 8 else (90, 70, 40, 255)
+    return NONE
+
+
+def bullet_picture(x, y):
+    if 6 <= x <= 29 and 30 <= y <= 86:
+        return (200, 160, 60, 255)
+    if math.hypot(x - 17.5, y - 30) < 12 and y < 30:
+        return (170, 170, 180, 255)
+    return NONE
+
+
+def count_picture(n):
+    def pixel(x, y):
+        if puzzles_kit.digit_on(n, x - 40, y - 48):
+            return (250, 230, 180, 255)
+        return (50, 30, 20, 255) if min(x, y, 119 - x, 159 - y) > 4 else (200, 160, 60, 255)
+    return pixel
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("board"), 1024, 768, board_picture)
     write_png(pic("tile"), TILE, TILE, tile_picture)
@@ -440,3 +563,12 @@ def draw_pictures(write_png, mix):
     write_png(pic("mould"), 130, 200, mould_picture)
     write_png(pic("candle"), 80, 170, candle_picture)
     write_png(pic("drain"), 160, 70, drain_picture)
+    write_png(pic("range"), 1024, 768, range_picture)
+    write_png(pic("window"), WINDOW[2], WINDOW[3], window_picture)
+    write_png(pic("wall"), 312, 590, wall_picture)
+    for r, hat in enumerate([(60, 40, 20), (20, 20, 20), (220, 210, 190)]):
+        write_png(pic("cowboy_%d" % r), COWBOY_W, COWBOY_H, cowboy_picture(hat))
+    write_png(pic("lever"), 80, 80, lever_picture)
+    write_png(pic("bullet"), 36, 90, bullet_picture)
+    for n in range(10):
+        write_png(pic("count_%d" % n), 120, 160, count_picture(n))

@@ -31,6 +31,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("JumpingBlocks", "PUZZLE_JUMPING_BLOCKS"),
     ("Statue", "PUZZLE_STATUE"),
     ("Separate", "PUZZLE_SEPARATE"),
+    ("CatchPrey", "PUZZLE_CATCH_PREY"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -268,8 +269,38 @@ def separate_board(gi, game, k):
                area + current + lilies + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- catch prey: the glowworm in the hedge ------------------------------------------------------------
+
+HEX, HEX_SHIFT, HEX_GAP = 70, 35, 2
+HEX_X, HEX_Y = (1024 - 7 * HEX - HEX_SHIFT) // 2, (768 - 7 * (HEX + HEX_GAP)) // 2
+# The stones already in the hedge; the glowworm in the middle is caught by three more, set at (3, 4),
+# (2, 2) and (2, 3) in that order (checked by a search of every answer the glowworm may give).
+CP_STONES = [(3, 2), (1, 2), (0, 3), (3, 6), (2, 4), (6, 5), (4, 2), (5, 5), (1, 3), (4, 6), (6, 0), (4, 4), (2, 6),
+             (4, 3)]
+
+
+def catch_prey_board(gi, game, k):
+    blocks = ""
+    for y in range(7):
+        for x in range(7):
+            kind = 2 if (x, y) == (3, 3) else 1 if (x, y) in CP_STONES else 0
+            texture = ["cp_bush.png", "cp_stone.png", "cp_glowworm.png"][kind]
+            blocks += obj("Element_%d_%d" % (x, y), "CCatchPreyBlock", k(20 + y * 7 + x),
+                          puzzles_kit.square(x * HEX + (HEX_SHIFT if y % 2 else 0) + HEX // 2,
+                                             y * (HEX + HEX_GAP) + HEX // 2, HEX) +
+                          [("Texture Name", texture), ("Alpha Blend Mode", 1), ("BoardPositionX", x),
+                           ("BoardPositionY", y), ("BlockType", kind)])
+    return obj(game["name"], "CCatchPreyMinigame", game["game"],
+               game_props(game, [("Block size", "%d:%d" % (HEX, HEX)), ("Row Horizontal Shift", HEX_SHIFT),
+                                 ("Row Vertical Shift", HEX_GAP), ("Board Width", 7), ("Board Height", 7),
+                                 ("Normal Block Texture", "cp_bush.png"), ("Locked Block Texture", "cp_stone.png"),
+                                 ("Runaway Block Texture", "cp_glowworm.png"), ("Blocks Locked At Start", 14)],
+                          place=(HEX_X, HEX_Y, 7 * HEX + HEX_SHIFT, 7 * (HEX + HEX_GAP))),
+               blocks + hint_remark(obj, k, game["help"], first=700) + back_to_the_page(obj, k, KEYS, first=702))
+
+
 BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
-          jumping_blocks_board, statue_board, separate_board]
+          jumping_blocks_board, statue_board, separate_board, catch_prey_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -289,7 +320,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      back at the other; the fireflies and the moths (jumping blocks), each group to trade perches with
      the other by slides onto the free perch and jumps over one; the keeper's figurines (statue), the owl,
      the cat and the lantern carried between the niches of his shelf until each stands in its own; the
-     water lilies (separate), drifting together on the pond until pulled apart, each opening its flower. A game once finished (solved or skipped), and the arrow in the bottom left
+     water lilies (separate), drifting together on the pond until pulled apart, each opening its flower; the
+     glowworm in the hedge (catch prey), fenced in by stones set one at a time while it crawls for the edge. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -472,11 +504,29 @@ def sep_lily(open_):
     return px
 
 
+def cp_hex(kind):
+    # A round leafy bush, a grey stone, or the glowing worm on its bush.
+    def px(x, y):
+        cx, cy = x - HEX // 2, y - HEX // 2
+        d = (cx * cx + cy * cy) ** 0.5
+        if d > HEX // 2 - 2:
+            return (0, 0, 0, 0)
+        if kind == "stone":
+            return (120 + (x * 3 + y) % 9, 120, 125, 255) if d < HEX // 2 - 5 else (70, 70, 75, 255)
+        leaf = (40, 90 + (x * 5 + y * 3) % 30, 40, 255)
+        if kind == "glowworm" and d < 16:
+            return (255, 240, 140, 255) if d < 9 else (230, 200, 90, 255)
+        return leaf
+    return px
+
+
 def draw_pictures(write_png, mix):
     # The relief's pictures are the workbench's, drawn by make_ho.py.
     write_png("pt_field_dark.png", FIELD, FIELD, flagstone(False))
     write_png("pt_field_lit.png", FIELD, FIELD, flagstone(True))
     write_png("pt_candle.png", FIELD, FIELD, candle)
+    for kind in ("bush", "stone", "glowworm"):
+        write_png("cp_%s.png" % kind, HEX, HEX, cp_hex(kind))
     write_png("sep_pond.png", 2 * POND_R, 2 * POND_R, sep_pond)
     write_png("sep_open.png", LILY, LILY, sep_lily(True))
     write_png("sep_closed.png", LILY, LILY, sep_lily(False))

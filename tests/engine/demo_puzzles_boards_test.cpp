@@ -8,6 +8,7 @@
 #include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/map_walking_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 
@@ -18,9 +19,10 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle", "FindPath", "Ladder", "RollingBalls", "ClawMachine"};
+const char* const kBoardsGames[] = {"Untangle", "FindPath",     "Ladder",
+                                    "MapWalk",  "RollingBalls", "ClawMachine"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", ""};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -76,6 +78,21 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             Play(0.5); // two clicks on one spot within the double-click time are one double click
         }
     }
+    // The keeper walked a cell a click to the well and on to the lighthouse, each leg in its fewest steps.
+    void WalkTheRounds()
+    {
+        auto game = std::dynamic_pointer_cast<CMapMinigame>(Game("MapWalk"));
+        ASSERT_TRUE(game);
+        const int cells[][2] = {{1, 5}, {2, 5}, {2, 4}, {2, 3}, {2, 2},
+                                {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 1}};
+        for (const auto& cell : cells) {
+            SCOPED_TRACE(std::to_string(cell[0]) + ":" + std::to_string(cell[1]));
+            ClickAt(vec2{float(cell[0] * 128 + 64), float(cell[1] * 128 + 64)});
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->m_Moving; }));
+            EXPECT_FLOAT_EQ(game->m_CurPos.x, float(cell[0]));
+            EXPECT_FLOAT_EQ(game->m_CurPos.y, float(cell[1]));
+        }
+    }
     // The ball selected by one click, then rolled right, down, right and down onto its mark, a click on the
     // arrow shown each time.
     void RollTheBall()
@@ -118,6 +135,8 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
         else if (index == 2)
             PressEveryNail();
         else if (index == 3)
+            WalkTheRounds();
+        else if (index == 4)
             RollTheBall();
         else
             FetchThePrize();

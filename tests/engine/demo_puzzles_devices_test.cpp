@@ -1,11 +1,13 @@
 // The mirrors collection on the demo's "Puzzles" page, played through the real shell with real clicks and
 // drags: the mirror board opens dark, the two mirrors dragged onto their tiles light both crystals and finish
-// it; the colour bench's pots, small measure and mould clicked in turn cast the violet candle; each game's
-// tick shows on the page; the fast-forward's solve finishes both, the mirrors standing on their tiles.
+// it; the colour bench's pots, small measure and mould clicked in turn cast the violet candle; three shots on
+// the shooting booth's top row, the lower rows stepped between them by their levers, fell all nine; each
+// game's tick shows on the page; the fast-forward's solve finishes both, the mirrors standing on their tiles.
 #include "demo_puzzles.h"
 
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "minigames/mirrors/move_mirrors_minigame.h"
+#include "minigames/mirrors/shooting_range_minigame.h"
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -14,7 +16,8 @@ namespace {
 
 struct DemoDevicesPuzzlesTest : DemoPuzzlesFixture {
     DemoDevicesPuzzlesTest()
-        : DemoPuzzlesFixture({12, "Devices", "DevicesPuzzles", "DevicesScene", {"Mirrors", "Colours"}})
+        : DemoPuzzlesFixture(
+              {12, "Devices", "DevicesPuzzles", "DevicesScene", {"Mirrors", "Colours", "Range"}})
     {
     }
 
@@ -67,19 +70,47 @@ struct DemoDevicesPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_NO_FATAL_FAILURE(Pour("Mould"));
         EXPECT_TRUE(game->m_FormInCorrectState[0]);
     }
+    // A click on a lever or a cowboy by its middle, then the rows let to stand.
+    void Hit(const std::string& path)
+    {
+        auto widget = InGame<CWidget>("Range", path);
+        ASSERT_TRUE(widget) << path;
+        ClickOn(widget);
+        auto game = InGame<CShootingRangeMinigame>("Range");
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsAnyRowScrolling(); }));
+        Play(0.5);
+    }
+    void SolveTheRange()
+    {
+        auto game = InGame<CShootingRangeMinigame>("Range");
+        EXPECT_EQ(game->m_BulletsLeft, 4);
+        EXPECT_EQ(game->m_CowboysLeft, 9);
+        for (const char* cowboy : {"Row0.Cowboy0a", "Row0.Cowboy0b", "Row0.Cowboy0c"}) {
+            if (game->m_CowboysLeft < 9) {
+                ASSERT_NO_FATAL_FAILURE(Hit("Lever1"));
+                ASSERT_NO_FATAL_FAILURE(Hit("Lever2"));
+            }
+            const int before = game->m_CowboysLeft;
+            ASSERT_NO_FATAL_FAILURE(Hit(cowboy));
+            EXPECT_EQ(game->m_CowboysLeft, before - 3) << cowboy;
+        }
+        EXPECT_EQ(game->m_BulletsLeft, 1);
+    }
 };
 
-TEST_F(DemoDevicesPuzzlesTest, TheMirrorsCarriedAndThePigmentsPouredFinishBothGamesAndShowTheirTicks)
+TEST_F(DemoDevicesPuzzlesTest, EveryGamePlayedThroughRealInputFinishesAndShowsItsTick)
 {
     PlayEveryGameThroughRealInput([this](int i) {
         if (i == 0)
             SolveTheMirrors();
-        else
+        else if (i == 1)
             SolveTheColours();
+        else
+            SolveTheRange();
     });
 }
 
-TEST_F(DemoDevicesPuzzlesTest, TheFastForwardsSolvePutsTheMirrorsOnTheirTiles)
+TEST_F(DemoDevicesPuzzlesTest, TheFastForwardsSolveFinishesEveryGameWithTheMirrorsOnTheirTiles)
 {
     FastForwardEveryGame({}, [this](int i) {
         if (i != 0)

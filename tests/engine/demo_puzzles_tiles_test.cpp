@@ -5,6 +5,7 @@
 // fast-forward's solve finishes every game.
 #include "demo_puzzles.h"
 
+#include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
@@ -221,6 +222,22 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
         }
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
     }
+
+    // The glowworm fenced in by the three stones the board is authored for.
+    void FenceInTheGlowworm()
+    {
+        auto game = CastByClassDescriptor<CCatchPreyMinigame>(Game("CatchPrey"));
+        ASSERT_TRUE(game);
+        for (const auto& [x, y] : {std::pair<uint32_t, uint32_t>{3, 4}, {2, 2}, {2, 3}}) {
+            ASSERT_FALSE(game->IsFinished());
+            auto bush = game->BlockAt(x, y);
+            ASSERT_TRUE(bush);
+            ASSERT_EQ(bush->m_BlockType, CCatchPreyBlock::kNormal) << x << ":" << y;
+            ClickAt(bush->GetWorldPosition()); // its pivot is its centre
+            Play(0.5); // two clicks on one spot soon after each other would be a double click
+            ASSERT_EQ(bush->m_BlockType, CCatchPreyBlock::kLocked) << x << ":" << y;
+        }
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -240,8 +257,10 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             TradeThePerches();
         else if (index == 6)
             SetTheFigurines();
-        else
+        else if (index == 7)
             PullTheLiliesApart();
+        else
+            FenceInTheGlowworm();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
+#include "minigames/boards/map_walking_minigame.h"
 #include "minigames/boards/memo_gate_minigame.h"
 #include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
@@ -36,6 +37,8 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CBDBlocksRow::GetStaticClass,
         &CBallDropMinigame::GetStaticClass,
         &CFindPathMinigame::GetStaticClass,
+        &CMapMGDestination::GetStaticClass,
+        &CMapMinigame::GetStaticClass,
         &CAutomatJoystick::GetStaticClass,
         &CAutomatMinigame::GetStaticClass,
     };

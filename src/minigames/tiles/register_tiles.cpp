@@ -1,6 +1,7 @@
 // The tiles collection's class list: one line a class.
 #include "minigames/tiles/register_tiles.h"
 
+#include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
@@ -32,6 +33,8 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CStatueObjectSlot::GetStaticClass,
         &CStatueObject::GetStaticClass,
         &CStatueMinigame::GetStaticClass,
+        &CCatchPreyBlock::GetStaticClass,
+        &CCatchPreyMinigame::GetStaticClass,
         &CJumpingBlock::GetStaticClass,
         &CJumpingBlocksBoard::GetStaticClass,
         &CJumpingBlocksMinigame::GetStaticClass,

@@ -56,7 +56,7 @@ void DrawCircle(CHierarchyObject2D& object, float radius, const color& colour)
 
 } // namespace Separate
 
-// ---- the area and the grouping objects ------------------------------------------------------------------
+// ---- the area and the grouping objects --------------------------------------------------------------------
 
 CSeparateMGGameArea::CSeparateMGGameArea() = default;
 CSeparateMGGameArea::~CSeparateMGGameArea() = default;
@@ -90,8 +90,7 @@ void CSeparateMGGroupingObject::OnCreated(bool loading)
         SetPivotInCenter(true);
 }
 
-// ---- CSeparateMGFloatingObject
-// -----------------------------------------------------------------------------
+// ---- CSeparateMGFloatingObject ----------------------------------------------------------------------------
 
 CSeparateMGFloatingObject::CSeparateMGFloatingObject() = default;
 CSeparateMGFloatingObject::~CSeparateMGFloatingObject() = default;
@@ -235,7 +234,7 @@ void CSeparateMGFloatingObject::Update(float dt)
     }
 }
 
-// ---- CSeparateMinigame -----------------------------------------------------------------------------------
+// ---- CSeparateMinigame ------------------------------------------------------------------------------------
 
 CSeparateMinigame::CSeparateMinigame() = default;
 CSeparateMinigame::~CSeparateMinigame() = default;
@@ -425,7 +424,7 @@ void CSeparateMinigame::SolveOnSkip()
     FinishGame();
 }
 
-// ---- bindings -------------------------------------------------------------------------------------------
+// ---- bindings ---------------------------------------------------------------------------------------------
 
 TOVIK_IMPLEMENT_CLASS(CSeparateMinigame, 0)
 {

@@ -6,12 +6,17 @@
 // pieces.
 #include "../kit/minigame_kit.h"
 
+#include "core/stream_memory.h"
+#include "core/xml.h"
+#include "hierarchy/hierarchy.h"
 #include "minigames/locks/intersecting_circles_minigame.h"
+#include "reflection/type_info.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace MinigameTest {
 
@@ -40,13 +45,14 @@ struct SCirclesOptions {
     std::string randomize = "0";
     std::string radiusA = "60";
     bool rings = true;
+    std::string excludedA = "1";
 };
 
 // Ring A (colour 0) starts 1 0 0 0 and leaves its slot 1 to ring B (colour 1), which starts 1 1 1 0: one
 // quarter turn of A clockwise solves both.
 std::string CirclesMap(const SCirclesOptions& o = SCirclesOptions())
 {
-    const std::string rings = o.rings ? Ring("A", 10, kAX, 0, "1|0|0|0", "1", o.radiusA) +
+    const std::string rings = o.rings ? Ring("A", 10, kAX, 0, "1|0|0|0", o.excludedA, o.radiusA) +
                                             Ring("B", 11, kAX + 2 * kRadius, 1, "1|1|1|0", "", "60")
                                       : std::string();
     const std::string connected = o.rings ? Guid(kCircles, 10) + "|" + Guid(kCircles, 11) : std::string();
@@ -200,6 +206,68 @@ TEST_F(IntersectingCirclesTest, ARingOfNoRadiusIsFittedToItsPiecesAndStillTurns)
     UntilIdle(game);
     EXPECT_FALSE(a->IsTurning());
     EXPECT_EQ(Types(a).size(), 4u);
+}
+
+// ---- the editing aids ---------------------------------------------------------------------------------
+
+class IntersectingCirclesEditorTest : public IntersectingCirclesTest {
+protected:
+    // The board's map open as the editor opens it.
+    void OpenInEditor(const SCirclesOptions& options)
+    {
+        const std::string text = CirclesMap(options);
+        std::vector<unsigned char> bytes(text.begin(), text.end());
+        auto document =
+            LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "map.xml"));
+        ASSERT_TRUE(document);
+        Close();
+        map = CHierarchy::Create(true);
+        map->LoadXmlDocument(document, true);
+        game = Find<CIntersectingCirclesMinigame>("Board.Game");
+        a = Find<CCirclesMinigameElement>("Board.Game.A");
+        b = Find<CCirclesMinigameElement>("Board.Game.B");
+        ASSERT_TRUE(game && a && b);
+        game->PrepareRender();
+    }
+    void Edited(const std::shared_ptr<CCirclesMinigameElement>& ring, const char* field)
+    {
+        ring->OnPropertyChanged(ring->GetStaticClass()->FindFieldByName(field, ""));
+    }
+};
+
+TEST_F(IntersectingCirclesEditorTest, ANewSharedSlotIsExcludedFromTheEarlierRingAndDropsOutOnceNoLongerShared)
+{
+    SCirclesOptions options;
+    options.excludedA = "";
+    OpenInEditor(options);
+    EXPECT_EQ(a->m_ExcludedPieces, (std::vector<int32_t>{1}));
+    EXPECT_TRUE(b->m_ExcludedPieces.empty());
+    // The editor shows the starting types: A's slot 1 takes B's type at set-up only when A excludes it.
+    EXPECT_EQ(Types(a), "1000");
+    b->SetPosition(vec2{kAX + 4 * kRadius, kAY}); // moved apart: nothing is shared any more
+    game->PrepareRender();
+    EXPECT_TRUE(a->m_ExcludedPieces.empty());
+}
+
+TEST_F(IntersectingCirclesEditorTest, ARingFitsItsRadiusToItsPiecesHoldsItsRotationAndFollowsItsCount)
+{
+    OpenInEditor(SCirclesOptions());
+    a->m_CircleRadius = 10.0f;
+    Edited(a, "Circle Radius");
+    EXPECT_NEAR(a->m_CircleRadius, 20.0f * 4.0f / 3.1415927f, 1e-3f);
+    EXPECT_NEAR(a->GetWidth(), 2.0f * (a->m_CircleRadius + 20.0f), 1e-3f);
+    EXPECT_TRUE(a->IsPivotInCenter());
+    a->SetRotation(1.0f);
+    Edited(a, "Rotation");
+    EXPECT_NEAR(a->GetRotation(), 3.1415927f / 4.0f, 1e-5f);
+    a->m_NumberOfPieces = 6;
+    Edited(a, "Number of pieces");
+    EXPECT_EQ(a->GetPieceTypes().size(), 6u);
+    a->PrepareRender();
+    EXPECT_EQ(a->m_StartingPieceTypes, (std::vector<int32_t>{1, 0, 0, 0, 0, 0}));
+    a->m_NumberOfPieces = 3;
+    a->PrepareRender();
+    EXPECT_EQ(a->m_StartingPieceTypes.size(), 3u);
 }
 
 } // namespace MinigameTest
