@@ -4,6 +4,7 @@
 
 #include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/claw_machine_minigame.h"
+#include "minigames/boards/harbour_minigame.h"
 #include "minigames/boards/memo_gate_minigame.h"
 
 namespace Tovik {
@@ -12,4 +13,6 @@ TOVIK_REFERENCE_FAMILY(CBallDropMinigame);
 TOVIK_REFERENCE_FAMILY(CBDBlocksRow);
 TOVIK_REFERENCE_FAMILY(CAutomatJoystick);
 TOVIK_REFERENCE_FAMILY(CMemoGem);
+TOVIK_REFERENCE_FAMILY(CHarbor);
+TOVIK_REFERENCE_FAMILY(CHarborMGShip);
 } // namespace Tovik

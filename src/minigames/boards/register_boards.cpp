@@ -4,6 +4,7 @@
 #include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
+#include "minigames/boards/harbour_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/map_walking_minigame.h"
 #include "minigames/boards/memo_gate_minigame.h"
@@ -37,6 +38,9 @@ std::span<const MinigameClassGetter> BoardsClasses()
         &CBDBlocksRow::GetStaticClass,
         &CBallDropMinigame::GetStaticClass,
         &CFindPathMinigame::GetStaticClass,
+        &CHarbor::GetStaticClass,
+        &CHarborMGShip::GetStaticClass,
+        &CHarborMinigame::GetStaticClass,
         &CMapMGDestination::GetStaticClass,
         &CMapMinigame::GetStaticClass,
         &CAutomatJoystick::GetStaticClass,

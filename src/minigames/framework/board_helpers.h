@@ -54,6 +54,20 @@ void CollectInSubtreeOfClass(const std::shared_ptr<CHierarchyObject>& root,
         CollectInSubtreeOfClass(root->GetChildObject(i), out);
 }
 
+// Every object of class T (or derived) of the root's subtree, the root included, each before its children,
+// as shared references.
+template <class T>
+std::vector<std::shared_ptr<T>> SubtreeObjectsOfClass(const std::shared_ptr<CHierarchyObject>& root)
+{
+    std::vector<std::weak_ptr<T>> found;
+    CollectInSubtreeOfClass(root, found);
+    std::vector<std::shared_ptr<T>> out;
+    for (const std::weak_ptr<T>& entry : found)
+        if (std::shared_ptr<T> object = entry.lock())
+            out.push_back(object);
+    return out;
+}
+
 // Appends every object of class T (or derived) of the whole map the object belongs to, in the map's walk
 // order, as weak references; nothing for an object outside a map.
 template <class T>

@@ -3,6 +3,7 @@
 
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "minigames/mirrors/move_mirrors_minigame.h"
+#include "minigames/mirrors/physics_cable_object.h"
 #include "minigames/mirrors/shooting_range_minigame.h"
 
 namespace Tovik {
@@ -21,6 +22,7 @@ std::span<const MinigameClassGetter> MirrorsClasses()
         &CCowboy::GetStaticClass,
         &CShootingArea::GetStaticClass,
         &CShootingRangeMinigame::GetStaticClass,
+        &CPhysicsCableObject::GetStaticClass,
     };
     return classes;
 }

@@ -1,5 +1,5 @@
-// The mirrors collection's class list: colour mixing, the moving mirrors and the shooting range (the cables
-// as they land).
+// The mirrors collection's class list: colour mixing, the moving mirrors, the shooting range and the cables'
+// rope (the rest of the cables as they land).
 #pragma once
 
 #include "minigames/framework/minigame_class_list.h"

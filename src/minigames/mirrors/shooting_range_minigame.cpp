@@ -8,15 +8,13 @@
 #include "logic/logic_binding.h"
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
+#include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
 
 namespace Tovik {
 
 namespace ShootingRangeMinigame {
 namespace {
-constexpr const char* kImageFilter =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
-    "image formats (*.dds *.jpg *.jpeg *.png)";
 constexpr float kStepTime = 0.3f;
 constexpr float kReturnTime = 0.7f;
 
@@ -313,8 +311,7 @@ TOVIK_IMPLEMENT_CLASS(CCowboyRow, 0)
 TOVIK_IMPLEMENT_CLASS(CCowboy, 0)
 {
     bind.Field("Cursor", &CCowboy::m_Cursor, FIELD_EDITOR_40);
-    bind.Field("Custom Cursor", &CCowboy::m_CustomCursor, FIELD_FILE_NAME)
-        .FileFilter(ShootingRangeMinigame::kImageFilter);
+    bind.Field("Custom Cursor", &CCowboy::m_CustomCursor, FIELD_FILE_NAME).FileFilter(kFilterImages);
     bind.Field("Left cowboy", &CCowboy::m_LeftCowboy);
     bind.Field("Right cowboy", &CCowboy::m_RightCowboy);
     bind.Field("Killed", &CCowboy::m_Killed, FIELD_EDITOR_1);
@@ -326,8 +323,7 @@ TOVIK_IMPLEMENT_CLASS(CCowboy, 0)
 TOVIK_IMPLEMENT_CLASS(CShootingArea, 0)
 {
     bind.Field("Cursor", &CShootingArea::m_Cursor, FIELD_EDITOR_40);
-    bind.Field("Custom Cursor", &CShootingArea::m_CustomCursor, FIELD_FILE_NAME)
-        .FileFilter(ShootingRangeMinigame::kImageFilter);
+    bind.Field("Custom Cursor", &CShootingArea::m_CustomCursor, FIELD_FILE_NAME).FileFilter(kFilterImages);
 }
 
 TOVIK_IMPLEMENT_CLASS(CShootingRangeMinigame, 0)
@@ -340,7 +336,7 @@ TOVIK_IMPLEMENT_CLASS(CShootingRangeMinigame, 0)
     bind.Field("Bullets Panels", &G::m_BulletsPanels);
     bind.Field("Counter Panel", &G::m_CounterPanel);
     bind.Field("Counter Textures", &G::m_CounterTextures, FIELD_FILE_NAME)
-        .FileFilter(ShootingRangeMinigame::kImageFilter)
+        .FileFilter(kFilterImages)
         .Description("Name of the image files to be used as textures.");
     bind.Field("Scroll distance", &G::m_ScrollDistance).Description("scroll distance in pixels");
     bind.Function(MakeFunctionDef("ScrollFirstRow", &G::ScrollFirstRow));

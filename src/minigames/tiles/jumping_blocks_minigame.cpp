@@ -27,17 +27,6 @@ int Rounded(float value)
     return std::isfinite(rounded) && std::fabs(rounded) < 1e6f ? int(rounded) : 1000000;
 }
 
-template <class T> std::vector<std::shared_ptr<T>> InSubtree(const std::shared_ptr<CHierarchyObject>& root)
-{
-    std::vector<std::weak_ptr<T>> found;
-    CollectInSubtreeOfClass(root, found);
-    std::vector<std::shared_ptr<T>> out;
-    for (const std::weak_ptr<T>& entry : found)
-        if (std::shared_ptr<T> object = entry.lock())
-            out.push_back(object);
-    return out;
-}
-
 } // namespace JumpingBlocks
 
 // ---- CJumpingBlock ----------------------------------------------------------------------------------------
@@ -108,7 +97,7 @@ void CJumpingBlocksBoard::SizeGrid()
 
 void CJumpingBlocksBoard::CollectBlocks(std::vector<BlockPtr>& out)
 {
-    for (const BlockPtr& block : JumpingBlocks::InSubtree<CJumpingBlock>(GetSelfObject()))
+    for (const BlockPtr& block : SubtreeObjectsOfClass<CJumpingBlock>(GetSelfObject()))
         out.push_back(block);
 }
 
@@ -281,7 +270,7 @@ CJumpingBlocksMinigame::~CJumpingBlocksMinigame() = default;
 
 void CJumpingBlocksMinigame::CollectBoards(std::vector<std::shared_ptr<CJumpingBlocksBoard>>& out)
 {
-    for (const auto& board : JumpingBlocks::InSubtree<CJumpingBlocksBoard>(GetSelfObject()))
+    for (const auto& board : SubtreeObjectsOfClass<CJumpingBlocksBoard>(GetSelfObject()))
         out.push_back(board);
 }
 

@@ -22,17 +22,6 @@ const char kImageFilter[] = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZU
 const char* const kSlotEvents[] = {"OnInserted",  "OnGoodInserted",  "OnBadInserted",
                                    "OnPulledOut", "OnGoodPulledOut", "OnBadPulledOut"};
 
-template <class T> std::vector<std::shared_ptr<T>> InSubtree(const std::shared_ptr<CHierarchyObject>& root)
-{
-    std::vector<std::weak_ptr<T>> found;
-    CollectInSubtreeOfClass(root, found);
-    std::vector<std::shared_ptr<T>> out;
-    for (const std::weak_ptr<T>& entry : found)
-        if (std::shared_ptr<T> object = entry.lock())
-            out.push_back(object);
-    return out;
-}
-
 } // namespace Statue
 
 // ---- CStatueObjectSlot ------------------------------------------------------------------------------------
@@ -294,7 +283,7 @@ void CStatueMinigame::PostLoad()
     CBaseMinigame::PostLoad();
     if (IsInEditorMap())
         return;
-    m_pieces = Statue::InSubtree<CStatueObject>(GetSelfObject());
+    m_pieces = SubtreeObjectsOfClass<CStatueObject>(GetSelfObject());
     std::shared_ptr<CStatueMinigame> self = CastByClassDescriptor<CStatueMinigame>(GetSelf());
     for (const auto& piece : m_pieces)
         piece->SetMinigame(self);
@@ -302,7 +291,7 @@ void CStatueMinigame::PostLoad()
 
 std::vector<std::shared_ptr<CStatueObjectSlot>> CStatueMinigame::CollectSlots()
 {
-    return Statue::InSubtree<CStatueObjectSlot>(GetSelfObject());
+    return SubtreeObjectsOfClass<CStatueObjectSlot>(GetSelfObject());
 }
 
 std::shared_ptr<CStatueObjectSlot> CStatueMinigame::SlotAt(const vec2& point)
