@@ -24,6 +24,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("FindPath", "PUZZLE_FIND_PATH"),
     ("Ladder", "PUZZLE_LADDER"),
     ("MapWalk", "PUZZLE_MAP_WALK"),
+    ("Harbour", "PUZZLE_HARBOUR"),
     ("RollingBalls", "PUZZLE_ROLLING_BALLS"),
     ("ClawMachine", "PUZZLE_CLAW_MACHINE"),
 ])
@@ -235,8 +236,39 @@ def map_walk_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- harbour: the keeper's boat along the coast --------------------------------------------------------
+
+# Three quays along the coast, the boat at the first; it belongs at the lighthouse's quay, the last. The
+# middle quay's links lead on before they lead back.
+QUAYS = [("Jetty", (200, 520)), ("Cove", (512, 420)), ("Quay", (824, 320))]
+QUAY_LINKS = {"Jetty": ["Cove"], "Cove": ["Quay", "Jetty"], "Quay": ["Cove"]}
+QUAY_SIZE = 120
+BOAT_SIZE = 80
+
+
+def harbour_board(gi, game, k):
+    index = {name: i for i, (name, _) in enumerate(QUAYS)}
+    body = ""
+    for i, (name, (x, y)) in enumerate(QUAYS):
+        props = square(x, y, QUAY_SIZE) + [("Texture Name", pic("quay")), ("Alpha Blend Mode", 1),
+                                           ("Links", "|".join(k(20 + index[n]) for n in QUAY_LINKS[name]))]
+        if i == 0:
+            props.append(("Cur Ship", k(30)))
+        if i == len(QUAYS) - 1:
+            props.append(("Dest Ship", k(30)))
+        body += obj(name, "CHarbor", k(20 + i), props)
+    x, y = QUAYS[0][1]
+    body += obj("Boat", "CHarborMGShip", k(30),
+                square(x, y, BOAT_SIZE) + [("Texture Name", pic("boat")), ("Alpha Blend Mode", 1),
+                                           ("Current Harbor", k(20)), ("Over cursor", 2)])
+    return obj(game["name"], "CHarborMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("coast")), ("Ship Speed", 300)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 # One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
-BOARDS = [untangle_board, find_path_board, None, map_walk_board, rolling_balls_board, claw_machine_board]
+BOARDS = [untangle_board, find_path_board, None, map_walk_board, harbour_board, rolling_balls_board,
+          claw_machine_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -257,9 +289,10 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      (untangle; two pins start on the wrong side), and the old map of the coast whose road the pen follows
      from the village over the bridge (the checkpoint) to the lighthouse, past two side roads that lead
      nowhere (find path), the island the keeper walks cell by cell to the well and on to the lighthouse,
-     each leg in its fewest steps (map walking), the lantern's ball rolled through the shelves onto its
-     mark (rolling balls; the pieces as the board text generates them), and the brass claw steered by its
-     buttons to the prize and back over the chute (claw machine). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
+     each leg in its fewest steps (map walking), the coast whose quays the keeper's boat is sent along, a
+     tap or a drag at a time, to the lighthouse's quay (harbour), the lantern's ball rolled through the
+     shelves onto its mark (rolling balls; the pieces as the board text generates them), and the brass claw
+     steered by its buttons to the prize and back over the chute (claw machine). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
      at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -394,6 +427,47 @@ def steps_picture(x, y):
     return NONE
 
 
+def coast_picture(x, y):
+    # The sea below a coast that climbs to the right, the lighthouse on its headland, the ways between the
+    # quays drawn as dotted lanes on the water.
+    grain = ((x * 7 + y * 13) % 23) / 23.0
+    shore = 360 - 0.25 * x + 20 * math.sin(x / 60.0)
+    if y < shore:
+        colour = tuple(c * (0.9 + 0.1 * grain) for c in (110, 140, 80))
+    else:
+        colour = tuple(c * (0.92 + 0.08 * grain) for c in (60, 110, 150))
+    if math.hypot(x - 900, y - 160) < 26:
+        colour = (200, 50, 40) if (y // 12) % 2 else (240, 240, 230)
+    for a, b in zip(QUAYS, QUAYS[1:]):
+        if segment_distance(x, y, a[1], b[1]) < 3 and (x // 10) % 2:
+            colour = (230, 230, 240)
+    return colour + (255,)
+
+
+def quay_picture(x, y):
+    # A round stone quay with a ring of bollards.
+    c = (QUAY_SIZE - 1) / 2.0
+    r = math.hypot(x - c, y - c)
+    if r > c:
+        return NONE
+    if r > c - 8:
+        return (110, 104, 96, 255)
+    a = math.atan2(y - c, x - c)
+    if r > c - 18 and abs(math.sin(a * 4)) < 0.15:
+        return (50, 40, 30, 255)
+    return (160, 150, 136, 255)
+
+
+def boat_picture(x, y):
+    # The keeper's red boat from above, bow to the right, with a bench.
+    dx, dy = (x - 40) / 36.0, (y - 40) / 18.0
+    if dx * dx + dy * dy > 1.0 or (dx > 0.3 and abs(dy) > 1.0 - (dx - 0.3) * 1.4):
+        return NONE
+    if abs(x - 36) < 4:
+        return (120, 80, 50, 255)
+    return (190, 50, 40, 255) if dx * dx + dy * dy > 0.7 else (220, 180, 120, 255)
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("cloth"), 1024, 768, cloth_picture)
     write_png(pic("pin"), PIN_SIZE, PIN_SIZE, pin_picture)
@@ -406,6 +480,9 @@ def draw_pictures(write_png, mix):
     write_png(pic("keeper"), 72, 72, keeper_picture)
     write_png(pic("tile"), 8, 8, lambda x, y: (255, 240, 150, 90))
     write_png(pic("steps"), 32, 32, steps_picture)
+    write_png(pic("coast"), 1024, 768, coast_picture)
+    write_png(pic("quay"), QUAY_SIZE, QUAY_SIZE, quay_picture)
+    write_png(pic("boat"), BOAT_SIZE, BOAT_SIZE, boat_picture)
     draw_board_pictures(write_png)
     puzzles_ladder.draw_pictures(write_png)
 

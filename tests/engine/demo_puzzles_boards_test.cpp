@@ -7,6 +7,7 @@
 
 #include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
+#include "minigames/boards/harbour_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/map_walking_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
@@ -19,10 +20,10 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle", "FindPath",     "Ladder",
-                                    "MapWalk",  "RollingBalls", "ClawMachine"};
+const char* const kBoardsGames[] = {"Untangle", "FindPath",     "Ladder",     "MapWalk",
+                                    "Harbour",  "RollingBalls", "ClawMachine"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", ""};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -93,6 +94,18 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_FLOAT_EQ(game->m_CurPos.y, float(cell[1]));
         }
     }
+    // The boat dragged past halfway to the cove, then sent on to the lighthouse's quay by a click.
+    void SailTheBoat()
+    {
+        auto game = std::dynamic_pointer_cast<CHarborMinigame>(Game("Harbour"));
+        auto boat = InGame<CHarborMGShip>("Harbour", "Boat");
+        ASSERT_TRUE(game && boat);
+        DragFromTo(boat->GetWorldPosition(), {420, 440});
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return boat->IsMoving(); }));
+        EXPECT_EQ(boat->m_CurrentHarbor.Lock(), InGame<CHarbor>("Harbour", "Cove"));
+        ClickAt(boat->GetWorldPosition());
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return boat->IsMoving(); }));
+    }
     // The ball selected by one click, then rolled right, down, right and down onto its mark, a click on the
     // arrow shown each time.
     void RollTheBall()
@@ -137,6 +150,8 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
         else if (index == 3)
             WalkTheRounds();
         else if (index == 4)
+            SailTheBoat();
+        else if (index == 5)
             RollTheBall();
         else
             FetchThePrize();

@@ -121,14 +121,14 @@ std::string GameEventRecorder::Take()
     return out;
 }
 
-std::shared_ptr<CHierarchy> LoadMapXml(const std::string& text)
+std::shared_ptr<CHierarchy> LoadMapXml(const std::string& text, bool editorMode)
 {
     std::vector<unsigned char> bytes(text.begin(), text.end());
     auto document =
         LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "map.xml"));
     if (!document)
         return nullptr;
-    auto map = CHierarchy::Create(false);
+    auto map = CHierarchy::Create(editorMode);
     map->LoadXmlDocument(document, true);
     return map;
 }

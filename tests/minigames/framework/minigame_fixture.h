@@ -111,7 +111,8 @@ private:
     TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> m_project;
 };
 
-std::shared_ptr<Tovik::CHierarchy> LoadMapXml(const std::string& text);
+// The map of the XML text, in play or as the editor holds it.
+std::shared_ptr<Tovik::CHierarchy> LoadMapXml(const std::string& text, bool editorMode = false);
 std::string SaveMapXml(const std::shared_ptr<Tovik::CHierarchy>& map);
 
 // A hierarchy per case, built object by object.
