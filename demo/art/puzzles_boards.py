@@ -25,6 +25,8 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Ladder", "PUZZLE_LADDER"),
     ("MapWalk", "PUZZLE_MAP_WALK"),
     ("Harbour", "PUZZLE_HARBOUR"),
+    ("RollingBalls", "PUZZLE_ROLLING_BALLS"),
+    ("ClawMachine", "PUZZLE_CLAW_MACHINE"),
 ])
 # The games whose boards stand in maps of their own, with their writers.
 OWN_MAPS = {"Ladder": puzzles_ladder}
@@ -105,6 +107,108 @@ def find_path_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- rolling balls: the lantern's ball through the maze of shelves --------------------------------------
+
+# The board text as the editor types it ("#" wall, "@" ball, "_" finish point), and the pieces its field
+# change generates, written here as the editor saves them. The ball rolls right, down, right and down onto
+# the finish point.
+ROLL_TEXT = ["#######", "#@...##", "#.#...#", "#...#_#", "#######"]
+ROLL_SIZE = 64
+ROLL_PLACE = (288, 224)
+
+
+def rolling_balls_board(gi, game, k):
+    size = ROLL_SIZE
+    groups = {"Obstacles": "", "FinishPoints": "", "Balls": ""}
+    kinds = {"#": ("Obstacles", "CRBObstacle", "Obstacle", pic("rb_wall")),
+             "_": ("FinishPoints", "CRBFinishPoint", "FinishPoint", pic("rb_finish")),
+             "@": ("Balls", "CRBBall", "Ball", pic("rb_ball"))}
+    counter, n = 0, 40
+    for r, row in enumerate(ROLL_TEXT):
+        for c, ch in enumerate(row):
+            counter += 1
+            if ch not in kinds:
+                continue
+            group, cls, stem, texture = kinds[ch]
+            props = [("Position", "%d:%d" % (c * size, r * size)), ("Width", size), ("Height", size),
+                     ("Texture Name", texture), ("Alpha Blend Mode", 1), ("Board position X", c),
+                     ("Board position Y", r)]
+            if ch == "@":
+                props += [("Board start position X", c), ("Board start position Y", r)]
+            groups[group] += obj(stem + str(counter), cls, k(n), props)
+            n += 1
+    buttons = ""
+    for i, name in enumerate(["Up", "Down", "Left", "Right"]):
+        buttons += obj("MoveButton_" + name, "CRBMoveButton", k(30 + i),
+                       [("Position", "0:%d" % (i * size)), ("Width", size), ("Height", size), ("Visible", 0),
+                        ("Texture Name", pic("rb_arrow_" + name.lower())), ("Alpha Blend Mode", 1),
+                        ("Button Type", i)])
+    body = "".join(obj(name, "CGroup", k(20 + i), [], groups[name])
+                   for i, name in enumerate(["Obstacles", "FinishPoints", "Balls"]))
+    body += obj("MoveButtons", "CGroup", k(23), [], buttons)
+    width, height = len(ROLL_TEXT[0]) * size, len(ROLL_TEXT) * size
+    return obj(game["name"], "CRollingBallsMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("rb_floor")), ("Board description", "\\n".join(ROLL_TEXT)),
+                                 ("Object size", size), ("Board Width", len(ROLL_TEXT[0])),
+                                 ("Board Height", len(ROLL_TEXT)), ("Ball speed", 400),
+                                 ("Obstacle Textures", pic("rb_wall")), ("Ball Textures", pic("rb_ball")),
+                                 ("Finish Point Textures", pic("rb_finish")),
+                                 ("Move Button Textures", pic("rb_arrow_down"))],
+                          (ROLL_PLACE[0], ROLL_PLACE[1], width, height)),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- claw machine: the brass claw over the fair's prize ---------------------------------------------
+
+# A grid of three columns by two rows on the machine's floor; the prize at the far right, the chute at the
+# near left. Buttons send the claw's commands; the hint steps it one cell towards the prize.
+CLAW_PLACE = (312, 200, 400, 200)
+CLAW_TARGET = (2, 0)
+CLAW_DROP = (0, 1)
+CLAW_BUTTONS = [("Left", "moveleft", 362, 560), ("Up", "moveup", 452, 500), ("Release", "release", 452, 590),
+                ("Down", "movedown", 452, 680), ("Right", "moveright", 542, 560)]
+
+
+CLAW_SKEW = 0.25
+
+
+def claw_cell(column, row):
+    # The grid point's offset from the game, as the claw machine places it (equal skews).
+    _, _, w, h = CLAW_PLACE
+    y = row * h / 1.0
+    return (column * w / 2.0 + (h - y) * math.tan(CLAW_SKEW), y)
+
+
+def claw_machine_board(gi, game, k):
+    x, y, w, h = CLAW_PLACE
+    body = panel("Floor", k(10), -60, -60, w + 200, h + 120, pic("claw_floor"), [("No Input", 1)])
+    cx, cy = claw_cell(*CLAW_DROP)
+    body += panel("Chute", k(11), int(cx) - 44, int(cy) - 44, 88, 88, pic("claw_chute"), [("No Input", 1)])
+    px, py = claw_cell(*CLAW_TARGET)
+    body += panel("Prize", k(12), int(px) - 32, int(py) - 32, 64, 64, pic("claw_prize"), [("No Input", 1)])
+    body += obj("Claw", "CPanel", k(13), square(0, 0, 72) + [("Texture Name", pic("claw")), ("Alpha Blend Mode", 1),
+                                                              ("No Input", 1)])
+    for i, (name, value, bx, by) in enumerate(CLAW_BUTTONS):
+        body += obj(name, "CButton", k(20 + 3 * i),
+                    [("Position", "%d:%d" % (bx - x - 40, by - y - 40)), ("Width", 80), ("Height", 80),
+                     ("Texture Name (up)", pic("claw_" + name.lower())), ("Alpha Blend Mode", 1),
+                     ("Plays mechanics sounds", 1)],
+                    obj("OnClick", "CHierarchyObject", k(21 + 3 * i), [],
+                        obj("Send", "CSendValueAction", k(22 + 3 * i), [("Value", value), ("Target", game["game"])])))
+    # Right while the prize lies to the right, else up: the second is refused while the first moves.
+    hint = obj("OnShowHint", "CHierarchyObject", k(246), [],
+               obj("Right", "CSendValueAction", k(247), [("Value", "moveright"), ("Target", game["game"])]) +
+               obj("Up", "CSendValueAction", k(248), [("Value", "moveup"), ("Target", game["game"])]))
+    return obj(game["name"], "CAutomatMinigame", game["game"],
+               game_props(game, [("Claw Reference", k(13)), ("Horizontal Lines", 1), ("Vertical Lines", 2),
+                                 ("Target Pos", "%d:%d" % CLAW_TARGET), ("Drop Pos", "%d:%d" % CLAW_DROP),
+                                 ("Far Scale", "0.7:0.7"), ("Skew Angle 1", CLAW_SKEW), ("Skew Angle 2", CLAW_SKEW)],
+                          CLAW_PLACE),
+               body + hint + back_to_the_page(obj, k, KEYS))
+
+
+
+
 # One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
 # ---- map walking: the keeper's rounds on the island -----------------------------------------------------
 
@@ -163,7 +267,8 @@ def harbour_board(gi, game, k):
 
 
 # One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
-BOARDS = [untangle_board, find_path_board, None, map_walk_board, harbour_board]
+BOARDS = [untangle_board, find_path_board, None, map_walk_board, harbour_board, rolling_balls_board,
+          claw_machine_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -183,9 +288,11 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      on a green cloth joined by cords that glow red while they cross another, dragged until no cord crosses
      (untangle; two pins start on the wrong side), and the old map of the coast whose road the pen follows
      from the village over the bridge (the checkpoint) to the lighthouse, past two side roads that lead
-     nowhere (find path), and the island the keeper walks cell by cell to the well and on to the lighthouse,
-     each leg in its fewest steps (map walking), and the coast whose quays the keeper's boat is sent along,
-     a tap or a drag at a time, to the lighthouse's quay (harbour). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
+     nowhere (find path), the island the keeper walks cell by cell to the well and on to the lighthouse,
+     each leg in its fewest steps (map walking), the coast whose quays the keeper's boat is sent along, a
+     tap or a drag at a time, to the lighthouse's quay (harbour), the lantern's ball rolled through the
+     shelves onto its mark (rolling balls; the pieces as the board text generates them), and the brass claw
+     steered by its buttons to the prize and back over the chute (claw machine). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
      at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -376,4 +483,92 @@ def draw_pictures(write_png, mix):
     write_png(pic("coast"), 1024, 768, coast_picture)
     write_png(pic("quay"), QUAY_SIZE, QUAY_SIZE, quay_picture)
     write_png(pic("boat"), BOAT_SIZE, BOAT_SIZE, boat_picture)
+    draw_board_pictures(write_png)
     puzzles_ladder.draw_pictures(write_png)
+
+
+# ---- pictures of the rolling balls and the claw machine ------------------------------------------------
+
+def rb_floor(x, y):
+    return (96, 70, 46, 255) if (x // 64 + y // 64) % 2 else (104, 77, 50, 255)
+
+
+def rb_wall(x, y):
+    edge = x < 4 or y < 4 or x >= 60 or y >= 60
+    return (70, 50, 34, 255) if edge or y % 16 < 2 else (140, 104, 66, 255)
+
+
+def rb_ball(x, y):
+    d = math.hypot(x - 32, y - 32)
+    if d > 26:
+        return NONE
+    return tuple(a + (b - a) * min(1.0, math.hypot(x - 24, y - 24) / 34.0) for a, b in zip((250, 230, 170, 255), (190, 120, 40, 255)))
+
+
+def rb_finish(x, y):
+    d = math.hypot(x - 32, y - 32)
+    return (255, 210, 90, 255) if abs(d - 22) < 3 else NONE
+
+
+def arrow(direction):
+    def pixel(x, y):
+        u, v = {"up": (x, y), "down": (x, 63 - y), "left": (y, x), "right": (y, 63 - x)}[direction]
+        return (255, 220, 120, 200) if 12 <= v <= 52 and abs(u - 32) <= (v - 12) * 0.6 else NONE
+    return pixel
+
+
+def claw_floor(x, y):
+    if x < 6 or y < 6 or x >= 594 or y >= 314:
+        return (120, 30, 30, 255)
+    return (60, 48, 70, 255) if (x // 40 + y // 40) % 2 else (70, 56, 80, 255)
+
+
+def claw_chute(x, y):
+    return (20, 16, 24, 255) if 6 <= x < 82 and 6 <= y < 82 else (160, 140, 60, 255)
+
+
+def claw_prize(x, y):
+    d = math.hypot(x - 32, y - 34)
+    if d > 28:
+        return NONE
+    return (230, 80, 90, 255) if (x + y) // 8 % 2 else (250, 200, 80, 255)
+
+
+def claw(x, y):
+    if 32 <= x < 40 and y < 40:
+        return (200, 200, 210, 255)
+    for side in (-1, 1):
+        if abs(x - (36 + side * (8 + (y - 36) * 0.5))) < 4 and 36 <= y < 70:
+            return (180, 180, 190, 255)
+    return NONE
+
+
+def claw_button(symbol):
+    def pixel(x, y):
+        d = math.hypot(x - 40, y - 40)
+        if d > 38:
+            return NONE
+        if d > 34:
+            return (90, 60, 30, 255)
+        return (255, 230, 150, 255) if symbol(x, y) else (170, 40, 40, 255)
+    return pixel
+
+
+def draw_board_pictures(write_png):
+    write_png(pic("rb_floor"), 448, 320, rb_floor)
+    write_png(pic("rb_wall"), 64, 64, rb_wall)
+    write_png(pic("rb_ball"), 64, 64, rb_ball)
+    write_png(pic("rb_finish"), 64, 64, rb_finish)
+    for direction in ("up", "down", "left", "right"):
+        write_png(pic("rb_arrow_" + direction), 64, 64, arrow(direction))
+    write_png(pic("claw_floor"), 600, 320, claw_floor)
+    write_png(pic("claw_chute"), 88, 88, claw_chute)
+    write_png(pic("claw_prize"), 64, 64, claw_prize)
+    write_png(pic("claw"), 72, 72, claw)
+    symbols = {"left": lambda x, y: 16 <= x <= 56 and abs(y - 40) <= (56 - x) * 0.5,
+               "right": lambda x, y: 24 <= x <= 64 and abs(y - 40) <= (x - 24) * 0.5,
+               "up": lambda x, y: 16 <= y <= 56 and abs(x - 40) <= (56 - y) * 0.5,
+               "down": lambda x, y: 24 <= y <= 64 and abs(x - 40) <= (y - 24) * 0.5,
+               "release": lambda x, y: abs(math.hypot(x - 40, y - 40) - 16) < 5}
+    for name, symbol in symbols.items():
+        write_png(pic("claw_" + name), 80, 80, claw_button(symbol))

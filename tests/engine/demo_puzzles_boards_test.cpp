@@ -5,10 +5,12 @@
 // nail by nail.
 #include "demo_puzzles.h"
 
+#include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/harbour_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/map_walking_minigame.h"
+#include "minigames/boards/rolling_balls_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 
 #include <iterator>
@@ -18,9 +20,10 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle", "FindPath", "Ladder", "MapWalk", "Harbour"};
+const char* const kBoardsGames[] = {"Untangle", "FindPath",     "Ladder",     "MapWalk",
+                                    "Harbour",  "RollingBalls", "ClawMachine"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", ""};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -103,6 +106,39 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
         ClickAt(boat->GetWorldPosition());
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return boat->IsMoving(); }));
     }
+    // The ball selected by one click, then rolled right, down, right and down onto its mark, a click on the
+    // arrow shown each time.
+    void RollTheBall()
+    {
+        auto game = std::dynamic_pointer_cast<CRollingBallsMinigame>(Game("RollingBalls"));
+        ASSERT_TRUE(game);
+        ClickOn(InGame<CRBBall>("RollingBalls", "Balls.Ball9"));
+        ASSERT_TRUE(game->GetSelectedBall());
+        for (const char* arrow : {"Right", "Down", "Right", "Down"}) {
+            SCOPED_TRACE(arrow);
+            auto button =
+                InGame<CRBMoveButton>("RollingBalls", std::string("MoveButtons.MoveButton_") + arrow);
+            ASSERT_TRUE(button && button->IsVisibleInTree());
+            ClickOn(button);
+            UntilIdle([&] { return game->IsBusy(); });
+            Play(0.5); // two clicks on one spot within the double-click time are one double click
+        }
+    }
+    // The claw steered right twice to the prize, released, brought back left twice and to the front row,
+    // and released over the chute.
+    void FetchThePrize()
+    {
+        auto game = std::dynamic_pointer_cast<CAutomatMinigame>(Game("ClawMachine"));
+        ASSERT_TRUE(game);
+        for (const char* button : {"Right", "Right", "Release", "Left", "Left", "Down"}) {
+            SCOPED_TRACE(button);
+            ClickOn(InGame<CWidget>("ClawMachine", button));
+            UntilIdle([&] { return game->IsBusy(); });
+            Play(0.5);
+        }
+        EXPECT_TRUE(game->m_Picked);
+        ClickOn(InGame<CWidget>("ClawMachine", "Release"));
+    }
     void Solve(int index)
     {
         if (index == 0)
@@ -113,8 +149,12 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             PressEveryNail();
         else if (index == 3)
             WalkTheRounds();
-        else
+        else if (index == 4)
             SailTheBoat();
+        else if (index == 5)
+            RollTheBall();
+        else
+            FetchThePrize();
     }
 };
 
