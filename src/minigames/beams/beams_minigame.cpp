@@ -264,7 +264,7 @@ std::shared_ptr<CBeamsMGElement> CBeamsMGBoundingBox::FindFirstHit(const std::sh
     at = beam->m_end;
     std::shared_ptr<CBeamsMGElement> best;
     for (const std::shared_ptr<CBeamsMGElement>& element : m_elements) {
-        if (element == beam->m_origin)
+        if (element == beam->m_origin.lock())
             continue;
         vec2 p;
         if (beam->IntersectElement(element, p) && BeamsMinigame::DistanceSquared(p, beam->m_start) <
@@ -309,7 +309,8 @@ CBeamsMGElement::~CBeamsMGElement() = default;
 
 void CBeamsMGElement::HandleMouseClick(int32_t kind, const vec2* position)
 {
-    if (!m_box || !m_box->OwnerAllows())
+    std::shared_ptr<CBeamsMGBoundingBox> owningBox = m_box.lock();
+    if (!owningBox || !owningBox->OwnerAllows())
         return;
     CPanel::HandleMouseClick(kind, position);
     if (!m_CanBeRotated || m_RotationAngle == 0.0f)
@@ -318,7 +319,7 @@ void CBeamsMGElement::HandleMouseClick(int32_t kind, const vec2* position)
         SetRotation(GetRotation() + m_RotationAngle);
     else if (kind == kClickRight)
         SetRotation(GetRotation() - m_RotationAngle);
-    std::shared_ptr<CBeamsMGBoundingBox> box = m_box;
+    std::shared_ptr<CBeamsMGBoundingBox> box = m_box.lock();
     box->WithdrawBeams();
     box->EmitBeams();
 }
@@ -360,7 +361,7 @@ CBeamsMGSource::~CBeamsMGSource() = default;
 
 void CBeamsMGSource::EmitBeam()
 {
-    std::shared_ptr<CBeamsMGBoundingBox> box = m_box;
+    std::shared_ptr<CBeamsMGBoundingBox> box = m_box.lock();
     if (!box)
         return;
     std::shared_ptr<CBeamsMGBeam> beam = box->AcquireBeam();
@@ -387,11 +388,11 @@ void CBeamsMGSource::EmitBeam()
 
 void CBeamsMGSource::WithdrawBeam()
 {
-    std::shared_ptr<CBeamsMGBoundingBox> box = m_box;
+    std::shared_ptr<CBeamsMGBoundingBox> box = m_box.lock();
     if (!box || m_emitted.empty())
         return;
     std::shared_ptr<CBeamsMGBeam> beam = m_emitted.front();
-    if (std::shared_ptr<CBeamsMGElement> target = beam->m_target)
+    if (std::shared_ptr<CBeamsMGElement> target = beam->m_target.lock())
         target->RemoveHitBeam(beam);
     m_emitted.clear();
     box->ReleaseBeam(beam);
@@ -408,7 +409,7 @@ bool CBeamsMGTarget::IsSatisfied()
         std::shared_ptr<CBeamsMGElement> source = entry.Lock();
         bool met = false;
         for (const std::shared_ptr<CBeamsMGBeam>& beam : m_hitting)
-            met = met || (source && beam->m_source == source);
+            met = met || (source && beam->m_source.lock() == source);
         if (!met)
             return false;
     }
@@ -431,7 +432,7 @@ CBeamsMGMirror::~CBeamsMGMirror() = default;
 
 void CBeamsMGMirror::StartHit(const std::shared_ptr<CBeamsMGBeam>& incoming)
 {
-    std::shared_ptr<CBeamsMGBoundingBox> box = m_box;
+    std::shared_ptr<CBeamsMGBoundingBox> box = m_box.lock();
     if (!box || incoming->m_generation > kMaxGeneration)
         return;
     vec2 c[4];
@@ -476,15 +477,16 @@ void CBeamsMGMirror::StartHit(const std::shared_ptr<CBeamsMGBeam>& incoming)
 void CBeamsMGMirror::EndHit(const std::shared_ptr<CBeamsMGBeam>& incoming)
 {
     auto it = std::find_if(m_emitted.begin(), m_emitted.end(), [&](const std::shared_ptr<CBeamsMGBeam>& e) {
-        return e->m_source == incoming->m_source && e->m_generation == incoming->m_generation + 1;
+        return e->m_source.lock() == incoming->m_source.lock() &&
+               e->m_generation == incoming->m_generation + 1;
     });
     if (it == m_emitted.end())
         return;
     std::shared_ptr<CBeamsMGBeam> beam = *it;
-    if (std::shared_ptr<CBeamsMGElement> target = beam->m_target)
+    if (std::shared_ptr<CBeamsMGElement> target = beam->m_target.lock())
         target->RemoveHitBeam(beam);
-    if (m_box)
-        m_box->ReleaseBeam(beam);
+    if (std::shared_ptr<CBeamsMGBoundingBox> box = m_box.lock())
+        box->ReleaseBeam(beam);
     it = std::find(m_emitted.begin(), m_emitted.end(), beam);
     if (it != m_emitted.end())
         m_emitted.erase(it);

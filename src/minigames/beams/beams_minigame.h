@@ -44,9 +44,10 @@ public:
     void ResetForPool();
     bool IntersectElement(const std::shared_ptr<CBeamsMGElement>& element, vec2& at) const;
 
-    std::shared_ptr<CBeamsMGElement> m_source;
-    std::shared_ptr<CBeamsMGElement> m_origin;
-    std::shared_ptr<CBeamsMGElement> m_target;
+    // Weak: the elements hold the beams that hit them and that they emit, and the map owns both.
+    std::weak_ptr<CBeamsMGElement> m_source;
+    std::weak_ptr<CBeamsMGElement> m_origin;
+    std::weak_ptr<CBeamsMGElement> m_target;
     vec2 m_start{0.0f, 0.0f};
     vec2 m_end{0.0f, 10.0f};
     uint8_t m_red = 1, m_green = 1, m_blue = 1;
@@ -110,7 +111,7 @@ public:
     void RemoveHitBeam(const std::shared_ptr<CBeamsMGBeam>& beam);
 
     void SetBox(const std::shared_ptr<CBeamsMGBoundingBox>& box) { m_box = box; }
-    std::shared_ptr<CBeamsMGBoundingBox> GetBox() const { return m_box; }
+    std::shared_ptr<CBeamsMGBoundingBox> GetBox() const { return m_box.lock(); }
     const std::vector<std::shared_ptr<CBeamsMGBeam>>& GetHittingBeams() const { return m_hitting; }
     const std::vector<std::shared_ptr<CBeamsMGBeam>>& GetEmittedBeams() const { return m_emitted; }
 
@@ -122,7 +123,8 @@ public:
     bool m_Bottom = true;
 
 protected:
-    std::shared_ptr<CBeamsMGBoundingBox> m_box;
+    // Weak: the box lists its elements, and the map owns both.
+    std::weak_ptr<CBeamsMGBoundingBox> m_box;
     std::vector<std::shared_ptr<CBeamsMGBeam>> m_hitting;
     std::vector<std::shared_ptr<CBeamsMGBeam>> m_emitted;
 };

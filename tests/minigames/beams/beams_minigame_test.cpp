@@ -117,7 +117,7 @@ TEST_F(BeamsTest, ATapTurnsTheMirrorSoTheRedBeamReachesTheTargetAndFinishes)
     ASSERT_TRUE(mirror && target);
     // The upright mirror sends the beam back: two beams, the target dark.
     ASSERT_EQ(box->GetActiveBeams().size(), 2u);
-    EXPECT_EQ(box->GetActiveBeams()[0]->m_target, mirror);
+    EXPECT_EQ(box->GetActiveBeams()[0]->m_target.lock(), mirror);
     EXPECT_EQ(box->GetActiveBeams()[0]->GetColor(), (color{1, 0, 0, 1}));
     EXPECT_EQ(box->GetBeamRoot(), box->GetChildObject(0)) << "the beam root is the play area's first child";
     EXPECT_FALSE(game->IsFinished());
@@ -127,7 +127,7 @@ TEST_F(BeamsTest, ATapTurnsTheMirrorSoTheRedBeamReachesTheTargetAndFinishes)
     EXPECT_NEAR(mirror->GetRotation(), 3 * kEighthTurn, 1e-5f);
     ASSERT_EQ(box->GetActiveBeams().size(), 2u);
     const std::shared_ptr<CBeamsMGBeam> up = box->GetActiveBeams()[1];
-    EXPECT_EQ(up->m_target, target);
+    EXPECT_EQ(up->m_target.lock(), target);
     EXPECT_EQ(up->m_generation, 1u);
     EXPECT_NEAR(up->m_start.y, 300.0f, 0.01f);
     EXPECT_NEAR(up->m_end.x, up->m_start.x, 0.01f) << "reflected straight up";

@@ -110,6 +110,10 @@ std::string MirrorsMap(const SBoardText& board, const std::string& gameExtra = "
         }
     for (const auto& [cell, m] : properAt) {
         const std::string name = "Box_" + std::to_string(cell.first) + "_" + std::to_string(cell.second);
+        if (size_t(m) >= mirrorGuids.size()) {
+            ADD_FAILURE() << "the board names more proper places than it has mirrors";
+            break;
+        }
         const std::string field = Property("Proper mirror", Guid(kMirrors, mirrorGuids[size_t(m)]));
         const std::string marker = "NAME=\"" + name + "\"";
         const size_t at = boxes.find(marker);
@@ -497,6 +501,7 @@ TEST_F(MoveMirrorsTest, APickedMirrorLetsTheBeamsPassAndItsTargetGoesDark)
 {
     SBoardText lit = TwoBeamBoard();
     lit.rows = {"..x..", "e.F..", ".....", "f....", "....y"};
+    lit.proper.clear(); // one mirror left on the board: no proper places to name
     Open(MirrorsMap(lit));
     ASSERT_TRUE(Target(2, 0)->IsLit());
     SDragGestureEventInfo drag;
