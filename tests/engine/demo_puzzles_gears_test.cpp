@@ -123,7 +123,7 @@ struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_TRUE(box && first && second);
         const auto leadsOn = [&] {
             for (const auto& beam : box->GetActiveBeams())
-                if (beam->m_origin == first && beam->m_target == second)
+                if (beam->m_origin.lock() == first && beam->m_target.lock() == second)
                     return true;
             return false;
         };
