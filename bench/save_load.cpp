@@ -153,8 +153,7 @@ int main(int argc, char** argv)
     if (!engine)
         return 1;
     // The fixed test profile keeps the slots in the scratch folder, away from the player's own.
-    UseFixedTestProfile();
-    GetProfileServices().profileFolder = [folder](const CProject&) { return folder; };
+    UseFixedTestProfile().SetFolder(folder);
     auto game = LoadProject(*engine, "bench.zullproject", 0, false);
     if (!game)
         return 1;

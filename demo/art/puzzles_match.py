@@ -62,7 +62,7 @@ def mahjong_board(gi, game, k):
                 [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
                  ("ShowVisualsOnHoItemFound", 0)])
     body += obj("Launch", "CMMLaunchButton", k(30),
-                [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name", pic("launch")),
+                [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("launch")),
                  ("Alpha Blend Mode", 1)])
     body += obj("Shuffle", "CMahjongShuffleButton", k(31),
                 [("Position", "28:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("shuffle")),

@@ -90,13 +90,16 @@ RIDDLE_TILES = 9
 
 
 def riddle_board(gi, game, k):
-    tiles = ""
+    # A label draws no picture of its own, so each letter stands on a wooden tile drawn just before it.
+    tiles, backs = "", ""
     for i in range(RIDDLE_TILES):
+        place = square(512 + (i - RIDDLE_TILES // 2) * 96, 430, 84)
+        backs += obj("Back%d" % i, "CPanel", k(50 + i),
+                     place + [("Texture Name", pic("letter_tile")), ("Alpha Blend Mode", 1), ("No Input", 1)])
         tiles += obj("Tile%d" % i, "CRiddleLetter", k(30 + i),
-                     square(512 + (i - RIDDLE_TILES // 2) * 96, 430, 84) + [
-                         ("Texture Name", pic("letter_tile")), ("Alpha Blend Mode", 1), ("Font Name", "Title"),
-                         ("Color", "0.2:0.12:0.06:1"), ("Horizontal Align", 2)])
-    body = obj("Tiles", "CHierarchyObject2D", k(10), [], tiles)
+                     place + [("Font Name", "Title"), ("Color", "0.2:0.12:0.06:1"), ("Horizontal Align", 2)])
+    body = obj("TileBacks", "CHierarchyObject2D", k(49), [], backs)
+    body += obj("Tiles", "CHierarchyObject2D", k(10), [], tiles)
     body += obj("Question", "CLabel", k(11),
                 [("Position", "162:180"), ("Width", 700), ("Height", 120), ("Color", "0.25:0.16:0.08:1"),
                  ("No Input", 1), ("Font Name", "Comment"), ("Horizontal Align", 2)])

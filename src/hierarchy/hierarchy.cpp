@@ -945,7 +945,6 @@ void CHierarchy::RemoveDialog(const HierarchyObjectPtr& dialog)
     for (size_t i = m_Dialogs.size(); i-- > 0;) {
         if (m_Dialogs[i].lock() == dialog) {
             m_Dialogs.erase(m_Dialogs.begin() + long(i));
-            const auto& s = GetHierarchyServices();
             if (IHierarchyProject* project = HierarchyProject())
                 project->DialogStackChanged(m_Self.lock(), m_Dialogs.empty());
             return;

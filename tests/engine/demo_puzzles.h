@@ -38,7 +38,7 @@ struct PuzzlesCollection {
     std::vector<std::string> games;
     // The node of each game whose board stands in a map of its own (with the same root and scene names);
     // empty, or an empty entry, for the collection's map.
-    std::vector<std::string> nodes;
+    std::vector<std::string> nodes = {};
 };
 
 // Records the minigames' finish reports (the framework marks a finish the skip made), passing every report

@@ -105,7 +105,7 @@ protected:
     }
     std::shared_ptr<CItem> GearNamed(const std::string& name) const
     {
-        for (const std::string& box : {"Slot1", "Slot2", "Slot4", "Slot5", "Slot6"})
+        for (const std::string box : {"Slot1", "Slot2", "Slot4", "Slot5", "Slot6"})
             if (auto gear = Find<CItem>(
                     "Board.Game." + std::string(box[4] <= '3' ? "LeftBox." : "RightBox.") + box + "." + name))
                 return gear;
@@ -181,8 +181,9 @@ TEST_F(InvitationTest, AGearMayNotOverlapAnotherNorCoverAnEmptyPin)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open(InvitationMap());
-        if (c.first)
+        if (c.first) {
             ASSERT_TRUE(Put(c.first, "B"));
+        }
         EXPECT_EQ(Box("A")->CanInsertItem(GearNamed(c.gear)), c.fits);
     }
     // Exactly at the limit and one unit past it, through the gears' widths.

@@ -511,8 +511,9 @@ TEST_F(MahjongTest, HoverAndSelectionTintThePieceOrLightItsOverlay)
         Tap(piece);
         ASSERT_TRUE(piece->IsSelected());
         EXPECT_FLOAT_EQ(piece->GetColor().r, 0.6f) << "\"Selection color\"";
-        if (additive)
+        if (additive) {
             EXPECT_GT(piece->GetOverlay()->GetColor().a, 0.0f);
+        }
         // A blocked piece is not lit by the hover, and shows "Not collectable color".
         const auto blocked = game->PieceAt(0, 0, 1);
         MoveTo(ScreenPositionOf(blocked));
