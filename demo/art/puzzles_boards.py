@@ -27,6 +27,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Harbour", "PUZZLE_HARBOUR"),
     ("RollingBalls", "PUZZLE_ROLLING_BALLS"),
     ("ClawMachine", "PUZZLE_CLAW_MACHINE"),
+    ("BallDrop", "PUZZLE_BALL_DROP"),
 ])
 # The games whose boards stand in maps of their own, with their writers.
 OWN_MAPS = {"Ladder": puzzles_ladder}
@@ -208,8 +209,64 @@ def claw_machine_board(gi, game, k):
 
 
 
+# ---- ball drop: the keeper's marbles through the sliding shelves ---------------------------------------
 
-# One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
+# The board text as the editor types it ("#" a block, "_" an open cell, "@" a marble in an open cell), and
+# the rows, marbles and arrow buttons its field change generates, written here as the editor saves them.
+# The left marble drops once the middle shelf slides one block left, the right one once it slides right of
+# its start; the right marble then waits on the lower shelf until that slides two blocks right.
+DROP_TEXT = ["#@_@#", "##_##", "#_###", "#___#"]
+DROP_BLOCK = 80
+DROP_PLACE = (312, 250)
+DROP_MAX_SHIFT = 2
+
+
+def ball_drop_board(gi, game, k):
+    size = DROP_BLOCK
+    balls = rows = buttons = ""
+    ball = 0
+    for r, text in enumerate(DROP_TEXT):
+        cells = [c for c in text if c in "#_@"]
+        y = r * size
+        for c, ch in enumerate(cells):
+            if ch != "@":
+                continue
+            balls += obj("Ball%d" % ball, "CBDBall", k(20 + ball),
+                         [("Position", "%d:%d" % (c * size, y)), ("Width", size), ("Height", size),
+                          ("Texture Name", pic("bd_marble")), ("Alpha Blend Mode", 1), ("No Input", 1),
+                          ("Position In Row", c), ("Current Row", r), ("Connected Minigame", game["game"]),
+                          ("Start Position In Row", c), ("Start Current Row", r),
+                          ("Start Position", "%d:%d" % (c * size, y))])
+            ball += 1
+        rows += obj("Row%d" % r, "CBDBlocksRow", k(40 + r),
+                    [("Position", "0:%d" % y), ("Width", len(cells) * size), ("Height", size),
+                     ("Alpha Blend Mode", 1), ("Block Texture", pic("bd_block")),
+                     ("Edge Block Texture", pic("bd_edge_block")),
+                     ("Blocks In Row", "|".join("1" if ch == "#" else "0" for ch in cells)),
+                     ("Row Number", r), ("Connected Minigame", game["game"])])
+        for side, left in (("L", True), ("R", False)):
+            texture = pic("bd_arrow_" + ("left" if left else "right"))
+            buttons += obj("ControllButton%s%d" % (side, r), "CBDControllButton", k(60 + 2 * r + (0 if left else 1)),
+                           [("Position", "%d:%d" % (-size if left else len(cells) * size, y)), ("Width", size),
+                            ("Height", size), ("Alpha Blend Mode", 1), ("Texture Name (up)", texture),
+                            ("Texture Name (down)", texture), ("Texture Name (over)", texture),
+                            ("Plays mechanics sounds", 1), ("Connected Row", k(40 + r)),
+                            ("Connected Minigame", game["game"]), ("Is Left", 1 if left else 0)])
+    body = panel("Frame", k(10), -size - 24, -24, len(DROP_TEXT[0]) * size + 2 * size + 48,
+                 len(DROP_TEXT) * size + 48, pic("bd_frame"), [("No Input", 1)])
+    body += obj("Balls", "CGroup", k(11), [], balls)
+    body += obj("Rows", "CGroup", k(12), [], rows)
+    body += obj("Buttons", "CGroup", k(13), [], buttons)
+    width, height = len(DROP_TEXT[0]) * size, len(DROP_TEXT) * size
+    return obj(game["name"], "CBallDropMinigame", game["game"],
+               game_props(game, [("Block Size", size), ("Board description", "\\n".join(DROP_TEXT)),
+                                 ("Block Texture", pic("bd_block")), ("Edge Block Texture", pic("bd_edge_block")),
+                                 ("Ball Texture", pic("bd_marble")), ("Button Texture", pic("bd_arrow_left")),
+                                 ("Max Row Shift", DROP_MAX_SHIFT)],
+                          (DROP_PLACE[0], DROP_PLACE[1], width, height)),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 # ---- map walking: the keeper's rounds on the island -----------------------------------------------------
 
 # A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour in the bottom left
@@ -268,7 +325,7 @@ def harbour_board(gi, game, k):
 
 # One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
 BOARDS = [untangle_board, find_path_board, None, map_walk_board, harbour_board, rolling_balls_board,
-          claw_machine_board]
+          claw_machine_board, ball_drop_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -292,7 +349,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      each leg in its fewest steps (map walking), the coast whose quays the keeper's boat is sent along, a
      tap or a drag at a time, to the lighthouse's quay (harbour), the lantern's ball rolled through the
      shelves onto its mark (rolling balls; the pieces as the board text generates them), and the brass claw
-     steered by its buttons to the prize and back over the chute (claw machine). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
+     steered by its buttons to the prize and back over the chute (claw machine), the keeper's two marbles dropped
+     through the sliding shelves into the tray, each shelf slid a block at a time by its brass buttons or
+     dragged (ball drop; the pieces as the board text generates them). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
      at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -484,6 +543,7 @@ def draw_pictures(write_png, mix):
     write_png(pic("quay"), QUAY_SIZE, QUAY_SIZE, quay_picture)
     write_png(pic("boat"), BOAT_SIZE, BOAT_SIZE, boat_picture)
     draw_board_pictures(write_png)
+    draw_ball_drop_pictures(write_png)
     puzzles_ladder.draw_pictures(write_png)
 
 
@@ -572,3 +632,68 @@ def draw_board_pictures(write_png):
                "release": lambda x, y: abs(math.hypot(x - 40, y - 40) - 16) < 5}
     for name, symbol in symbols.items():
         write_png(pic("claw_" + name), 80, 80, claw_button(symbol))
+
+
+# ---- pictures of the ball drop -------------------------------------------------------------------------
+
+def bd_frame(x, y):
+    # The dark back of the shelf case with a wooden rim, the tray along the bottom.
+    w, h = len(DROP_TEXT[0]) * DROP_BLOCK + 2 * DROP_BLOCK + 48, len(DROP_TEXT) * DROP_BLOCK + 48
+    if x < 10 or y < 10 or x >= w - 10 or y >= h - 10:
+        return (96, 62, 36, 255)
+    if y >= h - 10 - DROP_BLOCK - 14 and DROP_BLOCK + 24 <= x < w - DROP_BLOCK - 24:
+        return (58, 44, 34, 255) if (x // 8) % 2 else (64, 48, 36, 255)
+    return (34, 28, 30, 255) if (x + y) % 7 else (40, 32, 34, 255)
+
+
+def bd_block(edge):
+    def pixel(x, y):
+        # A block of the sliding shelf: planed wood with dark ends; the shelf's ends carry a brass cap.
+        if x < 3 or y < 3 or x >= DROP_BLOCK - 3 or y >= DROP_BLOCK - 3:
+            return (70, 46, 28, 255)
+        grain = 0.9 + 0.1 * math.sin(y / 3.0 + math.sin(x / 11.0) * 2.0)
+        base = (176, 126, 74) if not edge else (150, 106, 60)
+        if edge and 10 <= y < DROP_BLOCK - 10 and 26 <= x < DROP_BLOCK - 26:
+            base = BRASS[:3]
+        return tuple(int(v * grain) for v in base) + (255,)
+    return pixel
+
+
+def bd_marble(x, y):
+    # A glass marble with a swirl of red and a bright highlight.
+    c = (DROP_BLOCK - 1) / 2.0
+    d = math.hypot(x - c, y - c)
+    if d > c - 6:
+        return NONE
+    if math.hypot(x - c + 11, y - c + 11) < 7:
+        return (255, 255, 255, 255)
+    swirl = math.sin(math.atan2(y - c, x - c) * 3 + d / 5.0) > 0.4
+    shade = 1.0 - 0.5 * d / c
+    base = (220, 60, 50) if swirl else (120, 170, 230)
+    return tuple(int(v * (0.5 + shade)) if v * (0.5 + shade) < 255 else 255 for v in base) + (255,)
+
+
+def bd_arrow(left):
+    def pixel(x, y):
+        # A round brass button with a dark arrow pointing the way the shelf slides.
+        c = (DROP_BLOCK - 1) / 2.0
+        d = math.hypot(x - c, y - c)
+        if d > c - 4:
+            return NONE
+        if d > c - 9:
+            return BRASS_DARK
+        u = (x - c) if not left else (c - x)
+        if -16 <= u <= 18 and abs(y - c) <= (18 - u) * 0.7:
+            return (60, 36, 20, 255)
+        return BRASS
+    return pixel
+
+
+def draw_ball_drop_pictures(write_png):
+    write_png(pic("bd_frame"), len(DROP_TEXT[0]) * DROP_BLOCK + 2 * DROP_BLOCK + 48,
+              len(DROP_TEXT) * DROP_BLOCK + 48, bd_frame)
+    write_png(pic("bd_block"), DROP_BLOCK, DROP_BLOCK, bd_block(False))
+    write_png(pic("bd_edge_block"), DROP_BLOCK, DROP_BLOCK, bd_block(True))
+    write_png(pic("bd_marble"), DROP_BLOCK, DROP_BLOCK, bd_marble)
+    write_png(pic("bd_arrow_left"), DROP_BLOCK, DROP_BLOCK, bd_arrow(True))
+    write_png(pic("bd_arrow_right"), DROP_BLOCK, DROP_BLOCK, bd_arrow(False))

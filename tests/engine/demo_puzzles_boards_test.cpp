@@ -5,6 +5,7 @@
 // nail by nail.
 #include "demo_puzzles.h"
 
+#include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/harbour_minigame.h"
@@ -20,10 +21,10 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle", "FindPath",     "Ladder",     "MapWalk",
-                                    "Harbour",  "RollingBalls", "ClawMachine"};
+const char* const kBoardsGames[] = {"Untangle", "FindPath",     "Ladder",      "MapWalk",
+                                    "Harbour",  "RollingBalls", "ClawMachine", "BallDrop"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", ""};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", "", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -139,6 +140,36 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
         EXPECT_TRUE(game->m_Picked);
         ClickOn(InGame<CWidget>("ClawMachine", "Release"));
     }
+    // The middle shelf slid left under the left marble and then right under the right one by its buttons,
+    // the lower shelf dragged two blocks right under the right marble: both drop into the tray.
+    void DropTheMarbles()
+    {
+        auto game = std::dynamic_pointer_cast<CBallDropMinigame>(Game("BallDrop"));
+        ASSERT_TRUE(game);
+        auto where = [&](int ball) {
+            auto marble = InGame<CBDBall>("BallDrop", "Balls.Ball" + std::to_string(ball));
+            return marble
+                       ? std::to_string(marble->m_CurrentRow) + ":" + std::to_string(marble->m_PositionInRow)
+                       : std::string("none");
+        };
+        EXPECT_EQ(where(0) + " " + where(1), "0:1 0:3");
+        for (const char* button : {"ControllButtonL1", "ControllButtonR1", "ControllButtonR1"}) {
+            SCOPED_TRACE(button);
+            ClickOn(InGame<CWidget>("BallDrop", std::string("Buttons.") + button));
+            UntilIdle([&] { return game->IsBusy(); });
+            Play(0.5); // two clicks on one spot within the double-click time are one double click
+        }
+        EXPECT_EQ(where(0) + " " + where(1), "3:1 1:2")
+            << "the left marble in the tray, the right on the lower shelf";
+        EXPECT_FALSE(game->IsFinished());
+        auto shelf = InGame<CBDBlocksRow>("BallDrop", "Rows.Row2");
+        ASSERT_TRUE(shelf);
+        const vec2 from = shelf->GetWorldPosition() + vec2{200, 40};
+        DragFromTo(from, from + vec2{160, 0});
+        UntilIdle([&] { return game->IsBusy(); });
+        EXPECT_EQ(shelf->m_CurrentShift, 2);
+        EXPECT_EQ(where(1), "3:3");
+    }
     void Solve(int index)
     {
         if (index == 0)
@@ -153,8 +184,10 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             SailTheBoat();
         else if (index == 5)
             RollTheBall();
-        else
+        else if (index == 6)
             FetchThePrize();
+        else
+            DropTheMarbles();
     }
 };
 
