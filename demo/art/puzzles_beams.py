@@ -273,8 +273,8 @@ def invitation_board(gi, game, k):
     return obj(game["name"], "CInvitationMinigame", game["game"],
                game_props(game, [("Texture Name", pic("inv_plate")), ("Left pin Group", k(20)),
                                  ("Right pin Group", k(21)), ("Left container", k(22)), ("Right container", k(23)),
-                                 ("Tolerance", INVITATION_TOLERANCE), ("Rotation time", 1.5),
-                                 ("Rotation length", 1), ("Skip flight time", 0.5)]),
+                                 ("Tolerance", INVITATION_TOLERANCE), ("Rotation time", 0.6),
+                                 ("Rotation length", 1), ("Skip flight time", 0.2)]),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
