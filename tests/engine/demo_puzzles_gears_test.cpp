@@ -264,32 +264,17 @@ TEST_F(DemoGearsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 // game by play.
 TEST_F(DemoGearsPuzzlesTest, TheOldClockLeftInTheMiddleComesBackAsItWasAfterARestart)
 {
-    const int clock = int(std::size(kGearsGames)) - 1;
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(clock));
-    ASSERT_NO_FATAL_FAILURE(SetTheClockGoing(0, 3));
-    ASSERT_NO_FATAL_FAILURE(BackToThePage());
-    Click(24 + 48, 680 + 32);
-    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
-
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    FinishRecorder recorder;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(clock));
-    EXPECT_EQ(ClockPin("LeftPins.PinA")->GetInsertedItem(), ClockGear(160));
-    EXPECT_EQ(ClockPin("LeftPins.PinB")->GetInsertedItem(), ClockGear(100));
-    EXPECT_EQ(ClockPin("LeftTray.Slot1")->GetInsertedItem(), ClockGear(200));
-    EXPECT_EQ(ClockPin("LeftTray.Slot2")->GetInsertedItem(), ClockGear(140));
-    EXPECT_FALSE(ClockPin("RightTray.Slot3")->GetInsertedItem())
-        << "no gear came back into the emptied slots";
-    ASSERT_NO_FATAL_FAILURE(SetTheClockGoing(3));
-    ASSERT_NO_FATAL_FAILURE(UntilIdle([this] { return !Game("Invitation")->IsFinished(); }));
-    ASSERT_EQ(recorder.finishes.size(), 1u);
-    EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip);
-    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-    EXPECT_TRUE(Tick("Invitation")->IsVisibleInTree());
+    LeaveInTheMiddleAndFinishAfterARestart(
+        int(std::size(kGearsGames)) - 1, [this] { SetTheClockGoing(0, 3); },
+        [this] {
+            EXPECT_EQ(ClockPin("LeftPins.PinA")->GetInsertedItem(), ClockGear(160));
+            EXPECT_EQ(ClockPin("LeftPins.PinB")->GetInsertedItem(), ClockGear(100));
+            EXPECT_EQ(ClockPin("LeftTray.Slot1")->GetInsertedItem(), ClockGear(200));
+            EXPECT_EQ(ClockPin("LeftTray.Slot2")->GetInsertedItem(), ClockGear(140));
+            EXPECT_FALSE(ClockPin("RightTray.Slot3")->GetInsertedItem())
+                << "no gear came back into an emptied slot";
+        },
+        [this] { SetTheClockGoing(3); });
 }
 
 } // namespace

@@ -260,31 +260,16 @@ TEST_F(DemoTokensPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 // the game by play.
 TEST_F(DemoTokensPuzzlesTest, TheSignLeftInTheMiddleComesBackAsItWasAfterARestart)
 {
-    const int letters = int(std::size(kTokensGames)) - 1;
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(letters));
-    ASSERT_NO_FATAL_FAILURE(SpellTheWord(0, 2));
-    ASSERT_NO_FATAL_FAILURE(BackToThePage());
-    Click(24 + 48, 680 + 32);
-    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
-
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    FinishRecorder recorder;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(letters));
-    EXPECT_EQ(Sign(), "L---T");
-    std::vector<std::shared_ptr<CItem>> inTheBar;
-    CInventory::GetInstance()->CollectItems(inTheBar);
-    EXPECT_EQ(inTheBar.size(), 3u) << "the three letters left, each once";
-    ASSERT_NO_FATAL_FAILURE(SpellTheWord(2));
-    EXPECT_TRUE(Game("Letters")->IsFinished());
-    EXPECT_TRUE(InGame<CWidget>("Letters", "Glow")->IsVisible()) << "the word lights up";
-    ASSERT_EQ(recorder.finishes.size(), 1u);
-    EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip);
-    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-    EXPECT_TRUE(Tick("Letters")->IsVisibleInTree());
+    LeaveInTheMiddleAndFinishAfterARestart(
+        int(std::size(kTokensGames)) - 1, [this] { SpellTheWord(0, 2); },
+        [this] {
+            EXPECT_EQ(Sign(), "L---T");
+            EXPECT_EQ(ItemsInTheBar(), 3u) << "the three letters left, each once";
+        },
+        [this] {
+            SpellTheWord(2);
+            EXPECT_TRUE(InGame<CWidget>("Letters", "Glow")->IsVisible()) << "the word lights up";
+        });
 }
 
 } // namespace
