@@ -134,11 +134,24 @@ void CGears3Object::DragStart(SDragGestureEventInfo* info)
     if (!game)
         return;
     m_home = game->HomeOf(info ? info->position : GetWorldPosition());
-    if (std::shared_ptr<CGears3Object> selected = game->GetSelectedGear()) {
+    if (std::shared_ptr<CGears3Object> selected = game->GetSelectedGear();
+        selected && selected.get() != this) {
         selected->HideSelectedGearFx();
         game->HideSelection();
         if (std::shared_ptr<CGears3Pin> pin = selected->GetAttachedPin())
             pin->FireEvent("OnGearAttached");
+        game->SetSelectedGear(nullptr);
+        // The gear a tap lifted is set down again where it stands (as a second tap would), so it does not
+        // stay lifted off its pin, out of every train.
+        selected->SetHeld(false);
+        selected->SetRenderLayer(kRestingGearLayer);
+        game->PlaceGear(selected, selected->GetWorldPosition(), selected->GetHome(),
+                        selected->GetWorldPosition());
+        selected->SetHome(vec2{0.0f, 0.0f});
+    } else if (selected) {
+        // The selected gear itself dragged: the drag carries it on.
+        selected->HideSelectedGearFx();
+        game->HideSelection();
         game->SetSelectedGear(nullptr);
     }
     game->RebuildGearContacts();

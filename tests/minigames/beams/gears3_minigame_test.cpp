@@ -146,6 +146,25 @@ TEST_F(Gears3Test, ATouchTapLiftsAGearAndATapOnTheBoardPlacesIt)
     EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
+TEST_F(Gears3Test, ATouchDragCarriesAGearAndPutsBackTheGearATapHadLifted)
+{
+    GetEngine()->GetInput()->SetInputMode(INPUT_MODE_DEVELOPER_TOUCH);
+    Tap(At("Other"));
+    ASSERT_EQ(game->GetSelectedGear(), GearNamed("Other"));
+    ASSERT_EQ(Board(), "Idler:Slot1 Other:-");
+    // A drag of another gear clears the selection and sets the lifted gear down where it stands.
+    const vec2 from = At("Idler");
+    Drag(from, {900.0f, 120.0f});
+    EXPECT_EQ(game->GetSelectedGear(), nullptr);
+    EXPECT_FALSE(GearNamed("Other")->IsHeld());
+    EXPECT_EQ(Board(), "Idler:Slot1 Other:Slot2")
+        << "the dragged gear, taken by nothing, goes back to its peg";
+    Drag(from, At("Middle"));
+    EXPECT_EQ(Board(), "Idler:Middle Other:Slot2");
+    UntilIdle([this] { return game->IsFinished(); });
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
 TEST_F(Gears3Test, APinHoldingALockedGearIsNeverChosenAndAStoragePinSkipsTheOverlapTests)
 {
     std::shared_ptr<CGears3Object> idler = GearNamed("Idler");
