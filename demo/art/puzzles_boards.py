@@ -30,6 +30,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("ClawMachine", "PUZZLE_CLAW_MACHINE"),
     ("BallDrop", "PUZZLE_BALL_DROP"),
     ("Picross", "PUZZLE_PICROSS"),
+    ("MemoGate", "PUZZLE_MEMO_GATE"),
 ])
 # The games whose boards stand in maps of their own, with their writers.
 OWN_MAPS = {"Ladder": puzzles_ladder}
@@ -341,6 +342,57 @@ def picross_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- memo gate: the gems of the old gate ----------------------------------------------------------------
+
+# Four sockets round the gate's arch; the gems glow in them, fall to the cobbles when let go, and are
+# carried back each into the socket it glowed in.
+GATE_CENTRE, GATE_RADIUS = (512, 420), 250
+GATE_SOCKETS = [150, 115, 65, 30]  # degrees round the arch, from the left
+GEM_COLOURS = [("red", (220, 50, 50)), ("blue", (60, 110, 230)), ("green", (60, 190, 90)),
+               ("amber", (240, 170, 40))]
+GEM_RADIUS = 30
+SOCKET_SIZE = 76
+GATE_BOUNDS = (120, 110, 904, 650)  # left, top, right, bottom of the gems' courtyard
+
+
+def gate_socket(i):
+    a = math.radians(GATE_SOCKETS[i])
+    return (int(round(GATE_CENTRE[0] + GATE_RADIUS * math.cos(a))),
+            int(round(GATE_CENTRE[1] - GATE_RADIUS * math.sin(a))))
+
+
+def send_value_button(k, n, name, x, y, w, h, caption, value, target):
+    """A button whose click sends a value to the game."""
+    return obj(name, "CButton", k(n),
+               [("Position", "%d:%d" % (x, y)), ("Width", w), ("Height", h), ("Texture Name (up)", "button.png"),
+                ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Caption", caption),
+                ("Font Name", "Button"), ("Text Color", "1:0.95:0.8:1")],
+               obj("OnClick", "CHierarchyObject", k(n + 1), [],
+                   obj("Send", "CSendValueAction", k(n + 2), [("Value", value), ("Target", target)])))
+
+
+def memo_gate_board(gi, game, k):
+    sockets = "".join(obj("Socket%d" % i, "CPanel", k(30 + i),
+                          square(*gate_socket(i), SOCKET_SIZE) +
+                          [("Texture Name", pic("mg_socket")), ("Alpha Blend Mode", 1)])
+                      for i in range(len(GATE_SOCKETS)))
+    left, top, right, bottom = GATE_BOUNDS
+    body = obj("Sockets", "CWidget", k(10), [("Width", 0), ("Height", 0), ("No Input", 1)], sockets)
+    body += obj("Courtyard", "CPanel", k(11), [("Position", "%d:%d" % (left, top)), ("Width", right - left),
+                                               ("Height", bottom - top), ("No Input", 1)])
+    body += obj("ReferenceGem", "CMemoGem", k(12),
+                [("Visible", 0), ("No Input", 1), ("Speed Hit Multipler", 0.55), ("Insert Sound", "click.snd")])
+    body += send_value_button(k, 40, "LetGo", 442, 690, 140, 56, "PUZZLE_MEMO_GATE_RELEASE", "release",
+                              game["game"])
+    return obj(game["name"], "CMemoGateMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("mg_gate")),
+                                 ("Textures", "|".join(pic("mg_gem_" + name) for name, _ in GEM_COLOURS)),
+                                 ("Objects Root", k(10)), ("Gem Radius", GEM_RADIUS),
+                                 ("Gem Boundry Widget", k(11)), ("Reference Gem", k(12)),
+                                 ("Num Of Gems", len(GATE_SOCKETS)), ("Appear Effect Time", 0.5)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 # ---- map walking: the keeper's rounds on the island -----------------------------------------------------
 
 # A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour in the bottom left
@@ -399,7 +451,7 @@ def harbour_board(gi, game, k):
 
 # One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
 BOARDS = [untangle_board, find_path_board, None, map_walk_board, harbour_board, rolling_balls_board,
-          claw_machine_board, ball_drop_board, picross_board]
+          claw_machine_board, ball_drop_board, picross_board, memo_gate_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -426,7 +478,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      steered by its buttons to the prize and back over the chute (claw machine), the keeper's two marbles dropped
      through the sliding shelves into the tray, each shelf slid a block at a time by its brass buttons or
      dragged (ball drop; the pieces as the board text generates them), the keeper's squared notebook whose
-     squares are inked by their row and column clues into a lantern, a key or a boat (picross). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
+     squares are inked by their row and column clues into a lantern, a key or a boat (picross), and the old
+     gate whose four gems glow in the sockets round its arch, fall to the cobbles when let go and are
+     carried back each to its own socket (memo gate). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
      at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -620,6 +674,7 @@ def draw_pictures(write_png, mix):
     draw_board_pictures(write_png)
     draw_ball_drop_pictures(write_png)
     draw_picross_pictures(write_png)
+    draw_memo_gate_pictures(write_png)
     puzzles_ladder.draw_pictures(write_png)
 
 
@@ -822,3 +877,66 @@ def draw_picross_pictures(write_png):
     write_png(pic("px_notebook"), 1024, 768, px_notebook)
     write_png(pic("px_tile"), PICROSS_TILE, PICROSS_TILE, px_tile)
     write_png(pic("px_cross"), PICROSS_TILE, PICROSS_TILE, px_cross)
+
+
+# ---- pictures of the memo gate -------------------------------------------------------------------------
+
+def mg_gate(x, y):
+    # The old gate at night: a wall of grey stones with a round arch, dark beyond, over the cobbles.
+    cx, cy = GATE_CENTRE
+    ground = GATE_BOUNDS[3] - 30
+    if y >= ground:
+        cobble = ((x // 36 + (y - ground) // 18) % 2) * 0.1 + ((x * 7 + y * 3) % 11) / 110.0
+        edge = (x + ((y - ground) // 18) * 18) % 36 < 2 or (y - ground) % 18 < 2
+        return (50, 48, 52, 255) if edge else tuple(int(c * (0.85 + cobble)) for c in (110, 104, 100)) + (255,)
+    r = math.hypot(x - cx, y - cy)
+    inside = (abs(x - cx) < GATE_RADIUS - 60 and y > cy) or r < GATE_RADIUS - 60
+    if inside:
+        return (200, 200, 230, 255) if (x * 7919 + y * 104729) % 1499 == 0 else (18, 22, 40, 255)
+    if y < 90:
+        return (24, 30, 58, 255)
+    ring = GATE_RADIUS - 60 <= r < GATE_RADIUS + 50 and y <= cy
+    row = (y // 40) if not ring else int(math.degrees(math.atan2(cy - y, x - cx)) // 12)
+    shift = 0 if ring else (40 if row % 2 else 0)
+    joint = (y % 40 < 3 or (x + shift) % 80 < 3) if not ring else \
+        (abs(math.degrees(math.atan2(cy - y, x - cx)) % 12) < 0.6 or abs(r - (GATE_RADIUS + 50)) < 3)
+    if joint:
+        return (52, 50, 54, 255)
+    tone = 0.85 + 0.15 * (((row * 37 + (x + shift) // 80 * 11) % 7) / 7.0)
+    base = (138, 132, 124) if not ring else (160, 152, 140)
+    return tuple(int(c * tone) for c in base) + (255,)
+
+
+def mg_socket(x, y):
+    # A hollow cut into the arch's stone, with a worn bronze ring.
+    c = (SOCKET_SIZE - 1) / 2.0
+    r = math.hypot(x - c, y - c)
+    if r > c:
+        return NONE
+    if r > c - 6:
+        return BRASS_DARK
+    shade = 0.4 + 0.6 * r / c
+    return (int(30 * shade), int(26 * shade), int(28 * shade), 255)
+
+
+def mg_gem(rgb):
+    def pixel(x, y):
+        # A cut gem: an octagon of facets, lighter to the top left, with a glint.
+        c = (2 * GEM_RADIUS - 1) / 2.0
+        dx, dy = x - c, y - c
+        if max(abs(dx), abs(dy)) > c - 2 or abs(dx) + abs(dy) > 1.4 * (c - 2):
+            return NONE
+        facet = 1.15 if dx + dy < 0 else 0.8
+        if max(abs(dx), abs(dy)) < c * 0.45 and abs(dx) + abs(dy) < 0.63 * c:
+            facet = 1.0
+        if math.hypot(dx + 10, dy + 10) < 4:
+            return (255, 255, 255, 255)
+        return tuple(int(v * facet) for v in rgb) + (255,)
+    return pixel
+
+
+def draw_memo_gate_pictures(write_png):
+    write_png(pic("mg_gate"), 1024, 768, mg_gate)
+    write_png(pic("mg_socket"), SOCKET_SIZE, SOCKET_SIZE, mg_socket)
+    for name, rgb in GEM_COLOURS:
+        write_png(pic("mg_gem_" + name), 2 * GEM_RADIUS, 2 * GEM_RADIUS, mg_gem(rgb))

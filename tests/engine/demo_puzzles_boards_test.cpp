@@ -11,12 +11,15 @@
 #include "minigames/boards/harbour_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/map_walking_minigame.h"
+#include "minigames/boards/memo_gate_minigame.h"
 #include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
 #include "widgets/label_variants.h"
 
+#include <algorithm>
 #include <iterator>
+#include <set>
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -24,9 +27,9 @@ using namespace DemoTest;
 namespace {
 
 const char* const kBoardsGames[] = {"Untangle",     "FindPath",    "Ladder",   "MapWalk", "Harbour",
-                                    "RollingBalls", "ClawMachine", "BallDrop", "Picross"};
+                                    "RollingBalls", "ClawMachine", "BallDrop", "Picross", "MemoGate"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", "", "", ""};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", "", "", "", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -219,6 +222,56 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             }
         EXPECT_GT(inked, 10);
     }
+    std::shared_ptr<CMemoGateMinigame> MemoGate() const
+    {
+        return std::dynamic_pointer_cast<CMemoGateMinigame>(Game("MemoGate"));
+    }
+    // The gems shown glowing in their sockets, one a socket, then let go by the button: they fall to the
+    // cobbles and come to rest there.
+    void LetTheGemsGo()
+    {
+        auto game = MemoGate();
+        ASSERT_TRUE(game);
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->QueuedSteps() > 0; }));
+        const auto gems = game->GetGems();
+        ASSERT_EQ(gems.size(), 4u);
+        std::set<std::shared_ptr<CWidget>> sockets;
+        for (const auto& gem : gems) {
+            ASSERT_TRUE(gem->GetHomeSlot());
+            sockets.insert(gem->GetHomeSlot());
+            EXPECT_EQ(gem->GetWorldPosition(), gem->GetHomeSlot()->GetWorldPosition());
+            EXPECT_TRUE(gem->IsVisibleInTree());
+        }
+        EXPECT_EQ(sockets.size(), 4u) << "one gem a socket";
+        ClickOn(InGame<CWidget>("MemoGate", "LetGo"));
+        auto moving = [&] {
+            for (const auto& gem : game->GetGems())
+                if (gem->IsMoving())
+                    return true;
+            return false;
+        };
+        ASSERT_NO_FATAL_FAILURE(UntilIdle(moving));
+        for (const auto& gem : game->GetGems())
+            EXPECT_GT(gem->GetWorldPosition().y, 560.0f) << "fallen to the cobbles";
+    }
+    // A gem dragged from the cobbles into the socket it glowed in.
+    void CarryHome(const std::shared_ptr<CMemoGem>& gem)
+    {
+        ASSERT_TRUE(gem && gem->GetHomeSlot());
+        DragFromTo(gem->GetWorldPosition(), gem->GetHomeSlot()->GetWorldPosition());
+        EXPECT_TRUE(gem->IsInOwnSlot());
+    }
+    // Every gem let go and carried back to its socket; the last one finishes the game.
+    void BringTheGemsHome()
+    {
+        ASSERT_NO_FATAL_FAILURE(LetTheGemsGo());
+        auto game = MemoGate();
+        for (const auto& gem : game->GetGems())
+            if (!gem->IsInOwnSlot()) {
+                ASSERT_NO_FATAL_FAILURE(CarryHome(gem));
+            }
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
+    }
     void Solve(int index)
     {
         if (index == 0)
@@ -237,8 +290,10 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             FetchThePrize();
         else if (index == 7)
             DropTheMarbles();
-        else
+        else if (index == 8)
             InkThePicture();
+        else
+            BringTheGemsHome();
     }
 };
 
@@ -247,12 +302,39 @@ TEST_F(DemoBoardsPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsIts
     PlayEveryGameThroughRealInput([this](int i) { Solve(i); });
 }
 
+TEST_F(DemoBoardsPuzzlesTest, TheMemoGateLeftMidGameIsDealtAnewOnTheWayInAndSolvedThen)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    const int index = int(std::find(collection.games.begin(), collection.games.end(), "MemoGate") -
+                          collection.games.begin());
+    ASSERT_LT(index, GameCount());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    ASSERT_NO_FATAL_FAILURE(LetTheGemsGo());
+    const auto gems = MemoGate()->GetGems();
+    ASSERT_NO_FATAL_FAILURE(CarryHome(gems[0]));
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    EXPECT_FALSE(Tick("MemoGate")->IsVisible());
+    // On the way in again the same gems glow in their sockets once more, to be marked and let go anew.
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    EXPECT_EQ(MemoGate()->GetGems(), gems);
+    EXPECT_FALSE(MemoGate()->IsFinished());
+    FinishRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(BringTheGemsHome());
+    ASSERT_EQ(recorder.finishes.size(), 1u);
+    EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    EXPECT_TRUE(Tick("MemoGate")->IsVisibleInTree());
+}
+
 TEST_F(DemoBoardsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    // The notebook's skip inks the picture square by square; the game finishes once the ink has run.
+    // The notebook's skip inks the picture square by square, and the gate's lays its gems home and plays
+    // its success: each game finishes once they have run.
     FastForwardEveryGame({}, {}, [](int i) {
-        return std::string(kBoardsGames[i]) == "Picross" ? FastForwardEnd::OnTheNextFrame
-                                                         : FastForwardEnd::BySolve;
+        const std::string name = kBoardsGames[i];
+        return name == "Picross" || name == "MemoGate" ? FastForwardEnd::OnTheNextFrame
+                                                       : FastForwardEnd::BySolve;
     });
 }
 
