@@ -31,6 +31,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("BallDrop", "PUZZLE_BALL_DROP"),
     ("Picross", "PUZZLE_PICROSS"),
     ("MemoGate", "PUZZLE_MEMO_GATE"),
+    ("Tableware", "PUZZLE_TABLEWARE"),
 ])
 # The games whose boards stand in maps of their own, with their writers.
 OWN_MAPS = {"Ladder": puzzles_ladder}
@@ -393,6 +394,59 @@ def memo_gate_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- tableware: the keeper's supper table ----------------------------------------------------------------
+
+# Two places laid on the table, each a plate with a bowl on it, a fork left of them and a knife and a spoon
+# right; the plates and bowls wait in their piles on the sideboard's edge, and some of the cutlery lies
+# head down (the game deals it). A piece's set is the digit before its picture's extension, and a piece and
+# its twin (the other way round) differ only by "good" or "wrong" in their pictures' names.
+TABLE_PLACES = [(290, 300), (734, 300)]
+CUTLERY = [("fork", -110), ("knife", 100), ("spoon", 140)]
+CUTLERY_W, CUTLERY_H = 28, 150
+PLATE_SIZE, BOWL_SIZE = 150, 100
+PILES = {"plate": (400, 600), "bowl": (624, 600)}
+PILE_COUNT = len(TABLE_PLACES)
+
+
+def tableware_board(gi, game, k):
+    plates = bowls = good = wrong = ""
+    for i, (cx, cy) in enumerate(TABLE_PLACES):
+        n = i + 1
+        plates += obj("Plate%d" % n, "CMinigameObject", k(20 + i),
+                      square(cx, cy, PLATE_SIZE) + [("Texture Name", pic("tw_plate%d" % n)), ("Alpha Blend Mode", 1)])
+        bowls += obj("Bowl%d" % n, "CMinigameObject", k(30 + i),
+                     square(cx, cy, BOWL_SIZE) + [("Texture Name", pic("tw_bowl%d" % n)), ("Alpha Blend Mode", 1)])
+        for j, (name, dx) in enumerate(CUTLERY):
+            at = square(cx + dx, cy, CUTLERY_W, CUTLERY_H)
+            good += obj("%sGood%d" % (name.title(), n), "CMinigameObject", k(40 + 10 * i + j),
+                        at + [("Texture Name", pic("tw_%s_good%d" % (name, n))), ("Alpha Blend Mode", 1)])
+            wrong += obj("%sWrong%d" % (name.title(), n), "CMinigameObject", k(60 + 10 * i + j),
+                         at + [("Texture Name", pic("tw_%s_wrong%d" % (name, n))), ("Alpha Blend Mode", 1),
+                               ("Visible", 0)])
+    piles = buttons = ""
+    for p, (kind, (px, py)) in enumerate(sorted(PILES.items(), key=lambda item: item[0] != "plate")):
+        size = PLATE_SIZE if kind == "plate" else BOWL_SIZE
+        stack = "".join(obj("Pile%s%d" % (kind.title(), s), "CMinigameObject", k(90 + 10 * p + s),
+                            square(px, py - 8 * s, size) + [("Texture Name", pic("tw_pile_" + kind)),
+                                                            ("Alpha Blend Mode", 1), ("No Input", 1)])
+                        for s in range(PILE_COUNT))
+        piles += obj(kind.title() + "Pile", "CWidget", k(80 + p), [("Width", 0), ("Height", 0), ("No Input", 1)],
+                     stack)
+        buttons += obj(kind.title() + "PileButton", "CMinigameObject", k(85 + p),
+                       square(px, py - 8 * (PILE_COUNT - 1) // 2, size + 10, size + 8 * PILE_COUNT))
+    container = lambda name, n, pieces: obj(name, "CWidget", k(n), [("Width", 0), ("Height", 0), ("No Input", 1)],
+                                            pieces)
+    body = container("Plates", 10, plates) + container("Bowls", 11, bowls) + container("GoodCutlery", 12, good)
+    body += container("WrongCutlery", 13, wrong) + piles + buttons
+    return obj(game["name"], "CTableWareMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("tw_table")), ("Wrong cutlery", k(13)),
+                                 ("Good cutlery", k(12)), ("Plates", k(10)), ("Plates pile", k(80)),
+                                 ("Plates pile button", k(85)), ("Bowls", k(11)), ("Bowls pile", k(81)),
+                                 ("Bowls pile button", k(86)), ("Plate Cursor tex", pic("tw_plate_cursor")),
+                                 ("Bowl Cursor tex", pic("tw_bowl_cursor"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 # ---- map walking: the keeper's rounds on the island -----------------------------------------------------
 
 # A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour in the bottom left
@@ -451,7 +505,7 @@ def harbour_board(gi, game, k):
 
 # One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
 BOARDS = [untangle_board, find_path_board, None, map_walk_board, harbour_board, rolling_balls_board,
-          claw_machine_board, ball_drop_board, picross_board, memo_gate_board]
+          claw_machine_board, ball_drop_board, picross_board, memo_gate_board, tableware_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -480,7 +534,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      dragged (ball drop; the pieces as the board text generates them), the keeper's squared notebook whose
      squares are inked by their row and column clues into a lantern, a key or a boat (picross), and the old
      gate whose four gems glow in the sockets round its arch, fall to the cobbles when let go and are
-     carried back each to its own socket (memo gate). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
+     carried back each to its own socket (memo gate), and the keeper's supper table, laid for two with plates
+     and bowls carried from their piles and every fork, knife and spoon turned head up (tableware). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
      at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -675,6 +730,7 @@ def draw_pictures(write_png, mix):
     draw_ball_drop_pictures(write_png)
     draw_picross_pictures(write_png)
     draw_memo_gate_pictures(write_png)
+    draw_tableware_pictures(write_png)
     puzzles_ladder.draw_pictures(write_png)
 
 
@@ -940,3 +996,97 @@ def draw_memo_gate_pictures(write_png):
     write_png(pic("mg_socket"), SOCKET_SIZE, SOCKET_SIZE, mg_socket)
     for name, rgb in GEM_COLOURS:
         write_png(pic("mg_gem_" + name), 2 * GEM_RADIUS, 2 * GEM_RADIUS, mg_gem(rgb))
+
+
+# ---- pictures of the tableware -------------------------------------------------------------------------
+
+def tw_table(x, y):
+    # The table from above: long boards of dark oak, a linen runner under the places, the sideboard's edge
+    # along the bottom where the piles stand.
+    if y >= 520:
+        grain = 0.93 + 0.07 * math.sin(x / 27.0 + math.sin(y / 37.0) * 2.0)
+        return (int(96 * grain), int(62 * grain), int(40 * grain), 255) if y > 526 else (50, 32, 22, 255)
+    if 170 <= y < 430 and 120 <= x < 904:
+        weave = ((x // 2 + y // 2) % 2) * 6
+        return (234 - weave, 226 - weave, 206 - weave, 255) if not (176 <= y < 180 or 420 <= y < 424) \
+            else (180, 60, 50, 255)
+    grain = 0.93 + 0.07 * math.sin(x / 31.0 + math.sin(y / 41.0) * 2.0 + (y // 104) * 1.7)
+    board = (y // 104) % 2
+    if y % 104 < 2:
+        return (40, 26, 18, 255)
+    return tuple(int(c * grain) for c in ((128, 84, 52) if board else (118, 78, 48))) + (255,)
+
+
+def tw_plate(size, rim, inner):
+    def pixel(x, y):
+        # Seen from above: a round plate with a coloured rim, or a deep bowl with a shadow inside.
+        c = (size - 1) / 2.0
+        r = math.hypot(x - c, y - c)
+        if r > c:
+            return NONE
+        if r > c - 3:
+            return (150, 150, 160, 255)
+        if r > c - 14:
+            return rim + (255,)
+        shade = 1.0 - 0.25 * (1.0 - r / c) if inner else 1.0
+        return (int(244 * shade), int(242 * shade), int(236 * shade), 255)
+    return pixel
+
+
+def tw_pile(kind):
+    size = PLATE_SIZE if kind == "plate" else BOWL_SIZE
+    face = tw_plate(size, (60, 90, 160) if kind == "plate" else (70, 130, 90), kind == "bowl")
+
+    def pixel(x, y):
+        # A piece on the pile: the plate's face with a dark edge below, so the stack shows its layers.
+        p = face(x, y)
+        if p[3] == 0 and face(x, max(0, y - 6))[3] != 0:
+            return (110, 110, 120, 255)
+        return p
+    return pixel
+
+
+def tw_cutlery(name, head_up):
+    def pixel(x, y):
+        # Silver cutlery seen from above, head up (good) or head down (wrong): a fork's four tines, a
+        # knife's blade, a spoon's bowl, above a handle.
+        v = y if head_up else CUTLERY_H - 1 - y
+        c = (CUTLERY_W - 1) / 2.0
+        silver = (200, 204, 214, 255)
+        dark = (120, 124, 136, 255)
+        if v >= 62:  # the handle
+            half = 5 if v < 130 else 6
+            if abs(x - c) <= half:
+                return dark if abs(x - c) > half - 1.5 else silver
+            return NONE
+        if name == "fork":
+            if 40 <= v < 62:
+                return silver if abs(x - c) <= 11 - (v - 40) * 6 / 22.0 else NONE
+            if 4 <= v < 40 and abs(x - c) <= 11 and int(x - c + 11) % 6 < 3:
+                return silver
+            return NONE
+        if name == "knife":
+            if abs(x - c) <= 6 and (v > 8 or abs(x - c) < v * 0.8):
+                return silver if x - c < 4 else dark
+            return NONE
+        d = ((x - c) / 12.0) ** 2 + ((v - 28) / 26.0) ** 2
+        if d <= 1.0:
+            return silver if d < 0.75 else dark
+        if 52 <= v < 62 and abs(x - c) <= 4:
+            return silver
+        return NONE
+    return pixel
+
+
+def draw_tableware_pictures(write_png):
+    write_png(pic("tw_table"), 1024, 768, tw_table)
+    for n in range(1, len(TABLE_PLACES) + 1):
+        write_png(pic("tw_plate%d" % n), PLATE_SIZE, PLATE_SIZE, tw_plate(PLATE_SIZE, (60, 90, 160), False))
+        write_png(pic("tw_bowl%d" % n), BOWL_SIZE, BOWL_SIZE, tw_plate(BOWL_SIZE, (70, 130, 90), True))
+        for name, _ in CUTLERY:
+            write_png(pic("tw_%s_good%d" % (name, n)), CUTLERY_W, CUTLERY_H, tw_cutlery(name, True))
+            write_png(pic("tw_%s_wrong%d" % (name, n)), CUTLERY_W, CUTLERY_H, tw_cutlery(name, False))
+    write_png(pic("tw_pile_plate"), PLATE_SIZE, PLATE_SIZE, tw_pile("plate"))
+    write_png(pic("tw_pile_bowl"), BOWL_SIZE, BOWL_SIZE, tw_pile("bowl"))
+    write_png(pic("tw_plate_cursor"), PLATE_SIZE, PLATE_SIZE, tw_plate(PLATE_SIZE, (60, 90, 160), False))
+    write_png(pic("tw_bowl_cursor"), BOWL_SIZE, BOWL_SIZE, tw_plate(BOWL_SIZE, (70, 130, 90), True))

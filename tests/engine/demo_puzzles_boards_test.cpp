@@ -14,7 +14,9 @@
 #include "minigames/boards/memo_gate_minigame.h"
 #include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
+#include "minigames/boards/tableware_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
+#include "minigames/framework/minigame_object.h"
 #include "widgets/label_variants.h"
 
 #include <algorithm>
@@ -26,10 +28,11 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle",     "FindPath",    "Ladder",   "MapWalk", "Harbour",
-                                    "RollingBalls", "ClawMachine", "BallDrop", "Picross", "MemoGate"};
+const char* const kBoardsGames[] = {"Untangle", "FindPath",     "Ladder",      "MapWalk",
+                                    "Harbour",  "RollingBalls", "ClawMachine", "BallDrop",
+                                    "Picross",  "MemoGate",     "Tableware"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", "", "", "", ""};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", "", "", "", "", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -266,11 +269,53 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     {
         ASSERT_NO_FATAL_FAILURE(LetTheGemsGo());
         auto game = MemoGate();
-        for (const auto& gem : game->GetGems())
-            if (!gem->IsInOwnSlot()) {
-                ASSERT_NO_FATAL_FAILURE(CarryHome(gem));
+        // Gems may come to rest on one another: the one made last lies on top, so it is taken first.
+        const auto gems = game->GetGems();
+        for (auto gem = gems.rbegin(); gem != gems.rend(); ++gem)
+            if (!(*gem)->IsInOwnSlot()) {
+                ASSERT_NO_FATAL_FAILURE(CarryHome(*gem));
             }
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
+    }
+    // Both places laid from the piles, a click on the pile and one on the place for each plate, then each
+    // bowl, and every piece of cutlery that lies head down turned by a click.
+    void LayTheTable()
+    {
+        auto game = std::dynamic_pointer_cast<CTableWareMinigame>(Game("Tableware"));
+        ASSERT_TRUE(game);
+        // The pieces stand on their middles.
+        auto press = [&](const std::string& path) {
+            auto piece = InGame<CWidget>("Tableware", path);
+            ASSERT_TRUE(piece) << path;
+            ClickAt(piece->GetWorldPosition());
+            Play(0.3);
+        };
+        for (int n : {1, 2})
+            EXPECT_TRUE(
+                InGame<CMinigameObject>("Tableware", "Plates.Plate" + std::to_string(n))->IsTextureEmpty())
+                << "the places start bare";
+        for (const char* kind : {"Plate", "Bowl"})
+            for (int n : {1, 2}) {
+                SCOPED_TRACE(std::string(kind) + std::to_string(n));
+                ASSERT_NO_FATAL_FAILURE(press(std::string(kind) + "PileButton"));
+                EXPECT_TRUE(std::string(kind) == "Plate" ? game->IsCarryingPlate() : game->IsCarryingBowl());
+                ASSERT_NO_FATAL_FAILURE(press("Plates.Plate" + std::to_string(n)));
+                EXPECT_FALSE(game->IsCarryingPlate() || game->IsCarryingBowl());
+                auto put =
+                    InGame<CMinigameObject>("Tableware", std::string(kind) + "s." + kind + std::to_string(n));
+                ASSERT_TRUE(put);
+                EXPECT_FALSE(put->IsTextureEmpty());
+            }
+        for (const char* piece : {"Fork", "Knife", "Spoon"})
+            for (int n : {1, 2}) {
+                const std::string path = std::string("WrongCutlery.") + piece + "Wrong" + std::to_string(n);
+                auto wrong = InGame<CWidget>("Tableware", path);
+                ASSERT_TRUE(wrong);
+                if (!wrong->IsVisibleInTree())
+                    continue;
+                ASSERT_NO_FATAL_FAILURE(press(path));
+                EXPECT_FALSE(wrong->IsVisibleInTree());
+            }
     }
     void Solve(int index)
     {
@@ -292,8 +337,10 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             DropTheMarbles();
         else if (index == 8)
             InkThePicture();
-        else
+        else if (index == 9)
             BringTheGemsHome();
+        else
+            LayTheTable();
     }
 };
 
@@ -312,7 +359,7 @@ TEST_F(DemoBoardsPuzzlesTest, TheMemoGateLeftMidGameIsDealtAnewOnTheWayInAndSolv
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
     ASSERT_NO_FATAL_FAILURE(LetTheGemsGo());
     const auto gems = MemoGate()->GetGems();
-    ASSERT_NO_FATAL_FAILURE(CarryHome(gems[0]));
+    ASSERT_NO_FATAL_FAILURE(CarryHome(gems.back())); // the one on top
     ASSERT_NO_FATAL_FAILURE(BackToThePage());
     EXPECT_FALSE(Tick("MemoGate")->IsVisible());
     // On the way in again the same gems glow in their sockets once more, to be marked and let go anew.
@@ -329,12 +376,12 @@ TEST_F(DemoBoardsPuzzlesTest, TheMemoGateLeftMidGameIsDealtAnewOnTheWayInAndSolv
 
 TEST_F(DemoBoardsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    // The notebook's skip inks the picture square by square, and the gate's lays its gems home and plays
-    // its success: each game finishes once they have run.
+    // The notebook's skip inks the picture square by square, the gate's lays its gems home and plays its
+    // success, and the table's lays every piece: each game finishes once they have run, at its next update.
     FastForwardEveryGame({}, {}, [](int i) {
         const std::string name = kBoardsGames[i];
-        return name == "Picross" || name == "MemoGate" ? FastForwardEnd::OnTheNextFrame
-                                                       : FastForwardEnd::BySolve;
+        return name == "Picross" || name == "MemoGate" || name == "Tableware" ? FastForwardEnd::OnTheNextFrame
+                                                                              : FastForwardEnd::BySolve;
     });
 }
 
