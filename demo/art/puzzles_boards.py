@@ -94,9 +94,11 @@ def find_path_board(gi, game, k):
     body = panel("Step", k(10), -200, -200, STEP_SIZE, STEP_SIZE, pic("step"), [("No Input", 1)])
     body += panel("Flag", k(11), -200, -200, FLAG_SIZE, FLAG_SIZE, pic("flag"),
                   [("No Input", 1), ("Pivot", "%d:%d" % (FLAG_SIZE // 2, FLAG_SIZE - 4))])
+    # The game shows the old map and draws the route over it; the map panel, which takes the pen's strokes,
+    # lies over both unseen (a panel drawn over the route would hide it).
     body += obj("Map", "CMinigameObject", k(12),
                 [("Width", 1024), ("Height", 768), ("Texture Name", pic("old_map")), ("Alpha Blend Mode", 1),
-                 ("Over cursor", 2)])
+                 ("Color", "1:1:1:0"), ("Over cursor", 2)])
     for i, (name, (x, y), nexts, marks) in enumerate(FIND_PATH_POINTS):
         props = [("Position", "%d:%d" % (x, y))]
         if nexts:
@@ -107,7 +109,8 @@ def find_path_board(gi, game, k):
                 props.append((field, 1))
         body += obj(name, "CPathpoint", k(30 + i), props)
     return obj(game["name"], "CFindPathMinigame", game["game"],
-               game_props(game, [("Map panel", k(12)), ("Path texture", k(10)), ("Path density", 1.5),
+               game_props(game, [("Texture Name", pic("old_map")), ("Map panel", k(12)), ("Path texture", k(10)),
+                                 ("Path density", 1.5),
                                  ("Checkpoint texture", k(11)), ("Maximum distance from path", 40)]),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
@@ -191,8 +194,10 @@ def claw_machine_board(gi, game, k):
     body += panel("Chute", k(11), int(cx) - 44, int(cy) - 44, 88, 88, pic("claw_chute"), [("No Input", 1)])
     px, py = claw_cell(*CLAW_TARGET)
     body += panel("Prize", k(12), int(px) - 32, int(py) - 32, 64, 64, pic("claw_prize"), [("No Input", 1)])
+    # The prize the claw holds, hidden until it grabs it (the one on the floor is put away then).
+    carried = panel("Carried", k(14), 4, 34, 64, 64, pic("claw_prize"), [("No Input", 1), ("Visible", 0)])
     body += obj("Claw", "CPanel", k(13), square(0, 0, 72) + [("Texture Name", pic("claw")), ("Alpha Blend Mode", 1),
-                                                              ("No Input", 1)])
+                                                              ("No Input", 1)], carried)
     for i, (name, value, bx, by) in enumerate(CLAW_BUTTONS):
         body += obj(name, "CButton", k(20 + 3 * i),
                     [("Position", "%d:%d" % (bx - x - 40, by - y - 40)), ("Width", 80), ("Height", 80),
@@ -204,6 +209,12 @@ def claw_machine_board(gi, game, k):
     hint = obj("OnShowHint", "CHierarchyObject", k(246), [],
                obj("Right", "CSendValueAction", k(247), [("Value", "moveright"), ("Target", game["game"])]) +
                obj("Up", "CSendValueAction", k(248), [("Value", "moveup"), ("Target", game["game"])]))
+    hint += obj("OnGrab", "CHierarchyObject", k(15), [],
+                obj("LiftThePrize", "CHideAction", k(16), [("Target", k(12))]) +
+                obj("HoldThePrize", "CShowAction", k(17), [("Target", k(14))]))
+    hint += obj("OnDrop", "CHierarchyObject", k(18), [],
+                obj("LetThePrizeFall", "CHideAction", k(19), [("Target", k(14))]) +
+                obj("PrizeBackInPlace", "CShowAction", k(35), [("Target", k(12))]))
     return obj(game["name"], "CAutomatMinigame", game["game"],
                game_props(game, [("Claw Reference", k(13)), ("Horizontal Lines", 1), ("Vertical Lines", 2),
                                  ("Target Pos", "%d:%d" % CLAW_TARGET), ("Drop Pos", "%d:%d" % CLAW_DROP),
@@ -449,10 +460,11 @@ def tableware_board(gi, game, k):
 
 # ---- map walking: the keeper's rounds on the island -----------------------------------------------------
 
-# A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour in the bottom left
-# corner and visits the well, then the lighthouse, each leg in its fewest steps.
+# A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour by the bottom left
+# corner (one cell in, clear of the arrow back to the page) and visits the well, then the lighthouse, each
+# leg in its fewest steps.
 WALK_CELLS = (8, 6)
-WALK_START = (0, 5)
+WALK_START = (1, 5)
 WALK_STOPS = [("Well", (2, 2)), ("Lighthouse", (6, 1))]
 WALK_CELL = 128
 
@@ -812,10 +824,11 @@ def draw_board_pictures(write_png):
     write_png(pic("claw_chute"), 88, 88, claw_chute)
     write_png(pic("claw_prize"), 64, 64, claw_prize)
     write_png(pic("claw"), 72, 72, claw)
-    symbols = {"left": lambda x, y: 16 <= x <= 56 and abs(y - 40) <= (56 - x) * 0.5,
-               "right": lambda x, y: 24 <= x <= 64 and abs(y - 40) <= (x - 24) * 0.5,
-               "up": lambda x, y: 16 <= y <= 56 and abs(x - 40) <= (56 - y) * 0.5,
-               "down": lambda x, y: 24 <= y <= 64 and abs(x - 40) <= (y - 24) * 0.5,
+    # Each arrow's point on the side it steps the claw to.
+    symbols = {"left": lambda x, y: 16 <= x <= 56 and abs(y - 40) <= (x - 16) * 0.5,
+               "right": lambda x, y: 24 <= x <= 64 and abs(y - 40) <= (64 - x) * 0.5,
+               "up": lambda x, y: 16 <= y <= 56 and abs(x - 40) <= (y - 16) * 0.5,
+               "down": lambda x, y: 24 <= y <= 64 and abs(x - 40) <= (64 - y) * 0.5,
                "release": lambda x, y: abs(math.hypot(x - 40, y - 40) - 16) < 5}
     for name, symbol in symbols.items():
         write_png(pic("claw_" + name), 80, 80, claw_button(symbol))

@@ -18,6 +18,7 @@
 #include "minigames/boards/untangle_minigame.h"
 #include "minigames/framework/minigame_object.h"
 #include "widgets/label_variants.h"
+#include "widgets/panel.h"
 
 #include <algorithm>
 #include <iterator>
@@ -73,6 +74,12 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
         EXPECT_EQ(game->GetLastCheckpoint(), InGame<CPathpoint>("FindPath", "Bridge"));
         EXPECT_EQ(game->GetCommittedLinks().size(), 2u);
         DragFromTo({450, 420}, {862, 235});
+        // The route is drawn by the game itself, over its picture of the map: the map panel that takes the
+        // strokes lies over it unseen, so it hides none of it.
+        auto map = InGame<CWidget>("FindPath", "Map");
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->GetColor().a, 0.0f);
+        EXPECT_FALSE(game->GetTextureName().empty());
     }
     // Every nail pressed in, one click each.
     void PressEveryNail()
@@ -84,8 +91,12 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             SCOPED_TRACE(i);
             auto nail = InGame<CPanel>("Ladder", "Nail" + std::to_string(i));
             ASSERT_TRUE(nail);
+            EXPECT_EQ(nail->GetScale().x, 1.0f) << "the nail stands out";
             ClickAt(nail->GetWorldPosition());
-            Play(0.5); // two clicks on one spot within the double-click time are one double click
+            Play(0.5);   // two clicks on one spot within the double-click time are one double click
+            if (i < 7) { // the last one finishes the ladder, which leads back to the page at once
+                EXPECT_LT(nail->GetScale().x, 0.8f) << "the nail is seen driven in";
+            }
         }
     }
     // The keeper walked a cell a click to the well and on to the lighthouse, each leg in its fewest steps.
@@ -93,8 +104,7 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     {
         auto game = std::dynamic_pointer_cast<CMapMinigame>(Game("MapWalk"));
         ASSERT_TRUE(game);
-        const int cells[][2] = {{1, 5}, {2, 5}, {2, 4}, {2, 3}, {2, 2},
-                                {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 1}};
+        const int cells[][2] = {{2, 5}, {2, 4}, {2, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 1}};
         for (const auto& cell : cells) {
             SCOPED_TRACE(std::to_string(cell[0]) + ":" + std::to_string(cell[1]));
             ClickAt(vec2{float(cell[0] * 128 + 64), float(cell[1] * 128 + 64)});
@@ -146,6 +156,12 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             Play(0.5);
         }
         EXPECT_TRUE(game->m_Picked);
+        // The player sees the prize in the claw, gone from where it lay.
+        auto carried = InGame<CWidget>("ClawMachine", "Claw.Carried");
+        auto lying = InGame<CWidget>("ClawMachine", "Prize");
+        ASSERT_TRUE(carried && lying);
+        EXPECT_TRUE(carried->IsVisibleInTree());
+        EXPECT_FALSE(lying->IsVisibleInTree());
         ClickOn(InGame<CWidget>("ClawMachine", "Release"));
     }
     // The middle shelf slid left under the left marble and then right under the right one by its buttons,
@@ -372,6 +388,31 @@ TEST_F(DemoBoardsPuzzlesTest, TheMemoGateLeftMidGameIsDealtAnewOnTheWayInAndSolv
     EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip);
     ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
     EXPECT_TRUE(Tick("MemoGate")->IsVisibleInTree());
+}
+
+TEST_F(DemoBoardsPuzzlesTest, TheLaddersArrowLeadsBackMidGameAndItsNailsStayDriven)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    const int index =
+        int(std::find(collection.games.begin(), collection.games.end(), "Ladder") - collection.games.begin());
+    ASSERT_LT(index, GameCount());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    auto nail = InGame<CPanel>("Ladder", "Nail0");
+    ASSERT_TRUE(nail);
+    ClickAt(nail->GetWorldPosition());
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    EXPECT_FALSE(Game("Ladder")->IsFinished());
+    EXPECT_FALSE(Tick("Ladder")->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    auto game = std::dynamic_pointer_cast<CLadderMinigame>(Game("Ladder"));
+    ASSERT_TRUE(game);
+    int driven = 0;
+    for (const auto& holder : game->GetNails())
+        driven += holder->state == 0 ? 1 : 0;
+    EXPECT_EQ(driven, 1) << "the nail driven before stays in";
+    EXPECT_LT(nail->GetScale().x, 0.8f);
 }
 
 TEST_F(DemoBoardsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
