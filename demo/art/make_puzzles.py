@@ -11,6 +11,7 @@
 # Adding a game: one entry in its collection module's GAMES list (its name, help line and board). Adding a
 # collection: one module with the same shape, one line in COLLECTIONS below, and its map's node in the
 # project's "Puzzles" content part.
+import multiprocessing
 import os
 
 from make_art import OUT, mix, write_png
@@ -367,11 +368,18 @@ if __name__ == "__main__":
     import sys
 
     maps_only = "--maps" in sys.argv
-    write_page()
-    write_hud()
-    for collection in COLLECTIONS:
+
+    def write_collection(index):
+        collection = COLLECTIONS[index]
         collection.write_map(obj, key, label, panel, write_map, fade_curtain, PAGE_NODE)
         if not maps_only:
             collection.draw_pictures(write_png, mix)
+
+    write_page()
+    write_hud()
+    # Each collection writes only its own map and pictures, and its pictures are drawn pixel by pixel, so the
+    # collections are made side by side in forked workers (the output is the same as one after another).
+    with multiprocessing.get_context("fork").Pool(min(len(COLLECTIONS), os.cpu_count() or 1)) as pool:
+        pool.map(write_collection, range(len(COLLECTIONS)), chunksize=1)
     if not maps_only:
         draw_pictures()
