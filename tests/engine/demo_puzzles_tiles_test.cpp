@@ -5,7 +5,12 @@
 // fast-forward's solve finishes every game.
 #include "demo_puzzles.h"
 
+#include "../minigames/tiles/sliding_board.h"
+
+#include "minigames/framework/minigame_object.h"
+#include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
+#include "minigames/tiles/chapel_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
@@ -15,7 +20,9 @@
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -267,6 +274,121 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
 TEST_F(DemoTilesPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
     FastForwardEveryGame();
+}
+
+// The keeper's books and the chapel's saints, later on the same page: each entered from its line, put right
+// by real clicks, finished by play and ticked; and each finished by the fast-forward's solve.
+struct DemoTilesBooksAndSaintsTest : DemoPuzzlesFixture {
+    DemoTilesBooksAndSaintsTest()
+        : DemoPuzzlesFixture({8,
+                              "Tiles",
+                              "TilesPuzzles",
+                              "TilesScene",
+                              {"Relief", "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",
+                               "JumpingBlocks", "Statue", "Separate", "CatchPrey", "BookCase", "Chapel"}})
+    {
+    }
+    int IndexOf(const std::string& name) const
+    {
+        return int(std::find(collection.games.begin(), collection.games.end(), name) -
+                   collection.games.begin());
+    }
+    void Enter(const std::string& name) { ASSERT_NO_FATAL_FAILURE(EnterTheGame(IndexOf(name))); }
+    void PlayedToItsTick(const std::string& name, const std::function<void()>& solve)
+    {
+        SCOPED_TRACE(name);
+        FinishRecorder recorder;
+        ASSERT_NO_FATAL_FAILURE(Enter(name));
+        ASSERT_NO_FATAL_FAILURE(solve());
+        EXPECT_TRUE(Game(name)->IsFinished());
+        ASSERT_EQ(recorder.finishes.size(), 1u);
+        EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip)
+            << "finished by play, not by the skip";
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        EXPECT_TRUE(Tick(name)->IsVisibleInTree());
+    }
+
+    // The books slid back by presses on the side each is to go, along the shortest run of moves.
+    void PutTheBooksBack()
+    {
+        auto game = CastByClassDescriptor<CBookCaseMinigame>(Game("BookCase"));
+        ASSERT_TRUE(game);
+        SlidingBoard::Cells cells;
+        for (const auto& row : game->GetGrid())
+            for (const auto& block : row)
+                cells.push_back(block->IsEmpty() ? "-" : block->GetWidget()->GetName().substr(5));
+        const SlidingBoard::Cells goal{"red", "orange", "green", "blue", "-", "violet"};
+        ASSERT_NE(cells, goal) << "the books do not start in order";
+        const auto moves = SlidingBoard::Solve(cells, goal, 3);
+        ASSERT_FALSE(moves.empty());
+        for (const SlidingBoard::SSlide& move : moves) {
+            ASSERT_FALSE(game->IsFinished());
+            auto book = InGame<CMinigameObject>("BookCase", "Book_" + move.piece);
+            ASSERT_TRUE(book);
+            const vec2 centre = CentreOf(book);
+            ClickAt(vec2{centre.x + float(move.dx) * book->GetWidth() / 4,
+                         centre.y + float(move.dy) * book->GetHeight() / 4});
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->GetForwarderCount() > 0; }));
+            Play(0.5); // two clicks on one spot soon after each other would be a double click
+        }
+    }
+
+    // Each head carried home by clicks: one taken, each click puts the held head on its own saint and takes
+    // the one that stood there, until the held head's saint is the place it was taken from.
+    void SetTheHeadsRight()
+    {
+        auto game = CastByClassDescriptor<CChapelMinigame>(Game("Chapel"));
+        ASSERT_TRUE(game);
+        ASSERT_FALSE(game->CheckWin()) << "the heads do not start in place";
+        auto click = [&](const std::shared_ptr<CMinigameObject>& head) {
+            ClickAt(CentreOf(head));
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->GetForwarderCount() > 0; }));
+            Play(0.5);
+        };
+        for (int round = 0; round < 4 && !game->IsFinished(); ++round) {
+            std::shared_ptr<CHeadElement> out;
+            for (const auto& head : game->GetHeads())
+                if (!head->IsInPlace())
+                    out = head;
+            ASSERT_TRUE(out);
+            ASSERT_NO_FATAL_FAILURE(click(out->GetWidget()));
+            for (int step = 0; step < 5 && game->GetHeldHead(); ++step) {
+                const vec2 home = game->GetHeldHead()->GetSavedPosition();
+                std::shared_ptr<CMinigameObject> there;
+                for (const auto& head : game->GetHeads()) {
+                    const vec2 at = head->GetWidget()->GetWorldPosition();
+                    if (std::fabs(at.x - home.x) < 0.5f && std::fabs(at.y - home.y) < 0.5f)
+                        there = head->GetWidget();
+                }
+                ASSERT_TRUE(there);
+                ASSERT_NO_FATAL_FAILURE(click(there));
+            }
+        }
+    }
+};
+
+TEST_F(DemoTilesBooksAndSaintsTest, TheBooksAndTheHeadsPutRightByRealClicksFinishAndShowTheirTicks)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    PlayedToItsTick("BookCase", [this] { PutTheBooksBack(); });
+    PlayedToItsTick("Chapel", [this] { SetTheHeadsRight(); });
+}
+
+TEST_F(DemoTilesBooksAndSaintsTest, TheFastForwardsSolveFinishesTheBooksAndTheHeads)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
+    ASSERT_TRUE(query);
+    for (const char* name : {"BookCase", "Chapel"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Enter(name));
+        EXPECT_TRUE(query->SolveMinigame(Game(name)));
+        EXPECT_TRUE(Game(name)->IsFinished());
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        EXPECT_TRUE(Tick(name)->IsVisibleInTree());
+    }
 }
 
 } // namespace

@@ -491,6 +491,13 @@ void CBookCaseMinigame::Update(float dt)
     CheckWin();
 }
 
+void CBookCaseMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    if (IsActive())
+        CheckWin();
+}
+
 bool CBookCaseMinigame::CheckWin()
 {
     if (m_grid.empty())

@@ -66,6 +66,8 @@ public:
     ~CBookCaseMinigame() override;
 
     void Update(float dt) override;
+    // Every move ends at once, and a board then solved finishes (the fast-forward's skip ends so).
+    void FinishFlight() override;
     void FinishGame() override;
     void DetachAll() override;
     void InitGame() override;

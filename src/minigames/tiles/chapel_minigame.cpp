@@ -311,13 +311,24 @@ bool CChapelMinigame::CheckWin() const
     return true;
 }
 
-void CChapelMinigame::Update(float dt)
+void CChapelMinigame::FinishIfSolved()
 {
-    CBaseMinigame::Update(dt);
     if (!IsActive() || !CheckWin())
         return;
     EnableHeads(false);
     FinishGame();
+}
+
+void CChapelMinigame::Update(float dt)
+{
+    CBaseMinigame::Update(dt);
+    FinishIfSolved();
+}
+
+void CChapelMinigame::FinishFlight()
+{
+    CBaseMinigame::FinishFlight();
+    FinishIfSolved();
 }
 
 bool CChapelMinigame::HasItemInHand() const

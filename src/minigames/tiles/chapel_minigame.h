@@ -72,6 +72,8 @@ public:
     ~CChapelMinigame() override;
 
     void Update(float dt) override;
+    // Every walk ends at once, and heads then all home finish (the fast-forward's skip ends so).
+    void FinishFlight() override;
     std::shared_ptr<CClassField> FindLegacyProperty(const std::string& name, const std::string& group,
                                                     bool& wholeValue) override;
     void DetachAll() override;
@@ -94,6 +96,8 @@ public:
     HeadPtr FindHead(const std::shared_ptr<CMinigameObject>& widget) const;
     bool CheckWin() const;
     bool AnyHeadInPlace() const;
+    // Solved: every head loses its input and the game finishes.
+    void FinishIfSolved();
     void Shuffle();
     const std::vector<HeadPtr>& GetHeads() const { return m_heads; }
     const HeadPtr& GetHeldHead() const { return m_held; }

@@ -6,6 +6,7 @@
 // its axis on a board of one row), the designer's own event connections kept, a skip, pause and resume,
 // and a save in the middle.
 #include "../kit/minigame_kit.h"
+#include "sliding_board.h"
 
 #include "input/input_service.h"
 #include "minigames/framework/minigame_object.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -183,39 +183,9 @@ protected:
         Frame();
         Settle();
     }
-    // The shortest run of moves from the board to the solution (a search over the two shelves' states),
-    // as (book, direction) presses.
-    std::vector<std::pair<std::string, std::pair<int, int>>> Solve(const Board& from, const Board& goal)
+    std::vector<SlidingBoard::SSlide> Solve(const Board& from, const Board& goal)
     {
-        const int columns = 3;
-        std::map<Board, std::pair<Board, std::pair<std::string, std::pair<int, int>>>> seen;
-        std::deque<Board> open{from};
-        seen[from] = {};
-        while (!open.empty()) {
-            Board board = open.front();
-            open.pop_front();
-            if (board == goal)
-                break;
-            int free = 0;
-            while (board[size_t(free)] != "-")
-                ++free;
-            const int fr = free / columns, fc = free % columns;
-            for (auto [dr, dc] : {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
-                const int r = fr + dr, c = fc + dc;
-                if (r < 0 || r > 1 || c < 0 || c >= columns)
-                    continue;
-                Board next = board;
-                std::swap(next[size_t(free)], next[size_t(r * columns + c)]);
-                if (seen.count(next))
-                    continue;
-                seen[next] = {board, {board[size_t(r * columns + c)], {-dc, -dr}}};
-                open.push_back(next);
-            }
-        }
-        std::vector<std::pair<std::string, std::pair<int, int>>> moves;
-        for (Board at = goal; at != from; at = seen[at].first)
-            moves.insert(moves.begin(), seen[at].second);
-        return moves;
+        return SlidingBoard::Solve(from, goal, 3);
     }
     static Board Solution() { return {"A", "B", "C", "D", "-", "E"}; }
 };
@@ -225,11 +195,11 @@ TEST_F(BookcaseTest, TheScrambledBooksArePutBackByPressesToOneFinish)
     EXPECT_NE(Cells(), Solution()) << "the first start scrambles the board";
     const auto moves = Solve(Cells(), Solution());
     ASSERT_FALSE(moves.empty());
-    for (const auto& [book, direction] : moves) {
+    for (const SlidingBoard::SSlide& move : moves) {
         ASSERT_FALSE(game->IsFinished());
         const Board before = Cells();
-        Press(book, direction.first, direction.second);
-        ASSERT_NE(Cells(), before) << book << " " << direction.first << ":" << direction.second;
+        Press(move.piece, move.dx, move.dy);
+        ASSERT_NE(Cells(), before) << move.piece << " " << move.dx << ":" << move.dy;
     }
     Frames(2);
     EXPECT_EQ(Cells(), Solution());
@@ -347,6 +317,15 @@ TEST_F(BookcaseTest, ASkipWalksEveryBookHomeAndFinishes)
     });
 }
 
+TEST_F(BookcaseTest, ASkipWhoseWalksAreEndedAtOnceFinishesAtOnce)
+{
+    // As the fast-forward solves it: the skip, then every walk ended.
+    game->SkipGame();
+    game->FinishFlight();
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnFinished"), 1);
+}
+
 TEST_F(BookcaseTest, PauseAndResumeAndASaveInTheMiddleKeepTheBoardAndItsSolution)
 {
     const auto [book, towards] = BesideFree();
@@ -363,8 +342,8 @@ TEST_F(BookcaseTest, PauseAndResumeAndASaveInTheMiddleKeepTheBoardAndItsSolution
                                    [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     Frames(3);
     EXPECT_EQ(Text(), played) << "the loaded board is not scrambled again";
-    for (const auto& [book, direction] : Solve(Cells(), Solution()))
-        Press(book, direction.first, direction.second);
+    for (const SlidingBoard::SSlide& move : Solve(Cells(), Solution()))
+        Press(move.piece, move.dx, move.dy);
     Frames(2);
     EXPECT_TRUE(game->IsFinished()) << "the solution survives the load";
     EXPECT_EQ(Raised("OnFinished"), 1);

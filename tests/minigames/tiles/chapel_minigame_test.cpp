@@ -225,6 +225,15 @@ TEST_F(ChapelTest, ASkipWalksEveryHeadHomeAndFinishes)
     ExpectSolvedAfterSkip(game, [this] { return Text() == "ABCD"; });
 }
 
+TEST_F(ChapelTest, ASkipWhoseWalksAreEndedAtOnceFinishesAtOnce)
+{
+    // As the fast-forward solves it: the skip, then every walk ended.
+    game->SkipGame();
+    game->FinishFlight();
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Text(), "ABCD");
+}
+
 TEST_F(ChapelTest, AMissingHeadKeepsTheGameFromFinishingUntilTheSceneInsertsIt)
 {
     Open(ChapelMap({.missing = true}));
