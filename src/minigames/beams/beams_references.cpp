@@ -4,6 +4,7 @@
 
 #include "minigames/beams/beams_minigame.h"
 #include "minigames/beams/gears2_minigame.h"
+#include "minigames/beams/gears3_minigame.h"
 #include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/invitation_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
@@ -18,6 +19,9 @@ TOVIK_REFERENCE_FAMILY(CGear);
 TOVIK_REFERENCE_FAMILY(CGear2Pin);
 TOVIK_REFERENCE_FAMILY(CGear2Object);
 TOVIK_REFERENCE_VECTOR_FAMILY(CGear2Object);
+TOVIK_REFERENCE_FAMILY(CGears3Pin);
+TOVIK_REFERENCE_FAMILY(CGears3Object);
+TOVIK_REFERENCE_VECTOR_FAMILY(CGears3Object);
 TOVIK_REFERENCE_FAMILY(CInvitationPin);
 TOVIK_REFERENCE_FAMILY(CLanternPart);
 TOVIK_REFERENCE_FAMILY(CStarfishObject);

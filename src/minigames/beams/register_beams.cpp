@@ -4,6 +4,7 @@
 #include "minigames/beams/beams_minigame.h"
 #include "minigames/beams/concentric_rings_minigame.h"
 #include "minigames/beams/gears2_minigame.h"
+#include "minigames/beams/gears3_minigame.h"
 #include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/invitation_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
@@ -28,6 +29,11 @@ std::span<const MinigameClassGetter> BeamsClasses()
         &CGears2Minigame::GetStaticClass,
         &CGears2MGChangeGearLockedAction::GetStaticClass,
         &CGear2PutDownArea::GetStaticClass,
+        &CGears3Pin::GetStaticClass,
+        &CGears3Object::GetStaticClass,
+        &CGears3Minigame::GetStaticClass,
+        &CGears3MGChangeGearLockedAction::GetStaticClass,
+        &CGears3PutDownArea::GetStaticClass,
         &CLanternMinigame::GetStaticClass,
         &CLanternPart::GetStaticClass,
         &CFishMinigame::GetStaticClass,

@@ -13,6 +13,7 @@
 #include "minigames/beams/gears2_minigame.h"
 #include "minigames/framework/swap_board.h"
 #include "support/test_engine.h"
+#include "widgets/widget.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,23 @@ TEST_F(Gears2Test, ATouchDragCarriesAGearOntoAPinOrBackHome)
     EXPECT_EQ(Board(), "Idler:Middle Other:- Big:-");
     UntilIdle([this] { return game->IsFinished(); });
     EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+TEST_F(Gears2Test, ATouchTapPicksAGearUpWithItsSelectionAndADragCarriesItOn)
+{
+    GetEngine()->GetInput()->SetInputMode(INPUT_MODE_DEVELOPER_TOUCH);
+    std::shared_ptr<CWidget> ring = Find<CWidget>("Board.Scene.Ring");
+    Tap(At("Other"));
+    ASSERT_EQ(game->GetSelectedGear(), GearNamed("Other"));
+    EXPECT_TRUE(GearNamed("Other")->IsHeld());
+    EXPECT_TRUE(ring->IsVisible());
+    EXPECT_NEAR(ring->GetWorldPosition().x, At("Other").x, 1e-3f) << "the selection stands over the gear";
+    Drag(At("Other"), At("Middle"));
+    EXPECT_EQ(game->GetSelectedGear(), nullptr);
+    EXPECT_FALSE(ring->IsVisible());
+    EXPECT_FALSE(GearNamed("Other")->IsHeld());
+    EXPECT_EQ(Board(), "Idler:- Other:Middle Big:-");
+    UntilIdle([this] { return game->IsFinished(); });
 }
 
 TEST_F(Gears2Test, ASaveInTheMiddleKeepsTheGearsOnTheirPins)
