@@ -2,7 +2,8 @@
 // carved lid opens from its tab with its squares mixed, is put right by a drag and clicks that swap two
 // squares at a time; the night sky and the lit lantern open mixed and are put right by exchanges of
 // neighbouring tiles, by drags and clicks; each finishes by play and shows its tick on the page; the
-// fast-forward's solve finishes every game.
+// keeper's books are slid back by presses and the chapel's heads carried home by clicks; the fast-forward's
+// solve finishes every game.
 #include "demo_puzzles.h"
 
 #include "../minigames/tiles/sliding_board.h"
@@ -14,6 +15,7 @@
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
+#include "minigames/tiles/positions_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "minigames/tiles/separate_minigame.h"
 #include "minigames/tiles/statue_minigame.h"
@@ -29,10 +31,15 @@ using namespace DemoTest;
 
 namespace {
 
+// The collection's games in the page's order.
+const char* const kTilesGames[] = {"Relief",    "SwapSimilar",   "SwapNeighbours", "PlaceAndToggle",
+                                   "Portal",    "JumpingBlocks", "Statue",         "Separate",
+                                   "CatchPrey", "Positions",     "BookCase",       "Chapel"};
+
 struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     DemoTilesPuzzlesTest()
-        : DemoPuzzlesFixture(
-              {8, "Tiles", "TilesPuzzles", "TilesScene", {"Relief", "SwapSimilar", "SwapNeighbours"}})
+        : DemoPuzzlesFixture({8, "Tiles", "TilesPuzzles", "TilesScene",
+                              std::vector<std::string>(std::begin(kTilesGames), std::end(kTilesGames))})
     {
     }
 
@@ -214,17 +221,27 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     }
 
     // Three lilies pulled out of the clump to three sides, the fourth left in the middle; then the
-    // flowers open and the game ends.
+    // flowers open and the game ends. The clump's lilies overlap, so each drag starts on a lily still in
+    // the clump and carries whichever lily lies on top there.
     void PullTheLiliesApart()
     {
         auto game = Game("Separate");
         const vec2 centre{512.0f, 384.0f};
         const vec2 places[] = {
             {centre.x - 140.0f, centre.y}, {centre.x + 140.0f, centre.y}, {centre.x, centre.y - 140.0f}};
-        for (int i = 0; i < 3; ++i) {
-            auto lily = InGame<CSeparateMGFloatingObject>("Separate", "Lily" + std::to_string(i));
+        auto inTheClump = [&] {
+            for (int i = 0; i < 4; ++i) {
+                auto lily = InGame<CSeparateMGFloatingObject>("Separate", "Lily" + std::to_string(i));
+                const vec2 at = lily->GetWorldPosition();
+                if (std::fabs(at.x - centre.x) < 60.0f && std::fabs(at.y - centre.y) < 60.0f)
+                    return lily;
+            }
+            return std::shared_ptr<CSeparateMGFloatingObject>();
+        };
+        for (const vec2& place : places) {
+            auto lily = inTheClump();
             ASSERT_TRUE(lily);
-            DragFromTo(lily->GetWorldPosition(), places[i]);
+            DragFromTo(lily->GetWorldPosition(), place);
             Play(0.1);
         }
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
@@ -245,67 +262,26 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             ASSERT_EQ(bush->m_BlockType, CCatchPreyBlock::kLocked) << x << ":" << y;
         }
     }
-};
 
-TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
-{
-    PlayEveryGameThroughRealInput([this](int index) {
-        if (index == 0)
-            PutTheLidRight();
-        else if (index == 1)
-            PutTheTilesRight<CSwapSimilarMinigame>("SwapSimilar");
-        else if (index == 2)
-            PutTheTilesRight<CSwapNeighboursMinigame>("SwapNeighbours");
-        else if (index == 3)
-            LightEveryStone();
-        else if (index == 4)
-            ShiftTheSkyBack();
-        else if (index == 5)
-            TradeThePerches();
-        else if (index == 6)
-            SetTheFigurines();
-        else if (index == 7)
-            PullTheLiliesApart();
-        else
-            FenceInTheGlowworm();
-    });
-}
-
-TEST_F(DemoTilesPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
-{
-    FastForwardEveryGame();
-}
-
-// The keeper's books and the chapel's saints, later on the same page: each entered from its line, put right
-// by real clicks, finished by play and ticked; and each finished by the fast-forward's solve.
-struct DemoTilesBooksAndSaintsTest : DemoPuzzlesFixture {
-    DemoTilesBooksAndSaintsTest()
-        : DemoPuzzlesFixture({8,
-                              "Tiles",
-                              "TilesPuzzles",
-                              "TilesScene",
-                              {"Relief", "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",
-                               "JumpingBlocks", "Statue", "Separate", "CatchPrey", "BookCase", "Chapel"}})
+    // Each bead slid one slot at a time to the mark under its wire, then the bell rung.
+    void SlideTheBeadsHome()
     {
-    }
-    int IndexOf(const std::string& name) const
-    {
-        return int(std::find(collection.games.begin(), collection.games.end(), name) -
-                   collection.games.begin());
-    }
-    void Enter(const std::string& name) { ASSERT_NO_FATAL_FAILURE(EnterTheGame(IndexOf(name))); }
-    void PlayedToItsTick(const std::string& name, const std::function<void()>& solve)
-    {
-        SCOPED_TRACE(name);
-        FinishRecorder recorder;
-        ASSERT_NO_FATAL_FAILURE(Enter(name));
-        ASSERT_NO_FATAL_FAILURE(solve());
-        EXPECT_TRUE(Game(name)->IsFinished());
-        ASSERT_EQ(recorder.finishes.size(), 1u);
-        EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip)
-            << "finished by play, not by the skip";
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-        EXPECT_TRUE(Tick(name)->IsVisibleInTree());
+        auto game = CastByClassDescriptor<CPositionsMinigame>(Game("Positions"));
+        ASSERT_TRUE(game);
+        for (const auto& bead : game->ResolvedElements()) {
+            SCOPED_TRACE(bead->GetName());
+            while (bead->GetCurrentSlot() != bead->GetFinalSlot()) {
+                const int from = bead->GetCurrentSlot();
+                const int to = from + (bead->GetFinalSlot() > from ? 1 : -1);
+                DragFromTo(bead->GetWorldPosition(),
+                           bead->ParentToWorld(bead->GetSlotPosition(unsigned(to)), false));
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsBusy(); }));
+                ASSERT_EQ(bead->GetCurrentSlot(), to);
+            }
+        }
+        ASSERT_FALSE(game->IsFinished());
+        ClickOn(InGame<CWidget>("Positions", "Bell"));
+        Play(0.1);
     }
 
     // The books slid back by presses on the side each is to go, along the shortest run of moves.
@@ -367,28 +343,39 @@ struct DemoTilesBooksAndSaintsTest : DemoPuzzlesFixture {
     }
 };
 
-TEST_F(DemoTilesBooksAndSaintsTest, TheBooksAndTheHeadsPutRightByRealClicksFinishAndShowTheirTicks)
+TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    PlayedToItsTick("BookCase", [this] { PutTheBooksBack(); });
-    PlayedToItsTick("Chapel", [this] { SetTheHeadsRight(); });
+    PlayEveryGameThroughRealInput([this](int index) {
+        if (index == 0)
+            PutTheLidRight();
+        else if (index == 1)
+            PutTheTilesRight<CSwapSimilarMinigame>("SwapSimilar");
+        else if (index == 2)
+            PutTheTilesRight<CSwapNeighboursMinigame>("SwapNeighbours");
+        else if (index == 3)
+            LightEveryStone();
+        else if (index == 4)
+            ShiftTheSkyBack();
+        else if (index == 5)
+            TradeThePerches();
+        else if (index == 6)
+            SetTheFigurines();
+        else if (index == 7)
+            PullTheLiliesApart();
+        else if (index == 8)
+            FenceInTheGlowworm();
+        else if (index == 9)
+            SlideTheBeadsHome();
+        else if (index == 10)
+            PutTheBooksBack();
+        else
+            SetTheHeadsRight();
+    });
 }
 
-TEST_F(DemoTilesBooksAndSaintsTest, TheFastForwardsSolveFinishesTheBooksAndTheHeads)
+TEST_F(DemoTilesPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    std::shared_ptr<IHintMinigameQuery> query = GetHintMinigameQuery();
-    ASSERT_TRUE(query);
-    for (const char* name : {"BookCase", "Chapel"}) {
-        SCOPED_TRACE(name);
-        ASSERT_NO_FATAL_FAILURE(Enter(name));
-        EXPECT_TRUE(query->SolveMinigame(Game(name)));
-        EXPECT_TRUE(Game(name)->IsFinished());
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-        EXPECT_TRUE(Tick(name)->IsVisibleInTree());
-    }
+    FastForwardEveryGame();
 }
 
 } // namespace

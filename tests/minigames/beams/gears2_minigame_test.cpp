@@ -7,10 +7,13 @@
 
 #include "effects/particle_effect.h"
 #include "game/game_fixture.h"
+#include "input/cursor.h"
+#include "input/cursor_types.h"
 #include "input/gesture_records.h"
 #include "input/input_event_queue.h"
 #include "input/input_service.h"
 #include "minigames/beams/gears2_minigame.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/swap_board.h"
 #include "support/test_engine.h"
 #include "widgets/widget.h"
@@ -189,6 +192,17 @@ TEST_F(Gears2Test, ADropOnATakenPinSwapsAndHandsTheOtherGearToThePointer)
     EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
+TEST_F(Gears2Test, WithoutPinsAGearStandsWhereItIsDroppedUnlessItOverlapsAGearOnAPin)
+{
+    game->m_UsePins = false;
+    std::shared_ptr<CGear2Object> idler = GearNamed("Idler");
+    EXPECT_FALSE(game->TryAttachGear(idler, At("Drive") + vec2{60.0f, 0.0f}, false)) << "over the motor";
+    ASSERT_TRUE(game->TryAttachGear(idler, {700.0f, 150.0f}, false));
+    EXPECT_EQ(idler->GetAttachedPin(), nullptr);
+    EXPECT_NEAR(At("Idler").x, 700.0f, 1e-3f);
+    EXPECT_NEAR(At("Idler").y, 150.0f, 1e-3f);
+}
+
 TEST_F(Gears2Test, LockedGearsAndTheGearsOfAStoppedGameCannotBeLifted)
 {
     std::set<int> gestures;
@@ -200,6 +214,18 @@ TEST_F(Gears2Test, LockedGearsAndTheGearsOfAStoppedGameCannotBeLifted)
     gestures.clear();
     GearNamed("Idler")->GetExpectedGestures(gestures);
     EXPECT_TRUE(gestures.empty());
+}
+
+TEST_F(Gears2Test, TheHandShowsOverAGearThatCanBeLiftedOnly)
+{
+    std::shared_ptr<CCursor> cursor = MinigameCursor();
+    ASSERT_TRUE(cursor);
+    MoveTo(At("Idler"));
+    EXPECT_EQ(cursor->GetEntry(kGearCursorState).name, GetCursorTypeName(2));
+    MoveTo({900.0f, 100.0f});
+    EXPECT_EQ(cursor->GetEntry(kGearCursorState).name, "");
+    MoveTo(At("Motor"));
+    EXPECT_EQ(cursor->GetEntry(kGearCursorState).name, "") << "a locked gear";
 }
 
 TEST_F(Gears2Test, TheLockActionUnlocksTheMotorAndTheTrainStops)
