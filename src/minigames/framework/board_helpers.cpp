@@ -49,6 +49,12 @@ vec2 MinigamePointerPosition()
     return input ? input->GetPointerPosition() : vec2{0.0f, 0.0f};
 }
 
+bool IsInEditorMap(const CHierarchyObject& object)
+{
+    std::shared_ptr<IHierarchy> map = object.GetHierarchy();
+    return map && map->IsEditorMode();
+}
+
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b)
 {
     const float dx = b.x - a.x, dy = b.y - a.y;

@@ -42,6 +42,9 @@ bool IsShownCursorVisible();
 // Where the engine's input has the pointer now; (0, 0) without an engine.
 vec2 MinigamePointerPosition();
 
+// Whether the object's map is open in the editor (editor-only drawing and set-up); false outside a map.
+bool IsInEditorMap(const CHierarchyObject& object);
+
 // The point of the segment a..b nearest to the point; a itself for a segment of no length.
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b);
 
