@@ -33,6 +33,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Separate", "PUZZLE_SEPARATE"),
     ("CatchPrey", "PUZZLE_CATCH_PREY"),
     ("Positions", "PUZZLE_POSITIONS"),
+    ("Mosaic", "PUZZLE_MOSAIC"),
     ("BookCase", "PUZZLE_BOOKCASE"),
     ("Chapel", "PUZZLE_CHAPEL"),
 ])
@@ -343,6 +344,104 @@ def positions_board(gi, game, k):
                        beads + bell + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- the switchable mosaic: the lit lantern in the window of the keeper's door ------------------------
+
+# A board of five by five cells whose middle three by three is the window; the rest of its cross shows the
+# lines' other tiles small round it.
+MOSAIC_CELLS, MOSAIC_FIRST, MOSAIC_WINDOW = 5, 1, 3
+MOSAIC_BIG, MOSAIC_SMALL, MOSAIC_SPACE, MOSAIC_MARGIN = 110, 64, 4, 24
+# The solved lantern mixed by these turns of whole lines (+1 right or down, -1 left or up); the drags undo
+# them in the other order.
+MOSAIC_MIX = [("h", 2, 1), ("v", 1, -1), ("h", 1, -1)]
+
+
+def mosaic_along(cell):
+    """A cell's place along one axis: the small cells, the margin, the big ones, the margin, the small ones."""
+    first, count, space = MOSAIC_FIRST, MOSAIC_WINDOW, MOSAIC_SPACE
+    at = (space + MOSAIC_SMALL) * min(cell, first)
+    if cell >= first:
+        at += -space + MOSAIC_MARGIN + (MOSAIC_BIG + space) * min(cell - first, count)
+    if cell >= first + count:
+        at += -space + MOSAIC_MARGIN + (space + MOSAIC_SMALL) * (cell - first - count)
+    return at
+
+
+def mosaic_in_window(column, row):
+    window = range(MOSAIC_FIRST, MOSAIC_FIRST + MOSAIC_WINDOW)
+    return column in window and row in window
+
+
+def mosaic_shown(column, row):
+    window = range(MOSAIC_FIRST, MOSAIC_FIRST + MOSAIC_WINDOW)
+    return column in window or row in window
+
+
+def mosaic_cell(column, row):
+    x, y = mosaic_along(column), mosaic_along(row)
+    window = range(MOSAIC_FIRST, MOSAIC_FIRST + MOSAIC_WINDOW)
+    if not mosaic_in_window(column, row):
+        if column in window:
+            x += (MOSAIC_BIG - MOSAIC_SMALL) // 2
+        if row in window:
+            y += (MOSAIC_BIG - MOSAIC_SMALL) // 2
+    return x, y
+
+
+def mosaic_types():
+    """The solved board (the window holds the lantern's nine tiles, each small cell the tile of the window's
+    far side of its line, as if the line went round), then mixed by MOSAIC_MIX."""
+    n, f, w = MOSAIC_CELLS, MOSAIC_FIRST, MOSAIC_WINDOW
+    grid = {}
+    for row in range(n):
+        for column in range(n):
+            if not mosaic_shown(column, row):
+                continue
+            c = column if f <= column < f + w else (f + w - 1 if column < f else f)
+            r = row if f <= row < f + w else (f + w - 1 if row < f else f)
+            grid[(column, row)] = (r - f) * 3 + (c - f)
+    for kind, line, direction in MOSAIC_MIX:
+        cells = [(i, line) for i in range(n)] if kind == "h" else [(line, i) for i in range(n)]
+        values = [grid[cell] for cell in cells]
+        values = values[-1:] + values[:-1] if direction > 0 else values[1:] + values[:1]
+        for cell, value in zip(cells, values):
+            grid[cell] = value
+    return grid
+
+
+def mosaic_board(gi, game, k):
+    size = mosaic_along(MOSAIC_CELLS - 1) + MOSAIC_SPACE + MOSAIC_SMALL
+    x0, y0 = (1024 - size) // 2, (768 - size) // 2
+    w0 = mosaic_along(MOSAIC_FIRST)
+    frame = panel("MosaicFrame", k(10), x0 + w0 - 24, y0 + w0 - 24, 3 * (MOSAIC_BIG + MOSAIC_SPACE) + 44,
+                  3 * (MOSAIC_BIG + MOSAIC_SPACE) + 44, "tiles_swap_frame.png", [("No Input", 1)])
+    pieces = ""
+    n = 20
+    for (column, row), kind in sorted(mosaic_types().items(), key=lambda item: (item[0][1], item[0][0])):
+        big = mosaic_in_window(column, row)
+        side = MOSAIC_BIG if big else MOSAIC_SMALL
+        x, y = mosaic_cell(column, row)
+        pieces += obj("MosaicPiece", "CMosaicMGPiece", k(n),
+                      [("Position", "%d:%d" % (x, y)), ("Width", side), ("Height", side), ("No Input", 1),
+                       ("Grid X", column), ("Grid Y", row), ("Type", kind), ("Gfx Changes", 0),
+                       ("Texture Name", tile_pic("lantern", kind % 3, kind // 3))])
+        n += 1
+    textures = "|".join(tile_pic("lantern", i % 3, i // 3) for i in range(9))
+    required = "|".join("%d:%d:%d" % (MOSAIC_FIRST + i % 3, MOSAIC_FIRST + i // 3, i) for i in range(9))
+    board = obj(game["name"], "CSwitchableMosaicMinigame", game["game"],
+                game_props(game, [("Size of big piece", "%d:%d" % (MOSAIC_BIG, MOSAIC_BIG)),
+                                  ("Size of small piece", "%d:%d" % (MOSAIC_SMALL, MOSAIC_SMALL)),
+                                  ("Piece Textures", textures), ("Required Positions", required), ("One Type", 0),
+                                  ("Rows", MOSAIC_WINDOW), ("Columns", MOSAIC_WINDOW),
+                                  ("Pieces in row", MOSAIC_CELLS), ("Pieces in column", MOSAIC_CELLS),
+                                  ("First active cell", "%d:%d" % (MOSAIC_FIRST, MOSAIC_FIRST)),
+                                  ("Space", MOSAIC_SPACE), ("Margin Top", MOSAIC_MARGIN),
+                                  ("Margin Left", MOSAIC_MARGIN), ("Margin Bottom", MOSAIC_MARGIN),
+                                  ("Margin Right", MOSAIC_MARGIN)],
+                           place=(x0, y0, size, size)),
+                pieces + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+    return frame + board
+
+
 # ---- the bookcase: the keeper's books back in the order of the rainbow -----------------------------------
 
 BOOK_W, BOOK_H, BOOK_STEP, SHELF_STEP = 90, 150, 110, 190
@@ -407,8 +506,8 @@ def chapel_board(gi, game, k):
 
 
 BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
-          jumping_blocks_board, statue_board, separate_board, catch_prey_board, positions_board, bookcase_board,
-          chapel_board]
+          jumping_blocks_board, statue_board, separate_board, catch_prey_board, positions_board, mosaic_board,
+          bookcase_board, chapel_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -431,10 +530,13 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      water lilies (separate), drifting together on the pond until pulled apart, each opening its flower; the
      glowworm in the hedge (catch prey), fenced in by stones set one at a time while it crawls for the edge;
      the keeper's counting frame (positions), three beads slid along their wires to the marks under them,
-     the bell beside it showing each bead right, near or wrong until all are right; the keeper's books
-     (bookcase), five on two shelves with one free place, slid back into the order of the rainbow; the four
-     saints of the chapel (chapel), their heads swapped and put back by clicks, each head to the saint whose
-     sign it wears. A game once finished (solved or skipped), and the arrow in the bottom left
+     the bell beside it showing each bead right, near or wrong until all are right; the lit lantern again
+     (switchable mosaic), its nine tiles big in the window and the rest of their rows and columns small
+     round it, a row or a column of the window dragged along by a tile, the tile pushed out coming back
+     at the other end; the keeper's books (bookcase), five on two shelves with one free place, slid back
+     into the order of the rainbow; the four saints of the chapel (chapel), their heads swapped and put back
+     by clicks, each head to the saint whose sign it wears. A game once finished (solved or skipped), and the
+     arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 

@@ -21,6 +21,7 @@
 #include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
+#include "minigames/tiles/switchable_mosaic_minigame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,9 @@ using namespace DemoTest;
 namespace {
 
 // The collection's games in the page's order.
-const char* const kTilesGames[] = {"Relief",    "SwapSimilar",   "SwapNeighbours", "PlaceAndToggle",
-                                   "Portal",    "JumpingBlocks", "Statue",         "Separate",
-                                   "CatchPrey", "Positions",     "BookCase",       "Chapel"};
+const char* const kTilesGames[] = {
+    "Relief",   "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",   "JumpingBlocks", "Statue",
+    "Separate", "CatchPrey",   "Positions",      "Mosaic",         "BookCase", "Chapel"};
 
 struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     DemoTilesPuzzlesTest()
@@ -284,6 +285,30 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
         Play(0.1);
     }
 
+    // The lantern in the window put together by the drags that undo its mix, each line dragged past the
+    // turn by a tile from the middle of the window.
+    void TurnTheWindowsLinesBack()
+    {
+        auto game = CastByClassDescriptor<CSwitchableMosaicMinigame>(Game("Mosaic"));
+        ASSERT_TRUE(game);
+        ASSERT_FALSE(game->CheckRequiredPositions()) << "the lantern does not start whole";
+        struct Turn {
+            bool vertical;
+            int line, by;
+        };
+        for (const Turn& turn : {Turn{false, 1, 1}, Turn{true, 1, 1}, Turn{false, 2, -1}}) {
+            ASSERT_FALSE(game->IsFinished());
+            const int column = turn.vertical ? turn.line : 2, row = turn.vertical ? 2 : turn.line;
+            const vec2 from =
+                game->GetWorldPosition() + game->CellPosition(column, row) + game->m_SizeOfBigPiece * 0.5f;
+            const float along = 0.7f * (turn.vertical ? game->m_SizeOfBigPiece.y : game->m_SizeOfBigPiece.x);
+            DragFromTo(from, from + (turn.vertical ? vec2{0.0f, along * float(turn.by)}
+                                                   : vec2{along * float(turn.by), 0.0f}));
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsBusy(); }));
+            Play(0.1);
+        }
+    }
+
     // The books slid back by presses on the side each is to go, along the shortest run of moves.
     void PutTheBooksBack()
     {
@@ -367,6 +392,8 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
         else if (index == 9)
             SlideTheBeadsHome();
         else if (index == 10)
+            TurnTheWindowsLinesBack();
+        else if (index == 11)
             PutTheBooksBack();
         else
             SetTheHeadsRight();

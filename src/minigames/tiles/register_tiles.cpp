@@ -13,6 +13,7 @@
 #include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
+#include "minigames/tiles/switchable_mosaic_minigame.h"
 
 namespace Tovik {
 
@@ -25,6 +26,8 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CPositionMGCheckStateAction::GetStaticClass,
         &CPositionsMinigameElement::GetStaticClass,
         &CPositionsMinigame::GetStaticClass,
+        &CMosaicMGPiece::GetStaticClass,
+        &CSwitchableMosaicMinigame::GetStaticClass,
         &CPlaceAndToggleMinigameElement::GetStaticClass,
         &CPlaceAndToggleMinigameElContainer::GetStaticClass,
         &CPlaceAndToggleMinigame::GetStaticClass,
