@@ -386,7 +386,9 @@ void CSwitchableMosaicMinigame::BuildDragStrip(int index, bool vertical)
     m_strip.clear();
     m_vertical = vertical;
     std::vector<PiecePtr> line;
-    if (!(vertical ? FindPieces(index, -1, line) : FindPieces(-1, index, line)))
+    // (-1 would name every line to FindPieces.)
+    if (index < 0 || index >= (vertical ? BoardColumns() : BoardRows()) ||
+        !(vertical ? FindPieces(index, -1, line) : FindPieces(-1, index, line)))
         return;
     // Only a whole line of the board moves: a line outside the window's rows (or columns) holds only the
     // pieces of the cross's other bar, and the strip needs its six fakes.

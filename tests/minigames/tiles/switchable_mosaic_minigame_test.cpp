@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, MosaicCommandTest,
     ::testing::Values(MosaicCommandCase{"h:4:1", 1, 1}, MosaicCommandCase{"v:4:-1", -1, -1, true},
                       MosaicCommandCase{"h:4:0.5", 0, 0}, MosaicCommandCase{"h:4:0.7", 1, 1},
-                      MosaicCommandCase{"h:0:1", 0, 0}, MosaicCommandCase{"x:4:1", 0, 0},
+                      MosaicCommandCase{"h:0:1", 0, 0}, MosaicCommandCase{"h:-1:1", 0, 0},
+                      MosaicCommandCase{"v:9:1", 0, 0}, MosaicCommandCase{"x:4:1", 0, 0},
                       MosaicCommandCase{"h:4", 0, 0}, MosaicCommandCase{"", 0, 0},
                       MosaicCommandCase{"h:a:1", 0, 0}, MosaicCommandCase{"h:4:b", 0, 0}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
