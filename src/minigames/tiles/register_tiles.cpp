@@ -1,7 +1,9 @@
 // The tiles collection's class list: one line a class.
 #include "minigames/tiles/register_tiles.h"
 
+#include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
+#include "minigames/tiles/chapel_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
@@ -40,6 +42,8 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CStatueObjectSlot::GetStaticClass,
         &CStatueObject::GetStaticClass,
         &CStatueMinigame::GetStaticClass,
+        &CBookCaseMinigame::GetStaticClass,
+        &CChapelMinigame::GetStaticClass,
         &CCatchPreyBlock::GetStaticClass,
         &CCatchPreyMinigame::GetStaticClass,
         &CJumpingBlock::GetStaticClass,
