@@ -104,7 +104,7 @@ bool CMatchManyMinigame::GenerateTiles()
                 CastByClassDescriptor<CMMTile>(tiles->CreateChild(name, "CMMTile"));
             if (!tile)
                 continue;
-            tile->SetPosition(vec2(float(column) * m_TileSize, float(row) * m_TileSize));
+            tile->SetPosition(vec2{float(column) * m_TileSize, float(row) * m_TileSize});
             tile->SetWidth(m_TileSize);
             tile->SetHeight(m_TileSize);
             tile->SetTextureName(m_GenerationTexture);
