@@ -256,8 +256,10 @@ void Play(SBytes& in)
             }
             break;
         case 6:
+            // New sides as an edited save brings them: the load cuts them down before any tracing.
             game.m_BoardWidth = in.Side();
             game.m_BoardHeight = in.Side();
+            game.PostLoad();
             game.TraceLasers();
             if (game.m_BoardWidth > CMoveMirrorsMinigame::kMaxBoardSide ||
                 game.m_BoardHeight > CMoveMirrorsMinigame::kMaxBoardSide)
