@@ -14,8 +14,9 @@ def write_png(name, width, height, pixel):
     rows = bytearray()
     for y in range(height):
         rows.append(0)
-        for x in range(width):
-            rows.extend(bytes(max(0, min(255, int(round(c)))) for c in pixel(x, y)))
+        # One row at a time, each channel rounded and held to 0..255.
+        rows.extend([0 if c <= 0 else 255 if c >= 255 else int(round(c))
+                     for x in range(width) for c in pixel(x, y)])
 
     def chunk(kind, data):
         body = kind + data

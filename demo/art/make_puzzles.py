@@ -11,9 +11,12 @@
 # Adding a game: one entry in its collection module's GAMES list (its name, help line and board). Adding a
 # collection: one module with the same shape, one line in COLLECTIONS below, and its map's node in the
 # project's "Puzzles" content part.
+import multiprocessing
 import os
 
 from make_art import OUT, mix, write_png
+
+import puzzles_kit
 
 import puzzles_rotating
 import puzzles_title
@@ -39,6 +42,9 @@ MAPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Game", "m
 # The keys of the page's objects and of the puzzles' HUD.
 PAGE_SCOPE = 7055
 HUD_SCOPE = 7057
+# The HUD's inventory bar and the strip at the bottom that brings it up (the collection modules name them).
+BAR_AREA = puzzles_kit.BAR_AREA
+INVENTORY = puzzles_kit.INVENTORY
 # The project's nodes: the main menu and the page.
 MAIN_MENU = "7000:1:1:0:0:0:0:0:0:0:2"
 PAGE_NODE = "7000:1:1:0:0:0:0:0:0:55:2"
@@ -137,6 +143,10 @@ def page_entry(collection, game, index, x, y):
     for j, other in enumerate(collection.GAMES):
         if j != index:
             moves += obj("PutAway_" + other["name"], "CHideAction", P(16 + j), [("Target", other["holder"])])
+    # Only a game that hands the player items has the inventory bar come up at the bottom of the screen;
+    # every other keeps the bottom of its board for itself.
+    moves += obj("ItemBar" if game.get("items") else "NoItemBar", "CShowAction" if game.get("items") else "CHideAction",
+                 P(7), [("Target", BAR_AREA)])
     moves += obj("Show", "CShowAction", P(3), [("Target", game["holder"])])
     moves += obj("Start", "CStartMGAction", P(4), [("Minigame", game["game"])])
     children = obj("OnMove", "CHierarchyObject", P(2), [], moves)
@@ -198,7 +208,12 @@ def write_page():
                      [("Position", "%d:%d" % (LIST_X, LIST_Y)), ("Width", 0), ("Height", 0), ("No Input", 1),
                       ("Visible", 1 if ci == 0 else 0)], entries)
     assert n <= 200, "the page's tick keys hold 200 games"
-    location = obj("OnEnter", "CHierarchyObject", key(PAGE_SCOPE, 4), [], ticks)
+    # Back on the page the inventory bar goes down and stays down.
+    bar = obj("NoItemBar", "CHideAction", key(PAGE_SCOPE, 30), [("Target", BAR_AREA)])
+    bar += obj("PointerOffTheBar", "CCallFunctionAction", key(PAGE_SCOPE, 31),
+               [("Object", INVENTORY), ("Function", "NotifyOnMouseLeave")])
+    bar += obj("CloseTheBar", "CCallFunctionAction", key(PAGE_SCOPE, 32), [("Object", INVENTORY), ("Function", "Close")])
+    location = obj("OnEnter", "CHierarchyObject", key(PAGE_SCOPE, 4), [], bar + ticks)
     location += panel("Board", key(PAGE_SCOPE, 5), 0, 0, 1024, 768, "puzzles_page.png", [("No Input", 1)])
     location += label("Title", key(PAGE_SCOPE, 6), 112, 40, 800, 60, "PUZZLES_TITLE", font="Title", colour=GOLD)
     location += tabs + lists
@@ -225,8 +240,48 @@ def write_page():
 
 # ---- the puzzles' HUD --------------------------------------------------------------------------------
 
+# The inventory bar of the games that hand the player items to put into their boxes: as the story's, it
+# slides up at the bottom of the screen when an item comes in or the pointer goes down there (only in those
+# games: the strip that brings it up is shown on the way into them), and hides itself after a while; a slot's item is taken into the hand by a click (or carried off by a drag) and used
+# on a box by a click on it (or by letting it go there).
+BAR_SLOTS = 5
+BAR_SLOT_X, BAR_SLOT_STEP = 312, 100
+
+
+def inventory_bar(H):
+    s = obj("BarArea", "CInventorySlideArea", H(80),
+            [("Visible", 0), ("Position", "280:660"), ("Width", 464), ("Height", 108)],
+            obj("OnMouseEnter", "CHierarchyObject", H(81), [],
+                obj("OpenBar", "CCallFunctionAction", H(82), [("Object", H(90)), ("Function", "NotifyOnMouseEnter")])) +
+            obj("OnMouseLeave", "CHierarchyObject", H(83), [],
+                obj("CloseBar", "CCallFunctionAction", H(84), [("Object", H(90)), ("Function", "NotifyOnMouseLeave")])))
+    slots = ""
+    for i in range(BAR_SLOTS):
+        slots += obj("Slot%d" % (i + 1), "CInventorySlot", H(101 + i),
+                     [("Position", "%d:56" % (BAR_SLOT_X + i * BAR_SLOT_STEP)), ("Pivot", "42:42"), ("Width", 84),
+                      ("Height", 84), ("Texture Name", "slot.png"), ("Alpha Blend Mode", 1)])
+    s += obj("Inventory", "CInventory", H(90),
+             [("Position", "0:768"), ("Width", 1024), ("Height", 112), ("No Input", 1), ("Slots panel", H(100)),
+              ("Pause position", H(95)), ("Item Flight Root", H(96)), ("Auto hide delay", 2.5),
+              ("Averange Speed", 700)],
+             obj("Open Behavior", "CHierarchyObject", H(91), [],
+                 obj("SlideUp", "CInvOpenBehaviorMove", H(92), [("Time", 0.4), ("Start", "0:768"), ("End", "0:656")])) +
+             obj("Slots", "CPanel", H(100),
+                 [("Width", 1024), ("Height", 112), ("No Input", 1), ("Texture Name", "inventory_bar.png"),
+                  ("Alpha Blend Mode", 1)], slots))
+    s += obj("Pause", "CHierarchyObject2D", H(95), [("Position", "512:330")])
+    s += obj("ItemFlights", "CWidget", H(96), [("No Input", 1)])
+    # An item used where it does not fit: the hero says so, and the item goes back to its slot.
+    s += obj("WrongUse", "CCustomAction", H(110), [],
+             obj("OnTrigger", "CHierarchyObject", H(111), [],
+                 obj("Remark", "CInvokeCommentAction", H(112), [("Comment", "ITEM_WRONG_USE"), ("Fade out delay", 2)])))
+    s += obj("ItemRules", "CItemLogicSettings", H(113), [("Drop Item On Wrong Move", 1)])
+    return s
+
+
 def write_hud():
     H = lambda n: key(HUD_SCOPE, n)
+    assert (H(80), H(90)) == (BAR_AREA, INVENTORY), "the collections name the bar by these keys"
 
     def scenario(name, guid, tracks):
         return obj(name, "CScenario", guid, [], tracks)
@@ -243,7 +298,7 @@ def write_hud():
     def keyb(name, guid, t, state):
         return obj(name, "CKeyBool", guid, [("Time Offset", t), ("State", state)])
 
-    s = ""
+    s = inventory_bar(H)
     s += obj("HeroRemark", "CComment", H(20),
              [("Visible", 0), ("No Input", 1), ("Position", "112:590"), ("Width", 800), ("Height", 84),
               ("Texture Name", "bubble.png"), ("Alpha Blend Mode", 1), ("Comment Text Label", H(21)),
@@ -286,13 +341,16 @@ def write_hud():
                   track("HelpFade", H(60), H(58), "Color",
                         keyc("Key1", H(61), 0, "1:0.95:0.8:0") + keyc("Key2", H(62), 0.4, "1:0.95:0.8:1")))
     s += obj("HUD", "CHUD", H(3),
-             [("Width", 0), ("Height", 0), ("No Input", 1), ("MG Skip parent", H(50)), ("MG Skip button", H(51)),
+             [("Width", 0), ("Height", 0), ("No Input", 1), ("Bad Use Item Action", H(110)),
+              ("MG Skip parent", H(50)), ("MG Skip button", H(51)),
               ("MG Progress Bar Scenario", H(54)), ("Show Help Scenario", H(59)), ("Help Label", H(58))])
     # The way back to the page for a game whose map can hold no switcher of its own (the ladder takes every
     # panel of its map): hidden, switched by the game's finish (puzzles_ladder.py names its key).
     s += obj("BackToThePage", "CHierarchySwitcher", H(70), [("Visible", 0), ("No Input", 1), ("Target", PAGE_NODE)])
     body = obj("HUDRoot", "CHierarchyRoot", H(1), [], obj("HUDScene", "CScene2D", H(2), [("Scene Type", 0)], s))
-    write_map("puzzles_hud.zullmap", """The HUD of the "Puzzles" page and its collections' maps: while a game runs,
+    write_map("puzzles_hud.zullmap", """The HUD of the "Puzzles" page and its collections' maps: the inventory bar
+     of the games that hand the player items (it slides up at the bottom when an item comes in or the
+     pointer goes down there; a slot's item is taken into the hand and used on a box); while a game runs,
      its controls in the top left corner (the skip button with its silver bar filling over the difficulty's
      skip time) and its help line fading in at the top; the light-bulb hint button in the top right corner,
      which asks the running game for its hint (one good move, or its help text as the hero's remark) and
@@ -367,11 +425,18 @@ if __name__ == "__main__":
     import sys
 
     maps_only = "--maps" in sys.argv
-    write_page()
-    write_hud()
-    for collection in COLLECTIONS:
+
+    def write_collection(index):
+        collection = COLLECTIONS[index]
         collection.write_map(obj, key, label, panel, write_map, fade_curtain, PAGE_NODE)
         if not maps_only:
             collection.draw_pictures(write_png, mix)
+
+    write_page()
+    write_hud()
+    # Each collection writes only its own map and pictures, and its pictures are drawn pixel by pixel, so the
+    # collections are made side by side in forked workers (the output is the same as one after another).
+    with multiprocessing.get_context("fork").Pool(min(len(COLLECTIONS), os.cpu_count() or 1)) as pool:
+        pool.map(write_collection, range(len(COLLECTIONS)), chunksize=1)
     if not maps_only:
         draw_pictures()

@@ -22,6 +22,8 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Rings", "PUZZLE_RINGS"),
     ("BallPath", "PUZZLE_BALLPATH"),
     ("Beams", "PUZZLE_BEAMS"),
+    ("Clockwork", "PUZZLE_CLOCKWORK"),
+    ("MusicBox", "PUZZLE_MUSICBOX"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -156,7 +158,60 @@ def beams_board(gi, game, k):
                box + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [lantern_board, rings_board, ballpath_board, beams_board]
+# ---- gears on pins: the clockwork of the tower clock and the music box -----------------------------------
+
+# The clock's spring barrel (the motor, turning on its own) on the left and the bell wheel (the finish
+# gear) on the right, two empty pins between them; below, the tray with two wheels that fit and a big one
+# that overlaps the barrel or the bell wheel wherever it goes. Each: name, place, radius.
+PIN_MOTOR = ("Barrel", (250, 330), 70)
+PIN_FINISH = ("BellWheel", (530, 330), 60)
+PIN_FREE = [("PinA", (355, 330)), ("PinB", (435, 330))]
+PIN_LOOSE = [("Wheel1", (300, 630), 45), ("Wheel2", (500, 630), 45), ("BigWheel", (770, 630), 65)]
+PIN_TRAY = ((560, 630), (800, 200))
+PIN_SIZE = 24
+
+
+def pin_gears_board(game, k, classes, storage):
+    gear_class, pin_class, area_class, game_class = classes
+    pins = obj(PIN_MOTOR[0] + "Pin", pin_class, k(20), square(PIN_MOTOR[1][0], PIN_MOTOR[1][1], PIN_SIZE) +
+               [("Texture Name", pic("pin")), ("Alpha Blend Mode", 1)])
+    pins += obj(PIN_FINISH[0] + "Pin", pin_class, k(21), square(PIN_FINISH[1][0], PIN_FINISH[1][1], PIN_SIZE) +
+                [("Texture Name", pic("pin")), ("Alpha Blend Mode", 1)])
+    for i, (name, (x, y)) in enumerate(PIN_FREE):
+        pins += obj(name, pin_class, k(22 + i), square(x, y, PIN_SIZE) + [("Texture Name", pic("pin")),
+                                                                          ("Alpha Blend Mode", 1)])
+    (tx, ty), (tw, th) = PIN_TRAY
+    slots = ""
+    if storage:
+        for i, (name, (x, y), _) in enumerate(PIN_LOOSE):
+            slots += obj("Slot%d" % (i + 1), pin_class, k(30 + i),
+                         square(x - tx, y - ty, PIN_SIZE) + [("Texture Name", pic("pin")), ("Alpha Blend Mode", 1)])
+    tray = obj("Tray", area_class, k(29), square(tx, ty, tw, th), slots)
+    tray_picture = obj("TrayPicture", "CPanel", k(28), square(tx, ty, tw, th) +
+                       [("Texture Name", pic("tray")), ("Alpha Blend Mode", 1), ("No Input", 1)])
+
+    def gear(name, n, place, radius, more):
+        return obj(name, gear_class, k(n), square(place[0], place[1], 2 * radius) +
+                   [("Texture Name", pic("cog_%d" % radius)), ("Alpha Blend Mode", 1), ("Radius", radius)] + more)
+    gears = gear(PIN_MOTOR[0], 40, PIN_MOTOR[1], PIN_MOTOR[2], [("Gear Locked", 1), ("Rotation Speed", 1.2)])
+    gears += gear(PIN_FINISH[0], 41, PIN_FINISH[1], PIN_FINISH[2], [("Gear Locked", 1)])
+    for i, (name, place, radius) in enumerate(PIN_LOOSE):
+        skip = [("Skip Attach Pin", k(22 + i))] if i < len(PIN_FREE) else []
+        gears += gear(name, 42 + i, place, radius, skip)
+    return obj(game["name"], game_class, game["game"],
+               game_props(game, [("Texture Name", pic("clock_plate")), ("Finish Gears", k(41))]),
+               tray_picture + tray + pins + gears + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+def clockwork_board(gi, game, k):
+    return pin_gears_board(game, k, ("CGear2Object", "CGear2Pin", "CGear2PutDownArea", "CGears2Minigame"), False)
+
+
+def music_box_board(gi, game, k):
+    return pin_gears_board(game, k, ("CGears3Object", "CGears3Pin", "CGears3PutDownArea", "CGears3Minigame"), True)
+
+
+BOARDS = [lantern_board, rings_board, ballpath_board, beams_board, clockwork_board, music_box_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -172,8 +227,12 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      follows the pointer along the grooves of a board, past a fork with a dead end, through two gears whose
      channels let it pass once a click or two has turned them along the groove (gears and ball path), and
      the signal lamp whose yellow light two mirrors, each turned an eighth of a turn by a click, lead down
-     and across into the lens (light beams). Each
-     piece comes round to its place within one full turn, so every board is solvable from its start. A game once finished
+     and across into the lens (light beams), and the tower clock's works and the music box's, where the
+     spring barrel turns on its own and two wheels carried from the tray onto the two empty pins between it
+     and the bell wheel close the train and ring the bell; the big wheel fits on neither pin (gears on pins,
+     the clock's wheels lying loose in the tray, the music box's on pegs in it). Each
+     piece comes round to its place within one full turn, and every wheel can go back to the tray, so every
+     board is solvable from its start. A game once finished
      (solved or skipped), and the arrow in the bottom left corner at any time, lead back to the page.
      Written by demo/art/make_puzzles.py.""")
 
@@ -349,6 +408,50 @@ def lens_picture(x, y):
     return (140, 190, 230, 200)
 
 
+def cog_picture(radius):
+    def pixel(x, y):
+        # A brass wheel with teeth, a dark hub and spokes, so its turning shows.
+        c = (2 * radius - 1) / 2.0
+        dx, dy = x - c, y - c
+        r = math.hypot(dx, dy)
+        a = math.atan2(dy, dx)
+        teeth = radius - 1 - (6 if math.cos(a * max(8, radius // 4)) < 0 else 0)
+        if r > teeth:
+            return NONE
+        if r < 7:
+            return (60, 40, 20, 255)
+        if r < radius * 0.7 and min(abs(math.sin(a * 2)), abs(math.cos(a * 2))) > 0.25 and r > 12:
+            return (50, 36, 24, 255) if min(abs(math.sin(a * 2)), abs(math.cos(a * 2))) > 0.35 else GOLD
+        return mix_scale(GOLD, 0.65 + 0.35 * (1.0 - r / radius))
+    return pixel
+
+
+def pin_picture(x, y):
+    r = math.hypot(x - (PIN_SIZE - 1) / 2.0, y - (PIN_SIZE - 1) / 2.0)
+    if r > PIN_SIZE / 2.0:
+        return NONE
+    return (40, 40, 44, 255) if r > 4 else (150, 150, 160, 255)
+
+
+def clock_plate_picture(x, y):
+    # The brass plate of the works, screwed to a dark wall, the bell above the bell wheel.
+    g = ((x * 5 + y * 11) % 13) / 13.0
+    if 60 <= x <= 964 and 150 <= y <= 480:
+        edge = min(x - 60, 964 - x, y - 150, 480 - y)
+        return mix_scale((190, 150, 70, 255), (0.6 if edge < 6 else 0.8) + 0.05 * g)
+    if math.hypot(x - PIN_FINISH[1][0], y - 90) < 50 and y < 120:
+        return (200, 170, 60, 255)
+    return (34 + 6 * g, 28 + 4 * g, 26 + 4 * g, 255)
+
+
+def tray_picture(x, y):
+    w, h = PIN_TRAY[1]
+    edge = min(x, w - 1 - x, y, h - 1 - y)
+    if edge < 8:
+        return (70, 44, 24, 255)
+    return (110, 74, 44, 230)
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("lantern"), 1024, 768, lantern_picture)
     for states in sorted({b[1] for b in LANTERN_BANDS}):
@@ -364,3 +467,8 @@ def draw_pictures(write_png, mix):
     write_png(pic("lamp"), 80, 80, lamp_picture)
     write_png(pic("mirror"), MIRROR_W, MIRROR_H, mirror_picture)
     write_png(pic("lens"), 70, 70, lens_picture)
+    for radius in sorted({PIN_MOTOR[2], PIN_FINISH[2]} | {g[2] for g in PIN_LOOSE}):
+        write_png(pic("cog_%d" % radius), 2 * radius, 2 * radius, cog_picture(radius))
+    write_png(pic("pin"), PIN_SIZE, PIN_SIZE, pin_picture)
+    write_png(pic("clock_plate"), 1024, 768, clock_plate_picture)
+    write_png(pic("tray"), PIN_TRAY[1][0], PIN_TRAY[1][1], tray_picture)

@@ -10,6 +10,7 @@ import types
 
 import puzzles_kit
 import puzzles_ladder
+from make_art import mix
 from puzzles_kit import back_to_the_page, game_props, hint_remark, square
 
 NAME = "Boards"
@@ -27,6 +28,8 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Harbour", "PUZZLE_HARBOUR"),
     ("RollingBalls", "PUZZLE_ROLLING_BALLS"),
     ("ClawMachine", "PUZZLE_CLAW_MACHINE"),
+    ("BallDrop", "PUZZLE_BALL_DROP"),
+    ("Picross", "PUZZLE_PICROSS"),
 ])
 # The games whose boards stand in maps of their own, with their writers.
 OWN_MAPS = {"Ladder": puzzles_ladder}
@@ -208,8 +211,136 @@ def claw_machine_board(gi, game, k):
 
 
 
+# ---- ball drop: the keeper's marbles through the sliding shelves ---------------------------------------
 
-# One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
+# The board text as the editor types it ("#" a block, "_" an open cell, "@" a marble in an open cell), and
+# the rows, marbles and arrow buttons its field change generates, written here as the editor saves them.
+# The left marble drops once the middle shelf slides one block left, the right one once it slides right of
+# its start; the right marble then waits on the lower shelf until that slides two blocks right.
+DROP_TEXT = ["#@_@#", "##_##", "#_###", "#___#"]
+DROP_BLOCK = 80
+DROP_PLACE = (312, 250)
+DROP_MAX_SHIFT = 2
+# The buttons stand clear of the shelves slid as far as they go.
+DROP_BUTTON_LEFT = -(DROP_MAX_SHIFT + 1) * DROP_BLOCK
+
+
+def ball_drop_board(gi, game, k):
+    size = DROP_BLOCK
+    balls = rows = buttons = ""
+    ball = 0
+    for r, text in enumerate(DROP_TEXT):
+        cells = [c for c in text if c in "#_@"]
+        y = r * size
+        for c, ch in enumerate(cells):
+            if ch != "@":
+                continue
+            balls += obj("Ball%d" % ball, "CBDBall", k(20 + ball),
+                         [("Position", "%d:%d" % (c * size, y)), ("Width", size), ("Height", size),
+                          ("Texture Name", pic("bd_marble")), ("Alpha Blend Mode", 1), ("No Input", 1),
+                          ("Position In Row", c), ("Current Row", r), ("Connected Minigame", game["game"]),
+                          ("Start Position In Row", c), ("Start Current Row", r),
+                          ("Start Position", "%d:%d" % (c * size, y))])
+            ball += 1
+        rows += obj("Row%d" % r, "CBDBlocksRow", k(40 + r),
+                    [("Position", "0:%d" % y), ("Width", len(cells) * size), ("Height", size),
+                     ("Alpha Blend Mode", 1), ("Block Texture", pic("bd_block")),
+                     ("Edge Block Texture", pic("bd_edge_block")),
+                     ("Blocks In Row", "|".join("1" if ch == "#" else "0" for ch in cells)),
+                     ("Row Number", r), ("Connected Minigame", game["game"])])
+        for side, left in (("L", True), ("R", False)):
+            texture = pic("bd_arrow_" + ("left" if left else "right"))
+            buttons += obj("ControllButton%s%d" % (side, r), "CBDControllButton", k(60 + 2 * r + (0 if left else 1)),
+                           [("Position", "%d:%d" % (DROP_BUTTON_LEFT if left else len(cells) * size + DROP_MAX_SHIFT * size,
+                                                   y)), ("Width", size),
+                            ("Height", size), ("Alpha Blend Mode", 1), ("Texture Name (up)", texture),
+                            ("Texture Name (down)", texture), ("Texture Name (over)", texture),
+                            ("Plays mechanics sounds", 1), ("Connected Row", k(40 + r)),
+                            ("Connected Minigame", game["game"]), ("Is Left", 1 if left else 0)])
+    body = panel("Loft", k(14), -DROP_PLACE[0], -DROP_PLACE[1], 1024, 768, pic("bd_loft"), [("No Input", 1)])
+    body += obj("Balls", "CGroup", k(11), [], balls)
+    body += obj("Rows", "CGroup", k(12), [], rows)
+    body += obj("Buttons", "CGroup", k(13), [], buttons)
+    width, height = len(DROP_TEXT[0]) * size, len(DROP_TEXT) * size
+    return obj(game["name"], "CBallDropMinigame", game["game"],
+               game_props(game, [("Block Size", size), ("Board description", "\\n".join(DROP_TEXT)),
+                                 ("Block Texture", pic("bd_block")), ("Edge Block Texture", pic("bd_edge_block")),
+                                 ("Ball Texture", pic("bd_marble")), ("Button Texture", pic("bd_arrow_left")),
+                                 ("Max Row Shift", DROP_MAX_SHIFT)],
+                          (DROP_PLACE[0], DROP_PLACE[1], width, height)),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- picross: the keeper's squared notebook --------------------------------------------------------------
+
+# Three pictures of seven by seven squares, each found line by line from its clues alone: the lantern, the
+# key and the boat. The game shuffles them once and moves on to the next after each finish.
+PICROSS_STAGES = [
+    ["...X...", "..XXX..", ".X...X.", ".X.X.X.", ".X...X.", "..XXX..", ".XXXXX."],
+    ["..XXX..", ".XX.XX.", "..XXX..", "...X...", "...XXX.", "...X...", "...XX.."],
+    ["...X...", "...XX..", "...XXX.", "...X...", "XXXXXXX", ".XXXXX.", "..XXX.."],
+]
+PICROSS_SIDE = 7
+PICROSS_TILE = 56
+PICROSS_LEFT, PICROSS_TOP = 430, 262
+PICROSS_CLUES = 4  # at most four runs in a line of seven
+PICROSS_CLUE_W, PICROSS_CLUE_H = 34, 32
+PICROSS_INK = (0.25, 0.17, 0.1)
+
+
+def picross_colour(rgb, alpha):
+    return "%g:%g:%g:%g" % (rgb[0], rgb[1], rgb[2], alpha)
+
+
+def picross_board(gi, game, k):
+    for stage in PICROSS_STAGES:
+        assert len(stage) == PICROSS_SIDE and all(len(row) == PICROSS_SIDE for row in stage)
+    side, tile = PICROSS_SIDE, PICROSS_TILE
+    grid = ""
+    for r in range(side):
+        for c in range(side):
+            grid += obj("Tile%d_%d" % (r, c), "CMinigameObject", k(100 + r * side + c),
+                        [("Position", "%d:%d" % (PICROSS_LEFT + c * tile, PICROSS_TOP + r * tile)),
+                         ("Width", tile), ("Height", tile), ("Texture Name", pic("px_tile")),
+                         ("Alpha Blend Mode", 1), ("No Input", 1), ("Color", picross_colour(PICROSS_INK, 0))])
+    clue = lambda name, n, x, y: obj(name, "CLabel", k(n),
+                                     [("Position", "%d:%d" % (x, y)), ("Width", PICROSS_CLUE_W),
+                                      ("Height", PICROSS_CLUE_H), ("Color", "0.25:0.17:0.1:1"), ("No Input", 1),
+                                      ("Font Name", "CursorContext"), ("Horizontal Align", 2)])
+    for r in range(side):
+        for j in range(PICROSS_CLUES):
+            grid += clue("RowClue%d_%d" % (r, j), 300 + r * PICROSS_CLUES + j,
+                         PICROSS_LEFT - 8 - (PICROSS_CLUES - j) * PICROSS_CLUE_W, PICROSS_TOP + r * tile + 14)
+    for i in range(PICROSS_CLUES):
+        for c in range(side):
+            grid += clue("ColumnClue%d_%d" % (i, c), 400 + i * side + c, PICROSS_LEFT + c * tile + 11,
+                         PICROSS_TOP - 8 - (PICROSS_CLUES - i) * PICROSS_CLUE_H)
+    body = obj("Grid", "CWidget", k(10), [("Width", 0), ("Height", 0), ("No Input", 1)], grid)
+    body += obj("Cover", "CPanel", k(11), [("Position", "%d:%d" % (PICROSS_LEFT, PICROSS_TOP)),
+                                           ("Width", side * tile), ("Height", side * tile)])
+    body += panel("Cross", k(12), 0, 0, tile, tile, pic("px_cross"), [("Visible", 0), ("No Input", 1)])
+
+    def scenario(name, n, alpha_from, alpha_to):
+        keys = "".join(obj("Key%d" % (j + 1), "CKeyColor", k(n + 2 + j),
+                           [("Time Offset", t), ("Blend Mode", 1), ("Color", picross_colour(PICROSS_INK, a))])
+                       for j, (t, a) in enumerate(((0, alpha_from), (0.12, alpha_to))))
+        return obj(name, "CScenario", k(n), [],
+                   obj("Ink", "CTrack", k(n + 1), [("Object", k(100)), ("Property", "Color")], keys))
+
+    body += scenario("ShowTile", 20, 0, 1) + scenario("HideTile", 30, 1, 0)
+    stages = []
+    for i, stage in enumerate(PICROSS_STAGES):
+        stages.append(("Stage definition" + ("" if i == 0 else " %d" % i), "\\n".join(stage)))
+    return obj(game["name"], "CPicrossMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("px_notebook")), ("Board Width", side),
+                                 ("Board Height", side), ("Board", k(10)), ("Cover button", k(11)),
+                                 ("Show tile scenario", k(20)), ("Hide tile scenario", k(30)),
+                                 ("Cross object", k(12)), ("Solved tile color", "0.6:0.18:0.1:1"),
+                                 ("Solved Disabled tile color", picross_colour(PICROSS_INK, 0.1)),
+                                 ("Error sound", "wrong_use.snd")] + stages),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 # ---- map walking: the keeper's rounds on the island -----------------------------------------------------
 
 # A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour in the bottom left
@@ -268,7 +399,7 @@ def harbour_board(gi, game, k):
 
 # One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
 BOARDS = [untangle_board, find_path_board, None, map_walk_board, harbour_board, rolling_balls_board,
-          claw_machine_board]
+          claw_machine_board, ball_drop_board, picross_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -292,7 +423,10 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      each leg in its fewest steps (map walking), the coast whose quays the keeper's boat is sent along, a
      tap or a drag at a time, to the lighthouse's quay (harbour), the lantern's ball rolled through the
      shelves onto its mark (rolling balls; the pieces as the board text generates them), and the brass claw
-     steered by its buttons to the prize and back over the chute (claw machine). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
+     steered by its buttons to the prize and back over the chute (claw machine), the keeper's two marbles dropped
+     through the sliding shelves into the tray, each shelf slid a block at a time by its brass buttons or
+     dragged (ball drop; the pieces as the board text generates them), the keeper's squared notebook whose
+     squares are inked by their row and column clues into a lantern, a key or a boat (picross). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
      at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -484,6 +618,8 @@ def draw_pictures(write_png, mix):
     write_png(pic("quay"), QUAY_SIZE, QUAY_SIZE, quay_picture)
     write_png(pic("boat"), BOAT_SIZE, BOAT_SIZE, boat_picture)
     draw_board_pictures(write_png)
+    draw_ball_drop_pictures(write_png)
+    draw_picross_pictures(write_png)
     puzzles_ladder.draw_pictures(write_png)
 
 
@@ -572,3 +708,117 @@ def draw_board_pictures(write_png):
                "release": lambda x, y: abs(math.hypot(x - 40, y - 40) - 16) < 5}
     for name, symbol in symbols.items():
         write_png(pic("claw_" + name), 80, 80, claw_button(symbol))
+
+
+# ---- pictures of the ball drop -------------------------------------------------------------------------
+
+def bd_loft(x, y):
+    # The net loft's boarded wall, and on it the shelf case: a dark back as wide as the shelves slide, a
+    # wooden rim, and the tray along the bottom.
+    w, h = len(DROP_TEXT[0]) * DROP_BLOCK, len(DROP_TEXT) * DROP_BLOCK
+    left = DROP_PLACE[0] - DROP_MAX_SHIFT * DROP_BLOCK - 12
+    right = DROP_PLACE[0] + w + DROP_MAX_SHIFT * DROP_BLOCK + 12
+    top, bottom = DROP_PLACE[1] - 12, DROP_PLACE[1] + h + 12
+    if left <= x < right and top <= y < bottom:
+        if x < left + 10 or x >= right - 10 or y < top + 10 or y >= bottom - 10:
+            return (96, 62, 36, 255)
+        if y >= bottom - 12 - DROP_BLOCK:
+            return (58, 44, 34, 255) if (x // 8) % 2 else (64, 48, 36, 255)
+        return (34, 28, 30, 255) if (x + y) % 7 else (40, 32, 34, 255)
+    grain = ((x * 7 + y * 13) % 17) / 17.0
+    plank = 1.0 if (x // 128) % 2 else 0.88
+    colour = mix((52, 38, 30, 255), (70, 50, 36, 255), grain * plank)
+    return (30, 22, 18, 255) if x % 128 < 3 else colour
+
+
+def bd_block(edge):
+    def pixel(x, y):
+        # A block of the sliding shelf: planed wood with dark ends; the shelf's ends carry a brass cap.
+        if x < 3 or y < 3 or x >= DROP_BLOCK - 3 or y >= DROP_BLOCK - 3:
+            return (70, 46, 28, 255)
+        grain = 0.9 + 0.1 * math.sin(y / 3.0 + math.sin(x / 11.0) * 2.0)
+        base = (176, 126, 74) if not edge else (150, 106, 60)
+        if edge and 10 <= y < DROP_BLOCK - 10 and 26 <= x < DROP_BLOCK - 26:
+            base = BRASS[:3]
+        return tuple(int(v * grain) for v in base) + (255,)
+    return pixel
+
+
+def bd_marble(x, y):
+    # A glass marble with a swirl of red and a bright highlight.
+    c = (DROP_BLOCK - 1) / 2.0
+    d = math.hypot(x - c, y - c)
+    if d > c - 6:
+        return NONE
+    if math.hypot(x - c + 11, y - c + 11) < 7:
+        return (255, 255, 255, 255)
+    swirl = math.sin(math.atan2(y - c, x - c) * 3 + d / 5.0) > 0.4
+    shade = 1.0 - 0.5 * d / c
+    base = (220, 60, 50) if swirl else (120, 170, 230)
+    return tuple(int(v * (0.5 + shade)) if v * (0.5 + shade) < 255 else 255 for v in base) + (255,)
+
+
+def bd_arrow(left):
+    def pixel(x, y):
+        # A round brass button with a dark arrow pointing the way the shelf slides.
+        c = (DROP_BLOCK - 1) / 2.0
+        d = math.hypot(x - c, y - c)
+        if d > c - 4:
+            return NONE
+        if d > c - 9:
+            return BRASS_DARK
+        u = (x - c) if not left else (c - x)
+        if -16 <= u <= 18 and abs(y - c) <= (18 - u) * 0.7:
+            return (60, 36, 20, 255)
+        return BRASS
+    return pixel
+
+
+def draw_ball_drop_pictures(write_png):
+    write_png(pic("bd_loft"), 1024, 768, bd_loft)
+    write_png(pic("bd_block"), DROP_BLOCK, DROP_BLOCK, bd_block(False))
+    write_png(pic("bd_edge_block"), DROP_BLOCK, DROP_BLOCK, bd_block(True))
+    write_png(pic("bd_marble"), DROP_BLOCK, DROP_BLOCK, bd_marble)
+    write_png(pic("bd_arrow_left"), DROP_BLOCK, DROP_BLOCK, bd_arrow(True))
+    write_png(pic("bd_arrow_right"), DROP_BLOCK, DROP_BLOCK, bd_arrow(False))
+
+
+# ---- pictures of the picross ---------------------------------------------------------------------------
+
+def px_notebook(x, y):
+    # A squared notebook open on the dark desk: the grid ruled in blue, heavier every seven squares, the
+    # clue margins left and above it shaded.
+    if x < 200 or x >= 880 or y < 100 or y >= 690:
+        return mix((40, 28, 20, 255), (58, 40, 28, 255), ((x * 7 + y * 13) % 17) / 17.0)
+    paper = (236, 228, 206)
+    gx, gy = x - PICROSS_LEFT, y - PICROSS_TOP
+    size = PICROSS_SIDE * PICROSS_TILE
+    if 0 <= gx <= size and 0 <= gy <= size:
+        if gx % PICROSS_TILE < 2 or gy % PICROSS_TILE < 2 or gx >= size - 1 or gy >= size - 1:
+            return (70, 90, 150, 255) if gx in (0, 1, size - 1, size) or gy in (0, 1, size - 1, size) \
+                else (140, 160, 200, 255)
+        return paper + (255,)
+    if (0 <= gy < size and gx < 0) or (0 <= gx < size and gy < 0):
+        paper = (224, 212, 182) if ((gy if gx < 0 else gx) // PICROSS_TILE) % 2 else (230, 220, 192)
+    if (x - 200) % 28 == 0 or (y - 100) % 28 == 0:
+        return (200, 204, 214, 255)
+    return paper + (255,)
+
+
+def px_tile(x, y):
+    # A square inked in: white, tinted by the tile's colour.
+    return (255, 255, 255, 255) if 3 <= x < PICROSS_TILE - 2 and 3 <= y < PICROSS_TILE - 2 else NONE
+
+
+def px_cross(x, y):
+    # A red cross over a square that may not change.
+    c = (PICROSS_TILE - 1) / 2.0
+    if max(abs(x - c), abs(y - c)) > c - 8:
+        return NONE
+    return (210, 40, 30, 230) if min(abs((x - c) - (y - c)), abs((x - c) + (y - c))) < 4 else NONE
+
+
+def draw_picross_pictures(write_png):
+    write_png(pic("px_notebook"), 1024, 768, px_notebook)
+    write_png(pic("px_tile"), PICROSS_TILE, PICROSS_TILE, px_tile)
+    write_png(pic("px_cross"), PICROSS_TILE, PICROSS_TILE, px_cross)

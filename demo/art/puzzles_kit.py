@@ -15,12 +15,22 @@ class Keys:
         return "%d:1:1:0:0:0:0:0:0:0:%d" % (self.scope, n)
 
 
+# The puzzles' HUD's inventory bar and the strip at its bottom that brings the bar up (make_puzzles.py
+# writes them under these keys).
+BAR_AREA = "7057:1:1:0:0:0:0:0:0:0:80"
+INVENTORY = "7057:1:1:0:0:0:0:0:0:0:90"
+
+
 def games(keys, entries):
-    """The games' entries (name, title and help keys) with their holders' and games' keys."""
+    """The games' entries (name, title and help keys) with their holders' and games' keys; an entry of three
+    parts whose third is "items" is a game that hands the player items, for which the inventory bar comes
+    up."""
     out = []
-    for gi, (name, title) in enumerate(entries):
+    for gi, entry in enumerate(entries):
+        name, title = entry[0], entry[1]
         k = keys.game(gi)
-        out.append({"name": name, "title": title, "help": title + "_HELP", "holder": k(1), "game": k(2)})
+        out.append({"name": name, "title": title, "help": title + "_HELP", "holder": k(1), "game": k(2),
+                    "items": "items" in entry[2:]})
     return out
 
 
@@ -45,10 +55,23 @@ def hint_remark(obj, k, help_text, first=250):
                obj("Remark", "CInvokeCommentAction", k(first + 1), [("Comment", help_text), ("Fade out delay", 4)]))
 
 
-def back_to_the_page(obj, k, keys, first=252):
-    """A finished game (solved or skipped) leads back to the page through the map's arrow."""
+def back_to_the_page(obj, k, keys, first=252, extra=""):
+    """A finished game (solved or skipped) leads back to the page through the map's arrow, after the extra
+    actions."""
     return obj("OnFinished", "CHierarchyObject", k(first), [],
-               obj("BackToThePage", "CSwitchAction", k(first + 1), [("Target", keys.map(10))]))
+               extra + obj("BackToThePage", "CSwitchAction", k(first + 1), [("Target", keys.map(10))]))
+
+
+def take_back_items(obj, k, items, first=900):
+    """The actions that take the game's items still in the inventory bar (or in the hand) out of play when
+    it finishes (a skip leaves them there), so that they do not wait in the bar for another game; keys from
+    first on, three an item."""
+    s = ""
+    for i, item in enumerate(items):
+        s += obj("TakeBack%d" % (i + 1), "CDestroyItemAction", k(first + 3 * i), [("Target", item)],
+                 obj("Conditions", "CHierarchyObject", k(first + 3 * i + 1), [],
+                     obj("StillInTheBar", "CItemInInvCondition", k(first + 3 * i + 2), [("Item", item)])))
+    return s
 
 
 def command_button(obj, k, n, name, x, y, w, h, texture, game, function, caption=None):

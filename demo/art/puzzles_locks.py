@@ -9,7 +9,7 @@ import itertools
 import math
 
 import puzzles_kit
-from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square
+from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square, take_back_items
 
 NAME = "Locks"
 TITLE = "PUZZLES_LOCKS"
@@ -34,6 +34,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("TrapDoor", "PUZZLE_TRAPDOOR"),
     ("Symbols", "PUZZLE_SYMBOLS"),
     ("Circles", "PUZZLE_CIRCLES"),
+    ("Battery", "PUZZLE_BATTERY", "items"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -676,9 +677,101 @@ def circles_board(gi, game, k):
                wheels + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- battery: the keeper's lamp and bell, fed by cells from the inventory ---------------------------------
+
+# Two plates, each with its sockets and the number its cells must add up to; a plate whose sockets are all
+# filled at its number lights its lamp. The game hands the player its five cells (valued 1 to 5, each its
+# own colour) into the inventory bar on its start; they go into the sockets from the bar. The values are
+# checked to fill both plates in more than one way.
+BATTERY_CELLS = [(1, (230, 80, 60)), (2, (240, 150, 40)), (3, (240, 220, 70)), (4, (90, 200, 90)),
+                 (5, (80, 140, 240))]
+# Each plate: its name, its left edge, its wanted sum and the number of its sockets.
+BATTERY_PLATES = [("Lamp", 96, 9, 3), ("Bell", 560, 6, 2)]
+BATTERY_PLATE_W, BATTERY_PLATE_H, BATTERY_PLATE_Y = 368, 360, 170
+BATTERY_SOCKET_W, BATTERY_SOCKET_H = 64, 104
+BATTERY_CELL_W, BATTERY_CELL_H = 44, 84
+
+
+def battery_fillings():
+    """Every way of sharing the cells out over the plates' sockets at their sums."""
+    values = [v for v, _ in BATTERY_CELLS]
+    sizes = [n for _, _, _, n in BATTERY_PLATES]
+    assert sum(sizes) == len(values), "every cell has a socket"
+    ways = []
+    for first in itertools.combinations(values, sizes[0]):
+        rest = [v for v in values if v not in first]
+        if sum(first) == BATTERY_PLATES[0][2] and sum(rest) == BATTERY_PLATES[1][2]:
+            ways.append((first, tuple(rest)))
+    return ways
+
+
+def battery_socket_x(plate, i):
+    name, left, _, n = plate
+    step = BATTERY_PLATE_W // (n + 1)
+    return left + step * (i + 1)
+
+
+def battery_board(gi, game, k):
+    assert len(battery_fillings()) >= 2, battery_fillings()
+    body = ""
+    sockets = ""
+    for pi, plate in enumerate(BATTERY_PLATES):
+        name, left, want, n = plate
+        base = 20 + 20 * pi
+        # The lamp over the plate lights (fades in) when the plate switches on, and goes dark again when it
+        # switches off.
+        lit = panel(name + "Lit", k(base + 1), left + BATTERY_PLATE_W // 2 - 60, BATTERY_PLATE_Y + 10, 120, 120,
+                    pic("bat_lit"), [("No Input", 1), ("Color", "1:1:1:0")])
+
+        props = [("Position", "%d:%d" % (left, BATTERY_PLATE_Y)), ("Width", BATTERY_PLATE_W),
+                 ("Height", BATTERY_PLATE_H), ("Texture Name", pic("bat_plate_%d_%d" % (want, n))),
+                 ("Alpha Blend Mode", 1), ("No Input", 1), ("Required Val", want), ("Label", k(base + 2)),
+                 ("On Scenario", k(base + 4)), ("Off Scenario", k(base + 8))]
+        for i in range(n):
+            props.append(("Item Box%d" % (i + 1), k(100 + 10 * pi + i)))
+            sockets += obj("%sSocket%d" % (name, i + 1), "CItemBox", k(100 + 10 * pi + i),
+                           square(battery_socket_x(plate, i), BATTERY_PLATE_Y + 250, BATTERY_SOCKET_W, BATTERY_SOCKET_H) +
+                           [("Texture Name", pic("bat_socket")), ("Alpha Blend Mode", 1), ("Item Pattern Name", "Cell")])
+        body += obj(name, "CBatteryLink", k(base), props)
+        body += lit
+        # The plate's sum so far, under its lamp.
+        body += obj(name + "Sum", "CLabel", k(base + 2),
+                    [("Position", "%d:%d" % (left + 40, BATTERY_PLATE_Y + 126)), ("Width", BATTERY_PLATE_W - 80),
+                     ("Height", 56), ("Color", "1:0.85:0.45:1"), ("No Input", 1), ("Font Name", "Title"),
+                     ("Horizontal Align", 2)])
+        body += obj(name + "On", "CScenario", k(base + 4), [],
+                    obj("Glow", "CTrack", k(base + 5), [("Object", k(base + 1)), ("Property", "Color")],
+                        obj("Key1", "CKeyColor", k(base + 6), [("Time Offset", 0), ("Blend Mode", 1), ("Color", "1:1:1:0")]) +
+                        obj("Key2", "CKeyColor", k(base + 7), [("Time Offset", 0.3), ("Blend Mode", 1), ("Color", "1:1:1:1")])))
+        body += obj(name + "Off", "CScenario", k(base + 8), [],
+                    obj("Glow", "CTrack", k(base + 9), [("Object", k(base + 1)), ("Property", "Color")],
+                        obj("Key1", "CKeyColor", k(base + 10), [("Time Offset", 0), ("Blend Mode", 1), ("Color", "1:1:1:1")]) +
+                        obj("Key2", "CKeyColor", k(base + 11), [("Time Offset", 0.3), ("Blend Mode", 1), ("Color", "1:1:1:0")])))
+    body += sockets
+    cells = ""
+    give = ""
+    for i, (value, (r, g, b)) in enumerate(BATTERY_CELLS):
+        cell = k(200 + i)
+        cells += obj("Cell%d" % value, "CItem", cell,
+                     [("Visible", 0), ("Item name", "PUZZLE_BATTERY_CELL"), ("Width", BATTERY_CELL_W),
+                      ("Height", BATTERY_CELL_H), ("Texture Name", pic("bat_cell_%d" % value)),
+                      ("Icon Image", pic("bat_cell_%d" % value)), ("Alpha Blend Mode", 1),
+                      ("Tag", "%d:%d:%d:%d" % (value, r, g, b))])
+        # Handed into the bar on the game's start, while the cell is nowhere yet.
+        give += obj("Give%d" % value, "CAddItemAction", k(220 + 3 * i), [("Target", cell), ("Instant Collect", 1)],
+                    obj("Conditions", "CHierarchyObject", k(221 + 3 * i), [],
+                        obj("NotHandedYet", "CItemOnMapCondition", k(222 + 3 * i), [("Item", cell)])))
+    body += obj("Cells", "CHierarchyObject", k(199), [], cells)
+    body += obj("OnStart", "CHierarchyObject", k(219), [], give)
+    return obj(game["name"], "CBatteryMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("bat_bench"))]),
+               body + hint_remark(obj, k, game["help"]) +
+               back_to_the_page(obj, k, KEYS, extra=take_back_items(obj, k, [k(200 + i) for i in range(len(BATTERY_CELLS))])))
+
+
 BOARDS = [buttons_board, dice_board, padlock_board, doorlock_board, wires_board, doorpuzzle_board, vending_board,
           picklock_board, rings_board, meter_board, icons_board, gears_board, trapdoor_board, symbols_board,
-          circles_board]
+          circles_board, battery_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -703,7 +796,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      to the day shown over them (gears and story), and the shed's trap door of two sickle levers, turned
      as the keeper's door's are (trap door), and the keeper's cipher typewriter whose swapped keys are
      dragged back until its lever prints the word on its plate (symbols), and the signal lamp's two glass
-     wheels turned until each shows its own colour (intersecting circles). Every board is
+     wheels turned until each shows its own colour (intersecting circles), and the keeper's lamp and bell,
+     whose plates light once the battery cells the game hands into the inventory bar fill their sockets at
+     the number painted on each (battery). Every board is
      solvable from its start. A game once finished (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -1075,6 +1170,7 @@ def draw_pictures(write_png, mix):
     write_png(pic("cover"), 140, 140, cover)
     write_png(pic("tray"), 240, 100, tray)
     draw_gear_pictures(write_png)
+    draw_battery_pictures(write_png)
 
 
 # ---- pictures of the rings, the gauge, the compass tiles and the clockwork day ------------------------------
@@ -1360,3 +1456,80 @@ def draw_symbol_pictures(write_png):
         write_png(pic("key_%s" % c), 80, 80, type_key(c, True))
     for d in sorted(set(SYMBOL_DIGITS)):
         write_png(pic("num_%s" % d), 80, 80, type_key(d, False))
+
+
+# ---- pictures of the battery -------------------------------------------------------------------------------
+
+def battery_bench(x, y):
+    # The keeper's workbench at night: dark planks with their grain, lit from above.
+    g = ((x * 7 + y * 13) % 17) / 17.0
+    plank = 1.0 if (y // 110) % 2 else 0.88
+    light = 1.0 - 0.35 * min(1.0, math.hypot(x - 512, y - 300) / 640.0)
+    if y % 110 < 3:
+        return (24, 16, 10, 255)
+    return tuple(int(c * plank * light) for c in (92 + 14 * g, 62 + 10 * g, 38 + 6 * g)) + (255,)
+
+
+def battery_plate(want, sockets):
+    def pixel(x, y):
+        # A brass plate with a dark rim, its wanted number painted at the top left, the lamp's glass bulb at
+        # the top and a dark well round each socket.
+        if x < 8 or y < 8 or x >= BATTERY_PLATE_W - 8 or y >= BATTERY_PLATE_H - 8:
+            return RIM
+        if digit_on(want, x - 26, y - 22, 36, 56, 7):
+            return (40, 24, 14, 255)
+        cx = BATTERY_PLATE_W // 2
+        bulb = math.hypot(x - cx, y - 70)
+        if bulb < 34:
+            return (60, 56, 48, 255) if bulb > 30 else shade((150, 150, 130, 255), (90, 88, 76, 255), bulb / 30.0)
+        step = BATTERY_PLATE_W // (sockets + 1)
+        for i in range(sockets):
+            if abs(x - step * (i + 1)) < BATTERY_SOCKET_W // 2 + 8 and abs(y - 250) < BATTERY_SOCKET_H // 2 + 8:
+                return (90, 64, 30, 255)
+        return shade(BRASS, BRASS_DARK, math.hypot(x - cx, y - 120) / 300.0)
+    return pixel
+
+
+def battery_lit(x, y):
+    # The lamp's glow: a warm round light fading out to its edge.
+    d = math.hypot(x - 59.5, y - 59.5) / 60.0
+    if d > 1.0:
+        return NONE
+    return (255, 240, 160, int(255 * (1.0 - d) ** 1.5))
+
+
+def battery_socket(x, y):
+    # A dark socket for a cell, a brass rim round it and its contact at the top.
+    w, h = BATTERY_SOCKET_W, BATTERY_SOCKET_H
+    if x < 4 or y < 4 or x >= w - 4 or y >= h - 4:
+        return BRASS_DARK
+    if abs(x - w // 2) < 8 and y < 14:
+        return BRASS
+    return (36, 30, 26, 255)
+
+
+def battery_cell(value, colour):
+    def pixel(x, y):
+        # A cell: a metal cap at the top, a body in its colour with the value's pips on a pale band.
+        w, h = BATTERY_CELL_W, BATTERY_CELL_H
+        if y < 8:
+            return (200, 200, 196, 255) if abs(x - w // 2) < 8 else NONE
+        if x < 2 or x >= w - 2 or y >= h - 2:
+            return (30, 24, 20, 255)
+        if 22 <= y < 22 + 12 * value and (y - 22) % 12 < 8 and abs(x - w // 2) < 6:
+            return (30, 24, 20, 255)
+        if 16 <= y < 26 + 12 * value and 8 <= x < w - 8:
+            return (236, 230, 214, 255)
+        edge = abs(x - w / 2.0) / (w / 2.0)
+        return tuple(int(c * (1.0 - 0.35 * edge)) for c in colour) + (255,)
+    return pixel
+
+
+def draw_battery_pictures(write_png):
+    write_png(pic("bat_bench"), 1024, 768, battery_bench)
+    for _, _, want, sockets in BATTERY_PLATES:
+        write_png(pic("bat_plate_%d_%d" % (want, sockets)), BATTERY_PLATE_W, BATTERY_PLATE_H, battery_plate(want, sockets))
+    write_png(pic("bat_lit"), 120, 120, battery_lit)
+    write_png(pic("bat_socket"), BATTERY_SOCKET_W, BATTERY_SOCKET_H, battery_socket)
+    for value, colour in BATTERY_CELLS:
+        write_png(pic("bat_cell_%d" % value), BATTERY_CELL_W, BATTERY_CELL_H, battery_cell(value, colour))

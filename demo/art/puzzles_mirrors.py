@@ -8,7 +8,9 @@
 # tile until each crystal glows. The colour bench: three pots of pigment, a bowl, two measures, a drain and
 # a candle mould that wants five steps of violet; a click on a pot pours it into the bowl, a click on a
 # measure fills it from the bowl, a click on the mould pours the small measure into it, a click on the
-# drain empties the bowl.
+# drain empties the bowl. The cable board: a 3 x 3 board of sockets, each showing a symbol, and three coloured
+# cables whose plugs start scattered; each cable wants its two plugs in the two sockets of its colour's
+# symbols, carried there by a drag (or a click up and a click down, which swaps with a plug in the way).
 #
 # Adding a game: one entry in GAMES (its name and the text key of its name; the help line's key is the
 # name's with "_HELP") and its board function in BOARDS.
@@ -29,6 +31,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Mirrors", "PUZZLE_MIRRORS"),
     ("Colours", "PUZZLE_COLOURS"),
     ("Range", "PUZZLE_RANGE"),
+    ("Cables", "PUZZLE_CABLES"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -302,7 +305,46 @@ def range_board(gi, game, k):
                body + again + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [mirrors_board, colours_board, range_board]
+# ---- the cable board ----------------------------------------------------------------------------------
+
+# The board is the game's own rectangle: three columns and three rows of sockets of 140.
+CABLE_BOARD = (302, 200, 420)
+SOCKET = 140
+# The cables' colours; cable i wants the sockets of symbols 2i and 2i + 1, drawn in its colour, and the
+# last three symbols are nobody's.
+CABLE_COLOURS = [(0.9, 0.3, 0.2, 1.0), (0.3, 0.8, 0.35, 1.0), (0.35, 0.55, 1.0, 1.0)]
+SYMBOL_SHAPES = ["circle", "square", "triangle", "diamond", "cross", "ring", "star", "bar", "moon"]
+SYMBOL_SIDE = 90
+PLUG_SIDE = 56
+
+
+def symbol_colour(i):
+    return CABLE_COLOURS[i // 2] if i < 6 else (0.75, 0.72, 0.68, 1.0)
+
+
+def cables_board(gi, game, k):
+    x, y, side = CABLE_BOARD
+    # The wall and the socket board behind everything the game makes at its first load.
+    body = panel("Backdrop", k(10), -x, -y, 1024, 768, pic("cable_wall"), [("No Input", 1)])
+    # The plug every plug is copied from, kept off the screen.
+    body += obj("Plug", "CCableConnector", k(11),
+                square(-600, -600, PLUG_SIDE) + [("Texture Name", pic("plug")), ("Alpha Blend Mode", 1),
+                                                 ("No Input", 1)])
+    links = ""
+    for i, colour in enumerate(CABLE_COLOURS):
+        links += obj("Cable%d" % i, "CCableLink", k(20 + i),
+                     [("Cable Color", colour_text(colour)), ("Symbol 1", 2 * i), ("Symbol 2", 2 * i + 1)])
+    body += obj("Links", "CHierarchyObject", k(19), [], links)
+    fields = [("Horizontal Count", 3), ("Vertical Count", 3), ("Images Width", SYMBOL_SIDE),
+              ("Images Height", SYMBOL_SIDE),
+              ("Symbols Textures", "|".join(pic("symbol_" + shape) for shape in SYMBOL_SHAPES)),
+              ("Reference Connector", k(11)), ("Cord texture", pic("cord")), ("Cord Width", 14)]
+    return obj(game["name"], "CCablesMinigame", game["game"],
+               game_props(game, fields, place=(x, y, side, side)),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [mirrors_board, colours_board, range_board, cables_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -317,7 +359,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      mould pours the small measure into it, on the drain empties the bowl; five steps of violet cast the
      candle) and the shooting range (three rows of tin cowboys stepped past a booth's window by their levers,
      four bullets for nine cowboys; a shot on a top-row cowboy fells the two linked below it when they stand
-     in the window; out of bullets, a fresh round). A game once finished (solved or skipped), and the arrow in the bottom left corner at any
+     in the window; out of bullets, a fresh round) and the cable board (three coloured cables on a 3 x 3
+     board of symbol sockets, each wanting its plugs in the two sockets of its colour's symbols). A game once finished (solved or skipped), and the arrow in the bottom left corner at any
      time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -540,6 +583,63 @@ def count_picture(n):
     return pixel
 
 
+def cable_wall_picture(x, y):
+    # A plank wall with a dark socket board framed in brass, its nine sockets drawn where the cells are.
+    bx, by, side = CABLE_BOARD
+    if bx - 16 <= x < bx + side + 16 and by - 16 <= y < by + side + 16:
+        if bx <= x < bx + side and by <= y < by + side:
+            cx = bx + (int(x - bx) // SOCKET + 0.5) * SOCKET
+            cy = by + (int(y - by) // SOCKET + 0.5) * SOCKET
+            d = math.hypot(x - cx, y - cy)
+            if 54 <= d < 62:
+                return (150, 120, 60, 255)
+            if d < 54:
+                return (22, 22, 28, 255)
+            return (40, 38, 46, 255)
+        return (180, 140, 60, 255)
+    grain = 0.8 + 0.2 * math.sin(y / 5.0 + (x // 110) * 2.1)
+    return (96 * grain, 66 * grain, 42 * grain, 255)
+
+
+def symbol_picture(shape, colour):
+    def pixel(x, y):
+        c = SYMBOL_SIDE / 2.0 - 0.5
+        dx, dy = x - c, y - c
+        r = math.hypot(dx, dy)
+        inside = {
+            "circle": r < 30,
+            "square": max(abs(dx), abs(dy)) < 26,
+            "triangle": dy < 24 and abs(dx) < (dy + 30) * 0.6,
+            "diamond": abs(dx) + abs(dy) < 34,
+            "cross": (abs(dx) < 9 or abs(dy) < 9) and max(abs(dx), abs(dy)) < 32,
+            "ring": 18 < r < 32,
+            "star": r < 14 + 18 * abs(math.cos(2.5 * math.atan2(dy, dx))),
+            "bar": abs(dy) < 10 and abs(dx) < 34,
+            "moon": r < 30 and math.hypot(dx - 14, dy - 6) > 24,
+        }[shape]
+        return to8(colour) + (255,) if inside else NONE
+    return pixel
+
+
+def plug_picture(x, y):
+    # A brass plug seen from the front: a ring round two pins.
+    c = PLUG_SIDE / 2.0 - 0.5
+    d = math.hypot(x - c, y - c)
+    if d > 27:
+        return NONE
+    if abs(y - c) < 4 and 6 < abs(x - c) < 14:
+        return (60, 50, 30, 255)
+    return (220, 180, 80, 255) if d > 22 else (190, 150, 60, 255)
+
+
+def cord_picture(x, y):
+    # A white twisted cord, tinted by each cable's colour.
+    edge = abs(y - 7.5) / 8.0
+    twist = 0.8 + 0.2 * math.sin((x + y * 2) / 2.0)
+    v = int(255 * twist)
+    return (v, v, v, int(255 * max(0.0, 1.0 - edge * edge)))
+
+
 def draw_pictures(write_png, mix):
     write_png(pic("board"), 1024, 768, board_picture)
     write_png(pic("tile"), TILE, TILE, tile_picture)
@@ -572,3 +672,8 @@ def draw_pictures(write_png, mix):
     write_png(pic("bullet"), 36, 90, bullet_picture)
     for n in range(10):
         write_png(pic("count_%d" % n), 120, 160, count_picture(n))
+    write_png(pic("cable_wall"), 1024, 768, cable_wall_picture)
+    for i, shape in enumerate(SYMBOL_SHAPES):
+        write_png(pic("symbol_" + shape), SYMBOL_SIDE, SYMBOL_SIDE, symbol_picture(shape, symbol_colour(i)))
+    write_png(pic("plug"), PLUG_SIDE, PLUG_SIDE, plug_picture)
+    write_png(pic("cord"), 64, 16, cord_picture)

@@ -32,6 +32,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Statue", "PUZZLE_STATUE"),
     ("Separate", "PUZZLE_SEPARATE"),
     ("CatchPrey", "PUZZLE_CATCH_PREY"),
+    ("Positions", "PUZZLE_POSITIONS"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -299,8 +300,49 @@ def catch_prey_board(gi, game, k):
                blocks + hint_remark(obj, k, game["help"], first=700) + back_to_the_page(obj, k, KEYS, first=702))
 
 
+# ---- positions: the beads of the keeper's counting frame ---------------------------------------------
+
+BEAD, BEAD_STEP = 64, 120
+WIRE_Y = [300, 384, 468]
+BEAD_X0 = 512 - 3 * BEAD_STEP // 2
+# Each bead's start and its own place along its wire (marked on the frame under the wire); authored
+# wrong, so that a look at the marks and a few drags put them right.
+BEAD_START = [0, 3, 1]
+BEAD_HOME = [2, 1, 3]
+ABACUS_W, ABACUS_H = 3 * BEAD_STEP + 2 * 90, 3 * 84 + 2 * 60
+ABACUS_X, ABACUS_Y = 512 - ABACUS_W // 2, WIRE_Y[1] - ABACUS_H // 2
+
+
+def bead_x(slot):
+    return BEAD_X0 + slot * BEAD_STEP
+
+
+def positions_board(gi, game, k):
+    """Three beads on the wires of a counting frame, each to be slid to the mark under its wire; the bell
+    beside the frame asks for the check, which shows each bead right, near or wrong."""
+    frame = panel("Abacus", k(10), ABACUS_X, ABACUS_Y, ABACUS_W, ABACUS_H, "pos_abacus.png", [("No Input", 1)])
+    beads = ""
+    for i, y in enumerate(WIRE_Y):
+        slots = "|".join("%d:%d" % (bead_x(s), y) for s in range(4))
+        beads += obj("Bead%d" % i, "CPositionsMinigameElement", k(30 + i),
+                     puzzles_kit.square(bead_x(BEAD_START[i]), y, BEAD) +
+                     [("Texture Name", "pos_bead.png"), ("Alpha Blend Mode", 1), ("Slots", slots),
+                      ("Starting position", BEAD_START[i]), ("Final position", BEAD_HOME[i])])
+    bell = obj("Bell", "CButton", k(40),
+               [("Position", "%d:%d" % (ABACUS_X + ABACUS_W + 30, WIRE_Y[1] - 40)), ("Width", 80), ("Height", 80),
+                ("Texture Name (up)", "pos_bell.png"), ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1)],
+               obj("OnClick", "CHierarchyObject", k(41), [],
+                   obj("Check", "CPositionMGCheckStateAction", k(42), [("Minigame", game["game"])])))
+    return frame + obj(game["name"], "CPositionsMinigame", game["game"],
+                       game_props(game, [("Randomize Starting Positions", 0), ("Randomize Solution", 0),
+                                         ("Element textures", "|".join("pos_bead%s.png" % s for s in
+                                                                       ("", "_right", "_near", "_wrong"))),
+                                         ("Elements", "|".join(k(30 + i) for i in range(3)))]),
+                       beads + bell + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
-          jumping_blocks_board, statue_board, separate_board, catch_prey_board]
+          jumping_blocks_board, statue_board, separate_board, catch_prey_board, positions_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -321,7 +363,10 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      the other by slides onto the free perch and jumps over one; the keeper's figurines (statue), the owl,
      the cat and the lantern carried between the niches of his shelf until each stands in its own; the
      water lilies (separate), drifting together on the pond until pulled apart, each opening its flower; the
-     glowworm in the hedge (catch prey), fenced in by stones set one at a time while it crawls for the edge. A game once finished (solved or skipped), and the arrow in the bottom left
+     glowworm in the hedge (catch prey), fenced in by stones set one at a time while it crawls for the edge;
+     the keeper's counting frame (positions), three beads slid along their wires to the marks under them,
+     the bell beside it showing each bead right, near or wrong until all are right. A game once finished
+     (solved or skipped), and the arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -520,7 +565,55 @@ def cp_hex(kind):
     return px
 
 
+def pos_abacus(x, y):
+    # A walnut frame with three brass wires; under each wire a small gold mark at its bead's place.
+    edge = min(x, y, ABACUS_W - 1 - x, ABACUS_H - 1 - y)
+    if edge < 18:
+        return (80 + 3 * edge, 50 + 2 * edge, 28 + edge, 255)
+    for i, wy in enumerate(WIRE_Y):
+        ly = wy - ABACUS_Y
+        if abs(y - ly) < 3:
+            return (200, 170, 90, 255)
+        mx = bead_x(BEAD_HOME[i]) - ABACUS_X
+        if ly + 38 <= y < ly + 46 and abs(x - mx) < 12 - (y - ly - 38):
+            return (250, 210, 110, 255)
+    return (40, 30, 36, 235)
+
+
+def pos_bead(state):
+    # A round wooden bead with a hole for its wire; its ring shows the check: none, green, amber or red.
+    ring = {"": None, "_right": (90, 220, 110), "_near": (240, 190, 70), "_wrong": (220, 70, 60)}[state]
+    def px(x, y):
+        cx, cy = x - BEAD // 2, y - BEAD // 2
+        d = (cx * cx + cy * cy) ** 0.5
+        if d > BEAD // 2 - 1:
+            return (0, 0, 0, 0)
+        if ring and d > BEAD // 2 - 7:
+            return ring + (255,)
+        if abs(cy) < 3 and abs(cx) < 5:
+            return (30, 22, 20, 255)
+        shade = max(0.0, 1.0 - ((cx + 10) ** 2 + (cy + 10) ** 2) ** 0.5 / 40.0)
+        return (150 + int(70 * shade), 90 + int(50 * shade), 50 + int(30 * shade), 255)
+    return px
+
+
+def pos_bell(x, y):
+    # A small brass hand bell.
+    cx, cy = x - 40, y - 40
+    if -34 < cy < -24 and abs(cx) < 5:
+        return (90, 60, 40, 255)
+    if -24 <= cy < 24 and abs(cx) < 12 + (cy + 24) * 0.45:
+        return (230, 190, 90, 255) if cx < 4 else (190, 150, 60, 255)
+    if 24 <= cy < 32 and abs(cx) < 6:
+        return (160, 120, 50, 255)
+    return (0, 0, 0, 0)
+
+
 def draw_pictures(write_png, mix):
+    write_png("pos_abacus.png", ABACUS_W, ABACUS_H, pos_abacus)
+    for state in ("", "_right", "_near", "_wrong"):
+        write_png("pos_bead%s.png" % state, BEAD, BEAD, pos_bead(state))
+    write_png("pos_bell.png", 80, 80, pos_bell)
     # The relief's pictures are the workbench's, drawn by make_ho.py.
     write_png("pt_field_dark.png", FIELD, FIELD, flagstone(False))
     write_png("pt_field_lit.png", FIELD, FIELD, flagstone(True))

@@ -36,13 +36,13 @@ std::shared_ptr<CHierarchyObject2D> PhysicsAs2D(const std::shared_ptr<CHierarchy
     return CastByClassDescriptor<CHierarchyObject2D>(object);
 }
 
+} // namespace
+
 void MakePhysicsBodyClassList(std::vector<std::string>& values, CRttiClass*)
 {
     FillClassList(values, "CPhysicsBody2D");
     values.insert(values.begin() + 1, "CPhysicsBody2D");
 }
-
-} // namespace
 
 void IntegrateAxis(float acceleration, float dt, float* position, float* velocity)
 {

@@ -139,6 +139,9 @@ public:
     bool m_Initialized = false;
 };
 
+// The editor's list of the physics body classes, offered by an entry under which a body is filed.
+void MakePhysicsBodyClassList(std::vector<std::string>& values, CRttiClass* object);
+
 // position += velocity * dt (with the velocity before the call), then velocity += acceleration * dt.
 void IntegrateAxis(float acceleration, float dt, float* position, float* velocity);
 

@@ -8,6 +8,9 @@
 
 #include "game/hud/hint_search.h"
 #include "game/hud/hud.h"
+#include "game/items/inventory.h"
+#include "game/items/inventory_slot.h"
+#include "game/items/item.h"
 #include "hierarchy/hierarchy_services.h"
 #include "support/hierarchy_answers.h"
 
@@ -174,6 +177,26 @@ struct DemoPuzzlesFixture : DemoFixture {
     {
         Drag(int(from.x), int(from.y), int(to.x), int(to.y));
         Play(1.0 / 30);
+    }
+    // Brings the pointer down so that the inventory bar slides up, takes the item out of its slot with a
+    // click (with the mouse an item is picked up by a click; it then hangs on the pointer) and drags it onto
+    // the widget (a box of the game), where it is used when let go; nothing stays in the hand.
+    void DragFromTheBar(const std::shared_ptr<CItem>& item, const std::shared_ptr<CWidget>& onto)
+    {
+        std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+        ASSERT_TRUE(bar && item && onto);
+        std::shared_ptr<CInventorySlot> slot = SlotOf(item);
+        ASSERT_TRUE(slot) << item->GetName() << " waits in the bar";
+        MovePointer(int(slot->GetWorldPosition().x), 740);
+        Play(0.8);
+        ASSERT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f) << "the bar came up";
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return bar->IsAnySlotMoving(); }));
+        const vec2 at = slot->GetWorldPosition();
+        ClickAt(at);
+        ASSERT_EQ(bar->GetSelectedItem(), item) << "the click took it into the hand";
+        DragFromTo(at, onto->GetWorldPosition());
+        Play(0.3);
+        EXPECT_FALSE(bar->GetSelectedItem()) << "nothing is left in the hand";
     }
     template <class Busy> void UntilIdle(Busy busy)
     {

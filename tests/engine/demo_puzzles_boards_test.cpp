@@ -5,13 +5,16 @@
 // nail by nail.
 #include "demo_puzzles.h"
 
+#include "minigames/boards/ball_drop_minigame.h"
 #include "minigames/boards/claw_machine_minigame.h"
 #include "minigames/boards/find_path_minigame.h"
 #include "minigames/boards/harbour_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/map_walking_minigame.h"
+#include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
+#include "widgets/label_variants.h"
 
 #include <iterator>
 
@@ -20,10 +23,10 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle", "FindPath",     "Ladder",     "MapWalk",
-                                    "Harbour",  "RollingBalls", "ClawMachine"};
+const char* const kBoardsGames[] = {"Untangle",     "FindPath",    "Ladder",   "MapWalk", "Harbour",
+                                    "RollingBalls", "ClawMachine", "BallDrop", "Picross"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", ""};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", "", "", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -139,6 +142,83 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
         EXPECT_TRUE(game->m_Picked);
         ClickOn(InGame<CWidget>("ClawMachine", "Release"));
     }
+    // The middle shelf slid left under the left marble and then right under the right one by its buttons,
+    // the lower shelf dragged two blocks right under the right marble: both drop into the tray.
+    void DropTheMarbles()
+    {
+        auto game = std::dynamic_pointer_cast<CBallDropMinigame>(Game("BallDrop"));
+        ASSERT_TRUE(game);
+        auto where = [&](int ball) {
+            auto marble = InGame<CBDBall>("BallDrop", "Balls.Ball" + std::to_string(ball));
+            return marble
+                       ? std::to_string(marble->m_CurrentRow) + ":" + std::to_string(marble->m_PositionInRow)
+                       : std::string("none");
+        };
+        EXPECT_EQ(where(0) + " " + where(1), "0:1 0:3");
+        for (const char* button : {"ControllButtonL1", "ControllButtonR1", "ControllButtonR1"}) {
+            SCOPED_TRACE(button);
+            ClickOn(InGame<CWidget>("BallDrop", std::string("Buttons.") + button));
+            UntilIdle([&] { return game->IsBusy(); });
+            Play(0.5); // two clicks on one spot within the double-click time are one double click
+        }
+        EXPECT_EQ(where(0) + " " + where(1), "3:1 1:2")
+            << "the left marble in the tray, the right on the lower shelf";
+        EXPECT_FALSE(game->IsFinished());
+        auto shelf = InGame<CBDBlocksRow>("BallDrop", "Rows.Row2");
+        ASSERT_TRUE(shelf);
+        const vec2 from = shelf->GetWorldPosition() + vec2{200, 40};
+        DragFromTo(from, from + vec2{160, 0});
+        UntilIdle([&] { return game->IsBusy(); });
+        EXPECT_EQ(shelf->m_CurrentShift, 2);
+        EXPECT_EQ(where(1), "3:3");
+    }
+    // Every square of the stage's picture inked by a click; the clues of the first row name its runs.
+    void InkThePicture()
+    {
+        auto game = std::dynamic_pointer_cast<CPicrossMinigame>(Game("Picross"));
+        ASSERT_TRUE(game);
+        ASSERT_EQ(game->RowCount(), 7u);
+        ASSERT_EQ(game->ColumnCount(), 7u);
+        // Each row's clue labels show its runs, the last run nearest the grid.
+        for (int r = 0; r < 7; ++r) {
+            std::vector<int> runs;
+            for (int c = 0, run = 0; c <= 7; ++c) {
+                if (c < 7 && game->GetTile(r, c)->expected) {
+                    ++run;
+                } else if (run > 0) {
+                    runs.push_back(run);
+                    run = 0;
+                }
+            }
+            std::string clues, shown;
+            for (int run : runs)
+                clues += std::to_string(run) + " ";
+            for (int j = 0; j < 4; ++j) {
+                auto label =
+                    InGame<CLabel>("Picross", "Grid.RowClue" + std::to_string(r) + "_" + std::to_string(j));
+                ASSERT_TRUE(label);
+                if (!label->GetText().empty())
+                    shown += label->GetText() + " ";
+            }
+            EXPECT_EQ(shown, clues) << "row " << r;
+        }
+        int inked = 0;
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 7; ++c) {
+                SCOPED_TRACE(std::to_string(r) + ":" + std::to_string(c));
+                auto tile = game->GetTile(r, c);
+                ASSERT_TRUE(tile);
+                EXPECT_FALSE(tile->IsFilled()) << "the notebook starts blank";
+                if (!tile->expected)
+                    continue;
+                ClickOn(
+                    InGame<CWidget>("Picross", "Grid.Tile" + std::to_string(r) + "_" + std::to_string(c)));
+                Play(0.2);
+                EXPECT_TRUE(tile->IsFilled());
+                ++inked;
+            }
+        EXPECT_GT(inked, 10);
+    }
     void Solve(int index)
     {
         if (index == 0)
@@ -153,8 +233,12 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             SailTheBoat();
         else if (index == 5)
             RollTheBall();
-        else
+        else if (index == 6)
             FetchThePrize();
+        else if (index == 7)
+            DropTheMarbles();
+        else
+            InkThePicture();
     }
 };
 
@@ -165,7 +249,11 @@ TEST_F(DemoBoardsPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsIts
 
 TEST_F(DemoBoardsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    FastForwardEveryGame();
+    // The notebook's skip inks the picture square by square; the game finishes once the ink has run.
+    FastForwardEveryGame({}, {}, [](int i) {
+        return std::string(kBoardsGames[i]) == "Picross" ? FastForwardEnd::OnTheNextFrame
+                                                         : FastForwardEnd::BySolve;
+    });
 }
 
 } // namespace

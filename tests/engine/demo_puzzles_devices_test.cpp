@@ -1,10 +1,13 @@
 // The mirrors collection on the demo's "Puzzles" page, played through the real shell with real clicks and
 // drags: the mirror board opens dark, the two mirrors dragged onto their tiles light both crystals and finish
 // it; the colour bench's pots, small measure and mould clicked in turn cast the violet candle; three shots on
-// the shooting booth's top row, the lower rows stepped between them by their levers, fell all nine; each
-// game's tick shows on the page; the fast-forward's solve finishes both, the mirrors standing on their tiles.
+// the shooting booth's top row, the lower rows stepped between them by their levers, fell all nine; the cable
+// board's plugs dragged into their sockets, or clicked onto a taken one and the plug taken up put aside,
+// connect all three cables; each game's tick shows on the page; the fast-forward's solve finishes them all,
+// the mirrors standing on their tiles and every cable plugged in.
 #include "demo_puzzles.h"
 
+#include "minigames/mirrors/cables_minigame.h"
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "minigames/mirrors/move_mirrors_minigame.h"
 #include "minigames/mirrors/shooting_range_minigame.h"
@@ -17,7 +20,7 @@ namespace {
 struct DemoDevicesPuzzlesTest : DemoPuzzlesFixture {
     DemoDevicesPuzzlesTest()
         : DemoPuzzlesFixture(
-              {12, "Devices", "DevicesPuzzles", "DevicesScene", {"Mirrors", "Colours", "Range"}})
+              {12, "Devices", "DevicesPuzzles", "DevicesScene", {"Mirrors", "Colours", "Range", "Cables"}})
     {
     }
 
@@ -96,6 +99,73 @@ struct DemoDevicesPuzzlesTest : DemoPuzzlesFixture {
         }
         EXPECT_EQ(game->m_BulletsLeft, 1);
     }
+    std::shared_ptr<CCableLink> Cable(int i) const
+    {
+        return InGame<CCableLink>("Cables", "Links.Cable" + std::to_string(i));
+    }
+    static std::shared_ptr<CCableConnector> PlugOf(const std::shared_ptr<CCableLink>& cable, int side)
+    {
+        return reference_ptr<CCableConnector>(side ? cable->m_ConnectorB : cable->m_ConnectorA).Lock();
+    }
+    static bool IsTarget(const std::shared_ptr<CCablesMinigame>& game, int column, int row)
+    {
+        for (reference_ptr<CCableLink> entry : game->GetLinks())
+            if (std::shared_ptr<CCableLink> cable = entry.Lock())
+                if ((cable->m_StartX == column && cable->m_StartY == row) ||
+                    (cable->m_EndX == column && cable->m_EndY == row))
+                    return true;
+        return false;
+    }
+    bool PluggedIn(int i) const
+    {
+        std::shared_ptr<CCableLink> cable = Cable(i);
+        return cable && cable->m_LinkOk;
+    }
+    // Each cable's plug A carried into its first socket and plug B into its second: by a drag into a free
+    // socket; into a taken one by a click up and a click down, then the plug taken up put into a socket that
+    // no cable wants.
+    void SolveTheCables()
+    {
+        auto game = InGame<CCablesMinigame>("Cables");
+        ASSERT_TRUE(game);
+        for (int i = 0; i < 3; ++i) {
+            std::shared_ptr<CCableLink> cable = Cable(i);
+            ASSERT_TRUE(cable);
+            EXPECT_FALSE(cable->m_LinkOk);
+            for (int side = 0; side < 2; ++side) {
+                std::shared_ptr<CCableConnector> plug = PlugOf(cable, side);
+                ASSERT_TRUE(plug);
+                const int column = side ? cable->m_EndX : cable->m_StartX;
+                const int row = side ? cable->m_EndY : cable->m_StartY;
+                if (plug->m_ConnectorX == column && plug->m_ConnectorY == row)
+                    continue;
+                std::shared_ptr<CCableConnector> there =
+                    reference_ptr<CCableConnector>(game->m_ConnectedMatrix[size_t(row * 3 + column)]).Lock();
+                if (!there) {
+                    DragFromTo(plug->GetWorldPosition(), game->CellCentre(column, row));
+                    Play(0.3);
+                } else {
+                    ClickAt(plug->GetWorldPosition());
+                    Play(0.2);
+                    ClickAt(game->CellCentre(column, row));
+                    Play(0.3);
+                    ASSERT_TRUE(there->IsCarried()) << "the plug in the way is taken up";
+                    int spare = 0;
+                    while (spare < 9 &&
+                           (IsTarget(game, spare % 3, spare / 3) ||
+                            !reference_ptr<CCableConnector>(game->m_ConnectedMatrix[size_t(spare)]).IsNull()))
+                        ++spare;
+                    ASSERT_LT(spare, 9);
+                    ClickAt(game->CellCentre(spare % 3, spare / 3));
+                    Play(0.3);
+                    EXPECT_FALSE(there->IsCarried());
+                }
+                EXPECT_EQ(plug->m_ConnectorX, column) << "cable " << i << " plug " << side;
+                EXPECT_EQ(plug->m_ConnectorY, row) << "cable " << i << " plug " << side;
+            }
+        }
+        EXPECT_TRUE(PluggedIn(0) && PluggedIn(1) && PluggedIn(2));
+    }
 };
 
 TEST_F(DemoDevicesPuzzlesTest, EveryGamePlayedThroughRealInputFinishesAndShowsItsTick)
@@ -105,14 +175,20 @@ TEST_F(DemoDevicesPuzzlesTest, EveryGamePlayedThroughRealInputFinishesAndShowsIt
             SolveTheMirrors();
         else if (i == 1)
             SolveTheColours();
-        else
+        else if (i == 2)
             SolveTheRange();
+        else
+            SolveTheCables();
     });
 }
 
 TEST_F(DemoDevicesPuzzlesTest, TheFastForwardsSolveFinishesEveryGameWithTheMirrorsOnTheirTiles)
 {
     FastForwardEveryGame({}, [this](int i) {
+        if (i == 3) {
+            EXPECT_TRUE(PluggedIn(0) && PluggedIn(1) && PluggedIn(2));
+            return;
+        }
         if (i != 0)
             return;
         auto game = InGame<CMoveMirrorsMinigame>("Mirrors");

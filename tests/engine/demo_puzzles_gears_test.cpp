@@ -6,6 +6,8 @@
 
 #include "minigames/beams/beams_minigame.h"
 #include "minigames/beams/concentric_rings_minigame.h"
+#include "minigames/beams/gears2_minigame.h"
+#include "minigames/beams/gears3_minigame.h"
 #include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
 
@@ -17,7 +19,7 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kGearsGames[] = {"Lantern", "Rings", "BallPath", "Beams"};
+const char* const kGearsGames[] = {"Lantern", "Rings", "BallPath", "Beams", "Clockwork", "MusicBox"};
 
 struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
     DemoGearsPuzzlesTest()
@@ -137,9 +139,42 @@ struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
             Play(0.5);
         }
     }
+    // The big wheel tried on a free pin first (it fits there not, so it stays in the hand, and a click in the
+    // tray lays it back; the music box sends it back to its peg at once), then each small wheel picked up
+    // by a click and set on a free pin by a click, which closes the train from the barrel to the bell wheel.
+    template <class Gear> void SolveThePins(const char* game)
+    {
+        auto wheel = [&](const char* name) { return InGame<Gear>(game, name); };
+        auto pin = [&](const char* name) { return InGame<CHierarchyObject2D>(game, name); };
+        ASSERT_TRUE(wheel("BigWheel") && wheel("Wheel1") && wheel("Wheel2") && pin("PinA") && pin("PinB"));
+        const vec2 big = wheel("BigWheel")->GetWorldPosition();
+        ClickAt(big);
+        ClickAt(pin("PinA")->GetWorldPosition());
+        EXPECT_NE(wheel("BigWheel")->GetAttachedPin(), pin("PinA")) << "the big wheel does not fit there";
+        if (wheel("BigWheel")->IsHeld())
+            ClickAt(big);
+        Play(0.5);
+        const struct {
+            const char* wheel;
+            const char* pin;
+        } moves[] = {{"Wheel1", "PinA"}, {"Wheel2", "PinB"}};
+        for (const auto& move : moves) {
+            SCOPED_TRACE(move.wheel);
+            ClickAt(wheel(move.wheel)->GetWorldPosition());
+            Play(0.2);
+            ClickAt(pin(move.pin)->GetWorldPosition());
+            Play(0.2);
+            EXPECT_EQ(wheel(move.wheel)->GetAttachedPin(), pin(move.pin));
+        }
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Game(game)->IsFinished(); }));
+    }
     void Solve(int index)
     {
         switch (index) {
+        case 4:
+            return SolveThePins<CGear2Object>("Clockwork");
+        case 5:
+            return SolveThePins<CGears3Object>("MusicBox");
         case 0:
             return SolveTheLantern();
         case 1:

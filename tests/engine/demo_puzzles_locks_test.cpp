@@ -5,6 +5,7 @@
 #include "demo_puzzles.h"
 
 #include "minigames/framework/minigame_object.h"
+#include "minigames/locks/battery_minigame.h"
 #include "minigames/locks/crossed_wires_minigame.h"
 #include "minigames/locks/dice_minigame.h"
 #include "minigames/locks/gears_and_story_minigame.h"
@@ -31,9 +32,9 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kLocksGames[] = {"Buttons",    "Dice",    "Padlock",  "DoorLock", "Wires",
-                                   "DoorPuzzle", "Vending", "Picklock", "Rings",    "Meter",
-                                   "Icons",      "Gears",   "TrapDoor", "Symbols",  "Circles"};
+const char* const kLocksGames[] = {"Buttons",  "Dice",     "Padlock", "DoorLock", "Wires", "DoorPuzzle",
+                                   "Vending",  "Picklock", "Rings",   "Meter",    "Icons", "Gears",
+                                   "TrapDoor", "Symbols",  "Circles", "Battery"};
 
 struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
     DemoLocksPuzzlesTest()
@@ -529,6 +530,48 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
         Play(0.2);
         EXPECT_EQ(game->PrintedWord(), word);
     }
+    // The battery's cell of the value and the socket of its plate.
+    std::shared_ptr<CItem> Cell(int value) const
+    {
+        return InGame<CItem>("Battery", "Cells.Cell" + std::to_string(value));
+    }
+    std::shared_ptr<CItemBox> Socket(const std::string& name) const
+    {
+        return InGame<CItemBox>("Battery", name);
+    }
+    // "9:0 6:1": each plate's sum and whether it is lit.
+    std::string Plates() const
+    {
+        std::string plates;
+        for (const char* name : {"Lamp", "Bell"}) {
+            auto link = InGame<CBatteryLink>("Battery", name);
+            plates +=
+                (plates.empty() ? "" : " ") + std::to_string(link->m_Sum) + ":" + (link->m_On ? "1" : "0");
+        }
+        return plates;
+    }
+    // The cells the game handed into the bar, each dragged from its slot into a socket: 2 and 4 light the
+    // bell first, then 1, 3 and 5 the lamp.
+    void LightTheLampAndTheBell(int from = 0, int to = 5)
+    {
+        const std::pair<int, const char*> moves[] = {{2, "BellSocket1"},
+                                                     {4, "BellSocket2"},
+                                                     {1, "LampSocket1"},
+                                                     {3, "LampSocket2"},
+                                                     {5, "LampSocket3"}};
+        for (int m = from; m < to; ++m) {
+            const auto& [value, socket] = moves[m];
+            SCOPED_TRACE(socket);
+            ASSERT_FALSE(Game("Battery")->IsFinished());
+            ASSERT_NO_FATAL_FAILURE(DragFromTheBar(Cell(value), Socket(socket)));
+            EXPECT_EQ(Socket(socket)->GetInsertedItem(), Cell(value));
+            EXPECT_FALSE(SlotOf(Cell(value))) << "the cell left the bar";
+            if (m == 1) {
+                EXPECT_EQ(Plates(), "0:0 6:1") << "the bell is lit";
+            }
+        }
+        Play(0.2);
+    }
 };
 
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -563,19 +606,69 @@ TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             return SolveTheSickles<CTrapDoorMinigame>("TrapDoor", 2);
         case 13:
             return SolveTheTypewriter();
-        default:
+        case 14:
             return SolveTheGlassWheels();
+        default:
+            return LightTheLampAndTheBell();
         }
     });
 }
 
 TEST_F(DemoLocksPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    // The lens's solve sets its rings gliding home, and the aligned rings finish it on the next frame.
-    FastForwardEveryGame({}, {}, [](int i) {
-        return std::string(kLocksGames[i]) == "Rings" ? FastForwardEnd::OnTheNextFrame
-                                                      : FastForwardEnd::BySolve;
-    });
+    // The lens's solve sets its rings gliding home, and the aligned rings finish it on the next frame. The
+    // battery's skip takes the cells it handed out of the bar again.
+    FastForwardEveryGame(
+        {},
+        [this](int i) {
+            if (std::string(kLocksGames[i]) != "Battery")
+                return;
+            for (int value = 1; value <= 5; ++value) {
+                EXPECT_FALSE(SlotOf(Cell(value))) << value;
+            }
+        },
+        [](int i) {
+            return std::string(kLocksGames[i]) == "Rings" ? FastForwardEnd::OnTheNextFrame
+                                                          : FastForwardEnd::BySolve;
+        });
+}
+
+// The battery left in the middle, the game quit to the menu and started again: the lit bell's cells are
+// still in their sockets and the other three in the bar, each once, and the lamp lit from there finishes
+// the game by play.
+TEST_F(DemoLocksPuzzlesTest, TheBatteryLeftInTheMiddleComesBackAsItWasAfterARestart)
+{
+    const int battery = int(std::size(kLocksGames)) - 1;
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(battery));
+    ASSERT_NO_FATAL_FAILURE(LightTheLampAndTheBell(0, 2));
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    Click(24 + 48, 680 + 32);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    FinishRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(battery));
+    EXPECT_EQ(Plates(), "0:0 6:1");
+    EXPECT_EQ(Socket("BellSocket1")->GetInsertedItem(), Cell(2));
+    EXPECT_EQ(Socket("BellSocket2")->GetInsertedItem(), Cell(4));
+    std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+    ASSERT_TRUE(bar);
+    std::vector<std::shared_ptr<CItem>> inTheBar;
+    bar->CollectItems(inTheBar);
+    EXPECT_EQ(inTheBar.size(), 3u) << "the three cells left, each once";
+    for (int value : {1, 3, 5}) {
+        EXPECT_TRUE(SlotOf(Cell(value))) << value;
+    }
+    ASSERT_NO_FATAL_FAILURE(LightTheLampAndTheBell(2));
+    EXPECT_TRUE(Game("Battery")->IsFinished());
+    ASSERT_EQ(recorder.finishes.size(), 1u);
+    EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    EXPECT_TRUE(Tick("Battery")->IsVisibleInTree());
 }
 
 } // namespace

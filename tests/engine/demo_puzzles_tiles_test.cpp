@@ -9,6 +9,7 @@
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
+#include "minigames/tiles/positions_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "minigames/tiles/separate_minigame.h"
 #include "minigames/tiles/statue_minigame.h"
@@ -22,10 +23,15 @@ using namespace DemoTest;
 
 namespace {
 
+// The collection's games in the page's order.
+const char* const kTilesGames[] = {"Relief",    "SwapSimilar",   "SwapNeighbours", "PlaceAndToggle",
+                                   "Portal",    "JumpingBlocks", "Statue",         "Separate",
+                                   "CatchPrey", "Positions"};
+
 struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     DemoTilesPuzzlesTest()
-        : DemoPuzzlesFixture(
-              {8, "Tiles", "TilesPuzzles", "TilesScene", {"Relief", "SwapSimilar", "SwapNeighbours"}})
+        : DemoPuzzlesFixture({8, "Tiles", "TilesPuzzles", "TilesScene",
+                              std::vector<std::string>(std::begin(kTilesGames), std::end(kTilesGames))})
     {
     }
 
@@ -207,17 +213,27 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     }
 
     // Three lilies pulled out of the clump to three sides, the fourth left in the middle; then the
-    // flowers open and the game ends.
+    // flowers open and the game ends. The clump's lilies overlap, so each drag starts on a lily still in
+    // the clump and carries whichever lily lies on top there.
     void PullTheLiliesApart()
     {
         auto game = Game("Separate");
         const vec2 centre{512.0f, 384.0f};
         const vec2 places[] = {
             {centre.x - 140.0f, centre.y}, {centre.x + 140.0f, centre.y}, {centre.x, centre.y - 140.0f}};
-        for (int i = 0; i < 3; ++i) {
-            auto lily = InGame<CSeparateMGFloatingObject>("Separate", "Lily" + std::to_string(i));
+        auto inTheClump = [&] {
+            for (int i = 0; i < 4; ++i) {
+                auto lily = InGame<CSeparateMGFloatingObject>("Separate", "Lily" + std::to_string(i));
+                const vec2 at = lily->GetWorldPosition();
+                if (std::fabs(at.x - centre.x) < 60.0f && std::fabs(at.y - centre.y) < 60.0f)
+                    return lily;
+            }
+            return std::shared_ptr<CSeparateMGFloatingObject>();
+        };
+        for (const vec2& place : places) {
+            auto lily = inTheClump();
             ASSERT_TRUE(lily);
-            DragFromTo(lily->GetWorldPosition(), places[i]);
+            DragFromTo(lily->GetWorldPosition(), place);
             Play(0.1);
         }
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
@@ -237,6 +253,27 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             Play(0.5); // two clicks on one spot soon after each other would be a double click
             ASSERT_EQ(bush->m_BlockType, CCatchPreyBlock::kLocked) << x << ":" << y;
         }
+    }
+
+    // Each bead slid one slot at a time to the mark under its wire, then the bell rung.
+    void SlideTheBeadsHome()
+    {
+        auto game = CastByClassDescriptor<CPositionsMinigame>(Game("Positions"));
+        ASSERT_TRUE(game);
+        for (const auto& bead : game->ResolvedElements()) {
+            SCOPED_TRACE(bead->GetName());
+            while (bead->GetCurrentSlot() != bead->GetFinalSlot()) {
+                const int from = bead->GetCurrentSlot();
+                const int to = from + (bead->GetFinalSlot() > from ? 1 : -1);
+                DragFromTo(bead->GetWorldPosition(),
+                           bead->ParentToWorld(bead->GetSlotPosition(unsigned(to)), false));
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsBusy(); }));
+                ASSERT_EQ(bead->GetCurrentSlot(), to);
+            }
+        }
+        ASSERT_FALSE(game->IsFinished());
+        ClickOn(InGame<CWidget>("Positions", "Bell"));
+        Play(0.1);
     }
 };
 
@@ -259,8 +296,10 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             SetTheFigurines();
         else if (index == 7)
             PullTheLiliesApart();
-        else
+        else if (index == 8)
             FenceInTheGlowworm();
+        else
+            SlideTheBeadsHome();
     });
 }
 

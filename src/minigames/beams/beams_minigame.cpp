@@ -263,12 +263,23 @@ std::shared_ptr<CBeamsMGElement> CBeamsMGBoundingBox::FindFirstHit(const std::sh
 {
     at = beam->m_end;
     std::shared_ptr<CBeamsMGElement> best;
-    for (const std::shared_ptr<CBeamsMGElement>& element : m_elements) {
-        if (element == beam->m_origin.lock())
+    const std::shared_ptr<CBeamsMGElement> origin = beam->m_origin.lock();
+    // During a trace the pieces stand still: their corners are taken once for every beam of the pass.
+    const bool cached = m_cornersCached && m_corners.size() == m_elements.size();
+    for (size_t i = 0; i < m_elements.size(); ++i) {
+        const std::shared_ptr<CBeamsMGElement>& element = m_elements[i];
+        if (element == origin)
             continue;
+        vec2 own[4];
+        const vec2* c = own;
+        if (cached)
+            c = m_corners[i].data();
+        else
+            element->GetWorldCorners(own);
         vec2 p;
-        if (beam->IntersectElement(element, p) && BeamsMinigame::DistanceSquared(p, beam->m_start) <
-                                                      BeamsMinigame::DistanceSquared(at, beam->m_start)) {
+        if (IntersectSegmentQuad(beam->m_start, beam->m_end, c[0], c[1], c[2], c[3], p) &&
+            BeamsMinigame::DistanceSquared(p, beam->m_start) <
+                BeamsMinigame::DistanceSquared(at, beam->m_start)) {
             at = p;
             best = element;
         }
@@ -280,9 +291,14 @@ void CBeamsMGBoundingBox::EmitBeams()
 {
     if (!OwnerAllows())
         return;
+    m_corners.resize(m_elements.size());
+    for (size_t i = 0; i < m_elements.size(); ++i)
+        m_elements[i]->GetWorldCorners(m_corners[i].data());
+    m_cornersCached = true;
     for (const std::shared_ptr<CBeamsMGElement>& element : m_elements)
         if (element->GetClassName() == "CBeamsMGSource")
             std::static_pointer_cast<CBeamsMGSource>(element)->EmitBeam();
+    m_cornersCached = false;
     std::shared_ptr<CBeamsMinigame> owner = m_owner.lock();
     if (!owner)
         return;

@@ -9,6 +9,7 @@
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,6 +94,9 @@ private:
     std::vector<std::shared_ptr<CBeamsMGElement>> m_elements;
     std::weak_ptr<CBeamsMinigame> m_owner;
     bool m_hasOwner = false;
+    // The pieces' corners while the beams are traced (the pieces do not move during a pass).
+    std::vector<std::array<vec2, 4>> m_corners;
+    bool m_cornersCached = false;
 };
 
 // A piece on the play area: it blocks beams, raises "OnStartHit" and "OnEndHit", and a click turns it when

@@ -3,6 +3,8 @@
 #include "reflection/reference_family.h"
 
 #include "minigames/beams/beams_minigame.h"
+#include "minigames/beams/gears2_minigame.h"
+#include "minigames/beams/gears3_minigame.h"
 #include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/invitation_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
@@ -14,6 +16,12 @@ TOVIK_REFERENCE_FAMILY(CBeamsMGBeam);
 TOVIK_REFERENCE_FAMILY(CBeamsMGElement);
 TOVIK_REFERENCE_FAMILY(CBeamsMGBoundingBox);
 TOVIK_REFERENCE_FAMILY(CGear);
+TOVIK_REFERENCE_FAMILY(CGear2Pin);
+TOVIK_REFERENCE_FAMILY(CGear2Object);
+TOVIK_REFERENCE_VECTOR_FAMILY(CGear2Object);
+TOVIK_REFERENCE_FAMILY(CGears3Pin);
+TOVIK_REFERENCE_FAMILY(CGears3Object);
+TOVIK_REFERENCE_VECTOR_FAMILY(CGears3Object);
 TOVIK_REFERENCE_FAMILY(CInvitationPin);
 TOVIK_REFERENCE_FAMILY(CLanternPart);
 TOVIK_REFERENCE_FAMILY(CStarfishObject);

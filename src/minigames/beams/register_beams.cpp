@@ -3,6 +3,8 @@
 
 #include "minigames/beams/beams_minigame.h"
 #include "minigames/beams/concentric_rings_minigame.h"
+#include "minigames/beams/gears2_minigame.h"
+#include "minigames/beams/gears3_minigame.h"
 #include "minigames/beams/gears_minigame.h"
 #include "minigames/beams/invitation_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
@@ -22,6 +24,16 @@ std::span<const MinigameClassGetter> BeamsClasses()
         &CBeamsMinigame::GetStaticClass,
         &CGearsMinigame::GetStaticClass,
         &CGear::GetStaticClass,
+        &CGear2Pin::GetStaticClass,
+        &CGear2Object::GetStaticClass,
+        &CGears2Minigame::GetStaticClass,
+        &CGears2MGChangeGearLockedAction::GetStaticClass,
+        &CGear2PutDownArea::GetStaticClass,
+        &CGears3Pin::GetStaticClass,
+        &CGears3Object::GetStaticClass,
+        &CGears3Minigame::GetStaticClass,
+        &CGears3MGChangeGearLockedAction::GetStaticClass,
+        &CGears3PutDownArea::GetStaticClass,
         &CLanternMinigame::GetStaticClass,
         &CLanternPart::GetStaticClass,
         &CFishMinigame::GetStaticClass,

@@ -35,6 +35,13 @@ bool IsShownCursorVisible()
     return !cursor || cursor->GetCurrentEntry().visible;
 }
 
+vec2 MinigamePointerPosition()
+{
+    IZull* engine = GetEngine();
+    std::shared_ptr<IInput> input = engine ? engine->GetInput() : nullptr;
+    return input ? input->GetPointerPosition() : vec2{0.0f, 0.0f};
+}
+
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b)
 {
     const float dx = b.x - a.x, dy = b.y - a.y;

@@ -32,6 +32,8 @@ std::shared_ptr<CCursor> MinigameCursor();
 // Whether the cursor entry shown now is visible (a carried object hides it); true without a cursor service.
 // Games that take clicks only while the player sees the pointer ask it.
 bool IsShownCursorVisible();
+// Where the engine's input has the pointer now; (0, 0) without an engine.
+vec2 MinigamePointerPosition();
 
 // The point of the segment a..b nearest to the point; a itself for a segment of no length.
 vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b);
@@ -90,6 +92,17 @@ template <class T> std::shared_ptr<T> FindAncestorOfClass(const CHierarchyObject
         if (std::shared_ptr<T> found = CastByClassDescriptor<T>(parent))
             return found;
     return nullptr;
+}
+
+// The same, kept in the cache while it lives: the cached ancestor, else the one found now (then cached).
+template <class T>
+std::shared_ptr<T> FindAncestorOfClassCached(const CHierarchyObject& object, std::weak_ptr<T>& cache)
+{
+    if (std::shared_ptr<T> cached = cache.lock())
+        return cached;
+    std::shared_ptr<T> found = FindAncestorOfClass<T>(object);
+    cache = found;
+    return found;
 }
 
 // Whether a scene point lies on the object's rectangle, edges included, with the object's whole placement

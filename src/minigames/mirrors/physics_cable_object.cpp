@@ -152,8 +152,10 @@ CPhysicsCableObject::~CPhysicsCableObject() = default;
 void CPhysicsCableObject::GetEndpoints(vec2& left, vec2& right, float& ropeWidth)
 {
     const float w = GetWidth(), h = GetHeight();
-    left = LocalToWorld(vec2{0.0f, h * 0.5f}, false);
-    right = LocalToWorld(vec2{w, h * 0.5f}, false);
+    // The edge middles as points of the rectangle itself, the pivot not added: a rope widget turned about
+    // the middle of its left edge keeps its left anchor there.
+    left = LocalToWorld(vec2{0.0f, h * 0.5f}, true);
+    right = LocalToWorld(vec2{w, h * 0.5f}, true);
     ropeWidth = h;
     // The height is a length: mapped as the difference of two mapped points, so the scene's own position
     // does not enter it.

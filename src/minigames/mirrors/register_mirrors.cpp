@@ -1,6 +1,7 @@
 // The mirrors collection's class list: one line a class.
 #include "minigames/mirrors/register_mirrors.h"
 
+#include "minigames/mirrors/cables_minigame.h"
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "minigames/mirrors/move_mirrors_minigame.h"
 #include "minigames/mirrors/physics_cable_object.h"
@@ -23,6 +24,9 @@ std::span<const MinigameClassGetter> MirrorsClasses()
         &CShootingArea::GetStaticClass,
         &CShootingRangeMinigame::GetStaticClass,
         &CPhysicsCableObject::GetStaticClass,
+        &CCableLink::GetStaticClass,
+        &CCableConnector::GetStaticClass,
+        &CCablesMinigame::GetStaticClass,
     };
     return classes;
 }

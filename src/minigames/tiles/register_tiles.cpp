@@ -5,6 +5,7 @@
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
+#include "minigames/tiles/positions_minigame.h"
 #include "minigames/tiles/relief_minigame.h"
 #include "minigames/tiles/separate_minigame.h"
 #include "minigames/tiles/statue_minigame.h"
@@ -19,6 +20,9 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CReliefMinigame::GetStaticClass,
         &CPortalPiece::GetStaticClass,
         &CPortalMinigame::GetStaticClass,
+        &CPositionMGCheckStateAction::GetStaticClass,
+        &CPositionsMinigameElement::GetStaticClass,
+        &CPositionsMinigame::GetStaticClass,
         &CPlaceAndToggleMinigameElement::GetStaticClass,
         &CPlaceAndToggleMinigameElContainer::GetStaticClass,
         &CPlaceAndToggleMinigame::GetStaticClass,
