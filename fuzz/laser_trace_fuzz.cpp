@@ -23,16 +23,8 @@ namespace {
 
 using namespace Tovik;
 
-// The input read byte by byte; 0 once it runs out.
-struct SBytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    uint8_t Next() { return at < size ? data[at++] : 0; }
-    uint32_t Word()
-    {
-        return uint32_t(Next()) << 24 | uint32_t(Next()) << 16 | uint32_t(Next()) << 8 | Next();
-    }
+// The input, with the readers of this target's values.
+struct SBytes : TovikFuzz::SFuzzBytes {
     // A board side: mostly 0 .. 11, now and then any 32-bit value.
     uint32_t Side()
     {
@@ -294,7 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TovikFuzz::QuietLog();
     if (!TovikFuzz::RegisterMapClasses())
         return 0;
-    SBytes in{data, size};
+    SBytes in{{data, size}};
     Play(in);
     return 0;
 }

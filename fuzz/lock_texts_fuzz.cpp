@@ -23,11 +23,7 @@ namespace {
 
 using namespace Tovik;
 
-struct SBytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    uint8_t Next() { return at < size ? data[at++] : 0; }
+struct SBytes : TovikFuzz::SFuzzBytes {
     // A short text: mostly digits, now and then any byte.
     std::string Text(size_t longest)
     {
@@ -172,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: {
         if (!TovikFuzz::RegisterMapClasses())
             return 0;
-        SBytes in{data + 1, size - 1};
+        SBytes in{{data + 1, size - 1}};
         Vending(in);
         break;
     }
