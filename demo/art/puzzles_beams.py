@@ -24,6 +24,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Beams", "PUZZLE_BEAMS"),
     ("Clockwork", "PUZZLE_CLOCKWORK"),
     ("MusicBox", "PUZZLE_MUSICBOX"),
+    ("Invitation", "PUZZLE_INVITATION"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -211,7 +212,74 @@ def music_box_board(gi, game, k):
     return pin_gears_board(game, k, ("CGears3Object", "CGears3Pin", "CGears3PutDownArea", "CGears3Minigame"), True)
 
 
-BOARDS = [lantern_board, rings_board, ballpath_board, beams_board, clockwork_board, music_box_board]
+# ---- invitation gears: the clockwork of the keeper's old clock ---------------------------------------------
+
+# Three pins in a row on the clock's plate; each wants its own gear, and the three, side by side, just mesh.
+# The gears wait in the four slots of the tray below (one of them too wide for any pin beside a gear); a
+# click on a slot takes its gear into the hand, and a click on a pin (or the gear let go there) puts it on,
+# when it neither reaches past a gear on another pin nor covers an empty pin. With every pin holding its own
+# gear the clockwork turns and the game finishes. Each pin: its name, its group, its place, its gear's width
+# and the way it turns.
+INVITATION_PINS = [("PinA", "Left", (300, 330), 160, True), ("PinB", "Left", (430, 330), 100, False),
+                   ("PinC", "Right", (550, 330), 140, True)]
+# The tray's slots: its group and place, and the width of the gear it holds at the start (200 is the
+# decoy).
+INVITATION_SLOTS = [("Left", (190, 570), 200), ("Left", (400, 570), 140), ("Right", (624, 570), 160),
+                    ("Right", (834, 570), 100)]
+INVITATION_TOLERANCE = 4
+INVITATION_PIN_SIZE = 40
+
+
+def invitation_fits(place, width, others):
+    """Whether a gear of the width fits on the pin at the place beside the others (place, width or None)."""
+    for other, held in others:
+        room = math.hypot(place[0] - other[0], place[1] - other[1])
+        if held:
+            room -= held / 2.0 - INVITATION_TOLERANCE
+        if width / 2.0 > room:
+            return False
+    return True
+
+
+def invitation_board(gi, game, k):
+    # The pins' own gears fit in order, and the decoy fits nowhere beside a gear on a neighbouring pin.
+    placed = []
+    for _, _, place, width, _ in INVITATION_PINS:
+        others = [(p, w) for p, w in placed] + [(p[2], None) for p in INVITATION_PINS if p[2] not in [q for q, _ in placed] and p[2] != place]
+        assert invitation_fits(place, width, others), place
+        placed.append((place, width))
+    assert sorted(w for _, _, w in INVITATION_SLOTS) == sorted([p[3] for p in INVITATION_PINS] + [200])
+    body = ""
+    gear_keys = {}
+    slots = {"Left": "", "Right": ""}
+    for i, (group, (x, y), width) in enumerate(INVITATION_SLOTS):
+        gear_keys[width] = k(60 + i)
+        gear = obj("Gear%d" % width, "CInvitationGear", k(60 + i),
+                   [("Visible", 0), ("Item name", "PUZZLE_INVITATION_GEAR"), ("Width", width), ("Height", width),
+                    ("Texture Name", pic("inv_gear_%d" % width)), ("Icon Image", pic("inv_gear_%d" % width)),
+                    ("Alpha Blend Mode", 1)])
+        slots[group] += obj("Slot%d" % (i + 1), "CInvitationPin", k(50 + i),
+                            square(x, y, INVITATION_PIN_SIZE) + [("Texture Name", pic("inv_pin")), ("Alpha Blend Mode", 1),
+                                                                 ("Item Pattern Name", "Gear")], gear)
+    pins = {"Left": "", "Right": ""}
+    for i, (name, group, (x, y), width, way) in enumerate(INVITATION_PINS):
+        pins[group] += obj(name, "CInvitationPin", k(30 + i),
+                           square(x, y, INVITATION_PIN_SIZE) + [("Texture Name", pic("inv_pin")), ("Alpha Blend Mode", 1),
+                                                                ("Item Pattern Name", "Gear"), ("Valid gear", gear_keys[width]),
+                                                                ("Rotation direction", int(way))])
+    group = lambda name, n, children: obj(name, "CWidget", k(n), [("Width", 0), ("Height", 0), ("No Input", 1)], children)
+    body += group("LeftPins", 20, pins["Left"]) + group("RightPins", 21, pins["Right"])
+    body += group("LeftTray", 22, slots["Left"]) + group("RightTray", 23, slots["Right"])
+    return obj(game["name"], "CInvitationMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("inv_plate")), ("Left pin Group", k(20)),
+                                 ("Right pin Group", k(21)), ("Left container", k(22)), ("Right container", k(23)),
+                                 ("Tolerance", INVITATION_TOLERANCE), ("Rotation time", 0.6),
+                                 ("Rotation length", 1), ("Skip flight time", 0.2)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [lantern_board, rings_board, ballpath_board, beams_board, clockwork_board, music_box_board,
+          invitation_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -230,9 +298,11 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      and across into the lens (light beams), and the tower clock's works and the music box's, where the
      spring barrel turns on its own and two wheels carried from the tray onto the two empty pins between it
      and the bell wheel close the train and ring the bell; the big wheel fits on neither pin (gears on pins,
-     the clock's wheels lying loose in the tray, the music box's on pegs in it). Each
-     piece comes round to its place within one full turn, and every wheel can go back to the tray, so every
-     board is solvable from its start. A game once finished
+     the clock's wheels lying loose in the tray, the music box's on pegs in it), and the old clock's three
+     pins, each given its own gear from the tray below (taken into the hand and put on), the three meshing
+     and turning together (invitation gears). Each
+     piece comes round to its place within one full turn, every wheel can go back to the tray, and every
+     gear of the old clock has its pin, so every board is solvable from its start. A game once finished
      (solved or skipped), and the arrow in the bottom left corner at any time, lead back to the page.
      Written by demo/art/make_puzzles.py.""")
 
@@ -452,7 +522,54 @@ def tray_picture(x, y):
     return (110, 74, 44, 230)
 
 
+def inv_plate(x, y):
+    # The old clock opened: a brass plate over dark wood, a tray of planks below it.
+    g = ((x * 7 + y * 13) % 17) / 17.0
+    if 470 <= y < 668:
+        if y < 478 or y >= 660:
+            return (40, 26, 16, 255)
+        return (104 + 12 * g, 70 + 8 * g, 40 + 4 * g, 255)
+    if 120 <= x < 760 and 150 <= y < 450:
+        if x < 128 or y < 158 or x >= 752 or y >= 442:
+            return (110, 80, 30, 255)
+        return mix_scale(GOLD, 0.55 + 0.12 * g)
+    return (36 + 8 * g, 26 + 6 * g, 20 + 4 * g, 255)
+
+
+def inv_pin(x, y):
+    # A brass pin seen from above.
+    r = math.hypot(x - 19.5, y - 19.5)
+    if r > 12:
+        return NONE
+    if r > 9:
+        return (70, 50, 20, 255)
+    return mix_scale(GOLD, 0.8 + 0.2 * (1.0 - r / 9.0))
+
+
+def inv_gear(width):
+    def pixel(x, y):
+        # A brass gear of its width, its teeth round the rim, a hub and spokes.
+        c = (width - 1) / 2.0
+        dx, dy = x - c, y - c
+        r = math.hypot(dx, dy)
+        a = math.atan2(dy, dx)
+        rim = c - 8
+        teeth = max(8, int(width / 10))
+        if r > c or (r > rim and math.cos(a * teeth) < 0):
+            return NONE
+        if r < 10:
+            return (70, 50, 20, 255)
+        if r < rim - 10 and r > 18 and abs(math.sin(a * 3)) > 0.25:
+            return NONE
+        return mix_scale(GOLD, 0.65 + 0.35 * (1.0 - r / c))
+    return pixel
+
+
 def draw_pictures(write_png, mix):
+    write_png(pic("inv_plate"), 1024, 768, inv_plate)
+    write_png(pic("inv_pin"), INVITATION_PIN_SIZE, INVITATION_PIN_SIZE, inv_pin)
+    for _, _, width in INVITATION_SLOTS:
+        write_png(pic("inv_gear_%d" % width), width, width, inv_gear(width))
     write_png(pic("lantern"), 1024, 768, lantern_picture)
     for states in sorted({b[1] for b in LANTERN_BANDS}):
         write_png(pic("band_%d" % states), BAND_SIZE, BAND_SIZE, band(states))

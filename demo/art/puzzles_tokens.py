@@ -9,7 +9,7 @@ import math
 from collections import deque
 
 import puzzles_kit
-from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square
+from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square, take_back_items
 
 NAME = "Tokens"
 TITLE = "PUZZLES_TOKENS"
@@ -24,6 +24,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("VisitOnce", "PUZZLE_VISIT_ONCE"),
     ("MagicSquare", "PUZZLE_MAGIC_SQUARE"),
     ("ShapesFit", "PUZZLE_SHAPES_FIT"),
+    ("Letters", "PUZZLE_LETTERS", "items"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -289,7 +290,58 @@ def shapes_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [move_tokens_board, sliders_board, visit_board, magic_board, shapes_board]
+# ---- letters: the keeper's word on the lamp-post's sign ----------------------------------------------------
+
+# The sign's five boxes each want a letter of the word; the game hands the player the letters, muddled, into
+# the inventory bar on its start, and each goes from the bar into a box (a click on a filled box gives its
+# letter back). With every letter in its box the word lights up and the game finishes.
+LETTERS_WORD = "LIGHT"
+LETTERS_HANDED = "GTLHI"
+LETTER_BOX, LETTER_W, LETTER_H = 112, 64, 88
+LETTERS_Y = 360
+
+
+def letter_box_x(i):
+    return 512 + (i - (len(LETTERS_WORD) - 1) / 2.0) * (LETTER_BOX + 24)
+
+
+def letters_board(gi, game, k):
+    assert sorted(LETTERS_HANDED) == sorted(LETTERS_WORD) and LETTERS_HANDED != LETTERS_WORD
+    body = panel("Sign", k(10), 96, LETTERS_Y - 150, 832, 300, pic("sign"), [("No Input", 1)])
+    # The word's glow, shown once every letter is in its box.
+    body += panel("Glow", k(11), 96, LETTERS_Y - 150, 832, 300, pic("sign_glow"), [("No Input", 1), ("Visible", 0)])
+    for i, c in enumerate(LETTERS_WORD):
+        body += obj("Box%d" % (i + 1), "CLetterItemBox", k(20 + i),
+                    square(int(letter_box_x(i)), LETTERS_Y, LETTER_BOX) +
+                    [("Texture Name", pic("letter_box")), ("Alpha Blend Mode", 1), ("Item Pattern Name", "Letter"),
+                     ("Good Item Pattern Name", c)])
+    letters = ""
+    give = ""
+    for i, c in enumerate(LETTERS_HANDED):
+        letter = k(40 + i)
+        letters += obj("Letter" + c, "CLetterItem", letter,
+                       [("Visible", 0), ("Item name", "PUZZLE_LETTERS_LETTER"), ("Width", LETTER_W),
+                        ("Height", LETTER_H), ("Texture Name", pic("letter_" + c)), ("Icon Image", pic("letter_" + c)),
+                        ("Alpha Blend Mode", 1), ("Second Texture Name", pic("letter_" + c)), ("Special Name", c)])
+        # Handed into the bar on the game's start, while the letter is nowhere yet.
+        give += obj("Give" + c, "CAddItemAction", k(60 + 3 * i), [("Target", letter), ("Instant Collect", 1)],
+                    obj("Conditions", "CHierarchyObject", k(61 + 3 * i), [],
+                        obj("NotHandedYet", "CItemOnMapCondition", k(62 + 3 * i), [("Item", letter)])))
+    body += obj("Letters", "CHierarchyObject", k(39), [], letters)
+    body += obj("OnStart", "CHierarchyObject", k(59), [], give)
+    # The sign has no second part: the word spelt, it glows, and the game finishes on the next frame.
+    body += obj("OnFirstPartCompleted", "CHierarchyObject", k(80), [],
+                obj("LightTheWord", "CShowAction", k(81), [("Target", k(11))]))
+    # The skip puts every letter into its box, also the ones still waiting in the bar: they leave the bar
+    # first.
+    body += obj("OnSkipped", "CHierarchyObject", k(82), [],
+                take_back_items(obj, k, [k(40 + i) for i in range(len(LETTERS_HANDED))]))
+    return obj(game["name"], "CLettersMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("lamp_post"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [move_tokens_board, sliders_board, visit_board, magic_board, shapes_board, letters_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -301,7 +353,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      until the page's switcher shows it and starts its game on the way in: the suns and moons moved round
      the weather vane to their halves (move tokens), the organ's three linked stops let rest on their marks
      (linked sliders), the lamplighter's round that lights every lamp once (visit once), the square of 15
-     (magic square) and the keeper's tool tray filled by its four wooden pieces (shapes fit). Every board is solvable from its start. A game once finished (solved or skipped), and
+     (magic square), the keeper's tool tray filled by its four wooden pieces (shapes fit) and the lamp-post's
+     sign, whose word the letters the game hands into the inventory bar spell, each put into its box
+     (letters). Every board is solvable from its start. A game once finished (solved or skipped), and
      the arrow in the bottom left corner at any time, lead back to the page. Written by
      demo/art/make_puzzles.py.""")
 
@@ -463,6 +517,7 @@ def magic_board_picture(x, y):
 
 def draw_pictures(write_png, mix):
     draw_shapes_pictures(write_png)
+    draw_letters_pictures(write_png)
     write_png(pic("table"), 1024, 768, table)
     write_png(pic("vane"), 520, 520, vane)
     for kind in ("sun", "moon", "free"):
@@ -526,3 +581,71 @@ def draw_shapes_pictures(write_png):
         lines = desc.split("\\n")
         write_png(pic("piece_%s" % name.lower()), len(lines[0]) * FIT_CELL, len(lines) * FIT_CELL,
                   fit_piece(desc, colour))
+
+
+# ---- pictures of the letters ------------------------------------------------------------------------------
+
+# Each letter's strokes in a box of 40 x 56: (left, top, width, height).
+LETTER_STROKES = {
+    "L": [(0, 0, 10, 56), (0, 46, 40, 10)],
+    "I": [(15, 0, 10, 56), (4, 0, 32, 10), (4, 46, 32, 10)],
+    "G": [(0, 0, 40, 10), (0, 0, 10, 56), (0, 46, 40, 10), (30, 26, 10, 30), (20, 26, 20, 9)],
+    "H": [(0, 0, 10, 56), (30, 0, 10, 56), (0, 23, 40, 10)],
+    "T": [(0, 0, 40, 10), (15, 0, 10, 56)],
+}
+
+
+def lamp_post(x, y):
+    # The garden at night behind the lamp-post: a dark blue sky over the hedge, the post's shadow.
+    if y > 560:
+        return (22, 40, 26, 255) if (x // 24 + y // 24) % 2 else (26, 46, 30, 255)
+    if 496 <= x < 528:
+        return (30, 26, 24, 255)
+    return mix3((14, 18, 44, 255), (34, 40, 76, 255), y / 560.0)
+
+
+def sign(x, y):
+    # The sign's oak board with a dark rim, hanging from two chains.
+    if x < 10 or y < 10 or x >= 822 or y >= 290:
+        return RIM
+    grain = ((x * 3 + y * 11) % 23) / 23.0
+    return (120 + int(20 * grain), 78 + int(14 * grain), 42 + int(8 * grain), 255)
+
+
+def sign_glow(x, y):
+    # A warm glow round the whole board.
+    d = min(x, y, 831 - x, 299 - y)
+    if d > 16:
+        return NONE
+    return (255, 220, 120, int(200 * (1.0 - d / 16.0)))
+
+
+def letter_box(x, y):
+    # A recess cut into the board for a letter.
+    e = min(x, y, LETTER_BOX - 1 - x, LETTER_BOX - 1 - y)
+    if e < 4:
+        return (70, 44, 24, 255)
+    return (52, 34, 20, 255)
+
+
+def letter_tile(c):
+    strokes = LETTER_STROKES[c]
+
+    def pixel(x, y):
+        # A pale wooden tile with the letter burnt into it.
+        if x < 2 or y < 2 or x >= LETTER_W - 2 or y >= LETTER_H - 2:
+            return RIM
+        lx, ly = x - (LETTER_W - 40) // 2, y - (LETTER_H - 56) // 2
+        if any(sx <= lx < sx + sw and sy <= ly < sy + sh for sx, sy, sw, sh in strokes):
+            return (40, 24, 14, 255)
+        return (226, 196, 140, 255)
+    return pixel
+
+
+def draw_letters_pictures(write_png):
+    write_png(pic("lamp_post"), 1024, 768, lamp_post)
+    write_png(pic("sign"), 832, 300, sign)
+    write_png(pic("sign_glow"), 832, 300, sign_glow)
+    write_png(pic("letter_box"), LETTER_BOX, LETTER_BOX, letter_box)
+    for c in sorted(set(LETTERS_WORD)):
+        write_png(pic("letter_" + c), LETTER_W, LETTER_H, letter_tile(c))

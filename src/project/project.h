@@ -7,6 +7,7 @@
 #include "hierarchy/hierarchy_object.h"
 #include "profiles/profile_manager.h"
 #include "project/hierarchy_entry.h"
+#include "project/project_parts.h"
 #include "reflection/delegate.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/widgets_input_observer.h"
@@ -49,7 +50,14 @@ struct SInputMapping {
     vec2 insideMin{0.0f, 0.0f}, insideMax{0.0f, 0.0f};
 };
 
-class CProject : public CHierarchyRoot, public IWidgetsInputObserver, public IProfileOwner {
+class CProject : public CHierarchyRoot,
+                 public IWidgetsInputObserver,
+                 public IProfileOwner,
+                 public IProjectDisplay,
+                 public IProjectPlay,
+                 public IProjectDialogs,
+                 public IProjectTaps,
+                 public IProjectFastForward {
     TOVIK_CLASS(CProject, CHierarchyRoot)
 public:
     CProject();
@@ -59,11 +67,11 @@ public:
     virtual void Start();
     virtual std::shared_ptr<CHierarchy> LoadStartup();
     virtual bool SelectStartupHierarchy(const std::string& text);
-    virtual std::shared_ptr<CHierarchy> GetActiveMap() const { return m_activeMap; }
+    std::shared_ptr<CHierarchy> GetActiveMap() const override { return m_activeMap; }
     virtual void SetHierarchyScope(uint8_t scope) { m_hierarchyScope = scope; }
     uint8_t GetHierarchyScope() const { return m_hierarchyScope; }
     virtual void SaveState();
-    virtual bool IsFastForwarding() const { return m_fastForward; }
+    bool IsFastForwarding() const override { return m_fastForward; }
     // The game plays itself until one step has been carried out; the with-resources choice stays.
     virtual void StartFastForward()
     {
@@ -100,11 +108,11 @@ public:
     ITovikApp* GetApplication() const { return m_application; }
     void SetGuidScope(int scope) { m_guidScope = uint8_t(scope); }
     uint8_t GetGuidScopeByte() const { return m_guidScope; }
-    bool IsCE() const { return m_isCE; }
+    bool IsCE() const override { return m_isCE; }
     const std::string& GetVersion() const { return m_version; }
     int GetDefaultCredentials() const override { return m_defaultCredentials; }
-    bool IsSceneDeformationOverridden() const { return m_overrideSceneDeformation; }
-    bool IsGamePaused() const { return m_paused; }
+    bool IsSceneDeformationOverridden() const override { return m_overrideSceneDeformation; }
+    bool IsGamePaused() const override { return m_paused; }
     bool IsSwitching() const { return m_switching; }
     bool IsSavePending() const { return m_savePending; }
     bool IsSavingDisabled() const { return m_savesDisabled; }
@@ -148,14 +156,14 @@ public:
     bool RequestScreenshot();
     void OnPaint() { BlitFrameToWindow(); }
     bool CanLeaveFullScreen() const { return m_windowedPossible; }
-    void ShowBadScreenSizeDialog();
+    void ShowBadScreenSizeDialog() override;
     bool SetRendererFullScreen() { return ApplyFullScreenToggle(); }
     void ApplyWindowModeSwitch(bool ok) { CommitFullScreenToggle(ok); }
     float GetAspectRatio();
     void ForceMainMenu();
     // The hierarchy of the project file, kept from loading until Shutdown.
     void KeepOwnHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_ownHierarchy = hierarchy; }
-    void QueueRemoval(const std::shared_ptr<CHierarchyObject>& object)
+    void QueueRemoval(const std::shared_ptr<CHierarchyObject>& object) override
     {
         m_deferredRemovals.push_back(object);
     }
@@ -163,7 +171,7 @@ public:
     // ---- queries and lookups ----
     int GetCurrentSceneType() const;
     int GetCurrentNodeKind() const { return GetCurrentSceneType(); }
-    bool IsCurrentNodeHOGame() const;
+    bool IsCurrentNodeHOGame() const override;
     static std::shared_ptr<CProject_GameContent>
     FindGameContentAncestor(const std::shared_ptr<CHierarchyObject>& node);
     static bool IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& node)
@@ -172,15 +180,16 @@ public:
     }
     static int GetContentTypeOf(const std::shared_ptr<CHierarchyObject>& object);
     bool IsOtherGameContent(const std::shared_ptr<CProject_Hierarchy>& node) const;
-    std::shared_ptr<CHierarchy> GetNodeHierarchy(const std::shared_ptr<CProject_Hierarchy>& node) const;
+    std::shared_ptr<CHierarchy>
+    GetNodeHierarchy(const std::shared_ptr<CProject_Hierarchy>& node) const override;
     std::shared_ptr<CHierarchy> GetMapFor(const std::shared_ptr<CProject_Hierarchy>& node) const
     {
         return GetNodeHierarchy(node);
     }
     std::string GetMapFileName(const std::shared_ptr<CHierarchy>& map) const;
     static std::string GetBinaryMapName(const std::string& name);
-    std::shared_ptr<CProject_GameContent> GetGameContent() const { return m_currentContent; }
-    int GetGameContentType() const;
+    std::shared_ptr<CProject_GameContent> GetGameContent() const override { return m_currentContent; }
+    int GetGameContentType() const override;
     std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name, int contentType) const;
     std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(const std::string& name) const
     {
@@ -189,11 +198,11 @@ public:
     void SetTemplatesNode(const std::shared_ptr<CHierarchyObject>& node);
     std::shared_ptr<CHierarchyObject> GetZoomSceneFor(const std::shared_ptr<CProject_Hierarchy>& node) const;
     static std::shared_ptr<CHierarchyObject> FindTopScene2D(const std::shared_ptr<CHierarchy>& map);
-    void RequestSave();
+    void RequestSave() override;
     void MarkCurrentContentFinished();
     void MarkGameContentFinished() { MarkCurrentContentFinished(); }
     // The achievements node of the project file; empty when it has none or the start-up job still runs.
-    std::shared_ptr<CProject_Achievements> GetAchievements() const;
+    std::shared_ptr<CProject_Achievements> GetAchievements() const override;
     // The profile manager (empty before the engine made it); the project is its owner.
     static std::shared_ptr<CProfileManager> GetProfileManager() { return CProfileManager::GetInstance(); }
     void QuitGame();
@@ -202,29 +211,29 @@ public:
 
     // ---- display ----
     void SetScreenSize(const vec2& size) { m_screenSize = size; }
-    const vec2& GetScreenSize() const { return m_screenSize; }
+    const vec2& GetScreenSize() const override { return m_screenSize; }
     int GetDisplayWidth() const { return m_displayWidth; }
     int GetDisplayHeight() const { return m_displayHeight; }
-    int GetDesignWidth() const { return m_designWidth; }
-    int GetDesignHeight() const { return m_designHeight; }
-    bool IsFullScreen() const { return m_fullScreen; }
+    int GetDesignWidth() const override { return m_designWidth; }
+    int GetDesignHeight() const override { return m_designHeight; }
+    bool IsFullScreen() const override { return m_fullScreen; }
     bool IsFullScreenChosen() const override { return m_fullScreenChosen; }
     bool IsAspectCorrectionOn() const override { return m_aspectCorrection; }
-    bool IsWindowedModePossible() const { return m_windowedPossible; }
-    bool IsAspectMismatch() const;
+    bool IsWindowedModePossible() const override { return m_windowedPossible; }
+    bool IsAspectMismatch() const override;
     bool IsWideScreenMode() const;
-    bool IsWidescreenActive() const;
-    int GetSceneWidth() const;
+    bool IsWidescreenActive() const override;
+    int GetSceneWidth() const override;
     // The table entry of "Native Resolution"; a value above 2 from a project file reads the last entry.
-    const vec2& GetNativeResolution() const;
+    const vec2& GetNativeResolution() const override;
     float GetNativeAspect() const;
     vec2 GetViewSize() const;
     void SetupDisplaySizes();
     void RefreshDisplaySizes();
     bool ApplyFullScreenToggle();
     void CommitFullScreenToggle(bool ok);
-    bool SetAspectCorrection(bool on);
-    bool SetFullScreen(bool on);
+    bool SetAspectCorrection(bool on) override;
+    bool SetFullScreen(bool on) override;
     void UpdateInputTransform();
     // The mapping for a design size shown windowed (one to one) or full screen on a w x h back buffer,
     // stretched or, with aspect correction, letterboxed.
@@ -269,8 +278,11 @@ public:
     void RegisterDialogs(int contentType, const std::shared_ptr<CHierarchy>& map);
     // The first object of the class in the dialogs map of the current content type, else of each lower
     // type down to 0; empty when none is found or it is not a dialog.
-    std::shared_ptr<CHierarchyObject> FindDialog(const std::string& className) const;
-    std::shared_ptr<CHierarchyObject> FindInGameMenu() const { return FindDialog(m_inGameMenuClassName); }
+    std::shared_ptr<CHierarchyObject> FindDialog(const std::string& className) const override;
+    std::shared_ptr<CHierarchyObject> FindInGameMenu() const override
+    {
+        return FindDialog(m_inGameMenuClassName);
+    }
     // A map pushed a dialog; first: its dialog stack was empty before.
     void OnDialogPushed(bool first);
     // Records the shown dialogs, shows the in-game menu when none is shown, saves.
@@ -282,10 +294,10 @@ public:
     // ---- tap feedback (project_tap.cpp) ----
     // The first tap settings offered stay while they live.
     void RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings);
-    std::shared_ptr<CProject_TapSettings> GetTapSettings() const { return m_tapSettings.lock(); }
+    std::shared_ptr<CProject_TapSettings> GetTapSettings() const override { return m_tapSettings.lock(); }
     void OnTap(const std::shared_ptr<CWidget>& hit, const vec2& position);
     void OnGrabOrPinch(const std::shared_ptr<CHierarchyObject>& touched);
-    bool ShowTapIndicator(const std::string& eventName, const vec2& position);
+    bool ShowTapIndicator(const std::string& eventName, const vec2& position) override;
     void HideTouchEffectsExcept(const std::shared_ptr<CHierarchyObject>& object);
     void ShowTouchEffects();
     int GetMissTapCount() const { return m_missTapCount; }

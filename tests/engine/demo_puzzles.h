@@ -198,6 +198,43 @@ struct DemoPuzzlesFixture : DemoFixture {
         Play(0.3);
         EXPECT_FALSE(bar->GetSelectedItem()) << "nothing is left in the hand";
     }
+    // How many items the inventory bar holds (and the hand, of those taken out of a box).
+    size_t ItemsInTheBar() const
+    {
+        std::vector<std::shared_ptr<CItem>> items;
+        if (std::shared_ptr<CInventory> bar = CInventory::GetInstance())
+            bar->CollectItems(items);
+        return items.size();
+    }
+    // A game left in the middle after the first moves, the game quit to the menu and started again: entered
+    // once more, it is checked as it was left, and the rest of the moves finishes it by play, with its tick
+    // on the page.
+    void LeaveInTheMiddleAndFinishAfterARestart(int index, const std::function<void()>& firstMoves,
+                                                const std::function<void()>& asLeft,
+                                                const std::function<void()>& restOfTheMoves)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenThePage());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+        ASSERT_NO_FATAL_FAILURE(firstMoves());
+        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        Click(24 + 48, 680 + 32);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        ASSERT_NO_FATAL_FAILURE(OpenThePage());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+        FinishRecorder recorder;
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+        ASSERT_NO_FATAL_FAILURE(asLeft());
+        ASSERT_NO_FATAL_FAILURE(restOfTheMoves());
+        const std::string& name = collection.games[size_t(index)];
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Game(name)->IsFinished(); }));
+        ASSERT_EQ(recorder.finishes.size(), 1u);
+        EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        EXPECT_TRUE(Tick(name)->IsVisibleInTree());
+    }
     template <class Busy> void UntilIdle(Busy busy)
     {
         for (int frames = 0; busy() && frames < 240; ++frames)

@@ -9,6 +9,7 @@
 #include "minigames/beams/gears2_minigame.h"
 #include "minigames/beams/gears3_minigame.h"
 #include "minigames/beams/gears_minigame.h"
+#include "minigames/beams/invitation_minigame.h"
 #include "minigames/beams/lantern_minigame.h"
 
 #include <cmath>
@@ -19,7 +20,8 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kGearsGames[] = {"Lantern", "Rings", "BallPath", "Beams", "Clockwork", "MusicBox"};
+const char* const kGearsGames[] = {"Lantern",   "Rings",    "BallPath",  "Beams",
+                                   "Clockwork", "MusicBox", "Invitation"};
 
 struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
     DemoGearsPuzzlesTest()
@@ -168,6 +170,58 @@ struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
         }
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Game(game)->IsFinished(); }));
     }
+    std::shared_ptr<CInvitationPin> ClockPin(const std::string& path) const
+    {
+        return InGame<CInvitationPin>("Invitation", path);
+    }
+    // The old clock's gear of the width, under the slot of the tray it starts in.
+    std::shared_ptr<CItem> ClockGear(int width) const
+    {
+        const char* const slots[] = {"LeftTray.Slot1", "LeftTray.Slot2", "RightTray.Slot3",
+                                     "RightTray.Slot4"};
+        const int widths[] = {200, 140, 160, 100};
+        for (int i = 0; i < 4; ++i)
+            if (widths[i] == width)
+                return InGame<CItem>("Invitation", std::string(slots[i]) + ".Gear" + std::to_string(width));
+        return nullptr;
+    }
+    // Each gear taken from its slot of the tray by a click and put on a pin by a click there (or carried
+    // there by a drag): B's small gear first; then the wide one tried on A, where it would reach past B's
+    // gear, so it is refused and goes back to its slot; A's own gear; and C's carried over by a drag, which
+    // sets the clock turning.
+    void SetTheClockGoing(int from = 0, int to = 4)
+    {
+        std::shared_ptr<CInventory> hand = CInventory::GetInstance();
+        ASSERT_TRUE(hand);
+        struct SMove {
+            const char* slot;
+            const char* pin;
+            int gear;
+            bool fits, drag;
+        } moves[] = {{"RightTray.Slot4", "LeftPins.PinB", 100, true, false},
+                     {"LeftTray.Slot1", "LeftPins.PinA", 200, false, false},
+                     {"RightTray.Slot3", "LeftPins.PinA", 160, true, false},
+                     {"LeftTray.Slot2", "RightPins.PinC", 140, true, true}};
+        for (int m = from; m < to; ++m) {
+            const SMove& move = moves[m];
+            SCOPED_TRACE(move.gear);
+            ASSERT_FALSE(Game("Invitation")->IsFinished());
+            const vec2 at = ClockPin(move.slot)->GetWorldPosition();
+            ClickAt(at);
+            ASSERT_EQ(hand->GetSelectedItem(), ClockGear(move.gear))
+                << "the click took the gear into the hand";
+            if (move.drag)
+                DragFromTo(at, ClockPin(move.pin)->GetWorldPosition());
+            else
+                ClickAt(ClockPin(move.pin)->GetWorldPosition());
+            // (The flight of a gear back to its slot, and the double-click time.)
+            Play(0.6);
+            EXPECT_FALSE(hand->GetSelectedItem());
+            EXPECT_EQ(ClockPin(move.pin)->GetInsertedItem() == ClockGear(move.gear), move.fits);
+            EXPECT_EQ(ClockPin(move.slot)->GetInsertedItem() == ClockGear(move.gear), !move.fits)
+                << "a refused gear is back in its slot";
+        }
+    }
     void Solve(int index)
     {
         switch (index) {
@@ -175,6 +229,9 @@ struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
             return SolveThePins<CGear2Object>("Clockwork");
         case 5:
             return SolveThePins<CGears3Object>("MusicBox");
+        case 6:
+            SetTheClockGoing();
+            return UntilIdle([this] { return !Game("Invitation")->IsFinished(); });
         case 0:
             return SolveTheLantern();
         case 1:
@@ -194,7 +251,30 @@ TEST_F(DemoGearsPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
 
 TEST_F(DemoGearsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    FastForwardEveryGame();
+    // The old clock's solve flies its gears onto their pins, and the clock turns and finishes it within a
+    // second.
+    FastForwardEveryGame({}, {}, [](int i) {
+        return std::string(kGearsGames[i]) == "Invitation" ? FastForwardEnd::OnTheNextFrame
+                                                           : FastForwardEnd::BySolve;
+    });
+}
+
+// The old clock left in the middle, the game quit to the menu and started again: the two gears put on are
+// still on their pins and the other two in their slots, and the clock set going from there finishes the
+// game by play.
+TEST_F(DemoGearsPuzzlesTest, TheOldClockLeftInTheMiddleComesBackAsItWasAfterARestart)
+{
+    LeaveInTheMiddleAndFinishAfterARestart(
+        int(std::size(kGearsGames)) - 1, [this] { SetTheClockGoing(0, 3); },
+        [this] {
+            EXPECT_EQ(ClockPin("LeftPins.PinA")->GetInsertedItem(), ClockGear(160));
+            EXPECT_EQ(ClockPin("LeftPins.PinB")->GetInsertedItem(), ClockGear(100));
+            EXPECT_EQ(ClockPin("LeftTray.Slot1")->GetInsertedItem(), ClockGear(200));
+            EXPECT_EQ(ClockPin("LeftTray.Slot2")->GetInsertedItem(), ClockGear(140));
+            EXPECT_FALSE(ClockPin("RightTray.Slot3")->GetInsertedItem())
+                << "no gear came back into an emptied slot";
+        },
+        [this] { SetTheClockGoing(3); });
 }
 
 } // namespace

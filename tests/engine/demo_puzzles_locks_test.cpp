@@ -638,37 +638,18 @@ TEST_F(DemoLocksPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 // the game by play.
 TEST_F(DemoLocksPuzzlesTest, TheBatteryLeftInTheMiddleComesBackAsItWasAfterARestart)
 {
-    const int battery = int(std::size(kLocksGames)) - 1;
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(battery));
-    ASSERT_NO_FATAL_FAILURE(LightTheLampAndTheBell(0, 2));
-    ASSERT_NO_FATAL_FAILURE(BackToThePage());
-    Click(24 + 48, 680 + 32);
-    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
-
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    FinishRecorder recorder;
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(battery));
-    EXPECT_EQ(Plates(), "0:0 6:1");
-    EXPECT_EQ(Socket("BellSocket1")->GetInsertedItem(), Cell(2));
-    EXPECT_EQ(Socket("BellSocket2")->GetInsertedItem(), Cell(4));
-    std::shared_ptr<CInventory> bar = CInventory::GetInstance();
-    ASSERT_TRUE(bar);
-    std::vector<std::shared_ptr<CItem>> inTheBar;
-    bar->CollectItems(inTheBar);
-    EXPECT_EQ(inTheBar.size(), 3u) << "the three cells left, each once";
-    for (int value : {1, 3, 5}) {
-        EXPECT_TRUE(SlotOf(Cell(value))) << value;
-    }
-    ASSERT_NO_FATAL_FAILURE(LightTheLampAndTheBell(2));
-    EXPECT_TRUE(Game("Battery")->IsFinished());
-    ASSERT_EQ(recorder.finishes.size(), 1u);
-    EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip);
-    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
-    EXPECT_TRUE(Tick("Battery")->IsVisibleInTree());
+    LeaveInTheMiddleAndFinishAfterARestart(
+        int(std::size(kLocksGames)) - 1, [this] { LightTheLampAndTheBell(0, 2); },
+        [this] {
+            EXPECT_EQ(Plates(), "0:0 6:1");
+            EXPECT_EQ(Socket("BellSocket1")->GetInsertedItem(), Cell(2));
+            EXPECT_EQ(Socket("BellSocket2")->GetInsertedItem(), Cell(4));
+            EXPECT_EQ(ItemsInTheBar(), 3u) << "the three cells left, each once";
+            for (int value : {1, 3, 5}) {
+                EXPECT_TRUE(SlotOf(Cell(value))) << value;
+            }
+        },
+        [this] { LightTheLampAndTheBell(2); });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "demo_puzzles.h"
 
 #include "game/hidden_objects/ho_instance.h"
+#include "hierarchy/hierarchy.h"
 #include "minigames/match_many/mahjong_minigame.h"
 #include "minigames/match_many/mahjong_piece.h"
 
@@ -21,6 +22,16 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         return InGame<CMahjongMinigame>("Mahjong", "Node.Frame.Tiles");
     }
 
+    // The map takes no clicks while the board's own map is still being read into it.
+    void WaitForTheBoardsMap(const std::string& game)
+    {
+        std::shared_ptr<CHierarchy> map = Game(game)->GetOwner();
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return map->IsBackgroundJobRunning(); }));
+        // The pointer rests on the launch button before it is clicked.
+        MovePointer(948, 572);
+        Play(0.3);
+    }
+
     // The launch button opens the board; then free pairs alike, as the board's hint finds them, until the
     // hidden-object game is done (the jars found its things).
     void ClearTheTiles()
@@ -31,6 +42,7 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         EXPECT_FALSE(tiles->IsActive());
         // The launch button shows while the tile box's hidden-object game has its board to open.
         ASSERT_TRUE(InGame<CWidget>("Mahjong", "Launch")->IsVisibleInTree());
+        ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("Mahjong"));
         ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
         Play(0.2);
         ASSERT_TRUE(tiles->IsActive()) << "the launch button opened the board";

@@ -4,6 +4,7 @@
 // fast-forward's solve finishes each game.
 #include "demo_puzzles.h"
 
+#include "minigames/tokens/letters_minigame.h"
 #include "minigames/tokens/linked_sliders_minigame.h"
 #include "minigames/tokens/magic_square_minigame.h"
 #include "minigames/tokens/move_tokens_minigame.h"
@@ -19,7 +20,8 @@ using namespace DemoTest;
 
 namespace {
 
-const char* const kTokensGames[] = {"MoveTokens", "LinkedSliders", "VisitOnce", "MagicSquare", "ShapesFit"};
+const char* const kTokensGames[] = {"MoveTokens",  "LinkedSliders", "VisitOnce",
+                                    "MagicSquare", "ShapesFit",     "Letters"};
 
 struct DemoTokensPuzzlesTest : DemoPuzzlesFixture {
     DemoTokensPuzzlesTest()
@@ -162,6 +164,53 @@ struct DemoTokensPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_NEAR(piece->GetWorldPosition().y + half.y, to.y, 1.0f) << piece->GetName();
         }
     }
+    std::shared_ptr<CLetterItem> Letter(char c) const
+    {
+        return InGame<CLetterItem>("Letters", std::string("Letters.Letter") + c);
+    }
+    std::shared_ptr<CLetterItemBox> LetterBox(int i) const
+    {
+        return InGame<CLetterItemBox>("Letters", "Box" + std::to_string(i + 1));
+    }
+    // "LI-H-": the letter in each box of the sign.
+    std::string Sign() const
+    {
+        std::string sign;
+        for (int i = 0; i < 5; ++i) {
+            auto letter = std::dynamic_pointer_cast<CLetterItem>(LetterBox(i)->GetInsertedItem());
+            sign += letter ? letter->m_SpecialName : "-";
+        }
+        return sign;
+    }
+    // The letters the game handed into the bar, each dragged into a box of the sign: the T first into the
+    // L's box, taken back into the hand by a click on that box and put into its own by a click there, then
+    // the others into theirs.
+    void SpellTheWord(int from = 0, int to = 5)
+    {
+        const std::pair<char, int> moves[] = {{'T', 0}, {'L', 0}, {'I', 1}, {'G', 2}, {'H', 3}};
+        for (int m = from; m < to; ++m) {
+            const auto& [c, box] = moves[m];
+            SCOPED_TRACE(std::string(1, c));
+            ASSERT_FALSE(Game("Letters")->IsFinished());
+            ASSERT_NO_FATAL_FAILURE(DragFromTheBar(Letter(c), LetterBox(box)));
+            EXPECT_EQ(LetterBox(box)->GetInsertedItem(), Letter(c));
+            EXPECT_FALSE(SlotOf(Letter(c))) << "the letter left the bar";
+            if (c != 'T')
+                continue;
+            EXPECT_EQ(Sign(), "T----");
+            // The wrong letter taken back out of its box, and put where it belongs. (Two clicks on one spot
+            // within the double-click time are one double click.)
+            Play(0.5);
+            ClickAt(LetterBox(0)->GetWorldPosition());
+            std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+            ASSERT_EQ(bar->GetSelectedItem(), Letter('T')) << "the filled box gave its letter back";
+            ClickAt(LetterBox(4)->GetWorldPosition());
+            Play(0.3);
+            EXPECT_FALSE(bar->GetSelectedItem());
+            EXPECT_EQ(Sign(), "----T");
+        }
+        Play(0.2);
+    }
     void Solve(int index)
     {
         switch (index) {
@@ -173,8 +222,10 @@ struct DemoTokensPuzzlesTest : DemoPuzzlesFixture {
             return SolveTheRound();
         case 3:
             return SolveTheSquare();
-        default:
+        case 4:
             return SolveTheToolTray();
+        default:
+            return SpellTheWord();
         }
     }
 };
@@ -187,10 +238,38 @@ TEST_F(DemoTokensPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsIts
 TEST_F(DemoTokensPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
     // The tray's solve puts the pieces on their places, and the filled tray finishes it on the next frame.
-    FastForwardEveryGame({}, {}, [](int i) {
-        return std::string(kTokensGames[i]) == "ShapesFit" ? FastForwardEnd::OnTheNextFrame
-                                                           : FastForwardEnd::BySolve;
-    });
+    // The sign's skip spells the word and takes no letter left in the bar.
+    FastForwardEveryGame(
+        {},
+        [this](int i) {
+            if (std::string(kTokensGames[i]) != "Letters")
+                return;
+            EXPECT_EQ(Sign(), "LIGHT");
+            std::vector<std::shared_ptr<CItem>> inTheBar;
+            CInventory::GetInstance()->CollectItems(inTheBar);
+            EXPECT_TRUE(inTheBar.empty());
+        },
+        [](int i) {
+            return std::string(kTokensGames[i]) == "ShapesFit" ? FastForwardEnd::OnTheNextFrame
+                                                               : FastForwardEnd::BySolve;
+        });
+}
+
+// The sign left in the middle, the game quit to the menu and started again: the two letters put in are
+// still in their boxes and the other three in the bar, each once, and the word spelt from there finishes
+// the game by play.
+TEST_F(DemoTokensPuzzlesTest, TheSignLeftInTheMiddleComesBackAsItWasAfterARestart)
+{
+    LeaveInTheMiddleAndFinishAfterARestart(
+        int(std::size(kTokensGames)) - 1, [this] { SpellTheWord(0, 2); },
+        [this] {
+            EXPECT_EQ(Sign(), "L---T");
+            EXPECT_EQ(ItemsInTheBar(), 3u) << "the three letters left, each once";
+        },
+        [this] {
+            SpellTheWord(2);
+            EXPECT_TRUE(InGame<CWidget>("Letters", "Glow")->IsVisible()) << "the word lights up";
+        });
 }
 
 } // namespace

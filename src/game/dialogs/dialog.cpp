@@ -6,7 +6,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "platform/log.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -50,7 +50,7 @@ void CDialog::PlayNamedSound(const std::string& name)
 
 std::shared_ptr<CDialog> CDialog::FindProjectDialog(const std::string& className) const
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDialogs> project = ProjectDialogs(GetProject());
     return project ? AsDialog(project->FindDialog(className)) : nullptr;
 }
 
@@ -114,7 +114,7 @@ void CDialog::Show(const std::shared_ptr<CHierarchy>& target, float fade)
             m_Away = true;
         }
     }
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());
     const vec2 screen = project ? project->GetScreenSize() : vec2{1280.0f, 768.0f};
     if (m_Backdrop) {
         m_Backdrop->SetSize(screen.x, screen.y);

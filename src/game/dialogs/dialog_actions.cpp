@@ -3,7 +3,7 @@
 
 #include "game/dialogs/dialog.h"
 #include "hierarchy/hierarchy.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 
 namespace Tovik {
@@ -39,7 +39,7 @@ TOVIK_IMPLEMENT_CLASS(CHideDialogAction, 0)
 
 bool CShowInGameMenuAction::Execute()
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDialogs> project = ProjectDialogs(GetProject());
     std::shared_ptr<CDialog> menu = project ? AsDialog(project->FindInGameMenu()) : nullptr;
     if (!menu)
         return false;

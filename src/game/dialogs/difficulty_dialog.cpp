@@ -4,7 +4,7 @@
 #include "game/scene/scene_binding.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "widgets/toggle_button.h"
@@ -110,7 +110,7 @@ void CDifficultyLevelDialog::MakeVisible()
 void CDifficultyLevelDialog::OnOKClick()
 {
     PlayClickSound();
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     const bool gameRunning = project && project->GetGameContent();
     if (m_OpenedFromOptions) {
         if (gameRunning)

@@ -10,7 +10,7 @@
 #include "game/scene/subtitle.h"
 #include "input/cursor.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "widgets/check_box.h"
@@ -110,7 +110,7 @@ void COptionsDialog::LoadCurrentSettings()
     std::shared_ptr<IProfile> profile = CurrentProfile();
     m_SnapshotDifficulty = profile ? profile->GetDifficulty() : 0;
     m_SnapshotVoiceovers = true;
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());
     m_SnapshotFullScreen = project && project->IsFullScreen();
     m_SnapshotAspectCorrection = project && project->IsAspectCorrectionOn();
     m_SnapshotTutorials = true;
@@ -196,7 +196,7 @@ void COptionsDialog::OnVoiceoversChecked(bool on)
 
 void COptionsDialog::OnFullscreenChecked(bool on)
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());
     if (!project)
         return;
     if (on) {
@@ -211,7 +211,7 @@ void COptionsDialog::OnFullscreenChecked(bool on)
 
 void COptionsDialog::OnSetAspectCorrectionChecked(bool on)
 {
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject()))
         project->SetAspectCorrection(on);
 }
 
@@ -313,7 +313,7 @@ void COptionsDialog::Cancel()
     }
     if (auto cursor = EngineCursor())
         cursor->UseCustomPreset(m_SnapshotCursor);
-    if (std::shared_ptr<CProject> project = GetProject()) {
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject())) {
         project->SetAspectCorrection(m_SnapshotAspectCorrection);
         project->SetFullScreen(m_SnapshotFullScreen);
     }
@@ -335,7 +335,7 @@ void COptionsDialog::Update(float dt)
     CDialog::Update(dt);
     if (!IsVisibleInTree() || IsInEditorMap())
         return;
-    if (std::shared_ptr<CProject> project = GetProject()) {
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject())) {
         SetBoxQuietly(m_FullScreenBox.Lock(), project->IsFullScreen());
         UpdateAspectCorrectionParent();
     }
@@ -346,7 +346,7 @@ void COptionsDialog::UpdateAspectCorrectionParent()
     auto parent = m_AspectCorrectionParent.Lock();
     if (!parent || IsInEditorMap())
         return;
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());
     if (project && project->IsAspectMismatch())
         parent->MakeVisible();
     else

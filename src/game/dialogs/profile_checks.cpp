@@ -7,7 +7,7 @@
 #include "game/dialogs/profile_dialog.h"
 #include "hierarchy/hierarchy.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -57,7 +57,7 @@ bool CCheckProfilesAction::CheckSoundCard()
     IZull* engine = GetEngine();
     if (engine && engine->GetAudioDevice())
         return false;
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDialogs> project = ProjectDialogs(GetProject());
     std::shared_ptr<CDialog> box =
         project ? AsDialog(project->FindDialog("CInfoNoSoundCardDialog")) : nullptr;
     if (!box)

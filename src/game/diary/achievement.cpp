@@ -7,8 +7,8 @@
 #include "core/zull.h"
 #include "game/diary/achievement_container.h"
 #include "platform/log.h"
-#include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 
@@ -200,7 +200,7 @@ void CAchievement::RebuildPlatformAchievement()
 
 float CAchievement::CurrentPlayTime() const
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     auto content = project ? project->GetGameContent() : nullptr;
     return content ? float(double(content->GetPlayedTime()) * 0.001) : 0.0f;
 }

@@ -9,8 +9,8 @@
 #include "game/diary/achievement.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/log.h"
-#include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "scenario/scenario.h"
@@ -105,13 +105,13 @@ void CAchievementContainer::GainAll()
 
 int CAchievementContainer::CurrentContentType() const
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     return project ? project->GetGameContentType() : kContentNone;
 }
 
 float CAchievementContainer::CurrentPlayTime() const
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     auto content = project ? project->GetGameContent() : nullptr;
     return content ? float(double(content->GetPlayedTime()) * 0.001) : 0.0f;
 }
@@ -180,7 +180,7 @@ std::shared_ptr<CWidget> CAchievementContainer::ResolveTarget()
 
 bool CAchievementContainer::IsInActiveMap(const std::shared_ptr<CWidget>& target) const
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     std::shared_ptr<CHierarchy> active = project ? project->GetActiveMap() : nullptr;
     return active && target->IsOwnedBy(active);
 }
@@ -284,7 +284,7 @@ void CAchievementContainer::DebugPresentFirstAchievement()
 
 void CAchievementContainer::AttachToProject()
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     std::shared_ptr<CProject_Achievements> node = project ? project->GetAchievements() : nullptr;
     if (node)
         node->SetContainer(std::static_pointer_cast<CAchievementContainer>(GetSelfObject()));
@@ -305,7 +305,7 @@ void CAchievementContainer::PostLoad()
 
 void CAchievementContainer::DetachAll()
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     if (std::shared_ptr<CProject_Achievements> node = project ? project->GetAchievements() : nullptr)
         node->SetContainer(nullptr);
     m_registered.clear();

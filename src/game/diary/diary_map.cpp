@@ -6,8 +6,8 @@
 #include "gfx/gfx_image_2d.h"
 #include "gfx/text_drawable.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 
 #include <algorithm>
@@ -90,8 +90,8 @@ void CDiaryMapObjective::Refresh()
     bool asked = false, workLeft = false;
     for (reference_ptr<CProject_Hierarchy>& entry : m_Hierarchies) {
         std::shared_ptr<CProject_Hierarchy> node = entry.Lock();
-        std::shared_ptr<CProject> project = node ? node->GetProject() : nullptr;
-        std::shared_ptr<CHierarchy> content = project ? project->GetMapFor(node) : nullptr;
+        std::shared_ptr<IProjectPlay> project = ProjectPlay(node ? node->GetProject() : nullptr);
+        std::shared_ptr<CHierarchy> content = project ? project->GetNodeHierarchy(node) : nullptr;
         if (!content)
             continue;
         std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();

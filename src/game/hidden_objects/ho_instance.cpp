@@ -16,8 +16,8 @@
 #include "input/cursor.h"
 #include "logic/logic_binding.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/project_parts.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
 #include "widgets/active_widgets_filter.h"
@@ -106,9 +106,9 @@ void CHOInstance::ClearAllInstances()
 
 bool CHOInstance::BelongsToCurrentContent() const
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     if (!project)
-        project = CProject::GetProjectInstance();
+        project = ProjectPlay(RunningProject());
     if (!project)
         return !m_ExtrasInstance;
     return (project->GetGameContentType() == 2) == m_ExtrasInstance;

@@ -22,7 +22,7 @@
 #include "logic/logic_game.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "project/project_settings_nodes.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -340,7 +340,7 @@ void CHOInventory::FinishInstance(bool skipped)
         m_sizeMechanics->OnInstanceFinished();
     m_currentInstance.reset();
     PlayMechanicsSound("HO_Finishing");
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
         project->RequestSave();
     if (m_effects)
         m_effects->OnInstanceFinished(m_items);
@@ -485,7 +485,7 @@ void CHOInventory::StartOpenMovement(bool open)
         m_opening = false;
         return;
     }
-    if (std::shared_ptr<CProject> project = GetProject(); project && project->IsGamePaused())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()); project && project->IsGamePaused())
         return;
     const bool otherWay = open ? m_openSpeed <= 0.0f : m_openSpeed >= 0.0f;
     if (!m_opening || otherWay) {
@@ -514,7 +514,7 @@ constexpr float kPanelFadeSpeed = 2.0f;
 
 void CHOInventory::StartPanelFade(float target)
 {
-    if (std::shared_ptr<CProject> project = GetProject(); project && project->IsGamePaused())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()); project && project->IsGamePaused())
         return;
     // A panel already there stays (a fade the other way that has not moved yet is dropped).
     m_panelFadeTarget = target;
@@ -548,7 +548,8 @@ void CHOInventory::OnInputClick(const std::shared_ptr<CWidget>& widget, const ve
     if (key != 1)
         return;
     float width = 1024.0f;
-    if (std::shared_ptr<CProject> project = GetProject(); project && project->GetDesignWidth() > 0)
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());
+        project && project->GetDesignWidth() > 0)
         width = float(project->GetDesignWidth());
     if (widget && position.x >= 0.0f && position.y >= 0.0f && position.x <= width &&
         position.y <= kHoDesignHeight)
@@ -625,7 +626,7 @@ void CHOInventory::UpdatePunishment(float dt, bool miss)
 {
     if (!IsActive())
         return;
-    if (std::shared_ptr<CProject> project = GetProject(); project && project->IsGamePaused())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()); project && project->IsGamePaused())
         return;
     bool known = false;
     const int difficulty = CurrentDifficulty(known);
@@ -711,16 +712,17 @@ void CHOInventory::EndPunishment()
 
 void CHOInventory::ShowTapIndicator(bool miss)
 {
-    std::shared_ptr<CProject> project = GetProject();
-    if (!project || !project->IsCurrentNodeHOGame())
+    std::shared_ptr<IProjectPlay> play = ProjectPlay(GetProject());
+    if (!play || !play->IsCurrentNodeHOGame())
         return;
-    std::shared_ptr<CProject_TapSettings> settings = project->GetTapSettings();
+    std::shared_ptr<IProjectTaps> taps = ProjectTaps(GetProject());
+    std::shared_ptr<CProject_TapSettings> settings = taps->GetTapSettings();
     if (!settings)
         return;
     if (miss && !IsPunishing() && settings->m_missTapInHO)
-        project->ShowTapIndicator("OnHOMissTap", m_tapPosition);
+        taps->ShowTapIndicator("OnHOMissTap", m_tapPosition);
     else if (settings->m_tapInGame)
-        project->ShowTapIndicator("OnTap", m_tapPosition);
+        taps->ShowTapIndicator("OnTap", m_tapPosition);
 }
 
 // ---- the frame -----------------------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include "game/hidden_objects/ho_survey.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "project/project_settings_nodes.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -55,7 +55,7 @@ void CHOItemBase::PostLoad()
 bool CHOItemBase::HitTest(float x, float y)
 {
     float minCm = 1.0f;
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectTaps> project = ProjectTaps(GetProject()))
         if (std::shared_ptr<CProject_TapSettings> tap = project->GetTapSettings())
             minCm = tap->m_minimalHOItemSizeCm;
     const vec2 grow = GetMinimumSizeOffset(minCm);

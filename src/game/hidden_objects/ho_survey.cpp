@@ -14,7 +14,7 @@
 #include "platform/log.h"
 #include "platform/platform_files.h"
 #include "platform/wall_clock.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -111,7 +111,7 @@ void CHOSurvey::PostLoad()
     CPanel::PostLoad();
     std::shared_ptr<CHOSurvey> self = CastByClassDescriptor<CHOSurvey>(GetSelfObject());
     CurrentSurvey() = self;
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<CHierarchyObject> project = ProjectObject(GetProject()))
         m_logFileName = MakeSurveyLogName(project->GetName(), GetWallClockSeconds());
     std::shared_ptr<CHierarchyObjectCollection> buttons = FindObjectsOfClass(CButton::GetStaticClass());
     for (uint32_t i = 0; buttons && i < buttons->Count(); ++i)

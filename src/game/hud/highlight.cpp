@@ -15,7 +15,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/gesture_records.h"
 #include "input/input_service.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "widgets/label.h"
@@ -101,7 +101,7 @@ vec2 CHighLight::ScreenOrigin() const
 
 vec2 CHighLight::NativeResolution() const
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());
     return project ? project->GetNativeResolution() : vec2{1024.0f, 768.0f};
 }
 
@@ -353,7 +353,7 @@ void CHighLight::BeginFadeOut()
         return;
     m_fadingIn = false;
     m_fadingOut = true;
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     if (project && project->GetActiveMap() == GetOwner())
         return;
     // Off the active map nothing steps the highlight: it finishes now.

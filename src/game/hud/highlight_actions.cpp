@@ -6,7 +6,7 @@
 #include "game/hud/tutorial.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 
 namespace Tovik {
@@ -90,7 +90,7 @@ TOVIK_IMPLEMENT_CLASS(CHideTutorialAction, 0)
 
 bool CPushGameProgressAction::Execute()
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     if (!project || !project->GetGameContent())
         return false;
     // The main game and the collector's part count; the extras part changes nothing.

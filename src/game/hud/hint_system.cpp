@@ -16,7 +16,7 @@
 #include "platform/thread.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -316,7 +316,7 @@ std::shared_ptr<CHierarchyObject> CHintSystem::GetSearchRoot() const
     if (CZoomScene::IsAnyZoomOpen())
         if (std::shared_ptr<CZoomContent> content = CZoomScene::GetActiveZoomContent())
             return content;
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
         if (std::shared_ptr<CHierarchy> map = project->GetActiveMap())
             if (HierarchyObjectPtr root = map->GetRoot())
                 return root;

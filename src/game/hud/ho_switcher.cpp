@@ -9,7 +9,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/type_info.h"
 
@@ -102,7 +102,7 @@ void CHOSwitcher::CollectFrom(const std::shared_ptr<CHierarchy>& map,
     if (std::shared_ptr<CClassTypeInfo> classic = FindClassByName(kClassicInstanceClass)) {
         std::shared_ptr<CHierarchyObjectCollection> found =
             map ? map->FindObjectsOfClass(classic) : subtree->FindObjectsOfClass(classic);
-        std::shared_ptr<CProject> project = GetProject();
+        std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
         const bool extras = project && project->GetGameContentType() == 2;
         std::shared_ptr<IHudHiddenObjects> scenes = GetHudHiddenObjects();
         for (unsigned i = 0; found && i < found->Count(); ++i) {

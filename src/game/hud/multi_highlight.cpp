@@ -9,7 +9,7 @@
 #include "gfx/gfx_custom_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "widgets/widget.h"
 
@@ -83,7 +83,7 @@ void CHighLightEx::LayOut()
             Reparent(parent, true);
     vec2 size{GetWidth(), GetHeight()};
     SetWorldPosition({0.0f, 0.0f});
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject()))
         size = project->GetScreenSize();
     const vec2 localSize = WorldVectorToLocal(size);
     SetWidth(localSize.x);
@@ -153,7 +153,7 @@ void CHighLightEx::Finish()
     if (auto parent = std::dynamic_pointer_cast<CHierarchyObject>(m_ParentObject.Lock()))
         if (parent != GetParentObject())
             Reparent(parent, true);
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());
     const vec2 size = project ? project->GetNativeResolution() : vec2{1024.0f, 768.0f};
     SetWidth(size.x);
     SetHeight(size.y);
@@ -211,7 +211,7 @@ std::vector<SHighlightRect> CHighLightEx::DecomposeScreen()
 {
     float w = 1024.0f;
     float h = 768.0f;
-    if (std::shared_ptr<CProject> project = GetProject()) {
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject())) {
         w = float(project->GetSceneWidth());
         h = 768.0f;
     } else if (IZull* engine = GetEngine()) {
@@ -276,7 +276,7 @@ void CHighLightEx::CreateMesh()
     m_mesh = CreateGfxCustom();
     if (!m_mesh)
         return;
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject());
     const vec2 size = project ? project->GetNativeResolution() : vec2{1024.0f, 768.0f};
     SetWidth(size.x);
     SetHeight(size.y);

@@ -11,9 +11,9 @@
 #include "game/hud/hud.h"
 #include "game/scene/game_map.h"
 #include "game/scene/location_group_indicator.h"
-#include "project/project.h"
 #include "project/project_hints.h"
 #include "project/project_nodes.h"
+#include "project/project_parts.h"
 
 namespace Tovik {
 
@@ -29,8 +29,8 @@ public:
     bool HasAvailableAction(const std::shared_ptr<CProject_Hierarchy>& node) override
     {
         std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
-        std::shared_ptr<CProject> project = node ? node->GetProject() : nullptr;
-        return hints && project && hints->HasAvailableHint(project->GetMapFor(node));
+        std::shared_ptr<IProjectPlay> project = ProjectPlay(node ? node->GetProject() : nullptr);
+        return hints && project && hints->HasAvailableHint(project->GetNodeHierarchy(node));
     }
 };
 

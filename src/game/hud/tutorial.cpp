@@ -9,7 +9,7 @@
 #include "logic/logic_binding.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -93,7 +93,7 @@ void CTutorialObject::Update(float dt)
 
 bool CTutorialObject::ShouldShow() const
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectFastForward> project = ProjectFastForward(GetProject());
     if (project && project->IsFastForwarding())
         return false;
     std::shared_ptr<IProfile> profile = TutorialProfile();

@@ -9,7 +9,7 @@
 #include "gfx/gfx_object.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -101,7 +101,7 @@ void CZoomContent::ShowFrom(const HierarchyObjectPtr& source)
     // 1-2. The scene above, else (shared) the first zoom scene of the project's active map.
     std::shared_ptr<CZoomScene> scene = FindSceneAbove();
     if (!scene && m_Shared) {
-        if (std::shared_ptr<CProject> project = GetProject())
+        if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
             if (std::shared_ptr<CHierarchy> map = project->GetActiveMap(); map && map->HasRoot()) {
                 auto scenes = map->GetRoot()->FindObjectsOfClass(CZoomScene::GetStaticClass());
                 if (scenes && scenes->Count() > 0)

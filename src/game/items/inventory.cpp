@@ -18,7 +18,7 @@
 #include "logic/actions/action_logic.h"
 #include "logic/logic_game.h"
 #include "platform/thread.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "project/project_settings_nodes.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
@@ -492,7 +492,7 @@ void CInventory::RemoveItem(const std::shared_ptr<CItem>& item)
     auto slot = std::dynamic_pointer_cast<CInventorySlot>(item->GetOwnerSlotObject());
     item->ConsumeInstance();
     // An item used up is progress: the next map switch writes the save.
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
         project->RequestSave();
     const int32_t state = item->GetObjectState();
     if (slot && (state == CItem::kStateUsedUp || state == CItem::kStateInScene))
@@ -719,7 +719,7 @@ bool CInventory::InterceptGrabStart(SGrabGestureEventInfo* /*info*/,
 
 void CInventory::ShowMissTap(const vec2& position)
 {
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectTaps> project = ProjectTaps(GetProject());
     std::shared_ptr<CProject_TapSettings> tap = project ? project->GetTapSettings() : nullptr;
     if (tap && tap->m_missTapInGame)
         project->ShowTapIndicator("OnMissTap", position);

@@ -8,7 +8,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/gesture_records.h"
 #include "platform/thread.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -82,7 +82,7 @@ bool CInventoryBase::IsOpeningSuspended() const
     std::shared_ptr<CHierarchy> owner = GetOwner();
     if (owner && owner->IsFinishingFlights())
         return true;
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     return project && project->IsGamePaused();
 }
 

@@ -13,7 +13,7 @@
 #include "input/input_service.h"
 #include "logic/logic_game.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/cast.h"
 #include "reflection/class_field.h"
 #include "reflection/type_info.h"
@@ -91,7 +91,7 @@ std::vector<HierarchyObjectPtr> CollectObjectsOfClass(CHierarchy& map, const cha
 
 bool IsSceneDeformationOverridden()
 {
-    std::shared_ptr<CProject> project = CProject::GetProjectInstance();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(RunningProject());
     return project && project->IsSceneDeformationOverridden();
 }
 

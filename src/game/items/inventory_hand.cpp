@@ -12,7 +12,7 @@
 #include "input/cursor.h"
 #include "input/gesture_records.h"
 #include "input/input_service.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/cast.h"
 #include "scenario/base_scene_2d.h"
 #include "widgets/panel.h"
@@ -59,7 +59,7 @@ bool HandSceneSize(const CHierarchyObject& object, vec2& size)
 
 bool IsHandSceneDeformationOverridden()
 {
-    std::shared_ptr<CProject> project = CProject::GetProjectInstance();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(RunningProject());
     return project && project->IsSceneDeformationOverridden();
 }
 

@@ -7,7 +7,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -194,7 +194,7 @@ void CItem::PickUp(const SItemPickInfo& info)
         OnPickedFromLocation(true);
     }
     // A find is progress: the next map switch writes the save.
-    if (std::shared_ptr<CProject> project = picked ? GetProject() : nullptr)
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(picked ? GetProject() : nullptr))
         project->RequestSave();
     // Category Item, action Collect: the listeners of game events count a pick-up by these two numbers.
     ReportGameEvent(kItemEventCategory, kItemEventCollect, self, -1.0f);

@@ -6,7 +6,7 @@
 #include "game/items/item.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/cast.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
@@ -68,7 +68,7 @@ vec2 CItemFlight::LegEnd(const SLeg& leg) const
 
 float CItemFlight::GetScreenWidth() const
 {
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject()))
         if (const int width = project->GetSceneWidth(); width > 0)
             return float(width);
     return kDefaultScreenWidth;

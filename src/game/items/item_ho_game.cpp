@@ -13,7 +13,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/input_service.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ bool CIHOSInstance::Start()
         return false;
     m_Enabled = true;
     std::shared_ptr<CHierarchy> map = GetOwner();
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
         if (project->GetActiveMap() != map)
             return true;
     std::shared_ptr<CIHOSInventory> inventory = m_Inventory.Lock();
@@ -159,7 +159,7 @@ void CIHOSInstance::Finish()
         inventory->EndGame();
     GameHud().SetHudMode(kHudInventoryMode, false);
     // A round finished is progress, as a hidden-object scene's end is: the next map switch writes the save.
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
         project->RequestSave();
     // The first back switcher of the map leads out; the finish event waits for that switch.
     if (std::shared_ptr<CHierarchy> map = GetOwner(); map && map->HasRoot())

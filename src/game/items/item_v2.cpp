@@ -9,7 +9,7 @@
 #include "game/items/item_v2_widget.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/engine_strings.h"
 
@@ -261,7 +261,7 @@ void DeleteItemObjectLater(const std::shared_ptr<CHierarchyObject>& object)
 {
     if (!object)
         return;
-    if (std::shared_ptr<CProject> project = object->GetProject()) {
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(object->GetProject())) {
         project->QueueRemoval(object);
         return;
     }

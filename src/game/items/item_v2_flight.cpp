@@ -2,7 +2,7 @@
 #include "game/items/item_v2_flight.h"
 
 #include "game/items/item_v2_widget.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 
 #include <algorithm>
@@ -83,7 +83,7 @@ bool CItemV2CurveFlight::Start(const std::shared_ptr<CItemV2Widget>& widget, flo
 
     // The screen's corners in the space the widget moves in.
     float width = 1024.0f;
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject()))
         width = float(project->GetSceneWidth());
     const float height = 768.0f;
     std::shared_ptr<CHierarchyObject2D> space = widget->GetParent2D();

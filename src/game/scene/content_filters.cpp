@@ -7,7 +7,7 @@
 #include "core/value_text.h"
 #include "core/zull.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 
 namespace Tovik {
@@ -36,7 +36,7 @@ bool CContentFilter::IsVisibleInTree() const
 {
     if (!CHierarchyObject2D::IsVisibleInTree())
         return false;
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     if (!project)
         return true;
     return (m_ContentType == 1 && project->IsCE()) || (m_ContentType == 0 && !project->IsCE());
@@ -196,7 +196,7 @@ CGameContentFilter::~CGameContentFilter() = default;
 void CGameContentFilter::Enter()
 {
     CWidget::Enter();
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     const bool match = project && project->GetGameContentType() == m_ContentType;
     SetVisible(match != m_InvertFunction);
 }

@@ -13,8 +13,8 @@
 #include "input/cursor.h"
 #include "input/gesture_records.h"
 #include "platform/log.h"
-#include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
@@ -240,9 +240,9 @@ void CGameMapLocation::Enter()
         return;
     }
     std::shared_ptr<CProject_Location> node = GetLocationReference();
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     if (!project)
-        project = CProject::GetProjectInstance();
+        project = ProjectPlay(RunningProject());
     if (!project || !node)
         return;
     std::shared_ptr<CHierarchy> loaded = project->GetNodeHierarchy(node);

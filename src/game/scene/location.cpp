@@ -9,7 +9,7 @@
 #include "game/scene/scene_binding.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/property.h"
 
 namespace Tovik {
@@ -118,7 +118,7 @@ void CLocation::SwapPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& play
     if (!playlist || !forceNewTrack)
         return;
     std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     if (!music || !project || !IsOwnedBy(project->GetActiveMap()))
         return;
     music->SetPlaylist(playlist, replaceImmediately, forceNewTrack);

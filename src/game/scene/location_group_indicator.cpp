@@ -6,8 +6,8 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "platform/thread.h"
-#include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 
 namespace Tovik {
@@ -78,12 +78,12 @@ void CLocationGroupResolvedIndicator::Update(float dt)
 const CLocationGroupResolvedIndicator::Group* CLocationGroupResolvedIndicator::FindOwnGroup() const
 {
     std::shared_ptr<CHierarchy> ownMap = GetOwner();
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     if (!ownMap || !project)
         return nullptr;
     for (const Group& group : m_groups)
         for (const auto& weak : group) {
-            std::shared_ptr<CHierarchy> map = project->GetMapFor(weak.lock());
+            std::shared_ptr<CHierarchy> map = project->GetNodeHierarchy(weak.lock());
             if (map && *map->GetGuid() == *ownMap->GetGuid())
                 return &group;
         }

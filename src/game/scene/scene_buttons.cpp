@@ -11,8 +11,8 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "input/gesture_records.h"
 #include "input/input_service.h"
-#include "project/project.h"
 #include "project/project_nodes.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 
 namespace Tovik {
@@ -350,10 +350,10 @@ void CCurrentLocationNotifier::Refresh()
     std::shared_ptr<CProject_Hierarchy> node = m_Hierarchy.Lock();
     if (!node)
         return;
-    std::shared_ptr<CProject> project = node->GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(node->GetProject());
     if (!project)
-        project = GetProject();
-    std::shared_ptr<CHierarchy> nodeMap = project ? project->GetMapFor(node) : nullptr;
+        project = ProjectPlay(GetProject());
+    std::shared_ptr<CHierarchy> nodeMap = project ? project->GetNodeHierarchy(node) : nullptr;
     if (!nodeMap)
         return;
     std::shared_ptr<CHierarchy> ownMap = GetOwner();

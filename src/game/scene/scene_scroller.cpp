@@ -6,7 +6,7 @@
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
 #include "logic/logic_game.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -113,7 +113,7 @@ bool CSceneScroller::AcceptsDragAt(const vec2& position) const
 {
     if (!(std::fabs(m_ScrollRangeMultiplier) > 0.001f) || !m_listening)
         return false;
-    if (std::shared_ptr<CProject> project = GetProject(); project && project->IsGamePaused())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()); project && project->IsGamePaused())
         return false;
     if (std::shared_ptr<IScrollerInventory> inventory = s_scrollerInventory;
         inventory && inventory->BarContainsPoint(position))
@@ -205,7 +205,7 @@ bool CSceneScroller::MoveWithinView(float dx, float dy, float x0, float y0, floa
 
 vec2 CSceneScroller::GetViewSize()
 {
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject()))
         return project->GetScreenSize();
     if (std::shared_ptr<CBaseScene2D> scene = FindScrollScene())
         return scene->GetNativeResolution();

@@ -6,7 +6,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "input/cursor.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/reference_family.h"
@@ -34,7 +34,7 @@ std::shared_ptr<CCursor> SuddenZoomCursor()
 // Without a project the display counts as not wide.
 bool IsSuddenZoomDisplayWide()
 {
-    std::shared_ptr<CProject> project = CProject::GetProjectInstance();
+    std::shared_ptr<IProjectDisplay> project = ProjectDisplay(RunningProject());
     return project && project->IsWidescreenActive();
 }
 

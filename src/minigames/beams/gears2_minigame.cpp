@@ -234,7 +234,7 @@ CGears2Minigame::~CGears2Minigame() = default;
 void CGears2Minigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
-    if (IsGearEditorMap(*this))
+    if (Tovik::IsInEditorMap(*this))
         return;
     CollectPieces(false);
     RebuildGearContacts();

@@ -222,7 +222,7 @@ CGears3Minigame::~CGears3Minigame() = default;
 void CGears3Minigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
-    if (IsGearEditorMap(*this))
+    if (Tovik::IsInEditorMap(*this))
         return;
     CollectPieces(true);
     SetNoInput(false);

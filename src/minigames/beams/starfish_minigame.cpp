@@ -23,11 +23,6 @@ constexpr const char* kGemFilter =
     "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
     "image formats (*.dds *.jpg *.jpeg *.png)";
 
-bool InEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<IHierarchy> map = object.GetHierarchy();
-    return map && map->IsEditorMode();
-}
 } // namespace
 } // namespace StarfishMinigame
 
@@ -71,7 +66,7 @@ void CStarfishObject::CheckMatches()
 void CStarfishObject::PostLoad()
 {
     CMinigameObject::PostLoad();
-    if (StarfishMinigame::InEditor(*this))
+    if (Tovik::IsInEditorMap(*this))
         return;
     if (GetMinigame() && !m_InitializedStarfish) {
         m_BaseRotation = GetWorldRotation();

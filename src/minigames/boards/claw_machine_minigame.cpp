@@ -11,6 +11,7 @@
 #include "input/gesture_records.h"
 #include "logic/logic_binding.h"
 #include "minigames/boards/boards_filters.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
@@ -42,12 +43,6 @@ const color kCyan{0.0f, 1.0f, 1.0f, 1.0f};
 float ClawLength(const vec2& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-bool InEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<IHierarchy> map = object.GetHierarchy();
-    return map && map->IsEditorMode();
 }
 
 std::shared_ptr<CGfxRenderer> Renderer()
@@ -214,7 +209,7 @@ void CAutomatJoystick::PrepareRender()
     if (m_knobImage)
         m_knobImage->SetOrder(uint32_t(m_order + 1));
     // The guide lines are the editor's: the played game shows none.
-    if (!ClawMachine::InEditor(*this))
+    if (!Tovik::IsInEditorMap(*this))
         return;
     const vec2 g = GetWorldPosition();
     const float w = GetWidth() * 0.5f, h = GetHeight() * 0.5f, k = ClawMachine::kMarker;
@@ -353,7 +348,7 @@ void CAutomatMinigame::Update(float dt)
             const vec2 direction = joystick->GetDirection();
             Step(int(direction.x), int(direction.y));
         }
-    if (!m_Moving || m_Animating || ClawMachine::InEditor(*this))
+    if (!m_Moving || m_Animating || Tovik::IsInEditorMap(*this))
         return;
     const vec2 origin = scene->SceneToScreen(GetWorldPosition());
     vec2 current = scene->SceneToScreen(claw->GetWorldPosition());
@@ -402,7 +397,7 @@ void CAutomatMinigame::FinishFlight()
 void CAutomatMinigame::PrepareRender()
 {
     CBaseMinigame::PrepareRender();
-    if (!ClawMachine::InEditor(*this))
+    if (!Tovik::IsInEditorMap(*this))
         return;
     std::shared_ptr<CGfxRenderer> renderer = ClawMachine::Renderer();
     if (!renderer || m_HorizontalLines <= 0 || m_VerticalLines <= 0)

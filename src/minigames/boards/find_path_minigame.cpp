@@ -13,7 +13,7 @@
 #include "minigames/framework/board_helpers.h"
 #include "minigames/framework/minigame_object.h"
 #include "platform/log.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
@@ -385,7 +385,7 @@ void CFindPathMinigame::SetUpPathDrawables()
         return;
     // The pathpoints' places are in the design frame: the game covers the whole design screen.
     float width = 1024.0f, height = FindPathMinigame::kDesignHeight;
-    if (std::shared_ptr<CProject> project = GetProject()) {
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject())) {
         width = float(project->GetSceneWidth());
     } else if (IZull* engine = GetEngine()) {
         if (std::shared_ptr<IConfig> config = engine->GetConfig()) {

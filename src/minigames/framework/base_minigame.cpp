@@ -17,7 +17,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "project/mechanics_sounds.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -229,7 +229,7 @@ void CBaseMinigame::FinishGame()
         PlayMechanicsSound(kFinishingSound);
     if (m_entryReported)
         ReportExit(skipped, kResultSkip);
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
         project->RequestSave();
 }
 
@@ -273,7 +273,7 @@ void CBaseMinigame::EnterMinigame()
         AttachToHUD();
     if (IsActive() && !m_Finished && !m_entryReported)
         ReportEntry();
-    if (std::shared_ptr<CProject> project = GetProject()) {
+    if (std::shared_ptr<CHierarchyObject> project = ProjectObject(GetProject())) {
         project->ConnectTriggerOnce(kOpenDialogEvent, GetSelfObject(), kOpenDialogEvent);
         m_dialogHookConnected = true;
     }
@@ -284,7 +284,7 @@ void CBaseMinigame::LeaveMinigame()
     DetachFromHUD(true);
     ReleaseGrabbedObject();
     if (m_dialogHookConnected) {
-        if (std::shared_ptr<CProject> project = GetProject())
+        if (std::shared_ptr<CHierarchyObject> project = ProjectObject(GetProject()))
             project->DisconnectTrigger(kOpenDialogEvent, GetSelfObject(), kOpenDialogEvent);
         m_dialogHookConnected = false;
     }

@@ -41,7 +41,7 @@ void DrawCircle(CGfxRenderer& renderer, const vec2& centre, float radius)
 
 std::shared_ptr<CGfxRenderer> EditorRenderer(const CHierarchyObject& owner)
 {
-    if (!IsGearEditorMap(owner))
+    if (!IsInEditorMap(owner))
         return nullptr;
     IZull* core = TovikMinigamesObjectsLibrary::GetCore();
     return core ? core->GetRenderer() : nullptr;
@@ -113,12 +113,6 @@ void AddGearHighlight(const std::shared_ptr<CParticleEffect2D>& effect,
 {
     AddMarkerCopy(effect, gear, kSelectedGearFx);
     ShowGearHighlights(gear, false);
-}
-
-bool IsGearEditorMap(const CHierarchyObject& object)
-{
-    std::shared_ptr<IHierarchy> map = object.GetHierarchy();
-    return map && map->IsEditorMode();
 }
 
 void DrawGearCircles(const CHierarchyObject& owner, const vec2& centre, float radius)

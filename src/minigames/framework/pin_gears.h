@@ -68,8 +68,6 @@ void DrawGearAreaOutline(const CHierarchyObject& owner, const vec2& centre, cons
 // The selection widget over the gear (scaled to it when asked), or hidden.
 void ShowGearSelection(const std::shared_ptr<CWidget>& selection,
                        const std::shared_ptr<CHierarchyObject2D>& gear, bool scale);
-// Whether the object sits in the editor's map.
-bool IsGearEditorMap(const CHierarchyObject& object);
 
 // ---- the pieces -----------------------------------------------------------------------------------------
 

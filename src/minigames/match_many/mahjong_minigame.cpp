@@ -15,7 +15,7 @@
 #include "platform/log.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/trigger.h"
@@ -209,7 +209,7 @@ vec2 CMahjongMinigame::CellPosition(int layer, int row, int column, float width,
 {
     // A map loaded under another (a hidden-object game's minigame map) learns its project only when it is
     // grafted, so the running project answers too: the board keeps one origin from its deal to its moves.
-    const bool inProject = GetProject() || CProject::GetProjectInstance();
+    const bool inProject = GetProject() || RunningProject();
     const vec2 origin = inProject ? vec2{0.0f, 0.0f} : vec2{640.0f, 384.0f};
     const float stepX = width - m_PieceMarginX;
     const float stepY = height - m_PieceMarginY;

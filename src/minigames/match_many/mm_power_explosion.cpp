@@ -9,7 +9,7 @@
 #include "minigames/framework/board_helpers.h"
 #include "minigames/match_many/match_many_minigame.h"
 #include "minigames/match_many/mm_object.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/cast.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
@@ -243,7 +243,7 @@ void CMMPowerExplosion::Update(float dt)
     }
     if (m_dialogHookWanted && !m_dialogHookConnected) {
         m_dialogHookConnected = true;
-        if (std::shared_ptr<CProject> project = GetProject())
+        if (std::shared_ptr<CHierarchyObject> project = ProjectObject(GetProject()))
             project->ConnectTriggerOnce(mm_power::kOpenDialog, GetSelfObject(), mm_power::kOpenDialog);
     }
     if (m_delayTimer >= 0.0f) {
@@ -265,7 +265,7 @@ void CMMPowerExplosion::PrepareRender()
 void CMMPowerExplosion::Enter()
 {
     CProgressBar::Enter();
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<CHierarchyObject> project = ProjectObject(GetProject()))
         project->ConnectTriggerOnce(mm_power::kOpenDialog, GetSelfObject(), mm_power::kOpenDialog);
     m_dialogHookConnected = true;
     m_dialogHookWanted = false;
@@ -274,7 +274,7 @@ void CMMPowerExplosion::Enter()
 void CMMPowerExplosion::Leave()
 {
     CProgressBar::Leave();
-    if (std::shared_ptr<CProject> project = GetProject())
+    if (std::shared_ptr<CHierarchyObject> project = ProjectObject(GetProject()))
         project->DisconnectTrigger(mm_power::kOpenDialog, GetSelfObject(), mm_power::kOpenDialog);
     m_dialogHookConnected = false;
     m_dialogHookWanted = false;

@@ -6,7 +6,7 @@
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/match_many/match_many_minigame.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/cast.h"
 #include "reflection/class_binder.h"
 
@@ -37,7 +37,7 @@ std::shared_ptr<CMatchManyMinigame> CMMShuffleButton::FindMatchManyMinigame()
 void CMMShuffleButton::Enter()
 {
     CButton::Enter();
-    std::shared_ptr<CProject> project = GetProject();
+    std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject());
     m_enabled = project && project->IsCurrentNodeHOGame();
     m_instance.reset();
     m_target.reset();

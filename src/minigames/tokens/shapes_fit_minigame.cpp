@@ -9,7 +9,7 @@
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
 #include "minigames/framework/board_helpers.h"
-#include "project/project.h"
+#include "project/project_parts.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/delegate.h"
@@ -328,7 +328,7 @@ void CShapesFitMinigame::OnBlockDrop(const SEventCallInfo& info)
         return;
     float width = 1024;
     float height = 768;
-    if (std::shared_ptr<CProject> project = GetProject()) {
+    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject())) {
         width = project->GetScreenSize().x;
         height = project->GetScreenSize().y;
     } else if (IZull* core = TovikMinigamesObjectsLibrary::GetCore()) {

@@ -642,6 +642,22 @@ TEST_F(MatchManyPlayTest, PerformTransformationTurnsAThirdOfTheRestingGems)
     EXPECT_EQ(CountInState(CMMObject::kTransforming), 0);
 }
 
+TEST_F(MatchManyPlayTest, ATransformedGemTakesItsNewKindAndMatchesAndLeavesAsIt)
+{
+    Open({{"RRB", "GBG"}});
+    auto gem = CastByClassDescriptor<CMMGem>(ObjectAt(0, 2));
+    ASSERT_EQ(game->GetGemTemplates().front()->GetName(), "R");
+    gem->StartTransformation(game->GetGemTemplates().front());
+    Frames(70);
+    EXPECT_EQ(Board(), "RRR\nGBG\n");
+    EXPECT_EQ(gem->GetTextureName(), "red.png");
+    EXPECT_FLOAT_EQ(gem->GetScale().x, 1.0f);
+    TapAt(0, 0);
+    EXPECT_EQ(Board(), "rrr\nGBG\n");
+    Settle();
+    EXPECT_FALSE(gem->GetOwner()) << "thrown off the board like any gem";
+}
+
 TEST_F(MatchManyPlayTest, TheShuffleButtonPerformsTheTransformationOfTheOneGameOfItsMap)
 {
     SBoard board{{"RBGRBG", "BGRBGR"}};
@@ -744,6 +760,44 @@ TEST_F(MatchManyPlayTest, AnObjectThrownOffNearTheTopLeftBorderStaysUntilItIsPas
     gem->SetWorldPosition(vec2(-30.0f, 400.0f));
     gem->Update(0.0001f);
     EXPECT_FALSE(gem->GetOwner()) << "gone once wholly past the left border";
+}
+
+TEST_F(MatchManyPlayTest, AnObjectsStagesAreItsNamedTexturesOrElseItsTextureStageChildren)
+{
+    Open({{"RB"}});
+    auto stone = CastByClassDescriptor<CMMObject>(map->CreateObjectByClassName("Stone", "CMMObject", game));
+    ASSERT_TRUE(stone);
+    // Named stages count from stage 0 up to the first empty one.
+    stone->m_TextureStage0 = "a.png";
+    stone->m_TextureStage2 = "c.png";
+    EXPECT_EQ(stone->GetStageCount(), 1);
+    EXPECT_EQ(stone->GetStageTexture(7), "a.png") << "any other index is stage 0";
+    // Without stage 0 the named ones are not looked at: the texture stage children count.
+    stone->m_TextureStage0.clear();
+    stone->m_TextureStage1 = "b.png";
+    EXPECT_EQ(stone->GetStageCount(), 0);
+    EXPECT_EQ(stone->GetStageTexture(0), "");
+    auto first =
+        CastByClassDescriptor<CMMTexture>(map->CreateObjectByClassName("First", "CMMTexture", stone));
+    auto group = map->CreateObjectByClassName("Group", "CGroup", stone);
+    auto second =
+        CastByClassDescriptor<CMMTexture>(map->CreateObjectByClassName("Second", "CMMTexture", group));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->GetOwnerObject(), stone);
+    EXPECT_EQ(second->GetOwnerObject(), stone) << "one level deeper, the grandparent owns it";
+    ASSERT_EQ(stone->GetStageCount(), 2);
+    first->m_Texture = "one.png";
+    first->NotifyPropertyChanged(first->GetClass()->FindField("Texture"));
+    EXPECT_EQ(stone->GetTextureName(), "one.png") << "the first stage is shown";
+    EXPECT_EQ(stone->GetStageTexture(0), "one.png");
+    // A stage under a tile has no owner and changes nothing.
+    auto loose =
+        CastByClassDescriptor<CMMTexture>(map->CreateObjectByClassName("Loose", "CMMTexture", TileAt(0, 0)));
+    ASSERT_TRUE(loose);
+    EXPECT_FALSE(loose->GetOwnerObject());
+    // A clone asks its template, the board's red bead.
+    EXPECT_EQ(ObjectAt(0, 0)->GetStageTexture(0), "red.png");
+    EXPECT_EQ(ObjectAt(0, 0)->GetStageCount(), 1);
 }
 
 TEST_F(MatchManyPlayTest, ACountOfNoneShowsAFullBar)
