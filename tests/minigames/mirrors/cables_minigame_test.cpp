@@ -6,6 +6,8 @@
 // middle; counts and image sides out of range in a loaded map.
 #include "../kit/minigame_kit.h"
 
+#include "gfx/gfx_custom_2d.h"
+#include "gfx/gfx_object.h"
 #include "input/cursor.h"
 #include "input/gesture_records.h"
 #include "minigames/framework/board_helpers.h"
@@ -395,6 +397,15 @@ TEST_F(CablesTest, TheRopeSpansFromPlugToPlugAndHangsSettledAfterEntry)
     EXPECT_NEAR(left.y, 100.0f, 1e-3f);
     EXPECT_NEAR(right.x, 100.0f, 1e-3f);
     EXPECT_NEAR(right.y, 300.0f, 1e-3f);
+    // The strip is drawn where its points are, not moved again by the turned and stretched widget.
+    cord->PrepareRender();
+    auto* drawable = dynamic_cast<CGfxObject*>(cord->GetMesh().get());
+    ASSERT_TRUE(drawable);
+    const matrix4 drawn = drawable->GetWorldMatrix();
+    const matrix4 identity{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_FLOAT_EQ(drawn(r, c), identity(r, c)) << r << "," << c;
     // Every frame pins the rope's ends to the plugs.
     Frame();
     EXPECT_NEAR(points.front().position.x, a->GetWorldPosition().x, 1e-3f);
