@@ -56,12 +56,6 @@ bool Plays(const reference_ptr<CScenario>& reference)
     return scenario && scenario->IsPlaying();
 }
 
-bool InEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<IHierarchy> map = object.GetHierarchy();
-    return map && map->IsEditorMode();
-}
-
 float Distance(const vec2& a, const vec2& b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -394,7 +388,7 @@ void CMatchManyMinigame::PostLoad()
     // The hidden-object base's own load step is left out: its flags of the same names stay at their
     // defaults, and the game's own take their place.
     CBaseMinigame::PostLoad();
-    if (match_many::InEditor(*this))
+    if (Tovik::IsInEditorMap(*this))
         return;
     m_gemTemplates = SubtreeObjectsOfClass<CMMGem>(m_GemTemplates.Lock());
     if (!m_OwnLoadedFromSave) {

@@ -68,12 +68,6 @@ vec2 Scaled(const MirrorsCell& step, float factor)
     return vec2{float(step.first) * factor, float(step.second) * factor};
 }
 
-bool InEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<IHierarchy> map = object.GetHierarchy();
-    return map && map->IsEditorMode();
-}
-
 // A standing mirror: in the box and not carried.
 bool HoldsStandingMirror(CMoveMirrorsMGBox& box)
 {
@@ -317,7 +311,7 @@ void CMoveMirrorsMGBox::PostLoad()
 void CMoveMirrorsMGBox::PrepareRender()
 {
     CMinigameObject::PrepareRender();
-    if (!MoveMirrorsMinigame::InEditor(*this))
+    if (!Tovik::IsInEditorMap(*this))
         return;
     IZull* core = TovikMinigamesObjectsLibrary::GetCore();
     std::shared_ptr<CGfxRenderer> renderer = core ? core->GetRenderer() : nullptr;
@@ -382,7 +376,7 @@ void CMoveMirrorsMinigame::PostLoad()
 void CMoveMirrorsMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CBaseMinigame::OnPropertyChanged(field);
-    if (!MoveMirrorsMinigame::InEditor(*this) || !field)
+    if (!Tovik::IsInEditorMap(*this) || !field)
         return;
     if (field->GetName() == "Board width" || field->GetName() == "Board height")
         GenerateBoxes();
