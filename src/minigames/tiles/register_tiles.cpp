@@ -1,6 +1,7 @@
 // The tiles collection's class list: one line a class.
 #include "minigames/tiles/register_tiles.h"
 
+#include "minigames/tiles/blocks_minigame.h"
 #include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
@@ -44,6 +45,9 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CStatueMinigame::GetStaticClass,
         &CBookCaseMinigame::GetStaticClass,
         &CChapelMinigame::GetStaticClass,
+        &CBlock::GetStaticClass,
+        &CBlocksRotator::GetStaticClass,
+        &CBlocksMinigame::GetStaticClass,
         &CCatchPreyBlock::GetStaticClass,
         &CCatchPreyMinigame::GetStaticClass,
         &CJumpingBlock::GetStaticClass,

@@ -1,9 +1,10 @@
 // The cables board: built at the first load (shuffled symbols, symbol panels, plugs scattered off their own
 // cables' cells, ropes) and not again after a save; the plugs carried by drag and by grab through the real
 // input routing to a finished board, a grab put down on another plug handing that one to the player, drops
-// refused or outside the board sent back, the cursor's state; the cables' check and its events; the rope
-// stretched between the plugs and settled on entry; the symbol look-up; the skip; pause; a save in the
-// middle; counts and image sides out of range in a loaded map.
+// refused or outside the board sent back, a grab given up going back as a cancel, the cursor's state; the
+// cables' check and its events; the rope stretched between the plugs, drawn where its points are and settled
+// on entry; the symbol look-up; the skip; pause; a save in the middle; counts and image sides out of range in
+// a loaded map.
 #include "../kit/minigame_kit.h"
 
 #include "gfx/gfx_custom_2d.h"
@@ -288,6 +289,7 @@ TEST_F(CablesTest, AGrabPutDownOnAnotherPlugHandsThatOneOverAndItsOriginIsTheFre
     const SCablesCell from = CellOf(first), taken = CellOf(second);
     // Over a plug the hand shows in the plug's cursor state; carried, the state is hidden.
     MoveTo(ScreenPositionOf(first), 4);
+    EXPECT_EQ(cursor->GetEntry(CCableConnector::kCursorState).name, "Hand");
     EXPECT_TRUE(cursor->IsEntryVisible(CCableConnector::kCursorState));
     Tap(first);
     ASSERT_TRUE(first->IsCarried());
@@ -348,6 +350,43 @@ TEST_F(CablesTest, ADragOntoATakenCellOrOffTheBoardReturnsAndACancelGoesBackToo)
     EXPECT_TRUE(Same(CellOf(plug), now));
     EXPECT_FLOAT_EQ(plug->GetWorldPosition().x, CellPoint(now.column, now.row).x);
     EXPECT_EQ(Raised("OnCablePick"), Raised("OnCableDrop"));
+}
+
+TEST_F(CablesTest, AGrabGivenUpGoesBackLikeACancelAndASecondStartPicksNothingUp)
+{
+    Open(TwoCables());
+    std::shared_ptr<CCursor> cursor = MinigameCursor();
+    ASSERT_TRUE(cursor);
+    std::shared_ptr<CCableConnector> plug = Plug(Link(0), 0);
+    const SCablesCell home = CellOf(plug);
+    SGrabGestureEventInfo grab;
+    plug->GrabStart(&grab);
+    plug->GrabStart(&grab); // already carried: the record and the origin only
+    EXPECT_EQ(Raised("OnCablePick"), 1);
+    EXPECT_TRUE(plug->IsCarried());
+    grab.position = vec2{900.0f, 700.0f};
+    plug->GrabUpdate(&grab);
+    grab.step = 1;
+    plug->GrabEnd(&grab);
+    EXPECT_FALSE(plug->IsCarried());
+    EXPECT_TRUE(Same(CellOf(plug), home));
+    EXPECT_FLOAT_EQ(plug->GetWorldPosition().x, CellPoint(home.column, home.row).x);
+    EXPECT_EQ(Raised("OnCableDrop"), 1);
+    // The cursor state is taken away, not shown again.
+    const int32_t state = CCableConnector::kCursorState;
+    plug->HandleMouseEnter(nullptr, nullptr);
+    ASSERT_EQ(cursor->GetEntry(state).name, "Hand");
+    plug->GrabStart(&grab);
+    EXPECT_FALSE(cursor->IsEntryVisible(state));
+    plug->GrabEnd(&grab);
+    EXPECT_EQ(cursor->GetEntry(state).name, "");
+    // Over a plug of a paused board the cursor stays as it was; leaving takes the state away all the same.
+    game->PauseGame();
+    plug->HandleMouseEnter(nullptr, nullptr);
+    EXPECT_EQ(cursor->GetEntry(state).name, "");
+    cursor->SetImageByName(state, "Hand");
+    plug->HandleMouseLeave(nullptr, nullptr);
+    EXPECT_EQ(cursor->GetEntry(state).name, "");
 }
 
 TEST_F(CablesTest, ACableIsWrongWhilePluggedEndsAreCarriedAndEachChangeFiresOnce)
