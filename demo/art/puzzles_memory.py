@@ -163,7 +163,10 @@ def symbols_board(gi, game, k):
         stones += obj(name, "CButton", k(20 + i),
                       square(x, 470, 120) + [("Texture Name (up)", pic("stone_%s" % name.lower())),
                                              ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1)])
-    fields = [("Symbol %d" % n, k(20 + names.index(name))) for n, name in enumerate(STONE_ORDER)]
+    # The order object moves onto the stone to press next, over the stones: sized nothing, it only marks that
+    # spot for the hint and never takes the clicks meant for the stone under it.
+    fields = [("Width", 0), ("Height", 0)]
+    fields += [("Symbol %d" % n, k(20 + names.index(name))) for n, name in enumerate(STONE_ORDER)]
     fields += [("Symbol count", len(STONE_ORDER)), ("Reset After Mistake", 1)]
     order = obj("Order", "CSequenceObject", k(30), fields,
                 obj("OnSequenceSolved", "CHierarchyObject", k(31), [],

@@ -122,7 +122,8 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_NO_FATAL_FAILURE(UntilIdle(flashing));
         Play(0.2);
     }
-    // The carved stones pressed in the order of the keeper's note.
+    // The carved stones pressed in the order of the keeper's note, each off its middle towards its lower
+    // right, where the order object standing on the stone to press next lies over it.
     void SolveTheStones()
     {
         auto order = InGame<CSequenceObject>("SymbolSequence", "Order");
@@ -131,7 +132,7 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             std::shared_ptr<CWidget> stone = order->m_Symbols[size_t(n)].Lock();
             ASSERT_TRUE(stone);
             ASSERT_FALSE(Game("SymbolSequence")->IsFinished());
-            ClickAt(MiddleOf(stone));
+            ClickAt(MiddleOf(stone) + vec2{stone->GetWidth() / 4, stone->GetHeight() / 4});
             Play(0.3);
         }
     }
