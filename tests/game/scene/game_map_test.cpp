@@ -1021,6 +1021,9 @@ TEST_F(GameMapReachabilityTest, APlaceNamingAHiddenObjectScenesNodeIsLogged)
 
 TEST_F(GameMapReachabilityTest, InTheEditorTheMapMeasuresItsIconsAndTheLocationsKeepTheirFirstLoad)
 {
+    // The editor runs a graphics layer (the engine's null renderer here) that reports the image sizes.
+    TovikTest::TestEngine engine;
+    engine.Start();
     Load(SMapWorld());
     const std::string text =
         Map(Object("Root", "CHierarchyRoot", Guid(88, 1), "",
@@ -1050,32 +1053,48 @@ TEST_F(GameMapReachabilityTest, InTheEditorTheMapMeasuresItsIconsAndTheLocations
 }
 
 // The game map read in the game from its XML and from the binary twin the pack tool writes (a load as the
-// editor's, whose post-load measures the icons into the map) shows the same: the visited current place with
-// its you-are-here pin of the measured size, its unvisited neighbour in grey.
+// editor's) shows the same: the visited current place with its you-are-here pin, its unvisited neighbour in
+// grey. A map without icon sizes has them measured in the game; sizes the editor measured into the map stay
+// as written when the pack tool, which runs no graphics layer, makes the twin.
 TEST_F(GameMapReachabilityTest, TheMapDrawsTheSameFromItsXmlAndFromItsBinaryTwin)
 {
-    SMapWorld world;
-    world.switchers = {"B", "", "", ""};
-    world.connectors = {"A-B"};
-    world.mapProperties = Property("You Are Here Texture", "missing.png");
-    for (bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary twin" : "XML");
-        Load(world);
-        if (binary)
-            LoadBinaryTwin(world);
-        map->Enter();
-        EnterA();
-        map->RefreshMap();
-        EXPECT_EQ(Revealed(), "AB");
-        EXPECT_EQ(Reachable(), "AB");
-        EXPECT_TRUE(Location('B')->IsVisible());
-        EXPECT_EQ(Location('B')->GetTextureName(), "grey_B") << "a place not visited yet is grey";
-        EXPECT_EQ(Location('A')->GetTextureName(), "normal_A");
-        EXPECT_EQ(map->m_YouAreHereSize, (vec2{20.0f, 20.0f}));
-        EXPECT_TRUE(Location('A')->IsCurrent()) << "the pin stands on the current place";
-        EXPECT_FALSE(Location('B')->IsCurrent());
-        map->Leave();
-    }
+    struct SIconCase {
+        const char* name;
+        std::string properties;
+        vec2 pin;
+        vec2 action;
+    };
+    const std::vector<SIconCase> cases{
+        {"no sizes held", Property("You Are Here Texture", "missing.png"), {20.0f, 20.0f}, {0.0f, 0.0f}},
+        {"sizes held",
+         Property("Action Available Texture", "star.png") + Property("You Are Here Texture", "pin.png") +
+             Property("Action Available Size", "24:24") + Property("You Are Here Size", "32:32"),
+         {32.0f, 32.0f},
+         {24.0f, 24.0f}}};
+    for (const SIconCase& icons : cases)
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(std::string(icons.name) + (binary ? ", binary twin" : ", XML"));
+            SMapWorld world;
+            world.switchers = {"B", "", "", ""};
+            world.connectors = {"A-B"};
+            world.mapProperties = icons.properties;
+            Load(world);
+            if (binary)
+                LoadBinaryTwin(world);
+            map->Enter();
+            EnterA();
+            map->RefreshMap();
+            EXPECT_EQ(Revealed(), "AB");
+            EXPECT_EQ(Reachable(), "AB");
+            EXPECT_TRUE(Location('B')->IsVisible());
+            EXPECT_EQ(Location('B')->GetTextureName(), "grey_B") << "a place not visited yet is grey";
+            EXPECT_EQ(Location('A')->GetTextureName(), "normal_A");
+            EXPECT_EQ(map->m_YouAreHereSize, icons.pin);
+            EXPECT_EQ(map->m_ActionAvailableSize, icons.action);
+            EXPECT_TRUE(Location('A')->IsCurrent()) << "the pin stands on the current place";
+            EXPECT_FALSE(Location('B')->IsCurrent());
+            map->Leave();
+        }
 }
 
 // What the player sees of a fresh map, read in the game from its XML and from its binary twin: the visited
