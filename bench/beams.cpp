@@ -7,17 +7,16 @@
 // particle effect), beside a plain grid walk of the same board on flat arrays (the same walks, cuts at the
 // crossings, runs on and the runs' placement). Prints the time per move of each pair, their ratios (goal:
 // within 2x) and whether a move stays under 2 ms.
+#include "bench_engine.h"
 #include "bench_summary.h"
 #include "bench_world.h"
 
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "engine/register_classes.h"
-#include "engine/zull_engine.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
 #include "minigames/beams/beams_minigame.h"
-#include "minigames/framework/minigames_library.h"
 #include "minigames/mirrors/move_mirrors_minigame.h"
 #include "support/map_xml.h"
 #include "widgets/widget.h"
@@ -368,13 +367,12 @@ std::string MirrorsBoardText(const std::vector<std::string>& rows)
                           Object("Spark", "CParticleEffect2D", Guid(kMirrorsMap, 4), ""))));
 }
 
-// The board with graphics over a bare engine object, through which the minigames library resolves the map's
-// references; started; the moved mirror is the first one emitter 0's laser meets, carried to
-// the last empty box of the board and back.
+// The board with graphics in a running engine, through whose minigames library the map's references
+// resolve; started; the moved mirror is the first one emitter 0's laser meets, carried to the last empty
+// box of the board and back.
 struct SMirrorsBoard {
     std::vector<std::string> rows = MirrorsBoardRows();
-    std::unique_ptr<IZull> core = std::make_unique<CZull>();
-    std::shared_ptr<TovikMinigamesObjectsLibrary> library = TovikMinigamesObjectsLibrary::Create(core.get());
+    TovikBench::BenchEngine engine{"mirrors"};
     TovikBench::DrawnMap drawn;
     std::shared_ptr<CMoveMirrorsMinigame> game;
     std::shared_ptr<CMoveMirrorsMGMirror> mirror;
@@ -383,7 +381,7 @@ struct SMirrorsBoard {
 
     SMirrorsBoard()
     {
-        if (!drawn.Open(MirrorsBoardText(rows), "mirrors.xml"))
+        if (!engine.Running() || !drawn.Open(MirrorsBoardText(rows), "mirrors.xml"))
             return;
         game = CastByClassDescriptor<CMoveMirrorsMinigame>(drawn.map->FindObjectByPath("Board.Game"));
         if (!game)
@@ -417,7 +415,6 @@ struct SMirrorsBoard {
         away.reset();
         game.reset();
         drawn.Close();
-        library.reset();
     }
 };
 
