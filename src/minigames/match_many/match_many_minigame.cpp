@@ -52,7 +52,7 @@ FieldBuilder TilesField(ClassBinder<T>& bind, const std::string& name, M T::*mem
 
 bool Plays(const reference_ptr<CScenario>& reference)
 {
-    std::shared_ptr<CScenario> scenario = const_cast<reference_ptr<CScenario>&>(reference).Lock();
+    std::shared_ptr<CScenario> scenario = LockNamed(const_cast<reference_ptr<CScenario>&>(reference));
     return scenario && scenario->IsPlaying();
 }
 

@@ -338,7 +338,7 @@ void CMMObject::Update(float dt)
         m_fallVelocity = vec2();
         if (m_idleDelay > 0.0f)
             m_idleDelay -= dt;
-        std::shared_ptr<CScenario> idle = m_IdleScenario.Lock();
+        std::shared_ptr<CScenario> idle = LockNamed(m_IdleScenario);
         if (idle && !idle->IsPlaying() && m_idleDelay < 0.0f)
             idle->Play();
         break;

@@ -26,6 +26,15 @@ inline constexpr char kMatchManyImageFilter[] =
 class CMMTile;
 class CScenario;
 
+// The target of a designer's reference; one that names nothing is not looked up: a look-up takes the object
+// registry's lock, and the board asks for its scenarios every frame for every tile and object.
+template <class T> std::shared_ptr<T> LockNamed(reference_ptr<T>& reference)
+{
+    if (reference.IsNull() && !reference.HasCachedObject())
+        return nullptr;
+    return reference.Lock();
+}
+
 class CMMObject : public CPhysicsObject2D {
     TOVIK_CLASS(CMMObject, CPhysicsObject2D)
     TOVIK_MINIGAME_LOOKUP()
