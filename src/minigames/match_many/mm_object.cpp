@@ -560,6 +560,7 @@ void CMMGem::Highlight()
     std::shared_ptr<CMatchManyMinigame> game = GetMinigame();
     if (!game)
         return;
+    game->NoteHoveredGem(CastByClassDescriptor<CMMGem>(GetSelfObject()));
     std::vector<std::shared_ptr<CMMObject>> group;
     game->FindGemGroup(CastByClassDescriptor<CMMGem>(GetSelfObject()), group);
     for (const std::shared_ptr<CMMObject>& member : group)

@@ -161,6 +161,8 @@ public:
     // Takes the source's picture, template, children and designer fields.
     void ApplyTemplate(const std::shared_ptr<CMMGem>& source);
     bool IsHighlighted() const { return !m_highlighted.empty(); }
+    // The pointer is over the gem: its highlight is renewed when the board changes.
+    bool IsPointerOver() const { return m_pointerOver; }
 
     float m_IdleRandomInterval = -1.0f;
     std::string m_IdleAnimation;
