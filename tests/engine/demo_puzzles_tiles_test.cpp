@@ -422,6 +422,8 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
     PlayEveryGameThroughRealInput([this](int index) {
+        // The other games' boards are put away with their holders, every picture of them too.
+        ASSERT_NO_FATAL_FAILURE(ExpectNoOtherBoardDrawn(index));
         if (index == 0)
             PutTheLidRight();
         else if (index == 1)
