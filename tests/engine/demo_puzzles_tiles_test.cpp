@@ -3,13 +3,16 @@
 // squares at a time; the night sky and the lit lantern open mixed and are put right by exchanges of
 // neighbouring tiles, by drags and clicks; each finishes by play and shows its tick on the page; the
 // keeper's books are slid back by presses and the chapel's heads carried home by clicks; the lighthouse's
-// pieces are dragged onto their places and turned there by clicks; the fast-forward's solve finishes every
-// game.
+// pieces are dragged onto their places and turned there by clicks; the two lamps, in a map of their own, are
+// dragged along the rails and carried round by clicks on the turntable; the fast-forward's solve finishes
+// every game.
 #include "demo_puzzles.h"
 
 #include "../minigames/tiles/sliding_board.h"
 
 #include "minigames/framework/minigame_object.h"
+#include "minigames/framework/pathpoint.h"
+#include "minigames/tiles/blocks_minigame.h"
 #include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -35,14 +39,18 @@ using namespace DemoTest;
 namespace {
 
 // The collection's games in the page's order.
-const char* const kTilesGames[] = {
-    "Relief",   "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",   "JumpingBlocks", "Statue",
-    "Separate", "CatchPrey",   "Positions",      "Mosaic",         "BookCase", "Chapel",        "Jigsaw"};
+const char* const kTilesGames[] = {"Relief",    "SwapSimilar",   "SwapNeighbours", "PlaceAndToggle",
+                                   "Portal",    "JumpingBlocks", "Statue",         "Separate",
+                                   "CatchPrey", "Positions",     "Mosaic",         "BookCase",
+                                   "Chapel",    "Jigsaw",        "Blocks"};
+// The blocks game, which takes the pieces of its whole map, stands in a map of its own.
+const char* const kTilesNodes[] = {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "BlocksPuzzles"};
 
 struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     DemoTilesPuzzlesTest()
         : DemoPuzzlesFixture({8, "Tiles", "TilesPuzzles", "TilesScene",
-                              std::vector<std::string>(std::begin(kTilesGames), std::end(kTilesGames))})
+                              std::vector<std::string>(std::begin(kTilesGames), std::end(kTilesGames)),
+                              std::vector<std::string>(std::begin(kTilesNodes), std::end(kTilesNodes))})
     {
     }
 
@@ -58,19 +66,34 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
         return {int(piece.m_position.x / piece.m_cellWidth), int(piece.m_position.y / piece.m_cellHeight)};
     }
 
-    // Each cell in turn gets its own square: the first swap by a drag, the others by two clicks.
-    void PutTheLidRight()
+    std::shared_ptr<CReliefMinigame> Lid() const
     {
-        auto relief = CastByClassDescriptor<CReliefMinigame>(Game("Relief"));
+        return CastByClassDescriptor<CReliefMinigame>(Game("Relief"));
+    }
+    // The cell each square of the lid lies in, in the squares' order.
+    std::vector<std::pair<int, int>> LidCells() const
+    {
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& piece : Lid()->GetPieces())
+            cells.push_back(CellOf(*piece));
+        return cells;
+    }
+    void UntilTheSquaresRest()
+    {
+        std::shared_ptr<CReliefMinigame> relief = Lid();
         ASSERT_TRUE(relief);
-        auto moving = [&] {
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] {
             const ReliefPieces& pieces = relief->GetPieces();
             return std::any_of(pieces.begin(), pieces.end(),
                                [](const auto& piece) { return piece->m_moving; });
-        };
-        ASSERT_NO_FATAL_FAILURE(UntilIdle(moving));
-        ASSERT_FALSE(relief->IsSolved()) << "the lid does not start solved";
-        bool dragged = false;
+        }));
+    }
+    // The first square not in its own cell is swapped into it, by a drag or by two clicks; nothing happens
+    // when every square is home.
+    void PutTheNextSquareHome(bool byDrag)
+    {
+        std::shared_ptr<CReliefMinigame> relief = Lid();
+        ASSERT_TRUE(relief);
         const int columns = relief->m_HorizontalPieces, rows = relief->m_VerticalPieces;
         for (int i = 0; i < columns * rows; ++i) {
             const std::pair<int, int> home{i % columns, i / columns};
@@ -80,19 +103,29 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             ASSERT_FALSE(relief->IsFinished());
             const vec2 from = CellCentre(*relief, at.first, at.second);
             const vec2 to = CellCentre(*relief, home.first, home.second);
-            if (!dragged) {
+            if (byDrag) {
                 DragFromTo(from, to);
-                dragged = true;
             } else {
                 ClickAt(from);
                 // (Two clicks on one spot within the double-click time are one double click.)
                 Play(0.5);
                 ClickAt(to);
             }
-            ASSERT_NO_FATAL_FAILURE(UntilIdle(moving));
+            ASSERT_NO_FATAL_FAILURE(UntilTheSquaresRest());
             Play(0.1);
             ASSERT_EQ(CellOf(*relief->GetPieces()[size_t(i)]), home);
+            return;
         }
+    }
+    // Each cell in turn gets its own square: the first swap by a drag, the others by two clicks.
+    void PutTheLidRight()
+    {
+        ASSERT_NO_FATAL_FAILURE(UntilTheSquaresRest());
+        ASSERT_FALSE(Lid()->IsSolved()) << "the lid does not start solved";
+        const size_t squares = Lid()->GetPieces().size();
+        for (size_t swap = 0; swap < squares && !Lid()->IsSolved(); ++swap)
+            ASSERT_NO_FATAL_FAILURE(PutTheNextSquareHome(swap == 0));
+        ASSERT_TRUE(Lid()->IsSolved());
     }
 
     // The cell of a swap tile's resting place (its position is its centre).
@@ -392,11 +425,54 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
         }
         Play(0.1);
     }
+
+    // The lamps brought home over the turntable: the red one dragged rail step by rail step onto it, turned
+    // round to the right rail and dragged to its end; the empty turntable turned to face the top rail, the
+    // green lamp dragged onto it, turned round to the left rail and dragged a step along it.
+    void TurnTheLampsHome()
+    {
+        auto game = CastByClassDescriptor<CBlocksMinigame>(Game("Blocks"));
+        ASSERT_TRUE(game);
+        auto table = InGame<CBlocksRotator>("Blocks", "Turntable");
+        auto red = InGame<CBlock>("Blocks", "LampRed");
+        auto green = InGame<CBlock>("Blocks", "LampGreen");
+        ASSERT_TRUE(table && red && green);
+        ASSERT_EQ(game->GetBlocks().size(), 2u) << "the map holds the game's pieces only";
+        auto at = [&](const char* name) { return InGame<CPathpoint>("Blocks", name)->GetWorldPosition(); };
+        auto drag = [&](const std::shared_ptr<CBlock>& lamp, std::initializer_list<const char*> steps) {
+            for (const char* step : steps) {
+                SCOPED_TRACE(step);
+                DragFromTo(lamp->GetWorldPosition(), at(step));
+                Play(0.1);
+                ASSERT_EQ(lamp->m_StartPathpoint.Lock(), InGame<CPathpoint>("Blocks", step));
+            }
+        };
+        auto turn = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                ASSERT_FALSE(game->IsFinished());
+                ClickAt(table->GetWorldPosition());
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return table->IsTurning(); }));
+                Play(0.5); // two clicks on one spot soon after each other would be a double click
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(drag(red, {"LeftRail1", "Left"}));
+        ASSERT_NO_FATAL_FAILURE(turn(2));
+        ASSERT_NO_FATAL_FAILURE(drag(red, {"RightRail1", "RightRail2"}));
+        EXPECT_TRUE(red->IsCorrect());
+        ASSERT_NO_FATAL_FAILURE(turn(3));
+        ASSERT_NO_FATAL_FAILURE(drag(green, {"Top"}));
+        ASSERT_NO_FATAL_FAILURE(turn(3));
+        ASSERT_FALSE(game->IsFinished());
+        ASSERT_NO_FATAL_FAILURE(drag(green, {"LeftRail1"}));
+        Play(0.1);
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
     PlayEveryGameThroughRealInput([this](int index) {
+        // The other games' boards are put away with their holders, every picture of them too.
+        ASSERT_NO_FATAL_FAILURE(ExpectNoOtherBoardDrawn(index));
         if (index == 0)
             PutTheLidRight();
         else if (index == 1)
@@ -423,14 +499,57 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             PutTheBooksBack();
         else if (index == 12)
             SetTheHeadsRight();
-        else
+        else if (index == 13)
             LayThePieces();
+        else
+            TurnTheLampsHome();
     });
 }
 
 TEST_F(DemoTilesPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
     FastForwardEveryGame();
+}
+
+// The lid left in the middle goes on as it was left over a closed window, and then over a SIGTERM: the
+// menu's Puzzles button leads back into the game, running under the HUD, its squares where they were.
+TEST_F(DemoTilesPuzzlesTest, ALidLeftInTheMiddleGoesOnAsItWasOverAClosedWindowAndASignal)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    ASSERT_NO_FATAL_FAILURE(UntilTheSquaresRest());
+    for (GameEnd end : {GameEnd::TheWindowClosed, GameEnd::ASignal}) {
+        SCOPED_TRACE(GameEndName(end));
+        const std::vector<std::pair<int, int>> before = LidCells();
+        ASSERT_NO_FATAL_FAILURE(PutTheNextSquareHome(false));
+        const std::vector<std::pair<int, int>> left = LidCells();
+        ASSERT_NE(left, before);
+        ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(end));
+        ASSERT_NO_FATAL_FAILURE(OpenThePage("TilesPuzzles"));
+        ASSERT_NO_FATAL_FAILURE(UntilTheSquaresRest());
+        EXPECT_EQ(LidCells(), left);
+        EXPECT_TRUE(Lid()->IsRunning());
+        EXPECT_TRUE(Lid()->IsShownByHUD());
+        EXPECT_FALSE(Lid()->IsSolved());
+    }
+}
+
+// A won game is kept at once: killed right after the game led back to the page, the game starts again
+// with the tick beside it.
+TEST_F(DemoTilesPuzzlesTest, AWonGamesTickIsKeptOverAKillRightAfterTheWin)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    ASSERT_NO_FATAL_FAILURE(PutTheLidRight());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    ASSERT_TRUE(Tick("Relief")->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::AKill));
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    EXPECT_TRUE(Tick("Relief")->IsVisibleInTree()) << "the tick is kept";
+    EXPECT_FALSE(Tick("SwapSimilar")->IsVisibleInTree());
 }
 
 } // namespace
