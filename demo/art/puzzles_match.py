@@ -10,6 +10,7 @@
 #
 # Adding a game: one entry in GAMES and its board function in BOARDS.
 import math
+import types
 
 import puzzles_kit
 from puzzles_kit import back_to_the_page, game_props, hint_remark
@@ -22,6 +23,13 @@ NODE = "7000:1:1:0:0:0:0:0:0:55:28"
 MAP = "puzzles_match.zullmap"
 
 GAMES = puzzles_kit.games(KEYS, [("Mahjong", "PUZZLE_MAHJONG"), ("BeadTray", "PUZZLE_BEAD_TRAY")])
+# The bead tray stands in a map of its own: a map holds one hidden-object list, which every hidden-object
+# game of the map takes as its own.
+TRAY_NODE = "7000:1:1:0:0:0:0:0:0:55:29"
+TRAY_MAP = "puzzles_beads.zullmap"
+GAMES[1]["node"] = TRAY_NODE
+# The puzzles' HUD's hidden switcher back to the page (make_puzzles.py).
+HUD_BACK_TO_THE_PAGE = "7057:1:1:0:0:0:0:0:0:0:70"
 
 obj = panel = None  # the page script's builders, set by write_map
 
@@ -61,6 +69,9 @@ def mahjong_board(gi, game, k):
     # knows how many things are left to find.
     body = scene + obj("Node", "CWidget", k(20))
     body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", TILES_MAP)])
+    body += obj("Inventory", "CHOInventory", k(29),
+                [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
+                 ("ShowVisualsOnHoItemFound", 0)])
     body += obj("Launch", "CMMLaunchButton", k(30),
                 [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("launch")),
                  ("Alpha Blend Mode", 1)])
@@ -111,6 +122,9 @@ def tray_board(gi, game, k):
     scene = obj("Bench", "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)], instance)
     body = scene + obj("Node", "CWidget", k(20))
     body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", BEADS_MAP)])
+    body += obj("Inventory", "CHOInventory", k(29),
+                [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
+                 ("ShowVisualsOnHoItemFound", 0)])
     body += obj("Launch", "CMMLaunchButton", k(30),
                 [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("launch")),
                  ("Alpha Blend Mode", 1)])
@@ -118,9 +132,26 @@ def tray_board(gi, game, k):
                 [("Position", "28:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("shuffle")),
                  ("Alpha Blend Mode", 1)])
     body += obj("Conditions_TrayCleared", "CHOPassedCondition", k(32), [("Ho instance", k(11))])
+    # The way back is the puzzles' HUD's hidden switcher, as the map holds no arrow of its own.
+    finished = obj("OnFinished", "CHierarchyObject", k(252), [],
+                   obj("BackToThePage", "CSwitchAction", k(253), [("Target", HUD_BACK_TO_THE_PAGE)]))
     return obj(game["name"], "CCheckConditionsMinigame", game["game"],
                game_props(game, [("Texture Name", bead("bench")), ("All conditions must be true", 1)]),
-               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+               body + hint_remark(obj, k, game["help"]) + finished)
+
+
+def write_tray_map(game, k, write_map_file):
+    """The bead tray's own map: its hidden holder under roots of the collection's names, as the page's line
+    of the game expects of its board."""
+    scene = obj(game["name"] + "Holder", "CWidget", game["holder"],
+                [("Visible", 0), ("Width", 0), ("Height", 0), ("No Input", 1)], tray_board(1, game, k))
+    body = obj(NAME + "Puzzles", "CHierarchyRoot", k(1000), [],
+               obj(NAME + "Scene", "CScene2D", k(1001), [("Scene Type", 0)], scene))
+    write_map_file(TRAY_MAP, """The keeper's bead tray of the "Puzzles" page's match tab, in a map of its own because a
+     map holds one hidden-object list: the bench with the tray's small hidden-object game, its list of two
+     things, the launch and shuffle buttons; the tray itself (puzzles_match_beads.zullmap) is loaded under the
+     game when it starts. The finished game (solved or skipped) leads back to the page through the HUD's
+     hidden switcher. Written by demo/art/make_puzzles.py.""", body)
 
 
 def beads_map(k):
@@ -153,7 +184,7 @@ def beads_map(k):
                 props += [("Is HO generation point", 1), ("HOPickItem generate at start", 1)]
             elif letter.islower():
                 props += [("Is HO generation point", 1)]
-            tiles += obj("tile_%d_%d" % (r, c), "CMMTile", k(200 + r * 10 + c), props)
+            tiles += obj("tile_%d_%d" % (r, c), "CMMTile", k(300 + r * 10 + c), props)
     power = obj("Lamp", "CMMPowerExplosion", k(150),
                 [("Position", "%d:%d" % (POWER_AT[0] - TRAY_AT[0], POWER_AT[1] - TRAY_AT[1])),
                  ("Width", 120), ("Height", 40), ("Background Source", bead("lamp_back")),
@@ -197,19 +228,13 @@ def tiles_map(k):
     return obj("TilesRoot", "CHierarchyRoot", k(120), [], obj("Frame", "CWidget", k(121), [], tiles))
 
 
-def shared_list():
-    """The list of things to find that both hidden-object games show theirs in (one list a map: a game
-    finds the first one there is)."""
-    return obj("Inventory", "CHOInventory", KEYS.map(20),
-               [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
-                ("ShowVisualsOnHoItemFound", 0)])
-
-
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
     global obj, panel
     obj, panel = obj_, panel_
+    write_tray_map(GAMES[1], KEYS.game(1), write_map_file)
+    here = types.SimpleNamespace(NAME=NAME, KEYS=KEYS, MAP=MAP, GAMES=GAMES[:1])
     puzzles_kit.write_collection_map(
-        __import__(__name__), BOARDS, obj, write_map_file, fade_curtain, page_node,
+        here, BOARDS[:1], obj, write_map_file, fade_curtain, page_node,
         """The boards that take the place of a hidden-object game's item search on the "Puzzles" page: the
      keeper's tile box, a mahjong of 36 tiles in three layers (keys, candles, moons, jars) under a small
      hidden-object game whose two things the jar pairs find. The launch button opens the board; two free tiles
@@ -217,9 +242,10 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      things found the hidden-object game is done, and the page's entry with it. And the keeper's bead tray, a
      match-many board of 10 x 8 beads under a second small hidden-object game: three or more beads alike side
      by side go when clicked, the pouches find its two things, the full lamp carried onto the tray bursts the
-     beads there. Both games show their things in the one list. A game once finished (solved or skipped), and
-     the arrow in the bottom left corner at any time, lead back to the page. Written by
-     demo/art/make_puzzles.py.""", shared_list())
+     beads there; it stands in a map of its own (puzzles_beads.zullmap), since a map holds one hidden-object
+     list. A game once finished (solved or skipped), and the arrow in the bottom left corner at any time, lead
+     back to the page. Written by
+     demo/art/make_puzzles.py.""")
     write_map_file(TILES_MAP, """The keeper's tile box's mahjong of the "Puzzles" page (puzzles_match.zullmap), loaded
      under the tile box's hidden-object game when it starts: 36 tiles in three layers, keys, candles and moons
      that go away in pairs, and jars whose pairs find the things on the game's list. Written by

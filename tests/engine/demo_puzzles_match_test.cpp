@@ -22,7 +22,8 @@ namespace {
 
 struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
     DemoMatchPuzzlesTest()
-        : DemoPuzzlesFixture({11, "Match", "MatchPuzzles", "MatchScene", {"Mahjong", "BeadTray"}})
+        : DemoPuzzlesFixture(
+              {11, "Match", "MatchPuzzles", "MatchScene", {"Mahjong", "BeadTray"}, {"", "BeadsPuzzles"}})
     {
     }
 
