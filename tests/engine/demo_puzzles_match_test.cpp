@@ -1,12 +1,19 @@
-// The keeper's tile box on the demo's "Puzzles" page, played through the real shell with real clicks: it
-// opens from its tab, the launch button opens the mahjong of its hidden-object game, free pairs alike are
-// clicked away until the jar pairs have found both things on the list, which ends the hidden-object game
-// and with it the page's entry (its tick shows); the fast-forward's solve finishes the entry.
+// The keeper's tile box and bead tray on the demo's "Puzzles" page, played through the real shell with real
+// clicks: each opens from its tab and its launch button opens the board of its hidden-object game. In the
+// tile box free pairs alike are clicked away until the jar pairs have found both things on the list; on the
+// bead tray a row of beads beside a pouch is clicked away (the pouch finds a thing and the blue beads fill
+// the lamp), and the full lamp carried by the mouse onto the other pouch bursts it. Either ends its
+// hidden-object game and with it the page's entry (its tick shows); the fast-forward's solve finishes both.
 #include "demo_puzzles.h"
 
 #include "game/hidden_objects/ho_instance.h"
+#include "hierarchy/hierarchy.h"
 #include "minigames/match_many/mahjong_minigame.h"
 #include "minigames/match_many/mahjong_piece.h"
+#include "minigames/match_many/match_many_minigame.h"
+#include "minigames/match_many/mm_object.h"
+#include "minigames/match_many/mm_power_explosion.h"
+#include "minigames/match_many/mm_tile.h"
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -14,11 +21,25 @@ using namespace DemoTest;
 namespace {
 
 struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
-    DemoMatchPuzzlesTest() : DemoPuzzlesFixture({11, "Match", "MatchPuzzles", "MatchScene", {"Mahjong"}}) {}
+    DemoMatchPuzzlesTest()
+        : DemoPuzzlesFixture(
+              {11, "Match", "MatchPuzzles", "MatchScene", {"Mahjong", "BeadTray"}, {"", "BeadsPuzzles"}})
+    {
+    }
 
     std::shared_ptr<CMahjongMinigame> Tiles() const
     {
         return InGame<CMahjongMinigame>("Mahjong", "Node.Frame.Tiles");
+    }
+
+    // The map takes no clicks while the board's own map is still being read into it.
+    void WaitForTheBoardsMap(const std::string& game)
+    {
+        std::shared_ptr<CHierarchy> map = Game(game)->GetOwner();
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return map->IsBackgroundJobRunning(); }));
+        // The pointer rests on the launch button before it is clicked.
+        MovePointer(948, 572);
+        Play(0.3);
     }
 
     // The launch button opens the board; then free pairs alike, as the board's hint finds them, until the
@@ -31,6 +52,7 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         EXPECT_FALSE(tiles->IsActive());
         // The launch button shows while the tile box's hidden-object game has its board to open.
         ASSERT_TRUE(InGame<CWidget>("Mahjong", "Launch")->IsVisibleInTree());
+        ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("Mahjong"));
         ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
         Play(0.2);
         ASSERT_TRUE(tiles->IsActive()) << "the launch button opened the board";
@@ -52,7 +74,79 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_NO_FATAL_FAILURE(UntilIdle([this] { return !Game("Mahjong")->IsFinished(); }));
         EXPECT_EQ(tiles->CountRemainingPieces() % 2, 0);
     }
+
+    std::shared_ptr<CMatchManyMinigame> Beads() const
+    {
+        return InGame<CMatchManyMinigame>("BeadTray", "Node.Frame.Beads");
+    }
+    std::shared_ptr<CMMObject> BeadAt(int row, int column) const
+    {
+        std::shared_ptr<CMMTile> tile = Beads()->GetGrid().At(row, column);
+        return tile ? tile->GetCurrentGem() : nullptr;
+    }
+    // Every tile holds a resting bead again.
+    bool Falling() const
+    {
+        for (const auto& row : Beads()->GetGrid().GetRows())
+            for (const auto& tile : row)
+                if (tile && (!tile->GetCurrentGem() || tile->GetCurrentGem()->GetState() != CMMObject::kIdle))
+                    return true;
+        return false;
+    }
+
+    void ClearTheTray()
+    {
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("BeadTray"));
+        std::shared_ptr<CMatchManyMinigame> beads = Beads();
+        ASSERT_TRUE(beads);
+        EXPECT_FALSE(beads->IsBoardActive());
+        ASSERT_TRUE(InGame<CWidget>("BeadTray", "Launch")->IsVisibleInTree());
+        ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
+        Play(0.2);
+        ASSERT_TRUE(beads->IsBoardActive()) << "the launch button opened the board";
+        auto instance = InGame<CHOInstance>("BeadTray", "Bench.Tray");
+        ASSERT_EQ(instance->GetItemsLeftCount(), 2);
+        // The pouches stand where the tray has them from the start.
+        ASSERT_EQ(BeadAt(6, 3)->GetClassName(), "CMMHOPickItem");
+        ASSERT_EQ(BeadAt(7, 6)->GetClassName(), "CMMHOPickItem");
+        // The blue row beside the first pouch.
+        const vec2 blue = BeadAt(6, 0)->GetWorldPosition();
+        MovePointer(int(blue.x), int(blue.y));
+        Play(0.3);
+        ClickAt(blue);
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return instance->GetItemsLeftCount() != 1 || Falling(); }));
+        auto lamp = InGame<CMMPowerExplosion>("BeadTray", "Node.Frame.Beads.Lamp");
+        ASSERT_TRUE(lamp->IsFull()) << "the blue beads filled the lamp";
+        // The lamp picked up by a click, carried and put down by a click on the other pouch.
+        const vec2 pouch = BeadAt(7, 6)->GetWorldPosition();
+        const vec2 grabbedAt = CentreOf(lamp);
+        const vec2 offset = lamp->GetWorldPosition() - grabbedAt;
+        ClickAt(grabbedAt);
+        ASSERT_TRUE(lamp->IsCarried());
+        MovePointer(int(pouch.x - offset.x), int(pouch.y - offset.y));
+        Play(0.2);
+        ClickAt(pouch - offset);
+        EXPECT_FALSE(lamp->IsCarried());
+        EXPECT_FALSE(lamp->IsFull()) << "used";
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Game("BeadTray")->IsFinished(); }));
+        EXPECT_EQ(instance->GetItemsLeftCount(), 0);
+    }
 };
+
+TEST_F(DemoMatchPuzzlesTest, TheBeadTrayClearedByClicksAndTheLampEndsItsHiddenObjectGame)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    FinishRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(ClearTheTray());
+    EXPECT_TRUE(Game("BeadTray")->IsFinished());
+    for (int finish : recorder.finishes)
+        EXPECT_NE(finish, CBaseMinigame::kResultSkip);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    EXPECT_TRUE(Tick("BeadTray")->IsVisibleInTree());
+}
 
 TEST_F(DemoMatchPuzzlesTest, TheTileBoxClearedByClicksEndsItsHiddenObjectGameAndShowsTheTick)
 {

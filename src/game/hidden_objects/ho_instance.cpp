@@ -169,7 +169,7 @@ void CHOInstance::SetItemsToCollect(const std::vector<std::weak_ptr<CHOItemBase>
 
 std::shared_ptr<CHOInventory> CHOInstance::GetHoInventory() const
 {
-    return CHOInventory::FindInventory(m_MiniHOInstance, m_FrogInstance);
+    return CHOInventory::FindInventory(m_MiniHOInstance, m_FrogInstance, GetOwner());
 }
 
 void CHOInstance::PostLoad()
