@@ -21,12 +21,8 @@ namespace {
 
 using namespace Tovik;
 
-// The input read byte by byte; 0 once it runs out.
-struct SBytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    uint8_t Next() { return at < size ? data[at++] : 0; }
+// The input, with the readers of this target's values.
+struct SBytes : TovikFuzz::SFuzzBytes {
     // A counter a little beyond its range either way, now and then far outside it.
     int32_t Counter()
     {
@@ -140,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TovikFuzz::QuietLog();
     if (!TovikFuzz::RegisterMapClasses())
         return 0;
-    SBytes in{data, size};
+    SBytes in{{data, size}};
     Play(in);
     return 0;
 }

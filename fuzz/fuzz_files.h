@@ -44,6 +44,20 @@ inline std::shared_ptr<TovikTest::MemoryFileSystem> PutInput(const std::string& 
     return files;
 }
 
+// The input of a target that builds its board from bytes, read byte by byte; 0 once it runs out.
+struct SFuzzBytes {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    uint8_t Next() { return at < size ? data[at++] : 0; }
+    bool Left() const { return at < size; }
+    // Four bytes, the first the highest.
+    uint32_t Word()
+    {
+        return uint32_t(Next()) << 24 | uint32_t(Next()) << 16 | uint32_t(Next()) << 8 | Next();
+    }
+};
+
 // Drops every log line, once for the process.
 inline void QuietLog()
 {

@@ -1,11 +1,14 @@
-// Fuzz target for the tile games' texts: the line commands the portal (and the mosaic) read from
-// "ReceiveCustomValue" and the "x:y:type" entries of "Required Positions". The first byte chooses: even, the
-// rest is one command; odd, the rest is a list of entries, one a line. An accepted command names a row or a
-// column and keeps its direction to -1 .. 1 once clamped; every accepted entry came from three parts.
+// Fuzz target for the tile games' texts: the line commands the portal and the mosaic read from
+// "ReceiveCustomValue" and the "x:y:type" entries of "Required Positions". The first byte chooses: 0 or 2
+// (mod 4), the rest is one portal or one mosaic command; odd, the rest is a list of entries, one a line. An
+// accepted command names a row or a column, the portal's keeps its direction to -1 .. 1 once clamped and the
+// mosaic's amount is a finite number; every accepted entry came from three parts.
 #include "minigames/tiles/portal_minigame.h"
+#include "minigames/tiles/switchable_mosaic_minigame.h"
 
 #include "fuzz_files.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > (1u << 16))
         return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (data[0] % 4 == 2) {
+        SStripCommand command;
+        if (ReadStripCommand(text, command) &&
+            (text.size() < 5 || command.vertical != (text[0] == 'v') || !std::isfinite(command.amount)))
+            __builtin_trap();
+        return 0;
+    }
     if (data[0] % 2 == 0) {
         SPortalMove move;
         if (ReadLineCommand(text, move)) {

@@ -28,13 +28,8 @@ namespace {
 
 using namespace Tovik;
 
-// The input read byte by byte; 0 once it runs out.
-struct SBytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    uint8_t Next() { return at < size ? data[at++] : 0; }
-    bool Left() const { return at < size; }
+// The input, with the readers of this target's values.
+struct SBytes : TovikFuzz::SFuzzBytes {
     // A coordinate a little beyond the largest board either way: -3 .. 12.
     int Coordinate() { return int(Next() % 16) - 3; }
     bool Flag() { return (Next() & 1) != 0; }
@@ -342,7 +337,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ready;
     if (size < 1 || size > 4096)
         return 0;
-    SBytes in{data, size};
+    SBytes in{{data, size}};
     const uint8_t which = in.Next();
     BuildAndPlay(which, in);
     return 0;

@@ -11,7 +11,7 @@
 #include "filesystem/directory_iterator.h"
 #include "filesystem/file_system.h"
 #include "filesystem/package.h"
-#include "hierarchy/hierarchy.h"
+#include "hierarchy/binary_twin.h"
 #include "platform/log.h"
 #include "reflection/rtti_class.h"
 
@@ -46,18 +46,11 @@ bool AddBinaryMap(const std::string& path, const std::string& leaf, Tovik::CPack
         std::fprintf(stderr, "tovik_packtool: %s is not a readable map\n", path.c_str());
         return false;
     }
-    // Read as the editor reads it: the twin holds the map as written, not the connections its objects make
-    // for play when they load (which the game makes again on loading the twin, so every click would run
-    // twice).
-    auto hierarchy = Tovik::CHierarchy::Create(true);
-    hierarchy->LoadXmlDocument(document, true, path);
-    if (!hierarchy->HasRoot()) {
-        std::fprintf(stderr, "tovik_packtool: %s holds no objects\n", path.c_str());
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!Tovik::MakeBinaryTwin(document, path, *bytes)) {
+        std::fprintf(stderr, "tovik_packtool: %s holds no objects that can be stored\n", path.c_str());
         return false;
     }
-    auto bytes = std::make_shared<std::vector<unsigned char>>();
-    hierarchy->SaveBinary(std::make_shared<Tovik::CMemoryStreamWriter>(*bytes));
-    hierarchy->Shutdown();
     const std::string name = leaf.substr(0, leaf.size() - 3) + "bin";
     auto file = std::make_shared<Tovik::CPackageFileInfo>("", name, uint32_t(bytes->size()));
     file->source =

@@ -30,6 +30,8 @@ GAMES = puzzles_kit.games(KEYS, [
     ("ClawMachine", "PUZZLE_CLAW_MACHINE"),
     ("BallDrop", "PUZZLE_BALL_DROP"),
     ("Picross", "PUZZLE_PICROSS"),
+    ("MemoGate", "PUZZLE_MEMO_GATE"),
+    ("Tableware", "PUZZLE_TABLEWARE"),
 ])
 # The games whose boards stand in maps of their own, with their writers.
 OWN_MAPS = {"Ladder": puzzles_ladder}
@@ -92,9 +94,11 @@ def find_path_board(gi, game, k):
     body = panel("Step", k(10), -200, -200, STEP_SIZE, STEP_SIZE, pic("step"), [("No Input", 1)])
     body += panel("Flag", k(11), -200, -200, FLAG_SIZE, FLAG_SIZE, pic("flag"),
                   [("No Input", 1), ("Pivot", "%d:%d" % (FLAG_SIZE // 2, FLAG_SIZE - 4))])
+    # The game shows the old map and draws the route over it; the map panel, which takes the pen's strokes,
+    # lies over both unseen (a panel drawn over the route would hide it).
     body += obj("Map", "CMinigameObject", k(12),
                 [("Width", 1024), ("Height", 768), ("Texture Name", pic("old_map")), ("Alpha Blend Mode", 1),
-                 ("Over cursor", 2)])
+                 ("Color", "1:1:1:0"), ("Over cursor", 2)])
     for i, (name, (x, y), nexts, marks) in enumerate(FIND_PATH_POINTS):
         props = [("Position", "%d:%d" % (x, y))]
         if nexts:
@@ -105,7 +109,8 @@ def find_path_board(gi, game, k):
                 props.append((field, 1))
         body += obj(name, "CPathpoint", k(30 + i), props)
     return obj(game["name"], "CFindPathMinigame", game["game"],
-               game_props(game, [("Map panel", k(12)), ("Path texture", k(10)), ("Path density", 1.5),
+               game_props(game, [("Texture Name", pic("old_map")), ("Map panel", k(12)), ("Path texture", k(10)),
+                                 ("Path density", 1.5),
                                  ("Checkpoint texture", k(11)), ("Maximum distance from path", 40)]),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
@@ -189,8 +194,10 @@ def claw_machine_board(gi, game, k):
     body += panel("Chute", k(11), int(cx) - 44, int(cy) - 44, 88, 88, pic("claw_chute"), [("No Input", 1)])
     px, py = claw_cell(*CLAW_TARGET)
     body += panel("Prize", k(12), int(px) - 32, int(py) - 32, 64, 64, pic("claw_prize"), [("No Input", 1)])
+    # The prize the claw holds, hidden until it grabs it (the one on the floor is put away then).
+    carried = panel("Carried", k(14), 4, 34, 64, 64, pic("claw_prize"), [("No Input", 1), ("Visible", 0)])
     body += obj("Claw", "CPanel", k(13), square(0, 0, 72) + [("Texture Name", pic("claw")), ("Alpha Blend Mode", 1),
-                                                              ("No Input", 1)])
+                                                              ("No Input", 1)], carried)
     for i, (name, value, bx, by) in enumerate(CLAW_BUTTONS):
         body += obj(name, "CButton", k(20 + 3 * i),
                     [("Position", "%d:%d" % (bx - x - 40, by - y - 40)), ("Width", 80), ("Height", 80),
@@ -202,6 +209,12 @@ def claw_machine_board(gi, game, k):
     hint = obj("OnShowHint", "CHierarchyObject", k(246), [],
                obj("Right", "CSendValueAction", k(247), [("Value", "moveright"), ("Target", game["game"])]) +
                obj("Up", "CSendValueAction", k(248), [("Value", "moveup"), ("Target", game["game"])]))
+    hint += obj("OnGrab", "CHierarchyObject", k(15), [],
+                obj("LiftThePrize", "CHideAction", k(16), [("Target", k(12))]) +
+                obj("HoldThePrize", "CShowAction", k(17), [("Target", k(14))]))
+    hint += obj("OnDrop", "CHierarchyObject", k(18), [],
+                obj("LetThePrizeFall", "CHideAction", k(19), [("Target", k(14))]) +
+                obj("PrizeBackInPlace", "CShowAction", k(35), [("Target", k(12))]))
     return obj(game["name"], "CAutomatMinigame", game["game"],
                game_props(game, [("Claw Reference", k(13)), ("Horizontal Lines", 1), ("Vertical Lines", 2),
                                  ("Target Pos", "%d:%d" % CLAW_TARGET), ("Drop Pos", "%d:%d" % CLAW_DROP),
@@ -341,12 +354,117 @@ def picross_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- memo gate: the gems of the old gate ----------------------------------------------------------------
+
+# Four sockets round the gate's arch; the gems glow in them, fall to the cobbles when let go, and are
+# carried back each into the socket it glowed in.
+GATE_CENTRE, GATE_RADIUS = (512, 420), 250
+GATE_SOCKETS = [150, 115, 65, 30]  # degrees round the arch, from the left
+GEM_COLOURS = [("red", (220, 50, 50)), ("blue", (60, 110, 230)), ("green", (60, 190, 90)),
+               ("amber", (240, 170, 40))]
+GEM_RADIUS = 30
+SOCKET_SIZE = 76
+GATE_BOUNDS = (120, 110, 904, 650)  # left, top, right, bottom of the gems' courtyard
+
+
+def gate_socket(i):
+    a = math.radians(GATE_SOCKETS[i])
+    return (int(round(GATE_CENTRE[0] + GATE_RADIUS * math.cos(a))),
+            int(round(GATE_CENTRE[1] - GATE_RADIUS * math.sin(a))))
+
+
+def send_value_button(k, n, name, x, y, w, h, caption, value, target):
+    """A button whose click sends a value to the game."""
+    return obj(name, "CButton", k(n),
+               [("Position", "%d:%d" % (x, y)), ("Width", w), ("Height", h), ("Texture Name (up)", "button.png"),
+                ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Caption", caption),
+                ("Font Name", "Button"), ("Text Color", "1:0.95:0.8:1")],
+               obj("OnClick", "CHierarchyObject", k(n + 1), [],
+                   obj("Send", "CSendValueAction", k(n + 2), [("Value", value), ("Target", target)])))
+
+
+def memo_gate_board(gi, game, k):
+    sockets = "".join(obj("Socket%d" % i, "CPanel", k(30 + i),
+                          square(*gate_socket(i), SOCKET_SIZE) +
+                          [("Texture Name", pic("mg_socket")), ("Alpha Blend Mode", 1)])
+                      for i in range(len(GATE_SOCKETS)))
+    left, top, right, bottom = GATE_BOUNDS
+    body = obj("Sockets", "CWidget", k(10), [("Width", 0), ("Height", 0), ("No Input", 1)], sockets)
+    body += obj("Courtyard", "CPanel", k(11), [("Position", "%d:%d" % (left, top)), ("Width", right - left),
+                                               ("Height", bottom - top), ("No Input", 1)])
+    body += obj("ReferenceGem", "CMemoGem", k(12),
+                [("Visible", 0), ("No Input", 1), ("Speed Hit Multipler", 0.55), ("Insert Sound", "click.snd")])
+    body += send_value_button(k, 40, "LetGo", 442, 690, 140, 56, "PUZZLE_MEMO_GATE_RELEASE", "release",
+                              game["game"])
+    return obj(game["name"], "CMemoGateMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("mg_gate")),
+                                 ("Textures", "|".join(pic("mg_gem_" + name) for name, _ in GEM_COLOURS)),
+                                 ("Objects Root", k(10)), ("Gem Radius", GEM_RADIUS),
+                                 ("Gem Boundry Widget", k(11)), ("Reference Gem", k(12)),
+                                 ("Num Of Gems", len(GATE_SOCKETS)), ("Appear Effect Time", 0.5)]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- tableware: the keeper's supper table ----------------------------------------------------------------
+
+# Two places laid on the table, each a plate with a bowl on it, a fork left of them and a knife and a spoon
+# right; the plates and bowls wait in their piles on the sideboard's edge, and some of the cutlery lies
+# head down (the game deals it). A piece's set is the digit before its picture's extension, and a piece and
+# its twin (the other way round) differ only by "good" or "wrong" in their pictures' names.
+TABLE_PLACES = [(290, 300), (734, 300)]
+CUTLERY = [("fork", -110), ("knife", 100), ("spoon", 140)]
+CUTLERY_W, CUTLERY_H = 28, 150
+PLATE_SIZE, BOWL_SIZE = 150, 100
+PILES = {"plate": (400, 600), "bowl": (624, 600)}
+PILE_COUNT = len(TABLE_PLACES)
+
+
+def tableware_board(gi, game, k):
+    plates = bowls = good = wrong = ""
+    for i, (cx, cy) in enumerate(TABLE_PLACES):
+        n = i + 1
+        plates += obj("Plate%d" % n, "CMinigameObject", k(20 + i),
+                      square(cx, cy, PLATE_SIZE) + [("Texture Name", pic("tw_plate%d" % n)), ("Alpha Blend Mode", 1)])
+        bowls += obj("Bowl%d" % n, "CMinigameObject", k(30 + i),
+                     square(cx, cy, BOWL_SIZE) + [("Texture Name", pic("tw_bowl%d" % n)), ("Alpha Blend Mode", 1)])
+        for j, (name, dx) in enumerate(CUTLERY):
+            at = square(cx + dx, cy, CUTLERY_W, CUTLERY_H)
+            good += obj("%sGood%d" % (name.title(), n), "CMinigameObject", k(40 + 10 * i + j),
+                        at + [("Texture Name", pic("tw_%s_good%d" % (name, n))), ("Alpha Blend Mode", 1)])
+            wrong += obj("%sWrong%d" % (name.title(), n), "CMinigameObject", k(60 + 10 * i + j),
+                         at + [("Texture Name", pic("tw_%s_wrong%d" % (name, n))), ("Alpha Blend Mode", 1),
+                               ("Visible", 0)])
+    piles = buttons = ""
+    for p, (kind, (px, py)) in enumerate(sorted(PILES.items(), key=lambda item: item[0] != "plate")):
+        size = PLATE_SIZE if kind == "plate" else BOWL_SIZE
+        stack = "".join(obj("Pile%s%d" % (kind.title(), s), "CMinigameObject", k(90 + 10 * p + s),
+                            square(px, py - 8 * s, size) + [("Texture Name", pic("tw_pile_" + kind)),
+                                                            ("Alpha Blend Mode", 1), ("No Input", 1)])
+                        for s in range(PILE_COUNT))
+        piles += obj(kind.title() + "Pile", "CWidget", k(80 + p), [("Width", 0), ("Height", 0), ("No Input", 1)],
+                     stack)
+        buttons += obj(kind.title() + "PileButton", "CMinigameObject", k(85 + p),
+                       square(px, py - 8 * (PILE_COUNT - 1) // 2, size + 10, size + 8 * PILE_COUNT))
+    container = lambda name, n, pieces: obj(name, "CWidget", k(n), [("Width", 0), ("Height", 0), ("No Input", 1)],
+                                            pieces)
+    body = container("Plates", 10, plates) + container("Bowls", 11, bowls) + container("GoodCutlery", 12, good)
+    body += container("WrongCutlery", 13, wrong) + piles + buttons
+    return obj(game["name"], "CTableWareMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("tw_table")), ("Wrong cutlery", k(13)),
+                                 ("Good cutlery", k(12)), ("Plates", k(10)), ("Plates pile", k(80)),
+                                 ("Plates pile button", k(85)), ("Bowls", k(11)), ("Bowls pile", k(81)),
+                                 ("Bowls pile button", k(86)), ("Plate Cursor tex", pic("tw_plate_cursor")),
+                                 ("Bowl Cursor tex", pic("tw_bowl_cursor"))]),
+               body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 # ---- map walking: the keeper's rounds on the island -----------------------------------------------------
 
-# A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour in the bottom left
-# corner and visits the well, then the lighthouse, each leg in its fewest steps.
+# A grid of 8 x 6 cells of 128 pixels over the island; the keeper starts at the harbour by the bottom left
+# corner (one cell in, clear of the arrow back to the page) and visits the well, then the lighthouse, each
+# leg in its fewest steps.
 WALK_CELLS = (8, 6)
-WALK_START = (0, 5)
+WALK_START = (1, 5)
 WALK_STOPS = [("Well", (2, 2)), ("Lighthouse", (6, 1))]
 WALK_CELL = 128
 
@@ -399,7 +517,7 @@ def harbour_board(gi, game, k):
 
 # One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
 BOARDS = [untangle_board, find_path_board, None, map_walk_board, harbour_board, rolling_balls_board,
-          claw_machine_board, ball_drop_board, picross_board]
+          claw_machine_board, ball_drop_board, picross_board, memo_gate_board, tableware_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -426,7 +544,10 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      steered by its buttons to the prize and back over the chute (claw machine), the keeper's two marbles dropped
      through the sliding shelves into the tray, each shelf slid a block at a time by its brass buttons or
      dragged (ball drop; the pieces as the board text generates them), the keeper's squared notebook whose
-     squares are inked by their row and column clues into a lantern, a key or a boat (picross). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
+     squares are inked by their row and column clues into a lantern, a key or a boat (picross), and the old
+     gate whose four gems glow in the sockets round its arch, fall to the cobbles when let go and are
+     carried back each to its own socket (memo gate), and the keeper's supper table, laid for two with plates
+     and bowls carried from their piles and every fork, knife and spoon turned head up (tableware). The ladder stands in a map of its own. A game once finished (solved or skipped), and the arrow in the bottom left corner
      at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -620,6 +741,8 @@ def draw_pictures(write_png, mix):
     draw_board_pictures(write_png)
     draw_ball_drop_pictures(write_png)
     draw_picross_pictures(write_png)
+    draw_memo_gate_pictures(write_png)
+    draw_tableware_pictures(write_png)
     puzzles_ladder.draw_pictures(write_png)
 
 
@@ -701,10 +824,11 @@ def draw_board_pictures(write_png):
     write_png(pic("claw_chute"), 88, 88, claw_chute)
     write_png(pic("claw_prize"), 64, 64, claw_prize)
     write_png(pic("claw"), 72, 72, claw)
-    symbols = {"left": lambda x, y: 16 <= x <= 56 and abs(y - 40) <= (56 - x) * 0.5,
-               "right": lambda x, y: 24 <= x <= 64 and abs(y - 40) <= (x - 24) * 0.5,
-               "up": lambda x, y: 16 <= y <= 56 and abs(x - 40) <= (56 - y) * 0.5,
-               "down": lambda x, y: 24 <= y <= 64 and abs(x - 40) <= (y - 24) * 0.5,
+    # Each arrow's point on the side it steps the claw to.
+    symbols = {"left": lambda x, y: 16 <= x <= 56 and abs(y - 40) <= (x - 16) * 0.5,
+               "right": lambda x, y: 24 <= x <= 64 and abs(y - 40) <= (64 - x) * 0.5,
+               "up": lambda x, y: 16 <= y <= 56 and abs(x - 40) <= (y - 16) * 0.5,
+               "down": lambda x, y: 24 <= y <= 64 and abs(x - 40) <= (64 - y) * 0.5,
                "release": lambda x, y: abs(math.hypot(x - 40, y - 40) - 16) < 5}
     for name, symbol in symbols.items():
         write_png(pic("claw_" + name), 80, 80, claw_button(symbol))
@@ -822,3 +946,160 @@ def draw_picross_pictures(write_png):
     write_png(pic("px_notebook"), 1024, 768, px_notebook)
     write_png(pic("px_tile"), PICROSS_TILE, PICROSS_TILE, px_tile)
     write_png(pic("px_cross"), PICROSS_TILE, PICROSS_TILE, px_cross)
+
+
+# ---- pictures of the memo gate -------------------------------------------------------------------------
+
+def mg_gate(x, y):
+    # The old gate at night: a wall of grey stones with a round arch, dark beyond, over the cobbles.
+    cx, cy = GATE_CENTRE
+    ground = GATE_BOUNDS[3] - 30
+    if y >= ground:
+        cobble = ((x // 36 + (y - ground) // 18) % 2) * 0.1 + ((x * 7 + y * 3) % 11) / 110.0
+        edge = (x + ((y - ground) // 18) * 18) % 36 < 2 or (y - ground) % 18 < 2
+        return (50, 48, 52, 255) if edge else tuple(int(c * (0.85 + cobble)) for c in (110, 104, 100)) + (255,)
+    r = math.hypot(x - cx, y - cy)
+    inside = (abs(x - cx) < GATE_RADIUS - 60 and y > cy) or r < GATE_RADIUS - 60
+    if inside:
+        return (200, 200, 230, 255) if (x * 7919 + y * 104729) % 1499 == 0 else (18, 22, 40, 255)
+    if y < 90:
+        return (24, 30, 58, 255)
+    ring = GATE_RADIUS - 60 <= r < GATE_RADIUS + 50 and y <= cy
+    row = (y // 40) if not ring else int(math.degrees(math.atan2(cy - y, x - cx)) // 12)
+    shift = 0 if ring else (40 if row % 2 else 0)
+    joint = (y % 40 < 3 or (x + shift) % 80 < 3) if not ring else \
+        (abs(math.degrees(math.atan2(cy - y, x - cx)) % 12) < 0.6 or abs(r - (GATE_RADIUS + 50)) < 3)
+    if joint:
+        return (52, 50, 54, 255)
+    tone = 0.85 + 0.15 * (((row * 37 + (x + shift) // 80 * 11) % 7) / 7.0)
+    base = (138, 132, 124) if not ring else (160, 152, 140)
+    return tuple(int(c * tone) for c in base) + (255,)
+
+
+def mg_socket(x, y):
+    # A hollow cut into the arch's stone, with a worn bronze ring.
+    c = (SOCKET_SIZE - 1) / 2.0
+    r = math.hypot(x - c, y - c)
+    if r > c:
+        return NONE
+    if r > c - 6:
+        return BRASS_DARK
+    shade = 0.4 + 0.6 * r / c
+    return (int(30 * shade), int(26 * shade), int(28 * shade), 255)
+
+
+def mg_gem(rgb):
+    def pixel(x, y):
+        # A cut gem: an octagon of facets, lighter to the top left, with a glint.
+        c = (2 * GEM_RADIUS - 1) / 2.0
+        dx, dy = x - c, y - c
+        if max(abs(dx), abs(dy)) > c - 2 or abs(dx) + abs(dy) > 1.4 * (c - 2):
+            return NONE
+        facet = 1.15 if dx + dy < 0 else 0.8
+        if max(abs(dx), abs(dy)) < c * 0.45 and abs(dx) + abs(dy) < 0.63 * c:
+            facet = 1.0
+        if math.hypot(dx + 10, dy + 10) < 4:
+            return (255, 255, 255, 255)
+        return tuple(int(v * facet) for v in rgb) + (255,)
+    return pixel
+
+
+def draw_memo_gate_pictures(write_png):
+    write_png(pic("mg_gate"), 1024, 768, mg_gate)
+    write_png(pic("mg_socket"), SOCKET_SIZE, SOCKET_SIZE, mg_socket)
+    for name, rgb in GEM_COLOURS:
+        write_png(pic("mg_gem_" + name), 2 * GEM_RADIUS, 2 * GEM_RADIUS, mg_gem(rgb))
+
+
+# ---- pictures of the tableware -------------------------------------------------------------------------
+
+def tw_table(x, y):
+    # The table from above: long boards of dark oak, a linen runner under the places, the sideboard's edge
+    # along the bottom where the piles stand.
+    if y >= 520:
+        grain = 0.93 + 0.07 * math.sin(x / 27.0 + math.sin(y / 37.0) * 2.0)
+        return (int(96 * grain), int(62 * grain), int(40 * grain), 255) if y > 526 else (50, 32, 22, 255)
+    if 170 <= y < 430 and 120 <= x < 904:
+        weave = ((x // 2 + y // 2) % 2) * 6
+        return (234 - weave, 226 - weave, 206 - weave, 255) if not (176 <= y < 180 or 420 <= y < 424) \
+            else (180, 60, 50, 255)
+    grain = 0.93 + 0.07 * math.sin(x / 31.0 + math.sin(y / 41.0) * 2.0 + (y // 104) * 1.7)
+    board = (y // 104) % 2
+    if y % 104 < 2:
+        return (40, 26, 18, 255)
+    return tuple(int(c * grain) for c in ((128, 84, 52) if board else (118, 78, 48))) + (255,)
+
+
+def tw_plate(size, rim, inner):
+    def pixel(x, y):
+        # Seen from above: a round plate with a coloured rim, or a deep bowl with a shadow inside.
+        c = (size - 1) / 2.0
+        r = math.hypot(x - c, y - c)
+        if r > c:
+            return NONE
+        if r > c - 3:
+            return (150, 150, 160, 255)
+        if r > c - 14:
+            return rim + (255,)
+        shade = 1.0 - 0.25 * (1.0 - r / c) if inner else 1.0
+        return (int(244 * shade), int(242 * shade), int(236 * shade), 255)
+    return pixel
+
+
+def tw_pile(kind):
+    size = PLATE_SIZE if kind == "plate" else BOWL_SIZE
+    face = tw_plate(size, (60, 90, 160) if kind == "plate" else (70, 130, 90), kind == "bowl")
+
+    def pixel(x, y):
+        # A piece on the pile: the plate's face with a dark edge below, so the stack shows its layers.
+        p = face(x, y)
+        if p[3] == 0 and face(x, max(0, y - 6))[3] != 0:
+            return (110, 110, 120, 255)
+        return p
+    return pixel
+
+
+def tw_cutlery(name, head_up):
+    def pixel(x, y):
+        # Silver cutlery seen from above, head up (good) or head down (wrong): a fork's four tines, a
+        # knife's blade, a spoon's bowl, above a handle.
+        v = y if head_up else CUTLERY_H - 1 - y
+        c = (CUTLERY_W - 1) / 2.0
+        silver = (200, 204, 214, 255)
+        dark = (120, 124, 136, 255)
+        if v >= 62:  # the handle
+            half = 5 if v < 130 else 6
+            if abs(x - c) <= half:
+                return dark if abs(x - c) > half - 1.5 else silver
+            return NONE
+        if name == "fork":
+            if 40 <= v < 62:
+                return silver if abs(x - c) <= 11 - (v - 40) * 6 / 22.0 else NONE
+            if 4 <= v < 40 and abs(x - c) <= 11 and int(x - c + 11) % 6 < 3:
+                return silver
+            return NONE
+        if name == "knife":
+            if abs(x - c) <= 6 and (v > 8 or abs(x - c) < v * 0.8):
+                return silver if x - c < 4 else dark
+            return NONE
+        d = ((x - c) / 12.0) ** 2 + ((v - 28) / 26.0) ** 2
+        if d <= 1.0:
+            return silver if d < 0.75 else dark
+        if 52 <= v < 62 and abs(x - c) <= 4:
+            return silver
+        return NONE
+    return pixel
+
+
+def draw_tableware_pictures(write_png):
+    write_png(pic("tw_table"), 1024, 768, tw_table)
+    for n in range(1, len(TABLE_PLACES) + 1):
+        write_png(pic("tw_plate%d" % n), PLATE_SIZE, PLATE_SIZE, tw_plate(PLATE_SIZE, (60, 90, 160), False))
+        write_png(pic("tw_bowl%d" % n), BOWL_SIZE, BOWL_SIZE, tw_plate(BOWL_SIZE, (70, 130, 90), True))
+        for name, _ in CUTLERY:
+            write_png(pic("tw_%s_good%d" % (name, n)), CUTLERY_W, CUTLERY_H, tw_cutlery(name, True))
+            write_png(pic("tw_%s_wrong%d" % (name, n)), CUTLERY_W, CUTLERY_H, tw_cutlery(name, False))
+    write_png(pic("tw_pile_plate"), PLATE_SIZE, PLATE_SIZE, tw_pile("plate"))
+    write_png(pic("tw_pile_bowl"), BOWL_SIZE, BOWL_SIZE, tw_pile("bowl"))
+    write_png(pic("tw_plate_cursor"), PLATE_SIZE, PLATE_SIZE, tw_plate(PLATE_SIZE, (60, 90, 160), False))
+    write_png(pic("tw_bowl_cursor"), BOWL_SIZE, BOWL_SIZE, tw_plate(BOWL_SIZE, (70, 130, 90), True))

@@ -283,7 +283,7 @@ def lamps_board(gi, game, k):
             props = square(c * LAMP_TILE, r * LAMP_TILE, LAMP_TILE) + [("Texture Name", pic("light")),
                                                                       ("Alpha Blend Mode", 1)]
             if (c, r) in LAMP_DISABLED:
-                props += [("Is disabled", 1), ("Texture Name", pic("stone"))]
+                props.append(("Is disabled", 1))
             if (c, r) in LAMP_SOLUTION:
                 props.append(("Is solution", 1))
             tiles += obj("Tile%d%d" % (c, r), "CLampsTile", k(20 + r * 3 + c), props)
@@ -293,6 +293,12 @@ def lamps_board(gi, game, k):
                     for i in range(2))
     body = panel("Flagstones", k(10), LAMP_X - LAMP_TILE // 2, LAMP_Y - LAMP_TILE // 2, 3 * LAMP_TILE, 3 * LAMP_TILE,
                  pic("flagstones"), [("No Input", 1)])
+    # A tile shows only its light, so the dark stone that no lantern may stand on is drawn beneath the tiles.
+    stones = "".join(obj("DarkStone%d%d" % (c, r), "CPanel", k(30 + r * 3 + c),
+                         square(c * LAMP_TILE, r * LAMP_TILE, LAMP_TILE) + [("Texture Name", pic("stone")),
+                                                                           ("Alpha Blend Mode", 1), ("No Input", 1)])
+                     for c, r in sorted(LAMP_DISABLED))
+    body += obj("DarkStones", "CWidget", k(15), [("Position", "%d:%d" % (LAMP_X, LAMP_Y)), ("No Input", 1)], stones)
     body += obj("Tiles", "CWidget", k(11), [("Position", "%d:%d" % (LAMP_X, LAMP_Y)), ("No Input", 1)], tiles)
     body += obj("Compartments", "CHierarchyObject2D", k(12), [("Position", "%d:%d" % (200, 270))], slots)
     body += obj("Lanterns", "CWidget", k(13), [("Position", "%d:%d" % (LAMP_X, LAMP_Y)), ("No Input", 1)])

@@ -103,9 +103,12 @@ def riddle_board(gi, game, k):
     body += obj("Question", "CLabel", k(11),
                 [("Position", "162:180"), ("Width", 700), ("Height", 120), ("Color", "0.25:0.16:0.08:1"),
                  ("No Input", 1), ("Font Name", "Comment"), ("Horizontal Align", 2)])
+    # The game gives the question and the tiles the riddle's own fonts when it deals, so the riddle names
+    # fonts the demo has (its default names none).
     body += obj("Riddles", "CHierarchyObject", k(12), [],
-                obj("Lantern", "CWordRiddle", k(13), [("Riddle Description", "RIDDLE_LANTERN"),
-                                                      ("Riddle Answer", "RIDDLE_LANTERN_ANSWER"), ("Percent", 30)]))
+                obj("Lantern", "CWordRiddle", k(13),
+                    [("Riddle Description", "RIDDLE_LANTERN"), ("Riddle Answer", "RIDDLE_LANTERN_ANSWER"),
+                     ("Percent", 30), ("Riddle Description Font", "Comment"), ("Riddle Answer Font", "Title")]))
     return obj(game["name"], "CRiddleMinigame", game["game"],
                game_props(game, [("Texture Name", pic("parchment")), ("Letters Root", k(10)),
                                  ("Description Label", k(11)), ("Lock Color", "0.55:0.3:0.1:1"),
@@ -163,7 +166,10 @@ def symbols_board(gi, game, k):
         stones += obj(name, "CButton", k(20 + i),
                       square(x, 470, 120) + [("Texture Name (up)", pic("stone_%s" % name.lower())),
                                              ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1)])
-    fields = [("Symbol %d" % n, k(20 + names.index(name))) for n, name in enumerate(STONE_ORDER)]
+    # The order object moves onto the stone to press next, over the stones: sized nothing, it only marks that
+    # spot for the hint and never takes the clicks meant for the stone under it.
+    fields = [("Width", 0), ("Height", 0)]
+    fields += [("Symbol %d" % n, k(20 + names.index(name))) for n, name in enumerate(STONE_ORDER)]
     fields += [("Symbol count", len(STONE_ORDER)), ("Reset After Mistake", 1)]
     order = obj("Order", "CSequenceObject", k(30), fields,
                 obj("OnSequenceSolved", "CHierarchyObject", k(31), [],

@@ -308,14 +308,17 @@ def range_board(gi, game, k):
 # ---- the cable board ----------------------------------------------------------------------------------
 
 # The board is the game's own rectangle: three columns and three rows of sockets of 140.
-CABLE_BOARD = (302, 200, 420)
+CABLE_BOARD = (212, 200, 420)
 SOCKET = 140
 # The cables' colours; cable i wants the sockets of symbols 2i and 2i + 1, drawn in its colour, and the
 # last three symbols are nobody's.
 CABLE_COLOURS = [(0.9, 0.3, 0.2, 1.0), (0.3, 0.8, 0.35, 1.0), (0.35, 0.55, 1.0, 1.0)]
 SYMBOL_SHAPES = ["circle", "square", "triangle", "diamond", "cross", "ring", "star", "bar", "moon"]
 SYMBOL_SIDE = 90
-PLUG_SIDE = 56
+PLUG_SIDE = 44
+# The symbol row stands right of the board: one window a cable, showing the symbol its plugs are at, a
+# stripe of the cable's colour beside it.
+ROW_X, ROW_Y, ROW_STEP, ROW_SIDE = 800, 270, 140, 110
 
 
 def symbol_colour(i):
@@ -335,10 +338,16 @@ def cables_board(gi, game, k):
         links += obj("Cable%d" % i, "CCableLink", k(20 + i),
                      [("Cable Color", colour_text(colour)), ("Symbol 1", 2 * i), ("Symbol 2", 2 * i + 1)])
     body += obj("Links", "CHierarchyObject", k(19), [], links)
+    markers = []
+    for i in range(len(CABLE_COLOURS)):
+        body += obj("RowMarker%d" % i, "CWidget", k(30 + i),
+                    [("Position", "%d:%d" % (ROW_X - x, ROW_Y + ROW_STEP * i - y)), ("No Input", 1)])
+        markers.append(k(30 + i))
     fields = [("Horizontal Count", 3), ("Vertical Count", 3), ("Images Width", SYMBOL_SIDE),
               ("Images Height", SYMBOL_SIDE),
               ("Symbols Textures", "|".join(pic("symbol_" + shape) for shape in SYMBOL_SHAPES)),
-              ("Reference Connector", k(11)), ("Cord texture", pic("cord")), ("Cord Width", 14)]
+              ("Reference Connector", k(11)), ("Cord texture", pic("cord")), ("Cord Width", 14),
+              ("Symbols Position Markers", "|".join(markers))]
     return obj(game["name"], "CCablesMinigame", game["game"],
                game_props(game, fields, place=(x, y, side, side)),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
@@ -584,8 +593,18 @@ def count_picture(n):
 
 
 def cable_wall_picture(x, y):
-    # A plank wall with a dark socket board framed in brass, its nine sockets drawn where the cells are.
+    # A plank wall with a dark socket board framed in brass, its nine sockets drawn where the cells are, and
+    # beside it the symbol row's windows, each with its cable's colour.
     bx, by, side = CABLE_BOARD
+    for i, colour in enumerate(CABLE_COLOURS):
+        cy = ROW_Y + ROW_STEP * i
+        half = ROW_SIDE // 2
+        if ROW_X - half - 8 <= x < ROW_X + half + 8 and cy - half - 8 <= y < cy + half + 8:
+            if ROW_X - half <= x < ROW_X + half and cy - half <= y < cy + half:
+                return (22, 22, 28, 255)
+            return (180, 140, 60, 255)
+        if ROW_X - half - 40 <= x < ROW_X - half - 16 and cy - half <= y < cy + half:
+            return to8(colour) + (255,)
     if bx - 16 <= x < bx + side + 16 and by - 16 <= y < by + side + 16:
         if bx <= x < bx + side and by <= y < by + side:
             cx = bx + (int(x - bx) // SOCKET + 0.5) * SOCKET
@@ -625,11 +644,11 @@ def plug_picture(x, y):
     # A brass plug seen from the front: a ring round two pins.
     c = PLUG_SIDE / 2.0 - 0.5
     d = math.hypot(x - c, y - c)
-    if d > 27:
+    if d > 21:
         return NONE
-    if abs(y - c) < 4 and 6 < abs(x - c) < 14:
+    if abs(y - c) < 3 and 4 < abs(x - c) < 11:
         return (60, 50, 30, 255)
-    return (220, 180, 80, 255) if d > 22 else (190, 150, 60, 255)
+    return (220, 180, 80, 255) if d > 17 else (190, 150, 60, 255)
 
 
 def cord_picture(x, y):

@@ -33,6 +33,9 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Separate", "PUZZLE_SEPARATE"),
     ("CatchPrey", "PUZZLE_CATCH_PREY"),
     ("Positions", "PUZZLE_POSITIONS"),
+    ("Mosaic", "PUZZLE_MOSAIC"),
+    ("BookCase", "PUZZLE_BOOKCASE"),
+    ("Chapel", "PUZZLE_CHAPEL"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -341,8 +344,170 @@ def positions_board(gi, game, k):
                        beads + bell + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- the switchable mosaic: the lit lantern in the window of the keeper's door ------------------------
+
+# A board of five by five cells whose middle three by three is the window; the rest of its cross shows the
+# lines' other tiles small round it.
+MOSAIC_CELLS, MOSAIC_FIRST, MOSAIC_WINDOW = 5, 1, 3
+MOSAIC_BIG, MOSAIC_SMALL, MOSAIC_SPACE, MOSAIC_MARGIN = 110, 64, 4, 24
+# The solved lantern mixed by these turns of whole lines (+1 right or down, -1 left or up); the drags undo
+# them in the other order.
+MOSAIC_MIX = [("h", 2, 1), ("v", 1, -1), ("h", 1, -1)]
+
+
+def mosaic_along(cell):
+    """A cell's place along one axis: the small cells, the margin, the big ones, the margin, the small ones."""
+    first, count, space = MOSAIC_FIRST, MOSAIC_WINDOW, MOSAIC_SPACE
+    at = (space + MOSAIC_SMALL) * min(cell, first)
+    if cell >= first:
+        at += -space + MOSAIC_MARGIN + (MOSAIC_BIG + space) * min(cell - first, count)
+    if cell >= first + count:
+        at += -space + MOSAIC_MARGIN + (space + MOSAIC_SMALL) * (cell - first - count)
+    return at
+
+
+def mosaic_in_window(column, row):
+    window = range(MOSAIC_FIRST, MOSAIC_FIRST + MOSAIC_WINDOW)
+    return column in window and row in window
+
+
+def mosaic_shown(column, row):
+    window = range(MOSAIC_FIRST, MOSAIC_FIRST + MOSAIC_WINDOW)
+    return column in window or row in window
+
+
+def mosaic_cell(column, row):
+    x, y = mosaic_along(column), mosaic_along(row)
+    window = range(MOSAIC_FIRST, MOSAIC_FIRST + MOSAIC_WINDOW)
+    if not mosaic_in_window(column, row):
+        if column in window:
+            x += (MOSAIC_BIG - MOSAIC_SMALL) // 2
+        if row in window:
+            y += (MOSAIC_BIG - MOSAIC_SMALL) // 2
+    return x, y
+
+
+def mosaic_types():
+    """The solved board (the window holds the lantern's nine tiles, each small cell the tile of the window's
+    far side of its line, as if the line went round), then mixed by MOSAIC_MIX."""
+    n, f, w = MOSAIC_CELLS, MOSAIC_FIRST, MOSAIC_WINDOW
+    grid = {}
+    for row in range(n):
+        for column in range(n):
+            if not mosaic_shown(column, row):
+                continue
+            c = column if f <= column < f + w else (f + w - 1 if column < f else f)
+            r = row if f <= row < f + w else (f + w - 1 if row < f else f)
+            grid[(column, row)] = (r - f) * 3 + (c - f)
+    for kind, line, direction in MOSAIC_MIX:
+        cells = [(i, line) for i in range(n)] if kind == "h" else [(line, i) for i in range(n)]
+        values = [grid[cell] for cell in cells]
+        values = values[-1:] + values[:-1] if direction > 0 else values[1:] + values[:1]
+        for cell, value in zip(cells, values):
+            grid[cell] = value
+    return grid
+
+
+def mosaic_board(gi, game, k):
+    size = mosaic_along(MOSAIC_CELLS - 1) + MOSAIC_SPACE + MOSAIC_SMALL
+    x0, y0 = (1024 - size) // 2, (768 - size) // 2
+    w0 = mosaic_along(MOSAIC_FIRST)
+    frame = panel("MosaicFrame", k(10), x0 + w0 - 24, y0 + w0 - 24, 3 * (MOSAIC_BIG + MOSAIC_SPACE) + 44,
+                  3 * (MOSAIC_BIG + MOSAIC_SPACE) + 44, "tiles_swap_frame.png", [("No Input", 1)])
+    pieces = ""
+    n = 20
+    for (column, row), kind in sorted(mosaic_types().items(), key=lambda item: (item[0][1], item[0][0])):
+        big = mosaic_in_window(column, row)
+        side = MOSAIC_BIG if big else MOSAIC_SMALL
+        x, y = mosaic_cell(column, row)
+        pieces += obj("MosaicPiece", "CMosaicMGPiece", k(n),
+                      [("Position", "%d:%d" % (x, y)), ("Width", side), ("Height", side), ("No Input", 1),
+                       ("Grid X", column), ("Grid Y", row), ("Type", kind), ("Gfx Changes", 0),
+                       ("Texture Name", tile_pic("lantern", kind % 3, kind // 3))])
+        n += 1
+    textures = "|".join(tile_pic("lantern", i % 3, i // 3) for i in range(9))
+    required = "|".join("%d:%d:%d" % (MOSAIC_FIRST + i % 3, MOSAIC_FIRST + i // 3, i) for i in range(9))
+    board = obj(game["name"], "CSwitchableMosaicMinigame", game["game"],
+                game_props(game, [("Size of big piece", "%d:%d" % (MOSAIC_BIG, MOSAIC_BIG)),
+                                  ("Size of small piece", "%d:%d" % (MOSAIC_SMALL, MOSAIC_SMALL)),
+                                  ("Piece Textures", textures), ("Required Positions", required), ("One Type", 0),
+                                  ("Rows", MOSAIC_WINDOW), ("Columns", MOSAIC_WINDOW),
+                                  ("Pieces in row", MOSAIC_CELLS), ("Pieces in column", MOSAIC_CELLS),
+                                  ("First active cell", "%d:%d" % (MOSAIC_FIRST, MOSAIC_FIRST)),
+                                  ("Space", MOSAIC_SPACE), ("Margin Top", MOSAIC_MARGIN),
+                                  ("Margin Left", MOSAIC_MARGIN), ("Margin Bottom", MOSAIC_MARGIN),
+                                  ("Margin Right", MOSAIC_MARGIN)],
+                           place=(x0, y0, size, size)),
+                pieces + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+    return frame + board
+
+
+# ---- the bookcase: the keeper's books back in the order of the rainbow -----------------------------------
+
+BOOK_W, BOOK_H, BOOK_STEP, SHELF_STEP = 90, 150, 110, 190
+BOOK_X, BOOK_Y = (1024 - 2 * BOOK_STEP - BOOK_W) // 2, (768 - SHELF_STEP - BOOK_H) // 2
+# The books where they belong, shelf by shelf; None is the free place.
+BOOKS = [["red", "orange", "green"], ["blue", None, "violet"]]
+BOOK_COLOURS = {"red": (180, 40, 40), "orange": (220, 130, 40), "green": (60, 140, 60), "blue": (50, 80, 170),
+                "violet": (120, 60, 150)}
+
+
+def bookcase_board(gi, game, k):
+    """Two shelves of three places, five books and one free place, scrambled by single moves when it first
+    starts; a press on a book slides it towards the pressed side into the free place."""
+    case = panel("Bookcase", k(10), BOOK_X - 30, BOOK_Y - 30, 2 * BOOK_STEP + BOOK_W + 60, SHELF_STEP + BOOK_H + 60,
+                 "bookcase_case.png", [("No Input", 1)])
+    books = ""
+    for row, shelf in enumerate(BOOKS):
+        for column, colour in enumerate(shelf):
+            if colour:
+                books += obj("Book_" + colour, "CMinigameObject", k(20 + row * 3 + column),
+                             [("Position", "%d:%d" % (BOOK_X + column * BOOK_STEP, BOOK_Y + row * SHELF_STEP)),
+                              ("Width", BOOK_W), ("Height", BOOK_H), ("Texture Name", "bookcase_%s.png" % colour),
+                              ("Alpha Blend Mode", 1)])
+    arrow = obj("Arrow", "CPanel", k(30), puzzles_kit.square(0, 0, 40) +
+                [("Texture Name", "bookcase_arrow.png"), ("Alpha Blend Mode", 1), ("No Input", 1), ("Visible", 0)])
+    pulse = obj("ArrowPulse", "CScenario", k(31), [],
+                obj("Pulse", "CTrack", k(32), [("Object", k(30)), ("Property", "Scale")],
+                    "".join(obj("Key%d" % (j + 1), "CKeyVec2", k(33 + j),
+                                [("Time Offset", t), ("Blend Mode", 1), ("Position", v)])
+                            for j, (t, v) in enumerate(((0, "1:1"), (0.25, "1.2:1.2"), (0.5, "1:1"))))))
+    return case + obj(game["name"], "CBookCaseMinigame", game["game"],
+                      game_props(game, [("Arrow scenario", k(31))]),
+                      books + arrow + pulse + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+# ---- the chapel: the four stone saints with their heads swapped ---------------------------------------------
+
+SAINTS = ["sun", "moon", "star", "flame"]
+SAINT_STEP, SAINT_W, SAINT_H, HEAD = 190, 120, 220, 90
+SAINT_Y = 300
+
+
+def saint_x(i):
+    return 512 - 3 * SAINT_STEP // 2 + i * SAINT_STEP
+
+
+def chapel_board(gi, game, k):
+    """Four saints, each with its sign on its chest and a head that wears the same sign on its halo; the heads
+    are swapped about when it first starts, and put back by clicks: one takes a head, the next puts it on
+    another's place and takes that one."""
+    body = ""
+    for i, sign in enumerate(SAINTS):
+        body += panel("Saint_" + sign, k(10 + i), saint_x(i) - SAINT_W // 2, SAINT_Y, SAINT_W, SAINT_H,
+                      "chapel_saint_%s.png" % sign, [("No Input", 1)])
+    heads = ""
+    for i, sign in enumerate(SAINTS):
+        heads += obj("Head_" + sign, "CMinigameObject", k(20 + i),
+                     [("Position", "%d:%d" % (saint_x(i) - HEAD // 2, SAINT_Y - HEAD + 10)), ("Width", HEAD),
+                      ("Height", HEAD), ("Texture Name", "chapel_head_%s.png" % sign), ("Alpha Blend Mode", 1)])
+    return body + obj(game["name"], "CChapelMinigame", game["game"], game_props(game),
+                      heads + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
-          jumping_blocks_board, statue_board, separate_board, catch_prey_board, positions_board]
+          jumping_blocks_board, statue_board, separate_board, catch_prey_board, positions_board, mosaic_board,
+          bookcase_board, chapel_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -365,8 +530,13 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      water lilies (separate), drifting together on the pond until pulled apart, each opening its flower; the
      glowworm in the hedge (catch prey), fenced in by stones set one at a time while it crawls for the edge;
      the keeper's counting frame (positions), three beads slid along their wires to the marks under them,
-     the bell beside it showing each bead right, near or wrong until all are right. A game once finished
-     (solved or skipped), and the arrow in the bottom left
+     the bell beside it showing each bead right, near or wrong until all are right; the lit lantern again
+     (switchable mosaic), its nine tiles big in the window and the rest of their rows and columns small
+     round it, a row or a column of the window dragged along by a tile, the tile pushed out coming back
+     at the other end; the keeper's books (bookcase), five on two shelves with one free place, slid back
+     into the order of the rainbow; the four saints of the chapel (chapel), their heads swapped and put back
+     by clicks, each head to the saint whose sign it wears. A game once finished (solved or skipped), and the
+     arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
 
@@ -609,12 +779,101 @@ def pos_bell(x, y):
     return (0, 0, 0, 0)
 
 
+def bookcase_case(x, y):
+    # Dark wood with two shelf boards under the books' places.
+    w = 2 * BOOK_STEP + BOOK_W + 60
+    for row in range(2):
+        top = 30 + row * SHELF_STEP + BOOK_H
+        if top <= y < top + 12 and 14 <= x < w - 14:
+            return (150, 105, 60, 255)
+    if 24 <= x < w - 24 and 24 <= y < 30 + SHELF_STEP + BOOK_H + 24:
+        return (52, 36, 26, 255)
+    grain = ((x // 3 + y * 5) % 11) * 3
+    return (100 + grain, 66 + grain // 2, 40, 255)
+
+
+def bookcase_book(colour):
+    r, g, b = BOOK_COLOURS[colour]
+
+    def px(x, y):
+        # A spine with two gold bands and a rounded back.
+        if x < 6 or x >= BOOK_W - 6 or y < 4 or y >= BOOK_H - 4:
+            return (0, 0, 0, 0)
+        shade = 1.0 - abs(x - BOOK_W / 2) / (BOOK_W * 0.9)
+        if 24 <= y < 30 or BOOK_H - 34 <= y < BOOK_H - 28:
+            return (235, 200, 100, 255)
+        return (int(r * shade), int(g * shade), int(b * shade), 255)
+    return px
+
+
+def bookcase_arrow(x, y):
+    # A golden arrow pointing right.
+    cx, cy = x - 20, y - 20
+    if -14 <= cx < 2 and abs(cy) <= 4:
+        return (250, 215, 110, 240)
+    if 2 <= cx <= 16 and abs(cy) <= 14 - cx + 2:
+        return (250, 215, 110, 240)
+    return (0, 0, 0, 0)
+
+
+def saint_sign(sign, sx, sy):
+    """Whether a point (relative to the sign's centre) lies on the sign: a sun, a crescent, a star, a flame."""
+    d = math.hypot(sx, sy)
+    if sign == "sun":
+        return d < 9 or (d < 15 and int((math.atan2(sy, sx) + math.pi) * 8 / math.pi) % 2 == 0)
+    if sign == "moon":
+        return d < 13 and math.hypot(sx - 6, sy - 3) > 10
+    if sign == "star":
+        angle = math.atan2(sy, sx) + math.pi / 2
+        return d < 6 + 8 * abs(math.cos(angle * 2.5))
+    return abs(sx) < (7 - abs(sy + 2) * 0.5 if sy < -2 else 7 - (sy + 2) * 0.8) and -15 < sy < 8
+
+
+def chapel_saint(sign):
+    def px(x, y):
+        # A grey stone body with folded robes and its sign in gold on the chest.
+        cx = x - SAINT_W / 2
+        half = 34 + y * 0.12
+        if abs(cx) > half or y < 6:
+            return (0, 0, 0, 0)
+        if saint_sign(sign, cx, y - 50):
+            return (235, 195, 90, 255)
+        fold = 10 if int(cx + 200) % 22 < 2 else 0
+        grey = 150 - fold + int(y * 0.1)
+        return (grey, grey, grey + 6, 255)
+    return px
+
+
+def chapel_head(sign):
+    def px(x, y):
+        # A round stone face with closed eyes under a golden halo that wears the saint's sign.
+        cx, cy = x - HEAD / 2, y - HEAD / 2
+        d = math.hypot(cx, cy)
+        if d < 26 and cy > -12:
+            if abs(cy - 6) < 2 and 5 < abs(cx) < 13:
+                return (70, 70, 75, 255)
+            return (175, 172, 168, 255)
+        if d < 44 and cy <= 0:
+            if saint_sign(sign, cx, cy + 28):
+                return (140, 90, 30, 255)
+            return (240, 205, 110, 255) if d > 30 else (0, 0, 0, 0)
+        return (0, 0, 0, 0)
+    return px
+
+
 def draw_pictures(write_png, mix):
     write_png("pos_abacus.png", ABACUS_W, ABACUS_H, pos_abacus)
     for state in ("", "_right", "_near", "_wrong"):
         write_png("pos_bead%s.png" % state, BEAD, BEAD, pos_bead(state))
     write_png("pos_bell.png", 80, 80, pos_bell)
     # The relief's pictures are the workbench's, drawn by make_ho.py.
+    write_png("bookcase_case.png", 2 * BOOK_STEP + BOOK_W + 60, SHELF_STEP + BOOK_H + 60, bookcase_case)
+    for colour in BOOK_COLOURS:
+        write_png("bookcase_%s.png" % colour, BOOK_W, BOOK_H, bookcase_book(colour))
+    write_png("bookcase_arrow.png", 40, 40, bookcase_arrow)
+    for sign in SAINTS:
+        write_png("chapel_saint_%s.png" % sign, SAINT_W, SAINT_H, chapel_saint(sign))
+        write_png("chapel_head_%s.png" % sign, HEAD, HEAD, chapel_head(sign))
     write_png("pt_field_dark.png", FIELD, FIELD, flagstone(False))
     write_png("pt_field_lit.png", FIELD, FIELD, flagstone(True))
     write_png("pt_candle.png", FIELD, FIELD, candle)

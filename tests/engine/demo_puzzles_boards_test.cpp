@@ -11,22 +11,29 @@
 #include "minigames/boards/harbour_minigame.h"
 #include "minigames/boards/ladder_minigame.h"
 #include "minigames/boards/map_walking_minigame.h"
+#include "minigames/boards/memo_gate_minigame.h"
 #include "minigames/boards/picross_minigame.h"
 #include "minigames/boards/rolling_balls_minigame.h"
+#include "minigames/boards/tableware_minigame.h"
 #include "minigames/boards/untangle_minigame.h"
+#include "minigames/framework/minigame_object.h"
 #include "widgets/label_variants.h"
+#include "widgets/panel.h"
 
+#include <algorithm>
 #include <iterator>
+#include <set>
 
 using namespace Tovik;
 using namespace DemoTest;
 
 namespace {
 
-const char* const kBoardsGames[] = {"Untangle",     "FindPath",    "Ladder",   "MapWalk", "Harbour",
-                                    "RollingBalls", "ClawMachine", "BallDrop", "Picross"};
+const char* const kBoardsGames[] = {"Untangle", "FindPath",     "Ladder",      "MapWalk",
+                                    "Harbour",  "RollingBalls", "ClawMachine", "BallDrop",
+                                    "Picross",  "MemoGate",     "Tableware"};
 // The ladder's board stands in a map of its own.
-const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", "", "", ""};
+const char* const kBoardsNodes[] = {"", "", "LadderPuzzles", "", "", "", "", "", "", "", ""};
 
 struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     DemoBoardsPuzzlesTest()
@@ -67,6 +74,12 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
         EXPECT_EQ(game->GetLastCheckpoint(), InGame<CPathpoint>("FindPath", "Bridge"));
         EXPECT_EQ(game->GetCommittedLinks().size(), 2u);
         DragFromTo({450, 420}, {862, 235});
+        // The route is drawn by the game itself, over its picture of the map: the map panel that takes the
+        // strokes lies over it unseen, so it hides none of it.
+        auto map = InGame<CWidget>("FindPath", "Map");
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->GetColor().a, 0.0f);
+        EXPECT_FALSE(game->GetTextureName().empty());
     }
     // Every nail pressed in, one click each.
     void PressEveryNail()
@@ -78,8 +91,12 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             SCOPED_TRACE(i);
             auto nail = InGame<CPanel>("Ladder", "Nail" + std::to_string(i));
             ASSERT_TRUE(nail);
+            EXPECT_EQ(nail->GetScale().x, 1.0f) << "the nail stands out";
             ClickAt(nail->GetWorldPosition());
-            Play(0.5); // two clicks on one spot within the double-click time are one double click
+            Play(0.5);   // two clicks on one spot within the double-click time are one double click
+            if (i < 7) { // the last one finishes the ladder, which leads back to the page at once
+                EXPECT_LT(nail->GetScale().x, 0.8f) << "the nail is seen driven in";
+            }
         }
     }
     // The keeper walked a cell a click to the well and on to the lighthouse, each leg in its fewest steps.
@@ -87,8 +104,7 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
     {
         auto game = std::dynamic_pointer_cast<CMapMinigame>(Game("MapWalk"));
         ASSERT_TRUE(game);
-        const int cells[][2] = {{1, 5}, {2, 5}, {2, 4}, {2, 3}, {2, 2},
-                                {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 1}};
+        const int cells[][2] = {{2, 5}, {2, 4}, {2, 3}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {6, 1}};
         for (const auto& cell : cells) {
             SCOPED_TRACE(std::to_string(cell[0]) + ":" + std::to_string(cell[1]));
             ClickAt(vec2{float(cell[0] * 128 + 64), float(cell[1] * 128 + 64)});
@@ -140,6 +156,12 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             Play(0.5);
         }
         EXPECT_TRUE(game->m_Picked);
+        // The player sees the prize in the claw, gone from where it lay.
+        auto carried = InGame<CWidget>("ClawMachine", "Claw.Carried");
+        auto lying = InGame<CWidget>("ClawMachine", "Prize");
+        ASSERT_TRUE(carried && lying);
+        EXPECT_TRUE(carried->IsVisibleInTree());
+        EXPECT_FALSE(lying->IsVisibleInTree());
         ClickOn(InGame<CWidget>("ClawMachine", "Release"));
     }
     // The middle shelf slid left under the left marble and then right under the right one by its buttons,
@@ -219,6 +241,98 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             }
         EXPECT_GT(inked, 10);
     }
+    std::shared_ptr<CMemoGateMinigame> MemoGate() const
+    {
+        return std::dynamic_pointer_cast<CMemoGateMinigame>(Game("MemoGate"));
+    }
+    // The gems shown glowing in their sockets, one a socket, then let go by the button: they fall to the
+    // cobbles and come to rest there.
+    void LetTheGemsGo()
+    {
+        auto game = MemoGate();
+        ASSERT_TRUE(game);
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->QueuedSteps() > 0; }));
+        const auto gems = game->GetGems();
+        ASSERT_EQ(gems.size(), 4u);
+        std::set<std::shared_ptr<CWidget>> sockets;
+        for (const auto& gem : gems) {
+            ASSERT_TRUE(gem->GetHomeSlot());
+            sockets.insert(gem->GetHomeSlot());
+            EXPECT_EQ(gem->GetWorldPosition(), gem->GetHomeSlot()->GetWorldPosition());
+            EXPECT_TRUE(gem->IsVisibleInTree());
+        }
+        EXPECT_EQ(sockets.size(), 4u) << "one gem a socket";
+        ClickOn(InGame<CWidget>("MemoGate", "LetGo"));
+        auto moving = [&] {
+            for (const auto& gem : game->GetGems())
+                if (gem->IsMoving())
+                    return true;
+            return false;
+        };
+        ASSERT_NO_FATAL_FAILURE(UntilIdle(moving));
+        for (const auto& gem : game->GetGems())
+            EXPECT_GT(gem->GetWorldPosition().y, 560.0f) << "fallen to the cobbles";
+    }
+    // A gem dragged from the cobbles into the socket it glowed in.
+    void CarryHome(const std::shared_ptr<CMemoGem>& gem)
+    {
+        ASSERT_TRUE(gem && gem->GetHomeSlot());
+        DragFromTo(gem->GetWorldPosition(), gem->GetHomeSlot()->GetWorldPosition());
+        EXPECT_TRUE(gem->IsInOwnSlot());
+    }
+    // Every gem let go and carried back to its socket; the last one finishes the game.
+    void BringTheGemsHome()
+    {
+        ASSERT_NO_FATAL_FAILURE(LetTheGemsGo());
+        auto game = MemoGate();
+        // Gems may come to rest on one another: the one made last lies on top, so it is taken first.
+        const auto gems = game->GetGems();
+        for (auto gem = gems.rbegin(); gem != gems.rend(); ++gem)
+            if (!(*gem)->IsInOwnSlot()) {
+                ASSERT_NO_FATAL_FAILURE(CarryHome(*gem));
+            }
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
+    }
+    // Both places laid from the piles, a click on the pile and one on the place for each plate, then each
+    // bowl, and every piece of cutlery that lies head down turned by a click.
+    void LayTheTable()
+    {
+        auto game = std::dynamic_pointer_cast<CTableWareMinigame>(Game("Tableware"));
+        ASSERT_TRUE(game);
+        // The pieces stand on their middles.
+        auto press = [&](const std::string& path) {
+            auto piece = InGame<CWidget>("Tableware", path);
+            ASSERT_TRUE(piece) << path;
+            ClickAt(piece->GetWorldPosition());
+            Play(0.3);
+        };
+        for (int n : {1, 2})
+            EXPECT_TRUE(
+                InGame<CMinigameObject>("Tableware", "Plates.Plate" + std::to_string(n))->IsTextureEmpty())
+                << "the places start bare";
+        for (const char* kind : {"Plate", "Bowl"})
+            for (int n : {1, 2}) {
+                SCOPED_TRACE(std::string(kind) + std::to_string(n));
+                ASSERT_NO_FATAL_FAILURE(press(std::string(kind) + "PileButton"));
+                EXPECT_TRUE(std::string(kind) == "Plate" ? game->IsCarryingPlate() : game->IsCarryingBowl());
+                ASSERT_NO_FATAL_FAILURE(press("Plates.Plate" + std::to_string(n)));
+                EXPECT_FALSE(game->IsCarryingPlate() || game->IsCarryingBowl());
+                auto put =
+                    InGame<CMinigameObject>("Tableware", std::string(kind) + "s." + kind + std::to_string(n));
+                ASSERT_TRUE(put);
+                EXPECT_FALSE(put->IsTextureEmpty());
+            }
+        for (const char* piece : {"Fork", "Knife", "Spoon"})
+            for (int n : {1, 2}) {
+                const std::string path = std::string("WrongCutlery.") + piece + "Wrong" + std::to_string(n);
+                auto wrong = InGame<CWidget>("Tableware", path);
+                ASSERT_TRUE(wrong);
+                if (!wrong->IsVisibleInTree())
+                    continue;
+                ASSERT_NO_FATAL_FAILURE(press(path));
+                EXPECT_FALSE(wrong->IsVisibleInTree());
+            }
+    }
     void Solve(int index)
     {
         if (index == 0)
@@ -237,8 +351,12 @@ struct DemoBoardsPuzzlesTest : DemoPuzzlesFixture {
             FetchThePrize();
         else if (index == 7)
             DropTheMarbles();
-        else
+        else if (index == 8)
             InkThePicture();
+        else if (index == 9)
+            BringTheGemsHome();
+        else
+            LayTheTable();
     }
 };
 
@@ -247,12 +365,64 @@ TEST_F(DemoBoardsPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsIts
     PlayEveryGameThroughRealInput([this](int i) { Solve(i); });
 }
 
+TEST_F(DemoBoardsPuzzlesTest, TheMemoGateLeftMidGameIsDealtAnewOnTheWayInAndSolvedThen)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    const int index = int(std::find(collection.games.begin(), collection.games.end(), "MemoGate") -
+                          collection.games.begin());
+    ASSERT_LT(index, GameCount());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    ASSERT_NO_FATAL_FAILURE(LetTheGemsGo());
+    const auto gems = MemoGate()->GetGems();
+    ASSERT_NO_FATAL_FAILURE(CarryHome(gems.back())); // the one on top
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    EXPECT_FALSE(Tick("MemoGate")->IsVisible());
+    // On the way in again the same gems glow in their sockets once more, to be marked and let go anew.
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    EXPECT_EQ(MemoGate()->GetGems(), gems);
+    EXPECT_FALSE(MemoGate()->IsFinished());
+    FinishRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(BringTheGemsHome());
+    ASSERT_EQ(recorder.finishes.size(), 1u);
+    EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    EXPECT_TRUE(Tick("MemoGate")->IsVisibleInTree());
+}
+
+TEST_F(DemoBoardsPuzzlesTest, TheLaddersArrowLeadsBackMidGameAndItsNailsStayDriven)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    const int index =
+        int(std::find(collection.games.begin(), collection.games.end(), "Ladder") - collection.games.begin());
+    ASSERT_LT(index, GameCount());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    auto nail = InGame<CPanel>("Ladder", "Nail0");
+    ASSERT_TRUE(nail);
+    ClickAt(nail->GetWorldPosition());
+    Play(0.5);
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    EXPECT_FALSE(Game("Ladder")->IsFinished());
+    EXPECT_FALSE(Tick("Ladder")->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
+    auto game = std::dynamic_pointer_cast<CLadderMinigame>(Game("Ladder"));
+    ASSERT_TRUE(game);
+    int driven = 0;
+    for (const auto& holder : game->GetNails())
+        driven += holder->state == 0 ? 1 : 0;
+    EXPECT_EQ(driven, 1) << "the nail driven before stays in";
+    EXPECT_LT(nail->GetScale().x, 0.8f);
+}
+
 TEST_F(DemoBoardsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
-    // The notebook's skip inks the picture square by square; the game finishes once the ink has run.
+    // The notebook's skip inks the picture square by square, the gate's lays its gems home and plays its
+    // success, and the table's lays every piece: each game finishes once they have run, at its next update.
     FastForwardEveryGame({}, {}, [](int i) {
-        return std::string(kBoardsGames[i]) == "Picross" ? FastForwardEnd::OnTheNextFrame
-                                                         : FastForwardEnd::BySolve;
+        const std::string name = kBoardsGames[i];
+        return name == "Picross" || name == "MemoGate" || name == "Tableware" ? FastForwardEnd::OnTheNextFrame
+                                                                              : FastForwardEnd::BySolve;
     });
 }
 

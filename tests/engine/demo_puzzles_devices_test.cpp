@@ -116,14 +116,28 @@ struct DemoDevicesPuzzlesTest : DemoPuzzlesFixture {
                     return true;
         return false;
     }
+    // A free socket, one that no cable wants if there is such: a plug put into another's socket there waits
+    // to be taken up when that one's turn comes.
+    static int SpareSocket(const std::shared_ptr<CCablesMinigame>& game)
+    {
+        int free = -1;
+        for (int cell = 0; cell < 9; ++cell) {
+            if (!reference_ptr<CCableConnector>(game->m_ConnectedMatrix[size_t(cell)]).IsNull())
+                continue;
+            if (!IsTarget(game, cell % 3, cell / 3))
+                return cell;
+            if (free < 0)
+                free = cell;
+        }
+        return free;
+    }
     bool PluggedIn(int i) const
     {
         std::shared_ptr<CCableLink> cable = Cable(i);
         return cable && cable->m_LinkOk;
     }
     // Each cable's plug A carried into its first socket and plug B into its second: by a drag into a free
-    // socket; into a taken one by a click up and a click down, then the plug taken up put into a socket that
-    // no cable wants.
+    // socket; into a taken one by a click up and a click down, then the plug taken up put into a spare one.
     void SolveTheCables()
     {
         auto game = InGame<CCablesMinigame>("Cables");
@@ -150,12 +164,8 @@ struct DemoDevicesPuzzlesTest : DemoPuzzlesFixture {
                     ClickAt(game->CellCentre(column, row));
                     Play(0.3);
                     ASSERT_TRUE(there->IsCarried()) << "the plug in the way is taken up";
-                    int spare = 0;
-                    while (spare < 9 &&
-                           (IsTarget(game, spare % 3, spare / 3) ||
-                            !reference_ptr<CCableConnector>(game->m_ConnectedMatrix[size_t(spare)]).IsNull()))
-                        ++spare;
-                    ASSERT_LT(spare, 9);
+                    const int spare = SpareSocket(game);
+                    ASSERT_GE(spare, 0);
                     ClickAt(game->CellCentre(spare % 3, spare / 3));
                     Play(0.3);
                     EXPECT_FALSE(there->IsCarried());

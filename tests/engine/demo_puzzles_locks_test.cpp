@@ -4,6 +4,7 @@
 // solve finishes each game.
 #include "demo_puzzles.h"
 
+#include "gfx/gfx_image_2d.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/locks/battery_minigame.h"
 #include "minigames/locks/crossed_wires_minigame.h"
@@ -492,6 +493,23 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
             Play(0.2);
         }
     }
+    // The glass wheels' glasses are drawn only on their own board: there every wheel shows glasses, and none
+    // shows while another game of the tab is played.
+    void ExpectTheGlassesOnlyOnTheirBoard(bool onTheirBoard)
+    {
+        for (const char* name : {"Amber", "Blue"}) {
+            auto wheel = InGame<CCirclesMinigameElement>("Circles", name);
+            ASSERT_TRUE(wheel) << name;
+            int shown = 0;
+            for (const std::shared_ptr<IGfxImage2D>& glass : wheel->GetPieceImages())
+                shown += glass && glass->IsVisible() ? 1 : 0;
+            if (onTheirBoard) {
+                EXPECT_GT(shown, 0) << name << " glasses drawn on their board";
+            } else {
+                EXPECT_EQ(shown, 0) << name << " glasses drawn over another board";
+            }
+        }
+    }
     void SolveTheTypewriter()
     {
         auto game = InGame<CSymbolsMinigame>("Symbols");
@@ -577,6 +595,7 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
 TEST_F(DemoLocksPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
     PlayEveryGameThroughRealInput([this](int i) {
+        ASSERT_NO_FATAL_FAILURE(ExpectTheGlassesOnlyOnTheirBoard(std::string(kLocksGames[i]) == "Circles"));
         switch (i) {
         case 0:
             return SolveTheStuds();

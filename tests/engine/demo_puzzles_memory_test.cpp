@@ -4,6 +4,7 @@
 // fast-forward's solve finishes each game.
 #include "demo_puzzles.h"
 
+#include "gfx/text_drawable.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/memory/memo_minigame.h"
 #include "minigames/memory/riddle_minigame.h"
@@ -11,6 +12,7 @@
 #include "minigames/memory/sequence_object.h"
 #include "minigames/memory/telescope_minigame.h"
 #include "scenario/scenario.h"
+#include "widgets/label_variants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +72,46 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
         ClickAt(MiddleOf(coin));
         Play(0.2);
     }
+    // What a label puts on the screen: the text of its line drawables that have a font to draw with and
+    // a width; empty when it is hidden or its font is one the game does not have.
+    static std::string DrawnText(const std::shared_ptr<CLabel>& label)
+    {
+        std::string text;
+        if (!label || !label->IsVisibleInTree() || label->GetColor().a <= 0.0f)
+            return text;
+        for (const std::shared_ptr<IGfxText2D>& line : label->GetLines())
+            if (line && line->GetFont() && line->GetTextWidth() > 0.0f)
+                text += line->GetText();
+        return text;
+    }
+    // The riddle as a player sees it: the question written out, and each tile of the answer showing its
+    // letter over the wooden back it stands on (drawn after it).
+    void ExpectTheRiddleDrawn()
+    {
+        auto tiles = InGame<CHierarchyObject2D>("Riddle", "Tiles");
+        auto backs = InGame<CHierarchyObject2D>("Riddle", "TileBacks");
+        ASSERT_TRUE(tiles && backs);
+        EXPECT_FALSE(DrawnText(InGame<CLabel>("Riddle", "Question")).empty()) << "the question is shown";
+        int drawn = 0;
+        for (unsigned i = 0; i < tiles->GetChildCount(); ++i) {
+            auto tile = CastByClassDescriptor<CRiddleLetter>(tiles->GetChildObject(i));
+            ASSERT_TRUE(tile);
+            if (!tile->IsVisible())
+                continue;
+            SCOPED_TRACE(tile->GetName());
+            EXPECT_EQ(DrawnText(tile), tile->Shown()) << "the tile shows its letter";
+            drawn += DrawnText(tile).empty() ? 0 : 1;
+            auto back = InGame<CWidget>("Riddle", "TileBacks.Back" + std::to_string(i));
+            ASSERT_TRUE(back);
+            EXPECT_TRUE(back->IsVisibleInTree());
+            EXPECT_GT(tile->GetDrawOrder(), back->GetDrawOrder()) << "the letter is drawn over its back";
+        }
+        EXPECT_GT(drawn, 0) << "the answer's letters are drawn";
+    }
     // Each tile of the answer clicked until it shows its right letter (a tile given in advance is locked).
     void SolveTheRiddle()
     {
+        ASSERT_NO_FATAL_FAILURE(ExpectTheRiddleDrawn());
         auto tiles = InGame<CHierarchyObject2D>("Riddle", "Tiles");
         ASSERT_TRUE(tiles);
         int shown = 0;
@@ -91,6 +130,7 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_TRUE(tile->m_Locked || tile->Shown() == tile->m_Letter0) << tile->GetName();
         }
         EXPECT_GT(shown, 0) << "the answer is spelt over the tiles";
+        ExpectTheRiddleDrawn();
     }
     // The signal watched to its end, then the lamps clicked in its order, each flash let end first.
     void SolveTheSignal()
@@ -122,7 +162,8 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_NO_FATAL_FAILURE(UntilIdle(flashing));
         Play(0.2);
     }
-    // The carved stones pressed in the order of the keeper's note.
+    // The carved stones pressed in the order of the keeper's note, each off its middle towards its lower
+    // right, where the order object standing on the stone to press next lies over it.
     void SolveTheStones()
     {
         auto order = InGame<CSequenceObject>("SymbolSequence", "Order");
@@ -131,7 +172,7 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             std::shared_ptr<CWidget> stone = order->m_Symbols[size_t(n)].Lock();
             ASSERT_TRUE(stone);
             ASSERT_FALSE(Game("SymbolSequence")->IsFinished());
-            ClickAt(MiddleOf(stone));
+            ClickAt(MiddleOf(stone) + vec2{stone->GetWidth() / 4, stone->GetHeight() / 4});
             Play(0.3);
         }
     }

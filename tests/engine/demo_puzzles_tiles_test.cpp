@@ -2,10 +2,16 @@
 // carved lid opens from its tab with its squares mixed, is put right by a drag and clicks that swap two
 // squares at a time; the night sky and the lit lantern open mixed and are put right by exchanges of
 // neighbouring tiles, by drags and clicks; each finishes by play and shows its tick on the page; the
-// fast-forward's solve finishes every game.
+// keeper's books are slid back by presses and the chapel's heads carried home by clicks; the fast-forward's
+// solve finishes every game.
 #include "demo_puzzles.h"
 
+#include "../minigames/tiles/sliding_board.h"
+
+#include "minigames/framework/minigame_object.h"
+#include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
+#include "minigames/tiles/chapel_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
@@ -15,8 +21,11 @@
 #include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
+#include "minigames/tiles/switchable_mosaic_minigame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -24,9 +33,9 @@ using namespace DemoTest;
 namespace {
 
 // The collection's games in the page's order.
-const char* const kTilesGames[] = {"Relief",    "SwapSimilar",   "SwapNeighbours", "PlaceAndToggle",
-                                   "Portal",    "JumpingBlocks", "Statue",         "Separate",
-                                   "CatchPrey", "Positions"};
+const char* const kTilesGames[] = {
+    "Relief",   "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",   "JumpingBlocks", "Statue",
+    "Separate", "CatchPrey",   "Positions",      "Mosaic",         "BookCase", "Chapel"};
 
 struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     DemoTilesPuzzlesTest()
@@ -275,6 +284,88 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
         ClickOn(InGame<CWidget>("Positions", "Bell"));
         Play(0.1);
     }
+
+    // The lantern in the window put together by the drags that undo its mix, each line dragged past the
+    // turn by a tile from the middle of the window.
+    void TurnTheWindowsLinesBack()
+    {
+        auto game = CastByClassDescriptor<CSwitchableMosaicMinigame>(Game("Mosaic"));
+        ASSERT_TRUE(game);
+        ASSERT_FALSE(game->CheckRequiredPositions()) << "the lantern does not start whole";
+        struct Turn {
+            bool vertical;
+            int line, by;
+        };
+        for (const Turn& turn : {Turn{false, 1, 1}, Turn{true, 1, 1}, Turn{false, 2, -1}}) {
+            ASSERT_FALSE(game->IsFinished());
+            const int column = turn.vertical ? turn.line : 2, row = turn.vertical ? 2 : turn.line;
+            const vec2 from =
+                game->GetWorldPosition() + game->CellPosition(column, row) + game->m_SizeOfBigPiece * 0.5f;
+            const float along = 0.7f * (turn.vertical ? game->m_SizeOfBigPiece.y : game->m_SizeOfBigPiece.x);
+            DragFromTo(from, from + (turn.vertical ? vec2{0.0f, along * float(turn.by)}
+                                                   : vec2{along * float(turn.by), 0.0f}));
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->IsBusy(); }));
+            Play(0.1);
+        }
+    }
+
+    // The books slid back by presses on the side each is to go, along the shortest run of moves.
+    void PutTheBooksBack()
+    {
+        auto game = CastByClassDescriptor<CBookCaseMinigame>(Game("BookCase"));
+        ASSERT_TRUE(game);
+        SlidingBoard::Cells cells;
+        for (const auto& row : game->GetGrid())
+            for (const auto& block : row)
+                cells.push_back(block->IsEmpty() ? "-" : block->GetWidget()->GetName().substr(5));
+        const SlidingBoard::Cells goal{"red", "orange", "green", "blue", "-", "violet"};
+        ASSERT_NE(cells, goal) << "the books do not start in order";
+        const auto moves = SlidingBoard::Solve(cells, goal, 3);
+        ASSERT_FALSE(moves.empty());
+        for (const SlidingBoard::SSlide& move : moves) {
+            ASSERT_FALSE(game->IsFinished());
+            auto book = InGame<CMinigameObject>("BookCase", "Book_" + move.piece);
+            ASSERT_TRUE(book);
+            const vec2 centre = CentreOf(book);
+            ClickAt(vec2{centre.x + float(move.dx) * book->GetWidth() / 4,
+                         centre.y + float(move.dy) * book->GetHeight() / 4});
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->GetForwarderCount() > 0; }));
+            Play(0.5); // two clicks on one spot soon after each other would be a double click
+        }
+    }
+
+    // Each head carried home by clicks: one taken, each click puts the held head on its own saint and takes
+    // the one that stood there, until the held head's saint is the place it was taken from.
+    void SetTheHeadsRight()
+    {
+        auto game = CastByClassDescriptor<CChapelMinigame>(Game("Chapel"));
+        ASSERT_TRUE(game);
+        ASSERT_FALSE(game->CheckWin()) << "the heads do not start in place";
+        auto click = [&](const std::shared_ptr<CMinigameObject>& head) {
+            ClickAt(CentreOf(head));
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->GetForwarderCount() > 0; }));
+            Play(0.5);
+        };
+        for (int round = 0; round < 4 && !game->IsFinished(); ++round) {
+            std::shared_ptr<CHeadElement> out;
+            for (const auto& head : game->GetHeads())
+                if (!head->IsInPlace())
+                    out = head;
+            ASSERT_TRUE(out);
+            ASSERT_NO_FATAL_FAILURE(click(out->GetWidget()));
+            for (int step = 0; step < 5 && game->GetHeldHead(); ++step) {
+                const vec2 home = game->GetHeldHead()->GetSavedPosition();
+                std::shared_ptr<CMinigameObject> there;
+                for (const auto& head : game->GetHeads()) {
+                    const vec2 at = head->GetWidget()->GetWorldPosition();
+                    if (std::fabs(at.x - home.x) < 0.5f && std::fabs(at.y - home.y) < 0.5f)
+                        there = head->GetWidget();
+                }
+                ASSERT_TRUE(there);
+                ASSERT_NO_FATAL_FAILURE(click(there));
+            }
+        }
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -298,8 +389,14 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             PullTheLiliesApart();
         else if (index == 8)
             FenceInTheGlowworm();
-        else
+        else if (index == 9)
             SlideTheBeadsHome();
+        else if (index == 10)
+            TurnTheWindowsLinesBack();
+        else if (index == 11)
+            PutTheBooksBack();
+        else
+            SetTheHeadsRight();
     });
 }
 

@@ -45,10 +45,21 @@ template <class Visit> void VisitGameMapSubtree(const HierarchyObjectPtr& object
 }
 
 // The width and height of an image as the graphics layer reports them; the missing size without one.
-vec2 MeasureGameMapIcon(const std::string& texture)
+std::shared_ptr<CGfxRenderer> GameMapIconRenderer()
 {
     IZull* engine = GetEngine();
-    std::shared_ptr<CGfxRenderer> renderer = engine ? engine->GetRenderer() : nullptr;
+    return engine ? engine->GetRenderer() : nullptr;
+}
+
+// A graphics layer runs that can report the icons' image sizes.
+bool GameMapIconsMeasurable()
+{
+    return GameMapIconRenderer() != nullptr;
+}
+
+vec2 MeasureGameMapIcon(const std::string& texture)
+{
+    std::shared_ptr<CGfxRenderer> renderer = GameMapIconRenderer();
     if (!texture.empty() && renderer)
         if (std::shared_ptr<IGfxImage> image = renderer->GetImage(texture))
             if (image->GetWidth() > 0 && image->GetHeight() > 0)
@@ -98,8 +109,13 @@ void CGameMap::PostLoad()
 {
     CHierarchyObject::PostLoad();
     if (InEditor()) {
-        m_YouAreHereSize = MeasureGameMapIcon(m_YouAreHereTexture);
-        m_ActionAvailableSize = MeasureGameMapIcon(m_ActionAvailableTexture);
+        // Without a graphics layer to ask (the pack tool reads maps as the editor does, to write their
+        // binary twins) the sizes stay as the map holds them: they are what the editor measured, and a
+        // fallback size here would reach the twin and draw its icons at another size than the XML's.
+        if (GameMapIconsMeasurable()) {
+            m_YouAreHereSize = MeasureGameMapIcon(m_YouAreHereTexture);
+            m_ActionAvailableSize = MeasureGameMapIcon(m_ActionAvailableTexture);
+        }
         if (m_ProgressTarget.IsNull())
             m_ProgressTarget.SetObject(GetSelfObject());
         return;

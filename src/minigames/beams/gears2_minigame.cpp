@@ -3,6 +3,7 @@
 // carry the gears, and the binding block.
 #include "minigames/beams/gears2_minigame.h"
 
+#include "effects/particle_effect.h"
 #include "input/gesture_records.h"
 #include "input/input_service.h"
 #include "minigames/framework/board_helpers.h"

@@ -131,7 +131,7 @@ void CBDBlocksRow::Shift(bool left)
     m_pendingShift = m_CurrentShift + (left ? -1 : 1);
     const vec2 from = GetPosition();
     const float step = left ? -CellWidth() : CellWidth();
-    StartFlight(from, vec2(from.x + step, from.y), BallDrop::kMoveTime, false, 0);
+    StartFlight(from, vec2{from.x + step, from.y}, BallDrop::kMoveTime, false, 0);
 }
 
 void CBDBlocksRow::OnFlightFinished()
@@ -174,7 +174,7 @@ void CBDBlocksRow::DragUpdate(SDragGestureEventInfo* info)
     const vec2 at = GetPosition();
     const float x = limit < 0.0f ? at.x : std::clamp(at.x + dx, -limit, limit);
     game->MoveBallsInRow(x - at.x, m_RowNumber);
-    SetPosition(vec2(x, at.y));
+    SetPosition(vec2{x, at.y});
 }
 
 void CBDBlocksRow::DragEnd(SDragGestureEventInfo* /*info*/)
@@ -192,7 +192,7 @@ void CBDBlocksRow::DragEnd(SDragGestureEventInfo* /*info*/)
     m_CurrentShift = int32_t(k) - game->m_MaxRowShift;
     const float snapped = k * size - limit;
     game->MoveBallsInRow(snapped - at.x, m_RowNumber);
-    SetPosition(vec2(snapped, at.y));
+    SetPosition(vec2{snapped, at.y});
     game->CheckBottomRow();
     game->DropBalls();
 }
@@ -223,7 +223,7 @@ void CBDBall::ShiftWithRow(bool left)
     m_pendingPositionInRow = m_PositionInRow;
     const vec2 from = GetPosition();
     const float step = left ? -GetWidth() : GetWidth();
-    StartFlight(from, vec2(from.x + step, from.y), BallDrop::kMoveTime, false, 0);
+    StartFlight(from, vec2{from.x + step, from.y}, BallDrop::kMoveTime, false, 0);
 }
 
 void CBDBall::OnFlightFinished()
@@ -264,7 +264,7 @@ void CBDBall::TryFall()
     m_pendingRow = target;
     m_pendingPositionInRow = column - targetRow->m_CurrentShift;
     const vec2 from = GetPosition();
-    StartFlight(from, vec2(from.x, from.y + float(target - m_CurrentRow) * GetHeight()), BallDrop::kMoveTime,
+    StartFlight(from, vec2{from.x, from.y + float(target - m_CurrentRow) * GetHeight()}, BallDrop::kMoveTime,
                 false, 0);
 }
 
@@ -363,7 +363,7 @@ void CBallDropMinigame::GenerateBoard()
                 continue;
             ball->SetWidth(size);
             ball->SetHeight(size);
-            ball->SetPosition(vec2(float(cell) * size, y));
+            ball->SetPosition(vec2{float(cell) * size, y});
             ball->SetTextureName(m_BallTexture);
             ball->m_PositionInRow = ball->m_StartPositionInRow = cell;
             ball->m_CurrentRow = ball->m_StartCurrentRow = int32_t(r);
@@ -375,7 +375,7 @@ void CBallDropMinigame::GenerateBoard()
         const float width = float(text.cells.size()) * size;
         row->SetWidth(width);
         row->SetHeight(size);
-        row->SetPosition(vec2(0.0f, y));
+        row->SetPosition(vec2{0.0f, y});
         row->m_BlockTexture = m_BlockTexture;
         row->m_EdgeBlockTexture = m_EdgeBlockTexture;
         row->BuildBlockImages();
@@ -390,7 +390,7 @@ void CBallDropMinigame::GenerateBoard()
                 continue;
             button->SetWidth(size);
             button->SetHeight(size);
-            button->SetPosition(vec2(left ? -size : width, y));
+            button->SetPosition(vec2{left ? -size : width, y});
             button->m_ConnectedRow = row;
             button->m_ConnectedMinigame = self;
             button->m_IsLeft = left;
@@ -469,7 +469,7 @@ void CBallDropMinigame::MoveBallsInRow(float dx, int rowNumber)
         if (std::shared_ptr<CBDBall> ball = entry.lock())
             if (ball->m_CurrentRow == rowNumber) {
                 const vec2 at = ball->GetPosition();
-                ball->SetPosition(vec2(at.x + dx, at.y));
+                ball->SetPosition(vec2{at.x + dx, at.y});
             }
 }
 
@@ -520,7 +520,7 @@ void CBallDropMinigame::ResetBoard()
         if (row->HasActiveFlight())
             row->FinishFlight();
         row->m_CurrentShift = 0;
-        row->SetPosition(vec2(0.0f, row->GetPosition().y));
+        row->SetPosition(vec2{0.0f, row->GetPosition().y});
     }
     for (const std::weak_ptr<CBDBall>& entry : m_balls) {
         std::shared_ptr<CBDBall> ball = entry.lock();
@@ -553,7 +553,7 @@ void CBallDropMinigame::SolveOnSkip()
             ++j;
         if (j >= cells)
             continue;
-        ball->SetPosition(vec2(float(j) * m_BlockSize, float(bottom) * m_BlockSize));
+        ball->SetPosition(vec2{float(j) * m_BlockSize, float(bottom) * m_BlockSize});
         ++j;
     }
 }

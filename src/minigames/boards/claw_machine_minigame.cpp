@@ -65,8 +65,8 @@ matrix4 RotationMatrix(float angle)
 
 void Cross(CGfxRenderer& renderer, const vec2& at, const color& colour)
 {
-    renderer.DrawDebugLine(vec2(at.x - kCross, at.y - kCross), vec2(at.x + kCross, at.y + kCross), colour);
-    renderer.DrawDebugLine(vec2(at.x - kCross, at.y + kCross), vec2(at.x + kCross, at.y - kCross), colour);
+    renderer.DrawDebugLine(vec2{at.x - kCross, at.y - kCross}, vec2{at.x + kCross, at.y + kCross}, colour);
+    renderer.DrawDebugLine(vec2{at.x - kCross, at.y + kCross}, vec2{at.x + kCross, at.y - kCross}, colour);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ CAutomatJoystick::~CAutomatJoystick() = default;
 
 vec2 CAutomatJoystick::Centre() const
 {
-    return vec2(GetWidth() * 0.5f, GetHeight() * 0.5f);
+    return vec2{GetWidth() * 0.5f, GetHeight() * 0.5f};
 }
 
 float CAutomatJoystick::Reach() const
@@ -129,7 +129,7 @@ void CAutomatJoystick::DragStart(SDragGestureEventInfo* info)
     if (!info)
         return;
     const vec2 at = ToLocal(info->position);
-    m_dragging = ClawMachine::ClawLength(vec2(at.x - m_knob.x, at.y - m_knob.y)) < m_KnobRadius;
+    m_dragging = ClawMachine::ClawLength(vec2{at.x - m_knob.x, at.y - m_knob.y}) < m_KnobRadius;
 }
 
 void CAutomatJoystick::DragUpdate(SDragGestureEventInfo* info)
@@ -139,11 +139,11 @@ void CAutomatJoystick::DragUpdate(SDragGestureEventInfo* info)
     const vec2 c = Centre();
     const float travel = Reach() - m_KnobRadius;
     m_knob = ToLocal(info->position);
-    const vec2 d(m_knob.x - c.x, m_knob.y - c.y);
+    const vec2 d{m_knob.x - c.x, m_knob.y - c.y};
     const float distance = ClawMachine::ClawLength(d);
     if (distance >= travel) {
         const float k = distance > 0.0f ? std::max(travel, 0.0f) / distance : 0.0f;
-        m_knob = vec2(c.x + d.x * k, c.y + d.y * k);
+        m_knob = vec2{c.x + d.x * k, c.y + d.y * k};
     }
 }
 
@@ -156,7 +156,7 @@ void CAutomatJoystick::PlaceImages()
 {
     CreateImages();
     const vec2 c = Centre();
-    const vec2 d(m_knob.x - c.x, m_knob.y - c.y);
+    const vec2 d{m_knob.x - c.x, m_knob.y - c.y};
     if (m_knobImage)
         m_knobImage->SetMatrix(TranslationMatrix(m_knob.x - m_KnobRadius, m_knob.y - m_KnobRadius, 0.0f));
     if (m_stick) {
@@ -174,16 +174,16 @@ void CAutomatJoystick::Update(float dt)
     PlaceImages();
     const vec2 c = Centre();
     if (!m_dragging && (m_knob.x != c.x || m_knob.y != c.y)) {
-        const vec2 d(c.x - m_knob.x, c.y - m_knob.y);
+        const vec2 d{c.x - m_knob.x, c.y - m_knob.y};
         const float distance = ClawMachine::ClawLength(d), step = dt * ClawMachine::kKnobReturn;
         if (step > distance)
             m_knob = c;
         else
-            m_knob = vec2(m_knob.x + d.x / distance * step, m_knob.y + d.y / distance * step);
+            m_knob = vec2{m_knob.x + d.x / distance * step, m_knob.y + d.y / distance * step};
     }
     const float u = Reach() - m_KnobRadius;
     auto near = [&](float x, float y) {
-        return ClawMachine::ClawLength(vec2(m_knob.x - x, m_knob.y - y)) < ClawMachine::kDirectionZone * u;
+        return ClawMachine::ClawLength(vec2{m_knob.x - x, m_knob.y - y}) < ClawMachine::kDirectionZone * u;
     };
     m_up = near(c.x, c.y - u);
     m_down = near(c.x, c.y + u);
@@ -193,7 +193,7 @@ void CAutomatJoystick::Update(float dt)
 
 vec2 CAutomatJoystick::GetDirection() const
 {
-    return vec2(m_left ? -1.0f : m_right ? 1.0f : 0.0f, m_up ? -1.0f : m_down ? 1.0f : 0.0f);
+    return vec2{m_left ? -1.0f : m_right ? 1.0f : 0.0f, m_up ? -1.0f : m_down ? 1.0f : 0.0f};
 }
 
 void CAutomatJoystick::PrepareRender()
@@ -213,13 +213,13 @@ void CAutomatJoystick::PrepareRender()
         return;
     const vec2 g = GetWorldPosition();
     const float w = GetWidth() * 0.5f, h = GetHeight() * 0.5f, k = ClawMachine::kMarker;
-    renderer->DrawDebugLine(vec2(g.x, g.y + h), vec2(g.x, g.y - h), ClawMachine::kGreen);
-    renderer->DrawDebugLine(vec2(g.x + w, g.y), vec2(g.x - w, g.y), ClawMachine::kGreen);
+    renderer->DrawDebugLine(vec2{g.x, g.y + h}, vec2{g.x, g.y - h}, ClawMachine::kGreen);
+    renderer->DrawDebugLine(vec2{g.x + w, g.y}, vec2{g.x - w, g.y}, ClawMachine::kGreen);
     auto marker = [](bool on) { return on ? ClawMachine::kGreen : ClawMachine::kRed; };
-    renderer->DrawDebugLine(vec2(g.x + k, g.y - h), vec2(g.x - k, g.y - h), marker(m_up));
-    renderer->DrawDebugLine(vec2(g.x - k, g.y + h), vec2(g.x + k, g.y + h), marker(m_down));
-    renderer->DrawDebugLine(vec2(g.x - w, g.y + k), vec2(g.x - w, g.y - k), marker(m_left));
-    renderer->DrawDebugLine(vec2(g.x + w, g.y - k), vec2(g.x + w, g.y + k), marker(m_right));
+    renderer->DrawDebugLine(vec2{g.x + k, g.y - h}, vec2{g.x - k, g.y - h}, marker(m_up));
+    renderer->DrawDebugLine(vec2{g.x - k, g.y + h}, vec2{g.x + k, g.y + h}, marker(m_down));
+    renderer->DrawDebugLine(vec2{g.x - w, g.y + k}, vec2{g.x - w, g.y - k}, marker(m_left));
+    renderer->DrawDebugLine(vec2{g.x + w, g.y - k}, vec2{g.x + w, g.y + k}, marker(m_right));
 }
 
 // ---- the minigame -------------------------------------------------------------------------------------
@@ -235,7 +235,7 @@ std::shared_ptr<CBaseScene2D> CAutomatMinigame::Scene2D() const
 vec2 CAutomatMinigame::GetCellOffset(int column, int row) const
 {
     if (m_HorizontalLines == 0 || m_VerticalLines == 0)
-        return vec2(0.0f, 0.0f);
+        return vec2{0.0f, 0.0f};
     const float w = GetWidth(), h = GetHeight();
     const float y = float(row) * h / float(m_HorizontalLines);
     const float l1 = (h - y) / std::tan(ClawMachine::kHalfPi - m_SkewAngle1);
@@ -243,7 +243,7 @@ vec2 CAutomatMinigame::GetCellOffset(int column, int row) const
     // The skew is shared out over the columns as the editor's grid draws it.
     const float x =
         float(column) * w / float(m_VerticalLines) + l1 + (l2 - l1) * float(column) / float(m_VerticalLines);
-    return vec2(x, y);
+    return vec2{x, y};
 }
 
 bool CAutomatMinigame::IsAt(const vec2& gridPoint) const
@@ -352,16 +352,16 @@ void CAutomatMinigame::Update(float dt)
         return;
     const vec2 origin = scene->SceneToScreen(GetWorldPosition());
     vec2 current = scene->SceneToScreen(claw->GetWorldPosition());
-    const vec2 target(origin.x + m_clawOffset.x, origin.y + m_clawOffset.y);
+    const vec2 target{origin.x + m_clawOffset.x, origin.y + m_clawOffset.y};
     if (current.x != target.x || current.y != target.y) {
-        const vec2 d(target.x - current.x, target.y - current.y);
+        const vec2 d{target.x - current.x, target.y - current.y};
         const float distance = ClawMachine::ClawLength(d);
         if (dt * ClawMachine::kClawSpeed >= distance) {
             m_Moving = false;
             current = target;
         } else {
             const float k = ClawMachine::kClawSpeed * dt / distance;
-            current = vec2(current.x + d.x * k, current.y + d.y * k);
+            current = vec2{current.x + d.x * k, current.y + d.y * k};
         }
     } else {
         m_Moving = false;
@@ -370,7 +370,7 @@ void CAutomatMinigame::Update(float dt)
     const float h = GetHeight();
     const float u = h == 0.0f ? 1.0f : h;
     const float t = (h - (current.y - origin.y)) / u;
-    claw->SetScale(vec2(1.0f + t * (m_FarScale.x - 1.0f), 1.0f + t * (m_FarScale.y - 1.0f)));
+    claw->SetScale(vec2{1.0f + t * (m_FarScale.x - 1.0f), 1.0f + t * (m_FarScale.y - 1.0f)});
 }
 
 bool CAutomatMinigame::IsInFlight(float& remaining) const
@@ -389,7 +389,7 @@ void CAutomatMinigame::FinishFlight()
         return;
     if (std::shared_ptr<CWidget> claw = m_ClawReference.Lock()) {
         const vec2 at = GetWorldPosition();
-        claw->SetWorldPosition(vec2(at.x + m_clawOffset.x, at.y + m_clawOffset.y));
+        claw->SetWorldPosition(vec2{at.x + m_clawOffset.x, at.y + m_clawOffset.y});
     }
     m_Moving = false;
 }
@@ -408,19 +408,19 @@ void CAutomatMinigame::PrepareRender()
         const float y = float(i) * h / float(m_HorizontalLines);
         const float l1 = (h - y) / std::tan(ClawMachine::kHalfPi - m_SkewAngle1);
         const float l2 = (h - y) / std::tan(ClawMachine::kHalfPi - m_SkewAngle2);
-        renderer->DrawDebugLine(vec2(p.x + l1, p.y + y), vec2(p.x + w + l2, p.y + y), ClawMachine::kRed);
+        renderer->DrawDebugLine(vec2{p.x + l1, p.y + y}, vec2{p.x + w + l2, p.y + y}, ClawMachine::kRed);
     }
     const float t1 = h / std::tan(ClawMachine::kHalfPi - m_SkewAngle1);
     const float t2 = h / std::tan(ClawMachine::kHalfPi - m_SkewAngle2);
     for (int j = 0; j <= m_VerticalLines; ++j) {
         const float x = p.x + float(j) * w / float(m_VerticalLines);
-        renderer->DrawDebugLine(vec2(x, p.y + h),
-                                vec2(x + t1 + (float(j) / float(m_VerticalLines)) * (t2 - t1), p.y),
+        renderer->DrawDebugLine(vec2{x, p.y + h},
+                                vec2{x + t1 + (float(j) / float(m_VerticalLines)) * (t2 - t1), p.y},
                                 ClawMachine::kRed);
     }
     auto at = [&](const vec2& gridPoint) {
         const vec2 offset = GetCellOffset(int(gridPoint.x), int(gridPoint.y));
-        return vec2(p.x + offset.x, p.y + offset.y);
+        return vec2{p.x + offset.x, p.y + offset.y};
     };
     ClawMachine::Cross(*renderer, at(m_TargetPos), ClawMachine::kGreen);
     ClawMachine::Cross(*renderer, at(m_DropPos), ClawMachine::kWhite);
@@ -449,7 +449,7 @@ void CAutomatMinigame::OnGameStarted()
 {
     if (std::shared_ptr<CWidget> claw = m_ClawReference.Lock()) {
         const vec2 at = GetWorldPosition(), offset = GetCellOffset(m_ClawPosX, m_ClawPosY);
-        claw->SetWorldPosition(vec2(at.x + offset.x, at.y + offset.y));
+        claw->SetWorldPosition(vec2{at.x + offset.x, at.y + offset.y});
     }
     const HierarchyObjectPtr self = GetSelfObject();
     if (std::shared_ptr<CScenario> release = m_ClawReleaseScenario.Lock())
@@ -474,7 +474,7 @@ void CAutomatMinigame::Reset()
     m_clawOffset = GetCellOffset(0, 0);
     if (std::shared_ptr<CWidget> claw = m_ClawReference.Lock()) {
         const vec2 at = GetWorldPosition();
-        claw->SetWorldPosition(vec2(at.x + m_clawOffset.x, at.y + m_clawOffset.y));
+        claw->SetWorldPosition(vec2{at.x + m_clawOffset.x, at.y + m_clawOffset.y});
     }
 }
 

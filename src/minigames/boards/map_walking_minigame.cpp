@@ -134,7 +134,9 @@ void CMapMinigame::ShowMoveTile(bool show, int x, int y, int index)
     if (index < 0 || index > 3 || !m_moveTiles[index])
         return;
     const bool inside = x >= 0 && x < m_FieldsCountX && y >= 0 && y < m_FieldsCountY;
-    m_moveTiles[index]->SetVisible(show && inside);
+    m_tileShown[size_t(index)] = show && inside;
+    // A game put away (its holder hidden) shows no tile until it is shown again.
+    m_moveTiles[index]->SetVisible(m_tileShown[size_t(index)] && IsVisibleInTree());
     m_moveTiles[index]->SetMatrix(TranslationMatrix(float(x) * m_cellWidth, float(y) * m_cellHeight, 0.0f));
 }
 
@@ -426,11 +428,7 @@ void CMapMinigame::PrepareRender()
               red);
         return;
     }
-    // At most one fewer footprint than there are images shows.
-    const size_t shown =
-        m_footprints.empty() ? 0 : std::min(m_footprints.size() - 1, m_GoodSteps.size() + m_LastSteps.size());
-    for (size_t i = 0; i < m_footprints.size(); ++i)
-        m_footprints[i]->SetVisible(i < shown);
+    const size_t shown = ApplyTrailVisibility();
     size_t k = 0;
     for (const std::vector<vec2>* steps : {&m_GoodSteps, &m_LastSteps})
         for (const vec2& cell : *steps) {
@@ -441,6 +439,28 @@ void CMapMinigame::PrepareRender()
                 MapWalkingMinigame::FootprintMatrix(angle, m_cellWidth, m_cellHeight, CellCenter(cell)));
             ++k;
         }
+}
+
+size_t CMapMinigame::ApplyTrailVisibility()
+{
+    // At most one fewer footprint than there are images shows, and none while the game is put away.
+    const size_t shown =
+        m_footprints.empty() ? 0 : std::min(m_footprints.size() - 1, m_GoodSteps.size() + m_LastSteps.size());
+    const bool visible = IsVisibleInTree();
+    for (size_t i = 0; i < m_footprints.size(); ++i)
+        m_footprints[i]->SetVisible(visible && i < shown);
+    return shown;
+}
+
+void CMapMinigame::UpdateGfxVisibility()
+{
+    // Shown or put away with its holder: the tiles and footprints follow, each only where it belongs.
+    CBaseMinigame::UpdateGfxVisibility();
+    const bool visible = IsVisibleInTree();
+    for (size_t i = 0; i < 4; ++i)
+        if (m_moveTiles[i])
+            m_moveTiles[i]->SetVisible(visible && m_tileShown[i]);
+    ApplyTrailVisibility();
 }
 
 void CMapMinigame::RefreshDrawOrder(bool changed)

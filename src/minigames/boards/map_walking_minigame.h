@@ -8,6 +8,7 @@
 #include "minigames/framework/minigames_library.h"
 #include "reflection/reference_ptr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ public:
     void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
     void RefreshDrawOrder(bool changed) override;
+    void UpdateGfxVisibility() override;
     void PrepareRender() override;
     void HandleMouseClick(int32_t kind, const vec2* position) override;
     void Update(float dt) override;
@@ -98,10 +100,14 @@ private:
     // Puts the figure on the point (minigame-local pixels).
     void PlacePlayer(const vec2& local);
     vec2 DestinationCell(size_t index) const;
+    // Shows the footprints the walk has left (none while the game is not seen); returns how many.
+    size_t ApplyTrailVisibility();
 
     float m_cellWidth = 1.0f;
     float m_cellHeight = 1.0f;
     std::shared_ptr<IGfxImage2D> m_moveTiles[4];
+    // Whether each move tile belongs on the board now, seen or not.
+    bool m_tileShown[4] = {};
     std::vector<std::shared_ptr<IGfxImage2D>> m_footprints;
     std::vector<std::weak_ptr<CMapMGDestination>> m_destinations;
     int m_drawOrder = 0;

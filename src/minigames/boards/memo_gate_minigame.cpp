@@ -50,23 +50,23 @@ struct SEdge {
     bool degenerate = true;
     SEdge(const vec2& from, const vec2& to) : a(from)
     {
-        const vec2 along(to.x - from.x, to.y - from.y);
+        const vec2 along{to.x - from.x, to.y - from.y};
         const float length = GemLength(along);
         if (length > 0.0f) {
             degenerate = false;
-            d = vec2(along.x / length, along.y / length);
-            n = vec2(along.y / length, -along.x / length);
+            d = vec2{along.x / length, along.y / length};
+            n = vec2{along.y / length, -along.x / length};
             b = to;
         }
     }
     // Signed distance of the point (negative inside).
-    float Distance(const vec2& p) const { return degenerate ? 0.0f : Dot(n, vec2(p.x - b.x, p.y - b.y)); }
+    float Distance(const vec2& p) const { return degenerate ? 0.0f : Dot(n, vec2{p.x - b.x, p.y - b.y}); }
     vec2 Project(const vec2& p) const
     {
         if (degenerate)
             return a;
-        const float t = Dot(vec2(p.x - a.x, p.y - a.y), d);
-        return vec2(a.x + d.x * t, a.y + d.y * t);
+        const float t = Dot(vec2{p.x - a.x, p.y - a.y}, d);
+        return vec2{a.x + d.x * t, a.y + d.y * t};
     }
     vec2 b;
 };
@@ -110,7 +110,7 @@ void CMemoGem::SetBoundary(const std::shared_ptr<CWidget>& boundary)
 
 void CMemoGem::AddVelocity(float x, float y)
 {
-    m_velocity = vec2(m_velocity.x + x, m_velocity.y + y);
+    m_velocity = vec2{m_velocity.x + x, m_velocity.y + y};
     m_settled = false;
 }
 
@@ -173,8 +173,8 @@ void CMemoGem::StepPhysics(float dt)
     const vec2 position = GetWorldPosition();
     if (m_held) {
         if (dt != 0.0f && m_AddMouseSpeed) {
-            const vec2 v((position.x - m_previous.x) / dt, (position.y - m_previous.y) / dt);
-            m_pointerVelocity = vec2((m_pointerVelocity.x + v.x) * 0.5f, (m_pointerVelocity.y + v.y) * 0.5f);
+            const vec2 v{(position.x - m_previous.x) / dt, (position.y - m_previous.y) / dt};
+            m_pointerVelocity = vec2{(m_pointerVelocity.x + v.x) * 0.5f, (m_pointerVelocity.y + v.y) * 0.5f};
             m_previous = position;
         }
         return;
@@ -187,10 +187,10 @@ void CMemoGem::StepPhysics(float dt)
                                       {corners[1], corners[2]},
                                       {corners[2], corners[3]},
                                       {corners[3], corners[0]}};
-    const vec2 g(m_GravityAcceleration.x * dt, m_GravityAcceleration.y * dt);
-    m_velocity = vec2(m_velocity.x + g.x, m_velocity.y + g.y);
+    const vec2 g{m_GravityAcceleration.x * dt, m_GravityAcceleration.y * dt};
+    m_velocity = vec2{m_velocity.x + g.x, m_velocity.y + g.y};
     const vec2 old = position;
-    vec2 p(old.x + m_velocity.x * dt, old.y + m_velocity.y * dt);
+    vec2 p{old.x + m_velocity.x * dt, old.y + m_velocity.y * dt};
     int bounces = 0;
     for (int tests = 0, i = 0; tests < MemoGate::kMaxEdgeTests && i < 4; ++tests) {
         const MemoGate::SEdge& edge = edges[i];
@@ -201,18 +201,18 @@ void CMemoGem::StepPhysics(float dt)
         // The share of the speed kept, taken within 0 .. 1.
         const float speed = MemoGate::GemLength(m_velocity) * std::clamp(m_SpeedHitMultipler, 0.0f, 1.0f);
         const vec2 q = edge.Project(p);
-        p = vec2(2.0f * q.x - p.x, 2.0f * q.y - p.y);
+        p = vec2{2.0f * q.x - p.x, 2.0f * q.y - p.y};
         if (edge.Distance(p) < MemoGate::kPushIn)
-            p = vec2(p.x - MemoGate::kPushIn * edge.n.x, p.y - MemoGate::kPushIn * edge.n.y);
+            p = vec2{p.x - MemoGate::kPushIn * edge.n.x, p.y - MemoGate::kPushIn * edge.n.y};
         const float along = MemoGate::Dot(edge.d, m_velocity);
-        vec2 mirrored(2.0f * edge.d.x * along - m_velocity.x, 2.0f * edge.d.y * along - m_velocity.y);
+        vec2 mirrored{2.0f * edge.d.x * along - m_velocity.x, 2.0f * edge.d.y * along - m_velocity.y};
         const float length = MemoGate::GemLength(mirrored);
-        m_velocity = length > 0.0f ? vec2(mirrored.x / length * speed, mirrored.y / length * speed) : vec2();
+        m_velocity = length > 0.0f ? vec2{mirrored.x / length * speed, mirrored.y / length * speed} : vec2();
         ++bounces;
         i = 0;
     }
     if (bounces > 0) {
-        const vec2 next(m_velocity.x + g.x, m_velocity.y + g.y);
+        const vec2 next{m_velocity.x + g.x, m_velocity.y + g.y};
         bool inside = true;
         for (const MemoGate::SEdge& edge : edges)
             inside = inside && edge.Distance(old) < 0.0f;
@@ -318,7 +318,7 @@ void CMemoGem::DragUpdate(SDragGestureEventInfo* info)
     if (!info)
         return;
     info->position =
-        ClampToBoundary(vec2(info->position.x + info->offset.x, info->position.y + info->offset.y));
+        ClampToBoundary(vec2{info->position.x + info->offset.x, info->position.y + info->offset.y});
     SetWorldPosition(info->position);
 }
 

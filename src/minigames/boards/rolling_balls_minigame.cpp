@@ -161,7 +161,7 @@ CRollingBallsMinigame::~CRollingBallsMinigame() = default;
 
 vec2 CRollingBallsMinigame::CellPosition(int column, int row) const
 {
-    return vec2(float(column) * m_ObjectSize, float(row) * m_ObjectSize);
+    return vec2{float(column) * m_ObjectSize, float(row) * m_ObjectSize};
 }
 
 void CRollingBallsMinigame::InitGame()
@@ -224,7 +224,7 @@ void CRollingBallsMinigame::GenerateBoard()
             button->m_ButtonType = i;
             button->SetWidth(m_ObjectSize);
             button->SetHeight(m_ObjectSize);
-            button->SetPosition(vec2(0.0f, float(i) * m_ObjectSize));
+            button->SetPosition(vec2{0.0f, float(i) * m_ObjectSize});
             button->SetTextureName(m_MoveButtonTextures);
             button->SetVisible(false);
             m_buttons.push_back(button);

@@ -8,6 +8,7 @@
 #include "input/input_service.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/forwarders.h"
+#include "reflection/rtti_class.h"
 #include "widgets/widget.h"
 
 #include <algorithm>
@@ -15,6 +16,12 @@
 #include <numbers>
 
 namespace Tovik {
+
+std::shared_ptr<IInput> MinigameInput()
+{
+    IZull* engine = GetEngine();
+    return engine ? engine->GetInput() : nullptr;
+}
 
 std::shared_ptr<CCursor> MinigameCursor()
 {
@@ -57,6 +64,25 @@ vec2 ClosestPointOnSegment(const vec2& point, const vec2& a, const vec2& b)
     float t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / length2;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
     return vec2{a.x + t * dx, a.y + t * dy};
+}
+
+void DisconnectOwnEvent(CRttiClass& piece, std::string_view event, const std::shared_ptr<CRttiClass>& game,
+                        std::initializer_list<std::string_view> functions)
+{
+    if (!game)
+        return;
+    for (std::string_view function : functions)
+        // One connection at a time: a piece saved by an older set-up may hold the same one twice.
+        while (piece.DisconnectTrigger(event, game, std::string(function))) {
+        }
+}
+
+void RewireOwnEvent(CRttiClass& piece, std::string_view event, const std::shared_ptr<CRttiClass>& game,
+                    std::initializer_list<std::string_view> functions, const std::string& function)
+{
+    DisconnectOwnEvent(piece, event, game, functions);
+    if (game)
+        piece.ConnectTriggerOnce(event, game, function);
 }
 
 void CollectWidgetsInSubtree(const std::shared_ptr<CHierarchyObject>& root,

@@ -1,7 +1,7 @@
 // Helpers that several minigames share: the closest point of a segment, the widgets of a subtree, the
 // objects of a class in a subtree or in the whole map, the nearest ancestor of a class, the
 // point-in-widget test, the stepped turn with wrap, the bounded shuffle, the "set up once since load"
-// guard, drag with snapping, the move runner and the engine's cursor.
+// guard, drag with snapping, the move runner, the game's own event connections and the engine's cursor.
 #pragma once
 
 #include "core/math_types.h"
@@ -11,7 +11,10 @@
 #include "hierarchy/hierarchy_object.h"
 #include "platform/log.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,11 +25,15 @@ class CCursor;
 class CForwarder;
 class CHierarchyObject;
 class CHierarchyObject2D;
+class CRttiClass;
 class CWidget;
+class IInput;
 class IWidgetsInputManager;
 
 // The engine's widgets input manager (the grab hand-over between pieces); empty without an engine.
 std::shared_ptr<IWidgetsInputManager> MinigameWidgetsInputManager();
+// The engine's input (the pointer, the touch mode); empty without an engine.
+std::shared_ptr<IInput> MinigameInput();
 // The engine's cursor, whose states the pieces set while the pointer is over them; empty without an engine.
 std::shared_ptr<CCursor> MinigameCursor();
 // Whether the cursor entry shown now is visible (a carried object hides it); true without a cursor service.
@@ -111,6 +118,14 @@ std::shared_ptr<T> FindAncestorOfClassCached(const CHierarchyObject& object, std
 // Whether a scene point lies on the object's rectangle, edges included, with the object's whole placement
 // (pivot, scale, rotation, position and its parents'); an object of no width or height contains none.
 bool IsPointInsideWidget(vec2 point, const std::shared_ptr<CHierarchyObject2D>& object);
+
+// A game's own event connections on a piece: every connection of the piece's event to one of the game's
+// functions named is removed, each connection to anything else (the designer's) stays. RewireOwnEvent then
+// connects the event to the one function given, once, so a set-up that runs again adds nothing.
+void DisconnectOwnEvent(CRttiClass& piece, std::string_view event, const std::shared_ptr<CRttiClass>& game,
+                        std::initializer_list<std::string_view> functions);
+void RewireOwnEvent(CRttiClass& piece, std::string_view event, const std::shared_ptr<CRttiClass>& game,
+                    std::initializer_list<std::string_view> functions, const std::string& function);
 
 // The stepped turn with wrap: the state step places on from index among count states (0 .. count - 1,
 // either direction); 0 for no states.

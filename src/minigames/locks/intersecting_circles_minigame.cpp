@@ -164,6 +164,8 @@ void CCirclesMinigameElement::BuildPieces()
     m_images.clear();
     m_types.clear();
     const bool useStarting = !game->IsRandomizeOnStart() || IsEditing();
+    // The glasses are drawn only while the wheel's board is shown; entering the board shows them later.
+    const bool shown = IsVisibleInTree();
     for (uint32_t i = 0; i < m_NumberOfPieces; ++i) {
         int type = m_PieceType;
         if (i < m_StartingPieceTypes.size()) {
@@ -181,7 +183,7 @@ void CCirclesMinigameElement::BuildPieces()
         image->SetBlendMode(2);
         image->SetColor(GetEffectiveColor());
         image->SetSize(2.0f * m_pieceRadius, 2.0f * m_pieceRadius);
-        image->SetVisible(true);
+        image->SetVisible(shown);
         image->SetMatrix(matrix4{});
     }
     for (int32_t slot : m_ExcludedPieces)
@@ -205,9 +207,10 @@ void CCirclesMinigameElement::PlacePieces(float angle, bool ideal)
 
 void CCirclesMinigameElement::BeginTurn()
 {
+    const bool shown = IsVisibleInTree();
     for (const std::shared_ptr<IGfxImage2D>& image : m_images)
         if (image)
-            image->SetVisible(true);
+            image->SetVisible(shown);
     if (std::shared_ptr<CIntersectingCirclesMinigame> game = GetGame())
         game->HideSharedCopies(CastByClassDescriptor<CCirclesMinigameElement>(GetSelf()));
 }

@@ -92,6 +92,10 @@ bool CMahjongMinigame::ParseLevelDescription()
     const char* field = "Level description";
     m_columns = m_rows = m_layers = m_pieceTotal = 0;
     m_cells.clear();
+    // The editor's two-character line breaks are written back as line breaks in every layer, also in a
+    // description that is refused.
+    for (std::string& text : m_LevelDescription)
+        text = mahjong::ReplaceLineBreakEscapes(text);
     if (m_LevelDescription.empty()) {
         LogBoardError(field, "the description holds no layer");
         return false;
@@ -107,8 +111,7 @@ bool CMahjongMinigame::ParseLevelDescription()
     options.maxLines = size_t(kMaxRows);
     std::vector<std::vector<std::string>> layers;
     for (size_t layer = 0; layer < m_LevelDescription.size(); ++layer) {
-        std::string& text = m_LevelDescription[layer];
-        text = mahjong::ReplaceLineBreakEscapes(text);
+        const std::string& text = m_LevelDescription[layer];
         std::vector<SLayoutLine> lines;
         std::string error;
         if (!ReadLayoutText(text, options, lines, error)) {

@@ -56,12 +56,6 @@ bool Plays(const reference_ptr<CScenario>& reference)
     return scenario && scenario->IsPlaying();
 }
 
-bool InEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<IHierarchy> map = object.GetHierarchy();
-    return map && map->IsEditorMode();
-}
-
 float Distance(const vec2& a, const vec2& b)
 {
     const float dx = a.x - b.x, dy = a.y - b.y;
@@ -136,7 +130,7 @@ bool CMatchManyMinigame::GenerateTiles()
                 CastByClassDescriptor<CMMTile>(tiles->CreateChild(name, "CMMTile"));
             if (!tile)
                 continue;
-            tile->SetPosition(vec2(float(column) * m_TileSize, float(row) * m_TileSize));
+            tile->SetPosition(vec2{float(column) * m_TileSize, float(row) * m_TileSize});
             tile->SetWidth(m_TileSize);
             tile->SetHeight(m_TileSize);
             tile->SetTextureName(m_GenerationTexture);
@@ -375,7 +369,7 @@ void CMatchManyMinigame::ShakeBoard(float power)
     if (!body)
         return;
     const float angle = BoardRandomFraction() * 6.2831855f;
-    body->AddForce(vec2(std::cos(angle), std::sin(angle)) * power);
+    body->AddForce(vec2{std::cos(angle), std::sin(angle)} * power);
 }
 
 void CMatchManyMinigame::RestoreBoard()
@@ -394,7 +388,7 @@ void CMatchManyMinigame::PostLoad()
     // The hidden-object base's own load step is left out: its flags of the same names stay at their
     // defaults, and the game's own take their place.
     CBaseMinigame::PostLoad();
-    if (match_many::InEditor(*this))
+    if (Tovik::IsInEditorMap(*this))
         return;
     m_gemTemplates = SubtreeObjectsOfClass<CMMGem>(m_GemTemplates.Lock());
     if (!m_OwnLoadedFromSave) {
@@ -492,7 +486,7 @@ void CMatchManyMinigame::FitIntoTile(CMMObject& object, CMMTile& tile,
     object.SetTextureName(source->GetStageTexture(0));
     object.SetWidth(tile.GetWidth());
     object.SetHeight(tile.GetHeight());
-    object.SetPivot(vec2(tile.GetWidth() * 0.5f, tile.GetHeight() * 0.5f));
+    object.SetPivot(vec2{tile.GetWidth() * 0.5f, tile.GetHeight() * 0.5f});
     object.SetPosition(vec2());
     object.SetTemplate(source);
     object.m_DestructionType = source->m_DestructionType;
@@ -565,7 +559,7 @@ std::shared_ptr<CMMObject> CMatchManyMinigame::FillTile(const std::shared_ptr<CM
         if (!gem)
             return nullptr;
         FitIntoTile(*gem, *tile, source);
-        gem->SetPosition(vec2(0.0f, -tile->GetHeight()));
+        gem->SetPosition(vec2{0.0f, -tile->GetHeight()});
         gem->SetState(CMMObject::kFalling);
         RelinkCarriedScenarios(*gem, *source);
         gem->StartIdle();

@@ -217,19 +217,19 @@ void CMMObject::RunDestruction()
             const vec2 at = GetWorldPosition();
             SetTextureName(m_DestructionTexture);
             FitSizeToTexture();
-            SetPivot(vec2(GetWidth() * 0.5f, GetHeight() * 0.5f));
+            SetPivot(vec2{GetWidth() * 0.5f, GetHeight() * 0.5f});
             SetWorldPosition(at);
             SetLooped(false);
             Play();
         }
         break;
     default: {
-        AddConstantForce(vec2(0.0f, mm_object::kThrowGravity));
+        AddConstantForce(vec2{0.0f, mm_object::kThrowGravity});
         const float v = BoardRandomFraction();
         float u = BoardRandomFraction();
         if (GetWorldPosition().x < m_hitPoint.x)
             u = -u;
-        vec2 kick(u, -v);
+        vec2 kick{u, -v};
         const float length = std::sqrt(kick.x * kick.x + kick.y * kick.y);
         if (length > 0.0f)
             kick = kick * (1.0f / length);
@@ -444,7 +444,7 @@ void CMMGem::StepTransformation(float dt)
     m_transformTime += dt;
     const float t = m_transformTime;
     if (t > 1.0f) {
-        SetScale(vec2(1.0f, 1.0f));
+        SetScale(vec2{1.0f, 1.0f});
         SetRotation(0.0f);
         m_State = kIdle;
         return;
@@ -452,12 +452,12 @@ void CMMGem::StepTransformation(float dt)
     const float turn = t * 2.0f * std::numbers::pi_v<float>;
     if (t < 0.5f) {
         const float s = 1.0f - mm_object::TransformCurve(2.0f * t);
-        SetScale(vec2(s, s));
+        SetScale(vec2{s, s});
         SetRotation(turn);
         return;
     }
     const float s = mm_object::TransformCurve(2.0f * t - 1.0f);
-    SetScale(vec2(s, s));
+    SetScale(vec2{s, s});
     SetRotation(turn);
     if (std::shared_ptr<CMMGem> source = m_transformSource.lock()) {
         m_transformSource.reset();
@@ -480,7 +480,7 @@ void CMMGem::FinishFlight()
     CMMObject::FinishFlight();
     if (!transforming)
         return;
-    SetScale(vec2(1.0f, 1.0f));
+    SetScale(vec2{1.0f, 1.0f});
     SetRotation(0.0f);
     m_State = kIdle;
     if (std::shared_ptr<CMMGem> source = m_transformSource.lock())
@@ -571,7 +571,7 @@ void CMMGem::Highlight()
     }
     for (const std::weak_ptr<CMMGem>& entry : m_highlighted)
         if (std::shared_ptr<CMMGem> gem = entry.lock())
-            gem->SetScale(vec2(kHighlightScale, kHighlightScale));
+            gem->SetScale(vec2{kHighlightScale, kHighlightScale});
 }
 
 void CMMGem::Unhighlight()
@@ -579,7 +579,7 @@ void CMMGem::Unhighlight()
     m_pointerOver = false;
     for (const std::weak_ptr<CMMGem>& entry : m_highlighted)
         if (std::shared_ptr<CMMGem> gem = entry.lock())
-            gem->SetScale(vec2(1.0f, 1.0f));
+            gem->SetScale(vec2{1.0f, 1.0f});
     m_highlighted.clear();
 }
 

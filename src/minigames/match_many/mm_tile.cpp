@@ -73,7 +73,7 @@ void CMMTile::PostLoad()
         return;
     // In play the tile only holds the board's objects: it is not drawn.
     SetTextureName(std::string());
-    SetPivot(vec2(GetWidth() * 0.5f, GetHeight() * 0.5f));
+    SetPivot(vec2{GetWidth() * 0.5f, GetHeight() * 0.5f});
     if (!GetCurrentGem())
         if (std::shared_ptr<CMMObject> object = MakeFromTemplate(m_Gem.Lock()))
             SetCurrentGem(object);

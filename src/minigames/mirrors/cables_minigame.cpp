@@ -44,12 +44,6 @@ constexpr int kPlacementTries = 50;
 // A grab record's end kind that means the grab was given up.
 constexpr int kGrabGivenUp = 1;
 
-bool InEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<IHierarchy> map = object.GetHierarchy();
-    return map && map->IsEditorMode();
-}
-
 std::shared_ptr<CBaseScene2D> SceneOf(const CHierarchyObject& object)
 {
     return CastByClassDescriptor<CBaseScene2D>(object.GetScene());
@@ -416,7 +410,7 @@ void CCablesMinigame::PostLoad()
     CBaseMinigame::PostLoad();
     // Counts read from the map bound the board's matrix and divide its rectangle: kept in range first.
     KeepSizesInRange(std::string());
-    if (CablesMinigame::InEditor(*this))
+    if (Tovik::IsInEditorMap(*this))
         return;
     CollectLinks();
     if (!m_NeedInit)
@@ -853,7 +847,7 @@ void CCablesMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& fiel
 void CCablesMinigame::PrepareRender()
 {
     CBaseMinigame::PrepareRender();
-    if (!CablesMinigame::InEditor(*this))
+    if (!Tovik::IsInEditorMap(*this))
         return;
     IZull* core = TovikMinigamesObjectsLibrary::GetCore();
     std::shared_ptr<CGfxRenderer> renderer = core ? core->GetRenderer() : nullptr;

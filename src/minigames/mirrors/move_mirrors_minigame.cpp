@@ -17,7 +17,9 @@
 #include "reflection/class_field.h"
 #include "widgets/panel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -34,15 +36,36 @@ MirrorsCell Add(const MirrorsCell& a, const MirrorsCell& b)
     return {a.first + b.first, a.second + b.second};
 }
 
+// The cell one step on, false when that lies beyond the range of a cell (a box at the range's end is the
+// last one in that direction).
+bool StepOn(const MirrorsCell& cell, const MirrorsCell& step, MirrorsCell& next)
+{
+    constexpr int32_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
+    if ((step.first > 0 && cell.first == kHigh) || (step.first < 0 && cell.first == kLow) ||
+        (step.second > 0 && cell.second == kHigh) || (step.second < 0 && cell.second == kLow))
+        return false;
+    next = Add(cell, step);
+    return true;
+}
+
+bool Between(int32_t v, int32_t a, int32_t b)
+{
+    return v >= std::min(a, b) && v <= std::max(a, b);
+}
+
+// The cell lies on the run from a to b along a row or a column.
+bool OnRun(const MirrorsCell& cell, const MirrorsCell& a, const MirrorsCell& b)
+{
+    if (a.first == b.first)
+        return cell.first == a.first && Between(cell.second, a.second, b.second);
+    if (a.second == b.second)
+        return cell.second == a.second && Between(cell.first, a.first, b.first);
+    return false;
+}
+
 vec2 Scaled(const MirrorsCell& step, float factor)
 {
     return vec2{float(step.first) * factor, float(step.second) * factor};
-}
-
-bool InEditor(const CHierarchyObject& object)
-{
-    std::shared_ptr<IHierarchy> map = object.GetHierarchy();
-    return map && map->IsEditorMode();
 }
 
 // A standing mirror: in the box and not carried.
@@ -288,7 +311,7 @@ void CMoveMirrorsMGBox::PostLoad()
 void CMoveMirrorsMGBox::PrepareRender()
 {
     CMinigameObject::PrepareRender();
-    if (!MoveMirrorsMinigame::InEditor(*this))
+    if (!Tovik::IsInEditorMap(*this))
         return;
     IZull* core = TovikMinigamesObjectsLibrary::GetCore();
     std::shared_ptr<CGfxRenderer> renderer = core ? core->GetRenderer() : nullptr;
@@ -353,7 +376,7 @@ void CMoveMirrorsMinigame::PostLoad()
 void CMoveMirrorsMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CBaseMinigame::OnPropertyChanged(field);
-    if (!MoveMirrorsMinigame::InEditor(*this) || !field)
+    if (!Tovik::IsInEditorMap(*this) || !field)
         return;
     if (field->GetName() == "Board width" || field->GetName() == "Board height")
         GenerateBoxes();
@@ -505,7 +528,9 @@ MirrorsCell CMoveMirrorsMinigame::WalkBeam(const MirrorsCell& start, int32_t dir
     MirrorsCell cell = start;
     // Every step either marks a box not marked before or ends the walk, so it ends.
     for (;;) {
-        const MirrorsCell next = MoveMirrorsMinigame::Add(cell, step);
+        MirrorsCell next;
+        if (!MoveMirrorsMinigame::StepOn(cell, step, next))
+            return cell;
         std::shared_ptr<CMoveMirrorsMGBox> box = FindBoxAt(next);
         if (!box)
             return cell;
@@ -594,13 +619,9 @@ void CMoveMirrorsMinigame::TraceLasers(bool announce)
                 const MirrorsCell a = other[k - 1], b = other[k];
                 if (last == a || last == b)
                     continue;
-                const int64_t cross = int64_t(b.first - a.first) * (last.second - a.second) -
-                                      int64_t(last.first - a.first) * (b.second - a.second);
-                const bool inside = last.first >= std::min(a.first, b.first) &&
-                                    last.first <= std::max(a.first, b.first) &&
-                                    last.second >= std::min(a.second, b.second) &&
-                                    last.second <= std::max(a.second, b.second);
-                if (cross == 0 && inside) {
+                // A run goes along a row or a column; the cells may lie anywhere in the int range, so
+                // the test compares coordinates and never subtracts them.
+                if (MoveMirrorsMinigame::OnRun(last, a, b)) {
                     other.resize(k);
                     other.push_back(last);
                     break;

@@ -288,9 +288,10 @@ void CPhysicsCableObject::Update(float dt)
 void CPhysicsCableObject::PrepareRender()
 {
     CWidget::PrepareRender();
-    // The strip's vertices are in scene coordinates already.
+    // The strip's vertices are world points already (the anchors' own frame): drawn as they stand, not moved
+    // again by the widget's placement, which a cable turns and stretches every frame.
     if (m_mesh)
-        m_mesh->SetMatrix(matrix4{});
+        m_mesh->SetAbsoluteMatrix(matrix4{});
 }
 
 void CPhysicsCableObject::UpdateGfxVisibility()

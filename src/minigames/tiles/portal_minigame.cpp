@@ -4,6 +4,7 @@
 #include "minigames/tiles/portal_minigame.h"
 
 #include "core/string_utils.h"
+#include "game/board_kit/board_random.h"
 #include "gfx/gfx_image_2d.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/framework/board_helpers.h"
@@ -36,18 +37,60 @@ bool ReadNumber(const std::string& text, int32_t& out)
 
 } // namespace Portal
 
-bool ReadLineCommand(const std::string& text, SPortalMove& move)
+bool SplitLineCommand(const std::string& text, bool& vertical, int32_t& index, std::string& third)
 {
     std::vector<std::string> parts;
     SplitByChar(parts, ':', text);
-    if (parts.size() < 3 || (parts[0] != "h" && parts[0] != "v"))
+    int32_t read = 0;
+    if (parts.size() < 3 || (parts[0] != "h" && parts[0] != "v") || !Portal::ReadNumber(parts[1], read))
         return false;
+    vertical = parts[0] == "v";
+    index = read;
+    third = parts[2];
+    return true;
+}
+
+bool ReadLineCommand(const std::string& text, SPortalMove& move)
+{
     SPortalMove read;
-    read.vertical = parts[0] == "v";
-    if (!Portal::ReadNumber(parts[1], read.index) || !Portal::ReadNumber(parts[2], read.direction))
+    std::string direction;
+    if (!SplitLineCommand(text, read.vertical, read.index, direction) ||
+        !Portal::ReadNumber(direction, read.direction))
         return false;
     move = read;
     return true;
+}
+
+std::vector<int> DealPieceTypes(int count, int textureCount)
+{
+    std::vector<int> types;
+    for (int k = 0; k < count; ++k)
+        types.push_back(k < textureCount ? k : (textureCount > 0 ? BoardRandomRemainder(textureCount) : 0));
+    for (int left = count; left >= 1; --left) {
+        const int pick = BoardRandomRemainder(left);
+        const int type = types[size_t(pick)];
+        types.erase(types.begin() + pick);
+        types.push_back(type);
+    }
+    return types;
+}
+
+int TextureIndexIn(const std::vector<std::string>& textures, const std::string& name)
+{
+    auto found = std::find(textures.begin(), textures.end(), name);
+    return found == textures.end() ? 0 : int(found - textures.begin());
+}
+
+STextureRect PieceFaceRect(const STextureRect& whole, bool twoFaces, int side)
+{
+    STextureRect rect = whole;
+    if (twoFaces) {
+        const float half = (rect.right - rect.left) * 0.5f;
+        const float left = rect.left;
+        rect.left = left + half * float(side);
+        rect.right = left + half * float(side + 1);
+    }
+    return rect;
 }
 
 std::vector<SRequiredPosition> ReadRequiredPositions(const std::vector<std::string>& entries)
@@ -76,14 +119,7 @@ CPortalPiece::~CPortalPiece() = default;
 
 STextureRect CPortalPiece::GetTextureRect() const
 {
-    STextureRect rect = CPanel::GetTextureRect();
-    if (m_GfxChanges) {
-        const float half = (rect.right - rect.left) * 0.5f;
-        const float left = rect.left;
-        rect.left = left + half * float(m_side);
-        rect.right = left + half * float(m_side + 1);
-    }
-    return rect;
+    return PieceFaceRect(CPanel::GetTextureRect(), m_GfxChanges, m_side);
 }
 
 void CPortalPiece::SetSide(int side)
@@ -193,8 +229,7 @@ int CPortalMinigame::RandomTextureIndex() const
 
 int CPortalMinigame::TextureIndexOf(const std::string& name) const
 {
-    auto found = std::find(m_PiecesTextures.begin(), m_PiecesTextures.end(), name);
-    return found == m_PiecesTextures.end() ? 0 : int(found - m_PiecesTextures.begin());
+    return TextureIndexIn(m_PiecesTextures, name);
 }
 
 std::string CPortalMinigame::TextureName(int index) const
@@ -238,17 +273,7 @@ void CPortalMinigame::CreatePieces()
     const int columns = Columns(), rows = Rows();
     if (m_PortalFinished || !m_pieces.empty() || columns < 1 || rows < 1)
         return;
-    const int count = columns * rows;
-    std::vector<int> types;
-    for (int k = 0; k < count; ++k)
-        types.push_back(size_t(k) < m_PiecesTextures.size() ? k : RandomTextureIndex());
-    // Each draw takes one of the types left and puts it at the end.
-    for (int left = count; left >= 1; --left) {
-        const int pick = BoardRandomRemainder(left);
-        const int type = types[size_t(pick)];
-        types.erase(types.begin() + pick);
-        types.push_back(type);
-    }
+    const std::vector<int> types = DealPieceTypes(columns * rows, int(m_PiecesTextures.size()));
     size_t next = 0;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
@@ -295,10 +320,7 @@ void CPortalMinigame::LayoutPieces()
 
 bool CPortalMinigame::FindPieces(int gridX, int gridY, std::vector<PiecePtr>& out) const
 {
-    for (const PiecePtr& piece : m_pieces)
-        if ((gridX == -1 || piece->m_GridX == gridX) && (gridY == -1 || piece->m_GridY == gridY))
-            out.push_back(piece);
-    return !out.empty();
+    return FindLinePieces(m_pieces, gridX, gridY, out);
 }
 
 CPortalMinigame::PiecePtr CPortalMinigame::FindPiece(int gridX, int gridY) const
@@ -326,20 +348,8 @@ void CPortalMinigame::ParseRequiredPositions()
 
 bool CPortalMinigame::CheckRequiredPositions()
 {
-    if (m_required.empty())
-        return false;
-    bool all = true;
     // Every required cell is visited, so each piece on one shows its second face.
-    for (const SRequiredPosition& required : m_required) {
-        PiecePtr piece = FindPiece(required.x, required.y);
-        if (!piece) {
-            all = false;
-            continue;
-        }
-        piece->SetSide(1);
-        all = all && piece->m_Type == required.type;
-    }
-    return all;
+    return RequiredCellsHold(m_required, m_pieces);
 }
 
 // ---- CPortalMinigame: the moves ---------------------------------------------------------------------------
@@ -380,12 +390,7 @@ void CPortalMinigame::RunNextMove()
 
 void CPortalMinigame::RotatePieces(std::vector<PiecePtr>& pieces, int steps)
 {
-    const int n = int(pieces.size());
-    if (n == 0)
-        return;
-    const int count = steps >= 0 ? steps % n : ((n + steps % n) % n);
-    // A single step moves the last entry to the front.
-    std::rotate(pieces.begin(), pieces.end() - count, pieces.end());
+    RotateLine(pieces, steps);
 }
 
 void CPortalMinigame::ShiftRow(int row, int direction)

@@ -8,6 +8,7 @@
 #include "minigames/framework/base_minigame.h"
 #include "widgets/panel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -39,6 +40,60 @@ bool ReadLineCommand(const std::string& text, SPortalMove& move);
 std::vector<SRequiredPosition> ReadRequiredPositions(const std::vector<std::string>& entries);
 // A line's direction kept to -1 .. 1.
 int32_t ClampLineDirection(int32_t direction);
+// The parts of a line command: "h" (a row) or "v" (a column), its index (read as ReadLineCommand reads it)
+// and the third part's text unread; false for fewer than three parts, another first part or an unreadable
+// index.
+bool SplitLineCommand(const std::string& text, bool& vertical, int32_t& index, std::string& third);
+// The types of a new board of count pieces: type k while k is below the number of textures, else a random
+// one, then shuffled (each draw takes one of the types left and puts it at the end).
+std::vector<int> DealPieceTypes(int count, int textureCount);
+// The index of the name in the list (exact), 0 when it is not there.
+int TextureIndexIn(const std::vector<std::string>& textures, const std::string& name);
+// The part of a piece's texture one face shows: with two faces side by side, side 0 the left half and side
+// 1 the right half; the whole rectangle otherwise.
+STextureRect PieceFaceRect(const STextureRect& whole, bool twoFaces, int side);
+
+// What the portal and the mosaic do alike with their real pieces ("Grid X", "Grid Y", "Type", SetSide).
+// Appends the pieces of the column and row (-1 for any) and answers whether there are any.
+template <class Piece>
+bool FindLinePieces(const std::vector<std::shared_ptr<Piece>>& pieces, int gridX, int gridY,
+                    std::vector<std::shared_ptr<Piece>>& out)
+{
+    for (const auto& piece : pieces)
+        if ((gridX == -1 || piece->m_GridX == gridX) && (gridY == -1 || piece->m_GridY == gridY))
+            out.push_back(piece);
+    return !out.empty();
+}
+// Rotates the list by steps single steps, each moving the last entry to the front (a negative count turns
+// the other way).
+template <class T> void RotateLine(std::vector<T>& list, int steps)
+{
+    const int n = int(list.size());
+    if (n == 0)
+        return;
+    const int count = steps >= 0 ? steps % n : ((n + steps % n) % n);
+    std::rotate(list.begin(), list.end() - count, list.end());
+}
+// Every required cell holds a piece of its type (false for no required cell); each piece on a required
+// cell shows its second face.
+template <class Piece>
+bool RequiredCellsHold(const std::vector<SRequiredPosition>& required,
+                       const std::vector<std::shared_ptr<Piece>>& pieces)
+{
+    if (required.empty())
+        return false;
+    bool all = true;
+    for (const SRequiredPosition& cell : required) {
+        std::vector<std::shared_ptr<Piece>> found;
+        if (!FindLinePieces(pieces, cell.x, cell.y, found)) {
+            all = false;
+            continue;
+        }
+        found.front()->SetSide(1);
+        all = all && found.front()->m_Type == cell.type;
+    }
+    return all;
+}
 
 class CPortalPiece : public CPanel {
     TOVIK_CLASS(CPortalPiece, CPanel)

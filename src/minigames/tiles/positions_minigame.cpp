@@ -16,6 +16,7 @@
 #include "minigames/framework/minigames_library.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
+#include "reflection/function_bind.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,10 @@
 // The tiles collection's class list: one line a class.
 #include "minigames/tiles/register_tiles.h"
 
+#include "minigames/tiles/blocks_minigame.h"
+#include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
+#include "minigames/tiles/chapel_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
@@ -11,6 +14,7 @@
 #include "minigames/tiles/statue_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
+#include "minigames/tiles/switchable_mosaic_minigame.h"
 
 namespace Tovik {
 
@@ -23,6 +27,8 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CPositionMGCheckStateAction::GetStaticClass,
         &CPositionsMinigameElement::GetStaticClass,
         &CPositionsMinigame::GetStaticClass,
+        &CMosaicMGPiece::GetStaticClass,
+        &CSwitchableMosaicMinigame::GetStaticClass,
         &CPlaceAndToggleMinigameElement::GetStaticClass,
         &CPlaceAndToggleMinigameElContainer::GetStaticClass,
         &CPlaceAndToggleMinigame::GetStaticClass,
@@ -37,6 +43,11 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CStatueObjectSlot::GetStaticClass,
         &CStatueObject::GetStaticClass,
         &CStatueMinigame::GetStaticClass,
+        &CBookCaseMinigame::GetStaticClass,
+        &CChapelMinigame::GetStaticClass,
+        &CBlock::GetStaticClass,
+        &CBlocksRotator::GetStaticClass,
+        &CBlocksMinigame::GetStaticClass,
         &CCatchPreyBlock::GetStaticClass,
         &CCatchPreyMinigame::GetStaticClass,
         &CJumpingBlock::GetStaticClass,

@@ -19,6 +19,7 @@
 #include "scenario/hierarchy_switcher.h"
 #include "support/hierarchy_answers.h"
 #include "support/map_xml.h"
+#include "support/test_engine.h"
 #include "widgets/widgets_input_manager.h"
 
 #include <gtest/gtest.h>
@@ -987,22 +988,32 @@ void CollectPlaceWarnings(const void*, int level, const char*, int, const char* 
 
 } // namespace
 
-// A place whose reference names a hidden-object scene's node is refused, and the refusal is logged.
+// A place whose reference names a hidden-object scene's node is refused, and the refusal is logged once in
+// the game, from the map's XML and from its binary twin (the editor-mode load that makes the twin keeps the
+// reference as written and says nothing).
 TEST_F(GameMapReachabilityTest, APlaceNamingAHiddenObjectScenesNodeIsLogged)
 {
     SMapWorld world;
     world.nodeDClass = "CProject_Hierarchy";
-    PlaceWarnings().clear();
-    LogSinkFn previous = SetLogSink(&CollectPlaceWarnings);
-    Load(world);
-    SetLogSink(previous);
-    EXPECT_FALSE(Location('D')->GetLocationReference());
-    ASSERT_EQ(PlaceWarnings().size(), 1u) << ::testing::PrintToString(PlaceWarnings());
-    EXPECT_NE(PlaceWarnings()[0].find("'D' names 'Node D' (CProject_Hierarchy)"), std::string::npos)
-        << PlaceWarnings()[0];
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary twin" : "XML");
+        if (binary)
+            Load(world); // the nodes and scenes the twin's places name
+        PlaceWarnings().clear();
+        LogSinkFn previous = SetLogSink(&CollectPlaceWarnings);
+        if (binary)
+            LoadBinaryTwin(world);
+        else
+            Load(world);
+        SetLogSink(previous);
+        EXPECT_FALSE(Location('D')->GetLocationReference());
+        ASSERT_EQ(PlaceWarnings().size(), 1u) << ::testing::PrintToString(PlaceWarnings());
+        EXPECT_NE(PlaceWarnings()[0].find("'D' names 'Node D' (CProject_Hierarchy)"), std::string::npos)
+            << PlaceWarnings()[0];
+    }
     // The places of project locations give no word.
     PlaceWarnings().clear();
-    previous = SetLogSink(&CollectPlaceWarnings);
+    LogSinkFn previous = SetLogSink(&CollectPlaceWarnings);
     Load(SMapWorld());
     SetLogSink(previous);
     EXPECT_TRUE(PlaceWarnings().empty()) << ::testing::PrintToString(PlaceWarnings());
@@ -1010,6 +1021,9 @@ TEST_F(GameMapReachabilityTest, APlaceNamingAHiddenObjectScenesNodeIsLogged)
 
 TEST_F(GameMapReachabilityTest, InTheEditorTheMapMeasuresItsIconsAndTheLocationsKeepTheirFirstLoad)
 {
+    // The editor runs a graphics layer (the engine's null renderer here) that reports the image sizes.
+    TovikTest::TestEngine engine;
+    engine.Start();
     Load(SMapWorld());
     const std::string text =
         Map(Object("Root", "CHierarchyRoot", Guid(88, 1), "",
@@ -1039,48 +1053,127 @@ TEST_F(GameMapReachabilityTest, InTheEditorTheMapMeasuresItsIconsAndTheLocations
 }
 
 // The game map read in the game from its XML and from the binary twin the pack tool writes (a load as the
-// editor's, whose post-load measures the icons into the map) shows the same: the visited current place with
-// its you-are-here pin of the measured size, its unvisited neighbour in grey.
+// editor's) shows the same: the visited current place with its you-are-here pin, its unvisited neighbour in
+// grey. A map without icon sizes has them measured in the game; sizes the editor measured into the map stay
+// as written when the pack tool, which runs no graphics layer, makes the twin.
 TEST_F(GameMapReachabilityTest, TheMapDrawsTheSameFromItsXmlAndFromItsBinaryTwin)
 {
-    SMapWorld world;
-    world.switchers = {"B", "", "", ""};
-    world.connectors = {"A-B"};
-    world.mapProperties = Property("You Are Here Texture", "missing.png");
-    for (bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary twin" : "XML");
-        Load(world);
-        if (binary) {
-            const std::string text = MapXml(world);
-            std::vector<unsigned char> source(text.begin(), text.end());
-            auto document = LoadXml(
-                std::make_shared<CMemoryStreamReader>(source.data(), unsigned(source.size()), "map.xml"));
-            ASSERT_TRUE(document);
-            auto editor = CHierarchy::Create(true);
-            editor->LoadXmlDocument(document, true);
-            std::vector<unsigned char> bytes;
-            editor->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
-            editor->Shutdown();
-            mapHierarchy->Shutdown();
-            mapHierarchy = CHierarchy::Create(false);
-            mapHierarchy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
-            map = CastByClassDescriptor<CGameMap>(mapHierarchy->FindObjectByPath("Map"));
-            ASSERT_TRUE(map);
+    struct SIconCase {
+        const char* name;
+        std::string properties;
+        vec2 pin;
+        vec2 action;
+    };
+    const std::vector<SIconCase> cases{
+        {"no sizes held", Property("You Are Here Texture", "missing.png"), {20.0f, 20.0f}, {0.0f, 0.0f}},
+        {"sizes held",
+         Property("Action Available Texture", "star.png") + Property("You Are Here Texture", "pin.png") +
+             Property("Action Available Size", "24:24") + Property("You Are Here Size", "32:32"),
+         {32.0f, 32.0f},
+         {24.0f, 24.0f}}};
+    for (const SIconCase& icons : cases)
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(std::string(icons.name) + (binary ? ", binary twin" : ", XML"));
+            SMapWorld world;
+            world.switchers = {"B", "", "", ""};
+            world.connectors = {"A-B"};
+            world.mapProperties = icons.properties;
+            Load(world);
+            if (binary)
+                LoadBinaryTwin(world);
+            map->Enter();
+            EnterA();
+            map->RefreshMap();
+            EXPECT_EQ(Revealed(), "AB");
+            EXPECT_EQ(Reachable(), "AB");
+            EXPECT_TRUE(Location('B')->IsVisible());
+            EXPECT_EQ(Location('B')->GetTextureName(), "grey_B") << "a place not visited yet is grey";
+            EXPECT_EQ(Location('A')->GetTextureName(), "normal_A");
+            EXPECT_EQ(map->m_YouAreHereSize, icons.pin);
+            EXPECT_EQ(map->m_ActionAvailableSize, icons.action);
+            EXPECT_TRUE(Location('A')->IsCurrent()) << "the pin stands on the current place";
+            EXPECT_FALSE(Location('B')->IsCurrent());
+            map->Leave();
         }
-        map->Enter();
-        EnterA();
-        map->RefreshMap();
-        EXPECT_EQ(Revealed(), "AB");
-        EXPECT_EQ(Reachable(), "AB");
-        EXPECT_TRUE(Location('B')->IsVisible());
-        EXPECT_EQ(Location('B')->GetTextureName(), "grey_B") << "a place not visited yet is grey";
-        EXPECT_EQ(Location('A')->GetTextureName(), "normal_A");
-        EXPECT_EQ(map->m_YouAreHereSize, (vec2{20.0f, 20.0f}));
-        EXPECT_TRUE(Location('A')->IsCurrent()) << "the pin stands on the current place";
-        EXPECT_FALSE(Location('B')->IsCurrent());
-        map->Leave();
-    }
 }
+
+// What the player sees of a fresh map, read in the game from its XML and from its binary twin: the visited
+// current place in its normal look with the you-are-here pin drawn on it, a neighbour its scene leads to in
+// grey, a place revealed by the map's author but not reached in its locked look, a place nothing opens
+// hidden, and the roads hidden until the story enables them. The pin follows the player to the next place.
+// The engine runs (with its null renderer) so that the places make the drawables the pin is drawn with.
+class GameMapFormTest : public GameMapTestBody, public ::testing::WithParamInterface<bool> {
+protected:
+    TovikTest::TestEngine engine;
+
+    void SetUp() override
+    {
+        engine.Start();
+        GameMapTestBody::SetUp();
+    }
+    void TearDown() override
+    {
+        GameMapTestBody::TearDown();
+        engine.Stop();
+    }
+};
+
+TEST_P(GameMapFormTest, PlacesRoadsAndThePinDrawTheSameFromEitherForm)
+{
+    SMapWorld world;
+    world.switchers = {"B", "A", "", ""};
+    world.connectors = {"A-B", "A-C"};
+    world.revealed = "D";
+    world.mapProperties = Property("You Are Here Texture", "missing.png");
+    Load(world);
+    if (GetParam())
+        LoadBinaryTwin(world);
+    map->Enter();
+    EnterA();
+    map->ShowMap(true);
+    ASSERT_TRUE(map->IsShown());
+    struct SPlaceLook {
+        char letter;
+        bool visible;
+        const char* texture;
+        bool pin;
+    };
+    auto expectLooks = [this](const std::vector<SPlaceLook>& looks) {
+        for (const SPlaceLook& look : looks) {
+            SCOPED_TRACE(std::string("place ") + look.letter);
+            auto location = Location(look.letter);
+            ASSERT_TRUE(location);
+            EXPECT_EQ(location->IsVisible(), look.visible);
+            EXPECT_EQ(location->GetTextureName(), look.texture);
+            ASSERT_TRUE(location->GetYouAreHereIcon()) << "every place has a pin to draw";
+            EXPECT_EQ(location->GetYouAreHereIcon()->IsVisible(), look.pin);
+            EXPECT_EQ(location->GetYouAreHereIcon()->GetTextureName(), "missing.png");
+            EXPECT_EQ(location->GetYouAreHereIcon()->GetWidth(), CGameMap::kMissingIconSize);
+            EXPECT_EQ(location->GetYouAreHereIcon()->GetHeight(), CGameMap::kMissingIconSize);
+        }
+    };
+    expectLooks({{'A', true, "normal_A", true},
+                 {'B', true, "grey_B", false},
+                 {'C', false, "locked_C", false},
+                 {'D', true, "locked_D", false}});
+    EXPECT_FALSE(Connector(0)->IsVisible());
+    EXPECT_FALSE(Connector(1)->IsVisible());
+    map->EnableElement(true, Connector(0), false);
+    EXPECT_TRUE(Connector(0)->IsVisible());
+    EXPECT_FALSE(Connector(1)->IsVisible());
+
+    Location('B')->OnEnterLocation();
+    expectLooks({{'A', true, "normal_A", false},
+                 {'B', true, "normal_B", true},
+                 {'C', false, "locked_C", false},
+                 {'D', true, "locked_D", false}});
+    map->Leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, GameMapFormTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("BinaryTwin") : std::string("Xml");
+                         });
 
 // ---- save and load ----
 

@@ -3,6 +3,10 @@
 #include "game_map_test_fixture.h"
 
 #include "scene_fixture.h"
+
+#include "core/stream_memory.h"
+#include "core/xml.h"
+#include "hierarchy/binary_twin.h"
 #include "support/map_xml.h"
 
 #include <cctype>
@@ -136,6 +140,24 @@ void GameMapFixture::Load(const SMapWorld& world)
     }
     mapHierarchy = SceneTest::LoadMapXml(MapXml(world));
     ASSERT_TRUE(mapHierarchy);
+    map = CastByClassDescriptor<CGameMap>(mapHierarchy->FindObjectByPath("Map"));
+    ASSERT_TRUE(map);
+}
+
+void GameMapFixture::LoadBinaryTwin(const SMapWorld& world)
+{
+    const std::string text = MapXml(world);
+    std::vector<unsigned char> source(text.begin(), text.end());
+    auto document =
+        LoadXml(std::make_shared<CMemoryStreamReader>(source.data(), unsigned(source.size()), "map.zullmap"));
+    ASSERT_TRUE(document);
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(MakeBinaryTwin(document, "map.zullmap", bytes));
+    map.reset();
+    if (mapHierarchy)
+        mapHierarchy->Shutdown();
+    mapHierarchy = CHierarchy::Create(false);
+    mapHierarchy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
     map = CastByClassDescriptor<CGameMap>(mapHierarchy->FindObjectByPath("Map"));
     ASSERT_TRUE(map);
 }

@@ -50,6 +50,9 @@ protected:
 
     // Loads the nodes, the four scenes and the map of the world (replacing what was loaded).
     void Load(const SMapWorld& world);
+    // Replaces the loaded map with the binary twin of the world's map, made as the game's data pack makes
+    // it, and read as the game reads it.
+    void LoadBinaryTwin(const SMapWorld& world);
     // The map's XML text for the world.
     static std::string MapXml(const SMapWorld& world);
     std::shared_ptr<Tovik::CGameMapLocation> Location(char letter) const;

@@ -228,3 +228,31 @@ TEST_F(MapWalkingTest, AnEditedAlphaModeReachesTheTilesAndTheFootprintsAtOnce)
 }
 
 } // namespace MinigameTest
+
+namespace MinigameTest {
+
+// A map that holds several games shows one at a time: the walk's tiles and footprints are put away with
+// the game and come back as they were, not one more.
+TEST_F(MapWalkingTest, TilesAndFootprintsArePutAwayWithTheGameAndComeBackAsTheyWere)
+{
+    Step(1, 0);
+    game->PrepareRender();
+    ASSERT_TRUE(game->GetFootprints()[0]->IsVisible());
+    ASSERT_TRUE(TileShown(2));
+    game->Hide();
+    game->PrepareRender(); // the render pass of a put-away game still runs
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(TileShown(i)) << i;
+    for (const auto& footprint : game->GetFootprints())
+        EXPECT_FALSE(footprint->IsVisible());
+    game->MakeVisible();
+    game->PrepareRender();
+    EXPECT_TRUE(game->GetFootprints()[0]->IsVisible());
+    EXPECT_FALSE(game->GetFootprints()[1]->IsVisible());
+    EXPECT_TRUE(TileShown(0));  // left of (1, 0), back on the grid
+    EXPECT_FALSE(TileShown(1)); // above lies outside
+    EXPECT_TRUE(TileShown(2));
+    EXPECT_TRUE(TileShown(3));
+}
+
+} // namespace MinigameTest

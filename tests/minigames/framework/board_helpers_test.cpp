@@ -1,6 +1,6 @@
 // The helpers several minigames share and the framework members the collections stand on: segments, rows,
 // the point-in-widget test, the stepped turn, the bounded shuffle, the set-up guard, drag with snapping, the
-// move runner, the pathpoint network and the piece and element defaults.
+// move runner, the game's own event connections, the pathpoint network and the piece and element defaults.
 #include "minigame_fixture.h"
 
 #include "core/stream_memory.h"
@@ -13,6 +13,7 @@
 #include "minigames/framework/pathpoint.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
+#include "reflection/trigger.h"
 #include "reflection/type_info.h"
 #include "widgets/widget.h"
 
@@ -116,6 +117,25 @@ TEST_F(MinigameFixture, MinigameObjectsInRowsJoinWithinTwentyOfTheRowsFirst)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (std::vector<std::shared_ptr<CMinigameObject>>{b, a}));
     EXPECT_EQ(rows[1], (std::vector<std::shared_ptr<CMinigameObject>>{c}));
+}
+
+TEST_F(MinigameFixture, RewiringAPieceReplacesOnlyTheGamesOwnConnections)
+{
+    auto piece = MakeAs<CMinigameObject>("CMinigameObject", "piece");
+    auto designers = MakeAs<CWidget>("CWidget", "designers");
+    auto game = MakeAs<CWidget>("CWidget", "game");
+    ASSERT_TRUE(piece->ConnectTrigger("OnMouseEnter", designers, "Hide"));
+    auto count = [&] { return piece->GetTrigger("OnMouseEnter")->GetConnectionCount(); };
+    for (int start = 0; start < 3; ++start)
+        RewireOwnEvent(*piece, "OnMouseEnter", game, {"Hide", "Show"}, "Show");
+    EXPECT_EQ(count(), 2u) << "the designer's and one of the game's";
+    piece->ConnectTrigger("OnMouseEnter", game, "Hide"); // an older set-up's, twice over
+    piece->ConnectTrigger("OnMouseEnter", game, "Hide");
+    DisconnectOwnEvent(*piece, "OnMouseEnter", game, {"Hide", "Show"});
+    ASSERT_EQ(count(), 1u);
+    designers->MakeVisible();
+    piece->FireTrigger("OnMouseEnter");
+    EXPECT_FALSE(designers->IsVisible()) << "the designer's connection is the one left";
 }
 
 TEST_F(MinigameFixture, PointInWidgetUnderARotatedScaledPivotedParent)

@@ -142,6 +142,9 @@ TEST_F(MahjongTest, TheLevelDescriptionsRules)
         bool valid;
         int rows, columns, pieces;
     };
+    std::string tooManyRows = "XX";
+    for (int row = 1; row <= CMahjongMinigame::kMaxRows; ++row)
+        tooManyRows += "\\nXX";
     const Case cases[] = {
         {"two layers, bottom first", {"XXXX\\nXXXX", ".XX.\\n...."}, true, 2, 4, 10},
         {"one layer of two", {"XX"}, true, 1, 2, 2},
@@ -152,6 +155,8 @@ TEST_F(MahjongTest, TheLevelDescriptionsRules)
         {"no piece at all", {"....\\n...."}, false, 0, 0, 0},
         {"an odd count", {"XXX\\nXX."}, false, 0, 0, 0},
         {"no layer", {}, false, 0, 0, 0},
+        {"more layers than the board takes", std::vector<std::string>(17, "XX\\nXX"), false, 0, 0, 0},
+        {"a layer of too many rows before others", {tooManyRows, "X.\\nX.", "\\nX"}, false, 0, 0, 0},
     };
     auto board = std::make_shared<CMahjongMinigame>();
     for (const Case& c : cases) {

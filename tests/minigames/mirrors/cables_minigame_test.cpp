@@ -1,11 +1,14 @@
 // The cables board: built at the first load (shuffled symbols, symbol panels, plugs scattered off their own
 // cables' cells, ropes) and not again after a save; the plugs carried by drag and by grab through the real
 // input routing to a finished board, a grab put down on another plug handing that one to the player, drops
-// refused or outside the board sent back, the cursor's state; the cables' check and its events; the rope
-// stretched between the plugs and settled on entry; the symbol look-up; the skip; pause; a save in the
-// middle; counts and image sides out of range in a loaded map.
+// refused or outside the board sent back, a grab given up going back as a cancel, the cursor's state; the
+// cables' check and its events; the rope stretched between the plugs, drawn where its points are and settled
+// on entry; the symbol look-up; the skip; pause; a save in the middle; counts and image sides out of range in
+// a loaded map.
 #include "../kit/minigame_kit.h"
 
+#include "gfx/gfx_custom_2d.h"
+#include "gfx/gfx_object.h"
 #include "input/cursor.h"
 #include "input/gesture_records.h"
 #include "minigames/framework/board_helpers.h"
@@ -286,6 +289,7 @@ TEST_F(CablesTest, AGrabPutDownOnAnotherPlugHandsThatOneOverAndItsOriginIsTheFre
     const SCablesCell from = CellOf(first), taken = CellOf(second);
     // Over a plug the hand shows in the plug's cursor state; carried, the state is hidden.
     MoveTo(ScreenPositionOf(first), 4);
+    EXPECT_EQ(cursor->GetEntry(CCableConnector::kCursorState).name, "Hand");
     EXPECT_TRUE(cursor->IsEntryVisible(CCableConnector::kCursorState));
     Tap(first);
     ASSERT_TRUE(first->IsCarried());
@@ -348,6 +352,43 @@ TEST_F(CablesTest, ADragOntoATakenCellOrOffTheBoardReturnsAndACancelGoesBackToo)
     EXPECT_EQ(Raised("OnCablePick"), Raised("OnCableDrop"));
 }
 
+TEST_F(CablesTest, AGrabGivenUpGoesBackLikeACancelAndASecondStartPicksNothingUp)
+{
+    Open(TwoCables());
+    std::shared_ptr<CCursor> cursor = MinigameCursor();
+    ASSERT_TRUE(cursor);
+    std::shared_ptr<CCableConnector> plug = Plug(Link(0), 0);
+    const SCablesCell home = CellOf(plug);
+    SGrabGestureEventInfo grab;
+    plug->GrabStart(&grab);
+    plug->GrabStart(&grab); // already carried: the record and the origin only
+    EXPECT_EQ(Raised("OnCablePick"), 1);
+    EXPECT_TRUE(plug->IsCarried());
+    grab.position = vec2{900.0f, 700.0f};
+    plug->GrabUpdate(&grab);
+    grab.step = 1;
+    plug->GrabEnd(&grab);
+    EXPECT_FALSE(plug->IsCarried());
+    EXPECT_TRUE(Same(CellOf(plug), home));
+    EXPECT_FLOAT_EQ(plug->GetWorldPosition().x, CellPoint(home.column, home.row).x);
+    EXPECT_EQ(Raised("OnCableDrop"), 1);
+    // The cursor state is taken away, not shown again.
+    const int32_t state = CCableConnector::kCursorState;
+    plug->HandleMouseEnter(nullptr, nullptr);
+    ASSERT_EQ(cursor->GetEntry(state).name, "Hand");
+    plug->GrabStart(&grab);
+    EXPECT_FALSE(cursor->IsEntryVisible(state));
+    plug->GrabEnd(&grab);
+    EXPECT_EQ(cursor->GetEntry(state).name, "");
+    // Over a plug of a paused board the cursor stays as it was; leaving takes the state away all the same.
+    game->PauseGame();
+    plug->HandleMouseEnter(nullptr, nullptr);
+    EXPECT_EQ(cursor->GetEntry(state).name, "");
+    cursor->SetImageByName(state, "Hand");
+    plug->HandleMouseLeave(nullptr, nullptr);
+    EXPECT_EQ(cursor->GetEntry(state).name, "");
+}
+
 TEST_F(CablesTest, ACableIsWrongWhilePluggedEndsAreCarriedAndEachChangeFiresOnce)
 {
     Open(TwoCables());
@@ -395,6 +436,15 @@ TEST_F(CablesTest, TheRopeSpansFromPlugToPlugAndHangsSettledAfterEntry)
     EXPECT_NEAR(left.y, 100.0f, 1e-3f);
     EXPECT_NEAR(right.x, 100.0f, 1e-3f);
     EXPECT_NEAR(right.y, 300.0f, 1e-3f);
+    // The strip is drawn where its points are, not moved again by the turned and stretched widget.
+    cord->PrepareRender();
+    auto* drawable = dynamic_cast<CGfxObject*>(cord->GetMesh().get());
+    ASSERT_TRUE(drawable);
+    const matrix4 drawn = drawable->GetWorldMatrix();
+    const matrix4 identity{};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_FLOAT_EQ(drawn(r, c), identity(r, c)) << r << "," << c;
     // Every frame pins the rope's ends to the plugs.
     Frame();
     EXPECT_NEAR(points.front().position.x, a->GetWorldPosition().x, 1e-3f);

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -546,6 +548,26 @@ TEST_F(MoveMirrorsTest, BoardSidesBeyondSixtyFourAreCutDownOnLoad)
     EXPECT_EQ(game->m_BoardWidth, CMoveMirrorsMinigame::kMaxBoardSide);
     EXPECT_EQ(game->m_BoardHeight, CMoveMirrorsMinigame::kMaxBoardSide);
     EXPECT_EQ(Beams(), "0,0 3,0");
+}
+
+TEST_F(MoveMirrorsTest, BoxesAtTheEndsOfTheCellRangeEndTheBeamThereAndNeverWrapRound)
+{
+    // Board positions come from the map as any int: a beam leaving the last cell of the range stops
+    // there (it does not come back in at the other end), and beams far apart are compared without
+    // overflow.
+    Open(MirrorsMap({{"e.x", "f..", "y  "}, {}}));
+    ASSERT_TRUE(Target(2, 0)->IsLit());
+    constexpr int32_t kLow = std::numeric_limits<int32_t>::min(), kHigh = std::numeric_limits<int32_t>::max();
+    const struct {
+        int x, y;
+        int32_t cellX;
+    } moves[] = {{0, 0, kHigh}, {1, 0, kLow}, {2, 0, kLow + 1}, {0, 1, -2}};
+    for (const auto& move : moves)
+        Box(move.x, move.y)->m_BoardPositionX = move.cellX;
+    game->TraceLasers();
+    EXPECT_EQ(Beams(), "2147483647,0 2147483647,0 | -2,1 -2,1");
+    EXPECT_FALSE(Target(2, 0)->IsLit());
+    EXPECT_FALSE(game->IsFinished());
 }
 
 TEST_F(MoveMirrorsTest, TheEditorGeneratesTheBoxesOnABoardSideChangeWithinTheCap)

@@ -345,4 +345,27 @@ TEST_F(PositionsTest, TheEditorNamesEveryConfigurationFault)
     EXPECT_EQ(game->ConfigurationErrors()[0], "PieceA not connected to minigame");
 }
 
+TEST_F(PositionsTest, InTheEditorAPieceMovedCarriesItsTrackAndTheGamesSetUpLeavesTheTrackWhereItIs)
+{
+    std::shared_ptr<CHierarchy> editor = CHierarchy::Create(true);
+    auto built = CastByClassDescriptor<CPositionsMinigame>(
+        editor->CreateObjectByClassName("Game", "CPositionsMinigame", editor->GetRoot()));
+    auto piece = CastByClassDescriptor<CPositionsMinigameElement>(
+        editor->CreateObjectByClassName("Piece", "CPositionsMinigameElement", built));
+    ASSERT_TRUE(built && piece);
+    piece->m_Slots = {vec2{0.0f, 0.0f}, vec2{100.0f, 0.0f}};
+    piece->m_StartingPosition = 1;
+    piece->SetPosition(vec2{110.0f, 20.0f});
+    EXPECT_EQ(piece->m_Slots, (std::vector<vec2>{vec2{10.0f, 20.0f}, vec2{110.0f, 20.0f}}));
+    // The game's set-up puts the piece on its slot without moving the track again.
+    built->m_Elements.emplace_back();
+    built->m_Elements.back() = piece;
+    piece->m_StartingPosition = 0;
+    built->PrepareRender();
+    EXPECT_TRUE(built->IsSetUp());
+    EXPECT_EQ(piece->GetPosition(), (vec2{10.0f, 20.0f}));
+    EXPECT_EQ(piece->m_Slots, (std::vector<vec2>{vec2{10.0f, 20.0f}, vec2{110.0f, 20.0f}}));
+    editor->Shutdown();
+}
+
 } // namespace MinigameTest
