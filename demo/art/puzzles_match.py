@@ -52,33 +52,41 @@ TILE_W, TILE_H = 60, 80
 BOARD_AT = (512, 300)
 
 
-def mahjong_board(gi, game, k):
+def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condition):
+    """The small hidden-object game that hosts a board: the things on its list (small, to the right), its
+    instance under a scene panel, the target node the game loads the board's own map under when it starts
+    (so the board knows how many things are left to find), its list, the launch button, the board's shuffle
+    button (class and fields) and the condition that the game is done."""
     items = ""
-    for i, (name, text, x, y) in enumerate(ITEMS):
+    for i, (name, text, x, y) in enumerate(things):
         items += obj(name, "CHOItem", k(40 + i),
                      [("Position", "%d:%d" % (x - 20, y - 20)), ("Width", 40), ("Height", 40),
-                      ("Texture Name", pic(name.lower())), ("Alpha Blend Mode", 1), ("No Input", 1),
+                      ("Texture Name", picture(name.lower())), ("Alpha Blend Mode", 1), ("No Input", 1),
                       ("HO Item name", text)])
-    instance = obj("TileBox", "CHOInstance", k(11),
-                   [("HO Scene Root", k(10)), ("HO Required Items count", len(ITEMS)), ("Built in location", 1),
-                    ("Minigame target node", k(20)), ("Minigame hierarchy", k(28)),
-                    # The page lives in the extras' content part.
-                    ("Extras Instance", 1)], items)
-    scene = obj("Shelf", "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)], instance)
-    # The target node: the hidden-object game loads the tiles' own map under it when it starts, so the deal
-    # knows how many things are left to find.
-    body = scene + obj("Node", "CWidget", k(20))
-    body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", TILES_MAP)])
+    game = obj(instance, "CHOInstance", k(11),
+               [("HO Scene Root", k(10)), ("HO Required Items count", len(things)), ("Built in location", 1),
+                ("Minigame target node", k(20)), ("Minigame hierarchy", k(28)),
+                # The page lives in the extras' content part.
+                ("Extras Instance", 1)], items)
+    body = obj(scene, "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)], game)
+    body += obj("Node", "CWidget", k(20))
+    body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", board_map)])
     body += obj("Inventory", "CHOInventory", k(29),
                 [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
                  ("ShowVisualsOnHoItemFound", 0)])
     body += obj("Launch", "CMMLaunchButton", k(30),
                 [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("launch")),
                  ("Alpha Blend Mode", 1)])
-    body += obj("Shuffle", "CMahjongShuffleButton", k(31),
+    shuffle_class, shuffle_fields = shuffle
+    body += obj("Shuffle", shuffle_class, k(31),
                 [("Position", "28:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("shuffle")),
-                 ("Alpha Blend Mode", 1), ("Recharge time", 2)])
-    body += obj("Conditions_BoxCleared", "CHOPassedCondition", k(32), [("Ho instance", k(11))])
+                 ("Alpha Blend Mode", 1)] + shuffle_fields)
+    return body + obj(condition, "CHOPassedCondition", k(32), [("Ho instance", k(11))])
+
+
+def mahjong_board(gi, game, k):
+    body = hosted_board(k, "TileBox", "Shelf", ITEMS, pic, TILES_MAP,
+                        ("CMahjongShuffleButton", [("Recharge time", 2)]), "Conditions_BoxCleared")
     return obj(game["name"], "CCheckConditionsMinigame", game["game"],
                game_props(game, [("Texture Name", pic("shelf")), ("All conditions must be true", 1)]),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
@@ -109,29 +117,8 @@ POWER_AT = (60, 200)
 
 
 def tray_board(gi, game, k):
-    items = ""
-    for i, (name, text, x, y) in enumerate(BEAD_ITEMS):
-        items += obj(name, "CHOItem", k(40 + i),
-                     [("Position", "%d:%d" % (x - 20, y - 20)), ("Width", 40), ("Height", 40),
-                      ("Texture Name", bead(name.lower())), ("Alpha Blend Mode", 1), ("No Input", 1),
-                      ("HO Item name", text)])
-    instance = obj("Tray", "CHOInstance", k(11),
-                   [("HO Scene Root", k(10)), ("HO Required Items count", len(BEAD_ITEMS)),
-                    ("Built in location", 1), ("Minigame target node", k(20)), ("Minigame hierarchy", k(28)),
-                    ("Extras Instance", 1)], items)
-    scene = obj("Bench", "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)], instance)
-    body = scene + obj("Node", "CWidget", k(20))
-    body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", BEADS_MAP)])
-    body += obj("Inventory", "CHOInventory", k(29),
-                [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
-                 ("ShowVisualsOnHoItemFound", 0)])
-    body += obj("Launch", "CMMLaunchButton", k(30),
-                [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("launch")),
-                 ("Alpha Blend Mode", 1)])
-    body += obj("Shuffle", "CMMShuffleButton", k(31),
-                [("Position", "28:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("shuffle")),
-                 ("Alpha Blend Mode", 1)])
-    body += obj("Conditions_TrayCleared", "CHOPassedCondition", k(32), [("Ho instance", k(11))])
+    body = hosted_board(k, "Tray", "Bench", BEAD_ITEMS, bead, BEADS_MAP, ("CMMShuffleButton", []),
+                        "Conditions_TrayCleared")
     # The way back is the puzzles' HUD's hidden switcher, as the map holds no arrow of its own.
     finished = obj("OnFinished", "CHierarchyObject", k(252), [],
                    obj("BackToThePage", "CSwitchAction", k(253), [("Target", HUD_BACK_TO_THE_PAGE)]))

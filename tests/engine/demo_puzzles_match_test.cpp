@@ -11,6 +11,7 @@
 #include "minigames/match_many/mahjong_minigame.h"
 #include "minigames/match_many/mahjong_piece.h"
 #include "minigames/match_many/match_many_minigame.h"
+#include "minigames/match_many/mm_item_generator.h"
 #include "minigames/match_many/mm_object.h"
 #include "minigames/match_many/mm_power_explosion.h"
 #include "minigames/match_many/mm_tile.h"
@@ -84,13 +85,23 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         std::shared_ptr<CMMTile> tile = Beads()->GetGrid().At(row, column);
         return tile ? tile->GetCurrentGem() : nullptr;
     }
-    // Every tile holds a resting bead again.
+    // Every tile holds a resting bead again, but for one right under the stone, which nothing falls past.
     bool Falling() const
     {
-        for (const auto& row : Beads()->GetGrid().GetRows())
-            for (const auto& tile : row)
-                if (tile && (!tile->GetCurrentGem() || tile->GetCurrentGem()->GetState() != CMMObject::kIdle))
+        const auto& rows = Beads()->GetGrid().GetRows();
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                const std::shared_ptr<CMMTile>& tile = rows[r][c];
+                if (!tile)
+                    continue;
+                std::shared_ptr<CMMObject> bead = tile->GetCurrentGem();
+                if (bead && bead->GetState() != CMMObject::kIdle)
                     return true;
+                std::shared_ptr<CMMTile> above = r > 0 && c < rows[r - 1].size() ? rows[r - 1][c] : nullptr;
+                std::shared_ptr<CMMObject> blocking = above ? above->GetCurrentGem() : nullptr;
+                if (!bead && !(blocking && blocking->GetClassName() == "CMMObstacle"))
+                    return true;
+            }
         return false;
     }
 
@@ -107,9 +118,17 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_TRUE(beads->IsBoardActive()) << "the launch button opened the board";
         auto instance = InGame<CHOInstance>("BeadTray", "Bench.Tray");
         ASSERT_EQ(instance->GetItemsLeftCount(), 2);
-        // The pouches stand where the tray has them from the start.
+        // The pouches stand where the tray has them from the start, beside the cracked stone the red bead
+        // under glass and the oil flask; the shuffle button and the pouch bar stand beside the tray.
         ASSERT_EQ(BeadAt(6, 3)->GetClassName(), "CMMHOPickItem");
         ASSERT_EQ(BeadAt(7, 6)->GetClassName(), "CMMHOPickItem");
+        EXPECT_EQ(BeadAt(3, 3)->GetClassName(), "CMMObstacle");
+        EXPECT_TRUE(beads->GetGrid().At(3, 4)->GetCurrentShield());
+        EXPECT_EQ(BeadAt(4, 4)->GetClassName(), "CMMExplosiveItem");
+        EXPECT_TRUE(InGame<CWidget>("BeadTray", "Shuffle")->IsVisibleInTree());
+        auto pouches = InGame<CMMHOItemGenerator>("BeadTray", "Node.Frame.Beads.Pouches");
+        ASSERT_TRUE(pouches);
+        EXPECT_TRUE(pouches->IsVisibleInTree());
         // The blue row beside the first pouch.
         const vec2 blue = BeadAt(6, 0)->GetWorldPosition();
         MovePointer(int(blue.x), int(blue.y));
@@ -118,6 +137,7 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return instance->GetItemsLeftCount() != 1 || Falling(); }));
         auto lamp = InGame<CMMPowerExplosion>("BeadTray", "Node.Frame.Beads.Lamp");
         ASSERT_TRUE(lamp->IsFull()) << "the blue beads filled the lamp";
+        EXPECT_GT(pouches->GetFill(), 0.0f) << "the pouch bar fills while the tray is played";
         // The lamp picked up by a click, carried and put down by a click on the other pouch.
         const vec2 pouch = BeadAt(7, 6)->GetWorldPosition();
         const vec2 grabbedAt = CentreOf(lamp);
@@ -142,6 +162,8 @@ TEST_F(DemoMatchPuzzlesTest, TheBeadTrayClearedByClicksAndTheLampEndsItsHiddenOb
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
     ASSERT_NO_FATAL_FAILURE(ClearTheTray());
     EXPECT_TRUE(Game("BeadTray")->IsFinished());
+    // The entry's finish came by play, not by the skip.
+    EXPECT_FALSE(recorder.finishes.empty());
     for (int finish : recorder.finishes)
         EXPECT_NE(finish, CBaseMinigame::kResultSkip);
     ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
