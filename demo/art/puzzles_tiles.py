@@ -69,20 +69,30 @@ def tile_pic(picture, column, row):
     return "tiles_%s_%d%d.png" % (picture, column, row)
 
 
-def swap_board(gi, game, k, cls, tile_cls, picture, extra):
-    """The board: its frame, and under the game its nine tiles, each showing its own part of the picture."""
-    frame = panel(game["name"] + "Frame", k(10), SWAP_X - 24, SWAP_Y - 24, 3 * TILE + 48, 3 * TILE + 48,
-                  "tiles_swap_frame.png", [("No Input", 1)])
+def swap_game(obj_, panel_, k, game, cls, tile_cls, picture, extra, events):
+    """A swap board in the middle of the screen: its frame, and under the game its nine tiles, each showing
+    its own part of the picture, then the game's events. The page and the garden gate's carved panel both
+    build theirs here."""
+    frame = panel_(game["name"] + "Frame", k(10), SWAP_X - 24, SWAP_Y - 24, 3 * TILE + 48, 3 * TILE + 48,
+                   "tiles_swap_frame.png", [("No Input", 1)])
     tiles = ""
     for row in range(3):
         for column in range(3):
-            tiles += obj("Tile%d%d" % (column, row), tile_cls, k(20 + row * 3 + column),
-                         puzzles_kit.square(TILE // 2 + column * TILE, TILE // 2 + row * TILE, TILE) +
-                         [("Texture Name", tile_pic(picture, column, row)), ("Alpha Blend Mode", 1)])
-    board = obj(game["name"], cls, game["game"],
-                game_props(game, extra, place=(SWAP_X, SWAP_Y, 3 * TILE, 3 * TILE)),
-                tiles + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+            tiles += obj_("Tile%d%d" % (column, row), tile_cls, k(20 + row * 3 + column),
+                          puzzles_kit.square(TILE // 2 + column * TILE, TILE // 2 + row * TILE, TILE) +
+                          [("Texture Name", tile_pic(picture, column, row)), ("Alpha Blend Mode", 1)])
+    board = obj_(game["name"], cls, game["game"],
+                 game_props(game, extra, place=(SWAP_X, SWAP_Y, 3 * TILE, 3 * TILE)), tiles + events)
     return frame + board
+
+
+# The swap neighbours game's own fields, on the page and on the garden gate.
+SWAP_NEIGHBOURS = [("Element Size", "%d:%d" % (TILE, TILE)), ("Move Speed", 400), ("Number of shuffle steps", 40)]
+
+
+def swap_board(gi, game, k, cls, tile_cls, picture, extra):
+    return swap_game(obj, panel, k, game, cls, tile_cls, picture, extra,
+                     hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
 def swap_similar_board(gi, game, k):
@@ -93,8 +103,7 @@ def swap_similar_board(gi, game, k):
 
 def swap_neighbours_board(gi, game, k):
     return swap_board(gi, game, k, "CSwapNeighboursMinigame", "CSwapNeighboursMGElement", "lantern",
-                      [("Element Size", "%d:%d" % (TILE, TILE)), ("Move Speed", 400),
-                       ("Number of shuffle steps", 40)])
+                      SWAP_NEIGHBOURS)
 
 
 # ---- place and toggle: candles on the keeper's flagstones --------------------------------------------

@@ -5,6 +5,7 @@
 #include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
+#include "minigames/tiles/jigsaw_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
@@ -50,6 +51,7 @@ std::span<const MinigameClassGetter> TilesClasses()
         &CBlocksMinigame::GetStaticClass,
         &CCatchPreyBlock::GetStaticClass,
         &CCatchPreyMinigame::GetStaticClass,
+        &CJigsawMinigame::GetStaticClass,
         &CJumpingBlock::GetStaticClass,
         &CJumpingBlocksBoard::GetStaticClass,
         &CJumpingBlocksMinigame::GetStaticClass,

@@ -3,19 +3,16 @@
 // and their events, the skip, and the binding block.
 #include "minigames/tokens/shapes_fit_minigame.h"
 
-#include "core/config.h"
 #include "core/porting_manager.h"
-#include "core/zull.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
 #include "minigames/framework/board_helpers.h"
-#include "project/project_parts.h"
+#include "minigames/framework/laid_blocks.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
 #include "scenario/scenario.h"
-#include "scenario/track.h"
 #include "widgets/widget.h"
 
 #include <algorithm>
@@ -265,26 +262,7 @@ void CShapesFitMinigame::SetBlocksInteractive(bool on)
 
 vec2 CShapesFitMinigame::GetHomePosition(size_t index)
 {
-    const vec2 middle{512, 384};
-    if (m_blocks.empty() || m_homeWidgets.empty())
-        return middle;
-    const float f = (float(index) + 0.5f) / float(m_blocks.size()) * float(m_homeWidgets.size());
-    const size_t which = std::min(size_t(f), m_homeWidgets.size() - 1);
-    const float frac = f - std::trunc(f);
-    const std::shared_ptr<CWidget>& widget = m_homeWidgets[which];
-    const vec2 local = widget->GetWidth() < widget->GetHeight() ? vec2{0, widget->GetHeight() * frac}
-                                                                : vec2{widget->GetWidth() * frac, 0};
-    std::shared_ptr<CHierarchy> map = GetOwner();
-    if (!map)
-        return middle;
-    std::shared_ptr<CWidget> dummy =
-        CastByClassDescriptor<CWidget>(map->CreateObjectByClassName("dummyObject", "CWidget", widget));
-    if (!dummy)
-        return middle;
-    dummy->SetPosition(local);
-    const vec2 world = dummy->GetWorldPosition();
-    map->DeleteObject(dummy);
-    return world;
+    return HomeStripPoint(index, m_blocks.size(), m_homeWidgets, false);
 }
 
 void CShapesFitMinigame::SendBlocksHome()
@@ -326,45 +304,12 @@ void CShapesFitMinigame::OnBlockDrop(const SEventCallInfo& info)
     std::shared_ptr<CMinigameObject> block = ShapesFit::SenderBlock(info);
     if (FindBlockIndex(block) == kShapesFitNoBlock)
         return;
-    float width = 1024;
-    float height = 768;
-    if (std::shared_ptr<IProjectDisplay> project = ProjectDisplay(GetProject())) {
-        width = project->GetScreenSize().x;
-        height = project->GetScreenSize().y;
-    } else if (IZull* core = TovikMinigamesObjectsLibrary::GetCore()) {
-        if (std::shared_ptr<IConfig> config = core->GetConfig()) {
-            width = float(config->GetDefaultScreenWidth());
-            height = float(config->GetDefaultScreenHeight());
-        }
-    }
-    const float maxY = height - height * float(m_BottomBorder) * 0.0009765625f;
-    const vec2 pickUp = LocalToWorld(m_grabPoint, false);
-    const vec2 offset = block->GetWorldPosition() - pickUp;
-    const vec2 shift = offset * 0.2f;
-    auto isFree = [this](const vec2& point) {
-        for (reference_ptr<CWidget>* area : {&m_ClosedArea1, &m_ClosedArea2, &m_ClosedArea3, &m_ClosedArea4})
-            if (std::shared_ptr<CWidget> widget = area->Lock())
-                if (IsPointInsideWidget(point, widget))
-                    return false;
-        return true;
-    };
-    bool placed = false;
-    for (int k = 0; k <= 20 && !placed; ++k) {
-        const float t = float(20 - k) / 20.0f;
-        const vec2 c = pickUp + offset * t;
-        for (const vec2& candidate : {c, vec2{c.x, c.y - shift.y}, vec2{c.x - shift.x, c.y}}) {
-            if (!isFree(candidate))
-                continue;
-            vec2 point = candidate;
-            point.x = std::clamp(point.x, 0.0f, width);
-            point.y = std::clamp(point.y, 0.0f, std::max(0.0f, maxY));
-            block->SetWorldPosition(point);
-            placed = true;
-            break;
-        }
-    }
-    if (!placed)
-        block->SetWorldPosition(pickUp);
+    std::vector<std::shared_ptr<CWidget>> areas;
+    for (reference_ptr<CWidget>* area : {&m_ClosedArea1, &m_ClosedArea2, &m_ClosedArea3, &m_ClosedArea4})
+        areas.push_back(area->Lock());
+    block->SetWorldPosition(ReleasePointClearOfAreas(LocalToWorld(m_grabPoint, false),
+                                                     block->GetWorldPosition(), areas,
+                                                     MinigameScreenSize(*this), m_BottomBorder));
     if (!TryPlaceBlock(block))
         return;
     HideBlockChildren(block);
@@ -457,18 +402,7 @@ void CShapesFitMinigame::EvaluateSets()
 
 void CShapesFitMinigame::SetHoldScenarioPlaying(bool on)
 {
-    std::shared_ptr<CScenario> scenario = m_HoldBlockScenario.Lock();
-    if (!scenario)
-        return;
-    if (on && m_heldBlock) {
-        for (unsigned i = 0; i < scenario->GetTrackCount(); ++i)
-            if (std::shared_ptr<CTrack> track = scenario->GetTrack(i))
-                track->SetTargetGuid(*m_heldBlock->GetGuid());
-        scenario->Play();
-        return;
-    }
-    scenario->SetTime(0);
-    scenario->Stop();
+    PlayHoldScenario(m_HoldBlockScenario.Lock(), m_heldBlock, on);
 }
 
 void CShapesFitMinigame::HideBlockChildren(const std::shared_ptr<CMinigameObject>& block)
