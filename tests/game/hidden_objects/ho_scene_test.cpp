@@ -308,6 +308,16 @@ TEST_F(HoSceneTest, AGameOfAMapLoadedButNotShownWaitsForItsMapAndTheShownMapsGam
     ASSERT_TRUE(Game()->IsRunning());
     EXPECT_EQ(Inventory()->GetCurrentInstance(), Game()) << "the game takes the list of its own map";
     EXPECT_EQ(CHOInventory::GetActiveInventory(), Inventory());
+    // The waiting game is the hint of its map, with nothing in it to point at before it runs: the hint
+    // leads there through the switcher into that map.
+    {
+        std::shared_ptr<IHudHiddenObjects> hints = GetHudHiddenObjects();
+        ASSERT_TRUE(hints);
+        std::shared_ptr<CHierarchyObject> instance, object;
+        EXPECT_TRUE(hints->FindInstanceHint(other->GetRoot(), instance, object));
+        EXPECT_EQ(instance, otherGame);
+        EXPECT_FALSE(object);
+    }
     Click(kKey1);
     EXPECT_TRUE(ItemAt("Game.Key1")->IsFound());
 
