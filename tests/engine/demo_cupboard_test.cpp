@@ -74,6 +74,9 @@ TEST_F(DemoCupboardTest, TheLitShedsCupboardIsNoStepOfTheStoryAndItsLockOpensWit
     ASSERT_TRUE(remark);
     EXPECT_TRUE(remark->IsVisibleInTree());
     EXPECT_EQ(remark->GetText(), "CUPBOARD_TOOLS");
+
+    // The lock is no place to go back to: the shed's doorway leads on into the garden.
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
 }
 
 } // namespace

@@ -73,6 +73,9 @@ TEST_F(DemoTrapDoorTest, TheLitShedsTrapDoorIsNoStepOfTheStoryAndItsBoltsTurnOpe
     ASSERT_TRUE(remark);
     EXPECT_TRUE(remark->IsVisibleInTree());
     EXPECT_EQ(remark->GetText(), "TRAPDOOR_EMPTY");
+
+    // The lock is no place to go back to: the shed's doorway leads on into the garden.
+    ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
 }
 
 } // namespace

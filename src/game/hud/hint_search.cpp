@@ -353,9 +353,29 @@ bool CPAHintLogic::FindItemUseHint()
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
     if (!inventory)
         return false;
-    for (const auto& object : m_activeObjects)
-        for (const auto& item : m_items) {
-            if (!item || (item->IsCollectable() && item->GetObjectState() != CItem::kStateInInventory))
+    // The items that can be used now: those of the bar, and those that need not be collected.
+    std::vector<const std::shared_ptr<CItem>*> usable;
+    usable.reserve(m_items.size());
+    for (const auto& item : m_items)
+        if (item && (!item->IsCollectable() || item->GetObjectState() == CItem::kStateInInventory))
+            usable.push_back(&item);
+    std::vector<const CHierarchyObject*> usableSorted;
+    usableSorted.reserve(usable.size());
+    for (const std::shared_ptr<CItem>* item : usable)
+        usableSorted.push_back(item->get());
+    std::sort(usableSorted.begin(), usableSorted.end());
+    const auto isUsable = [&](const std::shared_ptr<CHierarchyObject>& item) {
+        return std::binary_search(usableSorted.begin(), usableSorted.end(), item.get());
+    };
+    std::vector<std::shared_ptr<CHierarchyObject>> candidates;
+    for (const auto& object : m_activeObjects) {
+        // Where the object names the only items it can take, the others are not tried.
+        const bool limited = object->ListItemUseCandidates(candidates);
+        if (limited && std::none_of(candidates.begin(), candidates.end(), isUsable))
+            continue;
+        for (const std::shared_ptr<CItem>* usableItem : usable) {
+            const std::shared_ptr<CItem>& item = *usableItem;
+            if (limited && std::find(candidates.begin(), candidates.end(), item) == candidates.end())
                 continue;
             inventory->SetSelectedItem(item);
             bool match = object->AcceptsItemUse();
@@ -373,6 +393,7 @@ bool CPAHintLogic::FindItemUseHint()
                 return true;
             }
         }
+    }
     return false;
 }
 

@@ -132,6 +132,12 @@ bool CUseItemAction::ProbeTest()
     return TargetIsInHand();
 }
 
+bool CUseItemAction::GetOnlyProbeItem(std::shared_ptr<CHierarchyObject>& item)
+{
+    item = m_Target.Lock();
+    return true;
+}
+
 bool CUseItemAction::ProbeExecute()
 {
     if (!TargetIsInHand())

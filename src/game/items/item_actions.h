@@ -47,6 +47,8 @@ public:
     bool ProbeTest() override;
     // The checks of Execute, then "Actions" probed; the item stays in the hand.
     bool ProbeExecute() override;
+    // Only the target in the hand lets the action answer a probe.
+    bool GetOnlyProbeItem(std::shared_ptr<CHierarchyObject>& item) override;
 
     // The resolved target, for the inventory's lookups of the use-item actions of a scene.
     std::shared_ptr<CItem> GetTargetItem();

@@ -467,6 +467,28 @@ bool CActiveElement::FireItemUseEvent(bool silent)
     return ran;
 }
 
+bool CActiveElement::ListItemUseCandidates(std::vector<std::shared_ptr<CHierarchyObject>>& out) const
+{
+    out.clear();
+    bool known = true;
+    for (const char* event : {"OnUseItem", "OnUseStaticItem"}) {
+        VisitListMembers(*this, event, [&](const HierarchyObjectPtr& member) {
+            // Members that are no actions never fire.
+            CActionLogic* action = AsAction(*member);
+            if (!action)
+                return true;
+            std::shared_ptr<CHierarchyObject> item;
+            known = action->GetOnlyProbeItem(item);
+            if (known && item)
+                out.push_back(item);
+            return known;
+        });
+        if (!known)
+            return false;
+    }
+    return true;
+}
+
 TOVIK_IMPLEMENT_CLASS(CActiveElement, 0)
 {
     bind.Group("Logic");

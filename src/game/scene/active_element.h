@@ -74,6 +74,8 @@ public:
     void UseOnObject(const std::shared_ptr<CHierarchyObject>& item) override;
     // The silent forms the inventory's use check and the hint search run.
     void TryUseItem() override { FireItemUseEvent(true); }
+    // Known when every action of "OnUseItem" and "OnUseStaticItem" answers for one item alone.
+    bool ListItemUseCandidates(std::vector<std::shared_ptr<CHierarchyObject>>& out) const override;
     void TryClick() override { FireClickEvent(true); }
     std::string GetHintText() const override { return m_GPActionHint; }
     std::string GetSwitcherHintText() const override { return m_HintTextOnSwitcher; }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -75,6 +76,15 @@ public:
     virtual bool HasHintAction() const { return false; }
     // The item-use and click reactions run silently, so that a probe records whether an action would run.
     virtual void TryUseItem() {}
+    // The items whose presence in the hand can make AcceptsItemUse or TryUseItem answer, where the object
+    // knows them without trying: true and out filled (maybe empty) when no other item can; false when any
+    // item might, and the hint search tries each. An object that overrides either question overrides this
+    // with it.
+    virtual bool ListItemUseCandidates(std::vector<std::shared_ptr<CHierarchyObject>>& out) const
+    {
+        out.clear();
+        return false;
+    }
     virtual void TryClick() {}
     virtual bool AllowsHintFollowUp() const { return true; }
     virtual bool IsGame() const { return false; }

@@ -28,6 +28,15 @@ public:
     virtual bool Execute() { return false; }
     virtual bool ProbeExecute() { return true; }
     virtual bool CanFire();
+    // The one item whose presence in the hand can let the action answer an item-use probe: true and item
+    // set (null when the action names none, so that no item can) for an action that answers for that item
+    // alone; false when any item in the hand might let it answer. An action that changes its probe steps
+    // changes this answer with them.
+    virtual bool GetOnlyProbeItem(std::shared_ptr<CHierarchyObject>& item)
+    {
+        (void)item;
+        return false;
+    }
     // The nearest logic object above the action, through plain objects but never through a plain widget.
     virtual std::shared_ptr<CWidget> FindOwner() const;
 

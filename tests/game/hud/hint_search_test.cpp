@@ -306,6 +306,50 @@ TEST_F(HintSearchTest, WithoutShufflingTheFirstUsefulObjectInTreeOrderWins)
         EXPECT_EQ(NamesOf(Search()), (Names{"1:LeverA"}));
 }
 
+// An element whose item-use lists hold only use-item actions is offered only their items; one whose lists
+// hold an action that answers whatever is in the hand (showing the hidden gate) is offered the bar's first.
+TEST_F(HintSearchTest, AnItemUseIsOfferedTheItemsTheElementsActionsTake)
+{
+    const auto door = [](const std::string& lists) {
+        return Object("Door", "CActiveElement", Id(50),
+                      Property("Position", "500:300") + Property("Width", "80") + Property("Height", "80"),
+                      lists);
+    };
+    const auto use = [](const std::string& name, int id, const std::string& target) {
+        return Object(name, "CUseItemAction", Id(id), target.empty() ? "" : Property("Target", target),
+                      SceneTest::LogAction("Actions_" + name, Id(id + 1)));
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        // "key", "gem" or empty for no record.
+        std::string offered;
+    };
+    const Case cases[] = {
+        {"the door takes the gem, the bar's second item", door(use("OnUseItem_gem", 51, Id(11))), "gem"},
+        {"each item through its own action: the bar's order wins",
+         door(use("OnUseItem_gem", 51, Id(11)) + use("OnUseItem_key", 53, Id(10))), "key"},
+        {"a use-item action without a target takes nothing", door(use("OnUseItem_none", 51, "")), ""},
+        {"another action beside the gem's answers any item in the hand",
+         door(use("OnUseItem_gem", 51, Id(11)) +
+              Object("OnUseItem_show", "CShowAction", Id(55), Property("Target", Id(30)))) +
+             Plain("Gate", 30, true),
+         "key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.body);
+        HintList records = Search();
+        if (c.offered.empty()) {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(NamesOf(records), (Names{"2:Door"}));
+        EXPECT_EQ(records.back()->item, c.offered == "key" ? key : gem);
+        EXPECT_FALSE(bar->GetSelectedItem());
+    }
+}
+
 TEST_F(HintSearchTest, TheSeededSearchMakesOneChoicePerSeed)
 {
     std::string levers;
