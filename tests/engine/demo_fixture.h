@@ -157,10 +157,13 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     {
         return In<T>("Shed", "Shed.ShedScene.Shed." + name);
     }
-    // An object of the HUD scene, which lies in the map of the current location.
+    // An object of the HUD scene, which lies in the map of the current location (under its root, whose name
+    // may differ from the location's).
     template <class T> std::shared_ptr<T> InHud(const std::string& path) const
     {
-        return Find<T>(CurrentNode() + ".HUDScene." + path);
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        HierarchyObjectPtr root = map ? map->GetRoot() : nullptr;
+        return Find<T>((root ? root->GetName() : CurrentNode()) + ".HUDScene." + path);
     }
     // An object of the garden by its key, wherever it lies now (a zoom content moves between its home and
     // the zoom scene).

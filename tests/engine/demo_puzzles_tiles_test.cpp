@@ -2,8 +2,9 @@
 // carved lid opens from its tab with its squares mixed, is put right by a drag and clicks that swap two
 // squares at a time; the night sky and the lit lantern open mixed and are put right by exchanges of
 // neighbouring tiles, by drags and clicks; each finishes by play and shows its tick on the page; the
-// keeper's books are slid back by presses and the chapel's heads carried home by clicks; the fast-forward's
-// solve finishes every game.
+// keeper's books are slid back by presses and the chapel's heads carried home by clicks; the lighthouse's
+// pieces are dragged onto their places and turned there by clicks; the fast-forward's solve finishes every
+// game.
 #include "demo_puzzles.h"
 
 #include "../minigames/tiles/sliding_board.h"
@@ -12,6 +13,7 @@
 #include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
+#include "minigames/tiles/jigsaw_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
@@ -35,7 +37,7 @@ namespace {
 // The collection's games in the page's order.
 const char* const kTilesGames[] = {
     "Relief",   "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",   "JumpingBlocks", "Statue",
-    "Separate", "CatchPrey",   "Positions",      "Mosaic",         "BookCase", "Chapel"};
+    "Separate", "CatchPrey",   "Positions",      "Mosaic",         "BookCase", "Chapel",        "Jigsaw"};
 
 struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     DemoTilesPuzzlesTest()
@@ -366,6 +368,30 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             }
         }
     }
+
+    // Each piece of the lighthouse dragged from the strip onto its place, then clicked until it stands the
+    // right way up there, where it snaps and stays.
+    void LayThePieces()
+    {
+        auto game = CastByClassDescriptor<CJigsawMinigame>(Game("Jigsaw"));
+        ASSERT_TRUE(game);
+        ASSERT_EQ(game->GetBlocks().size(), 6u);
+        ASSERT_FALSE(game->IsSolved()) << "the pieces start off the board";
+        for (const auto& piece : game->GetBlocks()) {
+            SCOPED_TRACE(piece->GetName());
+            ASSERT_FALSE(game->IsFinished());
+            const vec2 place = piece->ParentToWorld(piece->GetSavedPosition(), false);
+            DragFromTo(piece->GetWorldPosition(), place);
+            Play(0.1);
+            for (int clicks = 0; piece->GetAllowDrag() && clicks < 4; ++clicks) {
+                ClickAt(place);
+                Play(0.5); // two clicks on one spot soon after each other would be a double click
+            }
+            EXPECT_FALSE(piece->GetAllowDrag()) << "laid on its place";
+            EXPECT_NEAR(piece->GetScale().x, 1.0f, 1e-3f) << "the hold swell wound back";
+        }
+        Play(0.1);
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -395,8 +421,10 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             TurnTheWindowsLinesBack();
         else if (index == 11)
             PutTheBooksBack();
-        else
+        else if (index == 12)
             SetTheHeadsRight();
+        else
+            LayThePieces();
     });
 }
 
