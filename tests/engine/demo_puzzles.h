@@ -11,6 +11,8 @@
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
+#include "gfx/gfx_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
 #include "support/hierarchy_answers.h"
 
@@ -105,17 +107,70 @@ struct DemoPuzzlesFixture : DemoFixture {
         return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(full)) : nullptr;
     }
     std::shared_ptr<CBaseMinigame> Game(const std::string& game) const { return InGame<CBaseMinigame>(game); }
+    // How many pictures, texts and other drawables of the game's board (its holder and everything below it)
+    // are set to be drawn.
+    int DrawablesShownOf(const std::string& game) const
+    {
+        std::shared_ptr<CBaseMinigame> played = Game(game);
+        const HierarchyObjectPtr holder = played ? played->GetParentObject() : nullptr;
+        int shown = 0;
+        std::function<void(const HierarchyObjectPtr&)> walk = [&](const HierarchyObjectPtr& object) {
+            if (!object)
+                return;
+            if (auto drawn = CastByClassDescriptor<CHierarchyObject2D>(object))
+                for (const auto& drawable : drawn->GetDrawables())
+                    shown += drawable && drawable->IsVisible() ? 1 : 0;
+            for (unsigned i = 0; i < object->GetChildCount(); ++i)
+                walk(object->GetChildObject(i));
+        };
+        walk(holder);
+        return shown;
+    }
+    // While the game is played, no other game of its map draws anything of its board over it.
+    void ExpectNoOtherBoardDrawn(int index) const
+    {
+        const std::string& played = collection.games[size_t(index)];
+        for (const std::string& other : collection.games)
+            if (other != played && NodeOf(other) == NodeOf(played)) {
+                EXPECT_EQ(DrawablesShownOf(other), 0)
+                    << other << "'s board drawn while " << played << " is played";
+            }
+    }
     std::shared_ptr<CWidget> Tick(const std::string& game) const
     {
         return OnPage<CWidget>("List_" + collection.name + "." + game + ".Tick");
     }
 
     void WaitFor(const std::string& node) { DemoFixture::WaitFor(node, 0.3); }
-    // The menu's "Puzzles" button, under the guide's.
-    void OpenThePage()
+    // The menu's "Puzzles" button, under the guide's: it leads to the page, or after a restart where the
+    // player was in the puzzles when the game ended.
+    void OpenThePage(const std::string& node = "PuzzlesPage")
     {
         Click(72 + 120, 400 + 40);
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        ASSERT_NO_FATAL_FAILURE(WaitFor(node));
+    }
+    // How a game of puzzles is ended in the middle: its window closed, a SIGTERM, or killed (as kill -9
+    // does: the player's files stay as they are on disk).
+    enum class GameEnd { TheWindowClosed, ASignal, AKill };
+    static const char* GameEndName(GameEnd end)
+    {
+        return end == GameEnd::TheWindowClosed ? "the window closed"
+               : end == GameEnd::ASignal       ? "a SIGTERM"
+                                               : "a kill";
+    }
+    // Ends the game that way and starts it again, to the menu.
+    void EndAndStartAgain(GameEnd end)
+    {
+        if (end == GameEnd::AKill) {
+            ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+            return;
+        }
+        if (end == GameEnd::TheWindowClosed) {
+            ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(EndBySignal());
+        }
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
     // A click on the tab, and its collection's list shown with every other list put away.
     void ChooseTheTab(int tab, const std::string& name)

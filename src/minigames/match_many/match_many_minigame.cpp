@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tovik {
 
@@ -52,7 +53,7 @@ FieldBuilder TilesField(ClassBinder<T>& bind, const std::string& name, M T::*mem
 
 bool Plays(const reference_ptr<CScenario>& reference)
 {
-    std::shared_ptr<CScenario> scenario = const_cast<reference_ptr<CScenario>&>(reference).Lock();
+    std::shared_ptr<CScenario> scenario = LockNamed(const_cast<reference_ptr<CScenario>&>(reference));
     return scenario && scenario->IsPlaying();
 }
 
@@ -85,6 +86,7 @@ void CMatchManyMinigame::DetachAll()
     m_itemGenerator.reset();
     m_gemTemplates.clear();
     m_lastFoundItem.reset();
+    m_hoveredGems.clear();
     CHOMinigame::DetachAll();
 }
 
@@ -592,8 +594,24 @@ std::shared_ptr<CMMObject> CMatchManyMinigame::FillTile(const std::shared_ptr<CM
     return taken;
 }
 
+void CMatchManyMinigame::NoteHoveredGem(const std::shared_ptr<CMMGem>& gem)
+{
+    if (!gem)
+        return;
+    for (const std::weak_ptr<CMMGem>& entry : m_hoveredGems)
+        if (entry.lock() == gem)
+            return;
+    m_hoveredGems.push_back(gem);
+}
+
 void CMatchManyMinigame::RefreshAllHighlights()
 {
+    std::erase_if(m_hoveredGems, [](const std::weak_ptr<CMMGem>& entry) {
+        std::shared_ptr<CMMGem> gem = entry.lock();
+        return !gem || !gem->IsPointerOver();
+    });
+    if (m_hoveredGems.empty())
+        return;
     for (const auto& row : m_grid.GetRows())
         for (const std::shared_ptr<CMMTile>& tile : row)
             if (std::shared_ptr<CMMObject> object = tile ? tile->GetCurrentGem() : nullptr)
