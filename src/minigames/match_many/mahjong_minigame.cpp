@@ -590,7 +590,13 @@ int CMahjongMinigame::CountAvailableMoves() const
 
 int CMahjongMinigame::CountRemainingPieces() const
 {
-    return int(PiecesByColumns().size());
+    // The pieces PiecesByColumns lists, counted without the list.
+    int count = 0;
+    if (HasBoard())
+        for (const PiecePtr& piece : m_board)
+            if (piece && !piece->IsRemoving())
+                ++count;
+    return count;
 }
 
 // ---- play ----------------------------------------------------------------------------------------------
@@ -702,6 +708,19 @@ void CMahjongMinigame::UnlockFinalPair()
 
 bool CMahjongMinigame::RepairStackedPair()
 {
+    // Pieces left in two places: nothing to repair. Asked at every move, so answered without the list.
+    if (HasBoard()) {
+        const CMahjongPiece* first = nullptr;
+        for (const PiecePtr& piece : m_board) {
+            if (!piece || piece->IsRemoving())
+                continue;
+            if (!first)
+                first = piece.get();
+            else if (piece->m_MahjongRow != first->m_MahjongRow ||
+                     piece->m_MahjongColumn != first->m_MahjongColumn)
+                return false;
+        }
+    }
     const std::vector<PiecePtr> pieces = PiecesByColumns();
     if (pieces.size() < 2)
         return false;

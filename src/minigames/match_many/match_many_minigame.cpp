@@ -652,9 +652,13 @@ void CMatchManyMinigame::CollectGroup(std::vector<std::shared_ptr<CMMObject>>& g
         return;
     group.push_back(object);
     const int steps[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    // The neighbours straight from the grid's rows (the fill asks at every hover and tap).
+    const TileGrid::Rows& rows = m_grid.GetRows();
     for (const auto& step : steps) {
         const int r = row + step[0], c = column + step[1];
-        std::shared_ptr<CMMTile> tile = TileAt(r, c);
+        if (r < 0 || c < 0 || size_t(r) >= rows.size() || size_t(c) >= rows[size_t(r)].size())
+            continue;
+        const std::shared_ptr<CMMTile>& tile = rows[size_t(r)][size_t(c)];
         if (std::shared_ptr<CMMObject> next = tile ? tile->GetCurrentGem() : nullptr)
             CollectGroup(group, next, r, c, key);
     }
