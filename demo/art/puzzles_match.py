@@ -112,7 +112,10 @@ TRAY = ["RGBYRGBYRG",
 BEAD_KINDS = [("R", "red"), ("G", "green"), ("B", "blue"), ("Y", "yellow")]
 BEAD_ITEMS = [("Button", "BEAD_ITEM_BUTTON", 880, 130), ("Ring", "BEAD_ITEM_RING", 940, 210)]
 BEAD = 52
-TRAY_AT = (252, 96)
+# The tray on the bench's baize (20 wider all round), below the help line's strip.
+TRAY_AT = (252, 116)
+TRAY_MARGIN = 20
+assert TRAY_AT[1] - TRAY_MARGIN >= puzzles_kit.HELP_BOTTOM, "the baize keeps clear of the help line"
 POWER_AT = (60, 200)
 
 
@@ -362,7 +365,8 @@ BEAD_COLOURS = {"red": (200, 60, 50), "green": (60, 160, 80), "blue": (60, 100, 
 def bench(x, y):
     # The keeper's work bench: a green baize in a wooden rim, lit from above.
     glow = max(0.0, 1.0 - math.hypot(x - 512, y - 300) / 800.0)
-    if 232 < x < 792 and 76 < y < 532:
+    left, top = TRAY_AT[0] - TRAY_MARGIN, TRAY_AT[1] - TRAY_MARGIN
+    if left < x < left + 10 * BEAD + 2 * TRAY_MARGIN and top < y < top + 8 * BEAD + 2 * TRAY_MARGIN:
         return tuple(min(255, c * (0.7 + 0.4 * glow)) for c in (40, 80, 50)) + (255,)
     grain = 0.9 + 0.1 * math.sin(x / 13.0 + y / 7.0)
     return tuple(min(255, c * grain + 70 * glow) for c in (92, 60, 38)) + (255,)
