@@ -62,13 +62,14 @@ RESULT_TIME = 1.6
 
 
 def after_a_moment(obj, k, first, arrow, switch):
-    """The actions that lead back to the page a moment after the game finished: the arrow back is put away
-    at once (a click on it in the moment would leave the moment's switch pending for the next game of the
-    map), and comes back just before the switch; keys k(first) to k(first + 3)."""
-    return (obj("PutTheArrowAway", "CHideAction", k(first), [("Target", arrow)]) +
-            obj("AMoment", "CDelayAction", k(first + 1), [("Delay", RESULT_TIME)],
-                obj("Actions", "CHierarchyObject", k(first + 2), [],
-                    obj("TheArrowBack", "CShowAction", k(first + 3), [("Target", arrow)]) + switch)))
+    """The actions that lead back to the page a moment after the game finished: the arrow back (None for a
+    map without one) is put away at once (a click on it in the moment would leave the moment's switch
+    pending for the next game of the map), and comes back just before the switch; keys k(first) to
+    k(first + 3)."""
+    hide = obj("PutTheArrowAway", "CHideAction", k(first), [("Target", arrow)]) if arrow else ""
+    show = obj("TheArrowBack", "CShowAction", k(first + 3), [("Target", arrow)]) if arrow else ""
+    return hide + obj("AMoment", "CDelayAction", k(first + 1), [("Delay", RESULT_TIME)],
+                      obj("Actions", "CHierarchyObject", k(first + 2), [], show + switch))
 
 
 # The keys of a game's moment after its finish, at the end of the game's keys where no board counts to.
