@@ -32,8 +32,10 @@ LAYERS = ["XXXXXX\\nXXXXXX\\nXXXXXX\\nXXXXXX",
           "......\\n.XXXX.\\n.XXXX.\\n......",
           "......\\n..XX..\\n..XX..\\n......"]
 assert sum(layer.count("X") for layer in LAYERS) == 36
-# The tile kinds; the jars find the hidden-object game's things.
-KINDS = [("Keys", "key", False), ("Candles", "candle", False), ("Moons", "moon", False), ("Jars", "jar", True)]
+# The tile kinds: a name, the kind's pictures and what its pairs do (None: they go away; "ho": they find
+# the hidden-object game's things; "final": the last pair, locked under its second picture until it is the
+# last, which finds the last thing). On the page the jars find the things.
+KINDS = [("Keys", ["key"], None), ("Candles", ["candle"], None), ("Moons", ["moon"], None), ("Jars", ["jar"], "ho")]
 # The things the jars find, small on the shelf.
 ITEMS = [("Thimble", "MAHJONG_ITEM_THIMBLE", 870, 120), ("Stamp", "MAHJONG_ITEM_STAMP", 930, 200)]
 TILE_W, TILE_H = 60, 80
@@ -41,33 +43,42 @@ TILE_W, TILE_H = 60, 80
 BOARD_AT = (512, 300)
 
 
+def tile_box(obj_, k, items, tiles_map_file, extras, shelf_texture):
+    """The keeper's tile box as a hidden-object game (the page's entry and the shed's tile box): the things to
+    find, small on the shelf and taking no click, the instance that loads the tiles' own map under its target
+    node when it starts (so the deal knows how many things are left to find), its list, the launch button
+    that opens the board, the shuffle button that deals the tiles left anew, and the condition that the game
+    is done."""
+    found = ""
+    for i, (name, text, x, y) in enumerate(items):
+        found += obj_(name, "CHOItem", k(40 + i),
+                      [("Position", "%d:%d" % (x - 20, y - 20)), ("Width", 40), ("Height", 40),
+                       ("Texture Name", pic(name.lower())), ("Alpha Blend Mode", 1), ("No Input", 1),
+                       ("HO Item name", text)])
+    instance = obj_("TileBox", "CHOInstance", k(11),
+                    [("HO Scene Root", k(10)), ("HO Required Items count", len(items)), ("Built in location", 1),
+                     ("Minigame target node", k(20)), ("Minigame hierarchy", k(28))] +
+                    # The page lives in the extras' content part, the shed in the story's.
+                    ([("Extras Instance", 1)] if extras else []), found)
+    shelf = [("Texture Name", shelf_texture)] if shelf_texture else []
+    body = obj_("Shelf", "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)] + shelf, instance)
+    body += obj_("Node", "CWidget", k(20))
+    body += obj_("BoardMap", "CProject_CustomMap", k(28), [("Filename", tiles_map_file)])
+    body += obj_("Inventory", "CHOInventory", k(29),
+                 [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
+                  ("ShowVisualsOnHoItemFound", 0)])
+    body += obj_("Launch", "CMMLaunchButton", k(30),
+                 [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("launch")),
+                  ("Alpha Blend Mode", 1)])
+    body += obj_("Shuffle", "CMahjongShuffleButton", k(31),
+                 [("Position", "28:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("shuffle")),
+                  ("Alpha Blend Mode", 1), ("Recharge time", 2)])
+    body += obj_("Conditions_BoxCleared", "CHOPassedCondition", k(32), [("Ho instance", k(11))])
+    return body
+
+
 def mahjong_board(gi, game, k):
-    items = ""
-    for i, (name, text, x, y) in enumerate(ITEMS):
-        items += obj(name, "CHOItem", k(40 + i),
-                     [("Position", "%d:%d" % (x - 20, y - 20)), ("Width", 40), ("Height", 40),
-                      ("Texture Name", pic(name.lower())), ("Alpha Blend Mode", 1), ("No Input", 1),
-                      ("HO Item name", text)])
-    instance = obj("TileBox", "CHOInstance", k(11),
-                   [("HO Scene Root", k(10)), ("HO Required Items count", len(ITEMS)), ("Built in location", 1),
-                    ("Minigame target node", k(20)), ("Minigame hierarchy", k(28)),
-                    # The page lives in the extras' content part.
-                    ("Extras Instance", 1)], items)
-    scene = obj("Shelf", "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)], instance)
-    # The target node: the hidden-object game loads the tiles' own map under it when it starts, so the deal
-    # knows how many things are left to find.
-    body = scene + obj("Node", "CWidget", k(20))
-    body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", TILES_MAP)])
-    body += obj("Inventory", "CHOInventory", k(29),
-                [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
-                 ("ShowVisualsOnHoItemFound", 0)])
-    body += obj("Launch", "CMMLaunchButton", k(30),
-                [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("launch")),
-                 ("Alpha Blend Mode", 1)])
-    body += obj("Shuffle", "CMahjongShuffleButton", k(31),
-                [("Position", "28:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("shuffle")),
-                 ("Alpha Blend Mode", 1), ("Recharge time", 2)])
-    body += obj("Conditions_BoxCleared", "CHOPassedCondition", k(32), [("Ho instance", k(11))])
+    body = tile_box(obj, k, ITEMS, TILES_MAP, True, None)
     return obj(game["name"], "CCheckConditionsMinigame", game["game"],
                game_props(game, [("Texture Name", pic("shelf")), ("All conditions must be true", 1)]),
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
@@ -78,20 +89,23 @@ BOARDS = [mahjong_board]
 TILES_MAP = "puzzles_match_tiles.zullmap"
 
 
-def tiles_map(k):
+def tiles_map(obj_, k, kinds):
     """The mahjong in a frame of its own (a paused board hides itself, and the hidden-object game counts
-    its minigame as there while its target node shows something), with the tile kinds and the pieces'
-    parent in the middle of the screen."""
+    its minigame as there while its target node shows something), with the tile kinds, the pieces' parent
+    in the middle of the screen and the sparkles the hint puts on a free pair."""
     types = ""
-    for i, (name, picture, ho) in enumerate(KINDS):
-        types += obj(name, "CMahjongPieceType", k(124 + i),
-                     [("Textures", pic(picture))] + ([("HO item", 1)] if ho else []))
-    tiles = obj("Tiles", "CMahjongMinigame", k(122),
-                [("Width", 0), ("Height", 0), ("Level description", "|".join(LAYERS)),
-                 ("Piece width", TILE_W), ("Piece height", TILE_H), ("Piece parent", k(123)),
-                 ("Use additive selection", 0)],
-                obj("Pieces", "CWidget", k(123), [("Position", "%d:%d" % BOARD_AT)]) + types)
-    return obj("TilesRoot", "CHierarchyRoot", k(120), [], obj("Frame", "CWidget", k(121), [], tiles))
+    for i, (name, pictures, does) in enumerate(kinds):
+        flag = {"ho": [("HO item", 1)], "final": [("Special final item", 1)]}.get(does, [])
+        types += obj_(name, "CMahjongPieceType", k(124 + i), [("Textures", "|".join(pic(p) for p in pictures))] + flag)
+    hints = "".join(obj_("Hint%d" % (i + 1), "CParticleEffect2D", k(134 + i),
+                         [("Effect File", "sparkle_burst.tovikeffect")]) for i in range(2))
+    tiles = obj_("Tiles", "CMahjongMinigame", k(122),
+                 [("Width", 0), ("Height", 0), ("Level description", "|".join(LAYERS)),
+                  ("Piece width", TILE_W), ("Piece height", TILE_H), ("Piece parent", k(123)),
+                  ("Use additive selection", 0), ("Hint particle effect 1", k(134)),
+                  ("Hint particle effect 2", k(135))],
+                 obj_("Pieces", "CWidget", k(123), [("Position", "%d:%d" % BOARD_AT)]) + types + hints)
+    return obj_("TilesRoot", "CHierarchyRoot", k(120), [], obj_("Frame", "CWidget", k(121), [], tiles))
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -109,7 +123,7 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
     write_map_file(TILES_MAP, """The keeper's tile box's mahjong of the "Puzzles" page (puzzles_match.zullmap), loaded
      under the tile box's hidden-object game when it starts: 36 tiles in three layers, keys, candles and moons
      that go away in pairs, and jars whose pairs find the things on the game's list. Written by
-     demo/art/make_puzzles.py.""", tiles_map(KEYS.game(0)))
+     demo/art/make_puzzles.py.""", tiles_map(obj, KEYS.game(0), KINDS))
 
 
 # ---- pictures ----------------------------------------------------------------------------------------
@@ -148,12 +162,24 @@ def symbol_jar(dx, dy):
     return body or lid
 
 
+def symbol_full_moon(dx, dy):
+    return math.hypot(dx, dy) < 16
+
+
+def symbol_cloud(dx, dy):
+    # Three puffs over a flat bottom: the cloud the full moon hides behind until its pair is the last.
+    puffs = math.hypot(dx + 9, dy - 2) < 8 or math.hypot(dx, dy + 3) < 11 or math.hypot(dx - 10, dy - 1) < 8
+    return puffs and dy < 8
+
+
 SYMBOLS = {"key": (symbol_key, (180, 140, 40)), "candle": (symbol_candle, (220, 120, 40)),
            "moon": (symbol_moon, (90, 110, 200)), "jar": (symbol_jar, (60, 150, 90))}
+# The shed's tile box adds the full moon of its last pair, hidden behind a cloud until then.
+STORY_SYMBOLS = {"fullmoon": (symbol_full_moon, (230, 200, 90)), "cloud": (symbol_cloud, (130, 134, 150))}
 
 
 def tile_picture(symbol):
-    shape, colour = SYMBOLS[symbol]
+    shape, colour = SYMBOLS[symbol] if symbol in SYMBOLS else STORY_SYMBOLS[symbol]
 
     def pixel(x, y):
         # An ivory tile with a dark rim and a shade on its lower right, the symbol in its middle.
@@ -170,6 +196,12 @@ def tile_picture(symbol):
 def item_picture(kind):
     def pixel(x, y):
         d = math.hypot(x - 19.5, y - 19.5)
+        if kind == "mooncharm":
+            # The keeper's brass moon charm on its ring.
+            if 13 < math.hypot(x - 19.5, y - 5) < 16:
+                return (150, 120, 50, 255)
+            crescent = d < 14 and math.hypot(x - 25, y - 16) > 11
+            return (210, 170, 70, 255) if crescent else NONE
         if kind == "thimble":
             if abs(x - 19.5) < 11 - (30 - y) * 0.15 and 8 < y < 32:
                 dots = 0.8 + 0.2 * math.cos(x) * math.cos(y)
