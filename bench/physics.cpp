@@ -3,15 +3,12 @@
 // 20 x 20 wave points, each frame's waves and in-place mesh update, beside a plain loop computing the same
 // sines and writing the same vertices. Prints the time per frame of each and their ratios (goal: within 2x).
 #include "bench_summary.h"
+#include "bench_world.h"
 
-#include "core/stream_memory.h"
-#include "core/xml.h"
 #include "effects/cloth_waves.h"
 #include "effects/physics_body.h"
 #include "engine/register_classes.h"
-#include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
-#include "platform/host.h"
 #include "reflection/type_info.h"
 
 #include <benchmark/benchmark.h>
@@ -33,12 +30,6 @@ constexpr int kDensity = 20;
 constexpr float kStep = 1.0f / 60.0f;
 // Every body is pushed again once its swing has had this many frames.
 constexpr int kPushFrames = 120;
-
-// A window handle that resolves to no window: the device draws into its back buffer only.
-class PhysicsBenchHost : public IHost {
-public:
-    WindowHandle GetWindowHandle() override { return reinterpret_cast<WindowHandle>(intptr_t(0x7FFF0000)); }
-};
 
 std::string Key(int n)
 {
@@ -87,28 +78,14 @@ std::string ClothsMap()
     return "<?xml version=\"1.0\"?><HIERARCHY>" + Obj("Root", "CHierarchyRoot", 1, "", body) + "</HIERARCHY>";
 }
 
-struct SPhysicsWorld {
-    PhysicsBenchHost host;
-    std::shared_ptr<CGfxRenderer> renderer;
-    std::shared_ptr<CHierarchy> map;
+struct SPhysicsWorld : TovikBench::DrawnMap {
     std::vector<std::shared_ptr<CPhysicsObject2D>> signs;
     int frame = 0;
 
     bool Open(const std::string& text)
     {
-        renderer = std::make_shared<CGfxRenderer>();
-        renderer->SetResolution(1024, 768, 1024, 768);
-        if (!renderer->Init(renderer, &host, -1))
+        if (!DrawnMap::Open(text, "bench.xml"))
             return false;
-        std::vector<unsigned char> bytes(text.begin(), text.end());
-        auto document =
-            LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "bench.xml"));
-        if (!document)
-            return false;
-        map = CHierarchy::Create(false);
-        map->LoadXmlDocument(document, true);
-        map->CreateGraphics();
-        map->Activate();
         for (int i = 0; i < kBodies; ++i)
             if (auto sign = CastByClassDescriptor<CPhysicsObject2D>(
                     map->FindObjectByPath("Root.Sign" + std::to_string(i))))
@@ -126,12 +103,7 @@ struct SPhysicsWorld {
     void Close()
     {
         signs.clear();
-        if (map)
-            map->Shutdown();
-        map.reset();
-        if (renderer)
-            renderer->Shutdown();
-        renderer.reset();
+        DrawnMap::Close();
     }
 };
 

@@ -45,13 +45,17 @@ def write_cage():
                  obj("DoorSwingsOpen", "CShowAction", M(13), [("Target", M(9))]) +
                  obj("Click", "CPlaySoundAction", M(14), [("Sound", "padlock_open.snd")]) +
                  obj("BackToTheGarden", "CSwitchAction", M(15), [("Target", M(30))]))
+    # The rings' positions are the minigame's own, out of reach of the map's conditions, so the hint has no
+    # move to make: it gives the help line as the hero's remark.
+    hint = obj("OnShowHint", "CHierarchyObject", M(20), [],
+               obj("Remark", "CInvokeCommentAction", M(21), [("Comment", "CAGE_HELP"), ("Fade out delay", 4)]))
     door = panel("CageDoor", M(9), 512 - 50, 384 - 70, 100, 140, "cage_door_open.png",
                  [("Visible", 0), ("No Input", 1)])
     game = obj("Cage", "CLanternMinigame", M(3),
                [("Width", 1024), ("Height", 768), ("Texture Name", "cage_board.png"), ("Minigame Time", 10),
                 ("Minigame Advanced Time", 20), ("Minigame Expert Time", 30), ("Help Text", "CAGE_HELP"),
                 ("Active", 1)],
-               opened + rings + door)
+               opened + hint + rings + door)
     scene += game
     scene += obj("Back", "CBackSwitcher", M(30),
                  [("Position", "24:680"), ("Width", 96), ("Height", 64), ("Texture Name", "arrow.png"),
@@ -67,7 +71,8 @@ def write_cage():
      into the garden, where the candle can go into the lantern's holder. The rings are set askew once per
      game (the lantern minigame's own scramble, kept in the player's save). The minigame is in play from the
      start, but the way in (the cage over the lantern's glass) shows only once the candle is won, so the hint
-     leads here just before the candle goes in; the HUD shows its controls, its help line and its skip. The
+     leads here just before the candle goes in; the HUD shows its controls, its help line and its skip, and
+     the hint gives the help line as the hero's remark. The
      arrow in the bottom left corner leads back at any time. Written by demo/art/make_lantern_cage.py.""",
               body)
 

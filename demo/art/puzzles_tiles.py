@@ -13,7 +13,8 @@
 import math
 
 import puzzles_kit
-from puzzles_kit import back_to_the_page, game_props, hint_remark
+from make_art import mix
+from puzzles_kit import back_to_the_page, game_props, hint_remark, square
 
 NAME = "Tiles"
 TITLE = "PUZZLES_TILES"
@@ -36,6 +37,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("Mosaic", "PUZZLE_MOSAIC"),
     ("BookCase", "PUZZLE_BOOKCASE"),
     ("Chapel", "PUZZLE_CHAPEL"),
+    ("Jigsaw", "PUZZLE_JIGSAW"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -514,9 +516,51 @@ def chapel_board(gi, game, k):
                       heads + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# ---- the jigsaw: the lighthouse at night in six pieces -------------------------------------------------
+
+JIG = 120
+JIG_COLUMNS, JIG_ROWS = 3, 2
+JIG_X, JIG_Y = (1024 - JIG_COLUMNS * JIG) // 2, 150
+# The home strip under the board along which the pieces lie at the start: its left end, its top and its
+# length.
+JIG_STRIP = (112, 590, 800)
+
+
+def jig_pic(column, row):
+    return "jigsaw_%d%d.png" % (column, row)
+
+
+def jigsaw_board(gi, game, k):
+    """Six pieces of the lighthouse at night, turned about and laid in a row under the board when it first
+    starts: a piece is picked up by a click or a drag, each further click on it turns it a quarter, and a
+    piece let go on its place the right way up snaps there and stays."""
+    frame = panel("JigsawFrame", k(10), JIG_X - 24, JIG_Y - 24, JIG_COLUMNS * JIG + 48, JIG_ROWS * JIG + 48,
+                  "jigsaw_board.png", [("No Input", 1)])
+    pieces = ""
+    for row in range(JIG_ROWS):
+        for column in range(JIG_COLUMNS):
+            pieces += obj("Piece%d%d" % (column, row), "CMinigameObject", k(20 + row * JIG_COLUMNS + column),
+                          square(JIG // 2 + column * JIG, JIG // 2 + row * JIG, JIG) +
+                          [("Texture Name", jig_pic(column, row)), ("Alpha Blend Mode", 1)])
+    holder = obj("Pieces", "CWidget", k(12), [("Position", "%d:%d" % (JIG_X, JIG_Y)), ("Width", 0), ("Height", 0),
+                                              ("No Input", 1)], pieces)
+    strip = obj("HomeStrip", "CWidget", k(11), [("Position", "%d:%d" % JIG_STRIP[:2]), ("Width", JIG_STRIP[2]),
+                                                ("Height", 0), ("No Input", 1)])
+    # The held piece swells a little.
+    hold = obj("HoldSwell", "CScenario", k(30), [],
+               obj("Swell", "CTrack", k(31), [("Property", "Scale")],
+                   "".join(obj("Key%d" % (j + 1), "CKeyVec2", k(32 + j),
+                               [("Time Offset", t), ("Blend Mode", 1), ("Position", v)])
+                           for j, (t, v) in enumerate(((0, "1:1"), (0.15, "1.06:1.06"))))))
+    return frame + obj(game["name"], "CJigsawMinigame", game["game"],
+                       game_props(game, [("Blocks", k(12)), ("Blocks home parent", k(11)),
+                                         ("Hold block scenario", k(30)), ("Final position tolerance", 20)]),
+                       strip + holder + hold + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
 BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
           jumping_blocks_board, statue_board, separate_board, catch_prey_board, positions_board, mosaic_board,
-          bookcase_board, chapel_board]
+          bookcase_board, chapel_board, jigsaw_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -544,7 +588,9 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      round it, a row or a column of the window dragged along by a tile, the tile pushed out coming back
      at the other end; the keeper's books (bookcase), five on two shelves with one free place, slid back
      into the order of the rainbow; the four saints of the chapel (chapel), their heads swapped and put back
-     by clicks, each head to the saint whose sign it wears. A game once finished (solved or skipped), and the
+     by clicks, each head to the saint whose sign it wears; the lighthouse at night (jigsaw), six pieces
+     turned about in a row under the board, each picked up by a click or a drag, turned a quarter by each
+     further click, and laid on its place the right way up, where it stays. A game once finished (solved or skipped), and the
      arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -870,6 +916,45 @@ def chapel_head(sign):
     return px
 
 
+def jigsaw_picture(x, y):
+    """The lighthouse at night on its rock over the sea, its lamp lit and its beam swept to the right."""
+    w, h = JIG_COLUMNS * JIG, JIG_ROWS * JIG
+    t = y / float(h)
+    colour = (14 + 26 * t, 18 + 34 * t, 52 + 60 * t)
+    if (x * 7 + y * 13) % 97 == 0 and y < 150:
+        colour = (230, 230, 200)
+    # The beam: a pale wedge from the lamp to the right.
+    lx, ly = w // 2, 62
+    if x > lx and abs((y - ly) - (x - lx) * 0.18) < 6 + (x - lx) * 0.12:
+        colour = mix(colour, (250, 236, 160), 0.6)
+    sea = 178 + 4 * math.sin(x / 17.0)
+    if y > sea:
+        colour = (28, 52, 92) if (x // 24 + y // 7) % 5 else (70, 110, 150)
+    # The rock and the tower: white with a red band, the lantern room lit at the top.
+    if y > 160 and abs(x - w // 2) < 70 - (y - 160) * 0.2 and y < 205:
+        colour = (70, 64, 58)
+    half = 14 + (y - 60) * 0.08
+    if 70 <= y <= 165 and abs(x - w // 2) < half:
+        colour = (200, 40, 40) if 100 <= y < 118 or 140 <= y < 156 else (236, 232, 222)
+    if 48 <= y < 70 and abs(x - w // 2) < 16:
+        colour = (255, 226, 120)
+    if 40 <= y < 48 and abs(x - w // 2) < 20:
+        colour = (40, 40, 44)
+    return tuple(int(c) for c in colour) + (255,)
+
+
+def jigsaw_frame_picture(x, y):
+    """The keeper's puzzle board: a dark wooden frame round a recessed tray marked with the pieces' places."""
+    w, h = JIG_COLUMNS * JIG + 48, JIG_ROWS * JIG + 48
+    if x < 24 or y < 24 or x >= w - 24 or y >= h - 24:
+        grain = 0.85 + 0.15 * math.sin((x + 3 * y) / 5.0)
+        return (int(96 * grain), int(62 * grain), int(34 * grain), 255)
+    ix, iy = x - 24, y - 24
+    if ix % JIG < 2 or iy % JIG < 2:
+        return (52, 40, 30, 255)
+    return (74, 58, 42, 255)
+
+
 def draw_pictures(write_png, mix):
     write_png("pos_abacus.png", ABACUS_W, ABACUS_H, pos_abacus)
     for state in ("", "_right", "_near", "_wrong"):
@@ -899,6 +984,15 @@ def draw_pictures(write_png, mix):
     write_png("jb_perches.png", 7 * (BLOCK + GAP) - GAP + 32, BLOCK + 32, jb_perches)
     for direction in "lrud":
         write_png("portal_arrow_%s.png" % direction, 48, 48, portal_arrow_picture(direction))
+    write_png("jigsaw_board.png", JIG_COLUMNS * JIG + 48, JIG_ROWS * JIG + 48, jigsaw_frame_picture)
+    for row in range(JIG_ROWS):
+        for column in range(JIG_COLUMNS):
+            def piece(x, y, column=column, row=row):
+                # A thin dark seam round each piece, so that its edges show on the board.
+                if x < 2 or y < 2 or x >= JIG - 2 or y >= JIG - 2:
+                    return (20, 16, 12, 255)
+                return jigsaw_picture(column * JIG + x, row * JIG + y)
+            write_png(jig_pic(column, row), JIG, JIG, piece)
     write_png("tiles_swap_frame.png", 3 * TILE + 48, 3 * TILE + 48, frame_picture)
     for name, picture in (("sky", sky_picture), ("lantern", lantern_picture)):
         for row in range(3):

@@ -199,6 +199,7 @@ public:
     std::shared_ptr<CHierarchyObject> GetZoomSceneFor(const std::shared_ptr<CProject_Hierarchy>& node) const;
     static std::shared_ptr<CHierarchyObject> FindTopScene2D(const std::shared_ptr<CHierarchy>& map);
     void RequestSave() override;
+    void RequestSaveOfWin() override;
     void MarkCurrentContentFinished();
     void MarkGameContentFinished() { MarkCurrentContentFinished(); }
     // The achievements node of the project file; empty when it has none or the start-up job still runs.

@@ -165,6 +165,14 @@ void CProject::RequestSave()
     m_savePending = true;
 }
 
+void CProject::RequestSaveOfWin()
+{
+    // The extras part asks no save for its other progress, but a won game is the progress it keeps.
+    if (m_fastForward)
+        return;
+    m_savePending = true;
+}
+
 void CProject::MarkCurrentContentFinished()
 {
     if (m_currentContent)

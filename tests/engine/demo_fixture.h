@@ -31,6 +31,7 @@
 #include "minigames/beams/lantern_minigame.h"
 #include "minigames/framework/base_minigame.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/win32/win32_window.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "support/offscreen_video.h"
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,12 +72,41 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     {
         ASSERT_TRUE(Quit());
         Close();
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    }
+    // A new start of the game with the player's files as they are, to the menu.
+    void LaunchToTheMenu()
+    {
         Make();
-        Launch();
+        ASSERT_NO_FATAL_FAILURE(Launch());
         Play(2.5);
         ASSERT_EQ(CurrentNode(), "MainMenu");
     }
 
+    // Closes the game's window as the player does; the game saves on its way out.
+    void CloseTheWindow()
+    {
+        Win32::PostWindowMessage(App().GetWindow(), Win32::MSG_CLOSE, 0, 0);
+        ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+    }
+    // A SIGTERM to the process (a desktop's log-out, a plain kill), which ends the game as its quit does.
+    void EndBySignal()
+    {
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+    }
+    // Turns of the loop until it ends, then the shell and the services closed.
+    void RunToTheEnd()
+    {
+        Win32::Message message{};
+        bool running = true;
+        for (int turn = 0; turn < 2000 && running; ++turn) {
+            running = App().RunTurn(message);
+            message = Win32::Message{};
+        }
+        ASSERT_FALSE(running) << "the game goes on";
+        Close();
+    }
     // Ends the game as a crash or a kill -9 does: the player's files stay as they are on disk at this moment,
     // whatever the shell would write on its way out; then starts it again, to the menu.
     void AbandonAndStartAgain()
@@ -87,10 +118,7 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         for (const fs::directory_entry& entry : fs::directory_iterator(userData.Path()))
             fs::remove_all(entry.path());
         fs::copy(kept.Path(), userData.Path(), fs::copy_options::recursive);
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
-        Play(2.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
     // The menu's Start, and frames until the game goes on in the node, its fade-in over.
     void StartAt(const std::string& node)
@@ -157,10 +185,13 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     {
         return In<T>("Shed", "Shed.ShedScene.Shed." + name);
     }
-    // An object of the HUD scene, which lies in the map of the current location.
+    // An object of the HUD scene, which lies in the map of the current location (under its root, whose name
+    // may differ from the location's).
     template <class T> std::shared_ptr<T> InHud(const std::string& path) const
     {
-        return Find<T>(CurrentNode() + ".HUDScene." + path);
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        HierarchyObjectPtr root = map ? map->GetRoot() : nullptr;
+        return Find<T>((root ? root->GetName() : CurrentNode()) + ".HUDScene." + path);
     }
     // An object of the garden by its key, wherever it lies now (a zoom content moves between its home and
     // the zoom scene).

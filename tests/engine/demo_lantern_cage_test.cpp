@@ -1,8 +1,9 @@
 // The lantern's brass cage in the demo's garden, played through the real shell from the saved stage with the
 // candle in the bar: while the cage is askew the holder refuses the candle with the hero's remark and the
 // hint points at the cage; the cage leads into its minigame with the HUD's controls, where each click turns
-// a ring one step on until all three latches point up; put right, the cage stands open and the holder takes
-// the candle. The fast-forward puts it right through the minigame's skip and goes on to the lit lantern.
+// a ring one step on until all three latches point up (the hint there gives the help line as the hero's
+// remark); put right, the cage stands open and the holder takes the candle. The fast-forward
+// puts it right through the minigame's skip and goes on to the lit lantern.
 #include "demo_fixture.h"
 
 #include "game/hud/hint_data.h"
@@ -53,8 +54,20 @@ TEST_F(DemoLanternCageTest, TheHolderRefusesTheCandleUntilTheCagesRingsAreTurned
     std::shared_ptr<CHUD> hud = CHUD::GetInstance();
     ASSERT_TRUE(hud && hud->m_HelpLabel.Lock());
     EXPECT_EQ(hud->m_HelpLabel.Lock()->GetText(), "CAGE_HELP");
+    int askew[3];
+    for (int ring = 0; ring < 3; ++ring) {
+        askew[ring] = CageRing(ring)->m_CurrentPosition;
+        EXPECT_NE(askew[ring], 0) << ring;
+    }
+
+    // The cage has no move the hint could make for the player: the hint answers with the help line as the
+    // hero's remark, and leaves the rings as they stand.
+    PressTheHint();
+    Play(0.2);
+    EXPECT_EQ(RemarkKey(), "CAGE_HELP");
     for (int ring = 0; ring < 3; ++ring)
-        EXPECT_NE(CageRing(ring)->m_CurrentPosition, 0) << ring;
+        EXPECT_EQ(CageRing(ring)->m_CurrentPosition, askew[ring]) << ring;
+    Play(5.0);
     ASSERT_NO_FATAL_FAILURE(TurnTheCageRingsUpright());
     EXPECT_TRUE(game->IsFinished());
     EXPECT_FALSE(game->WasSkipped());

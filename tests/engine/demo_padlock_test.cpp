@@ -3,7 +3,8 @@
 // a tick through its six digits, a wrong code keeps the padlock shut and the chalked code opens it, and the
 // garden then shows the toolbox free of its padlock and opens it. The HUD's skip button takes no click
 // before the skip time of the player's difficulty and solves the padlock after it. Wheels left in the middle
-// stay as they were, also after a restart, and an opened padlock stays open.
+// stay as they were, also after a restart, and an opened padlock stays open. The hint turns the first wheel
+// that is off the code.
 #include "demo_fixture.h"
 
 #include "game/hud/hud.h"
@@ -176,6 +177,56 @@ TEST_F(DemoPadlockTest, TheSkipButtonIsRefusedBeforeTheDifficultysSkipTimeAndSol
     EXPECT_TRUE(PadlockGame()->IsFinished()) << "the skip solves the padlock";
     EXPECT_EQ(ShownDigit(0), 1) << "with the wheels as they were";
     EXPECT_TRUE(Padlock("ShackleOpen")->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(WaitForTheGarden());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheToolboxUnlockedAndOpen());
+}
+
+// The hint pressed in the padlock makes one good move: the first wheel that does not show its chalked digit
+// turns on by one (round from its last digit to its first), the others stay; the move that brings the last
+// wheel to the code opens the padlock. A minigame's hint starts no recharge, so each press makes a move.
+TEST_F(DemoPadlockTest, TheHintTurnsTheFirstWheelOffTheCodeOnByOne)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheGarden());
+    Play(6.0);
+    ASSERT_NO_FATAL_FAILURE(EnterThePadlock());
+    struct Case {
+        int before[3];
+        int after[3];
+    } cases[] = {
+        {{1, 1, 1}, {2, 1, 1}}, // the first wheel is off the code
+        {{4, 1, 1}, {5, 1, 1}}, // past its digit it goes on round, one digit only
+        {{6, 1, 1}, {1, 1, 1}}, // from its last digit to its first
+        {{3, 2, 1}, {3, 3, 1}}, // the first wheel right, the second is next
+        {{3, 1, 6}, {3, 1, 1}}, // the first two right, the third goes round
+        {{2, 4, 4}, {3, 4, 4}}, // only the first wheel off the code turns
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before[0] << c.before[1] << c.before[2]);
+        // The first wheel is set last, off the code until then, so that no code passed on the way opens
+        // the padlock.
+        ASSERT_NO_FATAL_FAILURE(TurnTheWheelTo(0, kPadlockCode[0] % 6 + 1));
+        for (int wheel : {2, 1, 0})
+            ASSERT_NO_FATAL_FAILURE(TurnTheWheelTo(wheel, c.before[wheel]));
+        PressTheHint();
+        Play(0.1);
+        for (int wheel = 0; wheel < 3; ++wheel)
+            EXPECT_EQ(ShownDigit(wheel), c.after[wheel]) << "wheel " << wheel;
+        EXPECT_FALSE(PadlockGame()->IsFinished());
+    }
+
+    // Pressed on, the hint opens the padlock, one wheel turn a press.
+    ASSERT_NO_FATAL_FAILURE(TurnTheWheelTo(0, 1));
+    ASSERT_NO_FATAL_FAILURE(TurnTheWheelTo(1, 1));
+    ASSERT_NO_FATAL_FAILURE(TurnTheWheelTo(2, 1));
+    int presses = 0;
+    while (!PadlockGame()->IsFinished() && presses < 20) {
+        PressTheHint();
+        Play(0.1);
+        ++presses;
+    }
+    EXPECT_TRUE(PadlockGame()->IsFinished());
+    EXPECT_FALSE(PadlockGame()->WasSkipped());
+    EXPECT_EQ(presses, (3 - 1) + (5 - 1)) << "two turns of the first wheel and four of the third";
     ASSERT_NO_FATAL_FAILURE(WaitForTheGarden());
     ASSERT_NO_FATAL_FAILURE(ExpectTheToolboxUnlockedAndOpen());
 }

@@ -111,11 +111,35 @@ struct DemoPuzzlesFixture : DemoFixture {
     }
 
     void WaitFor(const std::string& node) { DemoFixture::WaitFor(node, 0.3); }
-    // The menu's "Puzzles" button, under the guide's.
-    void OpenThePage()
+    // The menu's "Puzzles" button, under the guide's: it leads to the page, or after a restart where the
+    // player was in the puzzles when the game ended.
+    void OpenThePage(const std::string& node = "PuzzlesPage")
     {
         Click(72 + 120, 400 + 40);
-        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        ASSERT_NO_FATAL_FAILURE(WaitFor(node));
+    }
+    // How a game of puzzles is ended in the middle: its window closed, a SIGTERM, or killed (as kill -9
+    // does: the player's files stay as they are on disk).
+    enum class GameEnd { TheWindowClosed, ASignal, AKill };
+    static const char* GameEndName(GameEnd end)
+    {
+        return end == GameEnd::TheWindowClosed ? "the window closed"
+               : end == GameEnd::ASignal       ? "a SIGTERM"
+                                               : "a kill";
+    }
+    // Ends the game that way and starts it again, to the menu.
+    void EndAndStartAgain(GameEnd end)
+    {
+        if (end == GameEnd::AKill) {
+            ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+            return;
+        }
+        if (end == GameEnd::TheWindowClosed) {
+            ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(EndBySignal());
+        }
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
     // A click on the tab, and its collection's list shown with every other list put away.
     void ChooseTheTab(int tab, const std::string& name)

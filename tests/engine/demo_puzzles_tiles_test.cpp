@@ -2,8 +2,9 @@
 // carved lid opens from its tab with its squares mixed, is put right by a drag and clicks that swap two
 // squares at a time; the night sky and the lit lantern open mixed and are put right by exchanges of
 // neighbouring tiles, by drags and clicks; each finishes by play and shows its tick on the page; the
-// keeper's books are slid back by presses and the chapel's heads carried home by clicks; the fast-forward's
-// solve finishes every game.
+// keeper's books are slid back by presses and the chapel's heads carried home by clicks; the lighthouse's
+// pieces are dragged onto their places and turned there by clicks; the fast-forward's solve finishes every
+// game.
 #include "demo_puzzles.h"
 
 #include "../minigames/tiles/sliding_board.h"
@@ -12,6 +13,7 @@
 #include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
+#include "minigames/tiles/jigsaw_minigame.h"
 #include "minigames/tiles/jumping_blocks_minigame.h"
 #include "minigames/tiles/place_and_toggle_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
@@ -35,7 +37,7 @@ namespace {
 // The collection's games in the page's order.
 const char* const kTilesGames[] = {
     "Relief",   "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",   "JumpingBlocks", "Statue",
-    "Separate", "CatchPrey",   "Positions",      "Mosaic",         "BookCase", "Chapel"};
+    "Separate", "CatchPrey",   "Positions",      "Mosaic",         "BookCase", "Chapel",        "Jigsaw"};
 
 struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     DemoTilesPuzzlesTest()
@@ -56,19 +58,34 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
         return {int(piece.m_position.x / piece.m_cellWidth), int(piece.m_position.y / piece.m_cellHeight)};
     }
 
-    // Each cell in turn gets its own square: the first swap by a drag, the others by two clicks.
-    void PutTheLidRight()
+    std::shared_ptr<CReliefMinigame> Lid() const
     {
-        auto relief = CastByClassDescriptor<CReliefMinigame>(Game("Relief"));
+        return CastByClassDescriptor<CReliefMinigame>(Game("Relief"));
+    }
+    // The cell each square of the lid lies in, in the squares' order.
+    std::vector<std::pair<int, int>> LidCells() const
+    {
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& piece : Lid()->GetPieces())
+            cells.push_back(CellOf(*piece));
+        return cells;
+    }
+    void UntilTheSquaresRest()
+    {
+        std::shared_ptr<CReliefMinigame> relief = Lid();
         ASSERT_TRUE(relief);
-        auto moving = [&] {
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] {
             const ReliefPieces& pieces = relief->GetPieces();
             return std::any_of(pieces.begin(), pieces.end(),
                                [](const auto& piece) { return piece->m_moving; });
-        };
-        ASSERT_NO_FATAL_FAILURE(UntilIdle(moving));
-        ASSERT_FALSE(relief->IsSolved()) << "the lid does not start solved";
-        bool dragged = false;
+        }));
+    }
+    // The first square not in its own cell is swapped into it, by a drag or by two clicks; nothing happens
+    // when every square is home.
+    void PutTheNextSquareHome(bool byDrag)
+    {
+        std::shared_ptr<CReliefMinigame> relief = Lid();
+        ASSERT_TRUE(relief);
         const int columns = relief->m_HorizontalPieces, rows = relief->m_VerticalPieces;
         for (int i = 0; i < columns * rows; ++i) {
             const std::pair<int, int> home{i % columns, i / columns};
@@ -78,19 +95,29 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             ASSERT_FALSE(relief->IsFinished());
             const vec2 from = CellCentre(*relief, at.first, at.second);
             const vec2 to = CellCentre(*relief, home.first, home.second);
-            if (!dragged) {
+            if (byDrag) {
                 DragFromTo(from, to);
-                dragged = true;
             } else {
                 ClickAt(from);
                 // (Two clicks on one spot within the double-click time are one double click.)
                 Play(0.5);
                 ClickAt(to);
             }
-            ASSERT_NO_FATAL_FAILURE(UntilIdle(moving));
+            ASSERT_NO_FATAL_FAILURE(UntilTheSquaresRest());
             Play(0.1);
             ASSERT_EQ(CellOf(*relief->GetPieces()[size_t(i)]), home);
+            return;
         }
+    }
+    // Each cell in turn gets its own square: the first swap by a drag, the others by two clicks.
+    void PutTheLidRight()
+    {
+        ASSERT_NO_FATAL_FAILURE(UntilTheSquaresRest());
+        ASSERT_FALSE(Lid()->IsSolved()) << "the lid does not start solved";
+        const size_t squares = Lid()->GetPieces().size();
+        for (size_t swap = 0; swap < squares && !Lid()->IsSolved(); ++swap)
+            ASSERT_NO_FATAL_FAILURE(PutTheNextSquareHome(swap == 0));
+        ASSERT_TRUE(Lid()->IsSolved());
     }
 
     // The cell of a swap tile's resting place (its position is its centre).
@@ -366,6 +393,30 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
             }
         }
     }
+
+    // Each piece of the lighthouse dragged from the strip onto its place, then clicked until it stands the
+    // right way up there, where it snaps and stays.
+    void LayThePieces()
+    {
+        auto game = CastByClassDescriptor<CJigsawMinigame>(Game("Jigsaw"));
+        ASSERT_TRUE(game);
+        ASSERT_EQ(game->GetBlocks().size(), 6u);
+        ASSERT_FALSE(game->IsSolved()) << "the pieces start off the board";
+        for (const auto& piece : game->GetBlocks()) {
+            SCOPED_TRACE(piece->GetName());
+            ASSERT_FALSE(game->IsFinished());
+            const vec2 place = piece->ParentToWorld(piece->GetSavedPosition(), false);
+            DragFromTo(piece->GetWorldPosition(), place);
+            Play(0.1);
+            for (int clicks = 0; piece->GetAllowDrag() && clicks < 4; ++clicks) {
+                ClickAt(place);
+                Play(0.5); // two clicks on one spot soon after each other would be a double click
+            }
+            EXPECT_FALSE(piece->GetAllowDrag()) << "laid on its place";
+            EXPECT_NEAR(piece->GetScale().x, 1.0f, 1e-3f) << "the hold swell wound back";
+        }
+        Play(0.1);
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
@@ -395,14 +446,57 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             TurnTheWindowsLinesBack();
         else if (index == 11)
             PutTheBooksBack();
-        else
+        else if (index == 12)
             SetTheHeadsRight();
+        else
+            LayThePieces();
     });
 }
 
 TEST_F(DemoTilesPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
     FastForwardEveryGame();
+}
+
+// The lid left in the middle goes on as it was left over a closed window, and then over a SIGTERM: the
+// menu's Puzzles button leads back into the game, running under the HUD, its squares where they were.
+TEST_F(DemoTilesPuzzlesTest, ALidLeftInTheMiddleGoesOnAsItWasOverAClosedWindowAndASignal)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    ASSERT_NO_FATAL_FAILURE(UntilTheSquaresRest());
+    for (GameEnd end : {GameEnd::TheWindowClosed, GameEnd::ASignal}) {
+        SCOPED_TRACE(GameEndName(end));
+        const std::vector<std::pair<int, int>> before = LidCells();
+        ASSERT_NO_FATAL_FAILURE(PutTheNextSquareHome(false));
+        const std::vector<std::pair<int, int>> left = LidCells();
+        ASSERT_NE(left, before);
+        ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(end));
+        ASSERT_NO_FATAL_FAILURE(OpenThePage("TilesPuzzles"));
+        ASSERT_NO_FATAL_FAILURE(UntilTheSquaresRest());
+        EXPECT_EQ(LidCells(), left);
+        EXPECT_TRUE(Lid()->IsRunning());
+        EXPECT_TRUE(Lid()->IsShownByHUD());
+        EXPECT_FALSE(Lid()->IsSolved());
+    }
+}
+
+// A won game is kept at once: killed right after the game led back to the page, the game starts again
+// with the tick beside it.
+TEST_F(DemoTilesPuzzlesTest, AWonGamesTickIsKeptOverAKillRightAfterTheWin)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    ASSERT_NO_FATAL_FAILURE(PutTheLidRight());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    ASSERT_TRUE(Tick("Relief")->IsVisibleInTree());
+    ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::AKill));
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    EXPECT_TRUE(Tick("Relief")->IsVisibleInTree()) << "the tick is kept";
+    EXPECT_FALSE(Tick("SwapSimilar")->IsVisibleInTree());
 }
 
 } // namespace

@@ -140,26 +140,10 @@ struct DemoRestartTest : DemoTest::DemoFixture {
         DrawFrames(false);
         return frame;
     }
-    // Closes the game's window as the player does; the game saves on its way out.
-    void CloseTheWindow()
-    {
-        Win32::PostWindowMessage(App().GetWindow(), Win32::MSG_CLOSE, 0, 0);
-        Win32::Message message{};
-        bool running = true;
-        for (int turn = 0; turn < 2000 && running; ++turn) {
-            running = App().RunTurn(message);
-            message = Win32::Message{};
-        }
-        ASSERT_FALSE(running) << "closing the window ends the game";
-        Close();
-    }
     // A new start of the game, and the menu's Start, which goes on where the game was left.
     void StartAgain(const std::string& where)
     {
-        Make();
-        ASSERT_NO_FATAL_FAILURE(Launch());
-        Play(2.5);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
+        ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
         ASSERT_NO_FATAL_FAILURE(StartAt(where));
     }
 };

@@ -525,8 +525,9 @@ TEST_F(FastForwardFixture, WhileFastForwardingNothingPausesAndASaveWaitsForTheRu
     hints->found = {"to hall", "again"};
     hints->then = "";
     hints->perform = [this](const std::string& step) {
-        // Asked for during the run, a save is not requested at all.
+        // Asked for during the run, a save is not requested at all, nor for a game the run won.
         project->RequestSave();
+        project->RequestSaveOfWin();
         if (step == "to hall")
             CastByClassDescriptor<CHierarchySwitcher>(
                 project->GetActiveMap()->FindObjectByPath("Scene.ToHall"))

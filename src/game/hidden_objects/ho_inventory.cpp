@@ -341,7 +341,7 @@ void CHOInventory::FinishInstance(bool skipped)
     m_currentInstance.reset();
     PlayMechanicsSound("HO_Finishing");
     if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
-        project->RequestSave();
+        project->RequestSaveOfWin();
     if (m_effects)
         m_effects->OnInstanceFinished(m_items);
 }

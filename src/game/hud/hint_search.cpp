@@ -226,6 +226,8 @@ void CPAHintLogic::ClearLists()
     m_activeObjects.clear();
     m_pickups.clear();
     m_itemInstances.clear();
+    m_barItems.clear();
+    m_barItemsKnown = false;
     m_cache.clear();
     m_results.clear();
 }
@@ -284,8 +286,13 @@ void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& ro
     for (const auto& pickup : objects.pickups)
         if (pickup->IsInteractive())
             m_pickups.push_back(pickup);
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->CollectItems(m_items);
+    // The bar holds the same items for every root of one search.
+    if (!m_barItemsKnown) {
+        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+            inventory->CollectItems(m_barItems);
+        m_barItemsKnown = true;
+    }
+    m_items.insert(m_items.end(), m_barItems.begin(), m_barItems.end());
     if (m_shuffle) {
         Shuffle(m_items);
         Shuffle(m_activeObjects);

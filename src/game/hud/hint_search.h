@@ -94,6 +94,9 @@ private:
     std::map<const CHierarchyObject*, std::pair<std::weak_ptr<CHierarchyObject>, SRootObjects>> m_cache;
     std::vector<std::shared_ptr<CGameObject>> m_activeObjects;
     std::vector<std::shared_ptr<CItem>> m_items;
+    // The inventory bar's items, gathered at the search's first root.
+    std::vector<std::shared_ptr<CItem>> m_barItems;
+    bool m_barItemsKnown = false;
     std::vector<std::shared_ptr<CItemV2Pickup>> m_pickups;
     std::vector<std::shared_ptr<CItemV2Instance>> m_itemInstances;
     HintList m_results;

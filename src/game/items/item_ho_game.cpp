@@ -160,7 +160,7 @@ void CIHOSInstance::Finish()
     GameHud().SetHudMode(kHudInventoryMode, false);
     // A round finished is progress, as a hidden-object scene's end is: the next map switch writes the save.
     if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
-        project->RequestSave();
+        project->RequestSaveOfWin();
     // The first back switcher of the map leads out; the finish event waits for that switch.
     if (std::shared_ptr<CHierarchy> map = GetOwner(); map && map->HasRoot())
         if (GameHud().SwitchThroughBackSwitcher(map->GetRoot()))

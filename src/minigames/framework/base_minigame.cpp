@@ -230,7 +230,7 @@ void CBaseMinigame::FinishGame()
     if (m_entryReported)
         ReportExit(skipped, kResultSkip);
     if (std::shared_ptr<IProjectPlay> project = ProjectPlay(GetProject()))
-        project->RequestSave();
+        project->RequestSaveOfWin();
 }
 
 void CBaseMinigame::RequestSkip()

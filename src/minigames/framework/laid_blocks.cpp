@@ -69,7 +69,7 @@ vec2 ReleasePointClearOfAreas(const vec2& pickUp, const vec2& released,
 }
 
 void PlayHoldScenario(const std::shared_ptr<CScenario>& scenario,
-                      const std::shared_ptr<CHierarchyObject>& held, bool start)
+                      const std::shared_ptr<CHierarchyObject>& held, bool start, bool showStart)
 {
     if (!scenario)
         return;
@@ -81,6 +81,8 @@ void PlayHoldScenario(const std::shared_ptr<CScenario>& scenario,
         return;
     }
     scenario->SetTime(0);
+    if (showStart)
+        scenario->PreviewAtTime(0);
     scenario->Stop();
 }
 

@@ -37,8 +37,9 @@ vec2 ReleasePointClearOfAreas(const vec2& pickUp, const vec2& released,
                               int bottomBorder);
 
 // With start and a held block: every track of the scenario aims at the block and the scenario plays.
-// Otherwise the scenario goes back to its start and stops. Nothing without a scenario.
+// Otherwise the scenario goes back to its start, with showStart puts its first values back on the block it
+// played on, and stops. Nothing without a scenario.
 void PlayHoldScenario(const std::shared_ptr<CScenario>& scenario,
-                      const std::shared_ptr<CHierarchyObject>& held, bool start);
+                      const std::shared_ptr<CHierarchyObject>& held, bool start, bool showStart = false);
 
 } // namespace Tovik

@@ -21,7 +21,10 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Tovik {
 
@@ -85,9 +88,98 @@ void DeleteChild(CHierarchyObject& owner, const char* name)
 } // namespace
 } // namespace MoveMirrorsMinigame
 
-// The boxes by cell, so that a walk looks each cell up once instead of scanning the box list.
+// The boxes by cell for one tracing, with what each holds read once (nothing moves during a tracing), so
+// that a walk looks each cell up once instead of scanning the box list and resolving the box's references
+// at every step. Cells of the board's rectangle are looked up in a table, others (a box may name any cell)
+// in a map; the first box of the list at a cell is the one there.
 struct CMoveMirrorsMinigame::SCellIndex {
-    std::map<MirrorsCell, std::weak_ptr<CMoveMirrorsMGBox>> boxes;
+    struct SEntry {
+        std::shared_ptr<CMoveMirrorsMGBox> box;
+        std::shared_ptr<CMoveMirrorsMGMirror> mirror;
+        bool standing = false;
+        bool emiter = false;
+        bool target = false;
+    };
+    int32_t width = 0, height = 0;
+    std::vector<int32_t> table;
+    std::map<MirrorsCell, size_t> outside;
+    std::vector<SEntry> entries;
+    // Each emitter and the first box holding it.
+    std::vector<std::pair<const CMoveMirrorsMGEmiter*, size_t>> emiterBoxes;
+
+    SCellIndex(const std::vector<std::weak_ptr<CMoveMirrorsMGBox>>& boxes, uint32_t boardWidth,
+               uint32_t boardHeight)
+        : width(int32_t(boardWidth)), height(int32_t(boardHeight))
+    {
+        table.assign(size_t(width) * size_t(height), -1);
+        entries.reserve(boxes.size());
+        for (const std::weak_ptr<CMoveMirrorsMGBox>& weak : boxes) {
+            std::shared_ptr<CMoveMirrorsMGBox> box = weak.lock();
+            if (!box)
+                continue;
+            const MirrorsCell cell = box->GetCell();
+            const size_t index = entries.size();
+            if (int32_t* slot = Slot(cell)) {
+                if (*slot >= 0)
+                    continue;
+                *slot = int32_t(index);
+            } else if (!outside.emplace(cell, index).second) {
+                continue;
+            }
+            SEntry entry;
+            entry.mirror = box->GetMirror();
+            entry.standing = entry.mirror && !entry.mirror->IsCarried();
+            std::shared_ptr<CMoveMirrorsMGEmiter> emiter = box->GetEmiter();
+            entry.emiter = emiter != nullptr;
+            entry.target = box->GetTarget() != nullptr;
+            entry.box = std::move(box);
+            entries.push_back(std::move(entry));
+        }
+        // The emitters' boxes in the order of the box list, boxes sharing a cell with an earlier one too.
+        for (const std::weak_ptr<CMoveMirrorsMGBox>& weak : boxes) {
+            std::shared_ptr<CMoveMirrorsMGBox> box = weak.lock();
+            if (!box || box->m_EmiterInBox.IsNull())
+                continue;
+            std::shared_ptr<CMoveMirrorsMGEmiter> emiter = box->GetEmiter();
+            if (!emiter || EmiterBox(emiter.get()))
+                continue;
+            const SEntry* at = Find(box->GetCell());
+            if (!at || at->box != box) {
+                SEntry entry;
+                entry.mirror = box->GetMirror();
+                entry.standing = entry.mirror && !entry.mirror->IsCarried();
+                entry.emiter = true;
+                entry.target = box->GetTarget() != nullptr;
+                entry.box = box;
+                entries.push_back(std::move(entry));
+                emiterBoxes.emplace_back(emiter.get(), entries.size() - 1);
+            } else {
+                emiterBoxes.emplace_back(emiter.get(), size_t(at - entries.data()));
+            }
+        }
+    }
+    int32_t* Slot(const MirrorsCell& cell)
+    {
+        if (cell.first < 0 || cell.second < 0 || cell.first >= width || cell.second >= height)
+            return nullptr;
+        return &table[size_t(width) * size_t(cell.second) + size_t(cell.first)];
+    }
+    const SEntry* Find(const MirrorsCell& cell) const
+    {
+        if (cell.first >= 0 && cell.second >= 0 && cell.first < width && cell.second < height) {
+            const int32_t index = table[size_t(width) * size_t(cell.second) + size_t(cell.first)];
+            return index < 0 ? nullptr : &entries[size_t(index)];
+        }
+        auto found = outside.find(cell);
+        return found == outside.end() ? nullptr : &entries[found->second];
+    }
+    const SEntry* EmiterBox(const CMoveMirrorsMGEmiter* emiter) const
+    {
+        for (const auto& [which, index] : emiterBoxes)
+            if (which == emiter)
+                return &entries[index];
+        return nullptr;
+    }
 };
 
 // ---- CMoveMirrorsMGMirror -----------------------------------------------------------------------------
@@ -453,8 +545,8 @@ void CMoveMirrorsMinigame::SolveOnSkip()
 std::shared_ptr<CMoveMirrorsMGBox> CMoveMirrorsMinigame::FindBoxAt(const MirrorsCell& cell) const
 {
     if (m_cellIndex) {
-        auto found = m_cellIndex->boxes.find(cell);
-        return found == m_cellIndex->boxes.end() ? nullptr : found->second.lock();
+        const SCellIndex::SEntry* entry = m_cellIndex->Find(cell);
+        return entry ? entry->box : nullptr;
     }
     for (const std::weak_ptr<CMoveMirrorsMGBox>& entry : m_boxes)
         if (std::shared_ptr<CMoveMirrorsMGBox> box = entry.lock(); box && box->GetCell() == cell)
@@ -525,29 +617,33 @@ MirrorsCell CMoveMirrorsMinigame::WalkBeam(const MirrorsCell& start, int32_t dir
     const MirrorsCell step = DirectionStep(direction);
     if (step == MirrorsCell{0, 0})
         return start;
+    // Outside a tracing the walk reads the boxes through an index of its own.
+    std::shared_ptr<SCellIndex> own;
+    const SCellIndex* index = m_cellIndex.get();
+    if (!index) {
+        own = std::make_shared<SCellIndex>(m_boxes, m_BoardWidth, m_BoardHeight);
+        index = own.get();
+    }
     MirrorsCell cell = start;
     // Every step either marks a box not marked before or ends the walk, so it ends.
     for (;;) {
         MirrorsCell next;
         if (!MoveMirrorsMinigame::StepOn(cell, step, next))
             return cell;
-        std::shared_ptr<CMoveMirrorsMGBox> box = FindBoxAt(next);
-        if (!box)
+        const SCellIndex::SEntry* entry = index->Find(next);
+        if (!entry)
             return cell;
-        const bool standing = MoveMirrorsMinigame::HoldsStandingMirror(*box);
-        if (!standing && !box->m_beamMark && !box->GetEmiter() && !box->GetTarget()) {
-            box->m_beamMark = true;
+        CMoveMirrorsMGBox& box = *entry->box;
+        if (!entry->standing && !box.m_beamMark && !entry->emiter && !entry->target) {
+            box.m_beamMark = true;
             cell = next;
             continue;
         }
-        if (!standing && box->m_beamMark)
+        if (!entry->standing && box.m_beamMark)
             return next;
-        if (standing) {
-            std::shared_ptr<CMoveMirrorsMGMirror> mirror = box->GetMirror();
-            if (mirror->AcceptsBeam(direction)) {
-                turned = true;
-                newDirection = mirror->ExitDirection(direction);
-            }
+        if (entry->standing && entry->mirror->AcceptsBeam(direction)) {
+            turned = true;
+            newDirection = entry->mirror->ExitDirection(direction);
         }
         return next;
     }
@@ -575,8 +671,15 @@ void CMoveMirrorsMinigame::TraceLasers(bool announce)
     if (!laser)
         return;
     CapBoardSides();
-    DeleteChild(*this, kLasers);
-    HierarchyObjectPtr lasers = CreateChild(kLasers, "CGroup");
+    // The laser panels are kept from one tracing to the next and placed anew, as many cloned or deleted as
+    // the runs change by: a clone is a copy of the whole panel, the cost of a tracing. The group of a map
+    // loaded (or of another game) is made anew, so the first tracing copies the look of the "Laser" panel.
+    HierarchyObjectPtr lasers = m_laserPanels.lock();
+    if (!lasers || FindChild(kLasers) != lasers) {
+        DeleteChild(*this, kLasers);
+        lasers = CreateChild(kLasers, "CGroup");
+        m_laserPanels = lasers;
+    }
     DeleteChild(*this, kParticles);
     HierarchyObjectPtr particles = CreateChild(kParticles, "CGroup");
 
@@ -587,22 +690,20 @@ void CMoveMirrorsMinigame::TraceLasers(bool announce)
         if (target)
             target->SetLit(false);
     }
-    m_cellIndex = std::make_shared<SCellIndex>();
     for (const std::weak_ptr<CMoveMirrorsMGBox>& entry : m_boxes)
-        if (std::shared_ptr<CMoveMirrorsMGBox> box = entry.lock()) {
+        if (std::shared_ptr<CMoveMirrorsMGBox> box = entry.lock())
             box->m_beamMark = false;
-            m_cellIndex->boxes.emplace(box->GetCell(), box);
-        }
+    m_cellIndex = std::make_shared<SCellIndex>(m_boxes, m_BoardWidth, m_BoardHeight);
 
     // One beam from every emitter in a box, fired to the right.
     m_beams.clear();
     std::vector<std::shared_ptr<CMoveMirrorsMGEmiter>> sources;
     for (const std::weak_ptr<CMoveMirrorsMGEmiter>& entry : m_emiters) {
         std::shared_ptr<CMoveMirrorsMGEmiter> emiter = entry.lock();
-        std::shared_ptr<CMoveMirrorsMGBox> box = FindBoxOfEmiter(emiter);
-        if (!box)
+        const SCellIndex::SEntry* home = emiter ? m_cellIndex->EmiterBox(emiter.get()) : nullptr;
+        if (!home)
             continue;
-        std::vector<MirrorsCell> beam{box->GetCell()};
+        std::vector<MirrorsCell> beam{home->box->GetCell()};
         FollowBeam(beam, kMirrorsRight);
         m_beams.push_back(std::move(beam));
         sources.push_back(emiter);
@@ -684,9 +785,14 @@ void CMoveMirrorsMinigame::TraceLasers(bool announce)
             FollowBeam(beam, next);
     }
 
+    size_t usedPanels = 0;
     for (size_t i = 0; i < m_beams.size(); ++i)
-        ShowBeam(i, sources[i], lasers, particles, counters);
+        ShowBeam(i, sources[i], lasers, particles, usedPanels);
     m_cellIndex.reset();
+    // The panels no run took go.
+    if (std::shared_ptr<CHierarchy> map = GetOwner(); map && lasers)
+        while (lasers->GetChildCount() > usedPanels)
+            map->DeleteObject(lasers->GetChildObject(lasers->GetChildCount() - 1));
 
     bool allLit = true;
     for (size_t i = 0; i < m_targets.size(); ++i) {
@@ -702,8 +808,7 @@ void CMoveMirrorsMinigame::TraceLasers(bool announce)
 
 void CMoveMirrorsMinigame::ShowBeam(size_t index, const std::shared_ptr<CMoveMirrorsMGEmiter>& emiter,
                                     const std::shared_ptr<CHierarchyObject>& lasers,
-                                    const std::shared_ptr<CHierarchyObject>& particles,
-                                    const std::vector<int32_t>& /*counters*/)
+                                    const std::shared_ptr<CHierarchyObject>& particles, size_t& usedPanels)
 {
     using namespace MoveMirrorsMinigame;
     const std::vector<MirrorsCell>& beam = m_beams[index];
@@ -760,9 +865,19 @@ void CMoveMirrorsMinigame::ShowBeam(size_t index, const std::shared_ptr<CMoveMir
         std::shared_ptr<CMoveMirrorsMGBox> to = FindBoxAt(beam[k]);
         if (!from || !to)
             continue;
-        std::shared_ptr<CPanel> panel = CastByClassDescriptor<CPanel>(map->Clone(laser, lasers));
+        // The next kept panel (anything else in the group goes), else a new copy of the "Laser" panel.
+        std::shared_ptr<CPanel> panel;
+        while (!panel && usedPanels < lasers->GetChildCount()) {
+            HierarchyObjectPtr kept = lasers->GetChildObject(unsigned(usedPanels));
+            panel = CastByClassDescriptor<CPanel>(kept);
+            if (!panel)
+                map->DeleteObject(kept);
+        }
+        if (!panel)
+            panel = CastByClassDescriptor<CPanel>(map->Clone(laser, lasers));
         if (!panel)
             continue;
+        ++usedPanels;
         const vec2 a = from->GetPosition();
         const vec2 b = to->GetPosition() + (k == n - 1 ? offset : vec2{});
         panel->SetPivot(vec2{0.0f, 0.5f * panel->GetHeight()});

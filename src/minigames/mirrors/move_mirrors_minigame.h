@@ -115,9 +115,10 @@ public:
     // The skip: the proper mirror (or none) becomes the box's mirror.
     void SetCorrectState() override { PlaceProperMirror(); }
 
-    std::shared_ptr<CMoveMirrorsMGMirror> GetMirror() { return m_MirrorInBox.Lock(); }
-    std::shared_ptr<CMoveMirrorsMGEmiter> GetEmiter() { return m_EmiterInBox.Lock(); }
-    std::shared_ptr<CMoveMirrorsMGTarget> GetTarget() { return m_TargetInBox.Lock(); }
+    // The pieces it holds; a reference naming no piece (most boxes hold none) is not looked up.
+    std::shared_ptr<CMoveMirrorsMGMirror> GetMirror() { return Held(m_MirrorInBox); }
+    std::shared_ptr<CMoveMirrorsMGEmiter> GetEmiter() { return Held(m_EmiterInBox); }
+    std::shared_ptr<CMoveMirrorsMGTarget> GetTarget() { return Held(m_TargetInBox); }
     // Only into a box that holds no piece; the mirror is moved onto the box.
     bool InsertMirror(const std::shared_ptr<CMoveMirrorsMGMirror>& mirror);
     void ClearMirror() { m_MirrorInBox.Reset(); }
@@ -131,6 +132,12 @@ public:
     int32_t m_BoardPositionX = 0;
     int32_t m_BoardPositionY = 0;
     bool m_beamMark = false;
+
+private:
+    template <class T> static std::shared_ptr<T> Held(reference_ptr<T>& piece)
+    {
+        return piece.IsNull() && !piece.HasCachedObject() ? nullptr : piece.Lock();
+    }
 };
 
 class CMoveMirrorsMinigame : public CBaseMinigame {
@@ -195,7 +202,7 @@ private:
     void CapBoardSides();
     void ShowBeam(size_t index, const std::shared_ptr<CMoveMirrorsMGEmiter>& emiter,
                   const std::shared_ptr<CHierarchyObject>& lasers,
-                  const std::shared_ptr<CHierarchyObject>& particles, const std::vector<int32_t>& counters);
+                  const std::shared_ptr<CHierarchyObject>& particles, size_t& usedPanels);
 
     std::vector<std::weak_ptr<CMoveMirrorsMGMirror>> m_mirrors;
     std::vector<std::weak_ptr<CMoveMirrorsMGBox>> m_boxes;
@@ -205,6 +212,8 @@ private:
     // The boxes by cell during a tracing (the first box of the list at each cell).
     struct SCellIndex;
     std::shared_ptr<SCellIndex> m_cellIndex;
+    // The "Lasers" group this game made, whose panels the next tracing places again.
+    std::weak_ptr<CHierarchyObject> m_laserPanels;
 };
 
 } // namespace Tovik

@@ -319,7 +319,8 @@ void CJigsawMinigame::RestoreFixedBlocksOrder()
 
 void CJigsawMinigame::PlayHoldScenario(bool start)
 {
-    Tovik::PlayHoldScenario(m_HoldBlockScenario.Lock(), m_heldBlock, start);
+    // Wound back, the scenario's first values go back onto the piece (a swell shrinks again).
+    Tovik::PlayHoldScenario(m_HoldBlockScenario.Lock(), m_heldBlock, start, true);
 }
 
 void CJigsawMinigame::ReleaseGrabbedObject()
@@ -382,6 +383,9 @@ void CJigsawMinigame::FinishFlight()
     CBaseMinigame::FinishFlight();
     for (const std::shared_ptr<CMinigameObject>& block : m_blocks)
         block->FinishFlight();
+    // The skip's flights ended at once (the fast-forward's solve): the win need not wait for a frame.
+    if (IsActive() && !IsFinished() && IsSolved())
+        FinishGame();
 }
 
 void CJigsawMinigame::Leave()

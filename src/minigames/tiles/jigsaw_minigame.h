@@ -41,7 +41,8 @@ public:
     void InitGame() override;
     void OnGameStarted() override;
     void SolveOnSkip() override;
-    // The skip's flights of the pieces count as the game's own, and end with it.
+    // The skip's flights of the pieces count as the game's own, and end with it; a board that is solved
+    // then finishes at once.
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
 

@@ -2,7 +2,8 @@
 // (straight, turned, stopped by a closed side, crossing beams, a circuit of mirrors that must end, colours
 // alike in all four components) and over seeded 20 x 20 boards against a plain grid walk; mirrors carried
 // by drag and by grab through the real input routing, with the grab handed from one mirror to another; a
-// cancelled drag; the skip; a save in the middle; the board sides capped on load and in the editor.
+// cancelled drag; the laser panels kept from one tracing to the next; the skip; a save in the middle; the
+// board sides capped on load and in the editor.
 #include "../kit/minigame_kit.h"
 
 #include "core/stream_memory.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -413,6 +415,46 @@ TEST_F(MoveMirrorsTest, EachStraightRunIsOneStretchedLaserPanelInTheEmittersColo
     EXPECT_NEAR(up->GetRotation(), -1.5707963f, 1e-5f);
     // The red beam on the blue target lights nothing.
     EXPECT_FALSE(Target(2, 0)->IsLit());
+}
+
+TEST_F(MoveMirrorsTest, TheKeptLaserPanelsStandAsFreshCopiesWouldAsTheRunsGrowAndShrink)
+{
+    // Each panel of the "Lasers" group: place, length, turn and colour.
+    auto panels = [this] {
+        std::string text;
+        HierarchyObjectPtr lasers = game->FindChild("Lasers");
+        for (unsigned i = 0; lasers && i < lasers->GetChildCount(); ++i) {
+            auto panel = CastByClassDescriptor<CPanel>(lasers->GetChildObject(i));
+            if (!panel) {
+                text += "? ";
+                continue;
+            }
+            char line[160];
+            std::snprintf(line, sizeof line, "%.2f,%.2f w%.2f r%.4f c%.1f%.1f%.1f%.1f; ",
+                          panel->GetPosition().x, panel->GetPosition().y, panel->GetWidth(),
+                          panel->GetRotation(), panel->GetColor().r, panel->GetColor().g, panel->GetColor().b,
+                          panel->GetColor().a);
+            text += line;
+        }
+        return text;
+    };
+    Open(MirrorsMap(TwoBeamBoard()));
+    // Two straight runs; the blue one turned up (three runs), turned up later (three), then straight again
+    // (two): each time the panels kept from the tracing before match those a freshly loaded board makes.
+    const struct {
+        int x, y;
+        size_t runs;
+    } moves[] = {{2, 1, 3}, {3, 1, 3}, {0, 4, 2}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(testing::Message() << "to " << move.x << "," << move.y);
+        Drag(Mirror(1), ScreenPositionOf(Box(move.x, move.y)));
+        ASSERT_EQ(GroupSize("Lasers"), move.runs);
+        const std::string kept = panels();
+        const std::string beams = Beams();
+        Open(Save(SaveForm::Xml));
+        EXPECT_EQ(Beams(), beams);
+        EXPECT_EQ(panels(), kept);
+    }
 }
 
 TEST_F(MoveMirrorsTest, MirrorsCarriedByDragAndGrabLightBothTargetsAndFinish)

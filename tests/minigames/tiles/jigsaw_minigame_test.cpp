@@ -222,10 +222,13 @@ TEST_F(JigsawTest, TapsPickUpTurnAndDropThePieces)
     EXPECT_EQ(Quarters(a->GetRotation()), (before + 1) & 3);
     EXPECT_EQ(Raised("OnBlockRotated"), 1);
 
+    Frames(40);
+    EXPECT_GT(b->GetScale().x, 1.05f) << "the held piece swells";
     Tap(vec2{900, 100});
     EXPECT_FALSE(game->GetHeldBlock()) << "a tap on the board drops the held piece";
     EXPECT_FALSE(Hold()->IsPlaying());
     EXPECT_FLOAT_EQ(Hold()->GetTime(), 0.0f);
+    EXPECT_FLOAT_EQ(b->GetScale().x, 1.0f) << "and shrinks back";
     EXPECT_EQ(Raised("OnBlockLaidDownWrong"), 0) << "a tap never lays down wrong";
     EXPECT_FALSE(game->IsFinished());
 }
@@ -406,6 +409,18 @@ TEST_F(JigsawTest, ASkipFliesEveryPieceHomeAndFinishesWhenTheyLand)
         return true;
     });
     EXPECT_FALSE(game->GetHeldBlock());
+}
+
+TEST_F(JigsawTest, TheSkipsFlightsFinishedAtOnceFinishTheGameAtOnce)
+{
+    Tap(b);
+    game->SkipGame();
+    EXPECT_FALSE(game->IsFinished()) << "the pieces are on their way";
+    game->FinishFlight();
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_TRUE(Near(b->GetWorldPosition(), PlaceOf(b)));
+    Frames(3);
+    EXPECT_EQ(Raised("OnFinished"), 1);
 }
 
 TEST_F(JigsawTest, ASkipSendsADecoyOffASolvedPlace)
