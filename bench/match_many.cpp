@@ -7,6 +7,7 @@
 // the same throw and the same fixed physics step. Prints ours, the model's and their ratio (goal within 2x)
 // and whether a frame stays under 2 ms.
 #include "bench_engine.h"
+#include "bench_runs.h"
 #include "bench_summary.h"
 
 #include "core/stream_memory.h"
@@ -191,8 +192,9 @@ SBoard& Board()
     return *BoardSlot();
 }
 
-// The longest frame of any cascade and the frames of a cascade, ours [0] and the model's [1].
-double g_longest[2] = {0.0, 0.0};
+// The longest cascade frame of each run and the frames of a cascade, ours [0] and the model's [1]; the
+// summary takes the median run, as a frame preempted on a busy machine would make the longest of all runs.
+std::vector<double> g_longest[2];
 double g_frames[2] = {0.0, 0.0};
 
 // ---- the flat-array model --------------------------------------------------------------------------------
@@ -558,7 +560,7 @@ void CascadeFrame(benchmark::State& state)
     }
     state.counters["frames"] = frames / double(state.iterations());
     state.counters["longest_us"] = longest;
-    g_longest[0] = std::max(g_longest[0], longest);
+    g_longest[0].push_back(longest);
     g_frames[0] = frames / double(state.iterations());
 }
 
@@ -598,7 +600,7 @@ void PlainCascadeFrame(benchmark::State& state)
     }
     state.counters["frames"] = frames / double(state.iterations());
     state.counters["longest_us"] = longest;
-    g_longest[1] = std::max(g_longest[1], longest);
+    g_longest[1].push_back(longest);
     g_frames[1] = frames / double(state.iterations());
 }
 
@@ -636,11 +638,12 @@ int main(int argc, char** argv)
                         line.what, kColumns, kRows, ours, plain, ours / plain,
                         line.frame ? (ours < 2000.0 ? ", under 2 ms" : ", over 2 ms") : "");
     }
-    if (g_longest[0] > 0 && g_longest[1] > 0)
+    const double longest = TovikBench::Median(g_longest[0]), plainLongest = TovikBench::Median(g_longest[1]);
+    if (longest > 0 && plainLongest > 0)
         std::printf(
-            "match_many: longest cascade frame: the board %.1f us (%s 2 ms), the model %.1f us; frames "
-            "of a cascade %.0f and %.0f\n",
-            g_longest[0], g_longest[0] < 2000.0 ? "under" : "over", g_longest[1], g_frames[0], g_frames[1]);
+            "match_many: longest cascade frame (median of the runs): the board %.1f us (%s 2 ms), the "
+            "model %.1f us; frames of a cascade %.0f and %.0f\n",
+            longest, longest < 2000.0 ? "under" : "over", plainLongest, g_frames[0], g_frames[1]);
     BoardSlot().reset();
     return 0;
 }

@@ -2,8 +2,8 @@
 # Writes the keeper's tile box on the lit shed's shelf (demo/Game/maps/shed_tilebox.zullmap and the tiles'
 # own map, shed_tilebox_tiles.zullmap), an optional hidden-object round beside the story, and draws its
 # pictures: the box on the shelf open and closed, the full moon of the last pair and the cloud it hides
-# behind, and the keeper's moon charm. The round is the Puzzles page's tile box (puzzles_match.tile_box and
-# tiles_map, on the page's shelf and tiles): a mahjong of 36 tiles in three layers, keys, candles, jars and
+# behind, and the keeper's moon charm. The round is the Puzzles page's tile box (puzzles_match.hosted_board
+# and tiles_map, on the page's shelf and tiles): a mahjong of 36 tiles in three layers, keys, candles, jars and
 # moons going away in pairs, and the full moon's pair last, which finds the one thing on the round's list,
 # so the board cleared ends the round. Run it again after changing the box; its output is committed.
 import math
@@ -35,13 +35,17 @@ def M(n):
 
 
 def write_box():
+    # The page's builders write the box's objects too.
+    puzzles_match.obj = obj
     # Cleared (or skipped): the way leads back into the shed, where the box stands closed and the hero
     # remarks on it.
     cleared = obj("OnFinished", "CHierarchyObject", K(252), [],
                   obj("BackToTheShed", "CSwitchAction", K(253), [("Target", M(10))]))
     game = obj("TileBoxGame", "CCheckConditionsMinigame", BOX_GAME,
                game_props({"help": "TILEBOX_HELP"}, [("Texture Name", pic("shelf")), ("All conditions must be true", 1)]),
-               puzzles_match.tile_box(obj, K, ITEMS, TILES_MAP, False, None) +
+               puzzles_match.hosted_board(K, "TileBox", "Shelf", ITEMS, pic, TILES_MAP,
+                                          ("CMahjongShuffleButton", [("Recharge time", 2)]), "Conditions_BoxCleared",
+                                          extras=False) +
                hint_remark(obj, K, "TILEBOX_HELP") + cleared)
     scene = game
     scene += obj("Back", "CBackSwitcher", M(10),

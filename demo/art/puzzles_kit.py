@@ -85,15 +85,16 @@ def command_button(obj, k, n, name, x, y, w, h, texture, game, function, caption
                    obj("Call", "CCallFunctionAction", k(n + 2), [("Object", game["game"]), ("Function", function)])))
 
 
-def write_collection_map(module, boards, obj, write_map_file, fade_curtain, page_node, comment):
-    """The collection's map: one hidden holder a game with its board, the arrow back to the page, the fade
-    curtain."""
+def write_collection_map(module, boards, obj, write_map_file, fade_curtain, page_node, comment, shared=""):
+    """The collection's map: one hidden holder a game with its board, what the games share (shown with
+    each of them), the arrow back to the page, the fade curtain."""
     keys = module.KEYS
     scene = ""
     for gi, game in enumerate(module.GAMES):
         scene += obj(game["name"] + "Holder", "CWidget", game["holder"],
                      [("Visible", 0), ("Width", 0), ("Height", 0), ("No Input", 1)],
                      boards[gi](gi, game, keys.game(gi)))
+    scene += shared
     scene += obj("Back", "CBackSwitcher", keys.map(10),
                  [("Position", "24:680"), ("Width", 96), ("Height", 64), ("Texture Name", "arrow.png"),
                   ("Alpha Blend Mode", 1), ("Target", page_node), ("Cursor", "Nav Back"),

@@ -8,10 +8,15 @@
 # other). Every board is authored solvable: the pieces and tiles are mixed by pair exchanges, and any
 # arrangement is put right by exchanges of neighbours.
 #
+# The blocks game, which takes every pathpoint, block and rotator of the map it stands in, has a map of its
+# own (puzzles_blocks.py), which its line on the page leads into.
+#
 # Adding a game: one entry in GAMES (its name and the text key of its name; the help line's key is the
 # name's with "_HELP") and its board function in BOARDS.
 import math
+import types
 
+import puzzles_blocks
 import puzzles_kit
 from make_art import mix
 from puzzles_kit import back_to_the_page, game_props, hint_remark, square
@@ -38,7 +43,13 @@ GAMES = puzzles_kit.games(KEYS, [
     ("BookCase", "PUZZLE_BOOKCASE"),
     ("Chapel", "PUZZLE_CHAPEL"),
     ("Jigsaw", "PUZZLE_JIGSAW"),
+    ("Blocks", "PUZZLE_BLOCKS"),
 ])
+# The games whose boards stand in maps of their own, with their writers.
+OWN_MAPS = {"Blocks": puzzles_blocks}
+for _game in GAMES:
+    if _game["name"] in OWN_MAPS:
+        _game["node"] = OWN_MAPS[_game["name"]].NODE
 
 obj = panel = None  # the page script's builders, set by write_map
 
@@ -558,16 +569,24 @@ def jigsaw_board(gi, game, k):
                        strip + holder + hold + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
+# One board function a game, in the order of GAMES; None for a game whose board stands in its own map.
 BOARDS = [relief_board, swap_similar_board, swap_neighbours_board, place_and_toggle_board, portal_board,
           jumping_blocks_board, statue_board, separate_board, catch_prey_board, positions_board, mosaic_board,
-          bookcase_board, chapel_board, jigsaw_board]
+          bookcase_board, chapel_board, jigsaw_board, None]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
     global obj, panel
     obj, panel = obj_, panel_
+    here = [gi for gi, game in enumerate(GAMES) if game["name"] not in OWN_MAPS]
+    for gi, game in enumerate(GAMES):
+        if game["name"] in OWN_MAPS:
+            OWN_MAPS[game["name"]].write_map(obj, __import__(__name__), game, KEYS.game(gi), write_map_file)
+    # The collection's map holds the other games, each under its own keys.
+    shown = types.SimpleNamespace(NAME=NAME, KEYS=KEYS, MAP=MAP, GAMES=[GAMES[gi] for gi in here])
     puzzles_kit.write_collection_map(
-        __import__(__name__), BOARDS, obj, write_map_file, fade_curtain, page_node,
+        shown, [lambda _, game, k, gi=gi: BOARDS[gi](gi, game, KEYS.game(gi)) for gi in here], obj,
+        write_map_file, fade_curtain, page_node,
         """The tiles collection of the "Puzzles" page, one board each, every one in its own holder, hidden
      until the page's switcher shows it and starts its game on the way in: the carved lid of the candle box
      (relief), its twelve squares mixed when it starts, put right by swapping two squares (a click on each, or
@@ -590,7 +609,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      into the order of the rainbow; the four saints of the chapel (chapel), their heads swapped and put back
      by clicks, each head to the saint whose sign it wears; the lighthouse at night (jigsaw), six pieces
      turned about in a row under the board, each picked up by a click or a drag, turned a quarter by each
-     further click, and laid on its place the right way up, where it stays. A game once finished (solved or skipped), and the
+     further click, and laid on its place the right way up, where it stays. The lamp turntable (blocks)
+     stands in a map of its own. A game once finished (solved or skipped), and the
      arrow in the bottom left
      corner at any time, lead back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -956,6 +976,7 @@ def jigsaw_frame_picture(x, y):
 
 
 def draw_pictures(write_png, mix):
+    puzzles_blocks.draw_pictures(write_png)
     write_png("pos_abacus.png", ABACUS_W, ABACUS_H, pos_abacus)
     for state in ("", "_right", "_near", "_wrong"):
         write_png("pos_bead%s.png" % state, BEAD, BEAD, pos_bead(state))

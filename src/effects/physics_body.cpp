@@ -58,11 +58,14 @@ CPhysicsObject2D::~CPhysicsObject2D() = default;
 void CPhysicsObject2D::Update(float dt)
 {
     if (std::shared_ptr<CPhysicsBody2D> body = m_body.lock(); body && dt > 0.0f) {
-        std::shared_ptr<CHierarchy> hierarchy = GetOwner();
-        const float time = hierarchy ? hierarchy->GetTime() : 0.0f;
         // A frame time a rounding short of a whole step counts as the step.
         constexpr float kSlack = kPhysicsStep * 1e-3f;
         m_unsteppedTime += dt;
+        // The hierarchy's time, read once when the frame steps at all.
+        float time = 0.0f;
+        if (m_unsteppedTime >= kPhysicsStep - kSlack)
+            if (std::shared_ptr<CHierarchy> hierarchy = GetOwner())
+                time = hierarchy->GetTime();
         int steps = 0;
         for (; m_unsteppedTime >= kPhysicsStep - kSlack && steps < kMaxPhysicsSteps; ++steps) {
             body->Step(kPhysicsStep, kPhysicsRate, time);
@@ -206,8 +209,11 @@ void CPhysicsBodyPoint2D::PostLoad()
 
 void CPhysicsBodyPoint2D::Step(float dt, float, float)
 {
+    // A body at rest does nothing (its owner is not even looked at: most bodies of a board rest).
+    if (!m_awake)
+        return;
     std::shared_ptr<CHierarchyObject2D> owner = PhysicsAs2D(m_ownerObject.lock());
-    if (!m_awake || !owner)
+    if (!owner)
         return;
 
     // Spring pass: each joint moves the body along the joint's axis only, in attachment order, each with

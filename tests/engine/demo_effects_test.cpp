@@ -58,10 +58,15 @@ struct DemoEffectsTest : DemoTest::DemoFixture {
         Play(3.0);
         const std::vector<vec2> before = Particles(*fireflies);
         ASSERT_FALSE(before.empty()) << "the fireflies are out";
+        // The swarm hangs over the lantern; a firefly is born in the effect's 400 x 160 field and drifts
+        // at most 14 px a second for at most 5 s, its quad at most 12 px wide.
         const vec2 lantern = Lantern()->GetWorldPosition();
+        const vec2 swarm = fireflies->GetWorldPosition();
+        EXPECT_LT(std::fabs(swarm.x - lantern.x), 1.0f);
+        EXPECT_LT(std::fabs(swarm.y - lantern.y), 40.0f);
         for (const vec2& at : before) {
-            EXPECT_LT(std::fabs(at.x - lantern.x), 260.0f) << at.x;
-            EXPECT_LT(std::fabs(at.y - lantern.y), 140.0f) << at.y;
+            EXPECT_LE(std::fabs(at.x - swarm.x), 200.0f + 14.0f * 5.0f + 12.0f) << at.x;
+            EXPECT_LE(std::fabs(at.y - swarm.y), 80.0f + 14.0f * 5.0f + 12.0f) << at.y;
         }
         Play(0.5);
         EXPECT_NE(Particles(*fireflies), before) << "they drift";

@@ -71,6 +71,15 @@ TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
     EXPECT_TRUE(plate->IsVisibleInTree());
     EXPECT_EQ(SaveSlotFiles(userData.Path()), 0) << "the finished game's slot is deleted";
     EXPECT_TRUE(fireflies->IsPlaying()) << "the fireflies stay round the lantern";
+    // The lit lantern is no longer cold, wherever it is clicked.
+    for (int y : {440, 495}) {
+        SCOPED_TRACE(y);
+        Click(200, 380);
+        Play(0.2);
+        Click(480, y);
+        Play(0.2);
+        EXPECT_EQ(RemarkKey(), "GARDEN_LANTERN_LIT");
+    }
 
     // The plate's button leads to the menu, and leaving writes no slot of the finished game.
     Click(232 + 130 + 150, 40 + 160 + 36);

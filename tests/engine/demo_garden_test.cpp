@@ -144,6 +144,23 @@ TEST_F(DemoGardenTest, TheLanternAndTheTreeAnswerThePointerAndTheCutsceneShowsTh
     MovePointer(480, 740);
     Play(0.8);
     EXPECT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
+
+    // The whole drawn lantern answers a click, its lower half (where the candle's holder sits) too: each
+    // click after the tree's remark brings the lantern's own.
+    MovePointer(500, 300);
+    Play(3.0);
+    const struct {
+        int x, y;
+    } points[] = {{480, 432}, {480, 470}, {480, 485}, {480, 505}, {480, 514}, {466, 495}, {494, 495}};
+    for (const auto& at : points) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        Click(200, 380);
+        Play(0.2);
+        ASSERT_EQ(RemarkKey(), "GARDEN_TREE_REMARK");
+        Click(at.x, at.y);
+        Play(0.2);
+        EXPECT_EQ(RemarkKey(), "GARDEN_LANTERN_COLD");
+    }
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }

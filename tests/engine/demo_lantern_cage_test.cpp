@@ -33,6 +33,11 @@ TEST_F(DemoLanternCageTest, TheHolderRefusesTheCandleUntilTheCagesRingsAreTurned
     EXPECT_EQ(candle->GetObjectState(), CItem::kStateInInventory);
     EXPECT_FALSE(Holder()->GetInsertedItem());
     Play(3.5);
+    // Anything else is refused there as on the rest of the lantern, with the wrong use's remark.
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 495));
+    EXPECT_EQ(RemarkKey(), "ITEM_WRONG_USE");
+    EXPECT_EQ(Item("Matches")->GetObjectState(), CItem::kStateInInventory);
+    Play(3.5);
 
     // The hint points at the cage.
     std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
@@ -46,6 +51,12 @@ TEST_F(DemoLanternCageTest, TheHolderRefusesTheCandleUntilTheCagesRingsAreTurned
             onTheCage || (step->kind == SHintData::MinigameSwitcher && step->hierarchySwitcher == Cage());
     EXPECT_TRUE(onTheCage);
     Play(6.0);
+
+    // The lower half of the askew cage leads in as well as its top, and the arrow back out again.
+    Click(480, 500);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("LanternCage", 1.0));
+    Click(24 + 48, 680 + 32);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("Garden", 1.0));
 
     // Into the cage: the HUD shows the minigame's controls and help line; the rings stand askew.
     ASSERT_NO_FATAL_FAILURE(EnterTheCage());

@@ -11,6 +11,8 @@
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
+#include "gfx/gfx_object.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "hierarchy/hierarchy_services.h"
 #include "support/hierarchy_answers.h"
 
@@ -105,6 +107,35 @@ struct DemoPuzzlesFixture : DemoFixture {
         return map ? CastByClassDescriptor<T>(map->FindObjectByPathNoCase(full)) : nullptr;
     }
     std::shared_ptr<CBaseMinigame> Game(const std::string& game) const { return InGame<CBaseMinigame>(game); }
+    // How many pictures, texts and other drawables of the game's board (its holder and everything below it)
+    // are set to be drawn.
+    int DrawablesShownOf(const std::string& game) const
+    {
+        std::shared_ptr<CBaseMinigame> played = Game(game);
+        const HierarchyObjectPtr holder = played ? played->GetParentObject() : nullptr;
+        int shown = 0;
+        std::function<void(const HierarchyObjectPtr&)> walk = [&](const HierarchyObjectPtr& object) {
+            if (!object)
+                return;
+            if (auto drawn = CastByClassDescriptor<CHierarchyObject2D>(object))
+                for (const auto& drawable : drawn->GetDrawables())
+                    shown += drawable && drawable->IsVisible() ? 1 : 0;
+            for (unsigned i = 0; i < object->GetChildCount(); ++i)
+                walk(object->GetChildObject(i));
+        };
+        walk(holder);
+        return shown;
+    }
+    // While the game is played, no other game of its map draws anything of its board over it.
+    void ExpectNoOtherBoardDrawn(int index) const
+    {
+        const std::string& played = collection.games[size_t(index)];
+        for (const std::string& other : collection.games)
+            if (other != played && NodeOf(other) == NodeOf(played)) {
+                EXPECT_EQ(DrawablesShownOf(other), 0)
+                    << other << "'s board drawn while " << played << " is played";
+            }
+    }
     std::shared_ptr<CWidget> Tick(const std::string& game) const
     {
         return OnPage<CWidget>("List_" + collection.name + "." + game + ".Tick");

@@ -1,13 +1,20 @@
-// The keeper's tile box on the demo's "Puzzles" page, played through the real shell with real clicks: it
-// opens from its tab, the launch button opens the mahjong of its hidden-object game, free pairs alike are
-// clicked away until the jar pairs have found both things on the list, which ends the hidden-object game
-// and with it the page's entry (its tick shows); the fast-forward's solve finishes the entry.
+// The keeper's tile box and bead tray on the demo's "Puzzles" page, played through the real shell with real
+// clicks: each opens from its tab and its launch button opens the board of its hidden-object game. In the
+// tile box free pairs alike are clicked away until the jar pairs have found both things on the list; on the
+// bead tray a row of beads beside a pouch is clicked away (the pouch finds a thing and the blue beads fill
+// the lamp), and the full lamp carried by the mouse onto the other pouch bursts it. Either ends its
+// hidden-object game and with it the page's entry (its tick shows); the fast-forward's solve finishes both.
 #include "demo_puzzles.h"
 
 #include "game/hidden_objects/ho_instance.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/match_many/mahjong_minigame.h"
 #include "minigames/match_many/mahjong_piece.h"
+#include "minigames/match_many/match_many_minigame.h"
+#include "minigames/match_many/mm_item_generator.h"
+#include "minigames/match_many/mm_object.h"
+#include "minigames/match_many/mm_power_explosion.h"
+#include "minigames/match_many/mm_tile.h"
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -15,7 +22,11 @@ using namespace DemoTest;
 namespace {
 
 struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
-    DemoMatchPuzzlesTest() : DemoPuzzlesFixture({11, "Match", "MatchPuzzles", "MatchScene", {"Mahjong"}}) {}
+    DemoMatchPuzzlesTest()
+        : DemoPuzzlesFixture(
+              {11, "Match", "MatchPuzzles", "MatchScene", {"Mahjong", "BeadTray"}, {"", "BeadsPuzzles"}})
+    {
+    }
 
     std::shared_ptr<CMahjongMinigame> Tiles() const
     {
@@ -64,7 +75,100 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_NO_FATAL_FAILURE(UntilIdle([this] { return !Game("Mahjong")->IsFinished(); }));
         EXPECT_EQ(tiles->CountRemainingPieces() % 2, 0);
     }
+
+    std::shared_ptr<CMatchManyMinigame> Beads() const
+    {
+        return InGame<CMatchManyMinigame>("BeadTray", "Node.Frame.Beads");
+    }
+    std::shared_ptr<CMMObject> BeadAt(int row, int column) const
+    {
+        std::shared_ptr<CMMTile> tile = Beads()->GetGrid().At(row, column);
+        return tile ? tile->GetCurrentGem() : nullptr;
+    }
+    // Every tile holds a resting bead again, but for one right under the stone, which nothing falls past.
+    bool Falling() const
+    {
+        const auto& rows = Beads()->GetGrid().GetRows();
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                const std::shared_ptr<CMMTile>& tile = rows[r][c];
+                if (!tile)
+                    continue;
+                std::shared_ptr<CMMObject> bead = tile->GetCurrentGem();
+                if (bead && bead->GetState() != CMMObject::kIdle)
+                    return true;
+                std::shared_ptr<CMMTile> above = r > 0 && c < rows[r - 1].size() ? rows[r - 1][c] : nullptr;
+                std::shared_ptr<CMMObject> blocking = above ? above->GetCurrentGem() : nullptr;
+                if (!bead && !(blocking && blocking->GetClassName() == "CMMObstacle"))
+                    return true;
+            }
+        return false;
+    }
+
+    void ClearTheTray()
+    {
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("BeadTray"));
+        std::shared_ptr<CMatchManyMinigame> beads = Beads();
+        ASSERT_TRUE(beads);
+        EXPECT_FALSE(beads->IsBoardActive());
+        ASSERT_TRUE(InGame<CWidget>("BeadTray", "Launch")->IsVisibleInTree());
+        ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
+        Play(0.2);
+        ASSERT_TRUE(beads->IsBoardActive()) << "the launch button opened the board";
+        auto instance = InGame<CHOInstance>("BeadTray", "Bench.Tray");
+        ASSERT_EQ(instance->GetItemsLeftCount(), 2);
+        // The pouches stand where the tray has them from the start, beside the cracked stone the red bead
+        // under glass and the oil flask; the shuffle button and the pouch bar stand beside the tray.
+        ASSERT_EQ(BeadAt(6, 3)->GetClassName(), "CMMHOPickItem");
+        ASSERT_EQ(BeadAt(7, 6)->GetClassName(), "CMMHOPickItem");
+        EXPECT_EQ(BeadAt(3, 3)->GetClassName(), "CMMObstacle");
+        EXPECT_TRUE(beads->GetGrid().At(3, 4)->GetCurrentShield());
+        EXPECT_EQ(BeadAt(4, 4)->GetClassName(), "CMMExplosiveItem");
+        EXPECT_TRUE(InGame<CWidget>("BeadTray", "Shuffle")->IsVisibleInTree());
+        auto pouches = InGame<CMMHOItemGenerator>("BeadTray", "Node.Frame.Beads.Pouches");
+        ASSERT_TRUE(pouches);
+        EXPECT_TRUE(pouches->IsVisibleInTree());
+        // The blue row beside the first pouch.
+        const vec2 blue = BeadAt(6, 0)->GetWorldPosition();
+        MovePointer(int(blue.x), int(blue.y));
+        Play(0.3);
+        ClickAt(blue);
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return instance->GetItemsLeftCount() != 1 || Falling(); }));
+        auto lamp = InGame<CMMPowerExplosion>("BeadTray", "Node.Frame.Beads.Lamp");
+        ASSERT_TRUE(lamp->IsFull()) << "the blue beads filled the lamp";
+        EXPECT_GT(pouches->GetFill(), 0.0f) << "the pouch bar fills while the tray is played";
+        // The lamp picked up by a click, carried and put down by a click on the other pouch.
+        const vec2 pouch = BeadAt(7, 6)->GetWorldPosition();
+        const vec2 grabbedAt = CentreOf(lamp);
+        const vec2 offset = lamp->GetWorldPosition() - grabbedAt;
+        ClickAt(grabbedAt);
+        ASSERT_TRUE(lamp->IsCarried());
+        MovePointer(int(pouch.x - offset.x), int(pouch.y - offset.y));
+        Play(0.2);
+        ClickAt(pouch - offset);
+        EXPECT_FALSE(lamp->IsCarried());
+        EXPECT_FALSE(lamp->IsFull()) << "used";
+        ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Game("BeadTray")->IsFinished(); }));
+        EXPECT_EQ(instance->GetItemsLeftCount(), 0);
+    }
 };
+
+TEST_F(DemoMatchPuzzlesTest, TheBeadTrayClearedByClicksAndTheLampEndsItsHiddenObjectGame)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    FinishRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(ClearTheTray());
+    EXPECT_TRUE(Game("BeadTray")->IsFinished());
+    // The entry's finish came by play, not by the skip.
+    EXPECT_FALSE(recorder.finishes.empty());
+    for (int finish : recorder.finishes)
+        EXPECT_NE(finish, CBaseMinigame::kResultSkip);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    EXPECT_TRUE(Tick("BeadTray")->IsVisibleInTree());
+}
 
 TEST_F(DemoMatchPuzzlesTest, TheTileBoxClearedByClicksEndsItsHiddenObjectGameAndShowsTheTick)
 {

@@ -3,13 +3,16 @@
 // squares at a time; the night sky and the lit lantern open mixed and are put right by exchanges of
 // neighbouring tiles, by drags and clicks; each finishes by play and shows its tick on the page; the
 // keeper's books are slid back by presses and the chapel's heads carried home by clicks; the lighthouse's
-// pieces are dragged onto their places and turned there by clicks; the fast-forward's solve finishes every
-// game.
+// pieces are dragged onto their places and turned there by clicks; the two lamps, in a map of their own, are
+// dragged along the rails and carried round by clicks on the turntable; the fast-forward's solve finishes
+// every game.
 #include "demo_puzzles.h"
 
 #include "../minigames/tiles/sliding_board.h"
 
 #include "minigames/framework/minigame_object.h"
+#include "minigames/framework/pathpoint.h"
+#include "minigames/tiles/blocks_minigame.h"
 #include "minigames/tiles/bookcase_minigame.h"
 #include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -35,14 +39,18 @@ using namespace DemoTest;
 namespace {
 
 // The collection's games in the page's order.
-const char* const kTilesGames[] = {
-    "Relief",   "SwapSimilar", "SwapNeighbours", "PlaceAndToggle", "Portal",   "JumpingBlocks", "Statue",
-    "Separate", "CatchPrey",   "Positions",      "Mosaic",         "BookCase", "Chapel",        "Jigsaw"};
+const char* const kTilesGames[] = {"Relief",    "SwapSimilar",   "SwapNeighbours", "PlaceAndToggle",
+                                   "Portal",    "JumpingBlocks", "Statue",         "Separate",
+                                   "CatchPrey", "Positions",     "Mosaic",         "BookCase",
+                                   "Chapel",    "Jigsaw",        "Blocks"};
+// The blocks game, which takes the pieces of its whole map, stands in a map of its own.
+const char* const kTilesNodes[] = {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "BlocksPuzzles"};
 
 struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
     DemoTilesPuzzlesTest()
         : DemoPuzzlesFixture({8, "Tiles", "TilesPuzzles", "TilesScene",
-                              std::vector<std::string>(std::begin(kTilesGames), std::end(kTilesGames))})
+                              std::vector<std::string>(std::begin(kTilesGames), std::end(kTilesGames)),
+                              std::vector<std::string>(std::begin(kTilesNodes), std::end(kTilesNodes))})
     {
     }
 
@@ -417,11 +425,54 @@ struct DemoTilesPuzzlesTest : DemoPuzzlesFixture {
         }
         Play(0.1);
     }
+
+    // The lamps brought home over the turntable: the red one dragged rail step by rail step onto it, turned
+    // round to the right rail and dragged to its end; the empty turntable turned to face the top rail, the
+    // green lamp dragged onto it, turned round to the left rail and dragged a step along it.
+    void TurnTheLampsHome()
+    {
+        auto game = CastByClassDescriptor<CBlocksMinigame>(Game("Blocks"));
+        ASSERT_TRUE(game);
+        auto table = InGame<CBlocksRotator>("Blocks", "Turntable");
+        auto red = InGame<CBlock>("Blocks", "LampRed");
+        auto green = InGame<CBlock>("Blocks", "LampGreen");
+        ASSERT_TRUE(table && red && green);
+        ASSERT_EQ(game->GetBlocks().size(), 2u) << "the map holds the game's pieces only";
+        auto at = [&](const char* name) { return InGame<CPathpoint>("Blocks", name)->GetWorldPosition(); };
+        auto drag = [&](const std::shared_ptr<CBlock>& lamp, std::initializer_list<const char*> steps) {
+            for (const char* step : steps) {
+                SCOPED_TRACE(step);
+                DragFromTo(lamp->GetWorldPosition(), at(step));
+                Play(0.1);
+                ASSERT_EQ(lamp->m_StartPathpoint.Lock(), InGame<CPathpoint>("Blocks", step));
+            }
+        };
+        auto turn = [&](int times) {
+            for (int i = 0; i < times; ++i) {
+                ASSERT_FALSE(game->IsFinished());
+                ClickAt(table->GetWorldPosition());
+                ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return table->IsTurning(); }));
+                Play(0.5); // two clicks on one spot soon after each other would be a double click
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(drag(red, {"LeftRail1", "Left"}));
+        ASSERT_NO_FATAL_FAILURE(turn(2));
+        ASSERT_NO_FATAL_FAILURE(drag(red, {"RightRail1", "RightRail2"}));
+        EXPECT_TRUE(red->IsCorrect());
+        ASSERT_NO_FATAL_FAILURE(turn(3));
+        ASSERT_NO_FATAL_FAILURE(drag(green, {"Top"}));
+        ASSERT_NO_FATAL_FAILURE(turn(3));
+        ASSERT_FALSE(game->IsFinished());
+        ASSERT_NO_FATAL_FAILURE(drag(green, {"LeftRail1"}));
+        Play(0.1);
+    }
 };
 
 TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOnThePage)
 {
     PlayEveryGameThroughRealInput([this](int index) {
+        // The other games' boards are put away with their holders, every picture of them too.
+        ASSERT_NO_FATAL_FAILURE(ExpectNoOtherBoardDrawn(index));
         if (index == 0)
             PutTheLidRight();
         else if (index == 1)
@@ -448,8 +499,10 @@ TEST_F(DemoTilesPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsT
             PutTheBooksBack();
         else if (index == 12)
             SetTheHeadsRight();
-        else
+        else if (index == 13)
             LayThePieces();
+        else
+            TurnTheLampsHome();
     });
 }
 

@@ -169,7 +169,7 @@ void CHOInstance::SetItemsToCollect(const std::vector<std::weak_ptr<CHOItemBase>
 
 std::shared_ptr<CHOInventory> CHOInstance::GetHoInventory() const
 {
-    return CHOInventory::FindInventory(m_MiniHOInstance, m_FrogInstance);
+    return CHOInventory::FindInventory(m_MiniHOInstance, m_FrogInstance, GetOwner());
 }
 
 void CHOInstance::PostLoad()
@@ -224,10 +224,15 @@ void CHOInstance::StartHoGame()
     std::shared_ptr<CHOInventory> inventory = GetHoInventory();
     bool possible = inventory != nullptr;
     if (possible) {
-        if (m_MiniHOInstance)
+        if (m_MiniHOInstance) {
             possible = IsInCurrentScene();
-        else
-            possible = inventory->GetOwner() == GetOwner();
+        } else {
+            // A full-screen game plays in its own location: its map has to be the one entered. A map loaded
+            // beside it and not shown keeps its game waiting for the entry, so that the game never stands
+            // as the running one of an active list while the player is elsewhere.
+            std::shared_ptr<CHierarchy> map = GetOwner();
+            possible = map && inventory->GetOwner() == map && map->IsActive();
+        }
     }
     if (!possible) {
         m_LaunchOnEnter = true;

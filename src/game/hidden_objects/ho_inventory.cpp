@@ -126,10 +126,22 @@ std::shared_ptr<CHOInventory> CHOInventory::GetActiveInventory()
 
 std::shared_ptr<CHOInventory> CHOInventory::FindInventory(bool mini, bool frog)
 {
-    for (const std::shared_ptr<CHOInventory>& inventory : LiveInventories())
-        if (inventory->m_MiniInventory == mini && inventory->m_FrogInventory == frog)
+    return FindInventory(mini, frog, nullptr);
+}
+
+std::shared_ptr<CHOInventory> CHOInventory::FindInventory(bool mini, bool frog,
+                                                          const std::shared_ptr<CHierarchy>& map)
+{
+    std::shared_ptr<CHOInventory> first;
+    for (const std::shared_ptr<CHOInventory>& inventory : LiveInventories()) {
+        if (inventory->m_MiniInventory != mini || inventory->m_FrogInventory != frog)
+            continue;
+        if (!map || inventory->GetOwner() == map)
             return inventory;
-    return nullptr;
+        if (!first)
+            first = inventory;
+    }
+    return first;
 }
 
 void CHOInventory::ClearAllInventories()

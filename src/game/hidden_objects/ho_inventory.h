@@ -14,6 +14,7 @@
 
 namespace Tovik {
 
+class CHierarchy;
 class CHOEffects;
 class CHOInstance;
 class CHOItemBase;
@@ -70,6 +71,10 @@ public:
 
     static std::shared_ptr<CHOInventory> GetActiveInventory();
     static std::shared_ptr<CHOInventory> FindInventory(bool mini, bool frog);
+    // The same, one of that map first: with two maps loaded, each of them with its own list, a game takes
+    // the list of its own map.
+    static std::shared_ptr<CHOInventory> FindInventory(bool mini, bool frog,
+                                                       const std::shared_ptr<CHierarchy>& map);
     static void ClearAllInventories();
 
     bool StartInstance(const std::shared_ptr<CHOInstance>& instance);

@@ -81,14 +81,22 @@ public:
         // way to it is the switcher into its map.
         if (found && !CPAHintLogic::IsInScope(found, root))
             found.reset();
+        // Else the first game of the root that has started: running, or waiting for its map to be entered.
         if (!found)
             for (const std::shared_ptr<CHOInstance>& candidate : CHOInstance::GetAllInstances())
-                if (candidate->IsRunning() && CPAHintLogic::IsInScope(candidate, root)) {
+                if (candidate->HasStarted() && CPAHintLogic::IsInScope(candidate, root)) {
                     found = candidate;
                     break;
                 }
         if (!found || found->GetItemsLeftCount() <= 0)
             return false;
+        // A game waiting for its map is the hint of that map, with nothing in it to point at yet: the hint
+        // leads to the map through the switcher into it.
+        if (!found->IsRunning()) {
+            instance = found;
+            object.reset();
+            return true;
+        }
         // A minigame covering the scene takes the hint; nothing in the scene is pointed at. A hidden-object
         // minigame of the collections is hinted itself: the record names the instance and no object.
         if (found->IsHoSceneCovered()) {

@@ -205,6 +205,11 @@ CMahjongMinigame::PiecePtr CMahjongMinigame::PieceAt(int layer, int row, int col
     return InBoard(layer, row, column) ? m_board[CellIndex(layer, row, column)] : nullptr;
 }
 
+const CMahjongPiece* CMahjongMinigame::PieceIn(int layer, int row, int column) const
+{
+    return InBoard(layer, row, column) ? m_board[CellIndex(layer, row, column)].get() : nullptr;
+}
+
 vec2 CMahjongMinigame::CellPosition(int layer, int row, int column, float width, float height) const
 {
     // A map loaded under another (a hidden-object game's minigame map) learns its project only when it is
@@ -265,13 +270,13 @@ void CMahjongMinigame::GiveTexture(const PiecePtr& piece, CMahjongPieceType& typ
 
 bool CMahjongMinigame::CellBlocksDeal(int layer, int row, int column) const
 {
-    PiecePtr piece = PieceAt(layer, row, column);
+    const CMahjongPiece* piece = PieceIn(layer, row, column);
     return piece && !piece->IsDealt() && !piece->IsRemoving();
 }
 
 bool CMahjongMinigame::CellBlocksPlay(int layer, int row, int column) const
 {
-    PiecePtr piece = PieceAt(layer, row, column);
+    const CMahjongPiece* piece = PieceIn(layer, row, column);
     return piece && !piece->IsRemoving();
 }
 
@@ -395,13 +400,23 @@ bool CMahjongMinigame::BuildBoard()
     return true;
 }
 
+bool CMahjongMinigame::HasBoard() const
+{
+    return m_layers > 0 && m_rows > 0 && m_columns > 0 &&
+           m_board.size() == size_t(m_layers) * size_t(m_rows) * size_t(m_columns);
+}
+
 std::vector<CMahjongMinigame::PiecePtr> CMahjongMinigame::PiecesByColumns(bool withRemoved) const
 {
     std::vector<PiecePtr> out;
+    if (!HasBoard())
+        return out;
+    out.reserve(m_board.size());
     for (int L = 0; L < m_layers; ++L)
         for (int c = 0; c < m_columns; ++c)
             for (int r = 0; r < m_rows; ++r)
-                if (PiecePtr piece = PieceAt(L, r, c); piece && (withRemoved || !piece->IsRemoving()))
+                if (const PiecePtr& piece = m_board[CellIndex(L, r, c)];
+                    piece && (withRemoved || !piece->IsRemoving()))
                     out.push_back(piece);
     return out;
 }
@@ -409,10 +424,13 @@ std::vector<CMahjongMinigame::PiecePtr> CMahjongMinigame::PiecesByColumns(bool w
 std::vector<CMahjongMinigame::PiecePtr> CMahjongMinigame::PiecesByRows() const
 {
     std::vector<PiecePtr> out;
+    if (!HasBoard())
+        return out;
+    out.reserve(m_board.size());
     for (int L = 0; L < m_layers; ++L)
         for (int r = 0; r < m_rows; ++r)
             for (int c = 0; c < m_columns; ++c)
-                if (PiecePtr piece = PieceAt(L, r, c); piece && !piece->IsRemoving())
+                if (const PiecePtr& piece = m_board[CellIndex(L, r, c)]; piece && !piece->IsRemoving())
                     out.push_back(piece);
     return out;
 }
@@ -513,15 +531,46 @@ bool CMahjongMinigame::PiecesMatch(const PiecePtr& a, const PiecePtr& b) const
 std::vector<CMahjongMinigame::SPair>
 CMahjongMinigame::GroupIntoPairs(const std::vector<PiecePtr>& pieces) const
 {
+    // PiecesMatch for every open pair against every piece, with each piece's ordinary type (the first
+    // whose pictures hold its picture) looked up once rather than at every comparison.
+    std::vector<std::shared_ptr<CMahjongPieceType>> types;
+    types.reserve(m_regularTypes.size());
+    for (const std::weak_ptr<CMahjongPieceType>& entry : m_regularTypes)
+        if (std::shared_ptr<CMahjongPieceType> type = entry.lock())
+            types.push_back(std::move(type));
+    std::vector<int> kinds(pieces.size(), -1);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        for (size_t t = 0; t < types.size() && pieces[i] && kinds[i] < 0; ++t)
+            if (types[t]->HasTexture(pieces[i]->GetTextureName()))
+                kinds[i] = int(t);
+    auto match = [&](size_t a, size_t b) {
+        const PiecePtr& x = pieces[a];
+        const PiecePtr& y = pieces[b];
+        if (!x || !y || x == y)
+            return false;
+        const ZULL_GUID* gx = x->GetGuid();
+        const ZULL_GUID* gy = y->GetGuid();
+        if (gx && gy && *gx == *gy)
+            return false;
+        if (x->GetTextureName() == y->GetTextureName())
+            return true;
+        if (kinds[a] < 0)
+            return false;
+        return kinds[a] == kinds[b] || types[size_t(kinds[a])]->HasTexture(y->GetTextureName());
+    };
     std::vector<SPair> pairs;
-    for (const PiecePtr& piece : pieces) {
-        auto slot = std::find_if(pairs.begin(), pairs.end(), [&](const SPair& pair) {
-            return !pair.second && PiecesMatch(pair.first, piece);
-        });
-        if (slot != pairs.end())
-            slot->second = piece;
-        else
-            pairs.push_back({piece, nullptr});
+    // The piece each pair was opened by, in the list.
+    std::vector<size_t> openers;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        size_t slot = 0;
+        while (slot < pairs.size() && (pairs[slot].second || !match(openers[slot], i)))
+            ++slot;
+        if (slot < pairs.size()) {
+            pairs[slot].second = pieces[i];
+        } else {
+            pairs.push_back({pieces[i], nullptr});
+            openers.push_back(i);
+        }
     }
     return pairs;
 }
@@ -541,7 +590,13 @@ int CMahjongMinigame::CountAvailableMoves() const
 
 int CMahjongMinigame::CountRemainingPieces() const
 {
-    return int(PiecesByColumns().size());
+    // The pieces PiecesByColumns lists, counted without the list.
+    int count = 0;
+    if (HasBoard())
+        for (const PiecePtr& piece : m_board)
+            if (piece && !piece->IsRemoving())
+                ++count;
+    return count;
 }
 
 // ---- play ----------------------------------------------------------------------------------------------
@@ -653,6 +708,19 @@ void CMahjongMinigame::UnlockFinalPair()
 
 bool CMahjongMinigame::RepairStackedPair()
 {
+    // Pieces left in two places: nothing to repair. Asked at every move, so answered without the list.
+    if (HasBoard()) {
+        const CMahjongPiece* first = nullptr;
+        for (const PiecePtr& piece : m_board) {
+            if (!piece || piece->IsRemoving())
+                continue;
+            if (!first)
+                first = piece.get();
+            else if (piece->m_MahjongRow != first->m_MahjongRow ||
+                     piece->m_MahjongColumn != first->m_MahjongColumn)
+                return false;
+        }
+    }
     const std::vector<PiecePtr> pieces = PiecesByColumns();
     if (pieces.size() < 2)
         return false;

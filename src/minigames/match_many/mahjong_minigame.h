@@ -132,6 +132,11 @@ public:
 private:
     size_t CellIndex(int layer, int row, int column) const;
     bool InBoard(int layer, int row, int column) const;
+    // The board has its cells for the level's size.
+    bool HasBoard() const;
+    // The cell's piece, without a copy of its pointer (the free tests ask for every piece's neighbours);
+    // null outside the board.
+    const CMahjongPiece* PieceIn(int layer, int row, int column) const;
     // The cell's piece counts as absent for the deal (dealt or being removed) or for play (being removed).
     bool CellBlocksDeal(int layer, int row, int column) const;
     bool CellBlocksPlay(int layer, int row, int column) const;

@@ -175,8 +175,12 @@ void CMahjongPiece::RefreshLook()
     std::shared_ptr<CMahjongMinigame> owner = FindOwnerMinigame();
     const auto self = std::static_pointer_cast<CMahjongPiece>(GetSelfObject());
     if (owner && !owner->IsPieceSelectable(self) && !IsAnimating()) {
-        HighlightOff();
-        ApplyNormalLook();
+        // The hover's and the normal look's overlay as HighlightOff and ApplyNormalLook leave it, then
+        // straight to the not-collectable tint: their white in between would announce two colour changes
+        // of every blocked piece at every move.
+        if (owner->m_UseAdditiveSelection)
+            SetOverlayColor(color{1.0f, 1.0f, 1.0f, 0.0f});
+        m_highlighted = false;
         SetColor(owner->m_NotCollectableColor);
         return;
     }

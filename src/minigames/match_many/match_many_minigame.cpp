@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tovik {
 
@@ -52,7 +53,7 @@ FieldBuilder TilesField(ClassBinder<T>& bind, const std::string& name, M T::*mem
 
 bool Plays(const reference_ptr<CScenario>& reference)
 {
-    std::shared_ptr<CScenario> scenario = const_cast<reference_ptr<CScenario>&>(reference).Lock();
+    std::shared_ptr<CScenario> scenario = LockNamed(const_cast<reference_ptr<CScenario>&>(reference));
     return scenario && scenario->IsPlaying();
 }
 
@@ -85,6 +86,7 @@ void CMatchManyMinigame::DetachAll()
     m_itemGenerator.reset();
     m_gemTemplates.clear();
     m_lastFoundItem.reset();
+    m_hoveredGems.clear();
     CHOMinigame::DetachAll();
 }
 
@@ -592,8 +594,24 @@ std::shared_ptr<CMMObject> CMatchManyMinigame::FillTile(const std::shared_ptr<CM
     return taken;
 }
 
+void CMatchManyMinigame::NoteHoveredGem(const std::shared_ptr<CMMGem>& gem)
+{
+    if (!gem)
+        return;
+    for (const std::weak_ptr<CMMGem>& entry : m_hoveredGems)
+        if (entry.lock() == gem)
+            return;
+    m_hoveredGems.push_back(gem);
+}
+
 void CMatchManyMinigame::RefreshAllHighlights()
 {
+    std::erase_if(m_hoveredGems, [](const std::weak_ptr<CMMGem>& entry) {
+        std::shared_ptr<CMMGem> gem = entry.lock();
+        return !gem || !gem->IsPointerOver();
+    });
+    if (m_hoveredGems.empty())
+        return;
     for (const auto& row : m_grid.GetRows())
         for (const std::shared_ptr<CMMTile>& tile : row)
             if (std::shared_ptr<CMMObject> object = tile ? tile->GetCurrentGem() : nullptr)
@@ -634,9 +652,13 @@ void CMatchManyMinigame::CollectGroup(std::vector<std::shared_ptr<CMMObject>>& g
         return;
     group.push_back(object);
     const int steps[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    // The neighbours straight from the grid's rows (the fill asks at every hover and tap).
+    const TileGrid::Rows& rows = m_grid.GetRows();
     for (const auto& step : steps) {
         const int r = row + step[0], c = column + step[1];
-        std::shared_ptr<CMMTile> tile = TileAt(r, c);
+        if (r < 0 || c < 0 || size_t(r) >= rows.size() || size_t(c) >= rows[size_t(r)].size())
+            continue;
+        const std::shared_ptr<CMMTile>& tile = rows[size_t(r)][size_t(c)];
         if (std::shared_ptr<CMMObject> next = tile ? tile->GetCurrentGem() : nullptr)
             CollectGroup(group, next, r, c, key);
     }

@@ -93,8 +93,11 @@ public:
     std::shared_ptr<CMMObject> FillTile(const std::shared_ptr<CMMTile>& tile);
     // A destroyed object feeds the power-ups, the item generator, the destroy sound and the ghosts.
     void OnObjectDestroyed(const std::shared_ptr<CMMObject>& object);
-    // Every object of the grid renews its highlight under the pointer.
+    // Every object of the grid renews its highlight under the pointer; with no gem under the pointer there
+    // is nothing to renew and the grid is not walked (the board asks at every gem that moves or lands).
     void RefreshAllHighlights();
+    // The gem has the pointer over it (its highlight asks).
+    void NoteHoveredGem(const std::shared_ptr<CMMGem>& gem);
     // A pick item is asked for on a generation point (after the create scenario, when there is one).
     void RequestHOItem();
     void SpawnHOItemAtPendingTile();
@@ -226,6 +229,8 @@ private:
     std::weak_ptr<CMMTile> m_lastPickTile;
     std::vector<reference_ptr<CMMGhost>> m_ghostPool;
     reference_ptr<CPhysicsObject2D> m_shakeBody;
+    // The gems that had the pointer over them since the last renewal (those gone or left are dropped then).
+    std::vector<std::weak_ptr<CMMGem>> m_hoveredGems;
 };
 
 } // namespace Tovik

@@ -338,7 +338,7 @@ void CMMObject::Update(float dt)
         m_fallVelocity = vec2();
         if (m_idleDelay > 0.0f)
             m_idleDelay -= dt;
-        std::shared_ptr<CScenario> idle = m_IdleScenario.Lock();
+        std::shared_ptr<CScenario> idle = LockNamed(m_IdleScenario);
         if (idle && !idle->IsPlaying() && m_idleDelay < 0.0f)
             idle->Play();
         break;
@@ -560,6 +560,7 @@ void CMMGem::Highlight()
     std::shared_ptr<CMatchManyMinigame> game = GetMinigame();
     if (!game)
         return;
+    game->NoteHoveredGem(CastByClassDescriptor<CMMGem>(GetSelfObject()));
     std::vector<std::shared_ptr<CMMObject>> group;
     game->FindGemGroup(CastByClassDescriptor<CMMGem>(GetSelfObject()), group);
     for (const std::shared_ptr<CMMObject>& member : group)

@@ -26,6 +26,15 @@ inline constexpr char kMatchManyImageFilter[] =
 class CMMTile;
 class CScenario;
 
+// The target of a designer's reference; one that names nothing is not looked up: a look-up takes the object
+// registry's lock, and the board asks for its scenarios every frame for every tile and object.
+template <class T> std::shared_ptr<T> LockNamed(reference_ptr<T>& reference)
+{
+    if (reference.IsNull() && !reference.HasCachedObject())
+        return nullptr;
+    return reference.Lock();
+}
+
 class CMMObject : public CPhysicsObject2D {
     TOVIK_CLASS(CMMObject, CPhysicsObject2D)
     TOVIK_MINIGAME_LOOKUP()
@@ -152,6 +161,8 @@ public:
     // Takes the source's picture, template, children and designer fields.
     void ApplyTemplate(const std::shared_ptr<CMMGem>& source);
     bool IsHighlighted() const { return !m_highlighted.empty(); }
+    // The pointer is over the gem: its highlight is renewed when the board changes.
+    bool IsPointerOver() const { return m_pointerOver; }
 
     float m_IdleRandomInterval = -1.0f;
     std::string m_IdleAnimation;

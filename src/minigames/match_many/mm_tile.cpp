@@ -94,10 +94,13 @@ void CMMTile::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 void CMMTile::Update(float dt)
 {
     CPanel::Update(dt);
+    // A tile that holds its object has nothing to ask of the game.
+    if (GetCurrentGem())
+        return;
     std::shared_ptr<CMatchManyMinigame> game = GetMinigame();
     if (!game || !game->IsBoardActive() || game->IsBusy())
         return;
-    if (!GetCurrentGem() && m_Gem.Lock())
+    if (m_Gem.Lock())
         SetCurrentGem(game->FillTile(CastByClassDescriptor<CMMTile>(GetSelfObject())));
 }
 

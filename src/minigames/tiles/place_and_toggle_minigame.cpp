@@ -213,13 +213,16 @@ void CPlaceAndToggleMinigame::BuildBoard()
     m_states.assign(count, kHole);
     m_GameState.assign(count, kHole);
     RemoveFieldImages();
+    // The stones are drawn only while the board is shown: the holder of a game put away hides its pictures
+    // once, so a picture made visible behind it would show over the other games.
+    const bool shown = IsVisibleInTree();
     for (int x = 0; x < m_columns; ++x)
         for (int y = 0; y < m_rows; ++y) {
             std::shared_ptr<IGfxImage2D> image = CreateGfxImage();
             if (image) {
                 image->SetSize(m_FieldSize.x, m_FieldSize.y);
                 image->SetMatrix(TranslationMatrix(float(x) * m_FieldSize.x, float(y) * m_FieldSize.y, 0.0f));
-                image->SetVisible(true);
+                image->SetVisible(shown);
             }
             m_images.push_back(image);
         }
@@ -253,7 +256,7 @@ void CPlaceAndToggleMinigame::SetFieldState(int x, int y, int32_t state)
     }
     image->SetTextureName(state == kInactive ? m_InactiveFieldTexture : m_ActiveFieldTexture);
     image->SetSize(m_FieldSize.x, m_FieldSize.y);
-    image->SetVisible(true);
+    image->SetVisible(IsVisibleInTree());
 }
 
 void CPlaceAndToggleMinigame::ToggleLines(int row, int column)

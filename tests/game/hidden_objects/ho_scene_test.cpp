@@ -280,6 +280,65 @@ TEST_F(HoSceneTest, LeavingPausesTheGameAndEnteringResumesItWithoutAFreshStart)
     EXPECT_TRUE(game->IsCompleted(false));
 }
 
+// The hall again as a second map (identifiers of its own, no HUD of its own), to be loaded beside the first.
+std::string OtherHall()
+{
+    std::string text = Hall(SceneOptions());
+    const std::string hud = Object("HUD", "CHUD", G(60), "");
+    text.erase(text.find(hud), hud.size());
+    const std::string mine = std::to_string(8137) + ":";
+    for (size_t at = text.find(mine); at != std::string::npos; at = text.find(mine, at))
+        text.replace(at, mine.size(), std::to_string(8139) + ":");
+    return text;
+}
+
+TEST_F(HoSceneTest, AGameOfAMapLoadedButNotShownWaitsForItsMapAndTheShownMapsGameIsTheRunningOne)
+{
+    // The other hall is loaded first and not entered, so its list stands first among the lists.
+    std::shared_ptr<CHierarchy> other = SceneTest::LoadMapXml(OtherHall());
+    ASSERT_TRUE(other);
+    other->CreateGraphics();
+    Load();
+    Frames();
+    auto otherGame = CastByClassDescriptor<CHOInstance>(other->FindObjectByPath("Hall.Scene.Game"));
+    auto otherInventory = CastByClassDescriptor<CHOInventory>(other->FindObjectByPath("Hall.Inventory"));
+    ASSERT_TRUE(otherGame && otherInventory);
+    EXPECT_FALSE(otherGame->IsRunning()) << "a game outside the entered map does not start itself";
+    EXPECT_TRUE(otherGame->IsLaunchOnEnter());
+    ASSERT_TRUE(Game()->IsRunning());
+    EXPECT_EQ(Inventory()->GetCurrentInstance(), Game()) << "the game takes the list of its own map";
+    EXPECT_EQ(CHOInventory::GetActiveInventory(), Inventory());
+    // The waiting game is the hint of its map, with nothing in it to point at before it runs: the hint
+    // leads there through the switcher into that map.
+    {
+        std::shared_ptr<IHudHiddenObjects> hints = GetHudHiddenObjects();
+        ASSERT_TRUE(hints);
+        std::shared_ptr<CHierarchyObject> instance, object;
+        EXPECT_TRUE(hints->FindInstanceHint(other->GetRoot(), instance, object));
+        EXPECT_EQ(instance, otherGame);
+        EXPECT_FALSE(object);
+    }
+    Click(kKey1);
+    EXPECT_TRUE(ItemAt("Game.Key1")->IsFound());
+
+    // Over to the other hall: the left game pauses, the entered one starts with the list of its map.
+    map->Deactivate();
+    other->Activate();
+    EXPECT_FALSE(Game()->IsRunning());
+    ASSERT_TRUE(otherGame->IsRunning());
+    EXPECT_EQ(otherInventory->GetCurrentInstance(), otherGame);
+    EXPECT_EQ(CHOInventory::GetActiveInventory(), otherInventory);
+
+    // And back: the first game goes on where it was.
+    other->Deactivate();
+    map->Activate();
+    EXPECT_FALSE(otherGame->IsRunning());
+    ASSERT_TRUE(Game()->IsRunning());
+    EXPECT_EQ(Game()->GetFoundItems(), 1);
+    EXPECT_EQ(CHOInventory::GetActiveInventory(), Inventory());
+    other->Shutdown();
+}
+
 TEST_F(HoSceneTest, TheSecondGameOfASceneWaitsUntilTheFirstIsComplete)
 {
     SceneOptions options;

@@ -463,6 +463,8 @@ TEST_F(JigsawTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
     Tap(vec2{900, 100});
     ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
                                    [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    EXPECT_FALSE(game->IsFinished()) << "the loaded board is played on";
+    EXPECT_EQ(game->GetBlocks().size(), 3u);
     EXPECT_EQ(game->m_blocksVec.size(), 3u);
     EXPECT_EQ(game->m_blockHomeVec.size(), 1u) << "the home list is not appended to the saved one";
     EXPECT_TRUE(Near(PlaceOf(b), vec2{450, 150})) << "the places come with the save";
