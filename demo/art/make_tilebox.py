@@ -37,6 +37,10 @@ def M(n):
 def write_box():
     # The page's builders write the box's objects too.
     puzzles_match.obj = obj
+    # The round waits for the box to be set going by its switcher in the shed, so that a round waiting for
+    # its map is never the hint's way into the box.
+    waits = obj("Conditions", "CHierarchyObject", K(12), [],
+                obj("TheBoxIsOpened", "CIsActiveCondition", K(13), [("Target", BOX_GAME)]))
     # Cleared (or skipped): the way leads back into the shed, where the box stands closed and the hero
     # remarks on it.
     cleared = obj("OnFinished", "CHierarchyObject", K(252), [],
@@ -45,7 +49,7 @@ def write_box():
                game_props({"help": "TILEBOX_HELP"}, [("Texture Name", pic("shelf")), ("All conditions must be true", 1)]),
                puzzles_match.hosted_board(K, "TileBox", "Shelf", ITEMS, pic, TILES_MAP,
                                           ("CMahjongShuffleButton", [("Recharge time", 2)]), "Conditions_BoxCleared",
-                                          extras=False) +
+                                          extras=False, conditions=waits) +
                hint_remark(obj, K, "TILEBOX_HELP") + cleared)
     scene = game
     scene += obj("Back", "CBackSwitcher", M(10),

@@ -54,12 +54,12 @@ TILE_W, TILE_H = 60, 80
 BOARD_AT = (512, 300)
 
 
-def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condition, extras=True):
+def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condition, extras=True, conditions=""):
     """The small hidden-object game that hosts a board: the things on its list (small, to the right), its
     instance under a scene panel, the target node the game loads the board's own map under when it starts
     (so the board knows how many things are left to find), its list, the launch button, the board's shuffle
     button (class and fields) and the condition that the game is done. The page's games live in the extras'
-    content part; the shed's tile box (make_tilebox.py) in the story's."""
+    content part; the shed's tile box (make_tilebox.py) in the story's, and waits for its conditions."""
     items = ""
     for i, (name, text, x, y) in enumerate(things):
         items += obj(name, "CHOItem", k(40 + i),
@@ -69,7 +69,7 @@ def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condit
     game = obj(instance, "CHOInstance", k(11),
                [("HO Scene Root", k(10)), ("HO Required Items count", len(things)), ("Built in location", 1),
                 ("Minigame target node", k(20)), ("Minigame hierarchy", k(28))] +
-               ([("Extras Instance", 1)] if extras else []), items)
+               ([("Extras Instance", 1)] if extras else []), items + conditions)
     body = obj(scene, "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)], game)
     body += obj("Node", "CWidget", k(20))
     body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", board_map)])
