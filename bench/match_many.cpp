@@ -519,49 +519,82 @@ void PlainHoverFloodFill(benchmark::State& state)
     state.counters["group"] = double(size);
 }
 
-// Each iteration is one cascade: its frames' mean is the time the iteration reports, its frame count and
-// its longest frame are counters.
+// One cascade timed frame by frame: the tap with its frame, then every frame until the board rests.
+struct SCascade {
+    double spent = 0.0;
+    double longest = 0.0;
+    int frames = 0;
+    bool rested = false;
+};
+
+template <class Tap, class Frame, class Steady>
+SCascade TimeCascade(Tap&& tap, Frame&& frame, Steady&& steady)
+{
+    SCascade cascade;
+    auto timed = [&cascade](auto&& step) {
+        const auto t0 = Clock::now();
+        step();
+        const double us = Microseconds(t0, Clock::now());
+        cascade.spent += us;
+        cascade.longest = std::max(cascade.longest, us);
+        ++cascade.frames;
+    };
+    timed([&] {
+        tap();
+        frame();
+    });
+    while (!steady() && cascade.frames < kCascadeFrameCap)
+        timed(frame);
+    cascade.rested = steady();
+    return cascade;
+}
+
+// The cascades of one side (0 ours, 1 the model's): one untimed to warm up, then one an iteration, each
+// reporting the mean of its frames as its time; the frames of a cascade and the longest frame are counters.
+// choose() picks the cell to tap (outside the timing) and answers false when there is none.
+template <class Choose, class Tap, class Frame, class Steady>
+void RunCascades(benchmark::State& state, int side, Choose&& choose, Tap&& tap, Frame&& frame,
+                 Steady&& steady)
+{
+    if (!choose() || !TimeCascade(tap, frame, steady).rested) {
+        state.SkipWithError("the warm-up cascade did not come to rest");
+        return;
+    }
+    double frames = 0.0, longest = 0.0;
+    for (auto _ : state) {
+        if (!choose()) {
+            state.SkipWithError("nothing to tap");
+            return;
+        }
+        const SCascade cascade = TimeCascade(tap, frame, steady);
+        if (!cascade.rested) {
+            state.SkipWithError("the board did not come to rest");
+            return;
+        }
+        state.SetIterationTime(cascade.spent / cascade.frames * 1e-6);
+        frames += cascade.frames;
+        longest = std::max(longest, cascade.longest);
+    }
+    state.counters["frames"] = frames / double(state.iterations());
+    state.counters["longest_us"] = longest;
+    g_longest[side].push_back(longest);
+    g_frames[side] = frames / double(state.iterations());
+}
+
 void CascadeFrame(benchmark::State& state)
 {
     if (!BoardReady(state))
         return;
     SBoard& board = Board();
-    double frames = 0.0, longest = 0.0;
-    for (auto _ : state) {
-        const int cell = LargestGroupCell(board.Kinds());
-        auto gem = CastByClassDescriptor<CMMGem>(board.ObjectAt(cell / kColumns, cell % kColumns));
-        if (!gem) {
-            state.SkipWithError("no gem to tap");
-            return;
-        }
-        double spent = 0.0;
-        int count = 0;
-        auto t0 = Clock::now();
-        board.game->TryMatch(gem);
-        board.Frame();
-        auto t1 = Clock::now();
-        spent += Microseconds(t0, t1);
-        longest = std::max(longest, Microseconds(t0, t1));
-        ++count;
-        while (!board.Steady() && count < kCascadeFrameCap) {
-            t0 = Clock::now();
-            board.Frame();
-            t1 = Clock::now();
-            spent += Microseconds(t0, t1);
-            longest = std::max(longest, Microseconds(t0, t1));
-            ++count;
-        }
-        if (count >= kCascadeFrameCap) {
-            state.SkipWithError("the board did not come to rest");
-            return;
-        }
-        state.SetIterationTime(spent / count * 1e-6);
-        frames += count;
-    }
-    state.counters["frames"] = frames / double(state.iterations());
-    state.counters["longest_us"] = longest;
-    g_longest[0].push_back(longest);
-    g_frames[0] = frames / double(state.iterations());
+    std::shared_ptr<CMMGem> gem;
+    RunCascades(
+        state, 0,
+        [&] {
+            const int cell = LargestGroupCell(board.Kinds());
+            gem = CastByClassDescriptor<CMMGem>(board.ObjectAt(cell / kColumns, cell % kColumns));
+            return gem != nullptr;
+        },
+        [&] { board.game->TryMatch(gem); }, [&] { board.Frame(); }, [&] { return board.Steady(); });
 }
 
 void PlainCascadeFrame(benchmark::State& state)
@@ -571,37 +604,14 @@ void PlainCascadeFrame(benchmark::State& state)
     SPlainBoard plain(Board().Kinds());
     std::vector<int> group;
     std::vector<char> seen(kCells);
-    double frames = 0.0, longest = 0.0;
-    for (auto _ : state) {
-        const int cell = LargestGroupCell(plain.Kinds());
-        double spent = 0.0;
-        int count = 0;
-        auto t0 = Clock::now();
-        plain.Tap(cell, group, seen);
-        plain.Frame(kStep);
-        auto t1 = Clock::now();
-        spent += Microseconds(t0, t1);
-        longest = std::max(longest, Microseconds(t0, t1));
-        ++count;
-        while (!plain.Steady() && count < kCascadeFrameCap) {
-            t0 = Clock::now();
-            plain.Frame(kStep);
-            t1 = Clock::now();
-            spent += Microseconds(t0, t1);
-            longest = std::max(longest, Microseconds(t0, t1));
-            ++count;
-        }
-        if (count >= kCascadeFrameCap) {
-            state.SkipWithError("the model did not come to rest");
-            return;
-        }
-        state.SetIterationTime(spent / count * 1e-6);
-        frames += count;
-    }
-    state.counters["frames"] = frames / double(state.iterations());
-    state.counters["longest_us"] = longest;
-    g_longest[1].push_back(longest);
-    g_frames[1] = frames / double(state.iterations());
+    int cell = 0;
+    RunCascades(
+        state, 1,
+        [&] {
+            cell = LargestGroupCell(plain.Kinds());
+            return true;
+        },
+        [&] { plain.Tap(cell, group, seen); }, [&] { plain.Frame(kStep); }, [&] { return plain.Steady(); });
 }
 
 BENCHMARK(QuietFrame)->Unit(benchmark::kMicrosecond);

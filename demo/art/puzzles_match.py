@@ -13,7 +13,7 @@ import math
 import types
 
 import puzzles_kit
-from puzzles_kit import back_to_the_page, game_props, hint_remark
+from puzzles_kit import after_a_moment, back_to_the_page, game_props, hint_remark
 
 NAME = "Match"
 TITLE = "PUZZLES_MATCH_MANY"
@@ -28,6 +28,7 @@ GAMES = puzzles_kit.games(KEYS, [("Mahjong", "PUZZLE_MAHJONG"), ("BeadTray", "PU
 TRAY_NODE = "7000:1:1:0:0:0:0:0:0:55:29"
 TRAY_MAP = "puzzles_beads.zullmap"
 GAMES[1]["node"] = TRAY_NODE
+GAMES[1]["arrow"] = None  # the tray's map has no arrow of its own
 # The puzzles' HUD's hidden switcher back to the page (make_puzzles.py).
 HUD_BACK_TO_THE_PAGE = "7057:1:1:0:0:0:0:0:0:0:70"
 
@@ -121,9 +122,10 @@ POWER_AT = (60, 200)
 def tray_board(gi, game, k):
     body = hosted_board(k, "Tray", "Bench", BEAD_ITEMS, bead, BEADS_MAP, ("CMMShuffleButton", []),
                         "Conditions_TrayCleared")
-    # The way back is the puzzles' HUD's hidden switcher, as the map holds no arrow of its own.
-    finished = obj("OnFinished", "CHierarchyObject", k(252), [],
-                   obj("BackToThePage", "CSwitchAction", k(253), [("Target", HUD_BACK_TO_THE_PAGE)]))
+    # The way back is the puzzles' HUD's hidden switcher, as the map holds no arrow of its own; finished,
+    # the board stays a moment before the page comes back.
+    switch = obj("BackToThePage", "CSwitchAction", k(253), [("Target", HUD_BACK_TO_THE_PAGE)])
+    finished = obj("OnFinished", "CHierarchyObject", k(252), [], after_a_moment(obj, k, 254, None, switch))
     return obj(game["name"], "CCheckConditionsMinigame", game["game"],
                game_props(game, [("Texture Name", bead("bench")), ("All conditions must be true", 1)]),
                body + hint_remark(obj, k, game["help"]) + finished)

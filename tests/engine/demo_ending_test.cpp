@@ -2,11 +2,13 @@
 // lantern's cage put right: the lit
 // lantern plays the closing cutscene (the fireflies come back, the keeper's thanks), which finishes the game
 // for the player (the lantern's achievement, the save slot gone, the game no longer started) and shows the
-// closing plate whose button leads to the menu; the menu's Start then begins a new game.
+// closing plate whose button leads to the menu; the menu's Start then begins a new game. The inventory bar
+// stays down under the cutscene's Skip button, and the plate's title clear of the achievement's banner.
 #include "demo_fixture.h"
 
 #include "effects/particle_effect.h"
 #include "game/diary/achievement.h"
+#include "game/items/inventory.h"
 #include "logic/cutscene_invoker.h"
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
@@ -82,7 +84,7 @@ TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
     }
 
     // The plate's button leads to the menu, and leaving writes no slot of the finished game.
-    Click(232 + 130 + 150, 40 + 160 + 36);
+    Click(232 + 130 + 150, 132 + 160 + 36);
     for (int frames = 0; CurrentNode() != "MainMenu" && frames < 200; ++frames)
         Play(1.0 / 60);
     ASSERT_EQ(CurrentNode(), "MainMenu");
@@ -98,6 +100,47 @@ TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
     EXPECT_TRUE(player->IsGameStarted(0));
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(lit()) << "the achievement stays the player's";
+    EXPECT_TRUE(Quit());
+}
+
+// The pointer brought down to the closing cutscene's Skip button in the bottom right corner finds the
+// button, not the inventory bar (which the matches just came from); the skip ends the cutscene, and the
+// closing plate's title shows below the banner that announces the lantern's achievement meanwhile.
+TEST_F(DemoEndingTest, TheClosingCutscenesSkipStaysClearOfTheBarAndThePlatesTitleOfTheBanner)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    auto ending = In<CCutsceneInvoker>("Garden", "Garden.GardenScene.EndingCutscene");
+    auto plate = In<CWidget>("Garden", "Garden.GardenScene.EndPlate");
+    auto title = In<CWidget>("Garden", "Garden.GardenScene.EndPlate.EndTitle");
+    auto skip = In<CWidget>("Garden", "Garden.GardenScene.SkipButton");
+    std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+    ASSERT_TRUE(ending && plate && title && skip && bar);
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
+    ASSERT_TRUE(ending->IsPlaying());
+    const vec2 at = skip->GetWorldPosition() + vec2{skip->GetWidth() / 2, skip->GetHeight() / 2};
+    MovePointer(int(at.x), int(at.y));
+    Play(1.0);
+    EXPECT_NEAR(bar->GetOpenProgress(), 0.0f, 1e-4f) << "the bar stays down under the Skip button";
+    EXPECT_TRUE(skip->IsVisibleInTree());
+    Click(int(at.x), int(at.y));
+    Play(0.3);
+    EXPECT_FALSE(ending->IsPlaying()) << "the Skip button took the click";
+    ASSERT_TRUE(plate->IsVisibleInTree());
+
+    // The achievement's banner is up now, at the top of the screen; the plate's title lies below it.
+    auto place = InHud<CWidget>("AchievementPlace");
+    auto banner = InHud<CWidget>("AchievementTemplates.AchievementShow.Plate");
+    ASSERT_TRUE(place && banner);
+    EXPECT_GE(title->GetWorldPosition().y, place->GetWorldPosition().y + banner->GetHeight());
+
+    // After the cutscene the bar comes up for the pointer again.
+    MovePointer(500, 300);
+    Play(0.5);
+    MovePointer(480, 740);
+    Play(1.0);
+    EXPECT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
     EXPECT_TRUE(Quit());
 }
 
