@@ -44,8 +44,10 @@ LAYERS = ["XXXXXX\\nXXXXXX\\nXXXXXX\\nXXXXXX",
           "......\\n.XXXX.\\n.XXXX.\\n......",
           "......\\n..XX..\\n..XX..\\n......"]
 assert sum(layer.count("X") for layer in LAYERS) == 36
-# The tile kinds; the jars find the hidden-object game's things.
-KINDS = [("Keys", "key", False), ("Candles", "candle", False), ("Moons", "moon", False), ("Jars", "jar", True)]
+# The tile kinds: a name, the kind's pictures and what its pairs do (None: they go away; "ho": they find
+# the hidden-object game's things; "final": the last pair, locked under its second picture until it is the
+# last, which finds the last thing). On the page the jars find the things.
+KINDS = [("Keys", ["key"], None), ("Candles", ["candle"], None), ("Moons", ["moon"], None), ("Jars", ["jar"], "ho")]
 # The things the jars find, small on the shelf.
 ITEMS = [("Thimble", "MAHJONG_ITEM_THIMBLE", 870, 120), ("Stamp", "MAHJONG_ITEM_STAMP", 930, 200)]
 TILE_W, TILE_H = 60, 80
@@ -53,11 +55,12 @@ TILE_W, TILE_H = 60, 80
 BOARD_AT = (512, 300)
 
 
-def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condition):
+def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condition, extras=True, conditions=""):
     """The small hidden-object game that hosts a board: the things on its list (small, to the right), its
     instance under a scene panel, the target node the game loads the board's own map under when it starts
     (so the board knows how many things are left to find), its list, the launch button, the board's shuffle
-    button (class and fields) and the condition that the game is done."""
+    button (class and fields) and the condition that the game is done. The page's games live in the extras'
+    content part; the shed's tile box (make_tilebox.py) in the story's, and waits for its conditions."""
     items = ""
     for i, (name, text, x, y) in enumerate(things):
         items += obj(name, "CHOItem", k(40 + i),
@@ -66,9 +69,8 @@ def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condit
                       ("HO Item name", text)])
     game = obj(instance, "CHOInstance", k(11),
                [("HO Scene Root", k(10)), ("HO Required Items count", len(things)), ("Built in location", 1),
-                ("Minigame target node", k(20)), ("Minigame hierarchy", k(28)),
-                # The page lives in the extras' content part.
-                ("Extras Instance", 1)], items)
+                ("Minigame target node", k(20)), ("Minigame hierarchy", k(28))] +
+               ([("Extras Instance", 1)] if extras else []), items + conditions)
     body = obj(scene, "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)], game)
     body += obj("Node", "CWidget", k(20))
     body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", board_map)])
@@ -202,20 +204,23 @@ TILES_MAP = "puzzles_match_tiles.zullmap"
 BEADS_MAP = "puzzles_match_beads.zullmap"
 
 
-def tiles_map(k):
+def tiles_map(obj_, k, kinds):
     """The mahjong in a frame of its own (a paused board hides itself, and the hidden-object game counts
-    its minigame as there while its target node shows something), with the tile kinds and the pieces'
-    parent in the middle of the screen."""
+    its minigame as there while its target node shows something), with the tile kinds, the pieces' parent
+    in the middle of the screen and the sparkles the hint puts on a free pair."""
     types = ""
-    for i, (name, picture, ho) in enumerate(KINDS):
-        types += obj(name, "CMahjongPieceType", k(124 + i),
-                     [("Textures", pic(picture))] + ([("HO item", 1)] if ho else []))
-    tiles = obj("Tiles", "CMahjongMinigame", k(122),
-                [("Width", 0), ("Height", 0), ("Level description", "|".join(LAYERS)),
-                 ("Piece width", TILE_W), ("Piece height", TILE_H), ("Piece parent", k(123)),
-                 ("Use additive selection", 0)],
-                obj("Pieces", "CWidget", k(123), [("Position", "%d:%d" % BOARD_AT)]) + types)
-    return obj("TilesRoot", "CHierarchyRoot", k(120), [], obj("Frame", "CWidget", k(121), [], tiles))
+    for i, (name, pictures, does) in enumerate(kinds):
+        flag = {"ho": [("HO item", 1)], "final": [("Special final item", 1)]}.get(does, [])
+        types += obj_(name, "CMahjongPieceType", k(124 + i), [("Textures", "|".join(pic(p) for p in pictures))] + flag)
+    hints = "".join(obj_("Hint%d" % (i + 1), "CParticleEffect2D", k(134 + i),
+                         [("Effect File", "sparkle_burst.tovikeffect")]) for i in range(2))
+    tiles = obj_("Tiles", "CMahjongMinigame", k(122),
+                 [("Width", 0), ("Height", 0), ("Level description", "|".join(LAYERS)),
+                  ("Piece width", TILE_W), ("Piece height", TILE_H), ("Piece parent", k(123)),
+                  ("Use additive selection", 0), ("Hint particle effect 1", k(134)),
+                  ("Hint particle effect 2", k(135))],
+                 obj_("Pieces", "CWidget", k(123), [("Position", "%d:%d" % BOARD_AT)]) + types + hints)
+    return obj_("TilesRoot", "CHierarchyRoot", k(120), [], obj_("Frame", "CWidget", k(121), [], tiles))
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -239,7 +244,7 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
     write_map_file(TILES_MAP, """The keeper's tile box's mahjong of the "Puzzles" page (puzzles_match.zullmap), loaded
      under the tile box's hidden-object game when it starts: 36 tiles in three layers, keys, candles and moons
      that go away in pairs, and jars whose pairs find the things on the game's list. Written by
-     demo/art/make_puzzles.py.""", tiles_map(KEYS.game(0)))
+     demo/art/make_puzzles.py.""", tiles_map(obj, KEYS.game(0), KINDS))
     write_map_file(BEADS_MAP, """The keeper's bead tray of the "Puzzles" page (puzzles_match.zullmap), loaded under the
      tray's hidden-object game when it starts: 10 x 8 tiles of beads in four colours, three or more alike side by
      side go when clicked and the beads above fall into their places; a glass shield, a cracked stone of three
@@ -285,12 +290,24 @@ def symbol_jar(dx, dy):
     return body or lid
 
 
+def symbol_full_moon(dx, dy):
+    return math.hypot(dx, dy) < 16
+
+
+def symbol_cloud(dx, dy):
+    # Three puffs over a flat bottom: the cloud the full moon hides behind until its pair is the last.
+    puffs = math.hypot(dx + 9, dy - 2) < 8 or math.hypot(dx, dy + 3) < 11 or math.hypot(dx - 10, dy - 1) < 8
+    return puffs and dy < 8
+
+
 SYMBOLS = {"key": (symbol_key, (180, 140, 40)), "candle": (symbol_candle, (220, 120, 40)),
            "moon": (symbol_moon, (90, 110, 200)), "jar": (symbol_jar, (60, 150, 90))}
+# The shed's tile box adds the full moon of its last pair, hidden behind a cloud until then.
+STORY_SYMBOLS = {"fullmoon": (symbol_full_moon, (230, 200, 90)), "cloud": (symbol_cloud, (130, 134, 150))}
 
 
 def tile_picture(symbol):
-    shape, colour = SYMBOLS[symbol]
+    shape, colour = SYMBOLS[symbol] if symbol in SYMBOLS else STORY_SYMBOLS[symbol]
 
     def pixel(x, y):
         # An ivory tile with a dark rim and a shade on its lower right, the symbol in its middle.
@@ -307,6 +324,12 @@ def tile_picture(symbol):
 def item_picture(kind):
     def pixel(x, y):
         d = math.hypot(x - 19.5, y - 19.5)
+        if kind == "mooncharm":
+            # The keeper's brass moon charm on its ring.
+            if 13 < math.hypot(x - 19.5, y - 5) < 16:
+                return (150, 120, 50, 255)
+            crescent = d < 14 and math.hypot(x - 25, y - 16) > 11
+            return (210, 170, 70, 255) if crescent else NONE
         if kind == "thimble":
             if abs(x - 19.5) < 11 - (30 - y) * 0.15 and 8 < y < 32:
                 dots = 0.8 + 0.2 * math.cos(x) * math.cos(y)
