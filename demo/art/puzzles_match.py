@@ -115,8 +115,9 @@ TRAY = ["RGBYRGBYRG",
 BEAD_KINDS = [("R", "red"), ("G", "green"), ("B", "blue"), ("Y", "yellow")]
 BEAD_ITEMS = [("Button", "BEAD_ITEM_BUTTON", 880, 130), ("Ring", "BEAD_ITEM_RING", 940, 210)]
 BEAD = 52
-TRAY_AT = (252, 96)
-POWER_AT = (60, 200)
+# Below the HUD's help line, above the hidden-object list.
+TRAY_AT = (252, 192)
+POWER_AT = (60, 260)
 
 
 def tray_board(gi, game, k):
@@ -179,12 +180,12 @@ def beads_map(k):
     power = obj("Lamp", "CMMPowerExplosion", k(150),
                 [("Position", "%d:%d" % (POWER_AT[0] - TRAY_AT[0], POWER_AT[1] - TRAY_AT[1])),
                  ("Width", 120), ("Height", 40), ("Background Source", bead("lamp_back")),
-                 ("Bar Source", bead("lamp_bar")), ("Foreground Source", ""), ("Activation object count", 3),
+                 ("Bar Source", bead("lamp_bar")), ("Foreground Source", bead("lamp_front")), ("Activation object count", 3),
                  ("Object template", k(132)), ("Explosion type", 0), ("Explosion size", 1)])
     generator = obj("Pouches", "CMMHOItemGenerator", k(151),
                     [("Position", "%d:%d" % (POWER_AT[0] - TRAY_AT[0], POWER_AT[1] + 80 - TRAY_AT[1])),
                      ("Width", 120), ("Height", 24), ("Background Source", bead("lamp_back")),
-                     ("Bar Source", bead("pouch_bar")), ("Foreground Source", ""), ("Number to generate", 40),
+                     ("Bar Source", bead("pouch_bar")), ("Foreground Source", bead("pouch_front")), ("Number to generate", 40),
                      ("Autofill scale", 1)])
     game = obj("Beads", "CMatchManyMinigame", k(122),
                [("Position", "%d:%d" % TRAY_AT), ("Width", 10 * BEAD), ("Height", 8 * BEAD),
@@ -375,10 +376,12 @@ def draw_pictures(write_png, mix):
     write_png(bead("pouch"), BEAD, BEAD, pouch_picture)
     write_png(bead("glass"), BEAD, BEAD, glass_picture)
     for name, _, _, _ in BEAD_ITEMS:
-        write_png(bead(name.lower()), 40, 40, item_picture("thimble" if name == "Button" else "stamp"))
+        write_png(bead(name.lower()), 40, 40, bead_item_picture(name.lower()))
     write_png(bead("lamp_back"), 120, 40, bar_picture((50, 34, 24)))
     write_png(bead("lamp_bar"), 120, 40, bar_picture((240, 190, 80)))
     write_png(bead("pouch_bar"), 120, 24, bar_picture((150, 110, 200)))
+    write_png(bead("lamp_front"), 120, 40, bar_front(lamp_mark)(120, 40))
+    write_png(bead("pouch_front"), 120, 24, bar_front(pouch_mark)(120, 24))
 
 
 BEAD_COLOURS = {"red": (200, 60, 50), "green": (60, 160, 80), "blue": (60, 100, 210), "yellow": (230, 200, 60)}
@@ -387,7 +390,7 @@ BEAD_COLOURS = {"red": (200, 60, 50), "green": (60, 160, 80), "blue": (60, 100, 
 def bench(x, y):
     # The keeper's work bench: a green baize in a wooden rim, lit from above.
     glow = max(0.0, 1.0 - math.hypot(x - 512, y - 300) / 800.0)
-    if 232 < x < 792 and 76 < y < 532:
+    if TRAY_AT[0] - 20 < x < TRAY_AT[0] + 10 * BEAD + 20 and TRAY_AT[1] - 20 < y < TRAY_AT[1] + 8 * BEAD + 20:
         return tuple(min(255, c * (0.7 + 0.4 * glow)) for c in (40, 80, 50)) + (255,)
     grain = 0.9 + 0.1 * math.sin(x / 13.0 + y / 7.0)
     return tuple(min(255, c * grain + 70 * glow) for c in (92, 60, 38)) + (255,)
@@ -407,10 +410,12 @@ def bead_picture(colour):
 def stone_picture(stage):
     def pixel(x, y):
         # A grey stone that shows more cracks at each blow.
-        if max(abs(x - BEAD / 2.0), abs(y - BEAD / 2.0)) > BEAD / 2.0 - 3:
+        # A rough round stone, lit from its upper left.
+        dx, dy = x - BEAD / 2.0 + 0.5, y - BEAD / 2.0 + 1.5
+        if math.hypot(dx / 23.0, dy / 21.0) > 1.0 + 0.06 * math.sin(5 * math.atan2(dy, dx)):
             return NONE
         crack = any(abs((y - 26) - (x - 26) * slope) < 1.2 for slope in (0.4, -1.5, 3.0)[:stage])
-        shade = 0.85 + 0.15 * math.sin(x * 0.7) * math.cos(y * 0.5)
+        shade = 0.75 + 0.25 * max(0.0, 1.0 - math.hypot(x - 18, y - 16) / 34.0) + 0.05 * math.sin(x * 0.9 + y * 0.4)
         return (40, 36, 34, 255) if crack else tuple(int(c * shade) for c in (140, 134, 128)) + (255,)
     return pixel
 
@@ -449,3 +454,44 @@ def bar_picture(colour):
     def pixel(x, y):
         return colour + (255,)
     return pixel
+
+
+def bead_item_picture(kind):
+    def pixel(x, y):
+        d = math.hypot(x - 19.5, y - 19.5)
+        if kind == "button":
+            # A round brown coat button with four holes.
+            holes = any(math.hypot(x - 19.5 - hx, y - 19.5 - hy) < 2.2 for hx in (-4, 4) for hy in (-4, 4))
+            if d < 15 and not holes:
+                return (120, 80, 50, 255) if d < 12 else (90, 58, 36, 255)
+            return NONE
+        # A gold ring with a red stone on top.
+        if math.hypot(x - 19.5, y - 8) < 5:
+            return (210, 40, 50, 255)
+        if 9 < math.hypot(x - 19.5, y - 22) < 14:
+            return (230, 190, 70, 255)
+        return NONE
+    return pixel
+
+
+def lamp_mark(x, y, h):
+    # A little lamp at the bar's left end: a round glass on a foot.
+    return math.hypot(x - 14, y - h / 2.0 + 3) < h / 4.0 or (abs(x - 14) < 6 and abs(y - (h * 0.8)) < 2)
+
+
+def pouch_mark(x, y, h):
+    # A little pouch at the bar's left end.
+    return math.hypot((x - 12) / 7.0, (y - h / 2.0 - 2) / (h / 3.0)) < 1.0 or (abs(x - 12) < 3 and abs(y - 4) < 2)
+
+
+def bar_front(mark):
+    """The frame over a bar, with its mark at the left end; clear inside, so the bar shows through."""
+    def picture(w, h):
+        def pixel(x, y):
+            if x < 2 or y < 2 or x > w - 3 or y > h - 3:
+                return (40, 26, 18, 255)
+            if mark(x, y, h):
+                return (255, 246, 210, 255)
+            return NONE
+        return pixel
+    return picture
