@@ -74,9 +74,11 @@ def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condit
     body = obj(scene, "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)], game)
     body += obj("Node", "CWidget", k(20))
     body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", board_map)])
+    # The list names the things in one of the demo's fonts, found ones greyed out.
     body += obj("Inventory", "CHOInventory", k(29),
                 [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
-                 ("ShowVisualsOnHoItemFound", 0)])
+                 ("ShowVisualsOnHoItemFound", 0), ("Font", "Comment"), ("Not found items color", "1:0.92:0.75:1"),
+                 ("Change found item label color", 1), ("Found items color", "0.45:0.4:0.35:0.8")])
     body += obj("Launch", "CMMLaunchButton", k(30),
                 [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("launch")),
                  ("Alpha Blend Mode", 1)])

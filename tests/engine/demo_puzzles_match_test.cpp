@@ -8,6 +8,7 @@
 #include "demo_puzzles.h"
 
 #include "game/hidden_objects/ho_instance.h"
+#include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/match_many/mahjong_minigame.h"
 #include "minigames/match_many/mahjong_piece.h"
@@ -16,6 +17,7 @@
 #include "minigames/match_many/mm_object.h"
 #include "minigames/match_many/mm_power_explosion.h"
 #include "minigames/match_many/mm_tile.h"
+#include "widgets/label.h"
 
 #include <set>
 #include <string>
@@ -50,6 +52,20 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
 
     // The launch button opens the board; then free pairs alike, as the board's hint finds them, until the
     // hidden-object game is done (the jars found its things).
+    // The names the hidden-object list of the game draws: the lines of its labels that have a font the game
+    // has and a width.
+    std::vector<std::string> Listed(const std::string& game) const
+    {
+        std::vector<std::string> listed;
+        if (auto list = InGame<CWidget>(game, "Inventory"))
+            for (unsigned i = 0; i < list->GetChildCount(); ++i)
+                if (auto label = CastByClassDescriptor<CLabel>(list->GetChildObject(i)))
+                    for (const std::shared_ptr<IGfxText2D>& line : label->GetLines())
+                        if (line && line->GetFont() && line->GetTextWidth() > 0.0f)
+                            listed.push_back(line->GetText());
+        return listed;
+    }
+
     void ClearTheTiles()
     {
         std::shared_ptr<CMahjongMinigame> tiles = Tiles();
@@ -59,6 +75,8 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         // The launch button shows while the tile box's hidden-object game has its board to open.
         ASSERT_TRUE(InGame<CWidget>("Mahjong", "Launch")->IsVisibleInTree());
         ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("Mahjong"));
+        EXPECT_EQ(Listed("Mahjong"), (std::vector<std::string>{"Thimble", "Stamp"}))
+            << "the list names its two things";
         ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
         Play(0.2);
         ASSERT_TRUE(tiles->IsActive()) << "the launch button opened the board";
@@ -118,6 +136,8 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_TRUE(beads);
         EXPECT_FALSE(beads->IsBoardActive());
         ASSERT_TRUE(InGame<CWidget>("BeadTray", "Launch")->IsVisibleInTree());
+        EXPECT_EQ(Listed("BeadTray"), (std::vector<std::string>{"Button", "Ring"}))
+            << "the list names its two things";
         ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
         Play(0.2);
         ASSERT_TRUE(beads->IsBoardActive()) << "the launch button opened the board";
