@@ -155,6 +155,10 @@ def page_entry(collection, game, index, x, y):
     moves += obj("ItemBar" if game.get("items") else "NoItemBar", "CShowAction" if game.get("items") else "CHideAction",
                  P(7), [("Target", BAR_AREA)])
     moves += obj("Show", "CShowAction", P(3), [("Target", game["holder"])])
+    # The arrow back, put away while a finished game's board stays a moment, is there again (the game may
+    # have been left in that moment by the menu).
+    if game.get("arrow"):
+        moves += obj("Arrow", "CShowAction", P(8), [("Target", game["arrow"])])
     moves += obj("Start", "CStartMGAction", P(4), [("Minigame", game["game"])])
     children = obj("OnMove", "CHierarchyObject", P(2), [], moves)
     # The name in a font small enough that the longest names keep to one line.

@@ -14,7 +14,7 @@
 # times to the left rail (its glass then facing left) and dragged one step along it.
 import math
 
-from puzzles_kit import game_props, hint_remark, square
+from puzzles_kit import after_a_moment, game_props, hint_remark, square
 
 # The puzzles' HUD's hidden switcher back to the page (make_puzzles.py).
 HUD_BACK_TO_THE_PAGE = "7057:1:1:0:0:0:0:0:0:0:70"
@@ -47,6 +47,11 @@ def pic(name):
     return "blk_%s.png" % name
 
 
+def arrow(k):
+    """The key of the arrow back to the page, a button of the blocks' map."""
+    return k(200)
+
+
 def write_map(obj, collection, game, k, write_map_file):
     points = ""
     for name, (x, y) in POINTS.items():
@@ -69,10 +74,11 @@ def write_map(obj, collection, game, k, write_map_file):
                      square(x, y, LAMP) + [("Pivot In Center", 1), ("Texture Name", pic("lamp_" + name.lower())),
                                            ("Alpha Blend Mode", 1), ("Start pathpoint", k(POINT_KEYS[start])),
                                            ("Correct pathpoint", k(POINT_KEYS[home])), ("Correct rotation", turn)])
-    # The way back is the HUD's hidden switcher, as for the other boards in maps of their own.
-    finished = obj("OnFinished", "CHierarchyObject", k(252), [],
-                   obj("BackToThePage", "CSwitchAction", k(253), [("Target", HUD_BACK_TO_THE_PAGE)]))
-    back = obj("Back", "CButton", k(200),
+    # The way back is the HUD's hidden switcher, as for the other boards in maps of their own; finished,
+    # the board stays a moment before the page comes back (the arrow put away meanwhile).
+    switch = obj("BackToThePage", "CSwitchAction", k(253), [("Target", HUD_BACK_TO_THE_PAGE)])
+    finished = obj("OnFinished", "CHierarchyObject", k(252), [], after_a_moment(obj, k, 254, arrow(k), switch))
+    back = obj("Back", "CButton", arrow(k),
                [("Position", "24:680"), ("Width", 96), ("Height", 64), ("Texture Name (up)", "arrow.png"),
                 ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Cursor", "Nav Back")],
                obj("OnClick_Back", "CSwitchAction", k(201), [("Target", HUD_BACK_TO_THE_PAGE)]))

@@ -27,7 +27,8 @@ HELP_BOTTOM = HELP_PLATE[1] + HELP_PLATE[3] + 6
 
 
 def games(keys, entries):
-    """The games' entries (name, title and help keys) with their holders' and games' keys; an entry of three
+    """The games' entries (name, title and help keys) with their holders' and games' keys and the key of the
+    arrow back from their map; an entry of three
     parts whose third is "items" is a game that hands the player items, for which the inventory bar comes
     up."""
     out = []
@@ -35,7 +36,7 @@ def games(keys, entries):
         name, title = entry[0], entry[1]
         k = keys.game(gi)
         out.append({"name": name, "title": title, "help": title + "_HELP", "holder": k(1), "game": k(2),
-                    "items": "items" in entry[2:]})
+                    "items": "items" in entry[2:], "arrow": keys.map(10)})
     return out
 
 
@@ -60,11 +61,33 @@ def hint_remark(obj, k, help_text, first=250):
                obj("Remark", "CInvokeCommentAction", k(first + 1), [("Comment", help_text), ("Fade out delay", 4)]))
 
 
+# How long a finished board stays on the screen before the page comes back, so that the player sees the
+# last move's result (the game takes no more input by then).
+RESULT_TIME = 1.6
+
+
+def after_a_moment(obj, k, first, arrow, switch):
+    """The actions that lead back to the page a moment after the game finished: the arrow back (None for a
+    map without one) is put away at once (a click on it in the moment would leave the moment's switch
+    pending for the next game of the map), and comes back just before the switch; keys k(first) to
+    k(first + 3)."""
+    hide = obj("PutTheArrowAway", "CHideAction", k(first), [("Target", arrow)]) if arrow else ""
+    show = obj("TheArrowBack", "CShowAction", k(first + 3), [("Target", arrow)]) if arrow else ""
+    return hide + obj("AMoment", "CDelayAction", k(first + 1), [("Delay", RESULT_TIME)],
+                      obj("Actions", "CHierarchyObject", k(first + 2), [], show + switch))
+
+
+# The keys of a game's moment after its finish, at the end of the game's keys where no board counts to.
+MOMENT_KEYS = 1020
+
+
 def back_to_the_page(obj, k, keys, first=252, extra=""):
     """A finished game (solved or skipped) leads back to the page through the map's arrow, after the extra
-    actions."""
+    actions and a moment with the finished board on the screen; keys k(first), k(first + 1) and the
+    game's last four."""
+    switch = obj("BackToThePage", "CSwitchAction", k(first + 1), [("Target", keys.map(10))])
     return obj("OnFinished", "CHierarchyObject", k(first), [],
-               extra + obj("BackToThePage", "CSwitchAction", k(first + 1), [("Target", keys.map(10))]))
+               extra + after_a_moment(obj, k, MOMENT_KEYS, keys.map(10), switch))
 
 
 def take_back_items(obj, k, items, first=900):

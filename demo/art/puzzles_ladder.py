@@ -7,7 +7,7 @@
 # bear the collection's names, as the page's line of the game expects of its board.
 import math
 
-from puzzles_kit import game_props, hint_remark, square
+from puzzles_kit import after_a_moment, game_props, hint_remark, square
 
 # The puzzles' HUD's hidden switcher back to the page (make_puzzles.py).
 HUD_BACK_TO_THE_PAGE = "7057:1:1:0:0:0:0:0:0:0:70"
@@ -23,6 +23,11 @@ NAIL_SIZE = 44
 
 def pic(name):
     return "ldr_%s.png" % name
+
+
+def arrow(k):
+    """The key of the arrow back to the page, a button of the ladder's map."""
+    return k(200)
 
 
 def write_map(obj, collection, game, k, write_map_file):
@@ -49,9 +54,10 @@ def write_map(obj, collection, game, k, write_map_file):
             n += 1
     # The way back is the HUD's hidden switcher: a switcher here would be a nail. The arrow in the bottom
     # left corner is a button (no panel, so no nail) that switches it at any time.
-    finished = obj("OnFinished", "CHierarchyObject", k(252), [],
-                   obj("BackToThePage", "CSwitchAction", k(253), [("Target", HUD_BACK_TO_THE_PAGE)]))
-    back = obj("Back", "CButton", k(200),
+    # Finished, the board stays a moment before the page comes back (the arrow put away meanwhile).
+    switch = obj("BackToThePage", "CSwitchAction", k(253), [("Target", HUD_BACK_TO_THE_PAGE)])
+    finished = obj("OnFinished", "CHierarchyObject", k(252), [], after_a_moment(obj, k, 254, arrow(k), switch))
+    back = obj("Back", "CButton", arrow(k),
                [("Position", "24:680"), ("Width", 96), ("Height", 64), ("Texture Name (up)", "arrow.png"),
                 ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Cursor", "Nav Back")],
                obj("OnClick_Back", "CSwitchAction", k(201), [("Target", HUD_BACK_TO_THE_PAGE)]))

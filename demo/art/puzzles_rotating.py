@@ -8,6 +8,8 @@
 import math
 import random
 
+import puzzles_kit
+
 NAME = "Rotating"
 TITLE = "PUZZLES_ROTATING"
 INDEX = 0
@@ -38,6 +40,7 @@ GAMES = [
 for i, g in enumerate(GAMES):
     g["holder"] = K(i, 1)
     g["game"] = K(i, 2)
+    g["arrow"] = M(10)
 
 
 def game_props(game, extra=()):
@@ -488,9 +491,11 @@ BOARDS = [fields_board, conditions_board, linked_board, two_parts_board, scrolla
 
 
 def back_to_the_page(obj, gi):
-    """A finished game (solved or skipped) leads back to the page through the map's arrow."""
+    """A finished game (solved or skipped) leads back to the page through the map's arrow, after a moment
+    with the finished board on the screen."""
+    switch = obj("BackToThePage", "CSwitchAction", K(gi, 91), [("Target", M(10))])
     return obj("OnFinished", "CHierarchyObject", K(gi, 90), [],
-               obj("BackToThePage", "CSwitchAction", K(gi, 91), [("Target", M(10))]))
+               puzzles_kit.after_a_moment(obj, lambda n: K(gi, n), 92, M(10), switch))
 
 
 def write_map(obj, key, label, panel, write_map_file, fade_curtain, page_node):

@@ -50,6 +50,7 @@ OWN_MAPS = {"Blocks": puzzles_blocks}
 for _game in GAMES:
     if _game["name"] in OWN_MAPS:
         _game["node"] = OWN_MAPS[_game["name"]].NODE
+        _game["arrow"] = OWN_MAPS[_game["name"]].arrow(KEYS.game(GAMES.index(_game)))
 
 obj = panel = None  # the page script's builders, set by write_map
 

@@ -325,6 +325,15 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     ASSERT_NO_FATAL_FAILURE(Use(candle, 480, 495));
     EXPECT_EQ(Holder()->GetInsertedItem(), candle);
     EXPECT_FALSE(SlotOf(candle)) << "the candle left the bar";
+    // It stands inside the lantern's glass (x 464 to 496, y 446 to 502 on the screen), clear of the frame,
+    // the cage and the base: the candle fills the top 40 of its picture's 68 rows, the rest is clear.
+    auto shown = CastByClassDescriptor<CWidget>(Holder()->FindChild("__Box_Display_Panel"));
+    ASSERT_TRUE(shown && shown->IsVisibleInTree());
+    const vec2 corner = shown->GetWorldPosition();
+    EXPECT_GE(corner.x, 464.0f);
+    EXPECT_LE(corner.x + shown->GetWidth(), 496.0f);
+    EXPECT_GE(corner.y, 446.0f);
+    EXPECT_LE(corner.y + shown->GetHeight() * 40.0f / 68.0f, 502.0f);
     std::shared_ptr<CInventory> bar = CInventory::GetInstance();
     ASSERT_TRUE(bar);
     Click(480, 495);
@@ -352,8 +361,10 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     bar = CInventory::GetInstance();
     ASSERT_TRUE(candle && matches && bar);
 
-    // Now the matches light the lantern, are used up, and the holder keeps the candle.
-    ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 445));
+    // Now the matches light the lantern, are used up, and the holder keeps the candle; used on the candle in
+    // its holder they light it as on the lantern's glass (the ending's test uses the glass).
+    ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 495));
+    EXPECT_NE(RemarkKey(), "ITEM_WRONG_USE");
     EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
     EXPECT_EQ(matches->GetObjectState(), CItem::kStateUsedUp);
     Click(480, 495);

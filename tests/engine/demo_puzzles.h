@@ -48,16 +48,20 @@ struct PuzzlesCollection {
 
 // Records the minigames' finish reports (the framework marks a finish the skip made), passing every report
 // on to the project's own reporter.
+// Given a clock, it also records when each finish came.
 struct FinishRecorder {
     std::vector<int> finishes;
+    std::vector<double> finishedAt;
     TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project;
-    FinishRecorder()
+    explicit FinishRecorder(std::function<double()> clock = {})
     {
-        project->reportGameEvent = [this](const std::shared_ptr<CHierarchy>& map,
-                                          const SGameEventReport& report) {
+        project->reportGameEvent = [this, clock](const std::shared_ptr<CHierarchy>& map,
+                                                 const SGameEventReport& report) {
             if (report.category == CBaseMinigame::kCategoryMinigame &&
-                report.code == CBaseMinigame::kEventFinish)
+                report.code == CBaseMinigame::kEventFinish) {
                 finishes.push_back(report.param);
+                finishedAt.push_back(clock ? clock() : 0.0);
+            }
             if (project->previous)
                 project->previous->ReportGameEvent(map, report);
         };
@@ -297,9 +301,12 @@ struct DemoPuzzlesFixture : DemoFixture {
         ASSERT_FALSE(busy()) << "still moving after eight seconds";
     }
 
+    // A finished game's board stays on the screen a moment before the page comes back, so that the player
+    // sees the last move's result: for at least this long after the finish.
+    static constexpr double kFinishedBoardShown = 1.4;
     // Every game of the collection, one after another in one run of the game: entered from the page,
-    // solved by the given scripted play of real clicks and drags, finished without the skip, led back to
-    // the page by itself and ticked there.
+    // solved by the given scripted play of real clicks and drags, finished without the skip, shown finished
+    // a moment, led back to the page by itself and ticked there.
     void PlayEveryGameThroughRealInput(const std::function<void(int)>& solve)
     {
         ASSERT_NO_FATAL_FAILURE(OpenThePage());
@@ -308,7 +315,7 @@ struct DemoPuzzlesFixture : DemoFixture {
             ASSERT_TRUE(Tick(name)) << name;
             EXPECT_FALSE(Tick(name)->IsVisible()) << name << " is not solved yet";
         }
-        FinishRecorder recorder;
+        FinishRecorder recorder([this] { return PlayedSeconds(); });
         for (int i = 0; i < GameCount(); ++i) {
             const std::string& name = collection.games[i];
             SCOPED_TRACE(name);
@@ -319,7 +326,12 @@ struct DemoPuzzlesFixture : DemoFixture {
             ASSERT_EQ(recorder.finishes.size(), size_t(i + 1)) << "one finish a game";
             EXPECT_NE(recorder.finishes.back(), CBaseMinigame::kResultSkip)
                 << "finished by play, not by the skip";
-            // A finished game leads back to the page by itself, to its own collection's list.
+            // A finished game leads back to the page by itself, to its own collection's list, once its
+            // finished board has been seen a moment.
+            for (int frames = 0; CurrentNode() != "PuzzlesPage" && frames < 300; ++frames)
+                Play(1.0 / 60);
+            EXPECT_GE(PlayedSeconds() - recorder.finishedAt.back(), kFinishedBoardShown)
+                << "the page came back before the finished board was seen";
             ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
             EXPECT_TRUE(Tick(name)->IsVisibleInTree());
             for (int j = i + 1; j < GameCount(); ++j)

@@ -309,25 +309,30 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->m_RandomizationTimeout > 0.0f; }));
         const std::pair<const char*, float> bands[] = {
             {"Outer", 190.0f}, {"Middle", 130.0f}, {"Inner", 60.0f}};
-        for (const auto& [name, radius] : bands) {
-            auto ring = InGame<CMinigameObject>("Rings", std::string("Lens.") + name);
-            ASSERT_TRUE(ring) << name;
-            for (int drag = 0; drag < 4 && !game->IsFinished() && !game->IsAutoSolving(); ++drag) {
-                const float off = std::remainder(-ring->GetRotation(), 2.0f * 3.14159265f);
-                if (std::fabs(off) < 0.01f)
-                    break;
-                const vec2 centre = ring->GetWorldPosition();
-                const int legs = int(std::ceil(std::fabs(off) / 0.3f));
-                std::vector<std::pair<int, int>> path;
-                for (int leg = 0; leg <= legs; ++leg) {
-                    const float angle = off * float(leg) / float(legs);
-                    path.emplace_back(int(std::lround(centre.x + radius * std::cos(angle))),
-                                      int(std::lround(centre.y + radius * std::sin(angle))));
+        // A ring is taken at a point of its band; where the drawn ring has a gap there (its marks turn with
+        // it), the press takes the ring below, so each new drag takes the ring a little further round, and
+        // the rings are gone over again until every one stands upright.
+        for (int pass = 0; pass < 3 && !game->IsFinished() && !game->IsAutoSolving(); ++pass)
+            for (const auto& [name, radius] : bands) {
+                auto ring = InGame<CMinigameObject>("Rings", std::string("Lens.") + name);
+                ASSERT_TRUE(ring) << name;
+                for (int drag = 0; drag < 6 && !game->IsFinished() && !game->IsAutoSolving(); ++drag) {
+                    const float off = std::remainder(-ring->GetRotation(), 2.0f * 3.14159265f);
+                    if (std::fabs(off) < 0.01f)
+                        break;
+                    const vec2 centre = ring->GetWorldPosition();
+                    const float start = 0.9f * float(drag + pass);
+                    const int legs = int(std::ceil(std::fabs(off) / 0.3f));
+                    std::vector<std::pair<int, int>> path;
+                    for (int leg = 0; leg <= legs; ++leg) {
+                        const float angle = start + off * float(leg) / float(legs);
+                        path.emplace_back(int(std::lround(centre.x + radius * std::cos(angle))),
+                                          int(std::lround(centre.y + radius * std::sin(angle))));
+                    }
+                    DragThrough(path);
+                    Play(0.2);
                 }
-                DragThrough(path);
-                Play(0.2);
             }
-        }
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
     }
 

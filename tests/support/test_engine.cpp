@@ -239,6 +239,11 @@ void DemoPlayer::Play(double seconds)
     }
 }
 
+double DemoPlayer::PlayedSeconds() const
+{
+    return double(g_demoNow) / double(kDemoFrequency);
+}
+
 void DemoPlayer::Click(int x, int y)
 {
     using namespace Tovik::Win32;

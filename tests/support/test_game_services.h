@@ -76,6 +76,8 @@ public:
     // advanced by the seconds. Each frame first waits for the background work under way (a map's load, a
     // save), which so takes no time on the frame clock.
     void Play(double seconds);
+    // The time on the frame clock, in seconds: how long the game has been played, counted over restarts.
+    double PlayedSeconds() const;
     void Click(int x, int y);
     // Moves the pointer there without a button, then one short turn.
     void MovePointer(int x, int y);
