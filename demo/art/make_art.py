@@ -341,6 +341,55 @@ def candle(x, y):
     return (0, 0, 0, 0)
 
 
+def candle_in_lantern(x, y):
+    # The candle standing in the lantern's holder 16x68, small enough to stand on the glass's floor inside
+    # the frame: a wick on top of a short cream-coloured stick with a drop of wax down its side, in the top
+    # 40 rows. The holder shows it centred on its middle, low in the lantern, so the rows below stay clear.
+    if 7 <= x <= 8 and 1 <= y <= 6:
+        return (30, 25, 20, 255)
+    if 3 <= x <= 12 and 7 <= y <= 39:
+        if x == 4 and 10 <= y <= 18:
+            return (250, 244, 220, 255)
+        shade = 235 - abs(x - 7.5) * 5
+        return (shade, shade * 0.94, shade * 0.8, 255)
+    return (0, 0, 0, 0)
+
+
+def workbench_clutter(x, y):
+    # The clutter on the lit workbench 400x90, lying on its top (whose front edge is the picture's row 60):
+    # curls of shavings, bent nails, offcuts of board and a pot of glue, in the colours of the wood; the
+    # vice at the bench's right end (columns 340 to 390) stays clear.
+    NONE = (0, 0, 0, 0)
+    if 336 <= x <= 394:
+        return NONE
+    # Offcuts of board lying flat, one propped against another.
+    for (x0, x1, y0, y1, c) in ((30, 92, 48, 60, (150, 108, 62)), (210, 262, 44, 60, (128, 90, 52)),
+                                (286, 322, 52, 60, (160, 118, 70))):
+        if x0 <= x <= x1 and y0 <= y <= y1:
+            edge = y == y0 or x in (x0, x1)
+            return (c[0] * 0.7, c[1] * 0.7, c[2] * 0.7, 255) if edge else (c[0], c[1], c[2], 255)
+    if 100 <= x <= 112 and 24 + (x - 100) <= y <= 60 - (112 - x) // 3:
+        return (118, 82, 46, 255)
+    # A pot of glue with its brush.
+    if 150 <= x <= 176 and 40 <= y <= 60:
+        return (90, 96, 110, 255) if y > 43 else (140, 146, 160, 255)
+    if 165 <= x <= 168 and 22 <= y < 40:
+        return (110, 78, 44, 255)
+    # Nails, some bent, strewn over the top.
+    for (nx, ny, bent) in ((122, 56, False), (190, 57, True), (274, 55, False), (310, 47, True), (60, 44, True)):
+        if ny - 8 <= y <= ny and abs(x - nx) <= 0 + (1 if y >= ny - 1 else 0):
+            return (160, 160, 170, 255)
+        if bent and y == ny - 8 and nx <= x <= nx + 4:
+            return (150, 150, 160, 255)
+    # Curls of pale shavings heaped along the top and over the front edge.
+    for (cx, cy, r) in ((20, 56, 7), (70, 58, 6), (128, 54, 8), (186, 58, 6), (240, 60, 7), (300, 58, 6),
+                        (44, 62, 5), (150, 64, 5), (264, 63, 6), (322, 62, 4)):
+        d = math.hypot(x - cx, (y - cy) * 1.6)
+        if r - 2.2 <= d <= r:
+            return (226, 190, 130, 255) if (x + y) % 3 else (196, 156, 98, 255)
+    return NONE
+
+
 def matches(x, y):
     # A matchbox 56x36 with two matches sticking out of it.
     if 4 <= x <= 51 and 14 <= y <= 33:
@@ -1203,6 +1252,8 @@ if __name__ == "__main__":
     write_png("slot.png", 84, 84, slot)
     write_png("item_window.png", 320, 260, item_window)
     write_png("candle.png", 28, 64, candle)
+    write_png("candle_in_lantern.png", 16, 68, candle_in_lantern)
+    write_png("workbench_clutter.png", 400, 90, workbench_clutter)
     write_png("matches.png", 56, 36, matches)
     write_png("bench.png", 140, 48, bench)
     write_png("toolbox.png", 72, 44, toolbox)

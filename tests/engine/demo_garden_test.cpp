@@ -325,6 +325,15 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     ASSERT_NO_FATAL_FAILURE(Use(candle, 480, 495));
     EXPECT_EQ(Holder()->GetInsertedItem(), candle);
     EXPECT_FALSE(SlotOf(candle)) << "the candle left the bar";
+    // It stands inside the lantern's glass (x 464 to 496, y 446 to 502 on the screen), clear of the frame,
+    // the cage and the base: the candle fills the top 40 of its picture's 68 rows, the rest is clear.
+    auto shown = CastByClassDescriptor<CWidget>(Holder()->FindChild("__Box_Display_Panel"));
+    ASSERT_TRUE(shown && shown->IsVisibleInTree());
+    const vec2 corner = shown->GetWorldPosition();
+    EXPECT_GE(corner.x, 464.0f);
+    EXPECT_LE(corner.x + shown->GetWidth(), 496.0f);
+    EXPECT_GE(corner.y, 446.0f);
+    EXPECT_LE(corner.y + shown->GetHeight() * 40.0f / 68.0f, 502.0f);
     std::shared_ptr<CInventory> bar = CInventory::GetInstance();
     ASSERT_TRUE(bar);
     Click(480, 495);

@@ -208,6 +208,14 @@ TEST_F(DemoHintsTest, TheHintButtonPointsTheWayToTheCandleAndBackToTheLantern)
     ASSERT_NO_FATAL_FAILURE(HangTheJarOnTheHook());
     ASSERT_NO_FATAL_FAILURE(PressTheHintButton());
     ASSERT_NO_FATAL_FAILURE(ExpectTheRingOn(Ring(), WorkbenchSwitcher()));
+    {
+        // On the clutter lying on the bench's top (x 560 to 960, its front edge at y 470), not on the wall.
+        const vec2 at = Ring()->GetWorldPosition();
+        EXPECT_GT(at.x, 600.0f);
+        EXPECT_LT(at.x, 920.0f);
+        EXPECT_GT(at.y, 430.0f);
+        EXPECT_LT(at.y, 480.0f);
+    }
     ASSERT_NO_FATAL_FAILURE(WaitForTheButton());
 
     // In the workbench's hidden-object round the ring points at one thing still lying on the bench, and

@@ -674,14 +674,12 @@ void CMoveMirrorsMinigame::TraceLasers(bool announce)
     // The laser panels are kept from one tracing to the next and placed anew, as many cloned or deleted as
     // the runs change by: a clone is a copy of the whole panel, the cost of a tracing. The group of a map
     // loaded (or of another game) is made anew, so the first tracing copies the look of the "Laser" panel.
-    HierarchyObjectPtr lasers = m_laserPanels.lock();
-    if (!lasers || FindChild(kLasers) != lasers) {
-        DeleteChild(*this, kLasers);
-        lasers = CreateChild(kLasers, "CGroup");
-        m_laserPanels = lasers;
-    }
-    DeleteChild(*this, kParticles);
-    HierarchyObjectPtr particles = CreateChild(kParticles, "CGroup");
+    HierarchyObjectPtr lasers = OwnGroup(m_laserPanels, kLasers);
+    // The end effects are new copies every tracing, each played from its start; only their group stays.
+    HierarchyObjectPtr particles = OwnGroup(m_particleEffects, kParticles);
+    if (std::shared_ptr<CHierarchy> map = GetOwner(); map && particles)
+        while (particles->GetChildCount() > 0)
+            map->DeleteObject(particles->GetChildObject(particles->GetChildCount() - 1));
 
     std::vector<int> oldStates;
     for (const std::weak_ptr<CMoveMirrorsMGTarget>& entry : m_targets) {
@@ -804,6 +802,17 @@ void CMoveMirrorsMinigame::TraceLasers(bool announce)
     }
     if (allLit)
         FinishGame();
+}
+
+HierarchyObjectPtr CMoveMirrorsMinigame::OwnGroup(std::weak_ptr<CHierarchyObject>& made, const char* name)
+{
+    HierarchyObjectPtr group = made.lock();
+    if (group && FindChild(name) == group)
+        return group;
+    MoveMirrorsMinigame::DeleteChild(*this, name);
+    group = CreateChild(name, "CGroup");
+    made = group;
+    return group;
 }
 
 void CMoveMirrorsMinigame::ShowBeam(size_t index, const std::shared_ptr<CMoveMirrorsMGEmiter>& emiter,

@@ -212,8 +212,12 @@ private:
     // The boxes by cell during a tracing (the first box of the list at each cell).
     struct SCellIndex;
     std::shared_ptr<SCellIndex> m_cellIndex;
-    // The "Lasers" group this game made, whose panels the next tracing places again.
+    // The group by that name this game made (kept in made), else one made anew in place of any other.
+    std::shared_ptr<CHierarchyObject> OwnGroup(std::weak_ptr<CHierarchyObject>& made, const char* name);
+
+    // The "Lasers" group this game made, whose panels the next tracing places again, and its "Particles".
     std::weak_ptr<CHierarchyObject> m_laserPanels;
+    std::weak_ptr<CHierarchyObject> m_particleEffects;
 };
 
 } // namespace Tovik
