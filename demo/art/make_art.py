@@ -356,12 +356,30 @@ def candle_in_lantern(x, y):
 
 
 def workbench_clutter(x, y):
+    # The clutter on the lit workbench 200x45, shown at twice its size like the room: each pixel is the
+    # first drawn one of the four it stands for in the drawing below.
+    for dx, dy in ((0, 0), (1, 0), (0, 1), (1, 1)):
+        p = workbench_clutter_drawing(2 * x + dx, 2 * y + dy)
+        if p[3]:
+            return p
+    return p
+
+
+def workbench_clutter_drawing(x, y):
     # The clutter on the lit workbench 400x90, lying on its top (whose front edge is the picture's row 60):
     # curls of shavings, bent nails, offcuts of board and a pot of glue, in the colours of the wood; the
     # vice at the bench's right end (columns 340 to 390) stays clear.
     NONE = (0, 0, 0, 0)
     if 336 <= x <= 394:
         return NONE
+    # Two heaps of shavings, pale curls piled up on the top.
+    for (hx, hw, hh) in ((126, 30, 18), (248, 26, 14)):
+        u, v = (x - hx) / float(hw), (60 - y) / float(hh)
+        if 0.0 <= v and u * u + v * v <= 1.0:
+            curl = (int(x * 0.7 + y * 1.3) % 5, int(x * 1.1 - y * 0.6) % 4)
+            if curl[0] == 0 or curl[1] == 0:
+                return (176, 136, 84, 255)
+            return (232, 198, 140, 255) if (x + 2 * y) % 7 else (210, 170, 110, 255)
     # Offcuts of board lying flat, one propped against another.
     for (x0, x1, y0, y1, c) in ((30, 92, 48, 60, (150, 108, 62)), (210, 262, 44, 60, (128, 90, 52)),
                                 (286, 322, 52, 60, (160, 118, 70))):
@@ -381,7 +399,7 @@ def workbench_clutter(x, y):
             return (160, 160, 170, 255)
         if bent and y == ny - 8 and nx <= x <= nx + 4:
             return (150, 150, 160, 255)
-    # Curls of pale shavings heaped along the top and over the front edge.
+    # Curls of pale shavings strewn along the top and over the front edge.
     for (cx, cy, r) in ((20, 56, 7), (70, 58, 6), (128, 54, 8), (186, 58, 6), (240, 60, 7), (300, 58, 6),
                         (44, 62, 5), (150, 64, 5), (264, 63, 6), (322, 62, 4)):
         d = math.hypot(x - cx, (y - cy) * 1.6)
@@ -1253,7 +1271,7 @@ if __name__ == "__main__":
     write_png("item_window.png", 320, 260, item_window)
     write_png("candle.png", 28, 64, candle)
     write_png("candle_in_lantern.png", 16, 68, candle_in_lantern)
-    write_png("workbench_clutter.png", 400, 90, workbench_clutter)
+    write_png("workbench_clutter.png", 200, 45, workbench_clutter)
     write_png("matches.png", 56, 36, matches)
     write_png("bench.png", 140, 48, bench)
     write_png("toolbox.png", 72, 44, toolbox)

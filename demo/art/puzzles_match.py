@@ -44,8 +44,10 @@ LAYERS = ["XXXXXX\\nXXXXXX\\nXXXXXX\\nXXXXXX",
           "......\\n.XXXX.\\n.XXXX.\\n......",
           "......\\n..XX..\\n..XX..\\n......"]
 assert sum(layer.count("X") for layer in LAYERS) == 36
-# The tile kinds; the jars find the hidden-object game's things.
-KINDS = [("Keys", "key", False), ("Candles", "candle", False), ("Moons", "moon", False), ("Jars", "jar", True)]
+# The tile kinds: a name, the kind's pictures and what its pairs do (None: they go away; "ho": they find
+# the hidden-object game's things; "final": the last pair, locked under its second picture until it is the
+# last, which finds the last thing). On the page the jars find the things.
+KINDS = [("Keys", ["key"], None), ("Candles", ["candle"], None), ("Moons", ["moon"], None), ("Jars", ["jar"], "ho")]
 # The things the jars find, small on the shelf.
 ITEMS = [("Thimble", "MAHJONG_ITEM_THIMBLE", 870, 120), ("Stamp", "MAHJONG_ITEM_STAMP", 930, 200)]
 TILE_W, TILE_H = 60, 80
@@ -53,11 +55,12 @@ TILE_W, TILE_H = 60, 80
 BOARD_AT = (512, 300)
 
 
-def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condition):
+def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condition, extras=True, conditions=""):
     """The small hidden-object game that hosts a board: the things on its list (small, to the right), its
     instance under a scene panel, the target node the game loads the board's own map under when it starts
     (so the board knows how many things are left to find), its list, the launch button, the board's shuffle
-    button (class and fields) and the condition that the game is done."""
+    button (class and fields) and the condition that the game is done. The page's games live in the extras'
+    content part; the shed's tile box (make_tilebox.py) in the story's, and waits for its conditions."""
     items = ""
     for i, (name, text, x, y) in enumerate(things):
         items += obj(name, "CHOItem", k(40 + i),
@@ -66,15 +69,16 @@ def hosted_board(k, instance, scene, things, picture, board_map, shuffle, condit
                       ("HO Item name", text)])
     game = obj(instance, "CHOInstance", k(11),
                [("HO Scene Root", k(10)), ("HO Required Items count", len(things)), ("Built in location", 1),
-                ("Minigame target node", k(20)), ("Minigame hierarchy", k(28)),
-                # The page lives in the extras' content part.
-                ("Extras Instance", 1)], items)
+                ("Minigame target node", k(20)), ("Minigame hierarchy", k(28))] +
+               ([("Extras Instance", 1)] if extras else []), items + conditions)
     body = obj(scene, "CPanel", k(10), [("Width", 1024), ("Height", 600), ("No Input", 1)], game)
     body += obj("Node", "CWidget", k(20))
     body += obj("BoardMap", "CProject_CustomMap", k(28), [("Filename", board_map)])
+    # The list names the things in one of the demo's fonts, found ones greyed out.
     body += obj("Inventory", "CHOInventory", k(29),
                 [("Position", "140:610"), ("Width", 744), ("Height", 150), ("Use old logic", 1),
-                 ("ShowVisualsOnHoItemFound", 0)])
+                 ("ShowVisualsOnHoItemFound", 0), ("Font", "Comment"), ("Not found items color", "1:0.92:0.75:1"),
+                 ("Change found item label color", 1), ("Found items color", "0.45:0.4:0.35:0.8")])
     body += obj("Launch", "CMMLaunchButton", k(30),
                 [("Position", "900:540"), ("Width", 96), ("Height", 64), ("Texture Name (up)", pic("launch")),
                  ("Alpha Blend Mode", 1)])
@@ -113,8 +117,9 @@ TRAY = ["RGBYRGBYRG",
 BEAD_KINDS = [("R", "red"), ("G", "green"), ("B", "blue"), ("Y", "yellow")]
 BEAD_ITEMS = [("Button", "BEAD_ITEM_BUTTON", 880, 130), ("Ring", "BEAD_ITEM_RING", 940, 210)]
 BEAD = 52
-TRAY_AT = (252, 96)
-POWER_AT = (60, 200)
+# Below the HUD's help line, above the hidden-object list.
+TRAY_AT = (252, 192)
+POWER_AT = (60, 260)
 
 
 def tray_board(gi, game, k):
@@ -177,12 +182,12 @@ def beads_map(k):
     power = obj("Lamp", "CMMPowerExplosion", k(150),
                 [("Position", "%d:%d" % (POWER_AT[0] - TRAY_AT[0], POWER_AT[1] - TRAY_AT[1])),
                  ("Width", 120), ("Height", 40), ("Background Source", bead("lamp_back")),
-                 ("Bar Source", bead("lamp_bar")), ("Foreground Source", ""), ("Activation object count", 3),
+                 ("Bar Source", bead("lamp_bar")), ("Foreground Source", bead("lamp_front")), ("Activation object count", 3),
                  ("Object template", k(132)), ("Explosion type", 0), ("Explosion size", 1)])
     generator = obj("Pouches", "CMMHOItemGenerator", k(151),
                     [("Position", "%d:%d" % (POWER_AT[0] - TRAY_AT[0], POWER_AT[1] + 80 - TRAY_AT[1])),
                      ("Width", 120), ("Height", 24), ("Background Source", bead("lamp_back")),
-                     ("Bar Source", bead("pouch_bar")), ("Foreground Source", ""), ("Number to generate", 40),
+                     ("Bar Source", bead("pouch_bar")), ("Foreground Source", bead("pouch_front")), ("Number to generate", 40),
                      ("Autofill scale", 1)])
     game = obj("Beads", "CMatchManyMinigame", k(122),
                [("Position", "%d:%d" % TRAY_AT), ("Width", 10 * BEAD), ("Height", 8 * BEAD),
@@ -201,20 +206,23 @@ TILES_MAP = "puzzles_match_tiles.zullmap"
 BEADS_MAP = "puzzles_match_beads.zullmap"
 
 
-def tiles_map(k):
+def tiles_map(obj_, k, kinds):
     """The mahjong in a frame of its own (a paused board hides itself, and the hidden-object game counts
-    its minigame as there while its target node shows something), with the tile kinds and the pieces'
-    parent in the middle of the screen."""
+    its minigame as there while its target node shows something), with the tile kinds, the pieces' parent
+    in the middle of the screen and the sparkles the hint puts on a free pair."""
     types = ""
-    for i, (name, picture, ho) in enumerate(KINDS):
-        types += obj(name, "CMahjongPieceType", k(124 + i),
-                     [("Textures", pic(picture))] + ([("HO item", 1)] if ho else []))
-    tiles = obj("Tiles", "CMahjongMinigame", k(122),
-                [("Width", 0), ("Height", 0), ("Level description", "|".join(LAYERS)),
-                 ("Piece width", TILE_W), ("Piece height", TILE_H), ("Piece parent", k(123)),
-                 ("Use additive selection", 0)],
-                obj("Pieces", "CWidget", k(123), [("Position", "%d:%d" % BOARD_AT)]) + types)
-    return obj("TilesRoot", "CHierarchyRoot", k(120), [], obj("Frame", "CWidget", k(121), [], tiles))
+    for i, (name, pictures, does) in enumerate(kinds):
+        flag = {"ho": [("HO item", 1)], "final": [("Special final item", 1)]}.get(does, [])
+        types += obj_(name, "CMahjongPieceType", k(124 + i), [("Textures", "|".join(pic(p) for p in pictures))] + flag)
+    hints = "".join(obj_("Hint%d" % (i + 1), "CParticleEffect2D", k(134 + i),
+                         [("Effect File", "sparkle_burst.tovikeffect")]) for i in range(2))
+    tiles = obj_("Tiles", "CMahjongMinigame", k(122),
+                 [("Width", 0), ("Height", 0), ("Level description", "|".join(LAYERS)),
+                  ("Piece width", TILE_W), ("Piece height", TILE_H), ("Piece parent", k(123)),
+                  ("Use additive selection", 0), ("Hint particle effect 1", k(134)),
+                  ("Hint particle effect 2", k(135))],
+                 obj_("Pieces", "CWidget", k(123), [("Position", "%d:%d" % BOARD_AT)]) + types + hints)
+    return obj_("TilesRoot", "CHierarchyRoot", k(120), [], obj_("Frame", "CWidget", k(121), [], tiles))
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -238,7 +246,7 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
     write_map_file(TILES_MAP, """The keeper's tile box's mahjong of the "Puzzles" page (puzzles_match.zullmap), loaded
      under the tile box's hidden-object game when it starts: 36 tiles in three layers, keys, candles and moons
      that go away in pairs, and jars whose pairs find the things on the game's list. Written by
-     demo/art/make_puzzles.py.""", tiles_map(KEYS.game(0)))
+     demo/art/make_puzzles.py.""", tiles_map(obj, KEYS.game(0), KINDS))
     write_map_file(BEADS_MAP, """The keeper's bead tray of the "Puzzles" page (puzzles_match.zullmap), loaded under the
      tray's hidden-object game when it starts: 10 x 8 tiles of beads in four colours, three or more alike side by
      side go when clicked and the beads above fall into their places; a glass shield, a cracked stone of three
@@ -284,12 +292,24 @@ def symbol_jar(dx, dy):
     return body or lid
 
 
+def symbol_full_moon(dx, dy):
+    return math.hypot(dx, dy) < 16
+
+
+def symbol_cloud(dx, dy):
+    # Three puffs over a flat bottom: the cloud the full moon hides behind until its pair is the last.
+    puffs = math.hypot(dx + 9, dy - 2) < 8 or math.hypot(dx, dy + 3) < 11 or math.hypot(dx - 10, dy - 1) < 8
+    return puffs and dy < 8
+
+
 SYMBOLS = {"key": (symbol_key, (180, 140, 40)), "candle": (symbol_candle, (220, 120, 40)),
            "moon": (symbol_moon, (90, 110, 200)), "jar": (symbol_jar, (60, 150, 90))}
+# The shed's tile box adds the full moon of its last pair, hidden behind a cloud until then.
+STORY_SYMBOLS = {"fullmoon": (symbol_full_moon, (230, 200, 90)), "cloud": (symbol_cloud, (130, 134, 150))}
 
 
 def tile_picture(symbol):
-    shape, colour = SYMBOLS[symbol]
+    shape, colour = SYMBOLS[symbol] if symbol in SYMBOLS else STORY_SYMBOLS[symbol]
 
     def pixel(x, y):
         # An ivory tile with a dark rim and a shade on its lower right, the symbol in its middle.
@@ -306,6 +326,12 @@ def tile_picture(symbol):
 def item_picture(kind):
     def pixel(x, y):
         d = math.hypot(x - 19.5, y - 19.5)
+        if kind == "mooncharm":
+            # The keeper's brass moon charm on its ring.
+            if 13 < math.hypot(x - 19.5, y - 5) < 16:
+                return (150, 120, 50, 255)
+            crescent = d < 14 and math.hypot(x - 25, y - 16) > 11
+            return (210, 170, 70, 255) if crescent else NONE
         if kind == "thimble":
             if abs(x - 19.5) < 11 - (30 - y) * 0.15 and 8 < y < 32:
                 dots = 0.8 + 0.2 * math.cos(x) * math.cos(y)
@@ -352,10 +378,12 @@ def draw_pictures(write_png, mix):
     write_png(bead("pouch"), BEAD, BEAD, pouch_picture)
     write_png(bead("glass"), BEAD, BEAD, glass_picture)
     for name, _, _, _ in BEAD_ITEMS:
-        write_png(bead(name.lower()), 40, 40, item_picture("thimble" if name == "Button" else "stamp"))
+        write_png(bead(name.lower()), 40, 40, bead_item_picture(name.lower()))
     write_png(bead("lamp_back"), 120, 40, bar_picture((50, 34, 24)))
     write_png(bead("lamp_bar"), 120, 40, bar_picture((240, 190, 80)))
     write_png(bead("pouch_bar"), 120, 24, bar_picture((150, 110, 200)))
+    write_png(bead("lamp_front"), 120, 40, bar_front(lamp_mark)(120, 40))
+    write_png(bead("pouch_front"), 120, 24, bar_front(pouch_mark)(120, 24))
 
 
 BEAD_COLOURS = {"red": (200, 60, 50), "green": (60, 160, 80), "blue": (60, 100, 210), "yellow": (230, 200, 60)}
@@ -364,7 +392,7 @@ BEAD_COLOURS = {"red": (200, 60, 50), "green": (60, 160, 80), "blue": (60, 100, 
 def bench(x, y):
     # The keeper's work bench: a green baize in a wooden rim, lit from above.
     glow = max(0.0, 1.0 - math.hypot(x - 512, y - 300) / 800.0)
-    if 232 < x < 792 and 76 < y < 532:
+    if TRAY_AT[0] - 20 < x < TRAY_AT[0] + 10 * BEAD + 20 and TRAY_AT[1] - 20 < y < TRAY_AT[1] + 8 * BEAD + 20:
         return tuple(min(255, c * (0.7 + 0.4 * glow)) for c in (40, 80, 50)) + (255,)
     grain = 0.9 + 0.1 * math.sin(x / 13.0 + y / 7.0)
     return tuple(min(255, c * grain + 70 * glow) for c in (92, 60, 38)) + (255,)
@@ -384,10 +412,12 @@ def bead_picture(colour):
 def stone_picture(stage):
     def pixel(x, y):
         # A grey stone that shows more cracks at each blow.
-        if max(abs(x - BEAD / 2.0), abs(y - BEAD / 2.0)) > BEAD / 2.0 - 3:
+        # A rough round stone, lit from its upper left.
+        dx, dy = x - BEAD / 2.0 + 0.5, y - BEAD / 2.0 + 1.5
+        if math.hypot(dx / 23.0, dy / 21.0) > 1.0 + 0.06 * math.sin(5 * math.atan2(dy, dx)):
             return NONE
         crack = any(abs((y - 26) - (x - 26) * slope) < 1.2 for slope in (0.4, -1.5, 3.0)[:stage])
-        shade = 0.85 + 0.15 * math.sin(x * 0.7) * math.cos(y * 0.5)
+        shade = 0.75 + 0.25 * max(0.0, 1.0 - math.hypot(x - 18, y - 16) / 34.0) + 0.05 * math.sin(x * 0.9 + y * 0.4)
         return (40, 36, 34, 255) if crack else tuple(int(c * shade) for c in (140, 134, 128)) + (255,)
     return pixel
 
@@ -426,3 +456,44 @@ def bar_picture(colour):
     def pixel(x, y):
         return colour + (255,)
     return pixel
+
+
+def bead_item_picture(kind):
+    def pixel(x, y):
+        d = math.hypot(x - 19.5, y - 19.5)
+        if kind == "button":
+            # A round brown coat button with four holes.
+            holes = any(math.hypot(x - 19.5 - hx, y - 19.5 - hy) < 2.2 for hx in (-4, 4) for hy in (-4, 4))
+            if d < 15 and not holes:
+                return (120, 80, 50, 255) if d < 12 else (90, 58, 36, 255)
+            return NONE
+        # A gold ring with a red stone on top.
+        if math.hypot(x - 19.5, y - 8) < 5:
+            return (210, 40, 50, 255)
+        if 9 < math.hypot(x - 19.5, y - 22) < 14:
+            return (230, 190, 70, 255)
+        return NONE
+    return pixel
+
+
+def lamp_mark(x, y, h):
+    # A little lamp at the bar's left end: a round glass on a foot.
+    return math.hypot(x - 14, y - h / 2.0 + 3) < h / 4.0 or (abs(x - 14) < 6 and abs(y - (h * 0.8)) < 2)
+
+
+def pouch_mark(x, y, h):
+    # A little pouch at the bar's left end.
+    return math.hypot((x - 12) / 7.0, (y - h / 2.0 - 2) / (h / 3.0)) < 1.0 or (abs(x - 12) < 3 and abs(y - 4) < 2)
+
+
+def bar_front(mark):
+    """The frame over a bar, with its mark at the left end; clear inside, so the bar shows through."""
+    def picture(w, h):
+        def pixel(x, y):
+            if x < 2 or y < 2 or x > w - 3 or y > h - 3:
+                return (40, 26, 18, 255)
+            if mark(x, y, h):
+                return (255, 246, 210, 255)
+            return NONE
+        return pixel
+    return picture

@@ -26,6 +26,10 @@ std::shared_ptr<CRttiClass> base_reference_ptr::LockCache()
 
 std::shared_ptr<CRttiClass> FindRegisteredObject(const ZULL_GUID& key)
 {
+    // A reference that names nothing finds nothing, without asking the registry (and taking its lock): an
+    // object loaded without an identifier of its own is no reference's target.
+    if (key == GetNullGuid())
+        return nullptr;
     return ObjectRegistry::Find(key);
 }
 

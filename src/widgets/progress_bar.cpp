@@ -11,6 +11,8 @@
 #include "reflection/engine_strings.h"
 #include "widgets/scenario_timeline.h"
 
+#include <algorithm>
+
 namespace Tovik {
 
 namespace {
@@ -213,10 +215,14 @@ void CProgressBar::RefreshDrawOrder(bool changed)
     std::shared_ptr<IGfxRenderer> renderer = GetGfxRenderer();
     if (!renderer)
         return;
-    if (m_BarImage)
-        m_BarImage->SetOrder(uint32_t(renderer->NextDrawOrder()));
-    if (m_ForegroundImage)
-        m_ForegroundImage->SetOrder(uint32_t(renderer->NextDrawOrder()));
+    // The bar over the background and the foreground over the bar, also when the object's own number was
+    // set above the renderer's counter (a power-up carried over the board takes a fixed high number).
+    uint32_t below = GetDrawOrder();
+    for (const std::shared_ptr<IGfxImage2D>& image : {m_BarImage, m_ForegroundImage})
+        if (image) {
+            below = std::max(uint32_t(renderer->NextDrawOrder()), below + 1);
+            image->SetOrder(below);
+        }
 }
 
 void CProgressBar::ApplyColorToGfx()

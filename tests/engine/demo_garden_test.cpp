@@ -361,8 +361,10 @@ TEST_F(DemoGardenTest, TheCandleGoesIntoTheLanternsHolderAndTheMatchesLightIt)
     bar = CInventory::GetInstance();
     ASSERT_TRUE(candle && matches && bar);
 
-    // Now the matches light the lantern, are used up, and the holder keeps the candle.
-    ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 445));
+    // Now the matches light the lantern, are used up, and the holder keeps the candle; used on the candle in
+    // its holder they light it as on the lantern's glass (the ending's test uses the glass).
+    ASSERT_NO_FATAL_FAILURE(Use(matches, 480, 495));
+    EXPECT_NE(RemarkKey(), "ITEM_WRONG_USE");
     EXPECT_EQ(Lantern()->GetCurrentState(), "Lit");
     EXPECT_EQ(matches->GetObjectState(), CItem::kStateUsedUp);
     Click(480, 495);

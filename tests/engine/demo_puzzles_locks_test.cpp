@@ -25,7 +25,6 @@
 #include <iterator>
 #include <map>
 #include <queue>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -302,37 +301,38 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
 
     // Each ring of the lens dragged round the centre along its band by what parts its notch from the top,
     // the outer one first (it drives the middle one, which drives the inner one); a drag that fell short is
-    // followed by another. A ring is hit by its square, and the next smaller ring's square, turned, reaches
-    // over part of the band: the drag starts on an axis of that square, which the square never reaches.
+    // followed by another.
     void SolveTheLens()
     {
         auto game = InGame<CRingsMinigame>("Rings");
         ASSERT_TRUE(game);
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return game->m_RandomizationTimeout > 0.0f; }));
-        const std::tuple<const char*, float, const char*> bands[] = {
-            {"Outer", 190.0f, "Middle"}, {"Middle", 130.0f, "Inner"}, {"Inner", 60.0f, nullptr}};
-        for (const auto& [name, radius, smaller] : bands) {
-            auto ring = InGame<CMinigameObject>("Rings", std::string("Lens.") + name);
-            ASSERT_TRUE(ring) << name;
-            auto inside =
-                smaller ? InGame<CMinigameObject>("Rings", std::string("Lens.") + smaller) : nullptr;
-            for (int drag = 0; drag < 4 && !game->IsFinished() && !game->IsAutoSolving(); ++drag) {
-                const float off = std::remainder(-ring->GetRotation(), 2.0f * 3.14159265f);
-                if (std::fabs(off) < 0.01f)
-                    break;
-                const vec2 centre = ring->GetWorldPosition();
-                const int legs = int(std::ceil(std::fabs(off) / 0.3f));
-                std::vector<std::pair<int, int>> path;
-                const float start = inside ? inside->GetRotation() : 0.0f;
-                for (int leg = 0; leg <= legs; ++leg) {
-                    const float angle = start + off * float(leg) / float(legs);
-                    path.emplace_back(int(std::lround(centre.x + radius * std::cos(angle))),
-                                      int(std::lround(centre.y + radius * std::sin(angle))));
+        const std::pair<const char*, float> bands[] = {
+            {"Outer", 190.0f}, {"Middle", 130.0f}, {"Inner", 60.0f}};
+        // A ring is taken at a point of its band; where the drawn ring has a gap there (its marks turn with
+        // it), the press takes the ring below, so each new drag takes the ring a little further round, and
+        // the rings are gone over again until every one stands upright.
+        for (int pass = 0; pass < 3 && !game->IsFinished() && !game->IsAutoSolving(); ++pass)
+            for (const auto& [name, radius] : bands) {
+                auto ring = InGame<CMinigameObject>("Rings", std::string("Lens.") + name);
+                ASSERT_TRUE(ring) << name;
+                for (int drag = 0; drag < 6 && !game->IsFinished() && !game->IsAutoSolving(); ++drag) {
+                    const float off = std::remainder(-ring->GetRotation(), 2.0f * 3.14159265f);
+                    if (std::fabs(off) < 0.01f)
+                        break;
+                    const vec2 centre = ring->GetWorldPosition();
+                    const float start = 0.9f * float(drag + pass);
+                    const int legs = int(std::ceil(std::fabs(off) / 0.3f));
+                    std::vector<std::pair<int, int>> path;
+                    for (int leg = 0; leg <= legs; ++leg) {
+                        const float angle = start + off * float(leg) / float(legs);
+                        path.emplace_back(int(std::lround(centre.x + radius * std::cos(angle))),
+                                          int(std::lround(centre.y + radius * std::sin(angle))));
+                    }
+                    DragThrough(path);
+                    Play(0.2);
                 }
-                DragThrough(path);
-                Play(0.2);
             }
-        }
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !game->IsFinished(); }));
     }
 

@@ -4,9 +4,11 @@
 // bead tray a row of beads beside a pouch is clicked away (the pouch finds a thing and the blue beads fill
 // the lamp), and the full lamp carried by the mouse onto the other pouch bursts it. Either ends its
 // hidden-object game and with it the page's entry (its tick shows); the fast-forward's solve finishes both.
+// The tray's shuffle button turns a third of its beads into one colour.
 #include "demo_puzzles.h"
 
 #include "game/hidden_objects/ho_instance.h"
+#include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/match_many/mahjong_minigame.h"
 #include "minigames/match_many/mahjong_piece.h"
@@ -15,6 +17,11 @@
 #include "minigames/match_many/mm_object.h"
 #include "minigames/match_many/mm_power_explosion.h"
 #include "minigames/match_many/mm_tile.h"
+#include "widgets/label.h"
+
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -45,6 +52,20 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
 
     // The launch button opens the board; then free pairs alike, as the board's hint finds them, until the
     // hidden-object game is done (the jars found its things).
+    // The names the hidden-object list of the game draws: the lines of its labels that have a font the game
+    // has and a width.
+    std::vector<std::string> Listed(const std::string& game) const
+    {
+        std::vector<std::string> listed;
+        if (auto list = InGame<CWidget>(game, "Inventory"))
+            for (unsigned i = 0; i < list->GetChildCount(); ++i)
+                if (auto label = CastByClassDescriptor<CLabel>(list->GetChildObject(i)))
+                    for (const std::shared_ptr<IGfxText2D>& line : label->GetLines())
+                        if (line && line->GetFont() && line->GetTextWidth() > 0.0f)
+                            listed.push_back(line->GetText());
+        return listed;
+    }
+
     void ClearTheTiles()
     {
         std::shared_ptr<CMahjongMinigame> tiles = Tiles();
@@ -54,6 +75,8 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         // The launch button shows while the tile box's hidden-object game has its board to open.
         ASSERT_TRUE(InGame<CWidget>("Mahjong", "Launch")->IsVisibleInTree());
         ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("Mahjong"));
+        EXPECT_EQ(Listed("Mahjong"), (std::vector<std::string>{"Thimble", "Stamp"}))
+            << "the list names its two things";
         ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
         Play(0.2);
         ASSERT_TRUE(tiles->IsActive()) << "the launch button opened the board";
@@ -113,6 +136,8 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_TRUE(beads);
         EXPECT_FALSE(beads->IsBoardActive());
         ASSERT_TRUE(InGame<CWidget>("BeadTray", "Launch")->IsVisibleInTree());
+        EXPECT_EQ(Listed("BeadTray"), (std::vector<std::string>{"Button", "Ring"}))
+            << "the list names its two things";
         ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
         Play(0.2);
         ASSERT_TRUE(beads->IsBoardActive()) << "the launch button opened the board";
@@ -168,6 +193,48 @@ TEST_F(DemoMatchPuzzlesTest, TheBeadTrayClearedByClicksAndTheLampEndsItsHiddenOb
         EXPECT_NE(finish, CBaseMinigame::kResultSkip);
     ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
     EXPECT_TRUE(Tick("BeadTray")->IsVisibleInTree());
+}
+
+TEST_F(DemoMatchPuzzlesTest, TheBeadTraysShuffleButtonTurnsAThirdOfTheBeadsIntoOneColourAndEmptiesThePouchBar)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("BeadTray"));
+    ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
+    Play(0.5);
+    ASSERT_TRUE(Beads()->IsBoardActive());
+    auto pouches = InGame<CMMHOItemGenerator>("BeadTray", "Node.Frame.Beads.Pouches");
+    ASSERT_TRUE(pouches);
+    const float filled = pouches->GetFill();
+    ASSERT_GT(filled, 0.0f);
+    // The picture of every bead, row by row.
+    auto pictures = [this] {
+        std::vector<std::string> all;
+        for (const auto& row : Beads()->GetGrid().GetRows())
+            for (const auto& tile : row)
+                all.push_back(tile && tile->GetCurrentGem() ? tile->GetCurrentGem()->GetTextureName() : "");
+        return all;
+    };
+    const std::vector<std::string> before = pictures();
+    ClickOn(InGame<CWidget>("BeadTray", "Shuffle"));
+    EXPECT_LT(pouches->GetFill(), filled) << "the pouch bar starts again";
+    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return Falling(); }));
+    const std::vector<std::string> after = pictures();
+    ASSERT_EQ(after.size(), before.size());
+    std::set<std::string> newColours;
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) {
+            ++changed;
+            newColours.insert(after[i]);
+        }
+    // Of about 75 beads a third turn, some of them of that colour already.
+    EXPECT_GE(changed, 10);
+    EXPECT_LE(changed, 26);
+    EXPECT_EQ(newColours.size(), 1u) << "all into one colour";
+    EXPECT_FALSE(Game("BeadTray")->IsFinished());
 }
 
 TEST_F(DemoMatchPuzzlesTest, TheTileBoxClearedByClicksEndsItsHiddenObjectGameAndShowsTheTick)

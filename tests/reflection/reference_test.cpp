@@ -66,6 +66,21 @@ TEST(ReflectionReference, ResolvesThroughTheRegistryAndGoesStale)
     EXPECT_EQ(ref.Lock(), nullptr);
 }
 
+// An object loaded without an identifier of its own sits in the registry under the null identifier; a
+// reference that names nothing must not find it.
+TEST(ReflectionReference, AnEmptyReferenceFindsNothingEvenWithAnObjectUnderTheNullIdentifier)
+{
+    TovikTest::InitReflectionOnce();
+    std::shared_ptr<CRttiClass> nameless = CExampleItem::GetStaticClass()->CreateInstance(GetNullGuid(), "");
+    nameless->SetFlagBits(RTTI_ALIVE, true);
+    ObjectRegistry::Register(GetNullGuid(), nameless);
+    reference_ptr<CExampleBase> empty;
+    EXPECT_TRUE(empty.IsNull());
+    EXPECT_EQ(empty.Lock(), nullptr);
+    EXPECT_EQ(reference_ptr<CExampleBase>(GetNullGuid()).Lock(), nullptr);
+    ObjectRegistry::Unregister(GetNullGuid());
+}
+
 TEST(ReflectionReference, RefusesATargetOfAnotherClass)
 {
     Registered<CExampleLarge> other(0x1002);

@@ -199,15 +199,20 @@ TEST_F(ProgressBarTest, DrawOrderPutsTheBarBetweenBackgroundAndForeground)
 {
     auto bar = Make<CProgressBar>("CProgressBar", "bar");
     ASSERT_NE(bar, nullptr);
-    // As the tree walk numbers it: the object's number comes from the renderer's counter.
-    renderer->SetDrawOrderCounter(100);
-    bar->SetDrawOrder(uint32_t(renderer->NextDrawOrder()));
-    const uint32_t background = bar->GetBackgroundImage()->GetOrder();
-    const uint32_t middle = bar->GetBarImage()->GetOrder();
-    const uint32_t top = bar->GetForegroundImage()->GetOrder();
-    EXPECT_EQ(background, 100u);
-    EXPECT_LT(background, middle);
-    EXPECT_LT(middle, top);
+    // As the tree walk numbers it, the object's number comes from the renderer's counter; a bar carried over
+    // a board is given a fixed number far above the counter.
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "a fixed number above the counter" : "a number from the counter");
+        renderer->SetDrawOrderCounter(100);
+        const uint32_t order = fixed ? 60000u : uint32_t(renderer->NextDrawOrder());
+        bar->SetDrawOrder(order);
+        const uint32_t background = bar->GetBackgroundImage()->GetOrder();
+        const uint32_t middle = bar->GetBarImage()->GetOrder();
+        const uint32_t top = bar->GetForegroundImage()->GetOrder();
+        EXPECT_EQ(background, order);
+        EXPECT_LT(background, middle);
+        EXPECT_LT(middle, top);
+    }
 }
 
 TEST_F(ProgressBarTest, ColourReachesEveryImage)

@@ -8,11 +8,24 @@
 #include "game/hidden_objects/ho_item.h"
 #include "game/hud/hint_search.h"
 #include "game/hud/hud_hidden_objects.h"
+#include "game/minigame_ho_hooks.h"
+#include "game/scene/logic_object.h"
 #include "logic/logic_game.h"
 
 namespace Tovik {
 
 namespace {
+
+// The minigame loaded under the instance that takes the instance's hints itself: one of the collections'
+// hidden-object minigames, in play over the scene.
+std::shared_ptr<CGameObject> HintTakingMinigame(CHOInstance& instance)
+{
+    if (!instance.IsMinigameLoaded() || !instance.IsAnyMinigameActive())
+        return nullptr;
+    std::shared_ptr<CHierarchyObject> loaded = instance.GetLoadedMinigameObject();
+    std::shared_ptr<IHOMinigameHooks> hooks = GetHOMinigameHooks(loaded);
+    return hooks && hooks->IsHOMinigame() ? CastByClassDescriptor<CGameObject>(loaded) : nullptr;
+}
 
 // What the hidden-object scenes answer the logic folder and the HUD room (the hint search and the
 // hidden-object switcher).
@@ -84,14 +97,28 @@ public:
             object.reset();
             return true;
         }
-        // A minigame covering the scene takes the hint; nothing in the scene is pointed at.
-        if (found->IsHoSceneCovered())
-            return false;
+        // A minigame covering the scene takes the hint; nothing in the scene is pointed at. A hidden-object
+        // minigame of the collections is hinted itself: the record names the instance and no object.
+        if (found->IsHoSceneCovered()) {
+            if (!HintTakingMinigame(*found))
+                return false;
+            instance = found;
+            object.reset();
+            return true;
+        }
         instance = found;
         object = found->PickRandomItem(true);
         return object != nullptr;
     }
-    bool ShowRedirectedHint(const std::shared_ptr<CHierarchyObject>&) override { return false; }
+    bool ShowRedirectedHint(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        std::shared_ptr<CHOInstance> instance = CastByClassDescriptor<CHOInstance>(object);
+        std::shared_ptr<CGameObject> minigame = instance ? HintTakingMinigame(*instance) : nullptr;
+        if (!minigame)
+            return false;
+        minigame->ShowHint();
+        return true;
+    }
     std::string GetSwitcherHintText(const std::shared_ptr<CHierarchyObject>& instance) override
     {
         std::shared_ptr<CHOInstance> game = CastByClassDescriptor<CHOInstance>(instance);
