@@ -21,7 +21,8 @@ ZULL_GUID RemapGuid(const GuidRemapMap& map, const ZULL_GUID& key);
 
 // The key and the cache. The cache only ever holds an object already verified to be of the reference's
 // class, so every typed reference shares this one untyped implementation.
-// The object the registry holds under the key (empty when nothing live is registered under it).
+// The object the registry holds under the key (empty when nothing live is registered under it, and for the
+// null key, which names nothing).
 std::shared_ptr<CRttiClass> FindRegisteredObject(const ZULL_GUID& key);
 
 class base_reference_ptr {

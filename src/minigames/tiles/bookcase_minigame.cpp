@@ -302,17 +302,32 @@ void CBookCaseMinigame::Shuffle()
     const bool animate = m_animateMoves;
     m_animateMoves = false;
     std::shared_ptr<CMinigameObject> key = m_KeyObject.Lock();
-    int movesLeft = BookCase::kScrambleMoves;
-    for (int tries = 0; movesLeft > 0 && tries < BookCase::kScrambleTries && !m_grid.empty(); ++tries) {
+    // One random book moved to a free side, if the one drawn can move.
+    const auto moveOne = [&] {
         const int row = BoardRandomIndex(int(m_grid.size()));
         const int column = BoardRandomIndex(int(m_grid[size_t(row)].size()));
         BlockPtr block = GetBlock(row, column);
         if (!block || block->IsEmpty() || block->m_fixed || (key && block->GetWidget() == key))
-            continue;
+            return false;
         int dx = 0, dy = 0;
-        if (TryMoveAnyDirection(block, dx, dy))
+        return TryMoveAnyDirection(block, dx, dy);
+    };
+    const auto inOrder = [&] {
+        for (const auto& row : m_grid)
+            for (const BlockPtr& block : row)
+                if (!block->IsInPlace())
+                    return false;
+        return true;
+    };
+    int movesLeft = BookCase::kScrambleMoves;
+    for (int tries = 0; movesLeft > 0 && tries < BookCase::kScrambleTries && !m_grid.empty(); ++tries)
+        if (moveOne())
             --movesLeft;
-    }
+    // The moves can lead back to the solved order (on a shelf of two books and a gap every even number of
+    // moves does), and a board that starts solved would finish before it is played: it is moved on until
+    // it is out of order.
+    for (int tries = 0; !m_grid.empty() && inOrder() && tries < BookCase::kScrambleTries; ++tries)
+        moveOne();
     m_selected.reset();
     m_animateMoves = animate;
     m_probe = false;

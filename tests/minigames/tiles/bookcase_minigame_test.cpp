@@ -381,6 +381,19 @@ TEST_F(BookcaseTest, AKeyObjectOnABoardOfOneShelfKeepsItsOwnHeight)
     EXPECT_EQ(key->GetWorldPosition().y, 100.0f) << "in line with the shelf";
 }
 
+// Two shelves of A B over C and a gap: the books go round one cycle of twelve orders, and a hundred random
+// moves end on the solved order about one start in six. The scramble goes on until the books are out of
+// order, so no start is finished before it is played.
+TEST_F(BookcaseTest, AScrambleThatComesBackToTheSolvedOrderGoesOnUntilTheBooksAreOutOfOrder)
+{
+    for (int start = 0; start < 40; ++start) {
+        SCOPED_TRACE(start);
+        Open(BookcaseMap(false, {{"A", 0, 0, 0}, {"B", kShelfStep, 0, 0}, {"C", 0, 0, 1}}));
+        Frames(2);
+        ASSERT_FALSE(game->IsFinished()) << "the game starts out of order";
+    }
+}
+
 TEST_F(BookcaseTest, OnATouchScreenADragBeyondAThirdOfTheBookMovesItOneCellOnly)
 {
     std::shared_ptr<IInput> input = TovikMinigamesObjectsLibrary::GetCore()->GetInput();
