@@ -104,11 +104,14 @@ def riddle_board(gi, game, k):
                 [("Position", "162:180"), ("Width", 700), ("Height", 120), ("Color", "0.25:0.16:0.08:1"),
                  ("No Input", 1), ("Font Name", "Comment"), ("Horizontal Align", 2)])
     # The game gives the question and the tiles the riddle's own fonts when it deals, so the riddle names
-    # fonts the demo has (its default names none).
+    # fonts the demo has (its default names none). It deals afresh from the engine's random numbers at every
+    # start and only redeals a word dealt whole, so no letter is given in advance: with every tile the
+    # player's, a deal one click from the answer is rare (about one in a hundred and fifty, against one in
+    # twenty-five with two of LANTERN's seven letters given).
     body += obj("Riddles", "CHierarchyObject", k(12), [],
                 obj("Lantern", "CWordRiddle", k(13),
                     [("Riddle Description", "RIDDLE_LANTERN"), ("Riddle Answer", "RIDDLE_LANTERN_ANSWER"),
-                     ("Percent", 30), ("Riddle Description Font", "Comment"), ("Riddle Answer Font", "Title")]))
+                     ("Percent", 0), ("Riddle Description Font", "Comment"), ("Riddle Answer Font", "Title")]))
     return obj(game["name"], "CRiddleMinigame", game["game"],
                game_props(game, [("Texture Name", pic("parchment")), ("Letters Root", k(10)),
                                  ("Description Label", k(11)), ("Lock Color", "0.55:0.3:0.1:1"),

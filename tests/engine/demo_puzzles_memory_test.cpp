@@ -108,7 +108,8 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
         }
         EXPECT_GT(drawn, 0) << "the answer's letters are drawn";
     }
-    // Each tile of the answer clicked until it shows its right letter (a tile given in advance is locked).
+    // Each tile of the answer clicked until it shows its right letter; no letter is given in advance, so
+    // every tile of the answer is the player's.
     void SolveTheRiddle()
     {
         ASSERT_NO_FATAL_FAILURE(ExpectTheRiddleDrawn());
@@ -121,6 +122,7 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             if (!tile->IsVisible())
                 continue;
             ++shown;
+            EXPECT_FALSE(tile->m_Locked) << tile->GetName() << " is given in advance";
             for (int clicks = 0; !tile->m_Locked && tile->Shown() != tile->m_Letter0 && clicks < 4;
                  ++clicks) {
                 ASSERT_FALSE(Game("Riddle")->IsFinished());
