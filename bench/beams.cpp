@@ -744,11 +744,8 @@ int main(int argc, char** argv)
 {
     RegisterEngineClasses();
     InitializeReflection();
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::TimeSummary reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     const double ours = reporter.wall["BeamsMove"], plain = reporter.wall["PlainLoopMove"];
     if (ours > 0 && plain > 0)
         std::printf(

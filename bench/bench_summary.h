@@ -51,6 +51,16 @@ inline void RepeatByDefault(int& argc, char**& argv, int repetitions = 5)
     argv = pointers.data();
 }
 
+// Runs the benchmarks the command line names (every one unless it names some), repeated as RepeatByDefault
+// makes them, into the reporter.
+inline void RunRepeated(int& argc, char**& argv, benchmark::BenchmarkReporter& reporter)
+{
+    RepeatByDefault(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
+
 // Prints the runs as the console reporter does and keeps counter / divisor of each run that has it (with
 // several counters, the first of them the run has), by the run's full name and by its summary name.
 class CounterSummary : public benchmark::ConsoleReporter {

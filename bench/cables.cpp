@@ -483,11 +483,8 @@ int main(int argc, char** argv)
 {
     RegisterEngineClasses();
     InitializeReflection();
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::CounterSummary reporter(std::string("us_per_frame"), 1e-6);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     const double board = reporter.values["CablesBoard"], flat = reporter.values["FlatCables"];
     if (board > 0 && flat > 0)
         std::printf(

@@ -354,11 +354,8 @@ BENCHMARK(PlainGlBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasurePr
 
 int main(int argc, char** argv)
 {
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::TimeSummary reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     auto line = [&](const char* what, const std::string& ours, const std::string& peer,
                     const char* peerName) {
         const double ow = reporter.wall[ours], pw = reporter.wall[peer];

@@ -202,11 +202,8 @@ BENCHMARK(BM_FramePlainGl)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMic
 
 int main(int argc, char** argv)
 {
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::TimeSummary reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     for (const char* n : {"250", "1000", "4000"}) {
         const double ours = reporter.wall[std::string("BM_FrameOpenGl/") + n];
         const double plain = reporter.wall[std::string("BM_FramePlainGl/") + n];

@@ -214,11 +214,8 @@ int main(int argc, char** argv)
 {
     RegisterEngineClasses();
     InitializeReflection();
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::CounterSummary reporter("us_per_search", 1e-6);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     const double search = reporter.values["HintSearch"];
     const double direct = reporter.values["DirectWalk"];
     if (search > 0 && direct > 0)

@@ -152,11 +152,8 @@ int main(int argc, char** argv)
 {
     RegisterEngineClasses();
     InitializeReflection();
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::CounterSummary reporter("us_per_choice", 1e-6);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     const double search = reporter.values["ItemSearch"];
     const double quota = reporter.values["QuotaChoice"];
     if (search > 0 && quota > 0)

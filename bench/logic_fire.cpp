@@ -158,11 +158,8 @@ int main(int argc, char** argv)
     RegisterEngineClasses();
     CBenchClickOwner::GetStaticClass();
     InitializeReflection();
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::CounterSummary reporter("ns_per_action", 1e-9);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     const double fire = reporter.values["FireList"];
     const double direct = reporter.values["DirectCall"];
     const double probe = reporter.values["ProbeList"];

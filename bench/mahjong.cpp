@@ -365,11 +365,8 @@ int main(int argc, char** argv)
 {
     RegisterEngineClasses();
     InitializeReflection();
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::TimeSummary reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     const struct {
         const char* what;
         const char* ours;

@@ -258,11 +258,8 @@ BENCHMARK(BM_DrawQuadsPlainGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::TimeSummary reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     for (const char* n : {"1000", "10000", "50000"}) {
         // The update runs on one thread: its CPU time is what a busy machine leaves undisturbed.
         const double ours = reporter.cpu[std::string("BM_UpdateParticles/") + n];

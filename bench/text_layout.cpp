@@ -339,11 +339,8 @@ BENCHMARK(BM_FreeTypeCachedFrames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    TovikBench::RepeatByDefault(argc, argv);
-    benchmark::Initialize(&argc, argv);
     TovikBench::CounterSummary reporter("glyphs/s");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    TovikBench::RunRepeated(argc, argv, reporter);
     const struct {
         const char* what;
         const char* ours;

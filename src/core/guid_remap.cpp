@@ -47,9 +47,24 @@ void GuidRemapMap::Assign(const ZULL_GUID& key, const ZULL_GUID& value)
 
 void GuidRemapMap::Grow()
 {
+    Rehash(m_slots.empty() ? 64 : m_slots.size() * 2);
+}
+
+void GuidRemapMap::Reserve(std::size_t count)
+{
+    if (count == 0)
+        return;
+    std::size_t size = m_slots.empty() ? 64 : m_slots.size();
+    while (count * 2 > size)
+        size *= 2;
+    if (size != m_slots.size())
+        Rehash(size);
+}
+
+void GuidRemapMap::Rehash(std::size_t slots)
+{
     std::vector<Slot> old = std::move(m_slots);
-    const std::size_t size = old.empty() ? 64 : old.size() * 2;
-    m_slots.assign(size, Slot{});
+    m_slots.assign(slots, Slot{});
     m_count = 0;
     for (const Slot& slot : old)
         if (slot.used)

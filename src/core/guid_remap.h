@@ -33,6 +33,8 @@ public:
     const ZULL_GUID& at(const ZULL_GUID& key) const;
     // Sets the replacement of the identifier, over an earlier one.
     void Assign(const ZULL_GUID& key, const ZULL_GUID& value);
+    // Room for this many entries in all, so that filling it up to them does not grow it step by step.
+    void Reserve(std::size_t count);
 
 private:
     struct Slot {
@@ -41,6 +43,8 @@ private:
         bool used = false;
     };
     void Grow();
+    // Rebuilds the table with this many slots (a power of two that holds every entry at half load).
+    void Rehash(std::size_t slots);
 
     std::vector<Slot> m_slots; // a power of two in size, or empty
     std::size_t m_count = 0;

@@ -174,7 +174,10 @@ bool ObjectRegistry::CHeld::ReserveIfFree(const ZULL_GUID& guid)
 
 void ObjectRegistry::CHeld::Reserve(const ZULL_GUID& guid)
 {
-    State().objects.Get(guid).reset();
+    // A new entry is empty already; only one found in place is emptied (one probe for the new one).
+    CGuidTable& objects = State().objects;
+    if (!objects.Add(guid))
+        objects.Get(guid).reset();
 }
 
 bool ObjectRegistry::Contains(const ZULL_GUID& guid)

@@ -224,12 +224,13 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         std::shared_ptr<CSpringJoint2D> joint = m_joints[i].lock();
         if (!joint)
             continue;
-        // The span is taken once: nothing moves between the axis and the force.
-        const vec2 span = joint->GetSpan();
+        // The ends are resolved once and the span taken once: nothing moves between the axis and the
+        // force.
+        const std::shared_ptr<CHierarchyObject2D> nodeA = joint->m_NodeA.Lock();
+        const vec2 span = joint->SpanBetween(nodeA.get(), joint->m_NodeB.Lock().get());
         const float length = span.Length();
         vec2 axis = length > 0.0f ? span * (1.0f / length) : vec2{};
-        std::shared_ptr<CHierarchyObject2D> nodeA = joint->m_NodeA.Lock();
-        if (nodeA && PhysicsSameObject(*nodeA, *owner))
+        if (nodeA && (nodeA.get() == owner.get() || PhysicsSameObject(*nodeA, *owner)))
             axis = axis * -1.0f;
         const float vn = PhysicsDot(axis, m_Velocity);
         const float force = joint->ForceForLength(length, m_inverseMass, vn);
@@ -262,8 +263,11 @@ CSpringJoint2D::~CSpringJoint2D() = default;
 
 vec2 CSpringJoint2D::GetSpan()
 {
-    std::shared_ptr<CHierarchyObject2D> a = m_NodeA.Lock();
-    std::shared_ptr<CHierarchyObject2D> b = m_NodeB.Lock();
+    return SpanBetween(m_NodeA.Lock().get(), m_NodeB.Lock().get());
+}
+
+vec2 CSpringJoint2D::SpanBetween(CHierarchyObject2D* a, CHierarchyObject2D* b)
+{
     const vec2 endA = a ? a->GetWorldPosition() : GetWorldPosition();
     const vec2 endB = b ? b->GetWorldPosition() : GetWorldPosition();
     return endB - endA;

@@ -122,6 +122,8 @@ public:
 
     // End B minus end A; an end that does not resolve is the joint's own scene position.
     vec2 GetSpan();
+    // The same for ends already resolved (null: the end does not resolve).
+    vec2 SpanBetween(CHierarchyObject2D* a, CHierarchyObject2D* b);
     // (length - x0) * (k * -inverse mass) - b * normal speed, with the length of the span.
     float ComputeForce(float inverseMass, float normalSpeed);
     // The same for a span length already known.

@@ -305,8 +305,11 @@ private:
                                      const HierarchyObjectPtr& parent, const CGuidReplacer& replacer);
     void WriteXmlObject(const std::shared_ptr<IXMLNode>& element, const HierarchyObjectPtr& object,
                         bool withSubtree);
+    // The identifiers a binary map lists, in the order its objects follow, each beside the one it was
+    // given; a load reads its objects' identifiers from it while they come in that order.
+    struct SGuidListing;
     HierarchyObjectPtr ReadBinaryObject(CBlockReader& reader, const HierarchyObjectPtr& parent,
-                                        const CGuidReplacer& replacer);
+                                        const CGuidReplacer& replacer, SGuidListing* listing = nullptr);
     void WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree);
     HierarchyObjectPtr ReadRawObject(const std::shared_ptr<IStreamReader>& reader,
                                      const HierarchyObjectPtr& parent, const CGuidReplacer& replacer,

@@ -105,10 +105,16 @@ public:
     void Reserve(ObjectRegistry::CHeld& registry, ZULL_GUID guid, uint32_t scope)
     {
         guid.scope = scope;
+        if (m_keepListed)
+            m_listed.push_back(guid);
         if (registry.ReserveIfFree(guid)) {
             m_reserved.push_back(guid);
             return;
         }
+        // An entry that holds no live object may be this load's own reservation of an identifier listed
+        // twice.
+        if (m_keepListed && !ObjectRegistry::Find(guid))
+            m_maybeRepeated = true;
         ZULL_GUID fresh = ObjectRegistry::CreateGuid();
         fresh.scope = scope;
         registry.Reserve(fresh);
@@ -119,9 +125,23 @@ public:
     // Room for the identifiers a map chunk lists, so the list does not grow one by one.
     void Expect(size_t count) { m_reserved.reserve(count); }
 
+    // Keeps the identifiers as listed (scoped) beside the ones they were given, for a load that reads its
+    // objects in the order of the list.
+    void KeepListed(size_t count)
+    {
+        m_keepListed = true;
+        m_listed.reserve(count);
+    }
+    const std::vector<ZULL_GUID>& Listed() const { return m_listed; }
+    const std::vector<ZULL_GUID>& Given() const { return m_reserved; }
+    // True when an identifier may have been listed twice: then the replacer alone says what each object
+    // of it is given (the later fresh one).
+    bool MaybeRepeated() const { return m_maybeRepeated; }
+
     // Adds the kept pairs in scan order; for an identifier kept twice the later fresh one holds.
     void MoveTo(CGuidReplacer& replacer)
     {
+        replacer.Reserve(replacer.size() + m_pairs.size());
         for (const auto& [taken, fresh] : m_pairs)
             replacer.Assign(taken, fresh);
         m_pairs.clear();
@@ -130,6 +150,9 @@ public:
 private:
     std::vector<std::pair<ZULL_GUID, ZULL_GUID>> m_pairs;
     std::vector<ZULL_GUID> m_reserved;
+    std::vector<ZULL_GUID> m_listed;
+    bool m_keepListed = false;
+    bool m_maybeRepeated = false;
 };
 
 // Reserves the identifier of every object element of the document, depth first.
@@ -608,6 +631,14 @@ bool CHierarchy::OpenMapContainer(CBlockReader& reader, const std::shared_ptr<IS
     return true;
 }
 
+struct CHierarchy::SGuidListing {
+    const ZULL_GUID* listed;
+    const ZULL_GUID* given;
+    size_t count;
+    // The place in the list the next object in order takes.
+    size_t next;
+};
+
 void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPtr& parent)
 {
     uint8_t version = 0;
@@ -631,6 +662,7 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
     CLoadScope scope(*this);
     CFreshGuids fresh;
     fresh.Expect(count);
+    fresh.KeepListed(count);
     {
         ObjectRegistry::CHeld registry;
         for (uint32_t i = 0; i < count; ++i) {
@@ -640,6 +672,10 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
         }
     }
     fresh.MoveTo(*replacer);
+    // The objects follow in the order of the list: each takes the identifier given to its place in it,
+    // without a look-up in the replacer.
+    SGuidListing listing{fresh.Listed().data(), fresh.Given().data(), fresh.Listed().size(), 0};
+    SGuidListing* inOrder = fresh.MaybeRepeated() ? nullptr : &listing;
     uint32_t top = 0;
     if (reader.ReadU32(top) != 4 || top != 1) {
         TOVIK_LOG(this, LOG_ERROR, "CHierarchy::ReadBinaryObjects",
@@ -650,7 +686,7 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
     }
     std::vector<HierarchyObjectPtr> loaded;
     if (!parent) {
-        if (auto object = ReadBinaryObject(reader, nullptr, *replacer))
+        if (auto object = ReadBinaryObject(reader, nullptr, *replacer, inOrder))
             loaded.push_back(object);
     } else if (reader.ReadBlockHeader(kTagObject, version)) {
         // The stored root is a frame only: its children come under the parent.
@@ -664,12 +700,16 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
             reader.ReadString(name);
             reader.ReadGuid(guid);
             reader.ReadU16(flags);
+            // The frame's own identifier is listed first and is passed over.
+            guid.scope = m_GuidScope;
+            if (listing.next < listing.count && listing.listed[0] == guid)
+                listing.next = 1;
             uint8_t dataVersion = 0;
             if (reader.ReadBlockHeader(kTagData, dataVersion))
                 reader.EndReadBlock();
             reader.ReadU16(children);
             for (uint16_t i = 0; i < children && reader.Remaining() > 0; ++i)
-                if (auto object = ReadBinaryObject(reader, parent, *replacer))
+                if (auto object = ReadBinaryObject(reader, parent, *replacer, inOrder))
                     loaded.push_back(object);
         }
         if (current)
@@ -680,7 +720,7 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
 }
 
 HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const HierarchyObjectPtr& parent,
-                                                const CGuidReplacer& replacer)
+                                                const CGuidReplacer& replacer, SGuidListing* listing)
 {
     uint8_t version = 0;
     if (!reader.ReadBlockHeader(kTagObject, version))
@@ -721,8 +761,12 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
         reader.EndReadBlock();
         return nullptr;
     }
-    // Only identifiers found taken were given fresh ones; with none, nothing is remapped.
-    if (!replacer.empty() && ObjectRegistry::Contains(guid))
+    // Only identifiers found taken were given fresh ones, and the replacer holds exactly those, so it is
+    // asked alone; with none, nothing is remapped. An object in its place in the list takes what was given
+    // to that place, which is the same.
+    if (listing && listing->next < listing->count && listing->listed[listing->next] == guid)
+        guid = listing->given[listing->next++];
+    else if (!replacer.empty())
         guid = RemapGuid(replacer, guid);
     auto object = CreateObjectInternal(guid, name, cls, parent, true);
     if (!object) {
@@ -737,7 +781,7 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
     uint16_t children = 0;
     reader.ReadU16(children);
     for (uint16_t i = 0; i < children && reader.Remaining() > 0; ++i)
-        ReadBinaryObject(reader, object, replacer);
+        ReadBinaryObject(reader, object, replacer, listing);
     reader.EndReadBlock();
     return object;
 }

@@ -243,7 +243,16 @@ const matrix4& CHierarchyObject2D::GetWorldMatrix()
 vec2 CHierarchyObject2D::GetWorldPosition()
 {
     if (m_WorldPositionDirty) {
-        m_WorldPosition = Add(GetParentWorldPosition(), TransformVector(GetParentWorldMatrix(), m_Position));
+        // The parent's position and matrix, from one look-up of the parent (or of the scene without one).
+        if (std::shared_ptr<CHierarchyObject2D> parent = GetParent2D()) {
+            m_WorldPosition =
+                Add(parent->GetWorldPosition(), TransformVector(parent->GetWorldMatrix(), m_Position));
+        } else if (HierarchyObjectPtr scene = GetScene()) {
+            const matrix4& view = scene->GetWorldMatrix();
+            m_WorldPosition = Add({view(3, 0), view(3, 1)}, TransformVector(view, m_Position));
+        } else {
+            m_WorldPosition = Add({}, TransformVector(matrix4{}, m_Position));
+        }
         m_WorldPositionDirty = false;
     }
     return m_WorldPosition;

@@ -158,6 +158,55 @@ TEST_F(MapTest, SecondLoadGetsFreshGuidsAndInternalReferencesFollow)
     }
 }
 
+// A binary map loaded while its source lives: every object takes a fresh identifier, registered under it,
+// and the references inside the copy lead into the copy; also when an editor-only object ahead of the
+// others is left out with what it holds, so the objects no longer follow the map's identifier list.
+TEST_F(MapTest, BinaryCopyBesideItsSourceGetsFreshGuidsAlsoPastALeftOutObject)
+{
+    auto tool = Node("Tool");
+    Node("Inner", tool);
+    auto door = Node("Door");
+    auto handle = Node("Handle", door);
+    auto lamp = Node("Lamp");
+    door->m_target = lamp;
+    handle->m_target = door;
+    lamp->m_target = handle;
+    std::vector<unsigned char> bytes = SaveBinaryBytes(*h);
+    // The tool's head is the last place its identifier stands (the first is the map's list); its flags
+    // follow, and the second bit marks an editor-only object.
+    const auto* key = reinterpret_cast<const unsigned char*>(tool->GetGuid());
+    auto head = std::find_end(bytes.begin(), bytes.end(), key, key + 16);
+    ASSERT_NE(head, bytes.end());
+    ASSERT_NE(std::search(bytes.begin(), bytes.end(), key, key + 16), head);
+    head[16] |= 2;
+
+    std::vector<HierarchyObjectPtr> source;
+    h->CollectObjects(source);
+    for (bool inEditor : {true, false}) {
+        SCOPED_TRACE(inEditor ? "editor" : "game");
+        auto copy = CHierarchy::Create(inEditor);
+        others.push_back(copy);
+        copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
+        EXPECT_EQ(copy->FindObjectByPath("Tool.Inner") != nullptr, inEditor);
+        auto door2 = std::static_pointer_cast<CHTNode>(copy->FindObjectByPath("Door"));
+        auto handle2 = std::static_pointer_cast<CHTNode>(copy->FindObjectByPath("Door.Handle"));
+        auto lamp2 = std::static_pointer_cast<CHTNode>(copy->FindObjectByPath("Lamp"));
+        ASSERT_TRUE(door2 && handle2 && lamp2);
+        std::vector<HierarchyObjectPtr> loaded;
+        copy->CollectObjects(loaded);
+        EXPECT_EQ(loaded.size(), inEditor ? source.size() : source.size() - 2);
+        for (const auto& object : loaded) {
+            EXPECT_EQ(ObjectRegistry::Find(*object->GetGuid()), object) << object->GetName();
+            for (const auto& original : source)
+                EXPECT_NE(*object->GetGuid(), *original->GetGuid()) << object->GetName();
+        }
+        EXPECT_EQ(door2->m_target.Lock(), lamp2);
+        EXPECT_EQ(handle2->m_target.Lock(), door2);
+        EXPECT_EQ(lamp2->m_target.Lock(), handle2);
+        EXPECT_EQ(door->m_target.Lock(), lamp);
+    }
+}
+
 TEST_F(MapTest, ReferenceInsideSecondCopyLeadsToSecondCopy)
 {
     auto a = Node("A");
