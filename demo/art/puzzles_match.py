@@ -28,7 +28,14 @@ GAMES = puzzles_kit.games(KEYS, [("Mahjong", "PUZZLE_MAHJONG"), ("BeadTray", "PU
 TRAY_NODE = "7000:1:1:0:0:0:0:0:0:55:29"
 TRAY_MAP = "puzzles_beads.zullmap"
 GAMES[1]["node"] = TRAY_NODE
-GAMES[1]["arrow"] = None  # the tray's map has no arrow of its own
+
+
+def tray_arrow(k):
+    """The key of the arrow back to the page, a button of the tray's map (shown again on the way in)."""
+    return k(200)
+
+
+GAMES[1]["arrow"] = tray_arrow(KEYS.game(1))
 # The puzzles' HUD's hidden switcher back to the page (make_puzzles.py).
 HUD_BACK_TO_THE_PAGE = "7057:1:1:0:0:0:0:0:0:0:70"
 
@@ -125,13 +132,20 @@ POWER_AT = (60, 260)
 def tray_board(gi, game, k):
     body = hosted_board(k, "Tray", "Bench", BEAD_ITEMS, bead, BEADS_MAP, ("CMMShuffleButton", []),
                         "Conditions_TrayCleared")
-    # The way back is the puzzles' HUD's hidden switcher, as the map holds no arrow of its own; finished,
-    # the board stays a moment before the page comes back.
+    # The way back is the puzzles' HUD's hidden switcher, as the map holds no switcher of its own: the arrow
+    # in the bottom left corner switches it at any time, the finished game a moment after its finish (the
+    # arrow put away meanwhile). The arrow is part of the game, so that it shows whenever the game does, a
+    # finished one too (its board is gone then).
     switch = obj("BackToThePage", "CSwitchAction", k(253), [("Target", HUD_BACK_TO_THE_PAGE)])
-    finished = obj("OnFinished", "CHierarchyObject", k(252), [], after_a_moment(obj, k, 254, None, switch))
+    finished = obj("OnFinished", "CHierarchyObject", k(252), [],
+                   after_a_moment(obj, k, 254, tray_arrow(k), switch))
+    back = obj("Back", "CButton", tray_arrow(k),
+               [("Position", "24:680"), ("Width", 96), ("Height", 64), ("Texture Name (up)", "arrow.png"),
+                ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1), ("Cursor", "Nav Back")],
+               obj("OnClick_Back", "CSwitchAction", k(201), [("Target", HUD_BACK_TO_THE_PAGE)]))
     return obj(game["name"], "CCheckConditionsMinigame", game["game"],
                game_props(game, [("Texture Name", bead("bench")), ("All conditions must be true", 1)]),
-               body + hint_remark(obj, k, game["help"]) + finished)
+               body + hint_remark(obj, k, game["help"]) + finished + back)
 
 
 def write_tray_map(game, k, write_map_file):
@@ -145,7 +159,8 @@ def write_tray_map(game, k, write_map_file):
      map holds one hidden-object list: the bench with the tray's small hidden-object game, its list of two
      things, the launch and shuffle buttons; the tray itself (puzzles_match_beads.zullmap) is loaded under the
      game when it starts. The finished game (solved or skipped) leads back to the page through the HUD's
-     hidden switcher. Written by demo/art/make_puzzles.py.""", body)
+     hidden switcher, as the arrow in the bottom left corner does at any time. Written by
+     demo/art/make_puzzles.py.""", body)
 
 
 def beads_map(k):

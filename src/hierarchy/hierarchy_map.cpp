@@ -356,10 +356,18 @@ void CHierarchy::WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& a
                                                      FindClassByName("CCondition")};
     if (!bases[0] && !bases[1])
         return;
+    // Objects of one class mostly come together: the answer for the class before is kept.
+    const CClassTypeInfo* lastClass = nullptr;
+    bool lastMember = false;
     for (const HierarchyObjectPtr& object : all) {
-        bool member = false;
-        for (const auto& base : bases)
-            member = member || (base && object->IsKindOf(base));
+        const CClassTypeInfo* cls = object->GetClass().get();
+        if (cls != lastClass) {
+            lastClass = cls;
+            lastMember = false;
+            for (const auto& base : bases)
+                lastMember = lastMember || (base && cls && cls->IsKindOfClass(base.get()));
+        }
+        const bool member = lastMember;
         if (!member || IsListMember(*object))
             continue;
         const HierarchyObjectPtr& parent = object->GetParentObject();

@@ -167,6 +167,15 @@ template <class T, class U> std::shared_ptr<T> CastByClassDescriptor(const std::
         return nullptr;
     return std::shared_ptr<T>(object, static_cast<T*>(static_cast<CRttiClass*>(object.get())));
 }
+// The same for a pointer given up (a locked weak link, say): its reference passes on, without a second one.
+template <class T, class U> std::shared_ptr<T> CastByClassDescriptor(std::shared_ptr<U>&& object)
+{
+    static_assert(std::is_base_of_v<CRttiClass, U>, "the object is a reflected object");
+    if (!object || !object->IsKindOf(T::GetStaticClass()))
+        return nullptr;
+    T* typed = static_cast<T*>(static_cast<CRttiClass*>(object.get()));
+    return std::shared_ptr<T>(std::move(object), typed);
+}
 
 class CHierarchyRoot : public CHierarchyObject {
     TOVIK_CLASS(CHierarchyRoot, CHierarchyObject)

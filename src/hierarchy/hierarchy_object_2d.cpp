@@ -92,7 +92,8 @@ namespace {
 template <class F> void Visit2DBelow(const CHierarchyObject& object, F& call)
 {
     for (unsigned i = 0; i < object.GetChildCount(); ++i) {
-        const HierarchyObjectPtr child = object.GetChildObject(i);
+        // The walk only marks flags, which changes no child list, so the children are not held.
+        const HierarchyObjectPtr& child = object.GetChildObject(i);
         if (!child)
             continue;
         if (child->IsKindOf(CHierarchyObject2D::GetStaticClass()))

@@ -4,7 +4,8 @@
 // bead tray a row of beads beside a pouch is clicked away (the pouch finds a thing and the blue beads fill
 // the lamp), and the full lamp carried by the mouse onto the other pouch bursts it. Either ends its
 // hidden-object game and with it the page's entry (its tick shows); the fast-forward's solve finishes both.
-// The tray's shuffle button turns a third of its beads into one colour.
+// The tray's shuffle button turns a third of its beads into one colour. The tray's own map has its arrow back
+// to the page, in play and finished, also where the menu's Puzzles button leads into it.
 #include "demo_puzzles.h"
 
 #include "game/hidden_objects/ho_instance.h"
@@ -17,6 +18,8 @@
 #include "minigames/match_many/mm_object.h"
 #include "minigames/match_many/mm_power_explosion.h"
 #include "minigames/match_many/mm_tile.h"
+#include "platform/win32/win32_types.h"
+#include "project/project.h"
 #include "widgets/label.h"
 
 #include <set>
@@ -177,6 +180,44 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Game("BeadTray")->IsFinished(); }));
         EXPECT_EQ(instance->GetItemsLeftCount(), 0);
     }
+
+    // The arrow in the bottom left corner of the tray's own map, back to the page.
+    std::shared_ptr<CWidget> TraysArrow() const { return InGame<CWidget>("BeadTray", "Back"); }
+    void ExpectTheTraysArrow()
+    {
+        ASSERT_TRUE(TraysArrow());
+        EXPECT_TRUE(TraysArrow()->IsVisibleInTree()) << "the way back to the page shows";
+    }
+    // The tray's line on the page, finished or not: into the tray's map, with its arrow back.
+    void EnterTheTrayAgain()
+    {
+        Click(kListX, kFirstRowY + kRowStep);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("BeadsPuzzles"));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheTraysArrow());
+    }
+    // Escape's in-game menu and its way to the main menu, asked first and answered "Yes".
+    void EscapeToTheMainMenu()
+    {
+        PressKey(Win32::VKEY_ESCAPE);
+        Play(0.5);
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
+        ASSERT_TRUE(top && top->GetName() == "InGameMenu");
+        Click(392 + 120, 470 + 40);
+        Play(0.5);
+        top = map->GetTopDialog();
+        ASSERT_TRUE(top && top->GetName() == "BackQuestion");
+        Click(292 + 100, 390 + 40);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+    }
+    // The page's own arrow to the main menu, and the menu's Puzzles button back to the page.
+    void ThroughTheMainMenuToThePage()
+    {
+        BackToThePage();
+        Click(24 + 48, 680 + 32);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+        ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    }
 };
 
 TEST_F(DemoMatchPuzzlesTest, TheBeadTrayClearedByClicksAndTheLampEndsItsHiddenObjectGame)
@@ -192,6 +233,71 @@ TEST_F(DemoMatchPuzzlesTest, TheBeadTrayClearedByClicksAndTheLampEndsItsHiddenOb
     for (int finish : recorder.finishes)
         EXPECT_NE(finish, CBaseMinigame::kResultSkip);
     ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    EXPECT_TRUE(Tick("BeadTray")->IsVisibleInTree());
+}
+
+// The tray in play has the arrow back to the page, and entered again it goes on where it was left; left
+// by Escape to the main menu, also over a restart, the Puzzles button leads into it with its arrow.
+TEST_F(DemoMatchPuzzlesTest, TheBeadTrayInPlayLeadsBackToThePageByItsArrowAlsoWhenReopenedFromTheMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTraysArrow());
+    ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !Beads(); }));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheBoardsMap("BeadTray"));
+    ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
+    Play(0.2);
+    ASSERT_TRUE(Beads()->IsBoardActive());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTraysArrow());
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTraysArrow());
+    ASSERT_TRUE(Beads());
+    EXPECT_TRUE(Beads()->IsBoardActive()) << "the board goes on as it was left";
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "in the same run");
+        ASSERT_NO_FATAL_FAILURE(EscapeToTheMainMenu());
+        if (restarted) {
+            ASSERT_NO_FATAL_FAILURE(Restart());
+        }
+        ASSERT_NO_FATAL_FAILURE(OpenThePage("BeadsPuzzles"));
+        EXPECT_TRUE(Game("BeadTray")->IsRunning());
+        EXPECT_FALSE(Game("BeadTray")->IsFinished());
+        ASSERT_NO_FATAL_FAILURE(ExpectTheTraysArrow());
+        ASSERT_NO_FATAL_FAILURE(ThroughTheMainMenuToThePage());
+        ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    }
+}
+
+// The finished tray entered again shows its arrow back to the page; left by Escape to the main menu, the
+// Puzzles button leads into it with its arrow, and from the page on to the page again, also after a restart.
+TEST_F(DemoMatchPuzzlesTest, AFinishedBeadTrayEnteredAgainLeadsBackToThePageAndTheMenuToThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(ClearTheTray());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    ASSERT_TRUE(Tick("BeadTray")->IsVisibleInTree());
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheTrayAgain());
+    EXPECT_TRUE(Game("BeadTray")->IsFinished());
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    EXPECT_TRUE(Tick("BeadTray")->IsVisibleInTree());
+
+    ASSERT_NO_FATAL_FAILURE(EnterTheTrayAgain());
+    ASSERT_NO_FATAL_FAILURE(EscapeToTheMainMenu());
+    ASSERT_NO_FATAL_FAILURE(OpenThePage("BeadsPuzzles"));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTraysArrow());
+    ASSERT_NO_FATAL_FAILURE(ThroughTheMainMenuToThePage());
+    Click(24 + 48, 680 + 32);
+    ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
     EXPECT_TRUE(Tick("BeadTray")->IsVisibleInTree());
 }
 
