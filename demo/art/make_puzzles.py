@@ -45,6 +45,9 @@ HUD_SCOPE = 7057
 # The HUD's inventory bar and the strip at the bottom that brings it up (the collection modules name them).
 BAR_AREA = puzzles_kit.BAR_AREA
 INVENTORY = puzzles_kit.INVENTORY
+# The help line's plate, and the margin of its text inside it.
+HELP_PLATE = puzzles_kit.HELP_PLATE
+HELP_PAD = 10
 # The project's nodes: the main menu and the page.
 MAIN_MENU = "7000:1:1:0:0:0:0:0:0:0:2"
 PAGE_NODE = "7000:1:1:0:0:0:0:0:0:55:2"
@@ -115,11 +118,15 @@ def fade_curtain(scope, first):
 # the chosen collection's games in two columns of up to ten lines. A click on a tab shows its collection's
 # games and puts the others away; the page keeps the tab last chosen (it is kept with the player, as the
 # ticks are), so that a game finished leads back to its own collection's list.
-ROW_W, ROW_H = 320, 48
+# The two columns fill the sheet from the tabs to a margin inside its right rule (which ends at 972).
+ROW_W, ROW_H = 324, 48
 ROW_STEP = 56
 ROWS = 10
-LIST_X, LIST_Y = 312, 116
-COLUMN_STEP = 340
+LIST_X, LIST_Y = 308, 116
+COLUMN_STEP = 332
+# The tick stands in the line's rounded left end, the name beside it.
+TICK_X, TICK_Y, TICK_SIZE = 10, 8, 32
+NAME_X = TICK_X + TICK_SIZE + 4
 TAB_X, TAB_Y, TAB_W, TAB_H, TAB_STEP = 56, 124, 240, 32, 36
 # The tabs end above the arrow back to the menu (which stands at 24:680).
 TABS_BOTTOM = 676
@@ -155,8 +162,9 @@ def page_entry(collection, game, index, x, y):
     moves += obj("Start", "CStartMGAction", P(4), [("Minigame", game["game"])])
     children = obj("OnMove", "CHierarchyObject", P(2), [], moves)
     # The name in a font small enough that the longest names keep to one line.
-    children += label("Name", P(5), 44, 15, ROW_W - 52, 20, game["title"], font="ListName", align=0)
-    children += panel("Tick", P(6), 8, 4, 40, 40, "puzzles_tick.png", [("Visible", 0), ("No Input", 1)])
+    children += label("Name", P(5), NAME_X, 15, ROW_W - NAME_X - 8, 20, game["title"], font="ListName", align=0)
+    children += panel("Tick", P(6), TICK_X, TICK_Y, TICK_SIZE, TICK_SIZE, "puzzles_tick.png",
+                      [("Visible", 0), ("No Input", 1)])
     return obj(game["name"], "CMinigameSwitcher", P(0),
                [("Position", "%d:%d" % (x, y)), ("Width", ROW_W), ("Height", ROW_H),
                 ("Texture Name", "puzzles_row.png"), ("Alpha Blend Mode", 1),
@@ -193,6 +201,7 @@ def write_page():
     ticks = ""
     n = 0
     assert TAB_Y + len(COLLECTIONS) * TAB_STEP - (TAB_STEP - TAB_H) <= TABS_BOTTOM, "the tabs run into the arrow"
+    assert TAB_X + TAB_W < LIST_X and LIST_X + COLUMN_STEP + ROW_W <= 972 - 8, "the lists leave the sheet"
     for ci, collection in enumerate(COLLECTIONS):
         assert len(collection.GAMES) <= 2 * ROWS, collection.NAME + " has more games than its list has lines"
         tabs += collection_tab(ci, collection)
@@ -338,12 +347,21 @@ def write_hud():
                   ("Texture Name", "mg_skip_meter.png"), ("Alpha Blend Mode", 1)]))
     s += scenario("MinigameSkipCharging", H(54),
                   track("ChargeFill", H(55), H(53), "Scale", keyv("Key1", H(56), 0, "0:1") + keyv("Key2", H(57), 1, "1:1")))
+    # The help line of every game: cream on its own dark plate in the strip between the skip button and the
+    # hint button, which the boards leave free (puzzles_kit.HELP_PLATE); plate and text fade in together.
+    px, py, pw, ph = HELP_PLATE
+    s += obj("MinigameHelpPlate", "CPanel", H(63),
+             [("Position", "%d:%d" % (px, py)), ("Width", pw), ("Height", ph), ("Color", "1:1:1:0"), ("No Input", 1),
+              ("Texture Name", "puzzles_help_plate.png"), ("Alpha Blend Mode", 1)])
     s += obj("MinigameHelp", "CLabel", H(58),
-             [("Position", "162:28"), ("Width", 680), ("Height", 32), ("Color", "1:0.95:0.8:0"), ("No Input", 1),
-              ("Font Name", "Comment"), ("Horizontal Align", 2), ("Translate text", 1)])
+             [("Position", "%d:%d" % (px + HELP_PAD, py + HELP_PAD // 2)), ("Width", pw - 2 * HELP_PAD),
+              ("Height", ph - HELP_PAD), ("Color", "1:0.95:0.8:0"), ("No Input", 1), ("Font Name", "HelpLine"),
+              ("Horizontal Align", 2), ("Vertical Align", 2), ("Translate text", 1)])
     s += scenario("MinigameHelpShowing", H(59),
                   track("HelpFade", H(60), H(58), "Color",
-                        keyc("Key1", H(61), 0, "1:0.95:0.8:0") + keyc("Key2", H(62), 0.4, "1:0.95:0.8:1")))
+                        keyc("Key1", H(61), 0, "1:0.95:0.8:0") + keyc("Key2", H(62), 0.4, "1:0.95:0.8:1")) +
+                  track("PlateFade", H(64), H(63), "Color",
+                        keyc("Key1", H(65), 0, "1:1:1:0") + keyc("Key2", H(66), 0.4, "1:1:1:1")))
     s += obj("HUD", "CHUD", H(3),
              [("Width", 0), ("Height", 0), ("No Input", 1), ("Bad Use Item Action", H(110)),
               ("MG Skip parent", H(50)), ("MG Skip button", H(51)),
@@ -356,7 +374,7 @@ def write_hud():
      of the games that hand the player items (it slides up at the bottom when an item comes in or the
      pointer goes down there; a slot's item is taken into the hand and used on a box); while a game runs,
      its controls in the top left corner (the skip button with its silver bar filling over the difficulty's
-     skip time) and its help line fading in at the top; the light-bulb hint button in the top right corner,
+     skip time) and its help line fading in on its plate at the top; the light-bulb hint button in the top right corner,
      which asks the running game for its hint (one good move, or its help text as the hero's remark) and
      recharges; a hidden switcher back to the page for the games whose maps hold none. Written by
      demo/art/make_puzzles.py.""", body)
@@ -376,16 +394,21 @@ def page_picture(x, y):
     return mix((70, 58, 80, 255), (84, 70, 96, 255), grain * 0.3 + 0.5 * shade)
 
 
-def row_picture(x, y):
-    # A dark plate with rounded ends and a gold rim, for one game's line.
-    w, h, r = ROW_W, ROW_H, ROW_H // 2
-    cx = min(max(x, r), w - r - 1)
-    d = ((x - cx) ** 2 + (y - r) ** 2) ** 0.5
-    if d > r:
-        return NONE
-    if d > r - 3:
-        return (200, 160, 80, 255)
-    return mix((40, 30, 50, 235), (70, 55, 85, 235), y / float(h))
+def rounded_plate(w, h, r, rim, top, bottom):
+    """A plate of w x h with corners rounded by r and a gold rim rim wide, shaded from top to bottom."""
+    def pixel(x, y):
+        cx, cy = min(max(x, r), w - r - 1), min(max(y, r), h - r - 1)
+        d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+        if d > r:
+            return NONE
+        if d > r - rim:
+            return (200, 160, 80, 255)
+        return mix(top, bottom, y / float(h))
+    return pixel
+
+
+# A dark plate with rounded ends and a gold rim, for one game's line.
+row_picture = rounded_plate(ROW_W, ROW_H, ROW_H // 2, 3, (40, 30, 50, 235), (70, 55, 85, 235))
 
 
 def tab_picture(chosen):
@@ -409,7 +432,7 @@ def tick_picture(x, y):
         t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / float(dx * dx + dy * dy)))
         return ((px - ax - t * dx) ** 2 + (py - ay - t * dy) ** 2) ** 0.5
 
-    d = min(dist(x, y, 6, 20, 16, 32), dist(x, y, 16, 32, 36, 6))
+    d = min(dist(x, y, 6, 16, 13, 25), dist(x, y, 13, 25, 26, 6))
     if d <= 3.5:
         return (110, 220, 90, 255)
     if d <= 5:
@@ -417,10 +440,16 @@ def tick_picture(x, y):
     return NONE
 
 
+# The help line's plate: dark and nearly opaque with rounded corners and a thin gold rim, so that its cream
+# text reads the same over every board's backdrop.
+help_plate_picture = rounded_plate(HELP_PLATE[2], HELP_PLATE[3], 10, 2, (28, 20, 34, 250), (40, 30, 48, 250))
+
+
 def draw_pictures():
     write_png("puzzles_page.png", 1024, 768, page_picture)
+    write_png("puzzles_help_plate.png", HELP_PLATE[2], HELP_PLATE[3], help_plate_picture)
     write_png("puzzles_row.png", ROW_W, ROW_H, row_picture)
-    write_png("puzzles_tick.png", 40, 40, tick_picture)
+    write_png("puzzles_tick.png", TICK_SIZE, TICK_SIZE, tick_picture)
     write_png("puzzles_tab.png", TAB_W, TAB_H, tab_picture(False))
     write_png("puzzles_tab_chosen.png", TAB_W, TAB_H, tab_picture(True))
 

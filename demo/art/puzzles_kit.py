@@ -20,6 +20,11 @@ class Keys:
 BAR_AREA = "7057:1:1:0:0:0:0:0:0:0:80"
 INVENTORY = "7057:1:1:0:0:0:0:0:0:0:90"
 
+# Where the puzzles' HUD shows every game's help line (x, y, width, height): on its own plate in the strip
+# between the skip button (to x 140) and the hint button (from x 872). Every board keeps below HELP_BOTTOM.
+HELP_PLATE = (150, 4, 716, 84)
+HELP_BOTTOM = HELP_PLATE[1] + HELP_PLATE[3] + 6
+
 
 def games(keys, entries):
     """The games' entries (name, title and help keys) with their holders' and games' keys and the key of the

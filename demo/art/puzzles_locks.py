@@ -9,7 +9,7 @@ import itertools
 import math
 
 import puzzles_kit
-from puzzles_kit import back_to_the_page, digit_on, game_props, hint_remark, square, take_back_items
+from puzzles_kit import HELP_BOTTOM, back_to_the_page, digit_on, game_props, hint_remark, square, take_back_items
 
 NAME = "Locks"
 TITLE = "PUZZLES_LOCKS"
@@ -412,9 +412,12 @@ def rings_board(gi, game, k):
 # two. The chalk over the gauge gives the marks to show, one after the other.
 METER_VALUES = [10, 4, 16]
 METER_STEPS = 20
-METER_SLIDERS = [("Upper", 430, 4, 4), ("Lower", 570, 3, 2)]  # name, y, notches, gauge marks a notch
+METER_SLIDERS = [("Upper", 470, 4, 4), ("Lower", 610, 3, 2)]  # name, y, notches, gauge marks a notch
 METER_SLIDER_X, METER_NOTCH = 352, 80
 METER_WINDOW = 0.25
+# The chalked marks' row and the gauge's window under it, below the help line's strip.
+METER_CHALK_Y = 110
+METER_GAUGE_Y = 190
 
 
 def meter_reachable():
@@ -426,8 +429,9 @@ def meter_reachable():
 
 def meter_board(gi, game, k):
     assert meter_reachable()
+    assert METER_CHALK_Y >= HELP_BOTTOM, "the chalked marks keep clear of the help line"
     body = obj("Gauge", "CMeter", k(20),
-               [("Position", "272:150"), ("Width", 480), ("Height", 96), ("Texture Name", pic("gauge")),
+               [("Position", "272:%d" % METER_GAUGE_Y), ("Width", 480), ("Height", 96), ("Texture Name", pic("gauge")),
                 ("Alpha Blend Mode", 1), ("No Input", 1), ("Coords (Left)", 0), ("Coords (Right)", METER_WINDOW),
                 ("No Texture Clamp", 1), ("Number of Steps", METER_STEPS),
                 ("Proper Steps Values", "|".join(str(v) for v in METER_VALUES))])
@@ -1229,9 +1233,10 @@ def gauge(x, y):
 def gauge_board(x, y):
     # The harbour's painted board: the gauge's frame and pointer, the sliders' tracks, and the marks wanted
     # chalked over the gauge ("10 4 16", left to right).
-    if 262 <= x < 762 and 140 <= y < 256 and not (272 <= x < 752 and 150 <= y < 246):
+    top = METER_GAUGE_Y
+    if 262 <= x < 762 and top - 10 <= y < top + 106 and not (272 <= x < 752 and top <= y < top + 96):
         return RIM
-    if 140 <= y < 168 and abs(x - 512) * 1.6 < (168 - y) and y < 168:
+    if top - 10 <= y < top + 18 and abs(x - 512) * 1.6 < (top + 18 - y):
         return (220, 40, 30, 255)
     for name, sy, notches, _ in METER_SLIDERS:
         if abs(y - sy) < 6 and METER_SLIDER_X - 20 <= x < METER_SLIDER_X + notches * METER_NOTCH + 20:
@@ -1239,12 +1244,12 @@ def gauge_board(x, y):
         for n in range(notches + 1):
             if abs(x - (METER_SLIDER_X + n * METER_NOTCH)) < 3 and abs(y - sy) < 18:
                 return (60, 50, 40, 255)
-    if 70 <= y < 130:
+    if METER_CHALK_Y <= y < METER_CHALK_Y + 60:
         px = 362
         for v in METER_VALUES:
             tens, ones = divmod(v, 10)
             for d in ([tens] if tens else []) + [ones]:
-                if digit_on(d, x - px, y - 70, w=32, h=56, t=6):
+                if digit_on(d, x - px, y - METER_CHALK_Y, w=32, h=56, t=6):
                     return (240, 240, 232, 255)
                 px += 40
             px += 60

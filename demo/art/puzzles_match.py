@@ -126,6 +126,7 @@ BEAD_ITEMS = [("Button", "BEAD_ITEM_BUTTON", 880, 130), ("Ring", "BEAD_ITEM_RING
 BEAD = 52
 # Below the HUD's help line, above the hidden-object list.
 TRAY_AT = (252, 192)
+assert TRAY_AT[1] - 20 >= puzzles_kit.HELP_BOTTOM, "the baize keeps clear of the help line"
 POWER_AT = (60, 260)
 
 

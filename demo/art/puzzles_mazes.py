@@ -11,7 +11,7 @@ import math
 from collections import deque
 
 import puzzles_kit
-from puzzles_kit import back_to_the_page, game_props, hint_remark, square
+from puzzles_kit import HELP_BOTTOM, back_to_the_page, game_props, hint_remark, square
 
 NAME = "Mazes"
 TITLE = "PUZZLES_MAZES"
@@ -47,7 +47,8 @@ def finish_on(k, n, event, game):
 # The text rows of the board ("\n" between them in the field); the grid adds a free row above and below
 # and a free column on the right. The gardener starts at "c", must take the key "k" and reach the gate "f".
 MAZE_ROWS = ["c..1.", "11.1k", "...1.", ".1...", ".1f1."]
-MAZE_X, MAZE_Y, MAZE_CELL = 272, 64, 80
+# The maze's top row starts below the help line's strip; its bottom row ends above the screen's edge.
+MAZE_X, MAZE_Y, MAZE_CELL = 272, 104, 80
 
 
 def maze_grid():
@@ -95,6 +96,7 @@ def maze_board(gi, game, k):
     assert maze_solution(), "the maze has a way through its key to the gate"
     grid = maze_grid()
     w, h = MAZE_CELL * len(grid[0]), MAZE_CELL * len(grid)
+    assert MAZE_Y >= HELP_BOTTOM and MAZE_Y + h <= 768, "the maze keeps clear of the help line, inside the screen"
     anchor = lambda c, r: (int(c * MAZE_CELL + MAZE_CELL * 0.75), int(r * MAZE_CELL + MAZE_CELL * 0.75))
     sx, sy = anchor(0, 1)
     body = obj("Key", "CPanel", k(10), square(-200, -200, 56) + [("Texture Name", pic("key")), ("Alpha Blend Mode", 1),

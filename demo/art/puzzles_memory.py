@@ -85,8 +85,10 @@ def money_board(gi, game, k):
 # ---- riddle: the keeper's riddle ------------------------------------------------------------------------------
 
 # The riddle written over a row of letter tiles; a click steps a tile to its next letter, and the word spelt
-# out answers it. The answer is a text of its own, so each language spells its own word.
-RIDDLE_TILES = 9
+# out answers it. The answer is a text of its own, so each language spells its own word. The game hides the
+# tiles an answer leaves over, but not the wooden backs drawn under them, so the row holds as many tiles as
+# the longest answer has letters ("LANTERN", "LATERNE") and no back stands empty.
+RIDDLE_TILES = 7
 
 
 def riddle_board(gi, game, k):

@@ -316,9 +316,21 @@ CABLE_COLOURS = [(0.9, 0.3, 0.2, 1.0), (0.3, 0.8, 0.35, 1.0), (0.35, 0.55, 1.0, 
 SYMBOL_SHAPES = ["circle", "square", "triangle", "diamond", "cross", "ring", "star", "bar", "moon"]
 SYMBOL_SIDE = 90
 PLUG_SIDE = 44
-# The symbol row stands right of the board: one window a cable, showing the symbol its plugs are at, a
-# stripe of the cable's colour beside it.
+# The symbol row stands right of the board: one window a cable, showing the symbols its two plugs are at,
+# a stripe of the cable's colour beside it.
 ROW_X, ROW_Y, ROW_STEP, ROW_SIDE = 800, 270, 140, 110
+
+
+# The game draws both symbols of a cable's window at the same place, so the row shows each symbol in a look
+# of its own ("Displayed Symbols"): the symbol at a third of its size in a ninth of the window that is its
+# alone, so that the two plugs' symbols never hide each other. Row i of a window holds the two symbols of
+# cable i side by side and one of the symbols that are nobody's: a cable put right shows its own two
+# symbols in the row of its window.
+def row_spot(i):
+    return (i % 2, i // 2) if i < 6 else (2, i - 6)
+
+
+assert len({row_spot(i) for i in range(len(SYMBOL_SHAPES))}) == len(SYMBOL_SHAPES), "two symbols share a spot"
 
 
 def symbol_colour(i):
@@ -346,6 +358,7 @@ def cables_board(gi, game, k):
     fields = [("Horizontal Count", 3), ("Vertical Count", 3), ("Images Width", SYMBOL_SIDE),
               ("Images Height", SYMBOL_SIDE),
               ("Symbols Textures", "|".join(pic("symbol_" + shape) for shape in SYMBOL_SHAPES)),
+              ("Displayed Symbols", "|".join(pic("row_symbol_" + shape) for shape in SYMBOL_SHAPES)),
               ("Reference Connector", k(11)), ("Cord texture", pic("cord")), ("Cord Width", 14),
               ("Symbols Position Markers", "|".join(markers))]
     return obj(game["name"], "CCablesMinigame", game["game"],
@@ -640,6 +653,19 @@ def symbol_picture(shape, colour):
     return pixel
 
 
+def row_symbol_picture(i, shape, colour):
+    # The symbol at a third of its size, in its own ninth of the picture (row_spot).
+    full = symbol_picture(shape, colour)
+    column, row = row_spot(i)
+    third = SYMBOL_SIDE // 3
+
+    def pixel(x, y):
+        if x // third != column or y // third != row:
+            return NONE
+        return full((x - column * third) * 3 + 1, (y - row * third) * 3 + 1)
+    return pixel
+
+
 def plug_picture(x, y):
     # A brass plug seen from the front: a ring round two pins.
     c = PLUG_SIDE / 2.0 - 0.5
@@ -694,5 +720,6 @@ def draw_pictures(write_png, mix):
     write_png(pic("cable_wall"), 1024, 768, cable_wall_picture)
     for i, shape in enumerate(SYMBOL_SHAPES):
         write_png(pic("symbol_" + shape), SYMBOL_SIDE, SYMBOL_SIDE, symbol_picture(shape, symbol_colour(i)))
+        write_png(pic("row_symbol_" + shape), SYMBOL_SIDE, SYMBOL_SIDE, row_symbol_picture(i, shape, symbol_colour(i)))
     write_png(pic("plug"), PLUG_SIDE, PLUG_SIDE, plug_picture)
     write_png(pic("cord"), 64, 16, cord_picture)

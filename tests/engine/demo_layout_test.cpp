@@ -1,7 +1,8 @@
 // Where the demo's texts, pictures and hot spots lie on the screen, played through the real shell: the
 // padlock's help line inside the screen and clear of the HUD's buttons, the workbench's things hidden under
 // its clutter and its candle box clear of the hero's remark, the hint's ring on the map button inside
-// the screen, and the Puzzles page's tabs and games' names inside their places.
+// the screen, the Puzzles page's tabs, games' names and ticks inside their places, and the puzzles' help
+// lines on their plate.
 #include "demo_fixture.h"
 #include "demo_puzzles.h"
 
@@ -214,6 +215,11 @@ TEST_F(DemoPuzzlesLayoutTest, EveryTabAndEveryGamesNameKeepsInsideItsPlace)
     ASSERT_TRUE(map);
     HierarchyObjectPtr location = map->FindObjectByPathNoCase("Puzzles.PuzzlesScene.PuzzlesPage");
     ASSERT_TRUE(location);
+    float tabsRight = 0.0f;
+    for (unsigned i = 0; i < location->GetChildCount(); ++i)
+        if (auto tab = CastByClassDescriptor<CWidget>(location->GetChildObject(i));
+            tab && tab->GetName().rfind("Tab_", 0) == 0)
+            tabsRight = std::max(tabsRight, WidgetRect(*tab).right);
     int tabs = 0;
     for (unsigned i = 0; i < location->GetChildCount(); ++i) {
         auto tab = CastByClassDescriptor<CWidget>(location->GetChildObject(i));
@@ -241,9 +247,60 @@ TEST_F(DemoPuzzlesLayoutTest, EveryTabAndEveryGamesNameKeepsInsideItsPlace)
             EXPECT_LE(text.right, row.right - 8.0f) << text << " in " << row;
             EXPECT_GE(text.top, row.top) << text << " in " << row;
             EXPECT_LE(text.bottom, row.bottom) << text << " in " << row;
+            // The line keeps clear of the tabs and inside the sheet's rule; the tick stands beside the name.
+            EXPECT_GT(row.left, tabsRight) << row;
+            EXPECT_LE(row.right, sheet.right - 8.0f) << row;
+            auto tick = CastByClassDescriptor<CWidget>(line->FindChild("Tick"));
+            ASSERT_TRUE(tick);
+            const Rect mark = WidgetRect(*tick);
+            EXPECT_LE(mark.right, text.left) << "the tick " << mark << " beside the name " << text;
+            EXPECT_TRUE(mark.left >= row.left && mark.top >= row.top && mark.bottom <= row.bottom) << mark;
         }
     }
     EXPECT_GE(tabs, 13);
+}
+
+// A game of the page's first collection entered, for the HUD of the puzzles.
+struct DemoPuzzlesHelpLineTest : DemoTest::DemoPuzzlesFixture {
+    DemoPuzzlesHelpLineTest()
+        : DemoPuzzlesFixture({0, "Rotating", "RotatingPuzzles", "RotatingScene", {"RotatingFields"}})
+    {
+    }
+};
+
+// Every game's help line is written on the HUD's plate at the top, between the skip button and the hint
+// button: the longest help lines keep inside the plate, which the boards leave free, and the plate shows
+// with the text.
+TEST_F(DemoPuzzlesHelpLineTest, TheLongestHelpLinesKeepInsideTheirPlateClearOfTheHudButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    Play(1.0);
+    auto help = InHud<CLabel>("MinigameHelp");
+    auto plate = InHud<CWidget>("MinigameHelpPlate");
+    ASSERT_TRUE(help && plate);
+    EXPECT_GT(plate->GetColor().a, 0.9f) << "the plate shows with the help line";
+    EXPECT_LT(plate->GetDrawOrder(), help->GetDrawOrder()) << "the text is written over its plate";
+    const Rect place = WidgetRect(*plate);
+    for (const char* name : {"HintButton", "MinigameControls.Skip", "MinigameControls.Charge"}) {
+        auto button = InHud<CHierarchyObject2D>(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_FALSE(place.Overlaps(WidgetRect(*button)))
+            << name << " " << WidgetRect(*button) << " " << place;
+    }
+    for (const char* key : {"PUZZLE_BEAD_TRAY_HELP", "PUZZLE_CIRCLES_HELP", "PUZZLE_SOKOBAN_HELP",
+                            "PUZZLE_MAHJONG_HELP", "PUZZLE_INVITATION_HELP", "PUZZLE_CABLES_HELP",
+                            "PUZZLE_CHAPEL_HELP", "PUZZLE_TABLEWARE_HELP", "PUZZLE_RANGE_HELP"}) {
+        SCOPED_TRACE(key);
+        help->SetTextKey(key);
+        Play(1.0 / 30);
+        ASSERT_FALSE(help->GetLines().empty());
+        const Rect text = TextRect(*help);
+        EXPECT_TRUE(text.left >= place.left + 4.0f && text.right <= place.right - 4.0f &&
+                    text.top >= place.top + 2.0f && text.bottom <= place.bottom - 2.0f)
+            << text << " on " << place;
+    }
 }
 
 } // namespace

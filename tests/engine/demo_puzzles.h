@@ -27,10 +27,10 @@ namespace DemoTest {
 constexpr int kTabX = 56 + 120;
 constexpr int kFirstTabY = 124 + 16;
 constexpr int kTabStep = 36;
-constexpr int kListX = 312 + 160;
+constexpr int kListX = 308 + 162;
 constexpr int kFirstRowY = 116 + 48 + 24;
 constexpr int kRowStep = 56;
-constexpr int kColumnStep = 340;
+constexpr int kColumnStep = 332;
 constexpr int kRows = 10;
 
 // One collection as the page shows it: its tab (counted from the top), its name (of its list and of its

@@ -11,6 +11,11 @@
 #include "minigames/mirrors/mix_colors_minigame.h"
 #include "minigames/mirrors/move_mirrors_minigame.h"
 #include "minigames/mirrors/shooting_range_minigame.h"
+#include "widgets/panel.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace Tovik;
 using namespace DemoTest;
@@ -136,12 +141,44 @@ struct DemoDevicesPuzzlesTest : DemoPuzzlesFixture {
         std::shared_ptr<CCableLink> cable = Cable(i);
         return cable && cable->m_LinkOk;
     }
+    // The symbol row: a window a cable, in which the game draws the symbols of the cable's two plugs at the
+    // same place. Each shows in its own second look, so the two never hide each other; once the cable is
+    // right, its window shows the second looks of its own two symbols.
+    void ExpectTheSymbolRow(const std::shared_ptr<CCablesMinigame>& game, bool solved)
+    {
+        const std::vector<std::string>& looks = game->m_DisplayedSymbols;
+        ASSERT_EQ(looks.size(), game->m_SymbolsTextures.size()) << "every symbol has its look in the row";
+        ASSERT_EQ(game->m_UpperSymbols.size(), 6u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE("cable " + std::to_string(i));
+            std::string shown[2];
+            for (size_t side = 0; side < 2; ++side) {
+                std::shared_ptr<CPanel> panel =
+                    reference_ptr<CPanel>(game->m_UpperSymbols[2 * i + side]).Lock();
+                ASSERT_TRUE(panel);
+                EXPECT_TRUE(panel->IsVisibleInTree());
+                shown[side] = panel->GetTextureName();
+                EXPECT_NE(std::find(looks.begin(), looks.end(), shown[side]), looks.end())
+                    << shown[side] << " is no symbol's look in the row";
+                if (solved) {
+                    // The look shuffled over the board with the symbol of the cable's socket.
+                    const std::string& symbol = game->m_SymbolsTextures[2 * i + side];
+                    const auto at =
+                        std::find(game->m_TexturesOrder.begin(), game->m_TexturesOrder.end(), symbol);
+                    ASSERT_NE(at, game->m_TexturesOrder.end());
+                    EXPECT_EQ(shown[side], looks[size_t(at - game->m_TexturesOrder.begin())]);
+                }
+            }
+            EXPECT_NE(shown[0], shown[1]) << "the two plugs show two symbols";
+        }
+    }
     // Each cable's plug A carried into its first socket and plug B into its second: by a drag into a free
     // socket; into a taken one by a click up and a click down, then the plug taken up put into a spare one.
     void SolveTheCables()
     {
         auto game = InGame<CCablesMinigame>("Cables");
         ASSERT_TRUE(game);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheSymbolRow(game, false));
         for (int i = 0; i < 3; ++i) {
             std::shared_ptr<CCableLink> cable = Cable(i);
             ASSERT_TRUE(cable);
@@ -175,6 +212,7 @@ struct DemoDevicesPuzzlesTest : DemoPuzzlesFixture {
             }
         }
         EXPECT_TRUE(PluggedIn(0) && PluggedIn(1) && PluggedIn(2));
+        ExpectTheSymbolRow(game, true);
     }
 };
 

@@ -21,7 +21,7 @@ namespace {
 const char* const kMazesGames[] = {"Maze", "SlidingBlocks", "Pipes", "Circuit", "Lamps", "Sokoban"};
 
 // Where the boards stand (demo/art/puzzles_mazes.py).
-constexpr float kMazeX = 272, kMazeY = 64, kMazeCell = 80;
+constexpr float kMazeCell = 80;
 constexpr float kBedX = 312, kBedY = 264, kBedCell = 80;
 constexpr float kPipesX = 352, kPipesY = 224, kPipeCell = 120;
 constexpr float kLampsX = 432, kLampsY = 224, kLampTile = 96;
@@ -40,6 +40,8 @@ struct DemoMazesPuzzlesTest : DemoPuzzlesFixture {
     {
         auto game = std::dynamic_pointer_cast<CMazeMinigame>(Game("Maze"));
         ASSERT_TRUE(game);
+        // The cells count from the board's top left corner.
+        const vec2 corner = game->GetWorldPosition();
         const int arrows[][3] = {{2, 1, 3}, {2, 0, 0}, {4, 0, 1}, {4, 4, 2}, {2, 4, 1}};
         for (const auto& [c, r, direction] : arrows) {
             SCOPED_TRACE(c * 10 + r);
@@ -47,7 +49,7 @@ struct DemoMazesPuzzlesTest : DemoPuzzlesFixture {
             ASSERT_TRUE(cell);
             for (int clicks = 0; clicks < 4 && (cell->arrowWidget.expired() || cell->direction != direction);
                  ++clicks) {
-                ClickAt(vec2{kMazeX + (float(c) + 0.5f) * kMazeCell, kMazeY + (float(r) + 0.5f) * kMazeCell});
+                ClickAt(corner + vec2{(float(c) + 0.5f) * kMazeCell, (float(r) + 0.5f) * kMazeCell});
                 Play(0.5); // two clicks on one spot within the double-click time are one double click
             }
             ASSERT_EQ(cell->direction, direction);

@@ -121,6 +121,12 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_GT(tile->GetDrawOrder(), back->GetDrawOrder()) << "the letter is drawn over its back";
         }
         EXPECT_GT(drawn, 0) << "the answer's letters are drawn";
+        // No wooden back stands empty: each carries a letter of the answer.
+        ASSERT_EQ(backs->GetChildCount(), tiles->GetChildCount());
+        for (unsigned i = 0; i < tiles->GetChildCount(); ++i) {
+            auto tile = CastByClassDescriptor<CRiddleLetter>(tiles->GetChildObject(i));
+            EXPECT_TRUE(tile && tile->IsVisible() && !tile->Shown().empty()) << "the back of tile " << i;
+        }
     }
     // Each tile of the answer clicked until it shows its right letter (a tile given in advance is locked).
     void SolveTheRiddle()
