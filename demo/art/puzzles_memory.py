@@ -135,6 +135,8 @@ def sequence_board(gi, game, k):
     # The game finds where its show stands by the lamp last shown, so a signal names each lamp once.
     assert len(set(SEQUENCE_SIGNAL)) == len(SEQUENCE_SIGNAL)
     lamps = ""
+    # The light is a child of its lamp: placed from the lamp's pivot (its middle) by its own middle, it lies
+    # over the lamp.
     for i, (name, x, _) in enumerate(SEQUENCE_LAMPS):
         light = k(41 + 10 * i)
         keys = "".join(obj("Key%d" % (n + 1), "CKeyColor", k(44 + 10 * i + n),
@@ -145,8 +147,8 @@ def sequence_board(gi, game, k):
         lamps += obj(name, "CPanel", k(40 + 10 * i),
                      square(x, 400, 130) + [("Texture Name", pic("lamp_dark")), ("Alpha Blend Mode", 1)],
                      glow + obj("Lit", "CPanel", light,
-                                [("Width", 130), ("Height", 130), ("Texture Name", pic("lamp_%s" % name.lower())),
-                                 ("Alpha Blend Mode", 1), ("No Input", 1), ("Color", "1:1:1:0")]))
+                                square(0, 0, 130) + [("Texture Name", pic("lamp_%s" % name.lower())),
+                                                     ("Alpha Blend Mode", 1), ("No Input", 1), ("Color", "1:1:1:0")]))
     signal = "|".join(k(40 + 10 * names.index(n)) for n in SEQUENCE_SIGNAL)
     body = obj("Lamps", "CHierarchyObject2D", k(10), [], lamps)
     body += obj("Sequences", "CHierarchyObject", k(11), [],
@@ -260,9 +262,9 @@ def memo_board(gi, game, k):
     body = obj("Cards", "CHierarchyObject2D", k(10), [], markers)
     card = scenario("Select", 22, k(21), "Color", [(0, "1:1:1:0"), (0.3, "1:1:1:1")])
     card += scenario("End", 26, k(20), "Color", [(0, "1:1:1:1"), (0.4, "1:1:1:0")])
-    card += obj("GFX", "CPanel", k(21), [("Width", MEMO_CARD), ("Height", MEMO_CARD), ("No Input", 1),
-                                        ("Alpha Blend Mode", 1), ("Color", "1:1:1:0"),
-                                        ("Texture Name", pic("face_sun"))])
+    # The face is placed from the card's pivot (its middle) by its own middle, so it covers the card.
+    card += obj("GFX", "CPanel", k(21), square(0, 0, MEMO_CARD) + [("No Input", 1), ("Alpha Blend Mode", 1),
+                                                                  ("Color", "1:1:1:0"), ("Texture Name", pic("face_sun"))])
     body += obj("CardTemplate", "CPanel", k(20),
                 [("Position", "-1000:-1000"), ("Width", MEMO_CARD), ("Height", MEMO_CARD),
                  ("Pivot", "%d:%d" % (MEMO_CARD // 2, MEMO_CARD // 2)), ("No Input", 1),
