@@ -106,11 +106,14 @@ def riddle_board(gi, game, k):
                 [("Position", "162:180"), ("Width", 700), ("Height", 120), ("Color", "0.25:0.16:0.08:1"),
                  ("No Input", 1), ("Font Name", "Comment"), ("Horizontal Align", 2)])
     # The game gives the question and the tiles the riddle's own fonts when it deals, so the riddle names
-    # fonts the demo has (its default names none).
+    # fonts the demo has (its default names none). It deals afresh from the engine's random numbers at every
+    # start and only redeals a word dealt whole, so no letter is given in advance: with every tile the
+    # player's, a deal one click from the answer is rare (about one in a hundred and fifty, against one in
+    # twenty-five with two of LANTERN's seven letters given).
     body += obj("Riddles", "CHierarchyObject", k(12), [],
                 obj("Lantern", "CWordRiddle", k(13),
                     [("Riddle Description", "RIDDLE_LANTERN"), ("Riddle Answer", "RIDDLE_LANTERN_ANSWER"),
-                     ("Percent", 30), ("Riddle Description Font", "Comment"), ("Riddle Answer Font", "Title")]))
+                     ("Percent", 0), ("Riddle Description Font", "Comment"), ("Riddle Answer Font", "Title")]))
     return obj(game["name"], "CRiddleMinigame", game["game"],
                game_props(game, [("Texture Name", pic("parchment")), ("Letters Root", k(10)),
                                  ("Description Label", k(11)), ("Lock Color", "0.55:0.3:0.1:1"),
@@ -132,6 +135,8 @@ def sequence_board(gi, game, k):
     # The game finds where its show stands by the lamp last shown, so a signal names each lamp once.
     assert len(set(SEQUENCE_SIGNAL)) == len(SEQUENCE_SIGNAL)
     lamps = ""
+    # The light is a child of its lamp: placed from the lamp's pivot (its middle) by its own middle, it lies
+    # over the lamp.
     for i, (name, x, _) in enumerate(SEQUENCE_LAMPS):
         light = k(41 + 10 * i)
         keys = "".join(obj("Key%d" % (n + 1), "CKeyColor", k(44 + 10 * i + n),
@@ -142,8 +147,8 @@ def sequence_board(gi, game, k):
         lamps += obj(name, "CPanel", k(40 + 10 * i),
                      square(x, 400, 130) + [("Texture Name", pic("lamp_dark")), ("Alpha Blend Mode", 1)],
                      glow + obj("Lit", "CPanel", light,
-                                [("Width", 130), ("Height", 130), ("Texture Name", pic("lamp_%s" % name.lower())),
-                                 ("Alpha Blend Mode", 1), ("No Input", 1), ("Color", "1:1:1:0")]))
+                                square(0, 0, 130) + [("Texture Name", pic("lamp_%s" % name.lower())),
+                                                     ("Alpha Blend Mode", 1), ("No Input", 1), ("Color", "1:1:1:0")]))
     signal = "|".join(k(40 + 10 * names.index(n)) for n in SEQUENCE_SIGNAL)
     body = obj("Lamps", "CHierarchyObject2D", k(10), [], lamps)
     body += obj("Sequences", "CHierarchyObject", k(11), [],
@@ -257,9 +262,9 @@ def memo_board(gi, game, k):
     body = obj("Cards", "CHierarchyObject2D", k(10), [], markers)
     card = scenario("Select", 22, k(21), "Color", [(0, "1:1:1:0"), (0.3, "1:1:1:1")])
     card += scenario("End", 26, k(20), "Color", [(0, "1:1:1:1"), (0.4, "1:1:1:0")])
-    card += obj("GFX", "CPanel", k(21), [("Width", MEMO_CARD), ("Height", MEMO_CARD), ("No Input", 1),
-                                        ("Alpha Blend Mode", 1), ("Color", "1:1:1:0"),
-                                        ("Texture Name", pic("face_sun"))])
+    # The face is placed from the card's pivot (its middle) by its own middle, so it covers the card.
+    card += obj("GFX", "CPanel", k(21), square(0, 0, MEMO_CARD) + [("No Input", 1), ("Alpha Blend Mode", 1),
+                                                                  ("Color", "1:1:1:0"), ("Texture Name", pic("face_sun"))])
     body += obj("CardTemplate", "CPanel", k(20),
                 [("Position", "-1000:-1000"), ("Width", MEMO_CARD), ("Height", MEMO_CARD),
                  ("Pivot", "%d:%d" % (MEMO_CARD // 2, MEMO_CARD // 2)), ("No Input", 1),

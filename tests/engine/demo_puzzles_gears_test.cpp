@@ -140,6 +140,38 @@ struct DemoGearsPuzzlesTest : DemoPuzzlesFixture {
             ClickAt(second->GetWorldPosition());
             Play(0.5);
         }
+        ExpectTheBeamsDrawnAlongTheirPaths(InGame<CBeamsMGSource>("Beams", "Room.Lamp"), box);
+    }
+    // Every beam is drawn along its path: its picture's middle line runs from half its thickness behind
+    // its start to its end, and the lamp's beam starts at the lamp's middle.
+    static void ExpectTheBeamsDrawnAlongTheirPaths(const std::shared_ptr<CBeamsMGSource>& lamp,
+                                                   const std::shared_ptr<CBeamsMGBoundingBox>& box)
+    {
+        ASSERT_TRUE(lamp && box);
+        ASSERT_GE(box->GetActiveBeams().size(), 3u) << "the lamp's light and its two reflections";
+        bool fromTheLamp = false;
+        for (const auto& beam : box->GetActiveBeams()) {
+            SCOPED_TRACE(beam->GetName());
+            const vec2 start = beam->m_start, end = beam->m_end;
+            const float length = std::hypot(end.x - start.x, end.y - start.y);
+            ASSERT_GT(length, 1.0f);
+            const vec2 along{(end.x - start.x) / length, (end.y - start.y) / length};
+            const float behind = beam->GetHeight() / 2;
+            vec2 c[4];
+            beam->GetWorldCorners(c);
+            const vec2 back{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+            const vec2 front{(c[1].x + c[3].x) / 2, (c[1].y + c[3].y) / 2};
+            EXPECT_NEAR(back.x, start.x - along.x * behind, 0.5f);
+            EXPECT_NEAR(back.y, start.y - along.y * behind, 0.5f);
+            EXPECT_NEAR(front.x, end.x, 0.5f);
+            EXPECT_NEAR(front.y, end.y, 0.5f);
+            if (beam->m_origin.lock() == lamp) {
+                fromTheLamp = true;
+                EXPECT_NEAR(start.x, lamp->GetWorldPosition().x, 0.5f);
+                EXPECT_NEAR(start.y, lamp->GetWorldPosition().y, 0.5f);
+            }
+        }
+        EXPECT_TRUE(fromTheLamp);
     }
     // The big wheel tried on a free pin first (it fits there not, so it stays in the hand, and a click in the
     // tray lays it back; the music box sends it back to its peg at once), then each small wheel picked up

@@ -37,6 +37,20 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
     }
 
     static vec2 MiddleOf(const std::shared_ptr<CWidget>& piece) { return piece->GetWorldPosition(); }
+    // A picture drawn over a piece of its own size covers it exactly, corner for corner on the screen.
+    static void ExpectCovers(const std::shared_ptr<CHierarchyObject2D>& picture,
+                             const std::shared_ptr<CHierarchyObject2D>& piece)
+    {
+        ASSERT_TRUE(picture && piece);
+        SCOPED_TRACE(piece->GetName() + "." + picture->GetName());
+        vec2 drawn[4], under[4];
+        picture->GetWorldCorners(drawn);
+        piece->GetWorldCorners(under);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(drawn[i].x, under[i].x, 0.5f) << "corner " << i;
+            EXPECT_NEAR(drawn[i].y, under[i].y, 0.5f) << "corner " << i;
+        }
+    }
 
     // A wrong pair first (it only shakes), then the two keys alike.
     void SolveTheKeys()
@@ -114,7 +128,8 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             EXPECT_TRUE(tile && tile->IsVisible() && !tile->Shown().empty()) << "the back of tile " << i;
         }
     }
-    // Each tile of the answer clicked until it shows its right letter (a tile given in advance is locked).
+    // Each tile of the answer clicked until it shows its right letter; no letter is given in advance, so
+    // every tile of the answer is the player's.
     void SolveTheRiddle()
     {
         ASSERT_NO_FATAL_FAILURE(ExpectTheRiddleDrawn());
@@ -127,6 +142,7 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             if (!tile->IsVisible())
                 continue;
             ++shown;
+            EXPECT_FALSE(tile->m_Locked) << tile->GetName() << " is given in advance";
             for (int clicks = 0; !tile->m_Locked && tile->Shown() != tile->m_Letter0 && clicks < 4;
                  ++clicks) {
                 ASSERT_FALSE(Game("Riddle")->IsFinished());
@@ -157,6 +173,10 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             return false;
         };
         ASSERT_GE(int(lamps.size()), signal->m_UsedCount);
+        // Each lamp's light lies over the lamp it lights.
+        for (const auto& lamp : lamps)
+            ExpectCovers(CastByClassDescriptor<CHierarchyObject2D>(lamp ? lamp->FindChild("Lit") : nullptr),
+                         lamp);
         for (int step = 0; step < signal->m_UsedCount; ++step) {
             ASSERT_TRUE(lamps[size_t(step)]);
             ASSERT_NO_FATAL_FAILURE(UntilIdle(flashing));
@@ -228,6 +248,7 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             auto picture = CastByClassDescriptor<CWidget>(two[0]->FindChild("GFX"));
             ASSERT_TRUE(picture);
             EXPECT_GT(picture->GetColor().a, 0.9f);
+            ExpectCovers(picture, two[0]); // the face lies on the card, not beside it
             ClickAt(MiddleOf(two[1]));
             for (int frames = 0; game->m_Pairs == left && frames < 60; ++frames)
                 Play(1.0 / 30);

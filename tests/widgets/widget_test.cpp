@@ -1,7 +1,8 @@
 // The widget base: defaults and flag bits, registration order, the tag, change reports, the widescreen
-// fit, fades with their events, and map round trips of a widget.
+// fit, fades with their events, map round trips of a widget, and where a loaded map's child pictures stand.
 #include "widget_test_fixture.h"
 
+#include "core/guid.h"
 #include "core/porting_manager.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
@@ -12,6 +13,8 @@
 #include "widgets/widget_component.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -445,6 +448,59 @@ TEST_F(WidgetMapTest, BinaryRoundTripKeepsTheWidgetFields)
     copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, "map.zullbin"), true);
     Check(copy);
     copy->Shutdown();
+}
+
+// A lamp centred on its place ("Pivot In Center" with its middle as pivot) and two pictures of its size
+// under it, as a map stores them: the light with its own middle as pivot covers the lamp; the shadow, with
+// no pivot, is placed by its upper left corner on the lamp's pivot, half a lamp down and right.
+TEST_F(WidgetMapTest, LoadedChildPicturesStandOnTheirParentsPivot)
+{
+    auto object = [](const char* name, const std::string& fields, const std::string& children = "") {
+        return std::string("<OBJECT NAME=\"") + name + "\" CLASSNAME=\"CWidget\" GUID=\"" +
+               FormatGuidText(ZULL_GUID::Generate()) + "\"><SCHEMA>" + fields + "</SCHEMA>" + children +
+               "</OBJECT>";
+    };
+    auto field = [](const char* name, const char* value) {
+        return std::string("<PROPERTY NAME=\"") + name + "\">" + value + "</PROPERTY>";
+    };
+    const std::string size = field("Width", "130") + field("Height", "130");
+    const std::string text =
+        "<HIERARCHY>" +
+        object("Lamp",
+               field("Position", "272:400") + size + field("Pivot", "65:65") + field("Pivot In Center", "1"),
+               object("Light", field("Position", "0:0") + size + field("Pivot", "65:65") +
+                                   field("Pivot In Center", "1")) +
+                   object("Shadow", size)) +
+        "</HIERARCHY>";
+    std::vector<unsigned char> bytes(text.begin(), text.end());
+    h->LoadXmlDocument(LoadXml(std::make_shared<CMemoryStreamReader>(bytes, "lamp.zullmap")), true);
+    auto lamp = CastByClassDescriptor<CWidget>(h->FindObjectByPath("Lamp"));
+    auto light = CastByClassDescriptor<CWidget>(h->FindObjectByPath("Lamp.Light"));
+    auto shadow = CastByClassDescriptor<CWidget>(h->FindObjectByPath("Lamp.Shadow"));
+    ASSERT_TRUE(lamp && light && shadow);
+    EXPECT_TRUE(lamp->IsPivotInCenter());
+    EXPECT_TRUE(light->IsPivotInCenter());
+    EXPECT_EQ(lamp->GetPivot(), (vec2{65, 65}));
+    EXPECT_EQ(light->GetPivot(), (vec2{65, 65}));
+
+    const auto expectCorners = [](const std::shared_ptr<CWidget>& widget, vec2 upperLeft, vec2 lowerRight) {
+        SCOPED_TRACE(widget->GetName());
+        vec2 corners[4];
+        widget->GetWorldCorners(corners);
+        EXPECT_NEAR(corners[0].x, upperLeft.x, 1e-3f);
+        EXPECT_NEAR(corners[0].y, upperLeft.y, 1e-3f);
+        EXPECT_NEAR(corners[3].x, lowerRight.x, 1e-3f);
+        EXPECT_NEAR(corners[3].y, lowerRight.y, 1e-3f);
+    };
+    expectCorners(lamp, {207, 335}, {337, 465});
+    expectCorners(light, {207, 335}, {337, 465});
+    expectCorners(shadow, {272, 400}, {402, 530});
+
+    // The flag read from the map keeps the pivot in the middle from then on: the light grown to 150 has
+    // its pivot in its new middle, and its left edge stays where it was.
+    light->SetWidth(150);
+    EXPECT_EQ(light->GetPivot(), (vec2{75, 65}));
+    expectCorners(light, {207, 335}, {357, 465});
 }
 
 } // namespace
