@@ -8,11 +8,10 @@
 // crossings, runs on and the runs' placement). Prints the time per move of each pair, their ratios (goal:
 // within 2x) and whether a move stays under 2 ms.
 #include "bench_engine.h"
+#include "bench_map.h"
 #include "bench_summary.h"
 #include "bench_world.h"
 
-#include "core/stream_memory.h"
-#include "core/xml.h"
 #include "engine/register_classes.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
@@ -96,11 +95,7 @@ struct SBoard {
     SBoard()
     {
         const std::string text = BoardText();
-        std::vector<unsigned char> bytes(text.begin(), text.end());
-        auto document =
-            LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "beams.xml"));
-        map = CHierarchy::Create(false);
-        map->LoadXmlDocument(document, true);
+        map = TovikBench::LoadMapText(text, "beams.xml");
         box = CastByClassDescriptor<CBeamsMGBoundingBox>(map->FindObjectByPath("Board.Box"));
         turned = CastByClassDescriptor<CBeamsMGMirror>(map->FindObjectByPath("Board.Box.Mirror0"));
         if (box) {

@@ -3,10 +3,9 @@
 // C++ walk over the same objects that evaluates the same conditions in the same order (every element's
 // click guard, every element against every item for its item use), the limit. Prints the time per search,
 // the ratio to the walk (goal within 5x) and whether a search fits in one 16 ms frame.
+#include "bench_map.h"
 #include "bench_summary.h"
 
-#include "core/stream_memory.h"
-#include "core/xml.h"
 #include "engine/register_classes.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/zoom_content.h"
@@ -110,11 +109,7 @@ struct SLocation {
     SLocation()
     {
         const std::string text = LocationText();
-        std::vector<unsigned char> bytes(text.begin(), text.end());
-        auto document =
-            LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "bench.xml"));
-        map = CHierarchy::Create(false);
-        map->LoadXmlDocument(document, true);
+        map = TovikBench::LoadMapText(text, "bench.xml");
         map->Activate();
         map->Update(0.0);
         auto find = [&](const std::string& path) { return map->FindObjectByPath(path); };

@@ -2,10 +2,9 @@
 // 20 names each, labels measured at ten pixels a character): 100 generations of 20 orderings per search,
 // beside the older choice under difficulty quotas for the same three games. Prints the time of each and
 // whether a search fits in one 16 ms frame.
+#include "bench_map.h"
 #include "bench_summary.h"
 
-#include "core/stream_memory.h"
-#include "core/xml.h"
 #include "engine/register_classes.h"
 #include "game/hidden_objects/ho_find_logic.h"
 #include "game/hidden_objects/ho_instance.h"
@@ -65,11 +64,7 @@ struct SScene {
     SScene()
     {
         const std::string text = SceneText();
-        std::vector<unsigned char> bytes(text.begin(), text.end());
-        auto document =
-            LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "bench.xml"));
-        map = CHierarchy::Create(false);
-        map->LoadXmlDocument(document, true);
+        map = TovikBench::LoadMapText(text, "bench.xml");
         inventory = CastByClassDescriptor<CHOInventory>(map->FindObjectByPath("Hall.Inventory"));
         for (int g = 0; g < kGames; ++g)
             games.push_back(CastByClassDescriptor<CHOInstance>(

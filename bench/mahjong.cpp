@@ -6,10 +6,9 @@
 // ours, the flat array's and their ratio (goal within 2x) and whether the deal stays under 5 ms and a move
 // under 0.5 ms.
 #include "bench_engine.h"
+#include "bench_map.h"
 #include "bench_summary.h"
 
-#include "core/stream_memory.h"
-#include "core/xml.h"
 #include "engine/register_classes.h"
 #include "game/board_kit/board_random.h"
 #include "hierarchy/hierarchy.h"
@@ -98,11 +97,7 @@ struct SBoard {
             return;
         SeedRandomNumbers(1);
         const std::string text = BoardText();
-        std::vector<unsigned char> bytes(text.begin(), text.end());
-        auto document =
-            LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "board.xml"));
-        map = CHierarchy::Create(false);
-        map->LoadXmlDocument(document, true);
+        map = TovikBench::LoadMapText(text, "board.xml");
         game = CastByClassDescriptor<CMahjongMinigame>(map->FindObjectByPath("Hall.Node.Puzzle.Board"));
         parent = map->FindObjectByPath("Hall.Node.Puzzle.Board.Pieces");
         if (!game || !parent)

@@ -7,11 +7,10 @@
 // the same throw and the same fixed physics step. Prints ours, the model's and their ratio (goal within 2x)
 // and whether a frame stays under 2 ms.
 #include "bench_engine.h"
+#include "bench_map.h"
 #include "bench_runs.h"
 #include "bench_summary.h"
 
-#include "core/stream_memory.h"
-#include "core/xml.h"
 #include "engine/register_classes.h"
 #include "game/hidden_objects/ho_instance.h"
 #include "hierarchy/hierarchy.h"
@@ -117,11 +116,7 @@ struct SBoard {
             return;
         SeedRandomNumbers(1);
         const std::string text = BoardText();
-        std::vector<unsigned char> bytes(text.begin(), text.end());
-        auto document =
-            LoadXml(std::make_shared<CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), "board.xml"));
-        map = CHierarchy::Create(false);
-        map->LoadXmlDocument(document, true);
+        map = TovikBench::LoadMapText(text, "board.xml");
         game = CastByClassDescriptor<CMatchManyMinigame>(map->FindObjectByPath("Hall.Node.Puzzle.Board"));
         garbage = map->FindObjectByPath("Hall.Node.Puzzle.Board.Garbage");
         auto instance = CastByClassDescriptor<CHOInstance>(map->FindObjectByPath("Hall.Scene.Game"));
