@@ -312,13 +312,6 @@ void CBookCaseMinigame::Shuffle()
         int dx = 0, dy = 0;
         return TryMoveAnyDirection(block, dx, dy);
     };
-    const auto inOrder = [&] {
-        for (const auto& row : m_grid)
-            for (const BlockPtr& block : row)
-                if (!block->IsInPlace())
-                    return false;
-        return true;
-    };
     int movesLeft = BookCase::kScrambleMoves;
     for (int tries = 0; movesLeft > 0 && tries < BookCase::kScrambleTries && !m_grid.empty(); ++tries)
         if (moveOne())
@@ -326,7 +319,7 @@ void CBookCaseMinigame::Shuffle()
     // The moves can lead back to the solved order (on a shelf of two books and a gap every even number of
     // moves does), and a board that starts solved would finish before it is played: it is moved on until
     // it is out of order.
-    for (int tries = 0; !m_grid.empty() && inOrder() && tries < BookCase::kScrambleTries; ++tries)
+    for (int tries = 0; !m_grid.empty() && AllInPlace() && tries < BookCase::kScrambleTries; ++tries)
         moveOne();
     m_selected.reset();
     m_animateMoves = animate;
@@ -513,14 +506,19 @@ void CBookCaseMinigame::FinishFlight()
         CheckWin();
 }
 
-bool CBookCaseMinigame::CheckWin()
+bool CBookCaseMinigame::AllInPlace() const
 {
-    if (m_grid.empty())
-        return false;
     for (const auto& row : m_grid)
         for (const BlockPtr& block : row)
             if (!block->IsInPlace())
                 return false;
+    return true;
+}
+
+bool CBookCaseMinigame::CheckWin()
+{
+    if (m_grid.empty() || !AllInPlace())
+        return false;
     FinishGame();
     return true;
 }

@@ -92,6 +92,8 @@ public:
     // The direction of the side of the book under the pointer: the larger offset's axis, its sign.
     std::pair<int, int> GetPointerDirection(const BlockPtr& block) const;
     bool CheckWin();
+    // Every book stands in the cell the designer placed it in.
+    bool AllInPlace() const;
     const Grid& GetGrid() const { return m_grid; }
     bool IsTouchMode() const { return m_touchMode; }
     std::shared_ptr<CWidget> GetArrowWidget();
