@@ -155,9 +155,7 @@ public:
     // Adds the kept pairs in scan order; for an identifier kept twice the later fresh one holds.
     void MoveTo(CGuidReplacer& replacer)
     {
-        replacer.Reserve(replacer.size() + m_pairs.size());
-        for (const auto& [taken, fresh] : m_pairs)
-            replacer.Assign(taken, fresh);
+        replacer.AssignAll(m_pairs.data(), m_pairs.size());
         m_pairs.clear();
     }
 
@@ -191,11 +189,13 @@ std::shared_ptr<CGuidReplacer> PrescanXml(const std::shared_ptr<IXMLNode>& docum
     return replacer;
 }
 
-void RemapObject(CHierarchyObject& object, const CGuidReplacer& replacer)
+// The identifiers the object's fields and connections hold, replaced. A load whose reads replaced the
+// fields' identifiers already (each field read takes the replacer) has only the connections left.
+void RemapObject(CHierarchyObject& object, const CGuidReplacer& replacer, bool fieldsRemapped)
 {
     if (replacer.empty())
         return;
-    if (auto cls = object.GetClass()) {
+    if (auto cls = fieldsRemapped ? nullptr : object.GetClass()) {
         for (unsigned i = 0; i < cls->GetFieldCount(); ++i) {
             const auto& field = cls->GetField(i);
             if (field)
@@ -227,7 +227,7 @@ std::string CHierarchy::GetBinaryMapName(const std::string& path)
 // Post-load pass
 
 void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer,
-                              size_t expected)
+                              size_t expected, bool fieldsRemapped)
 {
     std::vector<HierarchyObjectPtr> all;
     all.reserve(expected);
@@ -235,7 +235,7 @@ void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, con
         CollectSubtree(o, all);
     WarnOfStrayListMembers(all);
     for (const auto& o : all) {
-        RemapObject(*o, replacer);
+        RemapObject(*o, replacer, fieldsRemapped);
         o->PostLoad();
         if (m_GraphicsCreated)
             o->LoadGfxResources();
@@ -736,7 +736,8 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
             reader.EndReadBlock();
     }
     reader.EndReadBlock();
-    PostLoadPass(loaded, *replacer, count);
+    // Each field block read took the replacer (ReadBinaryBlocks): the connections are what is left.
+    PostLoadPass(loaded, *replacer, count, true);
 }
 
 HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const HierarchyObjectPtr& parent,
