@@ -201,38 +201,43 @@ namespace {
 // How many identifiers ahead a run of operations fetches the slots of: enough to cover a slot's fetch
 // from memory with the work on the ones between.
 constexpr std::size_t kFetchAhead = 8;
+
+// op(guid, i) for each identifier in order, while the slots of the identifiers ahead are fetched.
+template <class Op>
+void EachFetchingAhead(CGuidTable& objects, const ZULL_GUID* guids, std::size_t count, Op op)
+{
+    for (std::size_t i = 0; i < count && i < kFetchAhead; ++i)
+        objects.Prefetch(guids[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count)
+            objects.Prefetch(guids[i + kFetchAhead]);
+        op(guids[i], i);
+    }
+}
 } // namespace
 
 void ObjectRegistry::CHeld::ReserveEachIfFree(const ZULL_GUID* guids, std::size_t count, EFound* found)
 {
     CGuidTable& objects = State().objects;
     objects.Expect(count);
-    for (std::size_t i = 0; i < count && i < kFetchAhead; ++i)
-        objects.Prefetch(guids[i]);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count)
-            objects.Prefetch(guids[i + kFetchAhead]);
-        if (objects.Add(guids[i])) {
+    EachFetchingAhead(objects, guids, count, [&](const ZULL_GUID& guid, std::size_t i) {
+        if (objects.Add(guid)) {
             found[i] = EFound::Free;
-            continue;
+            return;
         }
-        const auto* entry = objects.Find(guids[i]);
+        const auto* entry = objects.Find(guid);
         found[i] = entry && !entry->expired() ? EFound::Live : EFound::Empty;
-    }
+    });
 }
 
 void ObjectRegistry::CHeld::ReserveEach(const ZULL_GUID* guids, std::size_t count)
 {
     CGuidTable& objects = State().objects;
     objects.Expect(count);
-    for (std::size_t i = 0; i < count && i < kFetchAhead; ++i)
-        objects.Prefetch(guids[i]);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count)
-            objects.Prefetch(guids[i + kFetchAhead]);
-        if (!objects.Add(guids[i]))
-            objects.Get(guids[i]).reset();
-    }
+    EachFetchingAhead(objects, guids, count, [&](const ZULL_GUID& guid, std::size_t) {
+        if (!objects.Add(guid))
+            objects.Get(guid).reset();
+    });
 }
 
 bool ObjectRegistry::Contains(const ZULL_GUID& guid)
@@ -260,15 +265,11 @@ void ObjectRegistry::ReleaseUnclaimed(const ZULL_GUID* guids, std::size_t count)
 {
     RegistryState& state = State();
     CScopedLock guard(state.lock);
-    for (std::size_t i = 0; i < count && i < kFetchAhead; ++i)
-        state.objects.Prefetch(guids[i]);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchAhead < count)
-            state.objects.Prefetch(guids[i + kFetchAhead]);
-        auto* entry = state.objects.Find(guids[i]);
+    EachFetchingAhead(state.objects, guids, count, [&](const ZULL_GUID& guid, std::size_t) {
+        auto* entry = state.objects.Find(guid);
         if (entry && entry->expired())
-            state.objects.Erase(guids[i]);
-    }
+            state.objects.Erase(guid);
+    });
 }
 
 void ObjectRegistry::Register(const ZULL_GUID& guid, const std::shared_ptr<CRttiClass>& object)
