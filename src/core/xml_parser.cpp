@@ -107,16 +107,18 @@ inline int FirstByte(std::uint64_t mask)
     return __builtin_ctzll(mask) >> 3;
 }
 
-// The number of line feeds in [from, to), eight bytes at a time (exact per byte: no borrow between bytes).
+// The number of line feeds in [from, to). The blocks have a fixed length, so the compiler turns their
+// loop into vector compares.
 unsigned CountLineFeeds(const char* from, const char* to)
 {
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-    const std::uint64_t feeds = Spread('\n');
+    constexpr std::ptrdiff_t kBlock = 64;
     unsigned count = 0;
     const char* p = from;
-    for (; to - p >= 8; p += 8) {
-        const std::uint64_t v = Load8(p) ^ feeds;
-        count += static_cast<unsigned>(__builtin_popcountll(~(((v & kLows) + kLows) | v) & kHighs));
+    for (; to - p >= kBlock; p += kBlock) {
+        unsigned char inBlock = 0;
+        for (std::ptrdiff_t i = 0; i < kBlock; ++i)
+            inBlock = static_cast<unsigned char>(inBlock + (p[i] == '\n'));
+        count += inBlock;
     }
     for (; p < to; ++p)
         count += *p == '\n';
@@ -275,8 +277,11 @@ std::size_t DecodeNumericReference(const char* in, const char* end, char* out, i
 
 // Decodes the five standard entities and numeric references of [begin, end) in place and returns the new
 // end. Any other '&' sequence stays as it stands. The decoded form is never longer than the encoded one.
-char* DecodeEntities(char* begin, char* end)
+// Before the first reference that stands for a line feed is written, beforeNewFeed(out, in) is called
+// with the decoded end so far and the rest still encoded: the line count of the bytes changes there.
+template <class OnNewFeed> char* DecodeEntities(char* begin, char* end, OnNewFeed&& beforeNewFeed)
 {
+    bool newFeed = false;
     char* in = FindByte(begin, end, '&');
     if (!in)
         return end;
@@ -309,6 +314,10 @@ char* DecodeEntities(char* begin, char* end)
             int written = 0;
             const std::size_t used = DecodeNumericReference(in, end, bytes, written);
             if (used) {
+                if (bytes[0] == '\n' && !newFeed) {
+                    newFeed = true;
+                    beforeNewFeed(out, in);
+                }
                 std::memcpy(out, bytes, static_cast<std::size_t>(written));
                 out += written;
                 in += used;
@@ -446,6 +455,23 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
     m_end = m_cursor + n;
     m_sourceName = name;
     return true;
+}
+
+char* CXMLSaxParser::DecodeInPlace(char* begin, char* end)
+{
+    char* decoded = DecodeEntities(begin, end, [&](const char* out, const char* in) {
+        // The bytes decoded so far hold the line feeds of those they came from, and the rest is unchanged:
+        // both are counted before a reference adds a line feed of its own.
+        if (m_counted < end) {
+            m_lineFeeds += (m_counted < out ? CountLineFeeds(m_counted, out) : 0u) +
+                           CountLineFeeds(std::max<const char*>(in, m_counted), end);
+            m_counted = end;
+        }
+    });
+    // The bytes the shorter decoded form leaves behind are cleared, so a later count of the line feeds
+    // across them finds the document's own.
+    std::memset(decoded, 0, static_cast<std::size_t>(end - decoded));
+    return decoded;
 }
 
 void CXMLSaxParser::CountLinesTo(const char* end)
@@ -676,9 +702,7 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
     char* close = FindEndOrAmpersand(value, end, quote, amp);
     if (!close)
         return FailAt("unterminated attribute value", name);
-    if (amp)
-        CountLinesTo(close);
-    *(amp ? DecodeEntities(value, close) : close) = 0;
+    *(amp ? DecodeInPlace(value, close) : close) = 0;
     token.attributes.insert(name, value);
     return close + 1;
 }
@@ -720,8 +744,10 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
         if (!text && (amp || !AllBlank(p, lt)))
             text = true;
         if (amp || out != p) {
-            CountLinesTo(lt + 1);
-            char* pieceEnd = amp ? DecodeEntities(p, lt) : lt;
+            // A piece moved down leaves its old bytes behind: they are counted before they change.
+            if (out != p)
+                CountLinesTo(lt + 1);
+            char* pieceEnd = amp ? DecodeInPlace(p, lt) : lt;
             const std::size_t length = static_cast<std::size_t>(pieceEnd - p);
             if (out != p)
                 std::memmove(out, p, length);
@@ -776,7 +802,6 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
                     "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
                 return Fail(what.c_str(), lt);
             }
-            CountLinesTo(gt + 1);
             *out = 0;
             m_cursor = gt + 1;
             m_state = 0;
@@ -790,7 +815,6 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
         }
         // A '<' that begins no markup ends the text (the writer's form of a value beside children): the
         // bytes up to the next tag are passed over.
-        CountLinesTo(lt + 1);
         *out = 0;
         m_cursor = lt + 1;
         m_state = 0;
