@@ -4,15 +4,21 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tovik {
 namespace {
 
 // The largest document the tokenizer takes into memory (1 GiB); a bigger count marks a damaged length.
 constexpr unsigned kMaxXmlDocumentSize = 0x40000000u;
-// Zero bytes kept after the document in the buffer.
-constexpr std::size_t kPadding = 8;
+// Zero bytes kept after the document in the buffer (at least one block of the scans).
+constexpr std::size_t kPadding = 16;
 
 inline bool IsXmlBlank(char c)
 {
@@ -73,38 +79,62 @@ char* SkipDoctype(char* from, char* end)
     return nullptr;
 }
 
-// Scans eight bytes at a time. The buffer holds eight zero bytes after the document, so a load that
-// starts at or before its end stays inside the buffer.
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+// The scans below test a block of bytes at a time: sixteen with SSE2, else eight in a 64-bit word. The
+// buffer holds kPadding zero bytes after the document, so a block that starts at or before its end stays
+// inside the buffer, and every scan stops at those zero bytes at the latest. A mask has one bit for each byte
+// of the block that matches; only its lowest byte is exact, which is all the scans use.
+#if defined(__SSE2__)
+class CByteBlock {
+public:
+    using Mask = unsigned;
+    static constexpr std::ptrdiff_t kSize = 16;
 
-inline std::uint64_t Load8(const char* p)
-{
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
+    explicit CByteBlock(const char* p) : m_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
+    Mask Equal(char c) const
+    {
+        return static_cast<Mask>(_mm_movemask_epi8(_mm_cmpeq_epi8(m_bytes, _mm_set1_epi8(c))));
+    }
+    // Bytes up to 0x20 (blanks and zero bytes).
+    Mask Blank() const
+    {
+        const __m128i low = _mm_min_epu8(m_bytes, _mm_set1_epi8(0x20));
+        return static_cast<Mask>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, m_bytes)));
+    }
+    static int First(Mask mask) { return __builtin_ctz(mask); }
 
-inline std::uint64_t Spread(char c)
-{
-    return kOnes * static_cast<unsigned char>(c);
-}
+private:
+    __m128i m_bytes;
+};
+#else
+class CByteBlock {
+public:
+    using Mask = std::uint64_t;
+    static constexpr std::ptrdiff_t kSize = 8;
 
-// High bit set in each byte that is zero; exact for the lowest such byte, which is all the scans use.
-inline std::uint64_t ZeroBytes(std::uint64_t v)
-{
-    return (v - kOnes) & ~v & kHighs;
-}
+    explicit CByteBlock(const char* p) { std::memcpy(&m_bytes, p, 8); }
+    // High bit set in each byte that is c.
+    Mask Equal(char c) const { return Zero(m_bytes ^ (kOnes * static_cast<unsigned char>(c))); }
+    // Bytes up to 0x20 (blanks and zero bytes).
+    Mask Blank() const { return (m_bytes - kOnes * 0x21) & ~m_bytes & kHighs; }
+    static int First(Mask mask) { return __builtin_ctzll(mask) >> 3; }
 
-// The same for bytes up to 0x20 (blanks).
-inline std::uint64_t BlankBytes(std::uint64_t v)
-{
-    return (v - Spread(0x21)) & ~v & kHighs;
-}
+private:
+    static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    static Mask Zero(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
 
-inline int FirstByte(std::uint64_t mask)
+    std::uint64_t m_bytes;
+};
+#endif
+
+// The first byte at or after p for which match(block) sets the byte's bit.
+template <class Match> inline char* ScanBlocks(char* p, Match&& match)
 {
-    return __builtin_ctzll(mask) >> 3;
+    for (;; p += CByteBlock::kSize) {
+        const CByteBlock block(p);
+        if (const CByteBlock::Mask m = match(block))
+            return p + CByteBlock::First(m);
+    }
 }
 
 // The number of line feeds in [from, to). The blocks have a fixed length, so the compiler turns their
@@ -148,40 +178,50 @@ std::size_t TrimmedLength(const char* name, const char* end)
     return static_cast<std::size_t>(end - name);
 }
 
+// When the bytes at p begin with the zero-terminated name: the first byte after it and the blanks that
+// follow (up to end), else nullptr.
+inline char* AfterName(char* p, const char* name, const char* end)
+{
+    // The name holds no zero byte, so the comparison stops at the zero bytes after the document.
+    for (; *name; ++name, ++p) {
+        if (*p != *name)
+            return nullptr;
+    }
+    while (p < end && IsXmlBlank(*p))
+        ++p;
+    return p;
+}
+
 // The first byte at or after p that is a blank, '/' or '>' (an element name's end).
 inline char* ScanName(char* p)
 {
-    const std::uint64_t slash = Spread('/'), gt = Spread('>');
-    for (;; p += 8) {
-        const std::uint64_t v = Load8(p);
-        const std::uint64_t m = BlankBytes(v) | ZeroBytes(v ^ slash) | ZeroBytes(v ^ gt);
-        if (m)
-            return p + FirstByte(m);
-    }
+    return ScanBlocks(p, [](const CByteBlock& b) { return b.Blank() | b.Equal('/') | b.Equal('>'); });
 }
 
 // The first byte at or after p that is a blank or '=' (an attribute name's end).
 inline char* ScanAttributeName(char* p)
 {
-    const std::uint64_t eq = Spread('=');
-    for (;; p += 8) {
-        const std::uint64_t v = Load8(p);
-        const std::uint64_t m = BlankBytes(v) | ZeroBytes(v ^ eq);
-        if (m)
-            return p + FirstByte(m);
-    }
+    return ScanBlocks(p, [](const CByteBlock& b) { return b.Blank() | b.Equal('='); });
+}
+
+// The first byte at or after p that ends an attribute name (a blank or '=') or may not stand in one ('<',
+// '>', '/' and the quotes).
+inline char* ScanAttributeNameOrStray(char* p)
+{
+    return ScanBlocks(p, [](const CByteBlock& b) {
+        return b.Blank() | b.Equal('=') | b.Equal('<') | b.Equal('>') | b.Equal('/') | b.Equal('"') |
+               b.Equal('\'');
+    });
 }
 
 // The same for a byte that is usually near: the first bytes are tried in place before the library search;
 // end may lie anywhere up to the end of the document.
 inline char* FindNearByte(char* from, char* end, char c)
 {
-    const std::uint64_t pattern = Spread(c);
     char* p = from;
-    for (int i = 0; i < 4 && p < end; ++i, p += 8) {
-        const std::uint64_t m = ZeroBytes(Load8(p) ^ pattern);
-        if (m) {
-            char* found = p + FirstByte(m);
+    for (int i = 0; i < 32 / CByteBlock::kSize && p < end; ++i, p += CByteBlock::kSize) {
+        if (const CByteBlock::Mask m = CByteBlock(p).Equal(c)) {
+            char* found = p + CByteBlock::First(m);
             return found < end ? found : nullptr;
         }
     }
@@ -192,16 +232,8 @@ inline char* FindNearByte(char* from, char* end, char c)
 // the document is passed over; the zero bytes after it end the scan.
 inline char* FindEndOrAmpersand(char* p, char* end, char c, bool& amp)
 {
-    const std::uint64_t close = Spread(c), ampersands = Spread('&');
     for (;;) {
-        for (;; p += 8) {
-            const std::uint64_t v = Load8(p);
-            const std::uint64_t m = ZeroBytes(v) | ZeroBytes(v ^ close) | ZeroBytes(v ^ ampersands);
-            if (m) {
-                p += FirstByte(m);
-                break;
-            }
-        }
+        p = ScanBlocks(p, [c](const CByteBlock& b) { return b.Equal(0) | b.Equal(c) | b.Equal('&'); });
         const char b = *p;
         if (b == c)
             return p;
@@ -667,17 +699,18 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
 {
     char* const end = m_end;
     char* name = p;
-    p = ScanAttributeName(p);
+    p = ScanAttributeNameOrStray(p);
+    const char delimiter = *p;
+    if (delimiter != '=' && !IsXmlBlank(delimiter)) {
+        // An attribute name holds name bytes only: a byte that opens or closes a tag or a value inside it
+        // could not be written back as the same tag. A name that runs to the end of the document is
+        // reported as that.
+        if (ScanAttributeName(p) == end)
+            return FailAt("document ends inside a tag", name);
+        return FailAt("attribute name with a byte that is not a name byte", p);
+    }
     if (p == end)
         return FailAt("document ends inside a tag", name);
-    // An attribute name holds name bytes only: a byte that opens or closes a tag or a value inside it
-    // could not be written back as the same tag.
-    for (const char* q = name; q < p; ++q) {
-        const char c = *q;
-        if (c == '<' || c == '>' || c == '/' || c == '"' || c == '\'')
-            return FailAt("attribute name with a byte that is not a name byte", q);
-    }
-    const char delimiter = *p;
     if (delimiter == '\n')
         CountLinesTo(p + 1);
     *p++ = 0;
@@ -710,7 +743,7 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
 bool CXMLSaxParser::ReadCloseTag(SXmlToken& token)
 {
     char* start = m_cursor;
-    char* gt = FindByte(start, m_end, '>');
+    char* gt = FindNearByte(start, m_end, '>');
     if (!gt)
         return Fail("document ends inside a closing tag", start);
     *gt = 0;
@@ -757,7 +790,7 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
         }
         static const char kCData[] = "<![CDATA[";
         const std::size_t cdataLength = sizeof(kCData) - 1;
-        if (std::memcmp(lt, kCData, cdataLength) == 0) {
+        if (lt[1] == '!' && std::memcmp(lt, kCData, cdataLength) == 0) {
             char* data = lt + cdataLength;
             char* close = FindSequence(data, m_end, "]]>");
             if (!close)
@@ -791,16 +824,20 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
             return ReadMarkup(token);
         }
         if (lt[1] == '/') {
-            // The end tag of the element the text belongs to; it gives no token of its own.
+            // The end tag of the element the text belongs to; it gives no token of its own. Mostly it
+            // names the element and ends at once (perhaps after blanks).
             char* name = lt + 2;
-            char* gt = FindByte(name, m_end, '>');
-            if (!gt)
-                return Fail("document ends inside a closing tag", lt);
-            const std::size_t length = TrimmedLength(name, gt);
-            if (length != std::strlen(m_openName) || std::memcmp(name, m_openName, length) != 0) {
-                const std::string what =
-                    "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
-                return Fail(what.c_str(), lt);
+            char* gt = AfterName(name, m_openName, m_end);
+            if (!gt || *gt != '>') {
+                gt = FindByte(name, m_end, '>');
+                if (!gt)
+                    return Fail("document ends inside a closing tag", lt);
+                const std::size_t length = TrimmedLength(name, gt);
+                if (length != std::strlen(m_openName) || std::memcmp(name, m_openName, length) != 0) {
+                    const std::string what =
+                        "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
+                    return Fail(what.c_str(), lt);
+                }
             }
             *out = 0;
             m_cursor = gt + 1;
