@@ -134,6 +134,9 @@ private:
     char* FailAt(const char* what, const char* at);
     // Counts the line feeds up to end before the bytes there are changed in place.
     void CountLinesTo(const char* end);
+    // Decodes the entities of [begin, end) in place and returns the decoded end; the line count of the
+    // bytes up to end stays that of the document.
+    char* DecodeInPlace(char* begin, char* end);
 
     std::string m_sourceName;
     std::unique_ptr<char[]> m_buffer;

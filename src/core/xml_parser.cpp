@@ -4,15 +4,21 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tovik {
 namespace {
 
 // The largest document the tokenizer takes into memory (1 GiB); a bigger count marks a damaged length.
 constexpr unsigned kMaxXmlDocumentSize = 0x40000000u;
-// Zero bytes kept after the document in the buffer.
-constexpr std::size_t kPadding = 8;
+// Zero bytes kept after the document in the buffer (at least one block of the scans).
+constexpr std::size_t kPadding = 16;
 
 inline bool IsXmlBlank(char c)
 {
@@ -73,50 +79,76 @@ char* SkipDoctype(char* from, char* end)
     return nullptr;
 }
 
-// Scans eight bytes at a time. The buffer holds eight zero bytes after the document, so a load that
-// starts at or before its end stays inside the buffer.
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+// The scans below test a block of bytes at a time: sixteen with SSE2, else eight in a 64-bit word. The
+// buffer holds kPadding zero bytes after the document, so a block that starts at or before its end stays
+// inside the buffer, and every scan stops at those zero bytes at the latest. A mask has one bit for each byte
+// of the block that matches; only its lowest byte is exact, which is all the scans use.
+#if defined(__SSE2__)
+class CByteBlock {
+public:
+    using Mask = unsigned;
+    static constexpr std::ptrdiff_t kSize = 16;
 
-inline std::uint64_t Load8(const char* p)
+    explicit CByteBlock(const char* p) : m_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
+    Mask Equal(char c) const
+    {
+        return static_cast<Mask>(_mm_movemask_epi8(_mm_cmpeq_epi8(m_bytes, _mm_set1_epi8(c))));
+    }
+    // Bytes up to 0x20 (blanks and zero bytes).
+    Mask Blank() const
+    {
+        const __m128i low = _mm_min_epu8(m_bytes, _mm_set1_epi8(0x20));
+        return static_cast<Mask>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, m_bytes)));
+    }
+    static int First(Mask mask) { return __builtin_ctz(mask); }
+
+private:
+    __m128i m_bytes;
+};
+#else
+class CByteBlock {
+public:
+    using Mask = std::uint64_t;
+    static constexpr std::ptrdiff_t kSize = 8;
+
+    explicit CByteBlock(const char* p) { std::memcpy(&m_bytes, p, 8); }
+    // High bit set in each byte that is c.
+    Mask Equal(char c) const { return Zero(m_bytes ^ (kOnes * static_cast<unsigned char>(c))); }
+    // Bytes up to 0x20 (blanks and zero bytes).
+    Mask Blank() const { return (m_bytes - kOnes * 0x21) & ~m_bytes & kHighs; }
+    static int First(Mask mask) { return __builtin_ctzll(mask) >> 3; }
+
+private:
+    static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    static Mask Zero(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+
+    std::uint64_t m_bytes;
+};
+#endif
+
+// The first byte at or after p for which match(block) sets the byte's bit.
+template <class Match> inline char* ScanBlocks(char* p, Match&& match)
 {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
+    for (;; p += CByteBlock::kSize) {
+        const CByteBlock block(p);
+        if (const CByteBlock::Mask m = match(block))
+            return p + CByteBlock::First(m);
+    }
 }
 
-inline std::uint64_t Spread(char c)
-{
-    return kOnes * static_cast<unsigned char>(c);
-}
-
-// High bit set in each byte that is zero; exact for the lowest such byte, which is all the scans use.
-inline std::uint64_t ZeroBytes(std::uint64_t v)
-{
-    return (v - kOnes) & ~v & kHighs;
-}
-
-// The same for bytes up to 0x20 (blanks).
-inline std::uint64_t BlankBytes(std::uint64_t v)
-{
-    return (v - Spread(0x21)) & ~v & kHighs;
-}
-
-inline int FirstByte(std::uint64_t mask)
-{
-    return __builtin_ctzll(mask) >> 3;
-}
-
-// The number of line feeds in [from, to), eight bytes at a time (exact per byte: no borrow between bytes).
+// The number of line feeds in [from, to). The blocks have a fixed length, so the compiler turns their
+// loop into vector compares.
 unsigned CountLineFeeds(const char* from, const char* to)
 {
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-    const std::uint64_t feeds = Spread('\n');
+    constexpr std::ptrdiff_t kBlock = 64;
     unsigned count = 0;
     const char* p = from;
-    for (; to - p >= 8; p += 8) {
-        const std::uint64_t v = Load8(p) ^ feeds;
-        count += static_cast<unsigned>(__builtin_popcountll(~(((v & kLows) + kLows) | v) & kHighs));
+    for (; to - p >= kBlock; p += kBlock) {
+        unsigned char inBlock = 0;
+        for (std::ptrdiff_t i = 0; i < kBlock; ++i)
+            inBlock = static_cast<unsigned char>(inBlock + (p[i] == '\n'));
+        count += inBlock;
     }
     for (; p < to; ++p)
         count += *p == '\n';
@@ -146,40 +178,50 @@ std::size_t TrimmedLength(const char* name, const char* end)
     return static_cast<std::size_t>(end - name);
 }
 
+// When the bytes at p begin with the zero-terminated name: the first byte after it and the blanks that
+// follow (up to end), else nullptr.
+inline char* AfterName(char* p, const char* name, const char* end)
+{
+    // The name holds no zero byte, so the comparison stops at the zero bytes after the document.
+    for (; *name; ++name, ++p) {
+        if (*p != *name)
+            return nullptr;
+    }
+    while (p < end && IsXmlBlank(*p))
+        ++p;
+    return p;
+}
+
 // The first byte at or after p that is a blank, '/' or '>' (an element name's end).
 inline char* ScanName(char* p)
 {
-    const std::uint64_t slash = Spread('/'), gt = Spread('>');
-    for (;; p += 8) {
-        const std::uint64_t v = Load8(p);
-        const std::uint64_t m = BlankBytes(v) | ZeroBytes(v ^ slash) | ZeroBytes(v ^ gt);
-        if (m)
-            return p + FirstByte(m);
-    }
+    return ScanBlocks(p, [](const CByteBlock& b) { return b.Blank() | b.Equal('/') | b.Equal('>'); });
 }
 
 // The first byte at or after p that is a blank or '=' (an attribute name's end).
 inline char* ScanAttributeName(char* p)
 {
-    const std::uint64_t eq = Spread('=');
-    for (;; p += 8) {
-        const std::uint64_t v = Load8(p);
-        const std::uint64_t m = BlankBytes(v) | ZeroBytes(v ^ eq);
-        if (m)
-            return p + FirstByte(m);
-    }
+    return ScanBlocks(p, [](const CByteBlock& b) { return b.Blank() | b.Equal('='); });
+}
+
+// The first byte at or after p that ends an attribute name (a blank or '=') or may not stand in one ('<',
+// '>', '/' and the quotes).
+inline char* ScanAttributeNameOrStray(char* p)
+{
+    return ScanBlocks(p, [](const CByteBlock& b) {
+        return b.Blank() | b.Equal('=') | b.Equal('<') | b.Equal('>') | b.Equal('/') | b.Equal('"') |
+               b.Equal('\'');
+    });
 }
 
 // The same for a byte that is usually near: the first bytes are tried in place before the library search;
 // end may lie anywhere up to the end of the document.
 inline char* FindNearByte(char* from, char* end, char c)
 {
-    const std::uint64_t pattern = Spread(c);
     char* p = from;
-    for (int i = 0; i < 4 && p < end; ++i, p += 8) {
-        const std::uint64_t m = ZeroBytes(Load8(p) ^ pattern);
-        if (m) {
-            char* found = p + FirstByte(m);
+    for (int i = 0; i < 32 / CByteBlock::kSize && p < end; ++i, p += CByteBlock::kSize) {
+        if (const CByteBlock::Mask m = CByteBlock(p).Equal(c)) {
+            char* found = p + CByteBlock::First(m);
             return found < end ? found : nullptr;
         }
     }
@@ -190,16 +232,8 @@ inline char* FindNearByte(char* from, char* end, char c)
 // the document is passed over; the zero bytes after it end the scan.
 inline char* FindEndOrAmpersand(char* p, char* end, char c, bool& amp)
 {
-    const std::uint64_t close = Spread(c), ampersands = Spread('&');
     for (;;) {
-        for (;; p += 8) {
-            const std::uint64_t v = Load8(p);
-            const std::uint64_t m = ZeroBytes(v) | ZeroBytes(v ^ close) | ZeroBytes(v ^ ampersands);
-            if (m) {
-                p += FirstByte(m);
-                break;
-            }
-        }
+        p = ScanBlocks(p, [c](const CByteBlock& b) { return b.Equal(0) | b.Equal(c) | b.Equal('&'); });
         const char b = *p;
         if (b == c)
             return p;
@@ -275,8 +309,11 @@ std::size_t DecodeNumericReference(const char* in, const char* end, char* out, i
 
 // Decodes the five standard entities and numeric references of [begin, end) in place and returns the new
 // end. Any other '&' sequence stays as it stands. The decoded form is never longer than the encoded one.
-char* DecodeEntities(char* begin, char* end)
+// Before the first reference that stands for a line feed is written, beforeNewFeed(out, in) is called
+// with the decoded end so far and the rest still encoded: the line count of the bytes changes there.
+template <class OnNewFeed> char* DecodeEntities(char* begin, char* end, OnNewFeed&& beforeNewFeed)
 {
+    bool newFeed = false;
     char* in = FindByte(begin, end, '&');
     if (!in)
         return end;
@@ -309,6 +346,10 @@ char* DecodeEntities(char* begin, char* end)
             int written = 0;
             const std::size_t used = DecodeNumericReference(in, end, bytes, written);
             if (used) {
+                if (bytes[0] == '\n' && !newFeed) {
+                    newFeed = true;
+                    beforeNewFeed(out, in);
+                }
                 std::memcpy(out, bytes, static_cast<std::size_t>(written));
                 out += written;
                 in += used;
@@ -446,6 +487,23 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
     m_end = m_cursor + n;
     m_sourceName = name;
     return true;
+}
+
+char* CXMLSaxParser::DecodeInPlace(char* begin, char* end)
+{
+    char* decoded = DecodeEntities(begin, end, [&](const char* out, const char* in) {
+        // The bytes decoded so far hold the line feeds of those they came from, and the rest is unchanged:
+        // both are counted before a reference adds a line feed of its own.
+        if (m_counted < end) {
+            m_lineFeeds += (m_counted < out ? CountLineFeeds(m_counted, out) : 0u) +
+                           CountLineFeeds(std::max<const char*>(in, m_counted), end);
+            m_counted = end;
+        }
+    });
+    // The bytes the shorter decoded form leaves behind are cleared, so a later count of the line feeds
+    // across them finds the document's own.
+    std::memset(decoded, 0, static_cast<std::size_t>(end - decoded));
+    return decoded;
 }
 
 void CXMLSaxParser::CountLinesTo(const char* end)
@@ -641,17 +699,18 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
 {
     char* const end = m_end;
     char* name = p;
-    p = ScanAttributeName(p);
+    p = ScanAttributeNameOrStray(p);
+    const char delimiter = *p;
+    if (delimiter != '=' && !IsXmlBlank(delimiter)) {
+        // An attribute name holds name bytes only: a byte that opens or closes a tag or a value inside it
+        // could not be written back as the same tag. A name that runs to the end of the document is
+        // reported as that.
+        if (ScanAttributeName(p) == end)
+            return FailAt("document ends inside a tag", name);
+        return FailAt("attribute name with a byte that is not a name byte", p);
+    }
     if (p == end)
         return FailAt("document ends inside a tag", name);
-    // An attribute name holds name bytes only: a byte that opens or closes a tag or a value inside it
-    // could not be written back as the same tag.
-    for (const char* q = name; q < p; ++q) {
-        const char c = *q;
-        if (c == '<' || c == '>' || c == '/' || c == '"' || c == '\'')
-            return FailAt("attribute name with a byte that is not a name byte", q);
-    }
-    const char delimiter = *p;
     if (delimiter == '\n')
         CountLinesTo(p + 1);
     *p++ = 0;
@@ -676,9 +735,7 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
     char* close = FindEndOrAmpersand(value, end, quote, amp);
     if (!close)
         return FailAt("unterminated attribute value", name);
-    if (amp)
-        CountLinesTo(close);
-    *(amp ? DecodeEntities(value, close) : close) = 0;
+    *(amp ? DecodeInPlace(value, close) : close) = 0;
     token.attributes.insert(name, value);
     return close + 1;
 }
@@ -686,7 +743,7 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
 bool CXMLSaxParser::ReadCloseTag(SXmlToken& token)
 {
     char* start = m_cursor;
-    char* gt = FindByte(start, m_end, '>');
+    char* gt = FindNearByte(start, m_end, '>');
     if (!gt)
         return Fail("document ends inside a closing tag", start);
     *gt = 0;
@@ -720,8 +777,10 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
         if (!text && (amp || !AllBlank(p, lt)))
             text = true;
         if (amp || out != p) {
-            CountLinesTo(lt + 1);
-            char* pieceEnd = amp ? DecodeEntities(p, lt) : lt;
+            // A piece moved down leaves its old bytes behind: they are counted before they change.
+            if (out != p)
+                CountLinesTo(lt + 1);
+            char* pieceEnd = amp ? DecodeInPlace(p, lt) : lt;
             const std::size_t length = static_cast<std::size_t>(pieceEnd - p);
             if (out != p)
                 std::memmove(out, p, length);
@@ -731,7 +790,7 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
         }
         static const char kCData[] = "<![CDATA[";
         const std::size_t cdataLength = sizeof(kCData) - 1;
-        if (std::memcmp(lt, kCData, cdataLength) == 0) {
+        if (lt[1] == '!' && std::memcmp(lt, kCData, cdataLength) == 0) {
             char* data = lt + cdataLength;
             char* close = FindSequence(data, m_end, "]]>");
             if (!close)
@@ -765,18 +824,21 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
             return ReadMarkup(token);
         }
         if (lt[1] == '/') {
-            // The end tag of the element the text belongs to; it gives no token of its own.
+            // The end tag of the element the text belongs to; it gives no token of its own. Mostly it
+            // names the element and ends at once (perhaps after blanks).
             char* name = lt + 2;
-            char* gt = FindByte(name, m_end, '>');
-            if (!gt)
-                return Fail("document ends inside a closing tag", lt);
-            const std::size_t length = TrimmedLength(name, gt);
-            if (length != std::strlen(m_openName) || std::memcmp(name, m_openName, length) != 0) {
-                const std::string what =
-                    "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
-                return Fail(what.c_str(), lt);
+            char* gt = AfterName(name, m_openName, m_end);
+            if (!gt || *gt != '>') {
+                gt = FindByte(name, m_end, '>');
+                if (!gt)
+                    return Fail("document ends inside a closing tag", lt);
+                const std::size_t length = TrimmedLength(name, gt);
+                if (length != std::strlen(m_openName) || std::memcmp(name, m_openName, length) != 0) {
+                    const std::string what =
+                        "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
+                    return Fail(what.c_str(), lt);
+                }
             }
-            CountLinesTo(gt + 1);
             *out = 0;
             m_cursor = gt + 1;
             m_state = 0;
@@ -790,7 +852,6 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
         }
         // A '<' that begins no markup ends the text (the writer's form of a value beside children): the
         // bytes up to the next tag are passed over.
-        CountLinesTo(lt + 1);
         *out = 0;
         m_cursor = lt + 1;
         m_state = 0;

@@ -141,6 +141,11 @@ TEST(XmlDamaged, MismatchedEndTagsAreRefusedNamingTheLine)
         {"<r/></r></x>", "end tag </x> at line 1 closes no element"},
         {"</x><r/>", "end tag </x> at line 1 closes no element"},
         {"<r><a>&amp;\n&#10;\n</q></r>", "end tag </q> does not close <a> at line 3"},
+        // Values and texts that decode shorter, with line feeds in them, keep the lines after them.
+        {"<r>\n<a k=\"&amp;&lt;\n\">x&amp;&amp;\ny</a>\n<b>&#10;&#xA;</b>\n</q>",
+         "end tag </q> at line 6 does not close <r>"},
+        {"<r>\n<a>&amp;\n<![CDATA[\n]]>&lt;\n</a>\n</q>", "end tag </q> at line 6 does not close <r>"},
+        {"<r>\n<a>&#10;&amp;\n</a><b k=\"&#10;\n&gt;\"/>\n</q>", "end tag </q> at line 5 does not close <r>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);
