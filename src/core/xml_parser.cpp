@@ -338,46 +338,64 @@ template <class OnNewFeed> char* DecodeEntities(char* begin, char* end, OnNewFee
     if (!in)
         return end;
     char* out = in;
-    while (in < end) {
-        if (*in != '&') {
-            *out++ = *in++;
-            continue;
-        }
+    // in stands on an '&': one reference is decoded (or the '&' kept), then the run up to the next '&'
+    // is moved down as a whole.
+    while (in) {
         const std::size_t left = static_cast<std::size_t>(end - in);
-        struct Entity {
-            const char* text;
-            std::size_t length;
-            char value;
+        auto is = [&](const char* entity, std::size_t length) {
+            return left >= length && std::memcmp(in, entity, length) == 0;
         };
-        static const Entity kEntities[] = {
-            {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
-        };
-        bool done = false;
-        for (const Entity& e : kEntities) {
-            if (left >= e.length && in[1] == e.text[1] && std::memcmp(in, e.text, e.length) == 0) {
-                *out++ = e.value;
-                in += e.length;
-                done = true;
-                break;
-            }
-        }
-        if (!done && left >= 4 && in[1] == '#') {
-            char bytes[4];
-            int written = 0;
-            const std::size_t used = DecodeNumericReference(in, end, bytes, written);
-            if (used) {
-                if (bytes[0] == '\n' && !newFeed) {
-                    newFeed = true;
-                    beforeNewFeed(out, in);
+        char value = 0;
+        std::size_t used = 0;
+        switch (in[1]) {
+        case 'l':
+            if (is("&lt;", 4))
+                value = '<', used = 4;
+            break;
+        case 'g':
+            if (is("&gt;", 4))
+                value = '>', used = 4;
+            break;
+        case 'a':
+            if (is("&amp;", 5))
+                value = '&', used = 5;
+            else if (is("&apos;", 6))
+                value = '\'', used = 6;
+            break;
+        case 'q':
+            if (is("&quot;", 6))
+                value = '"', used = 6;
+            break;
+        case '#':
+            if (left >= 4) {
+                char bytes[4];
+                int written = 0;
+                used = DecodeNumericReference(in, end, bytes, written);
+                if (used) {
+                    if (bytes[0] == '\n' && !newFeed) {
+                        newFeed = true;
+                        beforeNewFeed(out, in);
+                    }
+                    std::memcpy(out, bytes, static_cast<std::size_t>(written));
+                    out += written;
+                    in += used;
                 }
-                std::memcpy(out, bytes, static_cast<std::size_t>(written));
-                out += written;
-                in += used;
-                done = true;
             }
+            break;
+        default:
+            break;
         }
-        if (!done)
+        if (value) {
+            *out++ = value;
+            in += used;
+        } else if (!used) {
             *out++ = *in++;
+        }
+        char* next = FindByte(in, end, '&');
+        const std::size_t run = static_cast<std::size_t>((next ? next : end) - in);
+        std::memmove(out, in, run);
+        out += run;
+        in = next;
     }
     return out;
 }
