@@ -737,7 +737,7 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
     }
 }
 
-char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
+[[gnu::always_inline]] inline char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
 {
     char* const end = m_end;
     char* name = p;
