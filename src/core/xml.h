@@ -145,6 +145,7 @@ private:
     const char* m_savedName = nullptr;
     // The name of the element whose opening tag came last: the one a text belongs to.
     const char* m_openName = "";
+    std::size_t m_openLength = 0;
     // The bytes before m_counted are counted in m_lineFeeds (counted before anything there changed).
     const char* m_counted = nullptr;
     unsigned m_lineFeeds = 0;

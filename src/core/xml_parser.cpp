@@ -81,25 +81,24 @@ char* SkipDoctype(char* from, char* end)
 
 // The scans below test a block of bytes at a time: sixteen with SSE2, else eight in a 64-bit word. The
 // buffer holds kPadding zero bytes after the document, so a block that starts at or before its end stays
-// inside the buffer, and every scan stops at those zero bytes at the latest. A mask has one bit for each byte
-// of the block that matches; only its lowest byte is exact, which is all the scans use.
+// inside the buffer, and every scan stops at those zero bytes at the latest. A test marks the lanes (bytes)
+// of the block that match; tests are joined with '|', and Bits gives a mask with one bit for each marked
+// byte. Only the mask's lowest byte is exact, which is all the scans use.
 #if defined(__SSE2__)
 class CByteBlock {
 public:
+    struct Lanes {
+        __m128i marks;
+        friend Lanes operator|(Lanes a, Lanes b) { return {_mm_or_si128(a.marks, b.marks)}; }
+    };
     using Mask = unsigned;
     static constexpr std::ptrdiff_t kSize = 16;
 
     explicit CByteBlock(const char* p) : m_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
-    Mask Equal(char c) const
-    {
-        return static_cast<Mask>(_mm_movemask_epi8(_mm_cmpeq_epi8(m_bytes, _mm_set1_epi8(c))));
-    }
+    Lanes Equal(char c) const { return {_mm_cmpeq_epi8(m_bytes, _mm_set1_epi8(c))}; }
     // Bytes up to 0x20 (blanks and zero bytes).
-    Mask Blank() const
-    {
-        const __m128i low = _mm_min_epu8(m_bytes, _mm_set1_epi8(0x20));
-        return static_cast<Mask>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, m_bytes)));
-    }
+    Lanes Blank() const { return {_mm_cmpeq_epi8(_mm_min_epu8(m_bytes, _mm_set1_epi8(0x20)), m_bytes)}; }
+    static Mask Bits(Lanes lanes) { return static_cast<Mask>(_mm_movemask_epi8(lanes.marks)); }
     static int First(Mask mask) { return __builtin_ctz(mask); }
 
 private:
@@ -108,31 +107,33 @@ private:
 #else
 class CByteBlock {
 public:
+    // The high bit of each marked byte.
+    using Lanes = std::uint64_t;
     using Mask = std::uint64_t;
     static constexpr std::ptrdiff_t kSize = 8;
 
     explicit CByteBlock(const char* p) { std::memcpy(&m_bytes, p, 8); }
-    // High bit set in each byte that is c.
-    Mask Equal(char c) const { return Zero(m_bytes ^ (kOnes * static_cast<unsigned char>(c))); }
+    Lanes Equal(char c) const { return Zero(m_bytes ^ (kOnes * static_cast<unsigned char>(c))); }
     // Bytes up to 0x20 (blanks and zero bytes).
-    Mask Blank() const { return (m_bytes - kOnes * 0x21) & ~m_bytes & kHighs; }
+    Lanes Blank() const { return (m_bytes - kOnes * 0x21) & ~m_bytes & kHighs; }
+    static Mask Bits(Lanes lanes) { return lanes; }
     static int First(Mask mask) { return __builtin_ctzll(mask) >> 3; }
 
 private:
     static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    static Mask Zero(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+    static Lanes Zero(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
 
     std::uint64_t m_bytes;
 };
 #endif
 
-// The first byte at or after p for which match(block) sets the byte's bit.
+// The first byte at or after p whose lane match(block) marks.
 template <class Match> inline char* ScanBlocks(char* p, Match&& match)
 {
     for (;; p += CByteBlock::kSize) {
         const CByteBlock block(p);
-        if (const CByteBlock::Mask m = match(block))
+        if (const CByteBlock::Mask m = CByteBlock::Bits(match(block)))
             return p + CByteBlock::First(m);
     }
 }
@@ -178,15 +179,34 @@ std::size_t TrimmedLength(const char* name, const char* end)
     return static_cast<std::size_t>(end - name);
 }
 
-// When the bytes at p begin with the zero-terminated name: the first byte after it and the blanks that
-// follow (up to end), else nullptr.
-inline char* AfterName(char* p, const char* name, const char* end)
+// When the bytes at p begin with the name of the given length: the first byte after it and the blanks
+// that follow (up to end), else nullptr. Both texts lie in the document buffer, the name before end.
+inline char* AfterName(char* p, const char* name, std::size_t length, const char* end)
 {
-    // The name holds no zero byte, so the comparison stops at the zero bytes after the document.
-    for (; *name; ++name, ++p) {
-        if (*p != *name)
+    if (static_cast<std::size_t>(end - p) < length)
+        return nullptr;
+    // Eight bytes at a time; the last word may reach up to seven bytes past the end, into the padding.
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, name + i, 8);
+        if (a != b)
             return nullptr;
     }
+    if (const std::size_t rest = length - i) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, name + i, 8);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        const std::uint64_t used = ~std::uint64_t{0} >> (64 - 8 * rest);
+#else
+        const std::uint64_t used = ~std::uint64_t{0} << (64 - 8 * rest);
+#endif
+        if ((a ^ b) & used)
+            return nullptr;
+    }
+    p += length;
     while (p < end && IsXmlBlank(*p))
         ++p;
     return p;
@@ -220,7 +240,7 @@ inline char* FindNearByte(char* from, char* end, char c)
 {
     char* p = from;
     for (int i = 0; i < 32 / CByteBlock::kSize && p < end; ++i, p += CByteBlock::kSize) {
-        if (const CByteBlock::Mask m = CByteBlock(p).Equal(c)) {
+        if (const CByteBlock::Mask m = CByteBlock::Bits(CByteBlock(p).Equal(c))) {
             char* found = p + CByteBlock::First(m);
             return found < end ? found : nullptr;
         }
@@ -442,6 +462,7 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
     m_sourceName.clear();
     m_savedName = "";
     m_openName = "";
+    m_openLength = 0;
     m_counted = nullptr;
     m_lineFeeds = 0;
     m_state = 0;
@@ -658,8 +679,10 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
             CountLinesTo(p + 1);
         *p = 0;
         m_cursor = p + 1;
+        const std::size_t nameLength = static_cast<std::size_t>(p - token.name);
         if (delimiter == '>') {
             m_openName = token.name;
+            m_openLength = nameLength;
             m_state = 2;
             return true;
         }
@@ -679,6 +702,7 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
             if (b == '>') {
                 m_cursor = p + 1;
                 m_openName = token.name;
+                m_openLength = nameLength;
                 m_state = 2;
                 return true;
             }
@@ -788,6 +812,29 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
         } else {
             out = lt;
         }
+        if (text && lt[1] == '/') {
+            // The end tag of the element the text belongs to; it gives no token of its own. Mostly it
+            // names the element and ends at once (perhaps after blanks).
+            char* name = lt + 2;
+            char* gt = AfterName(name, m_openName, m_openLength, m_end);
+            if (!gt || *gt != '>') {
+                gt = FindByte(name, m_end, '>');
+                if (!gt)
+                    return Fail("document ends inside a closing tag", lt);
+                const std::size_t length = TrimmedLength(name, gt);
+                if (length != m_openLength || std::memcmp(name, m_openName, length) != 0) {
+                    const std::string what =
+                        "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
+                    return Fail(what.c_str(), lt);
+                }
+            }
+            *out = 0;
+            m_cursor = gt + 1;
+            m_state = 0;
+            token.kind = XML_TOKEN_TEXT;
+            token.text = start;
+            return true;
+        }
         static const char kCData[] = "<![CDATA[";
         const std::size_t cdataLength = sizeof(kCData) - 1;
         if (lt[1] == '!' && std::memcmp(lt, kCData, cdataLength) == 0) {
@@ -822,29 +869,6 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
             m_cursor = lt;
             m_state = 0;
             return ReadMarkup(token);
-        }
-        if (lt[1] == '/') {
-            // The end tag of the element the text belongs to; it gives no token of its own. Mostly it
-            // names the element and ends at once (perhaps after blanks).
-            char* name = lt + 2;
-            char* gt = AfterName(name, m_openName, m_end);
-            if (!gt || *gt != '>') {
-                gt = FindByte(name, m_end, '>');
-                if (!gt)
-                    return Fail("document ends inside a closing tag", lt);
-                const std::size_t length = TrimmedLength(name, gt);
-                if (length != std::strlen(m_openName) || std::memcmp(name, m_openName, length) != 0) {
-                    const std::string what =
-                        "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
-                    return Fail(what.c_str(), lt);
-                }
-            }
-            *out = 0;
-            m_cursor = gt + 1;
-            m_state = 0;
-            token.kind = XML_TOKEN_TEXT;
-            token.text = start;
-            return true;
         }
         if (IsNameStart(lt[1])) {
             const std::string what = std::string("a text and elements mixed in <") + m_openName + ">";
