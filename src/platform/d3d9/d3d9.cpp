@@ -1114,6 +1114,18 @@ void RecordClear(DeviceState& d, std::uint32_t flags, std::uint32_t color, float
     d.frames.current.commands.push_back(c);
 }
 
+// A draw's command, its state taken.
+FrameCommand DrawCommand(DeviceState& d, FrameCommand::Kind kind, std::uint32_t type,
+                         std::uint32_t primitiveCount)
+{
+    FrameCommand c{};
+    c.kind = kind;
+    c.state = TakeFrameState(d);
+    c.type = type;
+    c.count = primitiveCount;
+    return c;
+}
+
 bool RecordDraw(DeviceState& d, std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount,
                 std::uint32_t vertices)
 {
@@ -1121,11 +1133,7 @@ bool RecordDraw(DeviceState& d, std::uint32_t type, std::uint32_t startVertex, s
     if (!stride)
         return false;
     FrameRecord& r = d.frames.current;
-    FrameCommand c{};
-    c.kind = FrameCommand::Draw;
-    c.state = TakeFrameState(d);
-    c.type = type;
-    c.count = primitiveCount;
+    FrameCommand c = DrawCommand(d, FrameCommand::Draw, type, primitiveCount);
     c.first =
         AppendVertices(r, d.stream->impl->shadow.data() + d.streamOffset + std::size_t(startVertex) * stride,
                        std::size_t(vertices) * stride, stride);
@@ -1165,11 +1173,7 @@ bool RecordDrawIndexed(DeviceState& d, std::uint32_t type, std::int32_t baseVert
     if (from < 0 || from + bytes > static_cast<std::int64_t>(d.stream->impl->shadow.size()))
         return false;
     FrameRecord& r = d.frames.current;
-    FrameCommand c{};
-    c.kind = FrameCommand::DrawIndexed;
-    c.state = TakeFrameState(d);
-    c.type = type;
-    c.count = primitiveCount;
+    FrameCommand c = DrawCommand(d, FrameCommand::DrawIndexed, type, primitiveCount);
     const std::uint32_t first =
         AppendVertices(r, d.stream->impl->shadow.data() + from, std::size_t(bytes), stride);
     c.baseVertex = static_cast<std::int32_t>(first) - static_cast<std::int32_t>(low);

@@ -34,6 +34,18 @@ protected:
         ASSERT_EQ(Controls().repeatedFrames, repeated + 1);
     }
 
+    // A one-texel texture the quads then show as it is.
+    Texture* UseTexture(std::uint32_t argb)
+    {
+        Texture* t = MakeTexture(1, 1, FMT_A8R8G8B8, {argb});
+        if (!t)
+            return nullptr;
+        device->SetTexture(0, t);
+        device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+        device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+        return t;
+    }
+
     void ExpectPicture(std::uint32_t background, std::uint32_t colour)
     {
         std::vector<std::uint32_t> px = ReadBackBuffer();
@@ -66,11 +78,8 @@ TEST_P(D3D9FrameRepeatTest, AFrameThatDiffersFromTheOneShownIsDrawnAtItsPresent)
     Frame(0xFF0000FFu, 0xFFFF0000u);
     ExpectPicture(0xFF0000FFu, 0xFFFF0000u);
 
-    Texture* t = MakeTexture(1, 1, FMT_A8R8G8B8, {0xFF00FFFFu});
+    Texture* t = UseTexture(0xFF00FFFFu);
     ASSERT_NE(t, nullptr);
-    device->SetTexture(0, t);
-    device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
-    device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
     SettleOn(0xFF000000u, 0xFFFFFFFFu);
     ExpectPicture(0xFF000000u, 0xFF00FFFFu);
     LockedRect lr;
@@ -89,11 +98,8 @@ TEST_P(D3D9FrameRepeatTest, AFrameThatDiffersFromTheOneShownIsDrawnAtItsPresent)
 // with: a texture's pixels changed halfway, the back buffer read halfway, a texture released halfway.
 TEST_P(D3D9FrameRepeatTest, AFrameHeldBackIsDrawnBeforeItIsReadOrItsTextureChanges)
 {
-    Texture* t = MakeTexture(1, 1, FMT_A8R8G8B8, {0xFF0000FFu});
+    Texture* t = UseTexture(0xFF0000FFu);
     ASSERT_NE(t, nullptr);
-    device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
-    device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
-    device->SetTexture(0, t);
     auto paint = [&](std::uint32_t argb) {
         LockedRect lr;
         ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), RESULT_OK);
@@ -254,11 +260,8 @@ TEST_P(D3D9FrameRepeatTest, AWindowThatMayHaveLostItsPictureGetsTheFrameDrawn)
 // A device lost while a frame is held back forgets it and resets with nothing of it held.
 TEST_P(D3D9FrameRepeatTest, ALostDeviceDropsTheFrameHeldBackAndResets)
 {
-    Texture* t = MakeTexture(1, 1, FMT_A8R8G8B8, {0xFF00FF00u});
+    Texture* t = UseTexture(0xFF00FF00u);
     ASSERT_NE(t, nullptr);
-    device->SetTexture(0, t);
-    device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
-    device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
     SettleOn(0xFF000000u, 0xFFFFFFFFu);
     ASSERT_EQ(device->Clear(0, nullptr, CLEAR_TARGET, 0xFF000000u, 1.0f, 0), RESULT_OK);
     DrawQuad(0, 0, kWidth / 2, kHeight, 0xFFFFFFFFu);
