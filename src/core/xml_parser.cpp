@@ -340,55 +340,59 @@ template <class OnNewFeed> char* DecodeEntities(char* begin, char* end, OnNewFee
     char* out = in;
     // in stands on an '&': one reference is decoded (or the '&' kept), then the run up to the next '&'
     // is moved down as a whole.
+    struct Entity {
+        const char* text;
+        std::size_t length;
+        char value;
+    };
+    static const Entity kLt = {"&lt;", 4, '<'}, kGt = {"&gt;", 4, '>'}, kAmp = {"&amp;", 5, '&'},
+                        kApos = {"&apos;", 6, '\''}, kQuot = {"&quot;", 6, '"'};
     while (in) {
         const std::size_t left = static_cast<std::size_t>(end - in);
-        auto is = [&](const char* entity, std::size_t length) {
-            return left >= length && std::memcmp(in, entity, length) == 0;
-        };
-        char value = 0;
-        std::size_t used = 0;
+        // The byte after the '&' names the one entity it may begin.
+        const Entity* entity = nullptr;
         switch (in[1]) {
         case 'l':
-            if (is("&lt;", 4))
-                value = '<', used = 4;
+            entity = &kLt;
             break;
         case 'g':
-            if (is("&gt;", 4))
-                value = '>', used = 4;
+            entity = &kGt;
             break;
         case 'a':
-            if (is("&amp;", 5))
-                value = '&', used = 5;
-            else if (is("&apos;", 6))
-                value = '\'', used = 6;
+            entity = in[2] == 'm' ? &kAmp : &kApos;
             break;
         case 'q':
-            if (is("&quot;", 6))
-                value = '"', used = 6;
-            break;
-        case '#':
-            if (left >= 4) {
-                char bytes[4];
-                int written = 0;
-                used = DecodeNumericReference(in, end, bytes, written);
-                if (used) {
-                    if (bytes[0] == '\n' && !newFeed) {
-                        newFeed = true;
-                        beforeNewFeed(out, in);
-                    }
-                    std::memcpy(out, bytes, static_cast<std::size_t>(written));
-                    out += written;
-                    in += used;
-                }
-            }
+            entity = &kQuot;
             break;
         default:
             break;
         }
-        if (value) {
-            *out++ = value;
+        std::size_t used = 0;
+        if (entity) {
+            // Its first two bytes are known; a name is a few bytes long.
+            bool same = left >= entity->length;
+            for (std::size_t i = 2; same && i < entity->length; ++i)
+                same = in[i] == entity->text[i];
+            if (same) {
+                *out++ = entity->value;
+                used = entity->length;
+            }
+        } else if (in[1] == '#' && left >= 4) {
+            char bytes[4];
+            int written = 0;
+            used = DecodeNumericReference(in, end, bytes, written);
+            if (used) {
+                if (bytes[0] == '\n' && !newFeed) {
+                    newFeed = true;
+                    beforeNewFeed(out, in);
+                }
+                std::memcpy(out, bytes, static_cast<std::size_t>(written));
+                out += written;
+            }
+        }
+        if (used) {
             in += used;
-        } else if (!used) {
+        } else {
             *out++ = *in++;
         }
         char* next = FindByte(in, end, '&');
