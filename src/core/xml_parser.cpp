@@ -338,33 +338,49 @@ template <class OnNewFeed> char* DecodeEntities(char* begin, char* end, OnNewFee
     if (!in)
         return end;
     char* out = in;
-    while (in < end) {
-        if (*in != '&') {
-            *out++ = *in++;
-            continue;
-        }
+    // in stands on an '&': one reference is decoded (or the '&' kept), then the run up to the next '&'
+    // is moved down as a whole.
+    struct Entity {
+        const char* text;
+        std::size_t length;
+        char value;
+    };
+    static const Entity kLt = {"&lt;", 4, '<'}, kGt = {"&gt;", 4, '>'}, kAmp = {"&amp;", 5, '&'},
+                        kApos = {"&apos;", 6, '\''}, kQuot = {"&quot;", 6, '"'};
+    while (in) {
         const std::size_t left = static_cast<std::size_t>(end - in);
-        struct Entity {
-            const char* text;
-            std::size_t length;
-            char value;
-        };
-        static const Entity kEntities[] = {
-            {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
-        };
-        bool done = false;
-        for (const Entity& e : kEntities) {
-            if (left >= e.length && in[1] == e.text[1] && std::memcmp(in, e.text, e.length) == 0) {
-                *out++ = e.value;
-                in += e.length;
-                done = true;
-                break;
-            }
+        // The byte after the '&' names the one entity it may begin.
+        const Entity* entity = nullptr;
+        switch (in[1]) {
+        case 'l':
+            entity = &kLt;
+            break;
+        case 'g':
+            entity = &kGt;
+            break;
+        case 'a':
+            entity = in[2] == 'm' ? &kAmp : &kApos;
+            break;
+        case 'q':
+            entity = &kQuot;
+            break;
+        default:
+            break;
         }
-        if (!done && left >= 4 && in[1] == '#') {
+        std::size_t used = 0;
+        if (entity) {
+            // Its first two bytes are known; a name is a few bytes long.
+            bool same = left >= entity->length;
+            for (std::size_t i = 2; same && i < entity->length; ++i)
+                same = in[i] == entity->text[i];
+            if (same) {
+                *out++ = entity->value;
+                used = entity->length;
+            }
+        } else if (in[1] == '#' && left >= 4) {
             char bytes[4];
             int written = 0;
-            const std::size_t used = DecodeNumericReference(in, end, bytes, written);
+            used = DecodeNumericReference(in, end, bytes, written);
             if (used) {
                 if (bytes[0] == '\n' && !newFeed) {
                     newFeed = true;
@@ -372,12 +388,18 @@ template <class OnNewFeed> char* DecodeEntities(char* begin, char* end, OnNewFee
                 }
                 std::memcpy(out, bytes, static_cast<std::size_t>(written));
                 out += written;
-                in += used;
-                done = true;
             }
         }
-        if (!done)
+        if (used) {
+            in += used;
+        } else {
             *out++ = *in++;
+        }
+        char* next = FindByte(in, end, '&');
+        const std::size_t run = static_cast<std::size_t>((next ? next : end) - in);
+        std::memmove(out, in, run);
+        out += run;
+        in = next;
     }
     return out;
 }
@@ -719,7 +741,7 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
     }
 }
 
-char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
+[[gnu::always_inline]] inline char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
 {
     char* const end = m_end;
     char* name = p;
