@@ -11,6 +11,7 @@
 #include "game/hud/hint_random.h"
 #include "game/hud/hint_steps.h"
 #include "game/hud/register_hints.h"
+#include "game/items/item_box.h"
 #include "game/items/item_object.h"
 #include "game/scene/active_element.h"
 #include "game/scene/game_map.h"
@@ -128,6 +129,16 @@ TEST_F(HintSearchTest, EachKindIsFoundAndCarriedOutAsThePlayerWouldTakeTheStep)
          ClickElement("Lever", 20, Id(30), false) + Plain("Gate", 30, true) + UseElement("Door", 50, 10),
          {"2:Door"},
          [](HintSearchTest& t) { EXPECT_EQ(t.TakeLog(), (Names{"Actions_Door_used"})); }},
+        {"the rusty key put into the lock box that waits for it",
+         Object("Lock", "CItemBox", Id(90),
+                Property("Good Item Pattern Name", "Key") + Property("Position", "600:300") +
+                    Property("Width", "60") + Property("Height", "60")),
+         {"2:Lock"},
+         [](HintSearchTest& t) {
+             auto lock = t.Find<CItemBox>("Lock");
+             ASSERT_TRUE(lock);
+             EXPECT_EQ(lock->GetInsertedItem(), t.key);
+         }},
         {"the apple picked up",
          Apple(),
          {"0:AppleSpot"},
