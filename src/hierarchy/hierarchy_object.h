@@ -146,6 +146,10 @@ public:
     // Replaces the hierarchy link only (moves between hierarchies).
     void SetHierarchyLink(const std::shared_ptr<CHierarchy>& hierarchy) { m_Hierarchy = hierarchy; }
     static bool IsDetached(const CHierarchyObject& object) { return !object.IsAlive(); }
+    // A count of the changes to any object's children (added, taken out, cleared, moved up or down) in
+    // every hierarchy of the process: unchanged, every tree has the objects, in the order, it had when the
+    // count was read, so what was gathered from a tree then still holds.
+    static uint64_t GetTreeChangeCount();
     static bool IsVisibleFlagSet(const CHierarchyObject& object)
     {
         return (object.GetObjectWord() & 1u) != 0;

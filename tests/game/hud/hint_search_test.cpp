@@ -536,6 +536,36 @@ TEST_F(HintSearchTest, TheSearchLeavesTheGameAsItFoundIt)
     }
 }
 
+// The search keeps what it gathered under a root from one search to the next: an element moved into or out
+// of the root, or deleted, counts from the next search on, and a deleted one is not kept alive.
+TEST_F(HintSearchTest, WhatTheSearchGathersFollowsTheTreeFromSearchToSearch)
+{
+    Load(ZoomContent("DrawerView", 70, Plain("Note", 71, false)) + ClickElement("Lever", 20, Id(30), false) +
+         Plain("Gate", 30, true));
+    auto drawer = Find<CHierarchyObject>("DrawerView");
+    auto lever = Find<CHierarchyObject>("Lever");
+    ASSERT_TRUE(drawer && lever);
+    const auto searchIn = [this](const std::shared_ptr<CHierarchyObject>& root) {
+        HintList records;
+        hints->FindHints(root, records, true, false);
+        return NamesOf(records);
+    };
+    EXPECT_EQ(searchIn(map->GetRoot()), (Names{"1:Lever"}));
+    EXPECT_EQ(searchIn(drawer), Names{});
+    ASSERT_TRUE(lever->Reparent(drawer, false));
+    EXPECT_EQ(searchIn(drawer), (Names{"1:Lever"}));
+    // Inside the hidden drawer the lever is no step from the garden.
+    EXPECT_EQ(searchIn(map->GetRoot()), Names{});
+    ASSERT_TRUE(lever->Reparent(map->GetRoot(), false));
+    EXPECT_EQ(searchIn(drawer), Names{});
+    EXPECT_EQ(searchIn(map->GetRoot()), (Names{"1:Lever"}));
+    const std::weak_ptr<CHierarchyObject> gone = lever;
+    map->DeleteObject(lever);
+    lever.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(searchIn(map->GetRoot()), Names{});
+}
+
 TEST_F(HintSearchTest, ThePlayThroughFindsTheGameSideThroughTheProjectOnlyWithAHud)
 {
     const std::string garden = ClickElement("Lever", 20, Id(30), true) + Plain("Gate", 30, true);
