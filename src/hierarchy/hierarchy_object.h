@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -129,6 +130,9 @@ public:
     // Plays the sound script of that name through the sound manager; empty when nothing plays.
     std::shared_ptr<CSoundInstance> PlaySound(const std::string& name);
 
+    // The members of the event list of that name fired, as FireEvent fires them, for a caller whose own
+    // class declares the event: FireEvent first asks the class whether it has an event of that name.
+    bool FireDeclaredEvent(std::string_view eventName);
     // Evaluates the condition list of that name: all must hold, or any one.
     bool CheckConditions(const std::string& listName, bool allMustHold);
 
