@@ -25,6 +25,7 @@
 #include "widgets/lipsync.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -138,8 +139,12 @@ void TextureDescriptor::AddGroup(const std::string& group)
 
 void TextureDescriptor::AddObject(const std::string& fullName)
 {
-    if (m_objectNames.insert(fullName).second)
-        Objects.push_back(fullName);
+    // A known hash may be a repeated name: the names are searched from the last, since the references of
+    // one object follow each other.
+    if (!m_objectHashes.insert(std::hash<std::string>{}(fullName)).second &&
+        std::find(Objects.rbegin(), Objects.rend(), fullName) != Objects.rend())
+        return;
+    Objects.push_back(fullName);
 }
 
 // ---- the manager ----------------------------------------------------------------------------------------
@@ -156,9 +161,28 @@ struct CTextureInformationManager::SReferrer {
         return fullName;
     }
 
+    // Copies the atlas factor of the scene that holds the object (the object itself when it is a scene)
+    // into the descriptor; without such a scene the descriptor keeps its factor.
+    void ApplySceneFactor(TextureDescriptor& descriptor)
+    {
+        if (!sceneLooked) {
+            sceneLooked = true;
+            if (auto scene = CastByClassDescriptor<CBaseScene2D>(
+                    object->IsKindOf(CBaseScene2D::GetStaticClass()) ? object : object->GetScene())) {
+                hasScene = true;
+                sceneFactor = scene->GetAtlasDownscaleFactor();
+            }
+        }
+        if (hasScene)
+            descriptor.SceneDownscaleFactor = sceneFactor;
+    }
+
     const HierarchyObjectPtr& object;
     std::string fullName;
     bool named = false;
+    bool sceneLooked = false;
+    bool hasScene = false;
+    float sceneFactor = 1.0f;
 };
 
 CTextureInformationManager::CTextureInformationManager() = default;
@@ -457,12 +481,9 @@ void CTextureInformationManager::GatherFromHierarchy(const std::shared_ptr<CHier
 void CTextureInformationManager::RecordComposite(const std::string& localGroup, SReferrer& referrer,
                                                  const std::string& name)
 {
-    const HierarchyObjectPtr& object = referrer.object;
-    auto descriptor = FindOrCreateTexture(name, localGroup);
-    if (descriptor && object) {
-        if (auto scene = CastByClassDescriptor<CBaseScene2D>(
-                object->IsKindOf(CBaseScene2D::GetStaticClass()) ? object : object->GetScene()))
-            descriptor->SceneDownscaleFactor = scene->GetAtlasDownscaleFactor();
+    TextureDescriptor* descriptor = FindOrCreate(name, localGroup);
+    if (descriptor && referrer.object) {
+        referrer.ApplySceneFactor(*descriptor);
         descriptor->AddObject(referrer.FullName());
     }
 }
@@ -527,7 +548,7 @@ void CTextureInformationManager::RecordReference(const std::string& group, SRefe
                 RecordComposite(localGroup, referrer, image);
         return;
     }
-    auto descriptor = FindOrCreateTexture(name, localGroup);
+    TextureDescriptor* descriptor = FindOrCreate(name, localGroup);
     if (!descriptor)
         return;
     descriptor->FlaggedProperty = flagged;
@@ -536,13 +557,16 @@ void CTextureInformationManager::RecordReference(const std::string& group, SRefe
     if (hitmap)
         descriptor->IsHitmap = true;
     if (object)
-        if (auto scene = CastByClassDescriptor<CBaseScene2D>(
-                object->IsKindOf(CBaseScene2D::GetStaticClass()) ? object : object->GetScene()))
-            descriptor->SceneDownscaleFactor = scene->GetAtlasDownscaleFactor();
+        referrer.ApplySceneFactor(*descriptor);
 }
 
 TextureDescriptorPtr CTextureInformationManager::FindOrCreateTexture(const std::string& name,
                                                                      const std::string& group)
+{
+    return FindOrCreate(name, group) ? m_all[name] : nullptr;
+}
+
+TextureDescriptor* CTextureInformationManager::FindOrCreate(const std::string& name, const std::string& group)
 {
     if (!IsTextureName(name))
         return nullptr;
@@ -550,7 +574,7 @@ TextureDescriptorPtr CTextureInformationManager::FindOrCreateTexture(const std::
     if (!slot)
         slot = std::make_shared<TextureDescriptor>(name, false);
     slot->AddGroup(group);
-    return slot;
+    return slot.get();
 }
 
 void CTextureInformationManager::FinalizeTextures()
