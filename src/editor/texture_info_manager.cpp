@@ -128,23 +128,39 @@ TextureDescriptor::TextureDescriptor(const std::string& name, bool flagged)
 {
 }
 
+namespace {
+
+// Appends the name unless the list holds it. A short list is searched from its end (the references of one
+// map or one object follow each other); a long one keeps the hashes of its names, made when it grows long.
+void AddName(std::vector<std::string>& names, std::unordered_set<std::size_t>& hashes,
+             const std::string& name)
+{
+    constexpr std::size_t kSearched = 16;
+    auto known = [&] { return std::find(names.rbegin(), names.rend(), name) != names.rend(); };
+    if (names.size() < kSearched) {
+        if (!known())
+            names.push_back(name);
+        return;
+    }
+    const std::hash<std::string> hash;
+    if (hashes.empty())
+        for (const std::string& listed : names)
+            hashes.insert(hash(listed));
+    if (!hashes.insert(hash(name)).second && known())
+        return;
+    names.push_back(name);
+}
+
+} // namespace
+
 void TextureDescriptor::AddGroup(const std::string& group)
 {
-    // The references of one map follow each other, so the group is most often the last one added.
-    if (!Groups.empty() && Groups.back() == group)
-        return;
-    if (std::find(Groups.begin(), Groups.end(), group) == Groups.end())
-        Groups.push_back(group);
+    AddName(Groups, m_groupHashes, group);
 }
 
 void TextureDescriptor::AddObject(const std::string& fullName)
 {
-    // A known hash may be a repeated name: the names are searched from the last, since the references of
-    // one object follow each other.
-    if (!m_objectHashes.insert(std::hash<std::string>{}(fullName)).second &&
-        std::find(Objects.rbegin(), Objects.rend(), fullName) != Objects.rend())
-        return;
-    Objects.push_back(fullName);
+    AddName(Objects, m_objectHashes, fullName);
 }
 
 // ---- the manager ----------------------------------------------------------------------------------------

@@ -41,8 +41,10 @@ struct TextureDescriptor {
     float SceneDownscaleFactor = 1.0f;
 
 private:
-    // The hashes of the names in Objects, for the membership test of AddObject (a texture shared by every
-    // map has many users): a new hash is a new name; only a known one needs a look at the names.
+    // The hashes of the names in Groups and in Objects, made once a list is long (a texture shared by
+    // every map has many groups and users), for the membership tests of AddGroup and AddObject: a new
+    // hash is a new name; only a known one needs a look at the names.
+    std::unordered_set<std::size_t> m_groupHashes;
     std::unordered_set<std::size_t> m_objectHashes;
 };
 
