@@ -148,6 +148,19 @@ inline uint16_t ClampByte(int16_t value)
     return static_cast<uint16_t>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
+// With GCC on x86-64 the row loops are compiled twice, for AVX2 (sixteen pixels a vector) and for the
+// baseline SSE2, and the program picks one when it loads, by the processor it runs on. The loops of a step
+// are inlined into each copy so that they take its instruction set. Sanitizer builds keep the one baseline
+// copy: the choice is made before a sanitizer's runtime starts (ThreadSanitizer fails there).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) &&     \
+    !defined(__SANITIZE_THREAD__)
+#define TOVIK_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#define TOVIK_INLINE_ROW __attribute__((always_inline)) inline
+#else
+#define TOVIK_ROW_CLONES
+#define TOVIK_INLINE_ROW inline
+#endif
+
 // Pixels a step of a row: the step's chroma terms, one per pixel, go to arrays on the stack first.
 constexpr int kStep = 256;
 
@@ -160,7 +173,8 @@ struct SChromaTerms {
 // The chroma terms of count pixels from their chroma samples; with SharedColumns each sample serves two
 // pixels (count rounded up to even), else one.
 template <bool SharedColumns>
-void ChromaRow(SChromaTerms& terms, const uint8_t* __restrict u, const uint8_t* __restrict v, int count)
+TOVIK_INLINE_ROW void ChromaRow(SChromaTerms& terms, const uint8_t* __restrict u, const uint8_t* __restrict v,
+                                int count)
 {
     if constexpr (SharedColumns) {
         const int samples = (count + 1) / 2;
@@ -188,7 +202,8 @@ void ChromaRow(SChromaTerms& terms, const uint8_t* __restrict u, const uint8_t* 
 // (as the table's fix-up saturates it) and stored with blue or red in byte 0, green in byte 1, the other in
 // byte 2 and 255 in byte 3.
 template <bool BlueFirst>
-void LumaRow(uint8_t* __restrict out, const uint8_t* __restrict y, const SChromaTerms& terms, int count)
+TOVIK_INLINE_ROW void LumaRow(uint8_t* __restrict out, const uint8_t* __restrict y, const SChromaTerms& terms,
+                              int count)
 {
     for (int x = 0; x < count; ++x) {
         const uint8_t clipped = y[x] < 239 ? y[x] : 239;
@@ -210,8 +225,8 @@ void LumaRow(uint8_t* __restrict out, const uint8_t* __restrict y, const SChroma
 // One or two rows that share a chroma row (second null for one), with the standard table's values, a step
 // at a time: each step's chroma terms serve both rows.
 template <class Order, bool SharedColumns>
-void StandardRows(uint8_t* out, const uint8_t* y, uint8_t* secondOut, const uint8_t* secondY,
-                  const uint8_t* u, const uint8_t* v, int width)
+TOVIK_ROW_CLONES void StandardRows(uint8_t* out, const uint8_t* y, uint8_t* secondOut, const uint8_t* secondY,
+                                   const uint8_t* u, const uint8_t* v, int width)
 {
     SChromaTerms terms;
     for (int x = 0; x < width; x += kStep) {
