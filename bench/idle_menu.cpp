@@ -37,6 +37,7 @@ struct SIdle {
     bool reached = false;
     double cores = 0.0;
     double framesPerSecond = 0.0;
+    double drawnPerSecond = 0.0; // presented frames that were drawn, not left on screen as repeats
 };
 
 class DemoRun {
@@ -108,6 +109,7 @@ SIdle IdleAtTheMenu(const std::string& demo, bool waitForRefresh, double seconds
     // The menu's fades and its music's fade-in settle first.
     run.RunFor(2.0, false);
     const std::uint32_t presents = D3D9::Controls().presents;
+    const std::uint32_t repeats = D3D9::Controls().repeatedFrames;
     const double cpu = ProcessorSeconds();
     const auto start = Clock::now();
     run.RunFor(seconds, false);
@@ -115,6 +117,7 @@ SIdle IdleAtTheMenu(const std::string& demo, bool waitForRefresh, double seconds
     idle.reached = true;
     idle.cores = (ProcessorSeconds() - cpu) / wall;
     idle.framesPerSecond = double(D3D9::Controls().presents - presents) / wall;
+    idle.drawnPerSecond = idle.framesPerSecond - double(D3D9::Controls().repeatedFrames - repeats) / wall;
     D3D9::ResetControls();
     return idle;
 }
@@ -148,12 +151,13 @@ int main()
             std::printf("the demo did not reach its menu\n");
             status = 1;
         } else {
-            std::printf("idle menu, %.0f s:                        %5.2f of a core at %6.1f frames a second "
-                        "(goal under 0.50)\n",
-                        kSeconds, paced.cores, paced.framesPerSecond);
+            std::printf("idle menu, %.0f s:                        %5.2f of a core at %6.1f frames a second, "
+                        "%.1f of them drawn (goal under 0.50)\n",
+                        kSeconds, paced.cores, paced.framesPerSecond, paced.drawnPerSecond);
             std::printf(
-                "  without the wait for the display's refresh: %5.2f of a core at %6.1f frames a second\n",
-                unpaced.cores, unpaced.framesPerSecond);
+                "  without the wait for the display's refresh: %5.2f of a core at %6.1f frames a second, "
+                "%.1f of them drawn\n",
+                unpaced.cores, unpaced.framesPerSecond, unpaced.drawnPerSecond);
         }
     }
     std::filesystem::remove_all(scratch);

@@ -45,6 +45,27 @@ void GuidRemapMap::Assign(const ZULL_GUID& key, const ZULL_GUID& value)
     slot.value = value;
 }
 
+void GuidRemapMap::AssignAll(const std::pair<ZULL_GUID, ZULL_GUID>* pairs, std::size_t count)
+{
+    // Enough pairs ahead to cover a slot's fetch from memory with the assignments between.
+    constexpr std::size_t kAhead = 8;
+    Reserve(m_count + count);
+    const std::size_t mask = m_slots.size() - 1;
+    // Both cache lines a slot may span.
+    auto fetch = [&](const ZULL_GUID& key) {
+        const Slot* slot = &m_slots[HashGuid(key) & mask];
+        __builtin_prefetch(slot, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(slot) + sizeof(Slot) - 1, 1);
+    };
+    for (std::size_t i = 0; i < count && i < kAhead; ++i)
+        fetch(pairs[i].first);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            fetch(pairs[i + kAhead].first);
+        Assign(pairs[i].first, pairs[i].second);
+    }
+}
+
 void GuidRemapMap::Grow()
 {
     Rehash(m_slots.empty() ? 64 : m_slots.size() * 2);

@@ -35,6 +35,10 @@ public:
     void Assign(const ZULL_GUID& key, const ZULL_GUID& value);
     // Room for this many entries in all, so that filling it up to them does not grow it step by step.
     void Reserve(std::size_t count);
+    // Assign for each pair in order (for an identifier that comes twice the later pair holds), with room
+    // taken for them first and the slots of the pairs ahead fetched from memory meanwhile: a map load adds
+    // one pair for each object of a second copy.
+    void AssignAll(const std::pair<ZULL_GUID, ZULL_GUID>* pairs, std::size_t count);
 
 private:
     struct Slot {

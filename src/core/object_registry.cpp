@@ -60,6 +60,23 @@ public:
         return true;
     }
 
+    // Room for `more` entries beyond those held, so that adding them grows the table at most once.
+    void Expect(size_t more)
+    {
+        while ((m_count + more) * 4 > m_slots.size() * 3)
+            Grow();
+    }
+
+    // Starts fetching the identifier's home slot (both cache lines a slot may span).
+    void Prefetch(const ZULL_GUID& guid) const
+    {
+        if (m_slots.empty())
+            return;
+        const Slot* slot = &m_slots[Home(guid)];
+        __builtin_prefetch(slot, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(slot) + sizeof(Slot) - 1, 1);
+    }
+
     void Erase(const ZULL_GUID& guid)
     {
         if (m_slots.empty())
@@ -180,6 +197,49 @@ void ObjectRegistry::CHeld::Reserve(const ZULL_GUID& guid)
         objects.Get(guid).reset();
 }
 
+namespace {
+// How many identifiers ahead a run of operations fetches the slots of: enough to cover a slot's fetch
+// from memory with the work on the ones between.
+constexpr std::size_t kFetchAhead = 8;
+
+// op(guid, i) for each identifier in order, while the slots of the identifiers ahead are fetched.
+template <class Op>
+void EachFetchingAhead(CGuidTable& objects, const ZULL_GUID* guids, std::size_t count, Op op)
+{
+    for (std::size_t i = 0; i < count && i < kFetchAhead; ++i)
+        objects.Prefetch(guids[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count)
+            objects.Prefetch(guids[i + kFetchAhead]);
+        op(guids[i], i);
+    }
+}
+} // namespace
+
+void ObjectRegistry::CHeld::ReserveEachIfFree(const ZULL_GUID* guids, std::size_t count, EFound* found)
+{
+    CGuidTable& objects = State().objects;
+    objects.Expect(count);
+    EachFetchingAhead(objects, guids, count, [&](const ZULL_GUID& guid, std::size_t i) {
+        if (objects.Add(guid)) {
+            found[i] = EFound::Free;
+            return;
+        }
+        const auto* entry = objects.Find(guid);
+        found[i] = entry && !entry->expired() ? EFound::Live : EFound::Empty;
+    });
+}
+
+void ObjectRegistry::CHeld::ReserveEach(const ZULL_GUID* guids, std::size_t count)
+{
+    CGuidTable& objects = State().objects;
+    objects.Expect(count);
+    EachFetchingAhead(objects, guids, count, [&](const ZULL_GUID& guid, std::size_t) {
+        if (!objects.Add(guid))
+            objects.Get(guid).reset();
+    });
+}
+
 bool ObjectRegistry::Contains(const ZULL_GUID& guid)
 {
     RegistryState& state = State();
@@ -205,11 +265,11 @@ void ObjectRegistry::ReleaseUnclaimed(const ZULL_GUID* guids, std::size_t count)
 {
     RegistryState& state = State();
     CScopedLock guard(state.lock);
-    for (std::size_t i = 0; i < count; ++i) {
-        auto* entry = state.objects.Find(guids[i]);
+    EachFetchingAhead(state.objects, guids, count, [&](const ZULL_GUID& guid, std::size_t) {
+        auto* entry = state.objects.Find(guid);
         if (entry && entry->expired())
-            state.objects.Erase(guids[i]);
-    }
+            state.objects.Erase(guid);
+    });
 }
 
 void ObjectRegistry::Register(const ZULL_GUID& guid, const std::shared_ptr<CRttiClass>& object)
@@ -232,6 +292,13 @@ std::shared_ptr<CRttiClass> ObjectRegistry::Find(const ZULL_GUID& guid)
     CScopedLock guard(state.lock);
     auto* entry = state.objects.Find(guid);
     return entry ? entry->lock() : nullptr;
+}
+
+void ObjectRegistry::Prefetch(const ZULL_GUID& guid)
+{
+    RegistryState& state = State();
+    CScopedLock guard(state.lock);
+    state.objects.Prefetch(guid);
 }
 
 ZULL_GUID ObjectRegistry::CreateGuid()

@@ -30,6 +30,16 @@ public:
         // As ObjectRegistry's operations of the same names.
         bool ReserveIfFree(const ZULL_GUID& guid);
         void Reserve(const ZULL_GUID& guid);
+
+        // What ReserveEachIfFree found for an identifier: no entry (reserved now), an entry of a live
+        // object, or an entry that holds none (only reserved, or its object is gone).
+        enum class EFound : unsigned char { Free, Live, Empty };
+        // ReserveIfFree for each identifier in order, telling for each what it found. A map load reserves
+        // every identifier it lists at once: the table takes room for them first, and the slots of the
+        // identifiers ahead are fetched from memory while the earlier ones are reserved.
+        void ReserveEachIfFree(const ZULL_GUID* guids, std::size_t count, EFound* found);
+        // Reserve for each identifier in order, with the same room and fetching ahead.
+        void ReserveEach(const ZULL_GUID* guids, std::size_t count);
     };
 
     // True when the table has an entry for the identifier, registered or only reserved.
@@ -66,6 +76,11 @@ public:
     // The registered object; empty when the identifier has no entry, is only reserved, or its object has
     // already been destroyed.
     static std::shared_ptr<CRttiClass> Find(const ZULL_GUID& guid);
+
+    // Starts fetching the table's slot for the identifier from memory, for a registration or look-up of it
+    // soon after (a load registers the objects of its list in order and knows the next one). Changes
+    // nothing.
+    static void Prefetch(const ZULL_GUID& guid);
 
     // A new identifier from the operating system's GUID generator, with scope 0.
     static ZULL_GUID CreateGuid();

@@ -134,6 +134,9 @@ private:
     char* FailAt(const char* what, const char* at);
     // Counts the line feeds up to end before the bytes there are changed in place.
     void CountLinesTo(const char* end);
+    // Decodes the entities of [begin, end) in place and returns the decoded end; the line count of the
+    // bytes up to end stays that of the document.
+    char* DecodeInPlace(char* begin, char* end);
 
     std::string m_sourceName;
     std::unique_ptr<char[]> m_buffer;
@@ -142,6 +145,7 @@ private:
     const char* m_savedName = nullptr;
     // The name of the element whose opening tag came last: the one a text belongs to.
     const char* m_openName = "";
+    std::size_t m_openLength = 0;
     // The bytes before m_counted are counted in m_lineFeeds (counted before anything there changed).
     const char* m_counted = nullptr;
     unsigned m_lineFeeds = 0;

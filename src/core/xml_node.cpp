@@ -30,6 +30,18 @@ std::vector<std::shared_ptr<IXMLNode>>& RetiredNodes()
     return nodes;
 }
 
+// Whether an end tag's name is the name of the element, perhaps followed by blanks.
+bool NamesElement(const char* closing, const char* name)
+{
+    for (; *name; ++name, ++closing) {
+        if (*closing != *name)
+            return false;
+    }
+    while (*closing && static_cast<unsigned char>(*closing) <= 0x20)
+        ++closing;
+    return *closing == 0;
+}
+
 const char* CopyText(const std::string& text)
 {
     char* copy = new char[text.size() + 1];
@@ -292,11 +304,11 @@ bool CXMLNodeEx::LoadDocument(const std::shared_ptr<CXMLSaxParser>& parser)
             current = stack.back();
         } else if (token.kind == XML_TOKEN_CLOSE) {
             // An end tag closes the element open last, and names it ("</a >" may end in blanks).
-            std::size_t length = std::strlen(token.name);
-            while (length > 0 && static_cast<unsigned char>(token.name[length - 1]) <= 0x20)
-                --length;
             const char* open = stack.empty() || first ? nullptr : stack.back()->GetName();
-            if (!open || std::strlen(open) != length || std::memcmp(open, token.name, length) != 0) {
+            if (!open || (open != token.name && !NamesElement(token.name, open))) {
+                std::size_t length = std::strlen(token.name);
+                while (length > 0 && static_cast<unsigned char>(token.name[length - 1]) <= 0x20)
+                    --length;
                 mismatch = "end tag </" + std::string(token.name, length) + "> at line " +
                            std::to_string(parser->LineAt(token.name)) +
                            (open ? std::string(" does not close <") + open + ">" : " closes no element");

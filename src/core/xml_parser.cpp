@@ -4,15 +4,21 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tovik {
 namespace {
 
 // The largest document the tokenizer takes into memory (1 GiB); a bigger count marks a damaged length.
 constexpr unsigned kMaxXmlDocumentSize = 0x40000000u;
-// Zero bytes kept after the document in the buffer.
-constexpr std::size_t kPadding = 8;
+// Zero bytes kept after the document in the buffer (at least one block of the scans).
+constexpr std::size_t kPadding = 16;
 
 inline bool IsXmlBlank(char c)
 {
@@ -73,50 +79,77 @@ char* SkipDoctype(char* from, char* end)
     return nullptr;
 }
 
-// Scans eight bytes at a time. The buffer holds eight zero bytes after the document, so a load that
-// starts at or before its end stays inside the buffer.
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+// The scans below test a block of bytes at a time: sixteen with SSE2, else eight in a 64-bit word. The
+// buffer holds kPadding zero bytes after the document, so a block that starts at or before its end stays
+// inside the buffer, and every scan stops at those zero bytes at the latest. A test marks the lanes (bytes)
+// of the block that match; tests are joined with '|', and Bits gives a mask with one bit for each marked
+// byte. Only the mask's lowest byte is exact, which is all the scans use.
+#if defined(__SSE2__)
+class CByteBlock {
+public:
+    struct Lanes {
+        __m128i marks;
+        friend Lanes operator|(Lanes a, Lanes b) { return {_mm_or_si128(a.marks, b.marks)}; }
+    };
+    using Mask = unsigned;
+    static constexpr std::ptrdiff_t kSize = 16;
 
-inline std::uint64_t Load8(const char* p)
+    explicit CByteBlock(const char* p) : m_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
+    Lanes Equal(char c) const { return {_mm_cmpeq_epi8(m_bytes, _mm_set1_epi8(c))}; }
+    // Bytes up to 0x20 (blanks and zero bytes).
+    Lanes Blank() const { return {_mm_cmpeq_epi8(_mm_min_epu8(m_bytes, _mm_set1_epi8(0x20)), m_bytes)}; }
+    static Mask Bits(Lanes lanes) { return static_cast<Mask>(_mm_movemask_epi8(lanes.marks)); }
+    static int First(Mask mask) { return __builtin_ctz(mask); }
+
+private:
+    __m128i m_bytes;
+};
+#else
+class CByteBlock {
+public:
+    // The high bit of each marked byte.
+    using Lanes = std::uint64_t;
+    using Mask = std::uint64_t;
+    static constexpr std::ptrdiff_t kSize = 8;
+
+    explicit CByteBlock(const char* p) { std::memcpy(&m_bytes, p, 8); }
+    Lanes Equal(char c) const { return Zero(m_bytes ^ (kOnes * static_cast<unsigned char>(c))); }
+    // Bytes up to 0x20 (blanks and zero bytes).
+    Lanes Blank() const { return (m_bytes - kOnes * 0x21) & ~m_bytes & kHighs; }
+    static Mask Bits(Lanes lanes) { return lanes; }
+    static int First(Mask mask) { return __builtin_ctzll(mask) >> 3; }
+
+private:
+    static constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    static constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    static Lanes Zero(std::uint64_t v) { return (v - kOnes) & ~v & kHighs; }
+
+    std::uint64_t m_bytes;
+};
+#endif
+
+// The first byte at or after p whose lane match(block) marks.
+template <class Match> inline char* ScanBlocks(char* p, Match&& match)
 {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
+    for (;; p += CByteBlock::kSize) {
+        const CByteBlock block(p);
+        if (const CByteBlock::Mask m = CByteBlock::Bits(match(block)))
+            return p + CByteBlock::First(m);
+    }
 }
 
-inline std::uint64_t Spread(char c)
-{
-    return kOnes * static_cast<unsigned char>(c);
-}
-
-// High bit set in each byte that is zero; exact for the lowest such byte, which is all the scans use.
-inline std::uint64_t ZeroBytes(std::uint64_t v)
-{
-    return (v - kOnes) & ~v & kHighs;
-}
-
-// The same for bytes up to 0x20 (blanks).
-inline std::uint64_t BlankBytes(std::uint64_t v)
-{
-    return (v - Spread(0x21)) & ~v & kHighs;
-}
-
-inline int FirstByte(std::uint64_t mask)
-{
-    return __builtin_ctzll(mask) >> 3;
-}
-
-// The number of line feeds in [from, to), eight bytes at a time (exact per byte: no borrow between bytes).
+// The number of line feeds in [from, to). The blocks have a fixed length, so the compiler turns their
+// loop into vector compares.
 unsigned CountLineFeeds(const char* from, const char* to)
 {
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-    const std::uint64_t feeds = Spread('\n');
+    constexpr std::ptrdiff_t kBlock = 64;
     unsigned count = 0;
     const char* p = from;
-    for (; to - p >= 8; p += 8) {
-        const std::uint64_t v = Load8(p) ^ feeds;
-        count += static_cast<unsigned>(__builtin_popcountll(~(((v & kLows) + kLows) | v) & kHighs));
+    for (; to - p >= kBlock; p += kBlock) {
+        unsigned char inBlock = 0;
+        for (std::ptrdiff_t i = 0; i < kBlock; ++i)
+            inBlock = static_cast<unsigned char>(inBlock + (p[i] == '\n'));
+        count += inBlock;
     }
     for (; p < to; ++p)
         count += *p == '\n';
@@ -146,40 +179,69 @@ std::size_t TrimmedLength(const char* name, const char* end)
     return static_cast<std::size_t>(end - name);
 }
 
+// When the bytes at p begin with the name of the given length: the first byte after it and the blanks
+// that follow (up to end), else nullptr. Both texts lie in the document buffer, the name before end.
+inline char* AfterName(char* p, const char* name, std::size_t length, const char* end)
+{
+    if (static_cast<std::size_t>(end - p) < length)
+        return nullptr;
+    // Eight bytes at a time; the last word may reach up to seven bytes past the end, into the padding.
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, name + i, 8);
+        if (a != b)
+            return nullptr;
+    }
+    if (const std::size_t rest = length - i) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, name + i, 8);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        const std::uint64_t used = ~std::uint64_t{0} >> (64 - 8 * rest);
+#else
+        const std::uint64_t used = ~std::uint64_t{0} << (64 - 8 * rest);
+#endif
+        if ((a ^ b) & used)
+            return nullptr;
+    }
+    p += length;
+    while (p < end && IsXmlBlank(*p))
+        ++p;
+    return p;
+}
+
 // The first byte at or after p that is a blank, '/' or '>' (an element name's end).
 inline char* ScanName(char* p)
 {
-    const std::uint64_t slash = Spread('/'), gt = Spread('>');
-    for (;; p += 8) {
-        const std::uint64_t v = Load8(p);
-        const std::uint64_t m = BlankBytes(v) | ZeroBytes(v ^ slash) | ZeroBytes(v ^ gt);
-        if (m)
-            return p + FirstByte(m);
-    }
+    return ScanBlocks(p, [](const CByteBlock& b) { return b.Blank() | b.Equal('/') | b.Equal('>'); });
 }
 
 // The first byte at or after p that is a blank or '=' (an attribute name's end).
 inline char* ScanAttributeName(char* p)
 {
-    const std::uint64_t eq = Spread('=');
-    for (;; p += 8) {
-        const std::uint64_t v = Load8(p);
-        const std::uint64_t m = BlankBytes(v) | ZeroBytes(v ^ eq);
-        if (m)
-            return p + FirstByte(m);
-    }
+    return ScanBlocks(p, [](const CByteBlock& b) { return b.Blank() | b.Equal('='); });
+}
+
+// The first byte at or after p that ends an attribute name (a blank or '=') or may not stand in one ('<',
+// '>', '/' and the quotes).
+inline char* ScanAttributeNameOrStray(char* p)
+{
+    return ScanBlocks(p, [](const CByteBlock& b) {
+        return b.Blank() | b.Equal('=') | b.Equal('<') | b.Equal('>') | b.Equal('/') | b.Equal('"') |
+               b.Equal('\'');
+    });
 }
 
 // The same for a byte that is usually near: the first bytes are tried in place before the library search;
 // end may lie anywhere up to the end of the document.
 inline char* FindNearByte(char* from, char* end, char c)
 {
-    const std::uint64_t pattern = Spread(c);
     char* p = from;
-    for (int i = 0; i < 4 && p < end; ++i, p += 8) {
-        const std::uint64_t m = ZeroBytes(Load8(p) ^ pattern);
-        if (m) {
-            char* found = p + FirstByte(m);
+    for (int i = 0; i < 32 / CByteBlock::kSize && p < end; ++i, p += CByteBlock::kSize) {
+        if (const CByteBlock::Mask m = CByteBlock::Bits(CByteBlock(p).Equal(c))) {
+            char* found = p + CByteBlock::First(m);
             return found < end ? found : nullptr;
         }
     }
@@ -190,16 +252,8 @@ inline char* FindNearByte(char* from, char* end, char c)
 // the document is passed over; the zero bytes after it end the scan.
 inline char* FindEndOrAmpersand(char* p, char* end, char c, bool& amp)
 {
-    const std::uint64_t close = Spread(c), ampersands = Spread('&');
     for (;;) {
-        for (;; p += 8) {
-            const std::uint64_t v = Load8(p);
-            const std::uint64_t m = ZeroBytes(v) | ZeroBytes(v ^ close) | ZeroBytes(v ^ ampersands);
-            if (m) {
-                p += FirstByte(m);
-                break;
-            }
-        }
+        p = ScanBlocks(p, [c](const CByteBlock& b) { return b.Equal(0) | b.Equal(c) | b.Equal('&'); });
         const char b = *p;
         if (b == c)
             return p;
@@ -275,48 +329,77 @@ std::size_t DecodeNumericReference(const char* in, const char* end, char* out, i
 
 // Decodes the five standard entities and numeric references of [begin, end) in place and returns the new
 // end. Any other '&' sequence stays as it stands. The decoded form is never longer than the encoded one.
-char* DecodeEntities(char* begin, char* end)
+// Before the first reference that stands for a line feed is written, beforeNewFeed(out, in) is called
+// with the decoded end so far and the rest still encoded: the line count of the bytes changes there.
+template <class OnNewFeed> char* DecodeEntities(char* begin, char* end, OnNewFeed&& beforeNewFeed)
 {
+    bool newFeed = false;
     char* in = FindByte(begin, end, '&');
     if (!in)
         return end;
     char* out = in;
-    while (in < end) {
-        if (*in != '&') {
-            *out++ = *in++;
-            continue;
-        }
+    // in stands on an '&': one reference is decoded (or the '&' kept), then the run up to the next '&'
+    // is moved down as a whole.
+    struct Entity {
+        const char* text;
+        std::size_t length;
+        char value;
+    };
+    static const Entity kLt = {"&lt;", 4, '<'}, kGt = {"&gt;", 4, '>'}, kAmp = {"&amp;", 5, '&'},
+                        kApos = {"&apos;", 6, '\''}, kQuot = {"&quot;", 6, '"'};
+    while (in) {
         const std::size_t left = static_cast<std::size_t>(end - in);
-        struct Entity {
-            const char* text;
-            std::size_t length;
-            char value;
-        };
-        static const Entity kEntities[] = {
-            {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
-        };
-        bool done = false;
-        for (const Entity& e : kEntities) {
-            if (left >= e.length && in[1] == e.text[1] && std::memcmp(in, e.text, e.length) == 0) {
-                *out++ = e.value;
-                in += e.length;
-                done = true;
-                break;
-            }
+        // The byte after the '&' names the one entity it may begin.
+        const Entity* entity = nullptr;
+        switch (in[1]) {
+        case 'l':
+            entity = &kLt;
+            break;
+        case 'g':
+            entity = &kGt;
+            break;
+        case 'a':
+            entity = in[2] == 'm' ? &kAmp : &kApos;
+            break;
+        case 'q':
+            entity = &kQuot;
+            break;
+        default:
+            break;
         }
-        if (!done && left >= 4 && in[1] == '#') {
+        std::size_t used = 0;
+        if (entity) {
+            // Its first two bytes are known; a name is a few bytes long.
+            bool same = left >= entity->length;
+            for (std::size_t i = 2; same && i < entity->length; ++i)
+                same = in[i] == entity->text[i];
+            if (same) {
+                *out++ = entity->value;
+                used = entity->length;
+            }
+        } else if (in[1] == '#' && left >= 4) {
             char bytes[4];
             int written = 0;
-            const std::size_t used = DecodeNumericReference(in, end, bytes, written);
+            used = DecodeNumericReference(in, end, bytes, written);
             if (used) {
+                if (bytes[0] == '\n' && !newFeed) {
+                    newFeed = true;
+                    beforeNewFeed(out, in);
+                }
                 std::memcpy(out, bytes, static_cast<std::size_t>(written));
                 out += written;
-                in += used;
-                done = true;
             }
         }
-        if (!done)
+        if (used) {
+            in += used;
+        } else {
             *out++ = *in++;
+        }
+        char* next = FindByte(in, end, '&');
+        const std::size_t run = static_cast<std::size_t>((next ? next : end) - in);
+        std::memmove(out, in, run);
+        out += run;
+        in = next;
     }
     return out;
 }
@@ -401,6 +484,7 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
     m_sourceName.clear();
     m_savedName = "";
     m_openName = "";
+    m_openLength = 0;
     m_counted = nullptr;
     m_lineFeeds = 0;
     m_state = 0;
@@ -446,6 +530,23 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
     m_end = m_cursor + n;
     m_sourceName = name;
     return true;
+}
+
+char* CXMLSaxParser::DecodeInPlace(char* begin, char* end)
+{
+    char* decoded = DecodeEntities(begin, end, [&](const char* out, const char* in) {
+        // The bytes decoded so far hold the line feeds of those they came from, and the rest is unchanged:
+        // both are counted before a reference adds a line feed of its own.
+        if (m_counted < end) {
+            m_lineFeeds += (m_counted < out ? CountLineFeeds(m_counted, out) : 0u) +
+                           CountLineFeeds(std::max<const char*>(in, m_counted), end);
+            m_counted = end;
+        }
+    });
+    // The bytes the shorter decoded form leaves behind are cleared, so a later count of the line feeds
+    // across them finds the document's own.
+    std::memset(decoded, 0, static_cast<std::size_t>(end - decoded));
+    return decoded;
 }
 
 void CXMLSaxParser::CountLinesTo(const char* end)
@@ -600,8 +701,10 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
             CountLinesTo(p + 1);
         *p = 0;
         m_cursor = p + 1;
+        const std::size_t nameLength = static_cast<std::size_t>(p - token.name);
         if (delimiter == '>') {
             m_openName = token.name;
+            m_openLength = nameLength;
             m_state = 2;
             return true;
         }
@@ -621,6 +724,7 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
             if (b == '>') {
                 m_cursor = p + 1;
                 m_openName = token.name;
+                m_openLength = nameLength;
                 m_state = 2;
                 return true;
             }
@@ -637,21 +741,22 @@ bool CXMLSaxParser::ReadMarkup(SXmlToken& token)
     }
 }
 
-char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
+[[gnu::always_inline]] inline char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
 {
     char* const end = m_end;
     char* name = p;
-    p = ScanAttributeName(p);
+    p = ScanAttributeNameOrStray(p);
+    const char delimiter = *p;
+    if (delimiter != '=' && !IsXmlBlank(delimiter)) {
+        // An attribute name holds name bytes only: a byte that opens or closes a tag or a value inside it
+        // could not be written back as the same tag. A name that runs to the end of the document is
+        // reported as that.
+        if (ScanAttributeName(p) == end)
+            return FailAt("document ends inside a tag", name);
+        return FailAt("attribute name with a byte that is not a name byte", p);
+    }
     if (p == end)
         return FailAt("document ends inside a tag", name);
-    // An attribute name holds name bytes only: a byte that opens or closes a tag or a value inside it
-    // could not be written back as the same tag.
-    for (const char* q = name; q < p; ++q) {
-        const char c = *q;
-        if (c == '<' || c == '>' || c == '/' || c == '"' || c == '\'')
-            return FailAt("attribute name with a byte that is not a name byte", q);
-    }
-    const char delimiter = *p;
     if (delimiter == '\n')
         CountLinesTo(p + 1);
     *p++ = 0;
@@ -676,9 +781,7 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
     char* close = FindEndOrAmpersand(value, end, quote, amp);
     if (!close)
         return FailAt("unterminated attribute value", name);
-    if (amp)
-        CountLinesTo(close);
-    *(amp ? DecodeEntities(value, close) : close) = 0;
+    *(amp ? DecodeInPlace(value, close) : close) = 0;
     token.attributes.insert(name, value);
     return close + 1;
 }
@@ -686,7 +789,7 @@ char* CXMLSaxParser::ReadAttribute(char* p, SXmlToken& token)
 bool CXMLSaxParser::ReadCloseTag(SXmlToken& token)
 {
     char* start = m_cursor;
-    char* gt = FindByte(start, m_end, '>');
+    char* gt = FindNearByte(start, m_end, '>');
     if (!gt)
         return Fail("document ends inside a closing tag", start);
     *gt = 0;
@@ -720,8 +823,10 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
         if (!text && (amp || !AllBlank(p, lt)))
             text = true;
         if (amp || out != p) {
-            CountLinesTo(lt + 1);
-            char* pieceEnd = amp ? DecodeEntities(p, lt) : lt;
+            // A piece moved down leaves its old bytes behind: they are counted before they change.
+            if (out != p)
+                CountLinesTo(lt + 1);
+            char* pieceEnd = amp ? DecodeInPlace(p, lt) : lt;
             const std::size_t length = static_cast<std::size_t>(pieceEnd - p);
             if (out != p)
                 std::memmove(out, p, length);
@@ -729,9 +834,32 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
         } else {
             out = lt;
         }
+        if (text && lt[1] == '/') {
+            // The end tag of the element the text belongs to; it gives no token of its own. Mostly it
+            // names the element and ends at once (perhaps after blanks).
+            char* name = lt + 2;
+            char* gt = AfterName(name, m_openName, m_openLength, m_end);
+            if (!gt || *gt != '>') {
+                gt = FindByte(name, m_end, '>');
+                if (!gt)
+                    return Fail("document ends inside a closing tag", lt);
+                const std::size_t length = TrimmedLength(name, gt);
+                if (length != m_openLength || std::memcmp(name, m_openName, length) != 0) {
+                    const std::string what =
+                        "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
+                    return Fail(what.c_str(), lt);
+                }
+            }
+            *out = 0;
+            m_cursor = gt + 1;
+            m_state = 0;
+            token.kind = XML_TOKEN_TEXT;
+            token.text = start;
+            return true;
+        }
         static const char kCData[] = "<![CDATA[";
         const std::size_t cdataLength = sizeof(kCData) - 1;
-        if (std::memcmp(lt, kCData, cdataLength) == 0) {
+        if (lt[1] == '!' && std::memcmp(lt, kCData, cdataLength) == 0) {
             char* data = lt + cdataLength;
             char* close = FindSequence(data, m_end, "]]>");
             if (!close)
@@ -764,33 +892,12 @@ bool CXMLSaxParser::ReadText(SXmlToken& token)
             m_state = 0;
             return ReadMarkup(token);
         }
-        if (lt[1] == '/') {
-            // The end tag of the element the text belongs to; it gives no token of its own.
-            char* name = lt + 2;
-            char* gt = FindByte(name, m_end, '>');
-            if (!gt)
-                return Fail("document ends inside a closing tag", lt);
-            const std::size_t length = TrimmedLength(name, gt);
-            if (length != std::strlen(m_openName) || std::memcmp(name, m_openName, length) != 0) {
-                const std::string what =
-                    "end tag </" + std::string(name, length) + "> does not close <" + m_openName + ">";
-                return Fail(what.c_str(), lt);
-            }
-            CountLinesTo(gt + 1);
-            *out = 0;
-            m_cursor = gt + 1;
-            m_state = 0;
-            token.kind = XML_TOKEN_TEXT;
-            token.text = start;
-            return true;
-        }
         if (IsNameStart(lt[1])) {
             const std::string what = std::string("a text and elements mixed in <") + m_openName + ">";
             return Fail(what.c_str(), lt);
         }
         // A '<' that begins no markup ends the text (the writer's form of a value beside children): the
         // bytes up to the next tag are passed over.
-        CountLinesTo(lt + 1);
         *out = 0;
         m_cursor = lt + 1;
         m_state = 0;

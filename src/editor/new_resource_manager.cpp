@@ -239,17 +239,21 @@ void CNewResourceInformationManager::GatherFromHierarchy(const std::shared_ptr<C
         return;
     std::vector<HierarchyObjectPtr> objects;
     hierarchy->CollectObjects(objects);
+    // Every name of the map shares the node's facts, and every name of an object its full name.
+    const SResourceNodeFacts facts = MakeResourceNodeFacts(node);
+    std::string fullName;
     for (const auto& object : objects) {
         if (!object || !object->IsAlive())
             continue;
-        SResourceUsage usage{project, node, hierarchy, object, nullptr};
+        fullName = object->GetFullName();
+        SResourceUsage usage{project, node, hierarchy, object, nullptr, &facts, &fullName};
         AddResourceReference(std::string(), usage);
         auto names = [](int kind) {
             const int element = kind & ~PROP_VECTOR;
             return element == PROP_STRING || element == PROP_FILENAME || element == PROP_FONTNAME ||
                    element == PROP_TEXT;
         };
-        ForEachPropertyOfKind(*object, names, [&](const std::shared_ptr<IProperty>& property) {
+        ForEachFilledPropertyOfKind(*object, names, [&](const std::shared_ptr<IProperty>& property) {
             usage.property = property;
             if ((property->GetKind() & PROP_VECTOR) == 0) {
                 AddResourceReference(property->AsString(), usage);

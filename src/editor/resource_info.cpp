@@ -111,19 +111,57 @@ bool CResourceInfo::Validate(const ResourceBuildContextPtr&)
     return true;
 }
 
+SResourceNodeFacts MakeResourceNodeFacts(const HierarchyObjectPtr& node)
+{
+    SResourceNodeFacts facts;
+    if (!node)
+        return facts;
+    facts.contentType = CProject::GetContentTypeOf(node);
+    if (auto content = CProject::FindGameContentAncestor(node)) {
+        facts.inContent = true;
+        facts.contentName = content->GetName();
+        facts.contentNodeType = content->GetContentType();
+    }
+    // The texture group: a top node's own (the HUD's and the in-game menu's is "hud", a cut scene's is
+    // marked as one); below another project node, a zoom's is its parent's unless it keeps its own.
+    const HierarchyObjectPtr& parent = node->GetParentObject();
+    const std::string& className = node->GetClassName();
+    if (!parent || !parent->IsKindOf(CProject_Hierarchy::GetStaticClass())) {
+        if (className == "CProject_HUD" || className == "CProject_InGameMenu")
+            facts.textureGroup = "hud";
+        else if (className == "CProject_CutScene")
+            facts.textureGroup = "cutscene." + node->GetFullName();
+        else
+            facts.textureGroup = node->GetFullName();
+    } else {
+        auto projectNode = CastByClassDescriptor<CProject_Hierarchy>(node);
+        if (projectNode && projectNode->UsesOwnResGroup())
+            facts.textureGroup = node->GetFullName();
+        else if (className == "CProject_Zoom")
+            facts.textureGroup = parent->GetFullName();
+        else
+            facts.textureGroup = node->GetFullName();
+    }
+    return facts;
+}
+
 void CResourceInfo::AddUsage(const SResourceUsage& usage)
 {
     if (m_state == RESOURCE_UNUSED)
         m_state = RESOURCE_USED;
     if (usage.node) {
-        AddOnce(m_contentTypes, CProject::GetContentTypeOf(usage.node));
-        if (auto content = CProject::FindGameContentAncestor(usage.node)) {
-            AddOnce(m_contentNames, content->GetName());
-            AddOnce(m_contentTypes, content->GetContentType());
+        SResourceNodeFacts own;
+        if (!usage.nodeFacts)
+            own = MakeResourceNodeFacts(usage.node);
+        const SResourceNodeFacts& facts = usage.nodeFacts ? *usage.nodeFacts : own;
+        AddOnce(m_contentTypes, facts.contentType);
+        if (facts.inContent) {
+            AddOnce(m_contentNames, facts.contentName);
+            AddOnce(m_contentTypes, facts.contentNodeType);
         }
     }
     if (usage.object)
-        m_users.push_back(usage.object->GetFullName());
+        m_users.push_back(usage.objectFullName ? *usage.objectFullName : usage.object->GetFullName());
 }
 
 void CResourceInfo::ReportMissing(const ResourceBuildContextPtr& context) const
@@ -206,28 +244,10 @@ void CTextureResourceInfo::StoreToProjectNode(const HierarchyObjectPtr& node)
 void CTextureResourceInfo::AddUsage(const SResourceUsage& usage)
 {
     CResourceInfo::AddUsage(usage);
-    std::string group = "common";
-    if (const auto& node = usage.node) {
-        const HierarchyObjectPtr& parent = node->GetParentObject();
-        const std::string className = node->GetClassName();
-        if (!parent || !parent->IsKindOf(CProject_Hierarchy::GetStaticClass())) {
-            if (className == "CProject_HUD" || className == "CProject_InGameMenu")
-                group = "hud";
-            else if (className == "CProject_CutScene")
-                group = "cutscene." + node->GetFullName();
-            else
-                group = node->GetFullName();
-        } else {
-            auto projectNode = CastByClassDescriptor<CProject_Hierarchy>(node);
-            if (projectNode && projectNode->UsesOwnResGroup())
-                group = node->GetFullName();
-            else if (className == "CProject_Zoom")
-                group = parent->GetFullName();
-            else
-                group = node->GetFullName();
-        }
-    }
-    AddOnce(m_groups, group);
+    if (usage.nodeFacts)
+        AddOnce(m_groups, usage.nodeFacts->textureGroup);
+    else
+        AddOnce(m_groups, MakeResourceNodeFacts(usage.node).textureGroup);
     if (usage.object) {
         if (auto scene = CastByClassDescriptor<CBaseScene2D>(usage.object->GetScene()))
             AddOnce(m_sceneTypes, scene->GetSceneType());

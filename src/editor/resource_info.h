@@ -24,12 +24,32 @@ enum EResourceState : int { RESOURCE_USED = 0, RESOURCE_UNUSED = 1, RESOURCE_MIS
 const char* GetResourceStateName(int state);
 
 // Where a name was met: any handle may be empty; all empty means the name came from the file index.
+struct SResourceUsage;
+
+// What the records read of a usage's project node, the same for every name met in the node's map: the
+// node's game content type, whether a game content holds it and that content's name and type, and the
+// texture usage group it gives.
+struct SResourceNodeFacts {
+    int contentType = 4;
+    bool inContent = false;
+    std::string contentName;
+    int contentNodeType = 0;
+    std::string textureGroup = "common";
+};
+
+// The facts of a node (an empty node gives the facts of no node).
+SResourceNodeFacts MakeResourceNodeFacts(const std::shared_ptr<CHierarchyObject>& node);
+
 struct SResourceUsage {
     std::shared_ptr<CProject> project;
     std::shared_ptr<CHierarchyObject> node;
     std::shared_ptr<CHierarchy> hierarchy;
     std::shared_ptr<CHierarchyObject> object;
     std::shared_ptr<IProperty> property;
+    // A sweep that meets many names in one map fills these once: the facts of the node and the object's
+    // full name. When they are empty the records work them out from the node and the object.
+    const SResourceNodeFacts* nodeFacts = nullptr;
+    const std::string* objectFullName = nullptr;
 
     bool IsEmpty() const { return !project && !node && !hierarchy && !object && !property; }
 };

@@ -16,7 +16,6 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object.h"
-#include "platform/regex.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "project/project_resource_nodes.h"
@@ -28,6 +27,8 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace Tovik {
 
@@ -45,24 +46,26 @@ std::shared_ptr<IFileSystem> TextureFiles()
     return engine ? engine->GetFileSystem() : nullptr;
 }
 
-// The eight texture name patterns, compiled once: one or more file-name characters, a dot, the extension.
-const std::vector<std::unique_ptr<CRegex>>& TexturePatterns()
+// The characters a texture name pattern refuses before the full stop of the extension.
+bool IsNameCharacter(char c)
 {
-    static const std::vector<std::unique_ptr<CRegex>> patterns = [] {
-        std::vector<std::unique_ptr<CRegex>> list;
-        for (const char* extension : {"png", "jpg", "jpeg", "dds", "bmp", "ogv", "webm", "tovikmovie"})
-            list.push_back(std::make_unique<CRegex>(std::string("[^\\\\/:\\*\\?\"<>\\|]+[.]") + extension));
-        return list;
-    }();
-    return patterns;
+    return std::char_traits<char>::find("\\/:*?\"<>|", 9, c) == nullptr;
 }
 
+// The eight texture name patterns, tried in order: one or more file-name characters, a full stop and the
+// extension, found anywhere in the name and compared case-sensitively (the pattern
+// [^\\/:\*\?"<>\|]+[.]png and its like). A match needs no more than the one name character just before
+// the full stop, so the names are scanned for that rather than run through a regular expression, which
+// took a match-data allocation and a search per pattern for every reference of every map.
 bool IsTextureName(const std::string& name)
 {
-    for (const auto& pattern : TexturePatterns()) {
-        std::size_t start = 0, end = 0;
-        if (pattern->IsValid() && pattern->Find(name, 0, start, end) == ERegexResult::Found)
-            return true;
+    static constexpr std::string_view kExtensions[] = {"png", "jpg", "jpeg", "dds",
+                                                       "bmp", "ogv", "webm", "tovikmovie"};
+    for (std::string_view extension : kExtensions) {
+        for (std::size_t dot = name.find('.', 1); dot != std::string::npos; dot = name.find('.', dot + 1)) {
+            if (IsNameCharacter(name[dot - 1]) && name.compare(dot + 1, extension.size(), extension) == 0)
+                return true;
+        }
     }
     return false;
 }
@@ -126,6 +129,9 @@ TextureDescriptor::TextureDescriptor(const std::string& name, bool flagged)
 
 void TextureDescriptor::AddGroup(const std::string& group)
 {
+    // The references of one map follow each other, so the group is most often the last one added.
+    if (!Groups.empty() && Groups.back() == group)
+        return;
     if (std::find(Groups.begin(), Groups.end(), group) == Groups.end())
         Groups.push_back(group);
 }
@@ -137,6 +143,23 @@ void TextureDescriptor::AddObject(const std::string& fullName)
 }
 
 // ---- the manager ----------------------------------------------------------------------------------------
+
+struct CTextureInformationManager::SReferrer {
+    explicit SReferrer(const HierarchyObjectPtr& o) : object(o) {}
+
+    const std::string& FullName()
+    {
+        if (!named) {
+            fullName = object->GetFullName();
+            named = true;
+        }
+        return fullName;
+    }
+
+    const HierarchyObjectPtr& object;
+    std::string fullName;
+    bool named = false;
+};
 
 CTextureInformationManager::CTextureInformationManager() = default;
 CTextureInformationManager::~CTextureInformationManager() = default;
@@ -412,33 +435,35 @@ void CTextureInformationManager::GatherFromHierarchy(const std::shared_ptr<CHier
     hierarchy->CollectObjects(objects);
     auto fileNames = [](int kind) { return kind == PROP_FILENAME || kind == (PROP_FILENAME | PROP_VECTOR); };
     for (const auto& object : objects) {
-        ForEachPropertyOfKind(*object, fileNames, [&](const std::shared_ptr<IProperty>& property) {
+        SReferrer referrer(object);
+        ForEachFilledPropertyOfKind(*object, fileNames, [&](const std::shared_ptr<IProperty>& property) {
             const bool hitmap = property->GetName() == "Hitmap file";
             const bool flagged = (property->GetFlags() & kFlaggedPropertyFlag) != 0;
             if (property->GetKind() == PROP_FILENAME) {
                 const std::string text = property->AsString();
                 if (!text.empty())
-                    RecordTextureReference(group, object, text, hitmap, flagged);
+                    RecordReference(group, referrer, text, hitmap, flagged);
                 return;
             }
             for (int j = 0; j < property->GetElementCount(); ++j) {
                 std::string text;
                 if (property->GetElementText(j, text) && !text.empty())
-                    RecordTextureReference(group, object, text, hitmap, flagged);
+                    RecordReference(group, referrer, text, hitmap, flagged);
             }
         });
     }
 }
 
-void CTextureInformationManager::RecordComposite(const std::string& localGroup,
-                                                 const HierarchyObjectPtr& object, const std::string& name)
+void CTextureInformationManager::RecordComposite(const std::string& localGroup, SReferrer& referrer,
+                                                 const std::string& name)
 {
+    const HierarchyObjectPtr& object = referrer.object;
     auto descriptor = FindOrCreateTexture(name, localGroup);
     if (descriptor && object) {
         if (auto scene = CastByClassDescriptor<CBaseScene2D>(
                 object->IsKindOf(CBaseScene2D::GetStaticClass()) ? object : object->GetScene()))
             descriptor->SceneDownscaleFactor = scene->GetAtlasDownscaleFactor();
-        descriptor->AddObject(object->GetFullName());
+        descriptor->AddObject(referrer.FullName());
     }
 }
 
@@ -447,6 +472,14 @@ void CTextureInformationManager::RecordTextureReference(const std::string& group
                                                         const std::string& fileName, bool hitmap,
                                                         bool flagged)
 {
+    SReferrer referrer(object);
+    RecordReference(group, referrer, fileName, hitmap, flagged);
+}
+
+void CTextureInformationManager::RecordReference(const std::string& group, SReferrer& referrer,
+                                                 const std::string& fileName, bool hitmap, bool flagged)
+{
+    const HierarchyObjectPtr& object = referrer.object;
     std::string localGroup = group;
     if (object && object->IsKindOf(CItem::GetStaticClass()))
         localGroup = "items";
@@ -462,7 +495,7 @@ void CTextureInformationManager::RecordTextureReference(const std::string& group
         std::vector<std::string> frames;
         if (engine && engine->GetResourceFiles(name, frames))
             for (const std::string& frame : distinctSorted(frames))
-                RecordComposite(localGroup, object, frame);
+                RecordComposite(localGroup, referrer, frame);
         return;
     }
     if (Contains(name, ".tovikeffect") || Contains(name, ".zull_effect")) {
@@ -472,25 +505,26 @@ void CTextureInformationManager::RecordTextureReference(const std::string& group
                 if (Contains(texture, ".dds"))
                     continue;
                 const size_t dot = texture.rfind('.');
-                RecordComposite(dot == std::string::npos ? texture : texture.substr(0, dot), object, texture);
+                RecordComposite(dot == std::string::npos ? texture : texture.substr(0, dot), referrer,
+                                texture);
             }
         return;
     }
     if (Contains(name, ".tovikmovie")) {
-        RecordComposite(localGroup, object, name);
+        RecordComposite(localGroup, referrer, name);
         return;
     }
     if (Contains(name, ".ogv") || Contains(name, ".webm")) {
         const size_t dot = name.rfind('.');
         const std::string description = name.substr(0, dot) + ".tovikmovie";
-        RecordComposite(localGroup, object, files && files->FileExists(description) ? description : name);
+        RecordComposite(localGroup, referrer, files && files->FileExists(description) ? description : name);
         return;
     }
     if (Contains(name, ".lipchar")) {
         std::vector<std::string> images;
         if (CLipsync::ListCharacterImages(name, images))
             for (const std::string& image : images)
-                RecordComposite(localGroup, object, image);
+                RecordComposite(localGroup, referrer, image);
         return;
     }
     auto descriptor = FindOrCreateTexture(name, localGroup);
@@ -498,7 +532,7 @@ void CTextureInformationManager::RecordTextureReference(const std::string& group
         return;
     descriptor->FlaggedProperty = flagged;
     if (object)
-        descriptor->AddObject(object->GetFullName());
+        descriptor->AddObject(referrer.FullName());
     if (hitmap)
         descriptor->IsHitmap = true;
     if (object)
@@ -527,13 +561,14 @@ void CTextureInformationManager::FinalizeTextures()
     m_missing.clear();
     m_unused.clear();
     size_t i = 0;
+    // The entries come in key order, so each lands at the end of its map.
     for (const auto& [name, descriptor] : m_all) {
         if (descriptor->OnDisk && !descriptor->Groups.empty())
-            m_used[name] = descriptor;
+            m_used.emplace_hint(m_used.end(), name, descriptor);
         else if (!descriptor->OnDisk && !descriptor->Groups.empty())
-            m_missing[name] = descriptor;
+            m_missing.emplace_hint(m_missing.end(), name, descriptor);
         else if (descriptor->OnDisk)
-            m_unused[name] = descriptor;
+            m_unused.emplace_hint(m_unused.end(), name, descriptor);
         SetStage(STAGE_FINALIZE, float(i++) / float(m_all.size()));
     }
     SetStage(STAGE_FINALIZE, 1.0f);

@@ -135,9 +135,13 @@ public:
     float ComputeProgress() const;
 
 private:
+    // The object a reference comes from, with its full name made once for all of its references.
+    struct SReferrer;
+
     void SetStage(int stage, float fraction);
-    void RecordComposite(const std::string& localGroup, const std::shared_ptr<CHierarchyObject>& object,
-                         const std::string& name);
+    void RecordReference(const std::string& group, SReferrer& referrer, const std::string& fileName,
+                         bool hitmap, bool flagged);
+    void RecordComposite(const std::string& localGroup, SReferrer& referrer, const std::string& name);
     std::shared_ptr<CHierarchy> RefreshResourcesHierarchy(const std::shared_ptr<CHierarchy>& resources,
                                                           const std::shared_ptr<CHierarchy>& project);
 

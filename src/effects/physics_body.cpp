@@ -31,11 +31,6 @@ bool PhysicsSameObject(const CRttiClass& a, const CRttiClass& b)
     return ka && kb && *ka == *kb;
 }
 
-std::shared_ptr<CHierarchyObject2D> PhysicsAs2D(const std::shared_ptr<CHierarchyObject>& object)
-{
-    return CastByClassDescriptor<CHierarchyObject2D>(object);
-}
-
 } // namespace
 
 void MakePhysicsBodyClassList(std::vector<std::string>& values, CRttiClass*)
@@ -57,14 +52,17 @@ CPhysicsObject2D::~CPhysicsObject2D() = default;
 
 void CPhysicsObject2D::Update(float dt)
 {
-    if (std::shared_ptr<CPhysicsBody2D> body = m_body.lock(); body && dt > 0.0f) {
+    // The body lies below this object, and its steps only move this object (whose property reactions
+    // change no child list), so it is stepped without taking a reference every frame.
+    if (CPhysicsBody2D* body = m_body.Get(); body && dt > 0.0f) {
         // A frame time a rounding short of a whole step counts as the step.
         constexpr float kSlack = kPhysicsStep * 1e-3f;
         m_unsteppedTime += dt;
-        // The hierarchy's time, read once when the frame steps at all.
+        // The hierarchy's time, read once when the frame steps at all (the hierarchy runs this update,
+        // so it is read without a reference).
         float time = 0.0f;
         if (m_unsteppedTime >= kPhysicsStep - kSlack)
-            if (std::shared_ptr<CHierarchy> hierarchy = GetOwner())
+            if (CHierarchy* hierarchy = GetLiveOwner())
                 time = hierarchy->GetTime();
         int steps = 0;
         for (; m_unsteppedTime >= kPhysicsStep - kSlack && steps < kMaxPhysicsSteps; ++steps) {
@@ -212,25 +210,30 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
     // A body at rest does nothing (its owner is not even looked at: most bodies of a board rest).
     if (!m_awake)
         return;
-    std::shared_ptr<CHierarchyObject2D> owner = PhysicsAs2D(m_ownerObject.lock());
-    if (!owner)
+    // The owner is the object whose update steps the body, held by the walk that runs it: it is moved
+    // without a reference of its own.
+    CHierarchyObject* ownerObject = m_ownerObject.Get();
+    if (!ownerObject || !ownerObject->IsKindOf(CHierarchyObject2D::GetStaticClass()))
         return;
+    auto* owner = static_cast<CHierarchyObject2D*>(static_cast<CRttiClass*>(ownerObject));
 
     // Spring pass: each joint moves the body along the joint's axis only, in attachment order, each with
     // the position the joint before it left. The body's axis points from the joint's other end to the
     // body, so that a stretched spring pulls the body back and the damping slows it down whichever end it
     // is.
     for (size_t i = 0; i < m_joints.size(); ++i) {
-        std::shared_ptr<CSpringJoint2D> joint = m_joints[i].lock();
+        // The joint and its ends are only read (their fields and world positions), so no reference is
+        // taken to them; only the owner, which the step moves, is held.
+        CSpringJoint2D* joint = m_joints[i].Get();
         if (!joint)
             continue;
         // The ends are resolved once and the span taken once: nothing moves between the axis and the
         // force.
-        const std::shared_ptr<CHierarchyObject2D> nodeA = joint->m_NodeA.Lock();
-        const vec2 span = joint->SpanBetween(nodeA.get(), joint->m_NodeB.Lock().get());
+        CHierarchyObject2D* nodeA = joint->m_NodeA.Peek();
+        const vec2 span = joint->SpanBetween(nodeA, joint->m_NodeB.Peek());
         const float length = span.Length();
         vec2 axis = length > 0.0f ? span * (1.0f / length) : vec2{};
-        if (nodeA && (nodeA.get() == owner.get() || PhysicsSameObject(*nodeA, *owner)))
+        if (nodeA && (nodeA == owner || PhysicsSameObject(*nodeA, *owner)))
             axis = axis * -1.0f;
         const float vn = PhysicsDot(axis, m_Velocity);
         const float force = joint->ForceForLength(length, m_inverseMass, vn);

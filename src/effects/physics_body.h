@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/math_types.h"
+#include "core/weak_link.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 
@@ -50,7 +51,7 @@ private:
     // more.
     std::shared_ptr<CPhysicsBody2D> FindFirstBody(bool warn);
 
-    std::weak_ptr<CPhysicsBody2D> m_body;
+    WeakLink<CPhysicsBody2D> m_body;
 };
 
 class CPhysicsBody2D : public CHierarchyObject {
@@ -78,8 +79,8 @@ public:
     size_t GetJointCount() const { return m_joints.size(); }
 
 protected:
-    std::weak_ptr<CHierarchyObject> m_ownerObject;
-    std::vector<std::weak_ptr<CSpringJoint2D>> m_joints;
+    WeakLink<CHierarchyObject> m_ownerObject;
+    std::vector<WeakLink<CSpringJoint2D>> m_joints;
     bool m_awake = false;
     std::vector<vec2> m_forces;
     std::vector<vec2> m_constantForces;

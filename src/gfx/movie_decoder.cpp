@@ -14,10 +14,52 @@ namespace Tovik {
 
 namespace {
 
+// Pixels a step of a row: a step's alpha values are looked up into an array on the stack first.
+constexpr int kYuvaStep = 256;
+
+// Four bytes Y, U, V, A for each of count pixels; with SharedColumns a pair of pixels shares one chroma
+// sample (the odd last pixel its own pair's). Plain byte copies, which the compiler runs on vectors.
+template <bool SharedColumns>
+void YuvaPixels(uint8_t* __restrict out, const uint8_t* __restrict y, const uint8_t* __restrict u,
+                const uint8_t* __restrict v, const uint8_t* __restrict alpha, int count)
+{
+    if constexpr (SharedColumns) {
+        const int pairs = count / 2;
+        for (int i = 0; i < pairs; ++i) {
+            out[8 * i] = y[2 * i];
+            out[8 * i + 1] = u[i];
+            out[8 * i + 2] = v[i];
+            out[8 * i + 3] = alpha[2 * i];
+            out[8 * i + 4] = y[2 * i + 1];
+            out[8 * i + 5] = u[i];
+            out[8 * i + 6] = v[i];
+            out[8 * i + 7] = alpha[2 * i + 1];
+        }
+        if (count % 2 != 0) {
+            const int x = count - 1;
+            out[4 * x] = y[x];
+            out[4 * x + 1] = u[pairs];
+            out[4 * x + 2] = v[pairs];
+            out[4 * x + 3] = alpha[x];
+        }
+    } else {
+        for (int x = 0; x < count; ++x) {
+            out[4 * x] = y[x];
+            out[4 * x + 1] = u[x];
+            out[4 * x + 2] = v[x];
+            out[4 * x + 3] = alpha[x];
+        }
+    }
+}
+
 void WriteYuva(uint8_t* pixels, int pitch, const MoviePicture& picture, int width, int height,
                const MovieAlphaPlane* alpha, bool padColumn, bool padRow)
 {
     const uint8_t* alphaTable = alpha && alpha->table ? alpha->table : VideoAlphaTable();
+    const bool sharedColumns = picture.chromaShiftX != 0;
+    std::array<uint8_t, kYuvaStep> opaque;
+    opaque.fill(255);
+    std::array<uint8_t, kYuvaStep> stepAlpha;
     for (int row = 0; row < height; ++row) {
         const uint8_t* y = picture.y + static_cast<std::ptrdiff_t>(row) * picture.yStride;
         const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(row >> picture.chromaShiftY);
@@ -25,11 +67,19 @@ void WriteYuva(uint8_t* pixels, int pitch, const MoviePicture& picture, int widt
         const uint8_t* v = picture.v + chromaRow * picture.uvStride;
         const uint8_t* a = alpha ? alpha->luma + static_cast<std::ptrdiff_t>(row) * alpha->stride : nullptr;
         uint8_t* out = pixels + static_cast<std::ptrdiff_t>(row) * pitch;
-        for (int x = 0; x < width; ++x) {
-            out[x * 4 + 0] = y[x];
-            out[x * 4 + 1] = u[x >> picture.chromaShiftX];
-            out[x * 4 + 2] = v[x >> picture.chromaShiftX];
-            out[x * 4 + 3] = a ? alphaTable[a[x]] : 255;
+        for (int x = 0; x < width; x += kYuvaStep) {
+            const int count = std::min(kYuvaStep, width - x);
+            const uint8_t* values = opaque.data();
+            if (a) {
+                for (int i = 0; i < count; ++i)
+                    stepAlpha[i] = alphaTable[a[x + i]];
+                values = stepAlpha.data();
+            }
+            uint8_t* at = out + static_cast<std::ptrdiff_t>(x) * 4;
+            if (sharedColumns)
+                YuvaPixels<true>(at, y + x, u + x / 2, v + x / 2, values, count);
+            else
+                YuvaPixels<false>(at, y + x, u + x, v + x, values, count);
         }
         if (padColumn)
             std::copy_n(out + (width - 1) * 4, 4, out + width * 4);

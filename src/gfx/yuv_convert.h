@@ -19,7 +19,8 @@ uint32_t YuvSumToAbgr(uint32_t sum);
 // 0xFF000000 | R << 16 | G << 8 | B (blue in the lowest byte), ToAbgr 0xFF000000 | B << 16 | G << 8 | R.
 // padColumn writes one more pixel after each row repeating its last pixel; padRow one more row repeating
 // the last row (with its pad pixel). A pair of rows shares one chroma row and a pair of pixels one chroma
-// sample.
+// sample. With YuvToRgbTable the pixels are worked out in closed form, many at a time, with exactly the
+// table's results; any other table is read entry by entry.
 void ConvertYuv420ToArgb(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
                          const uint8_t* vPlane, int width, int height, int yStride, int uvStride, int pitch,
                          const uint32_t* table, bool padColumn, bool padRow);

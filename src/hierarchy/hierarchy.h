@@ -319,8 +319,10 @@ private:
     bool ReadRawChunk(const std::shared_ptr<IStreamReader>& stream, const HierarchyObjectPtr& parent,
                       bool allTopObjects, SLoadContext* context);
     // expected: how many objects the load listed, so that the pass's list is made once at its size.
+    // fieldsRemapped: the load's reads replaced the identifiers of the fields they read, so only the
+    // connections of the events are replaced here.
     void PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer,
-                      size_t expected = 0);
+                      size_t expected = 0, bool fieldsRemapped = false);
     // Warns that an object of a class that does not exist is not loaded, nor what it holds.
     void WarnOfMissingClass(const std::string& className, const std::string& objectName);
     // Warns of every element of an object's SCHEMA that is neither a PROPERTY nor its TRIGGERS.

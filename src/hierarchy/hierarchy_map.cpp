@@ -105,16 +105,10 @@ public:
     void Reserve(ObjectRegistry::CHeld& registry, ZULL_GUID guid, uint32_t scope)
     {
         guid.scope = scope;
-        if (m_keepListed)
-            m_listed.push_back(guid);
         if (registry.ReserveIfFree(guid)) {
             m_reserved.push_back(guid);
             return;
         }
-        // An entry that holds no live object may be this load's own reservation of an identifier listed
-        // twice.
-        if (m_keepListed && !ObjectRegistry::Find(guid))
-            m_maybeRepeated = true;
         ZULL_GUID fresh = ObjectRegistry::CreateGuid();
         fresh.scope = scope;
         registry.Reserve(fresh);
@@ -122,15 +116,35 @@ public:
         m_reserved.push_back(fresh);
     }
 
-    // Room for the identifiers a map chunk lists, so the list does not grow one by one.
-    void Expect(size_t count) { m_reserved.reserve(count); }
-
-    // Keeps the identifiers as listed (scoped) beside the ones they were given, for a load that reads its
-    // objects in the order of the list.
-    void KeepListed(size_t count)
+    // Reserves the identifiers of a map's list (scoped) as Reserve does one by one, all at once, and keeps
+    // them as listed beside the ones they were given, for a load that reads its objects in the order of
+    // the list. The fresh identifiers go in after the listed ones: being new, they meet none of them.
+    void ReserveListed(ObjectRegistry::CHeld& registry, std::vector<ZULL_GUID>&& listed)
     {
-        m_keepListed = true;
-        m_listed.reserve(count);
+        using EFound = ObjectRegistry::CHeld::EFound;
+        m_listed = std::move(listed);
+        const size_t count = m_listed.size();
+        std::vector<EFound> found(count);
+        registry.ReserveEachIfFree(m_listed.data(), count, found.data());
+        m_reserved.reserve(count);
+        std::vector<ZULL_GUID> fresh;
+        for (size_t i = 0; i < count; ++i) {
+            const ZULL_GUID& guid = m_listed[i];
+            if (found[i] == EFound::Free) {
+                m_reserved.push_back(guid);
+                continue;
+            }
+            // An entry that holds no live object may be this load's own reservation of an identifier
+            // listed twice.
+            if (found[i] == EFound::Empty)
+                m_maybeRepeated = true;
+            ZULL_GUID given = ObjectRegistry::CreateGuid();
+            given.scope = guid.scope;
+            m_pairs.emplace_back(guid, given);
+            m_reserved.push_back(given);
+            fresh.push_back(given);
+        }
+        registry.ReserveEach(fresh.data(), fresh.size());
     }
     const std::vector<ZULL_GUID>& Listed() const { return m_listed; }
     const std::vector<ZULL_GUID>& Given() const { return m_reserved; }
@@ -141,9 +155,7 @@ public:
     // Adds the kept pairs in scan order; for an identifier kept twice the later fresh one holds.
     void MoveTo(CGuidReplacer& replacer)
     {
-        replacer.Reserve(replacer.size() + m_pairs.size());
-        for (const auto& [taken, fresh] : m_pairs)
-            replacer.Assign(taken, fresh);
+        replacer.AssignAll(m_pairs.data(), m_pairs.size());
         m_pairs.clear();
     }
 
@@ -151,7 +163,6 @@ private:
     std::vector<std::pair<ZULL_GUID, ZULL_GUID>> m_pairs;
     std::vector<ZULL_GUID> m_reserved;
     std::vector<ZULL_GUID> m_listed;
-    bool m_keepListed = false;
     bool m_maybeRepeated = false;
 };
 
@@ -178,11 +189,13 @@ std::shared_ptr<CGuidReplacer> PrescanXml(const std::shared_ptr<IXMLNode>& docum
     return replacer;
 }
 
-void RemapObject(CHierarchyObject& object, const CGuidReplacer& replacer)
+// The identifiers the object's fields and connections hold, replaced. A load whose reads replaced the
+// fields' identifiers already (each field read takes the replacer) has only the connections left.
+void RemapObject(CHierarchyObject& object, const CGuidReplacer& replacer, bool fieldsRemapped)
 {
     if (replacer.empty())
         return;
-    if (auto cls = object.GetClass()) {
+    if (auto cls = fieldsRemapped ? nullptr : object.GetClass()) {
         for (unsigned i = 0; i < cls->GetFieldCount(); ++i) {
             const auto& field = cls->GetField(i);
             if (field)
@@ -214,7 +227,7 @@ std::string CHierarchy::GetBinaryMapName(const std::string& path)
 // Post-load pass
 
 void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, const CGuidReplacer& replacer,
-                              size_t expected)
+                              size_t expected, bool fieldsRemapped)
 {
     std::vector<HierarchyObjectPtr> all;
     all.reserve(expected);
@@ -222,7 +235,7 @@ void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, con
         CollectSubtree(o, all);
     WarnOfStrayListMembers(all);
     for (const auto& o : all) {
-        RemapObject(*o, replacer);
+        RemapObject(*o, replacer, fieldsRemapped);
         o->PostLoad();
         if (m_GraphicsCreated)
             o->LoadGfxResources();
@@ -669,15 +682,14 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
     }
     CLoadScope scope(*this);
     CFreshGuids fresh;
-    fresh.Expect(count);
-    fresh.KeepListed(count);
     {
-        ObjectRegistry::CHeld registry;
-        for (uint32_t i = 0; i < count; ++i) {
-            ZULL_GUID g;
+        std::vector<ZULL_GUID> listed(count);
+        for (ZULL_GUID& g : listed) {
             reader.ReadGuid(g);
-            fresh.Reserve(registry, g, m_GuidScope);
+            g.scope = m_GuidScope;
         }
+        ObjectRegistry::CHeld registry;
+        fresh.ReserveListed(registry, std::move(listed));
     }
     fresh.MoveTo(*replacer);
     // The objects follow in the order of the list: each takes the identifier given to its place in it,
@@ -724,7 +736,8 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
             reader.EndReadBlock();
     }
     reader.EndReadBlock();
-    PostLoadPass(loaded, *replacer, count);
+    // Each field block read took the replacer (ReadBinaryBlocks): the connections are what is left.
+    PostLoadPass(loaded, *replacer, count, true);
 }
 
 HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const HierarchyObjectPtr& parent,
@@ -772,9 +785,12 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
     // Only identifiers found taken were given fresh ones, and the replacer holds exactly those, so it is
     // asked alone; with none, nothing is remapped. An object in its place in the list takes what was given
     // to that place, which is the same.
-    if (listing && listing->next < listing->count && listing->listed[listing->next] == guid)
+    if (listing && listing->next < listing->count && listing->listed[listing->next] == guid) {
         guid = listing->given[listing->next++];
-    else if (!replacer.empty())
+        // The next object in order registers under the identifier given to the next place.
+        if (listing->next < listing->count)
+            ObjectRegistry::Prefetch(listing->given[listing->next]);
+    } else if (!replacer.empty())
         guid = RemapGuid(replacer, guid);
     auto object = CreateObjectInternal(guid, name, cls, parent, true);
     if (!object) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/math_types.h"
+#include "core/weak_link.h"
 #include "reflection/rtti_class.h"
 
 #include <memory>
@@ -50,12 +51,15 @@ public:
     const HierarchyObjectPtr& GetParentObject() const { return m_Parent; }
     const HierarchyObjectPtr& GetChildObject(unsigned index) const { return m_Children[index]; }
     std::shared_ptr<CHierarchy> GetOwner() const { return m_Hierarchy.lock(); }
+    // The owning hierarchy while it lives, without taking a reference (for reads during its own update).
+    CHierarchy* GetLiveOwner() const { return m_Hierarchy.Get(); }
     // True while the map that owns the object is open in the editor.
     bool IsInEditorMap() const;
     // The object belongs to this live hierarchy; told without taking a reference.
     bool IsOwnedBy(const std::shared_ptr<CHierarchy>& hierarchy) const
     {
-        return hierarchy && !m_Hierarchy.owner_before(hierarchy) && !hierarchy.owner_before(m_Hierarchy);
+        return hierarchy && !m_Hierarchy.Weak().owner_before(hierarchy) &&
+               !hierarchy.owner_before(m_Hierarchy.Weak());
     }
     HierarchyObjectPtr GetSelfObject() const;
 
@@ -154,7 +158,7 @@ public:
 private:
     std::string m_Name;
     // The owning hierarchy is held weakly, so a hierarchy and its tree do not keep each other alive.
-    std::weak_ptr<CHierarchy> m_Hierarchy;
+    WeakLink<CHierarchy> m_Hierarchy;
     HierarchyObjectPtr m_Parent;
     std::vector<HierarchyObjectPtr> m_Children;
 };

@@ -19,7 +19,9 @@
 #include "reflection/class_field.h"
 #include "reflection/trigger.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Tovik {
 
@@ -71,7 +73,14 @@ template <class T, class U> bool LinksTo(const std::weak_ptr<T>& link, const std
 
 void Announce(CHierarchyObject2D& object, const FieldHandle& handle)
 {
-    object.NotifyPropertyChanged(handle.field.lock());
+    object.NotifyPropertyChanged(handle.Get());
+}
+
+// The view of a 2D scene; the identity without one.
+const matrix4& SceneView(CHierarchyObject* scene)
+{
+    static const matrix4 identity;
+    return scene ? scene->GetWorldMatrix() : identity;
 }
 } // namespace
 
@@ -88,18 +97,23 @@ bool CHierarchyObject2D::IsHierarchyShuttingDown() const
 namespace {
 
 // Depth first through all children of `object`, whatever their class, calling `call` on the 2D ones in
-// the order they stand. Recursive, so that the walks run for every move of an object take no heap memory.
-template <class F> void Visit2DBelow(const CHierarchyObject& object, F& call)
+// the order they stand; true when it met one. Recursive, so that the walks run for every move of an
+// object take no heap memory.
+template <class F> bool Visit2DBelow(const CHierarchyObject& object, F& call)
 {
+    bool met = false;
     for (unsigned i = 0; i < object.GetChildCount(); ++i) {
         // The walk only marks flags, which changes no child list, so the children are not held.
         const HierarchyObjectPtr& child = object.GetChildObject(i);
         if (!child)
             continue;
-        if (child->IsKindOf(CHierarchyObject2D::GetStaticClass()))
+        if (child->IsKindOf(CHierarchyObject2D::GetStaticClass())) {
             call(*static_cast<CHierarchyObject2D*>(static_cast<CRttiClass*>(child.get())));
-        Visit2DBelow(*child, call);
+            met = true;
+        }
+        met = Visit2DBelow(*child, call) || met;
     }
+    return met;
 }
 
 } // namespace
@@ -107,7 +121,10 @@ template <class F> void Visit2DBelow(const CHierarchyObject& object, F& call)
 template <class F> void CHierarchyObject2D::ForThisAnd2DBelow(F&& call)
 {
     call(*this);
-    Visit2DBelow(*this, call);
+    // A walk that meets no 2D object below says so, and the next walks skip the subtree until a 2D object
+    // below takes this one as its parent (RefreshParent2D).
+    if (!m_no2DBelow && !Visit2DBelow(*this, call))
+        m_no2DBelow = true;
 }
 
 void CHierarchyObject2D::MarkTransformDirty(CHierarchyObject2D& o)
@@ -123,6 +140,10 @@ void CHierarchyObject2D::MarkColorDirty(CHierarchyObject2D& o)
 void CHierarchyObject2D::InvalidateTransform()
 {
     ++m_transformMarks;
+    // A rebuild of a 2D object's matrix, world position or rotation rebuilds that of its 2D parent first,
+    // so while all three of this object are marked, those of every 2D object below are marked too.
+    if (m_TransformDirty && m_WorldRotationDirty && m_WorldPositionDirty)
+        return;
     ForThisAnd2DBelow(MarkTransformDirty);
 }
 
@@ -149,17 +170,16 @@ void CHierarchyObject2D::InvalidateTransformTree()
 
 float CHierarchyObject2D::GetParentWorldRotation()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
+    CHierarchyObject2D* parent = LiveParent2D();
     return parent ? parent->GetWorldRotation() : 0.0f;
 }
 
 vec2 CHierarchyObject2D::GetParentWorldPosition()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
-    if (parent)
+    if (CHierarchyObject2D* parent = LiveParent2D())
         return parent->GetWorldPosition();
     // Without a 2D parent the enclosing 2D scene's view places the object.
-    if (HierarchyObjectPtr scene = GetScene()) {
+    if (CHierarchyObject* scene = m_sceneAbove.Get()) {
         const matrix4& view = scene->GetWorldMatrix();
         return {view(3, 0), view(3, 1)};
     }
@@ -199,24 +219,26 @@ vec2 CHierarchyObject2D::GetParentScale()
 
 matrix4 CHierarchyObject2D::GetParentWorldMatrix()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
-    if (parent)
+    if (CHierarchyObject2D* parent = LiveParent2D())
         return parent->GetWorldMatrix();
-    if (HierarchyObjectPtr scene = GetScene())
-        return scene->GetWorldMatrix();
-    return matrix4{};
+    return SceneView(m_sceneAbove.Get());
 }
 
 void CHierarchyObject2D::RebuildWorldMatrix()
 {
-    std::shared_ptr<CHierarchyObject2D> parent = GetParent2D();
+    CHierarchyObject2D* parent = LiveParent2D();
     const vec2 parentPivot = parent ? parent->m_Pivot : vec2{};
     // The local transform is the pivot's shift, the scale, the rotation and the shift to the position
     // (seen from the parent's pivot), multiplied in that order. Its only non-trivial terms are the upper
     // 2x2 block and the translation row, so they are formed directly, and the product with the parent's
     // world matrix sums the same terms in the same order as the general product, without its products
     // with zero: the result is the same.
-    const float c = std::cos(m_Rotation), s = std::sin(m_Rotation);
+    if (std::bit_cast<uint32_t>(m_Rotation) != std::bit_cast<uint32_t>(m_trigRotation)) {
+        m_cosRotation = std::cos(m_Rotation);
+        m_sinRotation = std::sin(m_Rotation);
+        m_trigRotation = m_Rotation;
+    }
+    const float c = m_cosRotation, s = m_sinRotation;
     const float shiftX = -m_Pivot.x * m_Scale.x, shiftY = -m_Pivot.y * m_Scale.y;
     const float l00 = m_Scale.x * c, l01 = m_Scale.x * s;
     const float l10 = m_Scale.y * -s, l11 = m_Scale.y * c;
@@ -245,14 +267,12 @@ vec2 CHierarchyObject2D::GetWorldPosition()
 {
     if (m_WorldPositionDirty) {
         // The parent's position and matrix, from one look-up of the parent (or of the scene without one).
-        if (std::shared_ptr<CHierarchyObject2D> parent = GetParent2D()) {
+        if (CHierarchyObject2D* parent = LiveParent2D()) {
             m_WorldPosition =
                 Add(parent->GetWorldPosition(), TransformVector(parent->GetWorldMatrix(), m_Position));
-        } else if (HierarchyObjectPtr scene = GetScene()) {
-            const matrix4& view = scene->GetWorldMatrix();
-            m_WorldPosition = Add({view(3, 0), view(3, 1)}, TransformVector(view, m_Position));
         } else {
-            m_WorldPosition = Add({}, TransformVector(matrix4{}, m_Position));
+            const matrix4& view = SceneView(m_sceneAbove.Get());
+            m_WorldPosition = Add({view(3, 0), view(3, 1)}, TransformVector(view, m_Position));
         }
         m_WorldPositionDirty = false;
     }
@@ -560,16 +580,22 @@ void CHierarchyObject2D::OnPropertyChanged(const std::shared_ptr<CClassField>& f
 {
     if (!field)
         return;
-    const std::string& name = field->GetName();
-    if (name == "Rotation") {
+    // Told apart by name (a field of a derived class of the same name counts), hashes first.
+    static const struct {
+        FieldName rotation{"Rotation"}, position{"Position"}, scale{"Scale"}, color{"Color"},
+            forceColor{"Force Color"}, pivot{"Pivot"}, width{"Width"}, height{"Height"},
+            pivotInCenter{"Pivot In Center"};
+    } names;
+    const CClassField& f = *field;
+    if (names.rotation.Names(f)) {
         InvalidateTransform();
-    } else if (name == "Position") {
+    } else if (names.position.Names(f)) {
         InvalidateTransform();
-    } else if (name == "Scale") {
+    } else if (names.scale.Names(f)) {
         InvalidateTransform();
-    } else if (name == "Color" || name == "Force Color") {
+    } else if (names.color.Names(f) || names.forceColor.Names(f)) {
         InvalidateColor();
-    } else if (name == "Pivot") {
+    } else if (names.pivot.Names(f)) {
         if (!IsPivotInCenter()) {
             Move(LocalVectorToWorld(Sub(m_Pivot, m_PrevPivot)));
         } else {
@@ -580,7 +606,7 @@ void CHierarchyObject2D::OnPropertyChanged(const std::shared_ptr<CClassField>& f
         }
         m_PrevPivot = m_Pivot;
         InvalidateTransform();
-    } else if (name == "Width" || name == "Height" || name == "Pivot In Center") {
+    } else if (names.width.Names(f) || names.height.Names(f) || names.pivotInCenter.Names(f)) {
         if (IsPivotInCenter()) {
             SetObjectWord(GetObjectWord() & ~kPivotInCenter);
             SetPivot({m_Width * 0.5f, m_Height * 0.5f});
@@ -736,7 +762,15 @@ void CHierarchyObject2D::RefreshParent2D()
     while (*walk && !(*walk)->IsKindOf(CHierarchyObject2D::GetStaticClass()))
         walk = &(*walk)->GetParentObject();
     const HierarchyObjectPtr& found = *walk;
-    if (found ? LinksTo(m_Parent2D, found) : m_Parent2D.expired())
+    // The parent has a 2D object below it again (also when the link stands: the object may have come
+    // back under it).
+    if (found)
+        static_cast<CHierarchyObject2D*>(found.get())->m_no2DBelow = false;
+    if (found)
+        m_sceneAbove.reset();
+    else
+        m_sceneAbove = GetScene();
+    if (found ? LinksTo(m_Parent2D.Weak(), found) : m_Parent2D.expired())
         return;
     m_Parent2D = found;
     // InvalidateTransform and InvalidateColor in one walk: every object a load attaches comes here.

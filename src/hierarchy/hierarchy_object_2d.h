@@ -2,6 +2,7 @@
 // rebuilt world caches, and the drawables it owns, registers with a graphics scene and keeps in line.
 #pragma once
 
+#include "core/weak_link.h"
 #include "hierarchy/visible_object.h"
 #include "renderer/renderer_types.h"
 
@@ -180,6 +181,8 @@ private:
     // Steps of every drawable factory after the renderer made the drawable.
     template <class T> std::shared_ptr<T> AdoptDrawable(const std::shared_ptr<T>& drawable);
     void RebuildWorldMatrix();
+    // The nearest 2D object above while it lives, without taking a reference: for reading its transform.
+    CHierarchyObject2D* LiveParent2D() const { return static_cast<CHierarchyObject2D*>(m_Parent2D.Get()); }
     void RebuildColor();
     // The colour this object hands down to its 2D children.
     color GetPassedDownColor();
@@ -196,12 +199,23 @@ private:
     vec2 m_PrevPivot;
     // The nearest 2D object above, kept as the parent link it was found through (no reference is taken
     // to make a typed one); GetParent2D types it.
-    std::weak_ptr<CHierarchyObject> m_Parent2D;
+    WeakLink<CHierarchyObject> m_Parent2D;
+    // Without a 2D parent, the nearest 2D scene above (whose view places the object), found with the 2D
+    // parent whenever the object's place in the tree changes.
+    WeakLink<CHierarchyObject> m_sceneAbove;
     matrix4 m_WorldMatrix;
+    // The cosine and sine of the rotation they were taken for, so that a move rebuilds its matrix
+    // without them.
+    float m_trigRotation = 0.0f;
+    float m_cosRotation = 1.0f;
+    float m_sinRotation = 0.0f;
     bool m_TransformDirty = true;
     bool m_WorldRotationDirty = true;
     bool m_WorldPositionDirty = true;
     bool m_ColorDirty = true;
+    // Set by a walk below this object that met no 2D object, cleared when a 2D object takes this one as
+    // its nearest 2D parent: while it is set, the transform and colour walks have nothing to mark below.
+    bool m_no2DBelow = false;
     // Counts the transform invalidations of this object, so that a move whose announcement has already
     // marked the tree below does not walk it a second time.
     uint32_t m_transformMarks = 0;

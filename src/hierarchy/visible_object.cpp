@@ -47,7 +47,8 @@ void CVisibleObject::Hide()
 void CVisibleObject::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CHierarchyObject::OnPropertyChanged(field);
-    if (!field || field->GetName() != "Visible")
+    static const FieldName visible("Visible");
+    if (!field || !visible.Names(*field))
         return;
     UpdateGfxVisibility();
     RefreshSubtreeVisibility();

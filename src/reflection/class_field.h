@@ -3,9 +3,13 @@
 #pragma once
 
 #include "core/guid_remap.h"
+#include "core/string_utils.h"
 #include "reflection/type_info.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 
 namespace Tovik {
 
@@ -231,7 +235,8 @@ inline const std::shared_ptr<CClassField>& ApplyFlags(const std::shared_ptr<CCla
 // An event slot "prefix.name" to which actions are attached.
 std::shared_ptr<CClassField> MakeEventField(const std::string& prefix, const std::string& name);
 
-// A static handle by which a class recognises one of its fields later (by its number).
+// A static handle by which a class recognises one of its fields later (by its number). It also keeps the
+// field itself (fields live as long as their class), so that announcing a change of it takes no lock.
 struct FieldHandle {
     std::weak_ptr<CClassField> field;
     int number = 0;
@@ -239,9 +244,29 @@ struct FieldHandle {
     void Assign(const std::shared_ptr<CClassField>& f)
     {
         field = f;
+        kept = f;
         number = f ? f->GetNumber() : 0;
     }
     bool Matches(const CClassField* f) const { return f && f->GetNumber() == number; }
+    const std::shared_ptr<CClassField>& Get() const { return kept; }
+
+private:
+    std::shared_ptr<CClassField> kept;
+};
+
+// A field name with its hash: a property-changed handler that tells fields apart by name compares the
+// hashes first and the text only when they agree, so the fields it does not react to cost no text compare.
+class FieldName {
+public:
+    explicit FieldName(const char* name) : m_name(name), m_hash(StringHash(name, true)) {}
+    bool Names(const CClassField& field) const
+    {
+        return field.GetNameHash() == m_hash && field.GetName() == m_name;
+    }
+
+private:
+    std::string m_name;
+    uint32_t m_hash;
 };
 
 } // namespace Tovik

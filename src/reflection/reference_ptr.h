@@ -4,6 +4,7 @@
 
 #include "core/guid.h"
 #include "core/guid_remap.h"
+#include "core/weak_link.h"
 
 #include <map>
 #include <memory>
@@ -67,11 +68,13 @@ protected:
     // Steps of the resolution that do not depend on the class: the live cached object (a cached object no
     // longer alive drops the cache), and the registry lookup.
     std::shared_ptr<CRttiClass> LockCache();
+    // The cached object while it lives and is alive, without taking a reference; null otherwise.
+    CRttiClass* PeekCache() const;
     void SetCache(const std::shared_ptr<CRttiClass>& object) { m_cache = object; }
     void SetFromObject(const std::shared_ptr<CRttiClass>& object, bool requireAlive);
 
     ZULL_GUID m_key;
-    std::weak_ptr<CRttiClass> m_cache;
+    WeakLink<CRttiClass> m_cache;
 };
 
 // Where references to T and callers of T's functions look their targets up: the object registry, unless T
@@ -133,6 +136,18 @@ public:
         std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(found);
         SetCache(typed ? found : nullptr);
         return typed;
+    }
+    // The target as Lock finds it, without taking a reference when the cached object still lives: for a
+    // caller that only reads the target while the objects that own it hold it.
+    T* Peek()
+    {
+        if (CRttiClass* cached = PeekCache()) {
+            if constexpr (std::is_base_of_v<T, CRttiClass>)
+                return cached;
+            else
+                return static_cast<T*>(cached);
+        }
+        return Lock().get();
     }
 
 private:

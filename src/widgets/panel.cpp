@@ -10,6 +10,7 @@
 #include "hierarchy/hierarchy_lists.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
+#include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
@@ -108,8 +109,8 @@ void CPanel::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
     CWidget::OnPropertyChanged(field);
     if (!field)
         return;
-    const std::string& name = field->GetName();
-    if (name == kPropTextureName) {
+    static const FieldName textureName(kPropTextureName);
+    if (textureName.Names(*field)) {
         const std::string resolved = ResolveTextureName(m_TextureName);
         if (!resolved.empty()) {
             if (m_Image) {
@@ -128,6 +129,7 @@ void CPanel::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
     }
     if (!m_Image)
         return;
+    const std::string& name = field->GetName();
     if (name == kPropWidth || name == kPropHeight) {
         m_Image->SetSize(m_Width, m_Height);
     } else if (name == kPropAlphaBlendMode) {

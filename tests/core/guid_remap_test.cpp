@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace Tovik;
@@ -22,13 +24,28 @@ ZULL_GUID Key(uint32_t n, uint32_t scope = 0)
 
 } // namespace
 
-TEST(GuidRemapMap, FindsEveryReplacementAcrossGrowth)
+// Filled one pair at a time, or in runs of pairs onto what it holds (the second run also grows it).
+class GuidRemapFill : public testing::TestWithParam<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Forms, GuidRemapFill, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("InRuns") : std::string("OneByOne");
+});
+
+TEST_P(GuidRemapFill, FindsEveryReplacementAcrossGrowth)
 {
     GuidRemapMap map;
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(map.Find(Key(1)), nullptr);
+    std::vector<std::pair<ZULL_GUID, ZULL_GUID>> pairs;
     for (uint32_t n = 1; n <= 5000; ++n)
-        map.Assign(Key(n), Key(n + 100000));
+        pairs.emplace_back(Key(n), Key(n + 100000));
+    if (GetParam()) {
+        map.AssignAll(pairs.data(), 10);
+        map.AssignAll(pairs.data() + 10, pairs.size() - 10);
+    } else {
+        for (const auto& [key, value] : pairs)
+            map.Assign(key, value);
+    }
     ASSERT_EQ(map.size(), 5000u);
     for (uint32_t n = 1; n <= 5000; ++n) {
         const ZULL_GUID* found = map.Find(Key(n));
@@ -40,9 +57,17 @@ TEST(GuidRemapMap, FindsEveryReplacementAcrossGrowth)
     EXPECT_THROW(map.at(Key(0)), std::out_of_range);
 }
 
-TEST(GuidRemapMap, LaterAssignmentReplacesTheEarlierOne)
+TEST_P(GuidRemapFill, LaterAssignmentReplacesTheEarlierOne)
 {
-    GuidRemapMap map{{Key(1), Key(2)}, {Key(1, 4), Key(5)}, {Key(1), Key(3)}};
+    const std::vector<std::pair<ZULL_GUID, ZULL_GUID>> pairs{
+        {Key(1), Key(2)}, {Key(1, 4), Key(5)}, {Key(1), Key(3)}};
+    GuidRemapMap map;
+    if (GetParam()) {
+        map.AssignAll(pairs.data(), pairs.size());
+    } else {
+        for (const auto& [key, value] : pairs)
+            map.Assign(key, value);
+    }
     EXPECT_EQ(map.size(), 2u);
     EXPECT_EQ(map.at(Key(1)), Key(3));
     EXPECT_EQ(map.at(Key(1, 4)), Key(5));

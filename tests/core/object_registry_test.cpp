@@ -175,6 +175,52 @@ TEST(ObjectRegistry, HeldLockReservesAsTheSingleOperationsAndHoldsOffOtherThread
     ObjectRegistry::Unregister(held);
 }
 
+// The runs of a load: each identifier is reserved as ReserveIfFree reserves it, in order (an identifier
+// listed twice finds its own reservation the second time), and each tells what it found; the run of
+// Reserve empties what it finds. Enough identifiers to make the table grow while the run goes on.
+TEST(ObjectRegistry, RunsOfReservationsActAsTheSingleOnesAndTellWhatEachFound)
+{
+    using EFound = ObjectRegistry::CHeld::EFound;
+    const ZULL_GUID live = ObjectRegistry::CreateGuid(), gone = ObjectRegistry::CreateGuid(),
+                    reserved = ObjectRegistry::CreateGuid();
+    auto object = MakeObject();
+    ObjectRegistry::Register(live, object);
+    ObjectRegistry::Register(gone, MakeObject());
+    ObjectRegistry::Reserve(reserved);
+    std::vector<ZULL_GUID> ids;
+    for (int i = 0; i < 5000; ++i)
+        ids.push_back(ObjectRegistry::CreateGuid());
+    const ZULL_GUID twice = ids[10];
+    ids.insert(ids.begin() + 20, {live, gone, reserved, twice});
+    std::vector<EFound> found(ids.size());
+    {
+        ObjectRegistry::CHeld registry;
+        registry.ReserveEachIfFree(ids.data(), ids.size(), found.data());
+    }
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const EFound expected = i == 20 ? EFound::Live : i >= 21 && i <= 23 ? EFound::Empty : EFound::Free;
+        EXPECT_EQ(found[i], expected) << "identifier " << i;
+        EXPECT_TRUE(ObjectRegistry::Contains(ids[i])) << "identifier " << i;
+    }
+    // Reservations found in place are left as they are: the live object is still found.
+    EXPECT_EQ(ObjectRegistry::Find(live), object);
+
+    const std::vector<ZULL_GUID> emptied{live, ObjectRegistry::CreateGuid()};
+    {
+        ObjectRegistry::CHeld registry;
+        registry.ReserveEach(emptied.data(), emptied.size());
+    }
+    for (const ZULL_GUID& id : emptied) {
+        EXPECT_TRUE(ObjectRegistry::Contains(id));
+        EXPECT_EQ(ObjectRegistry::Find(id), nullptr);
+    }
+    ObjectRegistry::ReleaseUnclaimed(ids.data(), ids.size());
+    ObjectRegistry::ReleaseUnclaimed(emptied.data(), emptied.size());
+    for (const ZULL_GUID& id : ids)
+        EXPECT_FALSE(ObjectRegistry::Contains(id));
+    EXPECT_FALSE(ObjectRegistry::Contains(emptied[1]));
+}
+
 TEST(ObjectRegistry, LookUpsWhileAnotherThreadRegisters)
 {
     constexpr int kCount = 2000;

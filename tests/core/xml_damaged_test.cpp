@@ -141,6 +141,11 @@ TEST(XmlDamaged, MismatchedEndTagsAreRefusedNamingTheLine)
         {"<r/></r></x>", "end tag </x> at line 1 closes no element"},
         {"</x><r/>", "end tag </x> at line 1 closes no element"},
         {"<r><a>&amp;\n&#10;\n</q></r>", "end tag </q> does not close <a> at line 3"},
+        // Values and texts that decode shorter, with line feeds in them, keep the lines after them.
+        {"<r>\n<a k=\"&amp;&lt;\n\">x&amp;&amp;\ny</a>\n<b>&#10;&#xA;</b>\n</q>",
+         "end tag </q> at line 6 does not close <r>"},
+        {"<r>\n<a>&amp;\n<![CDATA[\n]]>&lt;\n</a>\n</q>", "end tag </q> at line 6 does not close <r>"},
+        {"<r>\n<a>&#10;&amp;\n</a><b k=\"&#10;\n&gt;\"/>\n</q>", "end tag </q> at line 5 does not close <r>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);
@@ -154,6 +159,41 @@ TEST(XmlDamaged, MismatchedEndTagsAreRefusedNamingTheLine)
     EXPECT_STREQ(node->GetName(), "r");
     EXPECT_EQ(node->GetChildCount(), 2u);
     EXPECT_EQ(log.errors(), 0);
+}
+
+// The end tag after a text is compared with the element's whole name, a word at a time: names of and
+// beyond a word's length, differing in any byte, shorter or longer, or cut off by the end of the document.
+TEST(XmlDamaged, EndTagsAfterATextNameTheWholeElement)
+{
+    const struct {
+        const char* document;
+        const char* message; // nullptr: the document reads
+    } cases[] = {
+        {"<r><PROPERTY>1</PROPERTY></r>", nullptr},
+        {"<r><abcdefghijklmnop>1</abcdefghijklmnop \t></r>", nullptr},
+        {"<r><abcdefghijklmnopq>1</abcdefghijklmnopq></r>", nullptr},
+        {"<r><PROPERTY>1</PROPERTZ></r>", "end tag </PROPERTZ> does not close <PROPERTY>"},
+        {"<r><QROPERTY>1</PROPERTY></r>", "end tag </PROPERTY> does not close <QROPERTY>"},
+        {"<r><PROPERTY_A>1</PROPERTY_B></r>", "end tag </PROPERTY_B> does not close <PROPERTY_A>"},
+        {"<r><PROPERTY>1</PROPERT></r>", "end tag </PROPERT> does not close <PROPERTY>"},
+        {"<r><PROPERTY>1</PROPERTYX></r>", "end tag </PROPERTYX> does not close <PROPERTY>"},
+        {"<r><PROPERTY>1</PROPERTY x></r>", "end tag </PROPERTY x> does not close <PROPERTY>"},
+        {"<r><PROPERTY>1</PROPER", "document ends inside a closing tag"},
+        {"<r><PROPERTY>1</PROPERTY", "document ends inside a closing tag"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        XmlLogCounter log;
+        auto node = LoadExact(c.document);
+        if (!c.message) {
+            EXPECT_EQ(log.errors(), 0) << log.last();
+            ASSERT_EQ(node->GetChildCount(), 1u);
+            EXPECT_STREQ(node->GetChild(0)->GetValue(), "1");
+        } else {
+            EXPECT_TRUE(IsEmpty(node));
+            EXPECT_EQ(log.count({"cut.xml", c.message}), 1) << log.last();
+        }
+    }
 }
 
 TEST(XmlDamaged, WideEncodingsAreRefusedByName)

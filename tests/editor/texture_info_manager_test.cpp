@@ -141,6 +141,21 @@ TEST_F(TextureManager, NamesAreRecordedOnlyWhenTheyLookLikeTexturesAndLowerCased
     EXPECT_EQ(all.count("sound.wav"), 0u);
     // The pattern finds a texture name anywhere in the text: the whole text is the key.
     EXPECT_EQ(all.count("a:b.png"), 1u);
+    // One allowed character just before the full stop of a known extension, anywhere in the text, is
+    // enough; the extension is compared as written.
+    const struct {
+        const char* value;
+        bool recorded;
+    } edges[] = {
+        {"a..png", true},       {"a|.png", false},        {"old.png.bak", true},
+        {"b.pn", false},        {"x.jpeg", true},         {"a\".dds", false},
+        {"|.bmp x.webm", true}, {"pic.tovikmovie", true}, {"a?.jpg.<.dds", false},
+    };
+    for (const auto& c : edges) {
+        SCOPED_TRACE(c.value);
+        manager->RecordTextureReference("group", object, c.value, false, false);
+        EXPECT_EQ(all.count(c.value), c.recorded ? 1u : 0u);
+    }
     manager->RecordTextureReference("group", object, "textures/bg.png", true, true);
     EXPECT_TRUE(all.at("textures/bg.png")->IsHitmap);
     EXPECT_TRUE(all.at("textures/bg.png")->FlaggedProperty);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -18,11 +19,13 @@ using TovikTest::MemoryTexture;
 
 namespace {
 
-// A picture with a distinct luma per pixel and distinct chroma per 2 x 2 block.
+// A picture with a distinct luma per pixel and distinct chroma per chroma sample: a 2 x 2 block in 4:2:0,
+// or the layout the chroma shifts give.
 struct TestPicture {
-    TestPicture(int width, int height) : w(width), h(height)
+    TestPicture(int width, int height, int chromaShiftX = 1, int chromaShiftY = 1)
+        : w(width), h(height), sx(chromaShiftX), sy(chromaShiftY), cw((width + (1 << sx) - 1) >> sx)
     {
-        const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+        const int ch = (height + (1 << sy) - 1) >> sy;
         y.resize(static_cast<size_t>(width) * height);
         u.resize(static_cast<size_t>(cw) * ch);
         v.resize(u.size());
@@ -43,17 +46,19 @@ struct TestPicture {
         picture.uvStride = cw;
         picture.width = width;
         picture.height = height;
+        picture.chromaShiftX = sx;
+        picture.chromaShiftY = sy;
         alpha.luma = a.data();
         alpha.stride = width;
         alpha.width = width;
         alpha.height = height;
     }
     uint8_t Y(int x, int row) const { return y[row * w + x]; }
-    uint8_t U(int x, int row) const { return u[(row / 2) * ((w + 1) / 2) + x / 2]; }
-    uint8_t V(int x, int row) const { return v[(row / 2) * ((w + 1) / 2) + x / 2]; }
+    uint8_t U(int x, int row) const { return u[(row >> sy) * cw + (x >> sx)]; }
+    uint8_t V(int x, int row) const { return v[(row >> sy) * cw + (x >> sx)]; }
     uint8_t A(int x, int row) const { return a[row * w + x]; }
 
-    int w, h;
+    int w, h, sx, sy, cw;
     std::vector<uint8_t> y, u, v, a;
     MoviePicture picture;
     MovieAlphaPlane alpha;
@@ -148,6 +153,46 @@ TEST(MovieFrameCopy, PictureLargerThanTheTextureIsCutAndSmallAlphaIsIgnored)
     ASSERT_TRUE(CopyMovieFrame(opaque, source.picture, &small.alpha, "test"));
     EXPECT_EQ(opaque.At(10, 5)[3], 255);
 }
+
+namespace {
+
+struct YuvaCase {
+    const char* name;
+    int chromaShiftX, chromaShiftY;
+    bool withAlpha;
+};
+
+class MovieYuvaCopyTest : public testing::TestWithParam<YuvaCase> {};
+
+} // namespace
+
+// A picture wider than a few hundred pixels, of odd size, in each chroma layout, with and without alpha,
+// in a texture one column and one row larger: every pixel holds its own luma, its chroma sample's U and V
+// and the alpha of its alpha luma (255 without), the border repeats the last column and row.
+TEST_P(MovieYuvaCopyTest, EveryPixelHoldsItsOwnSamples)
+{
+    const YuvaCase& c = GetParam();
+    const int width = 517, height = 7;
+    TestPicture source(width, height, c.chromaShiftX, c.chromaShiftY);
+    MemoryTexture texture(width + 1, height + 1, TEXTURE_FORMAT_YUVA);
+    ASSERT_TRUE(CopyMovieFrame(texture, source.picture, c.withAlpha ? &source.alpha : nullptr, "test"));
+    int mismatches = 0;
+    for (int row = 0; row <= height; ++row)
+        for (int x = 0; x <= width; ++x) {
+            const int px = std::min(x, width - 1), prow = std::min(row, height - 1);
+            const uint8_t want[4] = {source.Y(px, prow), source.U(px, prow), source.V(px, prow),
+                                     c.withAlpha ? VideoAlphaTable()[source.A(px, prow)] : uint8_t{255}};
+            if (std::memcmp(texture.At(x, row), want, 4) != 0 && ++mismatches < 5)
+                ADD_FAILURE() << c.name << " at " << x << "," << row;
+        }
+    EXPECT_EQ(mismatches, 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MovieYuvaCopyTest,
+                         testing::Values(YuvaCase{"420", 1, 1, false}, YuvaCase{"420_alpha", 1, 1, true},
+                                         YuvaCase{"422_alpha", 1, 0, true}, YuvaCase{"444", 0, 0, false},
+                                         YuvaCase{"444_alpha", 0, 0, true}),
+                         [](const testing::TestParamInfo<YuvaCase>& info) { return info.param.name; });
 
 namespace {
 

@@ -159,8 +159,9 @@ TEST_F(MapTest, SecondLoadGetsFreshGuidsAndInternalReferencesFollow)
 }
 
 // A binary map loaded while its source lives: every object takes a fresh identifier, registered under it,
-// and the references inside the copy lead into the copy; also when an editor-only object ahead of the
-// others is left out with what it holds, so the objects no longer follow the map's identifier list.
+// and the references and connections inside the copy lead into the copy; also when an editor-only object
+// ahead of the others is left out with what it holds, so the objects no longer follow the map's identifier
+// list.
 TEST_F(MapTest, BinaryCopyBesideItsSourceGetsFreshGuidsAlsoPastALeftOutObject)
 {
     auto tool = Node("Tool");
@@ -171,6 +172,7 @@ TEST_F(MapTest, BinaryCopyBesideItsSourceGetsFreshGuidsAlsoPastALeftOutObject)
     door->m_target = lamp;
     handle->m_target = door;
     lamp->m_target = handle;
+    door->ConnectTrigger("OnPing", lamp, "Ping");
     std::vector<unsigned char> bytes = SaveBinaryBytes(*h);
     // The tool's head is the last place its identifier stands (the first is the map's list); its flags
     // follow, and the second bit marks an editor-only object.
@@ -204,6 +206,10 @@ TEST_F(MapTest, BinaryCopyBesideItsSourceGetsFreshGuidsAlsoPastALeftOutObject)
         EXPECT_EQ(handle2->m_target.Lock(), door2);
         EXPECT_EQ(lamp2->m_target.Lock(), handle2);
         EXPECT_EQ(door->m_target.Lock(), lamp);
+        // The copy's connections lead into the copy too.
+        door2->FireTrigger("OnPing");
+        EXPECT_EQ(lamp2->m_pings, 1);
+        EXPECT_EQ(lamp->m_pings, 0);
     }
 }
 

@@ -320,6 +320,62 @@ TEST_F(Object2DFixture, MovesReachTheCachesBelow)
     }
 }
 
+// A move marks the caches below only when they may be clean: after a walk that met no 2D object below, a
+// 2D object that comes below later (also through a plain object, also by a move away and back) is reached
+// again, and a second move before any read still shows in every cache below.
+TEST_F(Object2DFixture, MovesReachA2DObjectThatCameBelowLater)
+{
+    auto top = Make("top");
+    auto group = h->CreateObjectByClassName("group", "CHierarchyObject", top);
+    ASSERT_NE(group, nullptr);
+    // Nothing 2D below yet: the walk of this move meets none.
+    top->SetPosition({5, 5});
+    auto late = Make("late", group);
+    late->SetPosition({1, 2});
+    ExpectPoint(late->GetWorldPosition(), 6, 7);
+    top->SetPosition({10, 20});
+    ExpectPoint(late->GetWorldPosition(), 11, 22);
+
+    const struct {
+        const char* what;
+        // What is read of the object below between two moves of the top.
+        void (*readBetween)(CHierarchyObject2D&);
+    } cases[] = {
+        {"nothing read", [](CHierarchyObject2D&) {}},
+        {"the rotation only", [](CHierarchyObject2D& o) { (void)o.GetWorldRotation(); }},
+        {"the matrix only", [](CHierarchyObject2D& o) { (void)o.GetWorldMatrix(); }},
+        {"the world position", [](CHierarchyObject2D& o) { (void)o.GetWorldPosition(); }},
+    };
+    float x = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)late->GetWorldPosition();
+        (void)late->GetWorldMatrix();
+        (void)late->GetWorldRotation();
+        top->SetPosition({x += 100, 20});
+        c.readBetween(*late);
+        top->SetPosition({x += 100, 20});
+        ExpectPoint(late->GetWorldPosition(), x + 1, 22);
+        EXPECT_FLOAT_EQ(late->GetWorldMatrix()(3, 0), x + 1);
+    }
+
+    // Away from the top, and back under its group: the top's moves reach it again.
+    ASSERT_TRUE(h->MoveObject(late, h->GetRoot()));
+    top->SetPosition({0, 0});
+    ExpectPoint(late->GetWorldPosition(), 1, 2);
+    ASSERT_TRUE(h->MoveObject(late, group));
+    ExpectPoint(late->GetWorldPosition(), 1, 2);
+    top->SetPosition({30, 40});
+    ExpectPoint(late->GetWorldPosition(), 31, 42);
+    // The group itself moves away and back with the object below it.
+    ASSERT_TRUE(h->MoveObject(group, h->GetRoot()));
+    ExpectPoint(late->GetWorldPosition(), 1, 2);
+    top->SetPosition({-5, 0});
+    ASSERT_TRUE(h->MoveObject(group, top));
+    top->SetPosition({-50, 0});
+    ExpectPoint(late->GetWorldPosition(), -49, 2);
+}
+
 TEST_F(Object2DFixture, FrameDrawsInTreeOrderWithTransformsAndColours)
 {
     auto root2D = Make("back");

@@ -124,6 +124,41 @@ TEST(ReflectionReference, AliveBitDecidesAboutTheCache)
     EXPECT_FALSE(fromLive.HasCachedObject());
 }
 
+// Peek answers what Lock answers, through the cache and the registry alike, without holding the target.
+TEST(ReflectionReference, PeekAnswersAsLockDoes)
+{
+    ZULL_GUID key;
+    {
+        Registered<CExampleItem> target(0x1004);
+        key = target.key;
+        auto* expected = static_cast<CExampleBase*>(static_cast<CExampleItem*>(target.object.get()));
+        reference_ptr<CExampleBase> ref(key);
+        // Not cached yet: found in the registry, and cached.
+        EXPECT_EQ(ref.Peek(), expected);
+        EXPECT_TRUE(ref.HasCachedObject());
+        EXPECT_EQ(ref.Peek(), expected);
+        EXPECT_EQ(target.object.use_count(), 1) << "the peek holds nothing";
+        // A cached object that is no longer alive is looked up again; unregistered, it is gone.
+        target.object->SetFlagBits(RTTI_ALIVE, false);
+        EXPECT_EQ(ref.Peek(), expected);
+        ObjectRegistry::Unregister(key);
+        EXPECT_EQ(ref.Peek(), nullptr);
+        EXPECT_FALSE(ref.HasCachedObject());
+        ObjectRegistry::Register(key, target.object);
+        target.object->SetFlagBits(RTTI_ALIVE, true);
+        EXPECT_EQ(ref.Peek(), expected);
+        // A target of another class is refused.
+        Registered<CExampleLarge> other(0x1005);
+        EXPECT_EQ(reference_ptr<CExampleBase>(other.key).Peek(), nullptr);
+        EXPECT_EQ(reference_ptr<CRttiClass>(other.key).Peek(), other.object.get());
+        // The cached target gone.
+        target.object.reset();
+        EXPECT_EQ(ref.Peek(), nullptr);
+    }
+    // Gone and unregistered, its key finds nothing.
+    EXPECT_EQ(reference_ptr<CExampleItem>(key).Peek(), nullptr);
+}
+
 TEST(ReflectionReference, TextFormAndRemapping)
 {
     ZULL_GUID key;

@@ -83,6 +83,34 @@ TEST_F(SceneViewTest, ObjectsBelowTheSceneFollowItsView)
     EXPECT_EQ(object->GetGfxScene(), scene->GetGfxScene());
 }
 
+TEST_F(SceneViewTest, ObjectsMovedToAnotherSceneFollowThatView)
+{
+    auto near = MakeScene("near");
+    auto far = MakeScene("far");
+    far->SetOffset({100, 50});
+    far->SetSize({512, 384});
+    auto group = h->CreateObjectByClassName("group", "CHierarchyObject", near);
+    auto object = Make2D("object", group);
+    ASSERT_NE(object, nullptr);
+    object->SetPosition({200, 100});
+    ExpectVec(object->GetWorldPosition(), 200, 100);
+
+    // The group carries the object into the zoomed scene: its view places the object from then on.
+    ASSERT_TRUE(h->MoveObject(group, far));
+    ExpectVec(object->GetWorldPosition(), 200, 100);
+    ExpectVec(object->LocalToWorld({10, 0}, true), 220, 100);
+    far->SetOffset({0, 0});
+    ExpectVec(object->LocalToWorld({10, 0}, true), 420, 200);
+    // Under a 2D object the object follows that one, and out of every scene nothing else places it.
+    auto holder = Make2D("holder", near);
+    holder->SetPosition({7, 8});
+    ASSERT_TRUE(h->MoveObject(group, holder));
+    ExpectVec(object->GetWorldPosition(), 207, 108);
+    ASSERT_TRUE(h->MoveObject(group, h->GetRoot()));
+    ExpectVec(object->GetWorldPosition(), 200, 100);
+    ExpectVec(object->LocalToWorld({10, 0}, true), 210, 100);
+}
+
 TEST_F(SceneViewTest, SettingTheSameViewNotifiesNothing)
 {
     auto scene = MakeScene("scene");

@@ -18,6 +18,8 @@ TestControls g_controls;
 WindowResolver g_resolver = nullptr;
 Core* g_currentCore = nullptr;
 
+std::atomic<std::uint64_t> g_contentSerial{0};
+
 void RecordCall(std::uint32_t kind, std::uint32_t stage, std::uint32_t state, std::uint32_t value)
 {
     TestControls& c = g_controls;
@@ -25,6 +27,70 @@ void RecordCall(std::uint32_t kind, std::uint32_t stage, std::uint32_t state, st
         return;
     c.calls[c.callCount++] = {kind, stage, state, value};
 }
+
+} // namespace
+
+std::uint64_t NextContentSerial()
+{
+    return ++g_contentSerial;
+}
+
+namespace {
+bool IsImplicitBackBuffer(const Surface* s);
+} // namespace
+
+bool FrameRecord::SameAs(const FrameRecord& other) const
+{
+    return states.size() == other.states.size() && commands.size() == other.commands.size() &&
+           vertices == other.vertices && indices == other.indices &&
+           (states.empty() ||
+            std::memcmp(states.data(), other.states.data(), states.size() * sizeof(FrameState)) == 0) &&
+           (commands.empty() ||
+            std::memcmp(commands.data(), other.commands.data(), commands.size() * sizeof(FrameCommand)) == 0);
+}
+
+bool FrameRecord::Draws(const Surface* target) const
+{
+    return std::any_of(targets.begin(), targets.end(), [&](const Target& t) { return t.surface == target; });
+}
+
+bool FrameRecord::DrewTexture(const Texture* texture) const
+{
+    return std::any_of(targets.begin(), targets.end(), [&](const Target& t) { return t.texture == texture; });
+}
+
+void FrameRecord::ReleaseReferences()
+{
+    if (!holdsReferences)
+        return;
+    for (const FrameState& s : states) {
+        for (Texture* texture : s.textures)
+            if (texture)
+                texture->Release();
+        if (!IsImplicitBackBuffer(s.target))
+            s.target->Release();
+    }
+    holdsReferences = false;
+}
+
+void FrameRecord::Drop()
+{
+    ReleaseReferences();
+    states.clear();
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+    targets.clear();
+    stateSerial = 0;
+}
+
+namespace {
+
+int WatchWindowEvents(void* data, SDL_Event* event);
+void ForgetFrames(DeviceState& d);
+template <typename Impl>
+void StartBuffer(Impl& b, const std::shared_ptr<Core>& core, std::uint32_t pool, std::uint32_t length,
+                 std::uint32_t resourceType);
 
 bool IsCompressed(std::uint32_t format)
 {
@@ -607,6 +673,16 @@ Result Direct3D::CreateDevice(std::uint32_t adapter, std::uint32_t deviceType, W
     d.SetDefaults();
     d.renderTarget = sc->impl->backBuffer;
     d.renderTarget->AddRef();
+    // The buffers a deferred frame is drawn from: the layer's own, counted in no pool.
+    d.frames.replayVertices = new VertexBuffer();
+    d.frames.replayVertices->impl = new VertexBuffer::Impl();
+    StartBuffer(*d.frames.replayVertices->impl, core, POOL_SYSTEMMEM, 4, RTYPE_VERTEXBUFFER);
+    d.frames.replayIndices = new IndexBuffer();
+    d.frames.replayIndices->impl = new IndexBuffer::Impl();
+    d.frames.replayIndices->impl->format = FMT_INDEX32;
+    StartBuffer(*d.frames.replayIndices->impl, core, POOL_SYSTEMMEM, 4, RTYPE_INDEXBUFFER);
+    core->device = &d;
+    SDL_AddEventWatch(WatchWindowEvents, &d.frames);
     *device = dev;
     return RESULT_OK;
 }
@@ -674,7 +750,12 @@ Device::~Device()
     if (!state)
         return;
     DeviceState& d = *state;
+    SDL_DelEventWatch(WatchWindowEvents, &d.frames);
     state->core->MakeCurrent();
+    ForgetFrames(d);
+    d.frames.replayVertices->Release();
+    d.frames.replayIndices->Release();
+    d.core->device = nullptr;
     for (auto& t : d.textures)
         if (t)
             t->Release();
@@ -726,6 +807,7 @@ Result Device::Reset(PresentParameters* parameters)
     // A reset drops the device's own bindings; like the device it stands for, it then needs every
     // default-pool object released by the application.
     d.core->MakeCurrent();
+    ForgetFrames(d);
     d.SetDefaults();
     if (d.renderTarget)
         d.renderTarget->Release();
@@ -918,24 +1000,18 @@ bool BindTarget(DeviceState& d, std::uint32_t& width, std::uint32_t& height)
         core.attachedLevel = level;
         core.attachedDepth = depth;
     }
+    if (d.renderTarget->impl->kind == Surface::Impl::TextureLevel && d.renderTarget->impl->texture)
+        d.renderTarget->impl->texture->impl->contentSerial = NextContentSerial();
     width = d.renderTarget->impl->desc.Width;
     height = d.renderTarget->impl->desc.Height;
     ApplyViewport(d, height);
     return true;
 }
 
-} // namespace
-
-Result Device::Clear(std::uint32_t rectCount, const void*, std::uint32_t flags, std::uint32_t color, float z,
-                     std::uint32_t)
+Result ClearNow(DeviceState& d, std::uint32_t flags, std::uint32_t color, float z)
 {
-    DeviceState& d = *state;
-    if (rectCount != 0 || !d.core->MakeCurrent())
-        return ERR_INVALID_CALL;
-    if ((flags & (CLEAR_ZBUFFER | CLEAR_STENCIL)) && !d.depthStencil)
-        return ERR_INVALID_CALL;
     std::uint32_t w = 0, h = 0;
-    if (!BindTarget(d, w, h))
+    if (!d.core->MakeCurrent() || !BindTarget(d, w, h))
         return ERR_INVALID_CALL;
     GlFunctions& gl = Gl();
     gl.Enable(GL_SCISSOR_TEST);
@@ -960,6 +1036,328 @@ Result Device::Clear(std::uint32_t rectCount, const void*, std::uint32_t flags, 
         gl.Clear(mask);
     gl.Disable(GL_SCISSOR_TEST);
     return RESULT_OK;
+}
+
+// ---- frames that repeat the one shown ----
+
+GLenum GlPrimitive(std::uint32_t type, std::uint32_t count, std::uint32_t& vertices);
+Result DrawNow(DeviceState& d, GLenum mode, std::uint32_t startVertex, std::uint32_t vertices);
+Result DrawIndexedNow(DeviceState& d, GLenum mode, std::int32_t baseVertex, std::uint32_t startIndex,
+                      std::uint32_t indices);
+
+// The device state a draw or clear uses, zero-filled first so that two takes of one state compare equal.
+void CaptureState(const DeviceState& d, FrameState& s, const FrameRecord* record)
+{
+    std::memset(static_cast<void*>(&s), 0, sizeof(s));
+    s.target = d.renderTarget;
+    std::memcpy(s.renderStates, d.renderStates, sizeof(s.renderStates));
+    std::memcpy(s.samplerStates, d.samplerStates, sizeof(s.samplerStates));
+    std::memcpy(s.stageStates, d.stageStates, sizeof(s.stageStates));
+    std::memcpy(s.world, d.world, sizeof(s.world));
+    std::memcpy(s.view, d.view, sizeof(s.view));
+    std::memcpy(s.projection, d.projection, sizeof(s.projection));
+    s.viewport = d.viewport;
+    s.material = d.material;
+    for (int t = 0; t < kMaxStages; ++t) {
+        s.textures[t] = d.textures[t];
+        if (d.textures[t] && !(record && record->DrewTexture(d.textures[t])))
+            s.textureSerials[t] = d.textures[t]->impl->contentSerial;
+        s.stageMips[t] = d.stageMips[t] ? 1 : 0;
+    }
+    s.fvf = d.fvf;
+    s.stride = d.streamStride;
+}
+
+// The state a recorded draw or clear uses: the last one taken while the device state is unchanged.
+std::uint32_t TakeFrameState(DeviceState& d)
+{
+    FrameRepeat& f = d.frames;
+    FrameRecord& r = f.current;
+    if (!r.states.empty() && r.stateSerial == d.stateSerial)
+        return static_cast<std::uint32_t>(r.states.size() - 1);
+    FrameState& s = r.states.emplace_back();
+    CaptureState(d, s, &r);
+    if (f.deferring) {
+        // Drawn at the present at the latest: the record keeps its textures and targets until then.
+        for (Texture* texture : s.textures) {
+            if (!texture)
+                continue;
+            texture->AddRef();
+            texture->impl->recordedInFrame = f.frameNumber;
+        }
+        if (!IsImplicitBackBuffer(s.target))
+            s.target->AddRef();
+        r.holdsReferences = true;
+    }
+    r.stateSerial = d.stateSerial;
+    return static_cast<std::uint32_t>(r.states.size() - 1);
+}
+
+// Copies a run of vertices into the record at a multiple of its stride; answers its first vertex there.
+std::uint32_t AppendVertices(FrameRecord& r, const std::uint8_t* from, std::size_t bytes,
+                             std::uint32_t stride)
+{
+    const std::size_t at = (r.vertices.size() + stride - 1) / stride * stride;
+    r.vertices.resize(at + bytes);
+    std::memcpy(r.vertices.data() + at, from, bytes);
+    return static_cast<std::uint32_t>(at / stride);
+}
+
+void RecordClear(DeviceState& d, std::uint32_t flags, std::uint32_t color, float z)
+{
+    FrameCommand c{};
+    c.kind = FrameCommand::Clear;
+    c.state = TakeFrameState(d);
+    c.type = flags;
+    c.color = color;
+    c.z = z;
+    d.frames.current.commands.push_back(c);
+}
+
+// A draw's command, its state taken.
+FrameCommand DrawCommand(DeviceState& d, FrameCommand::Kind kind, std::uint32_t type,
+                         std::uint32_t primitiveCount)
+{
+    FrameCommand c{};
+    c.kind = kind;
+    c.state = TakeFrameState(d);
+    c.type = type;
+    c.count = primitiveCount;
+    return c;
+}
+
+bool RecordDraw(DeviceState& d, std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount,
+                std::uint32_t vertices)
+{
+    const std::uint32_t stride = d.streamStride;
+    if (!stride)
+        return false;
+    FrameRecord& r = d.frames.current;
+    FrameCommand c = DrawCommand(d, FrameCommand::Draw, type, primitiveCount);
+    c.first =
+        AppendVertices(r, d.stream->impl->shadow.data() + d.streamOffset + std::size_t(startVertex) * stride,
+                       std::size_t(vertices) * stride, stride);
+    r.commands.push_back(c);
+    return true;
+}
+
+// An indexed draw keeps the vertices its indices reach, from the lowest to the highest, and the indices
+// as they are; its base vertex then points into the record's copy.
+bool RecordDrawIndexed(DeviceState& d, std::uint32_t type, std::int32_t baseVertex, std::uint32_t startIndex,
+                       std::uint32_t primitiveCount, std::uint32_t indices)
+{
+    const std::uint32_t stride = d.streamStride;
+    if (!stride || indices == 0)
+        return false;
+    const IndexBuffer::Impl& ib = *d.indices->impl;
+    const bool wide = ib.format == FMT_INDEX32;
+    auto index = [&](std::uint32_t i) -> std::uint32_t {
+        const std::uint8_t* at = ib.shadow.data() + std::size_t(startIndex + i) * (wide ? 4 : 2);
+        if (wide) {
+            std::uint32_t v;
+            std::memcpy(&v, at, 4);
+            return v;
+        }
+        std::uint16_t v;
+        std::memcpy(&v, at, 2);
+        return v;
+    };
+    std::uint32_t low = index(0), high = low;
+    for (std::uint32_t i = 1; i < indices; ++i) {
+        const std::uint32_t v = index(i);
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    const std::int64_t from = std::int64_t(d.streamOffset) + (std::int64_t(baseVertex) + low) * stride;
+    const std::int64_t bytes = (std::int64_t(high) - low + 1) * stride;
+    if (from < 0 || from + bytes > static_cast<std::int64_t>(d.stream->impl->shadow.size()))
+        return false;
+    FrameRecord& r = d.frames.current;
+    FrameCommand c = DrawCommand(d, FrameCommand::DrawIndexed, type, primitiveCount);
+    const std::uint32_t first =
+        AppendVertices(r, d.stream->impl->shadow.data() + from, std::size_t(bytes), stride);
+    c.baseVertex = static_cast<std::int32_t>(first) - static_cast<std::int32_t>(low);
+    c.first = static_cast<std::uint32_t>(r.indices.size());
+    for (std::uint32_t i = 0; i < indices; ++i)
+        r.indices.push_back(index(i));
+    r.commands.push_back(c);
+    return true;
+}
+
+// Puts a recorded state into the device, marking what GL must be sent again.
+void ApplyFrameState(DeviceState& d, const FrameState& s)
+{
+    if (std::memcmp(d.renderStates, s.renderStates, sizeof(s.renderStates)) != 0) {
+        std::memcpy(d.renderStates, s.renderStates, sizeof(s.renderStates));
+        d.renderStatesDirty = true;
+    }
+    bool mipsDiffer = false;
+    for (int t = 0; t < kMaxStages; ++t) {
+        d.textures[t] = s.textures[t];
+        mipsDiffer = mipsDiffer || d.stageMips[t] != (s.stageMips[t] != 0);
+        d.stageMips[t] = s.stageMips[t] != 0;
+    }
+    if (mipsDiffer || std::memcmp(d.samplerStates, s.samplerStates, sizeof(s.samplerStates)) != 0) {
+        std::memcpy(d.samplerStates, s.samplerStates, sizeof(s.samplerStates));
+        d.samplersDirty = true;
+    }
+    std::memcpy(d.stageStates, s.stageStates, sizeof(s.stageStates));
+    std::memcpy(d.world, s.world, sizeof(s.world));
+    std::memcpy(d.view, s.view, sizeof(s.view));
+    std::memcpy(d.projection, s.projection, sizeof(s.projection));
+    d.renderTarget = s.target;
+    d.viewport = s.viewport;
+    d.material = s.material;
+    if (d.fvf != s.fvf || d.streamStride != s.stride)
+        d.layoutDirty = true;
+    d.fvf = s.fvf;
+    d.streamStride = s.stride;
+    ++d.stateSerial;
+}
+
+template <typename Impl> void FillReplayBuffer(Impl& b, const void* data, std::size_t bytes)
+{
+    if (bytes == 0)
+        return;
+    GlFunctions& gl = Gl();
+    gl.BindBuffer(GL_COPY_WRITE_BUFFER, b.buffer);
+    gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
+// Draws a record into the implicit back buffer, then gives the device back the state it had.
+void DrawRecord(DeviceState& d, const FrameRecord& r)
+{
+    FrameRepeat& f = d.frames;
+    if (r.commands.empty() || !d.core->MakeCurrent())
+        return;
+    FillReplayBuffer(*f.replayVertices->impl, r.vertices.data(), r.vertices.size());
+    FillReplayBuffer(*f.replayIndices->impl, r.indices.data(), r.indices.size() * sizeof(std::uint32_t));
+    FrameState live;
+    CaptureState(d, live, nullptr);
+    Surface* const target = d.renderTarget;
+    Surface* const depth = d.depthStencil;
+    VertexBuffer* const stream = d.stream;
+    const std::uint32_t streamOffset = d.streamOffset;
+    IndexBuffer* const indices = d.indices;
+    d.depthStencil = nullptr;
+    d.stream = f.replayVertices;
+    d.streamOffset = 0;
+    d.indices = f.replayIndices;
+    d.layoutDirty = true;
+    std::uint32_t applied = ~0u;
+    for (const FrameCommand& c : r.commands) {
+        if (c.state != applied) {
+            ApplyFrameState(d, r.states[c.state]);
+            applied = c.state;
+        }
+        if (c.kind == FrameCommand::Clear) {
+            ClearNow(d, c.type, c.color, c.z);
+            continue;
+        }
+        std::uint32_t n = 0;
+        const GLenum mode = GlPrimitive(c.type, c.count, n);
+        if (c.kind == FrameCommand::Draw)
+            DrawNow(d, mode, c.first, n);
+        else
+            DrawIndexedNow(d, mode, c.baseVertex, c.first, n);
+    }
+    d.core->FlushDraw();
+    ApplyFrameState(d, live);
+    d.renderTarget = target;
+    d.depthStencil = depth;
+    d.stream = stream;
+    d.streamOffset = streamOffset;
+    d.indices = indices;
+    d.layoutDirty = true;
+}
+
+// Ends the frame's record: a deferred one is drawn now, as it stands, and the frame goes on drawing at
+// once; it is no longer one that can repeat the frame shown.
+void StopFrameRecord(DeviceState& d)
+{
+    FrameRepeat& f = d.frames;
+    if (f.deferring) {
+        DrawRecord(d, f.current);
+        f.deferring = false;
+    }
+    f.current.Drop();
+    f.comparable = false;
+}
+
+// Whether the draw or clear about to happen goes into the frame's record: one into the implicit back
+// buffer or a render-target texture, without a depth buffer, in a frame nothing has taken out of its
+// record, and either on a target the frame has cleared whole already or itself such a clear (wholeClear).
+// Anything else stops the record.
+bool RecordsThisDraw(DeviceState& d, bool wholeClear)
+{
+    FrameRecord& r = d.frames.current;
+    if (!d.frames.comparable)
+        return false;
+    const Surface* target = d.renderTarget;
+    const bool recordable = !d.depthStencil && target &&
+                            (IsImplicitBackBuffer(target) ||
+                             (target->impl->kind == Surface::Impl::TextureLevel && target->impl->texture));
+    if (recordable && r.Draws(target))
+        return true;
+    if (recordable && wholeClear) {
+        r.targets.push_back({target, target->impl->texture});
+        return true;
+    }
+    StopFrameRecord(d);
+    return false;
+}
+
+// Forgets both records and the run of repeats, drawing nothing: for a reset, a lost device, the device's end.
+void ForgetFrames(DeviceState& d)
+{
+    FrameRepeat& f = d.frames;
+    f.current.Drop();
+    f.shown.Drop();
+    f.comparable = true;
+    f.deferring = false;
+    f.shownValid = false;
+    f.repeats = 0;
+    ++f.frameNumber;
+}
+
+int WatchWindowEvents(void* data, SDL_Event* event)
+{
+    if (event->type != SDL_WINDOWEVENT)
+        return 1;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        static_cast<FrameRepeat*>(data)->windowChanged = true;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+} // namespace
+
+Result Device::Clear(std::uint32_t rectCount, const void*, std::uint32_t flags, std::uint32_t color, float z,
+                     std::uint32_t)
+{
+    DeviceState& d = *state;
+    if (rectCount != 0 || !d.core->MakeCurrent())
+        return ERR_INVALID_CALL;
+    if ((flags & (CLEAR_ZBUFFER | CLEAR_STENCIL)) && !d.depthStencil)
+        return ERR_INVALID_CALL;
+    const SurfaceDesc& whole = d.renderTarget->impl->desc;
+    const bool wholeClear = (flags & CLEAR_TARGET) && d.viewport.X == 0 && d.viewport.Y == 0 &&
+                            d.viewport.Width == whole.Width && d.viewport.Height == whole.Height;
+    if (RecordsThisDraw(d, wholeClear)) {
+        RecordClear(d, flags, color, z);
+        if (d.frames.deferring)
+            return RESULT_OK;
+    }
+    return ClearNow(d, flags, color, z);
 }
 
 namespace {
@@ -1012,12 +1410,78 @@ void WaitOutRefresh(DeviceState& d, SDL_Window* window, std::uint32_t presentati
     }
 }
 
+// A deferred frame that repeats the one on screen, presented by leaving that one there: nothing is drawn
+// or swapped, and the present waits for the refresh as a swap would. A frame is drawn all the same when
+// the window may have lost its picture, or when the picture shown was drawn a second or more ago.
+bool LeaveRepeatedFrame(DeviceState& d, SwapChain::Impl& sc, WindowHandle overrideWindow)
+{
+    FrameRepeat& f = d.frames;
+    if (!f.deferring || overrideWindow || !f.comparable || !f.shownValid || g_controls.drawRepeatedFrames)
+        return false;
+    if (f.windowChanged.exchange(false))
+        return false;
+    if (std::chrono::steady_clock::now() - f.lastDrawn >= std::chrono::seconds(1))
+        return false;
+    if (!f.current.Draws(sc.backBuffer) || !f.current.SameAs(f.shown))
+        return false;
+    ++g_controls.repeatedFrames;
+    f.current.Drop();
+    ++f.frameNumber;
+    d.frameChosen = false;
+    WaitOutRefresh(d, static_cast<SDL_Window*>(ResolveWindow(sc.parameters.hDeviceWindow)),
+                   sc.parameters.PresentationInterval);
+    return true;
+}
+
+// After a present of the implicit swap chain: the frame becomes the one shown, and the next frame is only
+// recorded when the last three presented were the same.
+void FramePresented(DeviceState& d, bool shown)
+{
+    FrameRepeat& f = d.frames;
+    f.current.ReleaseReferences();
+    // A frame presented while draws are skipped showed nothing of itself: it is no frame to repeat.
+    const bool comparable = shown && f.comparable && !g_controls.skipDraws;
+    if (comparable) {
+        f.repeats = f.shownValid && f.current.SameAs(f.shown) ? f.repeats + 1 : 0;
+        std::swap(f.shown, f.current);
+    } else {
+        f.repeats = 0;
+    }
+    f.shownValid = comparable;
+    f.current.Drop();
+    f.lastDrawn = std::chrono::steady_clock::now();
+    f.comparable = true;
+    f.deferring = comparable && f.repeats >= 2 && !g_controls.drawRepeatedFrames;
+    ++f.frameNumber;
+}
+
+Result PresentFrame(SwapChain::Impl& sc, WindowHandle overrideWindow);
+
 Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
 {
     TestControls& c = g_controls;
-    if (c.cooperativeLevel != RESULT_OK)
+    DeviceState& d = *sc.device->state;
+    if (c.cooperativeLevel != RESULT_OK) {
+        if (sc.implicit)
+            ForgetFrames(d);
         return ERR_DEVICE_LOST;
+    }
     ++c.presents;
+    if (!sc.implicit)
+        return PresentFrame(sc, overrideWindow);
+    if (LeaveRepeatedFrame(d, sc, overrideWindow))
+        return RESULT_OK;
+    if (d.frames.deferring) {
+        DrawRecord(d, d.frames.current);
+        d.frames.deferring = false;
+    }
+    const Result result = PresentFrame(sc, overrideWindow);
+    FramePresented(d, result == RESULT_OK && !overrideWindow);
+    return result;
+}
+
+Result PresentFrame(SwapChain::Impl& sc, WindowHandle overrideWindow)
+{
     DeviceState& d = *sc.device->state;
     if (!d.core->MakeCurrent())
         return ERR_INVALID_CALL;
@@ -1211,9 +1675,12 @@ Result Device::GetRenderTargetData(Surface* renderTarget, Surface* destination)
     if (src.Width != dst.Width || src.Height != dst.Height ||
         (dst.Format != FMT_X8R8G8B8 && dst.Format != FMT_A8R8G8B8))
         return ERR_INVALID_CALL;
+    DeviceState& d = *state;
+    // What is read must have been drawn: a deferred frame is drawn now.
+    if (d.frames.deferring)
+        StopFrameRecord(d);
     GlFunctions& gl = Gl();
     gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    DeviceState& d = *state;
     const bool drawing = d.frameChosen && d.windowFrame;
     const bool shown = !d.frameChosen && d.presentedWindow &&
                        ResolveWindow(d.parameters.hDeviceWindow) == d.presentedWindow &&
@@ -1765,28 +2232,20 @@ GLenum GlPrimitive(std::uint32_t type, std::uint32_t count, std::uint32_t& verti
 
 } // namespace
 
-Result Device::DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount)
+namespace {
+
+// Issues a draw of startVertex.. of the bound stream: extends the pending draw when nothing changed between
+// them, else prepares the state and makes this the pending one.
+Result DrawNow(DeviceState& d, GLenum mode, std::uint32_t startVertex, std::uint32_t vertices)
 {
-    DeviceState& d = *state;
-    std::uint32_t vertices = 0;
-    GLenum mode = GlPrimitive(type, primitiveCount, vertices);
-    if (!mode || !d.inScene)
-        return ERR_INVALID_CALL;
-    if (d.stream && d.streamStride &&
-        d.streamOffset + static_cast<std::uint64_t>(startVertex + vertices) * d.streamStride >
-            d.stream->impl->shadow.size())
-        return ERR_INVALID_CALL;
-    ++g_controls.drawCalls;
     PendingDraw& pending = d.core->pending;
     if (pending.count && !pending.indexed && pending.mode == mode && pending.stateSerial == d.stateSerial &&
         pending.stream == d.stream && pending.first + pending.count == static_cast<GLint>(startVertex)) {
         pending.count += static_cast<GLsizei>(vertices);
         return RESULT_OK;
     }
-    if (!PrepareDraw(d)) {
-        --g_controls.drawCalls;
+    if (!PrepareDraw(d))
         return ERR_INVALID_CALL;
-    }
     pending = PendingDraw{};
     pending.mode = mode;
     pending.first = static_cast<GLint>(startVertex);
@@ -1796,18 +2255,10 @@ Result Device::DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std:
     return RESULT_OK;
 }
 
-Result Device::DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t, std::uint32_t,
-                                    std::uint32_t startIndex, std::uint32_t primitiveCount)
+Result DrawIndexedNow(DeviceState& d, GLenum mode, std::int32_t baseVertex, std::uint32_t startIndex,
+                      std::uint32_t indices)
 {
-    DeviceState& d = *state;
-    std::uint32_t indices = 0;
-    GLenum mode = GlPrimitive(type, primitiveCount, indices);
-    if (!mode || !d.inScene || !d.indices)
-        return ERR_INVALID_CALL;
-    std::uint32_t size = d.indices->impl->format == FMT_INDEX32 ? 4 : 2;
-    if (static_cast<std::uint64_t>(startIndex + indices) * size > d.indices->impl->shadow.size())
-        return ERR_INVALID_CALL;
-    ++g_controls.drawCalls;
+    const std::uint32_t size = d.indices->impl->format == FMT_INDEX32 ? 4 : 2;
     PendingDraw& pending = d.core->pending;
     if (pending.count && pending.indexed && pending.mode == mode && pending.stateSerial == d.stateSerial &&
         pending.stream == d.stream && pending.indices == d.indices && pending.indexSize == size &&
@@ -1815,10 +2266,8 @@ Result Device::DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex,
         pending.count += static_cast<GLsizei>(indices);
         return RESULT_OK;
     }
-    if (!PrepareDraw(d)) {
-        --g_controls.drawCalls;
+    if (!PrepareDraw(d))
         return ERR_INVALID_CALL;
-    }
     Gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.indices->impl->buffer);
     pending = PendingDraw{};
     pending.mode = mode;
@@ -1832,6 +2281,60 @@ Result Device::DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex,
     pending.indices = d.indices;
     pending.stateSerial = d.stateSerial;
     return RESULT_OK;
+}
+
+} // namespace
+
+Result Device::DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std::uint32_t primitiveCount)
+{
+    DeviceState& d = *state;
+    std::uint32_t vertices = 0;
+    GLenum mode = GlPrimitive(type, primitiveCount, vertices);
+    if (!mode || !d.inScene)
+        return ERR_INVALID_CALL;
+    if (d.stream && d.streamStride &&
+        d.streamOffset + static_cast<std::uint64_t>(startVertex + vertices) * d.streamStride >
+            d.stream->impl->shadow.size())
+        return ERR_INVALID_CALL;
+    if (!d.stream)
+        return ERR_INVALID_CALL;
+    ++g_controls.drawCalls;
+    if (RecordsThisDraw(d, false)) {
+        if (!RecordDraw(d, type, startVertex, primitiveCount, vertices))
+            StopFrameRecord(d);
+        else if (d.frames.deferring)
+            return RESULT_OK;
+    }
+    const Result result = DrawNow(d, mode, startVertex, vertices);
+    if (result != RESULT_OK)
+        --g_controls.drawCalls;
+    return result;
+}
+
+Result Device::DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex, std::uint32_t, std::uint32_t,
+                                    std::uint32_t startIndex, std::uint32_t primitiveCount)
+{
+    DeviceState& d = *state;
+    std::uint32_t indices = 0;
+    GLenum mode = GlPrimitive(type, primitiveCount, indices);
+    if (!mode || !d.inScene || !d.indices)
+        return ERR_INVALID_CALL;
+    std::uint32_t size = d.indices->impl->format == FMT_INDEX32 ? 4 : 2;
+    if (static_cast<std::uint64_t>(startIndex + indices) * size > d.indices->impl->shadow.size())
+        return ERR_INVALID_CALL;
+    if (!d.stream)
+        return ERR_INVALID_CALL;
+    ++g_controls.drawCalls;
+    if (RecordsThisDraw(d, false)) {
+        if (!RecordDrawIndexed(d, type, baseVertex, startIndex, primitiveCount, indices))
+            StopFrameRecord(d);
+        else if (d.frames.deferring)
+            return RESULT_OK;
+    }
+    const Result result = DrawIndexedNow(d, mode, baseVertex, startIndex, indices);
+    if (result != RESULT_OK)
+        --g_controls.drawCalls;
+    return result;
 }
 
 // ---- swap chains ----
@@ -1969,7 +2472,12 @@ Result Texture::UnlockRect(std::uint32_t level)
     impl->locked[level] = 0;
     if (!impl->core->MakeCurrent())
         return ERR_INVALID_CALL;
+    // A deferred frame that draws with the old pixels is drawn before they change.
+    if (DeviceState* device = impl->core->device;
+        device && device->frames.deferring && impl->recordedInFrame == device->frames.frameNumber)
+        StopFrameRecord(*device);
     UploadLevel(*impl, level);
+    impl->contentSerial = NextContentSerial();
     return RESULT_OK;
 }
 

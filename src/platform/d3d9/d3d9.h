@@ -560,6 +560,10 @@ struct TestControls {
     // play many frames and look at none of their pictures. Everything else (states, resources, render
     // targets, presents and their counts) goes on as usual, so the program sees the same frames.
     bool skipDraws = false;
+    // Presents of the implicit swap chain that left a frame on screen because the one presented repeated it
+    // (nothing drawn, nothing swapped); while drawRepeatedFrames is set every frame is drawn.
+    std::uint32_t repeatedFrames = 0;
+    bool drawRepeatedFrames = false;
 };
 TestControls& Controls();
 void ResetControls();

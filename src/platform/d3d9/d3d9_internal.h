@@ -8,11 +8,13 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Tovik::D3D9 {
@@ -122,6 +124,7 @@ struct Core {
     bool MakeCurrent();
     void FlushDraw();
     PendingDraw pending;
+    struct DeviceState* device = nullptr; // the device drawing on this context, while it lives
     ~Core();
 
     // Managed figures for the resource-manager query, by resource type.
@@ -153,9 +156,15 @@ struct Surface::Impl {
     bool implicitBackBuffer = false;
 };
 
+// A serial from one counter shared by every texture: a texture takes a new one when it is made and each time
+// its pixels change, so two draws that name the same texture and serial sample the same pixels.
+std::uint64_t NextContentSerial();
+
 struct Texture::Impl {
     std::shared_ptr<Core> core;
     GLuint glTexture = 0;
+    std::uint64_t contentSerial = NextContentSerial();
+    std::uint64_t recordedInFrame = 0; // the number of the frame whose held record draws with it
     std::uint32_t width = 0, height = 0, levels = 1, format = 0, pool = 0, usage = 0;
     std::vector<std::vector<std::uint8_t>> shadow; // per level, for lockable textures
     std::vector<std::uint8_t> locked;
@@ -188,6 +197,79 @@ struct IndexBuffer::Impl {
     std::uint32_t pool = POOL_MANAGED;
     bool locked = false;
     std::uint32_t lockOffset = 0, lockSize = 0;
+};
+
+// What a recorded draw or clear used, taken when a frame's record meets a changed state. Compared byte
+// for byte (it is zero-filled before it is written, padding included): textures count by address and
+// content serial, never by what they hold now; a texture the frame itself drew before counts as serial 0,
+// since its pixels then follow from the record alone.
+struct FrameState {
+    Surface* target; // the implicit back buffer, or a texture's level
+    std::uint32_t renderStates[256];
+    std::uint32_t samplerStates[kMaxStages][14];
+    std::uint32_t stageStates[kMaxStages][33];
+    float world[16], view[16], projection[16];
+    Viewport viewport;
+    Material material;
+    Texture* textures[kMaxStages];
+    std::uint64_t textureSerials[kMaxStages];
+    std::uint8_t stageMips[kMaxStages];
+    std::uint32_t fvf;
+    std::uint32_t stride;
+};
+
+static_assert(std::is_trivially_copyable_v<FrameState>);
+
+struct FrameCommand {
+    enum Kind : std::uint32_t { Clear, Draw, DrawIndexed } kind;
+    std::uint32_t state; // into FrameRecord::states
+    std::uint32_t type;  // primitive type, or the clear's flags
+    std::uint32_t count; // primitives
+    std::uint32_t first; // Draw: first vertex of the record's vertices; DrawIndexed: first index
+    std::int32_t baseVertex;
+    std::uint32_t color;
+    float z;
+};
+
+// The draws and clears of one frame, into the implicit back buffer and into render-target textures, with
+// copies of the vertices and indices they drew: enough to tell whether a frame repeats the one on screen,
+// and to draw it later. Every target's first command in the frame clears the whole of it, so that drawing
+// the frame again gives the same pictures whatever the targets held.
+struct FrameRecord {
+    std::vector<FrameState> states;
+    std::vector<FrameCommand> commands;
+    std::vector<std::uint8_t> vertices; // each draw's run starts at a multiple of its stride
+    std::vector<std::uint32_t> indices;
+    struct Target {
+        const Surface* surface;
+        const Texture* texture; // the texture of a texture's level; compared, never followed
+    };
+    std::vector<Target> targets;   // the targets drawn so far, each first cleared whole
+    std::uint64_t stateSerial = 0; // the device state the last of states was taken from
+    bool holdsReferences = false;  // its textures and targets are referenced until it is drawn or dropped
+
+    bool SameAs(const FrameRecord& other) const;
+    bool Draws(const Surface* target) const;
+    bool DrewTexture(const Texture* texture) const;
+    void ReleaseReferences();
+    void Drop(); // releases and empties
+};
+
+// Frames that repeat the one on screen are not drawn again. Each frame of the implicit back buffer is
+// recorded as it is drawn; once frames have repeated, the next one is only recorded, and drawn at its
+// present only when it differs from the one shown (or when the window may have lost it).
+struct FrameRepeat {
+    FrameRecord current;
+    FrameRecord shown;      // the last presented frame, when it was comparable
+    bool comparable = true; // the current frame went wholly into its record
+    bool deferring = false; // the current frame's record is not drawn yet
+    bool shownValid = false;
+    int repeats = 0; // presented frames in a row that repeated the one before
+    std::uint64_t frameNumber = 1;
+    std::atomic<bool> windowChanged{false}; // set from SDL's event watch: exposed, resized, restored
+    std::chrono::steady_clock::time_point lastDrawn{};
+    VertexBuffer* replayVertices = nullptr; // the buffers a deferred record is drawn from
+    IndexBuffer* replayIndices = nullptr;
 };
 
 struct DeviceState {
@@ -251,6 +333,7 @@ struct DeviceState {
     // When the next frame presented with vertical sync may be shown at the earliest: one refresh after the
     // last one (see WaitOutRefresh).
     std::chrono::steady_clock::time_point nextRefresh{};
+    FrameRepeat frames;
 
     void SetDefaults();
 };
