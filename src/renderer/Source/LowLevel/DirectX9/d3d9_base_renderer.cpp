@@ -3,6 +3,7 @@
 // buffer bindings and factories, and the draw calls.
 #include "renderer/Source/LowLevel/DirectX9/d3d9_base_renderer.h"
 
+#include "platform/heap_reuse.h"
 #include "platform/log.h"
 #include "platform/win32/win32_window.h"
 #include "renderer/Source/LowLevel/DirectX9/d3d9_buffers.h"
@@ -233,6 +234,9 @@ bool cD3D9BaseRenderer::Init(const OsData& window, int width, int height)
         m_vsyncSupport ? PRESENT_INTERVAL_ONE : PRESENT_INTERVAL_IMMEDIATE;
     m_vsync = m_vsyncSupport;
 
+    // The device draws through a rasteriser that may allocate and free each frame's scene: freed memory
+    // stays in the process for the next frame.
+    KeepFreedHeapForReuse();
     uint32_t flags = 0, adapter = 0, type = 0;
     SelectDeviceInitMode(flags, adapter, type);
     if (CreateDevice(flags, adapter, type)) {
