@@ -15,6 +15,7 @@
 #include "support/map_xml.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,11 +97,26 @@ double PlainWriteAndSync(const std::string& path, size_t bytes)
     return Ms(t0, Clock::now());
 }
 
+// Reads the file whole with plain calls, into a buffer of its size: what reading it back can cost at least.
 double PlainRead(const std::string& path)
 {
     const auto t0 = Clock::now();
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> data((std::istreambuf_iterator<char>(in)), {});
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    struct stat info {};
+    std::vector<char> data;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0) {
+        data.resize(size_t(info.st_size));
+        size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t got = ::read(fd, data.data() + done, data.size() - done);
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        data.resize(done);
+    }
+    if (fd >= 0)
+        ::close(fd);
     const double ms = Ms(t0, Clock::now());
     return data.empty() ? -1.0 : ms;
 }

@@ -3,6 +3,8 @@
 
 #include "platform/thread.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -77,6 +79,18 @@ public:
         __builtin_prefetch(reinterpret_cast<const char*>(slot) + sizeof(Slot) - 1, 1);
     }
 
+    // Prefetch without the lock.
+    void PrefetchUnlocked(const ZULL_GUID& guid) const
+    {
+        const std::uintptr_t slots = m_fetchSlots.load(std::memory_order_relaxed);
+        if (slots == 0)
+            return;
+        const std::uintptr_t at =
+            slots + (HashGuid(guid) & m_fetchMask.load(std::memory_order_relaxed)) * sizeof(Slot);
+        __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(at + sizeof(Slot) - 1), 1);
+    }
+
     void Erase(const ZULL_GUID& guid)
     {
         if (m_slots.empty())
@@ -130,6 +144,8 @@ private:
         const size_t size = old.empty() ? 1024 : old.size() * 2;
         m_slots = std::vector<Slot>(size);
         m_mask = size - 1;
+        m_fetchMask.store(m_mask, std::memory_order_relaxed);
+        m_fetchSlots.store(reinterpret_cast<std::uintptr_t>(m_slots.data()), std::memory_order_relaxed);
         for (Slot& slot : old) {
             if (!slot.used)
                 continue;
@@ -142,6 +158,10 @@ private:
 
     std::vector<Slot> m_slots; // a power of two in size, or empty
     size_t m_mask = 0;
+    // Where the slots lie and their mask, for a fetch ahead that takes no lock: a fetch that reads them
+    // while the table grows may fetch the wrong place, which costs only the fetch.
+    std::atomic<std::uintptr_t> m_fetchSlots{0};
+    std::atomic<size_t> m_fetchMask{0};
     size_t m_count = 0;
 };
 
@@ -296,9 +316,8 @@ std::shared_ptr<CRttiClass> ObjectRegistry::Find(const ZULL_GUID& guid)
 
 void ObjectRegistry::Prefetch(const ZULL_GUID& guid)
 {
-    RegistryState& state = State();
-    CScopedLock guard(state.lock);
-    state.objects.Prefetch(guid);
+    // A fetch changes nothing, so it takes no lock.
+    State().objects.PrefetchUnlocked(guid);
 }
 
 ZULL_GUID ObjectRegistry::CreateGuid()

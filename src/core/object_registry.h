@@ -79,7 +79,7 @@ public:
 
     // Starts fetching the table's slot for the identifier from memory, for a registration or look-up of it
     // soon after (a load registers the objects of its list in order and knows the next one). Changes
-    // nothing.
+    // nothing, and takes no lock.
     static void Prefetch(const ZULL_GUID& guid);
 
     // A new identifier from the operating system's GUID generator, with scope 0.

@@ -43,8 +43,11 @@ bool FileKnown(const std::string& name)
     return files && files->FileExists(name);
 }
 
+// The uses of one map follow each other, so a value met again is most often the last one added.
 template <class T> void AddOnce(std::vector<T>& list, const T& value)
 {
+    if (!list.empty() && list.back() == value)
+        return;
     if (std::find(list.begin(), list.end(), value) == list.end())
         list.push_back(value);
 }

@@ -25,6 +25,7 @@
 #include "widgets/lipsync.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -127,19 +128,39 @@ TextureDescriptor::TextureDescriptor(const std::string& name, bool flagged)
 {
 }
 
+namespace {
+
+// Appends the name unless the list holds it. A short list is searched from its end (the references of one
+// map or one object follow each other); a long one keeps the hashes of its names, made when it grows long.
+void AddName(std::vector<std::string>& names, std::unordered_set<std::size_t>& hashes,
+             const std::string& name)
+{
+    constexpr std::size_t kSearched = 16;
+    auto known = [&] { return std::find(names.rbegin(), names.rend(), name) != names.rend(); };
+    if (names.size() < kSearched) {
+        if (!known())
+            names.push_back(name);
+        return;
+    }
+    const std::hash<std::string> hash;
+    if (hashes.empty())
+        for (const std::string& listed : names)
+            hashes.insert(hash(listed));
+    if (!hashes.insert(hash(name)).second && known())
+        return;
+    names.push_back(name);
+}
+
+} // namespace
+
 void TextureDescriptor::AddGroup(const std::string& group)
 {
-    // The references of one map follow each other, so the group is most often the last one added.
-    if (!Groups.empty() && Groups.back() == group)
-        return;
-    if (std::find(Groups.begin(), Groups.end(), group) == Groups.end())
-        Groups.push_back(group);
+    AddName(Groups, m_groupHashes, group);
 }
 
 void TextureDescriptor::AddObject(const std::string& fullName)
 {
-    if (m_objectNames.insert(fullName).second)
-        Objects.push_back(fullName);
+    AddName(Objects, m_objectHashes, fullName);
 }
 
 // ---- the manager ----------------------------------------------------------------------------------------
@@ -156,9 +177,28 @@ struct CTextureInformationManager::SReferrer {
         return fullName;
     }
 
+    // Copies the atlas factor of the scene that holds the object (the object itself when it is a scene)
+    // into the descriptor; without such a scene the descriptor keeps its factor.
+    void ApplySceneFactor(TextureDescriptor& descriptor)
+    {
+        if (!sceneLooked) {
+            sceneLooked = true;
+            if (auto scene = CastByClassDescriptor<CBaseScene2D>(
+                    object->IsKindOf(CBaseScene2D::GetStaticClass()) ? object : object->GetScene())) {
+                hasScene = true;
+                sceneFactor = scene->GetAtlasDownscaleFactor();
+            }
+        }
+        if (hasScene)
+            descriptor.SceneDownscaleFactor = sceneFactor;
+    }
+
     const HierarchyObjectPtr& object;
     std::string fullName;
     bool named = false;
+    bool sceneLooked = false;
+    bool hasScene = false;
+    float sceneFactor = 1.0f;
 };
 
 CTextureInformationManager::CTextureInformationManager() = default;
@@ -457,12 +497,9 @@ void CTextureInformationManager::GatherFromHierarchy(const std::shared_ptr<CHier
 void CTextureInformationManager::RecordComposite(const std::string& localGroup, SReferrer& referrer,
                                                  const std::string& name)
 {
-    const HierarchyObjectPtr& object = referrer.object;
-    auto descriptor = FindOrCreateTexture(name, localGroup);
-    if (descriptor && object) {
-        if (auto scene = CastByClassDescriptor<CBaseScene2D>(
-                object->IsKindOf(CBaseScene2D::GetStaticClass()) ? object : object->GetScene()))
-            descriptor->SceneDownscaleFactor = scene->GetAtlasDownscaleFactor();
+    TextureDescriptor* descriptor = FindOrCreate(name, localGroup);
+    if (descriptor && referrer.object) {
+        referrer.ApplySceneFactor(*descriptor);
         descriptor->AddObject(referrer.FullName());
     }
 }
@@ -527,7 +564,7 @@ void CTextureInformationManager::RecordReference(const std::string& group, SRefe
                 RecordComposite(localGroup, referrer, image);
         return;
     }
-    auto descriptor = FindOrCreateTexture(name, localGroup);
+    TextureDescriptor* descriptor = FindOrCreate(name, localGroup);
     if (!descriptor)
         return;
     descriptor->FlaggedProperty = flagged;
@@ -536,13 +573,16 @@ void CTextureInformationManager::RecordReference(const std::string& group, SRefe
     if (hitmap)
         descriptor->IsHitmap = true;
     if (object)
-        if (auto scene = CastByClassDescriptor<CBaseScene2D>(
-                object->IsKindOf(CBaseScene2D::GetStaticClass()) ? object : object->GetScene()))
-            descriptor->SceneDownscaleFactor = scene->GetAtlasDownscaleFactor();
+        referrer.ApplySceneFactor(*descriptor);
 }
 
 TextureDescriptorPtr CTextureInformationManager::FindOrCreateTexture(const std::string& name,
                                                                      const std::string& group)
+{
+    return FindOrCreate(name, group) ? m_all[name] : nullptr;
+}
+
+TextureDescriptor* CTextureInformationManager::FindOrCreate(const std::string& name, const std::string& group)
 {
     if (!IsTextureName(name))
         return nullptr;
@@ -550,7 +590,7 @@ TextureDescriptorPtr CTextureInformationManager::FindOrCreateTexture(const std::
     if (!slot)
         slot = std::make_shared<TextureDescriptor>(name, false);
     slot->AddGroup(group);
-    return slot;
+    return slot.get();
 }
 
 void CTextureInformationManager::FinalizeTextures()

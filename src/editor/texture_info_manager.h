@@ -41,8 +41,11 @@ struct TextureDescriptor {
     float SceneDownscaleFactor = 1.0f;
 
 private:
-    // The names of Objects, for the membership test of AddObject (a texture shared by every map has many).
-    std::unordered_set<std::string> m_objectNames;
+    // The hashes of the names in Groups and in Objects, made once a list is long (a texture shared by
+    // every map has many groups and users), for the membership tests of AddGroup and AddObject: a new
+    // hash is a new name; only a known one needs a look at the names.
+    std::unordered_set<std::size_t> m_groupHashes;
+    std::unordered_set<std::size_t> m_objectHashes;
 };
 
 using TextureDescriptorPtr = std::shared_ptr<TextureDescriptor>;
@@ -142,6 +145,7 @@ private:
     void RecordReference(const std::string& group, SReferrer& referrer, const std::string& fileName,
                          bool hitmap, bool flagged);
     void RecordComposite(const std::string& localGroup, SReferrer& referrer, const std::string& name);
+    TextureDescriptor* FindOrCreate(const std::string& name, const std::string& group);
     std::shared_ptr<CHierarchy> RefreshResourcesHierarchy(const std::shared_ptr<CHierarchy>& resources,
                                                           const std::shared_ptr<CHierarchy>& project);
 

@@ -20,6 +20,7 @@
 #include "platform/platform_files.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tovik {
 
@@ -261,18 +262,20 @@ void CFileSystem::WalkLooseFolders()
                     work.push_back(folder + "/" + entry.name);
                 continue;
             }
-            auto old = m_index.find(entry.name);
-            if (old != m_index.end()) {
+            // One look-up finds an earlier file of the name (a later folder's file replaces it, under its
+            // own spelling) and the place of the new entry.
+            auto slot = m_index.lower_bound(entry.name);
+            if (slot != m_index.end() && !m_index.key_comp()(entry.name, slot->first)) {
                 if (m_report) {
                     m_report->WriteText("<b>" + entry.name + "</b>: " + folder + "\\" + entry.name + ", " +
-                                        old->second.name + "</br>");
+                                        slot->second.name + "</br>");
                 }
-                m_index.erase(old);
+                slot = m_index.erase(slot);
             }
             SFileEntry file;
             file.name = folder + "/" + entry.name;
             file.size = entry.size;
-            m_index[entry.name] = file;
+            m_index.emplace_hint(slot, entry.name, std::move(file));
         }
     }
 }

@@ -1034,17 +1034,29 @@ HierarchyObjectPtr CHierarchy::CreateFromTemplate(const std::string& newName, co
 
 // Class queries
 
+namespace {
+// Adds the object and every object below it of the class, depth first.
+void CollectOfClass(const HierarchyObjectPtr& object, const std::shared_ptr<CClassTypeInfo>& cls,
+                    CHierarchyObjectCollection& out)
+{
+    // A load asks a whole map for a class it may not hold at all: the walk takes no references on the way.
+    if (!object)
+        return;
+    if (object->IsKindOf(cls))
+        out.Add(object);
+    const unsigned count = object->GetChildCount();
+    for (unsigned i = 0; i < count; ++i)
+        CollectOfClass(object->GetChildObject(i), cls, out);
+}
+} // namespace
+
 std::shared_ptr<CHierarchyObjectCollection>
 CHierarchy::FindObjectsOfClass(const std::shared_ptr<CClassTypeInfo>& cls)
 {
     CScopedLock lock(GetHierarchyLoadLock());
     auto result = std::make_shared<CHierarchyObjectCollection>();
-    if (!cls)
-        return result;
-    CHierarchyIterator it(GetRoot());
-    for (auto o = it.Current(); o; it.Next(), o = it.Current())
-        if (o->IsKindOf(cls))
-            result->Add(o);
+    if (cls)
+        CollectOfClass(GetRoot(), cls, *result);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 
 namespace Tovik {
 
@@ -101,6 +102,25 @@ std::shared_ptr<CClassTypeInfo> CTypeInfo::GetChildClass(int index) const
     return std::static_pointer_cast<CClassTypeInfo>(c->GetSelf());
 }
 
+// ---- CNameIndex --------------------------------------------------------------------------------------
+
+int CNameIndex::Find(std::string_view name) const
+{
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), name,
+                               [](const SEntry& e, std::string_view n) { return e.name < n; });
+    return it != m_entries.end() && it->name == name ? int(it->position) : -1;
+}
+
+void CNameIndex::Set(std::string_view name, uint32_t position)
+{
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), name,
+                               [](const SEntry& e, std::string_view n) { return e.name < n; });
+    if (it != m_entries.end() && it->name == name)
+        *it = SEntry{name, position};
+    else
+        m_entries.insert(it, SEntry{name, position});
+}
+
 // ---- CClassTypeInfo ---------------------------------------------------------------------------------
 
 CClassTypeInfo::CClassTypeInfo(std::string name, uint16_t size, ClassFactoryFn factory,
@@ -180,13 +200,7 @@ bool CClassTypeInfo::SetupFields(CRttiClass* prototype)
         return false;
     if (auto base = GetBaseClass()) {
         base->SetupFields(prototype);
-        for (auto& f : base->m_fields)
-            AddInheritedField(f);
-        m_storedFields.insert(m_storedFields.end(), base->m_storedFields.begin(), base->m_storedFields.end());
-        for (auto& f : base->m_functions)
-            AddInheritedFunction(f);
-        for (auto& t : base->m_triggers)
-            AddInheritedTrigger(t);
+        Inherit(*base);
     }
     if (m_routines && m_routines->fields && !m_routines->fields(GetSelfClass()))
         return false;
@@ -241,23 +255,33 @@ bool CClassTypeInfo::CheckDefaults(void* buffer, size_t bufferSize)
     return all;
 }
 
-void CClassTypeInfo::AddInheritedField(const std::shared_ptr<CClassField>& field)
+void CClassTypeInfo::Inherit(const CClassTypeInfo& base)
 {
-    m_fields.push_back(field);
-    m_fieldsByName[field->GetFullName()] = field;
-}
-
-void CClassTypeInfo::AddInheritedFunction(const std::shared_ptr<CFunctionDef>& def)
-{
-    m_functions.push_back(def);
-    m_functionsByName[def->GetName()] = def;
-    m_functionsBySignature[def->GetSignatureText()] = def;
-}
-
-void CClassTypeInfo::AddInheritedTrigger(const std::shared_ptr<CTriggerDef>& def)
-{
-    m_triggers.push_back(def);
-    m_triggersByName[def->GetName()] = def;
+    // The base's lists come first, so its name indexes hold for this class as they are, as long as nothing
+    // was added here before them.
+    const bool fresh = m_fields.empty() && m_functions.empty() && m_triggers.empty();
+    m_fields.insert(m_fields.end(), base.m_fields.begin(), base.m_fields.end());
+    m_storedFields.insert(m_storedFields.end(), base.m_storedFields.begin(), base.m_storedFields.end());
+    m_functions.insert(m_functions.end(), base.m_functions.begin(), base.m_functions.end());
+    m_triggers.insert(m_triggers.end(), base.m_triggers.begin(), base.m_triggers.end());
+    if (fresh) {
+        m_fieldsByName = base.m_fieldsByName;
+        m_functionsByName = base.m_functionsByName;
+        m_functionsBySignature = base.m_functionsBySignature;
+        m_triggersByName = base.m_triggersByName;
+        return;
+    }
+    const size_t fieldsAt = m_fields.size() - base.m_fields.size();
+    for (size_t i = fieldsAt; i < m_fields.size(); ++i)
+        m_fieldsByName.Set(m_fields[i]->GetFullName(), uint32_t(i));
+    const size_t functionsAt = m_functions.size() - base.m_functions.size();
+    for (size_t i = functionsAt; i < m_functions.size(); ++i) {
+        m_functionsByName.Set(m_functions[i]->GetName(), uint32_t(i));
+        m_functionsBySignature.Set(m_functions[i]->GetSignatureText(), uint32_t(i));
+    }
+    const size_t triggersAt = m_triggers.size() - base.m_triggers.size();
+    for (size_t i = triggersAt; i < m_triggers.size(); ++i)
+        m_triggersByName.Set(m_triggers[i]->GetName(), uint32_t(i));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CClassField>& field)
@@ -270,10 +294,10 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     field->m_index = uint16_t(m_fields.size());
     if (field->m_group.empty() && !g_defaultGroup.empty())
         field->m_group = g_defaultGroup;
+    m_fieldsByName.Set(field->GetFullName(), uint32_t(m_fields.size()));
+    m_ownFieldsByName.Set(field->GetFullName(), uint32_t(m_fields.size()));
     m_fields.push_back(field);
     m_ownFields.push_back(field);
-    m_fieldsByName[field->GetFullName()] = field;
-    m_ownFieldsByName[field->GetFullName()] = field;
     return field;
 }
 
@@ -281,12 +305,11 @@ bool CClassTypeInfo::AddFunction(const std::shared_ptr<CFunctionDef>& def)
 {
     if (!def || !def->Finish())
         return false;
-    auto it = m_functionsByName.find(def->GetName());
-    if (it != m_functionsByName.end())
-        def->SetPreviousDefinition(it->second);
-    m_functionsByName[def->GetName()] = def;
-    m_ownFunctionsByName[def->GetName()] = def;
-    m_functionsBySignature[def->GetSignatureText()] = def;
+    const int previous = m_functionsByName.Find(def->GetName());
+    if (previous >= 0)
+        def->SetPreviousDefinition(m_functions[size_t(previous)]);
+    m_functionsByName.Set(def->GetName(), uint32_t(m_functions.size()));
+    m_functionsBySignature.Set(def->GetSignatureText(), uint32_t(m_functions.size()));
     m_functions.push_back(def);
     m_ownFunctions.push_back(def);
     return true;
@@ -297,8 +320,7 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CT
     if (!def || !def->BindSignature())
         return nullptr;
     def->SetOwnerClass(GetSelfClass());
-    m_triggersByName[def->GetName()] = def;
-    m_ownTriggersByName[def->GetName()] = def;
+    m_triggersByName.Set(def->GetName(), uint32_t(m_triggers.size()));
     m_triggers.push_back(def);
     m_ownTriggers.push_back(def);
     return def;
@@ -316,19 +338,17 @@ const std::string& CClassTypeInfo::GetDefaultGroup()
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindField(std::string_view fullName) const
 {
-    auto it = m_fieldsByName.find(fullName);
-    return it == m_fieldsByName.end() ? nullptr : it->second;
+    const int at = m_fieldsByName.Find(fullName);
+    return at < 0 ? nullptr : m_fields[size_t(at)];
 }
 
 namespace {
 
-template <class Map>
-std::shared_ptr<CClassField> FindByPrefix(const Map& map, std::string_view name, std::string_view prefix)
+// The position under the prefix and name put together ("prefix.name", or the name alone without a prefix).
+int FindByPrefix(const CNameIndex& index, std::string_view name, std::string_view prefix)
 {
-    if (prefix.empty()) {
-        auto it = map.find(name);
-        return it == map.end() ? nullptr : it->second;
-    }
+    if (prefix.empty())
+        return index.Find(name);
     // A field is looked up by its group and name each time an event fires: the full name is put together
     // in a buffer of the thread's own (plain characters, so it is usable up to the very end of the
     // process), and only a name too long for it is made on the heap.
@@ -345,21 +365,22 @@ std::shared_ptr<CClassField> FindByPrefix(const Map& map, std::string_view name,
         longName.append(prefix).append(1, '.').append(name);
         full = longName;
     }
-    auto it = map.find(full);
-    return it == map.end() ? nullptr : it->second;
+    return index.Find(full);
 }
 } // namespace
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindFieldByName(std::string_view name,
                                                              std::string_view prefix) const
 {
-    return FindByPrefix(m_fieldsByName, name, prefix);
+    const int at = FindByPrefix(m_fieldsByName, name, prefix);
+    return at < 0 ? nullptr : m_fields[size_t(at)];
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindOwnFieldByName(std::string_view name,
                                                                 std::string_view prefix) const
 {
-    return FindByPrefix(m_ownFieldsByName, name, prefix);
+    const int at = FindByPrefix(m_ownFieldsByName, name, prefix);
+    return at < 0 ? nullptr : m_fields[size_t(at)];
 }
 
 bool CClassTypeInfo::HasFieldGroup(std::string_view prefix) const
@@ -379,16 +400,17 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::GetFunction(unsigned index) const
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(std::string_view name,
                                                            const std::shared_ptr<CFunctionType>& type) const
 {
-    auto it = m_functionsByName.find(name);
-    if (it == m_functionsByName.end())
+    const int at = m_functionsByName.Find(name);
+    if (at < 0)
         return nullptr;
+    const std::shared_ptr<CFunctionDef>& latest = m_functions[size_t(at)];
     if (!type)
-        return it->second;
-    for (auto d = it->second; d; d = d->GetPreviousDefinition()) {
+        return latest;
+    for (auto d = latest; d; d = d->GetPreviousDefinition()) {
         if (d->GetFunctionType() == type)
             return d;
     }
-    for (auto d = it->second; d; d = d->GetPreviousDefinition()) {
+    for (auto d = latest; d; d = d->GetPreviousDefinition()) {
         if (type->IsCompatible(d->GetFunctionType()))
             return d;
     }
@@ -397,8 +419,8 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(std::string_view name
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunctionBySignature(std::string_view signature) const
 {
-    auto it = m_functionsBySignature.find(signature);
-    return it == m_functionsBySignature.end() ? nullptr : it->second;
+    const int at = m_functionsBySignature.Find(signature);
+    return at < 0 ? nullptr : m_functions[size_t(at)];
 }
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::GetTriggerDef(unsigned index) const
@@ -408,8 +430,8 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::GetTriggerDef(unsigned index) const
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::FindTriggerDef(std::string_view name) const
 {
-    auto it = m_triggersByName.find(name);
-    return it == m_triggersByName.end() ? nullptr : it->second;
+    const int at = m_triggersByName.Find(name);
+    return at < 0 ? nullptr : m_triggers[size_t(at)];
 }
 
 // ---- Registration helpers ---------------------------------------------------------------------------
@@ -517,8 +539,12 @@ bool CRTTISystem::Initialize()
         RegisterType(t);
     NumberTypes();
     // Bases made on the way (by the set-base routines) are registered now too: set them up as well.
+    std::unordered_set<const CTypeInfo*> known;
+    known.reserve(collected.size());
+    for (const auto& t : collected)
+        known.insert(t.get());
     for (auto& t : m_types) {
-        if (!t->IsSetUp() && std::find(collected.begin(), collected.end(), t) == collected.end())
+        if (!t->IsSetUp() && known.insert(t.get()).second)
             collected.push_back(t);
     }
     std::stable_sort(collected.begin(), collected.end(),

@@ -199,6 +199,25 @@ using PlacementCtorFn = CRttiClass* (*)(void* memory);
 
 template <class V> using NameMap = std::map<std::string, std::shared_ptr<V>, std::less<>>;
 
+// The names of a class's fields, functions or events, kept sorted, each with the position of its member in
+// the class's list of them. The names are views of the members' own names, which are set when a member is
+// made and live as long as it. A class starts from a copy of its base's index: the inherited members keep
+// their positions, since a class's list begins with its base's.
+class CNameIndex {
+public:
+    // The position of the member under the name, or -1.
+    int Find(std::string_view name) const;
+    // The name now names the member at the position (a member of the same name gives way to it).
+    void Set(std::string_view name, uint32_t position);
+
+private:
+    struct SEntry {
+        std::string_view name;
+        uint32_t position;
+    };
+    std::vector<SEntry> m_entries;
+};
+
 class CClassTypeInfo : public CTypeInfo {
 public:
     // liveCount, when given, is the counter the class's factory drops as its objects are destroyed: it
@@ -270,9 +289,8 @@ public:
     int GetLiveCount() const { return m_liveCount->load(std::memory_order_relaxed); }
 
 private:
-    void AddInheritedField(const std::shared_ptr<CClassField>& field);
-    void AddInheritedFunction(const std::shared_ptr<CFunctionDef>& def);
-    void AddInheritedTrigger(const std::shared_ptr<CTriggerDef>& def);
+    // Takes the base's fields, functions and events, with their names.
+    void Inherit(const CClassTypeInfo& base);
     void ComputeDefaultOverrides(CRttiClass* prototype);
     // This class's constructor leaves another value in the field than its captured default.
     bool IsSetHere(const CClassField& field) const;
@@ -284,11 +302,13 @@ private:
     PlacementCtorFn m_placement;
     uint32_t m_classFlags;
     std::vector<std::shared_ptr<CClassField>> m_fields, m_ownFields, m_storedFields;
-    NameMap<CClassField> m_fieldsByName, m_ownFieldsByName;
+    // By full name, positions in m_fields: of every field, and of this class's own.
+    CNameIndex m_fieldsByName, m_ownFieldsByName;
     std::vector<std::shared_ptr<CFunctionDef>> m_functions, m_ownFunctions;
-    NameMap<CFunctionDef> m_functionsByName, m_ownFunctionsByName, m_functionsBySignature;
+    // Positions in m_functions by name (the latest definition) and by signature text.
+    CNameIndex m_functionsByName, m_functionsBySignature;
     std::vector<std::shared_ptr<CTriggerDef>> m_triggers, m_ownTriggers;
-    NameMap<CTriggerDef> m_triggersByName, m_ownTriggersByName;
+    CNameIndex m_triggersByName;        // positions in m_triggers
     std::vector<bool> m_nonDefaultHere; // by field index: the constructor of this class sets another value
     // By stored field index, the same (taken when the defaults are checked; stored fields are only ever
     // appended, so a field stored later falls back to the lookup by field index).

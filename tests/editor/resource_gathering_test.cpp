@@ -1,6 +1,7 @@
 // The resource records and the new resource information manager over a small packed project: the kind of
 // a name, redirects, usage and state, the messages of the checks, a refresh over the file index and the
 // maps with shared, missing and cyclic dependencies, fonts, and the resources hierarchy it keeps.
+#include "core/string_utils.h"
 #include "core/zull.h"
 #include "editor/new_resource_manager.h"
 #include "editor/resource_info.h"
@@ -301,6 +302,48 @@ TEST_F(Gathering, AFontNamedLikeARecordOfAnotherKindReplacesIt)
     EXPECT_EQ(Record("title")->GetKind(), 4);
     EXPECT_EQ(Record("TITLE")->GetName(), "title");
     map->Clear();
+}
+
+// Inside a refresh the registry is searched by folded names: a map's names meet their records whatever
+// their letter case, and a font that takes over a text key's record leaves one record under the key.
+TEST(NewResourceManager, ARefreshMatchesNamesWithoutRegardToCaseAndReplacesRecordsByFont)
+{
+    const std::string intro = EditorTest::MapOf(
+        "intro", 5,
+        EditorTest::Panel("Frame", 12, "INTRO.PNG") + EditorTest::Panel("Again", 13, "Intro.png") +
+            Object("Sign", "CLabel", Guid(60, 40), Property("Caption", "Serif")) +
+            Object("Note", "CLabel", Guid(60, 41),
+                   Property("Caption", "INTRO_NOTE") + Property("Font Name", "SERIF")));
+    ProjectEngine game({{"intro.zullmap", intro}});
+    auto projectMap = GetEngine()->CreateHierarchy(true);
+    projectMap->Load("proj.zullproject", true);
+    auto project = CastByClassDescriptor<CProject>(projectMap->GetRoot());
+    ASSERT_TRUE(project);
+    CNewResourceInformationManager manager;
+    manager.SetResourcesFolder(game.Out());
+    manager.Refresh(project);
+
+    // The file's record, named as the file index gives it, takes both uses.
+    auto texture = manager.FindResource("intro.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetName(), "intro.png");
+    EXPECT_EQ(texture->GetState(), RESOURCE_USED);
+    EXPECT_EQ(texture->GetUsers().size(), 2u);
+    size_t named = 0;
+    for (const auto& [name, record] : manager.GetResources())
+        named += CompareNoCase(name, "intro.png") == 0 || CompareNoCase(name, "serif") == 0;
+    EXPECT_EQ(named, 2u);
+    // The key met first became a text record; the font of the next label replaced it.
+    auto font = manager.FindResource("Serif");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->GetKind(), 4);
+    EXPECT_EQ(font->GetName(), "serif");
+    EXPECT_EQ(std::static_pointer_cast<CFontResourceInfo>(font)->GetTexts().count("INTRO_NOTE"), 1u);
+    // A second refresh finds the same records again.
+    manager.Refresh(project);
+    EXPECT_EQ(manager.FindResource("SERIF"), font);
+    EXPECT_EQ(manager.FindResource("INTRO.png")->GetUsers().size(), 4u);
+    projectMap->Clear();
 }
 
 TEST(NewResourceManager, AShortStartupProjectNameOpensNoResourcesFile)

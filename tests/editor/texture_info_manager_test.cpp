@@ -72,6 +72,26 @@ struct TextureManager : ::testing::Test {
     }
 };
 
+// A texture shared by many maps and objects lists each group and each user once, in the order first met,
+// however long the lists grow and however far back the repeated name lies.
+TEST(TextureDescriptors, GroupsAndUsersAreListedOnceInTheOrderFirstMet)
+{
+    TextureDescriptor descriptor("shared.png", false);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "Project.Location" + std::to_string(i);
+        expected.push_back(name);
+        for (const std::string& again : {name, name, expected.front(), expected[size_t(i) / 2]}) {
+            descriptor.AddGroup(again);
+            descriptor.AddObject(again + ".Scene");
+        }
+    }
+    EXPECT_EQ(descriptor.Groups, expected);
+    ASSERT_EQ(descriptor.Objects.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(descriptor.Objects[i], expected[i] + ".Scene");
+}
+
 TEST_F(TextureManager, TheGatheringSortsTexturesIntoUsedUnusedAndMissing)
 {
     EXPECT_FALSE(manager->Gather(project));

@@ -4,15 +4,72 @@
 
 #include "core/guid.h"
 #include "core/stream_memory.h"
+#include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/engine_strings.h"
+#include "reflection/function_bind.h"
 #include "reflection/function_def.h"
 #include "reflection/serialize_binary.h"
+#include "reflection/trigger.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
+
+namespace Tovik {
+
+// Three generations whose names shadow and overload their bases': the grandchild rebinds "Count" and
+// "OnClick", the child overloads "Play" and adds names that sort before, between and after the base's.
+class CLineageBase : public CRttiClass {
+    TOVIK_CLASS(CLineageBase, CRttiClass)
+public:
+    int m_count = 0;
+    void Play() {}
+};
+
+class CLineageChild : public CLineageBase {
+    TOVIK_CLASS(CLineageChild, CLineageBase)
+public:
+    int m_alpha = 0;
+    int m_middle = 0;
+    int m_zeta = 0;
+    void PlayLooped(bool) {}
+    void Stop() {}
+};
+
+class CLineageGrandchild : public CLineageChild {
+    TOVIK_CLASS(CLineageGrandchild, CLineageChild)
+public:
+    int m_ownCount = 0;
+};
+
+TOVIK_IMPLEMENT_CLASS(CLineageBase, 0)
+{
+    bind.Field("Count", &CLineageBase::m_count);
+    bind.EventSlot("Width");
+    bind.Function(MakeFunctionDef("Play", &CLineageBase::Play));
+    bind.Event(MakeTriggerDef<void()>("OnClick"));
+}
+
+TOVIK_IMPLEMENT_CLASS(CLineageChild, 0)
+{
+    bind.Field("Alpha", &CLineageChild::m_alpha);
+    bind.Field("Middle", &CLineageChild::m_middle);
+    bind.Field("Zeta", &CLineageChild::m_zeta);
+    bind.Function(MakeFunctionDef("Play", &CLineageChild::PlayLooped));
+    bind.Function(MakeFunctionDef("Stop", &CLineageChild::Stop));
+    bind.Event(MakeTriggerDef<void()>("OnHide"));
+    bind.Event(MakeTriggerDef<void()>("Apply"));
+}
+
+TOVIK_IMPLEMENT_CLASS(CLineageGrandchild, 0)
+{
+    bind.Field("Count", &CLineageGrandchild::m_ownCount);
+    bind.Event(MakeTriggerDef<void(bool)>("OnClick"));
+}
+
+} // namespace Tovik
 
 using namespace Tovik;
 
@@ -253,6 +310,71 @@ TEST(ReflectionClassSetup, TablesInheritBaseFieldsFirst)
     std::vector<std::max_align_t> buffer(kPrototypeBufferSize / sizeof(std::max_align_t));
     EXPECT_TRUE(item->CheckDefaults(buffer.data(), kPrototypeBufferSize));
     EXPECT_FALSE(base->CheckDefaults(buffer.data(), kPrototypeBufferSize));
+}
+
+TEST(ReflectionClassSetup, NamesResolveThroughThreeGenerations)
+{
+    TovikTest::InitReflectionOnce();
+    auto base = CLineageBase::GetStaticClass();
+    auto child = CLineageChild::GetStaticClass();
+    auto grandchild = CLineageGrandchild::GetStaticClass();
+    ASSERT_TRUE(InitializeReflection());
+    ASSERT_TRUE(grandchild->IsSetUp());
+    ASSERT_EQ(base->GetFieldCount(), 2u);
+    ASSERT_EQ(child->GetFieldCount(), 5u);
+    ASSERT_EQ(grandchild->GetFieldCount(), 6u);
+
+    // Fields: every generation finds its bases' fields at their own positions; a rebound name finds the
+    // newest field from the class that rebinds it on, and the base's below it.
+    auto count = base->GetField(0), width = base->GetField(1);
+    EXPECT_EQ(width->GetFullName(), "Events.Width");
+    for (const auto& cls : {base, child, grandchild})
+        EXPECT_EQ(cls->FindFieldByName("Width", "Events"), width) << cls->GetName();
+    EXPECT_EQ(base->FindField("Count"), count);
+    EXPECT_EQ(child->FindField("Count"), count);
+    EXPECT_EQ(grandchild->FindField("Count"), grandchild->GetField(5));
+    EXPECT_NE(grandchild->GetField(5), count);
+    for (const char* name : {"Alpha", "Middle", "Zeta"}) {
+        EXPECT_EQ(base->FindField(name), nullptr) << name;
+        ASSERT_NE(child->FindField(name), nullptr) << name;
+        EXPECT_EQ(child->FindField(name)->GetName(), name);
+        EXPECT_EQ(grandchild->FindField(name), child->FindField(name)) << name;
+    }
+    EXPECT_EQ(grandchild->FindField("Width"), nullptr);
+    EXPECT_EQ(grandchild->FindField("Cou"), nullptr);
+    EXPECT_EQ(grandchild->FindField("Zz"), nullptr);
+    EXPECT_EQ(grandchild->FindOwnFieldByName("Count", ""), grandchild->GetField(5));
+    EXPECT_EQ(grandchild->FindOwnFieldByName("Alpha", ""), nullptr);
+    EXPECT_EQ(child->FindOwnFieldByName("Width", "Events"), nullptr);
+
+    // Functions: the newest "Play" by name, chained to the base's; each by its exact type and signature.
+    auto play = base->FindFunction("Play");
+    ASSERT_NE(play, nullptr);
+    auto looped = grandchild->FindFunction("Play");
+    ASSERT_NE(looped, nullptr);
+    EXPECT_NE(looped, play);
+    EXPECT_EQ(child->FindFunction("Play"), looped);
+    EXPECT_EQ(looped->GetPreviousDefinition(), play);
+    EXPECT_EQ(grandchild->FindFunction("Play", play->GetFunctionType()), play);
+    EXPECT_EQ(grandchild->FindFunctionBySignature("0.void Play()"), play);
+    EXPECT_EQ(grandchild->FindFunctionBySignature("0.void Play(0.bool)"), looped);
+    EXPECT_EQ(base->FindFunctionBySignature("0.void Play(0.bool)"), nullptr);
+    EXPECT_EQ(grandchild->FindFunction("Stop"), child->FindFunction("Stop"));
+    EXPECT_EQ(base->FindFunction("Stop"), nullptr);
+    EXPECT_EQ(grandchild->GetFunctionCount(), 3u);
+
+    // Events: a rebound name finds the grandchild's own event there, the base's in the classes above.
+    auto onClick = base->FindTriggerDef("OnClick");
+    ASSERT_NE(onClick, nullptr);
+    EXPECT_EQ(child->FindTriggerDef("OnClick"), onClick);
+    auto rebound = grandchild->FindTriggerDef("OnClick");
+    ASSERT_NE(rebound, nullptr);
+    EXPECT_NE(rebound, onClick);
+    EXPECT_EQ(rebound->GetOwnerClass(), grandchild);
+    EXPECT_EQ(grandchild->FindTriggerDef("Apply"), child->FindTriggerDef("Apply"));
+    EXPECT_EQ(grandchild->FindTriggerDef("OnHide"), child->FindTriggerDef("OnHide"));
+    EXPECT_EQ(base->FindTriggerDef("OnHide"), nullptr);
+    EXPECT_EQ(grandchild->GetTriggerDefCount(), 4u);
 }
 
 TEST(ReflectionClassSetup, BaseFieldValuesAreNeverLostOnSave)
