@@ -1,8 +1,8 @@
 // The hint search on a generated location of 300 scene elements, 40 items in the inventory bar and 10
 // zooms, where the one useful step (a lever) lies in the zoom the search reaches last; beside it a direct
 // C++ walk over the same objects that evaluates the same conditions in the same order (every element's
-// click guard, every element against every item for its item use), the limit. Prints the time per search,
-// the ratio to the walk (goal within 5x) and whether a search fits in one 16 ms frame.
+// item-use item against the bar's usable items, every element's click guard), the limit. Prints the time
+// per search, the ratio to the walk (goal within 5x) and whether a search fits in one 16 ms frame.
 #include "bench_map.h"
 #include "bench_summary.h"
 
@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -162,9 +163,10 @@ void HintSearch(benchmark::State& state)
         double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// The same questions asked straight, root by root with its zoom shown: every active element against every
-// usable item (the item-use action's test: is its item the one in hand), then every active element's click
-// guard (does the guard widget take input).
+// The same questions asked straight, root by root with its zoom shown: every active element's item-use
+// item against the usable items of the bar (the item-use action's test: is its item the one in hand, so
+// only its own item can answer), then every active element's click guard (does the guard widget take
+// input).
 void DirectWalk(benchmark::State& state)
 {
     SLocation& location = Location();
@@ -173,19 +175,22 @@ void DirectWalk(benchmark::State& state)
         return;
     }
     int found = -1;
+    std::vector<const CItem*> usable;
     for (auto _ : state) {
         found = -1;
+        usable.clear();
+        for (const auto& item : location.items)
+            if (!item->IsCollectable() || item->GetObjectState() == 1)
+                usable.push_back(item.get());
+        std::sort(usable.begin(), usable.end());
+        const CItem* const useItem = location.missing.get();
         for (size_t r = 0; r < location.roots.size() && found < 0; ++r) {
             const auto& elements = location.roots[r];
             if (r > 0)
                 location.zooms[r - 1]->SetForceShown(true);
-            for (const auto& element : elements) {
-                if (!element->IsActive())
-                    continue;
-                for (const auto& item : location.items)
-                    if ((!item->IsCollectable() || item->GetObjectState() == 1) && item == location.missing)
-                        found = int(r);
-            }
+            for (const auto& element : elements)
+                if (element->IsActive() && std::binary_search(usable.begin(), usable.end(), useItem))
+                    found = int(r);
             for (size_t e = 0; e < elements.size() && found < 0; ++e)
                 if (elements[e]->IsActive() && (!location.guarded[r][e] || location.guard->IsInputEnabled()))
                     found = int(r);

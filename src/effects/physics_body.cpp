@@ -145,6 +145,7 @@ void CPhysicsBody2D::PostLoad()
         m_ownerObject = parent;
         owner = CastByClassDescriptor<CPhysicsObject2D>(parent);
     }
+    m_owner2D = CastByClassDescriptor<CHierarchyObject2D>(m_ownerObject.lock());
     // The first body filed under the object is the one it steps (the object's post-load says so when
     // there are more); a later one does not take its place.
     std::shared_ptr<CPhysicsBody2D> self = CastByClassDescriptor<CPhysicsBody2D>(GetSelfObject());
@@ -212,10 +213,9 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         return;
     // The owner is the object whose update steps the body, held by the walk that runs it: it is moved
     // without a reference of its own.
-    CHierarchyObject* ownerObject = m_ownerObject.Get();
-    if (!ownerObject || !ownerObject->IsKindOf(CHierarchyObject2D::GetStaticClass()))
+    CHierarchyObject2D* owner = m_owner2D.Get();
+    if (!owner)
         return;
-    auto* owner = static_cast<CHierarchyObject2D*>(static_cast<CRttiClass*>(ownerObject));
 
     // Spring pass: each joint moves the body along the joint's axis only, in attachment order, each with
     // the position the joint before it left. The body's axis points from the joint's other end to the

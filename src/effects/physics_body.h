@@ -80,6 +80,8 @@ public:
 
 protected:
     WeakLink<CHierarchyObject> m_ownerObject;
+    // The same object when it is a 2D object (what a step moves), typed once when it is found.
+    WeakLink<CHierarchyObject2D> m_owner2D;
     std::vector<WeakLink<CSpringJoint2D>> m_joints;
     bool m_awake = false;
     std::vector<vec2> m_forces;

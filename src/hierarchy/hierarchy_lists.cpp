@@ -105,11 +105,16 @@ CollectFieldObjects(const std::shared_ptr<CHierarchyObject>& owner, const std::s
 
 bool CHierarchyObject::FireEvent(const std::string& eventName)
 {
-    IHierarchyLogic* logic = HierarchyLogic();
-    if (!logic)
-        return false;
     const CClassTypeInfo* cls = GetClass().get();
     if (!cls || !cls->FindFieldByName(eventName, "Events"))
+        return false;
+    return FireDeclaredEvent(eventName);
+}
+
+bool CHierarchyObject::FireDeclaredEvent(std::string_view eventName)
+{
+    IHierarchyLogic* logic = HierarchyLogic();
+    if (!logic)
         return false;
     bool result = false;
     VisitListMembers(*this, eventName, [&](const HierarchyObjectPtr& member) {

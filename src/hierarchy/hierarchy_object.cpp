@@ -16,6 +16,7 @@
 #include "renderer/renderer_types.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Tovik {
 
@@ -41,6 +42,17 @@ const CClassTypeInfo* SceneClassOfObjects()
     cached = cls;
     address = cls.get();
     return address;
+}
+// Raised under the child-list lock by every change to a child list; read without it.
+std::atomic<uint64_t>& TreeChanges()
+{
+    static std::atomic<uint64_t> changes{0};
+    return changes;
+}
+
+void CountTreeChange()
+{
+    TreeChanges().fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
 
@@ -68,6 +80,11 @@ uint32_t CHierarchyObject::GetGuidScope() const
 {
     auto h = m_Hierarchy.lock();
     return h ? h->GetGuidScope() : 0;
+}
+
+uint64_t CHierarchyObject::GetTreeChangeCount()
+{
+    return TreeChanges().load(std::memory_order_relaxed);
 }
 
 bool CHierarchyObject::IsKindOfObject(const std::shared_ptr<CRttiClass>& object) const
@@ -196,6 +213,7 @@ void CHierarchyObject::RemoveChildAt(unsigned index)
 {
     CScopedLock lock(GetHierarchyChildListLock());
     m_Children.erase(m_Children.begin() + index);
+    CountTreeChange();
 }
 
 void CHierarchyObject::RemoveChild(const HierarchyObjectPtr& child)
@@ -285,6 +303,8 @@ void CHierarchyObject::DetachAll()
     ClearFlagBits(RTTI_ALIVE);
     m_Parent.reset();
     CScopedLock lock(GetHierarchyChildListLock());
+    if (!m_Children.empty())
+        CountTreeChange();
     m_Children.clear();
 }
 
@@ -299,6 +319,7 @@ void CHierarchyObject::AddChild(const HierarchyObjectPtr& child)
 {
     CScopedLock lock(GetHierarchyChildListLock());
     m_Children.push_back(child);
+    CountTreeChange();
 }
 
 int CHierarchyObject::GetSiblingIndex() const
@@ -321,6 +342,7 @@ bool CHierarchyObject::MoveChildUp(const HierarchyObjectPtr& child)
     if (m_Children.size() < 2 || index <= 0)
         return false;
     std::swap(m_Children[size_t(index)], m_Children[size_t(index) - 1]);
+    CountTreeChange();
     return true;
 }
 
@@ -331,6 +353,7 @@ bool CHierarchyObject::MoveChildDown(const HierarchyObjectPtr& child)
     if (m_Children.size() < 2 || index < 0 || size_t(index) + 1 >= m_Children.size())
         return false;
     std::swap(m_Children[size_t(index)], m_Children[size_t(index) + 1]);
+    CountTreeChange();
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -133,6 +134,9 @@ public:
     // Plays the sound script of that name through the sound manager; empty when nothing plays.
     std::shared_ptr<CSoundInstance> PlaySound(const std::string& name);
 
+    // The members of the event list of that name fired, as FireEvent fires them, for a caller whose own
+    // class declares the event: FireEvent first asks the class whether it has an event of that name.
+    bool FireDeclaredEvent(std::string_view eventName);
     // Evaluates the condition list of that name: all must hold, or any one.
     bool CheckConditions(const std::string& listName, bool allMustHold);
 
@@ -150,6 +154,10 @@ public:
     // Replaces the hierarchy link only (moves between hierarchies).
     void SetHierarchyLink(const std::shared_ptr<CHierarchy>& hierarchy) { m_Hierarchy = hierarchy; }
     static bool IsDetached(const CHierarchyObject& object) { return !object.IsAlive(); }
+    // A count of the changes to any object's children (added, taken out, cleared, moved up or down) in
+    // every hierarchy of the process: unchanged, every tree has the objects, in the order, it had when the
+    // count was read, so what was gathered from a tree then still holds.
+    static uint64_t GetTreeChangeCount();
     static bool IsVisibleFlagSet(const CHierarchyObject& object)
     {
         return (object.GetObjectWord() & 1u) != 0;

@@ -57,7 +57,11 @@ vec2 InverseTransformVector(const matrix4& m, const vec2& v)
     const float det = m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0);
     if (det == 0.0f || !std::isfinite(det))
         return {};
-    return {(v.x * m(1, 1) - v.y * m(1, 0)) / det, (v.y * m(0, 0) - v.x * m(0, 1)) / det};
+    const vec2 scaled{v.x * m(1, 1) - v.y * m(1, 0), v.y * m(0, 0) - v.x * m(0, 1)};
+    // A division by 1 changes no value: the matrix of an unscaled parent costs no division.
+    if (det == 1.0f)
+        return scaled;
+    return {scaled.x / det, scaled.y / det};
 }
 
 vec2 InverseTransformPoint(const matrix4& m, const vec2& p)
@@ -587,9 +591,10 @@ void CHierarchyObject2D::OnPropertyChanged(const std::shared_ptr<CClassField>& f
             pivotInCenter{"Pivot In Center"};
     } names;
     const CClassField& f = *field;
-    if (names.rotation.Names(f)) {
+    // The field of a move, the most frequent announcement, is told by its number first.
+    if (s_positionField.Matches(&f) || names.position.Names(f)) {
         InvalidateTransform();
-    } else if (names.position.Names(f)) {
+    } else if (names.rotation.Names(f)) {
         InvalidateTransform();
     } else if (names.scale.Names(f)) {
         InvalidateTransform();

@@ -6,6 +6,10 @@
 
 #include "core/object_registry.h"
 #include "gfx/gfx_renderer.h"
+#include "hierarchy/hierarchy_lists.h"
+
+#include <cstdint>
+#include <functional>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -104,6 +108,42 @@ TEST_F(HierarchyTest, MovingBetweenHierarchiesReconcilesGraphics)
     EXPECT_EQ(a->m_gfxLoads, loads + 1);
     EXPECT_EQ(a1->m_gfxLoaded, loaded + 1);
     other->Shutdown();
+}
+
+// What is gathered from a tree holds while the change count stands: every change to a child list moves it,
+// and what changes no child list (a rename, a walk, an update, a move that cannot be made) leaves it.
+TEST_F(HierarchyTest, TheTreeChangeCountMovesWithEveryChildListChangeAndNothingElse)
+{
+    auto p = Node("P");
+    auto a = Node("A", p);
+    auto b = Node("B", p);
+    auto q = Node("Q");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a child added", [&] { Node("C", p); }, true},
+        {"a child moved down", [&] { EXPECT_TRUE(a->MoveDown()); }, true},
+        {"a child moved up", [&] { EXPECT_TRUE(a->MoveUp()); }, true},
+        {"the first child moved up", [&] { EXPECT_FALSE(a->MoveUp()); }, false},
+        {"a child moved to another parent", [&] { EXPECT_TRUE(b->Reparent(q, false)); }, true},
+        {"a child deleted", [&] { h->DeleteObject(b); }, true},
+        {"a rename", [&] { EXPECT_TRUE(a->SetName("A2")); }, false},
+        {"a walk and an update",
+         [&] {
+             h->GetRoot()->FindObjectsOfClass(CHierarchyObject::GetStaticClass());
+             h->Update(0.1f);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = CHierarchyObject::GetTreeChangeCount();
+        c.change();
+        EXPECT_EQ(CHierarchyObject::GetTreeChangeCount() != before, c.moves);
+    }
 }
 
 // The first child of a parent handed over as the slot of its child list, the way a loop that empties a

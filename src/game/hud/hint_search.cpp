@@ -105,15 +105,6 @@ private:
     bool m_was = false;
 };
 
-void CollectObjectItems(const std::shared_ptr<CGameObject>& object,
-                        std::vector<std::shared_ptr<CItem>>& items)
-{
-    if (auto itemObject = CastByClassDescriptor<CItemObject>(object))
-        itemObject->CollectItems(items);
-    else if (auto box = CastByClassDescriptor<CItemBox>(object))
-        box->CollectItems(items);
-}
-
 std::shared_ptr<SHintData> MakeHint(int32_t kind)
 {
     auto record = std::make_shared<SHintData>();
@@ -186,32 +177,47 @@ bool CPAHintLogic::IsInScope(const std::shared_ptr<CHierarchyObject>& object,
     return !zoom || zoom == root;
 }
 
-const CPAHintLogic::SRootObjects& CPAHintLogic::GetRootObjects(const std::shared_ptr<CHierarchyObject>& root)
+std::shared_ptr<const CPAHintLogic::SRootObjects>
+CPAHintLogic::GetRootObjects(const std::shared_ptr<CHierarchyObject>& root)
 {
-    auto found = m_cache.find(root.get());
-    if (found != m_cache.end() && !found->second.first.expired())
-        return found->second.second;
-    SRootObjects objects;
-    if (root && root->GetOwner()) {
-        std::shared_ptr<CHierarchyObjectCollection> widgets =
-            root->FindObjectsOfClass(CWidget::GetStaticClass());
-        for (uint32_t i = 0; widgets && i < widgets->Count(); ++i) {
-            const HierarchyObjectPtr& object = widgets->GetObjectAt(i);
-            if (auto game = CastByClassDescriptor<CGameObject>(object)) {
-                objects.gameObjects.push_back(game);
-                if (CastByClassDescriptor<CZoomSwitcher>(game))
-                    objects.switchers.push_back(game);
-            } else if (auto pickup = CastByClassDescriptor<CItemV2Pickup>(object)) {
-                objects.pickups.push_back(pickup);
-            } else if (auto switcher = CastByClassDescriptor<CHierarchySwitcher>(object)) {
-                objects.switchers.push_back(switcher);
+    static const auto none = std::make_shared<const SRootObjects>();
+    if (!root || !root->GetOwner())
+        return none;
+    const uint64_t changes = CHierarchyObject::GetTreeChangeCount();
+    auto found = m_roots.find(root.get());
+    if (found != m_roots.end() && found->second->changes == changes && !found->second->root.expired())
+        return found->second;
+    // What was gathered at another count may be out of date, and a root let go of is not asked again.
+    for (auto it = m_roots.begin(); it != m_roots.end();)
+        it = it->second->changes != changes || it->second->root.expired() ? m_roots.erase(it) : std::next(it);
+    auto objects = std::make_shared<SRootObjects>();
+    objects->root = root;
+    objects->changes = changes;
+    std::shared_ptr<CHierarchyObjectCollection> widgets = root->FindObjectsOfClass(CWidget::GetStaticClass());
+    for (uint32_t i = 0; widgets && i < widgets->Count(); ++i) {
+        const HierarchyObjectPtr& object = widgets->GetObjectAt(i);
+        if (auto game = CastByClassDescriptor<CGameObject>(object)) {
+            SGameObjectEntry entry;
+            entry.object = game;
+            if (CastByClassDescriptor<CZoomSwitcher>(game)) {
+                entry.kind = SGameObjectEntry::kZoomSwitcher;
+                objects->switchers.push_back(game);
+            } else if (CastByClassDescriptor<CItemObject>(game)) {
+                entry.kind = SGameObjectEntry::kItemObject;
+            } else if (CastByClassDescriptor<CItemBox>(game)) {
+                entry.kind = SGameObjectEntry::kItemBox;
             }
+            objects->gameObjects.push_back(std::move(entry));
+        } else if (auto pickup = CastByClassDescriptor<CItemV2Pickup>(object)) {
+            objects->pickups.push_back(pickup);
+        } else if (auto switcher = CastByClassDescriptor<CHierarchySwitcher>(object)) {
+            objects->switchers.push_back(switcher);
+        } else if (auto inventory = CastByClassDescriptor<CItemV2Inventory>(object)) {
+            objects->inventories.push_back(inventory);
         }
     }
-    auto& slot = m_cache[root.get()];
-    slot.first = root;
-    slot.second = std::move(objects);
-    return slot.second;
+    m_roots[root.get()] = objects;
+    return objects;
 }
 
 template <class T> void CPAHintLogic::Shuffle(std::vector<T>& list)
@@ -228,7 +234,6 @@ void CPAHintLogic::ClearLists()
     m_itemInstances.clear();
     m_barItems.clear();
     m_barItemsKnown = false;
-    m_cache.clear();
     m_results.clear();
 }
 
@@ -245,10 +250,9 @@ bool CPAHintLogic::Search(const std::shared_ptr<CHierarchyObject>& root, HintLis
         m_itemInstances.clear();
         if (std::shared_ptr<CHierarchy> owner = root->GetOwner())
             if (HierarchyObjectPtr top = owner->GetRoot()) {
-                std::shared_ptr<CHierarchyObjectCollection> inventories =
-                    top->FindObjectsOfClass(CItemV2Inventory::GetStaticClass());
-                for (uint32_t i = 0; inventories && i < inventories->Count(); ++i)
-                    if (auto inventory = CastByClassDescriptor<CItemV2Inventory>(inventories->GetObjectAt(i)))
+                const std::shared_ptr<const SRootObjects> objects = GetRootObjects(top);
+                for (const auto& held : objects->inventories)
+                    if (std::shared_ptr<CItemV2Inventory> inventory = held.lock())
                         if (inventory->TakesPartInHints())
                             inventory->CollectItemInstances(m_itemInstances);
             }
@@ -277,15 +281,27 @@ void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& ro
     m_items.clear();
     m_activeObjects.clear();
     m_pickups.clear();
-    const SRootObjects& objects = GetRootObjects(root);
-    for (const auto& object : objects.gameObjects)
-        if (IsHintInteractive(object)) {
-            CollectObjectItems(object, m_items);
-            m_activeObjects.push_back(object);
+    const std::shared_ptr<const SRootObjects> objects = GetRootObjects(root);
+    for (const SGameObjectEntry& entry : objects->gameObjects) {
+        std::shared_ptr<CGameObject> object = entry.object.lock();
+        if (!object)
+            continue;
+        // The classes were told when the objects were gathered: IsHintInteractive without its casts.
+        if (entry.kind == SGameObjectEntry::kZoomSwitcher) {
+            if (!static_cast<CZoomSwitcher&>(*object).IsInteractive())
+                continue;
+        } else if (!object->IsActive()) {
+            continue;
         }
-    for (const auto& pickup : objects.pickups)
-        if (pickup->IsInteractive())
-            m_pickups.push_back(pickup);
+        if (entry.kind == SGameObjectEntry::kItemObject)
+            static_cast<CItemObject&>(*object).CollectItems(m_items);
+        else if (entry.kind == SGameObjectEntry::kItemBox)
+            static_cast<CItemBox&>(*object).CollectItems(m_items);
+        m_activeObjects.push_back(std::move(object));
+    }
+    for (const auto& held : objects->pickups)
+        if (std::shared_ptr<CItemV2Pickup> pickup = held.lock(); pickup && pickup->IsInteractive())
+            m_pickups.push_back(std::move(pickup));
     // The bar holds the same items for every root of one search.
     if (!m_barItemsKnown) {
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
@@ -331,6 +347,8 @@ bool CPAHintLogic::FindMinigameHint()
 
 bool CPAHintLogic::FindItemInstanceUseHint()
 {
+    if (m_itemInstances.empty())
+        return false;
     for (const auto& object : m_activeObjects) {
         if (CastByClassDescriptor<CZoomSwitcher>(object))
             continue;
@@ -448,7 +466,11 @@ void CPAHintLogic::CollectSwitchers(const std::shared_ptr<CHierarchyObject>& roo
     CForcedShowScope forced(root);
     std::vector<std::shared_ptr<SSwitcherHolder>> front;
     std::vector<std::shared_ptr<SSwitcherHolder>> back;
-    for (const auto& widget : GetRootObjects(root).switchers) {
+    const std::shared_ptr<const SRootObjects> objects = GetRootObjects(root);
+    for (const auto& held : objects->switchers) {
+        std::shared_ptr<CWidget> widget = held.lock();
+        if (!widget)
+            continue;
         auto holder = std::make_shared<SSwitcherHolder>();
         if (auto zoom = CastByClassDescriptor<CZoomSwitcher>(widget)) {
             if (!zoom->IsInteractive())
@@ -541,12 +563,11 @@ bool CPAHintLogic::HasHintInside(const std::shared_ptr<CHierarchyObject>& root)
 
 bool CPAHintLogic::HasClickOrPickTarget(const std::shared_ptr<CHierarchyObject>& root)
 {
-    if (!root || !root->GetOwner())
+    if (!root)
         return false;
-    std::shared_ptr<CHierarchyObjectCollection> objects =
-        root->FindObjectsOfClass(CGameObject::GetStaticClass());
-    for (uint32_t i = 0; objects && i < objects->Count(); ++i) {
-        auto object = CastByClassDescriptor<CGameObject>(objects->GetObjectAt(i));
+    const std::shared_ptr<const SRootObjects> objects = GetRootObjects(root);
+    for (const SGameObjectEntry& entry : objects->gameObjects) {
+        std::shared_ptr<CGameObject> object = entry.object.lock();
         if (!IsHintInteractive(object))
             continue;
         if (object->HasHintAction())

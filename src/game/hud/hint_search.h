@@ -7,6 +7,7 @@
 #include "game/hud/hint_data.h"
 #include "game/hud/hud_hidden_objects.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace Tovik {
 
 class CHierarchy;
+class CItemV2Inventory;
 class CItemV2Pickup;
 class CWidget;
 
@@ -56,12 +58,24 @@ public:
                           const std::shared_ptr<CHierarchyObject>& root);
 
 private:
-    // Every widget of interest under one root, in tree order, gathered once per search.
+    // A game object under a root with what the search asks of its class, told once when it is gathered.
+    struct SGameObjectEntry {
+        enum : uint8_t { kZoomSwitcher = 1, kItemObject = 2, kItemBox = 4 };
+        std::weak_ptr<CGameObject> object;
+        uint8_t kind = 0;
+    };
+    // Every widget of interest under one root, in tree order, as the trees stood at a change count: kept
+    // from search to search while no child list anywhere changes. Held weakly, so that a map let go of is
+    // not kept alive for the next search.
     struct SRootObjects {
-        std::vector<std::shared_ptr<CGameObject>> gameObjects;
-        std::vector<std::shared_ptr<CItemV2Pickup>> pickups;
+        std::weak_ptr<CHierarchyObject> root;
+        uint64_t changes = 0;
+        std::vector<SGameObjectEntry> gameObjects;
+        std::vector<std::weak_ptr<CItemV2Pickup>> pickups;
         // Zoom switchers and hierarchy switchers, in tree order.
-        std::vector<std::shared_ptr<CWidget>> switchers;
+        std::vector<std::weak_ptr<CWidget>> switchers;
+        // The second-generation inventories, whose item instances are offered for use.
+        std::vector<std::weak_ptr<CItemV2Inventory>> inventories;
     };
     struct SSwitcherHolder {
         std::shared_ptr<CHierarchySwitcher> hierarchySwitcher;
@@ -73,7 +87,7 @@ private:
         std::shared_ptr<SSwitcherHolder> firstSwitcher;
     };
 
-    const SRootObjects& GetRootObjects(const std::shared_ptr<CHierarchyObject>& root);
+    std::shared_ptr<const SRootObjects> GetRootObjects(const std::shared_ptr<CHierarchyObject>& root);
     bool SearchRoot(const std::shared_ptr<CHierarchyObject>& root);
     void CollectCandidates(const std::shared_ptr<CHierarchyObject>& root);
     bool FindHOInstanceHint(const std::shared_ptr<CHierarchyObject>& root);
@@ -91,7 +105,9 @@ private:
     void Append(const std::shared_ptr<SHintData>& record) { m_results.push_back(record); }
     void ClearLists();
 
-    std::map<const CHierarchyObject*, std::pair<std::weak_ptr<CHierarchyObject>, SRootObjects>> m_cache;
+    // Held by whoever walks a list, so that a walk whose probes change a tree (and so the lists) goes on
+    // over the list it started.
+    std::map<const CHierarchyObject*, std::shared_ptr<const SRootObjects>> m_roots;
     std::vector<std::shared_ptr<CGameObject>> m_activeObjects;
     std::vector<std::shared_ptr<CItem>> m_items;
     // The inventory bar's items, gathered at the search's first root.

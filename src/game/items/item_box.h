@@ -54,6 +54,12 @@ public:
     // Whether the item in hand is the good item and the box would take it: not while it holds the good
     // item, nor a collectable item while it holds any.
     bool AcceptsItemUse() const override;
+    // The patterns decide by the item's name, so any item in the hand might be the good one.
+    bool ListItemUseCandidates(std::vector<std::shared_ptr<CHierarchyObject>>& out) const override
+    {
+        out.clear();
+        return false;
+    }
     std::string GetHintText() const override { return m_HintOnInsertItem; }
     std::string GetSwitcherHintText() const override { return m_HintTextOnSwitcher; }
 

@@ -409,20 +409,21 @@ bool CActiveElement::MeasureTexture(const std::string& image, float& width, floa
     return measured;
 }
 
+// The element's events are its own class's, so they are fired without asking the class for them.
 bool CActiveElement::FireClickEvent(bool silent)
 {
     std::shared_ptr<CRttiClass> self = GetSelf();
     if (m_CursorType == kElementCloseUpType) {
-        const bool ran = FireEvent("OnCloseUp");
+        const bool ran = FireDeclaredEvent("OnCloseUp");
         if (silent)
             return ran;
         PlayMechanicsSound(kElementCloseUpSound);
     } else {
-        const bool ran = FireEvent(m_CursorType == kElementSpeechType ? "OnSpeech" : "OnUse");
+        const bool ran = FireDeclaredEvent(m_CursorType == kElementSpeechType ? "OnSpeech" : "OnUse");
         if (silent)
             return ran;
     }
-    return FireEvent("OnClickWithNoItem");
+    return FireDeclaredEvent("OnClickWithNoItem");
 }
 
 bool CActiveElement::HasEventActions(const std::string& eventName) const
@@ -461,7 +462,7 @@ bool CActiveElement::FireItemUseEvent(bool silent)
     if (!item)
         return false;
     const std::string event = inventory->IsCollectable(item) ? "OnUseItem" : "OnUseStaticItem";
-    const bool ran = FireEvent(event);
+    const bool ran = FireDeclaredEvent(event);
     if (!ran && !silent && HasEventActions(event))
         GiveWrongUseReaction();
     return ran;

@@ -79,11 +79,11 @@ public:
     // The items whose presence in the hand can make AcceptsItemUse or TryUseItem answer, where the object
     // knows them without trying: true and out filled (maybe empty) when no other item can; false when any
     // item might, and the hint search tries each. An object that overrides either question overrides this
-    // with it.
+    // with it. A plain game object answers neither, so no item can: true with none.
     virtual bool ListItemUseCandidates(std::vector<std::shared_ptr<CHierarchyObject>>& out) const
     {
         out.clear();
-        return false;
+        return true;
     }
     virtual void TryClick() {}
     virtual bool AllowsHintFollowUp() const { return true; }

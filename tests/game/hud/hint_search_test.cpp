@@ -11,6 +11,7 @@
 #include "game/hud/hint_random.h"
 #include "game/hud/hint_steps.h"
 #include "game/hud/register_hints.h"
+#include "game/items/item_box.h"
 #include "game/items/item_object.h"
 #include "game/scene/active_element.h"
 #include "game/scene/game_map.h"
@@ -128,6 +129,16 @@ TEST_F(HintSearchTest, EachKindIsFoundAndCarriedOutAsThePlayerWouldTakeTheStep)
          ClickElement("Lever", 20, Id(30), false) + Plain("Gate", 30, true) + UseElement("Door", 50, 10),
          {"2:Door"},
          [](HintSearchTest& t) { EXPECT_EQ(t.TakeLog(), (Names{"Actions_Door_used"})); }},
+        {"the rusty key put into the lock box that waits for it",
+         Object("Lock", "CItemBox", Id(90),
+                Property("Good Item Pattern Name", "Key") + Property("Position", "600:300") +
+                    Property("Width", "60") + Property("Height", "60")),
+         {"2:Lock"},
+         [](HintSearchTest& t) {
+             auto lock = t.Find<CItemBox>("Lock");
+             ASSERT_TRUE(lock);
+             EXPECT_EQ(lock->GetInsertedItem(), t.key);
+         }},
         {"the apple picked up",
          Apple(),
          {"0:AppleSpot"},
@@ -523,6 +534,36 @@ TEST_F(HintSearchTest, TheSearchLeavesTheGameAsItFoundIt)
         EXPECT_EQ(SceneTest::SaveMapXml(map), before);
         EXPECT_TRUE(TakeLog().empty());
     }
+}
+
+// The search keeps what it gathered under a root from one search to the next: an element moved into or out
+// of the root, or deleted, counts from the next search on, and a deleted one is not kept alive.
+TEST_F(HintSearchTest, WhatTheSearchGathersFollowsTheTreeFromSearchToSearch)
+{
+    Load(ZoomContent("DrawerView", 70, Plain("Note", 71, false)) + ClickElement("Lever", 20, Id(30), false) +
+         Plain("Gate", 30, true));
+    auto drawer = Find<CHierarchyObject>("DrawerView");
+    auto lever = Find<CHierarchyObject>("Lever");
+    ASSERT_TRUE(drawer && lever);
+    const auto searchIn = [this](const std::shared_ptr<CHierarchyObject>& root) {
+        HintList records;
+        hints->FindHints(root, records, true, false);
+        return NamesOf(records);
+    };
+    EXPECT_EQ(searchIn(map->GetRoot()), (Names{"1:Lever"}));
+    EXPECT_EQ(searchIn(drawer), Names{});
+    ASSERT_TRUE(lever->Reparent(drawer, false));
+    EXPECT_EQ(searchIn(drawer), (Names{"1:Lever"}));
+    // Inside the hidden drawer the lever is no step from the garden.
+    EXPECT_EQ(searchIn(map->GetRoot()), Names{});
+    ASSERT_TRUE(lever->Reparent(map->GetRoot(), false));
+    EXPECT_EQ(searchIn(drawer), Names{});
+    EXPECT_EQ(searchIn(map->GetRoot()), (Names{"1:Lever"}));
+    const std::weak_ptr<CHierarchyObject> gone = lever;
+    map->DeleteObject(lever);
+    lever.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(searchIn(map->GetRoot()), Names{});
 }
 
 TEST_F(HintSearchTest, ThePlayThroughFindsTheGameSideThroughTheProjectOnlyWithAHud)
