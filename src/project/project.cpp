@@ -274,13 +274,13 @@ std::shared_ptr<CHierarchy> CProject::LoadStartup()
         content->Load(false);
         m_contentLoaded = true;
     } else {
+        // The main menu's round of set-up and release draws nothing, so it waits for the first frame: the
+        // update of the frame after it runs it.
         for (auto& [key, entry] : m_hierarchyTable) {
             if (key->GetName().find("MainMenu") == std::string::npos)
                 continue;
-            if (entry.map) {
-                entry.map->CreateGraphics();
-                entry.map->ReleaseGraphics();
-            }
+            m_menuWarmUp = entry.map;
+            m_menuWarmUpDue = false;
             break;
         }
     }
@@ -328,10 +328,24 @@ bool CProject::SelectStartupHierarchy(const std::string& text)
 
 // ---- the frame --------------------------------------------------------------------------------------------
 
+void CProject::WarmUpMainMenu()
+{
+    std::shared_ptr<CHierarchy> menu = m_menuWarmUp.lock();
+    m_menuWarmUp.reset();
+    m_menuWarmUpDue = false;
+    // A menu shown by now (the start-up map itself, or one switched to) keeps the graphics it has.
+    if (!menu || menu->AreGraphicsCreated())
+        return;
+    menu->CreateGraphics();
+    menu->ReleaseGraphics();
+}
+
 void CProject::Update(double dt)
 {
     using Clock = std::chrono::steady_clock;
     const auto updateStart = Clock::now();
+    if (m_menuWarmUpDue)
+        WarmUpMainMenu();
     PlotFrameTimings();
     const double scaled = dt * double(m_timeScale);
     const float scaledF = float(scaled);

@@ -355,6 +355,8 @@ private:
     // Hands the achievements node its map once the start-up job that loaded it has ended.
     void ConnectAchievements();
     void LoadNow(SProjectHierarchyEntry& entry);
+    // Sets the main menu's objects up and puts them away again, once, on the frame after the first.
+    void WarmUpMainMenu();
     bool ComputePaused(float dt) const;
     void PlotFrameTimings();
     void RefreshWidgetOverlay(bool) {}
@@ -397,6 +399,9 @@ private:
     std::array<std::array<std::weak_ptr<CFaderScenario>, 3>, 2> m_faders;
     bool m_switching = false;
     std::shared_ptr<IAsyncTask> m_startupTask;
+    // The main menu's map waiting for its set-up round, and whether a frame has been drawn since.
+    std::weak_ptr<CHierarchy> m_menuWarmUp;
+    bool m_menuWarmUpDue = false;
     reference_ptr<CProject_Hierarchy> m_jumpTarget;
     bool m_fastForward = false;
     bool m_fastForwardCompanion = false;

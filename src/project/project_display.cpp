@@ -257,6 +257,8 @@ int64_t CProject::Render()
         }
     }
     m_renderTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    if (!m_menuWarmUp.expired())
+        m_menuWarmUpDue = true;
     return m_renderTime;
 }
 

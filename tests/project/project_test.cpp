@@ -17,6 +17,7 @@
 #include "project/project.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
+#include "reflection/class_binder.h"
 #include "reflection/property.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
@@ -553,3 +554,98 @@ TEST_F(ProjectFixture, ACutsceneOfTheProjectsMapTellsTheHostWhenItStartsAndWhenI
     EXPECT_EQ(host.notices.size(), 2u);
     loose->Shutdown();
 }
+
+namespace Tovik {
+
+// An object that counts the rounds of graphics set-up and release of the maps it lies in.
+class CGfxRoundProbe : public CHierarchyObject {
+    TOVIK_CLASS(CGfxRoundProbe, CHierarchyObject)
+public:
+    static inline int loads = 0, releases = 0;
+    void LoadGfxResources() override { ++loads; }
+    void ReleaseGfxResources() override { ++releases; }
+};
+
+TOVIK_IMPLEMENT_CLASS(CGfxRoundProbe, 0) {}
+
+} // namespace Tovik
+
+namespace {
+
+struct SMenuRoundCase {
+    const char* name;
+    bool startOnMenu; // the start-up node is the main menu itself
+    int loads, releases;
+    bool menuDrawn;
+};
+
+class ProjectMenuRoundTest : public ::testing::TestWithParam<SMenuRoundCase> {};
+
+} // namespace
+
+// The main menu's objects are set up and put away once before it is first shown, on the frame after the
+// first one; a menu entered at start-up keeps its graphics.
+TEST_P(ProjectMenuRoundTest, TheMainMenuIsSetUpOnceAfterTheFirstFrame)
+{
+    const SMenuRoundCase& c = GetParam();
+    CGfxRoundProbe::GetStaticClass();
+    CGfxRoundProbe::loads = CGfxRoundProbe::releases = 0;
+    ASSERT_EQ(GetEngine(), nullptr);
+    TovikTest::TempDir dir;
+    const std::string menu = Guid(0, 2), room = Guid(0, 3);
+    const std::string projectFile = Map(
+        Object("Fixture", "CProject", Guid(0, 1), Property("StartUp Hierarchy", c.startOnMenu ? menu : room),
+               Object("MainMenu", "CProject_Hierarchy", menu, Property("Filename", "menu.zullmap")) +
+                   Object("Room", "CProject_Hierarchy", room, Property("Filename", "room.zullmap"))));
+    const std::string menuMap = Map(Object(
+        "MenuRoot", "CHierarchyRoot", Guid(1, 1), "",
+        Object("Scene", "CScene2D", Guid(1, 2), "", Object("Probe", "CGfxRoundProbe", Guid(1, 3), ""))));
+    const std::string roomMap = Map(
+        Object("RoomRoot", "CHierarchyRoot", Guid(2, 1), "", Object("Scene", "CScene2D", Guid(2, 2), "")));
+    TovikTest::WriteZullPack(
+        dir.Path().string(), "Game",
+        {{"loadinfo.xml",
+          "<loadinfo><languages><lang name=\"en\" packs=\"Game.zul, Game_en.zul\"/></languages>"
+          "<device name=\"windows\" packages=\"Game\" loc_packages=\"Game\"/></loadinfo>"},
+         {"fixture.zullproject", projectFile},
+         {"menu.zullmap", menuMap},
+         {"room.zullmap", roomMap}});
+    TovikTest::WriteZullPack(dir.Path().string(), "Game_en", {{"text.xml", "<Workbook/>"}});
+    TovikTest::WriteFile(dir.File("engine.zull"), "<CONFIG/>");
+    const std::string configPath = dir.File("engine"), rootPaths = dir.File("Game");
+    SEngineStartParams params;
+    params.configPath = configPath.c_str();
+    params.rootPaths = rootPaths.c_str();
+    params.rendererType = "Null";
+    IZull* engine = CreateEngine(params);
+    ASSERT_NE(engine, nullptr) << GetStartupError();
+    UseFixedTestProfile().SetFolder(dir.File("profile") + "/");
+    std::shared_ptr<CProject> project = LoadProject(*engine, "fixture.zullproject", 0, false);
+    ASSERT_TRUE(project);
+    project->Start();
+    ASSERT_TRUE(project->LoadStartup());
+    const int enteredLoads = c.startOnMenu ? 1 : 0;
+    // Nothing of the round runs before the first frame, nor in the update before it.
+    EXPECT_EQ(CGfxRoundProbe::loads, enteredLoads);
+    project->Update(0.0);
+    EXPECT_EQ(CGfxRoundProbe::loads, enteredLoads);
+    for (int frame = 0; frame < 5; ++frame) {
+        project->Render();
+        project->Update(1.0 / 60);
+    }
+    EXPECT_EQ(CGfxRoundProbe::loads, c.loads);
+    EXPECT_EQ(CGfxRoundProbe::releases, c.releases);
+    std::shared_ptr<CHierarchy> menuMap2 =
+        project->GetNodeHierarchy(CastByClassDescriptor<CProject_Hierarchy>(project->FindChild("MainMenu")));
+    ASSERT_TRUE(menuMap2);
+    EXPECT_EQ(menuMap2->AreGraphicsCreated(), c.menuDrawn);
+    project->Shutdown(false);
+    project.reset();
+    DestroyEngine();
+    UseFixedTestProfile();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectMenuRoundTest,
+                         ::testing::Values(SMenuRoundCase{"StartUpMapElsewhere", false, 1, 1, false},
+                                           SMenuRoundCase{"StartUpOnTheMenu", true, 1, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
