@@ -1520,8 +1520,11 @@ Result PresentFrame(SwapChain::Impl& sc, WindowHandle overrideWindow)
             gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, level);
             gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             d.boundDraw = DeviceState::DrawUnknown;
-            if (!g_controls.skipDraws)
-                gl.BlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            if (!g_controls.skipDraws) {
+                // A copy of the window's own size takes each pixel whole: filtering would only cost.
+                const GLenum filter = w == ww && h == wh ? GL_NEAREST : GL_LINEAR;
+                gl.BlitFramebuffer(0, 0, w, h, 0, wh, ww, 0, GL_COLOR_BUFFER_BIT, filter);
+            }
             ApplySwapInterval(d, window, sc.parameters.PresentationInterval);
             SDL_GL_SwapWindow(window);
             if (sc.implicit)
