@@ -11,7 +11,8 @@
 //    the target's first presented frame (limit 500 ms), and the longest frame of the fade (limit 33 ms),
 //    beside the same pictures decoded one after another by stb_image alone (the work any loader does);
 //  - zoom: in that location, a zoom of a 1920x1080 close-up with 50 sprites opened by its switcher: the
-//    longest frame of its opening animation (limit 33 ms) beside the location's frame without it;
+//    longest frame of its opening animation (limit 33 ms) beside the location's frame without it (one of
+//    its sprites stepping a pixel each frame, so that every frame is drawn);
 //  - register: registering the minigame classes built so far (every collection's list, the framework's
 //    included), and the title module's classes, each beside registering as many of the engine's own
 //    classes (the last rooms of the game folder, as many classes as the minigames or the title have or as
@@ -40,6 +41,7 @@
 #include "game/hud/zoom_switcher.h"
 #include "game/register_game.h"
 #include "hierarchy/hierarchy.h"
+#include "hierarchy/hierarchy_object_2d.h"
 #include "minigames/register_minigames.h"
 #include "platform/application.h"
 #include "platform/d3d9/d3d9.h"
@@ -882,6 +884,14 @@ SZoomTimes OpenZoomInPlace(const std::string& folder)
                     phase = kLocation;
             } else if (phase == kLocation) {
                 frames.push_back(Ms(a, b));
+                // A location of the game always has something moving (a waver, a walking character): one
+                // sprite steps a pixel to and fro, so that every frame has to be drawn again rather than
+                // repeating the one on screen.
+                if (auto sprite = CastByClassDescriptor<CHierarchyObject2D>(
+                        project->GetActiveMap()->FindObjectByPath("Scene.Sprite0"))) {
+                    const vec2 at = sprite->GetPosition();
+                    sprite->SetPosition({at.x + (frames.size() % 2 ? 1.0f : -1.0f), at.y});
+                }
                 if (frames.size() == 60) {
                     times.locationFrame = Median(frames);
                     times.longestLocationFrame = *std::max_element(frames.begin(), frames.end());

@@ -104,9 +104,16 @@ bool CGfxImage2D::Draw(const std::shared_ptr<IRenderer>& backend)
     }
     if (m_image && m_image->GetAlphaTexture())
         SetupAlphaStage(r, 1, m_image->GetAlphaTexture(), 0);
-    r.SetTexture(0, m_image ? m_image->GetTexture() : nullptr);
+    std::shared_ptr<ITexture> texture = m_image ? m_image->GetTexture() : nullptr;
+    r.SetTexture(0, texture);
     r.SetVertexBuffer(buffer);
+    const bool opaque =
+        !(m_image && m_image->GetAlphaTexture()) && DrawsOpaque(r, m_blendMode, m_color, texture.get());
+    if (opaque)
+        r.EnableAlphaBlend(false);
     r.Render(PRIMITIVE_TRIANGLE_LIST, uint32_t(m_vertices.Start), 2);
+    if (opaque)
+        r.EnableAlphaBlend(true);
     saved.Restore(r);
     return true;
 }

@@ -2,6 +2,7 @@
 // render-state saving and blend-mode helpers of the 2D drawables.
 #include "gfx/gfx_object.h"
 
+#include "gfx/gfx_buffers.h"
 #include "gfx/gfx_matrix.h"
 #include "renderer/renderer.h"
 
@@ -253,6 +254,19 @@ void ApplyBlendMode(IRenderer& r, int mode, const color& drawableColor)
     default:
         break;
     }
+}
+
+bool DrawsOpaque(IRenderer& r, int mode, const color& drawableColor, ITexture* texture)
+{
+    if (mode != 1 || !texture || !texture->IsOpaque() || (PackArgb(drawableColor) >> 24) != 0xFFu)
+        return false;
+    if (!r.IsAlphaBlendEnabled() || r.IsAlphaTestEnabled() || r.IsDarkenModeEnabled() ||
+        r.GetSrcBlend() != BLEND_SRC_ALPHA || r.GetDstBlend() != BLEND_INV_SRC_ALPHA ||
+        r.GetBlendOp() != BLENDOP_ADD || r.IsStageEnabled(1) || r.GetAlphaOp(0) != STAGEOP_MODULATE)
+        return false;
+    const StageArg a = r.GetAlphaArg(0, 0), b = r.GetAlphaArg(0, 1);
+    auto colour = [](StageArg arg) { return arg == STAGEARG_CURRENT || arg == STAGEARG_DIFFUSE; };
+    return (a == STAGEARG_TEXTURE && colour(b)) || (b == STAGEARG_TEXTURE && colour(a));
 }
 
 void SetupAlphaStage(IRenderer& r, uint8_t stage, const std::shared_ptr<ITexture>& alphaTexture,

@@ -163,6 +163,12 @@ struct SGfxSavedStates {
 // Blend modes: 0 opaque, 1 alpha blend (the renderer's state), 2 additive, 3 subtractive, 4 colour from the
 // drawable; other values behave like 1.
 void ApplyBlendMode(IRenderer& renderer, int mode, const color& drawableColor);
+// True when a draw of the texture in blend mode mode with the drawable's colour, on the renderer's states
+// as they stand (after ApplyBlendMode), gives the same pixels unblended: the ordinary blend with every
+// fragment's alpha exactly 1 (an opaque texture, an opaque colour, the first stage's alpha the texture's
+// times the colour's and no further stage) writes the fragment's own colour. Drawn unblended the
+// rasteriser need not read what lies below, and a software one drops the earlier draws it covers.
+bool DrawsOpaque(IRenderer& renderer, int mode, const color& drawableColor, ITexture* texture);
 // Stage 1 multiplies the alpha by the alpha texture and keeps the colour.
 void SetupAlphaStage(IRenderer& renderer, uint8_t stage, const std::shared_ptr<ITexture>& alphaTexture,
                      uint8_t texCoordSet);

@@ -35,6 +35,9 @@ public:
     virtual bool GetFlag() = 0;
     // The frame number of the last frame that counted the texture in the per-frame statistics.
     virtual uint32_t GetFrameStamp() = 0;
+    // True when every pixel the texture holds is known to be fully opaque (alpha 255); false when any is
+    // not or nobody looked.
+    virtual bool IsOpaque() { return false; }
 };
 
 class IRenderTarget : public IRendererRes {

@@ -4,6 +4,8 @@
 #include "d3d9_backend_support.h"
 
 #include "renderer/Source/LowLevel/DirectX9/d3d9_buffers.h"
+#include "renderer/Source/LowLevel/DirectX9/d3d9_texture.h"
+#include "support/frame_picture.h"
 #include "support/log_counter.h"
 
 namespace D3D9BackendTest {
@@ -143,6 +145,45 @@ TEST_F(D3D9BackendDrawTest, TexturedQuadShowsTheTexelsOneToOne)
     EXPECT_EQ(wrong, 0) << Hex(px[17]) << " vs " << Hex(image[17]);
     EXPECT_EQ(renderer->GetStatistics().frameTextureCount, 1u);
     EXPECT_EQ(renderer->GetStatistics().frameTextureBytes, kSize * kSize * 4u);
+}
+
+TEST_F(D3D9BackendDrawTest, ATextureIsOpaqueOnlyWhileEveryPixelItWasGivenIs)
+{
+    std::vector<uint32_t> opaque(kSize * kSize, 0xFF336699u), oneClear = opaque;
+    oneClear[kSize * kSize - 1] = 0xFE336699u;
+    struct Case {
+        const char* name;
+        const std::vector<uint32_t>& pixels;
+        bool opaque;
+    } cases[] = {{"every alpha 255", opaque, true}, {"the last pixel's alpha 254", oneClear, false}};
+    for (const Case& c : cases) {
+        std::shared_ptr<ITexture> t = renderer->CreateTexture(kSize, kSize, c.pixels.data());
+        ASSERT_NE(t, nullptr) << c.name;
+        EXPECT_EQ(t->IsOpaque(), c.opaque) << c.name;
+    }
+    // Pixels written through a lock are not looked at; pixels given whole again are.
+    std::shared_ptr<ITexture> t = renderer->CreateTexture(kSize, kSize, opaque.data());
+    uint16_t pitch = 0;
+    ASSERT_NE(t->Lock(&pitch), nullptr);
+    EXPECT_FALSE(t->IsOpaque());
+    t->Unlock();
+    auto* texture = dynamic_cast<cD3D9Texture*>(t.get());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->UpdateData(opaque.data(), kSize, kSize));
+    EXPECT_TRUE(t->IsOpaque());
+    ASSERT_TRUE(texture->UpdateData(oneClear.data(), kSize, kSize));
+    EXPECT_FALSE(t->IsOpaque());
+    // A picture file is looked at as it loads.
+    for (unsigned char alpha : {255, 128}) {
+        std::vector<unsigned char> picture = TovikTest::ToRgba(std::vector<uint32_t>(4, 0xFF102030u));
+        picture[3] = alpha;
+        const std::vector<unsigned char> bytes = TovikTest::EncodePng(picture, 2, 2);
+        const std::string name = "picture" + std::to_string(alpha) + ".png";
+        files[name] = std::string(bytes.begin(), bytes.end());
+        std::shared_ptr<ITexture> file = renderer->CreateTexture(name.c_str());
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_EQ(file->IsOpaque(), alpha == 255) << name;
+    }
 }
 
 TEST_F(D3D9BackendDrawTest, ConstantColourStageAndAlphaCompanionOnStageOne)

@@ -143,6 +143,27 @@ bool DecodePngAhead(const std::string& fileName, uint32_t maxTextureSize, SDecod
     return DecodeWithImageLibrary(stream->GetData(), stream->GetDataSize(), maxTextureSize, picture);
 }
 
+namespace {
+
+// True when every one of the width x height A8R8G8B8 pixels (rows stride bytes apart) has alpha 255.
+bool AllOpaque(const uint8_t* pixels, size_t width, size_t height, size_t stride)
+{
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + y * stride;
+        uint32_t all = 0xFFFFFFFFu;
+        for (size_t x = 0; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + x * 4, 4);
+            all &= pixel;
+        }
+        if ((all >> 24) != 0xFFu)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 cD3D9Texture::~cD3D9Texture()
 {
     Release();
@@ -160,6 +181,7 @@ void cD3D9Texture::Release()
         m_texture = nullptr;
     }
     m_locked = 0;
+    m_opaque = 0;
     m_dataSize = 0;
     m_format = TEXTURE_FORMAT_ARGB8888;
     m_managed = 1;
@@ -201,6 +223,9 @@ bool cD3D9Texture::Create(uint16_t width, uint16_t height, const void* pixels, u
             std::memcpy(static_cast<uint8_t*>(lr.pBits) + size_t(y) * m_pitch,
                         static_cast<const uint8_t*>(pixels) + y * row, row);
         m_texture->UnlockRect(0);
+        // A texture padded to a power of two has padding that is not opaque.
+        m_opaque = format == TEXTURE_FORMAT_ARGB8888 && w == width && h == height &&
+                   AllOpaque(static_cast<const uint8_t*>(pixels), width, height, row);
     }
     MarkLoaded(r, w, h, h * width * bpp, format);
     return true;
@@ -259,6 +284,7 @@ void* cD3D9Texture::Lock(uint16_t* pitch)
     if (pitch)
         *pitch = static_cast<uint16_t>(m_pitch);
     m_locked = 1;
+    m_opaque = 0;
     return lr.pBits;
 }
 
@@ -288,6 +314,7 @@ bool cD3D9Texture::UpdateData(const void* pixels, uint16_t width, uint16_t heigh
         std::memcpy(static_cast<uint8_t*>(lr.pBits) + size_t(y) * lr.Pitch,
                     static_cast<const uint8_t*>(pixels) + y * row, row);
     m_texture->UnlockRect(0);
+    m_opaque = AllOpaque(static_cast<const uint8_t*>(pixels), width, height, row);
     return true;
 }
 
@@ -605,6 +632,7 @@ bool cD3D9Texture::CreateFromPicture(const SDecodedPicture& picture)
                         row);
     m_texture->UnlockRect(0);
     MarkLoaded(r, W, H, static_cast<uint32_t>(size_t(w) * h * 4), TEXTURE_FORMAT_ARGB8888);
+    m_opaque = W == w && H == h && AllOpaque(pixels, w, h, row);
     return true;
 }
 

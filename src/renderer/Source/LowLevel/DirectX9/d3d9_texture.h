@@ -41,6 +41,9 @@ public:
     D3D9::Texture* GetD3DTexture() const { return m_texture; }
     uint16_t GetLevelCount() const { return m_levelCount; }
     void SetFrameStamp(uint32_t stamp) { m_frameStamp = stamp; }
+    // Known only for pixels given whole (made from a picture or pixels, or updated whole); a lock, which may
+    // write anything, forgets it.
+    bool IsOpaque() override { return m_opaque != 0; }
 
 private:
     bool LoadWithImageLibrary(const char* fileName);
@@ -55,6 +58,7 @@ private:
     D3D9::Texture* m_texture = nullptr;
     uint32_t m_pitch = 0;
     uint8_t m_locked = 0;
+    uint8_t m_opaque = 0;
 };
 
 // stb_image's decode of a whole file to 4 components in the texture's byte order (red and blue swapped);
