@@ -15,6 +15,7 @@
 
 #include <stb/stb_image.h>
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -102,13 +103,23 @@ bool DecodeWithImageLibrary(const uint8_t* data, uint32_t size, uint32_t maxText
     picture.width = uint32_t(w);
     picture.height = uint32_t(h);
     picture.pixels.resize(count * 4);
-    // Red and blue change places on the way: the texture's words are A8R8G8B8.
+    // Red and blue change places on the way: the texture's words are A8R8G8B8. A pixel is swapped as one
+    // word, a loop the compiler turns into vector code.
     uint8_t* out = picture.pixels.data();
-    for (size_t i = 0; i < count; ++i) {
-        out[i * 4] = pixels[i * 4 + 2];
-        out[i * 4 + 1] = pixels[i * 4 + 1];
-        out[i * 4 + 2] = pixels[i * 4];
-        out[i * 4 + 3] = pixels[i * 4 + 3];
+    if constexpr (std::endian::native == std::endian::little) {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t v;
+            std::memcpy(&v, pixels + i * 4, 4);
+            v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+            std::memcpy(out + i * 4, &v, 4);
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            out[i * 4] = pixels[i * 4 + 2];
+            out[i * 4 + 1] = pixels[i * 4 + 1];
+            out[i * 4 + 2] = pixels[i * 4];
+            out[i * 4 + 3] = pixels[i * 4 + 3];
+        }
     }
     stbi_image_free(pixels);
     return true;
