@@ -1224,7 +1224,7 @@ template <typename Impl> void FillReplayBuffer(Impl& b, const void* data, std::s
     gl.BufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
 }
 
-// Draws a record into the implicit back buffer, then gives the device back the state it had.
+// Draws a record into the targets it names, then gives the device back the state it had.
 void DrawRecord(DeviceState& d, const FrameRecord& r)
 {
     FrameRepeat& f = d.frames;
@@ -1271,17 +1271,23 @@ void DrawRecord(DeviceState& d, const FrameRecord& r)
     d.layoutDirty = true;
 }
 
+// Draws the frame recorded so far when it is held back; the frame's draws then go to GL at once.
+void DrawHeldFrame(DeviceState& d)
+{
+    FrameRepeat& f = d.frames;
+    if (!f.deferring)
+        return;
+    DrawRecord(d, f.current);
+    f.deferring = false;
+}
+
 // Ends the frame's record: a deferred one is drawn now, as it stands, and the frame goes on drawing at
 // once; it is no longer one that can repeat the frame shown.
 void StopFrameRecord(DeviceState& d)
 {
-    FrameRepeat& f = d.frames;
-    if (f.deferring) {
-        DrawRecord(d, f.current);
-        f.deferring = false;
-    }
-    f.current.Drop();
-    f.comparable = false;
+    DrawHeldFrame(d);
+    d.frames.current.Drop();
+    d.frames.comparable = false;
 }
 
 // Whether the draw or clear about to happen goes into the frame's record: one into the implicit back
@@ -1471,10 +1477,7 @@ Result PresentSwapChain(SwapChain::Impl& sc, WindowHandle overrideWindow)
         return PresentFrame(sc, overrideWindow);
     if (LeaveRepeatedFrame(d, sc, overrideWindow))
         return RESULT_OK;
-    if (d.frames.deferring) {
-        DrawRecord(d, d.frames.current);
-        d.frames.deferring = false;
-    }
+    DrawHeldFrame(d);
     const Result result = PresentFrame(sc, overrideWindow);
     FramePresented(d, result == RESULT_OK && !overrideWindow);
     return result;
@@ -2293,13 +2296,11 @@ Result Device::DrawPrimitive(std::uint32_t type, std::uint32_t startVertex, std:
     DeviceState& d = *state;
     std::uint32_t vertices = 0;
     GLenum mode = GlPrimitive(type, primitiveCount, vertices);
-    if (!mode || !d.inScene)
+    if (!mode || !d.inScene || !d.stream)
         return ERR_INVALID_CALL;
-    if (d.stream && d.streamStride &&
+    if (d.streamStride &&
         d.streamOffset + static_cast<std::uint64_t>(startVertex + vertices) * d.streamStride >
             d.stream->impl->shadow.size())
-        return ERR_INVALID_CALL;
-    if (!d.stream)
         return ERR_INVALID_CALL;
     ++g_controls.drawCalls;
     if (RecordsThisDraw(d, false)) {
@@ -2320,12 +2321,10 @@ Result Device::DrawIndexedPrimitive(std::uint32_t type, std::int32_t baseVertex,
     DeviceState& d = *state;
     std::uint32_t indices = 0;
     GLenum mode = GlPrimitive(type, primitiveCount, indices);
-    if (!mode || !d.inScene || !d.indices)
+    if (!mode || !d.inScene || !d.indices || !d.stream)
         return ERR_INVALID_CALL;
     std::uint32_t size = d.indices->impl->format == FMT_INDEX32 ? 4 : 2;
     if (static_cast<std::uint64_t>(startIndex + indices) * size > d.indices->impl->shadow.size())
-        return ERR_INVALID_CALL;
-    if (!d.stream)
         return ERR_INVALID_CALL;
     ++g_controls.drawCalls;
     if (RecordsThisDraw(d, false)) {
