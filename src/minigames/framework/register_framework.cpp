@@ -4,6 +4,7 @@
 #include "game/hud/hint_search.h"
 #include "logic/logic_game.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/hidden_object_minigame.h"
 #include "minigames/framework/minigame_actions.h"
 #include "minigames/framework/minigame_object.h"
 #include "minigames/framework/pathpoint.h"
@@ -59,6 +60,7 @@ std::span<const MinigameClassGetter> MinigameFrameworkClasses()
         &CFinishMinigameAction::GetStaticClass,
         &CStartNextMgStageAction::GetStaticClass,
         &CPathpoint::GetStaticClass,
+        &CHOMinigame::GetStaticClass,
     };
     // clang-format on
     return classes;

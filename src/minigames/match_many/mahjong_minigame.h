@@ -7,7 +7,7 @@
 
 #include "core/math_types.h"
 #include "minigames/framework/minigames_library.h"
-#include "minigames/memory/hidden_object_minigame.h"
+#include "minigames/framework/hidden_object_minigame.h"
 #include "reflection/reference_ptr.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 
 #include "game/board_kit/board_grid.h"
 #include "minigames/framework/minigames_library.h"
-#include "minigames/memory/hidden_object_minigame.h"
+#include "minigames/framework/hidden_object_minigame.h"
 #include "reflection/reference_ptr.h"
 
 #include <memory>

@@ -2,7 +2,6 @@
 #include "minigames/memory/register_memory.h"
 
 #include "minigames/memory/collect_money_minigame.h"
-#include "minigames/memory/hidden_object_minigame.h"
 #include "minigames/memory/match_minigame.h"
 #include "minigames/memory/memo_minigame.h"
 #include "minigames/memory/riddle_minigame.h"
@@ -26,7 +25,6 @@ std::span<const MinigameClassGetter> MemoryClasses()
         &CWordRiddle::GetStaticClass,
         &CRiddleMinigame::GetStaticClass,
         &CMemoMinigame::GetStaticClass,
-        &CHOMinigame::GetStaticClass,
         &CCollectMoneyMinigame::GetStaticClass,
         &CMatchMinigame::GetStaticClass,
     };

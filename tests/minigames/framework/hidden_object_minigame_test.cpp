@@ -8,7 +8,7 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hud/hud.h"
-#include "minigames/memory/hidden_object_minigame.h"
+#include "minigames/framework/hidden_object_minigame.h"
 #include "scenario/scenario.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // CHOMinigame's pause and resume with the hidden-object instance, its win protocol, the hand-over of the
 // screen with the hidden-object inventory's panel, its hint screen and its binding block.
-#include "minigames/memory/hidden_object_minigame.h"
+#include "minigames/framework/hidden_object_minigame.h"
 
 #include "game/hidden_objects/ho_inventory.h"
 #include "hierarchy/hierarchy.h"
