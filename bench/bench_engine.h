@@ -8,6 +8,7 @@
 #include "hierarchy/hierarchy.h"
 #include "input/new_input.h"
 #include "minigames/framework/minigames_library.h"
+#include "minigames/register_minigames.h"
 
 #include <unistd.h>
 
@@ -45,7 +46,7 @@ public:
         Tovik::IZull* engine = Tovik::CreateEngine(params);
         if (!engine)
             return;
-        m_library = Tovik::TovikMinigamesObjectsLibrary::Create(engine);
+        m_library = Tovik::TovikMinigamesObjectsLibrary::Create(engine, Tovik::MinigameCollections());
         m_input = std::dynamic_pointer_cast<Tovik::CNewInput>(engine->GetInput());
     }
     ~BenchEngine()

@@ -9,6 +9,7 @@
 #include "input/input_service.h"
 #include "input/win32_low_level_input_source.h"
 #include "minigames/framework/minigames_library.h"
+#include "minigames/register_minigames.h"
 #include "platform/log.h"
 #include "project/project.h"
 #include "project/project_loader.h"
@@ -107,7 +108,7 @@ void CGameServices::RegisterObjectLibraries()
     if (!engine)
         return;
     if (std::shared_ptr<TovikMinigamesObjectsLibrary> minigames =
-            TovikMinigamesObjectsLibrary::Create(engine))
+            TovikMinigamesObjectsLibrary::Create(engine, MinigameCollections()))
         engine->AddObjectLibrary(minigames);
     ExternalObjectsLibrary::Register(engine);
 }

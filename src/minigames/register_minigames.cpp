@@ -38,7 +38,7 @@ std::span<const SMinigameCollection> MinigameCollections()
 
 void RegisterMinigamesClasses()
 {
-    TovikMinigamesObjectsLibrary::TouchMinigameClasses();
+    TovikMinigamesObjectsLibrary::TouchMinigameClasses(MinigameCollections());
     InstallMinigameFrameworkServices();
 }
 

@@ -5,12 +5,6 @@
 
 namespace Tovik {
 
-struct SMinigameCollection {
-    const char* name;                                  // the collection's folder under src/minigames/
-    std::span<const MinigameClassGetter> (*classes)(); // its classes, one line a class
-    void (*registerClasses)();                         // its Register<Collection>Classes
-};
-
 // The framework, then every collection, in registration order.
 std::span<const SMinigameCollection> MinigameCollections();
 

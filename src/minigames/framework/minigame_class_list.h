@@ -15,4 +15,11 @@ using MinigameClassGetter = const std::shared_ptr<CClassTypeInfo>& (*)();
 // Asks each class of the list for its class record, in list order.
 void TouchMinigameClassList(std::span<const MinigameClassGetter> classes);
 
+// One collection of minigames (or the framework) in the registration list that the folder above hands down.
+struct SMinigameCollection {
+    const char* name;                                  // the collection's folder under src/minigames/
+    std::span<const MinigameClassGetter> (*classes)(); // its classes, one line a class
+    void (*registerClasses)();                         // its Register<Collection>Classes
+};
+
 } // namespace Tovik

@@ -2,8 +2,6 @@
 #include "minigames/framework/minigames_library.h"
 
 #include "core/zull.h"
-#include "minigames/framework/minigame_class_list.h"
-#include "minigames/register_minigames.h"
 
 namespace Tovik {
 
@@ -28,19 +26,21 @@ TovikMinigamesObjectsLibrary::~TovikMinigamesObjectsLibrary()
     m_name.clear();
 }
 
-std::shared_ptr<TovikMinigamesObjectsLibrary> TovikMinigamesObjectsLibrary::Create(IZull* core)
+std::shared_ptr<TovikMinigamesObjectsLibrary>
+TovikMinigamesObjectsLibrary::Create(IZull* core, std::span<const SMinigameCollection> collections)
 {
     if (GetInstance())
         return nullptr;
     auto library = std::make_shared<TovikMinigamesObjectsLibrary>("Minigames", core);
-    OnCreated(library);
+    OnCreated(library, collections);
     return library;
 }
 
-void TovikMinigamesObjectsLibrary::OnCreated(const std::shared_ptr<TovikMinigamesObjectsLibrary>& library)
+void TovikMinigamesObjectsLibrary::OnCreated(const std::shared_ptr<TovikMinigamesObjectsLibrary>& library,
+                                             std::span<const SMinigameCollection> collections)
 {
     MinigamesLibraryInstance() = library;
-    TouchMinigameClasses();
+    TouchMinigameClasses(collections);
 }
 
 std::shared_ptr<TovikMinigamesObjectsLibrary> TovikMinigamesObjectsLibrary::GetInstance()
@@ -66,9 +66,9 @@ void TouchMinigameClassList(std::span<const MinigameClassGetter> classes)
         getter();
 }
 
-void TovikMinigamesObjectsLibrary::TouchMinigameClasses()
+void TovikMinigamesObjectsLibrary::TouchMinigameClasses(std::span<const SMinigameCollection> collections)
 {
-    for (const SMinigameCollection& collection : MinigameCollections())
+    for (const SMinigameCollection& collection : collections)
         collection.registerClasses();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/guid.h"
 #include "core/object_library.h"
+#include "minigames/framework/minigame_class_list.h"
 
 #include <memory>
 #include <string>
@@ -21,17 +22,20 @@ public:
 
     const std::string& GetName() const override { return m_name; }
 
-    // The one library; empty (changing nothing) while an instance already lives.
-    static std::shared_ptr<TovikMinigamesObjectsLibrary> Create(IZull* core);
+    // The one library, which registers the classes of the collections handed to it (the registration list
+    // of the folder above, MinigameCollections); empty (changing nothing) while an instance already lives.
+    static std::shared_ptr<TovikMinigamesObjectsLibrary>
+    Create(IZull* core, std::span<const SMinigameCollection> collections);
     static std::shared_ptr<TovikMinigamesObjectsLibrary> GetInstance();
     // The instance's engine core, or null without an instance.
     static IZull* GetCore();
-    // Asks every minigame class for its class record once, collection by collection in the order of
-    // MinigameCollections, so each is registered.
-    static void TouchMinigameClasses();
+    // Asks every class of the collections for its class record once, collection by collection in the
+    // list's order, so each is registered.
+    static void TouchMinigameClasses(std::span<const SMinigameCollection> collections);
 
 private:
-    static void OnCreated(const std::shared_ptr<TovikMinigamesObjectsLibrary>& library);
+    static void OnCreated(const std::shared_ptr<TovikMinigamesObjectsLibrary>& library,
+                          std::span<const SMinigameCollection> collections);
 
     std::string m_name;
     IZull* m_core = nullptr;

@@ -12,6 +12,7 @@
 #include "minigames/framework/minigame_object.h"
 #include "minigames/framework/minigames_library.h"
 #include "minigames/framework/stage_minigame.h"
+#include "minigames/register_minigames.h"
 #include "support/log_counter.h"
 #include "widgets/label_variants.h"
 
@@ -178,11 +179,11 @@ TEST(MinigamesLibraryTest, TheLibraryIsCreatedOnceAndKeepsItsCoreWhileItLives)
     ASSERT_TRUE(ClassesReady());
     EXPECT_EQ(TovikMinigamesObjectsLibrary::GetCore(), nullptr);
     IZull* core = reinterpret_cast<IZull*>(uintptr_t(0x1000));
-    auto library = TovikMinigamesObjectsLibrary::Create(core);
+    auto library = TovikMinigamesObjectsLibrary::Create(core, MinigameCollections());
     ASSERT_TRUE(library);
     EXPECT_EQ(library->GetName(), "Minigames");
     EXPECT_EQ(TovikMinigamesObjectsLibrary::GetCore(), core);
-    EXPECT_EQ(TovikMinigamesObjectsLibrary::Create(nullptr), nullptr);
+    EXPECT_EQ(TovikMinigamesObjectsLibrary::Create(nullptr, MinigameCollections()), nullptr);
     EXPECT_EQ(TovikMinigamesObjectsLibrary::GetCore(), core);
     // Every framework class can be made by its name.
     auto map = CHierarchy::Create(false);

@@ -60,7 +60,7 @@ TOVIK_IMPLEMENT_CLASS(CMgTriggerProbe, 0)
 
 MinigameLibraryScope::MinigameLibraryScope() : m_engine(TovikTest::MakeEngineObject())
 {
-    m_library = TovikMinigamesObjectsLibrary::Create(m_engine.get());
+    m_library = TovikMinigamesObjectsLibrary::Create(m_engine.get(), MinigameCollections());
 }
 
 MinigameLibraryScope::~MinigameLibraryScope()

@@ -10,6 +10,7 @@
 #include "input/low_level_input.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigames_library.h"
+#include "minigames/register_minigames.h"
 #include "platform/random.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ void MinigameKit::SetUp()
     engine.Start(EngineFiles());
     // The minigames library over the running engine, as the game's services make it, so that the board's
     // references and function calls find their minigame targets.
-    library = TovikMinigamesObjectsLibrary::Create(GetEngine());
+    library = TovikMinigamesObjectsLibrary::Create(GetEngine(), MinigameCollections());
     EventLog().clear();
     Seed(1);
 }
