@@ -6,6 +6,7 @@
 #pragma once
 
 #include "minigames/framework/minigames_library.h"
+#include "minigames/match_many/mm_object.h"
 #include "reflection/reference_ptr.h"
 #include "widgets/panel.h"
 
@@ -14,7 +15,6 @@
 namespace Tovik {
 
 class CMatchManyMinigame;
-class CMMObject;
 class CMMObstacle;
 class CMMShield;
 
