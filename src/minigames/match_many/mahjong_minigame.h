@@ -6,8 +6,8 @@
 #pragma once
 
 #include "core/math_types.h"
-#include "minigames/framework/minigames_library.h"
 #include "minigames/framework/hidden_object_minigame.h"
+#include "minigames/framework/minigames_library.h"
 #include "reflection/reference_ptr.h"
 
 #include <memory>

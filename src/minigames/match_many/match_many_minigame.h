@@ -9,8 +9,8 @@
 #pragma once
 
 #include "game/board_kit/board_grid.h"
-#include "minigames/framework/minigames_library.h"
 #include "minigames/framework/hidden_object_minigame.h"
+#include "minigames/framework/minigames_library.h"
 #include "reflection/reference_ptr.h"
 
 #include <memory>
