@@ -22,6 +22,7 @@
 #include "input/new_input.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/minigames_library.h"
+#include "minigames/register_minigames.h"
 #include "reflection/class_field.h"
 #include "reflection/type_info.h"
 
@@ -318,7 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The minigames' library, as the game's services add it, so that the boards find their targets.
         if (!TovikMinigamesObjectsLibrary::GetInstance())
             if (std::shared_ptr<TovikMinigamesObjectsLibrary> library =
-                    TovikMinigamesObjectsLibrary::Create(&engine))
+                    TovikMinigamesObjectsLibrary::Create(&engine, MinigameCollections()))
                 engine.AddObjectLibrary(library);
         return true;
     }();
