@@ -414,6 +414,48 @@ TEST_F(DemoPuzzlesTest, TheWindowsHintSwitchesTheFirstWrongWindowOneStepAPress)
     EXPECT_TRUE(Tick(kRotatingGames[5])->IsVisibleInTree());
 }
 
+// Games left in the middle keep running, put away, while another game of their map is shown: the hint
+// answers the game shown (its help line as the remark) and never makes a move on a game put away.
+TEST_F(DemoPuzzlesTest, TheHintAnswersTheGameShownNotTheGamesLeftRunningBehindIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    for (int left : {0, 1, 3, 5, 6}) {
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(left));
+        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        EXPECT_TRUE(Game(kRotatingGames[left])->IsRunning()) << kRotatingGames[left] << " runs on, put away";
+    }
+    std::vector<std::shared_ptr<CRotatingField>> drums;
+    for (int i = 1; i <= 3; ++i)
+        drums.push_back(InGame<CRotatingField>("RotatingFields", "Field" + std::to_string(i)));
+    std::vector<uint32_t> pictures;
+    for (const auto& drum : drums) {
+        ASSERT_TRUE(drum);
+        pictures.push_back(drum->m_StartTextureNumber);
+    }
+    auto lever = InGame<CToggleButton>("CheckConditions", "Lever1");
+    ASSERT_TRUE(lever);
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(2));
+    std::shared_ptr<CWidget> remark = Find<CWidget>("Puzzles_Rotating.HUDScene.HeroRemark");
+    std::shared_ptr<CLabel> text = Find<CLabel>("Puzzles_Rotating.HUDScene.HeroRemark.RemarkText");
+    ASSERT_TRUE(remark && text);
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        // The button charged (the content's start, then each hint), then one press.
+        Play(4.5);
+        ASSERT_FALSE(remark->IsVisibleInTree());
+        PressTheHint();
+        Play(0.5);
+        EXPECT_TRUE(remark->IsVisibleInTree()) << "the hint answers the lamps";
+        EXPECT_EQ(text->GetText(), Game(kRotatingGames[2])->m_HelpText);
+        for (size_t i = 0; i < drums.size(); ++i) {
+            EXPECT_FALSE(drums[i]->IsTurning()) << "drum " << i + 1;
+            EXPECT_EQ(drums[i]->m_StartTextureNumber, pictures[i]) << "drum " << i + 1;
+        }
+        EXPECT_FALSE(lever->IsToggled()) << "no lever of the levers put away is thrown";
+    }
+}
+
 // The whole way as a player goes it: the menu's button opens the page, its tabs switch between the
 // collections' lists, the arrow leads back from a game left
 // in the middle, a game plays to its end and leads back to the page with the game ticked, the arrow leads on
