@@ -816,9 +816,15 @@ void CIntersectingCirclesMinigame::Reset()
 {
     if (!IsActive())
         return;
-    for (size_t i = 0; i < m_ConnectedElements.size(); ++i)
-        if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i))
-            ring->ApplyStartingTypes();
+    // "Starting Piece Types" is ignored with "Randomize On Start" (its own description says so): such a
+    // board is shuffled again rather than put back on the list, which holds each ring's own type.
+    if (m_RandomizeOnStart && m_setUp) {
+        ShuffleUnsolved();
+    } else {
+        for (size_t i = 0; i < m_ConnectedElements.size(); ++i)
+            if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i))
+                ring->ApplyStartingTypes();
+    }
     SaveBoard();
 }
 

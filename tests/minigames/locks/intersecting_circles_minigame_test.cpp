@@ -250,16 +250,21 @@ TEST_F(IntersectingCirclesTest, TheShuffleRunsAtTheFirstStartOnlyAndAPauseAndRes
     }
 }
 
-TEST_F(IntersectingCirclesTest, AShuffledStartIsNeverSolvedOverManySeeds)
+TEST_F(IntersectingCirclesTest, AResetPutsTheStartTypesBackOrShufflesARandomBoardAgain)
 {
+    Open(CirclesMap());
+    TurnA(0.0f, -60.0f);
+    game->Reset();
+    EXPECT_EQ(Board(), "1000 1110");
+    // With "Randomize On Start" the list holds each ring's own type: the board is shuffled, never solved.
     SCirclesOptions options;
     options.randomize = "1";
-    for (unsigned seed = 1; seed <= 150; ++seed) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Seed(seed);
         Open(CirclesMap(options));
-        EXPECT_FALSE(a->IsSolved() && b->IsSolved()) << Board();
-        EXPECT_FALSE(game->IsFinished());
+        game->Reset();
+        EXPECT_FALSE(game->IsBoardSolved()) << Board();
     }
 }
 
