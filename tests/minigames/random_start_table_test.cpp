@@ -12,6 +12,7 @@
 #include "minigames/mazes/snowdome_minigame.h"
 #include "minigames/rotating/match_scrollable_parts_minigame.h"
 #include "minigames/tiles/bookcase_minigame.h"
+#include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
@@ -220,6 +221,32 @@ std::string ScrollsMap()
                               Property("End offset", "0")));
 }
 
+// A board of 5 x 5 with 60 blocks locked at random: the prey in the middle is often fenced in at once.
+std::string CatchPreyMap()
+{
+    constexpr int n = 712;
+    return OneGame(n, "CCatchPreyMinigame",
+                   Property("Width", "400") + Property("Height", "400") + Property("Board Width", "5") +
+                       Property("Board Height", "5") + Property("Block size", "60:60") +
+                       Property("Row Horizontal Shift", "30") + Property("Row Vertical Shift", "4") +
+                       Property("Blocks Locked At Start", "60"),
+                   "");
+}
+
+// Whether every neighbour of the prey is locked (the prey is caught at the next press).
+bool PreyFencedIn(const CCatchPreyMinigame& game)
+{
+    const CCatchPreyMinigame::BlockPtr prey = game.GetPrey();
+    if (!prey)
+        return false;
+    for (int direction = 0; direction < 6; ++direction) {
+        const CCatchPreyMinigame::BlockPtr next = game.GetNeighbour(prey, direction);
+        if (!next || next->m_BlockType != CCatchPreyBlock::kLocked)
+            return false;
+    }
+    return true;
+}
+
 template <class G> std::shared_ptr<G> As(const std::shared_ptr<CBaseMinigame>& game)
 {
     return CastByClassDescriptor<G>(game);
@@ -277,6 +304,10 @@ const std::vector<SRandomStart>& RandomStarts()
         {"Starfish", StarfishMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CStarfishMinigame>(game)->PairsMatch(false);
+         }},
+        {"CatchPrey", CatchPreyMap, "Board.Game",
+         [](const std::shared_ptr<CBaseMinigame>& game) {
+             return PreyFencedIn(*As<CCatchPreyMinigame>(game));
          }},
         {"MatchScrollableParts", ScrollsMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
