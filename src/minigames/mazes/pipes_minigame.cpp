@@ -182,35 +182,31 @@ void CPipesMinigame::OnGameStarted()
 
 void CPipesMinigame::DrawRandomStates()
 {
-    for (const auto& row : m_grid.GetRows())
-        for (const auto& cell : row)
-            if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
-                if (!piece->m_IsFixed) {
-                    piece->m_RotationState = PipesMinigame::RandomState();
-                    piece->SetRotation(
-                        SQuarterTurn::AngleOf(piece->m_RotationState, piece->m_InitialRotation));
-                }
+    for (const std::shared_ptr<CPipesElement>& piece : Pieces())
+        if (!piece->m_IsFixed) {
+            piece->m_RotationState = PipesMinigame::RandomState();
+            piece->SetRotation(SQuarterTurn::AngleOf(piece->m_RotationState, piece->m_InitialRotation));
+        }
 }
 
 void CPipesMinigame::KeepStatesUnsolved()
 {
     // The forced move: the first piece whose turn to another state breaks the path.
     const auto nudge = [this] {
-        for (const auto& row : m_grid.GetRows())
-            for (const auto& cell : row)
-                if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell);
-                    piece && !piece->m_IsFixed) {
-                    const int32_t state = piece->m_RotationState;
-                    for (int step = 1; step < 4; ++step) {
-                        piece->m_RotationState = (state + step) % 4;
-                        if (!TraceFlow()) {
-                            piece->SetRotation(
-                                SQuarterTurn::AngleOf(piece->m_RotationState, piece->m_InitialRotation));
-                            return;
-                        }
-                    }
-                    piece->m_RotationState = state;
+        for (const std::shared_ptr<CPipesElement>& piece : Pieces()) {
+            if (piece->m_IsFixed)
+                continue;
+            const int32_t state = piece->m_RotationState;
+            for (int step = 1; step < 4; ++step) {
+                piece->m_RotationState = (state + step) % 4;
+                if (!TraceFlow()) {
+                    piece->SetRotation(
+                        SQuarterTurn::AngleOf(piece->m_RotationState, piece->m_InitialRotation));
+                    return;
                 }
+            }
+            piece->m_RotationState = state;
+        }
     };
     if (!KeepRandomStartUnsolved([this] { DrawRandomStates(); }, [this] { return TraceFlow(); }, nudge))
         TOVIK_LOG(this, LOG_WARNING, "CPipesMinigame::KeepStatesUnsolved",
@@ -275,13 +271,19 @@ void CPipesMinigame::SpreadFlow(const std::shared_ptr<CPipesElement>& piece)
         SpreadFlow(down);
 }
 
-bool CPipesMinigame::TraceFlow()
+std::vector<std::shared_ptr<CPipesElement>> CPipesMinigame::Pieces() const
 {
     std::vector<std::shared_ptr<CPipesElement>> pieces;
     for (const auto& row : m_grid.GetRows())
         for (const auto& cell : row)
             if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
                 pieces.push_back(std::move(piece));
+    return pieces;
+}
+
+bool CPipesMinigame::TraceFlow()
+{
+    const std::vector<std::shared_ptr<CPipesElement>> pieces = Pieces();
     for (const std::shared_ptr<CPipesElement>& piece : pieces)
         piece->m_flowing = piece->m_leaking = piece->m_visited = false;
     SpreadFlow(m_origin.lock());
@@ -296,11 +298,7 @@ bool CPipesMinigame::TraceFlow()
 void CPipesMinigame::CheckFlow()
 {
     const bool solved = TraceFlow();
-    std::vector<std::shared_ptr<CPipesElement>> pieces;
-    for (const auto& row : m_grid.GetRows())
-        for (const auto& cell : row)
-            if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
-                pieces.push_back(std::move(piece));
+    const std::vector<std::shared_ptr<CPipesElement>> pieces = Pieces();
     for (const std::shared_ptr<CPipesElement>& piece : pieces)
         piece->UpdateColor();
     if (!solved || m_solvedFired)
