@@ -4,11 +4,11 @@
 // them: the run opens the outer zoom, waits for its opening, opens the inner one, takes the letter lying
 // there, closes both (two equal steps, each a step of its own) and then ends by itself, without a fruitless
 // step on the way and without a step while a zoom opens or closes. Then a table of zooms of every shape the
-// zoom scene's fields allow (a zoom in the location, a zoom inside a zoom, a pop-up close-up in the location
-// and in a zoom; "HideAllOnLeave" off and on; the animation keys "Position First Key" and "Position Last
-// Key" written or not; openings and closings that are scenarios, or the scene's own ends called at once),
-// each played by the run, in both map forms, to its end: the lever in the innermost view pulled and every
-// view closed again.
+// zoom scene's fields allow (a zoom in the location, a zoom inside a zoom, a pop-up and a mini zoom close-up
+// in the location and in a zoom; "HideAllOnLeave" off and on; the animation keys "Position First Key" and
+// "Position Last Key" written or not; openings and closings that are scenarios, or the scene's own ends
+// called at once), each played by the run, in both map forms, to its end: the lever in the innermost view
+// pulled and every view closed again.
 #include "../scene/scene_fixture.h"
 
 #include "core/guid.h"
@@ -32,6 +32,7 @@ using namespace Tovik;
 using TovikTest::Map;
 using TovikTest::Object;
 using TovikTest::Property;
+using TovikTest::Rect;
 
 namespace {
 
@@ -40,12 +41,6 @@ constexpr int kBase = 9650;
 std::string G(int map, int n)
 {
     return TovikTest::Guid(map, n, kBase);
-}
-
-std::string ZoomBox(int x, int y, int w, int h)
-{
-    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
-           Property("Width", std::to_string(w)) + Property("Height", std::to_string(h));
 }
 
 // The events of an object, each connected to one function of one object.
@@ -94,7 +89,7 @@ std::string HudMap(bool timed)
     const std::string play = "void CScenario::Play()", start = "void CTimer::StartTimer()";
     const std::string zoomScene =
         Object("ZoomScene", "CZoomScene", scene,
-               Property("Visible", "0") + ZoomBox(0, 0, 1024, 768) + Property("Content Node", contentNode) +
+               Property("Visible", "0") + Rect(0, 0, 1024, 768) + Property("Content Node", contentNode) +
                    Property("Prev Content Node", prevNode) + Property("Show Next Node", nextNode) +
                    Triggers({{"OnShow", {timed ? start : play, G(4, timed ? 60 : 30)}},
                              {"OnHide", {timed ? start : play, G(4, timed ? 70 : 40)}},
@@ -109,7 +104,7 @@ std::string HudMap(bool timed)
     return Map(
         Object("HudRoot", "CHierarchyRoot", G(4, 1), "",
                Object("HUDScene", "CScene2D", G(4, 2), "",
-                      Object("HUD", "CHUD", G(4, 3), ZoomBox(0, 0, 0, 0) + Property("No Input", "1")) +
+                      Object("HUD", "CHUD", G(4, 3), Rect(0, 0, 0, 0) + Property("No Input", "1")) +
                           Object("HintSystem", "CHintSystem", G(4, 4), "") + zoomScene +
                           Animation("Opening", 30, contentHolder, scene, "AfterShow", "0.1:0.1", "1:1") +
                           Animation("Closing", 40, contentHolder, scene, "AfterHide", "1:1", "0.1:0.1") +
@@ -124,22 +119,21 @@ std::string RoomMap()
 {
     const std::string cupboardZoom = G(2, 10), drawerZoom = G(2, 20), letter = G(2, 21);
     const std::string drawer = Object(
-        "DrawerZoom", "CZoomContent", drawerZoom, Property("Visible", "0") + ZoomBox(-200, -150, 400, 300),
-        Object("Letter", "CActiveElement", letter, ZoomBox(100, 100, 50, 50) + Property("Cursor type", "Use"),
+        "DrawerZoom", "CZoomContent", drawerZoom, Property("Visible", "0") + Rect(-200, -150, 400, 300),
+        Object("Letter", "CActiveElement", letter, Rect(100, 100, 50, 50) + Property("Cursor type", "Use"),
                Object("OnUse", "CHierarchyObject", G(2, 22), "",
                       Object("InHand", "CShowAction", G(2, 23), Property("Target", G(2, 4))) +
                           Object("Taken", "CHideAction", G(2, 24), Property("Target", letter)))));
-    const std::string cupboard = Object("CupboardZoom", "CZoomContent", cupboardZoom,
-                                        Property("Visible", "0") + ZoomBox(-320, -240, 640, 480),
-                                        Object("Drawer", "CZoomSwitcher", G(2, 11),
-                                               ZoomBox(300, 300, 60, 60) + Property("Target", drawerZoom)) +
-                                            drawer);
+    const std::string cupboard = Object(
+        "CupboardZoom", "CZoomContent", cupboardZoom, Property("Visible", "0") + Rect(-320, -240, 640, 480),
+        Object("Drawer", "CZoomSwitcher", G(2, 11), Rect(300, 300, 60, 60) + Property("Target", drawerZoom)) +
+            drawer);
     return Map(Object("Root", "CHierarchyRoot", G(2, 1), "",
                       Object("Scene", "CScene2D", G(2, 2), "",
                              Object("Cupboard", "CZoomSwitcher", G(2, 3),
-                                    ZoomBox(100, 100, 80, 80) + Property("Target", cupboardZoom)) +
+                                    Rect(100, 100, 80, 80) + Property("Target", cupboardZoom)) +
                                  Object("LetterInHand", "CWidget", G(2, 4),
-                                        Property("Visible", "0") + ZoomBox(900, 700, 40, 40)) +
+                                        Property("Visible", "0") + Rect(900, 700, 40, 40)) +
                                  cupboard)));
 }
 
@@ -296,7 +290,14 @@ INSTANTIATE_TEST_SUITE_P(BothMapForms, FastForwardZoomTest,
 
 // ---- zooms of every shape -------------------------------------------------------------------------------
 
-enum class EZoomShape { ZoomInLocation, ZoomInZoom, PopUpInLocation, PopUpInZoom };
+enum class EZoomShape {
+    ZoomInLocation,
+    ZoomInZoom,
+    PopUpInLocation,
+    PopUpInZoom,
+    MiniZoomInLocation,
+    MiniZoomInZoom
+};
 
 struct SShapeCase {
     EZoomShape shape;
@@ -319,6 +320,10 @@ std::string ShapeName(EZoomShape shape)
         return "PopUpInLocation";
     case EZoomShape::PopUpInZoom:
         return "PopUpInZoom";
+    case EZoomShape::MiniZoomInLocation:
+        return "MiniZoomInLocation";
+    case EZoomShape::MiniZoomInZoom:
+        return "MiniZoomInZoom";
     }
     return "?";
 }
@@ -351,7 +356,7 @@ std::string ShapeHudMap(const SShapeCase& c)
 {
     const std::string scene = G(4, 10), contentHolder = G(4, 11), contentNode = G(4, 12), prevNode = G(4, 14),
                       nextHolder = G(4, 15), nextNode = G(4, 16), popUpHolder = G(4, 17),
-                      popUpNode = G(4, 18);
+                      popUpNode = G(4, 18), miniHolder = G(4, 19), miniNode = G(4, 20);
     const std::string play = "void CScenario::Play()";
     auto to = [&](int scenario, const char* end) {
         return c.animated ? std::pair{play, G(4, scenario)}
@@ -360,18 +365,23 @@ std::string ShapeHudMap(const SShapeCase& c)
     std::string keys;
     if (c.positionKeys)
         keys = Property("Position First Key", G(4, 36)) + Property("Position Last Key", G(4, 37)) +
-               Property("PopUp.Position First Key", G(4, 86)) + Property("PopUp.Position Last Key", G(4, 87));
+               Property("PopUp.Position First Key", G(4, 86)) +
+               Property("PopUp.Position Last Key", G(4, 87)) +
+               Property("MiniZooms.Position First Key", G(4, 106)) +
+               Property("MiniZooms.Position Last Key", G(4, 107));
     const std::string zoomScene =
         Object("ZoomScene", "CZoomScene", scene,
-               Property("Visible", "0") + ZoomBox(0, 0, 1024, 768) + Property("Content Node", contentNode) +
+               Property("Visible", "0") + Rect(0, 0, 1024, 768) + Property("Content Node", contentNode) +
                    Property("Prev Content Node", prevNode) + Property("Show Next Node", nextNode) +
-                   Property("PopUp Node", popUpNode) + keys +
+                   Property("PopUp Node", popUpNode) + Property("MiniZoom Node", miniNode) + keys +
                    Property("HideAllOnLeave", c.hideAllOnLeave ? "1" : "0") +
                    Triggers({{"OnShow", to(30, "AfterShow")},
                              {"OnHide", to(40, "AfterHide")},
                              {"OnShowNext", to(50, "AfterShowNext")},
                              {"OnShowPopUp", to(80, "AfterShow")},
-                             {"OnHidePopUp", to(90, "AfterHide")}}),
+                             {"OnHidePopUp", to(90, "AfterHide")},
+                             {"OnShowMiniZoom", to(100, "AfterShow")},
+                             {"OnHideMiniZoom", to(110, "AfterHide")}}),
                Object("ContentHolder", "CWidget", contentHolder,
                       Property("Visible", "0") + Property("Position", "512:384"),
                       Object("ContentNode", "CWidget", contentNode, "")) +
@@ -381,17 +391,22 @@ std::string ShapeHudMap(const SShapeCase& c)
                           Object("NextNode", "CWidget", nextNode, "")) +
                    Object("PopUpHolder", "CWidget", popUpHolder,
                           Property("Visible", "0") + Property("Position", "512:384"),
-                          Object("PopUpNode", "CWidget", popUpNode, "")));
+                          Object("PopUpNode", "CWidget", popUpNode, "")) +
+                   Object("MiniHolder", "CWidget", miniHolder,
+                          Property("Visible", "0") + Property("Position", "512:384"),
+                          Object("MiniNode", "CWidget", miniNode, "")));
     std::string animations;
     if (c.animated)
         animations = ShapeAnimation("Opening", 30, contentHolder, scene, "AfterShow", c.positionKeys) +
                      ShapeAnimation("Closing", 40, contentHolder, scene, "AfterHide", false) +
                      ShapeAnimation("Stacking", 50, nextHolder, scene, "AfterShowNext", false) +
                      ShapeAnimation("PopUpOpening", 80, popUpHolder, scene, "AfterShow", c.positionKeys) +
-                     ShapeAnimation("PopUpClosing", 90, popUpHolder, scene, "AfterHide", false);
+                     ShapeAnimation("PopUpClosing", 90, popUpHolder, scene, "AfterHide", false) +
+                     ShapeAnimation("MiniOpening", 100, miniHolder, scene, "AfterShow", c.positionKeys) +
+                     ShapeAnimation("MiniClosing", 110, miniHolder, scene, "AfterHide", false);
     return Map(Object("HudRoot", "CHierarchyRoot", G(4, 1), "",
                       Object("HUDScene", "CScene2D", G(4, 2), "",
-                             Object("HUD", "CHUD", G(4, 3), ZoomBox(0, 0, 0, 0) + Property("No Input", "1")) +
+                             Object("HUD", "CHUD", G(4, 3), Rect(0, 0, 0, 0) + Property("No Input", "1")) +
                                  Object("HintSystem", "CHintSystem", G(4, 4), "") + zoomScene + animations)));
 }
 
@@ -400,22 +415,26 @@ std::string ShapeRoomMap(EZoomShape shape)
 {
     const std::string lever = G(2, 30);
     const std::string leverObject =
-        Object("Lever", "CActiveElement", lever, ZoomBox(100, 100, 50, 50) + Property("Cursor type", "Use"),
+        Object("Lever", "CActiveElement", lever, Rect(100, 100, 50, 50) + Property("Cursor type", "Use"),
                Object("OnUse", "CHierarchyObject", G(2, 31), "",
                       Object("Mark", "CShowAction", G(2, 32), Property("Target", G(2, 4))) +
                           Object("Gone", "CHideAction", G(2, 33), Property("Target", lever))));
     auto zoom = [](const char* name, int id, const std::string& inside) {
-        return Object(name, "CZoomContent", G(2, id),
-                      Property("Visible", "0") + ZoomBox(-320, -240, 640, 480), inside);
+        return Object(name, "CZoomContent", G(2, id), Property("Visible", "0") + Rect(-320, -240, 640, 480),
+                      inside);
     };
     auto switcher = [](const char* name, int id, int target) {
         return Object(name, "CZoomSwitcher", G(2, id),
-                      ZoomBox(100, 100, 80, 80) + Property("Target", G(2, target)));
+                      Rect(100, 100, 80, 80) + Property("Target", G(2, target)));
     };
     const std::string popUp =
-        Object("NotePopUp", "CPopUpContent", G(2, 20),
-               Property("Visible", "0") + ZoomBox(-200, -150, 400, 300), leverObject) +
-        Object("Note", "CPopupSwitcher", G(2, 21), ZoomBox(300, 300, 60, 60) + Property("Target", G(2, 20)));
+        Object("NotePopUp", "CPopUpContent", G(2, 20), Property("Visible", "0") + Rect(-200, -150, 400, 300),
+               leverObject) +
+        Object("Note", "CPopupSwitcher", G(2, 21), Rect(300, 300, 60, 60) + Property("Target", G(2, 20)));
+    const std::string mini =
+        Object("ShelfZoom", "CMiniZoomContent", G(2, 25),
+               Property("Visible", "0") + Rect(-150, -100, 300, 200), leverObject) +
+        Object("Shelf", "CZoomSwitcher", G(2, 26), Rect(300, 300, 60, 60) + Property("Target", G(2, 25)));
     std::string views;
     switch (shape) {
     case EZoomShape::ZoomInLocation:
@@ -431,11 +450,17 @@ std::string ShapeRoomMap(EZoomShape shape)
     case EZoomShape::PopUpInZoom:
         views = switcher("Box", 11, 10) + zoom("BoxZoom", 10, popUp);
         break;
+    case EZoomShape::MiniZoomInLocation:
+        views = mini;
+        break;
+    case EZoomShape::MiniZoomInZoom:
+        views = switcher("Box", 11, 10) + zoom("BoxZoom", 10, mini);
+        break;
     }
     return Map(Object(
         "Root", "CHierarchyRoot", G(2, 1), "",
         Object("Scene", "CScene2D", G(2, 2), "",
-               Object("Pulled", "CWidget", G(2, 4), Property("Visible", "0") + ZoomBox(900, 700, 40, 40)) +
+               Object("Pulled", "CWidget", G(2, 4), Property("Visible", "0") + Rect(900, 700, 40, 40)) +
                    views)));
 }
 
@@ -454,6 +479,10 @@ std::vector<std::string> ShapeSteps(EZoomShape shape)
         return {open + "Note", lever, close};
     case EZoomShape::PopUpInZoom:
         return {open + "Box", open + "Note", lever, close, close};
+    case EZoomShape::MiniZoomInLocation:
+        return {open + "Shelf", lever, close};
+    case EZoomShape::MiniZoomInZoom:
+        return {open + "Box", open + "Shelf", lever, close, close};
     }
     return {};
 }
@@ -500,8 +529,9 @@ TEST_P(FastForwardZoomShapeTest, TheRunGoesIntoEveryViewPullsTheLeverAndClosesEv
 std::vector<SShapeCase> EveryShape()
 {
     std::vector<SShapeCase> cases;
-    for (EZoomShape shape : {EZoomShape::ZoomInLocation, EZoomShape::ZoomInZoom, EZoomShape::PopUpInLocation,
-                             EZoomShape::PopUpInZoom})
+    for (EZoomShape shape :
+         {EZoomShape::ZoomInLocation, EZoomShape::ZoomInZoom, EZoomShape::PopUpInLocation,
+          EZoomShape::PopUpInZoom, EZoomShape::MiniZoomInLocation, EZoomShape::MiniZoomInZoom})
         for (bool binary : {false, true})
             for (bool hide : {false, true})
                 for (bool keys : {false, true})

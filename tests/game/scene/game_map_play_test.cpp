@@ -22,6 +22,7 @@ using namespace Tovik;
 using TovikTest::Map;
 using TovikTest::Object;
 using TovikTest::Property;
+using TovikTest::Rect;
 
 namespace GameMapPlay {
 
@@ -30,12 +31,6 @@ constexpr int kBase = 9670;
 std::string G(int map, int n)
 {
     return TovikTest::Guid(map, n, kBase);
-}
-
-std::string Box(int x, int y, int w, int h)
-{
-    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
-           Property("Width", std::to_string(w)) + Property("Height", std::to_string(h));
 }
 
 struct SMapSetup {
@@ -52,12 +47,12 @@ std::string LocationMap(int map, const std::string& thing, bool withThing, const
     const std::string object = G(map, 10);
     std::string children =
         Object("MapPointer", "CGameMapPointer", G(map, 3), Property("Game Map", G(4, 20))) +
-        Object("Used", "CWidget", G(map, 4), Property("Visible", "0") + Box(900, 700, 40, 40)) +
+        Object("Used", "CWidget", G(map, 4), Property("Visible", "0") + Rect(900, 700, 40, 40)) +
         Object("Walk", "CHierarchySwitcher", G(map, 5),
                Property("Visible", "0") + Property("Target", other) + Property("NoFade", "1"));
     if (withThing)
         children +=
-            Object(thing, "CActiveElement", object, Box(100, 100, 50, 50) + Property("Cursor type", "Use"),
+            Object(thing, "CActiveElement", object, Rect(100, 100, 50, 50) + Property("Cursor type", "Use"),
                    Object("OnUse", "CHierarchyObject", G(map, 11), "",
                           Object("Mark", "CShowAction", G(map, 12), Property("Target", G(map, 4))) +
                               Object("Gone", "CHideAction", G(map, 13), Property("Target", object))));
@@ -73,7 +68,7 @@ std::string HudMap(const SMapSetup& setup)
     const std::string sheet = G(4, 21), scenario = G(4, 30);
     auto place = [](const char* name, int id, const std::string& node) {
         return Object(name, "CGameMapLocation", G(4, id),
-                      Box(id * 10, 300, 128, 96) + Property("Location Reference", node) +
+                      Rect(id * 10, 300, 128, 96) + Property("Location Reference", node) +
                           Property("Revealed", "1") + Property("Visited", "1") + Property("Reachable", "1"));
     };
     auto key = [](int id, const char* time, const char* state) {
@@ -86,18 +81,18 @@ std::string HudMap(const SMapSetup& setup)
             Property("Map Click Action Type", "2") + Property("Travel Method", "2") +
             Property("Hide On Enter", setup.hideOnEnter ? "1" : "0") + Property("Last Visited", G(4, 23)),
         Object("MapFade", "CScenarioProgressControler", G(4, 22), Property("Scenario", scenario)) +
-            Object("Sheet", "CPanel", sheet, Property("Visible", "0") + Box(0, 0, 1024, 768),
+            Object("Sheet", "CPanel", sheet, Property("Visible", "0") + Rect(0, 0, 1024, 768),
                    place("RoomPlace", 23, G(0, 4)) + place("HallPlace", 24, G(0, 5))));
     const std::string showing = Object("MapShowing", "CScenario", scenario, "",
                                        Object("SheetShown", "CTrack", G(4, 31),
                                               Property("Object", sheet) + Property("Property", "Visible"),
                                               key(32, "0", "0") + key(33, "0.01", "1")));
     const std::string button =
-        Object("MapButton", "CButton", G(4, 50), Box(960, 20, 64, 64),
+        Object("MapButton", "CButton", G(4, 50), Rect(960, 20, 64, 64),
                Object("OnClick_Map", "CControlMapAction", G(4, 51), Property("Control Type", "2")));
     return Map(Object("HudRoot", "CHierarchyRoot", G(4, 1), "",
                       Object("HUDScene", "CScene2D", G(4, 2), "",
-                             Object("HUD", "CHUD", G(4, 3), Box(0, 0, 0, 0) + Property("No Input", "1")) +
+                             Object("HUD", "CHUD", G(4, 3), Rect(0, 0, 0, 0) + Property("No Input", "1")) +
                                  Object("HintSystem", "CHintSystem", G(4, 4), "") + map + showing +
                                  Object("MapTravel", "CHierarchySwitcher", G(4, 40),
                                         Property("Visible", "0") + Property("No Input", "1")) +
