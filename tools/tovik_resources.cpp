@@ -25,6 +25,7 @@
 #include "reflection/type_info.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -177,6 +178,10 @@ int main(int argc, char** argv)
     }
     const std::string configBase = (output / "tovik_resources").string();
     const std::string rootPaths = game.lexically_normal().string();
+    // The tool draws nothing and opens no window, so it asks SDL for its dummy video driver (unless the
+    // caller chose one): it then needs no display server, and on a machine without a desktop session SDL's
+    // probe of Wayland does not print its complaint about XDG_RUNTIME_DIR.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     Tovik::SEngineStartParams params;
     params.configPath = configBase.c_str();
     params.rootPaths = rootPaths.c_str();

@@ -433,6 +433,14 @@ void CProject_GameContent::ReadHudMap(const std::string& path, SLoadResult& resu
         return;
     result.hudSceneRead = true;
     result.hudScene = FindNamedObject(hud, "HUDScene");
+    // The HUD is found by this one name: without it the HUD is laid over no place, and a game read back
+    // from its save cannot tell which place it was saved in, so it begins again at the way in.
+    if (result.hudScene.expired() && hud->HasRoot())
+        TOVIK_LOG(this, LOG_WARNING, "CProject_GameContent::ReadHudMap",
+                  "%s: the HUD map holds no object named \"HUDScene\"; the HUD is not shown, and a game read "
+                  "back from its save goes on at the place it is entered by, not where it was left (see "
+                  "docs/making-a-game.md, \"What the HUD holds\")",
+                  path.c_str());
     if (!m_hudNode)
         return;
     std::shared_ptr<IFileSystem> files = Files();

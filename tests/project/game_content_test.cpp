@@ -5,6 +5,7 @@
 // save, shutdown, and power cuts at every write and sync of one save.
 #include "core/zull.h"
 
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "support/zull_pack.h"
@@ -121,6 +122,8 @@ struct GameContentFixture : ::testing::Test {
     // The start option "USE_SAVE" when not negative, and the game variables' document when not empty.
     int useSave = -1;
     std::string variables;
+    // The name of the HUD map's scene, which the engine finds the HUD by.
+    std::string hudSceneName = "HUDScene";
 
     std::string Folder() const
     {
@@ -183,7 +186,7 @@ struct GameContentFixture : ::testing::Test {
              {"hud.zullmap",
               Map(Object("HudRoot", "CHierarchyRoot", Guid(8, 1), "",
                          Object("TopScene2D", "CScene2D", Guid(8, 2), "") +
-                             Object("HUDScene", "CScene2D", Guid(8, 3), "", Panel(8, 4, "Inventory"))))}});
+                             Object(hudSceneName, "CScene2D", Guid(8, 3), "", Panel(8, 4, "Inventory"))))}});
         TovikTest::WriteFile(dir.File("engine.zull"), "<CONFIG/>");
         static std::string configPath, rootPaths;
         configPath = dir.File("engine");
@@ -398,6 +401,18 @@ TEST_F(GameContentFixture, TheTableHoldsTheMapNodesOfThePartAndTheHudFile)
     // Zooms are read into zoom groups, the HUD node names the separate HUD file.
     EXPECT_EQ(names, (std::set<std::string>{"Room", "Hall", "Movie"}));
     EXPECT_EQ(Part()->GetHudFileName(), "hud.zullmap");
+}
+
+struct MisnamedHudSceneFixture : GameContentFixture {
+    MisnamedHudSceneFixture() { hudSceneName = "HudScene"; }
+};
+
+TEST_F(MisnamedHudSceneFixture, AHudMapWithoutItsSceneIsNamedInAWarning)
+{
+    TovikTest::LogLineCapture log;
+    Part()->Load(false);
+    EXPECT_FALSE(Part()->GetHudScene());
+    EXPECT_TRUE(log.Has({"hud.zullmap", "no object named \"HUDScene\"", "What the HUD holds"}));
 }
 
 TEST_F(GameContentFixture, AFreshLoadReadsEveryMapOnceAndTheSeparateHud)
