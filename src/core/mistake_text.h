@@ -16,7 +16,7 @@ inline constexpr const char* kMinigames = "A minigame";
 inline constexpr const char* kSokoban = "A Sokoban board";
 inline constexpr const char* kFonts = "The fonts description";
 inline constexpr const char* kTexts = "The texts file";
-inline constexpr const char* kFolders = "The folders of a game";
+inline constexpr const char* kPicturesAndTexts = "Checking a game's pictures and texts";
 inline constexpr const char* kXmlMaps = "A map in XML";
 inline constexpr const char* kEngineSays = "What the engine says";
 } // namespace GuideSection

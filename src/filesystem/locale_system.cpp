@@ -113,7 +113,7 @@ void WarnOfMissingTextKey(const char* key)
               FormatMistake({"the game's texts", "", "", ""},
                             std::string("the key \"") + key +
                                 "\" is in none of its texts files, so it is shown as it is",
-                            GuideSection::kTexts)
+                            GuideSection::kPicturesAndTexts)
                   .c_str());
 }
 

@@ -107,7 +107,7 @@ void WarnOfMissingPicture(const std::string& name)
               FormatMistake({name, "", "", ""},
                             "the picture does not exist in the game's folders or packs, so it is "
                             "drawn as nothing",
-                            GuideSection::kFolders)
+                            GuideSection::kPicturesAndTexts)
                   .c_str());
 }
 } // namespace

@@ -351,7 +351,7 @@ TEST_F(LocaleFixture, AMissingKeyIsNamedOnceWhenTheGameFirstAsksForIt)
     EXPECT_EQ(log.errors(), 1) << log.last();
     EXPECT_EQ(
         log.count({"the game's texts: the key \"DOOR_OPNE_ONCE\" is in none of its texts files, so it is "
-                   "shown as it is; see docs/making-a-game.md, 'The texts file'"}),
+                   "shown as it is; see docs/making-a-game.md, 'Checking a game's pictures and texts'"}),
         1)
         << log.last();
 }
