@@ -1,5 +1,6 @@
 // The in-place XML tokenizer, its attribute map, the pull cursor over its tokens and the parser factory.
 #include "core/stream.h"
+#include "core/string_utils.h"
 #include "core/xml.h"
 #include "platform/log.h"
 
@@ -443,33 +444,18 @@ std::string_view DeclaredEncoding(const char* bytes, unsigned size)
     return end == std::string_view::npos ? std::string_view() : text.substr(at + 1, end - at - 1);
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = char(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = char(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 enum class EDeclared { Utf8, Latin1, Other };
 
 // What the declared encoding means to this reader: UTF-8 (or plain ASCII, or none declared) is read as it
 // is; ISO-8859-1 is turned into UTF-8; any other is refused by name.
-EDeclared ClassifyEncoding(std::string_view name)
+EDeclared ClassifyEncoding(std::string_view declared)
 {
+    const std::string name(declared);
     for (const char* same : {"UTF-8", "UTF8", "US-ASCII", "ASCII"})
-        if (SameNameIgnoringCase(name, same))
+        if (CompareNoCase(name.c_str(), same) == 0)
             return EDeclared::Utf8;
     for (const char* latin : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "LATIN-1", "L1"})
-        if (SameNameIgnoringCase(name, latin))
+        if (CompareNoCase(name.c_str(), latin) == 0)
             return EDeclared::Latin1;
     return name.empty() ? EDeclared::Utf8 : EDeclared::Other;
 }
