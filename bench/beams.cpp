@@ -8,7 +8,6 @@
 // crossings, runs on and the runs' placement). Prints the time per move of each pair, their ratios (goal:
 // within 2x) and whether a move stays under 2 ms.
 #include "bench_engine.h"
-#include "bench_map.h"
 #include "bench_summary.h"
 #include "bench_world.h"
 
@@ -87,15 +86,19 @@ std::string BoardText()
                                         Property("Width", "1024") + Property("Height", "768"), pieces)));
 }
 
+// The board loaded as the game loads a map, its graphics made (so the beam panels the trace makes get theirs)
+// and the map activated.
 struct SBoard {
+    TovikBench::DrawnMap drawn;
     std::shared_ptr<CHierarchy> map;
     std::shared_ptr<CBeamsMGBoundingBox> box;
     std::shared_ptr<CBeamsMGMirror> turned;
 
     SBoard()
     {
-        const std::string text = BoardText();
-        map = TovikBench::LoadMapText(text, "beams.xml");
+        if (!drawn.Open(BoardText(), "beams.xml"))
+            return;
+        map = drawn.map;
         box = CastByClassDescriptor<CBeamsMGBoundingBox>(map->FindObjectByPath("Board.Box"));
         turned = CastByClassDescriptor<CBeamsMGMirror>(map->FindObjectByPath("Board.Box.Mirror0"));
         if (box) {
@@ -106,6 +109,13 @@ struct SBoard {
     bool Ready() const
     {
         return box && turned && box->GetElements().size() == kSources + kSmallMirrors + kTargets + 2;
+    }
+    void Close()
+    {
+        turned.reset();
+        box.reset();
+        map.reset();
+        drawn.Close();
     }
 };
 
@@ -208,6 +218,35 @@ int PlainTrace(const std::vector<SPlainPiece>& pieces)
     return segments;
 }
 
+// The turned mirror's place among the board's pieces.
+size_t TurnedPiece(const SBoard& board)
+{
+    const std::vector<std::shared_ptr<CBeamsMGElement>>& elements = board.box->GetElements();
+    size_t turned = 0;
+    while (turned < elements.size() && elements[turned] != board.turned)
+        ++turned;
+    return turned;
+}
+
+// The board's beams and the plain loop's segments with the mirror turned and turned back: a pair of counts
+// (board, plain loop) for each.
+std::vector<std::pair<size_t, int>> BeamCounts()
+{
+    SBoard& board = Board();
+    std::vector<std::pair<size_t, int>> counts;
+    if (!board.Ready())
+        return counts;
+    std::vector<SPlainPiece> pieces = PlainPieces(board);
+    const size_t turned = TurnedPiece(board);
+    const vec2 at = board.turned->GetWorldPosition();
+    for (int kind : {CWidget::kClickLeft, CWidget::kClickRight}) {
+        board.turned->HandleMouseClick(kind, &at);
+        board.turned->GetWorldCorners(pieces[turned].corners);
+        counts.emplace_back(board.box->GetActiveBeams().size(), PlainTrace(pieces));
+    }
+    return counts;
+}
+
 // ---- the benchmarks -----------------------------------------------------------------------------------
 
 void BeamsMove(benchmark::State& state)
@@ -223,6 +262,9 @@ void BeamsMove(benchmark::State& state)
         board.turned->HandleMouseClick(kind, &at);
         kind = kind == CWidget::kClickLeft ? CWidget::kClickRight : CWidget::kClickLeft;
     }
+    // The board is left as it was found: the mirror turned back when the run ended on a turn.
+    if (kind == CWidget::kClickRight)
+        board.turned->HandleMouseClick(kind, &at);
     state.counters["beams"] = double(board.box->GetActiveBeams().size());
 }
 
@@ -234,21 +276,21 @@ void PlainLoopMove(benchmark::State& state)
         return;
     }
     std::vector<SPlainPiece> pieces = PlainPieces(board);
-    const std::vector<std::shared_ptr<CBeamsMGElement>>& elements = board.box->GetElements();
-    size_t turned = 0;
-    while (turned < elements.size() && elements[turned] != board.turned)
-        ++turned;
+    const size_t turned = TurnedPiece(board);
+    const float rotation = board.turned->GetRotation();
     float sign = 1.0f;
-    int segments = 0;
     for (auto _ : state) {
         // The same turn of the same mirror, its corners computed again, then every beam traced.
         board.turned->SetRotation(board.turned->GetRotation() + sign * board.turned->m_RotationAngle);
         board.turned->GetWorldCorners(pieces[turned].corners);
         sign = -sign;
-        segments = PlainTrace(pieces);
+        int segments = PlainTrace(pieces);
         benchmark::DoNotOptimize(segments);
     }
-    state.counters["beams"] = double(segments);
+    // The mirror as it was found, and the segments of the board in that state.
+    board.turned->SetRotation(rotation);
+    board.turned->GetWorldCorners(pieces[turned].corners);
+    state.counters["beams"] = double(PlainTrace(pieces));
 }
 
 BENCHMARK(BeamsMove)->Unit(benchmark::kMicrosecond);
@@ -757,7 +799,10 @@ int main(int argc, char** argv)
             kSide, kSide, kEmitters, lasers, grid, lasers / grid, lasers < 2000.0 ? "under" : "over");
     std::printf("beams: the board's lasers and the grid walk's beams %s\n",
                 LasersAgree() ? "are the same" : "DIFFER");
-    Board().map->Shutdown();
+    for (const auto& [ours, plain] : BeamCounts())
+        std::printf("beams: the light-beams board traces %zu beams, the plain loop %d segments: %s\n", ours,
+                    plain, int(ours) == plain ? "the same" : "they DIFFER");
+    Board().Close();
     MirrorsBoard().Close();
     return 0;
 }

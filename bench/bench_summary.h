@@ -98,7 +98,7 @@ private:
 };
 
 // Prints the runs as the console reporter does and keeps the wall and CPU time of each run by its summary
-// name, in the runs' time unit.
+// name, in the runs' time unit, and its counters.
 class TimeSummary : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -107,10 +107,13 @@ public:
             if (SummaryTakes(run)) {
                 wall[SummaryName(run)] = run.GetAdjustedRealTime();
                 cpu[SummaryName(run)] = run.GetAdjustedCPUTime();
+                for (const auto& [name, counter] : run.counters)
+                    counters[SummaryName(run)][name] = counter.value;
             }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> wall, cpu;
+    std::map<std::string, std::map<std::string, double>> counters;
 };
 
 } // namespace TovikBench

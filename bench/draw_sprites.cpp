@@ -3,9 +3,13 @@
 // and through SDL's own 2D renderer (its OpenGL driver), in one process with one allocator set-up. Two
 // cases: sprites from 20 textures (a texture switch between most sprites), and sprites cut from one atlas,
 // where the limit is also measured: the same quads as one batched draw in plain OpenGL; in the atlas case
-// every side builds the frame's geometry each frame, as a game does. Prints the wall
-// time per frame and the CPU time of the whole process per frame (every thread: the software rasteriser
-// works on threads of its own), and the ratios.
+// every side builds the frame's geometry each frame, as a game does. On every side the first sprite steps a
+// pixel to and fro, so that each frame differs from the one before and is drawn, as in a game with anything
+// moving: the backend's counts show every timed frame drawn with all its draws. Prints the wall time per
+// frame and the CPU time of the whole process per frame (every thread: the software rasteriser works on
+// threads of its own), and the ratios; and, on its own line, what the backend's skip of a frame that
+// repeats the one on screen saves: an unchanged frame with the skip and drawn every time.
+#include "bench_draws.h"
 #include "bench_summary.h"
 #include "plain_gl.h"
 #include "platform/d3d9/d3d9.h"
@@ -56,6 +60,13 @@ const std::vector<Sprite>& Sprites()
         return out;
     }();
     return sprites;
+}
+
+// The first sprite's step in a frame: a pixel to the right in every other frame, so that no frame repeats the
+// one before it.
+float StepOf(int sprite, int64_t frame)
+{
+    return sprite == 0 ? float(frame & 1) : 0.0f;
 }
 
 // A round sprite with soft edges in one of 20 colours, 32-bit ARGB.
@@ -135,18 +146,21 @@ void AddQuad(std::vector<QuadVertex>& out, float x, float y, float u0, float v0,
                            {x, y + s, 0, white, u0, v1}});
 }
 
-// Every sprite's quad at its place, cut from the atlas.
-void AtlasQuads(std::vector<QuadVertex>& out)
+// Every sprite's quad at its place in the frame, cut from the atlas.
+void AtlasQuads(std::vector<QuadVertex>& out, int64_t frame)
 {
     out.clear();
+    int i = 0;
     for (const Sprite& sprite : Sprites()) {
         float u0, v0, u1, v1;
         AtlasRect(sprite.picture, u0, v0, u1, v1);
-        AddQuad(out, sprite.x, sprite.y, u0, v0, u1, v1);
+        AddQuad(out, sprite.x + StepOf(i++, frame), sprite.y, u0, v0, u1, v1);
     }
 }
 
-void BackendSprites(benchmark::State& state, bool atlas)
+// The frames through the backend; with unchanged set every frame is the same (no sprite steps), drawn
+// again each time when drawRepeats is set, else left to the backend's skip of repeated frames.
+void BackendFrames(benchmark::State& state, bool atlas, bool unchanged, bool drawRepeats)
 {
     if (!StartVideo()) {
         state.SkipWithError("no OpenGL context");
@@ -167,7 +181,7 @@ void BackendSprites(benchmark::State& state, bool atlas)
         // state and differ only in their range of the buffer, which is built again every frame, as a game
         // builds its frame's geometry (and as SDL and the plain OpenGL draw do).
         textures.push_back(renderer->CreateTexture(kAtlasWidth, kAtlasHeight, AtlasPixels().data()));
-        AtlasQuads(vertices);
+        AtlasQuads(vertices, 0);
     } else {
         for (int i = 0; i < kTextures; ++i)
             textures.push_back(renderer->CreateTexture(kSpriteSize, kSpriteSize, SpritePixels(i).data()));
@@ -185,10 +199,12 @@ void BackendSprites(benchmark::State& state, bool atlas)
     renderer->SetSrcBlend(BLEND_SRC_ALPHA);
     renderer->SetDstBlend(BLEND_INV_SRC_ALPHA);
     renderer->SetClearColor(color{0.1f, 0.1f, 0.2f, 1});
-    D3D9::Controls().glDraws = 0;
-    for (auto _ : state) {
+    D3D9::Controls().drawRepeatedFrames = drawRepeats;
+    int64_t frame = 0;
+    auto drawFrame = [&] {
+        const int64_t step = unchanged ? 0 : frame++;
         if (atlas) {
-            AtlasQuads(vertices);
+            AtlasQuads(vertices, step);
             quads->Write(0, static_cast<uint32_t>(vertices.size()), vertices.data());
         }
         renderer->BeginScene();
@@ -198,7 +214,7 @@ void BackendSprites(benchmark::State& state, bool atlas)
             const Sprite& sprite = Sprites()[size_t(i)];
             matrix4 world;
             if (!atlas) {
-                world(3, 0) = sprite.x;
+                world(3, 0) = sprite.x + StepOf(i, step);
                 world(3, 1) = sprite.y;
             }
             renderer->SetWorldTransform(world);
@@ -206,16 +222,42 @@ void BackendSprites(benchmark::State& state, bool atlas)
             renderer->Render(PRIMITIVE_TRIANGLE_LIST, atlas ? uint32_t(6 * i) : 0u, 2);
         }
         renderer->EndScene();
+    };
+    // A few frames first, so that an unchanged frame is one the backend has seen repeat.
+    for (int i = 0; i < 4; ++i)
+        drawFrame();
+    const TovikBench::SDrawTally alone = TovikBench::DrawsOfOneFrame(drawFrame);
+    const TovikBench::SDrawTally before = TovikBench::SDrawTally::Now();
+    for (auto _ : state)
+        drawFrame();
+    if (unchanged && !drawRepeats) {
+        // The skip's own case: the frames left on screen are what it is measured by.
+        const TovikBench::SDrawTally run = TovikBench::SDrawTally::Since(before);
+        state.counters["unchanged_frames"] = double(run.unchanged);
+        state.counters["gl_draws"] =
+            double(run.glDraws) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    } else {
+        TovikBench::ReportDraws(state, before, kSprites, double(alone.glDraws));
     }
-    state.counters["gl_draws_per_frame"] =
-        double(D3D9::Controls().glDraws) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["window_frames"] = double(D3D9::Controls().windowFrames);
+    D3D9::Controls().drawRepeatedFrames = false;
     quads.reset();
     textures.clear();
     renderer->Shutdown();
     renderer.reset();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void BackendSprites(benchmark::State& state, bool atlas)
+{
+    BackendFrames(state, atlas, false, false);
+}
+
+// An unchanged frame of the 20 textures' sprites: with the skip (skip set) or drawn every time.
+void BackendUnchangedFrame(benchmark::State& state, bool skip)
+{
+    BackendFrames(state, false, true, !skip);
 }
 
 void SdlRendererSprites(benchmark::State& state, bool atlas)
@@ -252,17 +294,20 @@ void SdlRendererSprites(benchmark::State& state, bool atlas)
     else
         for (int i = 0; i < kTextures; ++i)
             textures.push_back(makeTexture(kSpriteSize, kSpriteSize, SpritePixels(i)));
+    int64_t frame = 0;
     for (auto _ : state) {
         SDL_SetRenderDrawColor(sdl, 25, 25, 51, 255);
         SDL_RenderClear(sdl);
+        int i = 0;
         for (const Sprite& sprite : Sprites()) {
-            SDL_FRect dst{sprite.x, sprite.y, static_cast<float>(kSpriteSize),
+            SDL_FRect dst{sprite.x + StepOf(i++, frame), sprite.y, static_cast<float>(kSpriteSize),
                           static_cast<float>(kSpriteSize)};
             SDL_Rect src{(sprite.picture % kAtlasColumns) * kSpriteSize,
                          (sprite.picture / kAtlasColumns) * kSpriteSize, kSpriteSize, kSpriteSize};
             SDL_RenderCopyF(sdl, textures[atlas ? 0 : size_t(sprite.picture)], atlas ? &src : nullptr, &dst);
         }
         SDL_RenderPresent(sdl);
+        ++frame;
     }
     for (SDL_Texture* t : textures)
         SDL_DestroyTexture(t);
@@ -292,7 +337,7 @@ void PlainGlBatch(benchmark::State& state)
     UseQuadProgram(gl, float(kWidth), float(kHeight));
 
     std::vector<QuadVertex> vertices;
-    AtlasQuads(vertices);
+    AtlasQuads(vertices, 0);
     GLuint vao = 0, buffer = 0, texture = 0;
     gl.GenVertexArrays(1, &vao);
     gl.BindVertexArray(vao);
@@ -319,8 +364,9 @@ void PlainGlBatch(benchmark::State& state)
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl.Viewport(0, 0, kWidth, kHeight);
     gl.ClearColor(0.1f, 0.1f, 0.2f, 1.0f);
+    int64_t frame = 0;
     for (auto _ : state) {
-        AtlasQuads(vertices);
+        AtlasQuads(vertices, frame++);
         gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
                       GL_STREAM_DRAW);
         gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -351,6 +397,14 @@ BENCHMARK_CAPTURE(SdlRendererSprites, atlas, true)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 BENCHMARK(PlainGlBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BackendUnchangedFrame, skipped, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BackendUnchangedFrame, drawn, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {
@@ -366,10 +420,30 @@ int main(int argc, char** argv)
                 "%.3f ms CPU; ratio backend/%s wall %.2f, CPU %.2f\n",
                 what, ow, oc, peerName, pw, pc, peerName, ow / pw, oc / pc);
     };
-    std::printf("%d sprites of %dx%d, alpha-blended, into a %dx%d window, one swap a frame\n", kSprites,
-                kSpriteSize, kSpriteSize, kWidth, kHeight);
+    std::printf(
+        "%d sprites of %dx%d, alpha-blended, into a %dx%d window, one swap a frame, every frame drawn "
+        "(the first sprite steps a pixel to and fro)\n",
+        kSprites, kSpriteSize, kSpriteSize, kWidth, kHeight);
+    for (const char* run : {"BackendSprites/textures", "BackendSprites/atlas"}) {
+        const auto& counters = reporter.counters[run];
+        if (!counters.empty())
+            std::printf(
+                "draw_sprites %s: %.0f draws made a frame, %.0f given to the device, %.0f OpenGL draws "
+                "issued, %.0f frames left undrawn\n",
+                run, counters.at("draws_made"), counters.at("device_draws"), counters.at("gl_draws"),
+                counters.at("unchanged_frames"));
+    }
     line("20 textures", "BackendSprites/textures", "SdlRendererSprites/textures", "SDL");
     line("one atlas", "BackendSprites/atlas", "SdlRendererSprites/atlas", "SDL");
     line("one atlas", "BackendSprites/atlas", "PlainGlBatch", "plain-GL");
+    const double skipped = reporter.wall["BackendUnchangedFrame/skipped"];
+    const double drawn = reporter.wall["BackendUnchangedFrame/drawn"];
+    const auto& skips = reporter.counters["BackendUnchangedFrame/skipped"];
+    if (skipped > 0 && drawn > 0 && !skips.empty())
+        std::printf(
+            "draw_sprites the repeat skip: an unchanged frame of the 20 textures' sprites %.3f ms with the "
+            "skip (%.0f of its timed frames left on screen, %.1f OpenGL draws a frame), %.3f ms drawn "
+            "every time; ratio %.2f\n",
+            skipped, skips.at("unchanged_frames"), skips.at("gl_draws"), drawn, skipped / drawn);
     return 0;
 }

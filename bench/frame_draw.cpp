@@ -2,7 +2,9 @@
 // and on the Direct3D 9 backend over OpenGL (SDL's offscreen driver), for 250, 1,000 and 4,000 objects.
 // Beside the OpenGL frames, the same panels (places, turns, sizes, their 16 pictures packed into one atlas)
 // drawn in plain OpenGL in one batched draw, their corners built on the CPU each frame as a game does; each
-// OpenGL frame of both ends with glFinish. Prints the wall time a frame of both and their ratio, and the
+// OpenGL frame of both ends with glFinish. On both sides the first panel steps a pixel to and fro, so that
+// every frame differs from the one before and is drawn (the backend's counts show every timed frame drawn
+// with as many draws as a frame drawn alone). Prints the wall time a frame of both and their ratio, and the
 // null backend's CPU time a frame (the graphics layer's own work without a device).
 #include "engine/register_classes.h"
 #include "gfx/gfx_renderer.h"
@@ -11,6 +13,7 @@
 #include "reflection/type_info.h"
 #include "widgets/panel.h"
 
+#include "bench_draws.h"
 #include "bench_summary.h"
 #include "plain_gl.h"
 
@@ -45,6 +48,13 @@ struct SPanelPlace {
     float x, y, rotation;
 };
 
+// The first panel's step in a frame: a pixel to the right in every other frame, so that no frame repeats the
+// one before it.
+float StepOf(int panel, int64_t frame)
+{
+    return panel == 0 ? float(frame & 1) : 0.0f;
+}
+
 // The panels' places and turns, in the order both sides make them.
 std::vector<SPanelPlace> PanelPlaces(int objects)
 {
@@ -77,6 +87,7 @@ struct FrameWorld {
     BackBufferHost host;
     std::shared_ptr<CGfxRenderer> renderer;
     std::shared_ptr<CHierarchy> hierarchy;
+    std::shared_ptr<CPanel> first;
 
     bool Open(int rendererType, int objects)
     {
@@ -100,6 +111,8 @@ struct FrameWorld {
             panel->SetHeight(48.0f);
             panel->SetAlphaBlendMode(1);
             panel->SetTextureName("tex" + std::to_string(i % kTextures));
+            if (i == 0)
+                first = panel;
         }
         hierarchy->CreateGraphics();
         return true;
@@ -110,6 +123,7 @@ struct FrameWorld {
         if (hierarchy)
             hierarchy->Shutdown();
         hierarchy.reset();
+        first.reset();
         if (renderer)
             renderer->Shutdown();
         renderer.reset();
@@ -132,12 +146,23 @@ void RunFrames(benchmark::State& state, int rendererType)
     }
     auto finish =
         rendererType == -1 ? nullptr : reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-    for (auto _ : state) {
+    const SPanelPlace start = PanelPlaces(1)[0];
+    int64_t frame = 0;
+    auto drawFrame = [&] {
+        world.first->SetPosition({start.x + StepOf(0, frame++), start.y});
         world.hierarchy->Update(0.016f);
         world.hierarchy->Render();
         if (finish)
             finish();
-    }
+    };
+    for (int i = 0; i < 4; ++i)
+        drawFrame();
+    const TovikBench::SDrawTally alone = TovikBench::DrawsOfOneFrame(drawFrame);
+    const TovikBench::SDrawTally before = TovikBench::SDrawTally::Now();
+    for (auto _ : state)
+        drawFrame();
+    if (finish)
+        TovikBench::ReportDraws(state, before, double(alone.deviceDraws), double(alone.glDraws));
     state.counters["objects"] = double(objects);
     state.counters["time_per_object"] =
         benchmark::Counter(double(objects) * double(state.iterations()),
@@ -179,16 +204,18 @@ void BM_FramePlainGl(benchmark::State& state)
     }
     const std::vector<SPanelPlace> places = PanelPlaces(objects);
     std::vector<BenchGl::QuadVertex> vertices;
+    int64_t frame = 0;
     for (auto _ : state) {
         vertices.clear();
         for (int i = 0; i < objects; ++i) {
             const SPanelPlace& p = places[size_t(i)];
             const int t = i % kTextures;
             const float u0 = float(t % 4) * 0.25f, v0 = float(t / 4) * 0.25f;
-            BenchGl::AppendQuad(vertices, p.x, p.y, 48.0f, 48.0f, p.rotation, 0xFFFFFFFFu, u0, v0, u0 + 0.25f,
-                                v0 + 0.25f);
+            BenchGl::AppendQuad(vertices, p.x + StepOf(i, frame), p.y, 48.0f, 48.0f, p.rotation, 0xFFFFFFFFu,
+                                u0, v0, u0 + 0.25f, v0 + 0.25f);
         }
         plain.Draw(vertices);
+        ++frame;
     }
     state.counters["objects"] = double(objects);
     plain.Close();
@@ -208,11 +235,15 @@ int main(int argc, char** argv)
         const double ours = reporter.wall[std::string("BM_FrameOpenGl/") + n];
         const double plain = reporter.wall[std::string("BM_FramePlainGl/") + n];
         const double null = reporter.cpu[std::string("BM_FrameNullBackend/") + n];
-        if (ours > 0 && plain > 0)
+        const auto& draws = reporter.counters[std::string("BM_FrameOpenGl/") + n];
+        if (ours > 0 && plain > 0 && !draws.empty())
             std::printf(
                 "frame of %s panels: %.1f us through the OpenGL backend beside %.1f us in one batched plain "
-                "OpenGL draw; ratio %.2f; the null backend's CPU time %.1f us\n",
-                n, ours, plain, ours / plain, null);
+                "OpenGL draw; ratio %.2f (goal 1.5); the null backend's CPU time %.1f us; a frame's draws: "
+                "%.0f "
+                "given to the device, %.0f OpenGL draws, %.0f frames left undrawn\n",
+                n, ours, plain, ours / plain, null, draws.at("device_draws"), draws.at("gl_draws"),
+                draws.at("unchanged_frames"));
     }
     return 0;
 }

@@ -130,9 +130,14 @@ int main()
            1);
     if (!std::getenv("SDL_AUDIODRIVER"))
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // A data folder and an instance lock of its own: a first player made here, nobody else's game in the way.
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "tovik_bench_idle_menu";
-    std::filesystem::remove_all(scratch);
+    // A data folder and an instance lock of its own, in a temporary folder made new for this run: a first
+    // player made here, nobody else's game (nor another run of this benchmark) in the way.
+    const std::string made = CreateTemporaryFolder("tovik-bench-idle-menu-");
+    if (made.empty()) {
+        std::printf("no temporary folder could be made\n");
+        return 1;
+    }
+    const std::filesystem::path scratch = made;
     std::filesystem::create_directories(scratch / "data");
     std::filesystem::create_directories(scratch / "runtime");
     setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);

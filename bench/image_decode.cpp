@@ -2,7 +2,8 @@
 // uniform areas; over 50 MB of pixels) with our PNG decoder and with stb_image, and prints both speeds
 // in MB of decoded RGBA pixels a second and their ratio. A second set is 2,000 small real pictures, the
 // PNG icons of Debian's Adwaita icon theme (adwaita-icon-theme), where the cost of each file dominates;
-// it is skipped with a note when the theme is not installed.
+// it is skipped with a note when the theme is not installed. Both sides do the same work a picture: each
+// decodes into a buffer of its own, made for the picture and freed after it.
 #include "renderer/png_decoder.h"
 
 #include "bench_summary.h"
@@ -159,11 +160,12 @@ int64_t CountOf(const std::string& kind)
 
 void Ours(benchmark::State& state, const std::string& kind)
 {
-    std::vector<uint8_t> out;
     for (auto _ : state) {
         for (const PngFile& f : SetOf(kind)) {
             if (!kind.empty() && f.kind != kind)
                 continue;
+            // A buffer of its own for each picture, as stb_image allocates one for each.
+            std::vector<uint8_t> out;
             Tovik::SPngInfo info;
             Tovik::DecodePng(info, f.bytes.data(), f.bytes.size(), out);
             if (info.error)

@@ -102,6 +102,9 @@ struct SBoard {
         parent = map->FindObjectByPath("Hall.Node.Puzzle.Board.Pieces");
         if (!game || !parent)
             return;
+        // Loaded as the game loads a map: its graphics made on the engine's renderer (so that the objects
+        // the game makes get theirs too), then activated.
+        map->CreateGraphics();
         map->Activate();
         engine.Frame(map, 0.016f);
         dealt = game->CountRemainingPieces() == kPieces;

@@ -122,6 +122,9 @@ struct SBoard {
         auto instance = CastByClassDescriptor<CHOInstance>(map->FindObjectByPath("Hall.Scene.Game"));
         if (!game || !instance || !garbage)
             return;
+        // Loaded as the game loads a map: its graphics made on the engine's renderer (so that the objects
+        // the game makes get theirs too), then activated.
+        map->CreateGraphics();
         map->Activate();
         Frame();
         Frame();

@@ -3,9 +3,11 @@
 // arithmetic; and drawing 10,000 particle quads a frame through the particle drawable of the graphics
 // layer on the Direct3D 9 backend over OpenGL (SDL's offscreen driver) beside one batched OpenGL draw of the
 // same quads, expanded on the CPU the same way (four corners a quad, drawn through an index buffer made once)
-// and uploaded every frame. Each frame of both draws ends
-// with glFinish, so the rasteriser's work is counted on both sides. Prints the ratios: of CPU time for the
-// update (one thread), of wall time for the draw (the rasteriser works on threads of its own).
+// and uploaded every frame. On both sides the particles step a pixel to and fro, so that every frame differs
+// from the one before and is drawn (the backend's counts show every timed frame drawn). Each frame of both
+// draws ends with glFinish, so the rasteriser's work is counted on both sides. Prints the ratios: of CPU time
+// for the update (one thread), of wall time for the draw (the rasteriser works on threads of its own).
+#include "bench_draws.h"
 #include "bench_summary.h"
 #include "effects/effect_instance.h"
 #include "effects/particle_effect.h"
@@ -73,6 +75,20 @@ SEmitterState BenchParticles(int count)
     }
     return s;
 }
+
+// The drawn particles of a frame: those of BenchParticles, a pixel to the right in every other frame, so that
+// no frame repeats the one before it.
+struct SDrawnParticles {
+    std::vector<SParticleQuad> frames[2];
+
+    SDrawnParticles()
+    {
+        frames[0] = frames[1] = BenchParticles(kDrawnQuads).quads;
+        for (SParticleQuad& q : frames[1])
+            q.x += 1.0f;
+    }
+    const std::vector<SParticleQuad>& Of(int64_t frame) const { return frames[frame & 1]; }
+};
 
 void BM_UpdateParticles(benchmark::State& state)
 {
@@ -201,13 +217,21 @@ void BM_DrawQuadsThroughBackend(benchmark::State& state)
     } else {
         drawable->SetTextureName("dot");
         drawable->SetBlendMode(1);
-        const SEmitterState particles = BenchParticles(kDrawnQuads);
-        for (auto _ : state) {
-            drawable->SetParticles(particles.quads);
+        const SDrawnParticles particles;
+        int64_t frame = 0;
+        auto drawFrame = [&] {
+            drawable->SetParticles(particles.Of(frame++));
             hierarchy->Render();
             finish();
-        }
-        state.counters["quads"] = double(particles.quads.size());
+        };
+        for (int i = 0; i < 4; ++i)
+            drawFrame();
+        const TovikBench::SDrawTally alone = TovikBench::DrawsOfOneFrame(drawFrame);
+        const TovikBench::SDrawTally before = TovikBench::SDrawTally::Now();
+        for (auto _ : state)
+            drawFrame();
+        TovikBench::ReportDraws(state, before, double(alone.deviceDraws), double(alone.glDraws));
+        state.counters["quads"] = double(particles.Of(0).size());
     }
     drawable.reset();
     hierarchy->Shutdown();
@@ -230,22 +254,23 @@ void ExpandQuads(const std::vector<SParticleQuad>& quads, std::vector<QuadVertex
 void BM_DrawQuadsPlainGl(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const SEmitterState particles = BenchParticles(kDrawnQuads);
+    const SDrawnParticles particles;
     const std::vector<uint32_t> dot = DotPixels();
     // The best plain form: four vertices a quad streamed into one buffer each frame, drawn through an index
     // buffer made once.
     QuadContext plain;
-    if (!plain.Open(kWidth, kHeight, dot.data(), 16, 16, particles.quads.size())) {
+    if (!plain.Open(kWidth, kHeight, dot.data(), 16, 16, particles.Of(0).size())) {
         state.SkipWithError("no OpenGL 3.3 context");
         plain.Close();
         return;
     }
     std::vector<QuadVertex> vertices;
+    int64_t frame = 0;
     for (auto _ : state) {
-        ExpandQuads(particles.quads, vertices);
+        ExpandQuads(particles.Of(frame++), vertices);
         plain.Draw(vertices);
     }
-    state.counters["quads"] = double(particles.quads.size());
+    state.counters["quads"] = double(particles.Of(0).size());
     plain.Close();
 }
 
@@ -272,10 +297,13 @@ int main(int argc, char** argv)
     }
     const double ours = reporter.wall["BM_DrawQuadsThroughBackend"];
     const double peer = reporter.wall["BM_DrawQuadsPlainGl"];
-    if (ours > 0 && peer > 0)
+    const auto& draws = reporter.counters["BM_DrawQuadsThroughBackend"];
+    if (ours > 0 && peer > 0 && !draws.empty())
         std::printf(
             "particles draw %d quads: %.3f ms a frame through the backend beside %.3f ms in one batched "
-            "OpenGL draw; ratio %.2f (goal 2)\n",
-            kDrawnQuads, ours, peer, ours / peer);
+            "OpenGL draw; ratio %.2f (goal 2); a frame's draws: %.0f given to the device, %.0f OpenGL draws, "
+            "%.0f frames left undrawn\n",
+            kDrawnQuads, ours, peer, ours / peer, draws.at("device_draws"), draws.at("gl_draws"),
+            draws.at("unchanged_frames"));
     return 0;
 }

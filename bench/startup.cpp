@@ -4,8 +4,9 @@
 //    swap (the "startup_peer" program beside this one); goal within 2x. The demo's splash and its way to
 //    the menu's first frame are timed apart, in the same processes, on the real clock;
 //  - switch: a switch to a generated location of 1,000 objects (request to the first frame of the
-//    target, no fades; the start-up job has read the map once before), beside the binary load of that map
-//    alone, warm as well (a second load); goal within 1.5x;
+//    target, no fades; the start-up job has loaded the map before, so the switch loads nothing), beside
+//    the same entry made directly on the map loaded alone: its graphics, its activation and its first
+//    frame, warm as well (a second time); goal within 1.5x;
 //  - switch to a realistic location: a 1920x1080 background and 150 sprites read from PNG files in a
 //    pack, through the Direct3D 9 backend behind a half-second fade-out: from the end of the fade-out to
 //    the target's first presented frame (limit 500 ms), and the longest frame of the fade (limit 33 ms),
@@ -117,11 +118,9 @@ std::string g_scratch;
 // the environment so the game and every child process use them.
 void MakeScratch()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tovik-bench-startup-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        Fail("cannot make a temporary folder from '%s': %s", pattern.c_str(), std::strerror(errno));
-    g_scratch = pattern;
+    g_scratch = CreateTemporaryFolder("tovik-bench-startup-");
+    if (g_scratch.empty())
+        Fail("cannot make a temporary folder: %s", std::strerror(errno));
     std::error_code error;
     std::filesystem::create_directories(g_scratch + "/data", error);
     std::filesystem::create_directories(g_scratch + "/run", error);
@@ -395,10 +394,14 @@ std::string LocationMap()
 }
 
 struct SSwitchTimes {
-    double load = -1, switchToFirstFrame = -1;
+    double load = -1, entry = -1, switchToFirstFrame = -1;
 };
 
-// The map's binary load alone, and the switch to it from a small start map, with the null renderer.
+// The switch to the map from a small start map, with the null renderer, beside the work of entering the map
+// done directly: the start-up job loads every map outside a game content, so the switch loads nothing and
+// its own work is the map's graphics, its activation and its first frame. That work is timed on the map
+// loaded alone (its load, untimed, is timed apart as what the start-up job spent on it), twice, the first
+// warming the heap, the class tables and the renderer.
 SSwitchTimes SwitchToLocation(const std::string& folder)
 {
     SSwitchTimes times;
@@ -411,14 +414,17 @@ SSwitchTimes SwitchToLocation(const std::string& folder)
     IZull* engine = CreateEngine(params);
     if (!engine)
         return times;
-    // The binary load of the map alone, as the project's start-up job reads it; warm as the switch is (its
-    // map was read once by the start-up job before it): a first load warms the page cache, the heap and the
-    // class tables, the second is timed.
     for (int pass = 0; pass < 2; ++pass) {
         auto alone = engine->CreateHierarchy(false);
         const auto a = Clock::now();
         alone->Load("big.zullmap", true);
-        times.load = Ms(a, Clock::now());
+        const auto b = Clock::now();
+        alone->CreateGraphics();
+        alone->Activate();
+        alone->Update(1.0f / 60);
+        alone->Render();
+        times.load = Ms(a, b);
+        times.entry = Ms(b, Clock::now());
         alone->Shutdown();
     }
     auto project = LoadProject(*engine, "bench.zullproject", 0, false);
@@ -963,20 +969,23 @@ void SwitchPart(int kRuns)
 {
     const std::string folder = g_scratch + "/switch";
     WriteSwitchFixture(folder);
-    std::vector<double> loads, switches;
+    std::vector<double> loads, entries, switches;
     for (int i = 0; i < kRuns; ++i) {
         const SSwitchTimes t = SwitchToLocation(folder);
         if (t.load < 0 || t.switchToFirstFrame < 0)
             Fail("the switch to the 1,000-object location did not %s",
                  t.load < 0 ? "start" : "reach its map");
         loads.push_back(t.load);
+        entries.push_back(t.entry);
         switches.push_back(t.switchToFirstFrame);
     }
-    const double load = Median(loads), switched = Median(switches);
+    const double entry = Median(entries), switched = Median(switches);
     std::printf(
-        "switch to a 1,000-object location:  %8.2f ms   its binary map load alone (warm):   %8.2f ms   "
-        "ratio %.2f (goal 1.50)\n",
-        switched, load, switched / load);
+        "switch to a 1,000-object location:  %8.2f ms   the map's graphics, activation and first frame made "
+        "directly: %8.2f ms   ratio %.2f (goal 1.50)\n",
+        switched, entry, switched / entry);
+    std::printf("  (its binary map load, made by the start-up job before the switch: %8.2f ms)\n",
+                Median(loads));
 }
 
 struct SFadeSwitchFigures {

@@ -27,6 +27,9 @@ public:
     std::vector<int> m_values;
 };
 
+// In the ordinary build's replay program every target is part of one program: the class is defined
+// once there, by replay_classes.cpp.
+#if !defined(TOVIK_FUZZ_REPLAY) || defined(TOVIK_FUZZ_REPLAY_CLASSES)
 TOVIK_IMPLEMENT_CLASS(CFuzzMapNode, 0)
 {
     bind.Field("Count", &CFuzzMapNode::m_count);
@@ -40,6 +43,7 @@ TOVIK_IMPLEMENT_CLASS(CFuzzMapNode, 0)
 }
 
 TOVIK_REFERENCE_FAMILY(CFuzzMapNode);
+#endif
 
 } // namespace Tovik
 

@@ -24,7 +24,7 @@ namespace {
 
 class FuzzOwner : public IProfileOwner {
 public:
-    bool IsFullScreen() const override { return false; }
+    bool IsFullScreenChosen() const override { return false; }
     bool IsAspectCorrectionOn() const override { return true; }
     int GetDefaultCredentials() const override { return 0; }
 };

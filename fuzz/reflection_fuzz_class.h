@@ -29,6 +29,9 @@ public:
     void UseObject(bool) {}
 };
 
+// In the ordinary build's replay program every target is part of one program: the class is defined
+// once there, by replay_classes.cpp.
+#if !defined(TOVIK_FUZZ_REPLAY) || defined(TOVIK_FUZZ_REPLAY_CLASSES)
 TOVIK_IMPLEMENT_CLASS(CFuzzPanel, 0)
 {
     bind.Field("Count", &CFuzzPanel::m_count);
@@ -48,6 +51,7 @@ TOVIK_IMPLEMENT_CLASS(CFuzzPanel, 0)
 
 TOVIK_REFERENCE_FAMILY(CFuzzPanel);
 TOVIK_REFERENCE_VECTOR_FAMILY(CFuzzPanel);
+#endif
 
 inline std::shared_ptr<CFuzzPanel> NewFuzzPanel()
 {

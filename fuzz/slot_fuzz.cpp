@@ -43,10 +43,7 @@ SSlotSetUp& SetUp()
     static SSlotSetUp* made = [] {
         IZull& engine = TovikFuzz::DemoEngine();
         // One profile kept in memory whose slot is "Save_01" in the target's own folder.
-        UseFixedTestProfile();
-        SProfileServices& profiles = GetProfileServices();
-        profiles.profileFolder = [](const CProject&) { return std::string(kFolder); };
-        profiles.saveProfiles = [] { return true; };
+        UseFixedTestProfile().SetFolder(kFolder);
         std::filesystem::create_directories(MapProgramDataPath(kFolder));
         auto* setUp = new SSlotSetUp;
         setUp->project = LoadProject(engine, "demo.zullproject", 0, false);

@@ -25,6 +25,7 @@ GAMES = puzzles_kit.games(KEYS, [
     ("SymbolSequence", "PUZZLE_SYMBOL_SEQUENCE"),
     ("Telescope", "PUZZLE_TELESCOPE"),
     ("Memo", "PUZZLE_MEMO"),
+    ("Bells", "PUZZLE_BELLS"),
 ])
 
 obj = panel = None  # the page script's builders, set by write_map
@@ -281,7 +282,37 @@ def memo_board(gi, game, k):
                body + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
 
 
-BOARDS = [match_board, money_board, riddle_board, sequence_board, symbols_board, telescope_board, memo_board]
+# ---- bells: the lighthouse's three bells ----------------------------------------------------------------
+
+# Three bells under the lighthouse's beam, big, middle and small; the card pinned beside them gives the tune
+# to ring, a note a bell (the bigger the note, the bigger the bell), a bell may come twice. A wrong bell
+# starts the tune again.
+BELLS = [("Big", 300, 190), ("Middle", 530, 150), ("Small", 730, 110)]
+BELL_TUNE = ["Middle", "Small", "Big", "Small"]
+BELL_TOP = 250
+TUNE_CARD = (120, 560, 420, 150)
+
+
+def bells_board(gi, game, k):
+    names = [name for name, _, _ in BELLS]
+    bells = ""
+    for i, (name, x, size) in enumerate(BELLS):
+        bells += obj(name, "CButton", k(20 + i),
+                     square(x, BELL_TOP + size // 2, size) +
+                     [("Texture Name (up)", pic("bell_%s" % name.lower())), ("Alpha Blend Mode", 1),
+                      ("Plays mechanics sounds", 1)])
+    # The tune object only keeps the order and takes no clicks (sized nothing).
+    fields = [("Width", 0), ("Height", 0), ("symbols", "|".join(k(20 + names.index(n)) for n in BELL_TUNE))]
+    tune = obj("Tune", "CSequenceObject2", k(30), fields,
+               obj("OnSequenceSolved", "CHierarchyObject", k(31), [],
+                   obj("Rung", "CFinishMinigameAction", k(32), [("Target", game["game"])])))
+    return obj(game["name"], "CBaseMinigame", game["game"],
+               game_props(game, [("Texture Name", pic("bell_beam"))]),
+               bells + tune + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+
+
+BOARDS = [match_board, money_board, riddle_board, sequence_board, symbols_board, telescope_board, memo_board,
+          bells_board]
 
 
 def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node):
@@ -296,7 +327,8 @@ def write_map(obj_, key, label, panel_, write_map_file, fade_curtain, page_node)
      flashed back in the order they showed (sequence), and the garden wall's carved stones pressed in the
      order of the keeper's note (symbol sequence), and the lighthouse's spyglass steered over the sea until
      the lost boat stands in its cross-hairs (telescope), and the keeper's twelve picture cards turned up two
-     at a time until every pair is taken (memo).
+     at a time until every pair is taken (memo), and the lighthouse's three bells rung in the tune on the card
+     beside them (bells).
      A game once finished (solved or skipped), and the arrow in the bottom left corner at any time, lead
      back to the page. Written by demo/art/make_puzzles.py.""")
 
@@ -394,6 +426,7 @@ def draw_pictures(write_png, mix):
     draw_sequence_pictures(write_png)
     draw_telescope_pictures(write_png)
     draw_memo_pictures(write_png)
+    draw_bell_pictures(write_png)
 
 
 # ---- pictures of the riddle, the signal lamps and the carved stones -------------------------------------------
@@ -602,3 +635,56 @@ def draw_memo_pictures(write_png):
         write_png(pic("face_%s" % name.lower()), MEMO_CARD, MEMO_CARD, card_face(name))
     write_png(pic("spark"), 32, 32, spark)
     write_png(pic("keepers_box"), 140, 100, keepers_box)
+
+
+# ---- pictures of the bells ---------------------------------------------------------------------------------
+
+BRASS = (200, 150, 60, 255)
+
+
+def bell_beam(x, y):
+    # The lighthouse's whitewashed wall, the dark beam the bells hang from with their ropes, and the card
+    # with the tune: a note a bell, its size the bell's.
+    cx, cy, cw, ch = TUNE_CARD
+    if cx <= x < cx + cw and cy <= y < cy + ch:
+        if x < cx + 5 or x >= cx + cw - 5 or y < cy + 5 or y >= cy + ch - 5:
+            return (150, 110, 60, 255)
+        step = (cw - 40) // len(BELL_TUNE)
+        for i, name in enumerate(BELL_TUNE):
+            size = dict((n, s) for n, _, s in BELLS)[name]
+            nx, ny = cx + 20 + step * i + step // 2, cy + ch // 2
+            if math.hypot(x - nx, y - ny) < size / 5.0:
+                return (40, 30, 24, 255)
+        return (240, 230, 200, 255)
+    if 150 <= y < 190:
+        return shade((90, 60, 34, 255), (70, 46, 26, 255), ((x * 7 + y) % 23) / 23.0)
+    for _, bx, _ in BELLS:
+        if abs(x - bx) < 3 and 190 <= y < BELL_TOP:
+            return (120, 100, 70, 255)
+    course = (y // 48) % 2
+    if y % 48 < 2 or (x + 60 * course) % 120 < 2:
+        return (200, 198, 190, 255)
+    return shade((236, 234, 226, 255), (220, 218, 210, 255), ((x * 3 + y * 5) % 17) / 17.0)
+
+
+def bell(size):
+    # A brass bell seen from the side: its crown, its flared body and its clapper under the rim.
+    def pixel(x, y):
+        u, v = (x - size / 2.0) / (size / 2.0), y / float(size)
+        if v < 0.12:
+            return (110, 80, 36, 255) if abs(u) < 0.12 else NONE
+        if v > 0.9:
+            return (90, 70, 40, 255) if math.hypot(u, (v - 0.93) * 4) < 0.18 else NONE
+        half = 0.35 + 0.6 * ((v - 0.12) / 0.78) ** 2
+        if abs(u) > half:
+            return NONE
+        if abs(u) > half - 0.06 or v > 0.84:
+            return RIM if v > 0.86 else (150, 104, 40, 255)
+        return shade((250, 214, 120, 255), BRASS, min(1.0, abs(u + 0.3) / 0.9))
+    return pixel
+
+
+def draw_bell_pictures(write_png):
+    write_png(pic("bell_beam"), 1024, 768, bell_beam)
+    for name, _, size in BELLS:
+        write_png(pic("bell_%s" % name.lower()), size, size, bell(size))

@@ -580,6 +580,17 @@ void DeleteDirectoryTree(const std::string& path, bool removeFolder)
         ::rmdir(osPath.c_str());
 }
 
+std::string CreateTemporaryFolder(const std::string& prefix)
+{
+    if (prefix.find_first_of("/\\") != std::string::npos)
+        return {};
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
+}
+
 void DeleteFileAt(const std::string& path)
 {
     ::unlink(ToOsPath(ToAbsolutePath(path)).c_str());

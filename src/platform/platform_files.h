@@ -156,6 +156,10 @@ void CreateDirectoryRecursive(const std::string& path);
 // the folder itself when asked (which fails quietly when something was left in it). Symbolic links are
 // removed as links, never followed.
 void DeleteDirectoryTree(const std::string& path, bool removeFolder);
+// Makes a new folder, the user's alone, in the temporary folder ($TMPDIR, else /tmp), named prefix and six
+// characters no other folder there has; answers its path, empty when it cannot be made (or when prefix
+// holds a separator).
+std::string CreateTemporaryFolder(const std::string& prefix);
 // Deletes a file after making its path absolute.
 void DeleteFileAt(const std::string& path);
 // Renames a file or folder; true on success. An existing file at the new path is replaced.

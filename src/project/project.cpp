@@ -19,6 +19,7 @@
 #include "profiles/profile_manager.h"
 #include "project/achievements.h"
 #include "project/mechanics_sounds.h"
+#include "project/project_hints.h"
 #include "project/project_nodes.h"
 #include "project/project_zoom_scene.h"
 #include "reflection/class_binder.h"
@@ -414,7 +415,7 @@ void CProject::Update(double dt)
     }
     // After a fast-forward step every flight of the active map completes at once.
     if (m_fastForward && FastForwardStep() && m_activeMap)
-        m_activeMap->FinishAllFlights(8);
+        m_activeMap->FinishAllFlights(kFastForwardFlightsPass);
     // The achievements node is the start-up job's until the job has ended.
     if (!m_startupTask) {
         ConnectAchievements();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class CWidget;
 class IAsyncTask;
 class IGfxChart2D;
 class ITovikApp;
+class IProjectHints;
 
 // The pending map switch.
 struct SSwitchRequest {
@@ -102,7 +104,8 @@ public:
     bool IsFastForwardingWithResources() const { return m_initialiseMapsWhileFastForwarding; }
     // Steps attempted since the project was made (a step limit counts against it).
     int32_t GetFastForwardStepCount() const { return m_fastForwardSteps; }
-    // Consecutive steps that found nothing new to do.
+    // Consecutive fruitless steps: searches that found nothing, and steps found again and carried out
+    // again with nothing changed.
     int32_t GetFastForwardFailureCount() const { return m_fastForwardFailures; }
     void SetApplication(ITovikApp* application) { m_application = application; }
     ITovikApp* GetApplication() const { return m_application; }
@@ -365,6 +368,8 @@ private:
     // Ends the run: the active map makes the graphics it skipped, and nothing of the run carries over
     // into the next one but the counters.
     void EndFastForward();
+    // A digest of the play's state the steps act on: the active map's objects and the HUD's.
+    size_t DigestPlayState(const IProjectHints& hints);
 
     // Run-time members.
     std::shared_ptr<CProject_Hierarchy> m_currentNode;
@@ -412,7 +417,9 @@ private:
     int32_t m_fastForwardSteps = 0;
     int32_t m_fastForwardStepLimit = 0;
     std::weak_ptr<CHierarchyObject> m_fastForwardStopTarget;
-    // Names the step carried out last, to tell a step that changed nothing when it comes up again.
+    // The play's state when the step carried out last was found again: a step that comes up once more
+    // with the state the same changed nothing.
+    std::optional<size_t> m_fastForwardRepeatState;
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;

@@ -1,9 +1,16 @@
 // The fast-forward: the project plays the game by itself, one hint step a frame, until its stop target's
-// conditions hold, a single step is done, a seeded run reaches its step limit or the hints run dry.
+// conditions hold, a single step is done, a seeded run reaches its step limit, or its steps stay fruitless
+// (the hints run dry, or the same step comes up again and again and changes nothing).
 #include "hierarchy/hierarchy.h"
+#include "platform/log.h"
 #include "project/project.h"
 #include "project/project_hints.h"
 #include "reflection/trigger.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Tovik {
 
@@ -11,8 +18,6 @@ namespace {
 
 // More consecutive fruitless steps than this end the run.
 constexpr int32_t kFastForwardFailureLimit = 10;
-// The waiting pass after a step: every flight of the active map completes at once.
-constexpr int kFastForwardFlightMode = 8;
 
 const char kStopConditions[] = "Stop Conditions";
 
@@ -41,9 +46,21 @@ void CProject::EndFastForward()
     m_fastForwardCompanion = false;
     m_fastForwardSeeded = false;
     m_fastForwardStopTarget.reset();
+    m_fastForwardRepeatState.reset();
     // Maps entered without their graphics make them now; a map that has them is left alone.
     if (m_activeMap)
         m_activeMap->CreateGraphics();
+}
+
+size_t CProject::DigestPlayState(const IProjectHints& hints)
+{
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> state;
+    if (m_activeMap && WriteMapState(*m_activeMap, bytes))
+        state = std::move(bytes);
+    hints.AppendHudState(state);
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(state.data()), state.size()));
 }
 
 bool CProject::FastForwardStep()
@@ -64,16 +81,22 @@ bool CProject::FastForwardStep()
         return true;
     if (std::shared_ptr<CHierarchyObject> target = m_fastForwardStopTarget.lock())
         if (target->CheckConditions(kStopConditions, true)) {
+            TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep",
+                      "fast-forward stopped after %d steps: the stop conditions of '%s' hold",
+                      int(m_fastForwardSteps), target->GetName().c_str());
             EndFastForward();
             return false;
         }
     // The stop conditions may have taken the HUD along.
     hints = FindProjectHints();
     if (!hints) {
+        TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep", "fast-forward stopped: the HUD is gone");
         EndFastForward();
         return false;
     }
     if (m_fastForwardSeeded && m_fastForwardStepLimit != -1 && m_fastForwardSteps >= m_fastForwardStepLimit) {
+        TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep",
+                  "fast-forward stopped at its limit of %d steps", int(m_fastForwardStepLimit));
         EndFastForward();
         return false;
     }
@@ -82,20 +105,45 @@ bool CProject::FastForwardStep()
     // A hidden or disabled HUD finds nothing, as the player could not use it either.
     const bool found = hints->IsHudEnabled() && hints->CollectHintActions(m_fastForwardSeeded);
     if (!found) {
+        m_fastForwardRepeatState.reset();
         if (m_activeMap)
-            m_activeMap->FinishAllFlights(kFastForwardFlightMode);
+            m_activeMap->FinishAllFlights(kFastForwardFlightsPass);
         if (++m_fastForwardFailures > kFastForwardFailureLimit) {
+            TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep",
+                      "fast-forward stopped: %d steps in a row found nothing to do",
+                      int(m_fastForwardFailures));
             EndFastForward();
             return false;
         }
         return true;
     }
 
-    // Every step found counts as a fruitful one, also when it is the same as the last (two zooms closed in
-    // a row, a wheel turned twice).
-    m_fastForwardFailures = 0;
+    // A step found again is fruitful when the one before changed the play (two zooms closed in a row, a
+    // wheel turned twice); found again with the play as it was when it last came up, it changed nothing,
+    // and so many of those in a row end the run as searches that find nothing do.
+    bool fruitless = false;
+    if (hints->FoundTheLastStepAgain()) {
+        const size_t state = DigestPlayState(*hints);
+        fruitless = m_fastForwardRepeatState == state;
+        m_fastForwardRepeatState = state;
+    } else {
+        m_fastForwardRepeatState.reset();
+    }
+    if (!fruitless) {
+        m_fastForwardFailures = 0;
+    } else if (++m_fastForwardFailures > kFastForwardFailureLimit) {
+        const std::string step = hints->DescribeFoundStep();
+        TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
+                  "fast-forward stopped: the step %s came up %d times in a row and changed nothing",
+                  step.c_str(), int(m_fastForwardFailures) + 1);
+        EndFastForward();
+        return false;
+    }
     if (!hints->PerformLastHintAction()) {
         // A step of no kind the project can carry out.
+        TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
+                  "fast-forward stopped: the step %s is of no kind the project carries out",
+                  hints->DescribeFoundStep().c_str());
         EndFastForward();
         return false;
     }

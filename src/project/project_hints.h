@@ -1,13 +1,17 @@
 // IProjectHints: what the project asks of the game's hint system while it plays the game by itself: is
-// there a HUD and does it take input, is the view still changing, what could the player do now, and doing
-// the last thing found. The hint system of the game folder implements it and installs the lookup that
-// finds it.
+// there a HUD and does it take input, is the view still changing, what could the player do now, doing the
+// last thing found, and whether that thing comes up again. The hint system of the game folder implements it
+// and installs the lookup that finds it.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Tovik {
+
+class CHierarchy;
 
 class IProjectHints {
 public:
@@ -25,7 +29,23 @@ public:
     // step whose object is gone does nothing. False when that step is of no kind the project can carry
     // out: the automatic play then ends.
     virtual bool PerformLastHintAction() = 0;
+    // The last step found is the one carried out last: the same kind, naming the same objects.
+    virtual bool FoundTheLastStepAgain() const = 0;
+    // The last step found, for a log line: its kind and the names of the objects it names.
+    virtual std::string DescribeFoundStep() const = 0;
+    // Appends the objects of the HUD's map as the binary form writes them (nothing without a HUD): with
+    // the active map's, the state a step acts on.
+    virtual void AppendHudState(std::vector<unsigned char>& state) const = 0;
 };
+
+// The reason code (a bit of it) of the finish-flights pass the fast-forward runs after its steps: it lands
+// what flies and leaves the map, and a zoom open in it, as the step left them.
+constexpr int kFastForwardFlightsPass = 8;
+
+// Writes the reflected fields of every object of the map as the binary form writes them, changing nothing:
+// two writes are equal when no field of any object changed between them and no object came or went. False
+// when nothing could be written.
+bool WriteMapState(CHierarchy& map, std::vector<unsigned char>& bytes);
 
 // Finds the hint side of the game; empty while there is no HUD.
 using ProjectHintsLookup = std::function<std::shared_ptr<IProjectHints>()>;

@@ -27,7 +27,7 @@ using namespace DemoTest;
 namespace {
 
 const char* const kMemoryGames[] = {"Match",          "CollectMoney", "Riddle", "Sequence",
-                                    "SymbolSequence", "Telescope",    "Memo"};
+                                    "SymbolSequence", "Telescope",    "Memo",   "Bells"};
 
 struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
     DemoMemoryPuzzlesTest()
@@ -202,6 +202,32 @@ struct DemoMemoryPuzzlesTest : DemoPuzzlesFixture {
             Play(0.3);
         }
     }
+    // A wrong bell first (the tune starts again), then the bells of the card's tune in its order, each
+    // clicked on its body, below the middle where the tune object stands on the bell to ring next.
+    void SolveTheBells()
+    {
+        auto tune = InGame<CSequenceObject2>("Bells", "Tune");
+        ASSERT_TRUE(tune);
+        ASSERT_GE(tune->m_SymbolList.size(), 2u);
+        auto ring = [this](const std::shared_ptr<CWidget>& bell) {
+            ClickAt(MiddleOf(bell) + vec2{0.0f, bell->GetHeight() / 5});
+            Play(0.3);
+        };
+        std::shared_ptr<CWidget> first = tune->m_SymbolList[0].Lock();
+        std::shared_ptr<CWidget> second = tune->m_SymbolList[1].Lock();
+        ASSERT_TRUE(first && second && first != second);
+        ring(first);
+        EXPECT_EQ(tune->m_CurrentSymbol, 1u);
+        ring(first);
+        EXPECT_EQ(tune->m_CurrentSymbol, 0u) << "a wrong bell starts the tune again";
+        for (reference_ptr<CWidget> entry : tune->m_SymbolList) {
+            std::shared_ptr<CWidget> bell = entry.Lock();
+            ASSERT_TRUE(bell);
+            ASSERT_FALSE(Game("Bells")->IsFinished());
+            ring(bell);
+        }
+        EXPECT_TRUE(tune->m_Resolved);
+    }
     // A click on the view sets the spyglass moving; the pointer is then held towards the lost boat (never
     // farther off than full speed needs, nor inside the middle where nothing moves) until the boat stands in
     // the cross-hairs.
@@ -274,8 +300,10 @@ TEST_F(DemoMemoryPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsIts
             return SolveTheStones();
         case 5:
             return SolveTheSpyglass();
-        default:
+        case 6:
             return SolveTheCards();
+        default:
+            return SolveTheBells();
         }
     });
 }

@@ -10,6 +10,20 @@
 namespace Tovik {
 namespace {
 
+// Under AddressSanitizer its own allocator serves malloc and free, and the C library's heap that mallinfo2
+// reports stays empty: there is nothing to measure.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerHeap = true;
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+
 // A block the size of a busy frame's scene, touched as the rasteriser touches it.
 void* TouchedBlock(size_t bytes)
 {
@@ -21,6 +35,8 @@ void* TouchedBlock(size_t bytes)
 
 TEST(HeapReuse, AFreedFrameBlockStaysInTheHeapForTheNextFrame)
 {
+    if (kSanitizerHeap)
+        GTEST_SKIP() << "the sanitizer's allocator stands in for the C library's heap";
     KeepFreedHeapForReuse();
     KeepFreedHeapForReuse(); // a second call changes nothing
     constexpr size_t kBlock = size_t(4) << 20;

@@ -410,3 +410,24 @@ TEST(Folders, RenameAndDeleteFiles)
     EXPECT_FALSE(fs::exists(dir.File("to.txt")));
     DeleteFileAt(dir.File("to.txt")); // missing: nothing happens
 }
+
+TEST(Folders, TemporaryFoldersAreNewAndTheUsersAlone)
+{
+    TovikTest::TempDir dir;
+    ScopedEnv tmp("TMPDIR", dir.Path().c_str());
+    const std::string first = CreateTemporaryFolder("bench-");
+    const std::string second = CreateTemporaryFolder("bench-");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    for (const std::string& made : {first, second}) {
+        SCOPED_TRACE(made);
+        EXPECT_EQ(fs::path(made).parent_path(), dir.Path());
+        EXPECT_EQ(fs::path(made).filename().string().rfind("bench-", 0), 0u);
+        EXPECT_TRUE(fs::is_directory(made));
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+    }
+    EXPECT_EQ(CreateTemporaryFolder("a/b-"), "") << "a prefix naming another folder";
+    ScopedEnv missing("TMPDIR", dir.File("missing").c_str());
+    EXPECT_EQ(CreateTemporaryFolder("bench-"), "") << "a temporary folder that does not exist";
+}

@@ -1,9 +1,9 @@
 // Tests of the fast-forward on a small fixture game (a main menu, a content part with two locations and a
 // HUD map) with a scripted hint side installed through the project's lookup: the fast-forward action and
 // its stop conditions, the single step, the seeded run's step limit, the end after ten fruitless steps
-// (nothing found, a disabled HUD; the same step found again is a step), the wait while the view changes, the
-// main menu, drawing and graphics with and without resources, and the effects the rest of the project
-// honours meanwhile.
+// (nothing found, a disabled HUD; the same step found again is a step unless it changed nothing), the wait
+// while the view changes, the main menu, drawing and graphics with and without resources, and the effects
+// the rest of the project honours meanwhile.
 #include "core/zull.h"
 
 #include "support/map_xml.h"
@@ -21,6 +21,7 @@
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
 #include "scenario/timer.h"
+#include "support/log_counter.h"
 #include "support/test_support.h"
 #include "widgets/check_box.h"
 
@@ -93,11 +94,21 @@ public:
     bool PerformLastHintAction() override
     {
         performed.push_back(m_last);
+        m_lastPerformed = m_last;
         return perform ? perform(m_last) : true;
     }
+    bool FoundTheLastStepAgain() const override { return !m_last.empty() && m_last == m_lastPerformed; }
+    std::string DescribeFoundStep() const override { return "'" + m_last + "'"; }
+    void AppendHudState(std::vector<unsigned char>& state) const override
+    {
+        state.insert(state.end(), hudState.begin(), hudState.end());
+    }
+    // What the HUD's map holds, as far as the fixture's steps change it.
+    std::string hudState;
 
 private:
     std::string m_last;
+    std::string m_lastPerformed;
 };
 
 // Counts the frames the active map draws.
@@ -355,6 +366,66 @@ TEST_F(FastForwardFixture, MoreThanTenFruitlessStepsInARowEndTheRun)
         EXPECT_EQ(project->GetFastForwardFailureCount(), 11);
     }
     hints->hudEnabled = true;
+}
+
+// A step found again right after it was carried out, with the play (the active map and the HUD's map) as
+// it was when it last came up, changed nothing: more than ten of those in a row end the run as fruitless
+// searches do, with a warning that names the step. A step that changes the play each time it is carried
+// out again (a wheel turned, a box checked and unchecked) is a step of the run every time.
+TEST_F(FastForwardFixture, TheSameStepFoundAgainAndAgainWithNothingChangedEndsTheRunAndIsLogged)
+{
+    EnterRoom();
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> perform;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](const std::string&) { return true; }, true},
+        {"the HUD's map changes",
+         [this](const std::string&) {
+             hints->hudState += 'x';
+             return true;
+         },
+         false},
+        {"the location changes",
+         [this](const std::string&) {
+             Box()->SetCheckedSilently(!Box()->IsChecked());
+             return true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TovikTest::ErrorLogCounter warnings("CProject::FastForwardStep", LOG_WARNING);
+        hints->found = {std::string("start-") + c.name};
+        hints->then = "pull";
+        hints->perform = c.perform;
+        hints->performed.clear();
+        project->FastForwardUntil({}, false);
+        ASSERT_TRUE(project->FastForwardStep());
+        // The first "pull", and the first found again, whose state the next ones are measured against.
+        for (int step = 1; step <= 2; ++step)
+            ASSERT_TRUE(project->FastForwardStep());
+        EXPECT_EQ(project->GetFastForwardFailureCount(), 0);
+        for (int step = 1; step <= 10; ++step) {
+            SCOPED_TRACE(step);
+            ASSERT_TRUE(project->FastForwardStep());
+            EXPECT_EQ(project->GetFastForwardFailureCount(), c.ends ? step : 0);
+        }
+        EXPECT_EQ(project->FastForwardStep(), !c.ends);
+        EXPECT_EQ(project->IsFastForwarding(), !c.ends);
+        // Carried out each time it came up, but not the time it ended the run.
+        EXPECT_EQ(hints->performed.size(), c.ends ? 13u : 14u);
+        EXPECT_EQ(warnings.count({"'pull'", "changed nothing"}), c.ends ? 1 : 0) << warnings.last();
+        if (project->IsFastForwarding()) {
+            hints->found = {""};
+            hints->then = "";
+            FramesWhileFastForwarding(100);
+        }
+        ASSERT_FALSE(project->IsFastForwarding());
+    }
+    hints->perform = nullptr;
 }
 
 // While a zoom opens or closes the run takes no step and counts nothing, however long that takes; the

@@ -26,6 +26,13 @@ inline std::string Property(const std::string& name, const std::string& value)
     return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
 }
 
+// The "Position", "Width" and "Height" of a 2D object.
+inline std::string Rect(int x, int y, int w, int h)
+{
+    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
+           Property("Width", std::to_string(w)) + Property("Height", std::to_string(h));
+}
+
 inline std::string Map(const std::string& body)
 {
     return "<?xml version=\"1.0\"?><HIERARCHY>" + body + "</HIERARCHY>";

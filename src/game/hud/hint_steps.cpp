@@ -15,6 +15,7 @@
 #include "game/items/item_v2_owner.h"
 #include "game/scene/game_map.h"
 #include "game/scene/logic_object.h"
+#include "hierarchy/hierarchy.h"
 #include "scenario/hierarchy_switcher.h"
 
 namespace Tovik {
@@ -28,6 +29,45 @@ bool ClickAsPlayer(const std::shared_ptr<CWidget>& widget)
     const vec2 origin{};
     widget->HandleMouseClick(CWidget::kClickLeft, &origin);
     return true;
+}
+
+// The objects a record names, in the order of its members.
+std::vector<std::shared_ptr<CHierarchyObject>> NamedObjects(const SHintData& r)
+{
+    return {r.item,       r.itemInstance, r.pickUpObject, r.target,       r.minigame,
+            r.hoInstance, r.hoObject,     r.gameMap,      r.zoomSwitcher, r.hierarchySwitcher};
+}
+
+const char* KindName(int32_t kind)
+{
+    switch (kind) {
+    case SHintData::PickUp:
+        return "pick up";
+    case SHintData::Click:
+        return "click";
+    case SHintData::UseItem:
+        return "use an item";
+    case SHintData::Minigame:
+        return "play the minigame";
+    case SHintData::HOInstance:
+        return "find an object";
+    case SHintData::HierarchySwitcher:
+        return "go through a switcher";
+    case SHintData::ZoomSwitcher:
+        return "open a zoom";
+    case SHintData::MinigameSwitcher:
+        return "go to a minigame";
+    case SHintData::CloseZoom:
+        return "close the zoom";
+    case SHintData::GameMap:
+        return "use the game map";
+    case SHintData::UseItemInstance:
+        return "use an item instance";
+    case SHintData::PickUpInstance:
+        return "pick up an item instance";
+    default:
+        return "unknown";
+    }
 }
 
 } // namespace
@@ -67,6 +107,41 @@ bool CGameProjectHints::PerformLastHintAction()
     PerformHintStep(*record);
     m_records.clear();
     return IsKnownKind(record->kind);
+}
+
+bool CGameProjectHints::FoundTheLastStepAgain() const
+{
+    if (m_records.empty() || !m_records.back() || m_records.back()->kind != m_lastPerformed.kind)
+        return false;
+    const std::shared_ptr<SHintData> last = GetLastPerformed();
+    return last && NamedObjects(*last) == NamedObjects(*m_records.back());
+}
+
+std::string CGameProjectHints::DescribeFoundStep() const
+{
+    if (m_records.empty() || !m_records.back())
+        return "(none)";
+    const SHintData& r = *m_records.back();
+    std::string out = "'" + std::string(KindName(r.kind)) + "' (kind " + std::to_string(r.kind) + ")";
+    bool first = true;
+    for (const std::shared_ptr<CHierarchyObject>& object : NamedObjects(r))
+        if (object) {
+            out += first ? " of '" : "', '";
+            out += object->GetFullName();
+            first = false;
+        }
+    if (!first)
+        out += "'";
+    return out;
+}
+
+void CGameProjectHints::AppendHudState(std::vector<unsigned char>& state) const
+{
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    std::shared_ptr<CHierarchy> map = hud ? hud->GetOwner() : nullptr;
+    std::vector<unsigned char> bytes;
+    if (map && WriteMapState(*map, bytes))
+        state.insert(state.end(), bytes.begin(), bytes.end());
 }
 
 std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const

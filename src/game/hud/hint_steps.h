@@ -6,6 +6,9 @@
 #include "game/hud/hint_data.h"
 #include "project/project_hints.h"
 
+#include <string>
+#include <vector>
+
 namespace Tovik {
 
 class CGameProjectHints : public IProjectHints {
@@ -15,6 +18,9 @@ public:
     bool CollectHintActions(bool seeded) override;
     // Carries out the last record found; false only for a record of no known kind.
     bool PerformLastHintAction() override;
+    bool FoundTheLastStepAgain() const override;
+    std::string DescribeFoundStep() const override;
+    void AppendHudState(std::vector<unsigned char>& state) const override;
 
     // Carries out one record by its kind; false for a kind that cannot be carried out or that names
     // nothing to act on (which then does nothing).

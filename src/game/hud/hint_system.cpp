@@ -9,6 +9,7 @@
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
 #include "game/items/item_v2_owner.h"
+#include "game/scene/game_map.h"
 #include "game/scene/logic_object.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
@@ -328,7 +329,21 @@ bool CHintSystem::FindHints(const std::shared_ptr<CHierarchyObject>& root, HintL
                             bool shuffle)
 {
     out.clear();
-    return m_search && root && m_search->Search(root, out, normalMode, shuffle);
+    if (!m_search || !root)
+        return false;
+    const bool found = m_search->Search(root, out, normalMode, shuffle);
+    if (found || !normalMode)
+        return found;
+    // The marks of a hidden game map are as its last refresh left them, and the search offers the map only
+    // where they show a place to go: with nothing else found, the map is refreshed as showing it would
+    // refresh it (outside the search, whose lists the refresh's own searches would overwrite) and asked
+    // again.
+    std::shared_ptr<CGameMap> map = FindGameMap(root->GetOwner());
+    if (!map || map->IsShown() || !map->m_UseHints)
+        return false;
+    map->RefreshMap();
+    out.clear();
+    return map->HasHintTarget() && m_search->Search(root, out, normalMode, shuffle);
 }
 
 bool CHintSystem::FindNextStep(HintList& out)

@@ -12,6 +12,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "platform/log.h"
+#include "project/project_hints.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 #include "reflection/property.h"
@@ -703,11 +704,23 @@ bool CZoomScene::CloseForSwitch(bool popUpsOnly)
     return true;
 }
 
-bool CZoomScene::IsInFlight(float& remaining) const
+bool CZoomScene::ClosesInFinishFlights() const
 {
+    if (!m_content || m_busy)
+        return false;
     std::shared_ptr<CHierarchy> map = GetOwner();
     const int reason = map ? map->GetFinishFlightsArgument() : 0;
-    if (m_content && !m_busy && ((reason & 1) != 0 || m_HideAllOnLeave)) {
+    // Odd passes settle the map for a save and always close the zoom. "HideAllOnLeave" closes it in the
+    // passes of a location switch, not in the fast-forward's pass after a step, which only lands what
+    // flies: the zoom the step opened stays open for the next step.
+    if ((reason & 1) != 0)
+        return true;
+    return m_HideAllOnLeave && (reason & kFastForwardFlightsPass) == 0;
+}
+
+bool CZoomScene::IsInFlight(float& remaining) const
+{
+    if (ClosesInFinishFlights()) {
         remaining = 0.0f;
         return true;
     }
@@ -717,9 +730,7 @@ bool CZoomScene::IsInFlight(float& remaining) const
 void CZoomScene::FinishFlight()
 {
     CPanel::FinishFlight();
-    std::shared_ptr<CHierarchy> map = GetOwner();
-    const int reason = map ? map->GetFinishFlightsArgument() : 0;
-    if (m_content && !m_busy && ((reason & 1) != 0 || m_HideAllOnLeave))
+    if (ClosesInFinishFlights())
         Hide();
 }
 

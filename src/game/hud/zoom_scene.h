@@ -147,6 +147,9 @@ private:
     // Sets "Visible" or "Enabled" of an object through its property, so the change is announced.
     static void SetVisibleField(const std::shared_ptr<CHierarchyObject>& object, bool visible);
     static void SetEnabledField(const std::shared_ptr<CHierarchyObject>& object, bool enabled);
+    // The running finish-flights pass closes the open, idle zoom: every pass that settles the map for a
+    // save, and with "HideAllOnLeave" the passes of a location switch.
+    bool ClosesInFinishFlights() const;
 
     std::shared_ptr<CZoomContent> m_content;
     bool m_busy = false;

@@ -182,12 +182,15 @@ void CGameMap::Enter()
             manager->AddGlobalListener(GetSelfObject(), {GESTURE_FIRST_TOUCH});
             m_listening = true;
         }
-    m_showProgress = 0.0f;
-    m_shown = false;
-    m_showRate = 0.0f;
-    if (m_HideOnEnter)
+    // Hidden on entry; without "Hide On Enter" the picture stays as it was, and so does what the map knows of
+    // it, so that the next show or hide (one click on the map button) changes what the player sees.
+    if (m_HideOnEnter) {
+        m_showProgress = 0.0f;
+        m_shown = false;
+        m_showRate = 0.0f;
         if (std::shared_ptr<CProgressControler> controller = m_ProgressControler.Lock())
             controller->SetProgress(0.0f, m_ProgressTarget.Lock());
+    }
     if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
         profiles->AddMonitor(m_monitor);
     if (std::shared_ptr<CGameMapLocation> last = GetLastVisited()) {
@@ -448,8 +451,10 @@ void CGameMap::RefreshActionAvailable()
 std::shared_ptr<CGameMapLocation> CGameMap::FindHintedLocation() const
 {
     std::shared_ptr<CHierarchy> own = GetOwner();
+    const std::shared_ptr<CGameMapLocation> current =
+        const_cast<reference_ptr<CGameMapLocation>&>(m_LastVisited).Lock();
     for (const auto& location : m_locations) {
-        if (!location->m_Visited || !location->IsActionAvailable())
+        if (!location->m_Visited || !location->IsActionAvailable() || location == current)
             continue;
         std::shared_ptr<CHierarchy> loaded = location->GetLoadedHierarchy();
         if (loaded && loaded == own)
@@ -463,8 +468,6 @@ bool CGameMap::HasHintTarget() const
 {
     if (!m_UseHints || m_ownSearchDepth > 0)
         return false;
-    if (!m_shown)
-        return true;
     return FindHintedLocation() != nullptr;
 }
 

@@ -91,9 +91,10 @@ public:
     // location of another object's subtree alike; nothing without a target.
     void EnableElement(bool enable, const std::shared_ptr<CHierarchyObject>& target, bool markVisited);
 
-    // The hint system's questions. HasHintTarget: the map is worth a hint (while hidden, showing it is;
-    // while shown, a visited location elsewhere with an action available); always false while "Use Hints"
-    // is off or while the map's own action-available search runs.
+    // The hint system's questions. HasHintTarget: the map is worth a hint, shown or hidden, when a visited
+    // location elsewhere has an action available (a map with nowhere to go is not opened for a hint, and
+    // the marks of a hidden map are as its last refresh left them); always false while "Use Hints" is off
+    // or while the map's own action-available search runs.
     bool HasHintTarget() const;
     // The hint search's pass over the map: while hidden the "Show Map button" is the target to point at;
     // while shown the first visited location elsewhere with an action raises "Map Hint Action".
@@ -146,7 +147,8 @@ private:
     bool InEditor() const;
     // Applies the progress through the controller when it resolves.
     void ApplyProgress(float progress);
-    // The first visited location with an action available whose scene is not the map's own hierarchy.
+    // The first visited location with an action available that is neither the current one nor the one
+    // whose scene is the map's own hierarchy: the places a hint may lead to.
     std::shared_ptr<CGameMapLocation> FindHintedLocation() const;
     // Reveals, conceals and marks one location as EnableElement does.
     void EnableLocation(CGameMapLocation& location, bool enable, bool markVisited);

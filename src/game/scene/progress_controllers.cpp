@@ -53,8 +53,10 @@ float Uneased(float t)
 
 float ScenarioDuration(reference_ptr<CScenario>& scenario)
 {
+    // Computed at the call: the cached duration stays 0 until the scenario first plays or seeks, which would
+    // make a first show instant and land on the scenario's start.
     std::shared_ptr<CScenario> resolved = scenario.Lock();
-    return resolved ? resolved->GetDuration() : 0.0f;
+    return resolved ? resolved->ComputeDuration() : 0.0f;
 }
 
 void ApplyScenario(reference_ptr<CScenario>& scenario, float p)
@@ -64,7 +66,7 @@ void ApplyScenario(reference_ptr<CScenario>& scenario, float p)
         return;
     // The scenario's own time and then each of its tracks; setting a track's time does not show its keys
     // while the scenario stands still, so the keys' values at that time are applied as well.
-    const float t = resolved->GetDuration() * Clamp(p);
+    const float t = resolved->ComputeDuration() * Clamp(p);
     resolved->SetTime(t);
     resolved->PreviewAtTime(t);
 }

@@ -35,6 +35,8 @@ public:
     // The hint never points at the root.
     bool AllowsHintFollowUp() const override { return false; }
     std::string GetHintText() const override { return m_HintText; }
+    // A use or click (the hint's click among them) solves the cipher; the item is ignored.
+    void UseItemOrClick(const std::shared_ptr<CItem>&) override { Solve(); }
 
     // Script function "Solve": every collected field solved.
     virtual void Solve();

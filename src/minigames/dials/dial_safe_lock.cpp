@@ -10,6 +10,7 @@
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -348,6 +349,25 @@ void CNewSafeLockMinigame::RecomputeDistances()
             previous = d;
         }
         m_Distances[size_t(i)] = value;
+    }
+}
+
+void CNewSafeLockMinigame::CollectFontUsage(std::vector<FontUsageRecord>& records)
+{
+    CMinigameObject::CollectFontUsage(records);
+    // Each font the labels show the entered symbols in draws the two letters, the digits and the texts
+    // shown instead of symbols.
+    std::vector<std::string> fonts;
+    for (reference_ptr<CLabel> entry : m_Labels) // a copy: Lock caches the target
+        if (std::shared_ptr<CLabel> label = entry.Lock())
+            if (std::find(fonts.begin(), fonts.end(), label->GetFontName()) == fonts.end())
+                fonts.push_back(label->GetFontName());
+    for (const std::string& font : fonts) {
+        records.emplace_back(font, "LR0123456789");
+        for (const auto* texts : {&m_LeftTexts, &m_RightTexts})
+            for (const std::string& text : *texts)
+                if (!text.empty())
+                    records.emplace_back(font, text);
     }
 }
 

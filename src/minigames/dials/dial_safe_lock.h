@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -46,6 +47,8 @@ public:
     // distances from the solutions.
     void PostLoad() override;
     bool IsInFlight(float& remaining) const override;
+    // For every distinct font of the labels: "LR" and the digits, and each left and right text.
+    void CollectFontUsage(std::vector<FontUsageRecord>& records) override;
     void FinishFlight() override;
 
     virtual bool IsSnapping() const { return m_snapping; }

@@ -268,6 +268,19 @@ void CMahjongMinigame::GiveTexture(const PiecePtr& piece, CMahjongPieceType& typ
     piece->SetHitmapFile(type.m_HitmapFile);
 }
 
+void CMahjongMinigame::GivePairTextures(const PiecePtr& a, const PiecePtr& b, CMahjongPieceType& type)
+{
+    GiveTexture(a, type);
+    // Pieces of an ordinary type match across its pictures; those of a hidden-object type only by equal
+    // pictures, so both of its pair take the same one.
+    if (!type.m_HOItem) {
+        GiveTexture(b, type);
+        return;
+    }
+    b->SetTextureName(a->GetTextureName());
+    b->SetHitmapFile(type.m_HitmapFile);
+}
+
 bool CMahjongMinigame::CellBlocksDeal(int layer, int row, int column) const
 {
     const CMahjongPiece* piece = PieceIn(layer, row, column);
@@ -367,8 +380,7 @@ bool CMahjongMinigame::BuildBoard()
             LogBoardError("Level description", "a piece type went away while the board was dealt");
             return false;
         }
-        GiveTexture(a, *type);
-        GiveTexture(b, *type);
+        GivePairTextures(a, b, *type);
         a->m_MahjongHoPicker = b->m_MahjongHoPicker = type->m_HOItem;
         a->SetDealt(true);
         b->SetDealt(true);
@@ -390,8 +402,7 @@ bool CMahjongMinigame::BuildBoard()
         }
     } else if (std::shared_ptr<CMahjongPieceType> type =
                    m_typePool.empty() ? nullptr : m_typePool.front().lock()) {
-        GiveTexture(a, *type);
-        GiveTexture(b, *type);
+        GivePairTextures(a, b, *type);
         a->m_MahjongHoPicker = b->m_MahjongHoPicker = type->m_HOItem;
         m_typePool.erase(m_typePool.begin());
     }

@@ -145,6 +145,9 @@ private:
     void ShowMoves();
     void ApplyLabelVisibility();
     void GiveTexture(const PiecePtr& piece, CMahjongPieceType& type);
+    // The two pieces of a dealt pair: a picture each from the type's turn, the same one for both of a
+    // hidden-object type.
+    void GivePairTextures(const PiecePtr& a, const PiecePtr& b, CMahjongPieceType& type);
     // The deal's choice of two distinct free pieces, else the fallback pair.
     bool DrawFreePair(const std::vector<PiecePtr>& free, PiecePtr& a, PiecePtr& b) const;
     void RemovePair(const PiecePtr& selected, const PiecePtr& clicked);

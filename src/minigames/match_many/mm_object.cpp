@@ -48,7 +48,13 @@ float TransformCurve(float u)
 
 // ---- CMMObject ------------------------------------------------------------------------------------------
 
-CMMObject::CMMObject() : m_idleDelay(BoardRandomFraction()) {}
+// A board object draws in "Alpha Blend Mode" 1 unless its map says otherwise (set here rather than after
+// the object is made, so that the value a map, a save or a template's copy leaves out is 1 and an explicit 0
+// is kept).
+CMMObject::CMMObject() : m_idleDelay(BoardRandomFraction())
+{
+    m_AlphaBlendMode = 1;
+}
 CMMObject::~CMMObject() = default;
 
 std::shared_ptr<CMatchManyMinigame> CMMObject::GetMinigame()
@@ -125,6 +131,12 @@ void CMMObject::SetTemplate(const std::shared_ptr<CMMObject>& source)
 std::shared_ptr<CMMTile> CMMObject::GetTile() const
 {
     return CastByClassDescriptor<CMMTile>(GetParentObject());
+}
+
+void CMMObject::SetVisible(bool visible)
+{
+    CPhysicsObject2D::SetVisible(visible);
+    RefreshSubtreeVisibility();
 }
 
 void CMMObject::PostLoad()

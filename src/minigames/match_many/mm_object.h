@@ -58,6 +58,7 @@ public:
     static constexpr float kFieldWidth = 1280.0f;
     static constexpr float kFieldHeight = 768.0f;
 
+    // "Alpha Blend Mode" 1 unless the map says otherwise.
     CMMObject();
     ~CMMObject() override;
 
@@ -66,6 +67,9 @@ public:
     void Update(float dt) override;
     // In play a physics-destroyed object gets its point body; the picture of stage 0 is shown.
     void PostLoad() override;
+    // The widget's, then the drawables of the object and everything under it follow its visibility, even
+    // when the flag already had the value.
+    void SetVisible(bool visible) override;
 
     // The first listed stage's texture becomes the picture.
     virtual void OnStageTextureChanged(const std::shared_ptr<CMMTexture>& stage);

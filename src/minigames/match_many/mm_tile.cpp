@@ -14,7 +14,12 @@
 
 namespace Tovik {
 
-CMMTile::CMMTile() = default;
+// A tile draws in "Alpha Blend Mode" 1 unless its map says otherwise (set here rather than after the
+// object is made, so that the value a map or a save leaves out is 1 and an explicit 0 is kept).
+CMMTile::CMMTile()
+{
+    m_AlphaBlendMode = 1;
+}
 CMMTile::~CMMTile() = default;
 
 std::shared_ptr<CMatchManyMinigame> CMMTile::GetMinigame()
@@ -89,6 +94,16 @@ void CMMTile::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
     CPanel::OnPropertyChanged(field);
     if (field && field->GetName() == "Gem")
         SetEditorPreview();
+}
+
+bool CMMTile::HasLinkedWidget()
+{
+    return GetCurrentGem() != nullptr;
+}
+
+WidgetPtr CMMTile::GetLinkedWidget()
+{
+    return GetCurrentGem();
 }
 
 void CMMTile::Update(float dt)

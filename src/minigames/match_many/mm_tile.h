@@ -25,6 +25,7 @@ public:
     // The editor's preview of a tile without a "Gem" template.
     static constexpr char kPreviewTexture[] = "tile_template.png";
 
+    // "Alpha Blend Mode" 1 unless the map says otherwise.
     CMMTile();
     ~CMMTile() override;
 
@@ -34,6 +35,10 @@ public:
     // in the editor the preview of its "Gem".
     void PostLoad() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
+    // A click on the tile is a click on the object it holds: a tutorial pointing at the tile waits for
+    // that object's click.
+    bool HasLinkedWidget() override;
+    WidgetPtr GetLinkedWidget() override;
 
     std::shared_ptr<CMMObject> GetCurrentGem();
     std::shared_ptr<CMMShield> GetCurrentShield();

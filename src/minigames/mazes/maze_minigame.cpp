@@ -188,6 +188,22 @@ void CMazeMinigame::Leave()
 void CMazeMinigame::PostLoad()
 {
     PostLoadWithEditorInit();
+    if (IsInEditorMap() || m_KeyPatternObject.Lock())
+        return;
+    // Key cells without a pattern to copy show no key, so a run never takes one and always turns back.
+    SMazeBoardLayout layout;
+    std::string error;
+    if (!ReadMazeBoard(m_Board, layout, error))
+        return;
+    int keys = 0;
+    for (const std::string& row : layout.rows)
+        keys += int(std::count(row.begin(), row.end(), SMazeBoardLayout::kKey));
+    if (keys > 0)
+        TOVIK_LOG(
+            this, LOG_WARNING, "CMazeMinigame::PostLoad",
+            "%s: the \"Board\" has %d key cell%s but no \"Key Pattern Object\" is set: no key is shown, "
+            "so a run never takes one and always turns back",
+            GetFullName().c_str(), keys, keys == 1 ? "" : "s");
 }
 
 void CMazeMinigame::OnPropertyChanged(const std::shared_ptr<CClassField>& field)

@@ -59,6 +59,15 @@ void CHOMinigame::Enter()
         FadeHOPanel(IsHOBusy());
 }
 
+void CHOMinigame::OnCreated(bool loading)
+{
+    CBaseMinigame::OnCreated(loading);
+    // A game made anew (placed in the editor, or by code) keeps off the HUD, which the hidden-object
+    // instance stands in for; a loaded one keeps what its map says.
+    if (!loading)
+        SetDontTouchHUD(true);
+}
+
 void CHOMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();

@@ -23,6 +23,8 @@ public:
 
     void Update(float dt) override;
     void Enter() override;
+    // Made anew (not loaded), the game is marked "Dont touch HUD".
+    void OnCreated(bool loading) override;
     // Outside the editor the first post-load marks the game loaded and paused; a restored game keeps its
     // saved pause state.
     void PostLoad() override;

@@ -7,6 +7,7 @@
 #include "input/cursor_types.h"
 #include "logic/logic_binding.h"
 #include "minigames/framework/board_helpers.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/engine_strings.h"
 #include "reflection/function_bind.h"
@@ -205,6 +206,15 @@ void CShootingRangeMinigame::InitGame()
     for (const std::weak_ptr<CCowboy>& entry : found)
         if (std::shared_ptr<CCowboy> cowboy = entry.lock())
             m_cowboys.push_back(cowboy);
+}
+
+void CShootingRangeMinigame::PostLoad()
+{
+    CBaseMinigame::PostLoad();
+    if (!IsInEditorMap() && !m_CounterPanel.Lock())
+        TOVIK_LOG(this, LOG_WARNING, "CShootingRangeMinigame::PostLoad",
+                  "%s: no \"Counter Panel\" is set: the range counts no hit cowboy and cannot be won",
+                  GetFullName().c_str());
 }
 
 void CShootingRangeMinigame::OnGameStarted()

@@ -107,6 +107,8 @@ public:
     void DetachAll() override;
     void FinishGame() override;
     void InitGame() override;
+    // Outside the editor, a range without a "Counter Panel" is reported: it counts no hit and cannot be won.
+    void PostLoad() override;
     // Every start is a fresh game.
     void OnGameStarted() override;
     // Only finishes; the rows and cowboys stay as they are.

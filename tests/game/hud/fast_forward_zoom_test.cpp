@@ -3,7 +3,12 @@
 // (which take their time), read from its XML maps and from their binary twins made as the pack tool makes
 // them: the run opens the outer zoom, waits for its opening, opens the inner one, takes the letter lying
 // there, closes both (two equal steps, each a step of its own) and then ends by itself, without a fruitless
-// step on the way and without a step while a zoom opens or closes.
+// step on the way and without a step while a zoom opens or closes. Then a table of zooms of every shape the
+// zoom scene's fields allow (a zoom in the location, a zoom inside a zoom, a pop-up and a mini zoom close-up
+// in the location and in a zoom; "HideAllOnLeave" off and on; the animation keys "Position First Key" and
+// "Position Last Key" written or not; openings and closings that are scenarios, or the scene's own ends
+// called at once), each played by the run, in both map forms, to its end: the lever in the innermost view
+// pulled and every view closed again.
 #include "../scene/scene_fixture.h"
 
 #include "core/guid.h"
@@ -27,6 +32,7 @@ using namespace Tovik;
 using TovikTest::Map;
 using TovikTest::Object;
 using TovikTest::Property;
+using TovikTest::Rect;
 
 namespace {
 
@@ -35,12 +41,6 @@ constexpr int kBase = 9650;
 std::string G(int map, int n)
 {
     return TovikTest::Guid(map, n, kBase);
-}
-
-std::string ZoomBox(int x, int y, int w, int h)
-{
-    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) +
-           Property("Width", std::to_string(w)) + Property("Height", std::to_string(h));
 }
 
 // The events of an object, each connected to one function of one object.
@@ -89,7 +89,7 @@ std::string HudMap(bool timed)
     const std::string play = "void CScenario::Play()", start = "void CTimer::StartTimer()";
     const std::string zoomScene =
         Object("ZoomScene", "CZoomScene", scene,
-               Property("Visible", "0") + ZoomBox(0, 0, 1024, 768) + Property("Content Node", contentNode) +
+               Property("Visible", "0") + Rect(0, 0, 1024, 768) + Property("Content Node", contentNode) +
                    Property("Prev Content Node", prevNode) + Property("Show Next Node", nextNode) +
                    Triggers({{"OnShow", {timed ? start : play, G(4, timed ? 60 : 30)}},
                              {"OnHide", {timed ? start : play, G(4, timed ? 70 : 40)}},
@@ -104,7 +104,7 @@ std::string HudMap(bool timed)
     return Map(
         Object("HudRoot", "CHierarchyRoot", G(4, 1), "",
                Object("HUDScene", "CScene2D", G(4, 2), "",
-                      Object("HUD", "CHUD", G(4, 3), ZoomBox(0, 0, 0, 0) + Property("No Input", "1")) +
+                      Object("HUD", "CHUD", G(4, 3), Rect(0, 0, 0, 0) + Property("No Input", "1")) +
                           Object("HintSystem", "CHintSystem", G(4, 4), "") + zoomScene +
                           Animation("Opening", 30, contentHolder, scene, "AfterShow", "0.1:0.1", "1:1") +
                           Animation("Closing", 40, contentHolder, scene, "AfterHide", "1:1", "0.1:0.1") +
@@ -119,22 +119,21 @@ std::string RoomMap()
 {
     const std::string cupboardZoom = G(2, 10), drawerZoom = G(2, 20), letter = G(2, 21);
     const std::string drawer = Object(
-        "DrawerZoom", "CZoomContent", drawerZoom, Property("Visible", "0") + ZoomBox(-200, -150, 400, 300),
-        Object("Letter", "CActiveElement", letter, ZoomBox(100, 100, 50, 50) + Property("Cursor type", "Use"),
+        "DrawerZoom", "CZoomContent", drawerZoom, Property("Visible", "0") + Rect(-200, -150, 400, 300),
+        Object("Letter", "CActiveElement", letter, Rect(100, 100, 50, 50) + Property("Cursor type", "Use"),
                Object("OnUse", "CHierarchyObject", G(2, 22), "",
                       Object("InHand", "CShowAction", G(2, 23), Property("Target", G(2, 4))) +
                           Object("Taken", "CHideAction", G(2, 24), Property("Target", letter)))));
-    const std::string cupboard = Object("CupboardZoom", "CZoomContent", cupboardZoom,
-                                        Property("Visible", "0") + ZoomBox(-320, -240, 640, 480),
-                                        Object("Drawer", "CZoomSwitcher", G(2, 11),
-                                               ZoomBox(300, 300, 60, 60) + Property("Target", drawerZoom)) +
-                                            drawer);
+    const std::string cupboard = Object(
+        "CupboardZoom", "CZoomContent", cupboardZoom, Property("Visible", "0") + Rect(-320, -240, 640, 480),
+        Object("Drawer", "CZoomSwitcher", G(2, 11), Rect(300, 300, 60, 60) + Property("Target", drawerZoom)) +
+            drawer);
     return Map(Object("Root", "CHierarchyRoot", G(2, 1), "",
                       Object("Scene", "CScene2D", G(2, 2), "",
                              Object("Cupboard", "CZoomSwitcher", G(2, 3),
-                                    ZoomBox(100, 100, 80, 80) + Property("Target", cupboardZoom)) +
+                                    Rect(100, 100, 80, 80) + Property("Target", cupboardZoom)) +
                                  Object("LetterInHand", "CWidget", G(2, 4),
-                                        Property("Visible", "0") + ZoomBox(900, 700, 40, 40)) +
+                                        Property("Visible", "0") + Rect(900, 700, 40, 40)) +
                                  cupboard)));
 }
 
@@ -173,22 +172,38 @@ std::string BinaryTwin(const std::string& xml)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The step the run took last, as kind and name.
+std::string LastStep()
+{
+    auto hints = std::dynamic_pointer_cast<CGameProjectHints>(FindProjectHints());
+    std::shared_ptr<SHintData> last = hints ? hints->GetLastPerformed() : nullptr;
+    if (!last)
+        return "-";
+    std::string text = std::to_string(last->kind);
+    for (const std::shared_ptr<CHierarchyObject>& object :
+         {std::shared_ptr<CHierarchyObject>(last->target),
+          std::shared_ptr<CHierarchyObject>(last->zoomSwitcher)})
+        if (object)
+            text += " " + object->GetName();
+    return text;
+}
+
 struct SZoomCase {
     const char* name;
     bool binary;
     bool timed;
 };
 
-class FastForwardZoomTest : public ::testing::TestWithParam<SZoomCase> {
+// A game of the project's files, from its XML maps or their binary twins, entered in the room.
+template <class Case> class ZoomProjectTest : public ::testing::TestWithParam<Case> {
 protected:
     TovikTest::TestEngine engine;
     std::shared_ptr<CProject> project;
 
-    void SetUp() override
+    void Start(TovikTest::TestEngine::Files files, bool binary)
     {
         ASSERT_TRUE(SceneTest::SceneClassesReady());
-        TovikTest::TestEngine::Files files = ProjectFiles(GetParam().timed);
-        if (GetParam().binary) {
+        if (binary) {
             const size_t maps = files.size();
             for (size_t i = 0; i < maps; ++i)
                 if (files[i].first.ends_with(".zullmap"))
@@ -216,21 +231,11 @@ protected:
         guid.scope = map ? map->GetRoot()->GetGuidScope() : 0;
         return map ? map->FindObjectByGuid(&guid) : nullptr;
     }
-    // The step the run took last, as kind and name.
-    static std::string LastStep()
-    {
-        auto hints = std::dynamic_pointer_cast<CGameProjectHints>(FindProjectHints());
-        std::shared_ptr<SHintData> last = hints ? hints->GetLastPerformed() : nullptr;
-        if (!last)
-            return "-";
-        std::string text = std::to_string(last->kind);
-        for (const std::shared_ptr<CHierarchyObject>& object :
-             {std::shared_ptr<CHierarchyObject>(last->target),
-              std::shared_ptr<CHierarchyObject>(last->zoomSwitcher)})
-            if (object)
-                text += " " + object->GetName();
-        return text;
-    }
+};
+
+class FastForwardZoomTest : public ZoomProjectTest<SZoomCase> {
+protected:
+    void SetUp() override { Start(ProjectFiles(GetParam().timed), GetParam().binary); }
 };
 
 TEST_P(FastForwardZoomTest, TheRunOpensTheZoomInsideTheZoomTakesTheLetterAndClosesBoth)
@@ -282,5 +287,265 @@ INSTANTIATE_TEST_SUITE_P(BothMapForms, FastForwardZoomTest,
                                            SZoomCase{"XmlTimed", false, true},
                                            SZoomCase{"BinaryTimed", true, true}),
                          [](const ::testing::TestParamInfo<SZoomCase>& info) { return info.param.name; });
+
+// ---- zooms of every shape -------------------------------------------------------------------------------
+
+enum class EZoomShape {
+    ZoomInLocation,
+    ZoomInZoom,
+    PopUpInLocation,
+    PopUpInZoom,
+    MiniZoomInLocation,
+    MiniZoomInZoom
+};
+
+struct SShapeCase {
+    EZoomShape shape;
+    bool binary;
+    bool hideAllOnLeave;
+    // "Position First Key" and "Position Last Key" (of the pop-ups as well) name keys of the openings.
+    bool positionKeys;
+    // The openings and closings are scenarios; without, the scene's events call its own ends at once.
+    bool animated;
+};
+
+std::string ShapeName(EZoomShape shape)
+{
+    switch (shape) {
+    case EZoomShape::ZoomInLocation:
+        return "ZoomInLocation";
+    case EZoomShape::ZoomInZoom:
+        return "ZoomInZoom";
+    case EZoomShape::PopUpInLocation:
+        return "PopUpInLocation";
+    case EZoomShape::PopUpInZoom:
+        return "PopUpInZoom";
+    case EZoomShape::MiniZoomInLocation:
+        return "MiniZoomInLocation";
+    case EZoomShape::MiniZoomInZoom:
+        return "MiniZoomInZoom";
+    }
+    return "?";
+}
+
+// A scenario of 0.35 s over the holder's scale and, with position keys, its position, which at its end calls
+// the scene's function; the position keys are G(4, id + 6) and G(4, id + 7).
+std::string ShapeAnimation(const std::string& name, int id, const std::string& holder,
+                           const std::string& scene, const char* function, bool positionKeys)
+{
+    auto key = [](const std::string& guid, const char* time, const char* value) {
+        return Object("Key", "CKeyVec2", guid,
+                      Property("Time Offset", time) + Property("Blend Mode", "1") +
+                          Property("Position", value));
+    };
+    std::string tracks = Object("ScaleTrack", "CTrack", G(4, id + 3),
+                                Property("Object", holder) + Property("Property", "Scale"),
+                                key(G(4, id + 4), "0", "0.1:0.1") + key(G(4, id + 5), "0.35", "1:1"));
+    if (positionKeys)
+        tracks += Object("PositionTrack", "CTrack", G(4, id + 8),
+                         Property("Object", holder) + Property("Property", "Position"),
+                         key(G(4, id + 6), "0", "0:0") + key(G(4, id + 7), "0.35", "512:384"));
+    return Object(name, "CScenario", G(4, id), "",
+                  Object("OnEnd", "CHierarchyObject", G(4, id + 1), "",
+                         Object("Tell", "CCallFunctionAction", G(4, id + 2),
+                                Property("Object", scene) + Property("Function", function))) +
+                      tracks);
+}
+
+std::string ShapeHudMap(const SShapeCase& c)
+{
+    const std::string scene = G(4, 10), contentHolder = G(4, 11), contentNode = G(4, 12), prevNode = G(4, 14),
+                      nextHolder = G(4, 15), nextNode = G(4, 16), popUpHolder = G(4, 17),
+                      popUpNode = G(4, 18), miniHolder = G(4, 19), miniNode = G(4, 20);
+    const std::string play = "void CScenario::Play()";
+    auto to = [&](int scenario, const char* end) {
+        return c.animated ? std::pair{play, G(4, scenario)}
+                          : std::pair{"void CZoomScene::" + std::string(end) + "()", scene};
+    };
+    std::string keys;
+    if (c.positionKeys)
+        keys = Property("Position First Key", G(4, 36)) + Property("Position Last Key", G(4, 37)) +
+               Property("PopUp.Position First Key", G(4, 86)) +
+               Property("PopUp.Position Last Key", G(4, 87)) +
+               Property("MiniZooms.Position First Key", G(4, 106)) +
+               Property("MiniZooms.Position Last Key", G(4, 107));
+    const std::string zoomScene =
+        Object("ZoomScene", "CZoomScene", scene,
+               Property("Visible", "0") + Rect(0, 0, 1024, 768) + Property("Content Node", contentNode) +
+                   Property("Prev Content Node", prevNode) + Property("Show Next Node", nextNode) +
+                   Property("PopUp Node", popUpNode) + Property("MiniZoom Node", miniNode) + keys +
+                   Property("HideAllOnLeave", c.hideAllOnLeave ? "1" : "0") +
+                   Triggers({{"OnShow", to(30, "AfterShow")},
+                             {"OnHide", to(40, "AfterHide")},
+                             {"OnShowNext", to(50, "AfterShowNext")},
+                             {"OnShowPopUp", to(80, "AfterShow")},
+                             {"OnHidePopUp", to(90, "AfterHide")},
+                             {"OnShowMiniZoom", to(100, "AfterShow")},
+                             {"OnHideMiniZoom", to(110, "AfterHide")}}),
+               Object("ContentHolder", "CWidget", contentHolder,
+                      Property("Visible", "0") + Property("Position", "512:384"),
+                      Object("ContentNode", "CWidget", contentNode, "")) +
+                   Object("PrevHolder", "CWidget", G(4, 13), Property("Visible", "0"),
+                          Object("PrevNode", "CWidget", prevNode, "")) +
+                   Object("NextHolder", "CWidget", nextHolder, Property("Visible", "0"),
+                          Object("NextNode", "CWidget", nextNode, "")) +
+                   Object("PopUpHolder", "CWidget", popUpHolder,
+                          Property("Visible", "0") + Property("Position", "512:384"),
+                          Object("PopUpNode", "CWidget", popUpNode, "")) +
+                   Object("MiniHolder", "CWidget", miniHolder,
+                          Property("Visible", "0") + Property("Position", "512:384"),
+                          Object("MiniNode", "CWidget", miniNode, "")));
+    std::string animations;
+    if (c.animated)
+        animations = ShapeAnimation("Opening", 30, contentHolder, scene, "AfterShow", c.positionKeys) +
+                     ShapeAnimation("Closing", 40, contentHolder, scene, "AfterHide", false) +
+                     ShapeAnimation("Stacking", 50, nextHolder, scene, "AfterShowNext", false) +
+                     ShapeAnimation("PopUpOpening", 80, popUpHolder, scene, "AfterShow", c.positionKeys) +
+                     ShapeAnimation("PopUpClosing", 90, popUpHolder, scene, "AfterHide", false) +
+                     ShapeAnimation("MiniOpening", 100, miniHolder, scene, "AfterShow", c.positionKeys) +
+                     ShapeAnimation("MiniClosing", 110, miniHolder, scene, "AfterHide", false);
+    return Map(Object("HudRoot", "CHierarchyRoot", G(4, 1), "",
+                      Object("HUDScene", "CScene2D", G(4, 2), "",
+                             Object("HUD", "CHUD", G(4, 3), Rect(0, 0, 0, 0) + Property("No Input", "1")) +
+                                 Object("HintSystem", "CHintSystem", G(4, 4), "") + zoomScene + animations)));
+}
+
+// The room of a shape: the lever lies in the innermost view; pulled, it shows the mark "Pulled" and goes.
+std::string ShapeRoomMap(EZoomShape shape)
+{
+    const std::string lever = G(2, 30);
+    const std::string leverObject =
+        Object("Lever", "CActiveElement", lever, Rect(100, 100, 50, 50) + Property("Cursor type", "Use"),
+               Object("OnUse", "CHierarchyObject", G(2, 31), "",
+                      Object("Mark", "CShowAction", G(2, 32), Property("Target", G(2, 4))) +
+                          Object("Gone", "CHideAction", G(2, 33), Property("Target", lever))));
+    auto zoom = [](const char* name, int id, const std::string& inside) {
+        return Object(name, "CZoomContent", G(2, id), Property("Visible", "0") + Rect(-320, -240, 640, 480),
+                      inside);
+    };
+    auto switcher = [](const char* name, int id, int target) {
+        return Object(name, "CZoomSwitcher", G(2, id),
+                      Rect(100, 100, 80, 80) + Property("Target", G(2, target)));
+    };
+    const std::string popUp =
+        Object("NotePopUp", "CPopUpContent", G(2, 20), Property("Visible", "0") + Rect(-200, -150, 400, 300),
+               leverObject) +
+        Object("Note", "CPopupSwitcher", G(2, 21), Rect(300, 300, 60, 60) + Property("Target", G(2, 20)));
+    const std::string mini =
+        Object("ShelfZoom", "CMiniZoomContent", G(2, 25),
+               Property("Visible", "0") + Rect(-150, -100, 300, 200), leverObject) +
+        Object("Shelf", "CZoomSwitcher", G(2, 26), Rect(300, 300, 60, 60) + Property("Target", G(2, 25)));
+    std::string views;
+    switch (shape) {
+    case EZoomShape::ZoomInLocation:
+        views = switcher("Box", 11, 10) + zoom("BoxZoom", 10, leverObject);
+        break;
+    case EZoomShape::ZoomInZoom:
+        views = switcher("Cupboard", 11, 10) +
+                zoom("CupboardZoom", 10, switcher("Drawer", 13, 12) + zoom("DrawerZoom", 12, leverObject));
+        break;
+    case EZoomShape::PopUpInLocation:
+        views = popUp;
+        break;
+    case EZoomShape::PopUpInZoom:
+        views = switcher("Box", 11, 10) + zoom("BoxZoom", 10, popUp);
+        break;
+    case EZoomShape::MiniZoomInLocation:
+        views = mini;
+        break;
+    case EZoomShape::MiniZoomInZoom:
+        views = switcher("Box", 11, 10) + zoom("BoxZoom", 10, mini);
+        break;
+    }
+    return Map(Object(
+        "Root", "CHierarchyRoot", G(2, 1), "",
+        Object("Scene", "CScene2D", G(2, 2), "",
+               Object("Pulled", "CWidget", G(2, 4), Property("Visible", "0") + Rect(900, 700, 40, 40)) +
+                   views)));
+}
+
+// The steps a run of the shape takes: into each view, the lever, and out of each view again.
+std::vector<std::string> ShapeSteps(EZoomShape shape)
+{
+    const std::string open = std::to_string(SHintData::ZoomSwitcher) + " ";
+    const std::string close = std::to_string(SHintData::CloseZoom);
+    const std::string lever = std::to_string(SHintData::Click) + " Lever";
+    switch (shape) {
+    case EZoomShape::ZoomInLocation:
+        return {open + "Box", lever, close};
+    case EZoomShape::ZoomInZoom:
+        return {open + "Cupboard", open + "Drawer", lever, close, close};
+    case EZoomShape::PopUpInLocation:
+        return {open + "Note", lever, close};
+    case EZoomShape::PopUpInZoom:
+        return {open + "Box", open + "Note", lever, close, close};
+    case EZoomShape::MiniZoomInLocation:
+        return {open + "Shelf", lever, close};
+    case EZoomShape::MiniZoomInZoom:
+        return {open + "Box", open + "Shelf", lever, close, close};
+    }
+    return {};
+}
+
+class FastForwardZoomShapeTest : public ZoomProjectTest<SShapeCase> {
+protected:
+    void SetUp() override
+    {
+        TovikTest::TestEngine::Files files = ProjectFiles(false);
+        for (auto& [name, text] : files)
+            if (name == "room.zullmap")
+                text = ShapeRoomMap(GetParam().shape);
+            else if (name == "hud.zullmap")
+                text = ShapeHudMap(GetParam());
+        Start(files, GetParam().binary);
+    }
+};
+
+TEST_P(FastForwardZoomShapeTest, TheRunGoesIntoEveryViewPullsTheLeverAndClosesEveryView)
+{
+    auto pulled = InRoom(G(2, 4));
+    ASSERT_TRUE(pulled);
+    project->FastForwardUntil({}, false);
+    std::vector<std::string> steps;
+    int taken = project->GetFastForwardStepCount();
+    for (int frames = 0; frames < 600 && project->IsFastForwarding(); ++frames) {
+        project->Update(1.0 / 60);
+        if (project->GetFastForwardStepCount() == taken)
+            continue;
+        taken = project->GetFastForwardStepCount();
+        steps.push_back(project->GetFastForwardFailureCount() > 0 ? "nothing" : LastStep());
+    }
+    std::vector<std::string> expected = ShapeSteps(GetParam().shape);
+    expected.resize(expected.size() + 11, "nothing");
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(CHierarchyObject::IsVisibleFlagSet(*pulled)) << "the lever was pulled";
+    EXPECT_FALSE(project->IsFastForwarding()) << "the run ends by itself once nothing is left to do";
+    EXPECT_FALSE(CZoomScene::IsAnyZoomOpen());
+    EXPECT_FALSE(CZoomScene::IsAnyZoomMoving());
+    std::shared_ptr<CZoomScene> scene = CZoomScene::GetActiveZoomScene();
+    EXPECT_FALSE(scene && scene->GetContent());
+}
+
+std::vector<SShapeCase> EveryShape()
+{
+    std::vector<SShapeCase> cases;
+    for (EZoomShape shape :
+         {EZoomShape::ZoomInLocation, EZoomShape::ZoomInZoom, EZoomShape::PopUpInLocation,
+          EZoomShape::PopUpInZoom, EZoomShape::MiniZoomInLocation, EZoomShape::MiniZoomInZoom})
+        for (bool binary : {false, true})
+            for (bool hide : {false, true})
+                for (bool keys : {false, true})
+                    for (bool animated : {true, false})
+                        cases.push_back({shape, binary, hide, keys, animated});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShape, FastForwardZoomShapeTest, ::testing::ValuesIn(EveryShape()),
+                         [](const ::testing::TestParamInfo<SShapeCase>& info) {
+                             const SShapeCase& c = info.param;
+                             return ShapeName(c.shape) + (c.binary ? "Binary" : "Xml") +
+                                    (c.hideAllOnLeave ? "HideAllOnLeave" : "") +
+                                    (c.positionKeys ? "Keys" : "") + (c.animated ? "" : "Instant");
+                         });
 
 } // namespace

@@ -229,15 +229,13 @@ TEST_F(HintSearchTest, ItemInstancesAndTheGameMapAreFoundInTheirTurnAndCarriedOu
          nullptr,
          {"1:Lever"},
          gateShown},
-        {"a hidden map is shown once nothing else is to be done",
+        // The map is offered only where it leads to a place with something to do (the game map's play tests
+        // travel on one).
+        {"a hidden map that leads nowhere is not offered once nothing else is to be done",
          Plain("Gate", 30, true) + HiddenGameMap(true),
          nullptr,
-         {"9:Map"},
-         [](HintSearchTest& t, const SHintData&) {
-             auto gameMap = t.Find<CGameMap>("Map");
-             ASSERT_TRUE(gameMap);
-             EXPECT_TRUE(gameMap->IsShown());
-         }},
+         {},
+         nullptr},
         {"a map that takes no part in the hints",
          Plain("Gate", 30, true) + HiddenGameMap(false),
          nullptr,

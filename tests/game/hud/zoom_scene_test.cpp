@@ -502,12 +502,15 @@ TEST_F(ZoomSceneTest, ASwitchClosesAnyContentOrOnlyAPlainPopUp)
 
 TEST_F(ZoomSceneTest, TheFinishFlightsPassClosesAnOpenZoomByItsReasonCode)
 {
+    // The project's passes: 2 and 4 while it leaves a location, 3 and 5 while it settles the map for a save,
+    // 8 after a fast-forward step (which leaves the zoom the step opened open, "HideAllOnLeave" or not).
     struct Case {
         int reason;
         bool hideAllOnLeave, busy, closes;
     } cases[] = {
-        {1, false, false, true}, {3, false, false, true},  {2, false, false, false},
-        {2, true, false, true},  {4, false, false, false}, {1, false, true, false},
+        {1, false, false, true},  {3, false, false, true}, {2, false, false, false}, {2, true, false, true},
+        {4, false, false, false}, {4, true, false, true},  {1, false, true, false},  {8, false, false, false},
+        {8, true, false, false},  {5, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

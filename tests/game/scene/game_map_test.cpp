@@ -864,7 +864,9 @@ TEST_F(GameMapHintTest, TheRefreshAsksTheHintSearchWithTheMapsOwnAnswerOff)
     EXPECT_TRUE(Location('C')->IsActionIconShown());
 }
 
-TEST_F(GameMapHintTest, TheMapIsAHintTargetWhileHiddenOrWhenAVisitedPlaceElsewhereHasAnAction)
+// Shown or hidden, the map is worth a hint only where it leads somewhere: a visited place that is neither the
+// current one nor the map's own scene has an action (a hidden map's marks as its last refresh left them).
+TEST_F(GameMapHintTest, TheMapIsAHintTargetWhenAVisitedPlaceElsewhereHasAnAction)
 {
     struct Case {
         const char* name;
@@ -872,13 +874,17 @@ TEST_F(GameMapHintTest, TheMapIsAHintTargetWhileHiddenOrWhenAVisitedPlaceElsewhe
         bool actionInC;
         bool cIsOwnScene;
         bool expected;
+        bool cIsCurrent = false;
     };
     const Case cases[] = {
         {"hints off", false, false, true, false, false},
-        {"hidden", true, false, false, false, true},
+        {"hidden without an action elsewhere", true, false, false, false, false},
+        {"hidden with an action in a visited place", true, false, true, false, true},
         {"shown without an action", true, true, false, false, false},
         {"shown with an action in a visited place", true, true, true, false, true},
         {"shown, the action is in the map's own scene", true, true, true, true, false},
+        {"shown, the action is in the current place", true, true, true, false, false, true},
+        {"hidden, the action is in the current place", true, false, true, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -892,8 +898,12 @@ TEST_F(GameMapHintTest, TheMapIsAHintTargetWhileHiddenOrWhenAVisitedPlaceElsewhe
         if (c.cIsOwnScene)
             search->withAction = {mapHierarchy.get()};
         EnterA();
+        if (c.cIsCurrent)
+            Location('C')->OnEnterLocation();
         if (c.shown)
             map->ShowMap(true);
+        else
+            map->RefreshMap();
         EXPECT_EQ(map->HasHintTarget(), c.expected);
         Log().clear();
         std::vector<std::shared_ptr<CHierarchyObject>> targets;

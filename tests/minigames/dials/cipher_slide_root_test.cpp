@@ -4,6 +4,8 @@
 // middle, after which each field's "OnSolved" still reaches the root through one connection.
 #include "../kit/minigame_kit.h"
 
+#include "game/hud/hint_data.h"
+#include "game/hud/hint_steps.h"
 #include "minigames/dials/cipher_rotate_field.h"
 #include "minigames/dials/cipher_slide_field.h"
 #include "minigames/dials/cipher_slide_field2.h"
@@ -146,6 +148,24 @@ TEST_F(CipherSlideRootTest, TheHintIsOfferedOnlyWhileAllowedAndUnsolved)
     root->Solve();
     Frame();
     EXPECT_FALSE(root->HasHintAction());
+}
+
+// The hint search offers the root as an object to click (it has a hint action); the hint's click step then
+// solves the whole cipher, and the designer's action finishes the game.
+TEST_F(CipherSlideRootTest, TheHintsClickStepSolvesTheCipher)
+{
+    root->SetCanShowHint();
+    SHintData record;
+    record.kind = SHintData::Click;
+    record.target = root;
+    EXPECT_TRUE(CGameProjectHints::PerformHintStep(record));
+    Settle();
+    Frame(); // the strip of the second kind comes to rest
+    EXPECT_TRUE(root->IsSolved());
+    EXPECT_EQ(Board(), "2 9 0");
+    EXPECT_FALSE(root->HasHintAction());
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
 TEST_F(CipherSlideRootTest, ARootWithoutFieldsCountsAsSolved)

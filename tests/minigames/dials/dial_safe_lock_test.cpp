@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,13 +33,18 @@ std::string DialGuid(int n)
 }
 
 // A dial at (400, 300) with five labels; the combination L3 R7 L2 R0 L5 finishes the game.
-std::string DialMap(const std::vector<std::string>& solutions = {"L3", "R7", "L2", "R0", "L5"})
+// With fonts given, label N shows its symbol in font N (an empty name leaves the label's own); extra fields
+// of the dial follow its own.
+std::string DialMap(const std::vector<std::string>& solutions = {"L3", "R7", "L2", "R0", "L5"},
+                    const std::vector<std::string>& fonts = {}, const std::string& extra = "")
 {
-    std::string fields = SquareAt(400, 300, 200) + Property("Texture Name", "dial.png");
+    std::string fields = SquareAt(400, 300, 200) + Property("Texture Name", "dial.png") + extra;
     std::string labels;
     for (int i = 1; i <= 5; ++i) {
         fields += Property("Label" + std::to_string(i), DialGuid(30 + i));
-        labels += Object("Label" + std::to_string(i), "CLabel", DialGuid(30 + i), SquareAt(100 * i, 500, 40));
+        const std::string font = size_t(i) <= fonts.size() ? fonts[size_t(i - 1)] : "";
+        labels += Object("Label" + std::to_string(i), "CLabel", DialGuid(30 + i),
+                         SquareAt(100 * i, 500, 40) + (font.empty() ? "" : Property("Font Name", font)));
     }
     for (int i = 0; i < 5; ++i)
         fields += Property("Solution" + std::to_string(i + 1), solutions[size_t(i)]);
@@ -301,6 +307,33 @@ TEST(DialSnap, SnapToNearIntegerWithinAThousandth)
     EXPECT_EQ(CNewSafeLockMinigame::SnapToNearInteger(-2.9995f), -3.0f);
     EXPECT_EQ(CNewSafeLockMinigame::SnapToNearInteger(-3.0005f), -3.0005f);
     EXPECT_EQ(CNewSafeLockMinigame::SnapToNearInteger(0.0f), 0.0f);
+}
+
+// The editor's font build learns from the dial what its labels will show: for each distinct font of the
+// labels, the two letters and the digits of the symbols and every left and right text set.
+TEST_F(DialSafeLockTest, TheFontUsageGivesTheSymbolsAndTheTextsInEachFontOfTheLabels)
+{
+    Open(DialMap({"L3", "R7", "L2", "R0", "L5"}, {"Title", "Comment", "Title", "", "Comment"},
+                 Property("Left Texts.Text4", "DIAL_LEFT_THREE") +
+                     Property("Right Texts.Text8", "DIAL_RIGHT_SEVEN")));
+    std::vector<FontUsageRecord> records;
+    map->CollectFontUsage(records);
+    const std::string unset = Find<CLabel>("Board.Game.Label4")->GetFontName();
+    std::vector<FontUsageRecord> expected;
+    for (const std::string& font : {std::string("Title"), std::string("Comment"), unset})
+        for (const char* text : {"LR0123456789", "DIAL_LEFT_THREE", "DIAL_RIGHT_SEVEN"})
+            expected.emplace_back(font, text);
+    for (const FontUsageRecord& record : expected)
+        EXPECT_EQ(std::count(records.begin(), records.end(), record), 1)
+            << record.first << ": " << record.second;
+    // With no label resolving, nothing of the symbols is reported.
+    Open(DialMap());
+    dial->m_Labels = {};
+    records.clear();
+    dial->CollectFontUsage(records);
+    EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                            [](const FontUsageRecord& record) { return record.second == "LR0123456789"; }),
+              0);
 }
 
 } // namespace MinigameTest

@@ -1,7 +1,7 @@
 // The mahjong board in a running hidden-object hall, played by taps on its pieces: the level description's
 // rules, the free-piece rule per layer, matches and the hidden-object pair that finds the hall's item, the
 // automatic shuffle when no move is left, the hint, a save in the middle, a large deal that clears, a pair
-// of two pictures that the shuffle keeps on the board, a kind of pair with no types, and the hit maps'
+// of a two-picture kind dealt one picture, a kind of pair with no types, and the hit maps'
 // names.
 #include "../kit/ho_hall.h"
 #include "../kit/minigame_kit.h"
@@ -333,7 +333,7 @@ TEST_F(MahjongTest, ALargeLevelIsDealtSoThatItClears)
     EXPECT_EQ(Raised("OnAutomaticReshuffle"), 0) << "the pairs taken as hinted never run out of moves";
 }
 
-// The jars' two pictures do not match each other, so their pair groups as two single pieces.
+// The jars' two pictures do not match each other (a hidden-object type matches only equal pictures).
 class MahjongTwoPictureJarsTest : public MahjongInHallTest {
 protected:
     std::string Layers() const override { return "XXXX"; }
@@ -344,18 +344,27 @@ protected:
     }
 };
 
-TEST_F(MahjongTwoPictureJarsTest, AShuffleKeepsEveryCellOfAPairDealtTwoUnmatchedPictures)
+TEST_F(MahjongTwoPictureJarsTest, AJarPairIsDealtOnePictureSoThatItMatchesAndFindsTheHallsItem)
 {
     OpenHall();
-    int jars = 0;
+    std::vector<std::shared_ptr<CMahjongPiece>> jars;
     for (const auto& piece : game->PiecesByColumns())
-        jars += piece->m_MahjongHoPicker ? 1 : 0;
-    ASSERT_EQ(jars, 2);
+        if (piece->m_MahjongHoPicker)
+            jars.push_back(piece);
+    ASSERT_EQ(jars.size(), 2u);
+    EXPECT_EQ(jars[0]->GetTextureName(), jars[1]->GetTextureName());
+    EXPECT_TRUE(game->PiecesMatch(jars[0], jars[1]));
+    // A shuffle keeps every cell of the board.
     game->Shuffle(false);
     UntilIdle([this] { return Idle(); });
     EXPECT_EQ(game->CountRemainingPieces(), 4);
     for (int c = 0; c < 4; ++c)
         EXPECT_TRUE(game->PieceAt(0, 0, c)) << "cell " << c << " lost its piece";
+    SolveByTaps();
+    EXPECT_EQ(game->CountRemainingPieces(), 0);
+    Frames(60);
+    EXPECT_FALSE(Instance()->IsRunning()) << "the found jar ended the hall's game";
+    EXPECT_TRUE(game->IsWon());
 }
 
 // The hall's item asks for a jar pair, and no type finds items.

@@ -11,6 +11,7 @@
 #include "game/hidden_objects/ho_instance.h"
 #include "game/hidden_objects/ho_inventory.h"
 #include "game/hidden_objects/ho_item.h"
+#include "gfx/gfx_object.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/match_many/match_many_minigame.h"
 #include "minigames/match_many/mm_ghost.h"
@@ -277,6 +278,81 @@ TEST_F(MatchManyPlayTest, AGroupOfThreeOrMoreGemsOfOneTemplateMatchesAndOthersDo
         TapAt(c.row, c.column);
         EXPECT_EQ(Board(), c.hit);
     }
+}
+
+// Tiles and board objects draw in "Alpha Blend Mode" 1 unless their map says otherwise (the templates of
+// this board leave the field out; a gem template that sets 0 hands 0 to its clones).
+TEST_F(MatchManyPlayTest, TilesAndObjectsDrawInBlendModeOneUnlessTheirMapSaysOtherwise)
+{
+    struct Case {
+        const char* name;
+        std::string gemFields;
+        int gemMode;
+    };
+    const Case cases[] = {{"left out", "", 1}, {"set to 0", Property("Alpha Blend Mode", "0"), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SBoard board{{"RBG", "O#B"}};
+        board.gemFields = c.gemFields;
+        Open(board);
+        auto expectModes = [&] {
+            for (const auto& row : game->GetGrid().GetRows())
+                for (const auto& tile : row) {
+                    ASSERT_TRUE(tile);
+                    EXPECT_EQ(tile->GetAlphaBlendMode(), 1) << tile->GetName();
+                    if (std::shared_ptr<CMMObject> object = tile->GetCurrentGem()) {
+                        EXPECT_EQ(object->GetAlphaBlendMode(),
+                                  CastByClassDescriptor<CMMGem>(object) ? c.gemMode : 1)
+                            << tile->GetName();
+                    }
+                }
+        };
+        expectModes();
+        // The same after a save and a load in either form.
+        for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
+            SCOPED_TRACE(SaveFormName(form));
+            Reopen(Save(form), form);
+            expectModes();
+        }
+    }
+}
+
+// A tile stands for the object it holds where a click target is asked for (a tutorial pointing at the
+// tile waits for the object's click); a hole answers nothing, and a refilled tile its new object.
+TEST_F(MatchManyPlayTest, ATileNamesItsObjectAsItsClickTarget)
+{
+    Open({{"BGB", "GRG", "RR#"}});
+    std::shared_ptr<CMMObject> first = ObjectAt(2, 0);
+    EXPECT_TRUE(TileAt(2, 0)->HasLinkedWidget());
+    EXPECT_EQ(TileAt(2, 0)->GetLinkedWidget(), first);
+    EXPECT_FALSE(TileAt(2, 2)->HasLinkedWidget());
+    EXPECT_FALSE(TileAt(2, 2)->GetLinkedWidget());
+    TapAt(2, 0);
+    Settle();
+    ASSERT_TRUE(ObjectAt(2, 0));
+    EXPECT_NE(ObjectAt(2, 0), first);
+    EXPECT_EQ(TileAt(2, 0)->GetLinkedWidget(), ObjectAt(2, 0));
+}
+
+// Showing or hiding a board object brings its pictures in step even when its flag already had the value
+// (as after a change of the flag word alone).
+TEST_F(MatchManyPlayTest, ShowingOrHidingAnObjectBringsItsPicturesInStep)
+{
+    Open({{"RBG"}});
+    std::shared_ptr<CMMObject> gem = ObjectAt(0, 1);
+    auto shown = [&gem] {
+        int count = 0;
+        for (const auto& drawable : gem->GetDrawables())
+            count += drawable && drawable->IsVisible() ? 1 : 0;
+        return count;
+    };
+    ASSERT_GT(shown(), 0);
+    gem->SetObjectWord(gem->GetObjectWord() & ~CVisibleObject::kVisible);
+    gem->SetVisible(false);
+    EXPECT_EQ(shown(), 0);
+    gem->SetObjectWord(gem->GetObjectWord() | CVisibleObject::kVisible);
+    gem->SetVisible(true);
+    EXPECT_GT(shown(), 0);
 }
 
 TEST_F(MatchManyPlayTest, MatchedGemsLeaveTheBoardAndTheColumnsFallAndRefill)

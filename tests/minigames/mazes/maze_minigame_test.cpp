@@ -7,6 +7,7 @@
 
 #include "gfx/gfx_image_2d.h"
 #include "minigames/mazes/maze_minigame.h"
+#include "support/log_counter.h"
 #include "widgets/widget.h"
 
 #include <gtest/gtest.h>
@@ -59,14 +60,16 @@ std::string PatternWidget(const std::string& name, int id)
                   SquareAt(-200, -200, 40) + Property("Visible", "0") + Property("No Input", "1"));
 }
 
-std::string MazeMap(const std::string& board = kBoard)
+// An empty key pattern leaves "Key Pattern Object" out.
+std::string MazeMap(const std::string& board = kBoard, const std::string& keyPattern = MazeGuid(10))
 {
     const std::string game = MazeGuid(2);
     return Map(Object(
         "Board", "CHierarchyRoot", MazeGuid(1), "",
         Object("Game", "CMazeMinigame", game,
                Property("Position", "0:0") + Property("Width", "400") + Property("Height", "600") +
-                   Property("Board", board) + Property("Key Pattern Object", MazeGuid(10)) +
+                   Property("Board", board) +
+                   (keyPattern.empty() ? "" : Property("Key Pattern Object", keyPattern)) +
                    Property("Arrow Pattern Object", MazeGuid(11)) + Property("Character", MazeGuid(12)) +
                    Property("GO button", MazeGuid(13)) + Property("Character move time", "0.1"),
                PatternWidget("Key", 10) + PatternWidget("Arrow", 11) +
@@ -402,6 +405,31 @@ TEST_F(MazeTest, ABoardWithoutAStartTakesNoRun)
     Frames(5);
     EXPECT_EQ(game->GetRunState(), CMazeMinigame::kIdle);
     EXPECT_EQ(Raised("OnCharacterStartMove"), 0);
+}
+
+// Key cells without a key pattern can never be taken (no key is shown, so every run turns back): the load
+// says so; a board without key cells needs no pattern.
+TEST_F(MazeTest, KeyCellsWithoutAKeyPatternWarnAtLoad)
+{
+    struct Case {
+        const char* name;
+        const char* board;
+        std::string pattern;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"key cells and a pattern", kBoard, MazeGuid(10), 0},
+        {"key cells and no pattern", kBoard, "", 1},
+        {"no key cells and no pattern", "c..\\n11.\\nf..", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorLogCounter log("CMazeMinigame::PostLoad", LOG_WARNING);
+        Open(MazeMap(c.board, c.pattern));
+        EXPECT_EQ(log.count({"Board.Game", "\"Key Pattern Object\"", "1 key cell"}), c.warnings)
+            << log.last();
+        EXPECT_EQ(log.errors(), c.warnings);
+    }
 }
 
 TEST_F(MazeTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithoutStaleCopies)

@@ -233,4 +233,29 @@ TEST_F(HOMinigameTest, ALoadedSaveKeepsItsPauseStateAndTheFieldsRoundTrip)
     EXPECT_TRUE(game->m_IsMgActive);
 }
 
+// A hidden-object game made anew (as the editor places one) is marked "Dont touch HUD", the base and the
+// derived boards alike, and keeps the mark over a save; one loaded from a map keeps the map's value.
+TEST_F(HOMinigameTest, AGameMadeAnewKeepsOffTheHUDAndALoadedOneKeepsItsMapsValue)
+{
+    Open("");
+    EXPECT_FALSE(game->GetDontTouchHUD()) << "the hall's map leaves the field out";
+    const HierarchyObjectPtr parent = game->GetParentObject();
+    for (const char* className : {"CHOMinigame", "CMahjongMinigame", "CMatchManyMinigame"}) {
+        SCOPED_TRACE(className);
+        const std::string name = std::string("Fresh") + className;
+        auto made =
+            CastByClassDescriptor<CBaseMinigame>(map->CreateObjectByClassName(name, className, parent));
+        ASSERT_TRUE(made);
+        EXPECT_TRUE(made->GetDontTouchHUD());
+    }
+    Load(Save(SaveForm::Xml));
+    for (const char* className : {"CHOMinigame", "CMahjongMinigame", "CMatchManyMinigame"}) {
+        SCOPED_TRACE(className);
+        auto loaded = Find<CBaseMinigame>(std::string("Hall.Node.Puzzle.Fresh") + className);
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(loaded->GetDontTouchHUD());
+    }
+    EXPECT_FALSE(Find<CHOMinigame>("Hall.Node.Puzzle.Board")->GetDontTouchHUD());
+}
+
 } // namespace MinigameTest

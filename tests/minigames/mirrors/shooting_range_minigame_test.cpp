@@ -5,6 +5,7 @@
 #include "../kit/minigame_kit.h"
 
 #include "minigames/mirrors/shooting_range_minigame.h"
+#include "support/log_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,29 @@ TEST_F(ShootingRangeTest, MissesUseBulletsAndTheLastOneTellsWhileCowboysStand)
     UntilIdle([this] { return !game->IsAnyRowScrolling(); });
     Tap(Cowboy(0, 'a'));
     EXPECT_EQ(Range(), "0L 0 1 x..x..... 3/7");
+}
+
+// A range without a counter counts no kill, so it can never be won: its load says so.
+TEST_F(ShootingRangeTest, ARangeWithoutACounterPanelWarnsAtLoad)
+{
+    std::string without = RangeMap();
+    const std::string counter = Property("Counter Panel", Guid(kRange, 51));
+    ASSERT_NE(without.find(counter), std::string::npos);
+    without.erase(without.find(counter), counter.size());
+    const std::string* const maps[] = {&without, nullptr}; // nullptr: the range with its counter
+    for (const std::string* text : maps) {
+        SCOPED_TRACE(text ? "without a counter" : "with a counter");
+        ErrorLogCounter log("CShootingRangeMinigame::PostLoad", LOG_WARNING);
+        Open(text ? *text : RangeMap());
+        EXPECT_EQ(log.count({"Board.Game", "\"Counter Panel\"", "cannot be won"}), text ? 1 : 0)
+            << log.last();
+        EXPECT_EQ(log.errors(), text ? 1 : 0);
+    }
+    // Without it, every cowboy shot still leaves the count untouched and the game unfinished.
+    Open(without);
+    Tap(Cowboy(0, 'a'));
+    EXPECT_EQ(game->m_CowboysLeft, CShootingRangeMinigame::kCowboys);
+    EXPECT_FALSE(game->IsFinished());
 }
 
 TEST_F(ShootingRangeTest, ASkipOnlyFinishes)

@@ -1,0 +1,398 @@
+// Fuzz target for the minigames as the demo's "Puzzles" page holds them: the input chooses a collection's
+// map (demo/Game/maps/puzzles_*.zullmap) and one game's holder in it, and sets numeric fields (speeds,
+// counts, rotations, sizes, switches) of the objects of that game's board to values of its own, in the map
+// as it is read, so that each game's load checks see them; the game is then shown, started and run for
+// 300 frames in the demo's engine, with the mouse presses, moves and releases the input gives at the frames
+// it gives. A watchdog thread ends the process when one frame (or the load, or the
+// start) takes longer than TOVIK_FUZZ_WATCHDOG seconds (default 10), naming the map, the game and the frame:
+// a hang is a fault as a crash is.
+//
+// Input: byte 0 the map, byte 1 the game (holder) of the map, byte 2 the seed of the random numbers, then
+// records of 7 bytes: a field (the object of the board's objects in map order, the numeric field of its
+// class's fields of that kind, the value's kind and 4 bytes of value, see FieldValue), or, after a first
+// byte 0xFF, a mouse event (the frame, the kind: press, move or release, and the position, see MouseEvent).
+//
+// With TOVIK_FUZZ_WRITE_SEEDS set to a folder, the target instead writes there one seed a map (its first
+// game, no field set) and ends.
+#include "core/stream_memory.h"
+#include "core/xml.h"
+#include "core/zull.h"
+#include "hierarchy/hierarchy.h"
+#include "input/input_event_queue.h"
+#include "input/new_input.h"
+#include "minigames/framework/base_minigame.h"
+#include "minigames/framework/minigames_library.h"
+#include "reflection/class_field.h"
+#include "reflection/type_info.h"
+
+#include "fuzz_engine.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef TOVIK_FUZZ_MAPS_DIR
+#error "TOVIK_FUZZ_MAPS_DIR names the demo's map folder"
+#endif
+
+using namespace Tovik;
+
+namespace {
+
+constexpr int kFrames = 300;
+constexpr float kFrameTime = 1.0f / 30.0f;
+constexpr std::size_t kRecordSize = 7;
+constexpr std::uint8_t kMouseRecord = 0xFF;
+
+struct SPuzzleMap {
+    std::string name;
+    std::string text;
+};
+
+// The collections' maps of the page, by name; the page itself and its HUD are no collection.
+const std::vector<SPuzzleMap>& PuzzleMaps()
+{
+    static const std::vector<SPuzzleMap>* maps = [] {
+        auto* found = new std::vector<SPuzzleMap>;
+        for (const auto& entry : std::filesystem::directory_iterator(TOVIK_FUZZ_MAPS_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("puzzles_", 0) != 0 || entry.path().extension() != ".zullmap" ||
+                name == "puzzles_hud.zullmap")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            found->push_back({name, std::string(std::istreambuf_iterator<char>(in), {})});
+        }
+        std::sort(found->begin(), found->end(),
+                  [](const SPuzzleMap& a, const SPuzzleMap& b) { return a.name < b.name; });
+        if (found->empty())
+            std::abort();
+        return found;
+    }();
+    return *maps;
+}
+
+// ---- the watchdog --------------------------------------------------------------------------------------
+
+std::atomic<std::uint64_t> g_beat{0};
+std::atomic<bool> g_watching{false};
+char g_where[256] = "";
+std::atomic<int> g_frame{-1};
+
+void StartWatchdog()
+{
+    static const bool started = [] {
+        const char* limitText = std::getenv("TOVIK_FUZZ_WATCHDOG");
+        const int limit = limitText && std::atoi(limitText) > 0 ? std::atoi(limitText) : 10;
+        std::thread([limit] {
+            std::uint64_t seen = 0;
+            int still = 0;
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                const std::uint64_t beat = g_beat.load();
+                if (!g_watching.load() || beat != seen) {
+                    seen = beat;
+                    still = 0;
+                    continue;
+                }
+                if (++still >= limit) {
+                    std::fprintf(stderr, "watchdog: %s, frame %d: no progress for %d s\n", g_where,
+                                 g_frame.load(), limit);
+                    std::abort();
+                }
+            }
+        }).detach();
+        return true;
+    }();
+    (void)started;
+}
+
+void Beat(int frame)
+{
+    g_frame.store(frame);
+    g_beat.fetch_add(1);
+}
+
+// ---- the board's fields --------------------------------------------------------------------------------
+
+bool IsNumeric(const CClassField& field)
+{
+    if (field.IsVector() || (field.GetFlags() & FIELD_NOT_SAVED_XML))
+        return false;
+    switch (field.GetTypeCode()) {
+    case TYPE_BOOL:
+    case TYPE_BYTE:
+    case TYPE_INT16:
+    case TYPE_UINT16:
+    case TYPE_INT32:
+    case TYPE_UINT32:
+    case TYPE_FLOAT:
+    case TYPE_DOUBLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value a record gives, as the map's text of the field: kind 0 a small number (the value's first byte,
+// signed), 1 one of the values that break loops and sizes, 2 the 4 bytes as a float, 3 as an int.
+std::string FieldValue(const CClassField& field, std::uint8_t kind, const std::uint8_t* bytes)
+{
+    static const double kSpecial[] = {0.0, -1.0, 1.0, 1e10, -1e10, 1e-7,  -1e-7, 1e38,     65536.0,
+                                      1e6, -1e6, 0.5, 2e9,  -2e9,  1e300, 360.0, 6.2831853};
+    double value = 0.0;
+    std::int32_t raw = 0;
+    std::memcpy(&raw, bytes, 4);
+    switch (kind % 4) {
+    case 0:
+        value = static_cast<std::int8_t>(bytes[0]);
+        break;
+    case 1:
+        value = kSpecial[std::size_t(raw) % (sizeof(kSpecial) / sizeof(kSpecial[0]))];
+        break;
+    case 2: {
+        float f = 0.0f;
+        std::memcpy(&f, bytes, 4);
+        value = f;
+        break;
+    }
+    default:
+        value = raw;
+        break;
+    }
+    char text[64];
+    const int code = field.GetTypeCode();
+    if (code == TYPE_FLOAT || code == TYPE_DOUBLE) {
+        std::snprintf(text, sizeof(text), "%.9g", value);
+    } else if (code == TYPE_BOOL) {
+        std::snprintf(text, sizeof(text), "%d", value != 0.0 ? 1 : 0);
+    } else {
+        const double limited = std::isfinite(value) ? std::clamp(value, -2147483648.0, 4294967295.0) : 0.0;
+        std::snprintf(text, sizeof(text), "%lld", static_cast<long long>(limited));
+    }
+    return text;
+}
+
+// Sets the field's PROPERTY in the object element (made when the map leaves the field out).
+void SetProperty(const std::shared_ptr<IXMLNode>& object, const std::string& name, const std::string& value)
+{
+    std::shared_ptr<IXMLNode> schema = object->FindChild("SCHEMA");
+    if (!schema) {
+        schema = object->AddChild();
+        schema->SetName("SCHEMA");
+    }
+    for (unsigned i = 0; i < schema->GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> property = schema->GetChild(i);
+        if (property && property->NameIs("PROPERTY") && name == property->GetAttribute("NAME")) {
+            property->SetValue(value);
+            return;
+        }
+    }
+    std::shared_ptr<IXMLNode> property = schema->AddChild();
+    property->SetName("PROPERTY");
+    property->SetAttribute("NAME", name);
+    property->SetValue(value);
+}
+
+void CollectObjects(const std::shared_ptr<IXMLNode>& element, std::vector<std::shared_ptr<IXMLNode>>& out)
+{
+    for (unsigned i = 0; i < element->GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> child = element->GetChild(i);
+        if (child && child->NameIs("OBJECT")) {
+            out.push_back(child);
+            CollectObjects(child, out);
+        }
+    }
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The scene's holders (one a game); a map without holders is one board as a whole.
+std::vector<std::shared_ptr<IXMLNode>> Holders(const std::shared_ptr<IXMLNode>& root)
+{
+    std::vector<std::shared_ptr<IXMLNode>> holders;
+    for (unsigned i = 0; i < root->GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> scene = root->GetChild(i);
+        if (!scene || !scene->NameIs("OBJECT"))
+            continue;
+        for (unsigned j = 0; j < scene->GetChildCount(); ++j) {
+            std::shared_ptr<IXMLNode> child = scene->GetChild(j);
+            if (child && child->NameIs("OBJECT") && EndsWith(child->GetAttribute("NAME"), "Holder"))
+                holders.push_back(child);
+        }
+    }
+    return holders;
+}
+
+// Keeps only the chosen holder under its scene, shown.
+void KeepHolder(const std::shared_ptr<IXMLNode>& root, const std::shared_ptr<IXMLNode>& kept)
+{
+    for (unsigned i = 0; i < root->GetChildCount(); ++i) {
+        std::shared_ptr<IXMLNode> scene = root->GetChild(i);
+        if (!scene || !scene->NameIs("OBJECT"))
+            continue;
+        for (unsigned j = scene->GetChildCount(); j-- > 0;) {
+            std::shared_ptr<IXMLNode> child = scene->GetChild(j);
+            if (child && child->NameIs("OBJECT") && EndsWith(child->GetAttribute("NAME"), "Holder") &&
+                child != kept)
+                scene->RemoveChild(j);
+        }
+    }
+    SetProperty(kept, "Visible", "1");
+}
+
+void StartGames(const HierarchyObjectPtr& object)
+{
+    if (!object)
+        return;
+    if (auto game = CastByClassDescriptor<CBaseMinigame>(object)) {
+        game->StartGame();
+        return;
+    }
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        StartGames(object->GetChildObject(i));
+}
+
+// ---- the player --------------------------------------------------------------------------------------
+
+struct SMouseEvent {
+    int frame;
+    int kind; // 0 press, 1 move, 2 release
+    vec2 position;
+};
+
+// A mouse record's event: the frame (of the 300), the kind, and the position on the 1024 x 768 screen.
+SMouseEvent MouseEvent(const std::uint8_t* bytes)
+{
+    return {bytes[0] % kFrames, bytes[1] % 3,
+            vec2{float(bytes[2] * 4 + bytes[3] % 4), float(bytes[4] * 3 + bytes[5] % 3)}};
+}
+
+void Send(CLowLevelInput& mouse, const SMouseEvent& event)
+{
+    if (event.kind == 0)
+        mouse.OnMouseButtonDown(event.position, 0, 0);
+    else if (event.kind == 1)
+        mouse.OnMouseMove(event.position, 0);
+    else
+        mouse.OnMouseButtonUp(event.position, 0, 0);
+}
+
+void WriteSeeds(const std::string& out)
+{
+    std::filesystem::create_directories(out);
+    for (std::size_t i = 0; i < PuzzleMaps().size(); ++i) {
+        const std::string name = PuzzleMaps()[i].name;
+        std::ofstream seed(out + "/" + name.substr(0, name.size() - std::strlen(".zullmap")),
+                           std::ios::binary);
+        const char bytes[3] = {char(i), 0, 1};
+        seed.write(bytes, sizeof(bytes));
+    }
+    std::exit(0);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    IZull& engine = TovikFuzz::DemoEngine();
+    if (const char* out = std::getenv("TOVIK_FUZZ_WRITE_SEEDS"))
+        WriteSeeds(out);
+    static const bool ready = [&engine] {
+        // The minigames' library, as the game's services add it, so that the boards find their targets.
+        if (!TovikMinigamesObjectsLibrary::GetInstance())
+            if (std::shared_ptr<TovikMinigamesObjectsLibrary> library =
+                    TovikMinigamesObjectsLibrary::Create(&engine))
+                engine.AddObjectLibrary(library);
+        return true;
+    }();
+    (void)ready;
+    StartWatchdog();
+    if (size < 3)
+        return 0;
+
+    const SPuzzleMap& chosen = PuzzleMaps()[data[0] % PuzzleMaps().size()];
+    std::shared_ptr<IXMLNode> document = LoadXml(std::make_shared<CMemoryStreamReader>(
+        chosen.text.data(), unsigned(chosen.text.size()), chosen.name.c_str()));
+    std::shared_ptr<IXMLNode> root = document ? document->FindChild("OBJECT") : nullptr;
+    if (!root)
+        std::abort();
+    std::vector<std::shared_ptr<IXMLNode>> holders = Holders(root);
+    std::shared_ptr<IXMLNode> board = root;
+    if (!holders.empty()) {
+        board = holders[data[1] % holders.size()];
+        KeepHolder(root, board);
+    }
+    std::snprintf(g_where, sizeof(g_where), "%s, %s", chosen.name.c_str(), board->GetAttribute("NAME"));
+
+    std::vector<std::shared_ptr<IXMLNode>> objects;
+    CollectObjects(board, objects);
+    std::vector<SMouseEvent> events;
+    for (std::size_t at = 3; at + kRecordSize <= size; at += kRecordSize) {
+        if (data[at] == kMouseRecord) {
+            events.push_back(MouseEvent(data + at + 1));
+            continue;
+        }
+        if (objects.empty())
+            continue;
+        const std::shared_ptr<IXMLNode>& object = objects[data[at] % objects.size()];
+        std::shared_ptr<CClassTypeInfo> cls = FindClassByName(object->GetAttribute("CLASSNAME"));
+        if (!cls)
+            continue;
+        std::vector<std::shared_ptr<CClassField>> numeric;
+        for (unsigned i = 0; i < cls->GetFieldCount(); ++i)
+            if (cls->GetField(i) && IsNumeric(*cls->GetField(i)))
+                numeric.push_back(cls->GetField(i));
+        if (numeric.empty())
+            continue;
+        const CClassField& field = *numeric[data[at + 1] % numeric.size()];
+        SetProperty(object, field.GetFullName(), FieldValue(field, data[at + 2], data + at + 3));
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const SMouseEvent& a, const SMouseEvent& b) { return a.frame < b.frame; });
+
+    std::srand(data[2]);
+    g_watching.store(true);
+    Beat(-1);
+    std::shared_ptr<CHierarchy> map = CHierarchy::Create(false);
+    map->LoadXmlDocument(document, true, chosen.name);
+    Beat(-1);
+    map->Activate();
+    StartGames(map->GetRoot());
+    auto input = std::dynamic_pointer_cast<CNewInput>(engine.GetInput());
+    std::shared_ptr<CLowLevelInput> mouse = input ? input->GetLowLevelInput() : nullptr;
+    std::size_t next = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Beat(frame);
+        for (; mouse && next < events.size() && events[next].frame == frame; ++next)
+            Send(*mouse, events[next]);
+        if (input)
+            input->Update(map);
+        map->Update(kFrameTime);
+    }
+    // A button the input left down is let go, so that the next input starts with the mouse up.
+    if (mouse && input) {
+        mouse->OnMouseButtonUp(events.empty() ? vec2{0.0f, 0.0f} : events.back().position, 0, 0);
+        input->Update(map);
+    }
+    Beat(kFrames);
+    map->Shutdown();
+    g_watching.store(false);
+    return 0;
+}
