@@ -46,7 +46,7 @@ void CClockMinigameElement::Update(float dt)
     std::shared_ptr<CClockMinigame> owner = Owner<CClockMinigame>();
     if (!owner)
         return;
-    const float step = owner->m_move_speed * dt;
+    const float step = TitleTravelStep(owner->m_move_speed, dt);
     vec2 d{m_target.x - GetPosition().x, m_target.y - GetPosition().y};
     const float dist = d.Length();
     if (dist <= step) {
@@ -85,6 +85,7 @@ void CClockMinigame::InitGame()
 {
     CollectOwnedPieces(m_chips);
     CollectOwnedPieces(m_cells);
+    WarnInstantMoveSpeed(*this, m_move_speed, "CClockMinigame::InitGame");
 }
 
 void CClockMinigame::OnGameStarted()

@@ -89,6 +89,7 @@ void CLabirinthMinigame::InitGame()
     CollectOwnedPieces(m_slots);
     CollectOwnedPieces(m_cells);
     m_setUp.Reset();
+    WarnInstantMoveSpeed(*this, m_move_speed, "CLabirinthMinigame::InitGame");
 }
 
 void CLabirinthMinigame::BuildMaze()
@@ -235,7 +236,7 @@ void CLabirinthMinigame::Update(float dt)
         EndRun();
         return;
     }
-    const float allowed = m_move_speed * dt;
+    const float allowed = TitleTravelStep(m_move_speed, dt);
     vec2 d{m_target.x - hook->GetPosition().x, m_target.y - hook->GetPosition().y};
     if (d.Length() > allowed) {
         d.Normalize();

@@ -91,7 +91,7 @@ void CSortMinigameOthers::Update(float dt)
     std::shared_ptr<CPanel> panel = m_pusherPanel.Lock();
     if (!owner || !panel)
         return;
-    const float step = owner->m_move_speed * dt;
+    const float step = TitleTravelStep(owner->m_move_speed, dt);
     if (m_pushing) {
         const float dist = sort::DistanceTo(*panel, m_target);
         if (dist > step) {
@@ -138,6 +138,7 @@ void CSortMinigame::InitGame()
     CollectOwnedPieces(m_chips);
     CollectOwnedPieces(m_pushers);
     m_checked.Reset();
+    WarnInstantMoveSpeed(*this, m_move_speed, "CSortMinigame::InitGame");
 }
 
 void CSortMinigame::CheckBoard()

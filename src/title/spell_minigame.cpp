@@ -58,7 +58,7 @@ void CSpellMinigameOthers::Update(float dt)
     vec2 d{target.x - GetPosition().x, target.y - GetPosition().y};
     const float dist = d.Length();
     const float speed = dist / 100.0f * owner->m_move_speed;
-    const float step = speed * dt;
+    const float step = TitleTravelStep(speed, dt);
     owner->ShowSpeed(speed);
     if (dist <= step) {
         SetPosition(target);
@@ -86,6 +86,7 @@ void CSpellMinigame::InitGame()
 {
     CollectOwnedPieces(m_handles);
     CollectOwnedPieces(m_followers);
+    WarnInstantMoveSpeed(*this, m_move_speed, "CSpellMinigame::InitGame");
 }
 
 void CSpellMinigame::OnGameStarted()

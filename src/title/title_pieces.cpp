@@ -6,6 +6,8 @@
 #include "input/cursor.h"
 #include "input/gesture_records.h"
 
+#include <limits>
+
 namespace Tovik {
 
 namespace {
@@ -65,6 +67,18 @@ void CTitleMinigame::StartGame()
     CBaseMinigame::StartGame();
     if (IsActive())
         m_setUpSinceLoad = true;
+}
+
+float TitleTravelStep(float speed, float dt)
+{
+    return speed > 0.0f ? speed * dt : std::numeric_limits<float>::infinity();
+}
+
+void WarnInstantMoveSpeed(const CBaseMinigame& game, float speed, const char* where)
+{
+    if (!(speed > 0.0f))
+        TOVIK_LOG(&game, LOG_WARNING, where, "'%s': \"move_speed\" is %g; its pieces move at once",
+                  game.GetName().c_str(), double(speed));
 }
 
 } // namespace Tovik

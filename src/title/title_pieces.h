@@ -130,4 +130,11 @@ private:
     bool m_setUpSinceLoad = false;
 };
 
+// The distance a travelling piece covers this frame at the game's "move_speed" (units a second): a speed at
+// or below 0 (the field's default, when the map leaves it out) would never arrive, so it covers any
+// distance at once.
+float TitleTravelStep(float speed, float dt);
+// Logs, once a load, that the game's pieces move at once because its "move_speed" is at or below 0.
+void WarnInstantMoveSpeed(const CBaseMinigame& game, float speed, const char* where);
+
 } // namespace Tovik

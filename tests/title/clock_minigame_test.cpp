@@ -2,7 +2,8 @@
 // each only where its own grid lets it, and the move that brings the left chip to (4, 3) and the right one to
 // (4, 4) finishes it; commands given while a chip travels are dropped; a skip finishes with the chips where
 // they are; a pause and a save in the middle keep the chips' cells; the spring follows its points; cells the
-// map puts outside the grid or into a taken place are left out and logged.
+// map puts outside the grid or into a taken place are left out and logged; a "move_speed" at or below 0 (or
+// left out) moves the chips at once.
 #include "title_board.h"
 
 #include "title/clock_minigame.h"
@@ -42,7 +43,9 @@ const std::vector<SClockCell> kCells = {
     {"right", 4, 3, false}, {"right", 4, 4, false}, {"right", 3, 2, true},
 };
 
-std::string ClockMap(const std::vector<SClockCell>& cells, const std::string& extra = std::string())
+// The game's "move_speed" is left out of the map when speed is empty.
+std::string ClockMap(const std::vector<SClockCell>& cells, const std::string& extra = std::string(),
+                     const std::string& speed = "400")
 {
     std::string body;
     int id = 40;
@@ -59,18 +62,18 @@ std::string ClockMap(const std::vector<SClockCell>& cells, const std::string& ex
                       Object("OnClick_call", "CCallFunctionAction", ClockGuid(n + 1),
                              Property("Object", ClockGuid(2)) + Property("Function", name)));
     };
-    const std::string game =
-        Object("Game", "CClockMinigame", ClockGuid(2),
-               Property("move_speed", "400") + Property("spring", ClockGuid(30)) +
-                   Property("leftChipPoint", ClockGuid(31)) + Property("rightChipPoint", ClockGuid(32)),
-               Object("LeftChip", "CClockMinigameElement", ClockGuid(10),
-                      SquareAt(0, 0, 30) + Property("Tag", "left")) +
-                   Object("RightChip", "CClockMinigameElement", ClockGuid(11),
-                          SquareAt(0, 0, 30) + Property("Tag", "right")) +
-                   Object("Spring", "CPanel", ClockGuid(30), SquareAt(0, 0, 10)) +
-                   Object("LeftPoint", "CPanel", ClockGuid(31), SquareAt(100, 500, 10)) +
-                   Object("RightPoint", "CPanel", ClockGuid(32), SquareAt(130, 540, 10)) + body + extra +
-                   EndLogs(73, 3));
+    const std::string game = Object(
+        "Game", "CClockMinigame", ClockGuid(2),
+        (speed.empty() ? std::string() : Property("move_speed", speed)) + Property("spring", ClockGuid(30)) +
+            Property("leftChipPoint", ClockGuid(31)) + Property("rightChipPoint", ClockGuid(32)),
+        Object("LeftChip", "CClockMinigameElement", ClockGuid(10),
+               SquareAt(0, 0, 30) + Property("Tag", "left")) +
+            Object("RightChip", "CClockMinigameElement", ClockGuid(11),
+                   SquareAt(0, 0, 30) + Property("Tag", "right")) +
+            Object("Spring", "CPanel", ClockGuid(30), SquareAt(0, 0, 10)) +
+            Object("LeftPoint", "CPanel", ClockGuid(31), SquareAt(100, 500, 10)) +
+            Object("RightPoint", "CPanel", ClockGuid(32), SquareAt(130, 540, 10)) + body + extra +
+            EndLogs(73, 3));
     return Map(Object("Board", "CHierarchyRoot", ClockGuid(1), "",
                       game + button("Up", 20, 100) + button("Down", 22, 200) + button("Left", 24, 300) +
                           button("Right", 26, 400)));
@@ -241,5 +244,25 @@ TEST_F(ClockMinigameTest, WithoutAChipTheCommandsMoveNothingAndItIsLogged)
     EXPECT_EQ(Chips(), "3,4 -");
 }
 
+TEST_F(ClockMinigameTest, AMoveSpeedAtOrBelowZeroOrLeftOutMovesTheChipsAtOnce)
+{
+    for (const char* speed : {"", "0", "-40"}) {
+        SCOPED_TRACE(std::string("move_speed \"") + speed + "\"");
+        LogLineCapture lines;
+        Open(ClockMap(kCells, "", speed));
+        MinigameTest::EventLog().clear();
+        EXPECT_TRUE(lines.Has({"move_speed", "at once"}));
+        Command(kLeft);
+        EXPECT_FALSE(game->GetLeftChip()->IsMoving());
+        EXPECT_EQ(game->GetLeftChip()->GetPosition(), CellPosition("left", 3, 3));
+        Command(kDown);
+        Command(kRight);
+        EXPECT_EQ(Chips(), "4,3 4,4");
+        EXPECT_TRUE(game->IsFinished());
+        EXPECT_EQ(Raised("OnFinished"), 1);
+    }
+}
+
 } // namespace clock_board
+
 } // namespace TitleTest

@@ -33,10 +33,11 @@ vec2 CellCentre(int row, int column)
 }
 
 struct SMazeOptions {
-    bool outerWalls = true;   // walls on every outer side
-    int slots = 21;           // program slots
-    std::string extraCells;   // cells added after the maze's own
-    std::string firstSlotTag; // the first slot's saved tag
+    bool outerWalls = true;     // walls on every outer side
+    int slots = 21;             // program slots
+    std::string extraCells;     // cells added after the maze's own
+    std::string firstSlotTag;   // the first slot's saved tag
+    std::string speed = "3000"; // "move_speed", left out when empty
 };
 
 // The maze: walls on the outer sides, a wall on the right of (1, 9) and of (9, 9); the start cell (1, 0).
@@ -72,7 +73,8 @@ std::string LabyrinthMap(const SMazeOptions& options = {})
     };
     const std::string game = Object(
         "Game", "CLabirinthMinigame", LabyrinthGuid(2),
-        Property("move_speed", "3000") + Property("hook", LabyrinthGuid(50)),
+        (options.speed.empty() ? std::string() : Property("move_speed", options.speed)) +
+            Property("hook", LabyrinthGuid(50)),
         cells + options.extraCells + slots + Object("Hook", "CPanel", LabyrinthGuid(50), SquareAt(0, 0, 30)) +
             Object("UpArrow", "CPanel", LabyrinthGuid(60), SquareAt(40, 600, 10) + Property("Visible", "0")) +
             Object("RightArrow", "CPanel", LabyrinthGuid(61),
@@ -287,5 +289,26 @@ TEST_F(LabyrinthMinigameTest, ACellOutsideTheMazeOrInATakenPlaceIsLeftOutWithALo
     EXPECT_TRUE(game->IsFinished());
 }
 
+TEST_F(LabyrinthMinigameTest, AMoveSpeedAtOrBelowZeroOrLeftOutRunsTheProgramAtOnce)
+{
+    for (const char* speed : {"", "0", "-5"}) {
+        SCOPED_TRACE(std::string("move_speed \"") + speed + "\"");
+        SMazeOptions options;
+        options.speed = speed;
+        LogLineCapture lines;
+        Open(LabyrinthMap(options));
+        MinigameTest::EventLog().clear();
+        EXPECT_TRUE(lines.Has({"move_speed", "at once"}));
+        Tap(kRight);
+        Tap(kDown);
+        Run(); // GO once left the marker on its start cell for good
+        EXPECT_EQ(Cell(), "9,9");
+        EXPECT_EQ(hook->GetPosition(), CellCentre(9, 9));
+        EXPECT_TRUE(game->IsFinished());
+        EXPECT_EQ(Raised("OnFinished"), 1);
+    }
+}
+
 } // namespace labyrinth_board
+
 } // namespace TitleTest

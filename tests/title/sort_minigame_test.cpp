@@ -36,7 +36,9 @@ struct SSortChip {
 const std::vector<SSortChip> kChips = {{"G", 0, 3, true}, {"P", 1, 5, false}, {"Q", 3, 0, false}};
 
 // Pushers: "R0" pushes row 0 to the right from the left end, "L1" row 1 to the left from the right end.
-std::string SortMap(const std::vector<SSortChip>& chips, const std::string& extra = std::string())
+// The game's "move_speed" is left out of the map when speed is empty.
+std::string SortMap(const std::vector<SSortChip>& chips, const std::string& extra = std::string(),
+                    const std::string& speed = "2000")
 {
     std::string body;
     int id = 10;
@@ -59,7 +61,8 @@ std::string SortMap(const std::vector<SSortChip>& chips, const std::string& extr
     };
     const std::string game =
         Object("Game", "CSortMinigame", SortGuid(2),
-               Property("cell_size", "80") + Property("border_size", "10") + Property("move_speed", "2000"),
+               Property("cell_size", "80") + Property("border_size", "10") +
+                   (speed.empty() ? std::string() : Property("move_speed", speed)),
                body + pusher("R0", 40, "0", "goes right?", 50, 0) +
                    pusher("L1", 42, "1", "goes left?", 140, 730) + extra + EndLogs(kSortMap, 3));
     return Map(Object("Board", "CHierarchyRoot", SortGuid(1), "", game));
@@ -253,5 +256,25 @@ INSTANTIATE_TEST_SUITE_P(
         SSortFault{"PusherOnNoLine", OddPusher("-2"), "not on the board", "CSortMinigame::CheckBoard"}),
     [](const ::testing::TestParamInfo<SSortFault>& info) { return info.param.name; });
 
+TEST_F(SortMinigameTest, AMoveSpeedAtOrBelowZeroOrLeftOutPushesAtOnceAndTheOtherPushersStayFree)
+{
+    for (const char* speed : {"", "0", "-10"}) {
+        SCOPED_TRACE(std::string("move_speed \"") + speed + "\"");
+        LogLineCapture lines;
+        Open(SortMap(kChips, "", speed));
+        MinigameTest::EventLog().clear();
+        EXPECT_TRUE(lines.Has({"move_speed", "at once"}));
+        PushWith(kR0); // a push of no speed once never ended, and every other pusher was refused
+        EXPECT_EQ(Board(), "0,4* 1,5 3,0* ");
+        EXPECT_EQ(Chip("G")->GetPosition(), Cell(0, 4));
+        PushWith(kL1);
+        PushWith(kL1);
+        EXPECT_EQ(Board(), "0,4* 1,3* 3,0* ");
+        EXPECT_TRUE(game->IsFinished());
+        EXPECT_EQ(Raised("OnFinished"), 1);
+    }
+}
+
 } // namespace sort_board
+
 } // namespace TitleTest

@@ -29,8 +29,8 @@ std::string SpellMap(const std::string& speed = "100", bool withFollower = true)
         withFollower ? Object("Follower", "CSpellMinigameOthers", SpellGuid(11), SquareAt(100, 400, 40)) : "";
     const std::string game =
         Object("Game", "CSpellMinigame", SpellGuid(2),
-               Property("move_speed", speed) + Property("m_Label", SpellGuid(20)) +
-                   Property("back_Panel", SpellGuid(21)),
+               (speed.empty() ? std::string() : Property("move_speed", speed)) +
+                   Property("m_Label", SpellGuid(20)) + Property("back_Panel", SpellGuid(21)),
                Object("Handle", "CSpellMinigameElement", SpellGuid(10), SquareAt(100, 100, 60)) + follower +
                    Object("Label", "CLabel", SpellGuid(20), SquareAt(900, 100)) +
                    Object("Back", "CPanel", SpellGuid(21), SquareAt(600, 400, 200)) + EndLogs(75, 3));
@@ -96,12 +96,19 @@ TEST_F(SpellMinigameTest, TheFollowerChasesTheDraggedHandleAndTheContentFinishes
     EXPECT_EQ(handle->GetPosition(), to);
 }
 
-TEST_F(SpellMinigameTest, WithNoSpeedTheFollowerStaysAndTheLabelShowsNought)
+TEST_F(SpellMinigameTest, WithASpeedAtOrBelowZeroOrLeftOutTheFollowerKeepsUpAtOnce)
 {
-    Open(SpellMap("0"));
-    Drag(kHandle, {600.0f, 100.0f});
-    EXPECT_EQ(follower->GetPosition(), kFollower);
-    EXPECT_EQ(LabelText(), "0");
+    // Such a speed once left the follower where it stood for good.
+    for (const char* speed : {"", "0", "-30"}) {
+        SCOPED_TRACE(std::string("move_speed \"") + speed + "\"");
+        LogLineCapture lines;
+        Open(SpellMap(speed));
+        EXPECT_TRUE(lines.Has({"move_speed", "at once"}));
+        Drag(kHandle, {600.0f, 100.0f});
+        EXPECT_EQ(follower->GetPosition(), handle->GetPosition());
+        if (std::string(speed) != "-30")
+            EXPECT_EQ(LabelText(), "0"); // the speed the formula gives, as before
+    }
 }
 
 TEST_F(SpellMinigameTest, TheHandleShowsTheHandCursorOnItsLayer)

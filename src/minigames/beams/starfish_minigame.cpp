@@ -4,6 +4,7 @@
 #include "minigames/beams/starfish_minigame.h"
 
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/framework/field_arrays.h"
@@ -22,6 +23,13 @@ constexpr const char* kOnRotationStarted = "OnRotationStarted";
 constexpr const char* kGemFilter =
     "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
     "image formats (*.dds *.jpg *.jpeg *.png)";
+
+// A random start step: 1 .. 3.
+int32_t DrawStep()
+{
+    const float r = float(BoardRandomRemainder(10000));
+    return 1 - int32_t(std::trunc(3.0f * (r / -10000.0f)));
+}
 
 } // namespace
 } // namespace StarfishMinigame
@@ -73,8 +81,7 @@ void CStarfishObject::PostLoad()
         if (m_InitialState >= 0) {
             m_TargetGem = m_InitialState;
         } else {
-            const float r = float(BoardRandomRemainder(10000));
-            m_TargetGem = 1 - int32_t(std::trunc(3.0f * (r / -10000.0f)));
+            m_TargetGem = StarfishMinigame::DrawStep();
         }
         m_InitializedStarfish = true;
     }
@@ -119,6 +126,13 @@ void CStarfishObject::Update(float dt)
         return;
     }
     SetStepAngle(float(m_CurrentGem) - m_CurrentRotTime / time);
+}
+
+void CStarfishObject::PlaceOnStep(int32_t step)
+{
+    m_TargetGem = m_CurrentGem = step;
+    m_CurrentRotTime = 0.0f;
+    SetStepAngle(float(step));
 }
 
 void CStarfishObject::SetSolvedState()
@@ -222,28 +236,77 @@ void CStarfishMinigame::CollectStarfish()
             m_starfish.emplace_back(starfish);
 }
 
-void CStarfishMinigame::CheckMatches()
+bool CStarfishMinigame::PairsMatch(bool mark)
 {
     std::shared_ptr<CStarfishNotifier> notifiers[6];
     for (size_t i = 0; i < 6; ++i) {
         notifiers[i] = m_Notifiers[i].Lock();
         if (!notifiers[i])
-            return;
+            return false;
     }
-    for (reference_ptr<CStarfishObject>& entry : m_starfish)
-        if (std::shared_ptr<CStarfishObject> starfish = entry.Lock(); starfish && starfish->IsTurning())
-            return;
     bool all = true;
     for (size_t pair = 0; pair < 3; ++pair) {
         // A notifier that shows no gem yet (its load has not run) matches nothing.
         const std::string& first = notifiers[pair * 2]->GetTextureName();
         const bool matched = !first.empty() && first == notifiers[pair * 2 + 1]->GetTextureName();
-        notifiers[pair * 2]->SetMatched(matched);
-        notifiers[pair * 2 + 1]->SetMatched(matched);
+        if (mark) {
+            notifiers[pair * 2]->SetMatched(matched);
+            notifiers[pair * 2 + 1]->SetMatched(matched);
+        }
         all = all && matched;
     }
-    if (all)
+    return all;
+}
+
+void CStarfishMinigame::CheckMatches()
+{
+    for (reference_ptr<CStarfishObject>& entry : m_starfish)
+        if (std::shared_ptr<CStarfishObject> starfish = entry.Lock(); starfish && starfish->IsTurning())
+            return;
+    if (PairsMatch(true))
         FinishGame();
+}
+
+void CStarfishMinigame::OnGameStarted()
+{
+    if (!GetFirstTimeStarted())
+        return;
+    std::vector<std::shared_ptr<CStarfishObject>> drawn;
+    for (reference_ptr<CStarfishObject>& entry : m_starfish)
+        if (std::shared_ptr<CStarfishObject> starfish = entry.Lock(); starfish && starfish->HasRandomStart())
+            drawn.push_back(starfish);
+    if (drawn.empty())
+        return;
+    const auto show = [this] {
+        for (reference_ptr<CStarfishNotifier>& entry : m_Notifiers)
+            if (std::shared_ptr<CStarfishNotifier> notifier = entry.Lock())
+                notifier->ShowCurrentGem();
+    };
+    const auto redraw = [&] {
+        for (const std::shared_ptr<CStarfishObject>& starfish : drawn)
+            starfish->PlaceOnStep(StarfishMinigame::DrawStep());
+        show();
+    };
+    // The forced move: the first drawn starfish whose other step (of those a draw gives) breaks a pair.
+    const auto nudge = [&] {
+        for (const std::shared_ptr<CStarfishObject>& starfish : drawn) {
+            const int32_t step = starfish->m_CurrentGem;
+            for (int32_t other = 1; other <= 3; ++other) {
+                starfish->PlaceOnStep(other);
+                show();
+                if (!PairsMatch(false))
+                    return;
+            }
+            starfish->PlaceOnStep(step);
+            show();
+        }
+    };
+    if (!KeepRandomStartUnsolved(
+            redraw, [this] { return PairsMatch(false); }, nudge))
+        TOVIK_LOG(this, LOG_WARNING, "CStarfishMinigame::OnGameStarted",
+                  "'%s': every step the starfish may start on matches every pair; the game starts solved",
+                  GetName().c_str());
+    PairsMatch(true);
 }
 
 void CStarfishMinigame::SolveOnSkip()

@@ -35,6 +35,10 @@ public:
     void HandleMouseClick(int32_t kind, const vec2* position) override;
     // Step 0 at once, then the pair test.
     void SetSolvedState() override;
+    // At rest on the step (its angle set), without the pair test.
+    void PlaceOnStep(int32_t step);
+    // Whether the start step is drawn at random (no "Initial state").
+    bool HasRandomStart() const { return m_InitialState < 0; }
 
     // The gem texture at the first or second connection arm, for "current_gem" or "target_gem".
     const std::string& GemAtFirstConnection() const { return GemAt(m_FirstConnection, m_CurrentGem); }
@@ -105,9 +109,14 @@ public:
     void PostLoad() override;
     // Every starfish of the map to step 0, the notifiers shown, then FinishGame.
     void SolveOnSkip() override;
+    // The first start: steps drawn at random that already match every pair are drawn again.
+    void OnGameStarted() override;
 
     // The pair test: each pair matched when its two notifiers show the same gem; all three finish the game.
     void CheckMatches();
+    // Whether each pair's two notifiers show the same gem (each notifier told when mark is set); false
+    // while a notifier is missing.
+    bool PairsMatch(bool mark);
     void CollectStarfish();
     const std::vector<reference_ptr<CStarfishObject>>& GetStarfish() const { return m_starfish; }
 

@@ -120,6 +120,13 @@ void CGrogMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
     BuildSymbols();
+    if (m_SymbolsToGenerate < 1) {
+        // The count is reached by equality as symbols are completed: below 1 it never would be.
+        TOVIK_LOG(this, LOG_WARNING, "CGrogMinigame::PostLoad",
+                  "game \"%s\": \"Symbols to generate\" is %d; the game finishes after 1 symbol",
+                  GetName().c_str(), int(m_SymbolsToGenerate));
+        m_SymbolsToGenerate = 1;
+    }
     if (m_ActiveSymbol < -1 || m_ActiveSymbol >= int32_t(m_symbols.size())) {
         TOVIK_LOG(
             this, LOG_ERROR, "CGrogMinigame::PostLoad",
@@ -329,7 +336,9 @@ void CGrogMinigame::Update(float dt)
         if (m_stateTimer > m_SwitchDelay + m_FadeTime) {
             ++m_Completed;
             m_State = kFadingIn;
-            if (m_Completed == m_SymbolsToGenerate) {
+            // At or past the count: a count reached while the game was paused (its finish refused) is
+            // finished by the next symbol.
+            if (m_Completed >= m_SymbolsToGenerate) {
                 FinishGame();
             } else {
                 FireEvent("OnSymbolComplete");

@@ -6,6 +6,7 @@
 #include "input/input_service.h"
 #include "logic/logic_binding.h"
 #include "minigames/framework/field_arrays.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 
@@ -31,6 +32,23 @@ vec2 UnitFrom(const vec2& c, const vec2& p)
     const float dx = p.x - c.x, dy = p.y - c.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     return length > 0.0f ? vec2{dx / length, dy / length} : vec2{0.0f, 0.0f};
+}
+
+// The angle brought onto one turn as turns taken off one at a time would leave it (0 .. a full turn, a
+// full turn kept), in one step whatever its size; an angle that is no number becomes 0.
+float WrapTurn(float angle)
+{
+    if (!std::isfinite(angle))
+        return 0.0f;
+    if (angle > kTurn) {
+        angle = std::fmod(angle, kTurn);
+        return angle > 0.0f ? angle : kTurn;
+    }
+    if (angle < 0.0f) {
+        angle = std::fmod(angle, kTurn);
+        return angle < 0.0f ? angle + kTurn : 0.0f;
+    }
+    return angle;
 }
 
 } // namespace SafeLock
@@ -83,10 +101,7 @@ void CSafeLock::Update(float dt)
 
 void CSafeLock::SnapToPosition()
 {
-    while (m_angle > SafeLock::kTurn)
-        m_angle -= SafeLock::kTurn;
-    while (m_angle < 0.0f)
-        m_angle += SafeLock::kTurn;
+    m_angle = SafeLock::WrapTurn(m_angle);
     int chosen = 0;
     float best = 5.0f;
     for (int i = 0; i < kPositions; ++i) {
@@ -134,7 +149,15 @@ void CSafeLock::SetSymbol(int digit, int direction)
 void CSafeLock::PostLoad()
 {
     CMinigameObject::PostLoad();
-    m_angle = GetRotation();
+    // "Rotation" comes from the map or a save unchecked: a value of many turns is wrapped onto one turn
+    // (counting turns off one by one would take for ever), and one that is no number starts at 0.
+    const float rotation = GetRotation();
+    if (!std::isfinite(rotation))
+        TOVIK_LOG(this, LOG_WARNING, "CSafeLock::PostLoad", "'%s': \"Rotation\" is %g; the dial starts at 0",
+                  GetName().c_str(), double(rotation));
+    m_angle = SafeLock::WrapTurn(rotation);
+    if (m_angle != rotation)
+        SetRotation(m_angle);
 }
 
 void CSafeLock::Reset()

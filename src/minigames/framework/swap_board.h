@@ -6,6 +6,7 @@
 
 #include "core/math_types.h"
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "minigames/framework/board_helpers.h"
@@ -124,6 +125,33 @@ public:
             a.Glide().RestAt(a, atB);
             b.Glide().RestAt(b, atA);
         }
+    }
+
+    // The shuffle of steps exchanges (none for 0), drawn again while the board's win test (solved())
+    // accepts it, then two tiles exchanged that leave it unsolved. False when no exchange does.
+    template <class Solved> bool ShuffleUnsolved(uint32_t steps, Solved&& solved)
+    {
+        Shuffle(steps);
+        if (steps == 0)
+            return true; // no mix asked for: the designer's board stays as it is
+        const auto exchange = [this](size_t i, size_t j) {
+            T& a = *tiles[i];
+            T& b = *tiles[j];
+            const vec2 atA = a.Glide().resting, atB = b.Glide().resting;
+            a.Glide().RestAt(a, atB);
+            b.Glide().RestAt(b, atA);
+        };
+        const auto nudge = [&] {
+            for (size_t i = 0; i < tiles.size(); ++i)
+                for (size_t j = i + 1; j < tiles.size(); ++j)
+                    if (tiles[i] && tiles[j]) {
+                        exchange(i, j);
+                        if (!solved())
+                            return;
+                        exchange(i, j);
+                    }
+        };
+        return KeepRandomStartUnsolved([&] { Shuffle(steps); }, solved, nudge);
     }
 
     // Every tile at rest on its correct location (a glide in play ends there).

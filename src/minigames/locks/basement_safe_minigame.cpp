@@ -47,6 +47,11 @@ void CBasementSafeMinigame::InitGame()
     for (const std::weak_ptr<CCipherSlideField>& entry : found)
         if (std::shared_ptr<CCipherSlideField> field = entry.lock())
             m_fields.push_back(field);
+    if (m_fields.empty())
+        TOVIK_LOG(this, LOG_ERROR, "CBasementSafeMinigame::InitGame",
+                  "safe \"%s\": no code field under \"Cipher parent\", so no entry can be made; only a skip "
+                  "opens it",
+                  GetName().c_str());
     if (GetFirstTimeInitialized())
         for (const std::shared_ptr<CCipherSlideField>& field : m_fields)
             field->FadeOut(0.0f); // hidden until each one is fixed
@@ -119,8 +124,11 @@ void CBasementSafeMinigame::Update(float dt)
         m_wheelRotation.reset();
         ApplyWheelStep(m_lastSteps, m_lastRight);
     }
-    // The fields are known from the set-up on; an entry is judged once everything rests.
-    if (IsInitialized() && !IsBusy() && m_CurrentDigitIndex >= m_fields.size()) {
+    // The fields are known from the set-up on; a complete entry (or a skip's) is judged once everything
+    // rests, while the game runs. A safe without fields makes no entry, so only the skip judges it.
+    const bool complete = !m_fields.empty() && m_CurrentDigitIndex >= m_fields.size();
+    if (IsActive() && IsInitialized() && !IsBusy() && (complete || m_skipJudgement)) {
+        m_skipJudgement = false;
         m_CurrentDigitIndex = 0;
         FireEvent(IsCodeCorrect() ? "OnGoodCode" : "OnBadCode");
     }
@@ -134,6 +142,7 @@ void CBasementSafeMinigame::SolveOnSkip()
         field->FadeInDefault();
     }
     m_CurrentDigitIndex = uint32_t(m_fields.size());
+    m_skipJudgement = true;
 }
 
 void CBasementSafeMinigame::Reset()
@@ -142,6 +151,7 @@ void CBasementSafeMinigame::Reset()
         return;
     m_CurrentDigitIndex = 0;
     m_lastSteps = 0;
+    m_skipJudgement = false;
     for (const std::shared_ptr<CCipherSlideField>& field : m_fields) {
         field->FinishFlight();
         field->GoToInitialPosition();

@@ -77,6 +77,8 @@ private:
     std::shared_ptr<CRotator> m_wheelRotation;
     int m_lastSteps = 0;
     bool m_lastRight = true;
+    // A skip asked for the judgement of the entry (also of a safe without code fields).
+    bool m_skipJudgement = false;
 };
 
 class CDigitMask : public CWidget {

@@ -1,10 +1,12 @@
 // The intersecting circles: the rings' pieces, their geometry, drags that turn a ring and the travel slot
 // by slot, the shared slots found between touching rings and the types they carry across, the set-up, the
-// shuffle, the solution test, the skip and the reset, the editor's fitting, exclusions and wireframe, and
-// the binding blocks.
+// shuffle (never to a solved start), the board kept over a save, the solution test, the skip and the reset,
+// the editor's fitting, exclusions and wireframe, and the binding blocks.
 #include "minigames/locks/intersecting_circles_minigame.h"
 
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/board_save_string.h"
+#include "game/board_kit/unsolved_start.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
 #include "gfx/gfx_renderer.h"
@@ -158,6 +160,7 @@ void CCirclesMinigameElement::BuildPieces()
     std::shared_ptr<CIntersectingCirclesMinigame> game = GetGame();
     if (!game || m_built)
         return;
+    KeepPieceCountInBounds();
     for (const std::shared_ptr<IGfxImage2D>& image : m_images)
         if (image)
             RemoveGfxObject(image);
@@ -191,6 +194,55 @@ void CCirclesMinigameElement::BuildPieces()
             m_images[size_t(slot)]->SetVisible(false);
     m_built = true;
     PlacePieces(0.0f, true);
+}
+
+void CCirclesMinigameElement::KeepPieceCountInBounds()
+{
+    if (m_NumberOfPieces <= kMaxPieces)
+        return;
+    TOVIK_LOG(this, LOG_WARNING, "CCirclesMinigameElement::KeepPieceCountInBounds",
+              "'%s': \"Number of pieces\" %u is above %u; the ring holds %u", GetName().c_str(),
+              unsigned(m_NumberOfPieces), unsigned(kMaxPieces), unsigned(kMaxPieces));
+    m_NumberOfPieces = kMaxPieces;
+    if (m_StartingPieceTypes.size() > kMaxPieces)
+        m_StartingPieceTypes.resize(kMaxPieces);
+}
+
+void CCirclesMinigameElement::SaveTypes()
+{
+    // A slot is one piece of the saved form, its type the column and its slot the row.
+    std::vector<std::pair<int, int>> cells;
+    for (size_t slot = 0; slot < m_types.size(); ++slot) {
+        const int type = m_types[slot];
+        if (type < 0 || type >= kMaxBoardSide) {
+            if (!m_unsavableLogged)
+                TOVIK_LOG(this, LOG_WARNING, "CCirclesMinigameElement::SaveTypes",
+                          "'%s': piece type %d is outside 0 .. %d; the ring's board is not kept over a save",
+                          GetName().c_str(), type, kMaxBoardSide - 1);
+            m_unsavableLogged = true;
+            m_SavedPieceTypes.clear();
+            return;
+        }
+        cells.emplace_back(type, int(slot));
+    }
+    m_SavedPieceTypes = FormatBoardSaveString(cells);
+}
+
+bool CCirclesMinigameElement::ReadSavedTypes(std::vector<int>& types, std::string& error) const
+{
+    types.clear();
+    std::vector<std::pair<int, int>> cells;
+    if (!ParseBoardSaveString(m_SavedPieceTypes, kMaxBoardSide, int(m_types.size()), m_types.size(), cells,
+                              error))
+        return false;
+    for (size_t slot = 0; slot < cells.size(); ++slot) {
+        if (cells[slot].second != int(slot)) {
+            error = "part " + std::to_string(slot + 1) + " names slot " + std::to_string(cells[slot].second);
+            return false;
+        }
+        types.push_back(cells[slot].first);
+    }
+    return true;
 }
 
 void CCirclesMinigameElement::PlacePieces(float angle, bool ideal)
@@ -348,6 +400,7 @@ void CCirclesMinigameElement::Update(float dt)
             m_travelled = m_target;
         if (std::fabs(m_travelled) >= step) {
             ShiftPieces(direction > 0.0f ? 1 : -1);
+            game->SaveBoard();
             m_travelled = 0.0f;
             m_target -= direction * step;
             m_untested = true;
@@ -581,6 +634,7 @@ void CIntersectingCirclesMinigame::SetUpCircles()
         std::shared_ptr<CCirclesMinigameElement> ring = Ring(i);
         if (!ring)
             continue;
+        ring->KeepPieceCountInBounds();
         // A ring of no radius could not be turned (its travel divides by the radius): it is fitted to its
         // pieces as the editor fits it, and one that still has none is left out.
         if (!(ring->m_CircleRadius > 0.0f)) {
@@ -610,8 +664,85 @@ void CIntersectingCirclesMinigame::SetUpCircles()
         else
             b->SetPieceType(record.slotB, a->GetPieceType(record.slotA));
     }
-    if (any)
+    if (any && !m_setUp) {
         m_setUp = true;
+        // The first set-up since the map was loaded takes the board the player left, when it was saved.
+        if (!IsInEditorMap())
+            m_boardRestored = RestoreBoard();
+    }
+}
+
+void CIntersectingCirclesMinigame::SaveBoard()
+{
+    for (size_t i = 0; i < m_ConnectedElements.size(); ++i)
+        if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i); ring && ring->IsBuilt())
+            ring->SaveTypes();
+}
+
+bool CIntersectingCirclesMinigame::RestoreBoard()
+{
+    std::vector<std::vector<int>> boards(m_ConnectedElements.size());
+    bool anySaved = false, allFit = true;
+    for (size_t i = 0; i < m_ConnectedElements.size(); ++i) {
+        std::shared_ptr<CCirclesMinigameElement> ring = Ring(i);
+        if (!ring || !ring->IsBuilt())
+            continue;
+        anySaved = anySaved || !ring->m_SavedPieceTypes.empty();
+        std::string error;
+        if (ring->m_SavedPieceTypes.empty() || !ring->ReadSavedTypes(boards[i], error)) {
+            if (!ring->m_SavedPieceTypes.empty())
+                TOVIK_LOG(this, LOG_ERROR, "CIntersectingCirclesMinigame::RestoreBoard",
+                          "'%s': ring '%s' saved \"%s\", which does not fit its %zu slots (%s)",
+                          GetName().c_str(), ring->GetName().c_str(), ring->m_SavedPieceTypes.c_str(),
+                          ring->GetPieceTypes().size(), error.c_str());
+            allFit = false;
+        }
+    }
+    if (!anySaved)
+        return false;
+    if (!allFit) {
+        TOVIK_LOG(this, LOG_ERROR, "CIntersectingCirclesMinigame::RestoreBoard",
+                  "'%s': the saved board does not fit the rings; the board starts afresh", GetName().c_str());
+        return false;
+    }
+    for (size_t i = 0; i < m_ConnectedElements.size(); ++i)
+        if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i); ring && ring->IsBuilt())
+            for (size_t slot = 0; slot < boards[i].size(); ++slot)
+                ring->SetPieceType(int(slot), boards[i][slot]);
+    // As after a shuffle, the later ring of the list draws each shared slot.
+    for (size_t i = 0; i < m_ConnectedElements.size(); ++i)
+        if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i); ring && ring->IsBuilt())
+            ring->BeginTurn();
+    return true;
+}
+
+bool CIntersectingCirclesMinigame::IsBoardSolved() const
+{
+    for (size_t i = 0; i < m_ConnectedElements.size(); ++i)
+        if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i);
+            ring && ring->IsBuilt() && !ring->IsSolved())
+            return false;
+    return true;
+}
+
+void CIntersectingCirclesMinigame::ShuffleUnsolved()
+{
+    // The forced move: the first ring whose one-slot turn leaves the board unsolved is turned.
+    const auto nudge = [this] {
+        for (size_t i = 0; i < m_ConnectedElements.size() && IsBoardSolved(); ++i)
+            if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i); ring && ring->IsBuilt()) {
+                ring->ShiftPieces(1);
+                if (IsBoardSolved())
+                    ring->ShiftPieces(-1);
+                else
+                    ring->BeginTurn();
+            }
+    };
+    Shuffle();
+    if (!KeepRandomStartUnsolved([this] { Shuffle(); }, [this] { return IsBoardSolved(); }, nudge))
+        TOVIK_LOG(this, LOG_WARNING, "CIntersectingCirclesMinigame::ShuffleUnsolved",
+                  "'%s': no turn takes the board out of its solved state; it starts solved",
+                  GetName().c_str());
 }
 
 void CIntersectingCirclesMinigame::Shuffle()
@@ -642,16 +773,13 @@ void CIntersectingCirclesMinigame::SolveBoard()
 
 void CIntersectingCirclesMinigame::CheckSolution()
 {
-    for (size_t i = 0; i < m_ConnectedElements.size(); ++i)
-        if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i);
-            ring && ring->IsBuilt() && !ring->IsSolved())
-            return;
-    FinishGame();
+    if (IsBoardSolved())
+        FinishGame();
 }
 
 void CIntersectingCirclesMinigame::InitGame()
 {
-    // The pieces are not saved: a game that was running when its map was saved starts its board again.
+    // A game that was running when its map was saved takes up its saved board as a start does.
     if (IsActive())
         OnGameStarted();
 }
@@ -659,8 +787,14 @@ void CIntersectingCirclesMinigame::InitGame()
 void CIntersectingCirclesMinigame::OnGameStarted()
 {
     SetUpCircles();
-    if (m_RandomizeOnStart)
-        Shuffle();
+    // The board is dealt once a load: a start after a pause goes on with the board as it stands, and a
+    // board restored from a save is the player's.
+    if (m_boardDealt || !m_setUp)
+        return;
+    m_boardDealt = true;
+    if (!m_boardRestored && m_RandomizeOnStart)
+        ShuffleUnsolved();
+    SaveBoard();
 }
 
 void CIntersectingCirclesMinigame::FinishGame()
@@ -668,6 +802,7 @@ void CIntersectingCirclesMinigame::FinishGame()
     if (!IsActive())
         return;
     SolveBoard();
+    SaveBoard();
     CBaseMinigame::FinishGame();
 }
 
@@ -681,9 +816,16 @@ void CIntersectingCirclesMinigame::Reset()
 {
     if (!IsActive())
         return;
-    for (size_t i = 0; i < m_ConnectedElements.size(); ++i)
-        if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i))
-            ring->ApplyStartingTypes();
+    // "Starting Piece Types" is ignored with "Randomize On Start" (its own description says so): such a
+    // board is shuffled again rather than put back on the list, which holds each ring's own type.
+    if (m_RandomizeOnStart && m_setUp) {
+        ShuffleUnsolved();
+    } else {
+        for (size_t i = 0; i < m_ConnectedElements.size(); ++i)
+            if (std::shared_ptr<CCirclesMinigameElement> ring = Ring(i))
+                ring->ApplyStartingTypes();
+    }
+    SaveBoard();
 }
 
 void CIntersectingCirclesMinigame::PrepareRender()
@@ -748,6 +890,8 @@ TOVIK_IMPLEMENT_CLASS(CCirclesMinigameElement, 0)
         .Description(
             "Ignored if 'Randomize On Start' is set to true in minigame. Piece types set here must be "
             "consistent with types avalilable in minigame.");
+    bind.Field("Saved Piece Types", &CCirclesMinigameElement::m_SavedPieceTypes, FIELD_EDITOR_1)
+        .Description("The ring's board in play, kept over a save");
 }
 
 TOVIK_IMPLEMENT_CLASS(CIntersectingCirclesMinigame, 0)

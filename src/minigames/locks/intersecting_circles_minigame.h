@@ -2,7 +2,8 @@
 // where two rims meet holds one piece of both rings; a drag turns a ring, which settles on the nearest slot
 // and carries its pieces slot by slot into the other rings' shared slots. The board is solved when every
 // ring holds its own colour on the slots it owns. In the editor the rings fit their radius to their pieces
-// and the shared slots are excluded from one of the two rings.
+// and the shared slots are excluded from one of the two rings. The board in play is kept in each ring's
+// "Saved Piece Types", so a quit and a restart go on with the player's turns.
 #pragma once
 
 #include "minigames/framework/base_minigame.h"
@@ -73,6 +74,14 @@ public:
     void AddExcludedPiece(int index);
     bool IsExcluded(int index) const;
     void BuildPieces();
+    // "Number of pieces" brought to at most kMaxPieces (logged): a larger count is no board a player could
+    // turn, and its int and float conversions would go wrong.
+    void KeepPieceCountInBounds();
+    // The slots' types written to "Saved Piece Types" (left empty, logged once, when a type does not fit
+    // the saved form).
+    void SaveTypes();
+    // Whether "Saved Piece Types" gives a type to each slot of the built ring; the types are read into types.
+    bool ReadSavedTypes(std::vector<int>& types, std::string& error) const;
     // Every piece |steps| slots on, clockwise for a positive count; the shared slots of the others follow.
     void ShiftPieces(int steps);
     // The target angle on the nearest whole slot (halves up).
@@ -87,11 +96,15 @@ public:
     const std::deque<int>& GetPieceTypes() const { return m_types; }
     const std::deque<std::shared_ptr<IGfxImage2D>>& GetPieceImages() const { return m_images; }
 
+    // The most pieces a ring holds (the saved form's limit).
+    static constexpr uint32_t kMaxPieces = 256;
+
     uint32_t m_NumberOfPieces = 6;
     float m_CircleRadius = 0.0f;
     std::vector<int32_t> m_ExcludedPieces;
     int32_t m_PieceType = 0;
     std::vector<int32_t> m_StartingPieceTypes;
+    std::string m_SavedPieceTypes;
 
 private:
     void Announce(const char* field);
@@ -111,6 +124,7 @@ private:
     bool m_built = false;
     // A slot step was made since the board was last tested.
     bool m_untested = false;
+    bool m_unsavableLogged = false;
     vec2 m_lastDrag{0.0f, 0.0f};
 };
 
@@ -151,6 +165,16 @@ public:
     virtual void SolveBoard();
     virtual void CheckSolution();
 
+    // Every built ring's types written to its "Saved Piece Types".
+    void SaveBoard();
+    // The saved board applied when every built ring's "Saved Piece Types" fits it; false (logged when a
+    // saved board was there but does not fit) leaves the board as built.
+    bool RestoreBoard();
+    // Whether every built ring holds its own type on the slots it owns.
+    bool IsBoardSolved() const;
+    // The shuffle, drawn again while it leaves the board solved, then one ring turned a slot on.
+    void ShuffleUnsolved();
+
     // The entry of "Connected Elements" (empty when it does not resolve).
     std::shared_ptr<CCirclesMinigameElement> Ring(size_t index) const;
     bool IsSetUp() const { return m_setUp; }
@@ -166,6 +190,9 @@ private:
     std::shared_ptr<CIntersectingCirclesMinigame> Self();
 
     bool m_setUp = false;
+    // The board of this load was restored from the save, or dealt at the first start of this load.
+    bool m_boardRestored = false;
+    bool m_boardDealt = false;
 };
 
 } // namespace Tovik

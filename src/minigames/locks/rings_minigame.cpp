@@ -5,9 +5,11 @@
 #include "core/value_text.h"
 #include "core/zull.h"
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy.h"
 #include "input/input_service.h"
 #include "minigames/framework/minigame_object.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/delegate.h"
@@ -220,14 +222,35 @@ void CRingsMinigame::Randomize(float duration)
     m_RandomizationTimeout = duration + 0.1f;
     // Each ring's own turn and the turns its drivers give it add up to one turn a ring: two rotators on
     // one ring, each aiming at its own end angle, would never both arrive.
-    std::vector<float> turns(m_rings.size(), 0.0f);
-    for (size_t i = 0; i < m_rings.size(); ++i) {
-        const float angle = BoardRandomFraction() * 10.0f * RingsMinigame::kTwoPi;
+    std::vector<float> turns;
+    const auto give = [&](size_t i, float angle) {
         turns[i] += angle;
         for (const auto& [partner, factor] : m_rings[i].partners)
             if (const int j = IndexOfRing(partner.lock()); j >= 0)
                 turns[size_t(j)] += angle * factor;
-    }
+    };
+    const auto draw = [&] {
+        turns.assign(m_rings.size(), 0.0f);
+        for (size_t i = 0; i < m_rings.size(); ++i)
+            give(i, BoardRandomFraction() * 10.0f * RingsMinigame::kTwoPi);
+    };
+    // A start within "Ring Angle Tolerance" of the solution would snap home before it is played.
+    const float tolerance = std::max(m_RingAngleTolerance, 0.5f);
+    const auto solved = [&] { return AreRingsAligned(tolerance, &turns); };
+    // The forced move: the first ring whose half turn (its partners following) leaves the solution.
+    const auto nudge = [&] {
+        for (size_t i = 0; i < m_rings.size(); ++i) {
+            give(i, 3.1415927f);
+            if (!solved())
+                return;
+            give(i, -3.1415927f);
+        }
+    };
+    draw();
+    if (!KeepRandomStartUnsolved(draw, solved, nudge))
+        TOVIK_LOG(this, LOG_WARNING, "CRingsMinigame::Randomize",
+                  "'%s': every ring turn stays within \"Ring Angle Tolerance\" %g; the rings start solved",
+                  GetName().c_str(), double(m_RingAngleTolerance));
     for (size_t i = 0; i < m_rings.size(); ++i)
         TurnRing(m_rings[i].ring.lock(), turns[i], duration);
 }
@@ -247,14 +270,15 @@ void CRingsMinigame::SnapRingsToSolution()
     }
 }
 
-bool CRingsMinigame::AreRingsAligned(float toleranceDegrees) const
+bool CRingsMinigame::AreRingsAligned(float toleranceDegrees, const std::vector<float>* turns) const
 {
     using RingsMinigame::kTwoPi;
     for (size_t k = 0; k < m_rings.size(); ++k) {
         std::shared_ptr<CMinigameObject> ring = m_rings[k].ring.lock();
         if (!ring)
             continue;
-        float diff = std::fabs(RingsMinigame::WrapAngle(ring->GetRotation()) - DesiredAngle(k));
+        const float turn = turns && k < turns->size() ? (*turns)[k] : 0.0f;
+        float diff = std::fabs(RingsMinigame::WrapAngle(ring->GetRotation() + turn) - DesiredAngle(k));
         if (diff > 3.1415927f)
             diff = kTwoPi - diff;
         if (diff > toleranceDegrees * 3.1415927f / 180.0f)

@@ -66,7 +66,9 @@ public:
     void Randomize(float duration);
     void SnapRingsToSolution();
     // Every ring's own rotation within the tolerance (degrees) of its desired angle.
-    bool AreRingsAligned(float toleranceDegrees) const;
+    // Whether every ring stands within the tolerance of its desired angle, each turned on by turns[k] when
+    // turns are given (the start a randomisation will leave).
+    bool AreRingsAligned(float toleranceDegrees, const std::vector<float>* turns = nullptr) const;
     void ParsePartners();
 
     // The rings, widest first.

@@ -4,6 +4,7 @@
 #include "minigames/mazes/pipes_minigame.h"
 
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/unsolved_start.h"
 #include "logic/logic_binding.h"
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
@@ -172,7 +173,45 @@ void CPipesMinigame::PostLoad()
 void CPipesMinigame::OnGameStarted()
 {
     BuildGrid();
+    // The pieces drew their states as they were loaded; the first start draws again while they seal
+    // the path.
+    if (GetFirstTimeStarted())
+        KeepStatesUnsolved();
     CheckFlow();
+}
+
+void CPipesMinigame::DrawRandomStates()
+{
+    for (const std::shared_ptr<CPipesElement>& piece : Pieces())
+        if (!piece->m_IsFixed) {
+            piece->m_RotationState = PipesMinigame::RandomState();
+            piece->SetRotation(SQuarterTurn::AngleOf(piece->m_RotationState, piece->m_InitialRotation));
+        }
+}
+
+void CPipesMinigame::KeepStatesUnsolved()
+{
+    // The forced move: the first piece whose turn to another state breaks the path.
+    const auto nudge = [this] {
+        for (const std::shared_ptr<CPipesElement>& piece : Pieces()) {
+            if (piece->m_IsFixed)
+                continue;
+            const int32_t state = piece->m_RotationState;
+            for (int step = 1; step < 4; ++step) {
+                piece->m_RotationState = (state + step) % 4;
+                if (!TraceFlow()) {
+                    piece->SetRotation(
+                        SQuarterTurn::AngleOf(piece->m_RotationState, piece->m_InitialRotation));
+                    return;
+                }
+            }
+            piece->m_RotationState = state;
+        }
+    };
+    if (!KeepRandomStartUnsolved([this] { DrawRandomStates(); }, [this] { return TraceFlow(); }, nudge))
+        TOVIK_LOG(this, LOG_WARNING, "CPipesMinigame::KeepStatesUnsolved",
+                  "'%s': every turn of the pieces seals the path; the board starts solved",
+                  GetName().c_str());
 }
 
 void CPipesMinigame::DetachAll()
@@ -232,24 +271,37 @@ void CPipesMinigame::SpreadFlow(const std::shared_ptr<CPipesElement>& piece)
         SpreadFlow(down);
 }
 
-void CPipesMinigame::CheckFlow()
+std::vector<std::shared_ptr<CPipesElement>> CPipesMinigame::Pieces() const
 {
     std::vector<std::shared_ptr<CPipesElement>> pieces;
     for (const auto& row : m_grid.GetRows())
         for (const auto& cell : row)
             if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
                 pieces.push_back(std::move(piece));
+    return pieces;
+}
+
+bool CPipesMinigame::TraceFlow()
+{
+    const std::vector<std::shared_ptr<CPipesElement>> pieces = Pieces();
     for (const std::shared_ptr<CPipesElement>& piece : pieces)
         piece->m_flowing = piece->m_leaking = piece->m_visited = false;
     SpreadFlow(m_origin.lock());
     bool sealed = true;
-    for (const std::shared_ptr<CPipesElement>& piece : pieces) {
+    for (const std::shared_ptr<CPipesElement>& piece : pieces)
         if (piece->m_flowing && piece->m_leaking)
             sealed = false;
-        piece->UpdateColor();
-    }
     std::shared_ptr<CPipesElement> outflow = m_outflow.lock();
-    if (!outflow || !outflow->m_visited || !sealed || m_solvedFired)
+    return outflow && outflow->m_visited && sealed;
+}
+
+void CPipesMinigame::CheckFlow()
+{
+    const bool solved = TraceFlow();
+    const std::vector<std::shared_ptr<CPipesElement>> pieces = Pieces();
+    for (const std::shared_ptr<CPipesElement>& piece : pieces)
+        piece->UpdateColor();
+    if (!solved || m_solvedFired)
         return;
     for (const std::shared_ptr<CPipesElement>& piece : pieces) {
         if (!m_KeepColorsOnFinish) {
@@ -335,14 +387,8 @@ void CPipesMinigame::SolveOnSkip()
 
 void CPipesMinigame::Reset()
 {
-    for (const auto& row : m_grid.GetRows())
-        for (const auto& cell : row)
-            if (std::shared_ptr<CPipesElement> piece = CastByClassDescriptor<CPipesElement>(cell))
-                if (!piece->m_IsFixed) {
-                    piece->m_RotationState = PipesMinigame::RandomState();
-                    piece->SetRotation(
-                        SQuarterTurn::AngleOf(piece->m_RotationState, piece->m_InitialRotation));
-                }
+    DrawRandomStates();
+    KeepStatesUnsolved();
     CheckFlow();
     FireEvent("OnPipeChanged");
 }

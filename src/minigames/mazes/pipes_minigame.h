@@ -86,6 +86,15 @@ public:
     // A piece's turn ended: the flow test, then "OnPipeChanged".
     void OnPipeRotated();
     void CheckFlow();
+    // The flow traced afresh from the origin (the pieces' flow marks set, nothing fired): whether it
+    // reaches the outflow with no flowing piece leaking, the win test.
+    bool TraceFlow();
+    // The pieces of the grid, row by row.
+    std::vector<std::shared_ptr<CPipesElement>> Pieces() const;
+    // Every piece that is not fixed turned to a random state.
+    void DrawRandomStates();
+    // A start that seals the path (already solved) drawn again, then one piece turned on.
+    void KeepStatesUnsolved();
     void SpreadFlow(const std::shared_ptr<CPipesElement>& piece);
     void FindOriginAndOutflow();
 

@@ -4,6 +4,7 @@
 #include "minigames/mazes/snowdome_minigame.h"
 
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/unsolved_start.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/framework/pathpoint.h"
 #include "reflection/class_binder.h"
@@ -240,14 +241,20 @@ void CSnowdomeMinigame::SwapElements(CSnowdomeElement& first, CSnowdomeElement& 
         CheckSolved();
 }
 
-void CSnowdomeMinigame::CheckSolved()
+bool CSnowdomeMinigame::AllPartsSolved() const
 {
     for (const std::weak_ptr<CSnowdomeElement>& entry : m_elements) {
         std::shared_ptr<CSnowdomeElement> element = entry.lock();
         if (element && !element->IsSolved())
-            return;
+            return false;
     }
-    FinishGame();
+    return true;
+}
+
+void CSnowdomeMinigame::CheckSolved()
+{
+    if (AllPartsSolved())
+        FinishGame();
 }
 
 void CSnowdomeMinigame::ResetAround(const std::shared_ptr<CSnowdomeElement>& element)
@@ -301,14 +308,37 @@ void CSnowdomeMinigame::Shuffle()
     // An empty board has nothing to draw from: it stays as it is.
     if (live.empty())
         return;
-    for (int i = 0; i < SnowdomeMinigame::kShuffleSwaps; ++i) {
-        const std::shared_ptr<CSnowdomeElement>& element = live[size_t(BoardRandomIndex(int(live.size())))];
-        std::vector<std::shared_ptr<CSnowdomeElement>> neighbours;
-        CollectNeighbours(*element, neighbours);
-        if (neighbours.empty())
-            continue;
-        SwapElements(*element, *neighbours[size_t(BoardRandomIndex(int(neighbours.size())))], false);
-    }
+    const auto scramble = [&] {
+        for (int i = 0; i < SnowdomeMinigame::kShuffleSwaps; ++i) {
+            const std::shared_ptr<CSnowdomeElement>& element =
+                live[size_t(BoardRandomIndex(int(live.size())))];
+            std::vector<std::shared_ptr<CSnowdomeElement>> neighbours;
+            CollectNeighbours(*element, neighbours);
+            if (neighbours.empty())
+                continue;
+            SwapElements(*element, *neighbours[size_t(BoardRandomIndex(int(neighbours.size())))], false);
+        }
+    };
+    // The forced move: the first swap of neighbours that leaves a part out of place (two parts of one
+    // kind swap nothing visible).
+    const auto nudge = [&] {
+        for (const std::shared_ptr<CSnowdomeElement>& element : live) {
+            std::vector<std::shared_ptr<CSnowdomeElement>> neighbours;
+            CollectNeighbours(*element, neighbours);
+            for (const std::shared_ptr<CSnowdomeElement>& neighbour : neighbours) {
+                SwapElements(*element, *neighbour, false);
+                if (!AllPartsSolved())
+                    return;
+                SwapElements(*element, *neighbour, false);
+            }
+        }
+    };
+    scramble();
+    if (!KeepRandomStartUnsolved(
+            scramble, [this] { return AllPartsSolved(); }, nudge))
+        TOVIK_LOG(this, LOG_WARNING, "CSnowdomeMinigame::Shuffle",
+                  "'%s': no swap takes the dome out of its solved state; it starts solved",
+                  GetName().c_str());
 }
 
 void CSnowdomeMinigame::SolveOnSkip()

@@ -85,6 +85,8 @@ public:
     std::shared_ptr<CSnowdomeTextureSet> FindTextureSet(const std::string& texture, int32_t kind) const;
     std::string GetSolutionTexture(int32_t kind) const;
     void SwapElements(CSnowdomeElement& first, CSnowdomeElement& second, bool check);
+    // Whether every part carries the set that solves its kind (the win test).
+    bool AllPartsSolved() const;
     void CheckSolved();
     void SelectElement(const std::shared_ptr<CSnowdomeElement>& element);
     void DeselectElement(const std::shared_ptr<CSnowdomeElement>& element);

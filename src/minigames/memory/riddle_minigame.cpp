@@ -5,6 +5,7 @@
 
 #include "core/zull.h"
 #include "filesystem/locale_system.h"
+#include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -157,11 +158,13 @@ bool Deal(const std::vector<std::string>& characters, const std::vector<bool>& g
     // redraw can show it wrong, so it stays solved.
     if (!CanBeShownWrong(tiles))
         return false;
-    for (int round = 0; round < kMaxRedraws && IsSolved(tiles); ++round)
+    const auto redraw = [&] {
         for (STile& tile : tiles)
             if (!tile.locked)
                 tile.index = Draw(4);
-    if (IsSolved(tiles))
+    };
+    // The forced move: the first free tile that can show a wrong letter shows it.
+    const auto nudge = [&] {
         for (STile& tile : tiles) {
             const auto wrong =
                 std::find_if(tile.letters.begin() + 1, tile.letters.end(),
@@ -171,6 +174,9 @@ bool Deal(const std::vector<std::string>& characters, const std::vector<bool>& g
                 break;
             }
         }
+    };
+    KeepRandomStartUnsolved(
+        redraw, [&] { return IsSolved(tiles); }, nudge, kMaxRedraws);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/board_kit/board_random.h"
 #include "game/board_kit/layout_text.h"
+#include "game/board_kit/unsolved_start.h"
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
 #include "input/gesture_records.h"
@@ -303,13 +304,39 @@ void CMatchScrollablePartsMinigame::InitGame()
         m_links.push_back({m_parts[size_t(link.source)], m_parts[size_t(link.target)], link.multiplier});
     if (m_LoadedFromSave)
         return;
-    if (m_RandomizeStartOffset)
+    const auto scroll = [this] {
         for (const std::weak_ptr<CScrollablePart>& entry : m_parts)
             if (std::shared_ptr<CScrollablePart> part = entry.lock()) {
                 const float r = float(BoardRandomIndex(1000) + 1000);
                 part->Scroll(r);
                 PropagateScroll(*part, r);
             }
+    };
+    // The forced move: the first strip scrolled to the offset farthest from its end offset (its linked
+    // strips following) that leaves the tolerance.
+    const auto nudge = [this] {
+        for (const std::weak_ptr<CScrollablePart>& entry : m_parts)
+            if (std::shared_ptr<CScrollablePart> part = entry.lock(); part && part->m_TotalHeight > 0) {
+                const long long period = part->m_TotalHeight;
+                const long long way = (long long)part->m_EndOffset + period / 2 - part->m_StartOffset;
+                const float delta = float((way % period + period) % period);
+                part->Scroll(delta);
+                PropagateScroll(*part, delta);
+                if (!IsWithinTolerance())
+                    return;
+                part->Scroll(-delta);
+                PropagateScroll(*part, -delta);
+            }
+    };
+    if (m_RandomizeStartOffset) {
+        scroll();
+        if (!KeepRandomStartUnsolved(
+                scroll, [this] { return IsWithinTolerance(); }, nudge))
+            TOVIK_LOG(
+                this, LOG_WARNING, "CMatchScrollablePartsMinigame::InitGame",
+                "'%s': every start offset lies within \"Scroll offset tolerance\"; the strips start solved",
+                GetName().c_str());
+    }
     m_LoadedFromSave = true;
 }
 
@@ -332,13 +359,20 @@ void CMatchScrollablePartsMinigame::PropagateScroll(const CScrollablePart& sourc
     }
 }
 
-void CMatchScrollablePartsMinigame::CheckTolerance()
+bool CMatchScrollablePartsMinigame::IsWithinTolerance() const
 {
     for (const std::weak_ptr<CScrollablePart>& entry : m_parts) {
         std::shared_ptr<CScrollablePart> part = entry.lock();
         if (part && uint32_t(part->GetOffsetDistance()) > m_ScrollOffsetTolerance)
-            return;
+            return false;
     }
+    return true;
+}
+
+void CMatchScrollablePartsMinigame::CheckTolerance()
+{
+    if (!IsWithinTolerance())
+        return;
     for (const std::weak_ptr<CScrollablePart>& entry : m_parts)
         if (std::shared_ptr<CScrollablePart> part = entry.lock())
             part->StartGlide();

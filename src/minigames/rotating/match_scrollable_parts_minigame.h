@@ -110,6 +110,8 @@ public:
     void PropagateScroll(const CScrollablePart& source, float delta);
     // At a drag's end: with every strip within the tolerance, all of them start gliding.
     void CheckTolerance();
+    // Whether every strip stands within "Scroll offset tolerance" of its "End offset" (the win test).
+    bool IsWithinTolerance() const;
     // At a glide's end: finishes when every strip rests on its target.
     void CheckSolved();
     // A drag moved a strip this frame: the scroll sound's time advances.

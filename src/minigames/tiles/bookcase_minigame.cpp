@@ -6,6 +6,7 @@
 
 #include "core/zull.h"
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/unsolved_start.h"
 #include "input/gesture_records.h"
 #include "input/input_service.h"
 #include "logic/actions/custom_actions.h"
@@ -317,10 +318,11 @@ void CBookCaseMinigame::Shuffle()
         if (moveOne())
             --movesLeft;
     // The moves can lead back to the solved order (on a shelf of two books and a gap every even number of
-    // moves does), and a board that starts solved would finish before it is played: it is moved on until
-    // it is out of order.
-    for (int tries = 0; !m_grid.empty() && AllInPlace() && tries < BookCase::kScrambleTries; ++tries)
-        moveOne();
+    // moves does), and a board that starts solved would finish before it is played: it is moved on, one
+    // book at a time, until it is out of order.
+    if (!m_grid.empty())
+        KeepRandomStartUnsolved([&] { moveOne(); }, [this] { return AllInPlace(); }, [] {},
+                                BookCase::kScrambleTries);
     m_selected.reset();
     m_animateMoves = animate;
     m_probe = false;

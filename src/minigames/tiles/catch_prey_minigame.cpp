@@ -4,6 +4,7 @@
 #include "minigames/tiles/catch_prey_minigame.h"
 
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy.h"
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
@@ -154,12 +155,35 @@ void CCatchPreyMinigame::GenerateBoard()
             }
     if (Columns() == 0 || Rows() == 0)
         return;
-    for (uint32_t i = 0; i < m_BlocksLockedAtStart && i < 100000; ++i) {
-        const int x = BoardRandomRemainder(int(Columns()));
-        const int y = BoardRandomRemainder(int(Rows()));
-        SetType(BlockAt(uint32_t(x), uint32_t(y)), CCatchPreyBlock::kLocked);
-    }
+    const auto lockAtRandom = [this] {
+        for (uint32_t i = 0; i < m_BlocksLockedAtStart && i < 100000; ++i) {
+            const int x = BoardRandomRemainder(int(Columns()));
+            const int y = BoardRandomRemainder(int(Rows()));
+            SetType(BlockAt(uint32_t(x), uint32_t(y)), CCatchPreyBlock::kLocked);
+        }
+    };
     BlockPtr centre = BlockAt(Columns() / 2, Rows() / 2);
+    // A prey dealt with every neighbour locked is caught before the player locks anything: the locked
+    // blocks are dealt again, then one of its neighbours is freed.
+    const auto caught = [&] {
+        if (!centre)
+            return false;
+        for (int direction = 0; direction < 6; ++direction) {
+            const BlockPtr next = GetNeighbour(centre, direction);
+            if (!next || (next->m_BlockType != CCatchPreyBlock::kLocked && next != centre))
+                return false;
+        }
+        return true;
+    };
+    const auto redeal = [&] {
+        for (uint32_t x = 0; x < Columns(); ++x)
+            for (uint32_t y = 0; y < Rows(); ++y)
+                SetType(BlockAt(x, y), CCatchPreyBlock::kNormal);
+        lockAtRandom();
+    };
+    lockAtRandom();
+    KeepRandomStartUnsolved(redeal, caught,
+                            [&] { SetType(GetNeighbour(centre, 0), CCatchPreyBlock::kNormal); });
     SetType(centre, CCatchPreyBlock::kRunaway);
     if (centre)
         m_prey = centre;

@@ -8,6 +8,7 @@
 #include "core/zull.h"
 #include "effects/particle_effect.h"
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/unsolved_start.h"
 #include "game/items/inventory.h"
 #include "game/scene/logic_object.h"
 #include "hierarchy/hierarchy.h"
@@ -227,21 +228,42 @@ void CChapelMinigame::Shuffle()
     if (m_heads.size() < 2 || candidates < 2)
         return;
     const int count = int(m_heads.size());
-    for (int round = 0; round < kShuffleRounds; ++round) {
-        int a = BoardRandomRemainder(count);
-        while (!IsShuffleCandidate(m_heads[size_t(a)]))
-            a = BoardRandomRemainder(count);
-        int b = BoardRandomRemainder(count);
-        while (b == a || !IsShuffleCandidate(m_heads[size_t(b)]))
-            b = BoardRandomRemainder(count);
-        const HeadPtr& first = m_heads[size_t(a)];
-        const HeadPtr& second = m_heads[size_t(b)];
+    const auto exchange = [](const HeadPtr& first, const HeadPtr& second) {
         const vec2 at = first->GetPosition();
         first->SetPosition(second->GetPosition());
         second->SetPosition(at);
-        if (m_CanShuffleKeyElement && !AnyHeadInPlace())
-            break;
-    }
+    };
+    const auto scramble = [&] {
+        for (int round = 0; round < kShuffleRounds; ++round) {
+            int a = BoardRandomRemainder(count);
+            while (!IsShuffleCandidate(m_heads[size_t(a)]))
+                a = BoardRandomRemainder(count);
+            int b = BoardRandomRemainder(count);
+            while (b == a || !IsShuffleCandidate(m_heads[size_t(b)]))
+                b = BoardRandomRemainder(count);
+            exchange(m_heads[size_t(a)], m_heads[size_t(b)]);
+            if (m_CanShuffleKeyElement && !AnyHeadInPlace())
+                break;
+        }
+    };
+    // An even number of exchanges can bring every head home (100 exchanges of two heads always do): the
+    // forced move is one more exchange of two heads that may move.
+    const auto nudge = [&] {
+        for (size_t a = 0; a < m_heads.size(); ++a)
+            for (size_t b = a + 1; b < m_heads.size(); ++b)
+                if (IsShuffleCandidate(m_heads[a]) && IsShuffleCandidate(m_heads[b])) {
+                    exchange(m_heads[a], m_heads[b]);
+                    if (!CheckWin())
+                        return;
+                    exchange(m_heads[a], m_heads[b]);
+                }
+    };
+    scramble();
+    if (!KeepRandomStartUnsolved(
+            scramble, [this] { return CheckWin(); }, nudge))
+        TOVIK_LOG(this, LOG_WARNING, "CChapelMinigame::Shuffle",
+                  "'%s': no exchange takes the heads out of their places; the board starts solved",
+                  GetName().c_str());
 }
 
 bool CChapelMinigame::AnyHeadInPlace() const

@@ -279,6 +279,15 @@ void CPortalMinigame::CreatePieces()
         for (int column = 0; column < columns; ++column)
             if (PiecePtr piece = CreatePiece(column, row, CellWidth(), CellHeight(), types[next++]))
                 m_pieces.push_back(piece);
+    const auto setType = [this](CPortalPiece& piece, int type) {
+        piece.m_Type = type;
+        piece.SetTextureName(TextureName(type));
+    };
+    if (!KeepDealtBoardUnsolved(
+            m_pieces, int(m_PiecesTextures.size()), [this] { return CheckRequiredPositions(); }, setType))
+        TOVIK_LOG(this, LOG_WARNING, "CPortalMinigame::CreatePieces",
+                  "'%s': every board dealt holds the required positions; it starts solved",
+                  GetName().c_str());
 }
 
 void CPortalMinigame::CollectPieces()

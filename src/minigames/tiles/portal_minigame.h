@@ -5,6 +5,7 @@
 // switchable mosaic.
 #pragma once
 
+#include "game/board_kit/unsolved_start.h"
 #include "minigames/framework/base_minigame.h"
 #include "widgets/panel.h"
 
@@ -47,6 +48,34 @@ bool SplitLineCommand(const std::string& text, bool& vertical, int32_t& index, s
 // The types of a new board of count pieces: type k while k is below the number of textures, else a random
 // one, then shuffled (each draw takes one of the types left and puts it at the end).
 std::vector<int> DealPieceTypes(int count, int textureCount);
+// A dealt board that its win test (solved()) already accepts is dealt again, then two pieces of different
+// types trade them (the board kit's rule for random starts); setType(piece, type) gives a piece its type
+// and picture. Answers whether the board is now unsolved.
+template <class Piece, class Solved, class SetType>
+bool KeepDealtBoardUnsolved(const std::vector<std::shared_ptr<Piece>>& pieces, int textureCount,
+                            Solved&& solved, SetType&& setType)
+{
+    const auto redraw = [&] {
+        const std::vector<int> types = DealPieceTypes(int(pieces.size()), textureCount);
+        for (size_t i = 0; i < pieces.size(); ++i)
+            setType(*pieces[i], types[i]);
+    };
+    const auto nudge = [&] {
+        for (size_t a = 0; a < pieces.size(); ++a)
+            for (size_t b = a + 1; b < pieces.size(); ++b) {
+                const int first = pieces[a]->m_Type, second = pieces[b]->m_Type;
+                if (first == second)
+                    continue;
+                setType(*pieces[a], second);
+                setType(*pieces[b], first);
+                if (!solved())
+                    return;
+                setType(*pieces[a], first);
+                setType(*pieces[b], second);
+            }
+    };
+    return KeepRandomStartUnsolved(redraw, solved, nudge);
+}
 // The index of the name in the list (exact), 0 when it is not there.
 int TextureIndexIn(const std::vector<std::string>& textures, const std::string& name);
 // The part of a piece's texture one face shows: with two faces side by side, side 0 the left half and side

@@ -213,7 +213,10 @@ void CSwapNeighboursMinigame::Shuffle()
     // The step count starts at one: 0 and 1 both mix nothing, 100 makes 99 exchanges.
     const uint32_t steps = BoundedCount(this, "CSwapNeighboursMinigame::Shuffle", "Number of shuffle steps",
                                         m_NumberOfShuffleSteps, SwapNeighbours::kMaxShuffleSteps);
-    m_grid.Shuffle(steps > 0 ? steps - 1 : 0);
+    if (!m_grid.ShuffleUnsolved(steps > 0 ? steps - 1 : 0, [this] { return IsSolved(); }))
+        TOVIK_LOG(this, LOG_WARNING, "CSwapNeighboursMinigame::Shuffle",
+                  "'%s': no exchange of tiles leaves the board unsolved; it starts solved",
+                  GetName().c_str());
 }
 
 bool CSwapNeighboursMinigame::IsNeighbour(const ElementPtr& a, const ElementPtr& b) const

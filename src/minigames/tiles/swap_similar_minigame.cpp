@@ -241,8 +241,12 @@ void CSwapSimilarMinigame::OnGameStarted()
 
 void CSwapSimilarMinigame::Shuffle()
 {
-    m_grid.Shuffle(BoundedCount(this, "CSwapSimilarMinigame::Shuffle", "Shuffle steps", m_ShuffleSteps,
-                                SwapSimilar::kMaxShuffleSteps));
+    const uint32_t steps = BoundedCount(this, "CSwapSimilarMinigame::Shuffle", "Shuffle steps",
+                                        m_ShuffleSteps, SwapSimilar::kMaxShuffleSteps);
+    if (!m_grid.ShuffleUnsolved(steps, [this] { return IsSolved(); }))
+        TOVIK_LOG(this, LOG_WARNING, "CSwapSimilarMinigame::Shuffle",
+                  "'%s': no exchange of tiles leaves the board unsolved; it starts solved",
+                  GetName().c_str());
 }
 
 float CSwapSimilarMinigame::CellDistance(const vec2& p, const vec2& q) const

@@ -285,6 +285,15 @@ void CSwitchableMosaicMinigame::CreatePieces()
             if (IsCellShown(column, row) && next < types.size())
                 if (PiecePtr piece = CreatePiece(column, row, IsInActiveWindow(column, row), types[next++]))
                     m_pieces.push_back(piece);
+    const auto setType = [this](CMosaicMGPiece& piece, int type) {
+        piece.m_Type = type;
+        piece.SetTextureName(TextureName(type, true));
+    };
+    if (!KeepDealtBoardUnsolved(
+            m_pieces, int(m_PieceTextures.size()),
+            [this] { return CheckRequiredPositions() || AllWindowPiecesOneType(); }, setType))
+        TOVIK_LOG(this, LOG_WARNING, "CSwitchableMosaicMinigame::CreatePieces",
+                  "'%s': every board dealt is solved; it starts solved", GetName().c_str());
     EnsureFakePieces();
 }
 

@@ -1,7 +1,8 @@
 // The ladle tracing game played through the real input routing: the ladle taken up by a tap and carried
 // over the shown symbol's pieces in order; two symbols to trace, alternating; pieces out of order reset the
 // trace; tracing with the pointer when there is no ladle; a skip; a save between symbols; saved counters
-// outside their ranges; and the designer's own connections on the focus objects' events kept.
+// outside their ranges; a count of symbols below 1 taken as 1 (logged), so the game still finishes; and the
+// designer's own connections on the focus objects' events kept.
 #include "../framework/minigame_fixture.h"
 #include "../kit/minigame_kit.h"
 
@@ -9,6 +10,7 @@
 #include "input/input_event_queue.h"
 #include "minigames/dials/grog_minigame.h"
 #include "reflection/trigger.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +37,11 @@ std::string Symbol(const std::string& name, int id, int y)
     return Object(name, "CWidget", Guid(kGrog, id), Property("Visible", "0"), pieces);
 }
 
-std::string GrogMap(bool withLadle = true, const std::string& extra = "")
+std::string GrogMap(bool withLadle = true, const std::string& extra = "", const std::string& count = "2")
 {
-    std::string fields = Property("Symbols parent", Guid(kGrog, 10)) + Property("Symbols to generate", "2") +
-                         Property("Fade time", "0.2") + Property("Switch delay", "0.2") + extra;
+    std::string fields = Property("Symbols parent", Guid(kGrog, 10)) +
+                         Property("Symbols to generate", count) + Property("Fade time", "0.2") +
+                         Property("Switch delay", "0.2") + extra;
     std::string ladle;
     if (withLadle) {
         fields += Property("Ladle", Guid(kGrog, 50));
@@ -286,6 +289,22 @@ TEST_F(GrogMinigameTest, APauseKeepsTheCountAndTheResumeShowsTheOtherSymbol)
     TraceWithLadle({0, 1, 2});
     UntilIdle([this] { return game->IsFinished(); });
     EXPECT_EQ(Raised("OnFinished"), 1);
+}
+
+TEST_F(GrogMinigameTest, ACountOfSymbolsBelowOneIsTakenAsOneAndTheFirstTraceFinishes)
+{
+    for (const char* count : {"0", "-4"}) {
+        SCOPED_TRACE(count);
+        LogLineCapture lines;
+        Open(GrogMap(true, "", count));
+        EventLog().clear();
+        EXPECT_TRUE(lines.Has({"Symbols to generate", count}));
+        EXPECT_EQ(game->m_SymbolsToGenerate, 1);
+        TraceWithLadle({0, 1, 2});
+        EXPECT_TRUE(UntilIdle([this] { return game->IsFinished(); }));
+        EXPECT_EQ(Raised("OnSymbolComplete"), 0);
+        EXPECT_EQ(Raised("OnFinished"), 1);
+    }
 }
 
 } // namespace MinigameTest

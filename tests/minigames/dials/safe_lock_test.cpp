@@ -1,13 +1,15 @@
 // The safe lock turned through the real input routing: a left press on the dial, the pointer moved around
 // its centre with the button held (one direction at a time, alternating from symbol to symbol), and the
 // release entering the digit under the dial; five right digits finish the game through the designer's
-// action; "FirstRotation" 0 accepts either first direction; "Reset"; a save keeps the dial and its labels.
+// action; "FirstRotation" 0 accepts either first direction; "Reset"; a save keeps the dial and its labels; a
+// "Rotation" of many turns from the map or a save is wrapped onto one turn (no turn hangs on it).
 #include "../kit/minigame_kit.h"
 
 #include "game/game_fixture.h"
 #include "input/input_event_queue.h"
 #include "minigames/dials/safe_lock.h"
 #include "support/map_xml.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +32,12 @@ std::string SafeGuid(int n)
 }
 
 // A dial at (400, 300) with five labels; the digits 7 2 8 9 0, the first turned right, finish the game.
-std::string SafeMap(int firstRotation = 1)
+std::string SafeMap(int firstRotation = 1, const std::string& rotation = "")
 {
     std::string fields = SquareAt(400, 300, 200) + Property("Texture Name", "dial.png") +
                          Property("FirstRotation", std::to_string(firstRotation));
+    if (!rotation.empty())
+        fields += Property("Rotation", rotation);
     std::string labels;
     const int solution[] = {7, 2, 8, 9, 0};
     for (int i = 1; i <= 5; ++i) {
@@ -185,6 +189,32 @@ TEST_F(SafeLockTest, ASaveInTheMiddleKeepsTheDialAndItsLabels)
         [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     // The sequence itself is not saved: it starts again, from the dial where it stands.
     EXPECT_EQ(safe->GetEnteredCount(), 0);
+}
+
+TEST_F(SafeLockTest, ARotationOfManyTurnsFromTheMapOrASaveIsWrappedOntoOneTurnAndTheDialTurns)
+{
+    Watchdog watchdog("the safe lock turned from a rotation of many turns", std::chrono::seconds(40));
+    struct SCase {
+        const char* rotation;
+        bool fromSave;
+    };
+    for (const SCase& c : {SCase{"1e10", false}, SCase{"-1e10", false}, SCase{"3e38", false},
+                           SCase{"1e10", true}, SCase{"-7e20", true}}) {
+        SCOPED_TRACE(std::string(c.rotation) + (c.fromSave ? " from a save" : " from the map"));
+        if (c.fromSave) {
+            Open(SafeMap());
+            safe->SetRotation(std::stof(c.rotation));
+            Open(Save(SaveForm::Binary), SaveForm::Binary);
+        } else {
+            Open(SafeMap(1, c.rotation));
+        }
+        EXPECT_GE(safe->GetRotation(), 0.0f);
+        EXPECT_LE(safe->GetRotation(), 2.0f * 3.1415927f);
+        EventLog().clear();
+        Turn(3); // the first turn counted whole turns off one by one before
+        EXPECT_EQ(Raised("OnCorrectSymbolSet") + Raised("OnIncorrectSymbolSet"), 1);
+        EXPECT_NEAR(safe->GetRotation(), float(safe->GetDialPosition()) * kPositionAngle, 1e-4f);
+    }
 }
 
 } // namespace MinigameTest

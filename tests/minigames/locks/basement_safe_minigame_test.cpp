@@ -1,13 +1,16 @@
 // The basement safe played through the real input routing: buttons wired to the eight turn functions turn
 // the wheel, and each stopped turn slides the current code field and the later ones and fixes the current
 // one; three turns enter the code, judged right or wrong; a skip, a reset, a save in the middle; a safe of no
-// letters is refused and a wheel of no speed turns at once. The digit mask's tiles, its wipe and its counts.
+// letters is refused and a wheel of no speed turns at once; a safe without code fields is logged, judges
+// nothing by itself and opens by the skip; a paused safe judges no entry. The digit mask's tiles, its wipe
+// and its counts.
 #include "../kit/minigame_kit.h"
 #include "../rotating/rotating_board.h"
 
 #include "gfx/gfx_image_2d.h"
 #include "minigames/dials/cipher_slide_field.h"
 #include "minigames/locks/basement_safe_minigame.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +39,7 @@ const STurn kTurns[] = {{"Rotate2Right", 2, true}, {"Rotate2Left", 2, false}, {"
 
 // A wheel of twelve letters over three code fields of twelve symbols whose code is 3 1 8 (right 3, left 2,
 // right 7); a button a turn function; "OnGoodCode" finishes the game.
-std::string SafeMap(const std::string& extra = "")
+std::string SafeMap(const std::string& extra = "", bool withFields = true)
 {
     std::string buttons;
     int id = 60;
@@ -55,6 +58,8 @@ std::string SafeMap(const std::string& extra = "")
             properties += Property("Texture " + std::to_string(n), "letter" + std::to_string(n - 1) + ".png");
         fields += Object("Field" + std::to_string(i), "CCipherSlideField", Guid(kSafe, 30 + i), properties);
     }
+    if (!withFields)
+        fields.clear();
     const std::string safe =
         Object("Game", "CBasementSafeMinigame", Guid(kSafe, 2),
                Property("Wheel", Guid(kSafe, 20)) + Property("Cipher parent", Guid(kSafe, 21)) +
@@ -302,6 +307,39 @@ TEST_F(BasementSafeTest, APausedSafeTakesNoTurnAndPlaysOnWhenResumed)
     Frames(2);
     EXPECT_EQ(Raised("OnGoodCode"), 1);
     EXPECT_TRUE(game->IsFinished());
+}
+
+TEST_F(BasementSafeTest, ASafeWithoutCodeFieldsIsLoggedJudgesNothingByItselfAndOpensByTheSkip)
+{
+    ErrorLogCounter errors("CBasementSafeMinigame::InitGame");
+    Open(SafeMap("", false));
+    EXPECT_EQ(errors.errors(), 1);
+    EXPECT_TRUE(game->GetFields().empty());
+    Frames(31);
+    Turn("Rotate3Right");
+    EXPECT_EQ(Raised("OnGoodCode"), 0); // an empty entry once fired every frame
+    EXPECT_EQ(Raised("OnBadCode"), 0);
+    EXPECT_FALSE(game->IsFinished());
+    ExpectSolvedAfterSkip(game, nullptr);
+    EXPECT_EQ(Raised("OnGoodCode"), 1);
+}
+
+TEST_F(BasementSafeTest, APausedSafeJudgesNoEntryUntilItRunsAgain)
+{
+    Turn("Rotate3Right");
+    Turn("Rotate2Left");
+    // The last turn: paused while its field still slides, before the entry is judged.
+    Tap(Find<CHierarchyObject2D>("Board.Game.Rotate7Right"));
+    UntilIdle([this] { return game->m_CurrentDigitIndex >= 3; });
+    ASSERT_TRUE(game->IsBusy());
+    game->PauseGame();
+    Frames(30);
+    EXPECT_EQ(Raised("OnGoodCode"), 0);
+    EXPECT_EQ(Board(), "3: 3 1 8");
+    game->StartGame();
+    UntilIdle([this] { return game->IsFinished(); });
+    EXPECT_EQ(Raised("OnGoodCode"), 1);
+    EXPECT_EQ(Raised("OnFinished"), 1);
 }
 
 } // namespace MinigameTest

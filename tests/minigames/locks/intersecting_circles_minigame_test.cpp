@@ -1,9 +1,11 @@
 // The intersecting circles, played through the real input routing: two rings of four pieces share one slot
 // (owned by the later ring); a drag along the rim turns a ring by the slots its angle rounds to, its pieces
 // travel there and carry the shared slot into the other ring, and the turn that leaves every ring in its
-// own colour finishes the game. A skip paints every ring in its own colour; a save in the middle loads into
-// the board at its start; an empty ring list shuffles nothing and a ring of no radius is fitted to its
-// pieces.
+// own colour finishes the game. A skip paints every ring in its own colour; a save in the middle keeps the
+// board the player turned (a damaged saved board is logged and the board starts afresh); the shuffle runs
+// at the first start only and never leaves the board solved; an empty ring list shuffles nothing, a ring of
+// no radius is fitted to its pieces and a ring of too many pieces is brought to the limit.
+#include "../../support/log_counter.h"
 #include "../kit/minigame_kit.h"
 
 #include "core/stream_memory.h"
@@ -31,13 +33,16 @@ constexpr float kRadius = 60.0f;
 constexpr float kAX = 400.0f, kAY = 384.0f;
 
 std::string Ring(const std::string& name, int id, float x, int type, const std::string& starting,
-                 const std::string& excluded, const std::string& radius)
+                 const std::string& excluded, const std::string& radius, const std::string& pieces = "4",
+                 const std::string& saved = "")
 {
-    std::string properties = SquareAt(int(x), int(kAY), 160) + Property("Number of pieces", "4") +
+    std::string properties = SquareAt(int(x), int(kAY), 160) + Property("Number of pieces", pieces) +
                              Property("Circle Radius", radius) + Property("PieceType", std::to_string(type)) +
                              Property("Starting Piece Types", starting);
     if (!excluded.empty())
         properties += Property("Excluded Pieces", excluded);
+    if (!saved.empty())
+        properties += Property("Saved Piece Types", saved);
     return Object(name, "CCirclesMinigameElement", Guid(kCircles, id), properties);
 }
 
@@ -46,15 +51,18 @@ struct SCirclesOptions {
     std::string radiusA = "60";
     bool rings = true;
     std::string excludedA = "1";
+    std::string piecesA = "4";
+    std::string savedA, savedB;
 };
 
 // Ring A (colour 0) starts 1 0 0 0 and leaves its slot 1 to ring B (colour 1), which starts 1 1 1 0: one
 // quarter turn of A clockwise solves both.
 std::string CirclesMap(const SCirclesOptions& o = SCirclesOptions())
 {
-    const std::string rings = o.rings ? Ring("A", 10, kAX, 0, "1|0|0|0", o.excludedA, o.radiusA) +
-                                            Ring("B", 11, kAX + 2 * kRadius, 1, "1|1|1|0", "", "60")
-                                      : std::string();
+    const std::string rings =
+        o.rings ? Ring("A", 10, kAX, 0, "1|0|0|0", o.excludedA, o.radiusA, o.piecesA, o.savedA) +
+                      Ring("B", 11, kAX + 2 * kRadius, 1, "1|1|1|0", "", "60", "4", o.savedB)
+                : std::string();
     const std::string connected = o.rings ? Guid(kCircles, 10) + "|" + Guid(kCircles, 11) : std::string();
     return Map(Object("Board", "CHierarchyRoot", Guid(kCircles, 1), "",
                       Object("Game", "CIntersectingCirclesMinigame", Guid(kCircles, 2),
@@ -162,20 +170,118 @@ TEST_F(IntersectingCirclesTest, ASkipPaintsEveryRingInItsOwnColourAndFinishes)
     ExpectSolvedAfterSkip(game, [this] { return a->IsSolved() && b->IsSolved() && Board() == "0100 1111"; });
 }
 
-TEST_F(IntersectingCirclesTest, ASaveInTheMiddleLoadsIntoTheBoardAtItsStartAndPlaysOn)
+TEST_F(IntersectingCirclesTest, ASaveInTheMiddleKeepsTheTurnedBoardAndPlaysOn)
 {
-    Open(CirclesMap());
-    const std::string start = Board();
-    TurnA(0.0f, -60.0f);
-    ASSERT_NE(Board(), start);
-    for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
-        SCOPED_TRACE(SaveFormName(form));
-        const std::string saved = Save(form);
-        Open(saved, form);
-        EXPECT_EQ(Board(), start); // the pieces are not fields: the board starts again from its start types
+    for (const char* randomize : {"0", "1"}) {
+        SCOPED_TRACE(std::string("Randomize On Start ") + randomize);
+        SCirclesOptions options;
+        options.randomize = randomize;
+        Open(CirclesMap(options));
+        TurnA(0.0f, -60.0f);
+        ASSERT_FALSE(game->IsFinished());
+        // The board the player left, also when the start was shuffled (the shuffle is not run again).
+        ExpectBoardSurvivesSaveAndLoad(
+            [this] { return Board(); },
+            [this](const std::string& saved, SaveForm form) { Open(saved, form); });
     }
+    // From the map's start: one turn back anticlockwise, then the solving quarter turn.
+    Open(CirclesMap());
+    TurnA(0.0f, -60.0f);
+    ASSERT_EQ(Board(), "0001 1110");
+    Open(Save(SaveForm::Binary), SaveForm::Binary);
+    EXPECT_EQ(Board(), "0001 1110");
+    TurnA(-30.0f, 70.0f);
     TurnA(-30.0f, 70.0f);
     EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnFinished"), 1);
+}
+
+TEST_F(IntersectingCirclesTest, ASavedBoardThatDoesNotFitTheRingsIsLoggedAndTheBoardStartsAfresh)
+{
+    struct SCase {
+        const char* name;
+        std::string savedA, savedB;
+    };
+    // Each ring's part k is its slot k's cell: row (the slot) * 256 + column (the type).
+    const std::vector<SCase> cases = {
+        {"three parts for four slots", "1:0:0", "257:513:769:0"},
+        {"a slot out of order", "0:1:512:768", "1:257:513:768"},
+        {"a part beyond the saved form", "0:70000:512:768", "1:257:513:768"},
+        {"no number", "zero:256:512:768", "1:257:513:768"},
+        {"only one ring saved", "0:256:512:768", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCirclesOptions options;
+        options.savedA = c.savedA;
+        options.savedB = c.savedB;
+        ErrorLogCounter errors("CIntersectingCirclesMinigame::RestoreBoard");
+        Open(CirclesMap(options));
+        EXPECT_GE(errors.errors(), 1);
+        EXPECT_EQ(Board(), "1000 1110"); // the map's start types
+        TurnA(-30.0f, 70.0f);
+        EXPECT_TRUE(game->IsFinished());
+    }
+    // A saved board that fits is taken as it is, before the game starts.
+    SCirclesOptions options;
+    options.savedA = "1:256:512:768";
+    options.savedB = "1:257:513:768";
+    ErrorLogCounter errors("CIntersectingCirclesMinigame::RestoreBoard");
+    Open(CirclesMap(options));
+    EXPECT_EQ(errors.errors(), 0);
+    EXPECT_EQ(Board(), "1000 1110");
+}
+
+TEST_F(IntersectingCirclesTest, TheShuffleRunsAtTheFirstStartOnlyAndAPauseAndResumeKeepTheBoard)
+{
+    SCirclesOptions options;
+    options.randomize = "1";
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Seed(seed);
+        Open(CirclesMap(options));
+        const std::string dealt = Board();
+        game->PauseGame();
+        Frame();
+        game->StartGame();
+        Frame();
+        EXPECT_TRUE(game->IsActive());
+        EXPECT_EQ(Board(), dealt);
+    }
+}
+
+TEST_F(IntersectingCirclesTest, AResetPutsTheStartTypesBackOrShufflesARandomBoardAgain)
+{
+    Open(CirclesMap());
+    TurnA(0.0f, -60.0f);
+    game->Reset();
+    EXPECT_EQ(Board(), "1000 1110");
+    // With "Randomize On Start" the list holds each ring's own type: the board is shuffled, never solved.
+    SCirclesOptions options;
+    options.randomize = "1";
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Seed(seed);
+        Open(CirclesMap(options));
+        game->Reset();
+        EXPECT_FALSE(game->IsBoardSolved()) << Board();
+    }
+}
+
+TEST_F(IntersectingCirclesTest, ARingOfTooManyPiecesIsBroughtToTheLimitAndLogged)
+{
+    SCirclesOptions options;
+    options.piecesA = "4294967295";
+    LogLineCapture lines;
+    Open(CirclesMap(options));
+    EXPECT_EQ(a->m_NumberOfPieces, CCirclesMinigameElement::kMaxPieces);
+    EXPECT_EQ(a->GetPieceTypes().size(), size_t(CCirclesMinigameElement::kMaxPieces));
+    EXPECT_TRUE(lines.Has({"Number of pieces", "is above 256"}));
+    EXPECT_GT(a->GetCircleRadius(), 0.0f);
+    for (int index : {-1, 0, 255, 256, 1000})
+        EXPECT_TRUE(std::isfinite(a->GetSlotPosition(index, false).x));
+    Frames(5);
+    ExpectSolvedAfterSkip(game, nullptr);
 }
 
 TEST_F(IntersectingCirclesTest, TheShuffleKeepsEachColoursCountAndAnEmptyListShufflesNothing)
