@@ -4,6 +4,7 @@
 #include "minigames/tokens/magic_square_minigame.h"
 
 #include "core/zull.h"
+#include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
 #include "input/input_service.h"
@@ -238,7 +239,9 @@ void CMagicSquareMinigame::RebuildBoard()
     m_layoutValid = false;
     m_elementPlaces = 0;
     const size_t places = size_t(m_Size) * m_Size;
-    const bool fresh = !IsActive() && !m_Randomized && !m_BoardLayout.empty();
+    // A board never shuffled is the layout as authored, also when its game already runs: a game started on
+    // the way into its map runs before the map's entry, whose first shuffle must still find the layout.
+    const bool fresh = !m_Randomized && !m_BoardLayout.empty();
     if (!play || fresh) {
         m_CurrentState.assign(places, kMagicSquareEmptyPlace);
         m_ElementsPositions.assign(places, reference_ptr<CMagicSquareMGElement>());
@@ -465,17 +468,14 @@ void CMagicSquareMinigame::Enter()
     if (m_Randomized)
         return;
     RebuildBoard();
-    // A bounded number of shuffles: a board that no shuffle can break (no steps, fewer than two element
-    // places, values that make every order right) starts as it is.
-    for (int tries = 0; tries < kMaxShuffles; ++tries) {
-        Shuffle();
-        if (!AllLinesCorrect())
-            break;
-        if (tries + 1 == kMaxShuffles)
-            TOVIK_LOG(this, LOG_WARNING, "Enter",
-                      "'%s': no shuffle in %d breaks a line; the board starts solved", GetName().c_str(),
-                      kMaxShuffles);
-    }
+    // A bounded number of shuffles (the board kit's rule for random starts, the shuffles themselves the
+    // moves): a board that no shuffle can break (no steps, fewer than two element places, values that make
+    // every order right) starts as it is.
+    Shuffle();
+    if (!KeepRandomStartUnsolved([this] { Shuffle(); }, [this] { return AllLinesCorrect(); }, [] {},
+                                 kMaxShuffles - 1))
+        TOVIK_LOG(this, LOG_WARNING, "Enter", "'%s': no shuffle in %d breaks a line; the board starts solved",
+                  GetName().c_str(), kMaxShuffles);
     m_Randomized = true;
 }
 
