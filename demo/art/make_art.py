@@ -125,12 +125,17 @@ def tree(x, y):
     return (0, 0, 0, 0)
 
 
+def arrow_shape(x, y):
+    return (14 <= x <= 44 and 11 <= y <= 20) or (x < 18 and abs(y - 15.5) <= x - 2)
+
+
 def arrow(x, y):
-    # A left-pointing arrow 48x32, the way back.
-    if 14 <= x <= 44 and 11 <= y <= 20:
+    # A left-pointing arrow 48x32, the way back: cream with a dark brown rim two pixels wide, so that it
+    # reads on light boards as well as on dark ones.
+    if arrow_shape(x, y):
         return (240, 220, 170, 255)
-    if x < 18 and abs(y - 15.5) <= x - 2:
-        return (240, 220, 170, 255)
+    if any(arrow_shape(x + dx, y + dy) for dx in range(-2, 3) for dy in range(-2, 3)):
+        return (60, 38, 22, 255)
     return (0, 0, 0, 0)
 
 

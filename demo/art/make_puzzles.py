@@ -53,6 +53,8 @@ MAIN_MENU = "7000:1:1:0:0:0:0:0:0:0:2"
 PAGE_NODE = "7000:1:1:0:0:0:0:0:0:55:2"
 
 TEXT = "1:0.95:0.8:1"
+# Dark ink on the remark's light plate.
+REMARK_TEXT = "0.2:0.13:0.08:1"
 GOLD = "1:0.85:0.45:1"
 NONE = (0, 0, 0, 0)
 
@@ -312,22 +314,16 @@ def write_hud():
         return obj(name, "CKeyBool", guid, [("Time Offset", t), ("State", state)])
 
     s = inventory_bar(H)
-    s += obj("HeroRemark", "CComment", H(20),
-             [("Visible", 0), ("No Input", 1), ("Position", "112:590"), ("Width", 800), ("Height", 84),
-              ("Texture Name", "bubble.png"), ("Alpha Blend Mode", 1), ("Comment Text Label", H(21)),
-              ("Comment Type", "Minor")],
-             obj("RemarkText", "CLabel", H(21),
-                 [("Position", "24:14"), ("Width", 752), ("Height", 60), ("Color", TEXT), ("No Input", 1),
-                  ("Font Name", "Comment"), ("Horizontal Align", 2), ("Translate text", 1)]))
     s += obj("HintSystem", "CHintSystem", H(30),
              [("Hint button", H(31)), ("Recharge hint scenario", H(40)), ("Hint load time", 3),
               ("Hint advanced load time", 6), ("Hint expert load time", 10), ("Comment show time", 4)])
     s += obj("HintButton", "CButton", H(31),
              [("Position", "872:16"), ("Width", 64), ("Height", 64), ("Texture Name (up)", "hint_button.png"),
               ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1)],
+             # The shade of a recharging button is the button's own round picture darkened, not a square.
              obj("Shade", "CPanel", H(32),
                  [("No Input", 1), ("Width", 64), ("Height", 64), ("Color", "0:0:0:0"),
-                  ("Texture Name", "black.png"), ("Alpha Blend Mode", 1)]) +
+                  ("Texture Name", "hint_button.png"), ("Alpha Blend Mode", 1)]) +
              obj("Meter", "CPanel", H(33),
                  [("Visible", 0), ("No Input", 1), ("Position", "0:66"), ("Width", 64), ("Height", 8),
                   ("Texture Name", "hint_meter.png"), ("Alpha Blend Mode", 1)]))
@@ -357,6 +353,17 @@ def write_hud():
              [("Position", "%d:%d" % (px + HELP_PAD, py + HELP_PAD // 2)), ("Width", pw - 2 * HELP_PAD),
               ("Height", ph - HELP_PAD), ("Color", "1:0.95:0.8:0"), ("No Input", 1), ("Font Name", "HelpLine"),
               ("Horizontal Align", 2), ("Vertical Align", 2), ("Translate text", 1)])
+    # The hero's remarks (the hint's help line, a wrong item, a check too early): on a light plate of their
+    # own over the help line's, in the same strip, which no board's control reaches, and in the help line's
+    # font and margins, so that every text that fits the help line's plate fits the remark's.
+    s += obj("HeroRemark", "CComment", H(20),
+             [("Visible", 0), ("No Input", 1), ("Position", "%d:%d" % (px, py)), ("Width", pw), ("Height", ph),
+              ("Texture Name", "puzzles_remark_plate.png"), ("Alpha Blend Mode", 1), ("Comment Text Label", H(21)),
+              ("Comment Type", "Minor")],
+             obj("RemarkText", "CLabel", H(21),
+                 [("Position", "%d:%d" % (HELP_PAD, HELP_PAD // 2)), ("Width", pw - 2 * HELP_PAD),
+                  ("Height", ph - HELP_PAD), ("Color", REMARK_TEXT), ("No Input", 1), ("Font Name", "HelpLine"),
+                  ("Horizontal Align", 2), ("Vertical Align", 2), ("Translate text", 1)]))
     s += scenario("MinigameHelpShowing", H(59),
                   track("HelpFade", H(60), H(58), "Color",
                         keyc("Key1", H(61), 0, "1:0.95:0.8:0") + keyc("Key2", H(62), 0.4, "1:0.95:0.8:1")) +
@@ -443,11 +450,14 @@ def tick_picture(x, y):
 # The help line's plate: dark and nearly opaque with rounded corners and a thin gold rim, so that its cream
 # text reads the same over every board's backdrop.
 help_plate_picture = rounded_plate(HELP_PLATE[2], HELP_PLATE[3], 10, 2, (28, 20, 34, 250), (40, 30, 48, 250))
+remark_plate_picture = rounded_plate(HELP_PLATE[2], HELP_PLATE[3], 10, 2, (246, 232, 200, 250),
+                                     (226, 206, 166, 250))
 
 
 def draw_pictures():
     write_png("puzzles_page.png", 1024, 768, page_picture)
     write_png("puzzles_help_plate.png", HELP_PLATE[2], HELP_PLATE[3], help_plate_picture)
+    write_png("puzzles_remark_plate.png", HELP_PLATE[2], HELP_PLATE[3], remark_plate_picture)
     write_png("puzzles_row.png", ROW_W, ROW_H, row_picture)
     write_png("puzzles_tick.png", TICK_SIZE, TICK_SIZE, tick_picture)
     write_png("puzzles_tab.png", TAB_W, TAB_H, tab_picture(False))

@@ -52,7 +52,7 @@ def pic(name):
 # The pins: where each stands at the start and where it stands in the untangled layout. Two pins start on
 # the wrong side of a cord; dragging each to its place frees every cord.
 UNTANGLE_PINS = [((300, 200), (300, 200)), ((700, 200), (700, 200)), ((150, 400), (700, 600)),
-                 ((300, 600), (300, 600)), ((500, 110), (850, 400))]
+                 ((300, 600), (300, 600)), ((500, 130), (850, 400))]
 UNTANGLE_CORDS = [(0, 1), (1, 2), (2, 3), (3, 0), (0, 2), (1, 4), (4, 2)]
 PIN_SIZE = 48
 CORD_WIDTH = 8

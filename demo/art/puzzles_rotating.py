@@ -198,12 +198,26 @@ def fields_board(obj, panel, gi, game, rng):
 
 def conditions_board(obj, panel, gi, game, rng):
     """Three levers; the card above shows which stand up. The game finishes itself in the frame in which
-    the levers stand as the card shows (every condition must hold)."""
+    the levers stand as the card shows (every condition must hold). The hint makes one good move: it throws
+    the first lever that does not stand as the card shows."""
     k = lambda n: K(gi, n)
     want = [True, False, True]
     body = panel("Card", k(10), 352, 110, 320, 96, "rot_card.png", [("No Input", 1)])
     conditions = ""
+    hint = ""
+
+    def stands(j, right, n):
+        # The lever stands as the card shows (right) or not.
+        reverse = want[j] != right
+        return obj("Right" if right else "Wrong", "CIsToggledCondition", k(n),
+                   [("Toggle button", k(20 + j))] + ([("Reverse", 1)] if reverse else []))
     for i, up in enumerate(want):
+        # The hint's move on this lever: every lever before it stands right, this one does not. Listed last
+        # lever first, so that a move cannot let a later lever's move run too.
+        conds = "".join(stands(j, True, 160 + 8 * i + j) for j in range(i)) + stands(i, False, 160 + 8 * i + 4)
+        hint = obj("ThrowLever%d" % (i + 1), "CToggleButtonAction", k(150 + i),
+                   [("Button", k(20 + i)), ("All conditions must be true", 1)],
+                   obj("Conditions", "CHierarchyObject", k(154 + i), [], conds)) + hint
         x = 512 + (i - 1) * 160
         body += panel("Want%d" % (i + 1), k(11 + i), 512 - 32 + (i - 1) * 96, 126, 64, 64,
                       "rot_lever_up.png" if up else "rot_lever_down.png", [("No Input", 1)])
@@ -216,7 +230,8 @@ def conditions_board(obj, panel, gi, game, rng):
                           [("Toggle button", k(20 + i))] + ([] if up else [("Reverse", 1)]))
     return obj(game["name"], "CCheckConditionsMinigame", game["game"],
                game_props(game, [("Texture Name", "rot_table.png"), ("All conditions must be true", 1)]),
-               body + conditions + hint_remark(obj, lambda n: k(70 + n), game["help"]) + back_to_the_page(obj, gi))
+               body + conditions + obj("OnShowHint", "CHierarchyObject", k(70), [], hint) +
+               back_to_the_page(obj, gi))
 
 
 def linked_board(obj, panel, gi, game, rng):
@@ -407,9 +422,12 @@ def switchable_board(obj, panel, gi, game, rng):
     its next picture (the others wait off the board, to the right). A check conditions game reads the
     windows: each window's hidden box is cleared when a switch starts and ticked when the window comes to
     rest on its wanted picture, and the game finishes in the frame in which both boxes are ticked. Each
-    window starts on a picture chosen on the seed other than its wanted one."""
+    window starts on a picture chosen on the seed other than its wanted one. The hint makes one good move:
+    it switches the first window that does not show its wanted picture on to its next one, as a click
+    does."""
     k = lambda n: K(gi, n)
     n = len(SYMBOLS)
+    hint = ""
     body = panel("Card", k(10), 352, 110, 320, 96, "rot_card.png", [("No Input", 1)])
     body += obj("Store", "CWidget", k(12), [("Position", "1100:320"), ("Width", 0), ("Height", 0), ("No Input", 1)])
     conditions = ""
@@ -441,13 +459,21 @@ def switchable_board(obj, panel, gi, game, rng):
                      ("Switch Duration", 0.4), ("Valid Objects", want)], events)
         conditions += obj("Conditions_Field%d" % (i + 1), "CIsCheckboxCheckedCondition", k(34 + i),
                           [("Checkbox", box)])
+        # The hint's move on this window: every window before it shows its picture, this one does not.
+        # Listed last window first, so that a move cannot let a later window's move run too.
+        conds = "".join(obj("Before", "CIsCheckboxCheckedCondition", k(170 + 8 * i + j), [("Checkbox", k(40 + j))])
+                        for j in range(i))
+        conds += obj("NotYet", "CIsCheckboxCheckedCondition", k(170 + 8 * i + 4), [("Checkbox", box), ("Reverse", 1)])
+        hint = obj("SwitchWindow%d" % (i + 1), "CCallFunctionAction", k(160 + i),
+                   [("Object", k(30 + i)), ("Function", "SwitchToNext"), ("All conditions must be true", 1)],
+                   obj("Conditions", "CHierarchyObject", k(164 + i), [], conds)) + hint
     # The game reads the windows and does not know them, so its skip (and the fast-forward, which solves
     # through the skip) turns each window to its wanted picture here.
     skipped = obj("OnSkipped", "CHierarchyObject", k(80), [],
                   "".join(obj("ShowWanted", "CSolveAction", k(81 + i), [("Target", k(30 + i))]) for i in range(2)))
     return obj(game["name"], "CCheckConditionsMinigame", game["game"],
                game_props(game, [("Texture Name", "rot_table.png"), ("All conditions must be true", 1)]),
-               body + conditions + hint_remark(obj, lambda n: k(70 + n), game["help"]) + skipped +
+               body + conditions + obj("OnShowHint", "CHierarchyObject", k(70), [], hint) + skipped +
                back_to_the_page(obj, gi))
 
 

@@ -54,6 +54,69 @@ void CountTreeChange()
 {
     TreeChanges().fetch_add(1, std::memory_order_relaxed);
 }
+
+// The walks over the children (update, render preparation, transform marking) call each child through
+// the list's own pointer, without a reference of their own. What keeps the called child, and every
+// object above it in the walk, alive through its call is the walk's own record of them: a child list's or a
+// parent link's reference that a removal or a detach gives up while one of them is in the record is kept
+// until the outermost walk of the thread ends (a child that deletes itself, or its parent, in its update).
+// Anything else dropped goes at once, as outside a walk.
+constexpr unsigned kWalkRecord = 64;
+thread_local const CHierarchyObject* t_walked[kWalkRecord];
+thread_local unsigned t_walkDepth = 0;
+
+std::vector<HierarchyObjectPtr>& DroppedDuringWalks()
+{
+    thread_local std::vector<HierarchyObjectPtr> dropped;
+    return dropped;
+}
+
+// Keeps a reference to an object of the walk's record that is about to be dropped. A copy, not a move: a
+// caller may hold the very pointer being dropped by reference (a deletion handed a child list's last entry,
+// say) and still read it until the drop.
+void KeepIfWalking(const HierarchyObjectPtr& dropped)
+{
+    const unsigned depth = std::min(t_walkDepth, kWalkRecord);
+    for (unsigned i = depth; i-- > 0;)
+        if (t_walked[i] == dropped.get()) {
+            DroppedDuringWalks().push_back(dropped);
+            return;
+        }
+}
+
+void ReleaseDroppedDuringWalks()
+{
+    std::vector<HierarchyObjectPtr>& dropped = DroppedDuringWalks();
+    // Released from a list of their own: a destructor that walks or drops again adds to a fresh list.
+    while (!dropped.empty()) {
+        std::vector<HierarchyObjectPtr> held;
+        held.swap(dropped);
+        held.clear();
+    }
+}
+
+// One child's call in a walk: the child goes into the record for the call. Below a record's depth (a tree
+// deeper than any map makes) the call holds a reference of its own, as a plain walk would.
+template <class Call> void CallInWalk(const HierarchyObjectPtr& child, Call&& call)
+{
+    const unsigned depth = t_walkDepth++;
+    if (depth < kWalkRecord) {
+        t_walked[depth] = child.get();
+        call(*child);
+    } else {
+        const HierarchyObjectPtr held = child;
+        call(*held);
+    }
+    if (--t_walkDepth == 0 && !DroppedDuringWalks().empty())
+        ReleaseDroppedDuringWalks();
+}
+
+// Calls every child in list order; a child added during the walk behind the current one is called too.
+template <class Call> void WalkChildren(const std::vector<HierarchyObjectPtr>& children, Call&& call)
+{
+    for (size_t i = 0; i < children.size(); ++i)
+        CallInWalk(children[i], call);
+}
 } // namespace
 
 CHierarchyObject::CHierarchyObject() = default;
@@ -212,6 +275,7 @@ bool CHierarchyObject::Reparent(const HierarchyObjectPtr& newParent, bool keepWo
 void CHierarchyObject::RemoveChildAt(unsigned index)
 {
     CScopedLock lock(GetHierarchyChildListLock());
+    KeepIfWalking(m_Children[index]);
     m_Children.erase(m_Children.begin() + index);
     CountTreeChange();
 }
@@ -277,18 +341,12 @@ const matrix4& CHierarchyObject::GetWorldMatrix()
 
 void CHierarchyObject::Update(float dt)
 {
-    for (size_t i = 0; i < m_Children.size(); ++i) {
-        HierarchyObjectPtr child = m_Children[i];
-        child->Update(dt);
-    }
+    WalkChildren(m_Children, [dt](CHierarchyObject& child) { child.Update(dt); });
 }
 
 void CHierarchyObject::PrepareRender()
 {
-    for (size_t i = 0; i < m_Children.size(); ++i) {
-        HierarchyObjectPtr child = m_Children[i];
-        child->PrepareRender();
-    }
+    WalkChildren(m_Children, [](CHierarchyObject& child) { child.PrepareRender(); });
 }
 
 void CHierarchyObject::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
@@ -301,15 +359,19 @@ void CHierarchyObject::DetachAll()
 {
     m_Hierarchy.reset();
     ClearFlagBits(RTTI_ALIVE);
+    KeepIfWalking(m_Parent);
     m_Parent.reset();
     CScopedLock lock(GetHierarchyChildListLock());
     if (!m_Children.empty())
         CountTreeChange();
+    for (const HierarchyObjectPtr& child : m_Children)
+        KeepIfWalking(child);
     m_Children.clear();
 }
 
 void CHierarchyObject::SetParent(const HierarchyObjectPtr& parent)
 {
+    KeepIfWalking(m_Parent);
     m_Parent = parent;
     if (auto* editor = ObjectEditor())
         editor->OnParentChanged(GetSelfObject(), parent, nullptr);
@@ -390,10 +452,7 @@ HierarchyObjectPtr CHierarchyObject::GetObjectAt(const vec2& point, bool force, 
 
 void CHierarchyObject::InvalidateTransformTree()
 {
-    for (size_t i = 0; i < m_Children.size(); ++i) {
-        HierarchyObjectPtr child = m_Children[i];
-        child->InvalidateTransformTree();
-    }
+    WalkChildren(m_Children, [](CHierarchyObject& child) { child.InvalidateTransformTree(); });
 }
 
 void CHierarchyObject::NotifyPropertyChangedEx(const std::shared_ptr<CClassField>& field, bool callHandler)

@@ -416,6 +416,8 @@ void CProject::Update(double dt)
     // After a fast-forward step every flight of the active map completes at once.
     if (m_fastForward && FastForwardStep() && m_activeMap)
         m_activeMap->FinishAllFlights(kFastForwardFlightsPass);
+    if (m_winSavePending)
+        SaveWinInPlace();
     // The achievements node is the start-up job's until the job has ended.
     if (!m_startupTask) {
         ConnectAchievements();

@@ -143,6 +143,11 @@ public:
 
     // ---- saving and content parts (project_save.cpp) ----
     void SaveGame(bool skipSettle, bool inBackground);
+    // A won game's save, written where the player is, once no switch is under way: the maps as they stand,
+    // without the settle of a switch and without fading the sounds out.
+    void SaveWinInPlace();
+    // The save's writing: the profiles with the played time, the current part's pack, the achievements.
+    void WriteSave(bool inBackground);
     void UnloadGameContent();
     bool IsContentLoaded() const { return m_contentLoaded; }
     void AttachHud(bool create, bool restore);
@@ -423,6 +428,8 @@ private:
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;
+    // A win asked for its save: written at the end of the frame, not at the next switch.
+    bool m_winSavePending = false;
     std::shared_ptr<CHierarchyObject> m_achievements;
     bool m_achievementsConnected = false;
     bool m_inMainMenu = false;

@@ -57,9 +57,10 @@ public:
     virtual bool IsGamePaused() const = 0;
     // Actions, minigames and dialogs call it after the player made progress.
     virtual void RequestSave() = 0;
-    // A game was won (a minigame, a hidden-object scene or round): the next map switch writes the save, in
-    // the extras part too, where the rest of the player's progress is kept when the part is left or the
-    // game ends; a win is what a player counts on finding again, also after a crash.
+    // A game was won (a minigame, a hidden-object scene or round): the save is written at once, at the end
+    // of the frame (or by the switch already under way), in the extras part too, where the rest of the
+    // player's progress is kept when the part is left or the game ends; a win is what a player counts on
+    // finding again, also after a crash that comes before the player leaves the place.
     virtual void RequestSaveOfWin() = 0;
     virtual void QueueRemoval(const std::shared_ptr<CHierarchyObject>& object) = 0;
 

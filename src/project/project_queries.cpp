@@ -171,6 +171,7 @@ void CProject::RequestSaveOfWin()
     if (m_fastForward)
         return;
     m_savePending = true;
+    m_winSavePending = true;
 }
 
 void CProject::MarkCurrentContentFinished()

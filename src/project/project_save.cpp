@@ -147,6 +147,12 @@ void CProject::SaveGame(bool skipSettle, bool inBackground)
     }
     if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
         sounds->FadeOutAllSounds();
+    WriteSave(inBackground);
+}
+
+void CProject::WriteSave(bool inBackground)
+{
+    m_winSavePending = false;
     IProjectProfiles& profiles = GetProjectProfiles();
     // The profiles written with the save carry its played time.
     if (m_currentContent)
@@ -164,6 +170,19 @@ void CProject::SaveGame(bool skipSettle, bool inBackground)
     }
     if (std::shared_ptr<CProject_Achievements> achievements = GetAchievements())
         achievements->SaveProgress();
+}
+
+void CProject::SaveWinInPlace()
+{
+    // The switch under way writes the save itself; so does the one whose fade-out has begun.
+    if (m_switching || m_switchRequest.target)
+        return;
+    m_winSavePending = false;
+    if (!m_activeMap || m_savesDisabled || m_fastForward || !m_currentNode ||
+        !IsInsideGameContent(m_currentNode))
+        return;
+    m_savePending = false;
+    WriteSave(false);
 }
 
 void CProject::SaveState()

@@ -146,7 +146,6 @@ TEST_F(DemoFirstRunTest, TheNameScreenRefusesAnEmptyNameThenThePlayersListMakesA
 
 // The game with its first player, in the main menu.
 struct DemoDialogsTest : DemoFixture {
-    std::string TopDialog() const { return TopDialogOf(Project()->GetActiveMap()); }
     std::shared_ptr<CProject_Achievements> AchievementsNode() const { return Project()->GetAchievements(); }
     std::shared_ptr<CAchievement> Achievement(const std::string& name) const
     {
@@ -198,33 +197,6 @@ struct DemoDialogsTest : DemoFixture {
         ASSERT_NO_FATAL_FAILURE(UseTheKeyOn(400, 530));
         Play(1.0);
         ASSERT_EQ(Door()->GetCurrentState(), "Open");
-    }
-    // A new player made through the players' list of the menu, who then plays.
-    void MakePlayer(const std::string& name)
-    {
-        Click(kMenuX, kPlayersY);
-        Play(0.5);
-        ASSERT_EQ(TopDialog(), "Profiles");
-        Click(kLeftX, 450 + 40);
-        Play(0.5);
-        ASSERT_EQ(TopDialog(), "NewProfile");
-        Type(name);
-        Click(392 + 120, 430 + 40);
-        Play(1.5);
-        ASSERT_EQ(CurrentPlayer(), name);
-        ASSERT_EQ(CurrentNode(), "MainMenu");
-    }
-    // The player of that place of the players' list, chosen with two clicks on the name.
-    void ChoosePlayer(int slot)
-    {
-        Click(kMenuX, kPlayersY);
-        Play(0.5);
-        ASSERT_EQ(TopDialog(), "Profiles");
-        Click(512, 220 + 70 * slot + 25);
-        Play(0.2);
-        Click(512, 220 + 70 * slot + 25);
-        Play(0.5);
-        ASSERT_EQ(TopDialog(), "");
     }
 };
 

@@ -120,6 +120,42 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         fs::copy(kept.Path(), userData.Path(), fs::copy_options::recursive);
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
+    // ---- the players' list of the main menu
+
+    // The name of the dialog on top of the active map's stack; empty when none is open.
+    std::string TopDialog() const
+    {
+        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        HierarchyObjectPtr top = map ? map->GetTopDialog() : nullptr;
+        return top ? top->GetName() : std::string();
+    }
+    // A new player made through the players' list of the menu, who then plays.
+    void MakePlayer(const std::string& name)
+    {
+        Click(682 + 150, 200 + 40);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "Profiles");
+        Click(292 + 100, 450 + 40);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "NewProfile");
+        Type(name);
+        Click(392 + 120, 430 + 40);
+        Play(1.5);
+        ASSERT_EQ(CurrentPlayer(), name);
+        ASSERT_EQ(CurrentNode(), "MainMenu");
+    }
+    // The player of that place of the players' list, chosen with two clicks on the name.
+    void ChoosePlayer(int slot)
+    {
+        Click(682 + 150, 200 + 40);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "Profiles");
+        Click(512, 220 + 70 * slot + 25);
+        Play(0.2);
+        Click(512, 220 + 70 * slot + 25);
+        Play(0.5);
+        ASSERT_EQ(TopDialog(), "");
+    }
     // The menu's Start, and frames until the game goes on in the node, its fade-in over.
     void StartAt(const std::string& node)
     {

@@ -6,13 +6,19 @@
 #include "demo_fixture.h"
 #include "demo_puzzles.h"
 
+#include "filesystem/file_system.h"
+#include "filesystem/locale_system.h"
 #include "game/hud/hud.h"
+#include "game/scene/comment_actions.h"
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace Tovik;
 
@@ -268,10 +274,34 @@ struct DemoPuzzlesHelpLineTest : DemoTest::DemoPuzzlesFixture {
     }
 };
 
+// Every text the puzzles' HUD writes while a game runs: each game's help line, and each remark the page's
+// maps and the HUD can make (the hint's help line, a check too early, a wrong item).
+std::vector<std::string> PuzzlesTexts(const std::vector<std::shared_ptr<CHierarchy>>& maps)
+{
+    std::vector<std::string> keys;
+    auto add = [&keys](const std::string& key) {
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    };
+    for (const std::shared_ptr<CHierarchy>& map : maps) {
+        if (!map)
+            continue;
+        if (auto games = map->FindObjectsOfClass(CBaseMinigame::GetStaticClass()))
+            for (uint32_t i = 0; i < games->Count(); ++i)
+                add(std::static_pointer_cast<CBaseMinigame>(games->GetObjectAt(i))->m_HelpText);
+        if (auto remarks = map->FindObjectsOfClass(CInvokeCommentAction::GetStaticClass()))
+            for (uint32_t i = 0; i < remarks->Count(); ++i)
+                add(std::static_pointer_cast<CInvokeCommentAction>(remarks->GetObjectAt(i))->m_Comment);
+    }
+    return keys;
+}
+
 // Every game's help line is written on the HUD's plate at the top, between the skip button and the hint
-// button: the longest help lines keep inside the plate, which the boards leave free, and the plate shows
-// with the text.
-TEST_F(DemoPuzzlesHelpLineTest, TheLongestHelpLinesKeepInsideTheirPlateClearOfTheHudButtons)
+// button, and the hero's remarks on a plate of their own over it: every help line and every remark of the
+// page keeps inside both plates, in English and in German; the plates keep clear of the HUD's buttons and
+// of every control of every board (so a remark never covers what the player clicks), and the remark is
+// drawn over the help line.
+TEST_F(DemoPuzzlesHelpLineTest, EveryHelpLineAndRemarkKeepsInsideItsPlateInBothLanguagesClearOfEveryControl)
 {
     ASSERT_NO_FATAL_FAILURE(OpenThePage());
     ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
@@ -279,28 +309,93 @@ TEST_F(DemoPuzzlesHelpLineTest, TheLongestHelpLinesKeepInsideTheirPlateClearOfTh
     Play(1.0);
     auto help = InHud<CLabel>("MinigameHelp");
     auto plate = InHud<CWidget>("MinigameHelpPlate");
-    ASSERT_TRUE(help && plate);
+    auto remark = InHud<CWidget>("HeroRemark");
+    auto remarkText = InHud<CLabel>("HeroRemark.RemarkText");
+    ASSERT_TRUE(help && plate && remark && remarkText);
     EXPECT_GT(plate->GetColor().a, 0.9f) << "the plate shows with the help line";
     EXPECT_LT(plate->GetDrawOrder(), help->GetDrawOrder()) << "the text is written over its plate";
-    const Rect place = WidgetRect(*plate);
-    for (const char* name : {"HintButton", "MinigameControls.Skip", "MinigameControls.Charge"}) {
-        auto button = InHud<CHierarchyObject2D>(name);
-        ASSERT_TRUE(button) << name;
-        EXPECT_FALSE(place.Overlaps(WidgetRect(*button)))
-            << name << " " << WidgetRect(*button) << " " << place;
+    EXPECT_LT(help->GetDrawOrder(), remark->GetDrawOrder()) << "a remark is drawn over the help line";
+    const Rect places[2] = {WidgetRect(*plate), WidgetRect(*remark)};
+    for (const Rect& place : places) {
+        for (const char* name : {"HintButton", "MinigameControls.Skip", "MinigameControls.Charge"}) {
+            auto button = InHud<CHierarchyObject2D>(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_FALSE(place.Overlaps(WidgetRect(*button)))
+                << name << " " << WidgetRect(*button) << " " << place;
+        }
     }
-    for (const char* key : {"PUZZLE_BEAD_TRAY_HELP", "PUZZLE_CIRCLES_HELP", "PUZZLE_SOKOBAN_HELP",
-                            "PUZZLE_MAHJONG_HELP", "PUZZLE_INVITATION_HELP", "PUZZLE_CABLES_HELP",
-                            "PUZZLE_CHAPEL_HELP", "PUZZLE_TABLEWARE_HELP", "PUZZLE_RANGE_HELP"}) {
-        SCOPED_TRACE(key);
-        help->SetTextKey(key);
-        Play(1.0 / 30);
-        ASSERT_FALSE(help->GetLines().empty());
-        const Rect text = TextRect(*help);
-        EXPECT_TRUE(text.left >= place.left + 4.0f && text.right <= place.right - 4.0f &&
-                    text.top >= place.top + 2.0f && text.bottom <= place.bottom - 2.0f)
-            << text << " on " << place;
+
+    // Every map of the puzzles: the page's collections and the boards with maps of their own.
+    std::vector<std::shared_ptr<CHierarchy>> maps{Project()->GetActiveMap()};
+    HierarchyObjectPtr content = Project()->FindChild("Puzzles");
+    ASSERT_TRUE(content);
+    for (unsigned i = 0; i < content->GetChildCount(); ++i)
+        if (auto node = CastByClassDescriptor<CProject_Hierarchy>(content->GetChildObject(i)))
+            if (std::shared_ptr<CHierarchy> map = Project()->GetNodeHierarchy(node))
+                maps.push_back(map);
+    ASSERT_GE(maps.size(), 15u);
+
+    // No control of any board (a widget that takes a click) lies under the remark's plate.
+    const Rect remarkPlace = WidgetRect(*remark);
+    int controls = 0;
+    for (const std::shared_ptr<CHierarchy>& map : maps) {
+        auto games = map ? map->FindObjectsOfClass(CBaseMinigame::GetStaticClass()) : nullptr;
+        for (uint32_t g = 0; games && g < games->Count(); ++g) {
+            std::shared_ptr<CHierarchyObject> game = games->GetObjectAt(g);
+            std::function<void(const HierarchyObjectPtr&)> walk = [&](const HierarchyObjectPtr& object) {
+                if (!object)
+                    return;
+                auto widget = CastByClassDescriptor<CWidget>(object);
+                if (widget && object != game && !widget->GetNoInput() && widget->GetWidth() > 0 &&
+                    widget->GetHeight() > 0) {
+                    // The widget's extent round its middle, unturned (a turned piece keeps its reach).
+                    const float w = widget->GetWidth(), h = widget->GetHeight();
+                    const vec2 middle = widget->LocalToWorld(vec2{w / 2, h / 2}, true);
+                    const Rect place{middle.x - w / 2, middle.y - h / 2, middle.x + w / 2, middle.y + h / 2};
+                    // A surface under the whole screen is the board itself (a map dragged about), as the
+                    // game is.
+                    const bool surface = place.left <= kScreen.left && place.top <= kScreen.top &&
+                                         place.right >= kScreen.right && place.bottom >= kScreen.bottom;
+                    controls += surface ? 0 : 1;
+                    EXPECT_TRUE(surface || !place.Overlaps(remarkPlace))
+                        << game->GetName() << "." << widget->GetName() << " " << place
+                        << " lies under the remark " << remarkPlace;
+                }
+                for (unsigned i = 0; i < object->GetChildCount(); ++i)
+                    walk(object->GetChildObject(i));
+            };
+            walk(game);
+        }
     }
+    EXPECT_GT(controls, 200) << "the boards' controls were found";
+
+    const std::vector<std::string> keys = PuzzlesTexts(maps);
+    EXPECT_GE(keys.size(), 100u) << "every game's help line and the remarks";
+    std::shared_ptr<IFileSystem> files = GetEngine()->GetFileSystem();
+    std::shared_ptr<ILocaleSystem> locale = GetEngine()->GetLocaleSystem();
+    ASSERT_TRUE(files && locale);
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        files->SetLanguage(language);
+        locale->LoadDictionaries("");
+        for (const std::string& key : keys) {
+            SCOPED_TRACE(key);
+            ASSERT_NE(locale->GetText(key.c_str()), key) << "the text is in the dictionary";
+            const std::shared_ptr<CLabel> labels[2] = {help, remarkText};
+            for (int i = 0; i < 2; ++i) {
+                labels[i]->SetTextKey(key);
+                Play(1.0 / 30);
+                ASSERT_FALSE(labels[i]->GetLines().empty());
+                const Rect text = TextRect(*labels[i]);
+                const Rect& place = places[i];
+                EXPECT_TRUE(text.left >= place.left + 4.0f && text.right <= place.right - 4.0f &&
+                            text.top >= place.top + 2.0f && text.bottom <= place.bottom - 2.0f)
+                    << (i == 0 ? "help line " : "remark ") << text << " on " << place;
+            }
+        }
+    }
+    files->SetLanguage("en");
+    locale->LoadDictionaries("");
 }
 
 } // namespace

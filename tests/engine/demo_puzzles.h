@@ -218,6 +218,12 @@ struct DemoPuzzlesFixture : DemoFixture {
         Click(24 + 48, 680 + 32);
         ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
     }
+    // From the page, the same arrow once more, back to the main menu.
+    void BackToTheMenu()
+    {
+        Click(24 + 48, 680 + 32);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+    }
     void ClickAt(const vec2& at)
     {
         Click(int(at.x), int(at.y));
@@ -277,8 +283,7 @@ struct DemoPuzzlesFixture : DemoFixture {
         ASSERT_NO_FATAL_FAILURE(EnterTheGame(index));
         ASSERT_NO_FATAL_FAILURE(firstMoves());
         ASSERT_NO_FATAL_FAILURE(BackToThePage());
-        Click(24 + 48, 680 + 32);
-        ASSERT_NO_FATAL_FAILURE(WaitFor("MainMenu"));
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
 
         ASSERT_NO_FATAL_FAILURE(Restart());
         ASSERT_NO_FATAL_FAILURE(OpenThePage());

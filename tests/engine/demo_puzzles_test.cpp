@@ -135,6 +135,56 @@ struct DemoPuzzlesTest : DemoPuzzlesFixture {
         EXPECT_FALSE(Game("RotateTwoParts")->IsFinished()) << "the right blue arrow is still an eighth away";
         Play(1.0);
     }
+    // The levers publish their move: the hint throws the first lever that does not stand as the card shows,
+    // and nothing else; two presses finish the game (the middle lever starts right).
+    void ExpectTheLeversHintToThrowTheFirstWrongLever()
+    {
+        std::shared_ptr<CToggleButton> levers[3];
+        for (int i = 0; i < 3; ++i) {
+            levers[i] = InGame<CToggleButton>("CheckConditions", "Lever" + std::to_string(i + 1));
+            ASSERT_TRUE(levers[i]);
+        }
+        auto up = [&] {
+            return std::array<bool, 3>{levers[0]->IsToggled(), levers[1]->IsToggled(),
+                                       levers[2]->IsToggled()};
+        };
+        ASSERT_EQ(up(), (std::array<bool, 3>{false, false, false})) << "every lever starts down";
+        ASSERT_NO_FATAL_FAILURE(PressTheHintUntil([&] { return levers[0]->IsToggled(); }));
+        EXPECT_EQ(up(), (std::array<bool, 3>{true, false, false})) << "only the first lever was thrown";
+        EXPECT_FALSE(Game("CheckConditions")->IsFinished());
+        Play(1.0);
+        ASSERT_NO_FATAL_FAILURE(PressTheHintUntil([&] { return levers[2]->IsToggled(); }));
+        EXPECT_EQ(up(), (std::array<bool, 3>{true, false, true})) << "the right lever is left as it stands";
+        Play(0.1);
+        EXPECT_TRUE(Game("CheckConditions")->IsFinished()) << "the levers stand as the card shows";
+    }
+    // The windows publish their move: the hint switches the first window that does not show its wanted
+    // picture on to its next picture, as a click does, and leaves the other alone; pressed again and again
+    // it finishes the game.
+    void ExpectTheWindowsHintToSwitchTheFirstWrongWindow()
+    {
+        std::shared_ptr<CSwitchableField> fields[2];
+        for (int i = 0; i < 2; ++i) {
+            fields[i] = InGame<CSwitchableField>("SwitchableFields", "Field" + std::to_string(i + 1));
+            ASSERT_TRUE(fields[i]);
+            ASSERT_FALSE(fields[i]->IsSolved()) << "window " << i + 1 << " starts on another picture";
+        }
+        std::shared_ptr<CBaseMinigame> game = Game("SwitchableFields");
+        for (int press = 0; press < 8 && !game->IsFinished(); ++press) {
+            SCOPED_TRACE(press);
+            const int first = fields[0]->IsSolved() ? 1 : 0;
+            const int before[2] = {fields[0]->m_CurrentPosition, fields[1]->m_CurrentPosition};
+            const int pictures = int(fields[first]->m_Objects.size());
+            ASSERT_GT(pictures, 1);
+            ASSERT_NO_FATAL_FAILURE(PressTheHintUntil([&] { return fields[first]->IsBusy(); }));
+            EXPECT_FALSE(fields[1 - first]->IsBusy());
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return fields[first]->IsBusy(); }));
+            EXPECT_EQ(fields[first]->m_CurrentPosition, (before[first] + 1) % pictures);
+            EXPECT_EQ(fields[1 - first]->m_CurrentPosition, before[1 - first]);
+            Play(1.0);
+        }
+        EXPECT_TRUE(game->IsFinished()) << "the hint's moves show every window's picture";
+    }
     void SolveTheLevers()
     {
         for (int i : {1, 3})
@@ -337,7 +387,7 @@ TEST_F(DemoPuzzlesTest, EveryGameSolvedThroughRealInputFinishesAndShowsItsTickOn
 }
 
 // The fast-forward solves a minigame through the framework's skip path: it ends every game finished. The
-// drums' hint turns the first wrong drum first.
+// drums' hint turns the first wrong drum first, the two sides' the arrows that are wrong.
 TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 {
     FastForwardEveryGame(
@@ -350,6 +400,60 @@ TEST_F(DemoPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
             }
         },
         [this](int i) { ExpectTheBoardShownSolved(i); });
+}
+
+// The picture windows' hint, pressed again and again, switches the first window that is wrong, one step a
+// press, until both show their pictures and the game is finished.
+TEST_F(DemoPuzzlesTest, TheWindowsHintSwitchesTheFirstWrongWindowOneStepAPress)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(5));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheWindowsHintToSwitchTheFirstWrongWindow());
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    EXPECT_TRUE(Tick(kRotatingGames[5])->IsVisibleInTree());
+}
+
+// Games left in the middle keep running, put away, while another game of their map is shown: the hint
+// answers the game shown (its help line as the remark) and never makes a move on a game put away.
+TEST_F(DemoPuzzlesTest, TheHintAnswersTheGameShownNotTheGamesLeftRunningBehindIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    for (int left : {0, 1, 3, 5, 6}) {
+        ASSERT_NO_FATAL_FAILURE(EnterTheGame(left));
+        ASSERT_NO_FATAL_FAILURE(BackToThePage());
+        EXPECT_TRUE(Game(kRotatingGames[left])->IsRunning()) << kRotatingGames[left] << " runs on, put away";
+    }
+    std::vector<std::shared_ptr<CRotatingField>> drums;
+    for (int i = 1; i <= 3; ++i)
+        drums.push_back(InGame<CRotatingField>("RotatingFields", "Field" + std::to_string(i)));
+    std::vector<uint32_t> pictures;
+    for (const auto& drum : drums) {
+        ASSERT_TRUE(drum);
+        pictures.push_back(drum->m_StartTextureNumber);
+    }
+    auto lever = InGame<CToggleButton>("CheckConditions", "Lever1");
+    ASSERT_TRUE(lever);
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(2));
+    std::shared_ptr<CWidget> remark = Find<CWidget>("Puzzles_Rotating.HUDScene.HeroRemark");
+    std::shared_ptr<CLabel> text = Find<CLabel>("Puzzles_Rotating.HUDScene.HeroRemark.RemarkText");
+    ASSERT_TRUE(remark && text);
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        // The button charged (the content's start, then each hint), then one press.
+        Play(4.5);
+        ASSERT_FALSE(remark->IsVisibleInTree());
+        PressTheHint();
+        Play(0.5);
+        EXPECT_TRUE(remark->IsVisibleInTree()) << "the hint answers the lamps";
+        EXPECT_EQ(text->GetText(), Game(kRotatingGames[2])->m_HelpText);
+        for (size_t i = 0; i < drums.size(); ++i) {
+            EXPECT_FALSE(drums[i]->IsTurning()) << "drum " << i + 1;
+            EXPECT_EQ(drums[i]->m_StartTextureNumber, pictures[i]) << "drum " << i + 1;
+        }
+        EXPECT_FALSE(lever->IsToggled()) << "no lever of the levers put away is thrown";
+    }
 }
 
 // The whole way as a player goes it: the menu's button opens the page, its tabs switch between the
@@ -371,7 +475,7 @@ TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKep
     ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
     ASSERT_NO_FATAL_FAILURE(BackToThePage());
     EXPECT_FALSE(Tick(kRotatingGames[0])->IsVisibleInTree());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(2));
     EXPECT_TRUE(Game(kRotatingGames[0])->IsActive());
     // The hint of a game without published moves is its help line, as the hero's remark.
     // (The button may still be charging from the content's start: it is pressed until it answers.)
@@ -384,8 +488,11 @@ TEST_F(DemoPuzzlesTest, ThePageOpensFromTheMenuAGamePlaysToItsEndAndItsTickIsKep
     EXPECT_TRUE(remark->IsVisibleInTree()) << "the hint shows the help line";
     std::shared_ptr<CLabel> text = Find<CLabel>("Puzzles_Rotating.HUDScene.HeroRemark.RemarkText");
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->GetText(), Game(kRotatingGames[1])->m_HelpText);
-    ASSERT_NO_FATAL_FAILURE(SolveTheLevers());
+    EXPECT_EQ(text->GetText(), Game(kRotatingGames[2])->m_HelpText);
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    // The levers' hint throws the levers that are wrong, one a press, and finishes the game.
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(1));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLeversHintToThrowTheFirstWrongLever());
     EXPECT_TRUE(Game(kRotatingGames[1])->IsFinished());
     ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
     EXPECT_TRUE(Tick(kRotatingGames[1])->IsVisibleInTree());

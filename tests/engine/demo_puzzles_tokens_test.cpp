@@ -255,6 +255,103 @@ TEST_F(DemoTokensPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
         });
 }
 
+// How the first player leaves the Puzzles after the skip: back to the menu by the arrows, or the game
+// ended on the page or in the moment the finished board is shown (its window closed, or killed) and
+// started again.
+// Whether every row, column and diagonal of the square's numbers, as they lie now, adds up to its number.
+bool SquareAddsUp(const CMagicSquareMinigame& game)
+{
+    const std::vector<int32_t>& at = game.m_CurrentState;
+    if (at.size() != 9)
+        return false;
+    const int lines[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
+                             {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
+    for (const auto& line : lines)
+        if (at[size_t(line[0])] + at[size_t(line[1])] + at[size_t(line[2])] != game.m_MagicNumber)
+            return false;
+    return true;
+}
+
+enum class FirstPlayerLeaves { ByTheArrows, ClosedOnThePage, ClosedInTheMoment, KilledInTheMoment };
+
+struct DemoTwoPlayersPuzzlesTest : DemoTokensPuzzlesTest, ::testing::WithParamInterface<FirstPlayerLeaves> {};
+
+// A player's boards are the player's own: the square of fifteen skipped by the first player is ticked for
+// that player only; a second player made on the same machine finds it unticked, shuffled and unsolved (also
+// when it is the first game the player opens in its map, which starts it before the map's entry), and the
+// first player, chosen again, finds the tick kept.
+TEST_P(DemoTwoPlayersPuzzlesTest, ASecondPlayerFindsTheBoardsFreshThatTheFirstPlayerSkipped)
+{
+    const FirstPlayerLeaves leaves = GetParam();
+    const int square = 3;
+    ASSERT_EQ(std::string(kTokensGames[square]), "MagicSquare");
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(square));
+    // The skip button in the HUD's top left corner, once its ten seconds have charged.
+    Play(10.5);
+    Click(80, 40);
+    Play(1.0 / 30);
+    ASSERT_TRUE(Game("MagicSquare")->IsFinished()) << "the skip solved the square";
+    switch (leaves) {
+    case FirstPlayerLeaves::ByTheArrows:
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        ASSERT_TRUE(Tick("MagicSquare")->IsVisibleInTree());
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+        break;
+    case FirstPlayerLeaves::ClosedOnThePage:
+        ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+        ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::TheWindowClosed));
+        break;
+    case FirstPlayerLeaves::ClosedInTheMoment:
+        ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::TheWindowClosed));
+        break;
+    case FirstPlayerLeaves::KilledInTheMoment:
+        Play(0.2);
+        ASSERT_NO_FATAL_FAILURE(EndAndStartAgain(GameEnd::AKill));
+        break;
+    }
+    ASSERT_EQ(CurrentPlayer(), "Mira");
+
+    ASSERT_NO_FATAL_FAILURE(MakePlayer("Ann"));
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    EXPECT_FALSE(Tick("MagicSquare")->IsVisibleInTree()) << "the new player has solved nothing";
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(square));
+    auto game = std::dynamic_pointer_cast<CMagicSquareMinigame>(Game("MagicSquare"));
+    ASSERT_TRUE(game);
+    EXPECT_FALSE(game->IsFinished());
+    EXPECT_TRUE(game->m_Randomized);
+    EXPECT_FALSE(SquareAddsUp(*game)) << "the new player's square starts shuffled";
+    EXPECT_FALSE(game->AllLinesCorrect());
+    ASSERT_NO_FATAL_FAILURE(BackToThePage());
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+
+    ASSERT_NO_FATAL_FAILURE(ChoosePlayer(0));
+    ASSERT_EQ(CurrentPlayer(), "Mira");
+    Click(72 + 120, 400 + 40);
+    for (int frames = 0; CurrentNode() == "MainMenu" && frames < 300; ++frames)
+        Play(1.0 / 60);
+    // The first player comes back to the page (or, killed in the moment, to the finished board, which leads
+    // back to the page by itself).
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    EXPECT_TRUE(Tick("MagicSquare")->IsVisibleInTree()) << "the first player's tick is kept";
+}
+
+std::string FirstPlayerLeavesName(const ::testing::TestParamInfo<FirstPlayerLeaves>& info)
+{
+    static const char* const names[] = {"ByTheArrows", "ClosedOnThePage", "ClosedInTheMoment",
+                                        "KilledInTheMoment"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, DemoTwoPlayersPuzzlesTest,
+                         ::testing::Values(FirstPlayerLeaves::ByTheArrows, FirstPlayerLeaves::ClosedOnThePage,
+                                           FirstPlayerLeaves::ClosedInTheMoment,
+                                           FirstPlayerLeaves::KilledInTheMoment),
+                         FirstPlayerLeavesName);
+
 // The sign left in the middle, the game quit to the menu and started again: the two letters put in are
 // still in their boxes and the other three in the bar, each once, and the word spelt from there finishes
 // the game by play.

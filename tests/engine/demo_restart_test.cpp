@@ -346,4 +346,59 @@ TEST_P(DemoCrashCaseTest, AKilledGameGoesOnAfterTheLastSwitchWithTheProgressMade
 INSTANTIATE_TEST_SUITE_P(Crashes, DemoCrashCaseTest, ::testing::ValuesIn(kCrashCases),
                          [](const ::testing::TestParamInfo<SCrashCase>& info) { return info.param.name; });
 
+// A win is saved at once: started from a saved stage of the story, the workbench's hidden-object round or
+// the glowworm round won, and the game killed a moment later, before the player leaves the place (no
+// switch and no orderly quit in between); the next start goes on there, with the win kept. (The story's
+// minigames lead back into the garden as they are won, and that switch saves; a Puzzles game's win killed
+// in the moment before it leads back is the Puzzles tests'.)
+struct SWinCase {
+    const char* name;
+    DemoTest::DemoFixture::Stage stage;
+    void (*win)(DemoRestartTest&);
+    const char* node;
+    void (*check)(DemoRestartTest&);
+};
+
+const SWinCase kWinCases[] = {
+    {"TheWorkbenchRound", DemoTest::DemoFixture::Stage::GlowJarInTheBar,
+     [](DemoRestartTest& test) {
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+         ASSERT_NO_FATAL_FAILURE(test.HangTheJarOnTheHook());
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheWorkbench());
+         ASSERT_NO_FATAL_FAILURE(test.FindEverythingOnTheWorkbench());
+     },
+     "Workbench",
+     [](DemoRestartTest& test) {
+         EXPECT_EQ(test.WorkbenchRound()->GetFoundItems(), 12);
+         EXPECT_FALSE(test.WorkbenchRound()->IsRunning());
+         EXPECT_EQ(test.Item("Candle")->GetObjectState(), CItem::kStateInInventory);
+     }},
+    {"TheGlowwormRound", DemoTest::DemoFixture::Stage::JarInTheBar,
+     [](DemoRestartTest& test) {
+         ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
+         ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworms());
+     },
+     "Garden",
+     [](DemoRestartTest& test) {
+         EXPECT_EQ(test.Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
+     }},
+};
+
+struct DemoWinCrashTest : DemoRestartTest, ::testing::WithParamInterface<SWinCase> {};
+
+TEST_P(DemoWinCrashTest, AWinIsKeptByAKillBeforeThePlayerLeavesThePlace)
+{
+    const SWinCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartFrom(c.stage));
+    ASSERT_NO_FATAL_FAILURE(c.win(*this));
+    ASSERT_EQ(CurrentNode(), c.node);
+    Play(0.1);
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(StartAt(c.node));
+    ASSERT_NO_FATAL_FAILURE(c.check(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wins, DemoWinCrashTest, ::testing::ValuesIn(kWinCases),
+                         [](const ::testing::TestParamInfo<SWinCase>& info) { return info.param.name; });
+
 } // namespace

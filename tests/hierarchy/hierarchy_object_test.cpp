@@ -6,6 +6,9 @@
 #include "reflection/property.h"
 #include "support/hierarchy_answers.h"
 
+#include <algorithm>
+#include <map>
+
 using namespace Tovik;
 using namespace TovikTest;
 
@@ -80,6 +83,48 @@ TEST_F(HierarchyTest, UpdateVisitsParentsFirstInChildOrderIncludingAppended)
     h->Update(0.1f);
     expected = {"update:A", "update:A1", "update:B", "update:late"};
     EXPECT_EQ(HookLog(), expected);
+}
+
+// The update walk calls children without a reference of its own: an object that deletes itself, or an
+// ancestor of itself, from the map in its update must stay whole until the walk is over, and go then.
+TEST_F(HierarchyTest, ObjectsDeletedDuringTheUpdateLiveToTheWalksEndAndGoThen)
+{
+    struct SCase {
+        const char* deleter;
+        const char* path;
+        std::vector<std::string> updated;
+        std::vector<std::string> gone;
+    };
+    const SCase cases[] = {
+        {"A2", "A.A2", {"update:A", "update:A1", "update:A1a", "update:A2", "update:B"}, {"A2"}},
+        {"A1", "A", {"update:A", "update:A1"}, {"A", "A1", "A1a", "A2"}},
+        {"A1a", "A", {"update:A", "update:A1", "update:A1a"}, {"A", "A1", "A1a", "A2"}},
+        {"B", "B", {"update:A", "update:A1", "update:A1a", "update:A2", "update:B"}, {"B"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.deleter) + " deletes " + c.path);
+        h->Shutdown();
+        h = CHierarchy::Create(false);
+        std::map<std::string, std::weak_ptr<CHTNode>> nodes;
+        {
+            auto a = Node("A");
+            auto a1 = Node("A1", a);
+            auto a1a = Node("A1a", a1);
+            auto a2 = Node("A2", a);
+            auto b = Node("B");
+            for (const auto& n : {a, a1, a1a, a2, b})
+                nodes[n->GetName()] = n;
+            nodes[c.deleter].lock()->m_deletePath = c.path;
+        }
+        HookLog().clear();
+        h->Update(0.1f);
+        EXPECT_EQ(HookLog(), c.updated);
+        for (const auto& [name, node] : nodes) {
+            const bool gone = std::find(c.gone.begin(), c.gone.end(), name) != c.gone.end();
+            EXPECT_EQ(node.expired(), gone) << name;
+        }
+        EXPECT_FALSE(h->FindObjectByPath(c.path));
+    }
 }
 
 TEST_F(HierarchyTest, HitTestOrderBlockingAndForce)

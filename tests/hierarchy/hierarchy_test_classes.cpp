@@ -29,6 +29,12 @@ void CHTNode::Update(float dt)
         m_spawnSibling.clear();
         GetOwner()->CreateObjectByClassName(name, "CHTNode", GetParentObject());
     }
+    if (!m_deletePath.empty()) {
+        const std::string path = std::move(m_deletePath);
+        m_deletePath.clear();
+        std::shared_ptr<CHierarchy> owner = GetOwner();
+        owner->DeleteObject(owner->FindObjectByPath(path));
+    }
     CVisibleObject::Update(dt);
 }
 

@@ -34,6 +34,7 @@ public:
     std::vector<int> m_parentDistances;
     bool m_createdLoading = false;
     std::string m_spawnSibling; // created as the last sibling on the next update
+    std::string m_deletePath;   // the object at this path is deleted from the map on the next update
 
     void Ping() { ++m_pings; }
     void Update(float dt) override;

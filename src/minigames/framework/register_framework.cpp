@@ -24,8 +24,10 @@ public:
 
     bool IsMinigameInPlay(const std::shared_ptr<CGameObject>& object) override
     {
+        // A map may hold several running games of which one is shown (a collection's map): a game put away
+        // keeps running but is not the one played, and a hint for it would move a board nobody sees.
         std::shared_ptr<CBaseMinigame> minigame = CastByClassDescriptor<CBaseMinigame>(object);
-        return minigame && minigame->IsRunning();
+        return minigame && minigame->IsRunning() && minigame->IsVisibleInTree();
     }
 
     bool SolveMinigame(const std::shared_ptr<CGameObject>& object) override

@@ -238,7 +238,9 @@ void CMagicSquareMinigame::RebuildBoard()
     m_layoutValid = false;
     m_elementPlaces = 0;
     const size_t places = size_t(m_Size) * m_Size;
-    const bool fresh = !IsActive() && !m_Randomized && !m_BoardLayout.empty();
+    // A board never shuffled is the layout as authored, also when its game already runs: a game started on
+    // the way into its map runs before the map's entry, whose first shuffle must still find the layout.
+    const bool fresh = !m_Randomized && !m_BoardLayout.empty();
     if (!play || fresh) {
         m_CurrentState.assign(places, kMagicSquareEmptyPlace);
         m_ElementsPositions.assign(places, reference_ptr<CMagicSquareMGElement>());
