@@ -11,7 +11,9 @@
 #include "filesystem/directory_iterator.h"
 #include "filesystem/file_system.h"
 #include "filesystem/package.h"
+#include "filesystem/spreadsheet.h"
 #include "hierarchy/binary_twin.h"
+#include "hierarchy/hierarchy.h"
 #include "platform/log.h"
 #include "reflection/rtti_class.h"
 
@@ -37,21 +39,48 @@ bool EndsWith(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Loads the XML map at path and adds its binary twin under the leaf name with ".zullbin".
-bool AddBinaryMap(const std::string& path, const std::string& leaf, Tovik::CPackageCreator& creator)
+// Reads a texts file ("text.xml", "text_ios.xml" and the like) as the game will read it, so that a file the
+// game would refuse at run time, leaving it without texts, fails the build instead; the reader logs why.
+bool CheckTextsFile(const std::string& path, const std::string& leaf)
+{
+    if (leaf.compare(0, 4, "text") != 0 || !EndsWith(leaf, ".xml"))
+        return true;
+    // Read through memory, so that the messages name the file by the path the caller gave.
+    auto input = std::make_shared<Tovik::CStreamReader>(path);
+    std::vector<unsigned char> bytes;
+    if (input->Open()) {
+        bytes.resize(input->GetSize());
+        bytes.resize(input->Read(bytes.data(), unsigned(bytes.size())));
+    }
+    Tovik::TextTable texts;
+    return Tovik::ImportTextWorkbook(
+        std::make_shared<Tovik::CMemoryStreamReader>(bytes.data(), unsigned(bytes.size()), path.c_str()),
+        texts);
+}
+
+// A map of the folder, read before any is converted, so that each one's links are checked against the
+// objects of them all.
+struct SMapSource {
+    std::string path;
+    std::string leaf;
+    std::shared_ptr<Tovik::IXMLNode> document;
+};
+
+std::shared_ptr<Tovik::IXMLNode> ReadXmlFile(const std::string& path)
 {
     auto input = std::make_shared<Tovik::CStreamReader>(path);
-    auto document = input->Open() ? Tovik::LoadXml(input) : nullptr;
-    if (!document) {
-        std::fprintf(stderr, "tovik_packtool: %s is not a readable map\n", path.c_str());
-        return false;
-    }
+    return input->Open() ? Tovik::LoadXml(input) : nullptr;
+}
+
+// Adds the binary twin of the map under its leaf name with ".zullbin".
+bool AddBinaryMap(const SMapSource& map, const Tovik::SGameObjects& objects, Tovik::CPackageCreator& creator)
+{
     auto bytes = std::make_shared<std::vector<unsigned char>>();
-    if (!Tovik::MakeBinaryTwin(document, path, *bytes)) {
-        std::fprintf(stderr, "tovik_packtool: %s holds no objects that can be stored\n", path.c_str());
+    if (!Tovik::MakeBinaryTwin(map.document, map.path, *bytes, &objects)) {
+        std::fprintf(stderr, "tovik_packtool: %s holds no objects that can be stored\n", map.path.c_str());
         return false;
     }
-    const std::string name = leaf.substr(0, leaf.size() - 3) + "bin";
+    const std::string name = map.leaf.substr(0, map.leaf.size() - 3) + "bin";
     auto file = std::make_shared<Tovik::CPackageFileInfo>("", name, uint32_t(bytes->size()));
     file->source =
         std::make_shared<Tovik::CMemoryStreamReader>(bytes->data(), unsigned(bytes->size()), name.c_str());
@@ -68,6 +97,8 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
     // The game folders hold only pictures, sounds and movies the game uses: every one counts as known.
     selection.resourceState = [](const std::string&) { return 0; };
     std::vector<std::string> folders{root};
+    std::vector<SMapSource> maps;
+    Tovik::SGameObjects objects;
     for (size_t i = 0; i < folders.size(); ++i) {
         const std::string current = folders[i];
         Tovik::CFileSystemIterator walker(current, true);
@@ -78,21 +109,35 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
                     folders.push_back(current + "/" + entry.name);
                 continue;
             }
+            const std::string path = current + "/" + entry.name;
             if (EndsWith(entry.name, ".zullmap")) {
-                if (!AddBinaryMap(current + "/" + entry.name, entry.name, creator))
+                SMapSource map{path, entry.name, ReadXmlFile(path)};
+                if (!map.document) {
+                    std::fprintf(stderr, "tovik_packtool: %s is not a readable map\n", path.c_str());
                     return false;
+                }
+                Tovik::AddGameObjects(*map.document, objects);
+                maps.push_back(std::move(map));
                 continue;
             }
             if (entry.size == 0 || !Tovik::CPackageCreator::ShouldPackFile(entry, selection)) {
-                std::fprintf(stderr, "tovik_packtool: %s/%s is not packed\n", current.c_str(),
-                             entry.name.c_str());
+                std::fprintf(stderr, "tovik_packtool: %s is not packed\n", path.c_str());
                 continue;
             }
-            creator.GetFiles().push_back(std::make_shared<Tovik::CPackageFileInfo>(current + "/" + entry.name,
-                                                                                   entry.name, entry.size));
+            // The project's own objects (its locations and scenes) are linked to by the maps.
+            if (EndsWith(entry.name, ".zullproject"))
+                if (auto project = ReadXmlFile(path))
+                    Tovik::AddGameObjects(*project, objects);
+            if (!CheckTextsFile(path, entry.name))
+                return false;
+            creator.GetFiles().push_back(
+                std::make_shared<Tovik::CPackageFileInfo>(path, entry.name, entry.size));
         }
     }
-    return !creator.GetFiles().empty();
+    for (const SMapSource& map : maps)
+        if (!AddBinaryMap(map, objects, creator))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -120,8 +165,12 @@ int main(int argc, char** argv)
         return 1;
     }
     Tovik::CPackageCreator creator;
-    if (!CollectFiles(source, creator)) {
-        std::fprintf(stderr, "tovik_packtool: %s holds no packable file\n", source.c_str());
+    // A file the game would not read (named by the reader) fails the run as a folder with nothing to pack
+    // does.
+    const bool collected = CollectFiles(source, creator);
+    if (!collected || creator.GetFiles().empty()) {
+        if (collected)
+            std::fprintf(stderr, "tovik_packtool: %s holds no packable file\n", source.c_str());
         std::filesystem::remove(output);
         return 1;
     }

@@ -1,5 +1,6 @@
 // The in-place XML tokenizer, its attribute map, the pull cursor over its tokens and the parser factory.
 #include "core/stream.h"
+#include "core/string_utils.h"
 #include "core/xml.h"
 #include "platform/log.h"
 
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -422,6 +424,42 @@ const char* WideEncodingOf(const char* bytes, unsigned size)
     return nullptr;
 }
 
+// The encoding the document's declaration names (`<?xml ... encoding="X"?>` at its start, after a UTF-8
+// byte-order mark), or an empty view when it names none.
+std::string_view DeclaredEncoding(const char* bytes, unsigned size)
+{
+    std::string_view text(bytes, size);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    if (text.substr(0, 5) != "<?xml")
+        return {};
+    text = text.substr(0, text.find("?>"));
+    const size_t key = text.find("encoding");
+    if (key == std::string_view::npos)
+        return {};
+    size_t at = text.find_first_of("\"'", key);
+    if (at == std::string_view::npos)
+        return {};
+    const size_t end = text.find(text[at], at + 1);
+    return end == std::string_view::npos ? std::string_view() : text.substr(at + 1, end - at - 1);
+}
+
+enum class EDeclared { Utf8, Latin1, Other };
+
+// What the declared encoding means to this reader: UTF-8 (or plain ASCII, or none declared) is read as it
+// is; ISO-8859-1 is turned into UTF-8; any other is refused by name.
+EDeclared ClassifyEncoding(std::string_view declared)
+{
+    const std::string name(declared);
+    for (const char* same : {"UTF-8", "UTF8", "US-ASCII", "ASCII"})
+        if (CompareNoCase(name.c_str(), same) == 0)
+            return EDeclared::Utf8;
+    for (const char* latin : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "LATIN-1", "L1"})
+        if (CompareNoCase(name.c_str(), latin) == 0)
+            return EDeclared::Latin1;
+    return name.empty() ? EDeclared::Utf8 : EDeclared::Other;
+}
+
 } // namespace
 
 // ---- CXmlAttributeMap ----
@@ -524,10 +562,49 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
                   name.c_str(), encoding);
         return false;
     }
+    unsigned length = n;
+    const std::string_view declared = DeclaredEncoding(buffer.get(), n);
+    switch (ClassifyEncoding(declared)) {
+    case EDeclared::Utf8:
+        break;
+    case EDeclared::Other:
+        TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open",
+                  "%s: the document declares the encoding \"%.*s\"; only UTF-8 XML (and ISO-8859-1) is read "
+                  "(save it as UTF-8)",
+                  name.c_str(), int(declared.size()), declared.data());
+        return false;
+    case EDeclared::Latin1: {
+        // Each byte of ISO-8859-1 is the code point of its value: those above 0x7F take two bytes in UTF-8.
+        const std::size_t high = std::size_t(
+            std::count_if(buffer.get(), buffer.get() + n, [](char c) { return (unsigned char)c >= 0x80; }));
+        if (high == 0)
+            break;
+        if (n + high > kMaxXmlDocumentSize) {
+            TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open", "%s: XML document too large once in UTF-8",
+                      name.c_str());
+            return false;
+        }
+        std::unique_ptr<char[]> wide = std::make_unique_for_overwrite<char[]>(n + high + kPadding);
+        char* out = wide.get();
+        for (unsigned i = 0; i < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(buffer[i]);
+            if (c < 0x80) {
+                *out++ = char(c);
+            } else {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        length = unsigned(n + high);
+        std::memset(wide.get() + length, 0, kPadding);
+        buffer = std::move(wide);
+        break;
+    }
+    }
     m_buffer = std::move(buffer);
     m_cursor = m_buffer.get();
     m_counted = m_cursor;
-    m_end = m_cursor + n;
+    m_end = m_cursor + length;
     m_sourceName = name;
     return true;
 }

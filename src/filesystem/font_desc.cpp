@@ -2,6 +2,7 @@
 #include "filesystem/font_desc.h"
 
 #include "core/config.h"
+#include "core/mistake_text.h"
 #include "core/porting_manager.h"
 #include "core/stream.h"
 #include "core/value_text.h"
@@ -64,10 +65,39 @@ void CFontRegistry::LoadFonts(const std::string& fileName, const std::string& la
     if (!m_services.config || !m_services.config->GetString("FONT_FILE", fontFile) || fontFile.empty())
         return;
     const std::string deviceFile = deviceName + "_" + fontFile;
-    if (m_services.fileSystem && m_services.fileSystem->FileExists(deviceFile))
+    if (m_services.fileSystem && m_services.fileSystem->FileExists(deviceFile)) {
         LoadFontFile(deviceFile, currentLanguage, deviceScale);
-    else
-        LoadFontFile(fontFile, currentLanguage, deviceScale);
+        WarnOfMissingFontSources(deviceFile);
+        return;
+    }
+    if (m_services.fileSystem && !m_services.fileSystem->FileExists(fontFile)) {
+        // The game's own description names every font its labels use: without it they all fall back.
+        TOVIK_LOG(this, LOG_WARNING, "CZull::LoadFontFile", "%s",
+                  FormatMistake({fontFile, "", "", ""},
+                                "the fonts description that the configuration's \"FONT_FILE\" names does not "
+                                "exist; the game's labels have none of its fonts",
+                                GuideSection::kFonts)
+                      .c_str());
+        return;
+    }
+    LoadFontFile(fontFile, currentLanguage, deviceScale);
+    WarnOfMissingFontSources(fontFile);
+}
+
+void CFontRegistry::WarnOfMissingFontSources(const std::string& fileName) const
+{
+    if (!m_services.fileSystem)
+        return;
+    std::set<std::string> named;
+    for (const auto& [name, font] : m_fonts)
+        if (!font.source.empty() && named.insert(font.source).second &&
+            !m_services.fileSystem->FileExists(font.source))
+            TOVIK_LOG(this, LOG_WARNING, "CZull::LoadFontFile", "%s",
+                      FormatMistake({fileName, "", "", ""},
+                                    "the font \"" + name + "\" reads its glyphs from \"" + font.source +
+                                        "\", which does not exist; its labels show no text",
+                                    GuideSection::kFonts)
+                          .c_str());
 }
 
 std::shared_ptr<IXMLNode> CFontRegistry::LoadDefinitions(const std::string& fileName,

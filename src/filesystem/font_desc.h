@@ -82,6 +82,8 @@ public:
     bool GetFontCharset(const std::string& source, int gensize, std::set<uint32_t>& out) const;
 
     bool LoadFontFile(const std::string& fileName, const std::string& language, float scale);
+    // Warns of every font file the loaded fonts read from that does not exist (fileName: the description).
+    void WarnOfMissingFontSources(const std::string& fileName) const;
     // Registers a "font" element; false for any other element or a font without a name.
     bool ParseFontNode(const std::shared_ptr<IXMLNode>& element, float scale);
 

@@ -80,14 +80,7 @@ bool CLocaleEditor::LoadTextFile(const std::string& name, TextTable& out)
     auto stream = fileSystem ? fileSystem->OpenFile(name, true) : nullptr;
     if (!stream)
         return false;
-    if (ImportSpreadsheet(stream, out, SPREADSHEET_WORKSHEET))
-        return true;
-    stream->Seek(0);
-    if (ImportSpreadsheet(stream, out, SPREADSHEET_SS_WORKSHEET))
-        return true;
-    TOVIK_LOG(this, LOG_ERROR, "CLocaleEditor::LoadTextFile", "%s is not a readable text workbook",
-              name.c_str());
-    return false;
+    return ImportTextWorkbook(stream, out);
 }
 
 bool CLocaleEditor::ExportTextFile(const std::string& name, const std::string& folder, const TextTable& texts)

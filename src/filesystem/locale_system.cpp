@@ -3,10 +3,12 @@
 #include "filesystem/locale_system.h"
 
 #include "core/game_variables.h"
+#include "core/mistake_text.h"
 #include "core/string_utils.h"
 #include "filesystem/file_system.h"
 #include "filesystem/load_info.h"
 #include "filesystem/locale_editor.h"
+#include "platform/log.h"
 
 namespace Tovik {
 
@@ -85,12 +87,47 @@ void CLocaleSystem::ClearTexts()
     m_refreshPending = true;
 }
 
+namespace {
+
+// A label's text is looked up as a key and stands as itself when no text has it, so only a text written as
+// keys are (capitals, digits and '_', with at least one '_') counts as a missing key.
+bool LooksLikeTextKey(const char* key)
+{
+    bool joined = false;
+    size_t length = 0;
+    for (const char* c = key; *c; ++c, ++length) {
+        if (*c == '_')
+            joined = true;
+        else if (!((*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')))
+            return false;
+    }
+    return joined && length >= 3;
+}
+
+// Each missing key is named once in a run, when the game first asks for it.
+void WarnOfMissingTextKey(const char* key)
+{
+    if (!IsFirstMention("text key", key))
+        return;
+    TOVIK_LOG(nullptr, LOG_WARNING, "CLocaleSystem::GetText", "%s",
+              FormatMistake({"the game's texts", "", "", ""},
+                            std::string("the key \"") + key +
+                                "\" is in none of its texts files, so it is shown as it is",
+                            GuideSection::kPicturesAndTexts)
+                  .c_str());
+}
+
+} // namespace
+
 bool CLocaleSystem::GetText(const char* key, std::string& out)
 {
     if (!key || !*key)
         return false;
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
+        // A game without any text loaded is told of once, by its texts file's reader.
+        if (!m_texts.empty() && LooksLikeTextKey(key))
+            WarnOfMissingTextKey(key);
         out = key;
         return false;
     }

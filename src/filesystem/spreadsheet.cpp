@@ -4,6 +4,8 @@
 // text goes through exactly one decoding.
 #include "filesystem/spreadsheet.h"
 
+#include "core/mistake_text.h"
+
 #include "core/stream.h"
 #include "core/stream_memory.h"
 #include "core/string_utils.h"
@@ -324,6 +326,27 @@ bool ImportSpreadsheet(const std::shared_ptr<IStreamReader>& stream, TextTable& 
         !reader.SkipTo(XML_TOKEN_CLOSE, "Workbook", false))
         return fail("the worksheet or the workbook is not closed");
     return true;
+}
+
+bool ImportTextWorkbook(const std::shared_ptr<IStreamReader>& stream, TextTable& table)
+{
+    if (!stream)
+        return false;
+    const unsigned start = stream->Tell();
+    if (ImportSpreadsheet(stream, table, SPREADSHEET_WORKSHEET))
+        return true;
+    stream->Seek(start);
+    if (ImportSpreadsheet(stream, table, SPREADSHEET_SS_WORKSHEET))
+        return true;
+    TOVIK_LOG(nullptr, LOG_ERROR, "CLocaleEditor::LoadTextFile", "%s",
+              FormatMistake(
+                  {stream->GetName(), "", "", ""},
+                  "it is not a readable text workbook, so the game has none of its texts; a texts file is "
+                  "a <Workbook> that holds a <Worksheet> that holds a <Table> of <Row> elements, each "
+                  "with a <Cell> of the key and a <Cell> of the text, each cell's text in a <Data>",
+                  GuideSection::kTexts)
+                  .c_str());
+    return false;
 }
 
 bool ExportSpreadsheet(const std::shared_ptr<IStreamWriter>& writer, const TextTable& table)

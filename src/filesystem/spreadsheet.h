@@ -25,6 +25,10 @@ enum : int {
 // document is not a workbook or its worksheet, table or rows are missing or not closed.
 bool ImportSpreadsheet(const std::shared_ptr<IStreamReader>& stream, TextTable& table, int variant);
 
+// Reads a texts file as the game does: a workbook of either flavour. False, with a logged error naming the
+// file and the shape the game reads, when it is neither.
+bool ImportTextWorkbook(const std::shared_ptr<IStreamReader>& stream, TextTable& table);
+
 // Writes the two header lines and the workbook with one row per entry, in key order. False when there is
 // no writer.
 bool ExportSpreadsheet(const std::shared_ptr<IStreamWriter>& writer, const TextTable& table);

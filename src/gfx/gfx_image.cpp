@@ -2,6 +2,7 @@
 // use, texture-coordinate mapping and the registration of textures made elsewhere.
 #include "gfx/gfx_image.h"
 
+#include "core/mistake_text.h"
 #include "core/stream_memory.h"
 #include "gfx/gfx_file_system.h"
 #include "gfx/gfx_renderer.h"
@@ -96,6 +97,21 @@ void CGfxImage::SetRectFromTexture()
     m_bottom = textureHeight ? float(m_pixelHeight) / float(textureHeight) : 1.0f;
 }
 
+namespace {
+// Each missing picture is named once in a run, when the game first draws it.
+void WarnOfMissingPicture(const std::string& name)
+{
+    if (!IsFirstMention("picture", name))
+        return;
+    TOVIK_LOG(nullptr, LOG_WARNING, "CGfxImage::Load", "%s",
+              FormatMistake({name, "", "", ""},
+                            "the picture does not exist in the game's folders or packs, so it is "
+                            "drawn as nothing",
+                            GuideSection::kPicturesAndTexts)
+                  .c_str());
+}
+} // namespace
+
 void CGfxImage::Load()
 {
     if (m_locked || m_name.empty())
@@ -104,6 +120,8 @@ void CGfxImage::Load()
     if (!backend)
         return;
     m_texture = backend->CreateTexture(m_name.c_str());
+    if (!m_texture && !GfxFileExists(m_name))
+        WarnOfMissingPicture(m_name);
     if (m_texture && m_hasAlpha)
         m_alphaTexture = backend->CreateTexture(GetAlphaName().c_str());
     if (m_texture && !m_atlas)

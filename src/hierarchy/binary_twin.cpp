@@ -2,23 +2,47 @@
 #include "hierarchy/binary_twin.h"
 
 #include "core/stream_memory.h"
+#include "core/xml.h"
 #include "hierarchy/hierarchy.h"
 
 namespace Tovik {
 
 bool MakeBinaryTwin(const std::shared_ptr<IXMLNode>& document, const std::string& source,
-                    std::vector<unsigned char>& bytes)
+                    std::vector<unsigned char>& bytes, const SGameObjects* gameObjects)
 {
     bytes.clear();
     if (!document)
         return false;
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true);
+    hierarchy->SetLeaveOutEditorOnly(true);
+    hierarchy->SetGameObjects(gameObjects);
     hierarchy->LoadXmlDocument(document, true, source);
     bool written = false;
     if (hierarchy->HasRoot())
         written = hierarchy->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
     hierarchy->Shutdown();
     return written;
+}
+
+} // namespace Tovik
+
+namespace Tovik {
+
+void AddGameObjects(const IXMLNode& document, SGameObjects& objects)
+{
+    for (unsigned i = 0; i < document.GetChildCount(); ++i) {
+        auto child = document.GetChild(i);
+        if (!child)
+            continue;
+        if (child->NameIs("OBJECT") && !child->HasAttribute("EDITORONLY")) {
+            const ZULL_GUID guid = ParseGuidText(child->GetAttribute("GUID"));
+            if (guid != GetNullGuid())
+                objects.objects.try_emplace(FormatGuidText(guid), child->GetAttribute("NAME"),
+                                            child->GetAttribute("CLASSNAME"));
+        }
+        if (!child->HasAttribute("EDITORONLY"))
+            AddGameObjects(*child, objects);
+    }
 }
 
 } // namespace Tovik

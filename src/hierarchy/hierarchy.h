@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Tovik {
@@ -27,6 +28,13 @@ class CRenderWindow;
 class IStreamReader;
 class IStreamWriter;
 class IXMLNode;
+
+// The objects of every map of a game, by the text of their identifiers: each one's name and class name.
+// The pack tool gathers them before it converts the maps, so that a link of one map to an object of
+// another is known.
+struct SGameObjects {
+    std::unordered_map<std::string, std::pair<std::string, std::string>> objects;
+};
 
 using HierarchyObjectPtr = std::shared_ptr<CHierarchyObject>;
 using FontUsageRecord = std::pair<std::string, std::string>;
@@ -86,6 +94,12 @@ public:
     uint8_t GetGuidScope() const override { return m_GuidScope; }
     void SetGuidScope(int scope) override { m_GuidScope = uint8_t(scope); }
     bool IsEditorMode() const override { return m_EditorMode; }
+    // An editor-mode load that reads a map for a game (the pack tool making its binary twin) reads it as
+    // the editor does but leaves out the objects marked EDITORONLY, as the game does.
+    void SetLeaveOutEditorOnly(bool leaveOut) { m_LeaveOutEditorOnly = leaveOut; }
+    // The objects of every map of the game, against which a load checks the links of its objects (the pack
+    // tool's); without it a load checks them against the objects loaded so far. The index outlives the load.
+    void SetGameObjects(const SGameObjects* objects) { m_GameObjects = objects; }
     const ZULL_GUID* GetGuid() const { return &m_Guid; }
     bool IsModified() const { return m_Modified; }
     void SetModified(bool modified) { m_Modified = modified; }
@@ -294,6 +308,8 @@ public:
 
     // The name of the file the running load reads, for its messages ("the map" when it is not known).
     const char* LoadSourceName() const;
+    // Whether the running load reads a file that it names (a map), not a copy made in memory.
+    bool HasLoadSource() const { return !m_LoadSource.empty(); }
 
 private:
     ZULL_GUID NewGuid() const;
@@ -325,6 +341,22 @@ private:
                       size_t expected = 0, bool fieldsRemapped = false);
     // Warns that an object of a class that does not exist is not loaded, nor what it holds.
     void WarnOfMissingClass(const std::string& className, const std::string& objectName);
+    // Warns of every PROPERTY of an object's SCHEMA whose text is no value of its field's kind ("Width" abc).
+    void WarnOfUnparsedValues(const IXMLNode& schema, CHierarchyObject& object);
+    // Warns of every connection of an object's SCHEMA that names a function no class has.
+    void WarnOfUnboundConnections(const IXMLNode& schema, const CHierarchyObject& object);
+    // Warns of references and connections that reach an object of a class that cannot take them, and (with
+    // the game's objects given) of those that reach no object.
+    void WarnOfBrokenLinks(const std::vector<HierarchyObjectPtr>& all);
+    struct SLinkTarget {
+        bool known = false;
+        std::string name;
+        const CClassTypeInfo* cls = nullptr;
+    };
+    SLinkTarget FindLinkTarget(const ZULL_GUID& key) const;
+    // Warns that an object's identifier is another object's of the map, so that it takes a fresh one.
+    void WarnOfRepeatedGuid(const std::string& name, const std::string& className,
+                            const std::string& guidText);
     // Warns of every element of an object's SCHEMA that is neither a PROPERTY nor its TRIGGERS.
     void WarnOfUnreadSchemaElements(const IXMLNode& schema, const CHierarchyObject& object);
     // Warns of every loaded action or condition that no list of its parent holds (it would never run).
@@ -372,6 +404,8 @@ private:
     float m_Time = 0;
     float m_FrameTime = 0;
     bool m_EditorMode;
+    bool m_LeaveOutEditorOnly = false;
+    const SGameObjects* m_GameObjects = nullptr;
     bool m_GraphicsCreated = false;
     bool m_ForReading = false;
     std::weak_ptr<CProject> m_Project;

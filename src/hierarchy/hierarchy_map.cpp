@@ -32,6 +32,9 @@ namespace {
 constexpr uint8_t kTagObject = 2;
 constexpr uint8_t kTagMap = 7;
 constexpr uint8_t kTagData = 3;
+// The bits of an object's stored flag word.
+constexpr uint16_t kFlagHidden = 1;
+constexpr uint16_t kFlagEditorOnly = 2;
 constexpr uint32_t kChunkHeader = 6;
 // Deeper trees than the block container can nest are refused; the raw reader keeps the same limit.
 constexpr int kMaxRawDepth = kMaxBlockDepth - 2;
@@ -244,6 +247,7 @@ void CHierarchy::PostLoadPass(const std::vector<HierarchyObjectPtr>& loaded, con
     if (m_GraphicsCreated)
         for (const auto& o : all)
             o->OnGfxResourcesLoaded();
+    WarnOfBrokenLinks(all);
 }
 
 // Choosing the stored form
@@ -460,20 +464,21 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
     if (!ObjectRegistry::Contains(guid))
         return nullptr;
     guid = RemapGuid(replacer, guid);
-    if (element->HasAttribute("EDITORONLY") && !m_EditorMode)
+    if (element->HasAttribute("EDITORONLY") && (!m_EditorMode || m_LeaveOutEditorOnly))
         return nullptr;
     // An object without an identifier of its own (none that reads, or one an object of this load already
     // holds) takes a fresh one, so that it does not take another object's place in the registry; the
     // links that name the identifier keep the object that had it first.
     const bool repeated = !unreadable && ObjectRegistry::Find(guid);
-    if (unreadable || repeated) {
+    if (unreadable)
         TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
-                  "%s: object '%s' (%s): its GUID \"%s\" %s; it takes a fresh one%s", LoadSourceName(),
-                  element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"), guidText,
-                  unreadable ? "is no identifier" : "is another object's of the map",
-                  unreadable ? "" : ", and the links that name the GUID reach the other object");
+                  "%s: object '%s' (%s): its GUID \"%s\" is no identifier; it takes a fresh one",
+                  LoadSourceName(), element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"),
+                  guidText);
+    else if (repeated)
+        WarnOfRepeatedGuid(element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"), guidText);
+    if (unreadable || repeated)
         guid = NewGuid();
-    }
     auto object = CreateLoadedObject(guid, element->GetAttribute("NAME"), element->GetAttribute("CLASSNAME"),
                                      parent, true);
     if (!object)
@@ -498,6 +503,8 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
     if (schema) {
         std::vector<std::string> unread;
         object->LoadXml(schema, replacer, &unread);
+        WarnOfUnparsedValues(*schema, *object);
+        WarnOfUnboundConnections(*schema, *object);
         for (const std::string& what : unread)
             TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
                       "%s: object '%s' (%s): its class has no %s; it is not read", LoadSourceName(),
@@ -509,6 +516,16 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
             ReadXmlObject(child, object, replacer);
     }
     return object;
+}
+
+void CHierarchy::WarnOfRepeatedGuid(const std::string& name, const std::string& className,
+                                    const std::string& guidText)
+{
+    TOVIK_LOG(
+        this, LOG_WARNING, "CHierarchy::Load",
+        "%s: object '%s' (%s): its GUID \"%s\" is another object's of the map; it takes a fresh one, and the "
+        "links that name the GUID reach the other object",
+        LoadSourceName(), name.c_str(), className.c_str(), guidText.c_str());
 }
 
 void CHierarchy::WarnOfUnreadSchemaElements(const IXMLNode& schema, const CHierarchyObject& object)
@@ -745,6 +762,7 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
                                                 const CGuidReplacer& replacer, SGuidListing* listing)
 {
     uint8_t version = 0;
+    const uint32_t at = reader.GetStream()->Tell();
     if (!reader.ReadBlockHeader(kTagObject, version))
         return nullptr;
     if (version != 1) {
@@ -779,9 +797,21 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
         return nullptr;
     }
     guid.scope = m_GuidScope;
-    if ((flags & 2) && !m_EditorMode) {
-        reader.EndReadBlock();
-        return nullptr;
+    // The stored flag word holds the hidden bit and the editor-only bit, and the pack tool never writes
+    // the editor-only bit in a game map: outside the editor, an object that holds it (or any other bit)
+    // comes from a damaged map.
+    if ((flags & ~uint16_t(kFlagHidden)) && !m_EditorMode) {
+        const bool editorOnly = (flags & kFlagEditorOnly) != 0;
+        reader.ReportDamage(
+            at, "object '" + name + "' (" + cls->GetName() + ") at byte " + std::to_string(at) +
+                    " has the flag word " + std::to_string(flags) +
+                    (editorOnly ? ", which marks it for the editor only, and a game map holds no "
+                                  "such object; it is not loaded, nor the objects inside it"
+                                : ", which holds bits no map writes; it is loaded as hidden or shown"));
+        if (editorOnly) {
+            reader.EndReadBlock();
+            return nullptr;
+        }
     }
     // Only identifiers found taken were given fresh ones, and the replacer holds exactly those, so it is
     // asked alone; with none, nothing is remapped. An object in its place in the list takes what was given
@@ -791,8 +821,16 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
         // The next object in order registers under the identifier given to the next place.
         if (listing->next < listing->count)
             ObjectRegistry::Prefetch(listing->given[listing->next]);
-    } else if (!replacer.empty())
-        guid = RemapGuid(replacer, guid);
+    } else {
+        const ZULL_GUID stored = guid;
+        if (!replacer.empty())
+            guid = RemapGuid(replacer, guid);
+        // A map that lists one identifier twice: the later object takes a fresh one, as in the XML form.
+        if (ObjectRegistry::Find(guid)) {
+            WarnOfRepeatedGuid(name, cls->GetName(), FormatGuidText(stored));
+            guid = NewGuid();
+        }
+    }
     auto object = CreateObjectInternal(guid, name, cls, parent, true);
     if (!object) {
         reader.EndReadBlock();

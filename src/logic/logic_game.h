@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovik {
 
@@ -34,6 +35,12 @@ public:
     }
     // The current state name of an active element; false when the object is none.
     virtual bool GetElementState(const std::shared_ptr<CHierarchyObject>&, std::string& /*state*/)
+    {
+        return false;
+    }
+    // The names of an active element's states, "Default" first; false when the object is none.
+    virtual bool GetElementStateNames(const std::shared_ptr<CHierarchyObject>&,
+                                      std::vector<std::string>& /*names*/)
     {
         return false;
     }

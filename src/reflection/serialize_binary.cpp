@@ -416,6 +416,7 @@ void CBlockReader::Reset()
     m_objectClasses.Clear();
     m_missingClasses.clear();
     m_containerEnd = 0;
+    m_damageCount = 0;
     m_triggers.Clear();
     m_fields.Clear();
     m_functions.Clear();
@@ -521,6 +522,11 @@ bool CBlockReader::ReadDictionary(uint32_t position)
             } else {
                 if (auto def = cls->FindFunction(name))
                     m_functions.Set(number, def);
+                else
+                    TOVIK_LOG(nullptr, LOG_WARNING, "CBlockReader::Open",
+                              "%s: the function \"%s\" of %s that the dictionary names is no function of the "
+                              "class; the connections to it are not made",
+                              r.GetName().c_str(), name.c_str(), cls->GetName().c_str());
             }
         }
     }
@@ -552,14 +558,19 @@ bool CBlockReader::ReadBlockHeaderChecked(uint8_t expectedTag, uint8_t& version)
     std::memcpy(&size, header + 2, 4);
     // The header came whole from inside the enclosing block, so start lies before its end.
     if (size < 6 || size > end - start) {
-        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadBlockHeader",
-                  "%s: block at %u has size %u, outside "
-                  "6..%u",
-                  m_stream->GetName().c_str(), start, size, end - start);
+        ReportDamage(start, BlockKindName(expectedTag) + " block at byte " + std::to_string(start) +
+                                " has the size " + std::to_string(size) + ", outside 6.." +
+                                std::to_string(end - start) +
+                                "; the rest of the block around it is passed over");
         SeekTo(end);
         return false;
     }
     if (tag != expectedTag) {
+        // Every read names the block it expects, so another tag is damage: the block and what it holds
+        // are lost, and the reader goes on after it.
+        ReportDamage(start, "the block at byte " + std::to_string(start) + " has the tag " +
+                                std::to_string(unsigned(tag)) + " where " + BlockKindName(expectedTag) +
+                                " block is read; it is passed over, with what it holds");
         SeekTo(start + size);
         return false;
     }
@@ -572,6 +583,43 @@ bool CBlockReader::ReadBlockHeaderChecked(uint8_t expectedTag, uint8_t& version)
     }
     Push(Block{tag, version, size, start});
     return true;
+}
+
+std::string CBlockReader::BlockKindName(uint8_t tag)
+{
+    switch (tag) {
+    case TAG_FIELD:
+        return "a field";
+    case 2:
+        return "an object";
+    case TAG_OBJECT:
+        return "an object's data";
+    case TAG_CONNECTION:
+        return "a connection";
+    case TAG_EVENT:
+        return "an event";
+    case 7:
+        return "a map";
+    default:
+        return "a tag " + std::to_string(unsigned(tag));
+    }
+}
+
+void CBlockReader::ReportDamage(uint32_t at, const std::string& what)
+{
+    // One damaged byte may throw many reads after it off: the first few are named, then one line says
+    // that more follow.
+    constexpr unsigned kNamed = 8;
+    ++m_damageCount;
+    if (m_damageCount == 1)
+        m_firstDamage = at;
+    if (m_damageCount <= kNamed)
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadBlockHeader", "%s: %s; the map is damaged",
+                  m_stream->GetName().c_str(), what.c_str());
+    else if (m_damageCount == kNamed + 1)
+        TOVIK_LOG(nullptr, LOG_ERROR, "CBlockReader::ReadBlockHeader",
+                  "%s: more damage after byte %u is not named one by one", m_stream->GetName().c_str(),
+                  m_firstDamage);
 }
 
 std::string DescribeObject(const CRttiClass& object)

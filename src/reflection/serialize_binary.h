@@ -259,6 +259,10 @@ public:
     // where it starts, both versions) and passes over it to its end. what: "an object block", "the data of
     // object 'Door' (CSwitchAction)" and the like.
     void PassOverVersion(uint8_t read, const std::string& what);
+    // Logs damage found at byte `at` (what: "the block at byte 310 has the tag 0 where ..."), naming the
+    // file; after the first few, one line says that more follow.
+    void ReportDamage(uint32_t at, const std::string& what);
+    unsigned GetDamageCount() const { return m_damageCount; }
     // The typed reads take nothing when fewer bytes than the value's remain in the innermost block.
     uint32_t ReadU8(uint8_t& v) { return Fetch(&v, 1) ? 1 : 0; }
     uint32_t ReadU16(uint16_t& v) { return Fetch(&v, 2) ? 2 : 0; }
@@ -445,6 +449,8 @@ private:
     }
     bool FetchFromStream(void* data, uint32_t size);
     bool ReadBlockHeaderChecked(uint8_t expectedTag, uint8_t& version);
+    // "a field", "an object" and the like, for a message about a block of that tag.
+    static std::string BlockKindName(uint8_t tag);
     bool EndReadBlockChecked();
     void Push(const Block& block)
     {
@@ -466,6 +472,8 @@ private:
     CNumbered<std::shared_ptr<CClassTypeInfo>> m_objectClasses;     // the classes among them
     std::vector<std::pair<uint32_t, std::string>> m_missingClasses; // the names that name no class
     uint32_t m_containerEnd = 0;
+    unsigned m_damageCount = 0; // damaged blocks met so far
+    uint32_t m_firstDamage = 0; // where the first of them starts
     CNumbered<std::shared_ptr<CTriggerDef>> m_triggers;
     CNumbered<FieldEntry> m_fields;
     CNumbered<std::shared_ptr<CFunctionDef>> m_functions;

@@ -218,3 +218,41 @@ TEST(XmlDamaged, WideEncodingsAreRefusedByName)
     // UTF-8, with its byte-order mark or without, is read.
     EXPECT_STREQ(ParseXmlText("\xEF\xBB\xBF<a>\xC3\xA9</a>")->GetValue(), "\xC3\xA9");
 }
+
+TEST(XmlDamaged, DeclaredEncodingsAreReadOrRefusedByName)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* value;   // the element's text in UTF-8; nullptr: refused
+        const char* refused; // the name the refusal gives
+    } cases[] = {
+        {"ISO-8859-1 is turned into UTF-8",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>caf\xE9 \xFC\xDF</a>",
+         "caf\xC3\xA9 \xC3\xBC\xC3\x9F", nullptr},
+        {"its name in small letters and single quotes",
+         "<?xml version='1.0' encoding='iso-8859-1'?><a>\xE9</a>", "\xC3\xA9", nullptr},
+        {"ISO-8859-1 of plain ASCII", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>cafe</a>", "cafe",
+         nullptr},
+        {"UTF-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\xA9</a>", "\xC3\xA9", nullptr},
+        {"no encoding declared", "<?xml version=\"1.0\"?><a>\xC3\xA9</a>", "\xC3\xA9", nullptr},
+        {"an 8-bit code page", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80</a>", nullptr,
+         "\"windows-1252\""},
+        {"a multibyte encoding", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>x</a>", nullptr,
+         "\"Shift_JIS\""},
+        {"UTF-16 declared in 8-bit bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>x</a>", nullptr,
+         "\"UTF-16\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XmlLogCounter log;
+        auto node = ParseXmlText(c.bytes);
+        if (c.value) {
+            EXPECT_EQ(log.errors(), 0) << log.last();
+            EXPECT_STREQ(node->GetValue(), c.value);
+        } else {
+            EXPECT_TRUE(IsEmpty(node));
+            EXPECT_EQ(log.count({"test.xml", "declares the encoding", c.refused, "UTF-8"}), 1) << log.last();
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "filesystem/locale_editor.h"
 #include "filesystem/locale_system.h"
 #include "platform/log.h"
+#include "support/log_counter.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -328,4 +329,42 @@ TEST_F(FontFixture, AddFontGenSizesWritesACopyWithEveryGenSize)
     // The copy cannot go into the game's own folders.
     EXPECT_FALSE(fonts.AddFontGenSizes("game.zullfont", dir.Path().string() + "/Game", 0.5f));
     EXPECT_FALSE(fonts.AddFontGenSizes("missing.zullfont", out, 0.5f));
+}
+
+// The game's fonts description, itself missing or naming a font file that does not exist, is warned of by
+// name with the guide's section; one whose files are all there gives no word.
+TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
+{
+    Put("base.ttf", "x");
+    Put("here.ttf", "x");
+    config->SetString("FONT_FILE", "fonts.zullfont");
+    {
+        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+        CFontRegistry fonts = Make();
+        fonts.LoadFonts("", "en", 1.0f);
+        EXPECT_EQ(log.errors(), 1) << log.last();
+        EXPECT_EQ(
+            log.count({"fonts.zullfont: the fonts description that the configuration's \"FONT_FILE\" names "
+                       "does not exist",
+                       "see docs/making-a-game.md, 'The fonts description'"}),
+            1)
+            << log.last();
+    }
+    for (const char* source : {"here.ttf", "gone.ttf"}) {
+        SCOPED_TRACE(source);
+        Put("fonts.zullfont", std::string("<fontscript><font name=\"Title\" source=\"") + source +
+                                  "\" size=\"20\"/></fontscript>");
+        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+        CFontRegistry fonts = Make();
+        fonts.LoadFonts("", "en", 1.0f);
+        const bool gone = std::string(source) == "gone.ttf";
+        EXPECT_EQ(log.errors(), gone ? 1 : 0) << log.last();
+        EXPECT_EQ(
+            log.count(
+                {"fonts.zullfont: the font \"title\" reads its glyphs from \"gone.ttf\", which does not "
+                 "exist",
+                 "see docs/making-a-game.md, 'The fonts description'"}),
+            gone ? 1 : 0)
+            << log.last();
+    }
 }

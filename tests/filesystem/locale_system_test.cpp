@@ -11,6 +11,7 @@
 #include "filesystem/locale_editor.h"
 #include "filesystem/spreadsheet.h"
 #include "platform/log.h"
+#include "support/log_counter.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -333,4 +334,47 @@ TEST_F(LocaleFixture, ADamagedDictionaryIsSkippedWithALoggedError)
     EXPECT_EQ(g_errors, 1);
     EXPECT_EQ(system->GetText("DEVICE"), "iOS");
     EXPECT_FALSE(system->HasText("GAME_TITLE"));
+}
+
+// A key the game asks for that no texts file has is named once in a run, when it is first asked for; a
+// label's literal text, which stands as itself, is not taken for a key.
+TEST_F(LocaleFixture, AMissingKeyIsNamedOnceWhenTheGameFirstAsksForIt)
+{
+    auto system = With({{"DOOR_OPEN", "open"}});
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(system->GetText("DOOR_OPNE_ONCE"), "DOOR_OPNE_ONCE");
+        EXPECT_EQ(system->GetText("Open the door"), "Open the door");
+        EXPECT_EQ(system->GetText("OK"), "OK");
+        EXPECT_EQ(system->GetText("DOOR_OPEN"), "open");
+    }
+    EXPECT_EQ(log.errors(), 1) << log.last();
+    EXPECT_EQ(
+        log.count({"the game's texts: the key \"DOOR_OPNE_ONCE\" is in none of its texts files, so it is "
+                   "shown as it is; see docs/making-a-game.md, 'Checking a game's pictures and texts'"}),
+        1)
+        << log.last();
+}
+
+// A texts file whose rows stand without the workbook around them is refused by name, with the shape the
+// game reads, by the reader the game and the pack tool share.
+TEST_F(LocaleFixture, ATextsFileOfBareRowsIsRefusedWithTheShapeTheGameReads)
+{
+    const std::string bare =
+        "<Table><Row><Cell><Data>DOOR</Data></Cell><Cell><Data>A door</Data></Cell></Row></Table>";
+    TovikTest::ErrorLogCounter log;
+    TextTable texts;
+    EXPECT_FALSE(ImportTextWorkbook(
+        std::make_shared<CMemoryStreamReader>(bare.data(), unsigned(bare.size()), "Game_en/text.xml"),
+        texts));
+    EXPECT_EQ(
+        log.count({"Game_en/text.xml: it is not a readable text workbook",
+                   "a <Workbook> that holds a <Worksheet>", "see docs/making-a-game.md, 'The texts file'"}),
+        1)
+        << log.last();
+    const std::string good = WorkbookBytes({{"DOOR", "A door"}});
+    EXPECT_TRUE(ImportTextWorkbook(
+        std::make_shared<CMemoryStreamReader>(good.data(), unsigned(good.size()), "Game_en/text.xml"),
+        texts));
+    EXPECT_EQ(texts["DOOR"], "A door");
 }

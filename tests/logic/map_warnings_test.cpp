@@ -6,6 +6,7 @@
 #include "core/object_registry.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
+#include "hierarchy/binary_twin.h"
 #include "logic/logic_fixture.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
@@ -323,4 +324,271 @@ TEST_F(MapWarnings, BinaryMapsNameWhatTheyDoNotRead)
         EXPECT_EQ(log.errors(), 1) << log.last();
         EXPECT_EQ(CountWith(log, "rooms/hall.zullbin", c.warning), 1) << log.last();
     }
+}
+
+namespace {
+
+// The warning of a mistake in the one wording the loaders and the pack tool share, with its guide section.
+std::vector<std::string> Mistake(const std::string& where, const std::string& what,
+                                 const std::string& section)
+{
+    return {where, what, "see docs/making-a-game.md, '" + section + "'"};
+}
+
+std::string Schema(const std::string& properties)
+{
+    return "<SCHEMA>" + properties + "</SCHEMA>";
+}
+
+std::string Prop(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
+// A widget whose "OnMouseEnter" calls the function on the object n.
+std::string Caller(const std::string& function, int target)
+{
+    return Obj(
+        "Button", "CTestLogicObject", 10,
+        "<SCHEMA><TRIGGERS><TRIGGER name=\"OnMouseEnter\" connections=\"1\"><FUNCTION empty=\"0\" FunID=\"" +
+            function + "\" GUID=\"" + Guid(40, target) + "\"/></TRIGGER></TRIGGERS></SCHEMA>");
+}
+
+struct SMistakeCase {
+    const char* what;
+    std::string map;
+    std::vector<std::string> xml;    // the warning of the XML form; empty: none
+    std::vector<std::string> binary; // the warning of its binary twin; empty: none (the twin holds no text)
+};
+
+} // namespace
+
+TEST_F(MapWarnings, SilentMistakesWarnInBothForms)
+{
+    const std::string scenario = Obj("Intro", "CScenario", 20);
+    const std::string owner = Obj("Owner", "CEventOwner", 21);
+    const auto showing = [](const std::string& target) {
+        return Obj("Owner2", "CEventOwner", 30,
+                   Obj("OnClick_Show", "CShowAction", 31,
+                       Schema(Prop("Target", Guid(40, target.empty() ? 0 : 20)))));
+    };
+    const SMistakeCase cases[] = {
+        {"a size that is no number",
+         Room(Obj("Sprite", "CHierarchyObject2D", 2, Schema(Prop("Width", "abc")))),
+         Mistake("object 'Sprite' (CHierarchyObject2D), field \"Width\"",
+                 "the value \"abc\" is no number; it is read as", "Field values"),
+         {}},
+        {"a position that is not two numbers",
+         Room(Obj("Sprite", "CHierarchyObject2D", 2, Schema(Prop("Position", "12;x")))),
+         Mistake("object 'Sprite' (CHierarchyObject2D), field \"Position\"",
+                 "the value \"12;x\" is not two numbers joined by ':' (as 12:30)", "Field values"),
+         {}},
+        {"a flag that is neither 0 nor 1",
+         Room(Obj("Owner", "CEventOwner", 2,
+                  Obj("OnClick_Switch", "CSetStateAction", 3, Schema(Prop("Resize after change", "yes"))))),
+         Mistake("field \"Resize after change\"", "the value \"yes\" is neither 0 nor 1", "Field values"),
+         {}},
+        {"well-written values",
+         Room(Obj("Sprite", "CHierarchyObject2D", 2,
+                  Schema(Prop("Width", " 40.5 ") + Prop("Position", "-12:3e2") + Prop("Visible", "true")))),
+         {},
+         {}},
+        {"a reference to an object of the wrong class", Room(scenario + showing("Intro")),
+         Mistake("object 'OnClick_Show' (CShowAction), field \"Target\"",
+                 "it names 'Intro' (CScenario), which is no CWidget; the reference finds nothing",
+                 "References between objects"),
+         Mistake("object 'OnClick_Show' (CShowAction), field \"Target\"",
+                 "it names 'Intro' (CScenario), which is no CWidget", "References between objects")},
+        {"a connection to a function the target's class does not have",
+         Room(owner + Caller("void CScenario::Play()", 21)),
+         Mistake("object 'Button' (CTestLogicObject), event \"OnMouseEnter\"",
+                 "its connection calls CScenario::Play on 'Owner' (CEventOwner), whose class has no such "
+                 "function",
+                 "References between objects"),
+         Mistake("object 'Button' (CTestLogicObject), event \"OnMouseEnter\"",
+                 "its connection calls CScenario::Play on 'Owner' (CEventOwner)",
+                 "References between objects")},
+        {"a connection to a function no class has",
+         Room(scenario + Caller("void CScenario::Plya()", 20)),
+         Mistake("object 'Button' (CTestLogicObject), event \"OnMouseEnter\"",
+                 "its connection names \"void CScenario::Plya()\", which CScenario does not have; the "
+                 "connection is "
+                 "not made",
+                 "References between objects"),
+         {}},
+        {"a connection to a class that does not exist",
+         Room(scenario + Caller("void CScenery::Play()", 20)),
+         Mistake("event \"OnMouseEnter\"",
+                 "its connection names CScenery::Play, and there is no class CScenery",
+                 "References between objects"),
+         {}},
+        {"a connection that is right", Room(scenario + Caller("void CScenario::Play()", 20)), {}, {}},
+        // In the game a reference to a GUID nothing loaded has may reach a map loaded later: only the pack
+        // tool, which knows every map of the game, says so (below).
+        {"a reference to a GUID no loaded object has", Room(showing("")), {}, {}},
+    };
+    for (const SMistakeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+            h->LoadXmlDocument(Document(c.map), true, kMapFile);
+            ASSERT_TRUE(h->HasRoot());
+            EXPECT_EQ(log.errors(), c.xml.empty() ? 0 : 1) << log.last();
+            if (!c.xml.empty()) {
+                EXPECT_EQ(CountWith(log, kMapFile, c.xml), 1) << log.last();
+            }
+        }
+        const std::vector<unsigned char> bytes = SaveBinary();
+        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+        LoadBinary(bytes, "rooms/hall.zullbin");
+        ASSERT_TRUE(h->HasRoot());
+        EXPECT_EQ(log.errors(), c.binary.empty() ? 0 : 1) << log.last();
+        if (!c.binary.empty()) {
+            EXPECT_EQ(CountWith(log, "rooms/hall.zullbin", c.binary), 1) << log.last();
+        }
+    }
+}
+
+TEST_F(MapWarnings, TheBinaryTwinKnowsTheObjectsOfEveryMapOfTheGame)
+{
+    // The twin is made as the pack tool makes it: with the objects of every map of the game known, a link
+    // to one of another map is right, and a link to a GUID no map has is named.
+    const std::string other = Map(Obj("Other", "CHierarchyRoot", 50, Obj("Panel", "CTestLogicObject", 51)));
+    const auto show = [](int target) {
+        return Room(Obj("Owner", "CEventOwner", 30,
+                        Obj("OnClick_Show", "CShowAction", 31, Schema(Prop("Target", Guid(40, target))))) +
+                    "<OBJECT NAME=\"Note\" CLASSNAME=\"CTestLogicObject\" GUID=\"" + Guid(40, 32) +
+                    "\" EDITORONLY=\"1\"/>");
+    };
+    const struct {
+        const char* what;
+        int target;
+        std::vector<std::string> warning;
+    } cases[] = {
+        {"an object of another map", 51, {}},
+        {"no object of any map", 99,
+         Mistake("object 'OnClick_Show' (CShowAction), field \"Target\"",
+                 "it names the GUID \"" + Guid(40, 99) + "\", which no object of the map or of the game has",
+                 "References between objects")},
+        {"an object marked for the editor only", 32,
+         Mistake("field \"Target\"", "which no object of the map or of the game has",
+                 "References between objects")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SGameObjects objects;
+        auto document = Document(show(c.target));
+        AddGameObjects(*document, objects);
+        AddGameObjects(*Document(other), objects);
+        std::vector<unsigned char> bytes;
+        {
+            TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+            ASSERT_TRUE(MakeBinaryTwin(document, kMapFile, bytes, &objects));
+            EXPECT_EQ(log.errors(), c.warning.empty() ? 0 : 1) << log.last();
+            if (!c.warning.empty()) {
+                EXPECT_EQ(CountWith(log, kMapFile, c.warning), 1) << log.last();
+            }
+        }
+        // The twin keeps no object marked for the editor only.
+        LoadBinary(bytes, "rooms/hall.zullbin");
+        ASSERT_TRUE(h->HasRoot());
+        ASSERT_EQ(h->GetRoot()->GetChildCount(), 1u);
+        EXPECT_EQ(h->GetRoot()->GetChildObject(0)->GetName(), "Owner");
+    }
+}
+
+TEST_F(MapWarnings, DamagedBinaryMapsNeverLoseObjectsInSilence)
+{
+    // Three objects, each holding one: a damaged byte in one of them may cost it and what it holds, but it
+    // is logged with the file and the byte.
+    std::string body;
+    for (int i = 0; i < 3; ++i)
+        body += Obj("Box" + std::to_string(i), "CHierarchyObject2D", 2 + 2 * i,
+                    Schema(Prop("Width", "40")) + Obj("Lid" + std::to_string(i), "CEventOwner", 3 + 2 * i));
+    h->LoadXmlDocument(Document(Room(body)), true, kMapFile);
+    const std::vector<unsigned char> bytes = SaveBinary();
+    // The object's block header lies before its class number and name; its flag word after its name and
+    // identifier.
+    const auto find = [&](const std::string& text) {
+        const auto found = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+        EXPECT_NE(found, bytes.end()) << text;
+        return size_t(found - bytes.begin());
+    };
+    const size_t nameAt = find("Box1");
+    const size_t objectAt = nameAt - 4 - 2 - 6;
+    const size_t flagsAt = nameAt + 4 + 16;
+    ASSERT_EQ(bytes[objectAt], 2);
+    ASSERT_EQ(bytes[flagsAt] & 2, 0);
+    uint32_t size = 0;
+    std::memcpy(&size, &bytes[objectAt + 2], 4);
+    struct SDamage {
+        const char* what;
+        size_t at;
+        std::vector<unsigned char> value; // the bytes written at `at`
+        std::vector<std::string> first;   // what the first line logged holds
+    };
+    const auto le32 = [](uint32_t v) {
+        return std::vector<unsigned char>{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    };
+    const SDamage cases[] = {
+        {"a damaged block tag",
+         objectAt,
+         {0},
+         {"the block at byte " + std::to_string(objectAt) + " has the tag 0 where an object block is read",
+          "the map is damaged"}},
+        {"the editor-only bit in the flag word",
+         flagsAt,
+         {uint8_t(bytes[flagsAt] | 2)},
+         {"object 'Box1' (CHierarchyObject2D) at byte " + std::to_string(objectAt),
+          "marks it for the editor only, and a game map holds no such object", "the map is damaged"}},
+        {"a shrunken block size", objectAt + 2, le32(size - 2), {"the map is damaged"}},
+        {"a grown block size", objectAt + 2, le32(size + 3), {"the map is damaged"}},
+    };
+    for (const SDamage& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> damaged = bytes;
+        std::copy(c.value.begin(), c.value.end(), damaged.begin() + std::ptrdiff_t(c.at));
+        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+        LoadBinary(damaged, "rooms/hall.zullbin");
+        ASSERT_TRUE(h->HasRoot());
+        // Whatever is lost, the first object stays and the loss is logged by file.
+        EXPECT_EQ(h->GetRoot()->GetChildObject(0)->GetName(), "Box0");
+        ASSERT_GE(log.errors(), 1);
+        EXPECT_TRUE(log.messages()[0].find("rooms/hall.zullbin") != std::string::npos) << log.messages()[0];
+        for (const std::string& text : c.first)
+            EXPECT_TRUE(log.messages()[0].find(text) != std::string::npos) << log.messages()[0];
+    }
+    // The same bytes undamaged load without a word.
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    LoadBinary(bytes, "rooms/hall.zullbin");
+    EXPECT_EQ(log.errors(), 0) << log.last();
+    EXPECT_EQ(h->GetRoot()->GetChildCount(), 3u);
+}
+
+TEST_F(MapWarnings, ABinaryMapThatListsOneIdentifierTwiceWarnsAsTheXmlFormDoes)
+{
+    h->LoadXmlDocument(Document(Room(Obj("First", "CEventOwner", 2) + Obj("Second", "CEventOwner", 3))), true,
+                       kMapFile);
+    std::vector<unsigned char> bytes = SaveBinary();
+    // The second object's identifier, in the map's list and in its head, made the first's.
+    const ZULL_GUID first = *h->GetRoot()->GetChildObject(0)->GetGuid();
+    const ZULL_GUID second = *h->GetRoot()->GetChildObject(1)->GetGuid();
+    const auto* from = reinterpret_cast<const unsigned char*>(&second);
+    const auto* to = reinterpret_cast<const unsigned char*>(&first);
+    int replaced = 0;
+    for (auto at = std::search(bytes.begin(), bytes.end(), from, from + 16); at != bytes.end();
+         at = std::search(at + 16, bytes.end(), from, from + 16), ++replaced)
+        std::copy(to, to + 16, at);
+    ASSERT_EQ(replaced, 2);
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    LoadBinary(bytes, "rooms/hall.zullbin");
+    ASSERT_TRUE(h->HasRoot());
+    ASSERT_EQ(h->GetRoot()->GetChildCount(), 2u);
+    EXPECT_EQ(CountWith(log, "rooms/hall.zullbin",
+                        {"object 'Second' (CEventOwner): its GUID \"" + FormatGuidText(first) +
+                         "\" is another object's of the map; it takes a fresh one"}),
+              1)
+        << log.last();
+    EXPECT_EQ(log.errors(), 1) << log.last();
+    EXPECT_NE(*h->GetRoot()->GetChildObject(1)->GetGuid(), *h->GetRoot()->GetChildObject(0)->GetGuid());
 }

@@ -18,6 +18,7 @@
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
 #include "minigames/tiles/switchable_mosaic_minigame.h"
+#include "minigames/tokens/magic_square_minigame.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,22 @@ std::string CatchPreyMap()
                    "");
 }
 
+// The magic square of 15 with two places left for the elements 4 and 8: one of the two orders is right.
+std::string MagicSquareMap()
+{
+    constexpr int n = 713;
+    std::string elements;
+    for (int value : {4, 8})
+        elements += Object("E" + std::to_string(value), "CMagicSquareMGElement", Guid(n, 10 + value),
+                           SquareAt(0, 0, 90) + Property("Texture Name", "n.png") +
+                               Property("Element Value", std::to_string(value)));
+    return OneGame(n, "CMagicSquareMinigame",
+                   Property("Position", "200:100") + Property("Width", "300") + Property("Height", "300") +
+                       Property("Texture Name", "board.png") + Property("Size", "3") +
+                       Property("Magic Number", "15") + Property("Board Layout", "2,7,6,9,5,1,x,3,x"),
+                   elements);
+}
+
 // Whether every neighbour of the prey is locked (the prey is caught at the next press).
 bool PreyFencedIn(const CCatchPreyMinigame& game)
 {
@@ -308,6 +325,10 @@ const std::vector<SRandomStart>& RandomStarts()
         {"CatchPrey", CatchPreyMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return PreyFencedIn(*As<CCatchPreyMinigame>(game));
+         }},
+        {"MagicSquare", MagicSquareMap, "Board.Game",
+         [](const std::shared_ptr<CBaseMinigame>& game) {
+             return As<CMagicSquareMinigame>(game)->AllLinesCorrect();
          }},
         {"MatchScrollableParts", ScrollsMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {

@@ -106,8 +106,9 @@ TEST_F(SpellMinigameTest, WithASpeedAtOrBelowZeroOrLeftOutTheFollowerKeepsUpAtOn
         EXPECT_TRUE(lines.Has({"move_speed", "at once"}));
         Drag(kHandle, {600.0f, 100.0f});
         EXPECT_EQ(follower->GetPosition(), handle->GetPosition());
-        if (std::string(speed) != "-30")
+        if (std::string(speed) != "-30") {
             EXPECT_EQ(LabelText(), "0"); // the speed the formula gives, as before
+        }
     }
 }
 

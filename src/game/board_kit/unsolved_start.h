@@ -16,11 +16,16 @@ template <class Redraw, class Solved, class Nudge>
 bool KeepRandomStartUnsolved(Redraw&& redraw, Solved&& solved, Nudge&& nudge,
                              int maxDraws = kUnsolvedStartDraws)
 {
-    for (int round = 0; round < maxDraws && solved(); ++round)
+    bool still = solved();
+    for (int round = 0; round < maxDraws && still; ++round) {
         redraw();
-    if (solved())
+        still = solved();
+    }
+    if (still) {
         nudge();
-    return !solved();
+        still = solved();
+    }
+    return !still;
 }
 
 } // namespace Tovik

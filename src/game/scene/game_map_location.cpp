@@ -100,8 +100,6 @@ void CGameMapLocation::PostLoad()
     m_ownerMap = map;
     if (!map)
         return;
-    if (!InEditor())
-        WarnOfRefusedReference();
     if (m_FirstLoad && !InEditor()) {
         m_SavedScale = GetScale();
         if (m_NormalTexture.empty())
@@ -142,25 +140,6 @@ void CGameMapLocation::PlaceIcons()
         m_actionIcon->SetTextureName(map->m_ActionAvailableTexture);
         SetMapIconTransform(m_actionIcon.get(), m_actionIconPosition, map->m_ActionAvailableSize);
     }
-}
-
-void CGameMapLocation::WarnOfRefusedReference()
-{
-    if (m_LocationReference.IsNull() || GetLocationReference())
-        return;
-    // A node of another kind (a hidden-object scene's, a menu's) is no place of the map: the reference
-    // does not take it, and the place would never be entered or travelled to.
-    std::shared_ptr<CHierarchyObject> other = std::dynamic_pointer_cast<CHierarchyObject>(
-        FindReferenceTargetOf<CProject_Location>(m_LocationReference.GetKey()));
-    if (!other)
-        return;
-    std::shared_ptr<CHierarchy> hierarchy = GetOwner();
-    TOVIK_LOG(
-        this, LOG_WARNING, "CGameMapLocation::PostLoad",
-        "%s: map place '%s' names '%s' (%s) as its \"Location Reference\", which is no project location: "
-        "the place is never entered",
-        hierarchy ? hierarchy->GetName().c_str() : "?", GetName().c_str(), other->GetName().c_str(),
-        other->GetClassName().c_str());
 }
 
 void CGameMapLocation::RefreshIconVisibility()

@@ -121,8 +121,6 @@ public:
 
 private:
     bool InEditor() const;
-    // Logs a "Location Reference" that names an object other than a project location (which it refuses).
-    void WarnOfRefusedReference();
     // Creates the three drawables when the location has a scene to draw in.
     void MakeDrawables();
     // The panel image and over-image scaled about the centre by the hover level; the over-image's alpha.

@@ -55,6 +55,15 @@ public:
         state = element->GetCurrentState();
         return true;
     }
+    bool GetElementStateNames(const std::shared_ptr<CHierarchyObject>& object,
+                              std::vector<std::string>& names) override
+    {
+        std::shared_ptr<CActiveElement> element = CastByClassDescriptor<CActiveElement>(object);
+        if (!element)
+            return false;
+        element->GetStateNames(names);
+        return true;
+    }
     bool SetElementCursorType(const std::shared_ptr<CHierarchyObject>& object,
                               const std::string& type) override
     {

@@ -1,12 +1,16 @@
 // Set-state, activate, deactivate, show and hide actions.
 #include "logic/actions/state_actions.h"
 
+#include "core/mistake_text.h"
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
 #include "logic/logic_game.h"
+#include "platform/log.h"
 #include "reflection/property.h"
 #include "widgets/edit_box.h"
 #include "widgets/widget.h"
+
+#include <algorithm>
 
 namespace Tovik {
 
@@ -127,6 +131,33 @@ bool CSetStateAction::Execute()
 bool CSetStateAction::ProbeTest()
 {
     return m_Target.Lock() != nullptr;
+}
+
+void CSetStateAction::PostLoad()
+{
+    CActionLogic::PostLoad();
+    // The element of a map loaded later is not found here; one of this map is, with its states, which
+    // are objects inside it.
+    std::shared_ptr<CHierarchyObject> element = CastByClassDescriptor<CHierarchyObject>(m_Target.Lock());
+    ILogicScene* scene = LogicScene();
+    std::vector<std::string> names;
+    if (!element || !scene || !scene->GetElementStateNames(element, names))
+        return;
+    if (std::find(names.begin(), names.end(), m_State) != names.end())
+        return;
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    TOVIK_LOG(this, LOG_WARNING, "CSetStateAction::PostLoad", "%s",
+              FormatMistake({owner ? owner->LoadSourceName() : "", GetName(), GetClassName(), "State"},
+                            "it names the state \"" + m_State + "\", which '" + element->GetName() + "' (" +
+                                element->GetClassName() +
+                                ") does not have, so the action changes nothing; its "
+                                "states are: " +
+                                list,
+                            GuideSection::kElementStates)
+                  .c_str());
 }
 
 void CSetStateAction::ClearResizeAfterChange()

@@ -15,6 +15,8 @@ class CSetStateAction : public CActionLogic {
 public:
     bool Execute() override;
     bool ProbeTest() override;
+    // Warns when the element the action switches does not have the state it names.
+    void PostLoad() override;
     // Sets the action's own "Resize after change" to false through its property (announced like an edit);
     // only on objects of exactly this class.
     virtual void ClearResizeAfterChange();

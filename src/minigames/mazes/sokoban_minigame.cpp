@@ -4,6 +4,8 @@
 // player's movement is in sokoban_movement.cpp.
 #include "minigames/mazes/sokoban_minigame.h"
 
+#include "core/mistake_text.h"
+
 #include "effects/particle_effect.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
@@ -144,6 +146,34 @@ void CSokobanObject::Initialize()
     ReadBody(); // a refused text keeps the body there was
     m_position = {m_InitialX, m_InitialY};
     RegisterWithBoard();
+    WarnIfOffTheGrid();
+}
+
+void CSokobanObject::WarnIfOffTheGrid() const
+{
+    // The board's grid leaves out its layout's outer ring, so a piece placed by the layout's own
+    // coordinates lands one column and one row too far, and at the edge off the board.
+    // The board builds its grid at its first frame; its layout text tells the grid's size at load.
+    std::shared_ptr<CSokobanBoard> board = GetBoard();
+    if (!board || GetObjectType() == kCell)
+        return;
+    SSokobanBoardLayout layout;
+    std::string error;
+    if (!ReadSokobanBoardLayout(board->m_BoardLayout, layout, error) || layout.columns <= 0 ||
+        layout.rows <= 0)
+        return;
+    if (m_InitialX >= 0 && m_InitialY >= 0 && m_InitialX < layout.columns && m_InitialY < layout.rows)
+        return;
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    TOVIK_LOG(this, LOG_WARNING, "CSokobanObject::PostLoad", "%s",
+              FormatMistake(
+                  {owner ? owner->LoadSourceName() : "", GetName(), GetClassName(), "Initial coordinate (X)"},
+                  "its cell " + std::to_string(m_InitialX) + ":" + std::to_string(m_InitialY) +
+                      " lies outside the grid of '" + board->GetName() + "', which has " +
+                      std::to_string(layout.columns) + " columns and " + std::to_string(layout.rows) +
+                      " rows counted from 0 inside the layout's outer ring; the piece is off the board",
+                  GuideSection::kSokoban)
+                  .c_str());
 }
 
 void CSokobanObject::OnCreated(bool loading)

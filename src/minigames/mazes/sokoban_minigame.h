@@ -104,6 +104,8 @@ public:
 protected:
     // Reads "Object Layout" into the body; false (logged, the body untouched) when it is refused.
     bool ReadBody();
+    // Warns when the piece's initial cell lies outside its board's grid.
+    void WarnIfOffTheGrid() const;
 
     bool m_initialised = false;
     SokobanOffsets m_body;

@@ -4,6 +4,7 @@
 #include "minigames/tokens/magic_square_minigame.h"
 
 #include "core/zull.h"
+#include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
 #include "input/input_service.h"
@@ -467,17 +468,14 @@ void CMagicSquareMinigame::Enter()
     if (m_Randomized)
         return;
     RebuildBoard();
-    // A bounded number of shuffles: a board that no shuffle can break (no steps, fewer than two element
-    // places, values that make every order right) starts as it is.
-    for (int tries = 0; tries < kMaxShuffles; ++tries) {
-        Shuffle();
-        if (!AllLinesCorrect())
-            break;
-        if (tries + 1 == kMaxShuffles)
-            TOVIK_LOG(this, LOG_WARNING, "Enter",
-                      "'%s': no shuffle in %d breaks a line; the board starts solved", GetName().c_str(),
-                      kMaxShuffles);
-    }
+    // A bounded number of shuffles (the board kit's rule for random starts, the shuffles themselves the
+    // moves): a board that no shuffle can break (no steps, fewer than two element places, values that make
+    // every order right) starts as it is.
+    Shuffle();
+    if (!KeepRandomStartUnsolved([this] { Shuffle(); }, [this] { return AllLinesCorrect(); }, [] {},
+                                 kMaxShuffles - 1))
+        TOVIK_LOG(this, LOG_WARNING, "Enter", "'%s': no shuffle in %d breaks a line; the board starts solved",
+                  GetName().c_str(), kMaxShuffles);
     m_Randomized = true;
 }
 

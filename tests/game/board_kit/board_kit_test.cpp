@@ -7,6 +7,7 @@
 #include "game/board_kit/board_save_string.h"
 #include "game/board_kit/element_grid.h"
 #include "game/board_kit/layout_text.h"
+#include "game/board_kit/unsolved_start.h"
 #include "hierarchy/hierarchy_object_2d.h"
 #include "support/log_counter.h"
 
@@ -198,6 +199,37 @@ TEST(BoardSaveStringTest, TheCodecRoundTripsAndChecksThePieceCount)
     EXPECT_FALSE(ParseBoardSaveString(text, 2, 2, 3, read, error));    // column 2 lies outside
     EXPECT_FALSE(ParseBoardSaveString("1:1:1", 3, 2, 3, read, error)); // one cell twice
     EXPECT_FALSE(ParseBoardSaveString("1", 1, 1, 2, read, error));     // more pieces than cells
+}
+
+TEST(UnsolvedStartTest, ASolvedStartIsDrawnAgainBoundedlyThenMovedOnce)
+{
+    struct SCase {
+        const char* name;
+        int solvedDraws;    // how many draws in a row leave the board solved (the start's own first)
+        bool nudgeUnsolves; // whether the forced move takes it out of the solved state
+        int draws, nudges;  // the redraws and forced moves the rule makes
+        bool unsolved;
+    };
+    const SCase cases[] = {
+        {"an unsolved start is left as it is", 0, true, 0, 0, true},
+        {"a solved start is drawn again until it is not", 3, true, 3, 0, true},
+        {"every draw solved: the forced move", 1000, true, kUnsolvedStartDraws, 1, true},
+        {"no move unsolves it: reported", 1000, false, kUnsolvedStartDraws, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int draws = 0, nudges = 0;
+        bool moved = false;
+        const auto solved = [&] { return !moved && draws < c.solvedDraws; };
+        const bool unsolved = KeepRandomStartUnsolved([&] { ++draws; }, solved,
+                                                      [&] {
+                                                          ++nudges;
+                                                          moved = c.nudgeUnsolves;
+                                                      });
+        EXPECT_EQ(draws, c.draws);
+        EXPECT_EQ(nudges, c.nudges);
+        EXPECT_EQ(unsolved, c.unsolved);
+    }
 }
 
 TEST(BoardRandomTest, TheNamedDrawsFollowTheSeed)

@@ -992,15 +992,16 @@ std::vector<std::string>& PlaceWarnings()
 
 void CollectPlaceWarnings(const void*, int level, const char*, int, const char* function, const char* text)
 {
-    if (level == LOG_WARNING && function && std::string(function) == "CGameMapLocation::PostLoad")
+    if (level == LOG_WARNING && function && std::string(function) == "CHierarchy::PostLoadPass" &&
+        std::string(text).find("Location Reference") != std::string::npos)
         PlaceWarnings().push_back(text);
 }
 
 } // namespace
 
-// A place whose reference names a hidden-object scene's node is refused, and the refusal is logged once in
-// the game, from the map's XML and from its binary twin (the editor-mode load that makes the twin keeps the
-// reference as written and says nothing).
+// A place whose reference names a hidden-object scene's node is refused, and the refusal is logged with the
+// checks of every reference, naming the file: from the map's XML, and from its binary twin both when the twin
+// is made (as the pack tool makes it) and when the game loads it.
 TEST_F(GameMapReachabilityTest, APlaceNamingAHiddenObjectScenesNodeIsLogged)
 {
     SMapWorld world;
@@ -1017,9 +1018,20 @@ TEST_F(GameMapReachabilityTest, APlaceNamingAHiddenObjectScenesNodeIsLogged)
             Load(world);
         SetLogSink(previous);
         EXPECT_FALSE(Location('D')->GetLocationReference());
-        ASSERT_EQ(PlaceWarnings().size(), 1u) << ::testing::PrintToString(PlaceWarnings());
-        EXPECT_NE(PlaceWarnings()[0].find("'D' names 'Node D' (CProject_Hierarchy)"), std::string::npos)
-            << PlaceWarnings()[0];
+        // The XML map is read from memory, under no file name of its own.
+        const std::vector<std::string> files =
+            binary ? std::vector<std::string>{"map.zullmap: ", "map.zullbin: "}
+                   : std::vector<std::string>{"the map: "};
+        ASSERT_EQ(PlaceWarnings().size(), files.size()) << ::testing::PrintToString(PlaceWarnings());
+        for (size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(PlaceWarnings()[i].rfind(files[i] +
+                                                   "object 'D' (CGameMapLocation), field \"Location "
+                                                   "Reference\": it names 'Node D' (CProject_Hierarchy), "
+                                                   "which is no CProject_Location",
+                                               0),
+                      0u)
+                << PlaceWarnings()[i];
+        }
     }
     // The places of project locations give no word.
     PlaceWarnings().clear();

@@ -4,6 +4,7 @@
 #include "minigame_fixture.h"
 
 #include "core/stream_memory.h"
+#include "core/xml.h"
 #include "game/hud/hud.h"
 #include "minigames/framework/minigame_actions.h"
 #include "minigames/framework/stage_minigame.h"
@@ -328,6 +329,61 @@ TEST_F(StageMinigameTest, SkippingAMultiMinigameSkipsEveryUnfinishedSlotAndAnEmp
     empty->StartGame();
     empty->RequestSkip();
     EXPECT_TRUE(empty->IsFinished());
+}
+
+// A stage minigame marked "Active" 1 in its map counts as started, so its stages never start: the load warns
+// of it in both map forms, naming the file, the object, the field and the guide's section. One saved while
+// it ran (a stage running) and one not marked give no word.
+TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapIsWarnedOfInBothForms)
+{
+    const struct {
+        const char* what;
+        const char* active;      // the stage minigame's "Active"
+        const char* stageActive; // its first stage's
+        bool warned;
+    } cases[] = {
+        {"marked active", "1", "0", true},
+        {"saved while its first stage ran", "1", "1", false},
+        {"not marked", "0", "0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = Map(Object(
+            "Root", "CHierarchyRoot", Guid(42, 1), "",
+            Object("Stages", "CStageMinigame", Guid(42, 2),
+                   Property("Minigames", Guid(42, 3) + "|" + Guid(42, 4)) + Property("Active", c.active)) +
+                Object("S1", "CTestMinigame", Guid(42, 3), Property("Active", c.stageActive)) +
+                Object("S2", "CTestMinigame", Guid(42, 4), "")));
+        auto document =
+            LoadXml(std::make_shared<CMemoryStreamReader>(text.data(), unsigned(text.size()), "x"));
+        ASSERT_TRUE(document);
+        std::vector<unsigned char> bytes;
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(binary ? "binary" : "XML");
+            const char* file = binary ? "rooms/stages.zullbin" : "rooms/stages.zullmap";
+            ErrorLogCounter log("CStageMinigame::PostLoad", LOG_WARNING);
+            auto map = CHierarchy::Create(false);
+            if (binary)
+                map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, file), true);
+            else
+                map->LoadXmlDocument(document, true, file);
+            ASSERT_TRUE(map->HasRoot());
+            EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
+            if (c.warned) {
+                EXPECT_EQ(
+                    log.count({std::string(file) + ": object 'Stages' (CStageMinigame), field \"Active\": a "
+                                                   "stage minigame marked active when its map loads never "
+                                                   "starts its stages",
+                               "see docs/making-a-game.md, 'A minigame'"}),
+                    1)
+                    << log.last();
+            }
+            if (!binary) {
+                ASSERT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
+            }
+            map->Shutdown();
+        }
+    }
 }
 
 } // namespace MinigameTest

@@ -8,6 +8,7 @@
 #include "../kit/minigame_kit.h"
 
 #include "minigames/mazes/sokoban_minigame.h"
+#include "support/log_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -483,6 +484,38 @@ TEST_F(SokobanTest, AResetAfterTheSolutionPlaysAgainWithoutASecondOnSolved)
     board->Skip();
     EXPECT_FALSE(board->IsSolvedFlag());
     EXPECT_EQ(Raised("OnSolved"), 1);
+}
+
+// The board's grid leaves out its layout's outer ring: a piece placed by the layout's own coordinates falls
+// off at the edge, and the load says so in both map forms, naming the piece, its field and the guide's
+// section; the pieces of the flowerbed, all inside, give no word.
+TEST_F(SokobanTest, APieceOutsideItsBoardsGridIsWarnedOfInBothForms)
+{
+    for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
+        SCOPED_TRACE(SaveFormName(form));
+        for (int x : {5, 7}) {
+            SCOPED_TRACE(x);
+            SBoardOptions options;
+            options.potBX = x;
+            std::string text = SokobanMap(options);
+            if (form == SaveForm::Binary) {
+                Load(text);
+                text = Save(SaveForm::Binary);
+            }
+            ErrorLogCounter log(nullptr, LOG_WARNING);
+            Load(text, form);
+            EXPECT_EQ(
+                log.count({"object 'PotB' (CSokobanBlock), field \"Initial coordinate (X)\": its cell " +
+                               std::to_string(x) +
+                               ":2 lies outside the grid of 'Board', which has 7 columns "
+                               "and 5 rows",
+                           "see docs/making-a-game.md, 'A Sokoban board'"}),
+                x == 7 ? 1 : 0)
+                << log.last();
+            EXPECT_EQ(log.count({"lies outside the grid"}), x == 7 ? 1 : 0) << log.last();
+            Close();
+        }
+    }
 }
 
 } // namespace MinigameTest

@@ -1,0 +1,41 @@
+// The one wording of the mistakes a game's files can hold, shared by the engine's loaders and the pack
+// tool, so that both say the same of one mistake: the file, the object and its class, the field, what is
+// wrong, and the section of the game maker's guide (docs/making-a-game.md) that shows how it is written.
+#pragma once
+
+#include <string>
+
+namespace Tovik {
+
+// The sections of the game maker's guide that the messages send a reader to.
+namespace GuideSection {
+inline constexpr const char* kReferences = "References between objects";
+inline constexpr const char* kFieldValues = "Field values";
+inline constexpr const char* kElementStates = "A location with an element, an item and a zoom";
+inline constexpr const char* kMinigames = "A minigame";
+inline constexpr const char* kSokoban = "A Sokoban board";
+inline constexpr const char* kFonts = "The fonts description";
+inline constexpr const char* kTexts = "The texts file";
+inline constexpr const char* kPicturesAndTexts = "Checking a game's pictures and texts";
+inline constexpr const char* kXmlMaps = "A map in XML";
+inline constexpr const char* kEngineSays = "What the engine says";
+} // namespace GuideSection
+
+// Where a mistake is: any part may be empty and is then left out of the message.
+struct SMistakePlace {
+    std::string file;
+    std::string object;    // the object's name
+    std::string className; // its class
+    std::string field;     // the field (or event) of the object
+    const char* fieldKind = "field";
+};
+
+// "<file>: object '<name>' (<class>), field \"<field>\": <what>; see docs/making-a-game.md, '<section>'".
+std::string FormatMistake(const SMistakePlace& where, const std::string& what, const char* guideSection);
+
+// True the first time in a run that the mistake of that kind and name is asked about ("picture",
+// "bullet.png"), so that a mistake the game meets each frame is told of once; false after, and once a few
+// thousand are kept.
+bool IsFirstMention(const char* kind, const std::string& name);
+
+} // namespace Tovik
