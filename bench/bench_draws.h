@@ -8,6 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace TovikBench {
 
@@ -54,6 +57,39 @@ template <class Draw> SDrawTally DrawsOfOneFrame(Draw&& draw)
     const SDrawTally before = SDrawTally::Now();
     draw();
     return SDrawTally::Since(before);
+}
+
+// The tallies around a run's timed frames: before them, and of one frame drawn alone just before.
+struct STimedFrames {
+    SDrawTally alone, before;
+};
+
+// A few frames of draw() first (so that an unchanged frame is one the backend has seen repeat), one more
+// with its draws counted alone, then the run's timed frames.
+template <class Draw> STimedFrames TimeFrames(benchmark::State& state, Draw&& draw)
+{
+    for (int i = 0; i < 4; ++i)
+        draw();
+    STimedFrames frames;
+    frames.alone = DrawsOfOneFrame(draw);
+    frames.before = SDrawTally::Now();
+    for (auto _ : state)
+        draw();
+    return frames;
+}
+
+// The draws of a frame as ReportDraws put them into a run's counters, for a summary line.
+inline std::string DrawsText(const std::map<std::string, double>& counters)
+{
+    auto value = [&](const char* name) {
+        auto it = counters.find(name);
+        return it == counters.end() ? -1.0 : it->second;
+    };
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "a frame's draws: %.0f given to the device, %.0f OpenGL draws, %.0f frames left undrawn",
+                  value("device_draws"), value("gl_draws"), value("unchanged_frames"));
+    return text;
 }
 
 } // namespace TovikBench

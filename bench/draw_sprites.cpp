@@ -223,21 +223,15 @@ void BackendFrames(benchmark::State& state, bool atlas, bool unchanged, bool dra
         }
         renderer->EndScene();
     };
-    // A few frames first, so that an unchanged frame is one the backend has seen repeat.
-    for (int i = 0; i < 4; ++i)
-        drawFrame();
-    const TovikBench::SDrawTally alone = TovikBench::DrawsOfOneFrame(drawFrame);
-    const TovikBench::SDrawTally before = TovikBench::SDrawTally::Now();
-    for (auto _ : state)
-        drawFrame();
+    const TovikBench::STimedFrames frames = TovikBench::TimeFrames(state, drawFrame);
     if (unchanged && !drawRepeats) {
         // The skip's own case: the frames left on screen are what it is measured by.
-        const TovikBench::SDrawTally run = TovikBench::SDrawTally::Since(before);
+        const TovikBench::SDrawTally run = TovikBench::SDrawTally::Since(frames.before);
         state.counters["unchanged_frames"] = double(run.unchanged);
         state.counters["gl_draws"] =
             double(run.glDraws) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     } else {
-        TovikBench::ReportDraws(state, before, kSprites, double(alone.glDraws));
+        TovikBench::ReportDraws(state, frames.before, kSprites, double(frames.alone.glDraws));
     }
     state.counters["window_frames"] = double(D3D9::Controls().windowFrames);
     D3D9::Controls().drawRepeatedFrames = false;
@@ -427,11 +421,8 @@ int main(int argc, char** argv)
     for (const char* run : {"BackendSprites/textures", "BackendSprites/atlas"}) {
         const auto& counters = reporter.counters[run];
         if (!counters.empty())
-            std::printf(
-                "draw_sprites %s: %.0f draws made a frame, %.0f given to the device, %.0f OpenGL draws "
-                "issued, %.0f frames left undrawn\n",
-                run, counters.at("draws_made"), counters.at("device_draws"), counters.at("gl_draws"),
-                counters.at("unchanged_frames"));
+            std::printf("draw_sprites %s: %.0f draws made a frame; %s\n", run, counters.at("draws_made"),
+                        TovikBench::DrawsText(counters).c_str());
     }
     line("20 textures", "BackendSprites/textures", "SdlRendererSprites/textures", "SDL");
     line("one atlas", "BackendSprites/atlas", "SdlRendererSprites/atlas", "SDL");

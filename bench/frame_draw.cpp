@@ -155,14 +155,10 @@ void RunFrames(benchmark::State& state, int rendererType)
         if (finish)
             finish();
     };
-    for (int i = 0; i < 4; ++i)
-        drawFrame();
-    const TovikBench::SDrawTally alone = TovikBench::DrawsOfOneFrame(drawFrame);
-    const TovikBench::SDrawTally before = TovikBench::SDrawTally::Now();
-    for (auto _ : state)
-        drawFrame();
+    const TovikBench::STimedFrames frames = TovikBench::TimeFrames(state, drawFrame);
     if (finish)
-        TovikBench::ReportDraws(state, before, double(alone.deviceDraws), double(alone.glDraws));
+        TovikBench::ReportDraws(state, frames.before, double(frames.alone.deviceDraws),
+                                double(frames.alone.glDraws));
     state.counters["objects"] = double(objects);
     state.counters["time_per_object"] =
         benchmark::Counter(double(objects) * double(state.iterations()),
@@ -239,11 +235,8 @@ int main(int argc, char** argv)
         if (ours > 0 && plain > 0 && !draws.empty())
             std::printf(
                 "frame of %s panels: %.1f us through the OpenGL backend beside %.1f us in one batched plain "
-                "OpenGL draw; ratio %.2f (goal 1.5); the null backend's CPU time %.1f us; a frame's draws: "
-                "%.0f "
-                "given to the device, %.0f OpenGL draws, %.0f frames left undrawn\n",
-                n, ours, plain, ours / plain, null, draws.at("device_draws"), draws.at("gl_draws"),
-                draws.at("unchanged_frames"));
+                "OpenGL draw; ratio %.2f (goal 1.5); the null backend's CPU time %.1f us; %s\n",
+                n, ours, plain, ours / plain, null, TovikBench::DrawsText(draws).c_str());
     }
     return 0;
 }

@@ -224,13 +224,9 @@ void BM_DrawQuadsThroughBackend(benchmark::State& state)
             hierarchy->Render();
             finish();
         };
-        for (int i = 0; i < 4; ++i)
-            drawFrame();
-        const TovikBench::SDrawTally alone = TovikBench::DrawsOfOneFrame(drawFrame);
-        const TovikBench::SDrawTally before = TovikBench::SDrawTally::Now();
-        for (auto _ : state)
-            drawFrame();
-        TovikBench::ReportDraws(state, before, double(alone.deviceDraws), double(alone.glDraws));
+        const TovikBench::STimedFrames frames = TovikBench::TimeFrames(state, drawFrame);
+        TovikBench::ReportDraws(state, frames.before, double(frames.alone.deviceDraws),
+                                double(frames.alone.glDraws));
         state.counters["quads"] = double(particles.Of(0).size());
     }
     drawable.reset();
@@ -301,9 +297,7 @@ int main(int argc, char** argv)
     if (ours > 0 && peer > 0 && !draws.empty())
         std::printf(
             "particles draw %d quads: %.3f ms a frame through the backend beside %.3f ms in one batched "
-            "OpenGL draw; ratio %.2f (goal 2); a frame's draws: %.0f given to the device, %.0f OpenGL draws, "
-            "%.0f frames left undrawn\n",
-            kDrawnQuads, ours, peer, ours / peer, draws.at("device_draws"), draws.at("gl_draws"),
-            draws.at("unchanged_frames"));
+            "OpenGL draw; ratio %.2f (goal 2); %s\n",
+            kDrawnQuads, ours, peer, ours / peer, TovikBench::DrawsText(draws).c_str());
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "hierarchy/hierarchy_locks.h"
 #include "hierarchy/hierarchy_object.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/save_as_played.h"
 #include "platform/log.h"
 #include "platform/thread.h"
 #include "reflection/caller.h"
@@ -889,6 +890,27 @@ bool CHierarchy::SaveBinary(const std::shared_ptr<IStreamWriter>& stream)
                   "map '%s' is nested deeper than a binary map can hold; it is not written whole",
                   m_Name.c_str());
     return closed && !refused;
+}
+
+namespace {
+// The map this thread writes through SaveBinaryAsPlayed, if any.
+thread_local const CHierarchy* t_savingAsPlayed = nullptr;
+} // namespace
+
+bool SaveBinaryAsPlayed(CHierarchy& map, const std::shared_ptr<IStreamWriter>& stream)
+{
+    // Reset on every way out (a nested save of another map included), so that a later save packs as before.
+    struct SAsPlayed {
+        const CHierarchy* before;
+        explicit SAsPlayed(const CHierarchy* map) : before(t_savingAsPlayed) { t_savingAsPlayed = map; }
+        ~SAsPlayed() { t_savingAsPlayed = before; }
+    } asPlayed(&map);
+    return map.SaveBinary(stream);
+}
+
+bool IsSavingAsPlayed(const CHierarchy* map)
+{
+    return map && map == t_savingAsPlayed;
 }
 
 void CHierarchy::WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree)

@@ -16,6 +16,7 @@
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/io_manager.h"
+#include "hierarchy/save_as_played.h"
 #include "platform/log.h"
 #include "profiles/profile.h"
 #include "project/game_event_codes.h"
@@ -80,12 +81,13 @@ bool IsOfClassNamed(const HierarchyObjectPtr& object, const char* name)
     return object && cls && object->IsKindOf(cls);
 }
 
-// The bytes of a map as the save pack stores it; false when the writer could not write the map whole.
+// The bytes of a map as the save pack stores it, written without changing the live map; false when the
+// writer could not write the map whole.
 bool SerializeMap(const std::shared_ptr<CHierarchy>& map, bool xml, std::vector<unsigned char>& bytes)
 {
     auto writer = std::make_shared<CMemoryStreamWriter>(bytes);
     if (!xml)
-        return map->SaveBinary(writer);
+        return SaveBinaryAsPlayed(*map, writer);
     map->SaveXmlStream(writer);
     return !bytes.empty();
 }

@@ -7,6 +7,7 @@
 #include "core/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/save_as_played.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/property.h"
@@ -132,19 +133,23 @@ bool CTrack::WriteCustomData(const std::shared_ptr<IStreamWriter>& writer)
         return false;
     if (!writer || !CanPackKeys())
         return true;
+    // A save of the map as it is played writes the key objects as they are: packing them would take them
+    // out of the live map, from under the code that moves keys (hint flights, aimed effects).
+    auto owner = GetOwner();
+    if (!m_KeyStore && IsSavingAsPlayed(owner.get()))
+        return true;
     if (!m_KeyStore) {
         SortKeys();
         m_KeyStore = CreateKeyStore(KeysKindCode(), m_Keys);
         if (m_KeyStore) {
             // From now on the store holds the keys: the key objects leave the track and the hierarchy.
             const std::vector<std::shared_ptr<CKey>> keys = m_Keys;
-            auto hierarchy = GetOwner();
             for (const auto& key : keys) {
                 const int index = GetChildIndex(key);
                 if (index >= 0)
                     RemoveChildAt(unsigned(index));
-                if (hierarchy)
-                    hierarchy->DeleteObjectByGuid(key->GetGuid());
+                if (owner)
+                    owner->DeleteObjectByGuid(key->GetGuid());
             }
             m_Keys.clear();
         }

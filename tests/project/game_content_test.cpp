@@ -32,6 +32,8 @@
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
 #include "scenario/hierarchy_switcher.h"
+#include "scenario/keyframe.h"
+#include "scenario/track.h"
 #include "support/hierarchy_answers.h"
 #include "support/test_support.h"
 #include "widgets/progress_bar.h"
@@ -124,6 +126,8 @@ struct GameContentFixture : ::testing::Test {
     std::string variables;
     // The name of the HUD map's scene, which the engine finds the HUD by.
     std::string hudSceneName = "HUDScene";
+    // More objects of the hall's scene.
+    std::string hallExtra;
 
     std::string Folder() const
     {
@@ -175,7 +179,7 @@ struct GameContentFixture : ::testing::Test {
               scene(2, Panel(2, 3, "Lamp", Property("Color", "1:0.5:0.25:1")) +
                            Switcher(2, 4, "ToMovie", movie) + Switcher(2, 5, "ToSaving", saving) +
                            Switcher(2, 6, "ToHall", hall))},
-             {"hall.zullmap", scene(3, Panel(3, 3, "Chair") + Panel(3, 4, "Table"))},
+             {"hall.zullmap", scene(3, Panel(3, 3, "Chair") + Panel(3, 4, "Table") + hallExtra)},
              {"loading.zullmap", scene(4, Object("Bar", "CProgressBar", bar, "") + Panel(4, 4, "Marker"))},
              {"saving.zullmap", scene(5, Panel(5, 3, "Marker") + Switcher(5, 4, "ToRoom", room))},
              {"movie.zullmap", scene(6, Switcher(6, 3, "ToHall", hall))},
@@ -485,6 +489,88 @@ TEST_F(GameContentFixture, SavingUnloadingAndLoadingAgainRestoresEveryObject)
     content->Unload();
     content->Load(false);
     EXPECT_EQ(PartState(), fresh);
+}
+
+// The hall holds a curtain that a fader scenario darkens: one track of two colour keys, which a binary
+// write of the map could pack into a key store.
+struct CurtainFixture : GameContentFixture {
+    CurtainFixture()
+    {
+        const std::string track = Object(
+            "Track", "CTrack", Guid(3, 12), Property("Object", Guid(3, 10)) + Property("Property", "Color"),
+            Object("Clear", "CKeyColor", Guid(3, 13),
+                   Property("Time Offset", "0") + Property("Blend Mode", "1") +
+                       Property("Color", "1:1:1:0")) +
+                Object("Dark", "CKeyColor", Guid(3, 14),
+                       Property("Time Offset", "1.5") + Property("Blend Mode", "1") +
+                           Property("Color", "0:0:0:1")));
+        hallExtra =
+            Object("Curtain", "CPanel", Guid(3, 10), Property("Width", "10") + Property("Height", "10"),
+                   Object("Fade", "CFaderScenario", Guid(3, 11),
+                          Property("Direction", "1") + Property("Type", "0"), track));
+    }
+    std::shared_ptr<CTrack> Track() const
+    {
+        return CastByClassDescriptor<CTrack>(MapOf("Hall")->FindObjectByPath("Scene.Curtain.Fade.Track"));
+    }
+    // The objects of the hall, its root with them.
+    size_t HallObjects() const
+    {
+        std::vector<HierarchyObjectPtr> open{MapOf("Hall")->GetRoot()};
+        size_t count = 0;
+        while (!open.empty()) {
+            HierarchyObjectPtr object = open.back();
+            open.pop_back();
+            ++count;
+            for (unsigned i = 0; i < object->GetChildCount(); ++i)
+                open.push_back(object->GetChildObject(i));
+        }
+        return count;
+    }
+    // The colour keys of the track as objects of the map, by name.
+    std::vector<std::string> KeyObjects() const
+    {
+        std::vector<std::string> names;
+        if (std::shared_ptr<CTrack> track = Track())
+            for (unsigned i = 0; i < track->GetChildCount(); ++i)
+                if (auto key = CastByClassDescriptor<CKeyColor>(track->GetChildObject(i)))
+                    names.push_back(key->GetName());
+        return names;
+    }
+};
+
+TEST_F(CurtainFixture, ASaveLeavesTheFadersKeysInTheLiveMapAndTheSavedCopyLoadsBackWithThem)
+{
+    auto content = Part();
+    content->Load(false);
+    const std::vector<std::string> keys{"Clear", "Dark"};
+    ASSERT_EQ(KeyObjects(), keys);
+    // The curtain is half dark when the game is saved.
+    std::shared_ptr<CTrack> track = Track();
+    track->Start(0.0f, true);
+    track->Update(0.75f);
+    const auto played = PartState();
+    const size_t objects = HallObjects();
+
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        content->Save(false);
+        EXPECT_EQ(KeyObjects(), keys);
+        EXPECT_FALSE(Track()->HasKeyStore());
+        EXPECT_EQ(HallObjects(), objects);
+        EXPECT_EQ(PartState(), played);
+    }
+    // The fade goes on from where it was, to the dark key.
+    Track()->Update(1.0f);
+    color shade;
+    ASSERT_TRUE(Track()->GetKeyColor(1, shade));
+    EXPECT_FLOAT_EQ(shade.a, 1.0f);
+
+    content->Unload();
+    content->Load(true);
+    EXPECT_EQ(KeyObjects(), keys);
+    EXPECT_EQ(HallObjects(), objects);
+    EXPECT_EQ(Track()->GetKeyCount(), 2u);
 }
 
 TEST_F(GameContentFixture, DamagedOrMissingSlotsFallBackToTheBackupThenToAFreshStart)

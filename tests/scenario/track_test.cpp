@@ -3,6 +3,7 @@
 #include "core/stream_memory.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_services.h"
+#include "hierarchy/save_as_played.h"
 #include "reflection/property.h"
 #include "scenario/key_store.h"
 #include "scenario/keyframe.h"
@@ -278,6 +279,33 @@ TEST_F(TrackTest, BinaryRoundTripPacksKeysIntoAStoreAndPlaysTheSame)
     EXPECT_FALSE(loadedKept->HasKeyStore());
     EXPECT_EQ(loadedKept->GetKeyCount(), 2u);
     copy->Shutdown();
+}
+
+TEST_F(TrackTest, ASaveAsPlayedKeepsTheKeyObjectsAndTheNextBinaryWritePacksThemAgain)
+{
+    auto track = MakeTrack();
+    AddFloatKey(track, 0.0f, 0.0f);
+    AddFloatKey(track, 1.0f, 10.0f);
+    std::vector<unsigned char> played;
+    EXPECT_TRUE(SaveBinaryAsPlayed(*h, std::make_shared<CMemoryStreamWriter>(played)));
+    EXPECT_FALSE(track->HasKeyStore());
+    EXPECT_EQ(track->GetChildCount(), 2u);
+
+    auto copy = CHierarchy::Create(false);
+    copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(played, "map.zullbin"), true);
+    auto loaded = CastByClassDescriptor<CTrack>(copy->FindObjectByPath("Scn.Track"));
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->HasKeyStore());
+    EXPECT_EQ(loaded->GetChildCount(), 2u);
+    float value = 0;
+    EXPECT_TRUE(loaded->GetKeyFloat(1, value));
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    copy->Shutdown();
+
+    std::vector<unsigned char> bytes;
+    h->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes));
+    EXPECT_TRUE(track->HasKeyStore());
+    EXPECT_EQ(track->GetChildCount(), 0u);
 }
 
 // ---- fire-action tracks ----

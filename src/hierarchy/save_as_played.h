@@ -1,0 +1,20 @@
+// The binary form of a map as it is being played, for a save slot.
+#pragma once
+
+#include <memory>
+
+namespace Tovik {
+
+class CHierarchy;
+class IStreamWriter;
+
+// Writes the map in its binary form (the answer is SaveBinary's) leaving every object in place: tracks keep
+// their key objects instead of packing them into a key store, so the game plays on with the same objects and
+// the saved copy loads back with them.
+bool SaveBinaryAsPlayed(CHierarchy& map, const std::shared_ptr<IStreamWriter>& stream);
+
+// True while this thread writes the map through SaveBinaryAsPlayed: its objects then write themselves
+// without changing.
+bool IsSavingAsPlayed(const CHierarchy* map);
+
+} // namespace Tovik
