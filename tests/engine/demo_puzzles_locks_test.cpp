@@ -323,12 +323,15 @@ struct DemoLocksPuzzlesTest : DemoPuzzlesFixture {
                     const vec2 centre = ring->GetWorldPosition();
                     const float start = 0.9f * float(drag + pass);
                     const int legs = int(std::ceil(std::fabs(off) / 0.3f));
-                    std::vector<std::pair<int, int>> path;
-                    for (int leg = 0; leg <= legs; ++leg) {
-                        const float angle = start + off * float(leg) / float(legs);
-                        path.emplace_back(int(std::lround(centre.x + radius * std::cos(angle))),
-                                          int(std::lround(centre.y + radius * std::sin(angle))));
-                    }
+                    const auto at = [&](float angle, float r) {
+                        return std::pair{int(std::lround(centre.x + r * std::cos(angle))),
+                                         int(std::lround(centre.y + r * std::sin(angle)))};
+                    };
+                    // The drag starts with the first move, which is lost to the turn: it goes straight in
+                    // towards the centre, where it turns nothing, and the ring is then led round.
+                    std::vector<std::pair<int, int>> path{at(start, radius)};
+                    for (int leg = 0; leg <= legs; ++leg)
+                        path.push_back(at(start + off * float(leg) / float(legs), radius - 20.0f));
                     DragThrough(path);
                     Play(0.2);
                 }
