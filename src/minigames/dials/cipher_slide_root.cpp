@@ -6,7 +6,7 @@
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
 #include "minigames/dials/cipher_rotate_field.h"
-#include "minigames/dials/cipher_slide_field.h"
+#include "minigames/framework/cipher_slide_field.h"
 #include "minigames/dials/cipher_slide_field2.h"
 #include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"

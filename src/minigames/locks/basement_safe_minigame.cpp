@@ -6,7 +6,7 @@
 #include "gfx/gfx_image_2d.h"
 #include "gfx/gfx_matrix.h"
 #include "logic/logic_binding.h"
-#include "minigames/dials/cipher_slide_field.h"
+#include "minigames/framework/cipher_slide_field.h"
 #include "minigames/framework/board_helpers.h"
 #include "minigames/framework/forwarders.h"
 #include "platform/log.h"
