@@ -18,6 +18,9 @@ namespace {
 
 // More consecutive fruitless steps than this end the run.
 constexpr int32_t kFastForwardFailureLimit = 10;
+// More consecutive frames than this waiting for one switch or one zoom's opening or closing end the run:
+// thirty seconds at sixty frames a second, far beyond any fade or zoom animation.
+constexpr int32_t kFastForwardWaitLimit = 1800;
 
 const char kStopConditions[] = "Stop Conditions";
 
@@ -47,6 +50,7 @@ void CProject::EndFastForward()
     m_fastForwardSeeded = false;
     m_fastForwardStopTarget.reset();
     m_fastForwardRepeatState.reset();
+    m_fastForwardWaits = 0;
     // Maps entered without their graphics make them now; a map that has them is left alone.
     if (m_activeMap)
         m_activeMap->CreateGraphics();
@@ -63,6 +67,16 @@ size_t CProject::DigestPlayState(const IProjectHints& hints)
         std::string_view(reinterpret_cast<const char*>(state.data()), state.size()));
 }
 
+bool CProject::WaitForFastForward(const char* what)
+{
+    if (++m_fastForwardWaits <= kFastForwardWaitLimit)
+        return true;
+    TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
+              "fast-forward stopped after %d frames waiting for %s", int(m_fastForwardWaits - 1), what);
+    EndFastForward();
+    return false;
+}
+
 bool CProject::FastForwardStep()
 {
     std::shared_ptr<IProjectHints> hints = FindProjectHints();
@@ -74,11 +88,13 @@ bool CProject::FastForwardStep()
     // frame end the fade.
     std::shared_ptr<CTrigger> switchMap = GetTrigger(std::string_view("SwitchMap"));
     if (m_switching || (switchMap && switchMap->IsConnected(GetSelf(), "DoSwitchMap")))
-        return true;
+        return WaitForFastForward("a switch of maps that never ends");
     // So does a zoom that opens or closes: its objects take no input yet, or the zoom is on its way out,
     // and the step that opened or closed it would only be found again.
     if (hints->IsViewChanging())
-        return true;
+        return WaitForFastForward("a zoom's opening or closing that never ends (the zoom scene's \"OnShow\" "
+                                  "or \"OnHide\" events are to end in its AfterShow or AfterHide)");
+    m_fastForwardWaits = 0;
     if (std::shared_ptr<CHierarchyObject> target = m_fastForwardStopTarget.lock())
         if (target->CheckConditions(kStopConditions, true)) {
             TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep",

@@ -428,8 +428,8 @@ TEST_F(FastForwardFixture, TheSameStepFoundAgainAndAgainWithNothingChangedEndsTh
     hints->perform = nullptr;
 }
 
-// While a zoom opens or closes the run takes no step and counts nothing, however long that takes; the
-// step after it is the first of the count again.
+// While a zoom opens or closes the run takes no step and counts nothing (for up to thirty seconds of frames);
+// the step after it is the first of the count again.
 TEST_F(FastForwardFixture, WhileTheViewChangesNoStepIsTakenAndNothingCountsAsFruitless)
 {
     EnterRoom();
@@ -455,6 +455,34 @@ TEST_F(FastForwardFixture, WhileTheViewChangesNoStepIsTakenAndNothingCountsAsFru
     EXPECT_TRUE(project->FastForwardStep());
     EXPECT_EQ(hints->performed, (std::vector<std::string>{"open the zoom", "in the zoom"}));
     EXPECT_EQ(project->GetFastForwardFailureCount(), 0);
+}
+
+// A view change that never ends (a zoom scene whose opening calls nothing at its end) is waited for thirty
+// seconds of frames; then the run ends and says what it waited for.
+TEST_F(FastForwardFixture, AViewChangeThatNeverEndsEndsTheRunWithAWarning)
+{
+    EnterRoom();
+    hints->found = {"open the zoom"};
+    hints->then = "";
+    hints->perform = [this](const std::string&) {
+        hints->viewChanging = true;
+        return true;
+    };
+    project->FastForwardUntil({}, false);
+    ASSERT_TRUE(project->FastForwardStep());
+    TovikTest::LogLineCapture warnings;
+    int frames = 0;
+    while (project->FastForwardStep() && frames < 5000)
+        ++frames;
+    EXPECT_EQ(frames, 1800);
+    EXPECT_FALSE(project->IsFastForwarding());
+    EXPECT_TRUE(warnings.Has({"fast-forward stopped after 1800 frames", "opening or closing", "AfterShow"}))
+        << (warnings.lines().empty() ? "" : warnings.lines().back());
+    EXPECT_EQ(hints->searches, 1);
+    // A later run starts its wait from nothing.
+    project->FastForwardUntil({}, false);
+    EXPECT_TRUE(project->FastForwardStep());
+    EXPECT_TRUE(project->IsFastForwarding());
 }
 
 TEST_F(FastForwardFixture, ASeededRunEndsAtItsStepLimitWithoutAskingTheHints)

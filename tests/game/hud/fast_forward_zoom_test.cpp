@@ -23,6 +23,7 @@
 #include "hierarchy/hierarchy.h"
 #include "project/project.h"
 #include "project/project_hints.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 
@@ -287,6 +288,45 @@ INSTANTIATE_TEST_SUITE_P(BothMapForms, FastForwardZoomTest,
                                            SZoomCase{"XmlTimed", false, true},
                                            SZoomCase{"BinaryTimed", true, true}),
                          [](const ::testing::TestParamInfo<SZoomCase>& info) { return info.param.name; });
+
+// A zoom scene whose "OnShow" is connected to nothing: the cupboard's zoom opens and never ends its opening
+// (nothing calls AfterShow), and the run, which takes no step while a zoom opens, waits thirty seconds of
+// frames for it, then ends and says what it waited for.
+class StalledZoomTest : public ZoomProjectTest<bool> {
+protected:
+    void SetUp() override
+    {
+        TovikTest::TestEngine::Files files = ProjectFiles(false);
+        for (auto& [name, text] : files)
+            if (name == "hud.zullmap") {
+                const size_t from = text.find("<TRIGGER name=\"OnShow\"");
+                ASSERT_NE(from, std::string::npos);
+                text.erase(from, text.find("</TRIGGER>", from) + 10 - from);
+            }
+        Start(files, GetParam());
+    }
+};
+
+TEST_P(StalledZoomTest, TheRunWaitsForTheOpeningThenEndsAndSaysWhy)
+{
+    TovikTest::LogLineCapture warnings;
+    project->FastForwardUntil({}, false);
+    int frames = 0;
+    for (; frames < 2500 && project->IsFastForwarding(); ++frames)
+        project->Update(1.0 / 60);
+    EXPECT_FALSE(project->IsFastForwarding());
+    EXPECT_GE(frames, 1800);
+    EXPECT_LE(frames, 1805);
+    EXPECT_EQ(LastStep(), std::to_string(SHintData::ZoomSwitcher) + " Cupboard");
+    EXPECT_TRUE(CZoomScene::IsAnyZoomMoving());
+    EXPECT_TRUE(warnings.Has({"fast-forward stopped after 1800 frames", "opening or closing"}))
+        << (warnings.lines().empty() ? "" : warnings.lines().back());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, StalledZoomTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Binary" : "Xml";
+                         });
 
 // ---- zooms of every shape -------------------------------------------------------------------------------
 
