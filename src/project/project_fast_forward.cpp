@@ -54,10 +54,10 @@ void CProject::EndFastForward()
 
 size_t CProject::DigestPlayState(const IProjectHints& hints)
 {
-    std::vector<unsigned char> bytes;
+    // The map's state is written straight into the digested bytes; a write that fails leaves nothing of it.
     std::vector<unsigned char> state;
-    if (m_activeMap && WriteMapState(*m_activeMap, bytes))
-        state = std::move(bytes);
+    if (m_activeMap && !WriteMapState(*m_activeMap, state))
+        state.clear();
     hints.AppendHudState(state);
     return std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(state.data()), state.size()));
