@@ -427,9 +427,14 @@ private:
     // Frames in a row the run has waited for a switch or a zoom's opening or closing to end.
     int32_t m_fastForwardWaits = 0;
     std::weak_ptr<CHierarchyObject> m_fastForwardStopTarget;
-    // The play's state when the step carried out last was found again: a step that comes up once more
-    // with the state the same changed nothing.
-    std::optional<size_t> m_fastForwardRepeatState;
+    // The run's recent steps (by their description) with the play's state each was found in: a step found
+    // again in a state it was found in before changed nothing since.
+    struct SFastForwardVisit {
+        size_t step = 0;
+        size_t state = 0;
+        bool operator==(const SFastForwardVisit&) const = default;
+    };
+    std::vector<SFastForwardVisit> m_fastForwardVisits;
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;
