@@ -15,9 +15,10 @@ set(TOVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch of a lib
 set(TOVIK_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Source files per unity batch of a test binary (0: one batch)")
 
 # Test code needs no optimisation of its own and little debug information: the test binaries compile at
-# -Og -g1 (line tables and functions, no locals) while the libraries they test keep the build type's
-# flags. -DTOVIK_TEST_OPTIONS="-Og;-g" brings back full debug information in the tests.
-set(TOVIK_TEST_OPTIONS -Og -g1 CACHE STRING "Extra compile options of the test code in RelWithDebInfo builds")
+# -O0 -g1 (line tables and functions, no locals) while the libraries they test keep the build type's
+# optimisation. -O0 compiles a test batch about a tenth faster than -Og (docs/building.md).
+# -DTOVIK_TEST_OPTIONS="-Og;-g" brings back full debug information in the tests.
+set(TOVIK_TEST_OPTIONS -O0 -g1 CACHE STRING "Extra compile options of the test code in RelWithDebInfo builds")
 
 # Debug information: RelWithDebInfo compiles everything with -g1 (line tables and functions: backtraces,
 # breakpoints by line and stepping work; no local variables or types). At -O2, GCC's full debug
