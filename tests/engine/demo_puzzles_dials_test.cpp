@@ -5,12 +5,12 @@
 #include "demo_puzzles.h"
 
 #include "minigames/dials/cipher_rotate_field.h"
-#include "minigames/dials/cipher_slide_field.h"
 #include "minigames/dials/cipher_slide_field2.h"
 #include "minigames/dials/dial_safe_lock.h"
 #include "minigames/dials/grog_minigame.h"
 #include "minigames/dials/number_adder.h"
 #include "minigames/dials/safe_lock.h"
+#include "minigames/framework/cipher_slide_field.h"
 #include "minigames/locks/basement_safe_minigame.h"
 
 #include <cmath>
