@@ -341,7 +341,24 @@ const matrix4& CHierarchyObject::GetWorldMatrix()
 
 void CHierarchyObject::Update(float dt)
 {
-    WalkChildren(m_Children, [dt](CHierarchyObject& child) { child.Update(dt); });
+    const auto update = [dt](CHierarchyObject& child) { child.Update(dt); };
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (!m_Children[i]->IsQuietInUpdate())
+            CallInWalk(m_Children[i], update);
+}
+
+bool CHierarchyObject::IsQuietInUpdate() const
+{
+    const uint64_t now = GetTreeChangeCount();
+    if (m_quietAt == now)
+        return m_quiet;
+    const int ownDepth = GetStaticClass()->GetChainDepth();
+    bool quiet = GetClass()->GetUpdateOwnerDepth() == ownDepth;
+    for (size_t i = 0; quiet && i < m_Children.size(); ++i)
+        quiet = m_Children[i]->IsQuietInUpdate();
+    m_quiet = quiet;
+    m_quietAt = now;
+    return quiet;
 }
 
 void CHierarchyObject::PrepareRender()

@@ -164,11 +164,19 @@ public:
     }
 
 private:
+    // True when the object's update and that of every object below it only walk their children (their
+    // classes keep the hierarchy object's own update): the update walk then passes the subtree by. Found
+    // again after any change to a child list.
+    bool IsQuietInUpdate() const;
+
     std::string m_Name;
     // The owning hierarchy is held weakly, so a hierarchy and its tree do not keep each other alive.
     WeakLink<CHierarchy> m_Hierarchy;
     HierarchyObjectPtr m_Parent;
     std::vector<HierarchyObjectPtr> m_Children;
+    // IsQuietInUpdate's answer and the tree change count it was found at.
+    mutable uint64_t m_quietAt = ~uint64_t(0);
+    mutable bool m_quiet = false;
 };
 
 // The object typed as T when its class is T or derives from it, else empty.
