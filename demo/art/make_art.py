@@ -471,12 +471,16 @@ def note(x, y):
 
 
 def note_big(x, y):
-    # The note unfolded, 400x300: warm paper with a darker rim and a fold across its middle.
+    # The note unfolded, 400x300: warm paper with a darker rim (its fold is a strip of its own, note_fold,
+    # laid where the writing leaves room).
     if x < 4 or x >= 396 or y < 4 or y >= 296:
         return (150, 130, 100, 255)
-    if 148 <= y <= 151:
-        return (215, 200, 170, 255)
     return (245 - y // 30, 236 - y // 30, 212 - y // 30, 255)
+
+
+def note_fold(x, y):
+    # The fold of the note 392x4: a crease of darker paper with a light edge under it.
+    return (215, 200, 170, 255) if y < 3 else (250, 242, 222, 255)
 
 
 def shed_room(x, y):
@@ -1283,6 +1287,7 @@ if __name__ == "__main__":
     write_png("toolbox_open.png", 640, 480, toolbox_open)
     write_png("note.png", 60, 40, note)
     write_png("note_big.png", 400, 300, note_big)
+    write_png("note_fold.png", 392, 4, note_fold)
     write_png("shed_room.png", 512, 384, shed_room)
     write_png("jar_empty.png", 48, 64, jar_empty)
     write_png("jar_glowing.png", 48, 64, glowing_jar)

@@ -270,13 +270,16 @@ def statue_board(gi, game, k):
 
 # ---- separate: water lilies drifting together on the pond ----------------------------------------------
 
-POND_R, LILY = 220, 90
+POND_R, LILY = 220, 90  # LILY: the size of the lily pictures, drawn at each lily's own size
 POND = (512, 384)
+# The lilies' sizes, largest first: the current draws them all onto one spot, where each smaller one lies on
+# the larger ones, so the clump shows a rim of every lily round the one on top.
+LILIES = (120, 100, 80, 60)
 
 
 def separate_board(gi, game, k):
-    """Four lilies clumped in the middle of the pond, drawn back together by the current; pulled apart,
-    each opens its flower; all open finish."""
+    """Four lilies of four sizes clumped in the middle of the pond, drawn back together by the current;
+    pulled apart, each opens its flower; all open finish."""
     cx, cy = POND
     area = obj("Pond", "CSeparateMGGameArea", k(20),
                [("Position", "%d:%d" % (cx, cy)), ("Width", 2 * POND_R), ("Height", 2 * POND_R),
@@ -285,9 +288,9 @@ def separate_board(gi, game, k):
     current = obj("Current", "CSeparateMGGroupingObject", k(21),
                   puzzles_kit.square(cx, cy, 20) + [("No Input", 1)])
     lilies = ""
-    for i in range(4):
+    for i, size in enumerate(LILIES):
         lilies += obj("Lily%d" % i, "CSeparateMGFloatingObject", k(30 + i),
-                      puzzles_kit.square(cx, cy, LILY) + [("Radius", LILY // 2), ("Separated Texture", "sep_open.png"),
+                      puzzles_kit.square(cx, cy, size) + [("Radius", size // 2), ("Separated Texture", "sep_open.png"),
                                                           ("Grouped Texture", "sep_closed.png")])
     return obj(game["name"], "CSeparateMinigame", game["game"],
                game_props(game, [("Floating Objects", "|".join(k(30 + i) for i in range(4))),
@@ -791,7 +794,10 @@ def sep_lily(open_):
         petal = abs(math.cos(angle * 3)) * (26 if open_ else 12)
         if d < petal + 6:
             return (250, 240, 200, 255) if d > 8 or not open_ else (250, 210, 80, 255)
-        return (50, 120, 60, 255) if abs(angle) > 0.2 else (0, 0, 0, 0)
+        if abs(angle) <= 0.2:
+            return (0, 0, 0, 0)
+        # A darker rim, so that a lily lying on a larger one stands out from it.
+        return (28, 78, 38, 255) if d > LILY // 2 - 6 else (50, 120, 60, 255)
     return px
 
 

@@ -371,15 +371,20 @@ bool CProfile::WriteToTree(const std::string& fileName, const std::string& folde
 
 void CProfile::ReadKeys(const IXMLNode& root)
 {
-    std::string fallbackName = "CORRUPTED_DATA";
-    if (IZull* engine = GetEngine())
-        if (auto locale = engine->GetLocaleSystem()) {
-            std::string text;
-            if (locale->GetText("CORRUPTED_DATA", text) && !text.empty())
-                fallbackName = text;
-        }
     const char* name = FindProfileKey(root, "Player_name");
-    m_name = name && *name ? name : fallbackName;
+    if (name && *name) {
+        m_name = name;
+    } else {
+        // A profile without its name shows the game's text for damaged data (the key itself without one);
+        // only then is the text asked for, so a game whose texts leave it out hears of it only then.
+        m_name = "CORRUPTED_DATA";
+        if (IZull* engine = GetEngine())
+            if (auto locale = engine->GetLocaleSystem()) {
+                std::string text;
+                if (locale->GetText("CORRUPTED_DATA", text) && !text.empty())
+                    m_name = text;
+            }
+    }
     m_soundVolume = ReadFloat(root, "Sound_volume", 0.7f);
     m_musicVolume = ReadFloat(root, "Music_volume", 0.7f);
     m_voiceoversVolume = ReadFloat(root, "Voiceovers_volume", 0.7f);

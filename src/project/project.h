@@ -375,6 +375,9 @@ private:
     void EndFastForward();
     // A digest of the play's state the steps act on: the active map's objects and the HUD's.
     size_t DigestPlayState(const IProjectHints& hints);
+    // One frame of a run waiting for a switch or a view change to end: true while it may wait on, else the
+    // run ends with a warning that names what it waited for.
+    bool WaitForFastForward(const char* what);
 
     // Run-time members.
     std::shared_ptr<CProject_Hierarchy> m_currentNode;
@@ -421,10 +424,17 @@ private:
     int32_t m_fastForwardFailures = 0;
     int32_t m_fastForwardSteps = 0;
     int32_t m_fastForwardStepLimit = 0;
+    // Frames in a row the run has waited for a switch or a zoom's opening or closing to end.
+    int32_t m_fastForwardWaits = 0;
     std::weak_ptr<CHierarchyObject> m_fastForwardStopTarget;
-    // The play's state when the step carried out last was found again: a step that comes up once more
-    // with the state the same changed nothing.
-    std::optional<size_t> m_fastForwardRepeatState;
+    // The run's recent steps (by their description) with the play's state each was found in: a step found
+    // again in a state it was found in before changed nothing since.
+    struct SFastForwardVisit {
+        size_t step = 0;
+        size_t state = 0;
+        bool operator==(const SFastForwardVisit&) const = default;
+    };
+    std::vector<SFastForwardVisit> m_fastForwardVisits;
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;

@@ -7,6 +7,7 @@
 #include "project/project_hints.h"
 #include "reflection/trigger.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ namespace {
 
 // More consecutive fruitless steps than this end the run.
 constexpr int32_t kFastForwardFailureLimit = 10;
+// The recent steps, with the play's state each was found in, against which a step is found again.
+constexpr size_t kFastForwardVisitWindow = 16;
+// More consecutive frames than this waiting for one switch or one zoom's opening or closing end the run:
+// thirty seconds at sixty frames a second, far beyond any fade or zoom animation.
+constexpr int32_t kFastForwardWaitLimit = 1800;
 
 const char kStopConditions[] = "Stop Conditions";
 
@@ -46,7 +52,8 @@ void CProject::EndFastForward()
     m_fastForwardCompanion = false;
     m_fastForwardSeeded = false;
     m_fastForwardStopTarget.reset();
-    m_fastForwardRepeatState.reset();
+    m_fastForwardVisits.clear();
+    m_fastForwardWaits = 0;
     // Maps entered without their graphics make them now; a map that has them is left alone.
     if (m_activeMap)
         m_activeMap->CreateGraphics();
@@ -54,13 +61,22 @@ void CProject::EndFastForward()
 
 size_t CProject::DigestPlayState(const IProjectHints& hints)
 {
-    std::vector<unsigned char> bytes;
     std::vector<unsigned char> state;
-    if (m_activeMap && WriteMapState(*m_activeMap, bytes))
-        state = std::move(bytes);
+    if (m_activeMap && !WriteMapState(*m_activeMap, state))
+        state.clear();
     hints.AppendHudState(state);
     return std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(state.data()), state.size()));
+}
+
+bool CProject::WaitForFastForward(const char* what)
+{
+    if (++m_fastForwardWaits <= kFastForwardWaitLimit)
+        return true;
+    TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
+              "fast-forward stopped after %d frames waiting for %s", int(m_fastForwardWaits - 1), what);
+    EndFastForward();
+    return false;
 }
 
 bool CProject::FastForwardStep()
@@ -74,11 +90,13 @@ bool CProject::FastForwardStep()
     // frame end the fade.
     std::shared_ptr<CTrigger> switchMap = GetTrigger(std::string_view("SwitchMap"));
     if (m_switching || (switchMap && switchMap->IsConnected(GetSelf(), "DoSwitchMap")))
-        return true;
+        return WaitForFastForward("a switch of maps that never ends");
     // So does a zoom that opens or closes: its objects take no input yet, or the zoom is on its way out,
     // and the step that opened or closed it would only be found again.
     if (hints->IsViewChanging())
-        return true;
+        return WaitForFastForward("a zoom's opening or closing that never ends (the zoom scene's \"OnShow\" "
+                                  "or \"OnHide\" events are to end in its AfterShow or AfterHide)");
+    m_fastForwardWaits = 0;
     if (std::shared_ptr<CHierarchyObject> target = m_fastForwardStopTarget.lock())
         if (target->CheckConditions(kStopConditions, true)) {
             TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep",
@@ -105,7 +123,6 @@ bool CProject::FastForwardStep()
     // A hidden or disabled HUD finds nothing, as the player could not use it either.
     const bool found = hints->IsHudEnabled() && hints->CollectHintActions(m_fastForwardSeeded);
     if (!found) {
-        m_fastForwardRepeatState.reset();
         if (m_activeMap)
             m_activeMap->FinishAllFlights(kFastForwardFlightsPass);
         if (++m_fastForwardFailures > kFastForwardFailureLimit) {
@@ -118,24 +135,26 @@ bool CProject::FastForwardStep()
         return true;
     }
 
-    // A step found again is fruitful when the one before changed the play (two zooms closed in a row, a
-    // wheel turned twice); found again with the play as it was when it last came up, it changed nothing,
-    // and so many of those in a row end the run as searches that find nothing do.
-    bool fruitless = false;
-    if (hints->FoundTheLastStepAgain()) {
-        const size_t state = DigestPlayState(*hints);
-        fruitless = m_fastForwardRepeatState == state;
-        m_fastForwardRepeatState = state;
-    } else {
-        m_fastForwardRepeatState.reset();
-    }
+    // A step found in a play state it was found in among the recent steps changed nothing since: the same
+    // step found again with nothing changed (a lever that does not move), or steps that undo each other (a
+    // switch and its counterpart, a zoom opened and closed again) and bring the play back to where it was.
+    // Found again in another state (two zooms closed in a row, a wheel turned twice) a step is fruitful.
+    // So many fruitless steps in a row end the run as searches that find nothing do.
+    const std::string step = hints->DescribeFoundStep();
+    const SFastForwardVisit visit{std::hash<std::string>{}(step), DigestPlayState(*hints)};
+    const bool fruitless =
+        std::find(m_fastForwardVisits.begin(), m_fastForwardVisits.end(), visit) != m_fastForwardVisits.end();
+    if (m_fastForwardVisits.size() == kFastForwardVisitWindow)
+        m_fastForwardVisits.erase(m_fastForwardVisits.begin());
+    m_fastForwardVisits.push_back(visit);
     if (!fruitless) {
         m_fastForwardFailures = 0;
     } else if (++m_fastForwardFailures > kFastForwardFailureLimit) {
-        const std::string step = hints->DescribeFoundStep();
-        TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
-                  "fast-forward stopped: the step %s came up %d times in a row and changed nothing",
-                  step.c_str(), int(m_fastForwardFailures) + 1);
+        TOVIK_LOG(
+            this, LOG_WARNING, "CProject::FastForwardStep",
+            "fast-forward stopped: %d steps in a row changed nothing, each found again in a state of the "
+            "play it was found in before; the last was the step %s",
+            int(m_fastForwardFailures), step.c_str());
         EndFastForward();
         return false;
     }

@@ -29,12 +29,10 @@ public:
     // step whose object is gone does nothing. False when that step is of no kind the project can carry
     // out: the automatic play then ends.
     virtual bool PerformLastHintAction() = 0;
-    // The last step found is the one carried out last: the same kind, naming the same objects.
-    virtual bool FoundTheLastStepAgain() const = 0;
     // The last step found, for a log line: its kind and the names of the objects it names.
     virtual std::string DescribeFoundStep() const = 0;
-    // Appends the objects of the HUD's map as the binary form writes them (nothing without a HUD): with
-    // the active map's, the state a step acts on.
+    // Appends the objects of the HUD's map as the binary form writes them (nothing without a HUD) and the
+    // view the player has (the open zoom): with the active map's, the state a step acts on.
     virtual void AppendHudState(std::vector<unsigned char>& state) const = 0;
 };
 

@@ -305,6 +305,8 @@ TEST_F(DemoGameTest, AFirstStartLogsNoErrorLetterboxesAndShowsTheSplashEmblemAtI
 
 TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
 {
+    // Neither run has anything to warn of: the profile written and read back is whole.
+    TovikTest::ErrorLogCounter warnings(nullptr, LOG_WARNING);
     ASSERT_NO_FATAL_FAILURE(Launch());
     // A name made only of blanks is refused with a box, and the screen stays once the box is closed.
     Play(2.5);
@@ -338,6 +340,7 @@ TEST_F(DemoGameTest, TheFirstRunAsksForANameThatTheNextRunFinds)
     ASSERT_TRUE(CProfileManager::GetInstance()->GetCurrentProfile());
     EXPECT_EQ(CProfileManager::GetInstance()->GetCurrentProfile()->GetName(), "Ann");
     EXPECT_TRUE(Quit());
+    EXPECT_EQ(warnings.errors(), 0) << warnings.last();
 }
 
 // With a sound output: the start and back buttons click through the project's mechanics sounds, and the

@@ -9,11 +9,20 @@
 #include "filesystem/file_system.h"
 #include "filesystem/locale_system.h"
 #include "game/hud/hud.h"
+#include "game/items/inventory.h"
+#include "game/items/item_ho.h"
+#include "game/items/item_ho_inventory.h"
+#include "game/items/item_v2_inventory.h"
+#include "game/items/item_v2_owner.h"
 #include "game/scene/comment_actions.h"
 #include "gfx/text_drawable.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "logic/cutscene_invoker.h"
+#include "platform/win32/win32_internal.h"
 #include "widgets/button.h"
 #include "widgets/label.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <functional>
@@ -65,6 +74,20 @@ Rect TextRect(CBaseLabel& label)
 }
 
 constexpr Rect kScreen{0.0f, 0.0f, 1024.0f, 768.0f};
+
+// The system's pointer over the game's window at that place of its picture, as a player's is: the HUD
+// places and shows the label beside it only then (the offscreen window is never under a real pointer).
+void PointerOverTheWindow(DemoLayoutTest& test, int x, int y)
+{
+    Win32::HWindow window = test.App().GetWindow();
+    ASSERT_TRUE(window);
+    SDL_Event enter{};
+    enter.type = SDL_WINDOWEVENT;
+    enter.window.windowID = window->sdlId;
+    enter.window.event = SDL_WINDOWEVENT_ENTER;
+    ASSERT_EQ(SDL_PushEvent(&enter), 1) << SDL_GetError();
+    Win32::SetCursorScreenPosition(window->client.left + x, window->client.top + y);
+}
 
 TEST_F(DemoLayoutTest, ThePadlocksHelpLineLiesInsideTheScreenAndClearOfTheHudButtons)
 {
@@ -125,6 +148,142 @@ TEST_F(DemoLayoutTest, TheWorkbenchHidesItsThingsAndItsCandleBoxLiesClearOfTheRe
     ASSERT_NO_FATAL_FAILURE(LeaveTheWorkbench());
     ASSERT_NO_FATAL_FAILURE(LeaveTheShed());
     ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+}
+
+// The hero's remark stands clear of the inventory bar when the bar is open, so that neither covers the
+// other's edge: the bar opened by the pointer at the bottom while the first remark of the garden shows.
+TEST_F(DemoLayoutTest, TheHerosRemarkStandsClearOfTheOpenInventoryBar)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::DoorOpen));
+    std::shared_ptr<CInventory> bar = CInventory::GetInstance();
+    auto slots = InHud<CHierarchyObject2D>("Inventory.Slots");
+    ASSERT_TRUE(bar && slots && Remark());
+    MovePointer(412, 740);
+    Play(0.8);
+    ASSERT_FLOAT_EQ(bar->GetOpenProgress(), 1.0f);
+    Click(200, 380); // the apple tree's remark
+    Play(0.3);
+    ASSERT_TRUE(Remark()->IsVisibleInTree()) << "a remark shows";
+    const Rect remark = WidgetRect(*Remark());
+    const Rect open = WidgetRect(*slots);
+    EXPECT_LE(remark.bottom, open.top) << remark << " " << open;
+    // The remark's two lines keep to its plate.
+    auto text = InHud<CBaseLabel>("HUD.HeroRemark.RemarkText");
+    ASSERT_TRUE(text);
+    ASSERT_FALSE(text->GetLines().empty());
+    const Rect lines = TextRect(*text);
+    EXPECT_TRUE(lines.top >= remark.top && lines.bottom <= remark.bottom) << lines << " on " << remark;
+    ASSERT_NO_FATAL_FAILURE(LeaveTheGarden());
+}
+
+// The name of the glowworm a slot of the jar waits for stands beside the jar, not on it, wherever on a slot
+// the pointer is, and clear of the hero's remark that the jar's use shows.
+TEST_F(DemoLayoutTest, TheGlowwormsNameStandsClearOfTheJar)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::JarInTheBar));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFlowerbed());
+    ASSERT_NO_FATAL_FAILURE(HoldTheJarOpen());
+    Play(1.0);
+    auto slots = ByGuid<CIHOSInventory>("7002:1:1:0:0:0:0:0:0:7:21");
+    auto context = InHud<CBaseLabel>("HUD.ContextLabel");
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    ASSERT_TRUE(JarHeldOpen() && slots && context && hud && Remark());
+    std::shared_ptr<CItemInvSlotsLayout> layout = slots->GetLayout();
+    ASSERT_TRUE(layout);
+    const Rect jar = WidgetRect(*JarHeldOpen());
+    EXPECT_LE(jar.bottom, WidgetRect(*Remark()).top) << "the jar lies above the remark";
+    int named = 0;
+    for (reference_ptr<CItemV2Owner>& entry : layout->GetSlots()) {
+        auto slot = CastByClassDescriptor<CIHOSItemSlot>(entry.Lock());
+        ASSERT_TRUE(slot);
+        const Rect place = WidgetRect(*slot);
+        for (const vec2& at :
+             {vec2{place.left + 4.0f, place.bottom - 4.0f}, vec2{place.right - 4.0f, place.top + 4.0f},
+              vec2{(place.left + place.right) / 2.0f, (place.top + place.bottom) / 2.0f}}) {
+            SCOPED_TRACE(slot->GetName() + " at " + std::to_string(int(at.x)) + ":" +
+                         std::to_string(int(at.y)));
+            PointerOverTheWindow(*this, int(at.x), int(at.y));
+            MovePointer(int(at.x), int(at.y));
+            Play(0.2);
+            ASSERT_TRUE(hud->IsCursorContextShown()) << "the slot names what it waits for";
+            ASSERT_TRUE(context->IsVisibleInTree());
+            EXPECT_EQ(context->GetText(), "ITEM_GLOWWORM");
+            EXPECT_FALSE(WidgetRect(*context).Overlaps(jar)) << WidgetRect(*context) << " " << jar;
+            EXPECT_FALSE(WidgetRect(*context).Overlaps(WidgetRect(*Remark())))
+                << "the remark on the jar's use shows at the same time";
+            EXPECT_GE(WidgetRect(*context).left, kScreen.left);
+            ++named;
+        }
+        MovePointer(960, 120);
+        Play(0.2);
+    }
+    EXPECT_EQ(named, 9);
+}
+
+// While the closing cutscene plays between the black bars, the buttons of the HUD's top corner and the arrow
+// back in the bottom corner stand clear of the bars.
+TEST_F(DemoLayoutTest, TheButtonsStandClearOfTheCutscenesBlackBars)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CageOpen));
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Candle"), 480, 495));
+    ASSERT_NO_FATAL_FAILURE(Use(Item("Matches"), 480, 445));
+    auto ending = In<CCutsceneInvoker>("Garden", "Garden.GardenScene.EndingCutscene");
+    auto bars = InHud<CWidget>("HUD.Blackbars");
+    ASSERT_TRUE(ending && bars);
+    Play(1.0);
+    ASSERT_TRUE(ending->IsPlaying());
+    ASSERT_TRUE(bars->IsVisibleInTree()) << "the cutscene plays between the bars";
+    std::vector<std::pair<std::string, std::shared_ptr<CHierarchyObject2D>>> buttons;
+    for (const char* name : {"DiaryButton", "HintButton", "MapButton"})
+        buttons.emplace_back(name, InHud<CHierarchyObject2D>(name));
+    buttons.emplace_back("BackToMenu", In<CHierarchyObject2D>("Garden", "Garden.GardenScene.BackToMenu"));
+    for (const char* barName : {"TopBar", "BottomBar"}) {
+        auto bar = InHud<CHierarchyObject2D>(std::string("HUD.Blackbars.") + barName);
+        ASSERT_TRUE(bar) << barName;
+        const Rect barRect = WidgetRect(*bar);
+        EXPECT_GT(barRect.bottom - barRect.top, 16.0f) << barName << " is a bar";
+        for (const auto& [name, button] : buttons) {
+            ASSERT_TRUE(button) << name;
+            if (!button->IsVisibleInTree())
+                continue;
+            EXPECT_FALSE(WidgetRect(*button).Overlaps(barRect))
+                << name << " " << WidgetRect(*button) << " over " << barName << " " << barRect;
+        }
+    }
+}
+
+// The keeper's note folds below its writing: in both languages no line of the text is crossed by the fold.
+TEST_F(DemoLayoutTest, TheKeepersNoteFoldsBelowItsWriting)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::MatchesInTheBar));
+    ASSERT_NO_FATAL_FAILURE(OpenTheToolbox());
+    Click(342, 464);
+    Play(0.6);
+    const std::string note = "Garden.HUDScene.ZoomScene.PopUpHolder.PopUpContentNode.KeepersNote.";
+    auto text = Find<CBaseLabel>(note + "Text");
+    auto fold = Find<CHierarchyObject2D>(note + "Paper.Fold");
+    ASSERT_TRUE(text && fold);
+    ASSERT_TRUE(text->IsVisibleInTree() && fold->IsVisibleInTree()) << "the note is open";
+    std::shared_ptr<IFileSystem> files = GetEngine()->GetFileSystem();
+    std::shared_ptr<ILocaleSystem> locale = GetEngine()->GetLocaleSystem();
+    ASSERT_TRUE(files && locale);
+    for (const char* language : {"en", "de"}) {
+        SCOPED_TRACE(language);
+        files->SetLanguage(language);
+        locale->LoadDictionaries("");
+        text->SetTextKey("NOTE_KEEPER");
+        Play(1.0 / 30);
+        ASSERT_GE(text->GetLineCount(), 3u);
+        const Rect foldRect = WidgetRect(*fold);
+        const vec2 origin = text->LocalToWorld(vec2{0.0f, 0.0f}, true);
+        for (unsigned i = 0; i < text->GetLineCount(); ++i) {
+            const float top = origin.y + text->GetLineTop(i), bottom = origin.y + text->GetLineBottom(i);
+            EXPECT_TRUE(bottom <= foldRect.top || top >= foldRect.bottom)
+                << "line " << i << " " << top << ".." << bottom << " and the fold " << foldRect;
+        }
+    }
+    files->SetLanguage("en");
+    locale->LoadDictionaries("");
 }
 
 // Once the story holds nothing more to do here the hint points at the map button; its ring, centred on the

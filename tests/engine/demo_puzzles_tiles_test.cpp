@@ -553,3 +553,49 @@ TEST_F(DemoTilesPuzzlesTest, AWonGamesTickIsKeptOverAKillRightAfterTheWin)
 }
 
 } // namespace
+
+// The water lilies as the player sees them once the current has drawn them together: every lily shows, none
+// wholly under the lilies drawn over it. Each lily's picture is its own size, so the clump shows a rim of
+// each round the one on top; points just inside each lily's rim, all round it, are tried against the
+// lilies drawn after it.
+TEST_F(DemoTilesPuzzlesTest, EveryWaterLilyShowsWhenTheCurrentHasDrawnThemTogether)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(7));
+    Play(6.0);
+    std::vector<std::shared_ptr<CSeparateMGFloatingObject>> lilies;
+    for (int i = 0; i < 4; ++i) {
+        auto lily = InGame<CSeparateMGFloatingObject>("Separate", "Lily" + std::to_string(i));
+        ASSERT_TRUE(lily) << i;
+        ASSERT_TRUE(lily->IsVisibleInTree()) << i;
+        ASSERT_TRUE(lily->GetGroupedFader() && lily->GetGroupedFader()->GetColor().a > 0.9f)
+            << "lily " << i << " shows its closed picture";
+        lilies.push_back(lily);
+    }
+    const vec2 centre = lilies[0]->GetWorldPosition();
+    for (const auto& lily : lilies) {
+        const vec2 at = lily->GetWorldPosition();
+        EXPECT_LT(std::hypot(at.x - centre.x, at.y - centre.y), 3.0f)
+            << lily->GetName() << " is in the clump";
+    }
+    for (size_t i = 0; i < lilies.size(); ++i) {
+        const vec2 at = lilies[i]->GetWorldPosition();
+        const float rim = lilies[i]->GetWidth() / 2.0f - 4.0f;
+        int shown = 0;
+        for (int step = 0; step < 36; ++step) {
+            const float angle = float(step) * 3.14159265f / 18.0f;
+            const vec2 point{at.x + rim * std::cos(angle), at.y + rim * std::sin(angle)};
+            bool covered = false;
+            for (size_t j = 0; j < lilies.size(); ++j) {
+                if (lilies[j]->GetDrawOrder() <= lilies[i]->GetDrawOrder())
+                    continue;
+                const vec2 over = lilies[j]->GetWorldPosition();
+                covered =
+                    covered || std::hypot(point.x - over.x, point.y - over.y) < lilies[j]->GetWidth() / 2.0f;
+            }
+            shown += covered ? 0 : 1;
+        }
+        EXPECT_GE(shown, 30) << lilies[i]->GetName() << " shows its rim all round";
+    }
+}

@@ -15,6 +15,7 @@
 #include "minigames/tiles/catch_prey_minigame.h"
 #include "minigames/tiles/chapel_minigame.h"
 #include "minigames/tiles/portal_minigame.h"
+#include "minigames/tiles/separate_minigame.h"
 #include "minigames/tiles/swap_neighbours_minigame.h"
 #include "minigames/tiles/swap_similar_minigame.h"
 #include "minigames/tiles/switchable_mosaic_minigame.h"
@@ -250,6 +251,27 @@ std::string MagicSquareMap()
                    elements);
 }
 
+// Two pieces drawn round two grouping objects far apart in a wide pool: half the draws put them apart.
+std::string SeparateMap()
+{
+    constexpr int n = 714;
+    std::string children = Object("Pool", "CSeparateMGGameArea", Guid(n, 10),
+                                  SquareAt(512, 384, 600) + Property("Radius", "300"));
+    for (int i = 0; i < 2; ++i)
+        children += Object("Group" + std::to_string(i), "CSeparateMGGroupingObject", Guid(n, 20 + i),
+                           SquareAt(362 + 300 * i, 384, 20));
+    for (int i = 0; i < 2; ++i)
+        children += Object("Piece" + std::to_string(i), "CSeparateMGFloatingObject", Guid(n, 30 + i),
+                           SquareAt(512, 384, 60) + Property("Radius", "30") +
+                               Property("Separated Texture", "apart.png") +
+                               Property("Grouped Texture", "together.png"));
+    return OneGame(n, "CSeparateMinigame",
+                   Property("Area Object", Guid(n, 10)) +
+                       Property("Grouping Objects", Guid(n, 20) + "|" + Guid(n, 21)) +
+                       Property("Floating Objects", Guid(n, 30) + "|" + Guid(n, 31)),
+                   children);
+}
+
 // Whether every neighbour of the prey is locked (the prey is caught at the next press).
 bool PreyFencedIn(const CCatchPreyMinigame& game)
 {
@@ -329,6 +351,15 @@ const std::vector<SRandomStart>& RandomStarts()
         {"MagicSquare", MagicSquareMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CMagicSquareMinigame>(game)->AllLinesCorrect();
+         }},
+        {"Separate", SeparateMap, "Board.Game",
+         [](const std::shared_ptr<CBaseMinigame>& game) {
+             // Every piece apart: each would confirm itself after its fade, with no move made.
+             auto separate = As<CSeparateMinigame>(game);
+             for (const auto& piece : separate->Pieces())
+                 if (!separate->IsSeparated(*piece))
+                     return false;
+             return true;
          }},
         {"MatchScrollableParts", ScrollsMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {

@@ -94,10 +94,8 @@ public:
     bool PerformLastHintAction() override
     {
         performed.push_back(m_last);
-        m_lastPerformed = m_last;
         return perform ? perform(m_last) : true;
     }
-    bool FoundTheLastStepAgain() const override { return !m_last.empty() && m_last == m_lastPerformed; }
     std::string DescribeFoundStep() const override { return "'" + m_last + "'"; }
     void AppendHudState(std::vector<unsigned char>& state) const override
     {
@@ -108,7 +106,6 @@ public:
 
 private:
     std::string m_last;
-    std::string m_lastPerformed;
 };
 
 // Counts the frames the active map draws.
@@ -342,8 +339,8 @@ TEST_F(FastForwardFixture, MoreThanTenFruitlessStepsInARowEndTheRun)
         {"nothing is found", true, {}, "", 10},
         {"the HUD does not take input", false, {"a", "b"}, "c", 10},
         {"a step in between starts the count again", true, {"", "", "", "", "", "b"}, "", 16},
-        // The same step found again is carried out again and starts the count again as well.
-        {"the same step again", true, {"a", "a"}, "", 12},
+        // The same step found again with nothing changed since it came up counts with them.
+        {"the same step again with nothing changed", true, {"a", "a"}, "", 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,10 +365,11 @@ TEST_F(FastForwardFixture, MoreThanTenFruitlessStepsInARowEndTheRun)
     hints->hudEnabled = true;
 }
 
-// A step found again right after it was carried out, with the play (the active map and the HUD's map) as
-// it was when it last came up, changed nothing: more than ten of those in a row end the run as fruitless
-// searches do, with a warning that names the step. A step that changes the play each time it is carried
-// out again (a wheel turned, a box checked and unchecked) is a step of the run every time.
+// A step found again with the play (the active map and the HUD's map) as it was when it came up before
+// changed nothing: more than ten of those in a row end the run as fruitless searches do, with a warning
+// that names the step. So does a step that undoes itself (a box checked and unchecked: the third time it
+// comes up the box is as it was the first time). A step that changes the play each time it is carried out
+// again (a wheel turned a notch further, a mark added to the HUD) is a step of the run every time.
 TEST_F(FastForwardFixture, TheSameStepFoundAgainAndAgainWithNothingChangedEndsTheRunAndIsLogged)
 {
     EnterRoom();
@@ -379,21 +377,30 @@ TEST_F(FastForwardFixture, TheSameStepFoundAgainAndAgainWithNothingChangedEndsTh
         const char* name;
         std::function<bool(const std::string&)> perform;
         bool ends;
+        // The "pull"s carried out before the first fruitless one: the first, and with the box checked and
+        // unchecked the second, which comes up in a state of its own.
+        int fresh;
     };
     const Case cases[] = {
-        {"nothing changes", [](const std::string&) { return true; }, true},
+        {"nothing changes", [](const std::string&) { return true; }, true, 1},
+        {"the box checked and unchecked",
+         [this](const std::string&) {
+             Box()->SetCheckedSilently(!Box()->IsChecked());
+             return true;
+         },
+         true, 2},
         {"the HUD's map changes",
          [this](const std::string&) {
              hints->hudState += 'x';
              return true;
          },
-         false},
-        {"the location changes",
+         false, 2},
+        {"the box moved on",
          [this](const std::string&) {
-             Box()->SetCheckedSilently(!Box()->IsChecked());
+             Box()->SetPosition(vec2{Box()->GetPosition().x + 1.0f, Box()->GetPosition().y});
              return true;
          },
-         false},
+         false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,8 +411,7 @@ TEST_F(FastForwardFixture, TheSameStepFoundAgainAndAgainWithNothingChangedEndsTh
         hints->performed.clear();
         project->FastForwardUntil({}, false);
         ASSERT_TRUE(project->FastForwardStep());
-        // The first "pull", and the first found again, whose state the next ones are measured against.
-        for (int step = 1; step <= 2; ++step)
+        for (int step = 1; step <= c.fresh; ++step)
             ASSERT_TRUE(project->FastForwardStep());
         EXPECT_EQ(project->GetFastForwardFailureCount(), 0);
         for (int step = 1; step <= 10; ++step) {
@@ -416,7 +422,7 @@ TEST_F(FastForwardFixture, TheSameStepFoundAgainAndAgainWithNothingChangedEndsTh
         EXPECT_EQ(project->FastForwardStep(), !c.ends);
         EXPECT_EQ(project->IsFastForwarding(), !c.ends);
         // Carried out each time it came up, but not the time it ended the run.
-        EXPECT_EQ(hints->performed.size(), c.ends ? 13u : 14u);
+        EXPECT_EQ(hints->performed.size(), size_t(1 + c.fresh + (c.ends ? 10 : 11)));
         EXPECT_EQ(warnings.count({"'pull'", "changed nothing"}), c.ends ? 1 : 0) << warnings.last();
         if (project->IsFastForwarding()) {
             hints->found = {""};
@@ -428,8 +434,8 @@ TEST_F(FastForwardFixture, TheSameStepFoundAgainAndAgainWithNothingChangedEndsTh
     hints->perform = nullptr;
 }
 
-// While a zoom opens or closes the run takes no step and counts nothing, however long that takes; the
-// step after it is the first of the count again.
+// While a zoom opens or closes the run takes no step and counts nothing (for up to thirty seconds of frames);
+// the step after it is the first of the count again.
 TEST_F(FastForwardFixture, WhileTheViewChangesNoStepIsTakenAndNothingCountsAsFruitless)
 {
     EnterRoom();
@@ -455,6 +461,34 @@ TEST_F(FastForwardFixture, WhileTheViewChangesNoStepIsTakenAndNothingCountsAsFru
     EXPECT_TRUE(project->FastForwardStep());
     EXPECT_EQ(hints->performed, (std::vector<std::string>{"open the zoom", "in the zoom"}));
     EXPECT_EQ(project->GetFastForwardFailureCount(), 0);
+}
+
+// A view change that never ends (a zoom scene whose opening calls nothing at its end) is waited for thirty
+// seconds of frames; then the run ends and says what it waited for.
+TEST_F(FastForwardFixture, AViewChangeThatNeverEndsEndsTheRunWithAWarning)
+{
+    EnterRoom();
+    hints->found = {"open the zoom"};
+    hints->then = "";
+    hints->perform = [this](const std::string&) {
+        hints->viewChanging = true;
+        return true;
+    };
+    project->FastForwardUntil({}, false);
+    ASSERT_TRUE(project->FastForwardStep());
+    TovikTest::LogLineCapture warnings;
+    int frames = 0;
+    while (project->FastForwardStep() && frames < 5000)
+        ++frames;
+    EXPECT_EQ(frames, 1800);
+    EXPECT_FALSE(project->IsFastForwarding());
+    EXPECT_TRUE(warnings.Has({"fast-forward stopped after 1800 frames", "opening or closing", "AfterShow"}))
+        << (warnings.lines().empty() ? "" : warnings.lines().back());
+    EXPECT_EQ(hints->searches, 1);
+    // A later run starts its wait from nothing.
+    project->FastForwardUntil({}, false);
+    EXPECT_TRUE(project->FastForwardStep());
+    EXPECT_TRUE(project->IsFastForwarding());
 }
 
 TEST_F(FastForwardFixture, ASeededRunEndsAtItsStepLimitWithoutAskingTheHints)

@@ -109,14 +109,6 @@ bool CGameProjectHints::PerformLastHintAction()
     return IsKnownKind(record->kind);
 }
 
-bool CGameProjectHints::FoundTheLastStepAgain() const
-{
-    if (m_records.empty() || !m_records.back() || m_records.back()->kind != m_lastPerformed.kind)
-        return false;
-    const std::shared_ptr<SHintData> last = GetLastPerformed();
-    return last && NamedObjects(*last) == NamedObjects(*m_records.back());
-}
-
 std::string CGameProjectHints::DescribeFoundStep() const
 {
     if (m_records.empty() || !m_records.back())
@@ -142,6 +134,16 @@ void CGameProjectHints::AppendHudState(std::vector<unsigned char>& state) const
     std::vector<unsigned char> bytes;
     if (map && WriteMapState(*map, bytes))
         state.insert(state.end(), bytes.begin(), bytes.end());
+    // The view the player has, which no field holds: a pop-up or a mini zoom closed over a zoom leaves
+    // every field as it was before it opened (only the scene's current content tells the two views apart),
+    // and so does the game map shown and hidden again.
+    std::string view;
+    if (std::shared_ptr<CZoomScene> scene = CZoomScene::GetActiveZoomScene())
+        if (const std::shared_ptr<CZoomContent>& content = scene->GetContent())
+            view += "zoom:" + content->GetFullName();
+    if (std::shared_ptr<CGameMap> gameMap = map ? FindGameMap(map) : nullptr; gameMap && gameMap->IsShown())
+        view += "map:" + gameMap->GetFullName();
+    state.insert(state.end(), view.begin(), view.end());
 }
 
 std::shared_ptr<SHintData> CGameProjectHints::GetLastPerformed() const

@@ -18,7 +18,6 @@ public:
     bool CollectHintActions(bool seeded) override;
     // Carries out the last record found; false only for a record of no known kind.
     bool PerformLastHintAction() override;
-    bool FoundTheLastStepAgain() const override;
     std::string DescribeFoundStep() const override;
     void AppendHudState(std::vector<unsigned char>& state) const override;
 

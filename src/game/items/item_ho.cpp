@@ -148,14 +148,19 @@ void CIHOSItemSlot::HandleMouseEnter(const WidgetPtr& from, const vec2* position
 {
     CItemV2InvSlot::HandleMouseEnter(from, position);
     std::shared_ptr<CIHOSItemDef> wanted = GetSlotDefinition();
-    if (!GetInstance() && wanted)
+    if (!GetInstance() && wanted) {
+        // The name stands beside the round's slots, as the bar's names stand beside the bar's slots: beside
+        // the pointer it would lie on the slots' own picture (a jar, a tray) wherever the pointer is on it.
+        GameHud().SetCursorContextObject(m_Inventory.Lock());
         ShowHudCursorContext(std::string(wanted->GetItemName()), color{1.0f, 1.0f, 1.0f, 1.0f},
                              std::string());
+    }
 }
 
 void CIHOSItemSlot::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
 {
     CItemV2InvSlot::HandleMouseLeave(to, position);
+    GameHud().SetCursorContextObject(nullptr);
     ClearHudCursorContext();
 }
 

@@ -1,7 +1,7 @@
 // Helpers that several minigames share: the closest point of a segment, the widgets of a subtree, the
 // objects of a class in a subtree or in the whole map, the nearest ancestor of a class, the
-// point-in-widget test, the stepped turn with wrap, the bounded shuffle, the "set up once since load"
-// guard, drag with snapping, the move runner, the game's own event connections and the engine's cursor.
+// point-in-widget test, the stepped turn with wrap, the "set up once since load" guard, drag with snapping,
+// the move runner, the game's own event connections and the engine's cursor.
 #pragma once
 
 #include "core/math_types.h"
@@ -132,23 +132,6 @@ void RewireOwnEvent(CRttiClass& piece, std::string_view event, const std::shared
 int StepWithWrap(int index, int step, int count);
 // The angle (radians) of state index of count states in a full turn.
 float SteppedTurnAngle(int index, int count);
-
-// Shuffles the list until accept(list) holds, at most maxTries times; false, logged for the owner, when
-// every try gave a refused order (the list then holds the last one).
-template <class T, class Accept>
-bool BoundedShuffle(std::vector<T>& list, int maxTries, Accept&& accept, const CHierarchyObject2D* owner,
-                    const char* ownerName)
-{
-    for (int tries = 0; tries < maxTries; ++tries) {
-        FisherYatesShuffle(list);
-        if (accept(list))
-            return true;
-    }
-    TOVIK_LOG(owner, LOG_WARNING, "BoundedShuffle",
-              "'%s': no acceptable order in %d shuffles; keeping the last", ownerName ? ownerName : "",
-              maxTries);
-    return false;
-}
 
 // "Set up once since load": the first Begin after construction or Reset answers true, every later one
 // false, so a game's first set-up in OnGameStarted (which runs again after every pause) runs once.

@@ -5,9 +5,11 @@
 
 #include "core/zull.h"
 #include "game/board_kit/board_random.h"
+#include "game/board_kit/unsolved_start.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 #include "reflection/function_bind.h"
@@ -272,22 +274,45 @@ void CSeparateMinigame::OnGameStarted()
 
 void CSeparateMinigame::Scatter()
 {
+    const std::vector<std::shared_ptr<CSeparateMGFloatingObject>> pieces = Pieces();
     const int groups = int(m_GroupingObjects.size());
-    for (const auto& piece : Pieces()) {
-        // Without a grouping object to start from the piece stays where it stands.
-        std::shared_ptr<CSeparateMGGroupingObject> group;
-        if (groups > 0) {
-            const int k = BoardRandomRemainder(groups);
-            group = m_GroupingObjects[size_t(k)].Lock();
-            const int dx = BoardRandomRemainder(20), dy = BoardRandomRemainder(20);
-            const int s = BoardRandomRemainder(2) - 1;
-            if (group) {
-                const vec2 at = group->GetWorldPosition();
-                piece->SetWorldPosition(vec2{at.x + float(s * dx), at.y + float(s * dy)});
+    const auto draw = [&] {
+        for (const auto& piece : pieces) {
+            // Without a grouping object to start from the piece stays where it stands.
+            std::shared_ptr<CSeparateMGGroupingObject> group;
+            if (groups > 0) {
+                const int k = BoardRandomRemainder(groups);
+                group = m_GroupingObjects[size_t(k)].Lock();
+                const int dx = BoardRandomRemainder(20), dy = BoardRandomRemainder(20);
+                const int s = BoardRandomRemainder(2) - 1;
+                if (group) {
+                    const vec2 at = group->GetWorldPosition();
+                    piece->SetWorldPosition(vec2{at.x + float(s * dx), at.y + float(s * dy)});
+                }
             }
+            KeepInArea(*piece);
         }
-        KeepInArea(*piece);
-    }
+    };
+    draw();
+    // A start drawn round several grouping objects may leave every piece apart already: it would confirm
+    // itself and finish without a move, so it is drawn again, and at last one piece is laid on another.
+    if (groups == 0)
+        return;
+    const auto solved = [&] {
+        for (const auto& piece : pieces)
+            if (!IsSeparated(*piece))
+                return false;
+        return true;
+    };
+    const auto nudge = [&] {
+        if (pieces.size() < 2)
+            return;
+        pieces[1]->SetWorldPosition(pieces[0]->GetWorldPosition());
+        KeepInArea(*pieces[1]);
+    };
+    if (!KeepRandomStartUnsolved(draw, solved, nudge))
+        TOVIK_LOG(this, LOG_WARNING, "CSeparateMinigame::Scatter",
+                  "'%s': no two floating objects can overlap; the game starts solved", GetName().c_str());
 }
 
 void CSeparateMinigame::Reset()

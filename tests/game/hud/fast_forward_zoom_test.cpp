@@ -23,6 +23,7 @@
 #include "hierarchy/hierarchy.h"
 #include "project/project.h"
 #include "project/project_hints.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 
@@ -287,6 +288,108 @@ INSTANTIATE_TEST_SUITE_P(BothMapForms, FastForwardZoomTest,
                                            SZoomCase{"XmlTimed", false, true},
                                            SZoomCase{"BinaryTimed", true, true}),
                          [](const ::testing::TestParamInfo<SZoomCase>& info) { return info.param.name; });
+
+// A zoom scene whose "OnShow" is connected to nothing: the cupboard's zoom opens and never ends its opening
+// (nothing calls AfterShow), and the run, which takes no step while a zoom opens, waits thirty seconds of
+// frames for it, then ends and says what it waited for.
+class StalledZoomTest : public ZoomProjectTest<bool> {
+protected:
+    void SetUp() override
+    {
+        TovikTest::TestEngine::Files files = ProjectFiles(false);
+        for (auto& [name, text] : files)
+            if (name == "hud.zullmap") {
+                const size_t from = text.find("<TRIGGER name=\"OnShow\"");
+                ASSERT_NE(from, std::string::npos);
+                text.erase(from, text.find("</TRIGGER>", from) + 10 - from);
+            }
+        Start(files, GetParam());
+    }
+};
+
+TEST_P(StalledZoomTest, TheRunWaitsForTheOpeningThenEndsAndSaysWhy)
+{
+    TovikTest::LogLineCapture warnings;
+    project->FastForwardUntil({}, false);
+    int frames = 0;
+    for (; frames < 2500 && project->IsFastForwarding(); ++frames)
+        project->Update(1.0 / 60);
+    EXPECT_FALSE(project->IsFastForwarding());
+    EXPECT_GE(frames, 1800);
+    EXPECT_LE(frames, 1805);
+    EXPECT_EQ(LastStep(), std::to_string(SHintData::ZoomSwitcher) + " Cupboard");
+    EXPECT_TRUE(CZoomScene::IsAnyZoomMoving());
+    EXPECT_TRUE(warnings.Has({"fast-forward stopped after 1800 frames", "opening or closing"}))
+        << (warnings.lines().empty() ? "" : warnings.lines().back());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, StalledZoomTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Binary" : "Xml";
+                         });
+
+// A room of two switches that undo each other: the lamp's switch, used, shows the glow and the other
+// switch in its place, and that one, used, puts both back. Each use changes the room, and the run, which
+// finds one switch after the other, would go on using them for ever; back in a state it took the same step
+// in before, a step is fruitless, and the run ends after ten of those in a row, naming the step.
+std::string SwitchesRoomMap()
+{
+    const std::string on = G(2, 10), off = G(2, 20), glow = G(2, 30);
+    auto element = [](const char* name, const std::string& guid, int id, bool visible,
+                      const std::string& show, const std::string& hide) {
+        return Object(name, "CActiveElement", guid,
+                      Rect(100 + id * 4, 100, 50, 50) + Property("Cursor type", "Use") +
+                          Property("Visible", visible ? "1" : "0"),
+                      Object("OnUse", "CHierarchyObject", G(2, id + 1), "",
+                             Object("Show", "CShowAction", G(2, id + 2), Property("Target", show)) +
+                                 Object("Hide", "CHideAction", G(2, id + 3), Property("Target", hide))));
+    };
+    return Map(Object(
+        "Root", "CHierarchyRoot", G(2, 1), "",
+        Object("Scene", "CScene2D", G(2, 2), "",
+               element("SwitchOn", on, 10, true, off, on) + element("SwitchOff", off, 20, false, on, off) +
+                   Object("Glow", "CWidget", glow, Property("Visible", "0") + Rect(0, 0, 10, 10)))));
+}
+
+class UndoingStepsTest : public ZoomProjectTest<bool> {
+protected:
+    void SetUp() override
+    {
+        TovikTest::TestEngine::Files files = ProjectFiles(false);
+        for (auto& [name, text] : files)
+            if (name == "room.zullmap")
+                text = SwitchesRoomMap();
+        Start(files, GetParam());
+    }
+};
+
+TEST_P(UndoingStepsTest, StepsThatUndoEachOtherEndTheRunAfterTenAndSaySo)
+{
+    TovikTest::LogLineCapture warnings;
+    project->FastForwardUntil({}, false);
+    int frames = 0;
+    std::vector<std::string> steps;
+    int taken = project->GetFastForwardStepCount();
+    for (; frames < 600 && project->IsFastForwarding(); ++frames) {
+        project->Update(1.0 / 60);
+        if (project->GetFastForwardStepCount() != taken) {
+            taken = project->GetFastForwardStepCount();
+            steps.push_back(LastStep());
+        }
+    }
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[0], std::to_string(SHintData::Click) + " SwitchOn");
+    EXPECT_EQ(steps[1], std::to_string(SHintData::Click) + " SwitchOff");
+    EXPECT_FALSE(project->IsFastForwarding()) << steps.size() << " steps";
+    EXPECT_LE(steps.size(), 16u);
+    EXPECT_TRUE(warnings.Has({"fast-forward stopped", "changed nothing"}))
+        << (warnings.lines().empty() ? "" : warnings.lines().back());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMapForms, UndoingStepsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Binary" : "Xml";
+                         });
 
 // ---- zooms of every shape -------------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // The helpers several minigames share and the framework members the collections stand on: segments, rows,
-// the point-in-widget test, the stepped turn, the bounded shuffle, the set-up guard, drag with snapping, the
+// the point-in-widget test, the stepped turn, the set-up guard, drag with snapping, the
 // move runner, the game's own event connections, the pathpoint network and the piece and element defaults.
 #include "minigame_fixture.h"
 
@@ -78,19 +78,6 @@ TEST(BoardHelpersTest, SteppedTurnWrapsBothWays)
     }
     EXPECT_FLOAT_EQ(SteppedTurnAngle(1, 4), float(std::numbers::pi / 2.0));
     EXPECT_FLOAT_EQ(SteppedTurnAngle(-1, 4), float(3.0 * std::numbers::pi / 2.0));
-}
-
-TEST(BoardHelpersTest, TheBoundedShuffleGivesUpAndReportsIt)
-{
-    srand(11);
-    std::vector<int> list = {1, 2, 3};
-    int tries = 0;
-    EXPECT_FALSE(BoundedShuffle(
-        list, 5, [&](const std::vector<int>&) { return ++tries, false; }, nullptr, "board"));
-    EXPECT_EQ(tries, 5);
-    EXPECT_TRUE(BoundedShuffle(
-        list, 100, [](const std::vector<int>& l) { return l.front() == 3; }, nullptr, "board"));
-    EXPECT_EQ(list.front(), 3);
 }
 
 TEST(BoardHelpersTest, TheSetUpRunsOnceUntilReset)
