@@ -6,17 +6,31 @@ set(TOVIK_WARNINGS -Wall -Wextra)
 # read once per batch instead of once per file. File-local names (anonymous namespaces, statics, macros)
 # must therefore be unique within a folder; see docs/architecture.md. -DTOVIK_UNITY_BUILD=OFF builds each
 # file alone, which is handy when debugging a clash or stepping through one file.
+# The test binaries take larger batches than the libraries: their code is compiled with little optimisation,
+# so most of a batch's time goes to reading the headers, which a larger batch reads fewer times; a library's
+# batch is optimised, and at -O2 a batch of more than eight sources takes longer than two of eight
+# (docs/building.md).
 option(TOVIK_UNITY_BUILD "Compile the libraries and test binaries as unity batches" ON)
-set(TOVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch (0: one batch per target)")
+set(TOVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch of a library (0: one batch per target)")
+set(TOVIK_TEST_UNITY_BATCH_SIZE 24 CACHE STRING "Source files per unity batch of a test binary (0: one batch)")
 
 # Test code needs no optimisation of its own and little debug information: the test binaries compile at
-# -Og -g1 (line tables and functions, no locals) while the libraries they test keep the build type's
-# flags. -DTOVIK_TEST_OPTIONS="-Og;-g" brings back full debug information in the tests.
-set(TOVIK_TEST_OPTIONS -Og -g1 CACHE STRING "Extra compile options of the test code in RelWithDebInfo builds")
+# -O0 -g1 (line tables and functions, no locals) while the libraries they test keep the build type's
+# optimisation. -O0 compiles a test batch about a tenth faster than -Og (docs/building.md).
+# -DTOVIK_TEST_OPTIONS="-Og;-g" brings back full debug information in the tests.
+set(TOVIK_TEST_OPTIONS -O0 -g1 CACHE STRING "Extra compile options of the test code in RelWithDebInfo builds")
 
-function(_tovik_unity target)
+# Debug information: RelWithDebInfo compiles everything with -g1 (line tables and functions: backtraces,
+# breakpoints by line and stepping work; no local variables or types). At -O2, GCC's full debug
+# information (-g) makes a library's compile about a third longer, mostly in tracking where each local
+# variable lives (docs/building.md). -DTOVIK_DEBUG_OPTIONS=-g brings it back for a debugging session; a
+# Debug build keeps full debug information.
+set(TOVIK_DEBUG_OPTIONS -g1 CACHE STRING "Debug information options of RelWithDebInfo builds")
+add_compile_options("$<$<CONFIG:RelWithDebInfo>:${TOVIK_DEBUG_OPTIONS}>")
+
+function(_tovik_unity target batch_size)
   if(TOVIK_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVIK_UNITY_BATCH_SIZE})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
     # A batch includes its .cpp files, so GCC takes them for headers and warns about every type of an
     # anonymous namespace that a named type uses (test fixtures, for one); in a .cpp that is harmless.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -73,7 +87,7 @@ function(tovik_library name)
   add_library(tovik_${name} STATIC ${sources})
   target_include_directories(tovik_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_compile_options(tovik_${name} PRIVATE ${TOVIK_WARNINGS})
-  _tovik_unity(tovik_${name})
+  _tovik_unity(tovik_${name} ${TOVIK_UNITY_BATCH_SIZE})
   tovik_forbid_platform_names(tovik_${name})
   foreach(dep IN LISTS ARG_DEPENDS)
     # A folder with no sources yet has no library; it is linked once it has one.
@@ -145,7 +159,7 @@ function(tovik_tests folder)
   set(target tests_${folder})
   add_executable(${target} ${sources})
   _tovik_test_code(${target})
-  _tovik_unity(${target})
+  _tovik_unity(${target} ${TOVIK_TEST_UNITY_BATCH_SIZE})
   target_link_libraries(${target} PRIVATE tovik_${folder} GTest::gtest GTest::gmock GTest::gtest_main
                         tovik_testsupport tovik_test_user_folders)
   if(folder IN_LIST TOVIK_TESTS_WITH_ENGINE)

@@ -2,6 +2,8 @@
 // Their text forms live in core/value_text.h.
 #pragma once
 
+#include <cmath>
+
 namespace Tovik {
 
 struct vec2 {
@@ -9,7 +11,7 @@ struct vec2 {
     float y = 0.0f;
 
     // Square root of x*x + y*y, computed in single precision.
-    float Length() const;
+    float Length() const { return std::sqrt(x * x + y * y); }
     // Scales the vector to unit length in place; the zero vector stays as it is.
     vec2& Normalize();
 

@@ -69,14 +69,6 @@ bool PrefixEquals(const char* text, const char* word, size_t n, bool ignoreCase)
 
 // ---- vec2 -------------------------------------------------------------------------------------------
 
-float vec2::Length() const
-{
-    const float xx = x * x;
-    const float yy = y * y;
-    const float sum = xx + yy;
-    return std::sqrt(sum);
-}
-
 vec2& vec2::Normalize()
 {
     const float length = Length();

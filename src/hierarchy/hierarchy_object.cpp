@@ -648,7 +648,9 @@ void CHierarchyObject::InvalidateTransformTree()
 
 void CHierarchyObject::NotifyPropertyChangedEx(const std::shared_ptr<CClassField>& field, bool callHandler)
 {
-    if (field && field->GetTypeCode() > TYPE_VOID && callHandler)
+    // A change that no override of the object's class chain and no reaction of the field takes is not
+    // handed down the chain at all.
+    if (field && field->GetTypeCode() > TYPE_VOID && callHandler && GetClass()->ReactsToChangeOf(*field))
         OnPropertyChanged(field);
 }
 

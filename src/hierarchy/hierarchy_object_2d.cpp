@@ -75,9 +75,21 @@ template <class T, class U> bool LinksTo(const std::weak_ptr<T>& link, const std
     return object && !link.owner_before(object) && !object.owner_before(link);
 }
 
+// A change of one of the 2D object's own fields. Where no class below the 2D object reacts to the field,
+// its announcement starts at the 2D object's own reaction, past the overrides that would only hand it on;
+// where nothing reacts at all, none is made.
 void Announce(CHierarchyObject2D& object, const FieldHandle& handle)
 {
-    object.NotifyPropertyChanged(handle.Get());
+    const std::shared_ptr<CClassField>& field = handle.Get();
+    if (!field)
+        return;
+    const int depth2D = CHierarchyObject2D::GetStaticClass()->GetChainDepth();
+    const CClassTypeInfo& cls = *object.GetClass();
+    const int deepest = cls.FindChangeReaction(*field);
+    if (deepest > depth2D)
+        object.NotifyPropertyChanged(field);
+    else if (deepest >= 0 || field->HasChangeHandler())
+        object.CHierarchyObject2D::OnPropertyChanged(field);
 }
 
 // The view of a 2D scene; the identity without one.
@@ -223,6 +235,11 @@ vec2 CHierarchyObject2D::GetParentScale()
 
 matrix4 CHierarchyObject2D::GetParentWorldMatrix()
 {
+    return ParentWorldMatrix();
+}
+
+const matrix4& CHierarchyObject2D::ParentWorldMatrix()
+{
     if (CHierarchyObject2D* parent = LiveParent2D())
         return parent->GetWorldMatrix();
     return SceneView(m_sceneAbove.Get());
@@ -248,7 +265,8 @@ void CHierarchyObject2D::RebuildWorldMatrix()
     const float l10 = m_Scale.y * -s, l11 = m_Scale.y * c;
     const float l30 = (shiftX * c + shiftY * -s) + (m_Position.x + parentPivot.x);
     const float l31 = (shiftX * s + shiftY * c) + (m_Position.y + parentPivot.y);
-    const matrix4 p = GetParentWorldMatrix();
+    // The parent's matrix is read in place: it is another object's (or the scene's view), never this one.
+    const matrix4& p = ParentWorldMatrix();
     matrix4& w = m_WorldMatrix;
     for (int j = 0; j < 4; ++j) {
         w(0, j) = l00 * p(0, j) + l01 * p(1, j);
@@ -489,7 +507,7 @@ vec2 CHierarchyObject2D::WorldToParent(const vec2& point, bool raw)
 
 vec2 CHierarchyObject2D::WorldVectorToParent(const vec2& vector)
 {
-    return InverseTransformVector(GetParentWorldMatrix(), vector);
+    return InverseTransformVector(ParentWorldMatrix(), vector);
 }
 
 vec2 CHierarchyObject2D::ParentToWorld(const vec2& point, bool raw)
@@ -975,6 +993,8 @@ void RegisterHierarchyObject2DClass()
 
 TOVIK_IMPLEMENT_CLASS(CHierarchyObject2D, CLASS_NOT_LISTED)
 {
+    bind.ReactsTo({"Position", "Rotation", "Scale", "Color", "Force Color", "Pivot", "Width", "Height",
+                   "Pivot In Center"});
     bind.Field("Position", &CHierarchyObject2D::m_Position)
         .Group("Transformation")
         .CharParam(0)

@@ -181,6 +181,8 @@ private:
     // Steps of every drawable factory after the renderer made the drawable.
     template <class T> std::shared_ptr<T> AdoptDrawable(const std::shared_ptr<T>& drawable);
     void RebuildWorldMatrix();
+    // The parent's world matrix (the scene's view without a 2D parent), where it is kept.
+    const matrix4& ParentWorldMatrix();
     // The nearest 2D object above while it lives, without taking a reference: for reading its transform.
     CHierarchyObject2D* LiveParent2D() const { return static_cast<CHierarchyObject2D*>(m_Parent2D.Get()); }
     void RebuildColor();

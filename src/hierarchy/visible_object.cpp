@@ -101,6 +101,7 @@ void CVisibleObject::PostLoad()
 
 TOVIK_IMPLEMENT_CLASS(CVisibleObject, CLASS_NOT_LISTED)
 {
+    bind.ReactsTo({"Visible"});
     bind.Group("|General|Graphics");
     bind.Flag("Visible", CVisibleObject::kVisible)
         .Description("This flag must be enabled for the object to be visible.")

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -137,6 +138,11 @@ public:
     }
     ClassBinder(const ClassBinder&) = delete;
     ClassBinder& operator=(const ClassBinder&) = delete;
+
+    // The fields the class's own OnPropertyChanged override reacts to, by name (those of its bases among
+    // them): an announced change of any other field skips the override. Without it an override of the
+    // class's own reacts to every field.
+    void ReactsTo(std::initializer_list<const char*> names) { m_class->AddOwnChangeReactions(names); }
 
     // The group given to the following fields that name none.
     void Group(const std::string& group)
@@ -317,11 +323,19 @@ template <class T> std::shared_ptr<CClassTypeInfo> MakeClassDescriptor(const cha
 
 // TOVIK_IMPLEMENT_CLASS(CClass, classFlags) { bind.Field(...); ... }
 // In the class's .cpp, inside namespace Tovik. The block that follows is the binding function.
+// The descriptor learns whether the class has an OnPropertyChanged override of its own: a member named
+// through the class has the class's own member type only where the class itself declares it.
 #define TOVIK_IMPLEMENT_CLASS(Class, classFlags)                                                             \
     const std::shared_ptr<::Tovik::CClassTypeInfo>& Class::GetStaticClass()                                  \
     {                                                                                                        \
-        static const std::shared_ptr<::Tovik::CClassTypeInfo> s_class =                                      \
-            ::Tovik::MakeClassDescriptor<Class>(#Class, (classFlags));                                       \
+        static const std::shared_ptr<::Tovik::CClassTypeInfo> s_class = [] {                                 \
+            std::shared_ptr<::Tovik::CClassTypeInfo> made =                                                  \
+                ::Tovik::MakeClassDescriptor<Class>(#Class, (classFlags));                                   \
+            made->SetOwnsChangeReaction(                                                                     \
+                std::is_same_v<decltype(&Class::OnPropertyChanged),                                          \
+                               void (Class::*)(const std::shared_ptr<::Tovik::CClassField>&)>);              \
+            return made;                                                                                     \
+        }();                                                                                                 \
         return s_class;                                                                                      \
     }                                                                                                        \
     const std::shared_ptr<::Tovik::CClassTypeInfo>& Class::GetClass() const                                  \

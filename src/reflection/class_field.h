@@ -155,6 +155,7 @@ public:
         if (m_changeHandler)
             m_changeHandler->Changed(object);
     }
+    bool HasChangeHandler() const { return m_changeHandler != nullptr; }
 
     const TypeRef& GetTypeRef() const { return m_type; }
     uint32_t GetFlags() const { return m_flags; }

@@ -188,7 +188,8 @@ uint32_t cFieldPropertyBase::Scope() const
 void cFieldPropertyBase::NotifyChanged()
 {
     auto f = m_field.lock();
-    if (auto o = m_object.lock())
+    // Skipped where nothing of the object's class chain takes a change of the field.
+    if (auto o = m_object.lock(); o && (!f || o->GetClass()->ReactsToChangeOf(*f)))
         o->OnPropertyChanged(f);
 }
 

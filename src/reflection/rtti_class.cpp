@@ -19,7 +19,12 @@ const std::string& EmptyString()
 CRttiClass::CRttiClass() = default;
 CRttiClass::~CRttiClass() = default;
 
-TOVIK_IMPLEMENT_CLASS(CRttiClass, CLASS_NOT_LISTED) {}
+// The root's own reaction to a change is the field's (its OnChange handler), which is told apart by the
+// field: its override names no field of its own.
+TOVIK_IMPLEMENT_CLASS(CRttiClass, CLASS_NOT_LISTED)
+{
+    bind.ReactsTo({});
+}
 
 std::shared_ptr<CRttiClass> CRttiClass::Create(const ZULL_GUID& key, const std::string& name)
 {

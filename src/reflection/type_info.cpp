@@ -4,6 +4,7 @@
 
 #include "core/guid.h"
 #include "core/math_types.h"
+#include "core/string_utils.h"
 #include "reflection/class_field.h"
 #include "reflection/function_def.h"
 #include "reflection/rtti_class.h"
@@ -209,8 +210,58 @@ bool CClassTypeInfo::SetupFields(CRttiClass* prototype)
         if (!(f->GetFlags() & (FIELD_NOT_BINARY | FIELD_NOT_SAVED_XML | FIELD_FLAG_BIT)))
             m_storedFields.push_back(f);
     }
+    ComputeChangeReactions(GetBaseClass().get());
     MarkSetUp();
     return true;
+}
+
+void CClassTypeInfo::AddOwnChangeReactions(std::initializer_list<const char*> names)
+{
+    m_ownReactionsNamed = true;
+    for (const char* name : names)
+        m_ownReactionNames.emplace_back(name);
+}
+
+void CClassTypeInfo::ComputeChangeReactions(const CClassTypeInfo* base)
+{
+    m_chainDepth = base ? base->m_chainDepth + 1 : 0;
+    m_everyFieldReactionDepth = base ? base->m_everyFieldReactionDepth : -1;
+    m_changeReactions = base ? base->m_changeReactions : std::vector<SChangeReaction>{};
+    if (!m_ownsChangeReaction)
+        return;
+    if (!m_ownReactionsNamed) {
+        m_everyFieldReactionDepth = m_chainDepth;
+        return;
+    }
+    for (const std::string& name : m_ownReactionNames) {
+        const uint32_t hash = StringHash(name.c_str(), true);
+        auto it = std::lower_bound(m_changeReactions.begin(), m_changeReactions.end(), hash,
+                                   [](const SChangeReaction& r, uint32_t h) { return r.hash < h; });
+        auto same = it;
+        while (same != m_changeReactions.end() && same->hash == hash && same->name != name)
+            ++same;
+        if (same != m_changeReactions.end() && same->hash == hash)
+            same->depth = m_chainDepth;
+        else
+            m_changeReactions.insert(it, SChangeReaction{hash, m_chainDepth, name});
+    }
+}
+
+int CClassTypeInfo::FindChangeReaction(const CClassField& field) const
+{
+    int depth = m_everyFieldReactionDepth;
+    const uint32_t hash = field.GetNameHash();
+    auto it = std::lower_bound(m_changeReactions.begin(), m_changeReactions.end(), hash,
+                               [](const SChangeReaction& r, uint32_t h) { return r.hash < h; });
+    for (; it != m_changeReactions.end() && it->hash == hash; ++it)
+        if (it->name == field.GetName())
+            return std::max(depth, it->depth);
+    return depth;
+}
+
+bool CClassTypeInfo::ReactsToChangeOf(const CClassField& field) const
+{
+    return field.HasChangeHandler() || FindChangeReaction(field) >= 0;
 }
 
 void CClassTypeInfo::ComputeDefaultOverrides(CRttiClass* prototype)

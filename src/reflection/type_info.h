@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -284,6 +286,22 @@ public:
     std::shared_ptr<CTriggerDef> GetTriggerDef(unsigned index) const;
     std::shared_ptr<CTriggerDef> FindTriggerDef(std::string_view name) const;
 
+    // Change reactions: which announced field changes some class of the chain takes in its own
+    // OnPropertyChanged override, found once per class when its fields are set up. A class tells whether it
+    // has an override of its own (its descriptor's maker does), and its binding block may name the fields
+    // the override reacts to (ClassBinder::ReactsTo); an override that names none reacts to every field,
+    // for its class and every class below it. A class not set up yet takes every change.
+    void SetOwnsChangeReaction(bool owns) { m_ownsChangeReaction = owns; }
+    void AddOwnChangeReactions(std::initializer_list<const char*> names);
+    // The place in the chain (0 for a class with no base, one more for each class below it) of the most
+    // derived class whose override reacts to a change of the field, -1 when none does. The field's own
+    // reaction (its OnChange handler) is not counted here.
+    int FindChangeReaction(const CClassField& field) const;
+    // Some override of the chain or the field's own reaction takes a change of the field: an announcement
+    // that none takes is skipped.
+    bool ReactsToChangeOf(const CClassField& field) const;
+    int GetChainDepth() const { return m_chainDepth; }
+
     // Instances. The counters are atomic: background loaders create and drop objects too.
     int GetCreatedCount() const { return m_createdCount.load(std::memory_order_relaxed); }
     int GetLiveCount() const { return m_liveCount->load(std::memory_order_relaxed); }
@@ -294,6 +312,8 @@ private:
     void ComputeDefaultOverrides(CRttiClass* prototype);
     // This class's constructor leaves another value in the field than its captured default.
     bool IsSetHere(const CClassField& field) const;
+    // The chain's change reactions from the base's and this class's own.
+    void ComputeChangeReactions(const CClassTypeInfo* base);
     // Builds a prototype of the class in the buffer (or on the heap when it does not fit).
     CRttiClass* MakePrototype(void* buffer, size_t bufferSize, std::shared_ptr<CRttiClass>& heapOwner);
 
@@ -314,6 +334,21 @@ private:
     // appended, so a field stored later falls back to the lookup by field index).
     std::vector<uint8_t> m_storedSetHere;
     bool m_defaultsChecked = false;
+    // A field name some override of the chain reacts to, with the place in the chain of the most derived
+    // class whose override names it; kept sorted by the name's hash.
+    struct SChangeReaction {
+        uint32_t hash;
+        int depth;
+        std::string name;
+    };
+    bool m_ownsChangeReaction = false;
+    bool m_ownReactionsNamed = false;
+    std::vector<std::string> m_ownReactionNames;
+    std::vector<SChangeReaction> m_changeReactions;
+    // The place of the most derived class whose override reacts to every field, -1 for none; until the
+    // class is set up every change is taken.
+    int m_everyFieldReactionDepth = std::numeric_limits<int>::max();
+    int m_chainDepth = 0;
     std::atomic<int> m_createdCount{0};
     std::atomic<int> m_ownLiveCount{0};
     std::atomic<int>* m_liveCount;

@@ -464,6 +464,7 @@ void CBaseScene2D::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 
 TOVIK_IMPLEMENT_CLASS(CBaseScene2D, 0)
 {
+    bind.ReactsTo({"Top left", "Bottom right"});
     bind.Field("Scene Type", &CBaseScene2D::m_sceneType, FIELD_EDITOR_40).Group("Atlas");
     bind.Field("Texture Downscale Policy", &CBaseScene2D::m_textureDownscalePolicy, FIELD_EDITOR_40)
         .Group("Atlas");

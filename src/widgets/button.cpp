@@ -446,6 +446,9 @@ void CButton::GetExpectedGestures(std::set<int>& gestures)
 
 TOVIK_IMPLEMENT_CLASS(CButton, 0)
 {
+    bind.ReactsTo({kPropPressed, kPropWidth, kPropHeight, kPropFontName, kPropCaption, kPropHorizontalAlign,
+                   kPropVerticalAlign, "Caption offset", kPropAlphaBlendMode, kPropTextColor, kPropImageColor,
+                   "Texture Name (up)", "Texture Name (down)", "Texture Name (over)"});
     bind.Group("Graphics");
     bind.Field(kPropFontName, &CButton::m_FontName, FIELD_FONT_NAME)
         .Description("Specifies font name to use for rendering, as defined in the font script.");

@@ -492,6 +492,8 @@ void CBaseLabel::EnsureLaidOut()
 
 TOVIK_IMPLEMENT_CLASS(CBaseLabel, CLASS_NOT_LISTED)
 {
+    bind.ReactsTo({kPropWidth, kPropHeight, kPropFontName, kPropCaption, kPropHorizontalAlign,
+                   kPropVerticalAlign, kPropLineSpacing, kPropDisableTextAlignment, kPropClampText});
     bind.Group("");
     bind.Field(kPropLineSpacing, &CBaseLabel::m_LineSpacing)
         .Description("The additional distance between consecutive lines to add when word wrapping is in "

@@ -484,16 +484,19 @@ void CVersionLabel::CollectFontUsage(std::vector<FontUsageRecord>& records)
 
 TOVIK_IMPLEMENT_CLASS(CLabel, 0)
 {
+    bind.ReactsTo({kPropCaption});
     BindCaption(bind, &CLabel::m_Text);
 }
 
 TOVIK_IMPLEMENT_CLASS(CContextLabel, 0)
 {
+    bind.ReactsTo({kPropCaption});
     BindCaption(bind, &CContextLabel::m_Text);
 }
 
 TOVIK_IMPLEMENT_CLASS(CDebugLabel, 0)
 {
+    bind.ReactsTo({kPropCaption});
     BindCaption(bind, &CDebugLabel::m_Text);
 }
 

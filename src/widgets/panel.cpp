@@ -360,6 +360,8 @@ void CPanel::ApplyClassDefaults()
 
 TOVIK_IMPLEMENT_CLASS(CPanel, 0)
 {
+    bind.ReactsTo(
+        {kPropTextureName, kPropWidth, kPropHeight, kPropAlphaBlendMode, "Preview Frame", "Looped"});
     bind.Group("Graphics");
     bind.Field(kPropTextureName, &CPanel::m_TextureName, FIELD_FILE_NAME)
         .FileFilter(kFilterImages)

@@ -329,6 +329,7 @@ void RegisterWidgetBaseClasses()
 
 TOVIK_IMPLEMENT_CLASS(CWidget, 0)
 {
+    bind.ReactsTo({});
     bind.Flag("No Input", CWidget::kNoInput)
         .Description("When true, the object is transparent to input, regardless of other properties. Read "
                      "the documentation for more information.")

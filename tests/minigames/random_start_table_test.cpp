@@ -212,7 +212,7 @@ std::string StarfishMap()
 }
 
 // One strip of 100 whose start is scrolled at random, won within 30 of its end offset.
-std::string ScrollsMap()
+std::string RandomStartScrollsMap()
 {
     constexpr int n = 711;
     return OneGame(n, "CMatchScrollablePartsMinigame",
@@ -361,7 +361,7 @@ const std::vector<SRandomStart>& RandomStarts()
                      return false;
              return true;
          }},
-        {"MatchScrollableParts", ScrollsMap, "Board.Game",
+        {"MatchScrollableParts", RandomStartScrollsMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CMatchScrollablePartsMinigame>(game)->IsWithinTolerance();
          }},

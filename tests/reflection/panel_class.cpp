@@ -83,6 +83,18 @@ TOVIK_IMPLEMENT_CLASS(CTestPanelChild, 0)
     bind.Field("Extra", &CTestPanelChild::m_extra).OnChange(&CTestPanelChild::NoteExtraChange);
 }
 
+TOVIK_IMPLEMENT_CLASS(CTestNamedReactions, 0)
+{
+    bind.ReactsTo({"Count"});
+    bind.Field("Count", &CTestNamedReactions::m_count);
+    bind.Field("Speed", &CTestNamedReactions::m_speed).OnChange(&CTestNamedReactions::CountSpeedChange);
+    bind.Field("Caption", &CTestNamedReactions::m_caption, FIELD_TEXT);
+}
+
+TOVIK_IMPLEMENT_CLASS(CTestQuietReactionsChild, 0) {}
+
+TOVIK_IMPLEMENT_CLASS(CTestEveryReactionChild, 0) {}
+
 TOVIK_REFERENCE_FAMILY(CTestPanel);
 TOVIK_REFERENCE_VECTOR_FAMILY(CTestPanel);
 
@@ -91,6 +103,9 @@ void RegisterPanelClasses()
     CTestPanel::GetStaticClass();
     CTestOther::GetStaticClass();
     CTestPanelChild::GetStaticClass();
+    CTestNamedReactions::GetStaticClass();
+    CTestQuietReactionsChild::GetStaticClass();
+    CTestEveryReactionChild::GetStaticClass();
 }
 
 } // namespace Tovik

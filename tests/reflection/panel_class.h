@@ -78,6 +78,41 @@ public:
     void NoteExtraChange() { m_extraChanges.push_back(m_changes); }
 };
 
+// An override that names the one field it reacts to ("Count"), beside a field with a reaction on its
+// binding line ("Speed") and one nothing reacts to ("Caption"); each override counts the changes it is given.
+class CTestNamedReactions : public CRttiClass {
+    TOVIK_CLASS(CTestNamedReactions, CRttiClass)
+public:
+    int m_count = 0;
+    float m_speed = 1.0f;
+    std::string m_caption;
+    int m_namedChanges = 0;
+    int m_speedChanges = 0;
+
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override
+    {
+        CRttiClass::OnPropertyChanged(field);
+        ++m_namedChanges;
+    }
+    void CountSpeedChange() { ++m_speedChanges; }
+};
+
+// Below it: a class with no override of its own, and one whose override names no field.
+class CTestQuietReactionsChild : public CTestNamedReactions {
+    TOVIK_CLASS(CTestQuietReactionsChild, CTestNamedReactions)
+};
+
+class CTestEveryReactionChild : public CTestNamedReactions {
+    TOVIK_CLASS(CTestEveryReactionChild, CTestNamedReactions)
+public:
+    int m_everyChanges = 0;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override
+    {
+        CTestNamedReactions::OnPropertyChanged(field);
+        ++m_everyChanges;
+    }
+};
+
 void RegisterPanelClasses();
 
 // Objects that the tests' owners release while an event is firing.

@@ -71,6 +71,55 @@ TEST(ReflectionProperty, AReactionOnTheBindingLineRunsForItsFieldOnly)
     EXPECT_EQ(child->m_changes, 3);
 }
 
+// A change is handed down the class chain only where an override of the chain names the field, an
+// override names no field (it takes every change), or the field has a reaction on its binding line; the
+// class's descriptor tells the place in the chain of the most derived override that takes it.
+TEST(ReflectionProperty, AChangeReachesTheOverridesOnlyWhereOneOfTheChainTakesIt)
+{
+    InitReflectionOnce();
+    struct SCase {
+        const char* className;
+        const char* field;
+        int namedChanges, everyChanges, speedChanges;
+        int reactionDepth; // relative to CTestNamedReactions; -1 for none
+    };
+    const SCase cases[] = {
+        {"CTestNamedReactions", "Count", 1, 0, 0, 0},
+        {"CTestNamedReactions", "Speed", 1, 0, 1, -1},
+        {"CTestNamedReactions", "Caption", 0, 0, 0, -1},
+        {"CTestQuietReactionsChild", "Count", 1, 0, 0, 0},
+        {"CTestQuietReactionsChild", "Caption", 0, 0, 0, -1},
+        {"CTestEveryReactionChild", "Caption", 1, 1, 0, 1},
+        {"CTestEveryReactionChild", "Count", 1, 1, 0, 1},
+    };
+    const int base = CTestNamedReactions::GetStaticClass()->GetChainDepth();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.field);
+        std::shared_ptr<CClassTypeInfo> cls = FindClassByName(c.className);
+        ASSERT_TRUE(cls);
+        auto object = std::static_pointer_cast<CTestNamedReactions>(
+            cls->CreateInstance(ObjectRegistry::CreateGuid(), ""));
+        ASSERT_TRUE(object);
+        object->SetFlagBits(RTTI_ALIVE, true);
+        const std::shared_ptr<CClassField> field = cls->FindFieldByName(c.field, "");
+        ASSERT_TRUE(field);
+        const int depth = cls->FindChangeReaction(*field);
+        if (c.reactionDepth < 0) {
+            EXPECT_LT(depth, 0);
+        } else {
+            EXPECT_EQ(depth - base, c.reactionDepth);
+        }
+        std::shared_ptr<IProperty> property = object->FindProperty(c.field, "");
+        ASSERT_TRUE(property);
+        property->SetString("7");
+        EXPECT_EQ(object->m_namedChanges, c.namedChanges);
+        EXPECT_EQ(object->m_speedChanges, c.speedChanges);
+        if (auto every = std::dynamic_pointer_cast<CTestEveryReactionChild>(object)) {
+            EXPECT_EQ(every->m_everyChanges, c.everyChanges);
+        }
+    }
+}
+
 TEST(ReflectionProperty, ReferencesTakeTheObjectsScope)
 {
     RegisteredPanel p(5), target;

@@ -22,7 +22,7 @@ struct DdsSpec {
     uint32_t mipCount = 0;
 };
 
-std::string MakeDds(const DdsSpec& s)
+std::string MakeNullDds(const DdsSpec& s)
 {
     std::string out;
     PutU32(out, 0x20534444u);
@@ -154,7 +154,7 @@ TEST_F(NullRendererTest, DdsHeadersAndDataSizes)
     int index = 0;
     for (const Case& c : cases) {
         std::string name = "t" + std::to_string(index++) + ".dds";
-        fileSystem->files[name] = MakeDds(c.spec);
+        fileSystem->files[name] = MakeNullDds(c.spec);
         cNullTexture texture;
         EXPECT_EQ(texture.TryLoadDXT(name, false), c.loads) << c.what;
         EXPECT_EQ(texture.GetDataSize(), c.dataSize) << c.what;
@@ -170,7 +170,7 @@ TEST_F(NullRendererTest, DdsWithoutDeclaredSizeLogs)
 {
     DdsSpec s;
     s.pitchOrLinear = 0;
-    fileSystem->files["a.dds"] = MakeDds(s);
+    fileSystem->files["a.dds"] = MakeNullDds(s);
     LogSinkFn previous = SetLogSink(&CaptureLog);
     g_lastLog.clear();
     cNullTexture texture;
@@ -186,7 +186,7 @@ TEST_F(NullRendererTest, DdsMipLevels)
     s.pitchOrLinear = 32768;
     s.flags = 0x80000 | 0x20000;
     s.mipCount = 9;
-    fileSystem->files["m.dds"] = MakeDds(s);
+    fileSystem->files["m.dds"] = MakeNullDds(s);
     cNullTexture with;
     ASSERT_TRUE(with.TryLoadDXT("m.dds", true));
     EXPECT_EQ(with.GetDataSize(), 32768u + 8192 + 2048 + 512 + 128 + 32 + 8 + 8 + 8);
@@ -195,14 +195,14 @@ TEST_F(NullRendererTest, DdsMipLevels)
     EXPECT_EQ(without.GetDataSize(), 32768u);
     // A damaged level count is bounded, not walked for billions of levels.
     s.mipCount = 0xFFFFFFFFu;
-    fileSystem->files["m2.dds"] = MakeDds(s);
+    fileSystem->files["m2.dds"] = MakeNullDds(s);
     cNullTexture huge;
     EXPECT_TRUE(huge.TryLoadDXT("m2.dds", true));
 }
 
 TEST_F(NullRendererTest, ShortAndDamagedFilesFailCleanly)
 {
-    std::string dds = MakeDds(DdsSpec{});
+    std::string dds = MakeNullDds(DdsSpec{});
     for (size_t cut : {0u, 1u, 4u, 64u, 127u}) {
         fileSystem->files["short.dds"] = dds.substr(0, cut);
         EXPECT_FALSE(renderer->CreateTexture("short.dds")) << cut;
@@ -271,7 +271,7 @@ TEST_F(NullRendererTest, PvrAndPkmPayloadSizes)
 
 TEST_F(NullRendererTest, TextureByNameIsSharedWhileAlive)
 {
-    fileSystem->files["a.dds"] = MakeDds(DdsSpec{});
+    fileSystem->files["a.dds"] = MakeNullDds(DdsSpec{});
     std::shared_ptr<ITexture> first = renderer->CreateTexture("a.dds");
     ASSERT_TRUE(first);
     EXPECT_EQ(renderer->CreateTexture("a.dds"), first);
@@ -445,7 +445,7 @@ TEST_F(NullRendererTest, FramesAndBackendOperations)
 
 TEST_F(NullRendererTest, NullResourcesFailUnderAnotherBackend)
 {
-    fileSystem->files["a.dds"] = MakeDds(DdsSpec{});
+    fileSystem->files["a.dds"] = MakeNullDds(DdsSpec{});
     std::shared_ptr<IVertexBuffer> vb = renderer->CreateVertexBuffer(VERTEX_POSITION, 4);
     std::shared_ptr<IRenderTarget> window = renderer->GetRenderWindow();
     ASSERT_TRUE(vb);

@@ -6,9 +6,9 @@
 #include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
 #include "minigames/dials/cipher_rotate_field.h"
-#include "minigames/dials/cipher_slide_field.h"
 #include "minigames/dials/cipher_slide_field2.h"
 #include "minigames/framework/board_helpers.h"
+#include "minigames/framework/cipher_slide_field.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 

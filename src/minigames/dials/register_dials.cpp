@@ -2,7 +2,6 @@
 #include "minigames/dials/register_dials.h"
 
 #include "minigames/dials/cipher_rotate_field.h"
-#include "minigames/dials/cipher_slide_field.h"
 #include "minigames/dials/cipher_slide_field2.h"
 #include "minigames/dials/cipher_slide_root.h"
 #include "minigames/dials/dial_safe_lock.h"
@@ -21,7 +20,6 @@ std::span<const MinigameClassGetter> DialsClasses()
         &CAdderConnector::GetStaticClass,
         &CNewSafeLockMinigame::GetStaticClass,
         &CSafeLock::GetStaticClass,
-        &CCipherSlideField::GetStaticClass,
         &CCipherSlideField2::GetStaticClass,
         &CCipherRotateField::GetStaticClass,
         &CCipherSlideRoot::GetStaticClass,

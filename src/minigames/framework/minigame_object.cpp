@@ -330,6 +330,7 @@ void CMinigameObject::OnPropertyChanged(const std::shared_ptr<CClassField>& fiel
 
 TOVIK_IMPLEMENT_CLASS(CMinigameObject, 0)
 {
+    bind.ReactsTo({"Width", "Height"});
     bind.Field("Render after children", &CMinigameObject::m_renderAfterChildren);
     bind.Field("Over cursor", &CMinigameObject::m_OverCursor, FIELD_EDITOR_40);
     bind.Field("Hide over cursor with empty texture", &CMinigameObject::m_hideOverCursorWithoutTexture);

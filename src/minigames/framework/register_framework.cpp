@@ -4,6 +4,7 @@
 #include "game/hud/hint_search.h"
 #include "logic/logic_game.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/cipher_slide_field.h"
 #include "minigames/framework/hidden_object_minigame.h"
 #include "minigames/framework/minigame_actions.h"
 #include "minigames/framework/minigame_object.h"
@@ -63,6 +64,7 @@ std::span<const MinigameClassGetter> MinigameFrameworkClasses()
         &CStartNextMgStageAction::GetStaticClass,
         &CPathpoint::GetStaticClass,
         &CHOMinigame::GetStaticClass,
+        &CCipherSlideField::GetStaticClass,
     };
     // clang-format on
     return classes;

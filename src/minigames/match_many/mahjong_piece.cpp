@@ -387,6 +387,7 @@ void CMahjongPiece::SetPieceLocked(const std::shared_ptr<CMahjongPiece>& piece,
 
 TOVIK_IMPLEMENT_CLASS(CMahjongPiece, 0)
 {
+    bind.ReactsTo({"Width", "Height"});
     bind.Field("mahjong_column", &CMahjongPiece::m_MahjongColumn, FIELD_EDITOR_1);
     bind.Field("mahjong_layer", &CMahjongPiece::m_MahjongLayer, FIELD_EDITOR_1);
     bind.Field("mahjong_row", &CMahjongPiece::m_MahjongRow, FIELD_EDITOR_1);

@@ -198,6 +198,7 @@ void CMMTile::PlaceObstacle(const std::shared_ptr<CMMObject>& source)
 
 TOVIK_IMPLEMENT_CLASS(CMMTile, 0)
 {
+    bind.ReactsTo({"Gem"});
     bind.Field("Gem", &CMMTile::m_Gem);
     bind.Field("Shield", &CMMTile::m_Shield);
     bind.Field("current gem", &CMMTile::m_CurrentGem, FIELD_EDITOR_1);

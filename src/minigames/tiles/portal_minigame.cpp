@@ -1,6 +1,5 @@
-// The portal minigame: the line commands and the required cells read from text, the pieces' two faces and
-// glides, the board built, collected and laid out, the queued row and column shifts with their fake pieces,
-// the per-frame win test, reset to the start, skip, and the binding blocks.
+// The portal minigame: the pieces' glides, the board built, collected and laid out, the queued row and column
+// shifts with their fake pieces, the per-frame win test, reset to the start, skip, and the binding blocks.
 #include "minigames/tiles/portal_minigame.h"
 
 #include "core/string_utils.h"
@@ -21,132 +20,15 @@ namespace Tovik {
 
 namespace Portal {
 
-const char kImageFilter[] = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
-                            "files (*.*)";
 const std::string kPieceClass = "CPortalPiece";
 const std::string kPieceName = "PortalPiece";
 
-bool ReadNumber(const std::string& text, int32_t& out)
-{
-    int value = 0;
-    if (text.empty() || !ParseInt(text.c_str(), text.size(), value))
-        return false;
-    out = value;
-    return true;
-}
-
 } // namespace Portal
-
-bool SplitLineCommand(const std::string& text, bool& vertical, int32_t& index, std::string& third)
-{
-    std::vector<std::string> parts;
-    SplitByChar(parts, ':', text);
-    int32_t read = 0;
-    if (parts.size() < 3 || (parts[0] != "h" && parts[0] != "v") || !Portal::ReadNumber(parts[1], read))
-        return false;
-    vertical = parts[0] == "v";
-    index = read;
-    third = parts[2];
-    return true;
-}
-
-bool ReadLineCommand(const std::string& text, SPortalMove& move)
-{
-    SPortalMove read;
-    std::string direction;
-    if (!SplitLineCommand(text, read.vertical, read.index, direction) ||
-        !Portal::ReadNumber(direction, read.direction))
-        return false;
-    move = read;
-    return true;
-}
-
-std::vector<int> DealPieceTypes(int count, int textureCount)
-{
-    std::vector<int> types;
-    for (int k = 0; k < count; ++k)
-        types.push_back(k < textureCount ? k : (textureCount > 0 ? BoardRandomRemainder(textureCount) : 0));
-    for (int left = count; left >= 1; --left) {
-        const int pick = BoardRandomRemainder(left);
-        const int type = types[size_t(pick)];
-        types.erase(types.begin() + pick);
-        types.push_back(type);
-    }
-    return types;
-}
-
-int TextureIndexIn(const std::vector<std::string>& textures, const std::string& name)
-{
-    auto found = std::find(textures.begin(), textures.end(), name);
-    return found == textures.end() ? 0 : int(found - textures.begin());
-}
-
-STextureRect PieceFaceRect(const STextureRect& whole, bool twoFaces, int side)
-{
-    STextureRect rect = whole;
-    if (twoFaces) {
-        const float half = (rect.right - rect.left) * 0.5f;
-        const float left = rect.left;
-        rect.left = left + half * float(side);
-        rect.right = left + half * float(side + 1);
-    }
-    return rect;
-}
-
-std::vector<SRequiredPosition> ReadRequiredPositions(const std::vector<std::string>& entries)
-{
-    std::vector<SRequiredPosition> out;
-    for (const std::string& entry : entries) {
-        std::vector<std::string> parts;
-        SplitByChar(parts, ':', entry);
-        SRequiredPosition position;
-        if (parts.size() == 3 && Portal::ReadNumber(parts[0], position.x) &&
-            Portal::ReadNumber(parts[1], position.y) && Portal::ReadNumber(parts[2], position.type))
-            out.push_back(position);
-    }
-    return out;
-}
-
-int32_t ClampLineDirection(int32_t direction)
-{
-    return direction < -1 ? -1 : direction > 1 ? 1 : direction;
-}
 
 // ---- CPortalPiece -----------------------------------------------------------------------------------------
 
 CPortalPiece::CPortalPiece() = default;
 CPortalPiece::~CPortalPiece() = default;
-
-STextureRect CPortalPiece::GetTextureRect() const
-{
-    return PieceFaceRect(CPanel::GetTextureRect(), m_GfxChanges, m_side);
-}
-
-void CPortalPiece::SetSide(int side)
-{
-    m_side = side;
-    const STextureRect rect = GetTextureRect();
-    if (m_Image)
-        m_Image->SetUVRect(rect.left, rect.top, rect.right, rect.bottom);
-}
-
-void CPortalPiece::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
-{
-    CPanel::SetHierarchy(hierarchy);
-    SetHidden(true);
-}
-
-void CPortalPiece::PostLoad()
-{
-    CPanel::PostLoad();
-    SetSide(m_side);
-}
-
-void CPortalPiece::SetTextureName(const std::string& name)
-{
-    CPanel::SetTextureName(name);
-    SetSide(0);
-}
 
 void CPortalPiece::MoveTo(const vec2& point)
 {
@@ -183,7 +65,7 @@ void CPortalPiece::StepMove(float seconds)
 
 void CPortalPiece::Update(float dt)
 {
-    CPanel::Update(dt);
+    CGridFacePiece::Update(dt);
     StepMove(dt);
 }
 
@@ -224,7 +106,7 @@ vec2 CPortalMinigame::CellPosition(int column, int row) const
 
 int CPortalMinigame::RandomTextureIndex() const
 {
-    return m_PiecesTextures.empty() ? 0 : BoardRandomRemainder(int(m_PiecesTextures.size()));
+    return RandomTextureIndexIn(m_PiecesTextures);
 }
 
 int CPortalMinigame::TextureIndexOf(const std::string& name) const
@@ -234,8 +116,7 @@ int CPortalMinigame::TextureIndexOf(const std::string& name) const
 
 std::string CPortalMinigame::TextureName(int index) const
 {
-    return index >= 0 && size_t(index) < m_PiecesTextures.size() ? m_PiecesTextures[size_t(index)]
-                                                                 : std::string();
+    return TextureAtIndex(m_PiecesTextures, index);
 }
 
 CPortalMinigame::PiecePtr CPortalMinigame::CreatePiece(int column, int row, float cellWidth, float cellHeight,
@@ -248,16 +129,9 @@ CPortalMinigame::PiecePtr CPortalMinigame::CreatePiece(int column, int row, floa
         map->CreateObjectByClassName(Portal::kPieceName, Portal::kPieceClass, GetSelfObject()));
     if (!piece)
         return nullptr;
-    piece->m_GridX = column;
-    piece->m_GridY = row;
-    piece->m_GfxChanges = m_TwoSidedPieces;
-    piece->SetWidth(cellWidth - float(m_Space));
-    piece->SetHeight(cellHeight - float(m_Space));
-    piece->m_Type = type;
-    piece->SetTextureName(TextureName(type));
-    piece->SetNoInput(true);
-    piece->SetColor(GetEffectiveColor());
-    piece->SetVisible(IsVisible());
+    SetUpGridPiece(*piece, column, row, m_TwoSidedPieces,
+                   vec2{cellWidth - float(m_Space), cellHeight - float(m_Space)}, type, TextureName(type),
+                   GetEffectiveColor(), IsVisible());
     piece->PlaceAt(CellPosition(column, row));
     return piece;
 }
@@ -292,26 +166,12 @@ void CPortalMinigame::CreatePieces()
 
 void CPortalMinigame::CollectPieces()
 {
-    m_pieces.clear();
-    m_fakes.clear();
-    std::vector<std::weak_ptr<CPortalPiece>> found;
-    CollectInSubtreeOfClass(GetSelfObject(), found);
-    for (const std::weak_ptr<CPortalPiece>& entry : found) {
-        PiecePtr piece = entry.lock();
-        if (!piece)
-            continue;
-        piece->m_Type = TextureIndexOf(piece->GetTextureName());
-        piece->m_GfxChanges = m_TwoSidedPieces;
-        (piece->m_Fake ? m_fakes : m_pieces).push_back(piece);
-    }
+    CollectGridPieces(GetSelfObject(), m_PiecesTextures, m_TwoSidedPieces, m_pieces, m_fakes);
 }
 
 void CPortalMinigame::RemovePieces()
 {
-    if (std::shared_ptr<CHierarchy> map = GetOwner())
-        for (const PiecePtr& piece : m_pieces)
-            map->DeleteObject(piece);
-    m_pieces.clear();
+    RemoveGridPieces(GetOwner().get(), m_pieces);
 }
 
 void CPortalMinigame::LayoutPieces()
@@ -334,8 +194,7 @@ bool CPortalMinigame::FindPieces(int gridX, int gridY, std::vector<PiecePtr>& ou
 
 CPortalMinigame::PiecePtr CPortalMinigame::FindPiece(int gridX, int gridY) const
 {
-    std::vector<PiecePtr> found;
-    return FindPieces(gridX, gridY, found) ? found.front() : nullptr;
+    return FirstLinePiece(m_pieces, gridX, gridY);
 }
 
 CPortalMinigame::PiecePtr CPortalMinigame::PieceAtCell(int column, int row) const
@@ -627,11 +486,11 @@ TOVIK_IMPLEMENT_CLASS(CPortalPiece, 8)
 TOVIK_IMPLEMENT_CLASS(CPortalMinigame, 0)
 {
     bind.Field("Pieces Textures", &CPortalMinigame::m_PiecesTextures, FIELD_FILE_NAME)
-        .FileFilter(Portal::kImageFilter);
+        .FileFilter(kGridPieceImageFilter);
     bind.Field("Required Positions", &CPortalMinigame::m_RequiredPositions);
     bind.Field("Two sided pieces", &CPortalMinigame::m_TwoSidedPieces);
     bind.Field("Relief Image", &CPortalMinigame::m_ReliefImage, FIELD_FILE_NAME)
-        .FileFilter(Portal::kImageFilter);
+        .FileFilter(kGridPieceImageFilter);
     bind.Field("Horizontal Pieces", &CPortalMinigame::m_HorizontalPieces);
     bind.Field("Vertical Pieces", &CPortalMinigame::m_VerticalPieces);
     bind.Field("Space", &CPortalMinigame::m_Space);

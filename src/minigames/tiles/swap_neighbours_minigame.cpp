@@ -30,30 +30,23 @@ constexpr uint32_t kMaxShuffleSteps = 100000;
 CSwapNeighboursMGElement::CSwapNeighboursMGElement() = default;
 CSwapNeighboursMGElement::~CSwapNeighboursMGElement() = default;
 
-void CSwapNeighboursMGElement::SetOwner(const std::shared_ptr<CSwapNeighboursMinigame>& owner)
+void CSwapNeighboursMGElement::ShowDragEffects(CSwapNeighboursMinigame& owner)
 {
-    m_owner = owner;
-    m_glide.RestAt(*this, GetPosition());
+    owner.HideSelectedEffect();
+    owner.HideNeighbourEffects();
+    owner.SetSelected(nullptr);
+    owner.ShowNeighbourEffects(SelfTile());
 }
 
-std::shared_ptr<CSwapNeighboursMinigame> CSwapNeighboursMGElement::ActiveOwner() const
+void CSwapNeighboursMGElement::HideDragEffects(CSwapNeighboursMinigame& owner)
 {
-    std::shared_ptr<CSwapNeighboursMinigame> owner = m_owner.lock();
-    return owner && owner->IsActive() ? owner : nullptr;
-}
-
-void CSwapNeighboursMGElement::Update(float dt)
-{
-    CPanel::Update(dt);
-    if (m_glide.Step(*this, dt))
-        if (std::shared_ptr<CSwapNeighboursMinigame> owner = m_owner.lock())
-            owner->OnElementArrived();
+    owner.HideNeighbourEffects();
 }
 
 void CSwapNeighboursMGElement::PrepareRender()
 {
     CPanel::PrepareRender();
-    std::shared_ptr<CSwapNeighboursMinigame> owner = m_owner.lock();
+    std::shared_ptr<CSwapNeighboursMinigame> owner = GetOwnerGame();
     std::shared_ptr<IHierarchy> map = GetHierarchy();
     if (!owner || !map || !map->IsEditorMode() || !m_ShowNeighbourhoodArea)
         return;
@@ -62,61 +55,13 @@ void CSwapNeighboursMGElement::PrepareRender()
     DrawTileOutline(*this, {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}});
 }
 
-void CSwapNeighboursMGElement::GetExpectedGestures(std::set<int>& gestures)
-{
-    if (ActiveOwner()) {
-        gestures.insert(GESTURE_TAP);
-        gestures.insert(GESTURE_DRAG);
-    }
-}
-
-void CSwapNeighboursMGElement::DragStart(SDragGestureEventInfo*)
-{
-    std::shared_ptr<CSwapNeighboursMinigame> owner = ActiveOwner();
-    if (!owner || m_glide.moving)
-        return;
-    m_glide.resting = GetPosition();
-    m_glide.dragging = true;
-    owner->HideSelectedEffect();
-    owner->HideNeighbourEffects();
-    owner->SetSelected(nullptr);
-    owner->ShowNeighbourEffects(CastByClassDescriptor<CSwapNeighboursMGElement>(GetSelf()));
-}
-
-void CSwapNeighboursMGElement::DragUpdate(SDragGestureEventInfo* info)
-{
-    if (!m_glide.moving && m_glide.dragging)
-        CPanel::DragUpdate(info);
-}
-
-void CSwapNeighboursMGElement::DragEnd(SDragGestureEventInfo* info)
-{
-    if (!m_glide.dragging)
-        return;
-    if (info)
-        CPanel::DragUpdate(info);
-    std::shared_ptr<CSwapNeighboursMinigame> owner = m_owner.lock();
-    bool swapped = false;
-    if (owner && info) {
-        owner->HideNeighbourEffects();
-        std::shared_ptr<CSwapNeighboursMGElement> target =
-            owner->FindElementAt(ScenePointInParentOf(*this, info->position));
-        if (target && owner->IsActive())
-            swapped = owner->TrySwap(CastByClassDescriptor<CSwapNeighboursMGElement>(GetSelf()), target);
-    }
-    if (!swapped)
-        SetPosition(m_glide.resting);
-    m_glide.dragging = false;
-}
-
 void CSwapNeighboursMGElement::HandleMouseClick(int32_t kind, const vec2* position)
 {
     CPanel::HandleMouseClick(kind, position);
     std::shared_ptr<CSwapNeighboursMinigame> owner = ActiveOwner();
     if (!owner || (kind != kClickLeft && kind != kClickTouch))
         return;
-    std::shared_ptr<CSwapNeighboursMGElement> self =
-        CastByClassDescriptor<CSwapNeighboursMGElement>(GetSelf());
+    std::shared_ptr<CSwapNeighboursMGElement> self = SelfTile();
     std::shared_ptr<CSwapNeighboursMGElement> selected = owner->GetSelected();
     if (selected == self) {
         owner->HideNeighbourEffects();

@@ -5,8 +5,8 @@
 
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/swap_board.h"
+#include "minigames/framework/swap_tile.h"
 #include "reflection/reference_ptr.h"
-#include "widgets/panel.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,37 +19,20 @@ namespace Tovik {
 class CParticleEffect2D;
 class CSwapNeighboursMinigame;
 
-class CSwapNeighboursMGElement : public CPanel {
+class CSwapNeighboursMGElement : public TSwapTile<CSwapNeighboursMinigame, CSwapNeighboursMGElement> {
     TOVIK_CLASS(CSwapNeighboursMGElement, CPanel)
 public:
     CSwapNeighboursMGElement();
     ~CSwapNeighboursMGElement() override;
 
-    // The owner becomes the game; the tile rests where it stands.
-    void SetOwner(const std::shared_ptr<CSwapNeighboursMinigame>& owner);
-    std::shared_ptr<CSwapNeighboursMinigame> GetOwnerGame() const { return m_owner.lock(); }
-    SSwapTileGlide& Glide() { return m_glide; }
-    const SSwapTileGlide& Glide() const { return m_glide; }
+    // The game's markers as a drag of the tile starts, and as it drops.
+    void ShowDragEffects(CSwapNeighboursMinigame& owner);
+    void HideDragEffects(CSwapNeighboursMinigame& owner);
 
-    void Update(float dt) override;
     void PrepareRender() override;
-    void DragStart(SDragGestureEventInfo* info) override;
-    void DragUpdate(SDragGestureEventInfo* info) override;
-    void DragEnd(SDragGestureEventInfo* info) override;
-    // A cancelled drag ends as a drop does.
-    void DragCancel(SDragGestureEventInfo* info) override { DragEnd(info); }
     void HandleMouseClick(int32_t kind, const vec2* position) override;
-    void GetExpectedGestures(std::set<int>& gestures) override;
 
     bool m_ShowNeighbourhoodArea = false;
-    vec2 m_CorrectLocation{-1.0f, -1.0f};
-
-private:
-    // The owner while it takes the player's input.
-    std::shared_ptr<CSwapNeighboursMinigame> ActiveOwner() const;
-
-    SSwapTileGlide m_glide;
-    std::weak_ptr<CSwapNeighboursMinigame> m_owner;
 };
 
 class CSwapNeighboursMinigame : public CBaseMinigame {

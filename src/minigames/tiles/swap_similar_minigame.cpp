@@ -33,29 +33,21 @@ constexpr uint32_t kMaxShuffleSteps = 100000;
 CSwapSimilarMGElement::CSwapSimilarMGElement() = default;
 CSwapSimilarMGElement::~CSwapSimilarMGElement() = default;
 
-void CSwapSimilarMGElement::SetOwner(const std::shared_ptr<CSwapSimilarMinigame>& owner)
-{
-    m_owner = owner;
-    m_glide.RestAt(*this, GetPosition());
-}
-
 int32_t CSwapSimilarMGElement::FeatureAt(uint32_t index) const
 {
     return index < m_Features.size() ? m_Features[index] : -1;
 }
 
-std::shared_ptr<CSwapSimilarMinigame> CSwapSimilarMGElement::ActiveOwner() const
+void CSwapSimilarMGElement::ShowDragEffects(CSwapSimilarMinigame& owner)
 {
-    std::shared_ptr<CSwapSimilarMinigame> owner = m_owner.lock();
-    return owner && owner->IsActive() ? owner : nullptr;
+    owner.HideSimilarEffects();
+    owner.SetSelected(nullptr);
+    owner.ShowSimilarEffects(SelfTile());
 }
 
-void CSwapSimilarMGElement::Update(float dt)
+void CSwapSimilarMGElement::HideDragEffects(CSwapSimilarMinigame& owner)
 {
-    CPanel::Update(dt);
-    if (m_glide.Step(*this, dt))
-        if (std::shared_ptr<CSwapSimilarMinigame> owner = m_owner.lock())
-            owner->OnElementArrived();
+    owner.HideSimilarEffects();
 }
 
 void CSwapSimilarMGElement::PrepareRender()
@@ -90,55 +82,9 @@ void CSwapSimilarMGElement::PrepareRender()
 void CSwapSimilarMGElement::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 {
     CPanel::OnPropertyChanged(field);
-    std::shared_ptr<CSwapSimilarMinigame> owner = m_owner.lock();
+    std::shared_ptr<CSwapSimilarMinigame> owner = GetOwnerGame();
     if (field && field->GetName() == "Features" && owner)
         m_Features.resize(std::min(owner->m_ElementFeatures, SwapSimilar::kMaxFeatures), 0);
-}
-
-void CSwapSimilarMGElement::GetExpectedGestures(std::set<int>& gestures)
-{
-    if (ActiveOwner()) {
-        gestures.insert(GESTURE_DRAG);
-        gestures.insert(GESTURE_TAP);
-    }
-}
-
-void CSwapSimilarMGElement::DragStart(SDragGestureEventInfo*)
-{
-    std::shared_ptr<CSwapSimilarMinigame> owner = ActiveOwner();
-    if (!owner || m_glide.moving)
-        return;
-    m_glide.resting = GetPosition();
-    m_glide.dragging = true;
-    owner->HideSimilarEffects();
-    owner->SetSelected(nullptr);
-    owner->ShowSimilarEffects(CastByClassDescriptor<CSwapSimilarMGElement>(GetSelf()));
-}
-
-void CSwapSimilarMGElement::DragUpdate(SDragGestureEventInfo* info)
-{
-    if (!m_glide.moving && m_glide.dragging)
-        CPanel::DragUpdate(info);
-}
-
-void CSwapSimilarMGElement::DragEnd(SDragGestureEventInfo* info)
-{
-    if (!m_glide.dragging)
-        return;
-    if (info)
-        CPanel::DragUpdate(info);
-    std::shared_ptr<CSwapSimilarMinigame> owner = m_owner.lock();
-    bool swapped = false;
-    if (owner && info) {
-        owner->HideSimilarEffects();
-        const std::shared_ptr<CSwapSimilarMGElement> self =
-            CastByClassDescriptor<CSwapSimilarMGElement>(GetSelf());
-        swapped = owner->IsActive() &&
-                  owner->TrySwap(self, owner->FindElementAt(ScenePointInParentOf(*this, info->position)));
-    }
-    if (!swapped)
-        SetPosition(m_glide.resting);
-    m_glide.dragging = false;
 }
 
 void CSwapSimilarMGElement::HandleMouseClick(int32_t kind, const vec2* position)
@@ -147,7 +93,7 @@ void CSwapSimilarMGElement::HandleMouseClick(int32_t kind, const vec2* position)
     std::shared_ptr<CSwapSimilarMinigame> owner = ActiveOwner();
     if (!owner || (kind != kClickLeft && kind != kClickTouch))
         return;
-    std::shared_ptr<CSwapSimilarMGElement> self = CastByClassDescriptor<CSwapSimilarMGElement>(GetSelf());
+    std::shared_ptr<CSwapSimilarMGElement> self = SelfTile();
     std::shared_ptr<CSwapSimilarMGElement> selected = owner->GetSelected();
     owner->HideSimilarEffects();
     if (selected == self) {

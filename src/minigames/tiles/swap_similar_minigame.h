@@ -5,8 +5,8 @@
 
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/swap_board.h"
+#include "minigames/framework/swap_tile.h"
 #include "reflection/reference_ptr.h"
-#include "widgets/panel.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,41 +19,24 @@ namespace Tovik {
 class CParticleEffect2D;
 class CSwapSimilarMinigame;
 
-class CSwapSimilarMGElement : public CPanel {
+class CSwapSimilarMGElement : public TSwapTile<CSwapSimilarMinigame, CSwapSimilarMGElement> {
     TOVIK_CLASS(CSwapSimilarMGElement, CPanel)
 public:
     CSwapSimilarMGElement();
     ~CSwapSimilarMGElement() override;
 
-    // The owner becomes the game; the tile rests where it stands.
-    void SetOwner(const std::shared_ptr<CSwapSimilarMinigame>& owner);
-    std::shared_ptr<CSwapSimilarMinigame> GetOwnerGame() const { return m_owner.lock(); }
-    SSwapTileGlide& Glide() { return m_glide; }
-    const SSwapTileGlide& Glide() const { return m_glide; }
+    // The game's markers as a drag of the tile starts, and as it drops.
+    void ShowDragEffects(CSwapSimilarMinigame& owner);
+    void HideDragEffects(CSwapSimilarMinigame& owner);
     // The feature value at the index; -1 beyond the list.
     int32_t FeatureAt(uint32_t index) const;
 
-    void Update(float dt) override;
     void PrepareRender() override;
     void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override;
-    void DragStart(SDragGestureEventInfo* info) override;
-    void DragUpdate(SDragGestureEventInfo* info) override;
-    void DragEnd(SDragGestureEventInfo* info) override;
-    // A cancelled drag ends as a drop does.
-    void DragCancel(SDragGestureEventInfo* info) override { DragEnd(info); }
     void HandleMouseClick(int32_t kind, const vec2* position) override;
-    void GetExpectedGestures(std::set<int>& gestures) override;
 
     std::vector<int32_t> m_Features;
     bool m_ShowNeighbourDistance = false;
-    vec2 m_CorrectLocation{-1.0f, -1.0f};
-
-private:
-    // The owner while it takes the player's input.
-    std::shared_ptr<CSwapSimilarMinigame> ActiveOwner() const;
-
-    SSwapTileGlide m_glide;
-    std::weak_ptr<CSwapSimilarMinigame> m_owner;
 };
 
 class CSwapSimilarMinigame : public CBaseMinigame {

@@ -21,8 +21,6 @@ namespace Tovik {
 
 namespace Mosaic {
 
-const char kImageFilter[] = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; ZULL image (*.zullimage);;All "
-                            "files (*.*)";
 const std::string kPieceClass = "CMosaicMGPiece";
 const std::string kPieceName = "MosaicPiece";
 // The order the fakes follow the line's real pieces in a strip.
@@ -52,37 +50,6 @@ bool ReadStripCommand(const std::string& text, SStripCommand& command)
 
 CMosaicMGPiece::CMosaicMGPiece() = default;
 CMosaicMGPiece::~CMosaicMGPiece() = default;
-
-STextureRect CMosaicMGPiece::GetTextureRect() const
-{
-    return PieceFaceRect(CPanel::GetTextureRect(), m_GfxChanges, m_side);
-}
-
-void CMosaicMGPiece::SetSide(int side)
-{
-    m_side = side;
-    const STextureRect rect = GetTextureRect();
-    if (m_Image)
-        m_Image->SetUVRect(rect.left, rect.top, rect.right, rect.bottom);
-}
-
-void CMosaicMGPiece::SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
-{
-    CPanel::SetHierarchy(hierarchy);
-    SetHidden(true);
-}
-
-void CMosaicMGPiece::PostLoad()
-{
-    CPanel::PostLoad();
-    SetSide(m_side);
-}
-
-void CMosaicMGPiece::SetTextureName(const std::string& name)
-{
-    CPanel::SetTextureName(name);
-    SetSide(0);
-}
 
 void CMosaicMGPiece::PlaceAt(const vec2& point)
 {
@@ -118,7 +85,7 @@ void CMosaicMGPiece::StepMove(float seconds)
 
 void CMosaicMGPiece::Update(float dt)
 {
-    CPanel::Update(dt);
+    CGridFacePiece::Update(dt);
     StepMove(dt);
 }
 
@@ -219,12 +186,12 @@ void CSwitchableMosaicMinigame::FitToBoard()
 
 std::string CSwitchableMosaicMinigame::TextureName(int type, bool) const
 {
-    return type >= 0 && size_t(type) < m_PieceTextures.size() ? m_PieceTextures[size_t(type)] : std::string();
+    return TextureAtIndex(m_PieceTextures, type);
 }
 
 int CSwitchableMosaicMinigame::RandomTextureIndex() const
 {
-    return m_PieceTextures.empty() ? 0 : BoardRandomRemainder(int(m_PieceTextures.size()));
+    return RandomTextureIndexIn(m_PieceTextures);
 }
 
 int CSwitchableMosaicMinigame::TextureIndexOf(const std::string& name) const
@@ -243,18 +210,10 @@ CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::CreatePiece(int c
     if (!piece)
         return nullptr;
     const vec2 size = big ? m_SizeOfBigPiece : m_SizeOfSmallPiece;
-    piece->m_GridX = column;
-    piece->m_GridY = row;
-    piece->m_GfxChanges = false;
-    piece->SetWidth(size.x);
-    piece->SetHeight(size.y);
     piece->m_GridW = size.x;
     piece->m_GridH = size.y;
-    piece->m_Type = type;
-    piece->SetTextureName(TextureName(type, true));
-    piece->SetNoInput(true);
-    piece->SetColor(GetEffectiveColor());
-    piece->SetVisible(IsVisible());
+    SetUpGridPiece(*piece, column, row, false, size, type, TextureName(type, true), GetEffectiveColor(),
+                   IsVisible());
     piece->PlaceAt(CellPosition(column, row));
     return piece;
 }
@@ -299,21 +258,12 @@ void CSwitchableMosaicMinigame::CreatePieces()
 
 void CSwitchableMosaicMinigame::CollectPieces()
 {
-    m_pieces.clear();
-    m_fakes.clear();
-    for (const PiecePtr& piece : SubtreeObjectsOfClass<CMosaicMGPiece>(GetSelfObject())) {
-        piece->m_Type = TextureIndexOf(piece->GetTextureName());
-        piece->m_GfxChanges = false;
-        (piece->m_Fake ? m_fakes : m_pieces).push_back(piece);
-    }
+    CollectGridPieces(GetSelfObject(), m_PieceTextures, false, m_pieces, m_fakes);
 }
 
 void CSwitchableMosaicMinigame::RemovePieces()
 {
-    if (std::shared_ptr<CHierarchy> map = GetOwner())
-        for (const PiecePtr& piece : m_pieces)
-            map->DeleteObject(piece);
-    m_pieces.clear();
+    RemoveGridPieces(GetOwner().get(), m_pieces);
     m_strip.clear();
 }
 
@@ -339,8 +289,7 @@ bool CSwitchableMosaicMinigame::FindPieces(int gridX, int gridY, std::vector<Pie
 
 CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::FindPiece(int gridX, int gridY) const
 {
-    std::vector<PiecePtr> found;
-    return FindPieces(gridX, gridY, found) ? found.front() : nullptr;
+    return FirstLinePiece(m_pieces, gridX, gridY);
 }
 
 CSwitchableMosaicMinigame::PiecePtr CSwitchableMosaicMinigame::PieceAtPoint(const vec2& point) const
@@ -802,9 +751,9 @@ TOVIK_IMPLEMENT_CLASS(CSwitchableMosaicMinigame, 0)
     bind.Field("Size of big piece", &CSwitchableMosaicMinigame::m_SizeOfBigPiece);
     bind.Field("Size of small piece", &CSwitchableMosaicMinigame::m_SizeOfSmallPiece);
     bind.Field("Piece Textures", &CSwitchableMosaicMinigame::m_PieceTextures, FIELD_FILE_NAME)
-        .FileFilter(Mosaic::kImageFilter);
+        .FileFilter(kGridPieceImageFilter);
     bind.Field("Small Piece Textures", &CSwitchableMosaicMinigame::m_SmallPieceTextures, FIELD_FILE_NAME)
-        .FileFilter(Mosaic::kImageFilter);
+        .FileFilter(kGridPieceImageFilter);
     bind.Field("Required Positions", &CSwitchableMosaicMinigame::m_RequiredPositions);
     bind.Field("One Type", &CSwitchableMosaicMinigame::m_OneType);
     bind.Field("Rows", &CSwitchableMosaicMinigame::m_Rows);

@@ -3,13 +3,12 @@
 // the rest of the cross small round it. The player drags a row or a column of the window (or a command
 // "h:row:amount" / "v:column:amount" moves one): the whole line follows, wrapping at the board's ends
 // through six fake pieces, pieces growing as they enter the window. The required cells holding their types,
-// or with "One Type" every window piece of one type, win. It shares the portal's piece fields, command
-// reader, line rotation and required-cell test.
+// or with "One Type" every window piece of one type, win. Its pieces' faces, the command reader, the line
+// rotation and the required-cell test are the grid games' (framework/grid_face_piece.h).
 #pragma once
 
 #include "minigames/framework/base_minigame.h"
-#include "minigames/tiles/portal_minigame.h"
-#include "widgets/panel.h"
+#include "minigames/framework/grid_face_piece.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +31,8 @@ struct SStripCommand {
 // an amount that does not read as a number.
 bool ReadStripCommand(const std::string& text, SStripCommand& command);
 
-class CMosaicMGPiece : public CPanel {
+// The mosaic's pieces never split their texture, "Gfx Changes" being off.
+class CMosaicMGPiece : public CGridFacePiece {
     TOVIK_CLASS(CMosaicMGPiece, CPanel)
 public:
     static constexpr float kGlideSpeed = 200.0f;
@@ -40,13 +40,7 @@ public:
     CMosaicMGPiece();
     ~CMosaicMGPiece() override;
 
-    // Which face shows (the mosaic's pieces never split their texture, "Gfx Changes" being off).
-    virtual void SetSide(int side);
     void Update(float dt) override;
-    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
-    void PostLoad() override;
-    void SetTextureName(const std::string& name) override;
-    STextureRect GetTextureRect() const override;
 
     void StepMove(float seconds);
     // On the point at once, at rest.
@@ -57,18 +51,9 @@ public:
     bool HasArrived() const { return m_arrived; }
     const vec2& GetTarget() const { return m_target; }
 
-    bool m_Fake = false;
-    int32_t m_GridX = 0;
-    int32_t m_GridY = 0;
-    int32_t m_Type = 0;
-    float m_GridW = 0.0f;
-    float m_GridH = 0.0f;
-    bool m_GfxChanges = true;
-
 private:
     bool m_arrived = true;
     bool m_moving = false;
-    int m_side = 0;
     vec2 m_target{0.0f, 0.0f};
     float m_speed = kGlideSpeed;
 };

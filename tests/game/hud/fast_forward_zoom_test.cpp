@@ -196,7 +196,7 @@ struct SZoomCase {
 };
 
 // A game of the project's files, from its XML maps or their binary twins, entered in the room.
-template <class Case> class ZoomProjectTest : public ::testing::TestWithParam<Case> {
+template <class Case> class FastForwardZoomProjectTest : public ::testing::TestWithParam<Case> {
 protected:
     TovikTest::TestEngine engine;
     std::shared_ptr<CProject> project;
@@ -234,7 +234,7 @@ protected:
     }
 };
 
-class FastForwardZoomTest : public ZoomProjectTest<SZoomCase> {
+class FastForwardZoomTest : public FastForwardZoomProjectTest<SZoomCase> {
 protected:
     void SetUp() override { Start(ProjectFiles(GetParam().timed), GetParam().binary); }
 };
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(BothMapForms, FastForwardZoomTest,
 // A zoom scene whose "OnShow" is connected to nothing: the cupboard's zoom opens and never ends its opening
 // (nothing calls AfterShow), and the run, which takes no step while a zoom opens, waits thirty seconds of
 // frames for it, then ends and says what it waited for.
-class StalledZoomTest : public ZoomProjectTest<bool> {
+class StalledZoomTest : public FastForwardZoomProjectTest<bool> {
 protected:
     void SetUp() override
     {
@@ -351,7 +351,7 @@ std::string SwitchesRoomMap()
                    Object("Glow", "CWidget", glow, Property("Visible", "0") + Rect(0, 0, 10, 10)))));
 }
 
-class UndoingStepsTest : public ZoomProjectTest<bool> {
+class UndoingStepsTest : public FastForwardZoomProjectTest<bool> {
 protected:
     void SetUp() override
     {
@@ -590,7 +590,7 @@ std::vector<std::string> ShapeSteps(EZoomShape shape)
     return {};
 }
 
-class FastForwardZoomShapeTest : public ZoomProjectTest<SShapeCase> {
+class FastForwardZoomShapeTest : public FastForwardZoomProjectTest<SShapeCase> {
 protected:
     void SetUp() override
     {

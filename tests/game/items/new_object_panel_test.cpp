@@ -32,7 +32,7 @@ using TovikTest::Property;
 
 namespace {
 
-using Log = std::vector<std::string>;
+using PanelLog = std::vector<std::string>;
 
 // The inventory bar as the window sees it: its collect operation (refusing the items named in refused),
 // its drop of the item in hand and its flight out of the window, each written into the log.
@@ -75,7 +75,7 @@ public:
     void OnHandGrabEnd(SGrabGestureEventInfo*) override {}
     void OnHandGrabCancel(SGrabGestureEventInfo*) override {}
 
-    Log log;
+    PanelLog log;
     std::set<std::string> refused;
 };
 
@@ -155,7 +155,7 @@ protected:
     }
 
     TovikTest::ScopedAnswers<TovikTest::FakeHierarchyProject> project{TovikTest::kDeferInstall};
-    Log sounds;
+    PanelLog sounds;
     std::shared_ptr<CWindowTestInventory> inventory;
     std::shared_ptr<CHierarchy> map;
     std::shared_ptr<CNewObjectPanel> window;
@@ -180,8 +180,8 @@ TEST_F(NewObjectPanelTest, PresentingShowsThePictureNameAndPlaysTheFadeIn)
     EXPECT_EQ(label->GetText(), "ITEM_Key");
     EXPECT_TRUE(CastByClassDescriptor<CScenario>(map->FindObjectByPath("Window.FadeIn"))->IsPlaying());
     EXPECT_EQ(Uncollected(), (std::vector<std::string>{"Key"}));
-    EXPECT_EQ(inventory->log, (Log{"drop"}));
-    EXPECT_EQ(sounds, (Log{"Item_Finding_Window_Opening"}));
+    EXPECT_EQ(inventory->log, (PanelLog{"drop"}));
+    EXPECT_EQ(sounds, (PanelLog{"Item_Finding_Window_Opening"}));
     std::string font;
     EXPECT_TRUE(window->GetNameLabelFont(font));
     EXPECT_EQ(font, "title.fnt");
@@ -247,13 +247,13 @@ TEST_F(NewObjectPanelTest, DroppingFliesTheAcceptedItemsAndKeepsARefusedOne)
     sounds.clear();
     window->DropToInventory();
     EXPECT_FALSE(window->IsShown());
-    EXPECT_EQ(inventory->log, (Log{"collect Key 8", "fly Key from 300:200 8", "collect Coin 8",
-                                   "collect Map 8", "fly Map from 300:200 8"}));
+    EXPECT_EQ(inventory->log, (PanelLog{"collect Key 8", "fly Key from 300:200 8", "collect Coin 8",
+                                        "collect Map 8", "fly Map from 300:200 8"}));
     EXPECT_EQ(Waiting(), (std::vector<std::string>{"Coin"}));
     EXPECT_EQ(Uncollected(), (std::vector<std::string>{"Coin"}));
     EXPECT_EQ(slot->GetTextureName(), "");
     EXPECT_TRUE(CastByClassDescriptor<CScenario>(map->FindObjectByPath("Window.FadeOut"))->IsPlaying());
-    EXPECT_EQ(sounds, (Log{"Item_Finding_Window_Closing"}));
+    EXPECT_EQ(sounds, (PanelLog{"Item_Finding_Window_Closing"}));
 
     // With nothing left that the inventory takes, or no inventory, a drop only closes the window.
     struct Case {
@@ -297,7 +297,7 @@ TEST_F(NewObjectPanelTest, FinishPassDropsTheItemsExceptForAMapSwitch)
     EXPECT_TRUE(window->GetWaitingItems().empty());
     EXPECT_FALSE(window->IsVisible());
     EXPECT_FLOAT_EQ(window->GetColor().a, 0.0f);
-    EXPECT_EQ(inventory->log, (Log{"drop", "collect Key 0", "fly Key from 300:200 0"}));
+    EXPECT_EQ(inventory->log, (PanelLog{"drop", "collect Key 0", "fly Key from 300:200 0"}));
     EXPECT_FALSE(window->IsInFlight(remaining));
 }
 
@@ -320,7 +320,7 @@ TEST_F(NewObjectPanelTest, ItemsShownWhenTheGameWasSavedReachTheInventoryAtTheNe
         EXPECT_FALSE(window->IsShown());
         inventory->log.clear();
         map->Activate();
-        EXPECT_EQ(inventory->log, (Log{"collect Map 0", "collect Key 0", "collect Coin 0"}));
+        EXPECT_EQ(inventory->log, (PanelLog{"collect Map 0", "collect Key 0", "collect Coin 0"}));
         EXPECT_TRUE(window->m_Uncollected.empty());
         EXPECT_FALSE(window->IsVisible());
         EXPECT_FALSE(window->CollectsOnActivation());
@@ -345,7 +345,7 @@ TEST_F(NewObjectPanelTest, OlderNamesOfTheListAndItemsUnderTheSlotAfterLoading)
     // An unresolved entry is dropped without effect when the list is collected.
     window->m_Uncollected.insert(window->m_Uncollected.begin(), reference_ptr<CItem>());
     map->Activate();
-    EXPECT_EQ(inventory->log, (Log{"collect Coin 0", "collect Key 0"}));
+    EXPECT_EQ(inventory->log, (PanelLog{"collect Coin 0", "collect Key 0"}));
 }
 
 // ---- through the engine: the input filter and the cursor -----------------------------------------------

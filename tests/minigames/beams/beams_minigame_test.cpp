@@ -22,8 +22,8 @@ namespace {
 constexpr int kBeams = 136;
 constexpr float kEighthTurn = 0.7853982f;
 
-std::string Piece(const std::string& name, const std::string& cls, int id, int x, int y, int size,
-                  const std::string& extra = "", const std::string& children = "")
+std::string BeamsPiece(const std::string& name, const std::string& cls, int id, int x, int y, int size,
+                       const std::string& extra = "", const std::string& children = "")
 {
     return Object(name, cls, Guid(kBeams, id), SquareAt(x, y, size) + extra, children);
 }
@@ -52,25 +52,26 @@ std::string BoardMap(const std::string& pieces)
 std::string MirrorMap()
 {
     return BoardMap(
-        Piece("S", "CBeamsMGSource", 10, 100, 300, 40, Property("Green", "0") + Property("Blue", "0")) +
+        BeamsPiece("S", "CBeamsMGSource", 10, 100, 300, 40, Property("Green", "0") + Property("Blue", "0")) +
         Object("M", "CBeamsMGMirror", Guid(kBeams, 11),
                Property("Position", "500:300") + Property("Width", "80") + Property("Height", "20") +
                    Property("Pivot", "40:10") + Property("Rotation", std::to_string(2 * kEighthTurn)) +
                    Property("Can be rotated", "1") +
                    Property("Rotation angle", std::to_string(kEighthTurn))) +
-        Piece("T", "CBeamsMGTarget", 12, 468, 80, 60,
-              Property("Required beam sources", Guid(kBeams, 10)) +
-                  Property("Required beam colors", "1:0:0:1"),
-              HitLogs("T", 20)));
+        BeamsPiece("T", "CBeamsMGTarget", 12, 468, 80, 60,
+                   Property("Required beam sources", Guid(kBeams, 10)) +
+                       Property("Required beam colors", "1:0:0:1"),
+                   HitLogs("T", 20)));
 }
 
 // A source of no size between two mirrors facing each other.
 std::string FacingMirrorsMap()
 {
     return BoardMap(
-        Piece("S", "CBeamsMGSource", 10, 500, 300, 0) + Piece("L", "CBeamsMGMirror", 11, 200, 300, 60) +
-        Piece("R", "CBeamsMGMirror", 12, 800, 300, 60) +
-        Piece("T", "CBeamsMGTarget", 13, 500, 600, 40, Property("Required beam colors", "0:0:1:1")));
+        BeamsPiece("S", "CBeamsMGSource", 10, 500, 300, 0) +
+        BeamsPiece("L", "CBeamsMGMirror", 11, 200, 300, 60) +
+        BeamsPiece("R", "CBeamsMGMirror", 12, 800, 300, 60) +
+        BeamsPiece("T", "CBeamsMGTarget", 13, 500, 600, 40, Property("Required beam colors", "0:0:1:1")));
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 #include "game/hud/hint_data.h"
 #include "game/hud/hint_steps.h"
 #include "minigames/dials/cipher_rotate_field.h"
-#include "minigames/dials/cipher_slide_field.h"
 #include "minigames/dials/cipher_slide_field2.h"
 #include "minigames/dials/cipher_slide_root.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/cipher_slide_field.h"
 #include "reflection/trigger.h"
 #include "support/map_xml.h"
 

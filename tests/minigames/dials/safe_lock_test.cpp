@@ -23,16 +23,16 @@ using namespace TovikTest;
 
 namespace {
 
-constexpr int kSafe = 165;
+constexpr int kSafeLock = 165;
 const float kPositionAngle = 2.0f * 3.1415927f / 10.0f;
 
 std::string SafeGuid(int n)
 {
-    return Guid(kSafe, n);
+    return Guid(kSafeLock, n);
 }
 
 // A dial at (400, 300) with five labels; the digits 7 2 8 9 0, the first turned right, finish the game.
-std::string SafeMap(int firstRotation = 1, const std::string& rotation = "")
+std::string SafeLockMap(int firstRotation = 1, const std::string& rotation = "")
 {
     std::string fields = SquareAt(400, 300, 200) + Property("Texture Name", "dial.png") +
                          Property("FirstRotation", std::to_string(firstRotation));
@@ -48,12 +48,12 @@ std::string SafeMap(int firstRotation = 1, const std::string& rotation = "")
     const std::string dial = Object("Safe", "CSafeLock", SafeGuid(20), fields,
                                     Object("OnSequenceCompleted_finish", "CFinishMinigameAction",
                                            SafeGuid(21), Property("Target", SafeGuid(2))) +
-                                        EventLogs(kSafe, 40,
+                                        EventLogs(kSafeLock, 40,
                                                   {"OnCorrectSymbolSet", "OnIncorrectSymbolSet",
                                                    "OnSequenceCompleted", "OnSequenceCorrupted"}));
     return Map(Object("Board", "CHierarchyRoot", SafeGuid(1), "",
                       Object("Game", "CBaseMinigame", SafeGuid(2), "",
-                             dial + labels + EventLogs(kSafe, 3, {"OnFinished", "OnSkipped"}))));
+                             dial + labels + EventLogs(kSafeLock, 3, {"OnFinished", "OnSkipped"}))));
 }
 
 } // namespace
@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         MinigameKit::SetUp();
-        Open(SafeMap());
+        Open(SafeLockMap());
     }
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
@@ -148,7 +148,7 @@ TEST_F(SafeLockTest, FirstRotationAnyAcceptsEitherDirection)
 {
     for (float first : {3.0f, -7.0f}) {
         SCOPED_TRACE(first);
-        Open(SafeMap(CSafeLock::kAny));
+        Open(SafeLockMap(CSafeLock::kAny));
         EventLog().clear();
         Turn(first); // position 3 or 3 again (7 to the left): digit 7 both ways
         EXPECT_FALSE(safe->IsCorrupted());
@@ -159,7 +159,7 @@ TEST_F(SafeLockTest, FirstRotationAnyAcceptsEitherDirection)
 
 TEST_F(SafeLockTest, APressWithoutMotionEntersTheDigitUnderTheDialAsLeft)
 {
-    Open(SafeMap(CSafeLock::kAny));
+    Open(SafeLockMap(CSafeLock::kAny));
     Tap(safe);
     Frame();
     EXPECT_EQ(Labels(), "L0    ");
@@ -202,11 +202,11 @@ TEST_F(SafeLockTest, ARotationOfManyTurnsFromTheMapOrASaveIsWrappedOntoOneTurnAn
                            SCase{"1e10", true}, SCase{"-7e20", true}}) {
         SCOPED_TRACE(std::string(c.rotation) + (c.fromSave ? " from a save" : " from the map"));
         if (c.fromSave) {
-            Open(SafeMap());
+            Open(SafeLockMap());
             safe->SetRotation(std::stof(c.rotation));
             Open(Save(SaveForm::Binary), SaveForm::Binary);
         } else {
-            Open(SafeMap(1, c.rotation));
+            Open(SafeLockMap(1, c.rotation));
         }
         EXPECT_GE(safe->GetRotation(), 0.0f);
         EXPECT_LE(safe->GetRotation(), 2.0f * 3.1415927f);

@@ -29,7 +29,7 @@ using namespace Tovik;
 
 namespace {
 
-bool Near(const vec2& a, const vec2& b)
+bool NearPoint(const vec2& a, const vec2& b)
 {
     return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f;
 }
@@ -38,10 +38,10 @@ bool Near(const vec2& a, const vec2& b)
 
 TEST(BoardHelpersTest, ClosestPointOnSegmentIsGuardedForNoLength)
 {
-    EXPECT_TRUE(Near(ClosestPointOnSegment({5, 5}, {2, 3}, {2, 3}), vec2{2, 3}));
-    EXPECT_TRUE(Near(ClosestPointOnSegment({5, 5}, {0, 0}, {10, 0}), vec2{5, 0}));
-    EXPECT_TRUE(Near(ClosestPointOnSegment({-5, 5}, {0, 0}, {10, 0}), vec2{0, 0}));
-    EXPECT_TRUE(Near(ClosestPointOnSegment({15, -5}, {0, 0}, {10, 0}), vec2{10, 0}));
+    EXPECT_TRUE(NearPoint(ClosestPointOnSegment({5, 5}, {2, 3}, {2, 3}), vec2{2, 3}));
+    EXPECT_TRUE(NearPoint(ClosestPointOnSegment({5, 5}, {0, 0}, {10, 0}), vec2{5, 0}));
+    EXPECT_TRUE(NearPoint(ClosestPointOnSegment({-5, 5}, {0, 0}, {10, 0}), vec2{0, 0}));
+    EXPECT_TRUE(NearPoint(ClosestPointOnSegment({15, -5}, {0, 0}, {10, 0}), vec2{10, 0}));
 }
 
 TEST(BoardHelpersTest, APointMapsToItsGridCellAndAGridOfNoCellSizeToNone)
@@ -171,9 +171,9 @@ TEST_F(MinigameFixture, ADroppedPieceSnapsToTheNearestCellWithinTheRadiusElseFli
     EXPECT_EQ(FindSnapCell({130, 0}, cells, 30), 1); // on the radius counts
     EXPECT_EQ(DropWithSnap(*game, piece, {190, 5}, cells, home, 30, 0.5f), 2);
     game->FinishFlight();
-    EXPECT_TRUE(Near(piece->GetPosition(), cells[2]));
+    EXPECT_TRUE(NearPoint(piece->GetPosition(), cells[2]));
     EXPECT_EQ(DropWithSnap(*game, piece, {150, 40}, cells, home, 30, 0.0f), -1);
-    EXPECT_TRUE(Near(piece->GetPosition(), home));
+    EXPECT_TRUE(NearPoint(piece->GetPosition(), home));
 }
 
 namespace {

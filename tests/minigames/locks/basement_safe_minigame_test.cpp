@@ -8,7 +8,7 @@
 #include "../rotating/rotating_board.h"
 
 #include "gfx/gfx_image_2d.h"
-#include "minigames/dials/cipher_slide_field.h"
+#include "minigames/framework/cipher_slide_field.h"
 #include "minigames/locks/basement_safe_minigame.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"

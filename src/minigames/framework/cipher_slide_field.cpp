@@ -1,7 +1,7 @@
 // The slide cipher field: the four image slots dealt from the current symbol, the slide commands and their
 // steps, the click above or below the split line, the hover cursors, the flight finish, the checks of loaded
 // counts and indices, and the binding block.
-#include "minigames/dials/cipher_slide_field.h"
+#include "minigames/framework/cipher_slide_field.h"
 
 #include "core/zull.h"
 #include "gfx/gfx_image_2d.h"

@@ -5,8 +5,8 @@
 #include "../kit/minigame_kit.h"
 
 #include "gfx/gfx_image_2d.h"
-#include "minigames/dials/cipher_slide_field.h"
 #include "minigames/framework/base_minigame.h"
+#include "minigames/framework/cipher_slide_field.h"
 #include "support/map_xml.h"
 
 #include <gtest/gtest.h>
