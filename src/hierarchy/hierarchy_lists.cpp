@@ -100,24 +100,38 @@ bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, 
     const CHierarchyObject::SListMembers* kept =
         ChildCount(owner) >= kKeptListChildren ? owner.FindListMembers(listName) : nullptr;
     int folder = -1;
+    // Without them, one pass over the names finds the folder and where the first prefixed member sits
+    // (none: past the end); while the children stay the same, the prefixed walk starts there.
+    unsigned firstPrefixed = 0;
+    const uint32_t scanned = owner.GetChildGeneration();
     if (kept) {
         folder = kept->folder;
     } else {
-        for (unsigned i = 0; i < ChildCount(owner) && folder < 0; ++i) {
+        const unsigned count = ChildCount(owner);
+        firstPrefixed = count;
+        for (unsigned i = 0; i < count && (folder < 0 || firstPrefixed == count); ++i) {
             const HierarchyObjectPtr& child = owner.GetChildObject(i);
-            if (child && child->GetName() == listName)
+            if (!child)
+                continue;
+            const std::string& name = child->GetName();
+            if (folder < 0 && name == listName)
                 folder = int(i);
+            else if (firstPrefixed == count && IsPrefixedMember(name, listName))
+                firstPrefixed = i;
         }
     }
     if (folder >= 0) {
         if (!VisitFolder(owner, unsigned(folder), visit, context))
             return false;
         // The folder's members may have changed the owner's children.
-        if (kept && kept->generation != owner.GetChildGeneration())
-            kept = owner.FindListMembers(listName);
+        if (owner.GetChildGeneration() != scanned) {
+            firstPrefixed = 0;
+            if (kept)
+                kept = owner.FindListMembers(listName);
+        }
     }
     if (!kept)
-        return VisitPrefixedByName(owner, listName, 0, visit, context);
+        return VisitPrefixedByName(owner, listName, firstPrefixed, visit, context);
     // While the children stay as they were found, their positions hold; once a visit changes them, the
     // walk goes on by name after the member it visited, where that member now sits.
     const uint32_t generation = kept->generation;

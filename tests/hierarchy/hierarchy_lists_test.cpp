@@ -131,6 +131,16 @@ std::vector<std::string> ListNames(const CHierarchyObject& owner, const std::str
     });
     return names;
 }
+
+// An owner with that many other children ahead of its list members: few (its lists found by name each
+// time) or many (it keeps them found).
+HierarchyObjectPtr OwnerWithOthers(CHierarchy& h, int others)
+{
+    auto owner = h.CreateObjectByClassName("Owner" + std::to_string(others), "CHTNode", nullptr);
+    for (int i = 0; i < others; ++i)
+        h.CreateObjectByClassName("Filler" + std::to_string(i), "CHTNode", owner);
+    return owner;
+}
 } // namespace
 
 // The members an owner keeps found follow every change to its children: added, taken out, renamed into or
@@ -140,9 +150,7 @@ TEST_F(HierarchyTest, KeptListMembersFollowChangesToTheOwnersChildren)
 {
     for (int fillers : {0, 12}) {
         SCOPED_TRACE("other children " + std::to_string(fillers));
-        auto owner = Node("Owner" + std::to_string(fillers));
-        for (int i = 0; i < fillers; ++i)
-            Node("Filler" + std::to_string(i), owner);
+        auto owner = OwnerWithOthers(*h, fillers);
         auto first = Node("OnClick_1", owner);
         auto second = Node("OnClick_2", owner);
         Node("Other", owner);
@@ -191,9 +199,7 @@ TEST_F(HierarchyTest, ListWalkFollowsChangesMadeByTheVisits)
 {
     for (int fillers : {0, 12}) {
         SCOPED_TRACE("other children " + std::to_string(fillers));
-        auto owner = Node("Owner" + std::to_string(fillers));
-        for (int i = 0; i < fillers; ++i)
-            Node("Filler" + std::to_string(i), owner);
+        auto owner = OwnerWithOthers(*h, fillers);
         Node("OnUse_1", owner);
         auto second = Node("OnUse_2", owner);
         Node("OnUse_3", owner);
