@@ -185,6 +185,22 @@ def cipher_board(gi, game, k):
     for _, _, start, solution in CIPHER_REELS + [CIPHER_STRIP]:
         assert start != solution
     assert CIPHER_DRUM[3] != CIPHER_DRUM[4]
+
+    # Each reel and the drum keeps a hidden mark of whether it shows its rune, set by its own events (a rune
+    # reached, or left by a click), for the hint's conditions to read; every wheel starts wrong.
+    def mark(name, n):
+        states = "".join(obj(state, "CActiveElementState", k(n + 1 + i), [("State Name", state)])
+                         for i, state in enumerate(("Wrong", "Right")))
+        return obj(name + "Mark", "CActiveElement", k(n), [("Visible", 0), ("No Input", 1), ("m_CurState", "Wrong")],
+                   obj("States", "CHierarchyObject", k(n + 3), [], states))
+
+    def marked(n):
+        return (obj("OnCorrectSymbolSet", "CHierarchyObject", k(n + 4), [],
+                    obj("Right", "CSetStateAction", k(n + 5), [("Target", k(n)), ("State", "Right")])) +
+                obj("OnWrongSymbolSet", "CHierarchyObject", k(n + 6), [],
+                    obj("Wrong", "CSetStateAction", k(n + 7), [("Target", k(n)), ("State", "Wrong")])))
+
+    marks = {"ReelA": 300, "ReelB": 310, "Drum": 320}
     fields = ""
     for i, (name, x, start, solution) in enumerate(CIPHER_REELS):
         # Four runes high, the top three shown: the middle rune sits in the second quarter.
@@ -192,7 +208,7 @@ def cipher_board(gi, game, k):
             ("Alpha Blend Mode", 1), ("Symbol count", 8), ("Initial position", start),
             ("Solution position", solution), ("Switch time", 0.3)]
         props += [("Texture %d" % (n + 1), pic("rune_%d" % n)) for n in range(8)]
-        fields += obj(name, "CCipherSlideField", k(20 + i), props)
+        fields += obj(name, "CCipherSlideField", k(20 + i), props, marked(marks[name]))
     name, x, start, valid = CIPHER_STRIP
     fields += obj(name, "CCipherSlideField2", k(24),
                   square(x, CIPHER_Y, RUNE, 3 * RUNE) + [
@@ -203,13 +219,34 @@ def cipher_board(gi, game, k):
                                          ("Initial position", start), ("Solution position", solution),
                                          ("Switch time", 0.4)]
     props += [("Texture %d" % n, pic("rune_%d" % r)) for n, r in enumerate(faces)]
-    fields += obj(name, "CCipherRotateField", k(25), props)
+    fields += obj(name, "CCipherRotateField", k(25), props, marked(marks["Drum"]))
     root = obj("Runes", "CCipherSlideRoot", k(10), [("Hint text", game["help"])],
                fields + obj("OnSolve", "CHierarchyObject", k(11), [],
                             obj("Open", "CFinishMinigameAction", k(12), [("Target", game["game"])])))
+    body = "".join(mark(name, n) for name, n in marks.items())
+
+    # The hint makes one good move with the wheels' own functions: the first reel that does not show its rune
+    # slides a rune on (up), else the drum is set to its rune, else the strip, the last wheel wrong, is flung
+    # to its rune. Listed last wheel first, so that a move that sets its mark at once (the drum's) cannot let
+    # a later wheel's move run in the same press.
+    def at(name, state, n):
+        return obj("At", "CIsAEInStateCondition", k(n), [("Active Element", k(marks[name])), ("State name", state)])
+
+    def move(name, field, function, n, right, wrong):
+        conditions = "".join(at(w, "Right", n + 2 + i) for i, w in enumerate(right))
+        conditions += "".join(at(w, "Wrong", n + 6 + i) for i, w in enumerate(wrong))
+        return obj(name, "CCallFunctionAction", k(n),
+                   [("Object", field), ("Function", function), ("All conditions must be true", 1)],
+                   obj("Conditions", "CHierarchyObject", k(n + 1), [], conditions))
+
+    hint = (move("FlingTheStrip", k(24), "Solve", 360, ["ReelA", "ReelB", "Drum"], []) +
+            move("SetTheDrum", k(25), "Solve", 350, ["ReelA", "ReelB"], ["Drum"]) +
+            move("SlideReelB", k(21), "SlideUp", 340, ["ReelA"], ["ReelB"]) +
+            move("SlideReelA", k(20), "SlideUp", 330, [], ["ReelA"]))
     return obj(game["name"], "CBaseMinigame", game["game"],
                game_props(game, [("Texture Name", pic("runes"))]),
-               root + hint_remark(obj, k, game["help"]) + back_to_the_page(obj, k, KEYS))
+               root + body + obj("OnShowHint", "CHierarchyObject", k(250), [], hint) +
+               back_to_the_page(obj, k, KEYS))
 
 
 # ---- ladle tracing: the keeper's soup pot ------------------------------------------------------------------

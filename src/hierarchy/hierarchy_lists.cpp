@@ -16,6 +16,10 @@ std::shared_ptr<IHierarchyObject> CHierarchyObjectCollection::GetAt(uint32_t ind
 
 namespace {
 
+// An owner with fewer children than this has its lists found by their names each time: a few names read
+// cost less than the kept record's memory, which a walk over many owners finds cold.
+constexpr unsigned kKeptListChildren = 8;
+
 // The child count without a virtual call: no hierarchy object counts its children otherwise.
 inline unsigned ChildCount(const CHierarchyObject& parent)
 {
@@ -49,25 +53,30 @@ inline bool IsPrefixedMember(const std::string& name, std::string_view listName)
 
 } // namespace
 
-bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
-                      void* context)
+namespace {
+
+// The children of the folder in list order.
+bool VisitFolder(const CHierarchyObject& owner, unsigned at, ListMemberVisit visit, void* context)
 {
-    for (unsigned i = 0; i < ChildCount(owner); ++i) {
-        const HierarchyObjectPtr& child = owner.GetChildObject(i);
-        if (!child || child->GetName() != listName)
-            continue;
-        // Held, so that a member's work cannot free the folder under the walk.
-        const HierarchyObjectPtr folder = child;
-        for (unsigned j = 0; j < ChildCount(*folder);) {
-            const HierarchyObjectPtr& member = folder->GetChildObject(j);
-            const CHierarchyObject* visited = member.get();
-            if (visited && !visit(context, member))
-                return false;
-            j = NextIndex(*folder, j, visited);
-        }
-        break;
+    // Held, so that a member's work cannot free the folder under the walk.
+    const HierarchyObjectPtr folder = owner.GetChildObject(at);
+    if (!folder)
+        return true;
+    for (unsigned j = 0; j < ChildCount(*folder);) {
+        const HierarchyObjectPtr& member = folder->GetChildObject(j);
+        const CHierarchyObject* visited = member.get();
+        if (visited && !visit(context, member))
+            return false;
+        j = NextIndex(*folder, j, visited);
     }
-    for (unsigned i = 0; i < ChildCount(owner);) {
+    return true;
+}
+
+// The owner's children named the list name, "_" and more, from the position start on, by their names.
+bool VisitPrefixedByName(const CHierarchyObject& owner, std::string_view listName, unsigned start,
+                         ListMemberVisit visit, void* context)
+{
+    for (unsigned i = start; i < ChildCount(owner);) {
         const HierarchyObjectPtr& child = owner.GetChildObject(i);
         const CHierarchyObject* visited = child.get();
         if (!visited || !IsPrefixedMember(child->GetName(), listName)) {
@@ -77,6 +86,63 @@ bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, 
         if (!visit(context, child))
             return false;
         i = NextIndex(owner, i, visited);
+    }
+    return true;
+}
+
+} // namespace
+
+bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
+                      void* context)
+{
+    // The members as the owner keeps them found, when it has enough children for a scan of their names to
+    // cost more than reading what it keeps; else (and for an owner that keeps no more lists) by their names.
+    const CHierarchyObject::SListMembers* kept =
+        ChildCount(owner) >= kKeptListChildren ? owner.FindListMembers(listName) : nullptr;
+    int folder = -1;
+    // Without them, one pass over the names finds the folder and where the first prefixed member sits
+    // (none: past the end); while the children stay the same, the prefixed walk starts there.
+    unsigned firstPrefixed = 0;
+    const uint32_t scanned = owner.GetChildGeneration();
+    if (kept) {
+        folder = kept->folder;
+    } else {
+        const unsigned count = ChildCount(owner);
+        firstPrefixed = count;
+        for (unsigned i = 0; i < count && (folder < 0 || firstPrefixed == count); ++i) {
+            const HierarchyObjectPtr& child = owner.GetChildObject(i);
+            if (!child)
+                continue;
+            const std::string& name = child->GetName();
+            if (folder < 0 && name == listName)
+                folder = int(i);
+            else if (firstPrefixed == count && IsPrefixedMember(name, listName))
+                firstPrefixed = i;
+        }
+    }
+    if (folder >= 0) {
+        if (!VisitFolder(owner, unsigned(folder), visit, context))
+            return false;
+        // The folder's members may have changed the owner's children.
+        if (owner.GetChildGeneration() != scanned) {
+            firstPrefixed = 0;
+            if (kept)
+                kept = owner.FindListMembers(listName);
+        }
+    }
+    if (!kept)
+        return VisitPrefixedByName(owner, listName, firstPrefixed, visit, context);
+    // While the children stay as they were found, their positions hold; once a visit changes them, the
+    // walk goes on by name after the member it visited, where that member now sits.
+    const uint32_t generation = kept->generation;
+    for (size_t k = 0; k < kept->prefixed.size(); ++k) {
+        const unsigned i = kept->prefixed[k];
+        const HierarchyObjectPtr& child = owner.GetChildObject(i);
+        const CHierarchyObject* visited = child.get();
+        if (!visit(context, child))
+            return false;
+        if (owner.GetChildGeneration() != generation)
+            return VisitPrefixedByName(owner, listName, NextIndex(owner, i, visited), visit, context);
     }
     return true;
 }

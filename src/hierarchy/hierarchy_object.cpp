@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <unordered_map>
 
 namespace Tovik {
 
@@ -117,7 +119,60 @@ template <class Call> void WalkChildren(const std::vector<HierarchyObjectPtr>& c
     for (size_t i = 0; i < children.size(); ++i)
         CallInWalk(children[i], call);
 }
+// A child list this long or longer is looked up by name through an index; a shorter one is scanned, which
+// costs less than hashing the name.
+constexpr size_t kIndexedChildren = 16;
+// The lists an object keeps found (an element is asked for a handful); past them a caller scans.
+constexpr unsigned kKeptLists = 12;
+
+// A child's name is the object's own (not one a class answers otherwise, as a root its map's), so that a
+// rename reaches its parent.
+bool HasTrackedName(const CHierarchyObject& child, const std::string& ownName)
+{
+    return &child.GetName() == &ownName;
+}
 } // namespace
+
+struct CHierarchyObject::SChildLookup {
+    // The children under a name: the one child when there is one, and how many there are.
+    struct SNamed {
+        CHierarchyObject* child = nullptr;
+        uint32_t count = 0;
+    };
+    struct SHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, SNamed, SHash, std::equal_to<>> byName;
+    bool indexed = false;
+    // The generation at which a child's name was found untracked: no index until the children change.
+    uint32_t untrackedAt = ~0u;
+    // The lists found, side by side, each at a fixed place while the object lives.
+    SListMembers lists[kKeptLists];
+    unsigned listCount = 0;
+
+    void Add(const CHierarchyObject& child, const std::string& name)
+    {
+        SNamed& named = byName[name];
+        if (named.count++ == 0)
+            named.child = const_cast<CHierarchyObject*>(&child);
+    }
+    void Remove(const CHierarchyObject& child, const std::string& name)
+    {
+        auto it = byName.find(name);
+        if (it == byName.end())
+            return;
+        if (--it->second.count == 0)
+            byName.erase(it);
+        else if (it->second.child == &child)
+            it->second.child = nullptr;
+    }
+    void Drop()
+    {
+        byName.clear();
+        indexed = false;
+    }
+};
 
 CHierarchyObject::CHierarchyObject() = default;
 
@@ -168,11 +223,128 @@ bool CHierarchyObject::SetName(const std::string& name)
     }
     {
         CScopedLock lock(GetHierarchyChildListLock());
-        m_Name = name;
+        RenameTo(name);
     }
     if (auto* editor = ObjectEditor())
         editor->OnNameChanged(GetSelfObject());
     return true;
+}
+
+void CHierarchyObject::SetNameRaw(const std::string& name)
+{
+    // An object not yet in a tree (one being made or loaded) has no parent to tell, and takes no lock.
+    if (!m_Parent) {
+        m_Name = name;
+        return;
+    }
+    CScopedLock lock(GetHierarchyChildListLock());
+    RenameTo(name);
+}
+
+void CHierarchyObject::RenameTo(const std::string& name)
+{
+    if (name == m_Name)
+        return;
+    std::string old = std::move(m_Name);
+    m_Name = name;
+    if (m_Parent)
+        m_Parent->OnChildRenamed(*this, old);
+}
+
+void CHierarchyObject::OnChildRenamed(const CHierarchyObject& child, const std::string& oldName)
+{
+    OnChildrenChanged();
+    if (m_Lookup && m_Lookup->indexed) {
+        m_Lookup->Remove(child, oldName);
+        m_Lookup->Add(child, child.m_Name);
+    }
+}
+
+bool CHierarchyObject::FindChildIndexed(const std::string& name, HierarchyObjectPtr& found) const
+{
+    if (m_Children.size() < kIndexedChildren)
+        return false;
+    if (!m_Lookup || !m_Lookup->indexed) {
+        CScopedLock lock(GetHierarchyChildListLock());
+        if (!m_Lookup)
+            m_Lookup = std::make_unique<SChildLookup>();
+        SChildLookup& lookup = *m_Lookup;
+        if (lookup.untrackedAt == m_ChildGeneration)
+            return false;
+        if (!lookup.indexed) {
+            for (const HierarchyObjectPtr& child : m_Children) {
+                if (!child || !HasTrackedName(*child, child->m_Name)) {
+                    lookup.Drop();
+                    lookup.untrackedAt = m_ChildGeneration;
+                    return false;
+                }
+                lookup.Add(*child, child->m_Name);
+            }
+            lookup.indexed = true;
+        }
+    }
+    auto it = m_Lookup->byName.find(std::string_view(name));
+    if (it == m_Lookup->byName.end()) {
+        found = nullptr;
+        return true;
+    }
+    // A name several children share is answered by the scan: the first of them in list order.
+    if (it->second.count != 1 || !it->second.child)
+        return false;
+    found = it->second.child->GetSelfObject();
+    return found != nullptr;
+}
+
+const CHierarchyObject::SListMembers* CHierarchyObject::FindListMembers(std::string_view listName) const
+{
+    if (!m_Lookup) {
+        CScopedLock lock(GetHierarchyChildListLock());
+        if (!m_Lookup)
+            m_Lookup = std::make_unique<SChildLookup>();
+    }
+    SChildLookup& lookup = *m_Lookup;
+    SListMembers* kept = nullptr;
+    for (unsigned i = 0; i < lookup.listCount; ++i) {
+        SListMembers& list = lookup.lists[i];
+        if (list.name == listName) {
+            if (list.generation == m_ChildGeneration)
+                return &list;
+            kept = &list;
+            break;
+        }
+    }
+    CScopedLock lock(GetHierarchyChildListLock());
+    if (!kept) {
+        if (lookup.listCount >= kKeptLists)
+            return nullptr;
+        kept = &lookup.lists[lookup.listCount];
+        kept->name = std::string(listName);
+        kept->generation = m_ChildGeneration - 1;
+        ++lookup.listCount;
+    }
+    // Found again, as the list walk finds them: the first child named like the list, the children named
+    // the list name, "_" and more.
+    int folder = -1;
+    std::vector<uint32_t> prefixed;
+    for (size_t i = 0; i < m_Children.size(); ++i) {
+        const CHierarchyObject* child = m_Children[i].get();
+        if (!child)
+            continue;
+        const std::string& name = child->GetName();
+        if (!HasTrackedName(*child, child->m_Name))
+            return nullptr;
+        if (name == listName) {
+            if (folder < 0)
+                folder = int(i);
+        } else if (name.size() > listName.size() && name[listName.size()] == '_' &&
+                   std::string_view(name).substr(0, listName.size()) == listName) {
+            prefixed.push_back(uint32_t(i));
+        }
+    }
+    kept->folder = folder;
+    kept->prefixed = std::move(prefixed);
+    kept->generation = m_ChildGeneration;
+    return kept;
 }
 
 std::string CHierarchyObject::GetFullName() const
@@ -196,6 +368,9 @@ std::string CHierarchyObject::GetFullName() const
 
 HierarchyObjectPtr CHierarchyObject::FindChild(const std::string& name) const
 {
+    HierarchyObjectPtr found;
+    if (FindChildIndexed(name, found))
+        return found;
     for (const auto& child : m_Children)
         if (child->GetName() == name)
             return child;
@@ -276,7 +451,10 @@ void CHierarchyObject::RemoveChildAt(unsigned index)
 {
     CScopedLock lock(GetHierarchyChildListLock());
     KeepIfWalking(m_Children[index]);
+    if (m_Lookup && m_Lookup->indexed && m_Children[index])
+        m_Lookup->Remove(*m_Children[index], m_Children[index]->m_Name);
     m_Children.erase(m_Children.begin() + index);
+    OnChildrenChanged();
     CountTreeChange();
 }
 
@@ -341,7 +519,24 @@ const matrix4& CHierarchyObject::GetWorldMatrix()
 
 void CHierarchyObject::Update(float dt)
 {
-    WalkChildren(m_Children, [dt](CHierarchyObject& child) { child.Update(dt); });
+    const auto update = [dt](CHierarchyObject& child) { child.Update(dt); };
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (!m_Children[i]->IsQuietInUpdate())
+            CallInWalk(m_Children[i], update);
+}
+
+bool CHierarchyObject::IsQuietInUpdate() const
+{
+    const uint64_t now = GetTreeChangeCount();
+    if (m_quietAt == now)
+        return m_quiet;
+    const int ownDepth = GetStaticClass()->GetChainDepth();
+    bool quiet = GetClass()->GetUpdateOwnerDepth() == ownDepth;
+    for (size_t i = 0; quiet && i < m_Children.size(); ++i)
+        quiet = m_Children[i]->IsQuietInUpdate();
+    m_quiet = quiet;
+    m_quietAt = now;
+    return quiet;
 }
 
 void CHierarchyObject::PrepareRender()
@@ -362,11 +557,15 @@ void CHierarchyObject::DetachAll()
     KeepIfWalking(m_Parent);
     m_Parent.reset();
     CScopedLock lock(GetHierarchyChildListLock());
-    if (!m_Children.empty())
+    if (!m_Children.empty()) {
+        OnChildrenChanged();
         CountTreeChange();
+    }
     for (const HierarchyObjectPtr& child : m_Children)
         KeepIfWalking(child);
     m_Children.clear();
+    if (m_Lookup)
+        m_Lookup->Drop();
 }
 
 void CHierarchyObject::SetParent(const HierarchyObjectPtr& parent)
@@ -381,6 +580,13 @@ void CHierarchyObject::AddChild(const HierarchyObjectPtr& child)
 {
     CScopedLock lock(GetHierarchyChildListLock());
     m_Children.push_back(child);
+    OnChildrenChanged();
+    if (m_Lookup && m_Lookup->indexed) {
+        if (child && HasTrackedName(*child, child->m_Name))
+            m_Lookup->Add(*child, child->m_Name);
+        else
+            m_Lookup->Drop();
+    }
     CountTreeChange();
 }
 
@@ -404,6 +610,7 @@ bool CHierarchyObject::MoveChildUp(const HierarchyObjectPtr& child)
     if (m_Children.size() < 2 || index <= 0)
         return false;
     std::swap(m_Children[size_t(index)], m_Children[size_t(index) - 1]);
+    OnChildrenChanged();
     CountTreeChange();
     return true;
 }
@@ -415,6 +622,7 @@ bool CHierarchyObject::MoveChildDown(const HierarchyObjectPtr& child)
     if (m_Children.size() < 2 || index < 0 || size_t(index) + 1 >= m_Children.size())
         return false;
     std::swap(m_Children[size_t(index)], m_Children[size_t(index) + 1]);
+    OnChildrenChanged();
     CountTreeChange();
     return true;
 }

@@ -45,7 +45,7 @@ public:
     std::shared_ptr<IHierarchyObject> GetChild(unsigned index) const override { return m_Children[index]; }
     bool FireEvent(const std::string& eventName) override;
     void Update(float dt) override;
-    void SetNameRaw(const std::string& name) override { m_Name = name; }
+    void SetNameRaw(const std::string& name) override;
     uint32_t GetGuidScope() const override;
 
     // Typed forms of the tree accessors.
@@ -158,17 +158,53 @@ public:
     // every hierarchy of the process: unchanged, every tree has the objects, in the order, it had when the
     // count was read, so what was gathered from a tree then still holds.
     static uint64_t GetTreeChangeCount();
+    // A count of the changes to this object's children (added, taken out, cleared, moved up or down, one
+    // of them renamed): while it stays the same, what was found among them by name still holds.
+    uint32_t GetChildGeneration() const { return m_ChildGeneration; }
+
+    // The members of the list named listName among the children, as VisitListMembers walks them: the
+    // position of the first child named like the list (-1 for none) and the positions, in list order, of
+    // the children named the list name, "_" and more. Found by name once and kept by the object while its
+    // children stay the same (the generation it was found at); null where the object keeps no more lists
+    // (a caller then finds them by name itself). The record stays where it is as long as the object lives:
+    // a caller that reads it after work that may change the children compares the generation first.
+    struct SListMembers {
+        std::string name;
+        uint32_t generation = 0;
+        int folder = -1;
+        std::vector<uint32_t> prefixed;
+    };
+    const SListMembers* FindListMembers(std::string_view listName) const;
     static bool IsVisibleFlagSet(const CHierarchyObject& object)
     {
         return (object.GetObjectWord() & 1u) != 0;
     }
 
 private:
+    // True when the object's update and that of every object below it only walk their children (their
+    // classes keep the hierarchy object's own update): the update walk then passes the subtree by. Found
+    // again after any change to a child list.
+    bool IsQuietInUpdate() const;
+    struct SChildLookup;
+    // The child list changed (or a child's name): the generation moves on, and the name index follows.
+    void OnChildrenChanged() { ++m_ChildGeneration; }
+    void OnChildRenamed(const CHierarchyObject& child, const std::string& oldName);
+    void RenameTo(const std::string& name);
+    // The child of that name through the index of the children by name, built once the list is long; false
+    // when the index cannot answer (a short list, names shared by several children), and a scan must.
+    bool FindChildIndexed(const std::string& name, HierarchyObjectPtr& found) const;
+
     std::string m_Name;
     // The owning hierarchy is held weakly, so a hierarchy and its tree do not keep each other alive.
     WeakLink<CHierarchy> m_Hierarchy;
     HierarchyObjectPtr m_Parent;
     std::vector<HierarchyObjectPtr> m_Children;
+    // IsQuietInUpdate's answer and the tree change count it was found at.
+    mutable uint64_t m_quietAt = ~uint64_t(0);
+    mutable bool m_quiet = false;
+    uint32_t m_ChildGeneration = 0;
+    // The children by name and the lists found among them; made when first asked for.
+    mutable std::unique_ptr<SChildLookup> m_Lookup;
 };
 
 // The object typed as T when its class is T or derives from it, else empty.

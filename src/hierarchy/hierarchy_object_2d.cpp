@@ -77,18 +77,19 @@ template <class T, class U> bool LinksTo(const std::weak_ptr<T>& link, const std
 
 // A change of one of the 2D object's own fields. Where no class below the 2D object reacts to the field,
 // its announcement starts at the 2D object's own reaction, past the overrides that would only hand it on;
-// where nothing reacts at all, none is made.
-void Announce(CHierarchyObject2D& object, const FieldHandle& handle)
+// where nothing reacts at all, none is made. setterMarks: the setter marks the transform or the colour
+// after the announcement itself, which is all the 2D object's reaction to the field does (its bases react
+// to none of its fields), so the reaction is left to the setter unless the field has one of its own.
+void Announce(CHierarchyObject2D& object, const FieldHandle& handle, bool setterMarks = false)
 {
     const std::shared_ptr<CClassField>& field = handle.Get();
     if (!field)
         return;
     const int depth2D = CHierarchyObject2D::GetStaticClass()->GetChainDepth();
-    const CClassTypeInfo& cls = *object.GetClass();
-    const int deepest = cls.FindChangeReaction(*field);
+    const int deepest = object.GetClass()->FindChangeReaction(*field);
     if (deepest > depth2D)
         object.NotifyPropertyChanged(field);
-    else if (deepest >= 0 || field->HasChangeHandler())
+    else if (field->HasChangeHandler() || (deepest >= 0 && !setterMarks))
         object.CHierarchyObject2D::OnPropertyChanged(field);
 }
 
@@ -339,7 +340,7 @@ void CHierarchyObject2D::SetPosition(const vec2& position)
         // The new position is in place before the announcement, so a marking made while it runs (the
         // change handler's) already covers it, and whatever was rebuilt since saw the new position.
         const uint32_t marks = m_transformMarks;
-        Announce(*this, s_positionField);
+        Announce(*this, s_positionField, true);
         if (m_transformMarks != marks)
             return;
     }
@@ -358,7 +359,7 @@ void CHierarchyObject2D::SetRotation(float rotation)
 {
     if (rotation != m_Rotation) {
         m_Rotation = rotation;
-        Announce(*this, s_rotationField);
+        Announce(*this, s_rotationField, true);
     }
     InvalidateTransform();
 }
@@ -367,7 +368,7 @@ void CHierarchyObject2D::SetScale(const vec2& scale)
 {
     if (scale != m_Scale) {
         m_Scale = scale;
-        Announce(*this, s_scaleField);
+        Announce(*this, s_scaleField, true);
     }
     InvalidateTransform();
 }
@@ -392,7 +393,7 @@ void CHierarchyObject2D::SetColor(const color& value)
 {
     if (value != m_Color) {
         m_Color = value;
-        Announce(*this, s_colorField);
+        Announce(*this, s_colorField, true);
     }
     InvalidateColor();
 }
@@ -452,7 +453,7 @@ void CHierarchyObject2D::Move(const vec2& worldOffset)
         m_Position = moved;
         // As in SetPosition: the change handler's marking, made with the new position, is enough.
         const uint32_t marks = m_transformMarks;
-        Announce(*this, s_positionField);
+        Announce(*this, s_positionField, true);
         if (m_transformMarks != marks)
             return;
     }
@@ -464,7 +465,7 @@ void CHierarchyObject2D::Rotate(float angle)
     const float rotated = m_Rotation + angle;
     if (rotated != m_Rotation) {
         m_Rotation = rotated;
-        Announce(*this, s_rotationField);
+        Announce(*this, s_rotationField, true);
     }
     InvalidateTransform();
 }

@@ -306,6 +306,28 @@ template <class T> CRttiClass* ConstructInPlace(void* memory)
 
 } // namespace BindDetail
 
+namespace BindDetail {
+
+// Whether class C has an OnPropertyChanged or an Update of its own, declared in it or in a class that is not
+// reflected between it and its reflected base: the member named through C is then another than the one
+// named through the base. The root, whose base has no OnPropertyChanged, has its own.
+template <class C> constexpr bool OwnsChangeReaction()
+{
+    using B = typename C::Super;
+    if constexpr (requires { &B::OnPropertyChanged; })
+        return !std::is_same_v<decltype(&C::OnPropertyChanged), decltype(&B::OnPropertyChanged)>;
+    else
+        return true;
+}
+
+template <class C> constexpr bool OwnsUpdate()
+{
+    using B = typename C::Super;
+    return !std::is_same_v<decltype(&C::Update), decltype(&B::Update)>;
+}
+
+} // namespace BindDetail
+
 // The descriptor of class T; abstract classes get no factory.
 template <class T> std::shared_ptr<CClassTypeInfo> MakeClassDescriptor(const char* name, uint32_t classFlags)
 {
@@ -323,17 +345,15 @@ template <class T> std::shared_ptr<CClassTypeInfo> MakeClassDescriptor(const cha
 
 // TOVIK_IMPLEMENT_CLASS(CClass, classFlags) { bind.Field(...); ... }
 // In the class's .cpp, inside namespace Tovik. The block that follows is the binding function.
-// The descriptor learns whether the class has an OnPropertyChanged override of its own: a member named
-// through the class has the class's own member type only where the class itself declares it.
+// The descriptor learns whether the class has an OnPropertyChanged and an Update of its own.
 #define TOVIK_IMPLEMENT_CLASS(Class, classFlags)                                                             \
     const std::shared_ptr<::Tovik::CClassTypeInfo>& Class::GetStaticClass()                                  \
     {                                                                                                        \
         static const std::shared_ptr<::Tovik::CClassTypeInfo> s_class = [] {                                 \
             std::shared_ptr<::Tovik::CClassTypeInfo> made =                                                  \
                 ::Tovik::MakeClassDescriptor<Class>(#Class, (classFlags));                                   \
-            made->SetOwnsChangeReaction(                                                                     \
-                std::is_same_v<decltype(&Class::OnPropertyChanged),                                          \
-                               void (Class::*)(const std::shared_ptr<::Tovik::CClassField>&)>);              \
+            made->SetOwnsChangeReaction(::Tovik::BindDetail::OwnsChangeReaction<Class>());                   \
+            made->SetOwnsUpdate(::Tovik::BindDetail::OwnsUpdate<Class>());                                   \
             return made;                                                                                     \
         }();                                                                                                 \
         return s_class;                                                                                      \

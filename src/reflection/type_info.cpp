@@ -210,7 +210,9 @@ bool CClassTypeInfo::SetupFields(CRttiClass* prototype)
         if (!(f->GetFlags() & (FIELD_NOT_BINARY | FIELD_NOT_SAVED_XML | FIELD_FLAG_BIT)))
             m_storedFields.push_back(f);
     }
-    ComputeChangeReactions(GetBaseClass().get());
+    std::shared_ptr<CClassTypeInfo> base = GetBaseClass();
+    ComputeChangeReactions(base.get());
+    m_updateOwnerDepth = m_ownsUpdate ? m_chainDepth : base ? base->m_updateOwnerDepth : -1;
     MarkSetUp();
     return true;
 }
@@ -227,27 +229,41 @@ void CClassTypeInfo::ComputeChangeReactions(const CClassTypeInfo* base)
     m_chainDepth = base ? base->m_chainDepth + 1 : 0;
     m_everyFieldReactionDepth = base ? base->m_everyFieldReactionDepth : -1;
     m_changeReactions = base ? base->m_changeReactions : std::vector<SChangeReaction>{};
-    if (!m_ownsChangeReaction)
-        return;
-    if (!m_ownReactionsNamed) {
+    if (m_ownsChangeReaction && !m_ownReactionsNamed)
         m_everyFieldReactionDepth = m_chainDepth;
-        return;
-    }
-    for (const std::string& name : m_ownReactionNames) {
-        const uint32_t hash = StringHash(name.c_str(), true);
-        auto it = std::lower_bound(m_changeReactions.begin(), m_changeReactions.end(), hash,
-                                   [](const SChangeReaction& r, uint32_t h) { return r.hash < h; });
-        auto same = it;
-        while (same != m_changeReactions.end() && same->hash == hash && same->name != name)
-            ++same;
-        if (same != m_changeReactions.end() && same->hash == hash)
+    if (m_ownsChangeReaction)
+        for (const std::string& name : m_ownReactionNames)
+            AddChangeReaction(name);
+    // Each field's answer, looked up once: an announcement asks it of every move.
+    m_fieldReactionDepths.clear();
+    m_fieldReactionDepths.reserve(m_fields.size());
+    for (const std::shared_ptr<CClassField>& field : m_fields)
+        m_fieldReactionDepths.push_back(field ? FindChangeReactionByName(*field) : m_everyFieldReactionDepth);
+}
+
+void CClassTypeInfo::AddChangeReaction(const std::string& name)
+{
+    const uint32_t hash = StringHash(name.c_str(), true);
+    auto it = std::lower_bound(m_changeReactions.begin(), m_changeReactions.end(), hash,
+                               [](const SChangeReaction& r, uint32_t h) { return r.hash < h; });
+    for (auto same = it; same != m_changeReactions.end() && same->hash == hash; ++same)
+        if (same->name == name) {
             same->depth = m_chainDepth;
-        else
-            m_changeReactions.insert(it, SChangeReaction{hash, m_chainDepth, name});
-    }
+            return;
+        }
+    m_changeReactions.insert(it, SChangeReaction{hash, m_chainDepth, name});
 }
 
 int CClassTypeInfo::FindChangeReaction(const CClassField& field) const
+{
+    // A field of the class is answered from its table; any other by name.
+    const unsigned index = field.GetIndex();
+    if (index < m_fieldReactionDepths.size() && m_fields[index].get() == &field)
+        return m_fieldReactionDepths[index];
+    return FindChangeReactionByName(field);
+}
+
+int CClassTypeInfo::FindChangeReactionByName(const CClassField& field) const
 {
     int depth = m_everyFieldReactionDepth;
     const uint32_t hash = field.GetNameHash();

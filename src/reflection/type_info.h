@@ -301,6 +301,10 @@ public:
     // that none takes is skipped.
     bool ReactsToChangeOf(const CClassField& field) const;
     int GetChainDepth() const { return m_chainDepth; }
+    // The per-frame update: whether the class declares its own, and the place in the chain of the most
+    // derived class that does (-1 for none; the largest number until the class is set up).
+    void SetOwnsUpdate(bool owns) { m_ownsUpdate = owns; }
+    int GetUpdateOwnerDepth() const { return m_updateOwnerDepth; }
 
     // Instances. The counters are atomic: background loaders create and drop objects too.
     int GetCreatedCount() const { return m_createdCount.load(std::memory_order_relaxed); }
@@ -314,6 +318,8 @@ private:
     bool IsSetHere(const CClassField& field) const;
     // The chain's change reactions from the base's and this class's own.
     void ComputeChangeReactions(const CClassTypeInfo* base);
+    void AddChangeReaction(const std::string& name);
+    int FindChangeReactionByName(const CClassField& field) const;
     // Builds a prototype of the class in the buffer (or on the heap when it does not fit).
     CRttiClass* MakePrototype(void* buffer, size_t bufferSize, std::shared_ptr<CRttiClass>& heapOwner);
 
@@ -345,10 +351,14 @@ private:
     bool m_ownReactionsNamed = false;
     std::vector<std::string> m_ownReactionNames;
     std::vector<SChangeReaction> m_changeReactions;
+    // The same answer for each of the class's fields, by field index.
+    std::vector<int> m_fieldReactionDepths;
     // The place of the most derived class whose override reacts to every field, -1 for none; until the
     // class is set up every change is taken.
     int m_everyFieldReactionDepth = std::numeric_limits<int>::max();
     int m_chainDepth = 0;
+    bool m_ownsUpdate = false;
+    int m_updateOwnerDepth = std::numeric_limits<int>::max();
     std::atomic<int> m_createdCount{0};
     std::atomic<int> m_ownLiveCount{0};
     std::atomic<int>* m_liveCount;

@@ -302,3 +302,69 @@ TEST_F(DemoDialsPuzzlesTest, TheFastForwardsSolveFinishesEveryGame)
 }
 
 } // namespace
+
+// The rune lock publishes its moves: each press of the hint moves one wheel one move nearer to its rune with
+// the wheel's own function, and only that wheel: the first reel that does not show its rune slides a rune
+// up, then the drum is set to its rune, then the strip is flung to its rune, which opens the lock. A reel
+// the player clicks away from its rune is the hint's again.
+TEST_F(DemoDialsPuzzlesTest, TheRuneLocksHintMovesTheFirstWrongWheelOneMoveAPress)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(3));
+    std::shared_ptr<CBaseMinigame> game = Game("Cipher");
+    std::shared_ptr<CCipherSlideField> reels[2] = {InGame<CCipherSlideField>("Cipher", "Runes.ReelA"),
+                                                   InGame<CCipherSlideField>("Cipher", "Runes.ReelB")};
+    auto strip = InGame<CCipherSlideField2>("Cipher", "Runes.Strip");
+    auto drum = InGame<CCipherRotateField>("Cipher", "Runes.Drum");
+    ASSERT_TRUE(game && reels[0] && reels[1] && strip && drum);
+    auto still = [&] {
+        return !reels[0]->IsSliding() && !reels[1]->IsSliding() && !drum->IsTurning() &&
+               strip->GetSpeed() == 0.0f && !strip->IsSettling();
+    };
+    // How many moves each wheel is from its rune: a reel's slides up, one for the drum or the strip when
+    // wrong.
+    auto distances = [&] {
+        std::vector<int> away;
+        for (const auto& reel : reels)
+            away.push_back((reel->m_SolutionPosition - reel->m_Current + 8) % 8);
+        away.push_back(drum->IsCorrect() ? 0 : 1);
+        away.push_back(strip->IsAtValidRest() ? 0 : 1);
+        return away;
+    };
+    auto pressUntilAMove = [&](const std::vector<int>& before) {
+        for (int tries = 0; tries < 12 && distances() == before && !game->IsFinished(); ++tries) {
+            Click(872 + 32, 16 + 32);
+            Play(1.0 / 30);
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !still(); }));
+            if (distances() == before)
+                Play(0.5); // the button may still be charging
+        }
+    };
+    bool clickedAway = false;
+    for (int press = 0; press < 16 && !game->IsFinished(); ++press) {
+        SCOPED_TRACE(press);
+        const std::vector<int> before = distances();
+        size_t first = 0;
+        while (first < before.size() && before[first] == 0)
+            ++first;
+        ASSERT_LT(first, before.size()) << "the lock is open but not finished";
+        ASSERT_NO_FATAL_FAILURE(pressUntilAMove(before));
+        const std::vector<int> after = distances();
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i], i == first ? before[i] - 1 : before[i]) << "wheel " << i;
+        // Once the first reel shows its rune, the player clicks it a rune away (above its middle: down).
+        if (!clickedAway && after[0] == 0) {
+            clickedAway = true;
+            Play(1.0);
+            ClickAt(reels[0]->GetWorldPosition() - vec2{0.0f, reels[0]->GetHeight() / 8.0f});
+            ASSERT_NO_FATAL_FAILURE(UntilIdle([&] { return !still(); }));
+            ASSERT_EQ(distances()[0], 1) << "the reel is a rune away";
+        }
+        Play(1.0);
+    }
+    EXPECT_TRUE(clickedAway);
+    EXPECT_TRUE(game->IsFinished()) << "the hint's moves open the lock";
+    ASSERT_NO_FATAL_FAILURE(WaitFor("PuzzlesPage"));
+    EXPECT_TRUE(Tick(kDialsGames[3])->IsVisibleInTree());
+}

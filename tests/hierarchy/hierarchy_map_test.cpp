@@ -5,6 +5,7 @@
 #include "core/object_registry.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
+#include "hierarchy/hierarchy_lists.h"
 #include "reflection/serialize_binary.h"
 #include "support/byte_layout.h"
 #include "support/log_counter.h"
@@ -639,4 +640,33 @@ TEST_F(MapTest, BinaryTwinHasTheExactLayoutOfTheFormat)
     const auto bytes = SaveBinaryBytes(*h);
     EXPECT_EQ(FirstDifference(bytes, e.bytes), -1)
         << bytes.size() << " bytes written, " << e.bytes.size() << " expected";
+}
+
+// A loaded tree's long child lists answer look-ups by name, and its lists their members, from the first
+// look-up on, as the tree they were saved from does.
+TEST_F(MapTest, LoadedChildListsAreFoundByName)
+{
+    auto source = Node("Source");
+    for (int i = 0; i < 30; ++i)
+        Node((i % 3 ? "N" : "OnClick_") + std::to_string(i), source);
+    auto node = CreateXmlNode();
+    h->SaveObjectXml(node, source, true);
+    auto holder = Node("Holder");
+    h->LoadXml(ParseText(ToText(node)), holder);
+    auto copy = holder->FindChild("Source");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetChildCount(), 30u);
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = (i % 3 ? "N" : "OnClick_") + std::to_string(i);
+        EXPECT_EQ(copy->FindChild(name), copy->GetChildObject(unsigned(i))) << name;
+    }
+    EXPECT_EQ(copy->FindChild("Source"), nullptr);
+    std::vector<std::string> members;
+    VisitListMembers(*copy, "OnClick", [&](const HierarchyObjectPtr& member) {
+        members.push_back(member->GetName());
+        return true;
+    });
+    EXPECT_EQ(members.size(), 10u);
+    EXPECT_EQ(members.front(), "OnClick_0");
+    EXPECT_EQ(members.back(), "OnClick_27");
 }

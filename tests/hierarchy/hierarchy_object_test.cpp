@@ -257,3 +257,48 @@ TEST_F(HierarchyTest, ShowAndHideByNameThroughConnections)
     hider->FireTrigger("OnPing");
     EXPECT_FALSE(shown->IsVisible());
 }
+
+// FindChild answers the first child of a name in list order through every change to a child list, for a
+// short list (scanned) and a long one (looked up through its index by name), with names shared by several
+// children (made around the unique-name rule) and with the root of a map, whose name is its map's.
+TEST_F(HierarchyTest, ChildrenFoundByNameFollowEveryChangeToTheList)
+{
+    for (int count : {3, 40}) {
+        SCOPED_TRACE("children " + std::to_string(count));
+        auto parent = Node("Parent" + std::to_string(count));
+        std::vector<HierarchyObjectPtr> children;
+        for (int i = 0; i < count; ++i)
+            children.push_back(Node("C" + std::to_string(i), parent));
+        // What a scan of the list answers.
+        auto expectFound = [&](const std::string& name) {
+            HierarchyObjectPtr first;
+            for (unsigned i = 0; i < parent->GetChildCount() && !first; ++i)
+                if (parent->GetChildObject(i)->GetName() == name)
+                    first = parent->GetChildObject(i);
+            EXPECT_EQ(parent->FindChild(name), first) << name;
+        };
+        auto expectAll = [&](std::initializer_list<const char*> names) {
+            for (const char* name : names)
+                expectFound(name);
+        };
+        expectAll({"C0", "C2", "Missing", ""});
+        auto added = Node("Added", parent);
+        expectAll({"Added", "C1"});
+        ASSERT_TRUE(added->SetName("Renamed"));
+        expectAll({"Added", "Renamed"});
+        EXPECT_FALSE(children[1]->SetName("Renamed")); // the unique-name rule still holds
+        children[1]->SetNameRaw("C0");                 // two alike: the first in list order
+        expectAll({"C0", "C1"});
+        ASSERT_TRUE(children[1]->MoveUp());
+        EXPECT_EQ(parent->FindChild("C0"), children[1]);
+        h->DeleteObject(children[1]);
+        EXPECT_EQ(parent->FindChild("C0"), children[0]);
+        h->DeleteObject(children[0]);
+        expectAll({"C0", "C2", "Renamed"});
+        ASSERT_TRUE(children[2]->Reparent(h->GetRoot(), false));
+        expectAll({"C2", "Renamed"});
+        EXPECT_NE(h->GetRoot()->FindChild("C2"), nullptr);
+        children[2]->SetNameRaw("Moved");
+        expectAll({"C2", "Moved"});
+    }
+}

@@ -95,6 +95,8 @@ TOVIK_IMPLEMENT_CLASS(CTestQuietReactionsChild, 0) {}
 
 TOVIK_IMPLEMENT_CLASS(CTestEveryReactionChild, 0) {}
 
+TOVIK_IMPLEMENT_CLASS(CTestBehindUnreflected, 0) {}
+
 TOVIK_REFERENCE_FAMILY(CTestPanel);
 TOVIK_REFERENCE_VECTOR_FAMILY(CTestPanel);
 
@@ -106,6 +108,7 @@ void RegisterPanelClasses()
     CTestNamedReactions::GetStaticClass();
     CTestQuietReactionsChild::GetStaticClass();
     CTestEveryReactionChild::GetStaticClass();
+    CTestBehindUnreflected::GetStaticClass();
 }
 
 } // namespace Tovik

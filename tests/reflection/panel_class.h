@@ -113,6 +113,21 @@ public:
     }
 };
 
+// A reflected class whose override lies in a class between it and its reflected base that is not reflected.
+class CTestUnreflectedReactions : public CTestNamedReactions {
+public:
+    int m_everyChanges = 0;
+    void OnPropertyChanged(const std::shared_ptr<CClassField>& field) override
+    {
+        CTestNamedReactions::OnPropertyChanged(field);
+        ++m_everyChanges;
+    }
+};
+
+class CTestBehindUnreflected : public CTestUnreflectedReactions {
+    TOVIK_CLASS(CTestBehindUnreflected, CTestNamedReactions)
+};
+
 void RegisterPanelClasses();
 
 // Objects that the tests' owners release while an event is firing.

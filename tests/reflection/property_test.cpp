@@ -72,8 +72,9 @@ TEST(ReflectionProperty, AReactionOnTheBindingLineRunsForItsFieldOnly)
 }
 
 // A change is handed down the class chain only where an override of the chain names the field, an
-// override names no field (it takes every change), or the field has a reaction on its binding line; the
-// class's descriptor tells the place in the chain of the most derived override that takes it.
+// override names no field (it takes every change; also one in a class between a reflected class and its
+// reflected base), or the field has a reaction on its binding line; the class's descriptor tells the place
+// in the chain of the most derived override that takes it.
 TEST(ReflectionProperty, AChangeReachesTheOverridesOnlyWhereOneOfTheChainTakesIt)
 {
     InitReflectionOnce();
@@ -91,6 +92,7 @@ TEST(ReflectionProperty, AChangeReachesTheOverridesOnlyWhereOneOfTheChainTakesIt
         {"CTestQuietReactionsChild", "Caption", 0, 0, 0, -1},
         {"CTestEveryReactionChild", "Caption", 1, 1, 0, 1},
         {"CTestEveryReactionChild", "Count", 1, 1, 0, 1},
+        {"CTestBehindUnreflected", "Caption", 1, 1, 0, 1},
     };
     const int base = CTestNamedReactions::GetStaticClass()->GetChainDepth();
     for (const SCase& c : cases) {
@@ -115,6 +117,9 @@ TEST(ReflectionProperty, AChangeReachesTheOverridesOnlyWhereOneOfTheChainTakesIt
         EXPECT_EQ(object->m_namedChanges, c.namedChanges);
         EXPECT_EQ(object->m_speedChanges, c.speedChanges);
         if (auto every = std::dynamic_pointer_cast<CTestEveryReactionChild>(object)) {
+            EXPECT_EQ(every->m_everyChanges, c.everyChanges);
+        }
+        if (auto every = std::dynamic_pointer_cast<CTestUnreflectedReactions>(object)) {
             EXPECT_EQ(every->m_everyChanges, c.everyChanges);
         }
     }

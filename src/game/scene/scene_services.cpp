@@ -39,7 +39,7 @@ public:
     }
     bool IsGameObject(const std::shared_ptr<CHierarchyObject>& object) override
     {
-        return CastByClassDescriptor<CGameObject>(object) != nullptr;
+        return object && object->IsKindOf(CGameObject::GetStaticClass());
     }
     int SetElementState(const std::shared_ptr<CHierarchyObject>& object, const std::string& state,
                         bool resize) override
@@ -75,8 +75,10 @@ public:
     }
     int IsLogicObjectActive(const std::shared_ptr<CHierarchyObject>& object) override
     {
-        std::shared_ptr<CLogicObject> logicObject = CastByClassDescriptor<CLogicObject>(object);
-        return logicObject ? int(logicObject->IsActive()) : -1;
+        // Asked of every guard the hint search tries: answered without a reference of its own.
+        if (!object || !object->IsKindOf(CLogicObject::GetStaticClass()))
+            return -1;
+        return int(static_cast<CLogicObject&>(*object).IsActive());
     }
     bool EnableGlimmering(const std::shared_ptr<CHierarchyObject>& object, bool enable) override
     {

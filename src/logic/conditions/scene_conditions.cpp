@@ -64,7 +64,8 @@ bool ElementState(const std::shared_ptr<CHierarchyObject>& element, std::string&
 
 bool CIsActiveCondition::Evaluate()
 {
-    std::shared_ptr<CWidget> target = m_Target.Lock();
+    // One reference, taken as the type the scene's questions take (a copy each would take one apiece).
+    const HierarchyObjectPtr target = m_Target.Lock();
     if (!target)
         return IsReversed();
     int answer = -1;
@@ -84,7 +85,7 @@ bool CIsActiveCondition::Evaluate()
     }
     if (answer >= 0)
         return answer == 1;
-    return target->IsInputEnabled();
+    return static_cast<CWidget&>(*target).IsInputEnabled();
 }
 
 TOVIK_IMPLEMENT_CLASS(CIsActiveCondition, 0)
@@ -159,7 +160,7 @@ TOVIK_IMPLEMENT_CLASS(CIsToggledCondition, 0)
 
 bool CIsCheckboxCheckedCondition::Evaluate()
 {
-    std::shared_ptr<CCheckbox> box = m_Checkbox.Lock();
+    const CCheckbox* box = m_Checkbox.Peek();
     return box && box->IsChecked();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/math_types.h"
+#include "core/weak_link.h"
 #include "game/board_kit/board_random.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
@@ -113,6 +114,22 @@ std::shared_ptr<T> FindAncestorOfClassCached(const CHierarchyObject& object, std
     std::shared_ptr<T> found = FindAncestorOfClass<T>(object);
     cache = found;
     return found;
+}
+template <class T>
+std::shared_ptr<T> FindAncestorOfClassCached(const CHierarchyObject& object, WeakLink<T>& cache)
+{
+    if (std::shared_ptr<T> cached = cache.lock())
+        return cached;
+    std::shared_ptr<T> found = FindAncestorOfClass<T>(object);
+    cache = found;
+    return found;
+}
+// The same without taking a reference, for a caller that only reads the ancestor while the tree holds it.
+template <class T> T* PeekAncestorOfClassCached(const CHierarchyObject& object, WeakLink<T>& cache)
+{
+    if (T* cached = cache.Get())
+        return cached;
+    return FindAncestorOfClassCached(object, cache).get();
 }
 
 // Whether a scene point lies on the object's rectangle, edges included, with the object's whole placement

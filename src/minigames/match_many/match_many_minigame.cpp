@@ -53,7 +53,7 @@ FieldBuilder TilesField(ClassBinder<T>& bind, const std::string& name, M T::*mem
 
 bool Plays(const reference_ptr<CScenario>& reference)
 {
-    std::shared_ptr<CScenario> scenario = LockNamed(const_cast<reference_ptr<CScenario>&>(reference));
+    const CScenario* scenario = PeekNamed(const_cast<reference_ptr<CScenario>&>(reference));
     return scenario && scenario->IsPlaying();
 }
 

@@ -62,6 +62,11 @@ std::shared_ptr<CMatchManyMinigame> CMMObject::GetMinigame()
     return FindAncestorOfClassCached(*this, m_game);
 }
 
+CMatchManyMinigame* CMMObject::PeekMinigame()
+{
+    return PeekAncestorOfClassCached(*this, m_game);
+}
+
 void CMMObject::OnStageTextureChanged(const std::shared_ptr<CMMTexture>& stage)
 {
     if (!stage || m_stages.empty())
@@ -203,7 +208,7 @@ bool CMMObject::CanPlay(float dt)
 {
     if (dt == 0.0f)
         return false;
-    std::shared_ptr<CMatchManyMinigame> game = GetMinigame();
+    const CMatchManyMinigame* game = PeekMinigame();
     if (!game || !game->IsBoardActive())
         return false;
     if (game->IsBusy() && !game->IsWinScenarioPlaying())
@@ -350,9 +355,11 @@ void CMMObject::Update(float dt)
         m_fallVelocity = vec2();
         if (m_idleDelay > 0.0f)
             m_idleDelay -= dt;
-        std::shared_ptr<CScenario> idle = LockNamed(m_IdleScenario);
+        // Looked at every frame; a reference is taken only to start it.
+        const CScenario* idle = PeekNamed(m_IdleScenario);
         if (idle && !idle->IsPlaying() && m_idleDelay < 0.0f)
-            idle->Play();
+            if (std::shared_ptr<CScenario> start = LockNamed(m_IdleScenario))
+                start->Play();
         break;
     }
     default:

@@ -34,6 +34,13 @@ template <class T> std::shared_ptr<T> LockNamed(reference_ptr<T>& reference)
         return nullptr;
     return reference.Lock();
 }
+// The same without taking a reference, for a caller that only looks at the target.
+template <class T> T* PeekNamed(reference_ptr<T>& reference)
+{
+    if (reference.IsNull() && !reference.HasCachedObject())
+        return nullptr;
+    return reference.Peek();
+}
 
 class CMMObject : public CPhysicsObject2D {
     TOVIK_CLASS(CMMObject, CPhysicsObject2D)
@@ -89,13 +96,19 @@ public:
 
     // The nearest match-many game above the object, kept once found.
     std::shared_ptr<CMatchManyMinigame> GetMinigame();
+    // The same without taking a reference, for the frame's reads of the game's state.
+    CMatchManyMinigame* PeekMinigame();
     // The whole destruction at once: the tile lets the object go and it leaves for "Garbage".
     void DestroyNow();
     int GetState() const { return m_State; }
     float GetHitDelay() const { return m_hitDelay; }
     const vec2& GetFallVelocity() const { return m_fallVelocity; }
     // The object was cloned from a template: only such objects take part in play.
-    bool IsBoardObject() { return GetTemplate() != nullptr; }
+    bool IsBoardObject()
+    {
+        const CMMObject* source = m_TemplateObject.Peek();
+        return source && source != this;
+    }
 
     int m_CurrentTexStage = 0;
     int m_DestructionType = kPhysics1;
@@ -127,7 +140,7 @@ protected:
 
 private:
     std::vector<std::weak_ptr<CMMTexture>> m_stages;
-    std::weak_ptr<CMatchManyMinigame> m_game;
+    WeakLink<CMatchManyMinigame> m_game;
     float m_hitDelay = 0.0f;
     float m_idleDelay;
     vec2 m_hitPoint;

@@ -27,6 +27,11 @@ std::shared_ptr<CMatchManyMinigame> CMMTile::GetMinigame()
     return FindAncestorOfClassCached(*this, m_game);
 }
 
+CMatchManyMinigame* CMMTile::PeekMinigame()
+{
+    return PeekAncestorOfClassCached(*this, m_game);
+}
+
 std::shared_ptr<CMMObject> CMMTile::GetCurrentGem()
 {
     return m_CurrentGem.Lock();
@@ -98,7 +103,7 @@ void CMMTile::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
 
 bool CMMTile::HasLinkedWidget()
 {
-    return GetCurrentGem() != nullptr;
+    return HasCurrentGem();
 }
 
 WidgetPtr CMMTile::GetLinkedWidget()
@@ -110,7 +115,7 @@ void CMMTile::Update(float dt)
 {
     CPanel::Update(dt);
     // A tile that holds its object has nothing to ask of the game.
-    if (GetCurrentGem())
+    if (HasCurrentGem())
         return;
     std::shared_ptr<CMatchManyMinigame> game = GetMinigame();
     if (!game || !game->IsBoardActive() || game->IsBusy())

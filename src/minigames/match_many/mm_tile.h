@@ -41,6 +41,8 @@ public:
     WidgetPtr GetLinkedWidget() override;
 
     std::shared_ptr<CMMObject> GetCurrentGem();
+    // Whether the tile holds its object, told without taking a reference.
+    bool HasCurrentGem() { return m_CurrentGem.Peek() != nullptr; }
     std::shared_ptr<CMMShield> GetCurrentShield();
     bool IsGemDropTarget() const { return m_IsGemDropTarget; }
     bool IsHOGenerationPoint() const { return m_IsHOGenerationPoint; }
@@ -60,6 +62,8 @@ public:
     void SetCurrentGem(const std::shared_ptr<CMMObject>& object);
     // The nearest match-many game above the tile (its parent first), kept once found; empty when none.
     std::shared_ptr<CMatchManyMinigame> GetMinigame();
+    // The same without taking a reference, for the frame's reads of the game's state.
+    CMatchManyMinigame* PeekMinigame();
 
     reference_ptr<CMMObject> m_Gem;
     reference_ptr<CMMShield> m_Shield;
@@ -74,7 +78,7 @@ private:
     // A clone of the template in the tile, fitted to it; empty when it cannot be made.
     std::shared_ptr<CMMObject> MakeFromTemplate(const std::shared_ptr<CMMObject>& source);
 
-    std::weak_ptr<CMatchManyMinigame> m_game;
+    WeakLink<CMatchManyMinigame> m_game;
     bool m_built = false;
 };
 
