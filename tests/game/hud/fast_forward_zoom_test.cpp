@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using namespace Tovik;
 using TovikTest::Map;
 using TovikTest::Object;
@@ -201,6 +204,15 @@ protected:
     TovikTest::TestEngine engine;
     std::shared_ptr<CProject> project;
 
+    // The project's files with one of them edited, in the given map form.
+    void StartEdited(const std::string& file, const std::function<void(std::string&)>& edit, bool binary)
+    {
+        TovikTest::TestEngine::Files files = ProjectFiles(false);
+        for (auto& [name, text] : files)
+            if (name == file)
+                edit(text);
+        Start(files, binary);
+    }
     void Start(TovikTest::TestEngine::Files files, bool binary)
     {
         ASSERT_TRUE(SceneTest::SceneClassesReady());
@@ -289,6 +301,12 @@ INSTANTIATE_TEST_SUITE_P(BothMapForms, FastForwardZoomTest,
                                            SZoomCase{"BinaryTimed", true, true}),
                          [](const ::testing::TestParamInfo<SZoomCase>& info) { return info.param.name; });
 
+// A row's name by its map form.
+std::string MapFormName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "Binary" : "Xml";
+}
+
 // A zoom scene whose "OnShow" is connected to nothing: the cupboard's zoom opens and never ends its opening
 // (nothing calls AfterShow), and the run, which takes no step while a zoom opens, waits thirty seconds of
 // frames for it, then ends and says what it waited for.
@@ -296,14 +314,14 @@ class StalledZoomTest : public FastForwardZoomProjectTest<bool> {
 protected:
     void SetUp() override
     {
-        TovikTest::TestEngine::Files files = ProjectFiles(false);
-        for (auto& [name, text] : files)
-            if (name == "hud.zullmap") {
+        StartEdited(
+            "hud.zullmap",
+            [](std::string& text) {
                 const size_t from = text.find("<TRIGGER name=\"OnShow\"");
                 ASSERT_NE(from, std::string::npos);
                 text.erase(from, text.find("</TRIGGER>", from) + 10 - from);
-            }
-        Start(files, GetParam());
+            },
+            GetParam());
     }
 };
 
@@ -323,10 +341,7 @@ TEST_P(StalledZoomTest, TheRunWaitsForTheOpeningThenEndsAndSaysWhy)
         << (warnings.lines().empty() ? "" : warnings.lines().back());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMapForms, StalledZoomTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Binary" : "Xml";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothMapForms, StalledZoomTest, ::testing::Bool(), MapFormName);
 
 // A room of two switches that undo each other: the lamp's switch, used, shows the glow and the other
 // switch in its place, and that one, used, puts both back. Each use changes the room, and the run, which
@@ -355,11 +370,8 @@ class UndoingStepsTest : public FastForwardZoomProjectTest<bool> {
 protected:
     void SetUp() override
     {
-        TovikTest::TestEngine::Files files = ProjectFiles(false);
-        for (auto& [name, text] : files)
-            if (name == "room.zullmap")
-                text = SwitchesRoomMap();
-        Start(files, GetParam());
+        StartEdited(
+            "room.zullmap", [](std::string& text) { text = SwitchesRoomMap(); }, GetParam());
     }
 };
 
@@ -386,10 +398,7 @@ TEST_P(UndoingStepsTest, StepsThatUndoEachOtherEndTheRunAfterTenAndSaySo)
         << (warnings.lines().empty() ? "" : warnings.lines().back());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothMapForms, UndoingStepsTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Binary" : "Xml";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothMapForms, UndoingStepsTest, ::testing::Bool(), MapFormName);
 
 // ---- zooms of every shape -------------------------------------------------------------------------------
 
