@@ -8,6 +8,7 @@
 #include "game/items/item_object.h"
 #include "game/items/new_object_panel.h"
 #include "logic/logic_binding.h"
+#include "platform/log.h"
 #include "reflection/cast.h"
 #include "reflection/engine_strings.h"
 
@@ -61,9 +62,17 @@ bool CAddItemAction::Execute()
     if (!m_CustomPickTexture.empty())
         info.flags += SItemPickInfo::kCustomTexture;
     info.texture = m_CustomPickTexture;
-    // An item to be presented with no window to show it in stays where it is, and the action says so.
-    if ((info.flags & SItemPickInfo::kPresent) && !CanPresentItems())
+    // An item to be presented with no window to show it in stays where it is, and the action says so: the
+    // element that gave it has usually hidden itself by then, and the game maker learns where it went.
+    if ((info.flags & SItemPickInfo::kPresent) && !CanPresentItems()) {
+        TOVIK_LOG(
+            this, LOG_WARNING, "CAddItemAction::Execute",
+            "'%s' gives no '%s': the item waits to be shown in the new-object window and the HUD has "
+            "none (a CNewObjectPanel); set the action's \"Instant Collect\" to put it straight into the "
+            "inventory",
+            GetFullName().c_str(), item->GetName().c_str());
         return false;
+    }
     item->PickUp(info);
     return true;
 }
