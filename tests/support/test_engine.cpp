@@ -155,6 +155,13 @@ DemoPlayer::DemoPlayer()
 {
 }
 
+void DemoPlayer::UseGameFolder(const std::string& folder, const std::string& moreRootFolders)
+{
+    m_folder = folder;
+    m_configPath = folder + "/tovik";
+    m_rootPaths = folder + "/Game" + (moreRootFolders.empty() ? "" : ";" + moreRootFolders);
+}
+
 DemoPlayer::~DemoPlayer()
 {
     if (m_app || m_game)

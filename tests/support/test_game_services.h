@@ -53,7 +53,12 @@ public:
     DemoPlayer(const DemoPlayer&) = delete;
     DemoPlayer& operator=(const DemoPlayer&) = delete;
 
-    // The game's services and its shell over the demo's folder, not started yet.
+    // Plays another game than the demo from now on: the folder holds its configuration "tovik.zull" and
+    // its root folder "Game" (with its packs beside it, or its loose files under it); more root folders
+    // (";" between them) are searched after it.
+    void UseGameFolder(const std::string& folder, const std::string& moreRootFolders = "");
+    // The game's services and its shell over the game's folder (the demo's unless told otherwise), not
+    // started yet.
     void Make();
     // Has the frames drawn from now on (or no longer), also after a restart. By default the game runs every
     // frame as ever but its draw calls reach no rasteriser, which makes up most of a frame's time on a
