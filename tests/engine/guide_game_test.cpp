@@ -9,7 +9,6 @@
 #include "game/scene/active_element.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/win32/win32_window.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
@@ -106,15 +105,7 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ASSERT_NO_FATAL_FAILURE(ExpectTheYardAsLeft());
 
     // Closing the window saves; the next start's Start goes on in the yard as it was.
-    Win32::PostWindowMessage(App().GetWindow(), Win32::MSG_CLOSE, 0, 0);
-    Win32::Message message{};
-    bool running = true;
-    for (int turn = 0; turn < 2000 && running; ++turn) {
-        running = App().RunTurn(message);
-        message = Win32::Message{};
-    }
-    ASSERT_FALSE(running) << "the game goes on";
-    Close();
+    ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
     ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     ClickAndWait(512, 380);
     ASSERT_NO_FATAL_FAILURE(ExpectTheYardAsLeft());

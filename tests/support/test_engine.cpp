@@ -207,6 +207,24 @@ void DemoPlayer::Close()
     Tovik::D3D9::ResetControls();
 }
 
+void DemoPlayer::CloseTheWindow()
+{
+    Tovik::Win32::PostWindowMessage(m_app->GetWindow(), Tovik::Win32::MSG_CLOSE, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+}
+
+void DemoPlayer::RunToTheEnd()
+{
+    Tovik::Win32::Message message{};
+    bool running = true;
+    for (int turn = 0; turn < 2000 && running; ++turn) {
+        running = m_app->RunTurn(message);
+        message = Tovik::Win32::Message{};
+    }
+    ASSERT_FALSE(running) << "the game goes on";
+    Close();
+}
+
 bool DemoPlayer::Quit()
 {
     using namespace Tovik::Win32;

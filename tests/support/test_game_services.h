@@ -76,6 +76,10 @@ public:
     // Closes the game through the menu's quit button and the "Yes" of its question; true when the loop
     // ended. The shell stays.
     bool Quit();
+    // Closes the game's window as the player does (the game saves on its way out), then runs to the end.
+    void CloseTheWindow();
+    // Turns of the loop until it ends, then the shell and the services closed.
+    void RunToTheEnd();
 
     // Turns of the loop, each handling every waiting message and then one frame, until the frames have
     // advanced by the seconds. Each frame first waits for the background work under way (a map's load, a
