@@ -58,11 +58,15 @@ bool CAudio2Device::Initialize(const std::shared_ptr<IFileSystem>& fileSystem)
 {
     if (m_fileSystem || !g_engine)
         return false;
+    // An engine started with no window at all (a tool such as the resource tool) plays no sound: it has no
+    // device, and that is no error to report.
+    IHost* host = g_engine->GetHost();
+    void* window = host ? host->GetWindowHandle() : nullptr;
+    if (!window)
+        return false;
     auto system = std::make_shared<cDSAudioSystem>();
     system->SetSelf(system.get(), system);
     m_audioSystem = system;
-    IHost* host = g_engine->GetHost();
-    void* window = host ? host->GetWindowHandle() : nullptr;
     if (!m_audioSystem->Initialize(window))
         return false;
     auto files = std::make_shared<CAudio2FileSystem>(fileSystem);

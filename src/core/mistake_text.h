@@ -19,6 +19,7 @@ inline constexpr const char* kTexts = "The texts file";
 inline constexpr const char* kPicturesAndTexts = "Checking a game's pictures and texts";
 inline constexpr const char* kXmlMaps = "A map in XML";
 inline constexpr const char* kEngineSays = "What the engine says";
+inline constexpr const char* kHud = "What the HUD holds";
 } // namespace GuideSection
 
 // Where a mistake is: any part may be empty and is then left out of the message.

@@ -83,29 +83,11 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
         ASSERT_EQ(CurrentNode(), "MainMenu");
     }
 
-    // Closes the game's window as the player does; the game saves on its way out.
-    void CloseTheWindow()
-    {
-        Win32::PostWindowMessage(App().GetWindow(), Win32::MSG_CLOSE, 0, 0);
-        ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
-    }
     // A SIGTERM to the process (a desktop's log-out, a plain kill), which ends the game as its quit does.
     void EndBySignal()
     {
         ASSERT_EQ(std::raise(SIGTERM), 0);
         ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
-    }
-    // Turns of the loop until it ends, then the shell and the services closed.
-    void RunToTheEnd()
-    {
-        Win32::Message message{};
-        bool running = true;
-        for (int turn = 0; turn < 2000 && running; ++turn) {
-            running = App().RunTurn(message);
-            message = Win32::Message{};
-        }
-        ASSERT_FALSE(running) << "the game goes on";
-        Close();
     }
     // Ends the game as a crash or a kill -9 does: the player's files stay as they are on disk at this moment,
     // whatever the shell would write on its way out; then starts it again, to the menu.

@@ -155,6 +155,13 @@ DemoPlayer::DemoPlayer()
 {
 }
 
+void DemoPlayer::UseGameFolder(const std::string& folder, const std::string& moreRootFolders)
+{
+    m_folder = folder;
+    m_configPath = folder + "/tovik";
+    m_rootPaths = folder + "/Game" + (moreRootFolders.empty() ? "" : ";" + moreRootFolders);
+}
+
 DemoPlayer::~DemoPlayer()
 {
     if (m_app || m_game)
@@ -198,6 +205,24 @@ void DemoPlayer::Close()
     m_game.reset();
     Tovik::Win32::ShutdownWindowing();
     Tovik::D3D9::ResetControls();
+}
+
+void DemoPlayer::CloseTheWindow()
+{
+    Tovik::Win32::PostWindowMessage(m_app->GetWindow(), Tovik::Win32::MSG_CLOSE, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+}
+
+void DemoPlayer::RunToTheEnd()
+{
+    Tovik::Win32::Message message{};
+    bool running = true;
+    for (int turn = 0; turn < 2000 && running; ++turn) {
+        running = m_app->RunTurn(message);
+        message = Tovik::Win32::Message{};
+    }
+    ASSERT_FALSE(running) << "the game goes on";
+    Close();
 }
 
 bool DemoPlayer::Quit()

@@ -53,7 +53,12 @@ public:
     DemoPlayer(const DemoPlayer&) = delete;
     DemoPlayer& operator=(const DemoPlayer&) = delete;
 
-    // The game's services and its shell over the demo's folder, not started yet.
+    // Plays another game than the demo from now on: the folder holds its configuration "tovik.zull" and
+    // its root folder "Game" (with its packs beside it, or its loose files under it); more root folders
+    // (";" between them) are searched after it.
+    void UseGameFolder(const std::string& folder, const std::string& moreRootFolders = "");
+    // The game's services and its shell over the game's folder (the demo's unless told otherwise), not
+    // started yet.
     void Make();
     // Has the frames drawn from now on (or no longer), also after a restart. By default the game runs every
     // frame as ever but its draw calls reach no rasteriser, which makes up most of a frame's time on a
@@ -71,6 +76,10 @@ public:
     // Closes the game through the menu's quit button and the "Yes" of its question; true when the loop
     // ended. The shell stays.
     bool Quit();
+    // Closes the game's window as the player does (the game saves on its way out), then runs to the end.
+    void CloseTheWindow();
+    // Turns of the loop until it ends, then the shell and the services closed.
+    void RunToTheEnd();
 
     // Turns of the loop, each handling every waiting message and then one frame, until the frames have
     // advanced by the seconds. Each frame first waits for the background work under way (a map's load, a

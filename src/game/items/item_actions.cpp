@@ -2,11 +2,13 @@
 // dropping the item in the hand and inserting an item into a box.
 #include "game/items/item_actions.h"
 
+#include "core/mistake_text.h"
 #include "game/items/inventory.h"
 #include "game/items/item.h"
 #include "game/items/item_box.h"
 #include "game/items/item_object.h"
 #include "game/items/new_object_panel.h"
+#include "hierarchy/hierarchy.h"
 #include "logic/logic_binding.h"
 #include "platform/log.h"
 #include "reflection/cast.h"
@@ -62,15 +64,22 @@ bool CAddItemAction::Execute()
     if (!m_CustomPickTexture.empty())
         info.flags += SItemPickInfo::kCustomTexture;
     info.texture = m_CustomPickTexture;
-    // An item to be presented with no window to show it in stays where it is, and the action says so: the
-    // element that gave it has usually hidden itself by then, and the game maker learns where it went.
+    // An item to be presented with no window to show it in stays where it is, and the action says so
+    // (once: a player clicks the element again and again).
     if ((info.flags & SItemPickInfo::kPresent) && !CanPresentItems()) {
-        TOVIK_LOG(
-            this, LOG_WARNING, "CAddItemAction::Execute",
-            "'%s' gives no '%s': the item waits to be shown in the new-object window and the HUD has "
-            "none (a CNewObjectPanel); set the action's \"Instant Collect\" to put it straight into the "
-            "inventory",
-            GetFullName().c_str(), item->GetName().c_str());
+        if (IsFirstMention("item without a new-item window", GetFullName())) {
+            std::shared_ptr<CHierarchy> owner = GetOwner();
+            TOVIK_LOG(
+                this, LOG_WARNING, "CAddItemAction::Execute", "%s",
+                FormatMistake({owner ? owner->LoadSourceName() : "", GetName(), GetClassName(), "Target"},
+                              "the item '" + item->GetName() +
+                                  "' is to be shown in the new-item window before it goes into the "
+                                  "inventory, and the HUD's CInventory has no \"Item panel\" (a "
+                                  "CNewObjectPanel), so the item is not given; give the inventory its "
+                                  "\"Item panel\", or the action \"Instant Collect\" 1",
+                              GuideSection::kHud)
+                    .c_str());
+        }
         return false;
     }
     item->PickUp(info);

@@ -10,6 +10,7 @@
 #include "game/items/inventory.h"
 #include "game/items/inventory_slot.h"
 #include "game/items/item.h"
+#include "game/items/item_actions.h"
 #include "game/items/item_flight.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
@@ -17,6 +18,7 @@
 #include "input/gesture_records.h"
 #include "input/input_service.h"
 #include "reflection/cast.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "widgets/panel.h"
@@ -41,7 +43,7 @@ constexpr int kCollectMap = 62;
 // An inventory bar whose slots panel shows five slots of 80 (the bar makes 20 on its first enter), a pause
 // point at 600:300, a flight root, the items Key (collectable, 160 by 40), Rope (collectable, in parts) and
 // Stone (not collectable), a scene object under the key, and a grabbed-item icon.
-std::string CollectMap(const std::string& inventoryProperties = "")
+std::string CollectMap(const std::string& inventoryProperties = "", const std::string& more = "")
 {
     const std::string slot = Property("Width", "80") + Property("Height", "80") + Property("Pivot", "40:40");
     const std::string item = Property("Width", "160") + Property("Height", "40");
@@ -67,7 +69,8 @@ std::string CollectMap(const std::string& inventoryProperties = "")
             Object("KeyInScene", "CPanel", Guid(kCollectMap, 23),
                    Property("Position", "300:200") + Property("Rotation", "0.5")) +
             Object("Grabbed", "CGrabbedItemIcon", Guid(kCollectMap, 24), "",
-                   Object("Icon", "CPanel", Guid(kCollectMap, 25), ""))));
+                   Object("Icon", "CPanel", Guid(kCollectMap, 25), "")) +
+            more));
 }
 
 class InventoryCollectTest : public ::testing::Test {
@@ -87,9 +90,9 @@ protected:
             map->Shutdown();
         CGrabbedItemIcon::ResetInstance();
     }
-    void Load(const std::string& inventoryProperties = "")
+    void Load(const std::string& inventoryProperties = "", const std::string& more = "")
     {
-        map = SceneTest::LoadMapXml(CollectMap(inventoryProperties));
+        map = SceneTest::LoadMapXml(CollectMap(inventoryProperties, more));
         ASSERT_TRUE(map);
         inventory = Find<CInventory>("Root.Inventory");
         ASSERT_TRUE(inventory);
@@ -140,6 +143,32 @@ TEST_F(InventoryCollectTest, CollectingPutsTheItemInTheFirstFreeSlotAndOpensTheB
     EXPECT_GT(inventory->GetOpenVelocity(), 0.0f);
     EXPECT_FALSE(inventory->IsAnySlotMoving()) << "a slot in view needs no slide";
     EXPECT_FALSE(inventory->OnCollected(nullptr, SItemPickInfo()));
+}
+
+// The bar above has no "Item panel": an item given to be shown first in the new-item window stays in the
+// scene, and the action says why, once, naming itself and the item.
+TEST_F(InventoryCollectTest, AnItemToBeShownWithoutTheInventorysItemPanelStaysAndTheActionSaysWhy)
+{
+    Load("", Object("KeyInTheGrass", "CActiveElement", Guid(kCollectMap, 30), "",
+                    Object("OnUse", "CHierarchyObject", Guid(kCollectMap, 31), "",
+                           Object("Give", "CAddItemAction", Guid(kCollectMap, 32),
+                                  Property("Target", Guid(kCollectMap, 20))))));
+    TovikTest::LogLineCapture warnings;
+    auto give = Find<CAddItemAction>("Root.KeyInTheGrass.OnUse.Give");
+    ASSERT_TRUE(give);
+    EXPECT_FALSE(give->Fire());
+    EXPECT_EQ(Item("Key")->GetObjectState(), CItem::kStateInScene);
+    EXPECT_EQ(SlotAt(0)->GetItem(), nullptr);
+    EXPECT_TRUE(warnings.Has({"'Give' (CAddItemAction)", "'Key'", "\"Item panel\"", "CNewObjectPanel",
+                              "\"Instant Collect\"", "What the HUD holds"}))
+        << (warnings.lines().empty() ? std::string("no warning") : warnings.lines().front());
+    const size_t told = warnings.lines().size();
+    EXPECT_FALSE(give->Fire());
+    EXPECT_EQ(warnings.lines().size(), told) << "told once";
+    // Given at once, the item needs no window.
+    give->m_InstantCollect = true;
+    EXPECT_TRUE(give->Fire());
+    EXPECT_EQ(SlotAt(0)->GetItem(), Item("Key"));
 }
 
 TEST_F(InventoryCollectTest, AFreeSlotOutOfViewSlidesTheBarByItsDistanceToTheNearestVisibleSlotBeforeIt)

@@ -10,7 +10,6 @@
 #include "game/items/item_box.h"
 #include "game/items/item_conditions.h"
 #include "game/items/item_object.h"
-#include "support/log_counter.h"
 #include "support/map_xml.h"
 
 using namespace Tovik;
@@ -99,13 +98,7 @@ TEST_F(ItemRoomTest, AnItemToBePresentedWithoutANewObjectWindowIsNotGiven)
     ASSERT_TRUE(give && key);
     inventory->window = nullptr;
 
-    {
-        // The game maker learns where the item went: the action and the item by name, and the switch.
-        TovikTest::LogLineCapture warnings;
-        EXPECT_FALSE(give->Fire());
-        EXPECT_TRUE(warnings.Has({"Logic.Give", "'Key'", "new-object window", "\"Instant Collect\""}))
-            << (warnings.lines().empty() ? "no warning" : warnings.lines().back());
-    }
+    EXPECT_FALSE(give->Fire());
     EXPECT_TRUE(inventory->Take().empty());
     EXPECT_TRUE(TakeGameEvents().empty());
     EXPECT_EQ(key->GetObjectState(), CItem::kStateInScene);
