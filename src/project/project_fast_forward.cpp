@@ -107,8 +107,9 @@ bool CProject::FastForwardStep()
         }
     // The stop conditions may have taken the HUD along.
     hints = FindProjectHints();
+    // A run that ends short of its stop conditions says so as a warning, which a game maker sees.
     if (!hints) {
-        TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep", "fast-forward stopped: the HUD is gone");
+        TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep", "fast-forward stopped: the HUD is gone");
         EndFastForward();
         return false;
     }
@@ -126,7 +127,7 @@ bool CProject::FastForwardStep()
         if (m_activeMap)
             m_activeMap->FinishAllFlights(kFastForwardFlightsPass);
         if (++m_fastForwardFailures > kFastForwardFailureLimit) {
-            TOVIK_LOG(this, LOG_INFO, "CProject::FastForwardStep",
+            TOVIK_LOG(this, LOG_WARNING, "CProject::FastForwardStep",
                       "fast-forward stopped: %d steps in a row found nothing to do",
                       int(m_fastForwardFailures));
             EndFastForward();

@@ -399,6 +399,20 @@ std::string CurrentNodeName(const Tovik::CProject& project)
     return node ? node->GetName() : std::string();
 }
 
+std::shared_ptr<Tovik::CProject> StartTestProjectAt(const TestEngine& engine, const std::string& projectFile,
+                                                    const std::string& switcher, const std::string& node)
+{
+    std::shared_ptr<Tovik::CProject> project = StartTestProject(engine, projectFile);
+    if (!project)
+        return nullptr;
+    SwitchThrough(*project, switcher);
+    EXPECT_EQ(CurrentNodeName(*project), node);
+    if (CurrentNodeName(*project) == node)
+        return project;
+    project->Shutdown(false);
+    return nullptr;
+}
+
 void SwitchThrough(Tovik::CProject& project, const std::string& switcher)
 {
     auto map = project.GetActiveMap();

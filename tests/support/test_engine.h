@@ -63,6 +63,11 @@ private:
 // fails.
 std::shared_ptr<Tovik::CProject> StartTestProject(const TestEngine& engine, const std::string& projectFile);
 
+// StartTestProject, then through the switcher of the start-up map's "Scene" into the node of the given name;
+// null, with a test failure, when a step fails.
+std::shared_ptr<Tovik::CProject> StartTestProjectAt(const TestEngine& engine, const std::string& projectFile,
+                                                    const std::string& switcher, const std::string& node);
+
 // The name of the project's current node; empty when there is none.
 std::string CurrentNodeName(const Tovik::CProject& project);
 // Uses the switcher at the path under the active map's "Scene" and runs frames of a sixtieth of a second

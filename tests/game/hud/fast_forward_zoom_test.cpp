@@ -224,10 +224,8 @@ protected:
                                        BinaryTwin(files[i].second));
         }
         engine.Start(files);
-        project = TovikTest::StartTestProject(engine, "zoom.zullproject");
+        project = TovikTest::StartTestProjectAt(engine, "zoom.zullproject", "ToRoom", "Room");
         ASSERT_TRUE(project);
-        TovikTest::SwitchThrough(*project, "ToRoom");
-        ASSERT_EQ(TovikTest::CurrentNodeName(*project), "Room");
     }
     void TearDown() override
     {
@@ -256,6 +254,7 @@ TEST_P(FastForwardZoomTest, TheRunOpensTheZoomInsideTheZoomTakesTheLetterAndClos
     auto letter = InRoom(G(2, 4));
     ASSERT_TRUE(letter);
     ASSERT_FALSE(CHierarchyObject::IsVisibleFlagSet(*letter));
+    TovikTest::LogLineCapture warnings;
     project->FastForwardUntil({}, false);
     // Each step the run took, or "nothing" for a search that found nothing, and the frame it was taken in.
     std::vector<std::string> steps;
@@ -278,6 +277,9 @@ TEST_P(FastForwardZoomTest, TheRunOpensTheZoomInsideTheZoomTakesTheLetterAndClos
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(CHierarchyObject::IsVisibleFlagSet(*letter)) << "the letter is in the hand";
     EXPECT_FALSE(project->IsFastForwarding()) << "the run ends by itself once nothing is left to do";
+    // A run that ends short of any stop conditions says why where a game maker sees it.
+    EXPECT_TRUE(warnings.Has({"fast-forward stopped", "11 steps in a row found nothing to do"}))
+        << (warnings.lines().empty() ? "no warning" : warnings.lines().back());
     // After each opening and closing the next step waits until it has ended: a frame later when the step's
     // flights end it, some twenty frames of 0.35 s when a timer does.
     ASSERT_EQ(at.size(), expected.size());

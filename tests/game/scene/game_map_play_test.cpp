@@ -128,10 +128,8 @@ protected:
     {
         ASSERT_TRUE(SceneTest::SceneClassesReady());
         engine.Start(ProjectFiles(setup));
-        project = TovikTest::StartTestProject(engine, "places.zullproject");
+        project = TovikTest::StartTestProjectAt(engine, "places.zullproject", "ToRoom", "Room");
         ASSERT_TRUE(project);
-        TovikTest::SwitchThrough(*project, "ToRoom");
-        ASSERT_EQ(TovikTest::CurrentNodeName(*project), "Room");
     }
     void TearDown() override
     {

@@ -1,0 +1,192 @@
+// The fast-forward over a small project whose room leads through a minigame switcher into a minigame's map,
+// the minigame started in each of the ways a game maker writes it. Written "Active" in its map, the minigame
+// is in play from the start: the run goes in, solves it, comes back with its "OnFinished" and pulls the lever
+// that waits for it. Started on the way in (the switcher's "OnMove" list, the minigame's own "OnEnter"), it
+// is not in play before the player goes there, so the hint system, and the run with it, passes it by (as a
+// puzzle beside the story is made): the run ends where it is and warns that it found nothing to do.
+#include "minigame_fixture.h"
+
+#include "game/hud/hint_data.h"
+#include "game/hud/hint_steps.h"
+#include "game/hud/hud.h"
+#include "hierarchy/hierarchy.h"
+#include "minigames/framework/base_minigame.h"
+#include "project/project.h"
+#include "project/project_hints.h"
+#include "scenario/hierarchy_switcher.h"
+#include "support/log_counter.h"
+#include "support/map_xml.h"
+#include "support/test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace MinigameFastForward {
+
+using namespace Tovik;
+using TovikTest::Map;
+using TovikTest::Object;
+using TovikTest::Property;
+
+constexpr int kBase = 9690;
+
+std::string G(int map, int n)
+{
+    return TovikTest::Guid(map, n, kBase);
+}
+
+enum class EStart { SwitcherOnMove, MinigameOnEnter, ActiveInItsMap };
+
+struct SStartCase {
+    const char* name;
+    EStart start;
+    // The run goes into the minigame and on to the lever.
+    bool played;
+};
+
+std::string Square(int x, int y)
+{
+    return Property("Position", std::to_string(x) + ":" + std::to_string(y)) + Property("Width", "80") +
+           Property("Height", "80");
+}
+
+// The project: a menu that leads into the room, the room, the puzzle's map and the HUD with its hints.
+TovikTest::TestEngine::Files ProjectFiles(EStart start)
+{
+    const std::string menu = G(0, 2), room = G(0, 4), puzzle = G(0, 5), game = G(3, 3);
+    const std::string nodes =
+        Object("Menu", "CProject_Hierarchy", menu,
+               Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
+        Object("Part", "CProject_GameContent", G(0, 3), Property("Content Type", "0"),
+               Object("Room", "CProject_Location", room, Property("Filename", "room.zullmap")) +
+                   Object("Puzzle", "CProject_MiniGame", puzzle, Property("Filename", "puzzle.zullmap")) +
+                   Object("Hud", "CProject_HUD", G(0, 6), Property("Filename", "hud.zullmap")));
+    // The room: the way into the puzzle, and a lever that moves once the puzzle is solved.
+    const std::string lever = G(2, 20);
+    const std::string onMove = start == EStart::SwitcherOnMove ? Object("OnMove_start", "CStartMGAction",
+                                                                        G(2, 11), Property("Minigame", game))
+                                                               : std::string();
+    const std::string roomMap = Map(Object(
+        "Root", "CHierarchyRoot", G(2, 1), "",
+        Object("Scene", "CScene2D", G(2, 2), "",
+               Object("PuzzleDoor", "CMinigameSwitcher", G(2, 10),
+                      Square(100, 100) + Property("Target", puzzle) + Property("NoFade", "1"), onMove) +
+                   Object("Lever", "CActiveElement", lever, Square(300, 300) + Property("Cursor type", "Use"),
+                          Object("OnUse", "CHierarchyObject", G(2, 21), "",
+                                 Object("Mark", "CShowAction", G(2, 22), Property("Target", G(2, 4)),
+                                        Object("Conditions_Solved", "CMinigamePassedCondition", G(2, 23),
+                                               Property("Minigame", game))) +
+                                     Object("Gone", "CHideAction", G(2, 24), Property("Target", lever),
+                                            Object("Conditions_Solved", "CMinigamePassedCondition", G(2, 25),
+                                                   Property("Minigame", game))))) +
+                   Object("Pulled", "CWidget", G(2, 4), Property("Visible", "0") + Square(900, 700)))));
+    // The puzzle: the minigame, which goes back to the room when it is solved.
+    std::string gameProperties = Property("Width", "800") + Property("Height", "600") +
+                                 Property("Minigame Time", "5") + Property("Minigame Advanced Time", "5") +
+                                 Property("Minigame Expert Time", "5");
+    std::string gameChildren =
+        Object("OnFinished_back", "CSwitchAction", G(3, 5), Property("Target", G(3, 6)));
+    if (start == EStart::ActiveInItsMap)
+        gameProperties += Property("Active", "1");
+    if (start == EStart::MinigameOnEnter)
+        gameChildren += Object("OnEnter_start", "CStartMGAction", G(3, 4), Property("Minigame", game));
+    const std::string puzzleMap =
+        Map(Object("PuzzleRoot", "CHierarchyRoot", G(3, 1), "",
+                   Object("Scene", "CScene2D", G(3, 2), "",
+                          Object("Game", "CBaseMinigame", game, gameProperties, gameChildren) +
+                              Object("Back", "CHierarchySwitcher", G(3, 6),
+                                     Property("Visible", "0") + Property("No Input", "1") +
+                                         Property("Target", room) + Property("NoFade", "1")))));
+    const std::string hudMap = Map(
+        Object("HudRoot", "CHierarchyRoot", G(4, 1), "",
+               Object("HUDScene", "CScene2D", G(4, 2), "",
+                      Object("HUD", "CHUD", G(4, 3),
+                             Property("Width", "0") + Property("Height", "0") + Property("No Input", "1")) +
+                          Object("HintSystem", "CHintSystem", G(4, 4), ""))));
+    return {{"mgff.zullproject",
+             Map(Object("MgFf", "CProject", G(0, 1), Property("StartUp Hierarchy", menu), nodes))},
+            {"menu.zullmap", Map(Object("MenuRoot", "CHierarchyRoot", G(1, 1), "",
+                                        Object("Scene", "CScene2D", G(1, 2), "",
+                                               TovikTest::NoFadeSwitcher("ToRoom", G(1, 3), room, "50"))))},
+            {"room.zullmap", roomMap},
+            {"puzzle.zullmap", puzzleMap},
+            {"hud.zullmap", hudMap}};
+}
+
+// The step the run took last, as kind and the name of its object.
+std::string LastStep()
+{
+    auto hints = std::dynamic_pointer_cast<CGameProjectHints>(FindProjectHints());
+    std::shared_ptr<SHintData> last = hints ? hints->GetLastPerformed() : nullptr;
+    if (!last)
+        return "-";
+    std::string text = std::to_string(last->kind);
+    for (const std::shared_ptr<CHierarchyObject>& object :
+         {std::shared_ptr<CHierarchyObject>(last->target), std::shared_ptr<CHierarchyObject>(last->minigame),
+          std::shared_ptr<CHierarchyObject>(last->hierarchySwitcher)})
+        if (object)
+            text += " " + object->GetName();
+    return text;
+}
+
+class MinigameFastForwardTest : public ::testing::TestWithParam<SStartCase> {
+protected:
+    TovikTest::TestEngine engine;
+    std::shared_ptr<CProject> project;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(MinigameTest::ClassesReady());
+        CHUD::ResetInstance();
+        engine.Start(ProjectFiles(GetParam().start));
+        project = TovikTest::StartTestProjectAt(engine, "mgff.zullproject", "ToRoom", "Room");
+        ASSERT_TRUE(project);
+    }
+    void TearDown() override
+    {
+        if (project)
+            project->Shutdown(false);
+        project.reset();
+        CHUD::ResetInstance();
+    }
+};
+
+TEST_P(MinigameFastForwardTest, TheRunPlaysAMinigameInPlayAndPassesByOneStartedOnTheWayIn)
+{
+    TovikTest::LogLineCapture warnings;
+    project->FastForwardUntil({}, false);
+    std::vector<std::string> steps;
+    int taken = project->GetFastForwardStepCount();
+    for (int frames = 0; frames < 600 && project->IsFastForwarding(); ++frames) {
+        project->Update(1.0 / 60);
+        if (project->GetFastForwardStepCount() == taken)
+            continue;
+        taken = project->GetFastForwardStepCount();
+        steps.push_back(project->GetFastForwardFailureCount() > 0 ? "nothing" : LastStep());
+    }
+    std::vector<std::string> expected;
+    if (GetParam().played)
+        expected = {std::to_string(SHintData::MinigameSwitcher) + " PuzzleDoor",
+                    std::to_string(SHintData::Minigame) + " Game",
+                    std::to_string(SHintData::Click) + " Lever"};
+    expected.resize(expected.size() + 11, "nothing");
+    EXPECT_EQ(steps, expected);
+    EXPECT_FALSE(project->IsFastForwarding());
+    ASSERT_EQ(TovikTest::CurrentNodeName(*project), "Room");
+    HierarchyObjectPtr pulled = project->GetActiveMap()->FindObjectByPath("Scene.Pulled");
+    ASSERT_TRUE(pulled);
+    EXPECT_EQ(CHierarchyObject::IsVisibleFlagSet(*pulled), GetParam().played)
+        << "the lever moves once the puzzle is solved";
+    EXPECT_TRUE(warnings.Has({"fast-forward stopped", "11 steps in a row found nothing to do"}))
+        << (warnings.lines().empty() ? "no warning" : warnings.lines().back());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStart, MinigameFastForwardTest,
+                         ::testing::Values(SStartCase{"SwitcherOnMove", EStart::SwitcherOnMove, false},
+                                           SStartCase{"MinigameOnEnter", EStart::MinigameOnEnter, false},
+                                           SStartCase{"ActiveInItsMap", EStart::ActiveInItsMap, true}),
+                         [](const ::testing::TestParamInfo<SStartCase>& info) { return info.param.name; });
+
+} // namespace MinigameFastForward
