@@ -11,6 +11,7 @@
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Tovik {
@@ -22,6 +23,28 @@ constexpr char kStagesField[] = "Minigames";
 constexpr char kStageFinishedFunction[] = "MinigameHasFinished";
 constexpr char kMultiFinishedFunction[] = "MinigameFinished";
 constexpr char kSubFinishedTrigger[] = "Minigame finished";
+
+// The box of a widget's four corners on the screen.
+struct SStageBox {
+    vec2 low, high;
+};
+
+SStageBox StageBoxOf(CBaseMinigame& stage)
+{
+    vec2 corners[4];
+    stage.GetWorldCorners(corners);
+    SStageBox box{corners[0], corners[0]};
+    for (const vec2& corner : corners) {
+        box.low = {std::min(box.low.x, corner.x), std::min(box.low.y, corner.y)};
+        box.high = {std::max(box.high.x, corner.x), std::max(box.high.y, corner.y)};
+    }
+    return box;
+}
+
+bool StageBoxesOverlap(const SStageBox& a, const SStageBox& b)
+{
+    return a.low.x < b.high.x && b.low.x < a.high.x && a.low.y < b.high.y && b.low.y < a.high.y;
+}
 
 // The sub-minigame is the sender: the reference resolves to it.
 bool StageNamesSender(reference_ptr<CBaseMinigame>& reference, const std::shared_ptr<CRttiClass>& sender)
@@ -73,12 +96,49 @@ void CStageMinigame::PostLoad()
                           "\"Active\" out and start it with a CStartMGAction",
                           GuideSection::kMinigames)
                 .c_str());
+    WarnOfCoveredStages();
     // A stage that names no minigame is never started and never reports its end.
     for (size_t i = 0; i < m_Minigames.size(); ++i)
         if (!m_Minigames[i].IsNull() && !m_Minigames[i].Lock())
             TOVIK_LOG(this, LOG_ERROR, "CStageMinigame::PostLoad",
                       "stage %zu of the stage minigame %s names no minigame; it is passed over", i + 1,
                       GetFullName().c_str());
+}
+
+void CStageMinigame::WarnOfCoveredStages()
+{
+    // A stage is a widget: one that takes input lies over the stages listed before it (drawn after them)
+    // and takes the clicks meant for their objects where it covers them, so those stages cannot be played.
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    if (!owner || !owner->HasLoadSource())
+        return;
+    std::vector<std::shared_ptr<CBaseMinigame>> stages;
+    for (reference_ptr<CBaseMinigame>& reference : m_Minigames)
+        if (std::shared_ptr<CBaseMinigame> stage = reference.Lock())
+            stages.push_back(stage);
+    for (size_t later = 1; later < stages.size(); ++later) {
+        CBaseMinigame& over = *stages[later];
+        if (over.GetNoInput() || over.GetWidth() <= 0.0f || over.GetHeight() <= 0.0f)
+            continue;
+        const SStageBox overBox = StageBoxOf(over);
+        for (size_t earlier = 0; earlier < later; ++earlier) {
+            CBaseMinigame& under = *stages[earlier];
+            if (under.GetWidth() <= 0.0f || under.GetHeight() <= 0.0f ||
+                !StageBoxesOverlap(overBox, StageBoxOf(under)))
+                continue;
+            TOVIK_LOG(
+                this, LOG_WARNING, "CStageMinigame::PostLoad", "%s",
+                FormatMistake({owner->LoadSourceName(), over.GetName(), over.GetClassName(), "No Input"},
+                              "this stage of '" + GetName() + "' (" + GetClassName() +
+                                  ") takes clicks over the earlier stage '" + under.GetName() + "' (" +
+                                  under.GetClassName() +
+                                  "), which lies under it, so the objects of that stage get none; give "
+                                  "the stage \"No Input\" 1 (the objects inside it still take clicks)",
+                              GuideSection::kMinigames)
+                    .c_str());
+            break;
+        }
+    }
 }
 
 void CStageMinigame::ShowHint()

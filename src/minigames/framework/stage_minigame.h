@@ -42,6 +42,10 @@ public:
     bool m_AutostartNextStage = true;
     bool m_StartAndFinishAllOnSkip = false;
     bool m_NoSkipInActiveStage = false;
+
+private:
+    // Warns of a stage that takes clicks over an earlier stage it covers (at load, from a map file).
+    void WarnOfCoveredStages();
 };
 
 class CMultiMinigame : public CBaseMinigame {

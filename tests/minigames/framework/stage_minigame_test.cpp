@@ -352,8 +352,9 @@ TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapIsWarnedOfInBothForm
             "Root", "CHierarchyRoot", Guid(42, 1), "",
             Object("Stages", "CStageMinigame", Guid(42, 2),
                    Property("Minigames", Guid(42, 3) + "|" + Guid(42, 4)) + Property("Active", c.active)) +
-                Object("S1", "CTestMinigame", Guid(42, 3), Property("Active", c.stageActive)) +
-                Object("S2", "CTestMinigame", Guid(42, 4), "")));
+                Object("S1", "CTestMinigame", Guid(42, 3),
+                       Property("Active", c.stageActive) + Property("No Input", "1")) +
+                Object("S2", "CTestMinigame", Guid(42, 4), Property("No Input", "1"))));
         auto document =
             LoadXml(std::make_shared<CMemoryStreamReader>(text.data(), unsigned(text.size()), "x"));
         ASSERT_TRUE(document);
@@ -375,6 +376,64 @@ TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapIsWarnedOfInBothForm
                                                    "stage minigame marked active when its map loads never "
                                                    "starts its stages",
                                "see docs/making-a-game.md, 'A minigame'"}),
+                    1)
+                    << log.last();
+            }
+            if (!binary) {
+                ASSERT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
+            }
+            map->Shutdown();
+        }
+    }
+}
+
+// A stage is a widget: one that takes input lies over the stages listed before it and takes the clicks meant
+// for their objects. The load warns of such a stage in both map forms, naming it, the earlier stage and the
+// way out; a stage with "No Input" 1, one beside the earlier stage, and one of no size give no word.
+TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBothForms)
+{
+    const std::string full = Property("Width", "1024") + Property("Height", "768");
+    const struct {
+        const char* what;
+        std::string first, second; // the two stages' fields
+        bool warned;
+    } cases[] = {
+        {"the second over the first", full, full, true},
+        {"the second takes no input", full, full + Property("No Input", "1"), false},
+        {"side by side", Property("Width", "400") + Property("Height", "300"),
+         Property("Position", "500:0") + Property("Width", "400") + Property("Height", "300"), false},
+        {"the second of size 0", full, Property("Width", "0") + Property("Height", "0"), false},
+        {"the second of the default size", full, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = Map(Object(
+            "Root", "CHierarchyRoot", Guid(43, 1), "",
+            Object("Stages", "CStageMinigame", Guid(43, 2),
+                   full + Property("No Input", "1") + Property("Minigames", Guid(43, 3) + "|" + Guid(43, 4)),
+                   Object("Low", "CBaseMinigame", Guid(43, 3), c.first) +
+                       Object("High", "CBaseMinigame", Guid(43, 4), c.second))));
+        auto document =
+            LoadXml(std::make_shared<CMemoryStreamReader>(text.data(), unsigned(text.size()), "x"));
+        ASSERT_TRUE(document);
+        std::vector<unsigned char> bytes;
+        for (bool binary : {false, true}) {
+            SCOPED_TRACE(binary ? "binary" : "XML");
+            const char* file = binary ? "rooms/chimes.zullbin" : "rooms/chimes.zullmap";
+            ErrorLogCounter log("CStageMinigame::PostLoad", LOG_WARNING);
+            auto map = CHierarchy::Create(false);
+            if (binary)
+                map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, file), true);
+            else
+                map->LoadXmlDocument(document, true, file);
+            ASSERT_TRUE(map->HasRoot());
+            EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
+            if (c.warned) {
+                EXPECT_EQ(
+                    log.count({std::string(file) + ": object 'High' (CBaseMinigame), field \"No Input\": "
+                                                   "this stage of 'Stages' (CStageMinigame) takes clicks "
+                                                   "over the earlier stage 'Low' (CBaseMinigame)",
+                               "give the stage \"No Input\" 1", "see docs/making-a-game.md, 'A minigame'"}),
                     1)
                     << log.last();
             }
