@@ -216,7 +216,9 @@ bool CGameProjectHints::PerformHintStep(const SHintData& record)
         return true;
     }
     case SHintData::GameMap:
-        if (!record.gameMap)
+        // A map that cannot take the run anywhere is not shown: the run could not use it, and would end with
+        // it open over the place the player left. The step changes nothing, and the run stops on it.
+        if (!record.gameMap || !record.gameMap->TravelsForHints())
             return false;
         record.gameMap->TravelToHintedLocation();
         return true;

@@ -493,8 +493,7 @@ void CGameMap::TravelToHintedLocation()
         ShowMap(false);
         return;
     }
-    if (m_TravelMethod != kTravelKeepReached ||
-        (m_MapClickActionType != kClickTravels && m_MapClickActionType != kClickAimsTravelButton))
+    if (!TravelsForHints())
         return;
     std::shared_ptr<CHierarchySwitcher> switcher = m_MainSwitcher.Lock();
     if (!switcher)
@@ -503,6 +502,13 @@ void CGameMap::TravelToHintedLocation()
         switcher->SetTarget(CastByClassDescriptor<CHierarchyObject>(location->GetLocationReference()));
         switcher->SwitchToTarget();
     }
+}
+
+bool CGameMap::TravelsForHints() const
+{
+    return m_TravelMethod == kTravelKeepReached &&
+           (m_MapClickActionType == kClickTravels || m_MapClickActionType == kClickAimsTravelButton) &&
+           const_cast<reference_ptr<CHierarchySwitcher>&>(m_MainSwitcher).Lock();
 }
 
 TOVIK_IMPLEMENT_CLASS(CGameMap, 0)

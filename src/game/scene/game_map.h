@@ -102,6 +102,9 @@ public:
     // The hint's action: shows a hidden map; on a shown map that keeps reached locations and travels by
     // click, travels through the main switcher to the first visited location elsewhere with an action.
     void TravelToHintedLocation();
+    // Whether the hint's action can take the player anywhere: the map keeps reached locations, travels by
+    // click and has its main switcher.
+    bool TravelsForHints() const;
 
     // Every location (connector) of the subtree, the object before its children, appended to list.
     void CollectLocations(std::vector<std::shared_ptr<CGameMapLocation>>& list);

@@ -10,6 +10,7 @@
 #include "project/project.h"
 #include "project/project_hints.h"
 #include "project/project_nodes.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 #include "widgets/widget.h"
@@ -37,6 +38,8 @@ struct SMapSetup {
     bool hideOnEnter = true;
     // The hall's chest is still to be opened: the map has somewhere to lead.
     bool chestInHall = true;
+    // 2 keeps reached places and lets the hints travel; 1 (the default) recomputes them and does not.
+    const char* travelMethod = "2";
 };
 
 // A location: its scene holds the pointer to the HUD's map, the thing to use (when given) and its mark, and
@@ -78,7 +81,7 @@ std::string HudMap(const SMapSetup& setup)
         "GameMap", "CGameMap", G(4, 20),
         Property("Main Switcher Reference", G(4, 40)) + Property("Progress Controler", G(4, 22)) +
             Property("Progress target", sheet) + Property("Show Map button", G(4, 50)) +
-            Property("Map Click Action Type", "2") + Property("Travel Method", "2") +
+            Property("Map Click Action Type", "2") + Property("Travel Method", setup.travelMethod) +
             Property("Hide On Enter", setup.hideOnEnter ? "1" : "0") + Property("Last Visited", G(4, 23)),
         Object("MapFade", "CScenarioProgressControler", G(4, 22), Property("Scenario", scenario)) +
             Object("Sheet", "CPanel", sheet, Property("Visible", "0") + Rect(0, 0, 1024, 768),
@@ -206,27 +209,43 @@ protected:
 
 struct SRunCase {
     const char* name;
-    bool chestInHall;
+    SMapSetup setup;
+    // The player walks to the hall before the run starts, the room's lever left for later.
+    bool walkToHall;
+    // The steps before the run's last eleven, which find nothing or change nothing.
     std::vector<std::string> steps;
     const char* endsIn;
+    // The warning the run ends with.
+    const char* why;
+    bool roomUsed;
 };
 
 class GameMapRunTest : public GameMapPlayTest, public ::testing::WithParamInterface<SRunCase> {};
 
 // With the chest still to open, the run pulls the lever, shows the map, travels on it to the hall (whose
-// entry hides the map), opens the chest and ends; with nothing left in the hall it never shows the map.
-// Either way it ends with the map hidden, as the player found it.
+// entry hides the map), opens the chest and ends; with nothing left in the hall it never shows the map. A
+// map whose hints do not travel ("Travel Method" 1, where the room, left with its lever, is no longer
+// reachable but keeps its mark) is not shown either: the run finds its step again with nothing changed and
+// stops on it, naming it. Each way it ends with the map hidden, as the player found it.
 TEST_P(GameMapRunTest, TheRunShowsTheMapOnlyToTravelAndEndsWithItHidden)
 {
     const SRunCase& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Start({true, c.chestInHall}));
+    ASSERT_NO_FATAL_FAILURE(Start(c.setup));
+    if (c.walkToHall) {
+        TovikTest::SwitchThrough(*project, "Walk");
+        ASSERT_EQ(TovikTest::CurrentNodeName(*project), "Hall");
+        Play(2);
+    }
+    TovikTest::LogLineCapture warnings;
     std::vector<std::string> expected = c.steps;
     expected.resize(expected.size() + 11, "nothing");
     EXPECT_EQ(RunToTheEnd(), expected);
     EXPECT_FALSE(project->IsFastForwarding());
+    EXPECT_TRUE(warnings.Has({"fast-forward stopped", c.why}))
+        << (warnings.lines().empty() ? "no warning" : warnings.lines().back());
     EXPECT_EQ(TovikTest::CurrentNodeName(*project), c.endsIn);
-    EXPECT_TRUE(Used("Room"));
-    EXPECT_EQ(Used("Hall"), c.chestInHall);
+    EXPECT_EQ(Used("Room"), c.roomUsed);
+    EXPECT_EQ(Used("Hall"), c.setup.chestInHall);
     ASSERT_TRUE(GameMap());
     EXPECT_FALSE(GameMap()->IsShown());
     EXPECT_FALSE(SheetSeen()) << "the run leaves the map hidden";
@@ -237,8 +256,23 @@ const std::string kClick = std::to_string(SHintData::Click);
 INSTANTIATE_TEST_SUITE_P(
     ChestLeftOrNot, GameMapRunTest,
     ::testing::Values(
-        SRunCase{"ChestLeft", true, {kClick + " Lever", "map", "map", kClick + " Chest"}, "Hall"},
-        SRunCase{"NothingLeft", false, {kClick + " Lever"}, "Room"}),
+        SRunCase{"ChestLeft",
+                 {true, true},
+                 false,
+                 {kClick + " Lever", "map", "map", kClick + " Chest"},
+                 "Hall",
+                 "found nothing to do",
+                 true},
+        SRunCase{
+            "NothingLeft", {true, false}, false, {kClick + " Lever"}, "Room", "found nothing to do", true},
+        SRunCase{"MapThatDoesNotTravel",
+                 {true, true, "1"},
+                 true,
+                 {kClick + " Chest", "map"},
+                 "Hall",
+                 "changed nothing, each found again in a state of the play it was found in before; the last "
+                 "was the step 'use the game map'",
+                 false}),
     [](const ::testing::TestParamInfo<SRunCase>& info) { return std::string(info.param.name); });
 
 class GameMapButtonTest : public GameMapPlayTest, public ::testing::WithParamInterface<bool> {};
