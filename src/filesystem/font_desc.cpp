@@ -11,6 +11,10 @@
 #include "filesystem/locale_system.h"
 #include "platform/log.h"
 
+#include <map>
+#include <string>
+#include <vector>
+
 namespace Tovik {
 
 namespace {
@@ -88,16 +92,27 @@ void CFontRegistry::WarnOfMissingFontSources(const std::string& fileName) const
 {
     if (!m_services.fileSystem)
         return;
-    std::set<std::string> named;
+    // One warning a missing file, naming every font drawn from it (in the order of their names).
+    std::map<std::string, std::vector<std::string>> fontsOf;
     for (const auto& [name, font] : m_fonts)
-        if (!font.source.empty() && named.insert(font.source).second &&
-            !m_services.fileSystem->FileExists(font.source))
-            TOVIK_LOG(this, LOG_WARNING, "CZull::LoadFontFile", "%s",
-                      FormatMistake({fileName, "", "", ""},
-                                    "the font \"" + name + "\" reads its glyphs from \"" + font.source +
-                                        "\", which does not exist; its labels show no text",
-                                    GuideSection::kFonts)
-                          .c_str());
+        if (!font.source.empty())
+            fontsOf[font.source].push_back(name);
+    for (const auto& [source, names] : fontsOf) {
+        if (m_services.fileSystem->FileExists(source))
+            continue;
+        std::string list;
+        for (size_t i = 0; i < names.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("\"" + names[i] + "\"");
+        const bool one = names.size() == 1;
+        TOVIK_LOG(this, LOG_WARNING, "CZull::LoadFontFile", "%s",
+                  FormatMistake({fileName, "", "", ""},
+                                std::string(one ? "the font " : "the fonts ") + list +
+                                    (one ? " reads its" : " read their") + " glyphs from \"" + source +
+                                    "\", which does not exist; " + (one ? "its" : "their") +
+                                    " labels show no text",
+                                GuideSection::kFonts)
+                      .c_str());
+    }
 }
 
 std::shared_ptr<IXMLNode> CFontRegistry::LoadDefinitions(const std::string& fileName,

@@ -367,4 +367,16 @@ TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
             gone ? 1 : 0)
             << log.last();
     }
+    // Every font drawn from a missing file is named, in one warning for the file.
+    Put("fonts.zullfont", "<fontscript><font name=\"Title\" source=\"gone.ttf\" size=\"20\"/>"
+                          "<font name=\"Button\" source=\"gone.ttf\" size=\"16\"/>"
+                          "<font name=\"Comment\" source=\"here.ttf\" size=\"12\"/></fontscript>");
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    CFontRegistry fonts = Make();
+    fonts.LoadFonts("", "en", 1.0f);
+    EXPECT_EQ(log.errors(), 1) << log.last();
+    EXPECT_EQ(log.count({"fonts.zullfont: the fonts \"button\" and \"title\" read their glyphs from "
+                         "\"gone.ttf\", which does not exist; their labels show no text"}),
+              1)
+        << log.last();
 }
