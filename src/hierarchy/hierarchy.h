@@ -308,6 +308,9 @@ public:
 
     // The name of the file the running load reads, for its messages ("the map" when it is not known).
     const char* LoadSourceName() const;
+    // For a message about an object of the map in play: the file a running load reads, else the map by the
+    // name of the file it was read from ("the map 'garden'"), else "the map".
+    std::string SourceNameInPlay() const;
     // Whether the running load reads a file that it names (a map), not a copy made in memory.
     bool HasLoadSource() const { return !m_LoadSource.empty(); }
 

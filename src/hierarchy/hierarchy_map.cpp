@@ -322,6 +322,13 @@ const char* CHierarchy::LoadSourceName() const
     return m_LoadSource.empty() ? "the map" : m_LoadSource.c_str();
 }
 
+std::string CHierarchy::SourceNameInPlay() const
+{
+    if (!m_LoadSource.empty() || m_Name.empty())
+        return LoadSourceName();
+    return "the map '" + m_Name + "'";
+}
+
 // Loaded lists
 
 namespace {

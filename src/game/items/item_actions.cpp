@@ -71,7 +71,7 @@ bool CAddItemAction::Execute()
             std::shared_ptr<CHierarchy> owner = GetOwner();
             TOVIK_LOG(
                 this, LOG_WARNING, "CAddItemAction::Execute", "%s",
-                FormatMistake({owner ? owner->LoadSourceName() : "", GetName(), GetClassName(), "Target"},
+                FormatMistake({owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), "Target"},
                               "the item '" + item->GetName() +
                                   "' is to be shown in the new-item window before it goes into the "
                                   "inventory, and the HUD's CInventory has no \"Item panel\" (a "

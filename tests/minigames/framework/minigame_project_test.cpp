@@ -19,12 +19,14 @@
 #include "project/project.h"
 #include "project/project_hints.h"
 #include "project/project_nodes.h"
+#include "support/log_counter.h"
 #include "support/map_xml.h"
 #include "support/test_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace MinigameTest {
@@ -244,5 +246,64 @@ TEST_F(StageProjectTest, AStageMinigameOfTwoPlainStagesReportsEachStageAndItsEnd
     EXPECT_TRUE(game->IsFinished());
     EXPECT_TRUE(Find<CMinigamePassedCondition>("Passed")->Check());
 }
+
+// A start action whose "Minigame" resolves to no minigame when the map is entered starts nothing and says so
+// once, naming its map, itself and the field: unset, the project's node of the map written where the
+// minigame object belongs (the near-twin of a switcher's "Target"), and an identifier no object has.
+struct SStartOfNothing {
+    const char* name;
+    const char* action; // a name of its own for each row: the warning is given once per action
+    std::string minigame;
+    const char* says;
+};
+void PrintTo(const SStartOfNothing& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StartOfNoMinigameTest : public MinigameProjectTest,
+                              public ::testing::WithParamInterface<SStartOfNothing> {
+protected:
+    std::string PuzzleGame() const override
+    {
+        const SStartOfNothing& row = GetParam();
+        return Object("Game", "CTestMinigame", ProjectGuid(2, 3), Property("No Input", "1"),
+                      Object(row.action, "CStartMGAction", ProjectGuid(2, 4),
+                             row.minigame.empty() ? "" : Property("Minigame", row.minigame)));
+    }
+};
+
+TEST_P(StartOfNoMinigameTest, StartsNothingAndSaysOnceWhatItNames)
+{
+    const SStartOfNothing& row = GetParam();
+    LogLineCapture warnings;
+    EnterPuzzle();
+    auto game = Find<CTestMinigame>("Game");
+    ASSERT_TRUE(game);
+    EXPECT_FALSE(game->IsActive());
+    auto start = Find<CStartMGAction>(std::string("Game.") + row.action);
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->Execute());
+    size_t told = 0;
+    for (const std::string& line : warnings.lines())
+        if (line.find("(CStartMGAction)") != std::string::npos) {
+            ++told;
+            EXPECT_NE(line.find("the map 'puzzle': "), std::string::npos) << line;
+            EXPECT_NE(line.find(std::string("'") + row.action + "'"), std::string::npos) << line;
+            EXPECT_NE(line.find("\"Minigame\""), std::string::npos) << line;
+            EXPECT_NE(line.find(row.says), std::string::npos) << line;
+            EXPECT_NE(line.find("'A minigame'"), std::string::npos) << line;
+        }
+    EXPECT_EQ(told, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWrongMinigame, StartOfNoMinigameTest,
+    ::testing::Values(SStartOfNothing{"Unset", "OnEnter_startUnset", "", "names no minigame"},
+                      SStartOfNothing{"TheMapsProjectNode", "OnEnter_startNode", ProjectGuid(0, 3),
+                                      "no minigame of a loaded map"},
+                      SStartOfNothing{"NoObject", "OnEnter_startNothing", ProjectGuid(7, 7),
+                                      "no minigame of a loaded map"}),
+    [](const ::testing::TestParamInfo<SStartOfNothing>& info) { return std::string(info.param.name); });
 
 } // namespace MinigameTest
