@@ -504,11 +504,11 @@ void CGameMap::TravelToHintedLocation()
     }
 }
 
-bool CGameMap::TravelsForHints() const
+bool CGameMap::TravelsForHints()
 {
     return m_TravelMethod == kTravelKeepReached &&
            (m_MapClickActionType == kClickTravels || m_MapClickActionType == kClickAimsTravelButton) &&
-           const_cast<reference_ptr<CHierarchySwitcher>&>(m_MainSwitcher).Lock();
+           m_MainSwitcher.Lock();
 }
 
 TOVIK_IMPLEMENT_CLASS(CGameMap, 0)

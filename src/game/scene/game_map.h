@@ -104,7 +104,7 @@ public:
     void TravelToHintedLocation();
     // Whether the hint's action can take the player anywhere: the map keeps reached locations, travels by
     // click and has its main switcher.
-    bool TravelsForHints() const;
+    bool TravelsForHints();
 
     // Every location (connector) of the subtree, the object before its children, appended to list.
     void CollectLocations(std::vector<std::shared_ptr<CGameMapLocation>>& list);
