@@ -6,6 +6,10 @@
 #include "core/async_task.h"
 #include "engine/game_services.h"
 #include "engine/zull_engine.h"
+#include "game/hud/hint_data.h"
+#include "game/hud/hint_steps.h"
+#include "game/hud/zoom_switcher.h"
+#include "game/scene/logic_object.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/io_manager.h"
 #include "platform/d3d9/d3d9.h"
@@ -14,6 +18,7 @@
 #include "profiles/profile_manager.h"
 #include "project/profile_services.h"
 #include "project/project.h"
+#include "project/project_hints.h"
 #include "project/project_loader.h"
 #include "project/project_nodes.h"
 #include "scenario/hierarchy_switcher.h"
@@ -411,6 +416,42 @@ std::shared_ptr<Tovik::CProject> StartTestProjectAt(const TestEngine& engine, co
         return project;
     project->Shutdown(false);
     return nullptr;
+}
+
+std::vector<std::string> RecordFastForwardRun(Tovik::CProject& project,
+                                              const std::function<std::string()>& describe,
+                                              std::vector<int>* frames)
+{
+    std::vector<std::string> steps;
+    project.FastForwardUntil({}, false);
+    int taken = project.GetFastForwardStepCount();
+    for (int frame = 0; frame < 600 && project.IsFastForwarding(); ++frame) {
+        project.Update(1.0 / 60);
+        if (project.GetFastForwardStepCount() == taken)
+            continue;
+        taken = project.GetFastForwardStepCount();
+        steps.push_back(project.GetFastForwardFailureCount() > 0 ? "nothing" : describe());
+        if (frames)
+            frames->push_back(frame);
+    }
+    return steps;
+}
+
+std::string LastFastForwardStep()
+{
+    auto hints = std::dynamic_pointer_cast<Tovik::CGameProjectHints>(Tovik::FindProjectHints());
+    std::shared_ptr<Tovik::SHintData> last = hints ? hints->GetLastPerformed() : nullptr;
+    if (!last)
+        return "-";
+    std::string text = std::to_string(last->kind);
+    for (const std::shared_ptr<Tovik::CHierarchyObject>& object :
+         {std::shared_ptr<Tovik::CHierarchyObject>(last->target),
+          std::shared_ptr<Tovik::CHierarchyObject>(last->minigame),
+          std::shared_ptr<Tovik::CHierarchyObject>(last->hierarchySwitcher),
+          std::shared_ptr<Tovik::CHierarchyObject>(last->zoomSwitcher)})
+        if (object)
+            text += " " + object->GetName();
+    return text;
 }
 
 void SwitchThrough(Tovik::CProject& project, const std::string& switcher)

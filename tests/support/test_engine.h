@@ -9,6 +9,7 @@
 #include "platform/host.h"
 #include "support/test_support.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -67,6 +68,15 @@ std::shared_ptr<Tovik::CProject> StartTestProject(const TestEngine& engine, cons
 // null, with a test failure, when a step fails.
 std::shared_ptr<Tovik::CProject> StartTestProjectAt(const TestEngine& engine, const std::string& projectFile,
                                                     const std::string& switcher, const std::string& node);
+
+// A fast-forward run until it ends by itself, at most 600 frames of a sixtieth of a second: each step it
+// takes, as `describe` tells it, or "nothing" for a search that found nothing; `frames`, when given, gets
+// the frame of each step.
+std::vector<std::string> RecordFastForwardRun(Tovik::CProject& project,
+                                              const std::function<std::string()>& describe,
+                                              std::vector<int>* frames = nullptr);
+// The step the run took last: its kind and the names of the objects it names; "-" when there is none.
+std::string LastFastForwardStep();
 
 // The name of the project's current node; empty when there is none.
 std::string CurrentNodeName(const Tovik::CProject& project);

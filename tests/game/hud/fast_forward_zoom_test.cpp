@@ -176,22 +176,6 @@ std::string BinaryTwin(const std::string& xml)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The step the run took last, as kind and name.
-std::string LastStep()
-{
-    auto hints = std::dynamic_pointer_cast<CGameProjectHints>(FindProjectHints());
-    std::shared_ptr<SHintData> last = hints ? hints->GetLastPerformed() : nullptr;
-    if (!last)
-        return "-";
-    std::string text = std::to_string(last->kind);
-    for (const std::shared_ptr<CHierarchyObject>& object :
-         {std::shared_ptr<CHierarchyObject>(last->target),
-          std::shared_ptr<CHierarchyObject>(last->zoomSwitcher)})
-        if (object)
-            text += " " + object->GetName();
-    return text;
-}
-
 struct SZoomCase {
     const char* name;
     bool binary;
@@ -255,20 +239,10 @@ TEST_P(FastForwardZoomTest, TheRunOpensTheZoomInsideTheZoomTakesTheLetterAndClos
     ASSERT_TRUE(letter);
     ASSERT_FALSE(CHierarchyObject::IsVisibleFlagSet(*letter));
     TovikTest::LogLineCapture warnings;
-    project->FastForwardUntil({}, false);
     // Each step the run took, or "nothing" for a search that found nothing, and the frame it was taken in.
-    std::vector<std::string> steps;
     std::vector<int> at;
-    int taken = project->GetFastForwardStepCount();
-    int frames = 0;
-    for (; frames < 600 && project->IsFastForwarding(); ++frames) {
-        project->Update(1.0 / 60);
-        if (project->GetFastForwardStepCount() == taken)
-            continue;
-        taken = project->GetFastForwardStepCount();
-        steps.push_back(project->GetFastForwardFailureCount() > 0 ? "nothing" : LastStep());
-        at.push_back(frames);
-    }
+    const std::vector<std::string> steps =
+        TovikTest::RecordFastForwardRun(*project, TovikTest::LastFastForwardStep, &at);
     const std::string zoom = std::to_string(SHintData::ZoomSwitcher) + " ";
     const std::string close = std::to_string(SHintData::CloseZoom);
     std::vector<std::string> expected{zoom + "Cupboard", zoom + "Drawer",
@@ -337,7 +311,7 @@ TEST_P(StalledZoomTest, TheRunWaitsForTheOpeningThenEndsAndSaysWhy)
     EXPECT_FALSE(project->IsFastForwarding());
     EXPECT_GE(frames, 1800);
     EXPECT_LE(frames, 1805);
-    EXPECT_EQ(LastStep(), std::to_string(SHintData::ZoomSwitcher) + " Cupboard");
+    EXPECT_EQ(TovikTest::LastFastForwardStep(), std::to_string(SHintData::ZoomSwitcher) + " Cupboard");
     EXPECT_TRUE(CZoomScene::IsAnyZoomMoving());
     EXPECT_TRUE(warnings.Has({"fast-forward stopped after 1800 frames", "opening or closing"}))
         << (warnings.lines().empty() ? "" : warnings.lines().back());
@@ -388,7 +362,7 @@ TEST_P(UndoingStepsTest, StepsThatUndoEachOtherEndTheRunAfterTenAndSaySo)
         project->Update(1.0 / 60);
         if (project->GetFastForwardStepCount() != taken) {
             taken = project->GetFastForwardStepCount();
-            steps.push_back(LastStep());
+            steps.push_back(TovikTest::LastFastForwardStep());
         }
     }
     ASSERT_GE(steps.size(), 2u);
@@ -619,16 +593,8 @@ TEST_P(FastForwardZoomShapeTest, TheRunGoesIntoEveryViewPullsTheLeverAndClosesEv
 {
     auto pulled = InRoom(G(2, 4));
     ASSERT_TRUE(pulled);
-    project->FastForwardUntil({}, false);
-    std::vector<std::string> steps;
-    int taken = project->GetFastForwardStepCount();
-    for (int frames = 0; frames < 600 && project->IsFastForwarding(); ++frames) {
-        project->Update(1.0 / 60);
-        if (project->GetFastForwardStepCount() == taken)
-            continue;
-        taken = project->GetFastForwardStepCount();
-        steps.push_back(project->GetFastForwardFailureCount() > 0 ? "nothing" : LastStep());
-    }
+    const std::vector<std::string> steps =
+        TovikTest::RecordFastForwardRun(*project, TovikTest::LastFastForwardStep);
     std::vector<std::string> expected = ShapeSteps(GetParam().shape);
     expected.resize(expected.size() + 11, "nothing");
     EXPECT_EQ(steps, expected);

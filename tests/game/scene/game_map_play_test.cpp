@@ -185,25 +185,15 @@ protected:
     // travelled to or of the object used, "nothing" for a search that found nothing.
     std::vector<std::string> RunToTheEnd()
     {
-        std::vector<std::string> steps;
-        project->FastForwardUntil({}, false);
-        int taken = project->GetFastForwardStepCount();
-        for (int frame = 0; frame < 600 && project->IsFastForwarding(); ++frame) {
-            project->Update(1.0 / 60);
-            if (project->GetFastForwardStepCount() == taken)
-                continue;
-            taken = project->GetFastForwardStepCount();
+        return TovikTest::RecordFastForwardRun(*project, [] {
             auto hints = std::dynamic_pointer_cast<CGameProjectHints>(FindProjectHints());
             std::shared_ptr<SHintData> last = hints ? hints->GetLastPerformed() : nullptr;
-            if (project->GetFastForwardFailureCount() > 0 || !last)
-                steps.push_back("nothing");
-            else if (last->kind == SHintData::GameMap)
-                steps.push_back("map");
-            else
-                steps.push_back(std::to_string(last->kind) +
-                                (last->target ? " " + last->target->GetName() : ""));
-        }
-        return steps;
+            if (!last)
+                return std::string("nothing");
+            if (last->kind == SHintData::GameMap)
+                return std::string("map");
+            return std::to_string(last->kind) + (last->target ? " " + last->target->GetName() : "");
+        });
     }
 };
 

@@ -115,22 +115,6 @@ TovikTest::TestEngine::Files ProjectFiles(EStart start)
             {"hud.zullmap", hudMap}};
 }
 
-// The step the run took last, as kind and the name of its object.
-std::string LastStep()
-{
-    auto hints = std::dynamic_pointer_cast<CGameProjectHints>(FindProjectHints());
-    std::shared_ptr<SHintData> last = hints ? hints->GetLastPerformed() : nullptr;
-    if (!last)
-        return "-";
-    std::string text = std::to_string(last->kind);
-    for (const std::shared_ptr<CHierarchyObject>& object :
-         {std::shared_ptr<CHierarchyObject>(last->target), std::shared_ptr<CHierarchyObject>(last->minigame),
-          std::shared_ptr<CHierarchyObject>(last->hierarchySwitcher)})
-        if (object)
-            text += " " + object->GetName();
-    return text;
-}
-
 class MinigameFastForwardTest : public ::testing::TestWithParam<SStartCase> {
 protected:
     TovikTest::TestEngine engine;
@@ -156,16 +140,8 @@ protected:
 TEST_P(MinigameFastForwardTest, TheRunPlaysAMinigameInPlayAndPassesByOneStartedOnTheWayIn)
 {
     TovikTest::LogLineCapture warnings;
-    project->FastForwardUntil({}, false);
-    std::vector<std::string> steps;
-    int taken = project->GetFastForwardStepCount();
-    for (int frames = 0; frames < 600 && project->IsFastForwarding(); ++frames) {
-        project->Update(1.0 / 60);
-        if (project->GetFastForwardStepCount() == taken)
-            continue;
-        taken = project->GetFastForwardStepCount();
-        steps.push_back(project->GetFastForwardFailureCount() > 0 ? "nothing" : LastStep());
-    }
+    const std::vector<std::string> steps =
+        TovikTest::RecordFastForwardRun(*project, TovikTest::LastFastForwardStep);
     std::vector<std::string> expected;
     if (GetParam().played)
         expected = {std::to_string(SHintData::MinigameSwitcher) + " PuzzleDoor",
