@@ -2,7 +2,8 @@
 // through the real shell on SDL's offscreen driver by clicks, from its XML maps and from the packs the pack
 // tool makes: the menu's Start, a rope picked up into the bar, the stage minigame's two chimes struck in
 // their order, the Sokoban crate pushed onto its mark, then a quit and a second start whose Start goes on
-// in the yard as it was left. The whole play logs no warning.
+// in the yard as it was left, and a start ended by the menu's Quit button that loses nothing. The whole play
+// logs no warning.
 #include "core/zull.h"
 #include "game/items/inventory.h"
 #include "game/items/item.h"
@@ -106,6 +107,16 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
 
     // Closing the window saves; the next start's Start goes on in the yard as it was.
     ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ClickAndWait(512, 380);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheYardAsLeft());
+
+    // The window closed once more saves again; the menu's Quit ends the next start, and what was saved stays.
+    ASSERT_NO_FATAL_FAILURE(CloseTheWindow());
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    Click(512, 500); // Quit
+    ASSERT_TRUE(PlayUntilTheLoopEnds()) << "the Quit button ends the game";
+    Close();
     ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     ClickAndWait(512, 380);
     ASSERT_NO_FATAL_FAILURE(ExpectTheYardAsLeft());

@@ -237,6 +237,12 @@ bool DemoPlayer::Quit()
     Click(712 + 120, 600 + 40);
     Play(0.5);
     Click(292 + 100, 390 + 40);
+    return PlayUntilTheLoopEnds();
+}
+
+bool DemoPlayer::PlayUntilTheLoopEnds()
+{
+    using namespace Tovik::Win32;
     bool running = true;
     for (int turn = 0; turn < 2000 && running; ++turn) {
         g_demoNow += kDemoFrequency / 60;

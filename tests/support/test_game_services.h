@@ -76,6 +76,9 @@ public:
     // Closes the game through the menu's quit button and the "Yes" of its question; true when the loop
     // ended. The shell stays.
     bool Quit();
+    // Turns of the loop with the frame clock running, at most 2,000, until the loop ends (a quit under way
+    // plays its fade first); true when it ended. The shell stays.
+    bool PlayUntilTheLoopEnds();
     // Closes the game's window as the player does (the game saves on its way out), then runs to the end.
     void CloseTheWindow();
     // Turns of the loop until it ends, then the shell and the services closed.
