@@ -52,7 +52,12 @@ void CFontRegistry::LoadFonts(const std::string& fileName, const std::string& la
     m_fonts.clear();
     if (!fileName.empty()) {
         LoadFontFile(kBaseFontFile, language, scale);
+        if (m_services.fileSystem && !m_services.fileSystem->FileExists(fileName)) {
+            WarnOfMissingDescription(fileName, "the load info's \"fontdesc\"");
+            return;
+        }
         LoadFontFile(fileName, language, scale);
+        WarnOfMissingFontSources(fileName);
         return;
     }
     const auto device = GetDevice();
@@ -75,17 +80,22 @@ void CFontRegistry::LoadFonts(const std::string& fileName, const std::string& la
         return;
     }
     if (m_services.fileSystem && !m_services.fileSystem->FileExists(fontFile)) {
-        // The game's own description names every font its labels use: without it they all fall back.
-        TOVIK_LOG(this, LOG_WARNING, "CZull::LoadFontFile", "%s",
-                  FormatMistake({fontFile, "", "", ""},
-                                "the fonts description that the configuration's \"FONT_FILE\" names does not "
-                                "exist; the game's labels have none of its fonts",
-                                GuideSection::kFonts)
-                      .c_str());
+        WarnOfMissingDescription(fontFile, "the configuration's \"FONT_FILE\"");
         return;
     }
     LoadFontFile(fontFile, currentLanguage, deviceScale);
     WarnOfMissingFontSources(fontFile);
+}
+
+void CFontRegistry::WarnOfMissingDescription(const std::string& fileName, const std::string& namedBy) const
+{
+    // The game's own description names every font its labels use: without it they all fall back.
+    TOVIK_LOG(this, LOG_WARNING, "CZull::LoadFontFile", "%s",
+              FormatMistake({fileName, "", "", ""},
+                            "the fonts description that " + namedBy +
+                                " names does not exist; the game's labels have none of its fonts",
+                            GuideSection::kFonts)
+                  .c_str());
 }
 
 void CFontRegistry::WarnOfMissingFontSources(const std::string& fileName) const

@@ -44,8 +44,8 @@ protected:
         D3D9::ResetControls();
         if (!D3D9::IsGlAvailable())
             GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
-        // The fonts come from Debian's fonts-dejavu-core, as the demo's do.
-        UseGameFolder(GameFolder(GetParam()), "/usr/share/fonts/truetype/dejavu");
+        // The build lays the fonts, from Debian's fonts-dejavu-core, into the game's root folder.
+        UseGameFolder(GameFolder(GetParam()), "");
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
     void TearDown() override { Close(); }

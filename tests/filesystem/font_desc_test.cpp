@@ -380,3 +380,39 @@ TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
               1)
         << log.last();
 }
+
+// A game whose load info names its fonts description ("fontdesc") is told the same: the description missing,
+// or a font file it names that does not exist.
+TEST_F(FontFixture, TheLoadInfosFontsDescriptionIsCheckedAsTheConfiguredOneIs)
+{
+    Put("base.ttf", "x");
+    Put("here.ttf", "x");
+    {
+        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+        CFontRegistry fonts = Make();
+        fonts.LoadFonts("fonts.zullfont", "en", 1.0f);
+        EXPECT_EQ(log.errors(), 1) << log.last();
+        EXPECT_EQ(log.count({"fonts.zullfont: the fonts description that the load info's \"fontdesc\" names "
+                             "does not exist",
+                             "see docs/making-a-game.md, 'The fonts description'"}),
+                  1)
+            << log.last();
+    }
+    for (const char* source : {"here.ttf", "gone.ttf"}) {
+        SCOPED_TRACE(source);
+        Put("fonts.zullfont", std::string("<fontscript><font name=\"Title\" source=\"") + source +
+                                  "\" size=\"20\"/></fontscript>");
+        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+        CFontRegistry fonts = Make();
+        fonts.LoadFonts("fonts.zullfont", "en", 1.0f);
+        const bool gone = std::string(source) == "gone.ttf";
+        EXPECT_EQ(log.errors(), gone ? 1 : 0) << log.last();
+        EXPECT_EQ(
+            log.count({"fonts.zullfont: the font \"title\" reads its glyphs from \"gone.ttf\", which does "
+                       "not exist"}),
+            gone ? 1 : 0)
+            << log.last();
+        SFontDesc title;
+        EXPECT_TRUE(fonts.GetFontDesc("Title", title)) << "the description is read";
+    }
+}
