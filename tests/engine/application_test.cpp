@@ -17,6 +17,7 @@
 #include "platform/win32/win32_window.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
+#include "support/log_counter.h"
 #include "support/offscreen_video.h"
 #include "support/test_support.h"
 
@@ -252,14 +253,17 @@ TEST_F(ShellTest, AltEnterSwitchesTheWindowModeBetweenFramesInsideOneSuspension)
     EXPECT_EQ(GetWindowStyle(app->GetWindow()) & STYLE_POPUP, 0u);
 }
 
+// In the game's own words ("GAME_ALREADY_RUN"), with nothing to warn of.
 TEST_F(ShellTest, ASecondInstanceWithTheSameTitleIsRefused)
 {
     Start();
     Application second(game);
+    TovikTest::ErrorLogCounter warnings(nullptr, LOG_WARNING);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(second.CheckSingleInstance());
     const std::string shown = testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("Another instance of application is running!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("The Lantern Keeper is already running."), std::string::npos) << shown;
+    EXPECT_EQ(warnings.errors(), 0) << warnings.last();
 }
 
 TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)
