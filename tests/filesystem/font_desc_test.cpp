@@ -332,40 +332,50 @@ TEST_F(FontFixture, AddFontGenSizesWritesACopyWithEveryGenSize)
 }
 
 // The game's fonts description, itself missing or naming a font file that does not exist, is warned of by
-// name with the guide's section; one whose files are all there gives no word.
+// name with the guide's section, whether the load info ("fontdesc") or the configuration ("FONT_FILE") names
+// it; one whose files are all there gives no word.
 TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
 {
     Put("base.ttf", "x");
     Put("here.ttf", "x");
     config->SetString("FONT_FILE", "fonts.zullfont");
-    {
-        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
-        CFontRegistry fonts = Make();
-        fonts.LoadFonts("", "en", 1.0f);
-        EXPECT_EQ(log.errors(), 1) << log.last();
-        EXPECT_EQ(
-            log.count({"fonts.zullfont: the fonts description that the configuration's \"FONT_FILE\" names "
-                       "does not exist",
-                       "see docs/making-a-game.md, 'The fonts description'"}),
-            1)
-            << log.last();
-    }
-    for (const char* source : {"here.ttf", "gone.ttf"}) {
-        SCOPED_TRACE(source);
-        Put("fonts.zullfont", std::string("<fontscript><font name=\"Title\" source=\"") + source +
-                                  "\" size=\"20\"/></fontscript>");
-        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
-        CFontRegistry fonts = Make();
-        fonts.LoadFonts("", "en", 1.0f);
-        const bool gone = std::string(source) == "gone.ttf";
-        EXPECT_EQ(log.errors(), gone ? 1 : 0) << log.last();
-        EXPECT_EQ(
-            log.count(
-                {"fonts.zullfont: the font \"title\" reads its glyphs from \"gone.ttf\", which does not "
-                 "exist",
-                 "see docs/making-a-game.md, 'The fonts description'"}),
-            gone ? 1 : 0)
-            << log.last();
+    struct Way {
+        const char* loadInfoFile; // what the load info names; empty: the configured file is read
+        const char* namedBy;
+    };
+    for (const Way& way : {Way{"", "the configuration's \"FONT_FILE\""},
+                           Way{"fonts.zullfont", "the load info's \"fontdesc\""}}) {
+        SCOPED_TRACE(way.namedBy);
+        std::filesystem::remove(dir.Path() / "Game" / "fonts.zullfont");
+        {
+            TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+            CFontRegistry fonts = Make();
+            fonts.LoadFonts(way.loadInfoFile, "en", 1.0f);
+            EXPECT_EQ(log.errors(), 1) << log.last();
+            EXPECT_EQ(log.count({std::string("fonts.zullfont: the fonts description that ") + way.namedBy +
+                                     " names does not exist",
+                                 "see docs/making-a-game.md, 'The fonts description'"}),
+                      1)
+                << log.last();
+        }
+        for (const char* source : {"here.ttf", "gone.ttf"}) {
+            SCOPED_TRACE(source);
+            Put("fonts.zullfont", std::string("<fontscript><font name=\"Title\" source=\"") + source +
+                                      "\" size=\"20\"/></fontscript>");
+            TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+            CFontRegistry fonts = Make();
+            fonts.LoadFonts(way.loadInfoFile, "en", 1.0f);
+            const bool gone = std::string(source) == "gone.ttf";
+            EXPECT_EQ(log.errors(), gone ? 1 : 0) << log.last();
+            EXPECT_EQ(
+                log.count({"fonts.zullfont: the font \"title\" reads its glyphs from \"gone.ttf\", which "
+                           "does not exist",
+                           "see docs/making-a-game.md, 'The fonts description'"}),
+                gone ? 1 : 0)
+                << log.last();
+            SFontDesc title;
+            EXPECT_TRUE(fonts.GetFontDesc("Title", title)) << "the description is read";
+        }
     }
     // Every font drawn from a missing file is named, in one warning for the file.
     Put("fonts.zullfont", "<fontscript><font name=\"Title\" source=\"gone.ttf\" size=\"20\"/>"
@@ -379,40 +389,4 @@ TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
                          "\"gone.ttf\", which does not exist; their labels show no text"}),
               1)
         << log.last();
-}
-
-// A game whose load info names its fonts description ("fontdesc") is told the same: the description missing,
-// or a font file it names that does not exist.
-TEST_F(FontFixture, TheLoadInfosFontsDescriptionIsCheckedAsTheConfiguredOneIs)
-{
-    Put("base.ttf", "x");
-    Put("here.ttf", "x");
-    {
-        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
-        CFontRegistry fonts = Make();
-        fonts.LoadFonts("fonts.zullfont", "en", 1.0f);
-        EXPECT_EQ(log.errors(), 1) << log.last();
-        EXPECT_EQ(log.count({"fonts.zullfont: the fonts description that the load info's \"fontdesc\" names "
-                             "does not exist",
-                             "see docs/making-a-game.md, 'The fonts description'"}),
-                  1)
-            << log.last();
-    }
-    for (const char* source : {"here.ttf", "gone.ttf"}) {
-        SCOPED_TRACE(source);
-        Put("fonts.zullfont", std::string("<fontscript><font name=\"Title\" source=\"") + source +
-                                  "\" size=\"20\"/></fontscript>");
-        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
-        CFontRegistry fonts = Make();
-        fonts.LoadFonts("fonts.zullfont", "en", 1.0f);
-        const bool gone = std::string(source) == "gone.ttf";
-        EXPECT_EQ(log.errors(), gone ? 1 : 0) << log.last();
-        EXPECT_EQ(
-            log.count({"fonts.zullfont: the font \"title\" reads its glyphs from \"gone.ttf\", which does "
-                       "not exist"}),
-            gone ? 1 : 0)
-            << log.last();
-        SFontDesc title;
-        EXPECT_TRUE(fonts.GetFontDesc("Title", title)) << "the description is read";
-    }
 }
