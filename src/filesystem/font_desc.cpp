@@ -52,12 +52,7 @@ void CFontRegistry::LoadFonts(const std::string& fileName, const std::string& la
     m_fonts.clear();
     if (!fileName.empty()) {
         LoadFontFile(kBaseFontFile, language, scale);
-        if (m_services.fileSystem && !m_services.fileSystem->FileExists(fileName)) {
-            WarnOfMissingDescription(fileName, "the load info's \"fontdesc\"");
-            return;
-        }
-        LoadFontFile(fileName, language, scale);
-        WarnOfMissingFontSources(fileName);
+        LoadGameFontFile(fileName, "the load info's \"fontdesc\"", language, scale);
         return;
     }
     const auto device = GetDevice();
@@ -79,20 +74,26 @@ void CFontRegistry::LoadFonts(const std::string& fileName, const std::string& la
         WarnOfMissingFontSources(deviceFile);
         return;
     }
-    if (m_services.fileSystem && !m_services.fileSystem->FileExists(fontFile)) {
-        WarnOfMissingDescription(fontFile, "the configuration's \"FONT_FILE\"");
-        return;
-    }
-    LoadFontFile(fontFile, currentLanguage, deviceScale);
-    WarnOfMissingFontSources(fontFile);
+    LoadGameFontFile(fontFile, "the configuration's \"FONT_FILE\"", currentLanguage, deviceScale);
 }
 
-void CFontRegistry::WarnOfMissingDescription(const std::string& fileName, const std::string& namedBy) const
+void CFontRegistry::LoadGameFontFile(const std::string& fileName, const char* namedBy,
+                                     const std::string& language, float scale)
+{
+    if (m_services.fileSystem && !m_services.fileSystem->FileExists(fileName)) {
+        WarnOfMissingDescription(fileName, namedBy);
+        return;
+    }
+    LoadFontFile(fileName, language, scale);
+    WarnOfMissingFontSources(fileName);
+}
+
+void CFontRegistry::WarnOfMissingDescription(const std::string& fileName, const char* namedBy) const
 {
     // The game's own description names every font its labels use: without it they all fall back.
     TOVIK_LOG(this, LOG_WARNING, "CZull::LoadFontFile", "%s",
               FormatMistake({fileName, "", "", ""},
-                            "the fonts description that " + namedBy +
+                            std::string("the fonts description that ") + namedBy +
                                 " names does not exist; the game's labels have none of its fonts",
                             GuideSection::kFonts)
                   .c_str());

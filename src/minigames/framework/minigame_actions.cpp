@@ -25,8 +25,7 @@ bool CStartMGAction::Execute()
                     : "names " + m_Minigame.GetKeyText() +
                           ", which is no minigame of a loaded map, so nothing is started; name the minigame "
                           "object itself (not the project's node of its map), in a map that is loaded when "
-                          "the "
-                          "action runs";
+                          "the action runs";
             TOVIK_LOG(
                 this, LOG_WARNING, "CStartMGAction::Execute", "%s",
                 FormatMistake({owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), "Minigame"},

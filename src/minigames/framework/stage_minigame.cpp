@@ -11,7 +11,6 @@
 #include "reflection/delegate.h"
 #include "reflection/function_bind.h"
 
-#include <algorithm>
 #include <string>
 
 namespace Tovik {
@@ -23,28 +22,6 @@ constexpr char kStagesField[] = "Minigames";
 constexpr char kStageFinishedFunction[] = "MinigameHasFinished";
 constexpr char kMultiFinishedFunction[] = "MinigameFinished";
 constexpr char kSubFinishedTrigger[] = "Minigame finished";
-
-// The box of a widget's four corners on the screen.
-struct SStageBox {
-    vec2 low, high;
-};
-
-SStageBox StageBoxOf(CBaseMinigame& stage)
-{
-    vec2 corners[4];
-    stage.GetWorldCorners(corners);
-    SStageBox box{corners[0], corners[0]};
-    for (const vec2& corner : corners) {
-        box.low = {std::min(box.low.x, corner.x), std::min(box.low.y, corner.y)};
-        box.high = {std::max(box.high.x, corner.x), std::max(box.high.y, corner.y)};
-    }
-    return box;
-}
-
-bool StageBoxesOverlap(const SStageBox& a, const SStageBox& b)
-{
-    return a.low.x < b.high.x && b.low.x < a.high.x && a.low.y < b.high.y && b.low.y < a.high.y;
-}
 
 // The sub-minigame is the sender: the reference resolves to it.
 bool StageNamesSender(reference_ptr<CBaseMinigame>& reference, const std::shared_ptr<CRttiClass>& sender)
@@ -120,11 +97,10 @@ void CStageMinigame::WarnOfCoveredStages()
         CBaseMinigame& over = *stages[later];
         if (over.GetNoInput() || over.GetWidth() <= 0.0f || over.GetHeight() <= 0.0f)
             continue;
-        const SStageBox overBox = StageBoxOf(over);
         for (size_t earlier = 0; earlier < later; ++earlier) {
             CBaseMinigame& under = *stages[earlier];
             if (under.GetWidth() <= 0.0f || under.GetHeight() <= 0.0f ||
-                !StageBoxesOverlap(overBox, StageBoxOf(under)))
+                !over.Overlaps(stages[earlier], false))
                 continue;
             TOVIK_LOG(
                 this, LOG_WARNING, "CStageMinigame::PostLoad", "%s",
