@@ -330,6 +330,14 @@ private:
     HierarchyObjectPtr ReadBinaryObject(CBlockReader& reader, const HierarchyObjectPtr& parent,
                                         const CGuidReplacer& replacer, SGuidListing* listing = nullptr);
     void WriteBinaryObject(CBlockWriter& writer, const HierarchyObjectPtr& object, bool withSubtree);
+    // Reads an object block's child count and its children under `parent`, and names a count that does
+    // not match what follows it in the block. rootName: the stored root's name when the block is the
+    // map's root frame, whose children come under `parent` (and into `loaded`); at: where the object's
+    // block starts; damageBefore: the reader's damage count when it began.
+    void ReadBinaryChildren(CBlockReader& reader, const HierarchyObjectPtr& parent,
+                            const std::string* rootName, uint32_t at, unsigned damageBefore,
+                            const CGuidReplacer& replacer, SGuidListing* listing,
+                            std::vector<HierarchyObjectPtr>* loaded);
     HierarchyObjectPtr ReadRawObject(const std::shared_ptr<IStreamReader>& reader,
                                      const HierarchyObjectPtr& parent, const CGuidReplacer& replacer,
                                      int depth);

@@ -733,7 +733,8 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
     if (!parent) {
         if (auto object = ReadBinaryObject(reader, nullptr, *replacer, inOrder))
             loaded.push_back(object);
-    } else if (reader.ReadBlockHeader(kTagObject, version)) {
+    } else if (const uint32_t rootAt = reader.GetStream()->Tell(), rootDamage = reader.GetDamageCount();
+               reader.ReadBlockHeader(kTagObject, version)) {
         // The stored root is a frame only: its children come under the parent.
         const bool current = version == 1;
         if (!current)
@@ -741,7 +742,7 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
         if (current && reader.ReadClassRef() != nullptr) {
             std::string name;
             ZULL_GUID guid;
-            uint16_t flags = 0, children = 0;
+            uint16_t flags = 0;
             reader.ReadString(name);
             reader.ReadGuid(guid);
             reader.ReadU16(flags);
@@ -752,10 +753,7 @@ void CHierarchy::ReadBinaryObjects(CBlockReader& reader, const HierarchyObjectPt
             uint8_t dataVersion = 0;
             if (reader.ReadBlockHeader(kTagData, dataVersion))
                 reader.EndReadBlock();
-            reader.ReadU16(children);
-            for (uint16_t i = 0; i < children && reader.Remaining() > 0; ++i)
-                if (auto object = ReadBinaryObject(reader, parent, *replacer, inOrder))
-                    loaded.push_back(object);
+            ReadBinaryChildren(reader, parent, &name, rootAt, rootDamage, *replacer, inOrder, &loaded);
         }
         if (current)
             reader.EndReadBlock();
@@ -770,6 +768,7 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
 {
     uint8_t version = 0;
     const uint32_t at = reader.GetStream()->Tell();
+    const unsigned damageBefore = reader.GetDamageCount();
     if (!reader.ReadBlockHeader(kTagObject, version))
         return nullptr;
     if (version != 1) {
@@ -848,12 +847,39 @@ HierarchyObjectPtr CHierarchy::ReadBinaryObject(CBlockReader& reader, const Hier
     const uint32_t scope =
         object->IsOwnedBy(m_LoadSelf) ? m_LoadSelf->GetGuidScope() : object->GetGuidScope();
     object->ReadBinaryBlocks(reader, replacer, scope);
-    uint16_t children = 0;
-    reader.ReadU16(children);
-    for (uint16_t i = 0; i < children && reader.Remaining() > 0; ++i)
-        ReadBinaryObject(reader, object, replacer, listing);
+    ReadBinaryChildren(reader, object, nullptr, at, damageBefore, replacer, listing, nullptr);
     reader.EndReadBlock();
     return object;
+}
+
+void CHierarchy::ReadBinaryChildren(CBlockReader& reader, const HierarchyObjectPtr& parent,
+                                    const std::string* rootName, uint32_t at, unsigned damageBefore,
+                                    const CGuidReplacer& replacer, SGuidListing* listing,
+                                    std::vector<HierarchyObjectPtr>* loaded)
+{
+    uint16_t children = 0;
+    const bool counted = reader.ReadU16(children) == 2;
+    unsigned read = 0;
+    for (; read < children && reader.Remaining() > 0; ++read)
+        if (auto object = ReadBinaryObject(reader, parent, replacer, listing); object && loaded)
+            loaded->push_back(object);
+    // Damage already named inside the object explains what follows it; otherwise a count that the
+    // block does not hold, or bytes left after the last child, mean a damaged count or block size.
+    if (reader.GetDamageCount() != damageBefore)
+        return;
+    const std::string where =
+        (rootName ? "the map's root object '" + *rootName + "'" : DescribeObject(*parent)) + " at byte " +
+        std::to_string(at);
+    if (!counted)
+        reader.ReportDamage(at, where + " ends before its child count; its children are not loaded");
+    else if (read < children)
+        reader.ReportDamage(at, where + " counts " + std::to_string(children) +
+                                    " children but its block ends after " + std::to_string(read));
+    else if (const uint32_t left = reader.Remaining())
+        reader.ReportDamage(at, where + " holds " + std::to_string(left) + " bytes after its " +
+                                    std::to_string(children) +
+                                    " children, which are passed over: its child count or a block size "
+                                    "is damaged");
 }
 
 namespace {

@@ -1110,6 +1110,8 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map)
 bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map, uint32_t scope)
 {
     uint8_t version = 0;
+    const uint32_t at = reader.GetStream()->Tell();
+    const unsigned damageBefore = reader.GetDamageCount();
     if (!reader.ReadBlockHeader(TAG_OBJECT, version))
         return false;
     if (version != 2) {
@@ -1120,12 +1122,12 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map,
     // Class records live as long as the program: no reference is taken for the read.
     const CClassTypeInfo* cls = GetClass().get();
     uint16_t fieldCount = 0, second = 0;
-    reader.ReadU16(fieldCount);
-    reader.ReadU16(second);
+    bool cut = reader.ReadU16(fieldCount) != 2 || reader.ReadU16(second) != 2;
     if (second & 0x8000)
-        reader.ReadU32(m_objectWord);
+        cut = reader.ReadU32(m_objectWord) != 4 || cut;
     IStreamReader& r = *reader.GetStream();
-    for (unsigned i = 0; i < fieldCount && reader.Remaining() >= 6; ++i) {
+    unsigned fieldsRead = 0;
+    for (; fieldsRead < fieldCount && reader.Remaining() >= 6; ++fieldsRead) {
         // The usual block, read whole in place: a plain value of a field of this class. A field of another
         // class is passed over as the general read passes it; a value of another kind goes back to the
         // block and takes the general read.
@@ -1169,7 +1171,8 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map,
         reader.EndReadBlock();
     }
     unsigned eventCount = second & 0x7FFF;
-    for (unsigned i = 0; i < eventCount && reader.Remaining() >= 8; ++i) {
+    unsigned eventsRead = 0;
+    for (; eventsRead < eventCount && reader.Remaining() >= 8; ++eventsRead) {
         auto def = reader.ReadTriggerDefRef();
         std::shared_ptr<CTrigger> trigger = def ? AcquireTrigger(def) : nullptr;
         if (trigger) {
@@ -1180,7 +1183,17 @@ bool CRttiClass::ReadBinaryBlocks(CBlockReader& reader, const GuidRemapMap& map,
                 reader.EndReadBlock();
         }
     }
+    // Every data block ends with the byte that says whether class data follows.
+    cut = cut || fieldsRead < fieldCount || eventsRead < eventCount || reader.Remaining() == 0;
     ReadClassDataBlocks(reader, map);
+    // A size that cuts the values short, or leaves bytes after them, is damage the block reader cannot
+    // see by itself: named here, unless damage named inside the block already explains it.
+    if (reader.GetDamageCount() == damageBefore && (cut || reader.Remaining() > 0)) {
+        const std::string where = "the data of " + DescribeObject(*this) + " at byte " + std::to_string(at);
+        reader.ReportDamage(at, cut ? where + " ends before its values do; the values it lacks are not loaded"
+                                    : where + " holds " + std::to_string(reader.Remaining()) +
+                                          " bytes after its values, which are passed over");
+    }
     reader.EndReadBlock();
     return true;
 }

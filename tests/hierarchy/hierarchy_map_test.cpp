@@ -670,3 +670,78 @@ TEST_F(MapTest, LoadedChildListsAreFoundByName)
     EXPECT_EQ(members.front(), "OnClick_0");
     EXPECT_EQ(members.back(), "OnClick_27");
 }
+
+// A binary map whose block sizes or child counts are damaged never loses objects or values in silence:
+// every load that comes out other than the intact map logs an error naming the map. The cases are every
+// object block and every data block of the sample with its size a few bytes short or long, and every
+// object's child count made smaller or larger.
+TEST_F(MapTest, ADamagedBlockSizeOrChildCountIsNamed)
+{
+    BuildSample();
+    Node("Pole", h->FindObjectByPath("Lamp"))->m_count = 9;
+    const std::string intact = Describe(h->GetRoot());
+    const auto bytes = SaveBinaryBytes(*h);
+    h->Clear();
+    auto u16 = [&](size_t at) { return uint16_t(bytes[at] | bytes[at + 1] << 8); };
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, &bytes[at], 4);
+        return v;
+    };
+    // Where each object's block size, data block size and child count lie, walking the objects depth
+    // first: the container header (12), the map block header (6), the identifiers, the top count.
+    struct SSpot {
+        size_t at;
+        int width; // 4: a block size, 2: a child count
+        std::string what;
+    };
+    std::vector<SSpot> spots;
+    std::function<size_t(size_t)> walk = [&](size_t object) {
+        const uint32_t nameSize = u32(object + 8);
+        const std::string name(bytes.begin() + long(object + 12),
+                               bytes.begin() + long(object + 12 + nameSize));
+        const size_t data = object + 12 + nameSize + 18;
+        spots.push_back({object + 2, 4, "the block size of " + name});
+        spots.push_back({data + 2, 4, "the data block size of " + name});
+        const size_t count = data + u32(data + 2);
+        spots.push_back({count, 2, "the child count of " + name});
+        size_t next = count + 2;
+        for (unsigned i = 0; i < u16(count); ++i)
+            next = walk(next);
+        return object + u32(object + 2);
+    };
+    walk(12 + 6 + 4 + u32(12 + 6) * 16 + 4);
+    ASSERT_EQ(spots.size(), 5u * 3u);
+
+    int silent = 0;
+    for (const SSpot& spot : spots) {
+        for (int delta : {-4, -3, -2, -1, 1, 2, 3, 4}) {
+            if (spot.width == 2 && (delta < -2 || delta > 2))
+                continue;
+            const std::string what =
+                spot.what + (delta > 0 ? " + " : " - ") + std::to_string(std::abs(delta));
+            SCOPED_TRACE(what);
+            auto damaged = bytes;
+            if (spot.width == 4) {
+                const uint32_t size = u32(spot.at) + uint32_t(delta);
+                std::memcpy(&damaged[spot.at], &size, 4);
+            } else {
+                const uint16_t count = uint16_t(u16(spot.at) + delta);
+                if (u16(spot.at) + delta < 0)
+                    continue;
+                std::memcpy(&damaged[spot.at], &count, 2);
+            }
+            ErrorLogCounter errors;
+            auto copy = Fresh();
+            copy->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(damaged, "bad.zullbin"), true);
+            const std::string loaded = copy->HasRoot() ? Describe(copy->GetRoot()) : "nothing";
+            if (loaded == intact)
+                continue;
+            if (errors.count({"bad.zullbin"}) == 0) {
+                ++silent;
+                ADD_FAILURE() << what << " loads " << loaded << " in silence";
+            }
+        }
+    }
+    EXPECT_EQ(silent, 0);
+}
