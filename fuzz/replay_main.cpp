@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,9 +82,11 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes)
 void Run(const std::string& name, const std::string& bytes)
 {
     std::fprintf(stderr, "replay: %s (%zu bytes)\n", name.c_str(), bytes.size());
-    std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-    // A heap block of the input's own size, as libFuzzer gives, so that a read past its end is reported.
-    g_target(copy.empty() ? nullptr : copy.data(), copy.size());
+    // A heap block of the input's own size, as libFuzzer gives, so that a read past its end is reported;
+    // an empty input is a real (empty) block too, never a null pointer, as libFuzzer passes it.
+    const std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[bytes.size()]);
+    std::copy(bytes.begin(), bytes.end(), copy.get());
+    g_target(copy.get(), bytes.size());
 }
 
 bool RunDictionary(const std::filesystem::path& path, int& count)
