@@ -1008,21 +1008,27 @@ def wheel_digit(digit):
     return pixel
 
 
+# The minigame's skip button (its plate, the text's room left of the arrows, and its charge bar below), as
+# the HUDs' maps lay it out: room for "Überspringen" beside the arrows.
+MG_SKIP_W, MG_SKIP_H = 160, 40
+
+
 def mg_skip(x, y):
-    # The minigame's skip button 120x40: a dark plate with a bright rim and a double arrow on its right.
-    if not rounded_box(x, y, 0, 0, 119, 39, 10):
+    # A dark plate with a bright rim and a double arrow on its right.
+    w, h = MG_SKIP_W, MG_SKIP_H
+    if not rounded_box(x, y, 0, 0, w - 1, h - 1, 10):
         return (0, 0, 0, 0)
-    if not rounded_box(x, y, 2, 2, 117, 37, 8):
+    if not rounded_box(x, y, 2, 2, w - 3, h - 3, 8):
         return (220, 190, 110, 255)
-    for tip in (104, 112):
-        if 0 <= tip - x <= 10 - abs(y - 19.5) * 0.9:
+    for tip in (w - 16, w - 8):
+        if 0 <= tip - x <= 10 - abs(y - (h - 1) / 2.0) * 0.9:
             return (230, 200, 120, 255)
     return (45, 35, 60, 235)
 
 
 def mg_skip_meter(x, y):
-    # The skip button's charge bar 120x8: a silver bar with a darker edge.
-    if y in (0, 7) or x in (0, 119):
+    # The skip button's charge bar, as wide as the button and 8 high: a silver bar with a darker edge.
+    if y in (0, 7) or x in (0, MG_SKIP_W - 1):
         return (90, 90, 110, 255)
     return (200, 205, 225, 255)
 
@@ -1034,8 +1040,8 @@ def padlock_art():
     write_png("padlock_shackle_open.png", 240, 190, padlock_shackle(True))
     for digit in range(1, 7):
         write_png("wheel_%d.png" % digit, 64, 96, wheel_digit(digit))
-    write_png("mg_skip.png", 120, 40, mg_skip)
-    write_png("mg_skip_meter.png", 120, 8, mg_skip_meter)
+    write_png("mg_skip.png", MG_SKIP_W, MG_SKIP_H, mg_skip)
+    write_png("mg_skip_meter.png", MG_SKIP_W, 8, mg_skip_meter)
 
 
 # ---- the glimmering, the first-entry highlight and the hint tutorial ----

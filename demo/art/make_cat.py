@@ -8,6 +8,7 @@
 import math
 
 from make_art import mix, write_png
+import puzzles_kit
 from make_puzzles import fade_curtain, obj, panel, write_map
 
 SCOPE = 7125
@@ -183,7 +184,7 @@ def write_puzzle():
     events += obj("Auto reset", "CHierarchyObject", K(910), [],
                   obj("Again", "CTriggerAction", K(911), [("Custom action", moves["Clear"])]))
     events += obj("Max moves reached", "CHierarchyObject", K(912), [],
-                  obj("TooMany", "CInvokeCommentAction", K(913), [("Comment", "CAT_TOO_MANY"), ("Fade out delay", 3)]))
+                  puzzles_kit.minigame_remark(obj, "TooMany", K(913), "CAT_TOO_MANY", 3))
     # At the basket: back into the garden, where the hero remarks on the cat.
     events += obj("OnFinished", "CHierarchyObject", K(914), [],
                   obj("BackToTheGarden", "CSwitchAction", K(916), [("Target", M(10))]))

@@ -8,6 +8,7 @@
 import math
 
 from make_art import mix, write_png
+import puzzles_kit
 from make_puzzles import fade_curtain, obj, panel, write_map
 import puzzles_tiles
 from puzzles_tiles import SWAP_X, SWAP_Y, TILE
@@ -54,8 +55,7 @@ def write_panel():
                      obj("Actions", "CHierarchyObject", K(44), [],
                          obj("BackToTheGarden", "CSwitchAction", K(45), [("Target", M(10))]))))
     events = obj("OnShowHint", "CHierarchyObject", K(50), [],
-                 obj("Remark", "CInvokeCommentAction", K(51), [("Comment", "GATEPANEL_HELP"),
-                                                              ("Fade out delay", 4)])) + opened
+                 puzzles_kit.minigame_remark(obj, "Remark", K(51), "GATEPANEL_HELP", 4)) + opened
     board = puzzles_tiles.swap_game(obj, panel, K, game, "CSwapNeighboursMinigame", "CSwapNeighboursMGElement",
                                     "lantern", puzzles_tiles.SWAP_NEIGHBOURS, events)
     scene = obj("Gate", "CPanel", M(5), [("Width", 1024), ("Height", 768), ("Texture Name", "gatepanel_close.png"),

@@ -7,6 +7,7 @@
 import math
 
 from make_art import mix, write_png
+import puzzles_kit
 from make_puzzles import fade_curtain, obj, panel, write_map
 
 SCOPE = 7133
@@ -48,7 +49,7 @@ def write_cage():
     # The rings' positions are the minigame's own, out of reach of the map's conditions, so the hint has no
     # move to make: it gives the help line as the hero's remark.
     hint = obj("OnShowHint", "CHierarchyObject", M(20), [],
-               obj("Remark", "CInvokeCommentAction", M(21), [("Comment", "CAGE_HELP"), ("Fade out delay", 4)]))
+               puzzles_kit.minigame_remark(obj, "Remark", M(21), "CAGE_HELP", 4))
     door = panel("CageDoor", M(9), 512 - 50, 384 - 70, 100, 140, "cage_door_open.png",
                  [("Visible", 0), ("No Input", 1)])
     game = obj("Cage", "CLanternMinigame", M(3),

@@ -163,8 +163,12 @@ def page_entry(collection, game, index, x, y):
         moves += obj("Arrow", "CShowAction", P(8), [("Target", game["arrow"])])
     moves += obj("Start", "CStartMGAction", P(4), [("Minigame", game["game"])])
     children = obj("OnMove", "CHierarchyObject", P(2), [], moves)
-    # The name in a font small enough that the longest names keep to one line.
-    children += label("Name", P(5), NAME_X, 15, ROW_W - NAME_X - 8, 20, game["title"], font="ListName", align=0)
+    # The name in a small font, centred down the row; one too long for a line (a German one) goes on to a
+    # second line inside the row.
+    children += obj("Name", "CLabel", P(5),
+                    [("Position", "%d:%d" % (NAME_X, 4)), ("Width", ROW_W - NAME_X - 8), ("Height", ROW_H - 8),
+                     ("Color", TEXT), ("No Input", 1), ("Font Name", "ListName"), ("Horizontal Align", 0),
+                     ("Vertical Align", 2), ("Caption", game["title"]), ("Translate text", 1)])
     children += panel("Tick", P(6), TICK_X, TICK_Y, TICK_SIZE, TICK_SIZE, "puzzles_tick.png",
                       [("Visible", 0), ("No Input", 1)])
     return obj(game["name"], "CMinigameSwitcher", P(0),
@@ -193,7 +197,7 @@ def collection_tab(ci, collection):
     return obj("Tab_" + collection.NAME, "CButton", tab_key(ci, 0),
                [("Position", "%d:%d" % (TAB_X, TAB_Y + ci * TAB_STEP)), ("Width", TAB_W), ("Height", TAB_H),
                 ("Texture Name (up)", "puzzles_tab.png"), ("Alpha Blend Mode", 1), ("Plays mechanics sounds", 1),
-                ("Caption", collection.TITLE), ("Font Name", "SmallButton"), ("Text Color", TEXT)],
+                ("Caption", collection.TITLE), ("Font Name", "PuzzlesTab"), ("Text Color", TEXT)],
                chosen + obj("OnClick", "CHierarchyObject", tab_key(ci, 3), [], acts))
 
 
@@ -289,7 +293,7 @@ def inventory_bar(H):
     # An item used where it does not fit: the hero says so, and the item goes back to its slot.
     s += obj("WrongUse", "CCustomAction", H(110), [],
              obj("OnTrigger", "CHierarchyObject", H(111), [],
-                 obj("Remark", "CInvokeCommentAction", H(112), [("Comment", "ITEM_WRONG_USE"), ("Fade out delay", 2)])))
+                 puzzles_kit.minigame_remark(obj, "Remark", H(112), "ITEM_WRONG_USE", 2)))
     s += obj("ItemRules", "CItemLogicSettings", H(113), [("Drop Item On Wrong Move", 1)])
     return s
 
@@ -335,11 +339,11 @@ def write_hud():
     s += obj("MinigameControls", "CWidget", H(50),
              [("Visible", 0), ("Position", "20:20"), ("Width", 0), ("Height", 0), ("No Input", 1)],
              obj("Skip", "CButton", H(51),
-                 [("Width", 120), ("Height", 40), ("Texture Name (up)", "mg_skip.png"), ("Alpha Blend Mode", 1),
+                 [("Width", 160), ("Height", 40), ("Texture Name (up)", "mg_skip.png"), ("Alpha Blend Mode", 1),
                   ("Plays mechanics sounds", 1)],
-                 label("SkipText", H(52), 6, 8, 92, 24, "MG_SKIP", font="CursorContext", colour="1:0.9:0.6:1")) +
+                 label("SkipText", H(52), 6, 8, 126, 24, "MG_SKIP", font="MinigameSkip", colour="1:0.9:0.6:1")) +
              obj("Charge", "CPanel", H(53),
-                 [("No Input", 1), ("Position", "0:44"), ("Width", 120), ("Height", 8), ("Scale", "0:1"),
+                 [("No Input", 1), ("Position", "0:44"), ("Width", 160), ("Height", 8), ("Scale", "0:1"),
                   ("Texture Name", "mg_skip_meter.png"), ("Alpha Blend Mode", 1)]))
     s += scenario("MinigameSkipCharging", H(54),
                   track("ChargeFill", H(55), H(53), "Scale", keyv("Key1", H(56), 0, "0:1") + keyv("Key2", H(57), 1, "1:1")))
@@ -359,7 +363,7 @@ def write_hud():
     s += obj("HeroRemark", "CComment", H(20),
              [("Visible", 0), ("No Input", 1), ("Position", "%d:%d" % (px, py)), ("Width", pw), ("Height", ph),
               ("Texture Name", "puzzles_remark_plate.png"), ("Alpha Blend Mode", 1), ("Comment Text Label", H(21)),
-              ("Comment Type", "Minor")],
+              ("Comment Type", puzzles_kit.MINIGAME_REMARK)],
              obj("RemarkText", "CLabel", H(21),
                  [("Position", "%d:%d" % (HELP_PAD, HELP_PAD // 2)), ("Width", pw - 2 * HELP_PAD),
                   ("Height", ph - HELP_PAD), ("Color", REMARK_TEXT), ("No Input", 1), ("Font Name", "HelpLine"),

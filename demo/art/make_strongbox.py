@@ -8,6 +8,7 @@
 import math
 
 from make_art import mix, write_png
+import puzzles_kit
 from make_puzzles import fade_curtain, label, obj, write_map
 
 SCOPE = 7063
@@ -41,8 +42,7 @@ def write_lock():
                    obj("Open", "CFinishMinigameAction", K(22), [("Target", LOCK_GAME)])) +
                obj("OnWrongSequenceCompleted", "CHierarchyObject", K(23), [],
                    obj("TryAgain", "CCallFunctionAction", K(24), [("Object", K(20)), ("Function", "Reset")]) +
-                   obj("SayNo", "CInvokeCommentAction", K(25), [("Comment", "STRONGBOX_WRONG"),
-                                                               ("Fade out delay", 3)])))
+                   puzzles_kit.minigame_remark(obj, "SayNo", K(25), "STRONGBOX_WRONG", 3)))
     # Opened (or skipped): the way leads back into the garden, where the strongbox stands open and the hero
     # remarks on the diploma inside.
     opened = obj("OnFinished", "CHierarchyObject", K(40), [],
@@ -53,8 +53,7 @@ def write_lock():
                 ("Texture Name", "strongbox_front.png")],
                dial + labels +
                obj("OnShowHint", "CHierarchyObject", K(50), [],
-                   obj("Remark", "CInvokeCommentAction", K(51), [("Comment", "STRONGBOX_HELP"),
-                                                                ("Fade out delay", 4)])) + opened)
+                   puzzles_kit.minigame_remark(obj, "Remark", K(51), "STRONGBOX_HELP", 4)) + opened)
     scene = game
     scene += obj("Back", "CBackSwitcher", M(10),
                  [("Position", "24:680"), ("Width", 96), ("Height", 64), ("Texture Name", "arrow.png"),

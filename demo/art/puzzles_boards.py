@@ -395,7 +395,7 @@ def memo_gate_board(gi, game, k):
                                                ("Height", bottom - top), ("No Input", 1)])
     body += obj("ReferenceGem", "CMemoGem", k(12),
                 [("Visible", 0), ("No Input", 1), ("Speed Hit Multipler", 0.55), ("Insert Sound", "click.snd")])
-    body += send_value_button(k, 40, "LetGo", 442, 690, 140, 56, "PUZZLE_MEMO_GATE_RELEASE", "release",
+    body += send_value_button(k, 40, "LetGo", 422, 690, 180, 56, "PUZZLE_MEMO_GATE_RELEASE", "release",
                               game["game"])
     return obj(game["name"], "CMemoGateMinigame", game["game"],
                game_props(game, [("Texture Name", pic("mg_gate")),

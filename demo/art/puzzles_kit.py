@@ -21,8 +21,8 @@ BAR_AREA = "7057:1:1:0:0:0:0:0:0:0:80"
 INVENTORY = "7057:1:1:0:0:0:0:0:0:0:90"
 
 # Where the puzzles' HUD shows every game's help line (x, y, width, height): on its own plate in the strip
-# between the skip button (to x 140) and the hint button (from x 872). Every board keeps below HELP_BOTTOM.
-HELP_PLATE = (150, 4, 716, 84)
+# between the skip button (to x 180) and the hint button (from x 872). Every board keeps below HELP_BOTTOM.
+HELP_PLATE = (190, 4, 676, 84)
 HELP_BOTTOM = HELP_PLATE[1] + HELP_PLATE[3] + 6
 
 
@@ -55,10 +55,20 @@ def square(x, y, size, height=None):
     return [("Position", "%d:%d" % (x, y)), ("Width", size), ("Height", h), ("Pivot", "%d:%d" % (size // 2, h // 2))]
 
 
+# The comment type of the hero's remarks in a minigame: every HUD shows them on its remark plate in the
+# minigame strip at the top, over the help line's plate and clear of every board (the story's HUD keeps its
+# ordinary remarks, of type "Minor", at the bottom of the screen).
+MINIGAME_REMARK = "Minigame"
+
+
+def minigame_remark(obj, name, guid, text, delay):
+    """A remark of the hero in a minigame, shown on the HUD's plate in the minigame strip."""
+    return obj(name, "CInvokeCommentAction", guid, [("Comment", text), ("type", MINIGAME_REMARK), ("Fade out delay", delay)])
+
+
 def hint_remark(obj, k, help_text, first=250):
     """The hint of a game without a move the map can make for it: its help line as the hero's remark."""
-    return obj("OnShowHint", "CHierarchyObject", k(first), [],
-               obj("Remark", "CInvokeCommentAction", k(first + 1), [("Comment", help_text), ("Fade out delay", 4)]))
+    return obj("OnShowHint", "CHierarchyObject", k(first), [], minigame_remark(obj, "Remark", k(first + 1), help_text, 4))
 
 
 # How long a finished board stays on the screen before the page comes back, so that the player sees the

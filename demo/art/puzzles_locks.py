@@ -341,7 +341,7 @@ def vending_board(gi, game, k):
                                   [("Target", shelf_key), ("Value", text)])))
     # The hint shows every shelf's slots again and repeats the help line.
     hint = obj("OnShowHint", "CHierarchyObject", k(250), [],
-               obj("Remark", "CInvokeCommentAction", k(251), [("Comment", game["help"]), ("Fade out delay", 4)]) +
+               puzzles_kit.minigame_remark(obj, "Remark", k(251), game["help"], 4) +
                obj("Launch", "CSendValueAction", k(254), [("Target", game["game"]), ("Value", "launch")]))
     return obj(game["name"], "CVendingMachineMinigame", game["game"],
                game_props(game, [("Sequence", wanted), ("Up Shift", UP_SHIFT), ("Low Shift", LOW_SHIFT)]),

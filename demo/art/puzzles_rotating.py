@@ -52,7 +52,7 @@ def game_props(game, extra=()):
 def hint_remark(obj, key, help_text):
     """The hint of a game without published moves: its help line as the hero's remark."""
     return obj("OnShowHint", "CHierarchyObject", key(0), [],
-               obj("Remark", "CInvokeCommentAction", key(1), [("Comment", help_text), ("Fade out delay", 4)]))
+               puzzles_kit.minigame_remark(obj, "Remark", key(1), help_text, 4))
 
 
 # ---- the boards ------------------------------------------------------------------------------------------
@@ -169,7 +169,7 @@ def fields_game(obj, panel, k, game, correct, starts, texture, check_caption="PU
                 [("Object", game["game"]), ("Function", "CheckSolution"), ("All conditions must be true", 1)],
                 obj("Conditions", "CHierarchyObject", K2(k, 3951), [], all_right)) + hint
     wrong = obj("OnWrongSolution", "CHierarchyObject", k(80), [],
-                obj("NotYet", "CInvokeCommentAction", k(81), [("Comment", "PUZZLE_NOT_YET"), ("Fade out delay", 2)]))
+                puzzles_kit.minigame_remark(obj, "NotYet", k(81), "PUZZLE_NOT_YET", 2))
     return obj(game["name"], "CRotatingFieldsMinigame", game["game"],
                game_props(game, [("Texture Name", texture), ("Check Button", k(60)), ("Speed multiplier", 3)]),
                body + obj("OnShowHint", "CHierarchyObject", k(70), [], hint) + wrong + extra)

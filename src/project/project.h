@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ public:
     // The game plays itself until one step has been carried out; the with-resources choice stays.
     virtual void StartFastForward()
     {
-        m_fastForward = true;
+        BeginFastForward();
         m_fastForwardCompanion = true;
     }
     virtual void StepFastForwardOnce() { StartFastForward(); }
@@ -370,8 +371,11 @@ private:
     void RefreshWidgetOverlay(bool) {}
     void HideZoomScene(bool reset);
     void UpdateInputCursor() {}
+    // Starts a run, unless one runs already (a starter fired again goes on with it): its fruitless steps,
+    // its waits and the steps it has seen start afresh.
+    void BeginFastForward();
     // Ends the run: the active map makes the graphics it skipped, and nothing of the run carries over
-    // into the next one but the counters.
+    // into the next one but the step count.
     void EndFastForward();
     // A digest of the play's state the steps act on: the active map's objects and the HUD's.
     size_t DigestPlayState(const IProjectHints& hints);
@@ -427,14 +431,14 @@ private:
     // Frames in a row the run has waited for a switch or a zoom's opening or closing to end.
     int32_t m_fastForwardWaits = 0;
     std::weak_ptr<CHierarchyObject> m_fastForwardStopTarget;
-    // The run's recent steps (by their description) with the play's state each was found in: a step found
-    // again in a state it was found in before changed nothing since.
+    // Every step of the run (by its description) with the play's state it was found in: a step found again
+    // in a state it was found in before, however long ago, brought the play round to where it was.
     struct SFastForwardVisit {
         size_t step = 0;
         size_t state = 0;
-        bool operator==(const SFastForwardVisit&) const = default;
+        auto operator<=>(const SFastForwardVisit&) const = default;
     };
-    std::vector<SFastForwardVisit> m_fastForwardVisits;
+    std::set<SFastForwardVisit> m_fastForwardVisits;
     std::shared_ptr<CProject_Hierarchy> m_previousLocation;
     std::shared_ptr<CProject_Hierarchy> m_backTarget;
     bool m_savePending = false;

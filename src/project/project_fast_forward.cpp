@@ -7,7 +7,6 @@
 #include "project/project_hints.h"
 #include "reflection/trigger.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,8 +18,6 @@ namespace {
 
 // More consecutive fruitless steps than this end the run.
 constexpr int32_t kFastForwardFailureLimit = 10;
-// The recent steps, with the play's state each was found in, against which a step is found again.
-constexpr size_t kFastForwardVisitWindow = 16;
 // More consecutive frames than this waiting for one switch or one zoom's opening or closing end the run:
 // thirty seconds at sixty frames a second, far beyond any fade or zoom animation.
 constexpr int32_t kFastForwardWaitLimit = 1800;
@@ -29,17 +26,27 @@ const char kStopConditions[] = "Stop Conditions";
 
 } // namespace
 
+void CProject::BeginFastForward()
+{
+    if (m_fastForward)
+        return;
+    m_fastForward = true;
+    m_fastForwardFailures = 0;
+    m_fastForwardWaits = 0;
+    m_fastForwardVisits.clear();
+}
+
 void CProject::FastForwardUntil(const std::weak_ptr<CHierarchyObject>& stopTarget, bool withResources)
 {
     m_fastForwardStopTarget = stopTarget;
-    m_fastForward = true;
+    BeginFastForward();
     m_initialiseMapsWhileFastForwarding = withResources;
 }
 
 void CProject::StartSeededPlay(int32_t stepLimit)
 {
     m_fastForwardStepLimit = stepLimit;
-    m_fastForward = true;
+    BeginFastForward();
     m_fastForwardSeeded = true;
     m_initialiseMapsWhileFastForwarding = false;
 }
@@ -136,18 +143,15 @@ bool CProject::FastForwardStep()
         return true;
     }
 
-    // A step found in a play state it was found in among the recent steps changed nothing since: the same
-    // step found again with nothing changed (a lever that does not move), or steps that undo each other (a
-    // switch and its counterpart, a zoom opened and closed again) and bring the play back to where it was.
-    // Found again in another state (two zooms closed in a row, a wheel turned twice) a step is fruitful.
-    // So many fruitless steps in a row end the run as searches that find nothing do.
+    // A step found in a play state it was found in before in this run brought the play back round to where
+    // it was: the same step found again with nothing changed (a lever that does not move), steps that undo
+    // each other (a switch and its counterpart, a zoom opened and closed again), or a round of steps of any
+    // length (a dial turned through all its notches, a walk round the same places). Found again in another
+    // state (two zooms closed in a row, a wheel turned twice) a step is fruitful. So many fruitless steps in
+    // a row end the run as searches that find nothing do.
     const std::string step = hints->DescribeFoundStep();
-    const SFastForwardVisit visit{std::hash<std::string>{}(step), DigestPlayState(*hints)};
     const bool fruitless =
-        std::find(m_fastForwardVisits.begin(), m_fastForwardVisits.end(), visit) != m_fastForwardVisits.end();
-    if (m_fastForwardVisits.size() == kFastForwardVisitWindow)
-        m_fastForwardVisits.erase(m_fastForwardVisits.begin());
-    m_fastForwardVisits.push_back(visit);
+        !m_fastForwardVisits.insert({std::hash<std::string>{}(step), DigestPlayState(*hints)}).second;
     if (!fruitless) {
         m_fastForwardFailures = 0;
     } else if (++m_fastForwardFailures > kFastForwardFailureLimit) {

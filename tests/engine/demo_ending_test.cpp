@@ -8,6 +8,7 @@
 
 #include "effects/particle_effect.h"
 #include "game/diary/achievement.h"
+#include "game/hud/hint_system.h"
 #include "game/items/inventory.h"
 #include "logic/cutscene_invoker.h"
 #include "profiles/profile_manager.h"
@@ -73,6 +74,20 @@ TEST_F(DemoEndingTest, TheLitLanternEndsTheGameAndTheMenusStartBeginsANewOne)
     EXPECT_TRUE(plate->IsVisibleInTree());
     EXPECT_EQ(SaveSlotFiles(userData.Path()), 0) << "the finished game's slot is deleted";
     EXPECT_TRUE(fireflies->IsPlaying()) << "the fireflies stay round the lantern";
+    // The HUD's buttons take no part behind the closing plate: they are put away, and a click where the
+    // hint button stood gives no hint.
+    for (const char* name : {"HintButton", "DiaryButton", "MapButton"}) {
+        auto button = InHud<CWidget>(name);
+        ASSERT_TRUE(button) << name;
+        EXPECT_FALSE(button->IsVisibleInTree()) << name;
+    }
+    std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    ASSERT_TRUE(hints);
+    const size_t hintsBefore = hints->GetLastHint().size();
+    PressTheHint();
+    Play(0.5);
+    EXPECT_EQ(hints->GetLastHint().size(), hintsBefore) << "no hint behind the plate";
+    EXPECT_EQ(RemarkKey(), "");
     // The lit lantern is no longer cold, wherever it is clicked.
     for (int y : {440, 495}) {
         SCOPED_TRACE(y);

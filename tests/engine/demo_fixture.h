@@ -385,14 +385,19 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     }
     std::shared_ptr<CLocation> Location() const { return Find<CLocation>("Garden.GardenScene.Garden"); }
     std::shared_ptr<CComment> Remark() const { return InHud<CComment>("HUD.HeroRemark"); }
-    // The text key the hero's remark shows, empty while it is hidden.
+    // The remarks of the minigames, on their plate in the minigame strip at the top.
+    std::shared_ptr<CComment> MinigameRemark() const { return InHud<CComment>("MinigameRemark"); }
+    // The text key the hero's remark shows (at the bottom, or in a minigame's strip), empty while both are
+    // hidden.
     std::string RemarkKey() const
     {
-        std::shared_ptr<CComment> remark = Remark();
-        if (!remark || !remark->IsShown())
-            return std::string();
-        std::shared_ptr<CLabel> label = remark->m_CommentTextLabel.Lock();
-        return label ? label->GetText() : std::string();
+        for (const std::shared_ptr<CComment>& remark : {MinigameRemark(), Remark()}) {
+            if (!remark || !remark->IsShown())
+                continue;
+            std::shared_ptr<CLabel> label = remark->m_CommentTextLabel.Lock();
+            return label ? label->GetText() : std::string();
+        }
+        return std::string();
     }
     std::shared_ptr<CItem> Item(const std::string& name) const { return InGarden<CItem>("Items." + name); }
     std::shared_ptr<CItem> Key() const { return Item("RustyKey"); }

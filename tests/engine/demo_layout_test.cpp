@@ -455,44 +455,38 @@ std::vector<std::string> PuzzlesTexts(const std::vector<std::shared_ptr<CHierarc
     return keys;
 }
 
-// Every game's help line is written on the HUD's plate at the top, between the skip button and the hint
-// button, and the hero's remarks on a plate of their own over it: every help line and every remark of the
-// page keeps inside both plates, in English and in German; the plates keep clear of the HUD's buttons and
-// of every control of every board (so a remark never covers what the player clicks), and the remark is
-// drawn over the help line.
-TEST_F(DemoPuzzlesHelpLineTest, EveryHelpLineAndRemarkKeepsInsideItsPlateInBothLanguagesClearOfEveryControl)
+// A minigame's strip at the top of the screen, as a HUD lays it out: the help line on its plate and the
+// hero's remarks of the minigames on a plate of their own over it. Every help line and every remark of the
+// maps keeps inside both plates, in English and in German; the plates keep clear of the HUD's buttons and of
+// every control of every board of the maps (so a remark never covers what the player clicks), and the
+// remark is drawn over the help line.
+void ExpectTheMinigameStripClearOfEveryControl(DemoTest::DemoFixture& test,
+                                               const std::vector<std::shared_ptr<CHierarchy>>& maps,
+                                               const std::vector<const char*>& hudButtons, size_t texts,
+                                               int boardControls)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenThePage());
-    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
-    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
-    Play(1.0);
-    auto help = InHud<CLabel>("MinigameHelp");
-    auto plate = InHud<CWidget>("MinigameHelpPlate");
-    auto remark = InHud<CWidget>("HeroRemark");
-    auto remarkText = InHud<CLabel>("HeroRemark.RemarkText");
-    ASSERT_TRUE(help && plate && remark && remarkText);
+    auto help = test.InHud<CLabel>("MinigameHelp");
+    auto plate = test.InHud<CWidget>("MinigameHelpPlate");
+    std::shared_ptr<CComment> remark = test.InHud<CComment>("MinigameRemark");
+    if (!remark)
+        remark = test.InHud<CComment>("HeroRemark");
+    ASSERT_TRUE(help && plate && remark);
+    EXPECT_EQ(remark->GetCommentType(), "Minigame") << "the minigames' remarks name this type";
+    std::shared_ptr<CLabel> remarkText = remark->m_CommentTextLabel.Lock();
+    ASSERT_TRUE(remarkText);
     EXPECT_GT(plate->GetColor().a, 0.9f) << "the plate shows with the help line";
     EXPECT_LT(plate->GetDrawOrder(), help->GetDrawOrder()) << "the text is written over its plate";
     EXPECT_LT(help->GetDrawOrder(), remark->GetDrawOrder()) << "a remark is drawn over the help line";
     const Rect places[2] = {WidgetRect(*plate), WidgetRect(*remark)};
     for (const Rect& place : places) {
-        for (const char* name : {"HintButton", "MinigameControls.Skip", "MinigameControls.Charge"}) {
-            auto button = InHud<CHierarchyObject2D>(name);
+        EXPECT_GE(place.top, kScreen.top) << place;
+        for (const char* name : hudButtons) {
+            auto button = test.InHud<CHierarchyObject2D>(name);
             ASSERT_TRUE(button) << name;
             EXPECT_FALSE(place.Overlaps(WidgetRect(*button)))
                 << name << " " << WidgetRect(*button) << " " << place;
         }
     }
-
-    // Every map of the puzzles: the page's collections and the boards with maps of their own.
-    std::vector<std::shared_ptr<CHierarchy>> maps{Project()->GetActiveMap()};
-    HierarchyObjectPtr content = Project()->FindChild("Puzzles");
-    ASSERT_TRUE(content);
-    for (unsigned i = 0; i < content->GetChildCount(); ++i)
-        if (auto node = CastByClassDescriptor<CProject_Hierarchy>(content->GetChildObject(i)))
-            if (std::shared_ptr<CHierarchy> map = Project()->GetNodeHierarchy(node))
-                maps.push_back(map);
-    ASSERT_GE(maps.size(), 15u);
 
     // No control of any board (a widget that takes a click) lies under the remark's plate.
     const Rect remarkPlace = WidgetRect(*remark);
@@ -526,10 +520,10 @@ TEST_F(DemoPuzzlesHelpLineTest, EveryHelpLineAndRemarkKeepsInsideItsPlateInBothL
             walk(game);
         }
     }
-    EXPECT_GT(controls, 200) << "the boards' controls were found";
+    EXPECT_GE(controls, boardControls) << "the boards' controls were found";
 
     const std::vector<std::string> keys = PuzzlesTexts(maps);
-    EXPECT_GE(keys.size(), 100u) << "every game's help line and the remarks";
+    EXPECT_GE(keys.size(), texts) << "every game's help line and the remarks";
     std::shared_ptr<IFileSystem> files = GetEngine()->GetFileSystem();
     std::shared_ptr<ILocaleSystem> locale = GetEngine()->GetLocaleSystem();
     ASSERT_TRUE(files && locale);
@@ -543,7 +537,7 @@ TEST_F(DemoPuzzlesHelpLineTest, EveryHelpLineAndRemarkKeepsInsideItsPlateInBothL
             const std::shared_ptr<CLabel> labels[2] = {help, remarkText};
             for (int i = 0; i < 2; ++i) {
                 labels[i]->SetTextKey(key);
-                Play(1.0 / 30);
+                test.Play(1.0 / 30);
                 ASSERT_FALSE(labels[i]->GetLines().empty());
                 const Rect text = TextRect(*labels[i]);
                 const Rect& place = places[i];
@@ -555,6 +549,55 @@ TEST_F(DemoPuzzlesHelpLineTest, EveryHelpLineAndRemarkKeepsInsideItsPlateInBothL
     }
     files->SetLanguage("en");
     locale->LoadDictionaries("");
+}
+
+// The Puzzles page: every game of every collection, under the puzzles' HUD.
+TEST_F(DemoPuzzlesHelpLineTest, EveryHelpLineAndRemarkKeepsInsideItsPlateInBothLanguagesClearOfEveryControl)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenThePage());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheCollection());
+    ASSERT_NO_FATAL_FAILURE(EnterTheGame(0));
+    Play(1.0);
+    // Every map of the puzzles: the page's collections and the boards with maps of their own.
+    std::vector<std::shared_ptr<CHierarchy>> maps{Project()->GetActiveMap()};
+    HierarchyObjectPtr content = Project()->FindChild("Puzzles");
+    ASSERT_TRUE(content);
+    for (unsigned i = 0; i < content->GetChildCount(); ++i)
+        if (auto node = CastByClassDescriptor<CProject_Hierarchy>(content->GetChildObject(i)))
+            if (std::shared_ptr<CHierarchy> map = Project()->GetNodeHierarchy(node))
+                maps.push_back(map);
+    ASSERT_GE(maps.size(), 15u);
+    ExpectTheMinigameStripClearOfEveryControl(
+        *this, maps, {"HintButton", "MinigameControls.Skip", "MinigameControls.Charge"}, 100, 200);
+}
+
+// The story's minigames lay their strip out as the Puzzles page does, under the story's HUD: in the lantern's
+// cage the hint's remark (the help line) shows on the remark's plate at the top, not at the bottom of the
+// screen over the cage's lowest ring and its latch; and so for the cage, the padlock and the puzzles in the
+// garden, whose remarks and help lines all fit the plates.
+TEST_F(DemoLayoutTest, TheStoryMinigamesRemarksStandOnTheStripsPlateClearOfEveryControl)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFrom(Stage::CandleInTheBar));
+    ASSERT_NO_FATAL_FAILURE(EnterTheCage());
+    PressTheHint();
+    Play(0.5);
+    std::shared_ptr<CComment> strip = MinigameRemark();
+    ASSERT_TRUE(strip && Remark());
+    EXPECT_TRUE(strip->IsShown() && strip->IsVisibleInTree()) << "the hint's remark shows in the strip";
+    EXPECT_FALSE(Remark()->IsShown()) << "and not at the bottom";
+    EXPECT_EQ(RemarkKey(), "CAGE_HELP");
+    for (int ring = 0; ring < 3; ++ring) {
+        std::shared_ptr<CLanternPart> part = CageRing(ring);
+        ASSERT_TRUE(part);
+        EXPECT_FALSE(WidgetRect(*strip).Overlaps(WidgetRect(*part))) << ring;
+    }
+    std::vector<std::shared_ptr<CHierarchy>> maps{Project()->GetActiveMap()};
+    for (const char* place : {"Padlock", "Cat", "GatePanel", "Strongbox", "Cupboard", "TrapDoor"})
+        if (std::shared_ptr<CHierarchy> map = MapOf(place))
+            maps.push_back(map);
+    ExpectTheMinigameStripClearOfEveryControl(
+        *this, maps,
+        {"HintButton", "DiaryButton", "MapButton", "MinigameControls.Skip", "MinigameControls.Charge"}, 1, 3);
 }
 
 } // namespace

@@ -347,7 +347,7 @@ TEST_F(FastForwardFixture, MoreThanTenFruitlessStepsInARowEndTheRun)
         hints->hudEnabled = c.hudEnabled;
         hints->found = c.found;
         hints->then = c.then;
-        // A new run finds a different first step, so no earlier failure carries over.
+        // Each run begins with a step of its own, then finds what the case gives.
         hints->found.push_front("start-" + std::string(c.name));
         project->FastForwardUntil({}, false);
         hints->hudEnabled = true;
@@ -432,6 +432,74 @@ TEST_F(FastForwardFixture, TheSameStepFoundAgainAndAgainWithNothingChangedEndsTh
         ASSERT_FALSE(project->IsFastForwarding());
     }
     hints->perform = nullptr;
+}
+
+// Steps that take the play round a loop of states (a dial turned through all its notches, a walk round the
+// same places) bring it back to where it was however long the loop: once round, every step is found again
+// in a state it was found in before, and eleven of those in a row end the run with the warning that names
+// the step. A loop longer than any fixed count of recent steps ends as a short one does.
+TEST_F(FastForwardFixture, ARunRoundALoopOfPlayStatesEndsWhateverTheLoopsLength)
+{
+    EnterRoom();
+    for (int length : {2, 8, 16, 17, 32}) {
+        SCOPED_TRACE(length);
+        TovikTest::ErrorLogCounter warnings("CProject::FastForwardStep", LOG_WARNING);
+        int notch = 0;
+        hints->hudState = "dial 0";
+        hints->found = {};
+        hints->then = "turn the dial";
+        hints->perform = [&](const std::string&) {
+            notch = (notch + 1) % length;
+            hints->hudState = "dial " + std::to_string(notch);
+            return true;
+        };
+        hints->performed.clear();
+        project->FastForwardUntil({}, false);
+        int goingOn = 0;
+        while (goingOn < 2000 && project->FastForwardStep())
+            ++goingOn;
+        // Once round the loop, then ten more steps found again; the eleventh ends the run.
+        EXPECT_EQ(goingOn, length + 10);
+        EXPECT_FALSE(project->IsFastForwarding());
+        EXPECT_EQ(project->GetFastForwardFailureCount(), 11);
+        EXPECT_EQ(warnings.count({"changed nothing", "the last was the step 'turn the dial'"}), 1)
+            << warnings.last();
+    }
+    hints->perform = nullptr;
+    hints->hudState.clear();
+}
+
+// Each run counts its fruitless steps, its waits and the steps it has seen afresh: a second run in the same
+// game after one that ran dry, or one that went round in circles, plays as long as the first, and takes
+// again the step that the first found again and again.
+TEST_F(FastForwardFixture, ASecondRunStartsWithFreshCounts)
+{
+    EnterRoom();
+    struct Case {
+        const char* name;
+        std::string then;
+        // Frames of each run until it ends.
+        int frames;
+    };
+    const Case cases[] = {
+        {"a run that found nothing to do", "", 11},
+        {"a run that found the same step again and again", "pull", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            TovikTest::ErrorLogCounter warnings("CProject::FastForwardStep", LOG_WARNING);
+            hints->then = c.then;
+            hints->performed.clear();
+            ASSERT_TRUE(Action("UntilChecked")->Fire());
+            ASSERT_TRUE(project->IsFastForwarding());
+            EXPECT_EQ(FramesWhileFastForwarding(100), c.frames);
+            EXPECT_EQ(project->GetFastForwardFailureCount(), 11);
+            EXPECT_EQ(hints->performed.size(), c.then.empty() ? 0u : 11u);
+            EXPECT_EQ(warnings.count({"11 steps in a row"}), 1) << warnings.last();
+        }
+    }
 }
 
 // While a zoom opens or closes the run takes no step and counts nothing (for up to thirty seconds of frames);
