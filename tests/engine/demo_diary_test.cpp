@@ -233,13 +233,18 @@ TEST_F(DemoDiaryTest, TheObjectiveIsTickedOffWhenTheLanternIsLitAndShowsDoneAfte
     ASSERT_EQ(Generator()->GetRecords().size(), 1u);
     EXPECT_TRUE(Generator()->GetRecords()[0]->GetStatePanel()) << "the objective shows its tick";
 
-    // Once the closing cutscene is over, the diary shows the objective done.
+    // Once the closing cutscene is over, the objective stays done with its tick, and the plate "The End"
+    // covers the game: the diary's button is put away with the rest of the HUD's, and a click where it
+    // stood opens no diary behind the plate.
     Play(3.0);
-    ASSERT_NO_FATAL_FAILURE(OpenTheDiary());
-    ASSERT_NO_FATAL_FAILURE(ShowTheObjectives());
-    std::shared_ptr<CLabel> title = Generator()->GetRecords()[0]->GetTitleLabel();
-    ASSERT_TRUE(title);
-    EXPECT_TRUE(title->IsVisibleInTree());
+    EXPECT_EQ(LanternObjective()->GetState(), CDiaryObjective::kDone);
+    EXPECT_TRUE(Generator()->GetRecords()[0]->GetStatePanel());
+    EXPECT_TRUE(Generator()->GetRecords()[0]->GetTitleLabel());
+    ASSERT_TRUE(Diary() && Button());
+    EXPECT_FALSE(Button()->IsVisibleInTree());
+    Click(832, 48);
+    Play(0.6);
+    EXPECT_FALSE(Diary()->IsShown());
 }
 
 TEST_F(DemoDiaryTest, TheKeepersAlmanacInTheDiaryTurnsItsLeavesByADrag)
