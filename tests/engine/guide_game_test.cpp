@@ -1,10 +1,12 @@
 // The small game of the game maker's guide (tests/engine/guide_game), written from the guide alone, played
 // through the real shell on SDL's offscreen driver by clicks, from its XML maps and from the packs the pack
 // tool makes: the menu's Start, a rope picked up into the bar, the stage minigame's two chimes struck in
-// their order, the Sokoban crate pushed onto its mark, then a quit and a second start whose Start goes on
-// in the yard as it was left, and a start ended by the menu's Quit button that loses nothing. The whole play
-// logs no warning.
+// their order, the well's close-up with the bucket's close-up opened inside it, the Sokoban crate pushed onto
+// its mark, then a quit and a second start whose Start goes on in the yard as it was left, and a start ended
+// by the menu's Quit button that loses nothing. The whole play logs no warning.
 #include "core/zull.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
 #include "game/items/inventory.h"
 #include "game/items/item.h"
 #include "game/scene/active_element.h"
@@ -66,6 +68,12 @@ protected:
         std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
         return map ? CastByClassDescriptor<T>(map->FindObjectByPath("YardScene.Yard." + path)) : nullptr;
     }
+    // The name of the close-up open now; empty when none is.
+    static std::string OpenZoom()
+    {
+        std::shared_ptr<CZoomContent> open = CZoomScene::GetActiveZoomContent();
+        return open ? open->GetName() : std::string();
+    }
     void ExpectTheYardAsLeft()
     {
         ASSERT_EQ(CurrentNode(), "Yard");
@@ -97,6 +105,21 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ClickAndWait(694, 380, 2.0); // now the high one
     ASSERT_EQ(CurrentNode(), "Yard");
     EXPECT_EQ(InYard<CActiveElement>("Bell")->GetCurrentState(), "Rung");
+
+    // The well's close-up, and inside it the bucket's, which opens over the first and takes the clicks;
+    // a click beside the close-ups closes the bucket's, and the next one the well's.
+    ClickAndWait(190, 330, 1.0); // the well
+    ASSERT_EQ(OpenZoom(), "WellZoom");
+    ClickAndWait(372, 324, 1.0); // the bucket in the well's close-up
+    ASSERT_EQ(OpenZoom(), "BucketZoom");
+    auto ring = CastByClassDescriptor<CActiveElement>(CZoomScene::GetActiveZoomContent()->FindChild("Ring"));
+    ASSERT_TRUE(ring);
+    ClickAndWait(512, 384, 1.0); // the ring in the bucket, over the well's close-up
+    EXPECT_FALSE(ring->IsVisible());
+    ClickAndWait(900, 100, 1.0); // beside the close-ups
+    EXPECT_EQ(OpenZoom(), "WellZoom");
+    ClickAndWait(900, 100, 1.0);
+    EXPECT_EQ(OpenZoom(), "");
 
     ClickAndWait(820, 460); // the shed door: the crates start on the way in
     ASSERT_EQ(CurrentNode(), "Crates");
