@@ -1,7 +1,8 @@
 // The small game of the game maker's guide (tests/engine/guide_game), written from the guide alone, played
 // through the real shell on SDL's offscreen driver by clicks, from its XML maps and from the packs the pack
 // tool makes: the menu's Start, a rope picked up into the bar, the stage minigame's two chimes struck in
-// their order, the well's close-up with the bucket's close-up opened inside it, the Sokoban crate pushed onto
+// their order, the well's close-up with the bucket's close-up opened inside it, the tower reached by its stairs and by the
+// game map, the Sokoban crate pushed onto
 // its mark, then a quit and a second start whose Start goes on in the yard as it was left, and a start ended
 // by the menu's Quit button that loses nothing. The whole play logs no warning.
 #include "core/zull.h"
@@ -120,6 +121,18 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     EXPECT_EQ(OpenZoom(), "WellZoom");
     ClickAndWait(900, 100, 1.0);
     EXPECT_EQ(OpenZoom(), "");
+
+    // Up the stairs to the tower and back down by its back switcher; then the game map's button shows the
+    // map, where the tower's mark, revealed by the visit, travels there.
+    ClickAndWait(670, 200); // the stairs
+    ASSERT_EQ(CurrentNode(), "Tower");
+    ClickAndWait(512, 690); // the way down
+    ASSERT_EQ(CurrentNode(), "Yard");
+    ClickAndWait(966, 58, 1.0); // the map's button
+    ClickAndWait(656, 384); // the tower's mark
+    ASSERT_EQ(CurrentNode(), "Tower");
+    ClickAndWait(512, 690);
+    ASSERT_EQ(CurrentNode(), "Yard");
 
     ClickAndWait(820, 460); // the shed door: the crates start on the way in
     ASSERT_EQ(CurrentNode(), "Crates");
