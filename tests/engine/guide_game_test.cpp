@@ -2,7 +2,7 @@
 // through the real shell on SDL's offscreen driver by clicks, from its XML maps and from the packs the pack
 // tool makes: the menu's Start, a rope picked up into the bar, the stage minigame's two chimes struck in
 // their order, the well's close-up with the bucket's close-up opened inside it, the tower reached by its stairs and by the
-// game map, the Sokoban crate pushed onto
+// game map, the hidden-object round of its shelf, the Sokoban crate pushed onto
 // its mark, then a quit and a second start whose Start goes on in the yard as it was left, and a start ended
 // by the menu's Quit button that loses nothing. The whole play logs no warning.
 #include "core/zull.h"
@@ -64,10 +64,14 @@ protected:
         Click(x, y);
         Play(seconds);
     }
-    template <class T> std::shared_ptr<T> InYard(const std::string& path) const
+    template <class T> std::shared_ptr<T> InMap(const std::string& path) const
     {
         std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
-        return map ? CastByClassDescriptor<T>(map->FindObjectByPath("YardScene.Yard." + path)) : nullptr;
+        return map ? CastByClassDescriptor<T>(map->FindObjectByPath(path)) : nullptr;
+    }
+    template <class T> std::shared_ptr<T> InYard(const std::string& path) const
+    {
+        return InMap<T>("YardScene.Yard." + path);
     }
     // The name of the close-up open now; empty when none is.
     static std::string OpenZoom()
@@ -131,6 +135,15 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ClickAndWait(966, 58, 1.0); // the map's button
     ClickAndWait(656, 384); // the tower's mark
     ASSERT_EQ(CurrentNode(), "Tower");
+    // The shelf's hidden-object round: its two things found, the tower's candle is lit. The shelf's node has
+    // "Force No Back", so the tower's way down still leads to the yard, and the map still to both.
+    ClickAndWait(800, 300); // the shelf
+    ASSERT_EQ(CurrentNode(), "Shelf");
+    ClickAndWait(224, 312, 1.0); // the key
+    ClickAndWait(712, 428, 2.0); // the candle
+    ClickAndWait(72, 712); // the arrow back
+    ASSERT_EQ(CurrentNode(), "Tower");
+    EXPECT_TRUE(InMap<CActiveElement>("TowerScene.Tower.Candle")->IsVisible());
     ClickAndWait(512, 690);
     ASSERT_EQ(CurrentNode(), "Yard");
 
