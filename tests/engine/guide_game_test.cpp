@@ -1,10 +1,10 @@
 // The small game of the game maker's guide (tests/engine/guide_game), written from the guide alone, played
 // through the real shell on SDL's offscreen driver by clicks, from its XML maps and from the packs the pack
 // tool makes: the menu's Start, a rope picked up into the bar, the stage minigame's two chimes struck in
-// their order, the well's close-up with the bucket's close-up opened inside it, the tower reached by its stairs and by the
-// game map, the hidden-object round of its shelf, the Sokoban crate pushed onto
-// its mark, then a quit and a second start whose Start goes on in the yard as it was left, and a start ended
-// by the menu's Quit button that loses nothing. The whole play logs no warning.
+// their order, the well's close-up with the bucket's close-up opened inside it, the tower reached by its
+// stairs and by the game map, the hidden-object round of its shelf, the Sokoban crate pushed onto its mark,
+// then a quit and a second start whose Start goes on in the yard as it was left, and a start ended by the
+// menu's Quit button that loses nothing; and F3 of its own cheat player. The whole play logs no warning.
 #include "core/zull.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
@@ -13,6 +13,8 @@
 #include "game/scene/active_element.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/win32/win32_window.h"
+#include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
@@ -170,6 +172,34 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ClickAndWait(512, 380);
     ASSERT_NO_FATAL_FAILURE(ExpectTheYardAsLeft());
     EXPECT_TRUE(warnings.lines().empty()) << warnings.lines().front();
+}
+
+// The game's own cheat player, named in its configuration: F3 in the yard lets the game play itself, for
+// that player only, until the rope is taken.
+TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysTheYardUntilTheRopeIsTaken)
+{
+    using namespace Tovik::Win32;
+    constexpr WParam kF3 = 0x72;
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    std::shared_ptr<IProfile> cheat = profiles->CreateProfile("bellringer");
+    ASSERT_TRUE(cheat);
+    profiles->SelectProfile(cheat);
+    ASSERT_TRUE(IsCheatProfileActive());
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    ASSERT_NE(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory);
+    Play(1.0); // past the first moments of a map, which take no input
+    PostWindowMessage(App().GetWindow(), MSG_KEYDOWN, kF3, 0);
+    Play(0.05);
+    PostWindowMessage(App().GetWindow(), MSG_KEYUP, kF3, 0);
+    Play(0.05);
+    for (int frame = 0; frame < 1200 && Project()->IsFastForwarding(); ++frame)
+        Play(1.0 / 60);
+    EXPECT_FALSE(Project()->IsFastForwarding()) << "the rope taken stops the run";
+    EXPECT_EQ(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory);
+    for (const std::string& line : warnings.lines())
+        ADD_FAILURE() << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideGameTest, ::testing::Values("xml", "bin"));
