@@ -1,6 +1,6 @@
 // The small game of the game maker's guide (tests/engine/guide_game), written from the guide alone, played
 // through the real shell on SDL's offscreen driver by clicks, from its XML maps and from the packs the pack
-// tool makes: the menu's Start, a rope picked up into the bar, the stage minigame's two chimes struck in
+// tool makes: the menu's Start, a rope picked up into the bar, a notice shown in a dialog, the stage minigame's two chimes struck in
 // their order, the well's close-up with the bucket's close-up opened inside it, the tower reached by its
 // stairs and by the game map, the hidden-object round of its shelf, the Sokoban crate pushed onto its mark,
 // then a quit and a second start whose Start goes on in the yard as it was left, and a start ended by the
@@ -112,6 +112,15 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ClickAndWait(694, 380, 2.0); // now the high one
     ASSERT_EQ(CurrentNode(), "Yard");
     EXPECT_EQ(InYard<CActiveElement>("Bell")->GetCurrentState(), "Rung");
+
+    // The notice board shows its notice, a dialog whose OK takes the notice down.
+    ClickAndWait(340, 490, 1.0); // the notice board
+    HierarchyObjectPtr notice = Project()->GetActiveMap()->GetTopDialog();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->GetName(), "Notice");
+    ClickAndWait(512, 430, 1.0); // its OK
+    EXPECT_FALSE(Project()->GetActiveMap()->GetTopDialog());
+    EXPECT_FALSE(InYard<CActiveElement>("NoticeBoard")->IsVisible());
 
     // The well's close-up, and inside it the bucket's, which opens over the first and takes the clicks;
     // a click beside the close-ups closes the bucket's, and the next one the well's.
