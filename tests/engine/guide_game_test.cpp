@@ -4,7 +4,8 @@
 // their order, the well's close-up with the bucket's close-up opened inside it, the tower reached by its
 // stairs and by the game map, the hidden-object round of its shelf, the Sokoban crate pushed onto its mark,
 // then a quit and a second start whose Start goes on in the yard as it was left, and a start ended by the
-// menu's Quit button that loses nothing; and F3 of its own cheat player. The whole play logs no warning.
+// menu's Quit button that loses nothing; the crates skipped once the skip bar has filled; and F3 of its own
+// cheat player. The whole play logs no warning.
 #include "core/zull.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
@@ -181,6 +182,23 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ClickAndWait(512, 380);
     ASSERT_NO_FATAL_FAILURE(ExpectTheYardAsLeft());
     EXPECT_TRUE(warnings.lines().empty()) << warnings.lines().front();
+}
+
+// A minigame's skip button takes clicks once the HUD's skip bar has filled over the minigame's time: the
+// crates skipped so light the lantern as solved ones do.
+TEST_P(GuideGameTest, TheSkipButtonSkipsTheCratesOnceItsBarHasFilled)
+{
+    ClickAndWait(512, 380); // Start
+    ClickAndWait(820, 460); // the shed door
+    ASSERT_EQ(CurrentNode(), "Crates");
+    ClickAndWait(80, 40, 1.0); // the skip button, while its bar fills
+    ASSERT_EQ(CurrentNode(), "Crates");
+    Play(10.0); // the crates' skip time
+    ClickAndWait(80, 40, 3.0);
+    ASSERT_EQ(CurrentNode(), "Yard");
+    EXPECT_TRUE(InYard<CActiveElement>("Lantern")->IsVisible());
+    for (const std::string& line : warnings.lines())
+        ADD_FAILURE() << line;
 }
 
 // The game's own cheat player, named in its configuration: F3 in the yard lets the game play itself, for
