@@ -4,10 +4,10 @@
 // of value each takes, its lists and the events it adds, and a mark on those of the demo's Puzzles page. When
 // a class gains or loses a field the test fails and writes the list as it now is beside the test programs.
 #include "engine/register_classes.h"
+#include "platform/platform_files.h"
 #include "reflection/class_field.h"
 #include "reflection/function_def.h"
 #include "reflection/type_info.h"
-#include "platform/platform_files.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ const char* KindOf(const CClassField& field)
     if (field.GetFlags() & FIELD_EVENT_SLOT)
         return "a list of actions or conditions";
     if (field.IsVector())
-        return field.GetTypeCode() == TYPE_REFERENCE ? "references joined by \"\\|\"" : "values joined by \"\\|\"";
+        return field.GetTypeCode() == TYPE_REFERENCE ? "references joined by \"\\|\""
+                                                     : "values joined by \"\\|\"";
     switch (field.GetTypeCode()) {
     case TYPE_BOOL:
         return "0 or 1";
@@ -76,7 +77,8 @@ const char* KindOf(const CClassField& field)
 }
 
 // The class names the XML files of a folder use (maps and project files).
-void AddClassNamesOf(const std::filesystem::path& folder, std::set<std::string>& all, std::set<std::string>* puzzles)
+void AddClassNamesOf(const std::filesystem::path& folder, std::set<std::string>& all,
+                     std::set<std::string>* puzzles)
 {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string extension = entry.path().extension().string();
@@ -103,10 +105,12 @@ std::string FieldsText()
     std::string text =
         "# The fields of the classes a game places\n\n"
         "Every class that the demo's maps and project file (`demo/Game`) and the guide's own game\n"
-        "(`tests/engine/guide_game/Game`) place, and every class they derive from, with the class each derives\n"
+        "(`tests/engine/guide_game/Game`) place, and every class they derive from, with the class each "
+        "derives\n"
         "from (whose fields it has too), its own fields and the kind of value each takes, its lists and the\n"
         "events it adds. A class marked \"Puzzles page\" is placed by the demo's Puzzles page (the maps\n"
-        "`demo/Game/maps/puzzles_*.zullmap`, one a tab), where it can be seen at work. How fields, lists and\n"
+        "`demo/Game/maps/puzzles_*.zullmap`, one a tab), where it can be seen at work. How fields, lists "
+        "and\n"
         "events are written is in [making-a-game.md](making-a-game.md). The test `ClassFieldsDocTest` keeps\n"
         "this list as the engine's classes give it.\n";
     for (const std::string& name : listed) {

@@ -1,11 +1,11 @@
 // The small game of the game maker's guide (tests/engine/guide_game), written from the guide alone, played
 // through the real shell on SDL's offscreen driver by clicks, from its XML maps and from the packs the pack
-// tool makes: the menu's Start, a rope picked up into the bar, a notice shown in a dialog, the stage minigame's two chimes struck in
-// their order, the well's close-up with the bucket's close-up opened inside it, the tower reached by its
-// stairs and by the game map, the hidden-object round of its shelf, the Sokoban crate pushed onto its mark,
-// then a quit and a second start whose Start goes on in the yard as it was left, and a start ended by the
-// menu's Quit button that loses nothing; the crates skipped once the skip bar has filled; and F3 of its own
-// cheat player. The whole play logs no warning.
+// tool makes: the menu's Start, a rope picked up into the bar, a notice shown in a dialog, the stage
+// minigame's two chimes struck in their order, the well's close-up with the bucket's close-up opened inside
+// it, the tower reached by its stairs and by the game map, the hidden-object round of its shelf, the Sokoban
+// crate pushed onto its mark, then a quit and a second start whose Start goes on in the yard as it was left,
+// and a start ended by the menu's Quit button that loses nothing; the crates skipped once the skip bar has
+// filled; and F3 of its own cheat player. The whole play logs no warning.
 #include "core/zull.h"
 #include "game/hud/zoom_content.h"
 #include "game/hud/zoom_scene.h"
@@ -145,7 +145,7 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ClickAndWait(512, 690); // the way down
     ASSERT_EQ(CurrentNode(), "Yard");
     ClickAndWait(966, 58, 1.0); // the map's button
-    ClickAndWait(656, 384); // the tower's mark
+    ClickAndWait(656, 384);     // the tower's mark
     ASSERT_EQ(CurrentNode(), "Tower");
     // The shelf's hidden-object round: its two things found, the tower's candle is lit. The shelf's node has
     // "Force No Back", so the tower's way down still leads to the yard, and the map still to both.
@@ -153,7 +153,7 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ASSERT_EQ(CurrentNode(), "Shelf");
     ClickAndWait(224, 312, 1.0); // the key
     ClickAndWait(712, 428, 2.0); // the candle
-    ClickAndWait(72, 712); // the arrow back
+    ClickAndWait(72, 712);       // the arrow back
     ASSERT_EQ(CurrentNode(), "Tower");
     EXPECT_TRUE(InMap<CActiveElement>("TowerScene.Tower.Candle")->IsVisible());
     ClickAndWait(512, 690);
