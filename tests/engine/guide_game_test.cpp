@@ -14,7 +14,7 @@
 #include "game/scene/active_element.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/win32/win32_window.h"
+#include "platform/win32/win32_types.h"
 #include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
@@ -205,8 +205,7 @@ TEST_P(GuideGameTest, TheSkipButtonSkipsTheCratesOnceItsBarHasFilled)
 // that player only, until the rope is taken.
 TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysTheYardUntilTheRopeIsTaken)
 {
-    using namespace Tovik::Win32;
-    constexpr WParam kF3 = 0x72;
+    constexpr unsigned kF3 = Win32::VKEY_F1 + 2;
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
     ASSERT_TRUE(profiles);
     std::shared_ptr<IProfile> cheat = profiles->CreateProfile("bellringer");
@@ -217,9 +216,7 @@ TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysTheYardUntilTheRopeIsTaken)
     ASSERT_EQ(CurrentNode(), "Yard");
     ASSERT_NE(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory);
     Play(1.0); // past the first moments of a map, which take no input
-    PostWindowMessage(App().GetWindow(), MSG_KEYDOWN, kF3, 0);
-    Play(0.05);
-    PostWindowMessage(App().GetWindow(), MSG_KEYUP, kF3, 0);
+    PressKey(kF3);
     Play(0.05);
     for (int frame = 0; frame < 1200 && Project()->IsFastForwarding(); ++frame)
         Play(1.0 / 60);

@@ -5,10 +5,8 @@
 // The right structures give no word.
 #include "zoom_fixture.h"
 
-#include "core/stream_memory.h"
-#include "core/xml.h"
 #include "game/hud/hud.h"
-#include "platform/log.h"
+#include "support/both_forms.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
 
@@ -21,32 +19,6 @@ namespace {
 
 using namespace Tovik;
 using namespace TovikTest;
-
-// Loads the map text from an XML file and from its binary twin and hands each load's file name and its
-// warnings to the check.
-template <class Check> void LoadInBothForms(const std::string& text, Check check)
-{
-    auto document = LoadXml(std::make_shared<CMemoryStreamReader>(text.data(), unsigned(text.size()), "x"));
-    ASSERT_TRUE(document);
-    std::vector<unsigned char> bytes;
-    for (bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "XML");
-        const std::string file = std::string("maps/hud") + (binary ? ".zullbin" : ".zullmap");
-        ErrorLogCounter log(nullptr, LOG_WARNING);
-        auto map = CHierarchy::Create(false);
-        if (binary)
-            map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, file.c_str()), true);
-        else
-            map->LoadXmlDocument(document, true, file.c_str());
-        ASSERT_TRUE(map->HasRoot());
-        check(file, log);
-        if (!binary)
-            ASSERT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
-        map->Shutdown();
-        CZoomScene::ResetSceneList();
-        CHUD::ResetInstance();
-    }
-}
 
 // A holder widget with its display node.
 std::string Holder(const std::string& holder, int holderId, const std::string& node, int nodeId)
@@ -121,7 +93,7 @@ TEST_F(HudStructureWarnings, AZoomSceneAndAHudThatHideWhatTheyShowAreWarnedOfInB
     for (const SStructureCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = Map(Object("Root", "CHierarchyRoot", Guid(93, 1), "", c.body));
-        LoadInBothForms(text, [&](const std::string& file, const ErrorLogCounter& log) {
+        LoadInBothForms(text, "maps/hud", nullptr, [&](const std::string& file, const ErrorLogCounter& log) {
             EXPECT_EQ(log.errors(), c.warning.empty() ? 0 : 1) << log.last();
             if (c.warning.empty())
                 return;
@@ -137,6 +109,8 @@ TEST_F(HudStructureWarnings, AZoomSceneAndAHudThatHideWhatTheyShowAreWarnedOfInB
             }
             EXPECT_EQ(found, 1) << log.last();
         });
+        CZoomScene::ResetSceneList();
+        CHUD::ResetInstance();
     }
 }
 
