@@ -67,14 +67,18 @@ protected:
         Click(x, y);
         Play(seconds);
     }
-    template <class T> std::shared_ptr<T> InMap(const std::string& path) const
+    // An object of a place of the story, by its path under the map's root, also while the player is
+    // elsewhere.
+    template <class T> std::shared_ptr<T> InPlace(const char* place, const std::string& path) const
     {
-        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
+        HierarchyObjectPtr story = Project()->FindChild("Story");
+        auto node = CastByClassDescriptor<CProject_Hierarchy>(story ? story->FindChild(place) : nullptr);
+        std::shared_ptr<CHierarchy> map = node ? Project()->GetNodeHierarchy(node) : nullptr;
         return map ? CastByClassDescriptor<T>(map->FindObjectByPath(path)) : nullptr;
     }
     template <class T> std::shared_ptr<T> InYard(const std::string& path) const
     {
-        return InMap<T>("YardScene.Yard." + path);
+        return InPlace<T>("Yard", "YardScene.Yard." + path);
     }
     // The name of the close-up open now; empty when none is.
     static std::string OpenZoom()
@@ -155,7 +159,7 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ClickAndWait(712, 428, 2.0); // the candle
     ClickAndWait(72, 712);       // the arrow back
     ASSERT_EQ(CurrentNode(), "Tower");
-    EXPECT_TRUE(InMap<CActiveElement>("TowerScene.Tower.Candle")->IsVisible());
+    EXPECT_TRUE(InPlace<CActiveElement>("Tower", "TowerScene.Tower.Candle")->IsVisible());
     ClickAndWait(512, 690);
     ASSERT_EQ(CurrentNode(), "Yard");
 
@@ -202,8 +206,9 @@ TEST_P(GuideGameTest, TheSkipButtonSkipsTheCratesOnceItsBarHasFilled)
 }
 
 // The game's own cheat player, named in its configuration: F3 in the yard lets the game play itself, for
-// that player only, until the rope is taken.
-TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysTheYardUntilTheRopeIsTaken)
+// that player only, until the tower's candle is lit: it takes the rope, climbs to the tower and finds the
+// shelf's two things, passing by the minigames, which start on the way in.
+TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysUntilTheTowersCandleIsLit)
 {
     constexpr unsigned kF3 = Win32::VKEY_F1 + 2;
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
@@ -218,9 +223,11 @@ TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysTheYardUntilTheRopeIsTaken)
     Play(1.0); // past the first moments of a map, which take no input
     PressKey(kF3);
     Play(0.05);
-    for (int frame = 0; frame < 1200 && Project()->IsFastForwarding(); ++frame)
+    for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
         Play(1.0 / 60);
-    EXPECT_FALSE(Project()->IsFastForwarding()) << "the rope taken stops the run";
+    EXPECT_FALSE(Project()->IsFastForwarding()) << "the lit candle stops the run";
+    EXPECT_EQ(CurrentNode(), "Shelf");
+    EXPECT_TRUE(InPlace<CActiveElement>("Tower", "TowerScene.Tower.Candle")->IsVisible());
     EXPECT_EQ(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory);
     for (const std::string& line : warnings.lines())
         ADD_FAILURE() << line;
