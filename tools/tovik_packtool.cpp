@@ -7,6 +7,7 @@
 #include "core/stream_file.h"
 #include "core/stream_memory.h"
 #include "core/xml.h"
+#include "editor/map_ways.h"
 #include "engine/register_classes.h"
 #include "filesystem/directory_iterator.h"
 #include "filesystem/file_system.h"
@@ -98,6 +99,7 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
     selection.resourceState = [](const std::string&) { return 0; };
     std::vector<std::string> folders{root};
     std::vector<SMapSource> maps;
+    std::vector<Tovik::SGameFileDocument> documents;
     Tovik::SGameObjects objects;
     for (size_t i = 0; i < folders.size(); ++i) {
         const std::string current = folders[i];
@@ -117,6 +119,7 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
                     return false;
                 }
                 Tovik::AddGameObjects(*map.document, objects);
+                documents.push_back({path, map.document});
                 maps.push_back(std::move(map));
                 continue;
             }
@@ -126,14 +129,18 @@ bool CollectFiles(const std::string& root, Tovik::CPackageCreator& creator)
             }
             // The project's own objects (its locations and scenes) are linked to by the maps.
             if (EndsWith(entry.name, ".zullproject"))
-                if (auto project = ReadXmlFile(path))
+                if (auto project = ReadXmlFile(path)) {
                     Tovik::AddGameObjects(*project, objects);
+                    documents.push_back({path, project});
+                }
             if (!CheckTextsFile(path, entry.name))
                 return false;
             creator.GetFiles().push_back(
                 std::make_shared<Tovik::CPackageFileInfo>(path, entry.name, entry.size));
         }
     }
+    // The ways between the places of the game map, which only the files of the whole game tell.
+    Tovik::WarnOfWaysLostToBackSwitchers(documents);
     for (const SMapSource& map : maps)
         if (!AddBinaryMap(map, objects, creator))
             return false;

@@ -9,8 +9,11 @@
 // The game folder is the project's root folder of loose files (for example demo/Game); its language
 // folders lie beside it (demo/Game_en). Nothing is written into the game folder.
 #include "core/stream.h"
+#include "core/stream_file.h"
+#include "core/xml.h"
 #include "core/zull.h"
 #include "editor/build_system.h"
+#include "editor/map_ways.h"
 #include "editor/new_resource_manager.h"
 #include "editor/resource_info_manager.h"
 #include "editor/texture_info_manager.h"
@@ -94,6 +97,24 @@ int CheckTexts(Tovik::IZull& engine, const std::string& project, Tovik::CProject
     if (auto own = root.GetOwner())
         missing += ReportMissingTexts(engine, project, *own);
     return missing;
+}
+
+// The ways between the places of the game map that a back switcher loses, which only the files of the
+// whole game tell: every map and project file of the folder, read as the pack tool reads them.
+void CheckMapWays(const std::filesystem::path& game)
+{
+    std::vector<Tovik::SGameFileDocument> documents;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(game, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::string extension = it->path().extension().string();
+        if (extension != ".zullmap" && extension != ".zullproject")
+            continue;
+        auto input = std::make_shared<Tovik::CStreamReader>(it->path().string());
+        if (std::shared_ptr<Tovik::IXMLNode> document = input->Open() ? Tovik::LoadXml(input) : nullptr)
+            documents.push_back({it->path().string(), document});
+    }
+    Tovik::WarnOfWaysLostToBackSwitchers(documents);
 }
 
 int Run(Tovik::IZull& engine, const std::string& project, const std::string& output)
@@ -194,6 +215,7 @@ int main(int argc, char** argv)
                      Tovik::GetStartupError().c_str());
         return 1;
     }
+    CheckMapWays(game);
     const int result = Run(*engine, argv[2], output.lexically_normal().string());
     Tovik::DestroyEngine();
     return result;

@@ -20,6 +20,8 @@ inline constexpr const char* kPicturesAndTexts = "Checking a game's pictures and
 inline constexpr const char* kXmlMaps = "A map in XML";
 inline constexpr const char* kEngineSays = "What the engine says";
 inline constexpr const char* kHud = "What the HUD holds";
+inline constexpr const char* kZoomInAZoom = "A zoom inside a zoom";
+inline constexpr const char* kGameMap = "The game map";
 } // namespace GuideSection
 
 // Where a mistake is: any part may be empty and is then left out of the message.

@@ -1,15 +1,21 @@
 // The small game of the game maker's guide (tests/engine/guide_game), written from the guide alone, played
 // through the real shell on SDL's offscreen driver by clicks, from its XML maps and from the packs the pack
-// tool makes: the menu's Start, a rope picked up into the bar, the stage minigame's two chimes struck in
-// their order, the Sokoban crate pushed onto its mark, then a quit and a second start whose Start goes on
-// in the yard as it was left, and a start ended by the menu's Quit button that loses nothing. The whole play
-// logs no warning.
+// tool makes: the menu's Start, a rope picked up into the bar, a notice shown in a dialog, the stage
+// minigame's two chimes struck in their order, the well's close-up with the bucket's close-up opened inside
+// it, the tower reached by its stairs and by the game map, the hidden-object round of its shelf, the Sokoban
+// crate pushed onto its mark, then a quit and a second start whose Start goes on in the yard as it was left,
+// and a start ended by the menu's Quit button that loses nothing; the crates skipped once the skip bar has
+// filled; and F3 of its own cheat player. The whole play logs no warning.
 #include "core/zull.h"
+#include "game/hud/zoom_content.h"
+#include "game/hud/zoom_scene.h"
 #include "game/items/inventory.h"
 #include "game/items/item.h"
 #include "game/scene/active_element.h"
 #include "hierarchy/hierarchy.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/win32/win32_types.h"
+#include "profiles/profile_manager.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/cast.h"
@@ -61,10 +67,24 @@ protected:
         Click(x, y);
         Play(seconds);
     }
+    // An object of a place of the story, by its path under the map's root, also while the player is
+    // elsewhere.
+    template <class T> std::shared_ptr<T> InPlace(const char* place, const std::string& path) const
+    {
+        HierarchyObjectPtr story = Project()->FindChild("Story");
+        auto node = CastByClassDescriptor<CProject_Hierarchy>(story ? story->FindChild(place) : nullptr);
+        std::shared_ptr<CHierarchy> map = node ? Project()->GetNodeHierarchy(node) : nullptr;
+        return map ? CastByClassDescriptor<T>(map->FindObjectByPath(path)) : nullptr;
+    }
     template <class T> std::shared_ptr<T> InYard(const std::string& path) const
     {
-        std::shared_ptr<CHierarchy> map = Project()->GetActiveMap();
-        return map ? CastByClassDescriptor<T>(map->FindObjectByPath("YardScene.Yard." + path)) : nullptr;
+        return InPlace<T>("Yard", "YardScene.Yard." + path);
+    }
+    // The name of the close-up open now; empty when none is.
+    static std::string OpenZoom()
+    {
+        std::shared_ptr<CZoomContent> open = CZoomScene::GetActiveZoomContent();
+        return open ? open->GetName() : std::string();
     }
     void ExpectTheYardAsLeft()
     {
@@ -98,6 +118,51 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ASSERT_EQ(CurrentNode(), "Yard");
     EXPECT_EQ(InYard<CActiveElement>("Bell")->GetCurrentState(), "Rung");
 
+    // The notice board shows its notice, a dialog whose OK takes the notice down.
+    ClickAndWait(340, 490, 1.0); // the notice board
+    HierarchyObjectPtr notice = Project()->GetActiveMap()->GetTopDialog();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->GetName(), "Notice");
+    ClickAndWait(512, 430, 1.0); // its OK
+    EXPECT_FALSE(Project()->GetActiveMap()->GetTopDialog());
+    EXPECT_FALSE(InYard<CActiveElement>("NoticeBoard")->IsVisible());
+
+    // The well's close-up, and inside it the bucket's, which opens over the first and takes the clicks;
+    // a click beside the close-ups closes the bucket's, and the next one the well's.
+    ClickAndWait(190, 330, 1.0); // the well
+    ASSERT_EQ(OpenZoom(), "WellZoom");
+    ClickAndWait(372, 324, 1.0); // the bucket in the well's close-up
+    ASSERT_EQ(OpenZoom(), "BucketZoom");
+    auto ring = CastByClassDescriptor<CActiveElement>(CZoomScene::GetActiveZoomContent()->FindChild("Ring"));
+    ASSERT_TRUE(ring);
+    ClickAndWait(512, 384, 1.0); // the ring in the bucket, over the well's close-up
+    EXPECT_FALSE(ring->IsVisible());
+    ClickAndWait(900, 100, 1.0); // beside the close-ups
+    EXPECT_EQ(OpenZoom(), "WellZoom");
+    ClickAndWait(900, 100, 1.0);
+    EXPECT_EQ(OpenZoom(), "");
+
+    // Up the stairs to the tower and back down by its back switcher; then the game map's button shows the
+    // map, where the tower's mark, revealed by the visit, travels there.
+    ClickAndWait(670, 200); // the stairs
+    ASSERT_EQ(CurrentNode(), "Tower");
+    ClickAndWait(512, 690); // the way down
+    ASSERT_EQ(CurrentNode(), "Yard");
+    ClickAndWait(966, 58, 1.0); // the map's button
+    ClickAndWait(656, 384);     // the tower's mark
+    ASSERT_EQ(CurrentNode(), "Tower");
+    // The shelf's hidden-object round: its two things found, the tower's candle is lit. The shelf's node has
+    // "Force No Back", so the tower's way down still leads to the yard, and the map still to both.
+    ClickAndWait(800, 300); // the shelf
+    ASSERT_EQ(CurrentNode(), "Shelf");
+    ClickAndWait(224, 312, 1.0); // the key
+    ClickAndWait(712, 428, 2.0); // the candle
+    ClickAndWait(72, 712);       // the arrow back
+    ASSERT_EQ(CurrentNode(), "Tower");
+    EXPECT_TRUE(InPlace<CActiveElement>("Tower", "TowerScene.Tower.Candle")->IsVisible());
+    ClickAndWait(512, 690);
+    ASSERT_EQ(CurrentNode(), "Yard");
+
     ClickAndWait(820, 460); // the shed door: the crates start on the way in
     ASSERT_EQ(CurrentNode(), "Crates");
     ClickAndWait(432, 464); // the crate beside the porter, pushed a cell to the right
@@ -121,6 +186,51 @@ TEST_P(GuideGameTest, PlaysByClicksAndGoesOnWhereItWasLeftAfterARestart)
     ClickAndWait(512, 380);
     ASSERT_NO_FATAL_FAILURE(ExpectTheYardAsLeft());
     EXPECT_TRUE(warnings.lines().empty()) << warnings.lines().front();
+}
+
+// A minigame's skip button takes clicks once the HUD's skip bar has filled over the minigame's time: the
+// crates skipped so light the lantern as solved ones do.
+TEST_P(GuideGameTest, TheSkipButtonSkipsTheCratesOnceItsBarHasFilled)
+{
+    ClickAndWait(512, 380); // Start
+    ClickAndWait(820, 460); // the shed door
+    ASSERT_EQ(CurrentNode(), "Crates");
+    ClickAndWait(80, 40, 1.0); // the skip button, while its bar fills
+    ASSERT_EQ(CurrentNode(), "Crates");
+    Play(10.0); // the crates' skip time
+    ClickAndWait(80, 40, 3.0);
+    ASSERT_EQ(CurrentNode(), "Yard");
+    EXPECT_TRUE(InYard<CActiveElement>("Lantern")->IsVisible());
+    for (const std::string& line : warnings.lines())
+        ADD_FAILURE() << line;
+}
+
+// The game's own cheat player, named in its configuration: F3 in the yard lets the game play itself, for
+// that player only, until the tower's candle is lit: it takes the rope, climbs to the tower and finds the
+// shelf's two things, passing by the minigames, which start on the way in.
+TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysUntilTheTowersCandleIsLit)
+{
+    constexpr unsigned kF3 = Win32::VKEY_F1 + 2;
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    std::shared_ptr<IProfile> cheat = profiles->CreateProfile("bellringer");
+    ASSERT_TRUE(cheat);
+    profiles->SelectProfile(cheat);
+    ASSERT_TRUE(IsCheatProfileActive());
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    ASSERT_NE(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory);
+    Play(1.0); // past the first moments of a map, which take no input
+    PressKey(kF3);
+    Play(0.05);
+    for (int frame = 0; frame < 6000 && Project()->IsFastForwarding(); ++frame)
+        Play(1.0 / 60);
+    EXPECT_FALSE(Project()->IsFastForwarding()) << "the lit candle stops the run";
+    EXPECT_EQ(CurrentNode(), "Shelf");
+    EXPECT_TRUE(InPlace<CActiveElement>("Tower", "TowerScene.Tower.Candle")->IsVisible());
+    EXPECT_EQ(InYard<CItem>("Items.RopeItem")->GetObjectState(), CItem::kStateInInventory);
+    for (const std::string& line : warnings.lines())
+        ADD_FAILURE() << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideGameTest, ::testing::Values("xml", "bin"));

@@ -3,6 +3,7 @@
 #include "game/hud/hud.h"
 
 #include "core/config.h"
+#include "core/mistake_text.h"
 #include "core/zull.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/hud_hidden_objects.h"
@@ -13,6 +14,7 @@
 #include "input/cursor.h"
 #include "input/input_service.h"
 #include "logic/actions/custom_actions.h"
+#include "platform/log.h"
 #include "platform/thread.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -130,6 +132,7 @@ void CHUD::PostLoad()
         CurrentHud().hud = std::static_pointer_cast<CHUD>(GetSelfObject());
     }
     RegisterShutdownCallback(&ResetCurrentHudAtShutdown);
+    WarnOfSkipButtonWithoutBar();
     if (IsInEditor())
         return;
     if (std::shared_ptr<CLabel> label = m_CursorContextLabel.Lock())
@@ -141,6 +144,23 @@ void CHUD::PostLoad()
         guidelines->ConnectTrigger("OnClick", self, "PlayerPushedMgGuidelines");
     // The inventory mode is current since construction, so this changes nothing.
     SetMode(cHudModeManager::kInventoryMode, true);
+}
+
+void CHUD::WarnOfSkipButtonWithoutBar() const
+{
+    // The skip button takes clicks only once the skip bar's scenario has played to its end, so a HUD that
+    // shows minigames with a skip button and no such scenario never lets the player skip one.
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    if (!owner || !owner->HasLoadSource() || m_MGSkipButton.IsNull() || !m_MGProgressBarScenario.IsNull())
+        return;
+    TOVIK_LOG(this, LOG_WARNING, "CHUD::PostLoad", "%s",
+              FormatMistake({owner->LoadSourceName(), GetName(), GetClassName(), "MG Progress Bar Scenario"},
+                            "the HUD shows minigames with a skip button (\"MG Skip button\") but names no "
+                            "\"MG Progress Bar Scenario\"; the button takes clicks only when that scenario, "
+                            "which fills the skip bar over the minigame's time, has played to its end, so no "
+                            "minigame can ever be skipped",
+                            GuideSection::kHud)
+                  .c_str());
 }
 
 // ---- the modes -----------------------------------------------------------------------------------------

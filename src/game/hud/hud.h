@@ -132,6 +132,8 @@ public:
 private:
     std::shared_ptr<CScenario> FindBarsScenario(const char* name);
     bool IsInEditor() const;
+    // Warns, for a map read from a file, of a skip button that no skip bar's scenario ever makes usable.
+    void WarnOfSkipButtonWithoutBar() const;
 
     // One handler per mode, made with the HUD, and the current one.
     std::array<std::shared_ptr<cHudModeManager>, 4> m_modes;

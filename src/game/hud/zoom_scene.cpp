@@ -4,6 +4,7 @@
 // finish-flights close, the click filter, and the scene's binding block.
 #include "game/hud/zoom_scene.h"
 
+#include "core/mistake_text.h"
 #include "core/zull.h"
 #include "game/hud/hint_system.h"
 #include "game/hud/zoom_content.h"
@@ -122,6 +123,26 @@ float SafeRatio(float numerator, float denominator)
     return denominator != 0.0f ? numerator / denominator : 0.0f;
 }
 
+// The place of target in the order the tree under root is drawn (each object before its children, the
+// children in their order); -1 when it is not in that tree.
+int DrawPlaceUnder(const HierarchyObjectPtr& root, const HierarchyObjectPtr& target)
+{
+    int place = 0;
+    std::vector<HierarchyObjectPtr> stack{root};
+    while (!stack.empty()) {
+        HierarchyObjectPtr object = std::move(stack.back());
+        stack.pop_back();
+        if (!object)
+            continue;
+        if (object == target)
+            return place;
+        ++place;
+        for (unsigned i = object->GetChildCount(); i > 0; --i)
+            stack.push_back(object->GetChildObject(i - 1));
+    }
+    return -1;
+}
+
 } // namespace
 
 void RefreshZoomHints()
@@ -183,6 +204,50 @@ void CZoomScene::PostLoad()
 {
     CPanel::PostLoad();
     ZoomScenes().Add(std::static_pointer_cast<CZoomScene>(GetSelfObject()));
+    WarnOfHiddenNestedZooms();
+}
+
+void CZoomScene::WarnOfHiddenNestedZooms()
+{
+    // A zoom opened inside another moves the first into the "Prev Content Node" and opens in the "Content
+    // Node"; the scene shows and hides each display node's holder (its parent) on its own. Two display
+    // nodes in one holder hide each other's zoom, and a previous zoom whose holder is drawn after the
+    // current one's covers the zoom just opened.
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    const HierarchyObjectPtr content = m_ContentNode.Lock();
+    if (!owner || !owner->HasLoadSource() || !content)
+        return;
+    const HierarchyObjectPtr self = GetSelfObject();
+    const HierarchyObjectPtr holder = ParentOf(content);
+    const auto warn = [&](const char* field, const std::string& what) {
+        TOVIK_LOG(this, LOG_WARNING, "CZoomScene::PostLoad", "%s",
+                  FormatMistake({owner->LoadSourceName(), GetName(), GetClassName(), field}, what,
+                                GuideSection::kZoomInAZoom)
+                      .c_str());
+    };
+    const HierarchyObjectPtr prev = m_PrevContentNode.Lock();
+    const HierarchyObjectPtr next = m_ShowNextNode.Lock();
+    const std::pair<const char*, HierarchyObjectPtr> nodes[] = {{"Prev Content Node", prev},
+                                                                {"Show Next Node", next}};
+    for (const auto& [field, node] : nodes)
+        if (node && holder && ParentOf(node) == holder)
+            warn(field, "the display node '" + node->GetName() + "' lies in the holder '" +
+                            holder->GetName() + "' of the \"Content Node\" '" + content->GetName() +
+                            "'; the scene shows and hides each display node's holder by itself, so a zoom "
+                            "opened inside another is hidden with the one it leaves; give each display "
+                            "node a holder of its own");
+    if (!prev || !holder || ParentOf(prev) == holder)
+        return;
+    const HierarchyObjectPtr prevHolder = ParentOf(prev);
+    const int prevPlace = DrawPlaceUnder(self, prevHolder);
+    const int currentPlace = DrawPlaceUnder(self, holder);
+    if (prevPlace > 0 && currentPlace > 0 && prevPlace > currentPlace)
+        warn("Prev Content Node",
+             "the holder '" + prevHolder->GetName() + "' of the previous zoom's display node '" +
+                 prev->GetName() + "' is drawn after the holder '" + holder->GetName() +
+                 "' of the \"Content Node\" '" + content->GetName() +
+                 "', so a zoom opened inside another opens hidden under the first; put '" +
+                 prevHolder->GetName() + "' before '" + holder->GetName() + "' among the scene's children");
 }
 
 void CZoomScene::DetachAll()

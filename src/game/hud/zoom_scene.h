@@ -147,6 +147,9 @@ private:
     // Sets "Visible" or "Enabled" of an object through its property, so the change is announced.
     static void SetVisibleField(const std::shared_ptr<CHierarchyObject>& object, bool visible);
     static void SetEnabledField(const std::shared_ptr<CHierarchyObject>& object, bool enabled);
+    // Warns, for a map read from a file, of display nodes whose holders would hide a zoom opened inside
+    // another: two nodes in one holder, or the previous zoom's holder drawn after the current one's.
+    void WarnOfHiddenNestedZooms();
     // The running finish-flights pass closes the open, idle zoom: every pass that settles the map for a
     // save, and with "HideAllOnLeave" the passes of a location switch.
     bool ClosesInFinishFlights() const;

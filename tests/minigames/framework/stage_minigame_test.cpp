@@ -9,6 +9,7 @@
 #include "minigames/framework/minigame_actions.h"
 #include "minigames/framework/stage_minigame.h"
 #include "platform/log.h"
+#include "support/both_forms.h"
 #include "support/log_counter.h"
 #include "support/map_xml.h"
 
@@ -32,31 +33,6 @@ std::string TakeLog()
         out += (out.empty() ? "" : " ") + entry;
     EventLog().clear();
     return out;
-}
-
-// Loads the map text from an XML file and from its binary twin ("<stem>.zullmap", "<stem>.zullbin") and hands
-// each load's file name and the warnings of the stage minigame's load to the check.
-template <class Check> void LoadInBothForms(const std::string& text, const std::string& stem, Check check)
-{
-    auto document = LoadXml(std::make_shared<CMemoryStreamReader>(text.data(), unsigned(text.size()), "x"));
-    ASSERT_TRUE(document);
-    std::vector<unsigned char> bytes;
-    for (bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "XML");
-        const std::string file = stem + (binary ? ".zullbin" : ".zullmap");
-        ErrorLogCounter log("CStageMinigame::PostLoad", LOG_WARNING);
-        auto map = CHierarchy::Create(false);
-        if (binary)
-            map->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(bytes, file.c_str()), true);
-        else
-            map->LoadXmlDocument(document, true, file.c_str());
-        ASSERT_TRUE(map->HasRoot());
-        check(file, log);
-        if (!binary) {
-            ASSERT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
-        }
-        map->Shutdown();
-    }
 }
 
 } // namespace
@@ -380,17 +356,19 @@ TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapIsWarnedOfInBothForm
                 Object("S1", "CTestMinigame", Guid(42, 3),
                        Property("Active", c.stageActive) + Property("No Input", "1")) +
                 Object("S2", "CTestMinigame", Guid(42, 4), Property("No Input", "1"))));
-        LoadInBothForms(text, "rooms/stages", [&](const std::string& file, const ErrorLogCounter& log) {
-            EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
-            if (c.warned) {
-                EXPECT_EQ(
-                    log.count({file + ": object 'Stages' (CStageMinigame), field \"Active\": a stage "
-                                      "minigame marked active when its map loads never starts its stages",
-                               "see docs/making-a-game.md, 'A minigame'"}),
-                    1)
-                    << log.last();
-            }
-        });
+        LoadInBothForms(
+            text, "rooms/stages", "CStageMinigame::PostLoad",
+            [&](const std::string& file, const ErrorLogCounter& log) {
+                EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
+                if (c.warned) {
+                    EXPECT_EQ(
+                        log.count({file + ": object 'Stages' (CStageMinigame), field \"Active\": a stage "
+                                          "minigame marked active when its map loads never starts its stages",
+                                   "see docs/making-a-game.md, 'A minigame'"}),
+                        1)
+                        << log.last();
+                }
+            });
     }
 }
 
@@ -420,18 +398,21 @@ TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBot
                    full + Property("No Input", "1") + Property("Minigames", Guid(43, 3) + "|" + Guid(43, 4)),
                    Object("Low", "CBaseMinigame", Guid(43, 3), c.first) +
                        Object("High", "CBaseMinigame", Guid(43, 4), c.second))));
-        LoadInBothForms(text, "rooms/chimes", [&](const std::string& file, const ErrorLogCounter& log) {
-            EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
-            if (c.warned) {
-                EXPECT_EQ(
-                    log.count({file + ": object 'High' (CBaseMinigame), field \"No Input\": this stage "
-                                      "of 'Stages' (CStageMinigame) takes clicks over the earlier stage "
-                                      "'Low' (CBaseMinigame)",
-                               "give the stage \"No Input\" 1", "see docs/making-a-game.md, 'A minigame'"}),
-                    1)
-                    << log.last();
-            }
-        });
+        LoadInBothForms(
+            text, "rooms/chimes", "CStageMinigame::PostLoad",
+            [&](const std::string& file, const ErrorLogCounter& log) {
+                EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
+                if (c.warned) {
+                    EXPECT_EQ(
+                        log.count({file + ": object 'High' (CBaseMinigame), field \"No Input\": this stage "
+                                          "of 'Stages' (CStageMinigame) takes clicks over the earlier stage "
+                                          "'Low' (CBaseMinigame)",
+                                   "give the stage \"No Input\" 1",
+                                   "see docs/making-a-game.md, 'A minigame'"}),
+                        1)
+                        << log.last();
+                }
+            });
     }
 }
 

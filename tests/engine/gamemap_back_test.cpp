@@ -1,0 +1,96 @@
+// A game map's place reached through a location's back switcher, played by clicks through the real shell
+// (tests/data/engine/gamemap): the hall's only way to the cellar is a CBackSwitcher, and a back switcher
+// is pointed at the node the player came from at every entry of its map. After a visit to the cellar the
+// hall's door leads to the cellar again, and the map's mark of the cellar takes the player there; after a
+// visit to the puzzle minigame it leads into the puzzle, so the map marks the cellar locked and its click
+// leads nowhere, unless the puzzle's node has "Force No Back" 1. The cellar quits the game on its second
+// entry, so a click on its mark that gets there ends the loop.
+#include "platform/d3d9/d3d9.h"
+#include "support/offscreen_video.h"
+#include "support/test_game_services.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace GameMapBackTest {
+
+using namespace Tovik;
+
+struct SWayCase {
+    const char* what;
+    bool throughThePuzzle; // hall -> puzzle -> hall before the map's click
+    bool forceNoBack;      // "Force No Back" 1 on the puzzle's node
+    bool reachesTheCellar;
+};
+
+class GameMapBackTest : public ::testing::TestWithParam<SWayCase>, public TovikTest::DemoPlayer {
+protected:
+    TovikTest::TempDir userData;
+    TovikTest::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", std::string(userData.Path())};
+    TovikTest::OffscreenVideo video;
+    TovikTest::TempDir game;
+
+    void SetUp() override
+    {
+        D3D9::ResetControls();
+        if (!D3D9::IsGlAvailable())
+            GTEST_SKIP() << "no OpenGL 3.3 core context on this machine";
+        const std::filesystem::path folder(game.Path());
+        std::filesystem::copy(TovikTest::DataPath("engine/gamemap"), folder,
+                              std::filesystem::copy_options::recursive);
+        if (GetParam().forceNoBack) {
+            const std::filesystem::path project = folder / "Game" / "gamemap.zullproject";
+            std::string text = TovikTest::ReadFile(project.string());
+            const std::string filename = "<PROPERTY NAME=\"Filename\">puzzle.zullmap</PROPERTY>";
+            const size_t at = text.find(filename);
+            ASSERT_NE(at, std::string::npos);
+            text.insert(at + filename.size(), "<PROPERTY NAME=\"Force No Back\">1</PROPERTY>");
+            TovikTest::WriteFile(project.string(), text);
+        }
+        UseGameFolder(folder.string(), "");
+        Make();
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Play(1.5);
+        ASSERT_EQ(CurrentNode(), "Hall");
+    }
+    void TearDown() override { Close(); }
+    void ClickAndWait(int x, int y, const char* expectedNode)
+    {
+        Click(x, y);
+        Play(2.0);
+        ASSERT_EQ(CurrentNode(), expectedNode);
+    }
+};
+
+TEST_P(GameMapBackTest, TheMapsMarkLeadsThroughTheBackSwitcherOnlyWhenItStillPointsThere)
+{
+    const SWayCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ClickAndWait(200, 300, "Cellar")); // the hall's door
+    ASSERT_NO_FATAL_FAILURE(ClickAndWait(200, 300, "Hall"));   // the cellar's door
+    if (c.throughThePuzzle) {
+        ASSERT_NO_FATAL_FAILURE(ClickAndWait(800, 300, "Puzzle")); // the box
+        ASSERT_NO_FATAL_FAILURE(ClickAndWait(500, 100, "Hall"));   // the puzzle's arrow back
+    }
+    Click(664, 608); // the cellar's mark on the game map
+    if (c.reachesTheCellar) {
+        EXPECT_TRUE(PlayUntilTheLoopEnds()) << "the mark did not lead to the cellar";
+    } else {
+        Play(2.0);
+        EXPECT_EQ(CurrentNode(), "Hall") << "the locked mark led somewhere";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GameMapBackTest,
+                         ::testing::Values(SWayCase{"AfterTheCellar", false, false, true},
+                                           SWayCase{"AfterThePuzzleWithoutForceNoBack", true, false, false},
+                                           SWayCase{"AfterThePuzzleWithForceNoBack", true, true, true}),
+                         [](const ::testing::TestParamInfo<SWayCase>& info) {
+                             return std::string(info.param.what);
+                         });
+
+} // namespace GameMapBackTest
