@@ -1,7 +1,7 @@
 // The application shell through its real window and message loop on SDL's offscreen driver, over the demo
 // on the null renderer: the "no_packs" start-up failure, the clamped frame delta, suspension on focus loss
 // and minimising, the sounds, music and cursor of the game in the background, the window-mode switch between
-// frames, a second instance refused, and closing.
+// frames, a second instance refused, closing, and an exit while the game runs.
 #include "engine/game_services.h"
 
 #include "audio/music_manager.h"

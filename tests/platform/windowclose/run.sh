@@ -14,6 +14,7 @@ set -u
 GAME=$1; PACKTOOL=$2; FORM=${3:-xml}; HOW=${4:-destroy}; SECS=${5:-30}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../../scripts/lib/virtual-screen.sh"
+. "$HERE/../../support/small_game.sh"
 for tool in Xvfb xdotool xkill python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
@@ -26,18 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 RUN=$BASE/run_${FORM}_$HOW
-mkdir -p "$RUN/x/home" "$RUN/x/config" "$RUN/x/data" "$RUN/x/runtime"; chmod 700 "$RUN/x/runtime"
-cp "$GAME" "$RUN/tovik"; cp "$HERE/game.json" "$RUN/"
-mkdir -p "$RUN/src"; cp -r "$HERE/Game" "$RUN/src/Game"
-if [ "$FORM" = xml ]; then
-  cp "$HERE/tovik.zull.xml" "$RUN/tovik.zull"; ln -s src/Game "$RUN/Game"; ln -s "$HERE/Game_en" "$RUN/Game_en"
-else
-  sed '/NoPacks/d' "$HERE/tovik.zull.xml" > "$RUN/tovik.zull"
-  if ! { "$PACKTOOL" "$RUN/src/Game" "$RUN/Game" &&
-         "$PACKTOOL" "$HERE/Game_en" "$RUN/Game_en"; } > "$RUN/pack.log" 2>&1; then
-    cat "$RUN/pack.log"; echo "form=$FORM: the pack tool failed"; exit 1
-  fi
-fi
+small_game_folder "$RUN" "$GAME" "$HERE"
+small_game_form "$RUN" "$HERE" "$FORM" "$PACKTOOL" || exit 1
 start_virtual_screen 1280x1024x24 || { echo "no free display"; exit 1; }
 cd "$RUN"
 SDL_AUDIODRIVER=dummy TOVIK_LOG=1 HOME=$RUN/x/home XDG_CONFIG_HOME=$RUN/x/config XDG_DATA_HOME=$RUN/x/data \
