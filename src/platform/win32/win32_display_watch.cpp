@@ -64,9 +64,16 @@ int OnXConnectionLost(Display*)
     // this), and its second report returns to it through the exit handler.
     if (g_connectionLost.exchange(true))
         return 0;
+    // Only the main thread talks to the server; the game's state is its own too.
+    if (!OnMainThread()) {
+        TOVIK_LOG(nullptr, LOG_ERROR, "Win32::OnXConnectionLost",
+                  "the connection to the X server is lost off the main thread: the game ends unsaved");
+        std::fflush(nullptr);
+        _exit(1);
+    }
     TOVIK_LOG(nullptr, LOG_WARNING, "Win32::OnXConnectionLost",
               "the connection to the X server is lost: the game saves as it does when it quits, and ends");
-    if (OnMainThread() && g_lostHandler)
+    if (g_lostHandler)
         g_lostHandler(g_lostHandlerContext);
     // What is left to release (the windows, the OpenGL context) lived on the server, and SDL would wait
     // for its answers for ever: the process ends here, its saves already on disk.
