@@ -68,10 +68,13 @@ struct SEngineState {
     std::shared_ptr<ISoundManager> soundManager;
 };
 
+// Never destroyed: the engine is taken down by DestroyEngine alone, in its order. A process that ends
+// while the engine runs (an exit() inside a library) leaves it to the system, so no static destructor
+// tears down the renderer after the statics its drawables use are gone.
 SEngineState& State()
 {
-    static SEngineState state;
-    return state;
+    static SEngineState* state = new SEngineState;
+    return *state;
 }
 
 // Made before main by a static initialiser, so two threads can never race to create it.

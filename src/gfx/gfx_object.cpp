@@ -12,10 +12,12 @@
 namespace Tovik {
 
 namespace {
+// Never destroyed: a drawable held by another static (the console's, the engine's) may go after this
+// file's statics at process exit, and still leaves the set.
 std::set<CGfxObject*>& LiveDrawables()
 {
-    static std::set<CGfxObject*> live;
-    return live;
+    static auto* live = new std::set<CGfxObject*>;
+    return *live;
 }
 
 OwnerWorldMatrixFn g_ownerWorldMatrix = nullptr;

@@ -49,6 +49,7 @@ Application::Application(IApplicationGame& game) : m_game(game) {}
 
 Application::~Application()
 {
+    SetDisplayLostHandler(nullptr, nullptr);
     // Only the application that started the engine owns the game it runs.
     if (m_engineStarted && m_game.HasProject()) {
         m_game.ProjectShutdown(false);
@@ -72,6 +73,15 @@ Application::~Application()
     m_window = nullptr;
     if (g_application == this)
         g_application = nullptr;
+}
+
+void Application::SaveOnLostDisplay(void* context)
+{
+    // The first step of the shutdown below: the project saves the player's place and its profiles. The
+    // rest released the window and the graphics, which went with the display.
+    auto* application = static_cast<Application*>(context);
+    if (application->m_engineStarted && application->m_game.HasProject())
+        application->m_game.ProjectShutdown(false);
 }
 
 bool Application::RequestWindowModeSwitch()
@@ -129,6 +139,7 @@ bool Application::Init(void* instance, const char16_t* commandLine)
         return false;
     }
     m_engineStarted = true;
+    SetDisplayLostHandler(&Application::SaveOnLostDisplay, this);
     if (!m_game.HasDevice())
         return false;
     m_game.AttachInput(m_window);

@@ -136,6 +136,8 @@ public:
     double GetLastDelta() const { return m_frameDelta; }
 
 private:
+    // The quit's save, run by the window layer when the connection to the display is lost for good.
+    static void SaveOnLostDisplay(void* application);
     static Win32::LResult StaticWindowProc(Win32::HWindow window, std::uint32_t message, Win32::WParam wParam,
                                            Win32::LParam lParam);
     Win32::LResult HandleKeyMessage(Win32::HWindow window, std::uint32_t message, Win32::WParam wParam,

@@ -1,7 +1,7 @@
 // The application shell through its real window and message loop on SDL's offscreen driver, over the demo
 // on the null renderer: the "no_packs" start-up failure, the clamped frame delta, suspension on focus loss
 // and minimising, the sounds, music and cursor of the game in the background, the window-mode switch between
-// frames, a second instance refused, and closing.
+// frames, a second instance refused, closing, and an exit while the game runs.
 #include "engine/game_services.h"
 
 #include "audio/music_manager.h"
@@ -10,6 +10,7 @@
 #include "audio/sound_instance.h"
 #include "audio/sound_manager.h"
 #include "core/zull.h"
+#include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "input/cursor.h"
 #include "platform/application.h"
@@ -273,4 +274,32 @@ TEST_F(ShellTest, ClosingTheWindowEndsTheLoopWithExitCodeZero)
     PostWindowMessage(app->GetWindow(), MSG_CLOSE, 0, 0);
     EXPECT_EQ(app->Run(), 0);
     EXPECT_FALSE(IsLiveWindow(app->GetWindow()));
+}
+
+// A process that ends while the game still runs (an exit() called from a library, as Xlib's own error
+// handlers did) runs the static destructors with the engine, its renderer and its drawables alive: none
+// of them may take the renderer down, since the statics its drawables use may be gone before. A witness
+// made before the engine sees the destructors of every static made after it run first; it then finds
+// the renderer still there and ends the process with 0, or with 3 where it is gone. The child process
+// starts afresh, so its statics come in the game's own order.
+struct SRendererWitness {
+    std::weak_ptr<CGfxRenderer> renderer;
+    ~SRendererWitness() { std::_Exit(renderer.expired() ? 3 : 0); }
+};
+
+using ShellDeathTest = ShellTest;
+
+TEST_F(ShellDeathTest, ExitingWhileTheGameRunsLeavesTheRendererToTheSystem)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static SRendererWitness witness;
+            Start();
+            Frame(16);
+            witness.renderer = GetGfxRendererInstance();
+            ASSERT_FALSE(witness.renderer.expired());
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -63,6 +63,10 @@ struct WindowRecord {
     int reportedWidth = -1;
     int reportedHeight = -1;
     bool reportedMinimised = false;
+    // The X window behind the SDL window (0 under another video driver), and whether the layer has
+    // already turned its loss into a close.
+    unsigned long nativeWindow = 0;
+    bool lossClosing = false;
 };
 
 struct QueuedMessage {
@@ -117,6 +121,16 @@ void PumpSdlEvents();
 void TranslateSdlEvent(const SDL_Event& event);
 
 WindowRecord* FindWindowBySdlId(std::uint32_t id);
+
+// The watch over the X connection (win32_display_watch.cpp). Installs the process's X error handlers;
+// called before SDL's video starts, and does nothing while it runs.
+void InstallDisplayWatch();
+// Notes the X window behind the window's SDL window.
+void WatchNativeWindow(WindowRecord& window);
+// Forgets the window's X window (a window already gone stays marked so: its last requests fail too).
+void UnwatchNativeWindow(WindowRecord& window);
+// True when the window's X window was destroyed from outside.
+bool IsNativeWindowLost(const WindowRecord& window);
 // Appends a message to the queue (any thread).
 void QueueMessage(HWindow window, std::uint32_t message, WParam wParam, LParam lParam,
                   std::uintptr_t extraInfo = 0);

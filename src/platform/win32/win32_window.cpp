@@ -212,6 +212,7 @@ bool EnsureVideo()
         return true;
     // The application decides itself when a full-screen window minimises (on losing the focus).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    InstallDisplayWatch();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         TOVIK_LOG(nullptr, LOG_ERROR, "Win32::EnsureVideo", "SDL video cannot start: %s", SDL_GetError());
         return false;
@@ -230,9 +231,11 @@ bool EnsureVideo()
 void ShutdownWindowing()
 {
     LayerState& s = State();
-    for (auto& w : s.windows)
+    for (auto& w : s.windows) {
+        UnwatchNativeWindow(*w);
         if (w->sdl)
             SDL_DestroyWindow(w->sdl);
+    }
     s.windows.clear();
     for (auto& c : s.cursors)
         if (c->sdl)
@@ -463,6 +466,7 @@ HWindow CreateAppWindow(std::uint32_t exStyle, const char16_t* className, const 
         return nullptr;
     }
     w->sdlId = SDL_GetWindowID(w->sdl);
+    WatchNativeWindow(*w);
     ++c->windowCount;
     State().windows.push_back(std::move(record));
     {
@@ -529,6 +533,7 @@ bool DestroyAppWindow(HWindow window)
     if (s.hover == window)
         s.hover = nullptr;
     DropQueuedMessagesOf(window);
+    UnwatchNativeWindow(*window);
     SDL_DestroyWindow(window->sdl);
     --window->windowClass->windowCount;
     auto& windows = s.windows;
@@ -790,6 +795,14 @@ void PumpSdlEvents()
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         TranslateSdlEvent(event);
+    // A window destroyed from outside is closed as a window manager's close button closes it: the
+    // application saves and quits in its own way.
+    for (auto& w : s.windows) {
+        if (!w->lossClosing && !w->destroying && IsNativeWindowLost(*w)) {
+            w->lossClosing = true;
+            QueueMessage(w.get(), MSG_CLOSE, 0, 0);
+        }
+    }
     s.pumping = false;
 }
 

@@ -16,6 +16,12 @@ void SetLastErrorCode(std::uint32_t code);
 // the next call. The process entry calls it at exit, tests between cases.
 void ShutdownWindowing();
 
+// Run when the connection to the display is lost for good (the X server dropped it): the handler saves
+// what must survive, on the main thread, and the process then ends with status 0, since the windows and
+// everything drawn into them are gone with the server. A null handler: the process just ends.
+using DisplayLostHandler = void (*)(void* context);
+void SetDisplayLostHandler(DisplayLostHandler handler, void* context);
+
 // ---- window classes and windows ----
 
 // False with ERROR_CODE_CLASS_EXISTS when a class of that name (compared without ASCII case) exists.
