@@ -97,20 +97,45 @@ void CGfxImage::SetRectFromTexture()
     m_bottom = textureHeight ? float(m_pixelHeight) / float(textureHeight) : 1.0f;
 }
 
-namespace {
-// Each missing picture is named once in a run, when the game first draws it.
-void WarnOfMissingPicture(const std::string& name)
+bool GfxPictureExists(const std::string& name)
 {
-    if (!IsFirstMention("picture", name))
-        return;
-    TOVIK_LOG(nullptr, LOG_WARNING, "CGfxImage::Load", "%s",
-              FormatMistake({name, "", "", ""},
-                            "the picture does not exist in the game's folders or packs, so it is "
-                            "drawn as nothing",
-                            GuideSection::kPicturesAndTexts)
-                  .c_str());
+    if (name.empty())
+        return false;
+    std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
+    std::shared_ptr<IZullAtlasManager> atlas = renderer ? renderer->GetAtlasManager() : nullptr;
+    std::string atlasTexture;
+    rect uv;
+    bool flipped = false;
+    int32_t width = 0, height = 0, uniWidth = 0, uniHeight = 0;
+    if (atlas && atlas->GetTextureInfo(name, atlasTexture, uv, flipped, width, height, uniWidth, uniHeight))
+        return true;
+    if (GfxFileExists(name))
+        return true;
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && name.compare(dot, std::string::npos, ".ogv") == 0 &&
+           GfxFileExists(name.substr(0, dot) + ".webm");
 }
-} // namespace
+
+bool WarnIfPictureMissing(const std::string& name, const SMistakePlace& asker, const char* function)
+{
+    if (name.empty() || GfxPictureExists(name))
+        return false;
+    // Each missing picture is named once in a run: a picture the game draws each frame is asked for again
+    // and again.
+    if (!IsFirstMention("picture", name))
+        return true;
+    // Without an asker the message opens with the picture's own name.
+    const bool asked = !asker.file.empty() || !asker.object.empty();
+    const SMistakePlace where = asked ? asker : SMistakePlace{name, "", "", ""};
+    const std::string picture = asked ? "the picture \"" + name + "\"" : std::string("the picture");
+    TOVIK_LOG(
+        nullptr, LOG_WARNING, function, "%s",
+        FormatMistake(where,
+                      picture + " does not exist in the game's folders or packs, so it is drawn as nothing",
+                      GuideSection::kPicturesAndTexts)
+            .c_str());
+    return true;
+}
 
 void CGfxImage::Load()
 {
@@ -121,7 +146,7 @@ void CGfxImage::Load()
         return;
     m_texture = backend->CreateTexture(m_name.c_str());
     if (!m_texture && !GfxFileExists(m_name))
-        WarnOfMissingPicture(m_name);
+        WarnIfPictureMissing(m_name, {}, "CGfxImage::Load");
     if (m_texture && m_hasAlpha)
         m_alphaTexture = backend->CreateTexture(GetAlphaName().c_str());
     if (m_texture && !m_atlas)

@@ -2,11 +2,14 @@
 // saved animation state in the object's custom data, and the class registration.
 #include "widgets/panel.h"
 
+#include "core/mistake_text.h"
 #include "core/stream.h"
 #include "core/zull.h"
 #include "filesystem/load_info.h"
 #include "filesystem/resource_names.h"
+#include "gfx/gfx_image.h"
 #include "gfx/gfx_image_2d.h"
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
@@ -71,6 +74,14 @@ void CPanel::SetUpImage(IGfxImage2D& image, const std::string& textureName)
     image.SetFrame(int(m_PreviewFrame));
 }
 
+void CPanel::WarnIfTextureMissing(const std::string& resolved) const
+{
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    WarnIfPictureMissing(
+        resolved, {owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), kPropTextureName},
+        "CPanel::LoadTexture");
+}
+
 void CPanel::TakePreviewFrame()
 {
     if (m_Image)
@@ -93,6 +104,7 @@ void CPanel::LoadTexture()
         return;
     SetUpImage(*image, resolved);
     image->SetWrap(IsTextureTiled());
+    WarnIfTextureMissing(resolved);
 
     const uint32_t state = m_SavedAnimationState;
     if (state & kStatePlaying)
@@ -121,6 +133,8 @@ void CPanel::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
                 TakePreviewFrame();
                 image->SetWrap(IsTextureTiled());
             }
+            if (m_Image)
+                WarnIfTextureMissing(resolved);
         } else if (m_Image) {
             std::shared_ptr<IGfxImage2D> old = std::move(m_Image);
             m_Image.reset();

@@ -106,6 +106,8 @@ protected:
 private:
     // Hands the panel's values to a drawable, as a texture load does, up to the preview frame.
     void SetUpImage(IGfxImage2D& image, const std::string& textureName);
+    // Names the picture once a run when it does not exist, with this panel as the object that asked.
+    void WarnIfTextureMissing(const std::string& resolved) const;
     // Takes the drawable's current frame as "Preview Frame", without a change report.
     void TakePreviewFrame();
 };
