@@ -1,4 +1,5 @@
 // The in-place XML tokenizer, its attribute map, the pull cursor over its tokens and the parser factory.
+#include "core/mistake_text.h"
 #include "core/stream.h"
 #include "core/string_utils.h"
 #include "core/xml.h"
@@ -431,7 +432,10 @@ std::string_view DeclaredEncoding(const char* bytes, unsigned size)
     std::string_view text(bytes, size);
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    if (text.substr(0, 5) != "<?xml")
+    // The declaration is "<?xml" and a space; another instruction ("<?xml-stylesheet ...?>") may come first
+    // in a document that has none.
+    if (text.substr(0, 5) != "<?xml" || text.size() < 6 ||
+        std::string_view(" \t\r\n").find(text[5]) == std::string_view::npos)
         return {};
     text = text.substr(0, text.find("?>"));
     const size_t key = text.find("encoding");
@@ -445,6 +449,49 @@ std::string_view DeclaredEncoding(const char* bytes, unsigned size)
 }
 
 enum class EDeclared { Utf8, Latin1, Other };
+
+// The offset of the first byte that does not belong to a well-formed UTF-8 sequence (an overlong form, a
+// surrogate or a code point past U+10FFFF is not well formed); size when every byte does.
+unsigned FirstNonUtf8Byte(const char* bytes, unsigned size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    unsigned i = 0;
+    while (i < size) {
+        // Runs of plain ASCII, the most of any map, are passed over eight bytes at a time.
+        uint64_t word = 0;
+        while (size - i >= 8 && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ull) == 0))
+            i += 8;
+        if (i >= size)
+            break;
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        unsigned length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        if (size - i < length || p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (unsigned k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        i += length;
+    }
+    return size;
+}
 
 // What the declared encoding means to this reader: UTF-8 (or plain ASCII, or none declared) is read as it
 // is; ISO-8859-1 is turned into UTF-8; any other is refused by name.
@@ -565,8 +612,17 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
     unsigned length = n;
     const std::string_view declared = DeclaredEncoding(buffer.get(), n);
     switch (ClassifyEncoding(declared)) {
-    case EDeclared::Utf8:
+    case EDeclared::Utf8: {
+        // Read as it is all the same; the game maker learns why a text shows a wrong character.
+        const unsigned bad = FirstNonUtf8Byte(buffer.get(), n);
+        if (bad < n && IsFirstMention("XML not in UTF-8", name))
+            TOVIK_LOG(this, LOG_WARNING, "CXMLSaxParser::Open",
+                      "%s: the byte %u (0x%02X) is no UTF-8, which the document is read as (it declares no "
+                      "other encoding); its texts show wrong characters there: save it as UTF-8, or declare "
+                      "the encoding it is written in",
+                      name.c_str(), bad, unsigned(static_cast<unsigned char>(buffer[bad])));
         break;
+    }
     case EDeclared::Other:
         TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open",
                   "%s: the document declares the encoding \"%.*s\"; only UTF-8 XML (and ISO-8859-1) is read "
