@@ -53,6 +53,7 @@ void CLocaleSystem::LoadDictionaries(const std::string& names)
 void CLocaleSystem::LoadTextFiles(const std::vector<std::string>& names)
 {
     ClearTexts();
+    m_unreadFiles.clear();
     for (const std::string& name : names) {
         if (m_services.fileSystem && m_services.fileSystem->FileExists(name))
             LoadTextFile(name);
@@ -62,8 +63,10 @@ void CLocaleSystem::LoadTextFiles(const std::vector<std::string>& names)
 void CLocaleSystem::LoadTextFile(const std::string& name)
 {
     TextTable texts;
-    if (!m_editor || !m_editor->LoadTextFile(name, texts))
+    if (!m_editor || !m_editor->LoadTextFile(name, texts)) {
+        m_unreadFiles.push_back(name);
         return;
+    }
     MergeTexts(texts);
     if (m_dictionaryName.empty())
         m_dictionaryName = name;
