@@ -98,8 +98,18 @@ private:
     std::shared_ptr<IDeviceTypeInfo> GetDevice() const;
     void AddUsedCharacters();
 
+    // Where a font of the registry was defined, for the warnings: its name as the file wrote it, and the
+    // file.
+    struct SFontOrigin {
+        std::string writtenName;
+        std::string file;
+    };
+
     SFontServices m_services;
     std::map<std::string, SFontDesc, LessNoCaseFn> m_fonts;
+    std::map<std::string, SFontOrigin, LessNoCaseFn> m_origins;
+    std::string m_readingFile; // the definition file LoadFontFile reads
+
     std::map<SFontFileKey, std::set<uint32_t>> m_fileSizes;
     std::set<uint32_t> m_engineCharacters;
 };
