@@ -95,6 +95,14 @@ TEST_F(MapWarnings, TableOfMalformedMaps)
         {"an action under an object that has no list of its name",
          Room(Obj("Owner", "CEventOwner", 2, Obj("OnPress_Open", "CRecordingAction", 3))),
          {"object 'OnPress_Open' (CRecordingAction) belongs to no list of 'Owner' (CEventOwner)", "OnClick"}},
+        // The folder is the misnamed event: it is named, once, with the members it keeps from running.
+        {"a folder of actions named after no list of its owner",
+         Room(Obj("Owner", "CEventOwner", 2,
+                  Obj("OnClik", "CHierarchyObject", 3,
+                      Obj("Open", "CRecordingAction", 4) + Obj("Close", "CRecordingAction", 5)))),
+         {"object 'OnClik' (CHierarchyObject) is named after no list of 'Owner' (CEventOwner), so 'Open' "
+          "(CRecordingAction) and 'Close' (CRecordingAction) in it never run",
+          "the lists of CEventOwner are: OnClick"}},
         {"members named after their lists",
          Room(
              Obj("Owner", "CEventOwner", 2,
