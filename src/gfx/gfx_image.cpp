@@ -97,11 +97,26 @@ void CGfxImage::SetRectFromTexture()
     m_bottom = textureHeight ? float(m_pixelHeight) / float(textureHeight) : 1.0f;
 }
 
+namespace {
+std::string Lowered(const std::string& name)
+{
+    std::string lowered = name;
+    for (char& c : lowered)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+} // namespace
+
 bool GfxPictureExists(const std::string& name)
 {
     if (name.empty())
         return false;
     std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
+    // A picture made in play under the name (a scene's render texture) is one too.
+    std::shared_ptr<CGfxImageManager> images = renderer ? renderer->GetImageManager() : nullptr;
+    if (std::shared_ptr<CGfxImage> made = images ? images->Find(Lowered(name)) : nullptr)
+        if (made->IsPlaceholder() && made->IsBound())
+            return true;
     std::shared_ptr<IZullAtlasManager> atlas = renderer ? renderer->GetAtlasManager() : nullptr;
     std::string atlasTexture;
     rect uv;
@@ -319,16 +334,6 @@ std::shared_ptr<CGfxImage> CGfxImageManager::CreateFromTexture(const std::shared
         return {};
     return image;
 }
-
-namespace {
-std::string Lowered(const std::string& name)
-{
-    std::string lowered = name;
-    for (char& c : lowered)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
-}
-} // namespace
 
 bool CGfxImageManager::RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& source)
 {
