@@ -8,31 +8,20 @@
 set -u
 GAME=$1; PACKTOOL=$2; FORM=${3:-xml}; HIDE=${4:-1}; SECS=${5:-20}
 HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../../../support/small_game.sh"
 BASE=$(mktemp -d)
 trap 'rm -rf "$BASE"' EXIT
 RUN=$BASE/run_${FORM}_hide$HIDE
-mkdir -p "$RUN/x/home" "$RUN/x/config" "$RUN/x/data" "$RUN/x/runtime"; chmod 700 "$RUN/x/runtime"
-cp "$GAME" "$RUN/tovik"; cp "$HERE/game.json" "$RUN/"
-mkdir -p "$RUN/src"; cp -r "$HERE/Game" "$RUN/src/Game"; chmod -R u+w "$RUN/src"
+small_game_folder "$RUN" "$GAME" "$HERE"
 sed -i "s|<PROPERTY NAME=\"HideAllOnLeave\">1</PROPERTY>|<PROPERTY NAME=\"HideAllOnLeave\">$HIDE</PROPERTY>|" \
     "$RUN/src/Game/maps/hud.zullmap"
-if [ "$FORM" = xml ]; then
-  cp "$HERE/tovik.zull.xml" "$RUN/tovik.zull"; ln -s src/Game "$RUN/Game"; ln -s "$HERE/Game_en" "$RUN/Game_en"
-else
-  sed '/NoPacks/d' "$HERE/tovik.zull.xml" > "$RUN/tovik.zull"
-  if ! { "$PACKTOOL" "$RUN/src/Game" "$RUN/Game" &&
-         "$PACKTOOL" "$HERE/Game_en" "$RUN/Game_en"; } > "$RUN/pack.log" 2>&1; then
-    cat "$RUN/pack.log"; echo "form=$FORM: the pack tool failed"; exit 1
-  fi
-fi
-cd "$RUN"
+small_game_form "$RUN" "$HERE" "$FORM" "$PACKTOOL" || exit 1
 START=$(date +%s%N)
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TOVIK_LOG=1 HOME=$RUN/x/home XDG_CONFIG_HOME=$RUN/x/config \
-  XDG_DATA_HOME=$RUN/x/data XDG_RUNTIME_DIR=$RUN/x/runtime timeout "$SECS" ./tovik > game.log 2>&1
+small_game_play "$RUN" "$SECS"
 RC=$?
 END=$(date +%s%N)
 echo "form=$FORM HideAllOnLeave=$HIDE exit=$RC after $(( (END - START) / 1000000 )) ms"
 if [ $RC -ne 0 ]; then
-  echo "the game did not quit by itself (124: still running at the timeout); its log:"; tail -n 40 game.log
+  echo "the game did not quit by itself (124: still running at the timeout); its log:"; tail -n 40 "$RUN/game.log"
   exit 1
 fi
