@@ -128,8 +128,9 @@ bool CLocaleSystem::GetText(const char* key, std::string& out)
         return false;
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
-        // A game without any text loaded is told of once, by its texts file's reader.
-        if (!m_texts.empty() && LooksLikeTextKey(key))
+        // A game without any text loaded, or with a texts file it could not read, is told of once, by the
+        // reader of that file: the keys it lacks are not named one by one for the same cause.
+        if (!m_texts.empty() && m_unreadFiles.empty() && LooksLikeTextKey(key))
             WarnOfMissingTextKey(key);
         out = key;
         return false;
