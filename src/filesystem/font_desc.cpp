@@ -53,7 +53,7 @@ void CFontRegistry::LoadFonts(const std::string& fileName, const std::string& la
     m_origins.clear();
     if (!fileName.empty()) {
         LoadFontFile(kBaseFontFile, language, scale);
-        LoadGameFontFile(fileName, "the load info's \"fontdesc\"", language, scale);
+        LoadGameFontFile(fileName, "the load info's \"fontdesc\" names", language, scale);
         return;
     }
     const auto device = GetDevice();
@@ -100,7 +100,7 @@ void CFontRegistry::WarnOfMissingDescription(const std::string& fileName, const 
     TOVIK_LOG(this, LOG_WARNING, "CZull::LoadFontFile", "%s",
               FormatMistake({fileName, "", "", ""},
                             std::string("the fonts description that ") + namedBy +
-                                " names does not exist; the game's labels have none of its fonts",
+                                " does not exist; the game's labels have none of its fonts",
                             GuideSection::kFonts)
                   .c_str());
 }

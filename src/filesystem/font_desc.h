@@ -84,8 +84,9 @@ public:
     bool LoadFontFile(const std::string& fileName, const std::string& language, float scale);
     // Warns of every font file the loaded fonts read from that does not exist (fileName: the description).
     void WarnOfMissingFontSources(const std::string& fileName) const;
-    // Loads the game's own description, named by the load info or the configuration (namedBy, for the
-    // warnings), and warns when it, or a font file it names, does not exist.
+    // Loads the game's own description, named by the load info or the configuration (namedBy, the words
+    // that say which, as "the load info's \"fontdesc\" names", for the warnings), and warns when it, or a
+    // font file it names, does not exist.
     void LoadGameFontFile(const std::string& fileName, const char* namedBy, const std::string& language,
                           float scale);
     // Warns that the game's description, named by the load info or the configuration, does not exist.

@@ -346,7 +346,7 @@ TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
     for (const Way& way :
          {Way{"", "the engine reads when no load info names one (a game played from its loose "
                   "files reads no load info)"},
-          Way{"fonts.zullfont", "the load info's \"fontdesc\""}}) {
+          Way{"fonts.zullfont", "the load info's \"fontdesc\" names"}}) {
         SCOPED_TRACE(way.namedBy);
         std::filesystem::remove(dir.Path() / "Game" / "fonts.zullfont");
         {
@@ -355,7 +355,7 @@ TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
             fonts.LoadFonts(way.loadInfoFile, "en", 1.0f);
             EXPECT_EQ(log.errors(), 1) << log.last();
             EXPECT_EQ(log.count({std::string("fonts.zullfont: the fonts description that ") + way.namedBy +
-                                     " names does not exist",
+                                     " does not exist;",
                                  "see docs/making-a-game.md, 'The fonts description'"}),
                       1)
                 << log.last();
