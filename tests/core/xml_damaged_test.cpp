@@ -284,6 +284,10 @@ TEST(XmlDamaged, BytesThatAreNoUtf8AreNamedOnceWhereNoOtherEncodingIsDeclared)
         {"after a long run of ASCII", "<a>" + std::string(40, 'x') + "\xFF</a>", 43},
         {"UTF-8 of two, three and four bytes", "<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</a>", -1},
         {"UTF-8 after its byte-order mark", "\xEF\xBB\xBF<a>\xC3\xA9</a>", -1},
+        // The document is read in parts of 64 KiB: a character across the end of one is whole.
+        {"UTF-8 across the end of a part read", "<a>" + std::string(65536 - 4, 'x') + "\xE2\x82\xAC</a>", -1},
+        {"a sequence cut at the end of a part read", "<a>" + std::string(65536 - 4, 'x') + "\xE2\x82x</a>",
+         65535},
     };
     int n = 0;
     for (const auto& c : cases) {
