@@ -74,12 +74,16 @@ void CPanel::SetUpImage(IGfxImage2D& image, const std::string& textureName)
     image.SetFrame(int(m_PreviewFrame));
 }
 
-void CPanel::WarnIfTextureMissing(const std::string& resolved) const
+void CPanel::CheckPictureOnceShown()
 {
+    if (m_PictureToCheck.empty() || !IsVisibleInTree())
+        return;
     std::shared_ptr<CHierarchy> owner = GetOwner();
     WarnIfPictureMissing(
-        resolved, {owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), kPropTextureName},
-        "CPanel::LoadTexture");
+        m_PictureToCheck,
+        {owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), kPropTextureName},
+        "CPanel::Update");
+    m_PictureToCheck.clear();
 }
 
 void CPanel::TakePreviewFrame()
@@ -94,6 +98,7 @@ void CPanel::LoadTexture()
     if (!m_Image && !GetDrawableRenderer())
         return;
     const std::string resolved = ResolveTextureName(m_TextureName);
+    m_PictureToCheck.clear();
     if (resolved.empty())
         return;
     if (!m_Image)
@@ -104,7 +109,7 @@ void CPanel::LoadTexture()
         return;
     SetUpImage(*image, resolved);
     image->SetWrap(IsTextureTiled());
-    WarnIfTextureMissing(resolved);
+    m_PictureToCheck = resolved;
 
     const uint32_t state = m_SavedAnimationState;
     if (state & kStatePlaying)
@@ -133,9 +138,9 @@ void CPanel::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
                 TakePreviewFrame();
                 image->SetWrap(IsTextureTiled());
             }
-            if (m_Image)
-                WarnIfTextureMissing(resolved);
+            m_PictureToCheck = m_Image ? resolved : std::string();
         } else if (m_Image) {
+            m_PictureToCheck.clear();
             std::shared_ptr<IGfxImage2D> old = std::move(m_Image);
             m_Image.reset();
             RemoveGfxObject(old);
@@ -264,6 +269,7 @@ void CPanel::RaiseEndEvents()
 void CPanel::Update(float dt)
 {
     CWidget::Update(dt);
+    CheckPictureOnceShown();
     std::shared_ptr<IGfxImage2D> image = m_Image;
     if (!image)
         return;

@@ -19,7 +19,7 @@ RC=$?
 if [ $RC -ne 0 ]; then
   echo "form=$FORM: the game did not quit by itself (exit $RC); its log:"; tail -n 40 "$RUN/game.log"; exit 1
 fi
-EXPECTED="room\.zull[a-z]*: object 'Box' (CPanel), field \"Texture Name\": the picture \"box_picture\.png\" does not exist in the game's folders or packs, so it is drawn as nothing; see docs/making-a-game\.md, 'Checking a game's pictures and texts'"
+EXPECTED="the map 'room': object 'Box' (CPanel), field \"Texture Name\": the picture \"box_picture\.png\" does not exist in the game's folders or packs, so it is drawn as nothing; see docs/making-a-game\.md, 'Checking a game's pictures and texts'"
 NAMED=$(grep -c 'box_picture' "$RUN/game.log")
 if [ "$NAMED" -ne 1 ] || ! grep -q "\[warning\] .*$EXPECTED" "$RUN/game.log"; then
   echo "form=$FORM: $NAMED lines name box_picture.png where one warning naming the map, the panel and the field is wanted; the log:"
