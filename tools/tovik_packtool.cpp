@@ -181,6 +181,15 @@ int main(int argc, char** argv)
         std::filesystem::remove(output);
         return 1;
     }
+    // The pack's folder is made when it does not exist yet, as a build that packs into a fresh folder
+    // expects.
+    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error) &&
+        !std::filesystem::create_directories(folder, error)) {
+        std::fprintf(stderr, "tovik_packtool: cannot make the folder %s: %s\n", folder.string().c_str(),
+                     error.message().c_str());
+        return 1;
+    }
     if (!creator.Save(base)) {
         std::fprintf(stderr, "tovik_packtool: cannot write %s\n", output.c_str());
         std::filesystem::remove(output);

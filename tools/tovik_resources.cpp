@@ -22,6 +22,7 @@
 #include "filesystem/spreadsheet.h"
 #include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
+#include "platform/log.h"
 #include "project/project.h"
 #include "project/project_nodes.h"
 #include "reflection/property.h"
@@ -35,6 +36,19 @@
 #include <vector>
 
 namespace {
+
+Tovik::LogSinkFn g_previousSink = nullptr;
+
+// The engine's errors (a texts file it refuses, a damaged map) are the tool's messages too, printed before
+// what the tool finds; the rest goes where the engine's log goes (standard error with TOVIK_LOG=1).
+void PrintLog(const void* sender, int level, const char* file, int line, const char* function,
+              const char* message)
+{
+    if (level >= Tovik::LOG_ERROR)
+        std::fprintf(stderr, "tovik_resources: error: %s\n", message);
+    else if (g_previousSink)
+        g_previousSink(sender, level, file, line, function, message);
+}
 
 std::string Option(const std::string& name, const std::string& value)
 {
@@ -81,6 +95,17 @@ int ReportMissingTexts(Tovik::IZull& engine, const std::string& mapName, Tovik::
 
 int CheckTexts(Tovik::IZull& engine, const std::string& project, Tovik::CProject& root)
 {
+    // A texts file the game refuses leaves it without its texts: its cause is printed above, and no key is
+    // listed as missing for it, which would name every key of the game.
+    auto locale = std::dynamic_pointer_cast<Tovik::CLocaleSystem>(engine.GetLocaleSystem());
+    if (locale && !locale->GetUnreadTextFiles().empty()) {
+        for (const std::string& name : locale->GetUnreadTextFiles())
+            std::fprintf(stderr,
+                         "tovik_resources: the texts file %s cannot be read (see the error above), so the "
+                         "game has none of its texts; no text key is checked\n",
+                         name.c_str());
+        return int(locale->GetUnreadTextFiles().size());
+    }
     int missing = 0;
     if (auto nodes = root.FindObjectsOfClass(Tovik::CProject_Hierarchy::GetStaticClass())) {
         for (uint32_t i = 0; i < nodes->Count(); ++i) {
@@ -203,6 +228,7 @@ int main(int argc, char** argv)
     // caller chose one): it then needs no display server, and on a machine without a desktop session SDL's
     // probe of Wayland does not print its complaint about XDG_RUNTIME_DIR.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
+    g_previousSink = Tovik::SetLogSink(&PrintLog);
     Tovik::SEngineStartParams params;
     params.configPath = configBase.c_str();
     params.rootPaths = rootPaths.c_str();

@@ -12,11 +12,11 @@ namespace {
 
 constexpr unsigned int kMaxSeek = static_cast<unsigned int>(std::numeric_limits<std::int32_t>::max());
 
+// The path a file stream is named by, in its messages too: with the separators of the system it runs on
+// ("/" here), whichever the caller wrote.
 std::string NativePath(const std::string& path)
 {
-    std::string native = path;
-    ToNativePath(native);
-    return native;
+    return ToOsPath(path);
 }
 
 // The platform reports a failed transfer as a negative count.

@@ -1,4 +1,5 @@
 // The in-place XML tokenizer, its attribute map, the pull cursor over its tokens and the parser factory.
+#include "core/mistake_text.h"
 #include "core/stream.h"
 #include "core/string_utils.h"
 #include "core/xml.h"
@@ -101,6 +102,8 @@ public:
     // Bytes up to 0x20 (blanks and zero bytes).
     Lanes Blank() const { return {_mm_cmpeq_epi8(_mm_min_epu8(m_bytes, _mm_set1_epi8(0x20)), m_bytes)}; }
     static Mask Bits(Lanes lanes) { return static_cast<Mask>(_mm_movemask_epi8(lanes.marks)); }
+    // Whether every byte of the block is below 0x80.
+    bool AllAscii() const { return _mm_movemask_epi8(m_bytes) == 0; }
     static int First(Mask mask) { return __builtin_ctz(mask); }
 
 private:
@@ -119,6 +122,8 @@ public:
     // Bytes up to 0x20 (blanks and zero bytes).
     Lanes Blank() const { return (m_bytes - kOnes * 0x21) & ~m_bytes & kHighs; }
     static Mask Bits(Lanes lanes) { return lanes; }
+    // Whether every byte of the block is below 0x80.
+    bool AllAscii() const { return (m_bytes & kHighs) == 0; }
     static int First(Mask mask) { return __builtin_ctzll(mask) >> 3; }
 
 private:
@@ -431,7 +436,10 @@ std::string_view DeclaredEncoding(const char* bytes, unsigned size)
     std::string_view text(bytes, size);
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
-    if (text.substr(0, 5) != "<?xml")
+    // The declaration is "<?xml" and a space; another instruction ("<?xml-stylesheet ...?>") may come first
+    // in a document that has none.
+    if (text.substr(0, 5) != "<?xml" || text.size() < 6 ||
+        std::string_view(" \t\r\n").find(text[5]) == std::string_view::npos)
         return {};
     text = text.substr(0, text.find("?>"));
     const size_t key = text.find("encoding");
@@ -445,6 +453,69 @@ std::string_view DeclaredEncoding(const char* bytes, unsigned size)
 }
 
 enum class EDeclared { Utf8, Latin1, Other };
+
+// Finds the first byte that does not belong to a well-formed UTF-8 sequence (an overlong form, a surrogate or
+// a code point past U+10FFFF is not well formed), fed the document as it is read, so that the bytes it looks
+// at are still in the cache.
+class CUtf8Check {
+public:
+    static constexpr unsigned kNone = ~0u;
+
+    // Checks the bytes up to end of the buffer; more: bytes follow, so a sequence that end cuts is checked
+    // once they are there.
+    void Feed(const char* buffer, unsigned end, bool more)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(buffer);
+        while (m_at < end && m_bad == kNone) {
+            // Runs of plain ASCII, the most of any map, are passed over a block at a time.
+            constexpr unsigned kBlock = unsigned(CByteBlock::kSize);
+            while (end - m_at >= kBlock && CByteBlock(buffer + m_at).AllAscii())
+                m_at += kBlock;
+            if (m_at >= end)
+                break;
+            const unsigned char c = p[m_at];
+            if (c < 0x80) {
+                ++m_at;
+                continue;
+            }
+            unsigned length = 0;
+            unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+            if (c >= 0xC2 && c <= 0xDF) {
+                length = 2;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                length = 3;
+                low = c == 0xE0 ? 0xA0 : 0x80;
+                high = c == 0xED ? 0x9F : 0xBF;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                length = 4;
+                low = c == 0xF0 ? 0x90 : 0x80;
+                high = c == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                m_bad = m_at;
+                break;
+            }
+            if (end - m_at < length) {
+                if (!more)
+                    m_bad = m_at;
+                break;
+            }
+            bool formed = p[m_at + 1] >= low && p[m_at + 1] <= high;
+            for (unsigned k = 2; formed && k < length; ++k)
+                formed = (p[m_at + k] & 0xC0) == 0x80;
+            if (!formed) {
+                m_bad = m_at;
+                break;
+            }
+            m_at += length;
+        }
+    }
+    // The offset of the first byte that is no UTF-8; kNone when there is none so far.
+    unsigned FirstBad() const { return m_bad; }
+
+private:
+    unsigned m_at = 0;
+    unsigned m_bad = kNone;
+};
 
 // What the declared encoding means to this reader: UTF-8 (or plain ASCII, or none declared) is read as it
 // is; ISO-8859-1 is turned into UTF-8; any other is refused by name.
@@ -550,7 +621,19 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
     // Zero bytes after the document end every scan at the end of the buffer at the latest.
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(std::size_t(n) + kPadding);
     std::memset(buffer.get() + n, 0, kPadding);
-    const unsigned got = stream->Read(buffer.get(), n);
+    // Read in parts, each checked for UTF-8 while it is in the cache (the check is of use when the document
+    // is read as UTF-8, which its first bytes tell).
+    constexpr unsigned kPart = 1u << 16;
+    CUtf8Check utf8;
+    unsigned got = 0;
+    while (got < n) {
+        const unsigned want = std::min(n - got, kPart);
+        const unsigned read = stream->Read(buffer.get() + got, want);
+        got += read;
+        utf8.Feed(buffer.get(), got, read == want && got < n);
+        if (read < want)
+            break;
+    }
     if (got < n) {
         TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open",
                   "%s: only %u of %u bytes of the XML document could be read", name.c_str(), got, n);
@@ -565,8 +648,17 @@ bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& stream, unsigned 
     unsigned length = n;
     const std::string_view declared = DeclaredEncoding(buffer.get(), n);
     switch (ClassifyEncoding(declared)) {
-    case EDeclared::Utf8:
+    case EDeclared::Utf8: {
+        // Read as it is all the same; the game maker learns why a text shows a wrong character.
+        const unsigned bad = utf8.FirstBad();
+        if (bad != CUtf8Check::kNone && IsFirstMention("XML not in UTF-8", name))
+            TOVIK_LOG(this, LOG_WARNING, "CXMLSaxParser::Open",
+                      "%s: the byte %u (0x%02X) is no UTF-8, which the document is read as (it declares no "
+                      "other encoding); its texts show wrong characters there: save it as UTF-8, or declare "
+                      "the encoding it is written in",
+                      name.c_str(), bad, unsigned(static_cast<unsigned char>(buffer[bad])));
         break;
+    }
     case EDeclared::Other:
         TOVIK_LOG(this, LOG_ERROR, "CXMLSaxParser::Open",
                   "%s: the document declares the encoding \"%.*s\"; only UTF-8 XML (and ISO-8859-1) is read "

@@ -50,9 +50,10 @@ std::shared_ptr<IDeviceTypeInfo> CFontRegistry::GetDevice() const
 void CFontRegistry::LoadFonts(const std::string& fileName, const std::string& language, float scale)
 {
     m_fonts.clear();
+    m_origins.clear();
     if (!fileName.empty()) {
         LoadFontFile(kBaseFontFile, language, scale);
-        LoadGameFontFile(fileName, "the load info's \"fontdesc\"", language, scale);
+        LoadGameFontFile(fileName, "the load info's \"fontdesc\" names", language, scale);
         return;
     }
     const auto device = GetDevice();
@@ -74,7 +75,12 @@ void CFontRegistry::LoadFonts(const std::string& fileName, const std::string& la
         WarnOfMissingFontSources(deviceFile);
         return;
     }
-    LoadGameFontFile(fontFile, "the configuration's \"FONT_FILE\"", currentLanguage, deviceScale);
+    // No load info names the description (a game played from its loose files reads none): the engine reads
+    // the one its configuration's "FONT_FILE" names, which is always its own default.
+    LoadGameFontFile(fontFile,
+                     "the engine reads when no load info names one (a game played from its loose files reads "
+                     "no load info)",
+                     currentLanguage, deviceScale);
 }
 
 void CFontRegistry::LoadGameFontFile(const std::string& fileName, const char* namedBy,
@@ -94,7 +100,7 @@ void CFontRegistry::WarnOfMissingDescription(const std::string& fileName, const 
     TOVIK_LOG(this, LOG_WARNING, "CZull::LoadFontFile", "%s",
               FormatMistake({fileName, "", "", ""},
                             std::string("the fonts description that ") + namedBy +
-                                " names does not exist; the game's labels have none of its fonts",
+                                " does not exist; the game's labels have none of its fonts",
                             GuideSection::kFonts)
                   .c_str());
 }
@@ -103,11 +109,14 @@ void CFontRegistry::WarnOfMissingFontSources(const std::string& fileName) const
 {
     if (!m_services.fileSystem)
         return;
-    // One warning a missing file, naming every font drawn from it (in the order of their names).
+    // One warning a missing file, naming every font of this description drawn from it (in the order of their
+    // names, as the description writes them); the fonts of the engine's own description are not the game's.
     std::map<std::string, std::vector<std::string>> fontsOf;
-    for (const auto& [name, font] : m_fonts)
-        if (!font.source.empty())
-            fontsOf[font.source].push_back(name);
+    for (const auto& [name, font] : m_fonts) {
+        const auto origin = m_origins.find(name);
+        if (!font.source.empty() && origin != m_origins.end() && origin->second.file == fileName)
+            fontsOf[font.source].push_back(origin->second.writtenName);
+    }
     for (const auto& [source, names] : fontsOf) {
         if (m_services.fileSystem->FileExists(source))
             continue;
@@ -152,6 +161,7 @@ bool CFontRegistry::LoadFontFile(const std::string& fileName, const std::string&
     auto root = LoadDefinitions(fileName, "CZull::LoadFontFile");
     if (!root)
         return false;
+    m_readingFile = fileName;
     const unsigned count = root->GetChildCount();
     for (unsigned i = 0; i < count; ++i) {
         auto child = root->GetChild(i);
@@ -165,6 +175,7 @@ bool CFontRegistry::LoadFontFile(const std::string& fileName, const std::string&
                 ParseFontNode(font, scale);
         }
     }
+    m_readingFile.clear();
     for (const auto& font : m_fonts) {
         auto& set = m_fileSizes[SFontFileKey{font.second.source, font.second.gensize}];
         set.insert(font.second.characters.begin(), font.second.characters.end());
@@ -176,12 +187,14 @@ bool CFontRegistry::ParseFontNode(const std::shared_ptr<IXMLNode>& element, floa
 {
     if (!element || !EqualsNoCaseC(element->GetName(), "font"))
         return false;
-    std::string name = Attribute(element, "name");
+    const std::string written = Attribute(element, "name");
+    std::string name = written;
     ToLowerAscii(name);
     if (name.empty())
         return false;
     m_fonts.erase(name);
     SFontDesc& desc = m_fonts[name];
+    m_origins[name] = {written, m_readingFile};
 
     desc.source = Attribute(element, "source");
     desc.gensize = CStringToInt(Attribute(element, "gensize"));

@@ -84,8 +84,9 @@ public:
     bool LoadFontFile(const std::string& fileName, const std::string& language, float scale);
     // Warns of every font file the loaded fonts read from that does not exist (fileName: the description).
     void WarnOfMissingFontSources(const std::string& fileName) const;
-    // Loads the game's own description, named by the load info or the configuration (namedBy, for the
-    // warnings), and warns when it, or a font file it names, does not exist.
+    // Loads the game's own description, named by the load info or the configuration (namedBy, the words
+    // that say which, as "the load info's \"fontdesc\" names", for the warnings), and warns when it, or a
+    // font file it names, does not exist.
     void LoadGameFontFile(const std::string& fileName, const char* namedBy, const std::string& language,
                           float scale);
     // Warns that the game's description, named by the load info or the configuration, does not exist.
@@ -98,8 +99,18 @@ private:
     std::shared_ptr<IDeviceTypeInfo> GetDevice() const;
     void AddUsedCharacters();
 
+    // Where a font of the registry was defined, for the warnings: its name as the file wrote it, and the
+    // file.
+    struct SFontOrigin {
+        std::string writtenName;
+        std::string file;
+    };
+
     SFontServices m_services;
     std::map<std::string, SFontDesc, LessNoCaseFn> m_fonts;
+    std::map<std::string, SFontOrigin, LessNoCaseFn> m_origins;
+    std::string m_readingFile; // the definition file LoadFontFile reads
+
     std::map<SFontFileKey, std::set<uint32_t>> m_fileSizes;
     std::set<uint32_t> m_engineCharacters;
 };

@@ -53,6 +53,7 @@ void CLocaleSystem::LoadDictionaries(const std::string& names)
 void CLocaleSystem::LoadTextFiles(const std::vector<std::string>& names)
 {
     ClearTexts();
+    m_unreadFiles.clear();
     for (const std::string& name : names) {
         if (m_services.fileSystem && m_services.fileSystem->FileExists(name))
             LoadTextFile(name);
@@ -62,8 +63,10 @@ void CLocaleSystem::LoadTextFiles(const std::vector<std::string>& names)
 void CLocaleSystem::LoadTextFile(const std::string& name)
 {
     TextTable texts;
-    if (!m_editor || !m_editor->LoadTextFile(name, texts))
+    if (!m_editor || !m_editor->LoadTextFile(name, texts)) {
+        m_unreadFiles.push_back(name);
         return;
+    }
     MergeTexts(texts);
     if (m_dictionaryName.empty())
         m_dictionaryName = name;
@@ -125,8 +128,9 @@ bool CLocaleSystem::GetText(const char* key, std::string& out)
         return false;
     auto it = m_texts.find(key);
     if (it == m_texts.end()) {
-        // A game without any text loaded is told of once, by its texts file's reader.
-        if (!m_texts.empty() && LooksLikeTextKey(key))
+        // A game without any text loaded, or with a texts file it could not read, is told of once, by the
+        // reader of that file: the keys it lacks are not named one by one for the same cause.
+        if (!m_texts.empty() && m_unreadFiles.empty() && LooksLikeTextKey(key))
             WarnOfMissingTextKey(key);
         out = key;
         return false;

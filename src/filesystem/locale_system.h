@@ -69,6 +69,8 @@ public:
     void ClearTexts();
     void CollectTexts(std::map<std::string, std::string>& out);
     const std::string& GetDictionaryName() const { return m_dictionaryName; }
+    // The texts files of the last load that exist but could not be read (the reader has named each and why).
+    const std::vector<std::string>& GetUnreadTextFiles() const { return m_unreadFiles; }
     const std::shared_ptr<IFileSystem>& GetFileSystem() const { return m_services.fileSystem; }
 
     // Expands the references of in into out; false (and out = in) when there is none.
@@ -92,6 +94,7 @@ private:
     std::set<uint32_t> m_usedCharacters;
     bool m_refreshPending = false;
     std::string m_dictionaryName;
+    std::vector<std::string> m_unreadFiles;
     std::shared_ptr<ILocaleEditor> m_editor;
     bool m_userFlag = false;
 };

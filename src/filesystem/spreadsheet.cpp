@@ -270,10 +270,16 @@ void DecodeXmlEntities(const std::string& text, std::string& out)
     out = std::move(result);
 }
 
-bool ImportSpreadsheet(const std::shared_ptr<IStreamReader>& stream, TextTable& table, int variant)
+namespace {
+
+enum class EWorkbookRead { Read, NotXml, OtherShape };
+
+// Reads the workbook of one variant; NotXml when the document cannot be read as XML at all (the XML reader
+// has said why, naming the file), OtherShape when it is XML of another shape.
+EWorkbookRead ReadSpreadsheet(const std::shared_ptr<IStreamReader>& stream, TextTable& table, int variant)
 {
     if (!stream)
-        return false;
+        return EWorkbookRead::NotXml;
     const std::string& source = stream->GetName();
     const unsigned size = stream->GetSize();
     const unsigned position = stream->Tell();
@@ -281,7 +287,7 @@ bool ImportSpreadsheet(const std::shared_ptr<IStreamReader>& stream, TextTable& 
     if (left > kMaxStreamStringLength) {
         TOVIK_LOG(nullptr, LOG_ERROR, "CLocaleEditor::ImportSpreadsheet",
                   "%s: workbook of %u bytes is too large", source.c_str(), left);
-        return false;
+        return EWorkbookRead::NotXml;
     }
     std::string raw(left, '\0');
     raw.resize(stream->Read(raw.data(), left));
@@ -291,11 +297,11 @@ bool ImportSpreadsheet(const std::shared_ptr<IStreamReader>& stream, TextTable& 
     auto parser = ParseXml(memory);
     CXMLSaxReader reader;
     if (!parser || !reader.Open(parser))
-        return false;
+        return EWorkbookRead::NotXml;
 
     auto fail = [&source](const char* what) {
         TOVIK_LOG(nullptr, LOG_INFO, "CLocaleEditor::ImportSpreadsheet", "%s: %s", source.c_str(), what);
-        return false;
+        return EWorkbookRead::OtherShape;
     };
     const char* worksheet = variant == SPREADSHEET_SS_WORKSHEET ? "ss:Worksheet" : "Worksheet";
     if (!reader.IsAt(XML_TOKEN_OPEN, "Workbook", true))
@@ -325,7 +331,14 @@ bool ImportSpreadsheet(const std::shared_ptr<IStreamReader>& stream, TextTable& 
     if (!reader.SkipTo(XML_TOKEN_CLOSE, worksheet, true) ||
         !reader.SkipTo(XML_TOKEN_CLOSE, "Workbook", false))
         return fail("the worksheet or the workbook is not closed");
-    return true;
+    return EWorkbookRead::Read;
+}
+
+} // namespace
+
+bool ImportSpreadsheet(const std::shared_ptr<IStreamReader>& stream, TextTable& table, int variant)
+{
+    return ReadSpreadsheet(stream, table, variant) == EWorkbookRead::Read;
 }
 
 bool ImportTextWorkbook(const std::shared_ptr<IStreamReader>& stream, TextTable& table)
@@ -333,10 +346,15 @@ bool ImportTextWorkbook(const std::shared_ptr<IStreamReader>& stream, TextTable&
     if (!stream)
         return false;
     const unsigned start = stream->Tell();
-    if (ImportSpreadsheet(stream, table, SPREADSHEET_WORKSHEET))
+    const EWorkbookRead first = ReadSpreadsheet(stream, table, SPREADSHEET_WORKSHEET);
+    if (first == EWorkbookRead::Read)
         return true;
+    // A document that is no XML the reader takes (an encoding it refuses) has been named with its cause
+    // once: it is not read again as the other variant, nor blamed for its shape.
+    if (first == EWorkbookRead::NotXml)
+        return false;
     stream->Seek(start);
-    if (ImportSpreadsheet(stream, table, SPREADSHEET_SS_WORKSHEET))
+    if (ReadSpreadsheet(stream, table, SPREADSHEET_SS_WORKSHEET) == EWorkbookRead::Read)
         return true;
     TOVIK_LOG(nullptr, LOG_ERROR, "CLocaleEditor::LoadTextFile", "%s",
               FormatMistake(

@@ -98,19 +98,59 @@ void CGfxImage::SetRectFromTexture()
 }
 
 namespace {
-// Each missing picture is named once in a run, when the game first draws it.
-void WarnOfMissingPicture(const std::string& name)
+std::string Lowered(const std::string& name)
 {
-    if (!IsFirstMention("picture", name))
-        return;
-    TOVIK_LOG(nullptr, LOG_WARNING, "CGfxImage::Load", "%s",
-              FormatMistake({name, "", "", ""},
-                            "the picture does not exist in the game's folders or packs, so it is "
-                            "drawn as nothing",
-                            GuideSection::kPicturesAndTexts)
-                  .c_str());
+    std::string lowered = name;
+    for (char& c : lowered)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
 }
 } // namespace
+
+bool GfxPictureExists(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    std::shared_ptr<CGfxRenderer> renderer = GetGfxRendererInstance();
+    // A picture made in play under the name (a scene's render texture) is one too.
+    std::shared_ptr<CGfxImageManager> images = renderer ? renderer->GetImageManager() : nullptr;
+    if (std::shared_ptr<CGfxImage> made = images ? images->Find(Lowered(name)) : nullptr)
+        if (made->IsPlaceholder() && made->IsBound())
+            return true;
+    std::shared_ptr<IZullAtlasManager> atlas = renderer ? renderer->GetAtlasManager() : nullptr;
+    std::string atlasTexture;
+    rect uv;
+    bool flipped = false;
+    int32_t width = 0, height = 0, uniWidth = 0, uniHeight = 0;
+    if (atlas && atlas->GetTextureInfo(name, atlasTexture, uv, flipped, width, height, uniWidth, uniHeight))
+        return true;
+    if (GfxFileExists(name))
+        return true;
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && name.compare(dot, std::string::npos, ".ogv") == 0 &&
+           GfxFileExists(name.substr(0, dot) + ".webm");
+}
+
+bool WarnIfPictureMissing(const std::string& name, const SMistakePlace& asker, const char* function)
+{
+    if (name.empty() || GfxPictureExists(name))
+        return false;
+    // Each missing picture is named once in a run: a picture the game draws each frame is asked for again
+    // and again.
+    if (!IsFirstMention("picture", name))
+        return true;
+    // Without an asker the message opens with the picture's own name.
+    const bool asked = !asker.file.empty() || !asker.object.empty();
+    const SMistakePlace where = asked ? asker : SMistakePlace{name, "", "", ""};
+    const std::string picture = asked ? "the picture \"" + name + "\"" : std::string("the picture");
+    TOVIK_LOG(
+        nullptr, LOG_WARNING, function, "%s",
+        FormatMistake(where,
+                      picture + " does not exist in the game's folders or packs, so it is drawn as nothing",
+                      GuideSection::kPicturesAndTexts)
+            .c_str());
+    return true;
+}
 
 void CGfxImage::Load()
 {
@@ -121,7 +161,7 @@ void CGfxImage::Load()
         return;
     m_texture = backend->CreateTexture(m_name.c_str());
     if (!m_texture && !GfxFileExists(m_name))
-        WarnOfMissingPicture(m_name);
+        WarnIfPictureMissing(m_name, {}, "CGfxImage::Load");
     if (m_texture && m_hasAlpha)
         m_alphaTexture = backend->CreateTexture(GetAlphaName().c_str());
     if (m_texture && !m_atlas)
@@ -294,16 +334,6 @@ std::shared_ptr<CGfxImage> CGfxImageManager::CreateFromTexture(const std::shared
         return {};
     return image;
 }
-
-namespace {
-std::string Lowered(const std::string& name)
-{
-    std::string lowered = name;
-    for (char& c : lowered)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
-}
-} // namespace
 
 bool CGfxImageManager::RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& source)
 {

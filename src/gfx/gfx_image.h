@@ -13,6 +13,7 @@ namespace Tovik {
 
 class ITexture;
 class CGfxRenderTexture;
+struct SMistakePlace;
 
 class IGfxImage : public IGfxResource {
 public:
@@ -96,6 +97,14 @@ public:
     bool BindRenderTexture(CGfxRenderTexture& renderTexture);
     bool UnbindRenderTexture(const std::string& name);
 };
+
+// Whether a picture of the name can be drawn: an entry of the game's atlases, a file of its folders or packs,
+// or a movie whose WebM twin stands in for it. True when no file system can be asked.
+bool GfxPictureExists(const std::string& name);
+// Warns once a run of a picture that does not exist, naming the object that asked for it (its map, name,
+// class and field: any may be empty), from the function given. False when the picture exists or the name is
+// empty.
+bool WarnIfPictureMissing(const std::string& name, const SMistakePlace& asker, const char* function);
 
 // The pixels-per-metre values of a PNG's "pHYs" chunk (before the first "IDAT"): 1 found, 0 none (or not a
 // PNG), -1 a "pHYs" chunk of a length other than 9.

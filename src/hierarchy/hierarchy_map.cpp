@@ -384,6 +384,10 @@ void CHierarchy::WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& a
     // Objects of one class mostly come together: the answer for the class before is kept.
     const CClassTypeInfo* lastClass = nullptr;
     bool lastMember = false;
+    // A folder named after no list of its owner (a misnamed event, "OnClik") is named once, with the members
+    // it holds, in place of a line for each member.
+    std::map<const CHierarchyObject*, std::vector<const CHierarchyObject*>> strayFolders;
+    std::vector<const CHierarchyObject*> folderOrder;
     for (const HierarchyObjectPtr& object : all) {
         const CClassTypeInfo* cls = object->GetClass().get();
         if (cls != lastClass) {
@@ -397,6 +401,14 @@ void CHierarchy::WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& a
             continue;
         const HierarchyObjectPtr& parent = object->GetParentObject();
         const CClassTypeInfo* parentClass = parent->GetClass().get();
+        const HierarchyObjectPtr& owner = parent->GetParentObject();
+        if (ListNames(parentClass) == "none" && owner && ListNames(owner->GetClass().get()) != "none") {
+            auto& members = strayFolders[parent.get()];
+            if (members.empty())
+                folderOrder.push_back(parent.get());
+            members.push_back(object.get());
+            continue;
+        }
         TOVIK_LOG(
             this, LOG_WARNING, "CHierarchy::PostLoadPass",
             "%s: object '%s' (%s) belongs to no list of '%s' (%s) and never runs; a member of a list is "
@@ -404,6 +416,24 @@ void CHierarchy::WarnOfStrayListMembers(const std::vector<HierarchyObjectPtr>& a
             LoadSourceName(), object->GetName().c_str(), object->GetClassName().c_str(),
             parent->GetName().c_str(), parent->GetClassName().c_str(), object->GetName().c_str(),
             parent->GetClassName().c_str(), ListNames(parentClass).c_str());
+    }
+    for (const CHierarchyObject* folder : folderOrder) {
+        const std::vector<const CHierarchyObject*>& members = strayFolders[folder];
+        std::string list;
+        for (size_t i = 0; i < members.size(); ++i)
+            list += (i == 0                    ? ""
+                     : i + 1 == members.size() ? " and "
+                                               : ", ") +
+                    ("'" + members[i]->GetName() + "' (" + members[i]->GetClassName() + ")");
+        const HierarchyObjectPtr& owner = folder->GetParentObject();
+        TOVIK_LOG(
+            this, LOG_WARNING, "CHierarchy::PostLoadPass",
+            "%s: object '%s' (%s) is named after no list of '%s' (%s), so %s in it never run%s; a folder "
+            "of a list is named as the list, and the lists of %s are: %s",
+            LoadSourceName(), folder->GetName().c_str(), folder->GetClassName().c_str(),
+            owner->GetName().c_str(), owner->GetClassName().c_str(), list.c_str(),
+            members.size() == 1 ? "s" : "", owner->GetClassName().c_str(),
+            ListNames(owner->GetClass().get()).c_str());
     }
 }
 

@@ -9,7 +9,9 @@
 #include "core/string_utils.h"
 #include "core/xml.h"
 #include "hierarchy/hierarchy_object.h"
+#include "hierarchy/unresolved_references.h"
 #include "platform/log.h"
+#include "platform/thread.h"
 #include "reflection/caller.h"
 #include "reflection/class_field.h"
 #include "reflection/delegate.h"
@@ -295,6 +297,49 @@ void CHierarchy::WarnOfUnboundConnections(const IXMLNode& schema, const CHierarc
             }
         }
     }
+}
+
+} // namespace Tovik
+
+namespace Tovik {
+
+bool WarnOfUnresolvedReference(const CHierarchyObject& object, const std::string& field,
+                               const std::string& what, const char* guideSection, const char* function)
+{
+    // The story may pass the object again and again: each of its fields is told of once.
+    if (!IsFirstMention("reference that finds nothing", object.GetFullName() + "\n" + field))
+        return false;
+    std::shared_ptr<CHierarchy> owner = object.GetOwner();
+    TOVIK_LOG(&object, LOG_WARNING, function, "%s",
+              FormatMistake(
+                  {owner ? owner->SourceNameInPlay() : "", object.GetName(), object.GetClassName(), field},
+                  what, guideSection)
+                  .c_str());
+    return true;
+}
+
+void WarnOfReferencesToNoObject(CHierarchyObject& object, const char* function)
+{
+    const CClassTypeInfo* cls = object.GetClass().get();
+    if (!cls)
+        return;
+    // The reference fields of each class are found once a run.
+    static CCriticalSection lock;
+    static CReferenceFields fieldsOfClasses;
+    std::vector<const CClassField*> fields;
+    {
+        CScopedLock hold(lock);
+        fields = fieldsOfClasses.Of(*cls);
+    }
+    for (const CClassField* field : fields)
+        for (const ZULL_GUID& key : KeysOf(*field, object))
+            if (!FindRegisteredObject(key))
+                WarnOfUnresolvedReference(
+                    object, field->GetFullName(),
+                    "it names the GUID \"" + FormatGuidText(key) +
+                        "\", which no object of a loaded map has, so the reference finds "
+                        "nothing when the object uses it",
+                    GuideSection::kReferences, function);
 }
 
 } // namespace Tovik

@@ -2,11 +2,14 @@
 // saved animation state in the object's custom data, and the class registration.
 #include "widgets/panel.h"
 
+#include "core/mistake_text.h"
 #include "core/stream.h"
 #include "core/zull.h"
 #include "filesystem/load_info.h"
 #include "filesystem/resource_names.h"
+#include "gfx/gfx_image.h"
 #include "gfx/gfx_image_2d.h"
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
@@ -71,6 +74,18 @@ void CPanel::SetUpImage(IGfxImage2D& image, const std::string& textureName)
     image.SetFrame(int(m_PreviewFrame));
 }
 
+void CPanel::CheckPictureOnceShown()
+{
+    if (m_PictureToCheck.empty() || !IsVisibleInTree())
+        return;
+    std::shared_ptr<CHierarchy> owner = GetOwner();
+    WarnIfPictureMissing(
+        m_PictureToCheck,
+        {owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), kPropTextureName},
+        "CPanel::Update");
+    m_PictureToCheck.clear();
+}
+
 void CPanel::TakePreviewFrame()
 {
     if (m_Image)
@@ -83,6 +98,7 @@ void CPanel::LoadTexture()
     if (!m_Image && !GetDrawableRenderer())
         return;
     const std::string resolved = ResolveTextureName(m_TextureName);
+    m_PictureToCheck.clear();
     if (resolved.empty())
         return;
     if (!m_Image)
@@ -93,6 +109,7 @@ void CPanel::LoadTexture()
         return;
     SetUpImage(*image, resolved);
     image->SetWrap(IsTextureTiled());
+    m_PictureToCheck = resolved;
 
     const uint32_t state = m_SavedAnimationState;
     if (state & kStatePlaying)
@@ -121,7 +138,9 @@ void CPanel::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
                 TakePreviewFrame();
                 image->SetWrap(IsTextureTiled());
             }
+            m_PictureToCheck = m_Image ? resolved : std::string();
         } else if (m_Image) {
+            m_PictureToCheck.clear();
             std::shared_ptr<IGfxImage2D> old = std::move(m_Image);
             m_Image.reset();
             RemoveGfxObject(old);
@@ -250,6 +269,7 @@ void CPanel::RaiseEndEvents()
 void CPanel::Update(float dt)
 {
     CWidget::Update(dt);
+    CheckPictureOnceShown();
     std::shared_ptr<IGfxImage2D> image = m_Image;
     if (!image)
         return;

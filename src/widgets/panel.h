@@ -101,11 +101,16 @@ protected:
     int32_t m_AlphaBlendMode = 0;
     uint32_t m_PreviewFrame = 0;
     uint32_t m_SavedAnimationState = 0;
+    std::string m_PictureToCheck; // the picture given, not yet checked
     std::shared_ptr<IGfxImage2D> m_Image;
 
 private:
     // Hands the panel's values to a drawable, as a texture load does, up to the preview frame.
     void SetUpImage(IGfxImage2D& image, const std::string& textureName);
+    // The first frame the panel is shown with a picture it was given, names the picture once a run when it
+    // does not exist, with this panel as the object that asked (a name given and taken back before, as a
+    // preview's, is not checked).
+    void CheckPictureOnceShown();
     // Takes the drawable's current frame as "Preview Frame", without a change report.
     void TakePreviewFrame();
 };

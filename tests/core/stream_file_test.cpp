@@ -51,19 +51,25 @@ TEST_F(StreamFile, RoundTripAndBytesOnDisk)
     StreamTest::ExpectSame(in, out);
 }
 
+// The name, which the messages about the file give, has the system's separators ("/"), whichever the
+// caller wrote.
 TEST_F(StreamFile, NameUsesNativeSeparators)
 {
     const std::string path = m_dir.File("named.bin");
     TovikTest::WriteFile(path, "x");
-    CStreamReader r(path);
-    std::string native = path;
-    for (char& c : native) {
+    std::string written = path;
+    for (char& c : written) {
         if (c == '/') {
             c = '\\';
         }
     }
-    EXPECT_EQ(r.GetName(), native);
-    EXPECT_TRUE(r.Open());
+    for (const std::string& given : {path, written}) {
+        CStreamReader r(given);
+        EXPECT_EQ(r.GetName(), path) << given;
+        EXPECT_TRUE(r.Open());
+        CStreamWriter w(given);
+        EXPECT_EQ(w.GetName(), path) << given;
+    }
 }
 
 TEST_F(StreamFile, TruncatedAtEveryCutPoint)

@@ -242,6 +242,14 @@ TEST(XmlDamaged, DeclaredEncodingsAreReadOrRefusedByName)
          "\"Shift_JIS\""},
         {"UTF-16 declared in 8-bit bytes", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>x</a>", nullptr,
          "\"UTF-16\""},
+        {"a first style sheet instruction is no declaration",
+         "<?xml-stylesheet type=\"text/xsl\" href=\"sheet.xsl\"?><a>\xC3\xA9</a>", "\xC3\xA9", nullptr},
+        {"a style sheet instruction after the declaration",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><?xml-stylesheet type=\"text/xsl\" "
+         "href=\"s.xsl\"?><a>\xE9</a>",
+         "\xC3\xA9", nullptr},
+        {"the declaration's name ends at a line break",
+         "<?xml\nversion=\"1.0\" encoding=\"Shift_JIS\"?><a>x</a>", nullptr, "\"Shift_JIS\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,6 +261,51 @@ TEST(XmlDamaged, DeclaredEncodingsAreReadOrRefusedByName)
         } else {
             EXPECT_TRUE(IsEmpty(node));
             EXPECT_EQ(log.count({"test.xml", "declares the encoding", c.refused, "UTF-8"}), 1) << log.last();
+        }
+    }
+}
+
+// A document read as UTF-8 (none declared, or UTF-8 declared) whose bytes are not UTF-8 is read as before,
+// and a warning names the file and the first byte that is no UTF-8, once a run for the file.
+TEST(XmlDamaged, BytesThatAreNoUtf8AreNamedOnceWhereNoOtherEncodingIsDeclared)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        int badByte; // -1: every byte is UTF-8
+    } cases[] = {
+        {"a byte of ISO-8859-1, none declared", "<a>caf\xE9</a>", 6},
+        {"a byte of windows-1252, UTF-8 declared",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\x93x\x94</a>", 41},
+        {"a sequence cut short", "<a>ab\xC3</a>", 5},
+        {"an overlong form", "<a>\xC0\xAF</a>", 3},
+        {"a surrogate", "<a>\xED\xA0\x80</a>", 3},
+        {"past U+10FFFF", "<a>\xF4\x90\x80\x80</a>", 3},
+        {"after a long run of ASCII", "<a>" + std::string(40, 'x') + "\xFF</a>", 43},
+        {"UTF-8 of two, three and four bytes", "<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</a>", -1},
+        {"UTF-8 after its byte-order mark", "\xEF\xBB\xBF<a>\xC3\xA9</a>", -1},
+        // The document is read in parts of 64 KiB: a character across the end of one is whole.
+        {"UTF-8 across the end of a part read", "<a>" + std::string(65536 - 4, 'x') + "\xE2\x82\xAC</a>", -1},
+        {"a sequence cut at the end of a part read", "<a>" + std::string(65536 - 4, 'x') + "\xE2\x82x</a>",
+         65535},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = "bytes" + std::to_string(n++) + ".xml";
+        for (int time = 0; time < 2; ++time) {
+            TovikTest::ErrorLogCounter log("CXMLSaxParser::Open", LOG_WARNING);
+            auto node = LoadXml(std::make_shared<CMemoryStreamReader>(
+                c.bytes.data(), unsigned(c.bytes.size()), file.c_str()));
+            ASSERT_TRUE(node);
+            EXPECT_STREQ(node->GetName(), "a") << "the document is read all the same";
+            const bool warned = c.badByte >= 0 && time == 0;
+            EXPECT_EQ(log.errors(), warned ? 1 : 0) << log.last();
+            if (warned)
+                EXPECT_EQ(log.count({file + ": the byte " + std::to_string(c.badByte) + " (0x", "is no UTF-8",
+                                     "save it as UTF-8"}),
+                          1)
+                    << log.last();
         }
     }
 }

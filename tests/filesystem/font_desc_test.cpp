@@ -332,8 +332,8 @@ TEST_F(FontFixture, AddFontGenSizesWritesACopyWithEveryGenSize)
 }
 
 // The game's fonts description, itself missing or naming a font file that does not exist, is warned of by
-// name with the guide's section, whether the load info ("fontdesc") or the configuration ("FONT_FILE") names
-// it; one whose files are all there gives no word.
+// name with the guide's section, whether the load info ("fontdesc") names it or, with no load info read (a
+// game's loose files), the engine's "FONT_FILE" does; one whose files are all there gives no word.
 TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
 {
     Put("base.ttf", "x");
@@ -343,8 +343,10 @@ TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
         const char* loadInfoFile; // what the load info names; empty: the configured file is read
         const char* namedBy;
     };
-    for (const Way& way : {Way{"", "the configuration's \"FONT_FILE\""},
-                           Way{"fonts.zullfont", "the load info's \"fontdesc\""}}) {
+    for (const Way& way :
+         {Way{"", "the engine reads when no load info names one (a game played from its loose "
+                  "files reads no load info)"},
+          Way{"fonts.zullfont", "the load info's \"fontdesc\" names"}}) {
         SCOPED_TRACE(way.namedBy);
         std::filesystem::remove(dir.Path() / "Game" / "fonts.zullfont");
         {
@@ -353,7 +355,7 @@ TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
             fonts.LoadFonts(way.loadInfoFile, "en", 1.0f);
             EXPECT_EQ(log.errors(), 1) << log.last();
             EXPECT_EQ(log.count({std::string("fonts.zullfont: the fonts description that ") + way.namedBy +
-                                     " names does not exist",
+                                     " does not exist;",
                                  "see docs/making-a-game.md, 'The fonts description'"}),
                       1)
                 << log.last();
@@ -368,7 +370,7 @@ TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
             const bool gone = std::string(source) == "gone.ttf";
             EXPECT_EQ(log.errors(), gone ? 1 : 0) << log.last();
             EXPECT_EQ(
-                log.count({"fonts.zullfont: the font \"title\" reads its glyphs from \"gone.ttf\", which "
+                log.count({"fonts.zullfont: the font \"Title\" reads its glyphs from \"gone.ttf\", which "
                            "does not exist",
                            "see docs/making-a-game.md, 'The fonts description'"}),
                 gone ? 1 : 0)
@@ -377,15 +379,17 @@ TEST_F(FontFixture, AMissingDescriptionOrFontFileIsWarnedOfByName)
             EXPECT_TRUE(fonts.GetFontDesc("Title", title)) << "the description is read";
         }
     }
-    // Every font drawn from a missing file is named, in one warning for the file.
+    // Every font of the game's description drawn from a missing file is named as the description writes it,
+    // in one warning for the file; the fonts of the engine's own description ("Base") are not the game's.
+    Put("zull.zullfont", "<fontscript><font name=\"Base\" source=\"gone.ttf\" size=\"10\"/></fontscript>");
     Put("fonts.zullfont", "<fontscript><font name=\"Title\" source=\"gone.ttf\" size=\"20\"/>"
-                          "<font name=\"Button\" source=\"gone.ttf\" size=\"16\"/>"
+                          "<font name=\"BUTTON\" source=\"gone.ttf\" size=\"16\"/>"
                           "<font name=\"Comment\" source=\"here.ttf\" size=\"12\"/></fontscript>");
     TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
     CFontRegistry fonts = Make();
     fonts.LoadFonts("", "en", 1.0f);
     EXPECT_EQ(log.errors(), 1) << log.last();
-    EXPECT_EQ(log.count({"fonts.zullfont: the fonts \"button\" and \"title\" read their glyphs from "
+    EXPECT_EQ(log.count({"fonts.zullfont: the fonts \"BUTTON\" and \"Title\" read their glyphs from "
                          "\"gone.ttf\", which does not exist; their labels show no text"}),
               1)
         << log.last();

@@ -356,6 +356,28 @@ TEST_F(LocaleFixture, AMissingKeyIsNamedOnceWhenTheGameFirstAsksForIt)
         << log.last();
 }
 
+// A texts file in an encoding the XML reader refuses is named once, with the file (its path written with "/")
+// and the encoding: it is not read a second time as the other kind of workbook, nor blamed for its shape, and
+// the keys the game then lacks are not named one by one for the same cause.
+TEST_F(LocaleFixture, ATextsFileInARefusedEncodingIsNamedOnceWithItsEncoding)
+{
+    std::string bytes = WorkbookBytes({{"GAME_TITLE", "The key"}});
+    bytes.replace(0, bytes.find("?>") + 2, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>");
+    Put("Game_en/text.xml", bytes);
+    fileSystem->Rebuild(nullptr);
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    auto system = Make();
+    EXPECT_EQ(system->GetText("GAME_TITLE"), "GAME_TITLE");
+    EXPECT_EQ(system->GetText("DEVICE"), "iOS") << "the other texts file is read";
+    EXPECT_EQ(system->GetUnreadTextFiles(), std::vector<std::string>{"text.xml"});
+    EXPECT_EQ(log.errors(), 1) << log.last();
+    EXPECT_EQ(log.count({"Game_en/text.xml: the document declares the encoding \"windows-1252\"",
+                         "save it as UTF-8"}),
+              1)
+        << log.last();
+    EXPECT_EQ(log.last().find('\\'), std::string::npos) << log.last();
+}
+
 // A texts file whose rows stand without the workbook around them is refused by name, with the shape the
 // game reads, by the reader the game and the pack tool share.
 TEST_F(LocaleFixture, ATextsFileOfBareRowsIsRefusedWithTheShapeTheGameReads)

@@ -2,9 +2,11 @@
 // unload textures, texture-coordinate mapping, atlas entries and registered textures.
 #include "gfx_test_support.h"
 
+#include "core/mistake_text.h"
 #include "gfx/gfx_image.h"
 #include "gfx/gfx_resource.h"
 #include "renderer/atlas_manager.h"
+#include "support/log_counter.h"
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -252,4 +254,45 @@ TEST_F(ImageFixture, RegisteredPixelsFillOnlyAnUnboundPlaceholder)
     EXPECT_FALSE(renderer->IsImageLoaded("code/pic"));
     EXPECT_FALSE(renderer->UnloadImage("code/pic"));
     EXPECT_TRUE(renderer->RegisterImage("code/pic", pixels, 2, 2));
+}
+
+// A picture of no folder, pack or atlas is named once a run, with the object that asked for it (or, asked
+// for by no object, by its own name); a file that exists, an atlas entry, a scene's render texture made in
+// play and pixels registered under the name are pictures and give no word.
+TEST_F(ImageFixture, AMissingPictureIsNamedOnceWithTheObjectThatAskedForIt)
+{
+    files->Put("here.png", Bytes(50, 0x41));
+    auto atlas = std::make_shared<FakeAtlas>();
+    atlas->entries["packed.png"] = {"atlas0.png", {0, 0, 1, 1}, false, 4, 4};
+    renderer->SetAtlasManager(atlas);
+    auto snapshot = renderer->CreateRenderTexture("Snapshot", 64, 32, false);
+    ASSERT_TRUE(snapshot->Create());
+    const uint32_t pixels[4] = {0xFFFFFFFF, 0, 0, 0xFFFFFFFF};
+    ASSERT_TRUE(renderer->RegisterImage("code/pic", pixels, 2, 2));
+    const SMistakePlace box{"rooms/hall.zullmap", "Box", "CPanel", "Texture Name"};
+    const struct {
+        const char* name;
+        SMistakePlace asker;
+        const char* says; // nullptr: no word
+    } cases[] = {
+        {"gone.png", box,
+         "rooms/hall.zullmap: object 'Box' (CPanel), field \"Texture Name\": the picture \"gone.png\" does "
+         "not "
+         "exist in the game's folders or packs, so it is drawn as nothing; see docs/making-a-game.md, "
+         "'Checking a game's pictures and texts'"},
+        {"lost.png", {}, "lost.png: the picture does not exist in the game's folders or packs"},
+        {"here.png", box, nullptr},
+        {"packed.png", box, nullptr},
+        {"snapshot", box, nullptr},
+        {"code/pic", box, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+        EXPECT_EQ(WarnIfPictureMissing(c.name, c.asker, "CPanel::LoadTexture"), c.says != nullptr);
+        EXPECT_EQ(WarnIfPictureMissing(c.name, c.asker, "CPanel::LoadTexture"), c.says != nullptr);
+        EXPECT_EQ(log.errors(), c.says ? 1 : 0) << log.last();
+        if (c.says)
+            EXPECT_EQ(log.count({c.says}), 1) << log.last();
+    }
 }

@@ -95,6 +95,14 @@ TEST_F(MapWarnings, TableOfMalformedMaps)
         {"an action under an object that has no list of its name",
          Room(Obj("Owner", "CEventOwner", 2, Obj("OnPress_Open", "CRecordingAction", 3))),
          {"object 'OnPress_Open' (CRecordingAction) belongs to no list of 'Owner' (CEventOwner)", "OnClick"}},
+        // The folder is the misnamed event: it is named, once, with the members it keeps from running.
+        {"a folder of actions named after no list of its owner",
+         Room(Obj("Owner", "CEventOwner", 2,
+                  Obj("OnClik", "CHierarchyObject", 3,
+                      Obj("Open", "CRecordingAction", 4) + Obj("Close", "CRecordingAction", 5)))),
+         {"object 'OnClik' (CHierarchyObject) is named after no list of 'Owner' (CEventOwner), so 'Open' "
+          "(CRecordingAction) and 'Close' (CRecordingAction) in it never run",
+          "the lists of CEventOwner are: OnClick"}},
         {"members named after their lists",
          Room(
              Obj("Owner", "CEventOwner", 2,
@@ -445,6 +453,56 @@ TEST_F(MapWarnings, SilentMistakesWarnInBothForms)
         EXPECT_EQ(log.errors(), c.binary.empty() ? 0 : 1) << log.last();
         if (!c.binary.empty()) {
             EXPECT_EQ(CountWith(log, "rooms/hall.zullbin", c.binary), 1) << log.last();
+        }
+    }
+}
+
+// What the loader cannot tell, the game tells when the action uses it: a reference to a GUID that no object
+// of a loaded map has, fired again and again, is named once, with the map, the action and its field, in both
+// forms; one that finds its object, or an unset one (the action's owner), gives no word.
+TEST_F(MapWarnings, AnActionWhoseReferenceFindsNothingSaysSoOnceWhenItFires)
+{
+    const struct {
+        const char* what;
+        const char* target; // "": unset
+        bool warned;
+    } cases[] = {
+        {"a GUID no object has", "8041:1:1:0:0:0:0:0:0:0:9", true},
+        {"an object of the map", "8040:1:1:0:0:0:0:0:0:0:20", false},
+        {"unset", "", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const bool binary : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (binary ? ", binary" : ", XML"));
+            // A name of its own for each row: each action and field is told of once a run.
+            const std::string action = "OnClick_Show" + std::to_string(n++);
+            const std::string map =
+                Room(Obj("Lamp", "CEventOwner", 20) +
+                     Obj("Door", "CEventOwner", 30,
+                         Obj(action, "CShowAction", 31, *c.target ? Schema(Prop("Target", c.target)) : "")));
+            h->LoadXmlDocument(Document(map), true, kMapFile);
+            if (binary)
+                LoadBinary(SaveBinary(), "rooms/hall.zullbin");
+            ASSERT_TRUE(h->HasRoot());
+            // In play a map is named by the file it was read from, which the message gives.
+            h->SetName("hall");
+            auto door = h->FindObjectByPath("Door");
+            ASSERT_TRUE(door);
+            TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+            for (int i = 0; i < 3; ++i)
+                door->FireEvent("OnClick");
+            EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
+            if (c.warned) {
+                EXPECT_EQ(CountWith(log, "the map 'hall': ",
+                                    {"object '" + action +
+                                         "' (CShowAction), field \"Target\": it names the GUID "
+                                         "\"8041:1:1:0:0:0:0:0:0:0:9\", which no object of a "
+                                         "loaded map has",
+                                     "see docs/making-a-game.md, 'References between objects'"}),
+                          1)
+                    << log.last();
+            }
         }
     }
 }

@@ -60,3 +60,7 @@ fi
 test ! -e game.zul || { echo "a pack was left behind"; exit 1; }
 grep -q "error: .*src/text.xml: it is not a readable text workbook, so the game has none of its texts; a texts file is a <Workbook> .*; see docs/making-a-game.md, 'The texts file'" texts.log ||
     { echo "no refusal of the texts file:"; cat texts.log; exit 1; }
+# A pack written into folders that do not exist yet: they are made.
+rm "$work/src/text.xml"
+"$tool" src "out/packs/Game" 2>"$work/folder.log" || { echo "no pack into a new folder:"; cat folder.log; exit 1; }
+test -s out/packs/Game.zul || { echo "no pack in the new folder"; cat folder.log; exit 1; }

@@ -15,7 +15,7 @@ status=$?
 if grep -qi 'XDG_RUNTIME_DIR\|display' <<<"$messages"; then
     echo "the resource tool complained about a display:"; echo "$messages"; exit 1
 fi
-if grep -q '^\[error\]' <<<"$messages"; then
+if grep -q '^\[error\]\|^tovik_resources: error' <<<"$messages"; then
     echo "the resource tool printed an error:"; echo "$messages"; exit 1
 fi
 exit 0

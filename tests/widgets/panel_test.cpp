@@ -7,6 +7,7 @@
 #include "reflection/class_field.h"
 #include "reflection/property.h"
 #include "reflection/type_info.h"
+#include "support/log_counter.h"
 #include "widgets/wide_panel.h"
 
 #include <algorithm>
@@ -167,6 +168,34 @@ TEST_F(PanelTest, TextureNameMakesFeedsAndRemovesTheDrawable)
     panel->SetWidth(10);
     panel->SetAlphaBlendMode(1);
     EXPECT_EQ(panel->GetImage(), nullptr);
+}
+
+// A picture given to a panel is checked the first frame the panel is shown: one that does not exist is named
+// once, with the panel and its field; one that exists, or one given and taken back before the panel is
+// shown (as a tile's preview is in play), gives no word.
+TEST_F(PanelTest, APictureThatDoesNotExistIsNamedTheFirstFrameThePanelIsShown)
+{
+    files->Put("here.png", MakeOpaquePng(4, 4));
+    auto panel = Make<CPanel>("CPanel", "Box");
+    TovikTest::ErrorLogCounter log(nullptr, LOG_WARNING);
+    panel->SetTextureName("preview_only.png");
+    panel->SetTextureName("");
+    panel->Update(0.1f);
+    panel->SetTextureName("here.png");
+    panel->Update(0.1f);
+    panel->SetVisible(false);
+    panel->SetTextureName("box_gone.png");
+    panel->Update(0.1f);
+    EXPECT_EQ(log.errors(), 0) << log.last();
+    panel->SetVisible(true);
+    for (int frame = 0; frame < 3; ++frame)
+        panel->Update(0.1f);
+    EXPECT_EQ(log.errors(), 1) << log.last();
+    EXPECT_EQ(
+        log.count({"object 'Box' (CPanel), field \"Texture Name\": the picture \"box_gone.png\" does not "
+                   "exist in the game's folders or packs, so it is drawn as nothing"}),
+        1)
+        << log.last();
 }
 
 TEST_F(PanelTest, LoadingAMapMakesTheDrawablesOfNamedTexturesOnly)

@@ -69,14 +69,26 @@ bool CAddItemAction::Execute()
     if ((info.flags & SItemPickInfo::kPresent) && !CanPresentItems()) {
         if (IsFirstMention("item without a new-item window", GetFullName())) {
             std::shared_ptr<CHierarchy> owner = GetOwner();
+            // What the game lacks, by the names of its own objects and maps.
+            std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+            std::shared_ptr<CHierarchy> hud = inventory ? inventory->GetOwner() : nullptr;
+            const std::string lacks =
+                inventory
+                    ? "the inventory '" + inventory->GetName() + "' (CInventory) of " +
+                          (hud ? hud->SourceNameInPlay() : std::string("the HUD")) +
+                          " has no \"Item panel\" (a CNewObjectPanel), the new-item window"
+                    : std::string("no map in play holds a CInventory, whose \"Item panel\" (a "
+                                  "CNewObjectPanel) is the new-item window: the game's HUD map has none, "
+                                  "or the project names no HUD");
             TOVIK_LOG(
                 this, LOG_WARNING, "CAddItemAction::Execute", "%s",
                 FormatMistake({owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), "Target"},
                               "the item '" + item->GetName() +
                                   "' is to be shown in the new-item window before it goes into the "
-                                  "inventory, and the HUD's CInventory has no \"Item panel\" (a "
-                                  "CNewObjectPanel), so the item is not given; give the inventory its "
-                                  "\"Item panel\", or the action \"Instant Collect\" 1",
+                                  "inventory, and " +
+                                  lacks +
+                                  ", so the item is not given; give the HUD's inventory its \"Item "
+                                  "panel\", or the action \"Instant Collect\" 1",
                               GuideSection::kHud)
                     .c_str());
         }

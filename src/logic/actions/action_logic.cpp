@@ -3,6 +3,7 @@
 #include "logic/actions/action_logic.h"
 
 #include "hierarchy/hierarchy_lists.h"
+#include "hierarchy/unresolved_references.h"
 #include "logic/actions/probe_state.h"
 #include "logic/conditions/condition.h"
 #include "logic/logic_binding.h"
@@ -34,8 +35,11 @@ bool CActionLogic::Fire()
     if (!CanFire())
         return false;
     SHintProbeState& probe = GetHintProbeState();
-    if (!probe.mode)
+    if (!probe.mode) {
+        // A reference that finds nothing makes the work do nothing there: the game maker is told once.
+        WarnOfReferencesToNoObject(*this, "CActionLogic::Fire");
         return Execute();
+    }
     if (probe.hit)
         return true;
     if (ProbeTest()) {

@@ -2,7 +2,7 @@
 #include "minigames/framework/minigame_actions.h"
 
 #include "core/mistake_text.h"
-#include "hierarchy/hierarchy.h"
+#include "hierarchy/unresolved_references.h"
 #include "minigames/framework/base_minigame.h"
 #include "minigames/framework/stage_minigame.h"
 #include "platform/log.h"
@@ -15,23 +15,16 @@ bool CStartMGAction::Execute()
 {
     std::shared_ptr<CBaseMinigame> minigame = m_Minigame.Lock();
     if (!minigame) {
-        // Said once: the story may pass the action again and again.
-        if (IsFirstMention("start of no minigame", GetFullName())) {
-            std::shared_ptr<CHierarchy> owner = GetOwner();
-            const std::string what =
-                m_Minigame.IsNull()
-                    ? std::string(
-                          "names no minigame, so nothing is started; name the minigame object of its map")
-                    : "names " + m_Minigame.GetKeyText() +
-                          ", which is no minigame of a loaded map, so nothing is started; name the minigame "
-                          "object itself (not the project's node of its map), in a map that is loaded when "
-                          "the action runs";
-            TOVIK_LOG(
-                this, LOG_WARNING, "CStartMGAction::Execute", "%s",
-                FormatMistake({owner ? owner->SourceNameInPlay() : "", GetName(), GetClassName(), "Minigame"},
-                              what, GuideSection::kMinigames)
-                    .c_str());
-        }
+        const std::string what =
+            m_Minigame.IsNull()
+                ? std::string("names no minigame, so nothing is started; name the minigame object of its map")
+                : "names " + m_Minigame.GetKeyText() +
+                      ", which is no minigame of a loaded map, so nothing is started; name the minigame "
+                      "object "
+                      "itself (not the project's node of its map), in a map that is loaded when the action "
+                      "runs";
+        WarnOfUnresolvedReference(*this, "Minigame", what, GuideSection::kMinigames,
+                                  "CStartMGAction::Execute");
         return false;
     }
     minigame->StartGame();

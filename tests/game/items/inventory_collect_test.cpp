@@ -159,8 +159,9 @@ TEST_F(InventoryCollectTest, AnItemToBeShownWithoutTheInventorysItemPanelStaysAn
     EXPECT_FALSE(give->Fire());
     EXPECT_EQ(Item("Key")->GetObjectState(), CItem::kStateInScene);
     EXPECT_EQ(SlotAt(0)->GetItem(), nullptr);
-    EXPECT_TRUE(warnings.Has({"'Give' (CAddItemAction)", "'Key'", "\"Item panel\"", "CNewObjectPanel",
-                              "\"Instant Collect\"", "What the HUD holds"}))
+    EXPECT_TRUE(warnings.Has({"'Give' (CAddItemAction)", "'Key'",
+                              "the inventory 'Inventory' (CInventory) of the map", "has no \"Item panel\"",
+                              "CNewObjectPanel", "\"Instant Collect\"", "What the HUD holds"}))
         << (warnings.lines().empty() ? std::string("no warning") : warnings.lines().front());
     const size_t told = warnings.lines().size();
     EXPECT_FALSE(give->Fire());
@@ -169,6 +170,28 @@ TEST_F(InventoryCollectTest, AnItemToBeShownWithoutTheInventorysItemPanelStaysAn
     give->m_InstantCollect = true;
     EXPECT_TRUE(give->Fire());
     EXPECT_EQ(SlotAt(0)->GetItem(), Item("Key"));
+}
+
+// With no inventory in play at all, the action says that no map in play holds one, not that a HUD's
+// inventory lacks its window.
+TEST_F(InventoryCollectTest, AnItemToBeShownWithNoInventoryInPlaySaysThatNoneIsThere)
+{
+    Load("", Object("KeyInTheGrass", "CActiveElement", Guid(kCollectMap, 30), "",
+                    Object("OnUse", "CHierarchyObject", Guid(kCollectMap, 31), "",
+                           Object("GiveWithNoBar", "CAddItemAction", Guid(kCollectMap, 32),
+                                  Property("Target", Guid(kCollectMap, 20))))));
+    map->DeleteObject(inventory);
+    inventory.reset();
+    ASSERT_FALSE(CInventory::GetInstance());
+    TovikTest::LogLineCapture warnings;
+    auto give = Find<CAddItemAction>("Root.KeyInTheGrass.OnUse.GiveWithNoBar");
+    ASSERT_TRUE(give);
+    EXPECT_FALSE(give->Fire());
+    EXPECT_EQ(Item("Key")->GetObjectState(), CItem::kStateInScene);
+    EXPECT_TRUE(
+        warnings.Has({"'GiveWithNoBar' (CAddItemAction)", "'Key'", "no map in play holds a CInventory",
+                      "\"Item panel\"", "\"Instant Collect\"", "What the HUD holds"}))
+        << (warnings.lines().empty() ? std::string("no warning") : warnings.lines().front());
 }
 
 TEST_F(InventoryCollectTest, AFreeSlotOutOfViewSlidesTheBarByItsDistanceToTheNearestVisibleSlotBeforeIt)

@@ -255,6 +255,7 @@ struct SStartOfNothing {
     const char* action; // a name of its own for each row: the warning is given once per action
     std::string minigame;
     const char* says;
+    const char* section; // of the guide, which the line names
 };
 void PrintTo(const SStartOfNothing& row, std::ostream* out)
 {
@@ -292,18 +293,19 @@ TEST_P(StartOfNoMinigameTest, StartsNothingAndSaysOnceWhatItNames)
             EXPECT_NE(line.find(std::string("'") + row.action + "'"), std::string::npos) << line;
             EXPECT_NE(line.find("\"Minigame\""), std::string::npos) << line;
             EXPECT_NE(line.find(row.says), std::string::npos) << line;
-            EXPECT_NE(line.find("'A minigame'"), std::string::npos) << line;
+            EXPECT_NE(line.find(std::string("'") + row.section + "'"), std::string::npos) << line;
         }
     EXPECT_EQ(told, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWrongMinigame, StartOfNoMinigameTest,
-    ::testing::Values(SStartOfNothing{"Unset", "OnEnter_startUnset", "", "names no minigame"},
+    ::testing::Values(SStartOfNothing{"Unset", "OnEnter_startUnset", "", "names no minigame", "A minigame"},
                       SStartOfNothing{"TheMapsProjectNode", "OnEnter_startNode", ProjectGuid(0, 3),
-                                      "no minigame of a loaded map"},
+                                      "no minigame of a loaded map", "A minigame"},
+                      // A GUID no object has is told of as every action's reference that finds nothing.
                       SStartOfNothing{"NoObject", "OnEnter_startNothing", ProjectGuid(7, 7),
-                                      "no minigame of a loaded map"}),
+                                      "which no object of a loaded map has", "References between objects"}),
     [](const ::testing::TestParamInfo<SStartOfNothing>& info) { return std::string(info.param.name); });
 
 } // namespace MinigameTest
