@@ -92,6 +92,8 @@ protected:
             target->Leave();
         else if (op == "enter")
             target->Enter();
+        else if (op == "mark") // "Active" 1 as its map writes it, before anything started it
+            target->m_Active = true;
         else
             ADD_FAILURE() << "unknown step " << op;
     }
@@ -126,6 +128,13 @@ TEST_F(BaseMinigameTest, TheLifeCycleFollowsItsStatesWithItsEventsAndPairedGameE
         {"enter", false, false, false, 1, 0, 0, "", ""},
         {"enter start pause enter", false, false, false, 1, 1, 0, "OnStart_Game OnPaused_Game",
          "1 3 4/768 2"},
+        // A game its map marks as running goes through the whole start on its first entry, once.
+        {"mark enter", true, false, true, 1, 1, 0, "OnStart_Game", "1 3"},
+        {"mark start enter start", true, false, true, 1, 1, 0, "OnStart_Game", "1 3"},
+        {"mark enter leave enter", true, false, true, 1, 1, 0, "OnStart_Game", "1 3 4/768 2 1 3"},
+        {"mark enter skip", false, true, false, 1, 1, 1, "OnStart_Game OnSkipped_Game OnFinished_Game",
+         "1 3 4/512 2"},
+        {"mark enter pause enter", false, false, false, 1, 1, 0, "OnStart_Game OnPaused_Game", "1 3 4/768 2"},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -297,6 +306,40 @@ TEST_F(BaseMinigameTest, AGameLoadedInTheMiddleKeepsItsStateAndInitialisesAgainO
     EXPECT_TRUE(again->IsFinished());
     EXPECT_EQ(again->inits, 0);
     EXPECT_EQ(again->starts, 0);
+}
+
+// Marked as running in its map, a game starts on its first entry; saved then and loaded, it comes back
+// running with the HUD and is not started again, on its entry nor by a start.
+TEST_F(BaseMinigameTest, AGameItsMapMarksAsRunningIsStartedOnceAndNotAgainAfterALoadOfItsSave)
+{
+    game->m_HelpText = "HELP_KEY";
+    game->m_Active = true;
+    std::shared_ptr<CTestMinigame> loaded = game;
+    for (const char* round : {"as its map writes it", "saved after its start"}) {
+        SCOPED_TRACE(round);
+        const std::string saved = SaveMapXml(h);
+        h->Shutdown();
+        CHUD::ResetInstance();
+        h = LoadMapXml(saved);
+        ASSERT_TRUE(h);
+        loaded = CastByClassDescriptor<CTestMinigame>(h->FindObjectByPath("Game"));
+        auto shown = CastByClassDescriptor<CHUD>(h->FindObjectByPath("HUD"));
+        ASSERT_TRUE(loaded && shown);
+        EventLog().clear();
+        GameEventRecorder recorder;
+        loaded->Enter();
+        loaded->StartGame();
+        const bool first = loaded->starts == 1;
+        EXPECT_EQ(loaded->starts, std::string(round) == "as its map writes it" ? 1 : 0);
+        EXPECT_EQ(JoinLog(), first ? "OnStart_Game" : "");
+        EXPECT_EQ(recorder.Take(), "1 3");
+        EXPECT_TRUE(loaded->IsActive());
+        EXPECT_FALSE(loaded->GetFirstTimeStarted());
+        EXPECT_TRUE(loaded->IsShownByHUD());
+        EXPECT_EQ(shown->GetMode(), 1);
+    }
+    loaded->RequestSkip();
+    EXPECT_TRUE(loaded->IsFinished());
 }
 
 TEST(BaseMinigameEditorTest, InTheEditorStartDoesNothingNotEvenTheInitialisation)

@@ -35,7 +35,7 @@ std::string TakeLog()
 }
 
 // Loads the map text from an XML file and from its binary twin ("<stem>.zullmap", "<stem>.zullbin") and hands
-// each load's file name and the warnings of the stage minigame's load to the check.
+// each load's file name, the warnings of the stage minigame's load and the loaded map to the check.
 template <class Check> void LoadInBothForms(const std::string& text, const std::string& stem, Check check)
 {
     auto document = LoadXml(std::make_shared<CMemoryStreamReader>(text.data(), unsigned(text.size()), "x"));
@@ -51,10 +51,11 @@ template <class Check> void LoadInBothForms(const std::string& text, const std::
         else
             map->LoadXmlDocument(document, true, file.c_str());
         ASSERT_TRUE(map->HasRoot());
-        check(file, log);
+        // The binary twin is of the map as loaded, before the check plays with it.
         if (!binary) {
             ASSERT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
         }
+        check(file, log, map);
         map->Shutdown();
     }
 }
@@ -356,41 +357,49 @@ TEST_F(StageMinigameTest, SkippingAMultiMinigameSkipsEveryUnfinishedSlotAndAnEmp
     EXPECT_TRUE(empty->IsFinished());
 }
 
-// A stage minigame marked "Active" 1 in its map counts as started, so its stages never start: the load warns
-// of it in both map forms, naming the file, the object, the field and the guide's section. One saved while
-// it ran (a stage running) and one not marked give no word.
-TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapIsWarnedOfInBothForms)
+// A stage minigame its map marks as running ("Active" 1) is running once its map is entered: its first stage
+// begins, in both map forms, with no word of warning. One saved while its first stage ran keeps that stage
+// running and begins none again; one not marked begins nothing until it is started.
+TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapBeginsItsFirstStageOnEntryInBothForms)
 {
     const struct {
         const char* what;
-        const char* active;      // the stage minigame's "Active"
-        const char* stageActive; // its first stage's
-        bool warned;
+        const char* active;           // the stage minigame's "Active"
+        const char* firstTimeStarted; // its "FirstTimeStarted"
+        const char* stageActive;      // its first stage's "Active"
+        bool begun;                   // the stage minigame begins its first stage on entry
     } cases[] = {
-        {"marked active", "1", "0", true},
-        {"saved while its first stage ran", "1", "1", false},
-        {"not marked", "0", "0", false},
+        {"marked active", "1", "1", "0", true},
+        {"saved while its first stage ran", "1", "0", "1", false},
+        {"not marked", "0", "1", "0", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = Map(Object(
             "Root", "CHierarchyRoot", Guid(42, 1), "",
             Object("Stages", "CStageMinigame", Guid(42, 2),
-                   Property("Minigames", Guid(42, 3) + "|" + Guid(42, 4)) + Property("Active", c.active)) +
+                   Property("Minigames", Guid(42, 3) + "|" + Guid(42, 4)) + Property("Active", c.active) +
+                       Property("FirstTimeStarted", c.firstTimeStarted),
+                   Object("OnStageStarted_1_log", "CMgLogAction", Guid(42, 5), "")) +
                 Object("S1", "CTestMinigame", Guid(42, 3),
-                       Property("Active", c.stageActive) + Property("No Input", "1")) +
+                       Property("Active", c.stageActive) + Property("FirstTimeStarted", c.firstTimeStarted) +
+                           Property("No Input", "1")) +
                 Object("S2", "CTestMinigame", Guid(42, 4), Property("No Input", "1"))));
-        LoadInBothForms(text, "rooms/stages", [&](const std::string& file, const ErrorLogCounter& log) {
-            EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
-            if (c.warned) {
-                EXPECT_EQ(
-                    log.count({file + ": object 'Stages' (CStageMinigame), field \"Active\": a stage "
-                                      "minigame marked active when its map loads never starts its stages",
-                               "see docs/making-a-game.md, 'A minigame'"}),
-                    1)
-                    << log.last();
-            }
-        });
+        LoadInBothForms(
+            text, "rooms/stages",
+            [&](const std::string&, const ErrorLogCounter& log, const std::shared_ptr<CHierarchy>& map) {
+                EXPECT_EQ(log.errors(), 0) << log.last();
+                EventLog().clear();
+                map->Activate();
+                auto s1 = CastByClassDescriptor<CTestMinigame>(map->FindObjectByPath("Root.S1"));
+                auto s2 = CastByClassDescriptor<CTestMinigame>(map->FindObjectByPath("Root.S2"));
+                ASSERT_TRUE(s1 && s2);
+                EXPECT_EQ(TakeLog(), c.begun ? "OnStageStarted_1_log" : "");
+                EXPECT_EQ(s1->starts, c.begun ? 1 : 0);
+                EXPECT_EQ(s1->IsActive(), c.stageActive[0] == '1' || c.begun);
+                EXPECT_FALSE(s2->IsActive());
+                map->Deactivate();
+            });
     }
 }
 
@@ -420,18 +429,21 @@ TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBot
                    full + Property("No Input", "1") + Property("Minigames", Guid(43, 3) + "|" + Guid(43, 4)),
                    Object("Low", "CBaseMinigame", Guid(43, 3), c.first) +
                        Object("High", "CBaseMinigame", Guid(43, 4), c.second))));
-        LoadInBothForms(text, "rooms/chimes", [&](const std::string& file, const ErrorLogCounter& log) {
-            EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
-            if (c.warned) {
-                EXPECT_EQ(
-                    log.count({file + ": object 'High' (CBaseMinigame), field \"No Input\": this stage "
-                                      "of 'Stages' (CStageMinigame) takes clicks over the earlier stage "
-                                      "'Low' (CBaseMinigame)",
-                               "give the stage \"No Input\" 1", "see docs/making-a-game.md, 'A minigame'"}),
-                    1)
-                    << log.last();
-            }
-        });
+        LoadInBothForms(
+            text, "rooms/chimes",
+            [&](const std::string& file, const ErrorLogCounter& log, const std::shared_ptr<CHierarchy>&) {
+                EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
+                if (c.warned) {
+                    EXPECT_EQ(
+                        log.count({file + ": object 'High' (CBaseMinigame), field \"No Input\": this stage "
+                                          "of 'Stages' (CStageMinigame) takes clicks over the earlier stage "
+                                          "'Low' (CBaseMinigame)",
+                                   "give the stage \"No Input\" 1",
+                                   "see docs/making-a-game.md, 'A minigame'"}),
+                        1)
+                        << log.last();
+                }
+            });
     }
 }
 
