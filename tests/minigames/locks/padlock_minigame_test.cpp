@@ -4,7 +4,7 @@
 // last position with the angle brought into one full turn; a padlock without positions or with fewer
 // pieces than positions is refused at the start and its buttons do nothing; a skip opens every piece; a
 // save in the middle loads into the same board.
-#include "../kit/minigame_kit.h"
+#include "../kit/marked_running_table.h"
 
 #include "minigames/locks/padlock_minigame.h"
 #include "support/map_xml.h"
@@ -67,13 +67,25 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CPadlockMinigame>("Board.Game");
         padlock = Find<CPadlockObject>("Board.Game.Padlock");
         left1 = Find<CPadlockButton>("Board.Game.L1");
         right1 = Find<CPadlockButton>("Board.Game.R1");
         left3 = Find<CPadlockButton>("Board.Game.L3");
         ASSERT_TRUE(game && padlock && left1 && right1 && left3);
-        Start(game);
+    }
+    // The marked-running table's row: two left turns open the two closed pieces.
+    std::string MarkedRunningMap() { return MarkedRunning(PadlockMap(4, "1001"), "CPadlockMinigame"); }
+    void SolveByHand()
+    {
+        Press(left1);
+        Press(left1);
+        Frame();
     }
     void Press(const std::shared_ptr<CPadlockButton>& button)
     {
@@ -196,5 +208,7 @@ TEST(PadlockPieceOrder, ComparesSetPiecesByNumberAndNeverAnEmptyOne)
     EXPECT_FALSE(ComparePadlockPieceNumbers(a, nullptr));
     EXPECT_FALSE(ComparePadlockPieceNumbers(nullptr, a));
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Padlock, MarkedRunningTable, PadlockTest);
 
 } // namespace MinigameTest
