@@ -1,7 +1,10 @@
 // The stage minigame's run through its stages (autostart, waiting, skips with and without starting every
-// stage, the ignored sixth stage and the error its map logs), the stage list of older maps, and the multi
-// minigame's side-by-side sub-minigames.
+// stage, the ignored sixth stage and the error its map logs), the stage list of older maps, the multi
+// minigame's side-by-side sub-minigames, and a board of two stages played through the real input, marked as
+// running in its map.
 #include "minigame_fixture.h"
+
+#include "../kit/marked_running_table.h"
 
 #include "core/stream_memory.h"
 #include "core/xml.h"
@@ -446,5 +449,102 @@ TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBot
             });
     }
 }
+
+namespace {
+
+constexpr int kChimes = 44;
+
+std::string ChimesGuid(int n)
+{
+    return Guid(kChimes, n);
+}
+
+// A stage of the chimes: a plain minigame as large as the screen that takes no input itself, solved by a
+// click on its bell (its "OnClick" finishes the stage).
+std::string Chime(const std::string& name, int id, int x)
+{
+    const std::string full =
+        Property("Width", "1024") + Property("Height", "768") + Property("No Input", "1");
+    return Object(name, "CBaseMinigame", ChimesGuid(id), full,
+                  Object(name + "Bell", "CMinigameObject", ChimesGuid(id + 1),
+                         SquareAt(x, 300, 160) + Property("Texture Name", "bell.png"),
+                         Object("OnClick", "CHierarchyObject", ChimesGuid(id + 2), "",
+                                Object("Struck", "CFinishMinigameAction", ChimesGuid(id + 3),
+                                       Property("Target", ChimesGuid(id))))));
+}
+
+// Two stages, struck low first, then high; the stage minigame logs its stages' starts and its own end.
+std::string ChimesMap(const std::string& extra = "")
+{
+    return Map(
+        Object("Board", "CHierarchyRoot", ChimesGuid(1), "",
+               Object("Game", "CStageMinigame", ChimesGuid(2),
+                      Property("Width", "1024") + Property("Height", "768") + Property("No Input", "1") +
+                          Property("Minigames", ChimesGuid(10) + "|" + ChimesGuid(20)) + extra,
+                      Chime("Low", 10, 250) + Chime("High", 20, 700) +
+                          EventLogs(kChimes, 30,
+                                    {"OnStageStarted_1", "OnStageStarted_2", "OnFinished", "OnSkipped"}))));
+}
+
+} // namespace
+
+class StageBoardTest : public MinigameKit {
+protected:
+    std::shared_ptr<CStageMinigame> game;
+    std::shared_ptr<CBaseMinigame> low, high;
+
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
+    {
+        Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
+        game = Find<CStageMinigame>("Board.Game");
+        low = Find<CBaseMinigame>("Board.Game.Low");
+        high = Find<CBaseMinigame>("Board.Game.High");
+        ASSERT_TRUE(game && low && high);
+    }
+    void Strike(const std::shared_ptr<CBaseMinigame>& stage)
+    {
+        Tap(Find<CHierarchyObject2D>("Board.Game." + stage->GetName() + "." + stage->GetName() + "Bell"));
+    }
+    // The marked-running table's row: the low bell, then the high one.
+    std::string MarkedRunningMap() { return MarkedRunning(ChimesMap(), "CStageMinigame"); }
+    void SolveByHand()
+    {
+        Strike(low);
+        Strike(high);
+    }
+};
+
+// Marked as running in its map, the stage minigame begins its first stage when its map is entered; saved
+// with its second stage running and loaded (in both forms), it begins no stage again and plays on there.
+TEST_F(StageBoardTest, MarkedRunningItBeginsItsFirstStageOnEntryAndASaveInTheMiddlePlaysOn)
+{
+    Open(MarkedRunningMap());
+    EXPECT_EQ(RaisedEvents(), std::vector<std::string>({"OnStageStarted_1"}));
+    EXPECT_TRUE(low->IsActive());
+    Strike(high); // not its turn: the high stage has not begun
+    EXPECT_FALSE(high->IsFinished());
+    Strike(low);
+    EXPECT_TRUE(low->IsFinished());
+    EXPECT_TRUE(high->IsActive());
+    ExpectBoardSurvivesSaveAndLoad(
+        [this] {
+            return std::to_string(low->IsFinished()) + std::to_string(high->IsActive()) +
+                   std::to_string(game->IsActive());
+        },
+        [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    EXPECT_EQ(Raised("OnStageStarted_1"), 1);
+    EXPECT_EQ(Raised("OnStageStarted_2"), 1);
+    Strike(high);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+INSTANTIATE_TYPED_TEST_SUITE_P(StageMinigame, MarkedRunningTable, StageBoardTest);
 
 } // namespace MinigameTest
