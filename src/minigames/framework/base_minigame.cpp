@@ -185,7 +185,7 @@ void CBaseMinigame::StartGame()
 {
     if (IsInEditorMap() || m_Active || m_Finished)
         return;
-    BeginGame();
+    BeginGame(true);
 }
 
 bool CBaseMinigame::IsMarkedRunningButNeverStarted() const
@@ -195,7 +195,7 @@ bool CBaseMinigame::IsMarkedRunningButNeverStarted() const
     return m_Active && m_FirstTimeStarted && !m_Finished && !IsInEditorMap();
 }
 
-void CBaseMinigame::BeginGame()
+void CBaseMinigame::BeginGame(bool takeHUD)
 {
     EnsureInitialized();
     m_Active = true;
@@ -204,7 +204,8 @@ void CBaseMinigame::BeginGame()
     FireTrigger("Minigame started");
     FireEvent("OnStart");
     ZoomToGame(true);
-    AttachToHUD();
+    if (takeHUD)
+        AttachToHUD();
     m_FirstTimeStarted = false;
     if (!m_entryReported)
         ReportEntry();
@@ -282,11 +283,11 @@ void CBaseMinigame::EnterMinigame()
 {
     // A game its map marks as running is running once its map is entered, in every sense a started one
     // is: it goes through the same start, once (a game saved while it ran was started before its save and
-    // keeps the board it was saved with).
+    // keeps the board it was saved with). A map may hold several games of which one is shown at a time (a
+    // collection's map): a game put away keeps its board and its running state but does not take the HUD's
+    // controls from the shown one.
     if (IsMarkedRunningButNeverStarted())
-        BeginGame();
-    // A map may hold several games of which one is shown at a time (a collection's map): a game put away
-    // keeps its board and its running state but does not take the HUD's controls from the shown one.
+        BeginGame(IsVisibleInTree());
     else if (IsActive() && IsVisibleInTree())
         AttachToHUD();
     if (IsActive() && !m_Finished && !m_entryReported)

@@ -204,8 +204,9 @@ protected:
     bool StartRanSinceLoad() const { return m_startRunSinceLoad; }
 
 private:
-    // The start itself: what StartGame runs once it has let the game start.
-    void BeginGame();
+    // The start itself: what StartGame runs once it has let the game start (which hands the game to the
+    // HUD; takeHUD false leaves the HUD to the game it holds).
+    void BeginGame(bool takeHUD);
     bool IsMarkedRunningButNeverStarted() const;
 
     std::vector<std::shared_ptr<CForwarder>> m_forwarders;

@@ -315,8 +315,8 @@ TEST_F(BaseMinigameTest, AGameItsMapMarksAsRunningIsStartedOnceAndNotAgainAfterA
     game->m_HelpText = "HELP_KEY";
     game->m_Active = true;
     std::shared_ptr<CTestMinigame> loaded = game;
-    for (const char* round : {"as its map writes it", "saved after its start"}) {
-        SCOPED_TRACE(round);
+    for (bool asItsMapWritesIt : {true, false}) {
+        SCOPED_TRACE(asItsMapWritesIt ? "as its map writes it" : "saved after its start");
         const std::string saved = SaveMapXml(h);
         h->Shutdown();
         CHUD::ResetInstance();
@@ -329,9 +329,8 @@ TEST_F(BaseMinigameTest, AGameItsMapMarksAsRunningIsStartedOnceAndNotAgainAfterA
         GameEventRecorder recorder;
         loaded->Enter();
         loaded->StartGame();
-        const bool first = loaded->starts == 1;
-        EXPECT_EQ(loaded->starts, std::string(round) == "as its map writes it" ? 1 : 0);
-        EXPECT_EQ(JoinLog(), first ? "OnStart_Game" : "");
+        EXPECT_EQ(loaded->starts, asItsMapWritesIt ? 1 : 0);
+        EXPECT_EQ(JoinLog(), asItsMapWritesIt ? "OnStart_Game" : "");
         EXPECT_EQ(recorder.Take(), "1 3");
         EXPECT_TRUE(loaded->IsActive());
         EXPECT_FALSE(loaded->GetFirstTimeStarted());
@@ -386,6 +385,29 @@ TEST_F(BaseMinigameTest, OnEntryOnlyTheShownRunningGameTakesTheHud)
         EXPECT_TRUE(game->IsShownByHUD());
         game->Leave();
         shown->SetVisible(true);
+    }
+}
+
+// Two games its map marks as running, one put away: both start on entry, and the shown one holds the HUD
+// whichever enters last.
+TEST_F(BaseMinigameTest, OnEntryTwoGamesMarkedAsRunningStartAndOnlyTheShownOneTakesTheHud)
+{
+    for (bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst);
+        auto shown = MakeGame("Shown"), away = MakeGame("Away");
+        shown->m_Active = away->m_Active = true;
+        away->SetVisible(false);
+        for (const auto& entering : shownFirst ? std::vector{shown, away} : std::vector{away, shown})
+            entering->Enter();
+        EXPECT_EQ(shown->starts, 1);
+        EXPECT_EQ(away->starts, 1);
+        EXPECT_TRUE(away->IsActive());
+        EXPECT_TRUE(shown->IsShownByHUD());
+        EXPECT_FALSE(away->IsShownByHUD());
+        shown->Leave();
+        away->Leave();
+        h->DeleteObject(shown);
+        h->DeleteObject(away);
     }
 }
 
