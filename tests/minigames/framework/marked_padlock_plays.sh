@@ -16,20 +16,21 @@ set -u
 GAME=$1; PACKTOOL=$2; FORM=${3:-xml}; START=${4:-active}; DRIVE=${5:-hand}; SECS=${6:-30}
 HERE=$(cd "$(dirname "$0")" && pwd)
 DATA=$(cd "$HERE/../../data/minigames/marked_padlock" && pwd)
+LIB=$HERE/../../../scripts/lib
+# shellcheck source=../../../scripts/lib/small-project.sh
+. "$LIB/small-project.sh"
 if [ "$DRIVE" = hand ]; then
   for tool in Xvfb xdotool; do
     command -v "$tool" > /dev/null || { echo "no $tool: skipped"; exit 77; }
   done
   # shellcheck source=../../../scripts/lib/virtual-screen.sh
-  . "$HERE/../../../scripts/lib/virtual-screen.sh"
+  . "$LIB/virtual-screen.sh"
 fi
 BASE=$(mktemp -d)
 xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$BASE"' EXIT
 RUN=$BASE/run_${FORM}_${START}_$DRIVE
-mkdir -p "$RUN/x/home" "$RUN/x/config" "$RUN/x/data" "$RUN/x/runtime"; chmod 700 "$RUN/x/runtime"
-cp "$GAME" "$RUN/tovik"; cp "$DATA/game.json" "$RUN/"
-mkdir -p "$RUN/src"; cp -r "$DATA/Game" "$RUN/src/Game"; chmod -R u+w "$RUN/src"
+prepare_run_folder "$RUN" "$GAME" "$DATA"
 M=$RUN/src/Game/maps
 [ "$DRIVE" = ff ] || sed -i '/BEGIN ff/,/END ff/d' "$M/room.zullmap"
 if [ "$START" = action ]; then
@@ -37,15 +38,7 @@ if [ "$START" = action ]; then
 else
   sed -i '/BEGIN action/,/END action/d' "$M/room.zullmap"
 fi
-if [ "$FORM" = xml ]; then
-  cp "$DATA/tovik.zull.xml" "$RUN/tovik.zull"; ln -s src/Game "$RUN/Game"; ln -s "$DATA/Game_en" "$RUN/Game_en"
-else
-  sed '/NoPacks/d' "$DATA/tovik.zull.xml" > "$RUN/tovik.zull"
-  if ! { "$PACKTOOL" "$RUN/src/Game" "$RUN/Game" &&
-         "$PACKTOOL" "$DATA/Game_en" "$RUN/Game_en"; } > "$RUN/pack.log" 2>&1; then
-    cat "$RUN/pack.log"; echo "form=$FORM: the pack tool failed"; exit 1
-  fi
-fi
+lay_out_project "$RUN" "$DATA" "$FORM" "$PACKTOOL" || exit 1
 cd "$RUN"
 ENVS="SDL_AUDIODRIVER=dummy TOVIK_LOG=1 HOME=$RUN/x/home XDG_CONFIG_HOME=$RUN/x/config XDG_DATA_HOME=$RUN/x/data
 XDG_RUNTIME_DIR=$RUN/x/runtime"

@@ -47,51 +47,59 @@ std::shared_ptr<IInput> KitEngineInput()
     return engine ? engine->GetInput() : nullptr;
 }
 
-// The identifiers of the project around a board, object n of map m.
+// The identifiers of the small project's own objects, object n of map m.
 std::string AroundGuid(int map, int n)
 {
     return TovikTest::Guid(map, n, 9730);
 }
 
-// The project around a board's map: a menu whose switcher leads into the room, the room with the minigame
-// switcher "Door" into the board's map, the board's map and the HUD with its hint system.
-TovikTest::TestEngine::Files ProjectAround(const std::string& boardMap)
+} // namespace
+
+const char* const kSmallProjectFile = "small.zullproject";
+
+std::string RoomNodeGuid()
+{
+    return AroundGuid(0, 4);
+}
+
+std::string BoardNodeGuid()
+{
+    return AroundGuid(0, 5);
+}
+
+TovikTest::TestEngine::Files SmallProjectFiles(const std::string& roomObjects, const std::string& boardMap)
 {
     using TovikTest::Map;
     using TovikTest::Object;
     using TovikTest::Property;
-    const std::string menu = AroundGuid(0, 2), room = AroundGuid(0, 4), board = AroundGuid(0, 5);
+    const std::string menu = AroundGuid(0, 2);
     const std::string nodes =
         Object("Menu", "CProject_Hierarchy", menu,
                Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
-        Object("Part", "CProject_GameContent", AroundGuid(0, 3), Property("Content Type", "0"),
-               Object("Room", "CProject_Location", room, Property("Filename", "room.zullmap")) +
-                   Object("Board", "CProject_MiniGame", board, Property("Filename", "Board.zullmap")) +
-                   Object("Hud", "CProject_HUD", AroundGuid(0, 6), Property("Filename", "hud.zullmap")));
-    const std::string roomMap =
-        Map(Object("RoomRoot", "CHierarchyRoot", AroundGuid(2, 1), "",
-                   Object("Scene", "CScene2D", AroundGuid(2, 2), "",
-                          Object("Door", "CMinigameSwitcher", AroundGuid(2, 3),
-                                 TovikTest::Rect(400, 300, 200, 150) + Property("Target", board) +
-                                     Property("NoFade", "1")))));
+        Object(
+            "Part", "CProject_GameContent", AroundGuid(0, 3), Property("Content Type", "0"),
+            Object("Room", "CProject_Location", RoomNodeGuid(), Property("Filename", "room.zullmap")) +
+                Object("Board", "CProject_MiniGame", BoardNodeGuid(), Property("Filename", "Board.zullmap")) +
+                Object("Hud", "CProject_HUD", AroundGuid(0, 6), Property("Filename", "hud.zullmap")));
+    const std::string roomMap = Map(Object("RoomRoot", "CHierarchyRoot", AroundGuid(2, 1), "",
+                                           Object("Scene", "CScene2D", AroundGuid(2, 2), "", roomObjects)));
     const std::string hudMap = Map(
         Object("HudRoot", "CHierarchyRoot", AroundGuid(4, 1), "",
                Object("HUDScene", "CScene2D", AroundGuid(4, 2), "",
                       Object("HUD", "CHUD", AroundGuid(4, 3),
                              Property("Width", "0") + Property("Height", "0") + Property("No Input", "1")) +
                           Object("HintSystem", "CHintSystem", AroundGuid(4, 4), ""))));
-    return {{"marked.zullproject",
-             Map(Object("Marked", "CProject", AroundGuid(0, 1), Property("StartUp Hierarchy", menu), nodes))},
-            {"menu.zullmap",
-             Map(Object("MenuRoot", "CHierarchyRoot", AroundGuid(1, 1), "",
-                        Object("Scene", "CScene2D", AroundGuid(1, 2), "",
-                               TovikTest::NoFadeSwitcher("ToRoom", AroundGuid(1, 3), room, "50"))))},
-            {"room.zullmap", roomMap},
-            {"Board.zullmap", boardMap},
-            {"hud.zullmap", hudMap}};
+    return {
+        {kSmallProjectFile,
+         Map(Object("Small", "CProject", AroundGuid(0, 1), Property("StartUp Hierarchy", menu), nodes))},
+        {"menu.zullmap",
+         Map(Object("MenuRoot", "CHierarchyRoot", AroundGuid(1, 1), "",
+                    Object("Scene", "CScene2D", AroundGuid(1, 2), "",
+                           TovikTest::NoFadeSwitcher("ToRoom", AroundGuid(1, 3), RoomNodeGuid(), "50"))))},
+        {"room.zullmap", roomMap},
+        {"Board.zullmap", boardMap},
+        {"hud.zullmap", hudMap}};
 }
-
-} // namespace
 
 std::string MarkedRunning(const std::string& boardMap, const std::string& gameClass)
 {
@@ -157,14 +165,20 @@ void MinigameKit::StartProjectAround(const std::string& boardMap)
     DropLibraries();
     engine.Stop();
     CHUD::ResetInstance();
-    TovikTest::TestEngine::Files files = ProjectAround(boardMap);
+    // The room's door leads into the board's map.
+    TovikTest::TestEngine::Files files =
+        SmallProjectFiles(TovikTest::Object("Door", "CMinigameSwitcher", AroundGuid(2, 3),
+                                            TovikTest::Rect(400, 300, 200, 150) +
+                                                TovikTest::Property("Target", BoardNodeGuid()) +
+                                                TovikTest::Property("NoFade", "1")),
+                          boardMap);
     for (const auto& file : EngineFiles())
         files.push_back(file);
     engine.Start(files);
     MakeLibraries();
     EventLog().clear();
     Seed(1);
-    project = TovikTest::StartTestProjectAt(engine, "marked.zullproject", "ToRoom", "Room");
+    project = TovikTest::StartTestProjectAt(engine, kSmallProjectFile, "ToRoom", "Room");
     ASSERT_TRUE(project);
     map = project->GetActiveMap();
     ASSERT_TRUE(map);

@@ -35,6 +35,15 @@ std::string SquareAt(int x, int y, int size = 80);
 // base); the kit's Raised counts them.
 std::string EventLogs(int mapNumber, int firstId, std::initializer_list<std::string> events, int base = 8000);
 
+// A small project: a menu whose switcher "ToRoom" leads into the room (the node "Room", its scene "Scene"
+// holding the room's objects), the board's map (the node "Board", a minigame's map) and the HUD with its hint
+// system, in the file kSmallProjectFile; a switcher of the room names BoardNodeGuid() as its "Target", one
+// of the board's map RoomNodeGuid().
+extern const char* const kSmallProjectFile;
+TovikTest::TestEngine::Files SmallProjectFiles(const std::string& roomObjects, const std::string& boardMap);
+std::string RoomNodeGuid();
+std::string BoardNodeGuid();
+
 // The board's map with its game (the object of that class) marked as running, as a map that needs no start
 // writes it: "Active" 1.
 std::string MarkedRunning(const std::string& boardMap, const std::string& gameClass);

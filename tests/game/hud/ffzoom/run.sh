@@ -11,20 +11,12 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 BASE=$(mktemp -d)
 trap 'rm -rf "$BASE"' EXIT
 RUN=$BASE/run_${FORM}_hide$HIDE
-mkdir -p "$RUN/x/home" "$RUN/x/config" "$RUN/x/data" "$RUN/x/runtime"; chmod 700 "$RUN/x/runtime"
-cp "$GAME" "$RUN/tovik"; cp "$HERE/game.json" "$RUN/"
-mkdir -p "$RUN/src"; cp -r "$HERE/Game" "$RUN/src/Game"; chmod -R u+w "$RUN/src"
+# shellcheck source=../../../../scripts/lib/small-project.sh
+. "$HERE/../../../../scripts/lib/small-project.sh"
+prepare_run_folder "$RUN" "$GAME" "$HERE"
 sed -i "s|<PROPERTY NAME=\"HideAllOnLeave\">1</PROPERTY>|<PROPERTY NAME=\"HideAllOnLeave\">$HIDE</PROPERTY>|" \
     "$RUN/src/Game/maps/hud.zullmap"
-if [ "$FORM" = xml ]; then
-  cp "$HERE/tovik.zull.xml" "$RUN/tovik.zull"; ln -s src/Game "$RUN/Game"; ln -s "$HERE/Game_en" "$RUN/Game_en"
-else
-  sed '/NoPacks/d' "$HERE/tovik.zull.xml" > "$RUN/tovik.zull"
-  if ! { "$PACKTOOL" "$RUN/src/Game" "$RUN/Game" &&
-         "$PACKTOOL" "$HERE/Game_en" "$RUN/Game_en"; } > "$RUN/pack.log" 2>&1; then
-    cat "$RUN/pack.log"; echo "form=$FORM: the pack tool failed"; exit 1
-  fi
-fi
+lay_out_project "$RUN" "$HERE" "$FORM" "$PACKTOOL" || exit 1
 cd "$RUN"
 START=$(date +%s%N)
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy TOVIK_LOG=1 HOME=$RUN/x/home XDG_CONFIG_HOME=$RUN/x/config \
