@@ -3,7 +3,7 @@
 // once every piece is open; a press during a turn is dropped; a right turn from position 0 wraps to the
 // last position with the angle brought into one full turn; a padlock without positions or with fewer
 // pieces than positions is refused at the start and its buttons do nothing; a skip opens every piece; a
-// save in the middle loads into the same board.
+// save in the middle loads into the same board, also of a padlock its map marks as running.
 #include "../kit/marked_running_table.h"
 
 #include "minigames/locks/padlock_minigame.h"
@@ -193,6 +193,23 @@ TEST_F(PadlockTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
     Frame();
     EXPECT_EQ(Board(), "2:1111");
     EXPECT_TRUE(game->IsFinished());
+}
+
+// Marked as running in its map, the padlock starts when its map is entered; saved after a turn and loaded,
+// it keeps its board and its buttons, and plays on.
+TEST_F(PadlockTest, MarkedRunningInItsMapASaveInTheMiddleLoadsIntoTheSameBoard)
+{
+    Open(MarkedRunningMap());
+    Press(left1);
+    EXPECT_EQ(Board(), "1:1101");
+    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
+                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    Press(left1);
+    Frame();
+    EXPECT_EQ(Board(), "2:1111");
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
 }
 
 TEST(PadlockPieceOrder, ComparesSetPiecesByNumberAndNeverAnEmptyOne)
