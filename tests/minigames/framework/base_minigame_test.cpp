@@ -4,6 +4,7 @@
 #include "minigame_fixture.h"
 
 #include "game/hud/hud.h"
+#include "game/hud/zoom_content.h"
 #include "game/items/inventory.h"
 #include "game/items/item.h"
 #include "minigames/framework/forwarders.h"
@@ -409,6 +410,24 @@ TEST_F(BaseMinigameTest, OnEntryTwoGamesMarkedAsRunningStartAndOnlyTheShownOneTa
         h->DeleteObject(shown);
         h->DeleteObject(away);
     }
+}
+
+// Marked as running inside a zoom, a game starts when the zoom opens, not when the location around it is
+// entered.
+TEST_F(BaseMinigameTest, AGameMarkedAsRunningInAZoomStartsWhenTheZoomOpens)
+{
+    auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
+    auto inZoom = MakeGame("InZoom", zoom);
+    inZoom->m_Active = true;
+    inZoom->Enter();
+    EXPECT_EQ(inZoom->starts, 0);
+    EXPECT_TRUE(inZoom->GetFirstTimeStarted());
+    inZoom->EnterZoom();
+    EXPECT_EQ(inZoom->starts, 1);
+    EXPECT_TRUE(inZoom->IsActive());
+    inZoom->LeaveZoom();
+    inZoom->EnterZoom();
+    EXPECT_EQ(inZoom->starts, 1);
 }
 
 TEST_F(BaseMinigameTest, TheHelpTextAsksForTheHelpFontOfTheContentPart)
