@@ -14,6 +14,7 @@
 #include "minigames/register_minigames.h"
 #include "platform/random.h"
 #include "project/project.h"
+#include "widgets/label_variants.h"
 
 #include <algorithm>
 
@@ -87,8 +88,12 @@ TovikTest::TestEngine::Files SmallProjectFiles(const std::string& roomObjects, c
         Object("HudRoot", "CHierarchyRoot", AroundGuid(4, 1), "",
                Object("HUDScene", "CScene2D", AroundGuid(4, 2), "",
                       Object("HUD", "CHUD", AroundGuid(4, 3),
-                             Property("Width", "0") + Property("Height", "0") + Property("No Input", "1")) +
-                          Object("HintSystem", "CHintSystem", AroundGuid(4, 4), ""))));
+                             Property("Width", "0") + Property("Height", "0") + Property("No Input", "1") +
+                                 Property("Show Help Scenario", AroundGuid(4, 5)) +
+                                 Property("Help Label", AroundGuid(4, 6))) +
+                          Object("HintSystem", "CHintSystem", AroundGuid(4, 4), "") +
+                          Object("ShowHelp", "CScenario", AroundGuid(4, 5), "") +
+                          Object("HelpLabel", "CLabel", AroundGuid(4, 6), ""))));
     return {
         {kSmallProjectFile,
          Map(Object("Small", "CProject", AroundGuid(0, 1), Property("StartUp Hierarchy", menu), nodes))},
@@ -101,6 +106,8 @@ TovikTest::TestEngine::Files SmallProjectFiles(const std::string& roomObjects, c
         {"hud.zullmap", hudMap}};
 }
 
+const char* const kMarkedRunningHelp = "MARKED_RUNNING_HELP";
+
 std::string MarkedRunning(const std::string& boardMap, const std::string& gameClass)
 {
     const std::string object = "CLASSNAME=\"" + gameClass + "\"";
@@ -111,7 +118,8 @@ std::string MarkedRunning(const std::string& boardMap, const std::string& gameCl
         return boardMap;
     }
     std::string marked = boardMap;
-    marked.insert(schema + std::string("<SCHEMA>").size(), TovikTest::Property("Active", "1"));
+    marked.insert(schema + std::string("<SCHEMA>").size(),
+                  TovikTest::Property("Active", "1") + TovikTest::Property("Help Text", kMarkedRunningHelp));
     return marked;
 }
 
@@ -200,6 +208,9 @@ void MinigameKit::ExpectHeldByTheHUD(const std::shared_ptr<CBaseMinigame>& game)
     ASSERT_TRUE(hud && game);
     EXPECT_TRUE(game->IsShownByHUD()) << "the HUD does not hold the game";
     EXPECT_EQ(hud->GetMode(), 1) << "the HUD is not in its minigame mode";
+    std::shared_ptr<CLabel> help = hud->m_HelpLabel.Lock();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->GetText(), game->m_HelpText) << "the HUD does not show the game's help line";
 }
 
 void MinigameKit::UseMouseInput()

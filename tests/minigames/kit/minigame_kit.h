@@ -45,7 +45,8 @@ std::string RoomNodeGuid();
 std::string BoardNodeGuid();
 
 // The board's map with its game (the object of that class) marked as running, as a map that needs no start
-// writes it: "Active" 1.
+// writes it: "Active" 1; its "Help Text" is kMarkedRunningHelp.
+extern const char* const kMarkedRunningHelp;
 std::string MarkedRunning(const std::string& boardMap, const std::string& gameClass);
 
 // The two forms a map is saved in: the XML of the editor's maps and the binary of the game's saves.
@@ -119,7 +120,7 @@ protected:
     void StartProjectAround(const std::string& boardMap);
     // A tap on the room's door through the real input, then frames until the board's map is the active one.
     void WalkInThroughTheDoor();
-    // The HUD holds the game in its minigame mode.
+    // The HUD holds the game in its minigame mode and shows its help line.
     static void ExpectHeldByTheHUD(const std::shared_ptr<Tovik::CBaseMinigame>& game);
     std::shared_ptr<Tovik::CProject> project;
 
