@@ -202,12 +202,14 @@ protected:
     bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
     // The start ran since the map was loaded (by StartGame, or on the entry of a game marked running).
     bool StartRanSinceLoad() const { return m_startRunSinceLoad; }
+    // Its map marks the game as running ("Active" 1) and it was never started: the start runs on its first
+    // entry.
+    bool IsMarkedRunningButNeverStarted() const;
 
 private:
     // The start itself: what StartGame runs once it has let the game start (which hands the game to the
     // HUD; takeHUD false leaves the HUD to the game it holds).
     void BeginGame(bool takeHUD);
-    bool IsMarkedRunningButNeverStarted() const;
 
     std::vector<std::shared_ptr<CForwarder>> m_forwarders;
     float m_skipProgress = 0.0f;
