@@ -182,34 +182,27 @@ TEST_F(PadlockTest, ASkipOpensEveryPieceAtOnceAndFinishes)
     EXPECT_EQ(padlock->GetPieces()[2]->GetTextureName(), "open.png");
 }
 
+// Started, or marked as running in its map (started when its map is entered): saved after a turn and loaded,
+// the padlock keeps its board and its buttons, and plays on.
 TEST_F(PadlockTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
 {
-    Open(PadlockMap(4, "1001"));
-    Press(left1);
-    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
-                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
-    // The initial states applied at the first load only, so the loaded board plays on from where it was.
-    Press(left1);
-    Frame();
-    EXPECT_EQ(Board(), "2:1111");
-    EXPECT_TRUE(game->IsFinished());
-}
-
-// Marked as running in its map, the padlock starts when its map is entered; saved after a turn and loaded,
-// it keeps its board and its buttons, and plays on.
-TEST_F(PadlockTest, MarkedRunningInItsMapASaveInTheMiddleLoadsIntoTheSameBoard)
-{
-    Open(MarkedRunningMap());
-    Press(left1);
-    EXPECT_EQ(Board(), "1:1101");
-    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
-                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
-    Press(left1);
-    Frame();
-    EXPECT_EQ(Board(), "2:1111");
-    EXPECT_TRUE(game->IsFinished());
-    EXPECT_EQ(Raised("OnFinished"), 1);
-    EXPECT_EQ(Raised("OnSkipped"), 0);
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked as running" : "started");
+        EventLog().clear();
+        Open(marked ? MarkedRunningMap() : PadlockMap(4, "1001"));
+        Press(left1);
+        EXPECT_EQ(Board(), "1:1101");
+        ExpectBoardSurvivesSaveAndLoad(
+            [this] { return Board(); },
+            [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+        // The initial states applied at the first load only, so the loaded board plays on from where it was.
+        Press(left1);
+        Frame();
+        EXPECT_EQ(Board(), "2:1111");
+        EXPECT_TRUE(game->IsFinished());
+        EXPECT_EQ(Raised("OnFinished"), 1);
+        EXPECT_EQ(Raised("OnSkipped"), 0);
+    }
 }
 
 TEST(PadlockPieceOrder, ComparesSetPiecesByNumberAndNeverAnEmptyOne)
