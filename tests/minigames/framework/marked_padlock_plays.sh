@@ -58,10 +58,13 @@ else
     sleep 0.2
   done
   if [ -n "$WIN" ]; then
-    # The game's 1024 x 768 is scaled into the window, keeping its shape and centred: map game points to it.
-    eval "$(xdotool getwindowgeometry --shell "$WIN")"
-    at() { awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$1" -v y="$2" 'BEGIN { s = w / 1024; if (h / 768 < s) s = h / 768;
-      printf "%d %d", (w - 1024 * s) / 2 + x * s, (h - 768 * s) / 2 + y * s }'; }
+    # The game's 1024 x 768 is scaled into the window, keeping its shape and centred: map game points to it,
+    # from the window's size at the moment of the click (a window may still change its size after it shows).
+    at() {
+      eval "$(xdotool getwindowgeometry --shell "$WIN" 2>/dev/null)"
+      awk -v w="${WIDTH:-1024}" -v h="${HEIGHT:-768}" -v x="$1" -v y="$2" 'BEGIN { s = w / 1024;
+        if (h / 768 < s) s = h / 768; printf "%d %d", (w - 1024 * s) / 2 + x * s, (h - 768 * s) / 2 + y * s }'
+    }
     sleep 1
     # The switcher, then the button; again while the game runs (a click on the switcher's place in the
     # padlock's map falls on the padlock, which takes no input, and a press during a turn is dropped).
