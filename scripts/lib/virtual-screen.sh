@@ -3,8 +3,10 @@
 
 # Starts Xvfb with a screen of the given geometry (for example 1600x1000x24) on a free display between 60
 # and 99: the first on which a virtual screen of our own starts and stays (a display another program
-# takes at the same moment makes ours fail at once, and the next one is tried). Sets xvfb_pid and exports
-# DISPLAY; false when no display could be had. TOVIK_VIRTUAL_DISPLAY (a number) asks for that display only.
+# takes at the same moment makes ours fail, and the next one is tried; the display's lock file names the
+# server that holds it, so a server of ours slow to fail is never taken for the one that won). Sets
+# xvfb_pid and exports DISPLAY; false when no display could be had. TOVIK_VIRTUAL_DISPLAY (a number) asks for
+# that display only.
 start_virtual_screen() {
     local geometry=$1 n
     xvfb_pid=""
@@ -18,10 +20,13 @@ start_virtual_screen() {
             sleep 0.1
         done
         sleep 0.3
-        if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+        if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ] &&
+            [ "$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
             export DISPLAY=":$n"
             return 0
         fi
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
         xvfb_pid=""
     done
     return 1

@@ -1,6 +1,6 @@
 // Loads a map written as XML text in both of the game's map forms, the XML file and its binary twin, and
-// hands each load's file name and the warnings it logged to a check, for the tests of what a map's load
-// tells a game maker.
+// hands each load's file name, the warnings it logged and the loaded map to a check, for the tests of what a
+// map's load tells a game maker and does.
 #pragma once
 
 #include "core/stream_memory.h"
@@ -36,9 +36,10 @@ void LoadInBothForms(const std::string& text, const std::string& stem, const cha
         else
             map->LoadXmlDocument(document, true, file.c_str());
         ASSERT_TRUE(map->HasRoot());
-        check(file, log);
+        // The binary twin is of the map as loaded, before the check plays with it.
         if (!binary)
             ASSERT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
+        check(file, log, map);
         map->Shutdown();
     }
 }

@@ -64,9 +64,20 @@ protected:
     void Open(const std::string& text, SaveForm form = SaveForm::Xml)
     {
         Load(text, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CMagnetsMinigame>("Board.Game");
         ASSERT_TRUE(game);
-        Start(game);
+    }
+    // The marked-running table's row: the pulling magnet dragged near the crystal draws it into its slot.
+    std::string MarkedRunningMap() { return MinigameTest::MarkedRunning(MagnetsMap(), "CMagnetsMinigame"); }
+    void SolveByHand()
+    {
+        Drag(kPullHome, {300.0f, 300.0f});
+        Frames(3);
     }
     template <class T> std::shared_ptr<T> Piece(const std::string& name)
     {
@@ -156,3 +167,8 @@ TEST_F(MagnetsMinigameTest, ACrystalWithoutASlotIsLogged)
 
 } // namespace magnets_board
 } // namespace TitleTest
+
+namespace MinigameTest {
+INSTANTIATE_TYPED_TEST_SUITE_P(TitleMagnets, MarkedRunningTable,
+                               TitleTest::magnets_board::MagnetsMinigameTest);
+} // namespace MinigameTest

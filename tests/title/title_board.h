@@ -3,7 +3,7 @@
 // name on the cursor layer the title's pieces set, and the two logging actions every board carries.
 #pragma once
 
-#include "../minigames/kit/minigame_kit.h"
+#include "../minigames/kit/marked_running_table.h"
 
 #include "core/zull.h"
 #include "game/game_fixture.h"
@@ -52,14 +52,18 @@ protected:
     {
         ASSERT_TRUE(TitleClassesReady());
         MinigameKit::SetUp();
-        // The title's library over the running engine, as the game's services make it, so that the title's
-        // references and function calls find their targets.
-        title = Tovik::ExternalObjectsLibrary::Create(Tovik::GetEngine());
         ASSERT_TRUE(title);
     }
-    void TearDown() override
+    // The title's library over the running engine beside the minigames' one, as the game's services make
+    // it, so that the title's references and function calls find their targets.
+    void MakeLibraries() override
     {
-        MinigameKit::TearDown();
+        MinigameKit::MakeLibraries();
+        title = Tovik::ExternalObjectsLibrary::Create(Tovik::GetEngine());
+    }
+    void DropLibraries() override
+    {
+        MinigameKit::DropLibraries();
         title.reset();
     }
     // The pointer moved there, then a right press and release.

@@ -622,15 +622,18 @@ void CMemoGateMinigame::OnGameStarted()
 
 void CMemoGateMinigame::Enter()
 {
+    // A game its map marks as running and that was never started gets its deal from the start the
+    // framework runs on this entry.
+    const bool startedByThisEntry = IsMarkedRunningButNeverStarted();
     CBaseMinigame::Enter();
-    if (IsActive())
+    if (IsActive() && !startedByThisEntry)
         OnGameStarted();
 }
 
 void CMemoGateMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
-    if (IsActive())
+    if (IsActive() && !IsMarkedRunningButNeverStarted())
         OnGameStarted();
 }
 

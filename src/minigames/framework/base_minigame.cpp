@@ -185,13 +185,27 @@ void CBaseMinigame::StartGame()
 {
     if (IsInEditorMap() || m_Active || m_Finished)
         return;
+    BeginGame(true);
+}
+
+bool CBaseMinigame::IsMarkedRunningButNeverStarted() const
+{
+    // "Active" 1 written in the map, while "FirstTimeStarted" still holds its first value: the game has
+    // never been through its start. One saved while it ran was started and says so.
+    return m_Active && m_FirstTimeStarted && !m_Finished && !IsInEditorMap();
+}
+
+void CBaseMinigame::BeginGame(bool takeHUD)
+{
     EnsureInitialized();
     m_Active = true;
+    m_startRunSinceLoad = true;
     OnGameStarted();
     FireTrigger("Minigame started");
     FireEvent("OnStart");
     ZoomToGame(true);
-    AttachToHUD();
+    if (takeHUD)
+        AttachToHUD();
     m_FirstTimeStarted = false;
     if (!m_entryReported)
         ReportEntry();
@@ -267,9 +281,14 @@ void CBaseMinigame::Reset()
 
 void CBaseMinigame::EnterMinigame()
 {
-    // A map may hold several games of which one is shown at a time (a collection's map): a game put away
-    // keeps its board and its running state but does not take the HUD's controls from the shown one.
-    if (IsActive() && IsVisibleInTree())
+    // A game its map marks as running is running once its map is entered, in every sense a started one
+    // is: it goes through the same start, once (a game saved while it ran was started before its save and
+    // keeps the board it was saved with). A map may hold several games of which one is shown at a time (a
+    // collection's map): a game put away keeps its board and its running state but does not take the HUD's
+    // controls from the shown one.
+    if (IsMarkedRunningButNeverStarted())
+        BeginGame(IsVisibleInTree());
+    else if (IsActive() && IsVisibleInTree())
         AttachToHUD();
     if (IsActive() && !m_Finished && !m_entryReported)
         ReportEntry();

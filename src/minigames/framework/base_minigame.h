@@ -119,7 +119,8 @@ public:
     virtual void DoPauseGame();
     void SkipGame();
     void EnsureInitialized();
-    // On entry into its map: a running game that is shown hands itself to the HUD.
+    // On entry into its map: a game the map marks as running that was never started goes through its start;
+    // a running game that is shown hands itself to the HUD.
     void EnterMinigame();
     void LeaveMinigame();
 
@@ -199,8 +200,17 @@ protected:
     void SetEntryReported(bool reported) { m_entryReported = reported; }
     // The HUD exists and belongs to this minigame's map.
     bool HasOwnHUD(std::shared_ptr<CHUD>& hud) const;
+    // The start ran since the map was loaded (by StartGame, or on the entry of a game marked running).
+    bool StartRanSinceLoad() const { return m_startRunSinceLoad; }
+    // Its map marks the game as running ("Active" 1) and it was never started: the start runs on its first
+    // entry.
+    bool IsMarkedRunningButNeverStarted() const;
 
 private:
+    // The start itself: what StartGame runs once it has let the game start (which hands the game to the
+    // HUD; takeHUD false leaves the HUD to the game it holds).
+    void BeginGame(bool takeHUD);
+
     std::vector<std::shared_ptr<CForwarder>> m_forwarders;
     float m_skipProgress = 0.0f;
     bool m_grabCursor = false;
@@ -208,6 +218,7 @@ private:
     bool m_initialized = false;
     bool m_entryReported = false;
     bool m_dialogHookConnected = false;
+    bool m_startRunSinceLoad = false;
 };
 
 } // namespace Tovik

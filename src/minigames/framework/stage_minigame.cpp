@@ -57,22 +57,6 @@ void CStageMinigame::PostLoad()
         TOVIK_LOG(this, LOG_ERROR, "CStageMinigame::PostLoad",
                   "the stage minigame %s lists %zu stages; only the first %zu can finish it",
                   GetFullName().c_str(), m_Minigames.size(), kNumberedStages);
-    // Marked active in its map, the stage minigame counts as started, so its start never runs and its
-    // stages never start (a copy of a plain minigame's "Active" 1, which makes that one playable at once).
-    // One saved while it ran has a stage running or finished.
-    bool stageBegun = false;
-    for (reference_ptr<CBaseMinigame>& reference : m_Minigames)
-        if (std::shared_ptr<CBaseMinigame> stage = reference.Lock())
-            stageBegun = stageBegun || stage->IsActive() || stage->IsFinished();
-    std::shared_ptr<CHierarchy> owner = GetOwner();
-    if (IsActive() && !IsFinished() && !stageBegun && owner && owner->HasLoadSource())
-        TOVIK_LOG(
-            this, LOG_WARNING, "CStageMinigame::PostLoad", "%s",
-            FormatMistake({owner->LoadSourceName(), GetName(), GetClassName(), "Active"},
-                          "a stage minigame marked active when its map loads never starts its stages; leave "
-                          "\"Active\" out and start it with a CStartMGAction",
-                          GuideSection::kMinigames)
-                .c_str());
     WarnOfCoveredStages();
     // A stage that names no minigame is never started and never reports its end.
     for (size_t i = 0; i < m_Minigames.size(); ++i)

@@ -93,22 +93,24 @@ TEST_F(HudStructureWarnings, AZoomSceneAndAHudThatHideWhatTheyShowAreWarnedOfInB
     for (const SStructureCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = Map(Object("Root", "CHierarchyRoot", Guid(93, 1), "", c.body));
-        LoadInBothForms(text, "maps/hud", nullptr, [&](const std::string& file, const ErrorLogCounter& log) {
-            EXPECT_EQ(log.errors(), c.warning.empty() ? 0 : 1) << log.last();
-            if (c.warning.empty())
-                return;
-            std::vector<std::string_view> texts{file};
-            for (const std::string& part : c.warning)
-                texts.push_back(part);
-            int found = 0;
-            for (const std::string& message : log.messages()) {
-                bool all = true;
-                for (std::string_view part : texts)
-                    all = all && message.find(part) != std::string::npos;
-                found += all;
-            }
-            EXPECT_EQ(found, 1) << log.last();
-        });
+        LoadInBothForms(
+            text, "maps/hud", nullptr,
+            [&](const std::string& file, const ErrorLogCounter& log, const std::shared_ptr<CHierarchy>&) {
+                EXPECT_EQ(log.errors(), c.warning.empty() ? 0 : 1) << log.last();
+                if (c.warning.empty())
+                    return;
+                std::vector<std::string_view> texts{file};
+                for (const std::string& part : c.warning)
+                    texts.push_back(part);
+                int found = 0;
+                for (const std::string& message : log.messages()) {
+                    bool all = true;
+                    for (std::string_view part : texts)
+                        all = all && message.find(part) != std::string::npos;
+                    found += all;
+                }
+                EXPECT_EQ(found, 1) << log.last();
+            });
         CZoomScene::ResetSceneList();
         CHUD::ResetInstance();
     }

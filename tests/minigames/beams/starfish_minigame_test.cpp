@@ -3,7 +3,7 @@
 // the notifiers fade to the gem arriving at their arm; with every pair alike the game finishes. A skip puts
 // every starfish at step 0; a pause keeps the board; a save in the middle loads into the same steps; a
 // rotation time of nothing turns at once.
-#include "../kit/minigame_kit.h"
+#include "../kit/marked_running_table.h"
 
 #include "minigames/beams/starfish_minigame.h"
 
@@ -78,6 +78,11 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CStarfishMinigame>("Board.Game");
         a = Find<CStarfishObject>("Board.Game.A");
         b = Find<CStarfishObject>("Board.Game.B");
@@ -85,7 +90,13 @@ protected:
         n1a = Find<CStarfishNotifier>("Board.Game.N1a");
         n1b = Find<CStarfishNotifier>("Board.Game.N1b");
         ASSERT_TRUE(game && a && b && c && n1a && n1b);
-        Start(game);
+    }
+    // The marked-running table's row: every starfish turned home.
+    std::string MarkedRunningMap() { return MarkedRunning(StarfishMap(), "CStarfishMinigame"); }
+    void SolveByHand()
+    {
+        for (const auto& starfish : {a, b, c})
+            TurnHome(starfish);
     }
     bool Resting() const { return !a->IsTurning() && !b->IsTurning() && !c->IsTurning(); }
     // Taps the starfish until it stands at step 0 (at most five taps).
@@ -179,5 +190,7 @@ TEST_F(StarfishTest, ARotationTimeOfNothingTurnsAtOnce)
     EXPECT_EQ(n2a->GetTextureName(), "jade");
     EXPECT_FLOAT_EQ(n2a->GetColor().a, 1.0f);
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Starfish, MarkedRunningTable, StarfishTest);
 
 } // namespace MinigameTest

@@ -244,4 +244,26 @@ TEST_F(MemoGateTest, ASaveInTheMiddleLoadsIntoTheSameGameWithItsGems)
     EXPECT_TRUE(game->IsFinished());
 }
 
+// Marked as running in its map, the memo gate deals its gems once, when its map is entered, not also when
+// the map loads.
+TEST_F(MemoGateTest, MarkedRunningInItsMapItDealsItsGemsOnceWhenItsMapIsEntered)
+{
+    Load(MemoMap());
+    game = Find<CMemoGateMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    game->m_Textures = {"red.png", "blue.png"};
+    game->m_Active = true; // as its map writes it, never started
+    const std::string marked = Save(SaveForm::Xml);
+    EventLog().clear();
+    Open(marked);
+    EXPECT_EQ(Gems().size(), 3u);
+    EXPECT_EQ(Raised("GemsReady"), 1);
+    Release();
+    for (const auto& gem : Gems())
+        DragHome(gem);
+    UntilIdle([this] { return game->IsFinished(); });
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
 } // namespace MinigameTest

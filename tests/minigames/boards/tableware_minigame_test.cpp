@@ -2,7 +2,7 @@
 // piles onto the place setting, the wrong cutlery pressed into its good twin, the set's event and the win;
 // a plate taken back, the sets no piece names, the texture names that mark a set, the skip, a carried
 // plate put back on its pile when the game pauses or finishes, and a save in the middle.
-#include "../kit/minigame_kit.h"
+#include "../kit/marked_running_table.h"
 
 #include "minigames/boards/tableware_minigame.h"
 #include "minigames/framework/minigame_object.h"
@@ -104,9 +104,22 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CTableWareMinigame>("Board.Game");
         ASSERT_TRUE(game);
-        Start(game);
+    }
+    // The marked-running table's row: a plate and a bowl laid, then the right cutlery.
+    std::string MarkedRunningMap() { return MarkedRunning(TableMap(), "CTableWareMinigame"); }
+    void SolveByHand()
+    {
+        for (const char* path : {"PlatePileButton", "Plates.Plate", "BowlPileButton", "Plates.Plate"})
+            Press(path);
+        PutRightTheCutlery();
+        Frame();
     }
     std::shared_ptr<CMinigameObject> Piece(const std::string& path)
     {
@@ -227,5 +240,7 @@ TEST_F(TableWareTest, ASaveInTheMiddleLoadsIntoTheSameTable)
     Frame();
     EXPECT_TRUE(game->IsFinished());
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(TableWare, MarkedRunningTable, TableWareTest);
 
 } // namespace MinigameTest

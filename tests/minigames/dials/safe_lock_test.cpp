@@ -3,7 +3,7 @@
 // release entering the digit under the dial; five right digits finish the game through the designer's
 // action; "FirstRotation" 0 accepts either first direction; "Reset"; a save keeps the dial and its labels; a
 // "Rotation" of many turns from the map or a save is wrapped onto one turn (no turn hangs on it).
-#include "../kit/minigame_kit.h"
+#include "../kit/marked_running_table.h"
 
 #include "game/game_fixture.h"
 #include "input/input_event_queue.h"
@@ -71,10 +71,21 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CBaseMinigame>("Board.Game");
         safe = Find<CSafeLock>("Board.Game.Safe");
         ASSERT_TRUE(game && safe);
-        Start(game);
+    }
+    // The marked-running table's row: the dial turned through its combination.
+    std::string MarkedRunningMap() { return MarkedRunning(SafeLockMap(), "CBaseMinigame"); }
+    void SolveByHand()
+    {
+        for (float positions : {3.0f, -5.0f, 4.0f, -1.0f, 9.0f})
+            Turn(positions);
     }
     // Pressed on the dial, the pointer carried around its centre by positions (positive: towards positive
     // angles, "R"), released.
@@ -216,5 +227,7 @@ TEST_F(SafeLockTest, ARotationOfManyTurnsFromTheMapOrASaveIsWrappedOntoOneTurnAn
         EXPECT_NEAR(safe->GetRotation(), float(safe->GetDialPosition()) * kPositionAngle, 1e-4f);
     }
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(SafeLock, MarkedRunningTable, SafeLockTest);
 
 } // namespace MinigameTest

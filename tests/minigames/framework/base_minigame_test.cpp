@@ -4,6 +4,7 @@
 #include "minigame_fixture.h"
 
 #include "game/hud/hud.h"
+#include "game/hud/zoom_content.h"
 #include "game/items/inventory.h"
 #include "game/items/item.h"
 #include "minigames/framework/forwarders.h"
@@ -92,6 +93,8 @@ protected:
             target->Leave();
         else if (op == "enter")
             target->Enter();
+        else if (op == "mark") // "Active" 1 as its map writes it, before anything started it
+            target->m_Active = true;
         else
             ADD_FAILURE() << "unknown step " << op;
     }
@@ -126,6 +129,13 @@ TEST_F(BaseMinigameTest, TheLifeCycleFollowsItsStatesWithItsEventsAndPairedGameE
         {"enter", false, false, false, 1, 0, 0, "", ""},
         {"enter start pause enter", false, false, false, 1, 1, 0, "OnStart_Game OnPaused_Game",
          "1 3 4/768 2"},
+        // A game its map marks as running goes through the whole start on its first entry, once.
+        {"mark enter", true, false, true, 1, 1, 0, "OnStart_Game", "1 3"},
+        {"mark start enter start", true, false, true, 1, 1, 0, "OnStart_Game", "1 3"},
+        {"mark enter leave enter", true, false, true, 1, 1, 0, "OnStart_Game", "1 3 4/768 2 1 3"},
+        {"mark enter skip", false, true, false, 1, 1, 1, "OnStart_Game OnSkipped_Game OnFinished_Game",
+         "1 3 4/512 2"},
+        {"mark enter pause enter", false, false, false, 1, 1, 0, "OnStart_Game OnPaused_Game", "1 3 4/768 2"},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -299,6 +309,39 @@ TEST_F(BaseMinigameTest, AGameLoadedInTheMiddleKeepsItsStateAndInitialisesAgainO
     EXPECT_EQ(again->starts, 0);
 }
 
+// Marked as running in its map, a game starts on its first entry; saved then and loaded, it comes back
+// running with the HUD and is not started again, on its entry nor by a start.
+TEST_F(BaseMinigameTest, AGameItsMapMarksAsRunningIsStartedOnceAndNotAgainAfterALoadOfItsSave)
+{
+    game->m_HelpText = "HELP_KEY";
+    game->m_Active = true;
+    std::shared_ptr<CTestMinigame> loaded = game;
+    for (bool asItsMapWritesIt : {true, false}) {
+        SCOPED_TRACE(asItsMapWritesIt ? "as its map writes it" : "saved after its start");
+        const std::string saved = SaveMapXml(h);
+        h->Shutdown();
+        CHUD::ResetInstance();
+        h = LoadMapXml(saved);
+        ASSERT_TRUE(h);
+        loaded = CastByClassDescriptor<CTestMinigame>(h->FindObjectByPath("Game"));
+        auto shown = CastByClassDescriptor<CHUD>(h->FindObjectByPath("HUD"));
+        ASSERT_TRUE(loaded && shown);
+        EventLog().clear();
+        GameEventRecorder recorder;
+        loaded->Enter();
+        loaded->StartGame();
+        EXPECT_EQ(loaded->starts, asItsMapWritesIt ? 1 : 0);
+        EXPECT_EQ(JoinLog(), asItsMapWritesIt ? "OnStart_Game" : "");
+        EXPECT_EQ(recorder.Take(), "1 3");
+        EXPECT_TRUE(loaded->IsActive());
+        EXPECT_FALSE(loaded->GetFirstTimeStarted());
+        EXPECT_TRUE(loaded->IsShownByHUD());
+        EXPECT_EQ(shown->GetMode(), 1);
+    }
+    loaded->RequestSkip();
+    EXPECT_TRUE(loaded->IsFinished());
+}
+
 TEST(BaseMinigameEditorTest, InTheEditorStartDoesNothingNotEvenTheInitialisation)
 {
     ASSERT_TRUE(ClassesReady());
@@ -344,6 +387,47 @@ TEST_F(BaseMinigameTest, OnEntryOnlyTheShownRunningGameTakesTheHud)
         game->Leave();
         shown->SetVisible(true);
     }
+}
+
+// Two games its map marks as running, one put away: both start on entry, and the shown one holds the HUD
+// whichever enters last.
+TEST_F(BaseMinigameTest, OnEntryTwoGamesMarkedAsRunningStartAndOnlyTheShownOneTakesTheHud)
+{
+    for (bool shownFirst : {true, false}) {
+        SCOPED_TRACE(shownFirst);
+        auto shown = MakeGame("Shown"), away = MakeGame("Away");
+        shown->m_Active = away->m_Active = true;
+        away->SetVisible(false);
+        for (const auto& entering : shownFirst ? std::vector{shown, away} : std::vector{away, shown})
+            entering->Enter();
+        EXPECT_EQ(shown->starts, 1);
+        EXPECT_EQ(away->starts, 1);
+        EXPECT_TRUE(away->IsActive());
+        EXPECT_TRUE(shown->IsShownByHUD());
+        EXPECT_FALSE(away->IsShownByHUD());
+        shown->Leave();
+        away->Leave();
+        h->DeleteObject(shown);
+        h->DeleteObject(away);
+    }
+}
+
+// Marked as running inside a zoom, a game starts when the zoom opens, not when the location around it is
+// entered.
+TEST_F(BaseMinigameTest, AGameMarkedAsRunningInAZoomStartsWhenTheZoomOpens)
+{
+    auto zoom = MakeAs<CZoomContent>("CZoomContent", "Zoom");
+    auto inZoom = MakeGame("InZoom", zoom);
+    inZoom->m_Active = true;
+    inZoom->Enter();
+    EXPECT_EQ(inZoom->starts, 0);
+    EXPECT_TRUE(inZoom->GetFirstTimeStarted());
+    inZoom->EnterZoom();
+    EXPECT_EQ(inZoom->starts, 1);
+    EXPECT_TRUE(inZoom->IsActive());
+    inZoom->LeaveZoom();
+    inZoom->EnterZoom();
+    EXPECT_EQ(inZoom->starts, 1);
 }
 
 TEST_F(BaseMinigameTest, TheHelpTextAsksForTheHelpFontOfTheContentPart)

@@ -6,6 +6,8 @@
 // puzzle beside the story is made): the run ends where it is and warns that it found nothing to do.
 #include "minigame_fixture.h"
 
+#include "../kit/minigame_kit.h"
+
 #include "game/hud/hint_data.h"
 #include "game/hud/hint_steps.h"
 #include "game/hud/hud.h"
@@ -52,36 +54,28 @@ std::string Square(int x, int y)
            Property("Height", "80");
 }
 
-// The project: a menu that leads into the room, the room, the puzzle's map and the HUD with its hints.
+// The project: the small project of the kit, whose room leads into the puzzle's map.
 TovikTest::TestEngine::Files ProjectFiles(EStart start)
 {
-    const std::string menu = G(0, 2), room = G(0, 4), puzzle = G(0, 5), game = G(3, 3);
-    const std::string nodes =
-        Object("Menu", "CProject_Hierarchy", menu,
-               Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
-        Object("Part", "CProject_GameContent", G(0, 3), Property("Content Type", "0"),
-               Object("Room", "CProject_Location", room, Property("Filename", "room.zullmap")) +
-                   Object("Puzzle", "CProject_MiniGame", puzzle, Property("Filename", "puzzle.zullmap")) +
-                   Object("Hud", "CProject_HUD", G(0, 6), Property("Filename", "hud.zullmap")));
+    const std::string game = G(3, 3);
     // The room: the way into the puzzle, and a lever that moves once the puzzle is solved.
     const std::string lever = G(2, 20);
     const std::string onMove = start == EStart::SwitcherOnMove ? Object("OnMove_start", "CStartMGAction",
                                                                         G(2, 11), Property("Minigame", game))
                                                                : std::string();
-    const std::string roomMap = Map(Object(
-        "Root", "CHierarchyRoot", G(2, 1), "",
-        Object("Scene", "CScene2D", G(2, 2), "",
-               Object("PuzzleDoor", "CMinigameSwitcher", G(2, 10),
-                      Square(100, 100) + Property("Target", puzzle) + Property("NoFade", "1"), onMove) +
-                   Object("Lever", "CActiveElement", lever, Square(300, 300) + Property("Cursor type", "Use"),
-                          Object("OnUse", "CHierarchyObject", G(2, 21), "",
-                                 Object("Mark", "CShowAction", G(2, 22), Property("Target", G(2, 4)),
-                                        Object("Conditions_Solved", "CMinigamePassedCondition", G(2, 23),
-                                               Property("Minigame", game))) +
-                                     Object("Gone", "CHideAction", G(2, 24), Property("Target", lever),
-                                            Object("Conditions_Solved", "CMinigamePassedCondition", G(2, 25),
-                                                   Property("Minigame", game))))) +
-                   Object("Pulled", "CWidget", G(2, 4), Property("Visible", "0") + Square(900, 700)))));
+    const std::string room =
+        Object("PuzzleDoor", "CMinigameSwitcher", G(2, 10),
+               Square(100, 100) + Property("Target", MinigameTest::BoardNodeGuid()) + Property("NoFade", "1"),
+               onMove) +
+        Object("Lever", "CActiveElement", lever, Square(300, 300) + Property("Cursor type", "Use"),
+               Object("OnUse", "CHierarchyObject", G(2, 21), "",
+                      Object("Mark", "CShowAction", G(2, 22), Property("Target", G(2, 4)),
+                             Object("Conditions_Solved", "CMinigamePassedCondition", G(2, 23),
+                                    Property("Minigame", game))) +
+                          Object("Gone", "CHideAction", G(2, 24), Property("Target", lever),
+                                 Object("Conditions_Solved", "CMinigamePassedCondition", G(2, 25),
+                                        Property("Minigame", game))))) +
+        Object("Pulled", "CWidget", G(2, 4), Property("Visible", "0") + Square(900, 700));
     // The puzzle: the minigame, which goes back to the room when it is solved.
     std::string gameProperties = Property("Width", "800") + Property("Height", "600") +
                                  Property("Minigame Time", "5") + Property("Minigame Advanced Time", "5") +
@@ -92,27 +86,14 @@ TovikTest::TestEngine::Files ProjectFiles(EStart start)
         gameProperties += Property("Active", "1");
     if (start == EStart::MinigameOnEnter)
         gameChildren += Object("OnEnter_start", "CStartMGAction", G(3, 4), Property("Minigame", game));
-    const std::string puzzleMap =
-        Map(Object("PuzzleRoot", "CHierarchyRoot", G(3, 1), "",
-                   Object("Scene", "CScene2D", G(3, 2), "",
-                          Object("Game", "CBaseMinigame", game, gameProperties, gameChildren) +
-                              Object("Back", "CHierarchySwitcher", G(3, 6),
-                                     Property("Visible", "0") + Property("No Input", "1") +
-                                         Property("Target", room) + Property("NoFade", "1")))));
-    const std::string hudMap = Map(
-        Object("HudRoot", "CHierarchyRoot", G(4, 1), "",
-               Object("HUDScene", "CScene2D", G(4, 2), "",
-                      Object("HUD", "CHUD", G(4, 3),
-                             Property("Width", "0") + Property("Height", "0") + Property("No Input", "1")) +
-                          Object("HintSystem", "CHintSystem", G(4, 4), ""))));
-    return {{"mgff.zullproject",
-             Map(Object("MgFf", "CProject", G(0, 1), Property("StartUp Hierarchy", menu), nodes))},
-            {"menu.zullmap", Map(Object("MenuRoot", "CHierarchyRoot", G(1, 1), "",
-                                        Object("Scene", "CScene2D", G(1, 2), "",
-                                               TovikTest::NoFadeSwitcher("ToRoom", G(1, 3), room, "50"))))},
-            {"room.zullmap", roomMap},
-            {"puzzle.zullmap", puzzleMap},
-            {"hud.zullmap", hudMap}};
+    const std::string puzzleMap = Map(Object(
+        "PuzzleRoot", "CHierarchyRoot", G(3, 1), "",
+        Object("Scene", "CScene2D", G(3, 2), "",
+               Object("Game", "CBaseMinigame", game, gameProperties, gameChildren) +
+                   Object("Back", "CHierarchySwitcher", G(3, 6),
+                          Property("Visible", "0") + Property("No Input", "1") +
+                              Property("Target", MinigameTest::RoomNodeGuid()) + Property("NoFade", "1")))));
+    return MinigameTest::SmallProjectFiles(room, puzzleMap);
 }
 
 class MinigameFastForwardTest : public ::testing::TestWithParam<SStartCase> {
@@ -125,7 +106,7 @@ protected:
         ASSERT_TRUE(MinigameTest::ClassesReady());
         CHUD::ResetInstance();
         engine.Start(ProjectFiles(GetParam().start));
-        project = TovikTest::StartTestProjectAt(engine, "mgff.zullproject", "ToRoom", "Room");
+        project = TovikTest::StartTestProjectAt(engine, MinigameTest::kSmallProjectFile, "ToRoom", "Room");
         ASSERT_TRUE(project);
     }
     void TearDown() override

@@ -1,7 +1,10 @@
 // The stage minigame's run through its stages (autostart, waiting, skips with and without starting every
-// stage, the ignored sixth stage and the error its map logs), the stage list of older maps, and the multi
-// minigame's side-by-side sub-minigames.
+// stage, the ignored sixth stage and the error its map logs), the stage list of older maps, the multi
+// minigame's side-by-side sub-minigames, and a board of two stages played through the real input, marked as
+// running in its map.
 #include "minigame_fixture.h"
+
+#include "../kit/marked_running_table.h"
 
 #include "core/stream_memory.h"
 #include "core/xml.h"
@@ -332,42 +335,48 @@ TEST_F(StageMinigameTest, SkippingAMultiMinigameSkipsEveryUnfinishedSlotAndAnEmp
     EXPECT_TRUE(empty->IsFinished());
 }
 
-// A stage minigame marked "Active" 1 in its map counts as started, so its stages never start: the load warns
-// of it in both map forms, naming the file, the object, the field and the guide's section. One saved while
-// it ran (a stage running) and one not marked give no word.
-TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapIsWarnedOfInBothForms)
+// A stage minigame its map marks as running ("Active" 1) is running once its map is entered: its first stage
+// begins, in both map forms, with no word of warning. One saved while its first stage ran keeps that stage
+// running and begins none again; one not marked begins nothing until it is started.
+TEST_F(StageMinigameTest, AStageMinigameMarkedActiveInItsMapBeginsItsFirstStageOnEntryInBothForms)
 {
     const struct {
         const char* what;
-        const char* active;      // the stage minigame's "Active"
-        const char* stageActive; // its first stage's
-        bool warned;
+        const char* active;           // the stage minigame's "Active"
+        const char* firstTimeStarted; // its "FirstTimeStarted"
+        const char* stageActive;      // its first stage's "Active"
+        bool begun;                   // the stage minigame begins its first stage on entry
     } cases[] = {
-        {"marked active", "1", "0", true},
-        {"saved while its first stage ran", "1", "1", false},
-        {"not marked", "0", "0", false},
+        {"marked active", "1", "1", "0", true},
+        {"saved while its first stage ran", "1", "0", "1", false},
+        {"not marked", "0", "1", "0", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = Map(Object(
             "Root", "CHierarchyRoot", Guid(42, 1), "",
             Object("Stages", "CStageMinigame", Guid(42, 2),
-                   Property("Minigames", Guid(42, 3) + "|" + Guid(42, 4)) + Property("Active", c.active)) +
+                   Property("Minigames", Guid(42, 3) + "|" + Guid(42, 4)) + Property("Active", c.active) +
+                       Property("FirstTimeStarted", c.firstTimeStarted),
+                   Object("OnStageStarted_1_log", "CMgLogAction", Guid(42, 5), "")) +
                 Object("S1", "CTestMinigame", Guid(42, 3),
-                       Property("Active", c.stageActive) + Property("No Input", "1")) +
+                       Property("Active", c.stageActive) + Property("FirstTimeStarted", c.firstTimeStarted) +
+                           Property("No Input", "1")) +
                 Object("S2", "CTestMinigame", Guid(42, 4), Property("No Input", "1"))));
         LoadInBothForms(
             text, "rooms/stages", "CStageMinigame::PostLoad",
-            [&](const std::string& file, const ErrorLogCounter& log) {
-                EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
-                if (c.warned) {
-                    EXPECT_EQ(
-                        log.count({file + ": object 'Stages' (CStageMinigame), field \"Active\": a stage "
-                                          "minigame marked active when its map loads never starts its stages",
-                                   "see docs/making-a-game.md, 'A minigame'"}),
-                        1)
-                        << log.last();
-                }
+            [&](const std::string&, const ErrorLogCounter& log, const std::shared_ptr<CHierarchy>& map) {
+                EXPECT_EQ(log.errors(), 0) << log.last();
+                EventLog().clear();
+                map->Activate();
+                auto s1 = CastByClassDescriptor<CTestMinigame>(map->FindObjectByPath("Root.S1"));
+                auto s2 = CastByClassDescriptor<CTestMinigame>(map->FindObjectByPath("Root.S2"));
+                ASSERT_TRUE(s1 && s2);
+                EXPECT_EQ(TakeLog(), c.begun ? "OnStageStarted_1_log" : "");
+                EXPECT_EQ(s1->starts, c.begun ? 1 : 0);
+                EXPECT_EQ(s1->IsActive(), c.stageActive[0] == '1' || c.begun);
+                EXPECT_FALSE(s2->IsActive());
+                map->Deactivate();
             });
     }
 }
@@ -400,7 +409,7 @@ TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBot
                        Object("High", "CBaseMinigame", Guid(43, 4), c.second))));
         LoadInBothForms(
             text, "rooms/chimes", "CStageMinigame::PostLoad",
-            [&](const std::string& file, const ErrorLogCounter& log) {
+            [&](const std::string& file, const ErrorLogCounter& log, const std::shared_ptr<CHierarchy>&) {
                 EXPECT_EQ(log.errors(), c.warned ? 1 : 0) << log.last();
                 if (c.warned) {
                     EXPECT_EQ(
@@ -415,5 +424,102 @@ TEST_F(StageMinigameTest, AStageThatTakesClicksOverAnEarlierStageIsWarnedOfInBot
             });
     }
 }
+
+namespace {
+
+constexpr int kChimes = 44;
+
+std::string ChimesGuid(int n)
+{
+    return Guid(kChimes, n);
+}
+
+// A stage of the chimes: a plain minigame as large as the screen that takes no input itself, solved by a
+// click on its bell (its "OnClick" finishes the stage).
+std::string Chime(const std::string& name, int id, int x)
+{
+    const std::string full =
+        Property("Width", "1024") + Property("Height", "768") + Property("No Input", "1");
+    return Object(name, "CBaseMinigame", ChimesGuid(id), full,
+                  Object(name + "Bell", "CMinigameObject", ChimesGuid(id + 1),
+                         SquareAt(x, 300, 160) + Property("Texture Name", "bell.png"),
+                         Object("OnClick", "CHierarchyObject", ChimesGuid(id + 2), "",
+                                Object("Struck", "CFinishMinigameAction", ChimesGuid(id + 3),
+                                       Property("Target", ChimesGuid(id))))));
+}
+
+// Two stages, struck low first, then high; the stage minigame logs its stages' starts and its own end.
+std::string ChimesMap(const std::string& extra = "")
+{
+    return Map(
+        Object("Board", "CHierarchyRoot", ChimesGuid(1), "",
+               Object("Game", "CStageMinigame", ChimesGuid(2),
+                      Property("Width", "1024") + Property("Height", "768") + Property("No Input", "1") +
+                          Property("Minigames", ChimesGuid(10) + "|" + ChimesGuid(20)) + extra,
+                      Chime("Low", 10, 250) + Chime("High", 20, 700) +
+                          EventLogs(kChimes, 30,
+                                    {"OnStageStarted_1", "OnStageStarted_2", "OnFinished", "OnSkipped"}))));
+}
+
+} // namespace
+
+class StageBoardTest : public MinigameKit {
+protected:
+    std::shared_ptr<CStageMinigame> game;
+    std::shared_ptr<CBaseMinigame> low, high;
+
+    void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
+    {
+        Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
+        game = Find<CStageMinigame>("Board.Game");
+        low = Find<CBaseMinigame>("Board.Game.Low");
+        high = Find<CBaseMinigame>("Board.Game.High");
+        ASSERT_TRUE(game && low && high);
+    }
+    void Strike(const std::shared_ptr<CBaseMinigame>& stage)
+    {
+        Tap(Find<CHierarchyObject2D>("Board.Game." + stage->GetName() + "." + stage->GetName() + "Bell"));
+    }
+    // The marked-running table's row: the low bell, then the high one.
+    std::string MarkedRunningMap() { return MarkedRunning(ChimesMap(), "CStageMinigame"); }
+    void SolveByHand()
+    {
+        Strike(low);
+        Strike(high);
+    }
+};
+
+// Marked as running in its map, the stage minigame begins its first stage when its map is entered; saved
+// with its second stage running and loaded (in both forms), it begins no stage again and plays on there.
+TEST_F(StageBoardTest, MarkedRunningItBeginsItsFirstStageOnEntryAndASaveInTheMiddlePlaysOn)
+{
+    Open(MarkedRunningMap());
+    EXPECT_EQ(RaisedEvents(), std::vector<std::string>({"OnStageStarted_1"}));
+    EXPECT_TRUE(low->IsActive());
+    Strike(high); // not its turn: the high stage has not begun
+    EXPECT_FALSE(high->IsFinished());
+    Strike(low);
+    EXPECT_TRUE(low->IsFinished());
+    EXPECT_TRUE(high->IsActive());
+    ExpectBoardSurvivesSaveAndLoad(
+        [this] {
+            return std::to_string(low->IsFinished()) + std::to_string(high->IsActive()) +
+                   std::to_string(game->IsActive());
+        },
+        [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+    EXPECT_EQ(Raised("OnStageStarted_1"), 1);
+    EXPECT_EQ(Raised("OnStageStarted_2"), 1);
+    Strike(high);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnFinished"), 1);
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+}
+
+INSTANTIATE_TYPED_TEST_SUITE_P(StageMinigame, MarkedRunningTable, StageBoardTest);
 
 } // namespace MinigameTest

@@ -5,6 +5,7 @@
 #include "core/stream_memory.h"
 #include "core/zull.h"
 #include "game/game_fixture.h"
+#include "game/hud/hud.h"
 #include "input/input_event_queue.h"
 #include "input/input_service.h"
 #include "input/low_level_input.h"
@@ -12,6 +13,8 @@
 #include "minigames/framework/minigames_library.h"
 #include "minigames/register_minigames.h"
 #include "platform/random.h"
+#include "project/project.h"
+#include "widgets/label_variants.h"
 
 #include <algorithm>
 
@@ -45,7 +48,80 @@ std::shared_ptr<IInput> KitEngineInput()
     return engine ? engine->GetInput() : nullptr;
 }
 
+// The identifiers of the small project's own objects, object n of map m.
+std::string AroundGuid(int map, int n)
+{
+    return TovikTest::Guid(map, n, 9730);
+}
+
 } // namespace
+
+const char* const kSmallProjectFile = "small.zullproject";
+
+std::string RoomNodeGuid()
+{
+    return AroundGuid(0, 4);
+}
+
+std::string BoardNodeGuid()
+{
+    return AroundGuid(0, 5);
+}
+
+TovikTest::TestEngine::Files SmallProjectFiles(const std::string& roomObjects, const std::string& boardMap)
+{
+    using TovikTest::Map;
+    using TovikTest::Object;
+    using TovikTest::Property;
+    const std::string menu = AroundGuid(0, 2);
+    const std::string nodes =
+        Object("Menu", "CProject_Hierarchy", menu,
+               Property("Filename", "menu.zullmap") + Property("Is Main Menu", "1")) +
+        Object(
+            "Part", "CProject_GameContent", AroundGuid(0, 3), Property("Content Type", "0"),
+            Object("Room", "CProject_Location", RoomNodeGuid(), Property("Filename", "room.zullmap")) +
+                Object("Board", "CProject_MiniGame", BoardNodeGuid(), Property("Filename", "Board.zullmap")) +
+                Object("Hud", "CProject_HUD", AroundGuid(0, 6), Property("Filename", "hud.zullmap")));
+    const std::string roomMap = Map(Object("RoomRoot", "CHierarchyRoot", AroundGuid(2, 1), "",
+                                           Object("Scene", "CScene2D", AroundGuid(2, 2), "", roomObjects)));
+    const std::string hudMap = Map(
+        Object("HudRoot", "CHierarchyRoot", AroundGuid(4, 1), "",
+               Object("HUDScene", "CScene2D", AroundGuid(4, 2), "",
+                      Object("HUD", "CHUD", AroundGuid(4, 3),
+                             Property("Width", "0") + Property("Height", "0") + Property("No Input", "1") +
+                                 Property("Show Help Scenario", AroundGuid(4, 5)) +
+                                 Property("Help Label", AroundGuid(4, 6))) +
+                          Object("HintSystem", "CHintSystem", AroundGuid(4, 4), "") +
+                          Object("ShowHelp", "CScenario", AroundGuid(4, 5), "") +
+                          Object("HelpLabel", "CLabel", AroundGuid(4, 6), ""))));
+    return {
+        {kSmallProjectFile,
+         Map(Object("Small", "CProject", AroundGuid(0, 1), Property("StartUp Hierarchy", menu), nodes))},
+        {"menu.zullmap",
+         Map(Object("MenuRoot", "CHierarchyRoot", AroundGuid(1, 1), "",
+                    Object("Scene", "CScene2D", AroundGuid(1, 2), "",
+                           TovikTest::NoFadeSwitcher("ToRoom", AroundGuid(1, 3), RoomNodeGuid(), "50"))))},
+        {"room.zullmap", roomMap},
+        {"Board.zullmap", boardMap},
+        {"hud.zullmap", hudMap}};
+}
+
+const char* const kMarkedRunningHelp = "MARKED_RUNNING_HELP";
+
+std::string MarkedRunning(const std::string& boardMap, const std::string& gameClass)
+{
+    const std::string object = "CLASSNAME=\"" + gameClass + "\"";
+    const size_t at = boardMap.find(object);
+    const size_t schema = at == std::string::npos ? at : boardMap.find("<SCHEMA>", at);
+    if (schema == std::string::npos) {
+        ADD_FAILURE() << "no object of the class " << gameClass << " in the board's map";
+        return boardMap;
+    }
+    std::string marked = boardMap;
+    marked.insert(schema + std::string("<SCHEMA>").size(),
+                  TovikTest::Property("Active", "1") + TovikTest::Property("Help Text", kMarkedRunningHelp));
+    return marked;
+}
 
 std::string SquareAt(int x, int y, int size)
 {
@@ -74,11 +150,67 @@ void MinigameKit::SetUp()
 {
     ASSERT_TRUE(ClassesReady());
     engine.Start(EngineFiles());
+    MakeLibraries();
+    EventLog().clear();
+    Seed(1);
+}
+
+void MinigameKit::MakeLibraries()
+{
     // The minigames library over the running engine, as the game's services make it, so that the board's
     // references and function calls find their minigame targets.
     library = TovikMinigamesObjectsLibrary::Create(GetEngine(), MinigameCollections());
+}
+
+void MinigameKit::DropLibraries()
+{
+    library.reset();
+}
+
+void MinigameKit::StartProjectAround(const std::string& boardMap)
+{
+    Close();
+    DropLibraries();
+    engine.Stop();
+    CHUD::ResetInstance();
+    // The room's door leads into the board's map.
+    TovikTest::TestEngine::Files files =
+        SmallProjectFiles(TovikTest::Object("Door", "CMinigameSwitcher", AroundGuid(2, 3),
+                                            TovikTest::Rect(400, 300, 200, 150) +
+                                                TovikTest::Property("Target", BoardNodeGuid()) +
+                                                TovikTest::Property("NoFade", "1")),
+                          boardMap);
+    for (const auto& file : EngineFiles())
+        files.push_back(file);
+    engine.Start(files);
+    MakeLibraries();
     EventLog().clear();
     Seed(1);
+    project = TovikTest::StartTestProjectAt(engine, kSmallProjectFile, "ToRoom", "Room");
+    ASSERT_TRUE(project);
+    map = project->GetActiveMap();
+    ASSERT_TRUE(map);
+}
+
+void MinigameKit::WalkInThroughTheDoor()
+{
+    ASSERT_TRUE(project && map);
+    Tap(Find<CHierarchyObject2D>("Scene.Door"));
+    for (int i = 0; i < 60 && TovikTest::CurrentNodeName(*project) != "Board"; ++i)
+        Frame();
+    ASSERT_EQ(TovikTest::CurrentNodeName(*project), "Board");
+    Frames(2);
+}
+
+void MinigameKit::ExpectHeldByTheHUD(const std::shared_ptr<CBaseMinigame>& game)
+{
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    ASSERT_TRUE(hud && game);
+    EXPECT_TRUE(game->IsShownByHUD()) << "the HUD does not hold the game";
+    EXPECT_EQ(hud->GetMode(), 1) << "the HUD is not in its minigame mode";
+    std::shared_ptr<CLabel> help = hud->m_HelpLabel.Lock();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->GetText(), game->m_HelpText) << "the HUD does not show the game's help line";
 }
 
 void MinigameKit::UseMouseInput()
@@ -96,7 +228,12 @@ void MinigameKit::TearDown()
         if (std::shared_ptr<IInput> input = KitEngineInput())
             input->SetInputSource(nullptr);
     Close();
-    library.reset();
+    if (project) {
+        project->Shutdown(false);
+        project.reset();
+        CHUD::ResetInstance();
+    }
+    DropLibraries();
 }
 
 void MinigameKit::Load(const std::string& saved, SaveForm form)
@@ -116,7 +253,8 @@ void MinigameKit::Load(const std::string& saved, SaveForm form)
 
 void MinigameKit::Close()
 {
-    if (map)
+    // The maps of a project are its own.
+    if (map && !project)
         map->Shutdown();
     map.reset();
 }
@@ -140,6 +278,12 @@ void MinigameKit::Start(const std::shared_ptr<CBaseMinigame>& game)
 
 void MinigameKit::Frame(float dt)
 {
+    if (project) {
+        project->Update(dt);
+        map = project->GetActiveMap();
+        ASSERT_TRUE(map);
+        return;
+    }
     ASSERT_TRUE(map);
     GameTest::RunInputFrame(map, dt);
 }

@@ -21,6 +21,7 @@
 
 namespace Tovik {
 class CBaseMinigame;
+class CProject;
 class TovikMinigamesObjectsLibrary;
 } // namespace Tovik
 
@@ -33,6 +34,20 @@ std::string SquareAt(int x, int y, int size = 80);
 // with the identifiers firstId, firstId + 1, ... of the fixture's map number (TovikTest::Guid's, with its
 // base); the kit's Raised counts them.
 std::string EventLogs(int mapNumber, int firstId, std::initializer_list<std::string> events, int base = 8000);
+
+// A small project: a menu whose switcher "ToRoom" leads into the room (the node "Room", its scene "Scene"
+// holding the room's objects), the board's map (the node "Board", a minigame's map) and the HUD with its hint
+// system, in the file kSmallProjectFile; a switcher of the room names BoardNodeGuid() as its "Target", one
+// of the board's map RoomNodeGuid().
+extern const char* const kSmallProjectFile;
+TovikTest::TestEngine::Files SmallProjectFiles(const std::string& roomObjects, const std::string& boardMap);
+std::string RoomNodeGuid();
+std::string BoardNodeGuid();
+
+// The board's map with its game (the object of that class) marked as running, as a map that needs no start
+// writes it: "Active" 1; its "Help Text" is kMarkedRunningHelp.
+extern const char* const kMarkedRunningHelp;
+std::string MarkedRunning(const std::string& boardMap, const std::string& gameClass);
 
 // The two forms a map is saved in: the XML of the editor's maps and the binary of the game's saves.
 enum class SaveForm { Xml, Binary };
@@ -97,6 +112,18 @@ protected:
     static int Raised(const std::string& event);
     static std::vector<std::string> RaisedEvents();
 
+    // ---- the board inside a small game
+    // Stops the kit's engine and starts one over a small project around the board's map: a room whose
+    // minigame switcher "Door" leads into the map, and the HUD with its hint system. The project stands in
+    // the room and `map` is the room's; from now on a frame is the project's (its input routed to its
+    // active map, its update), and `map` follows the project's active map.
+    void StartProjectAround(const std::string& boardMap);
+    // A tap on the room's door through the real input, then frames until the board's map is the active one.
+    void WalkInThroughTheDoor();
+    // The HUD holds the game in its minigame mode and shows its help line.
+    static void ExpectHeldByTheHUD(const std::shared_ptr<Tovik::CBaseMinigame>& game);
+    std::shared_ptr<Tovik::CProject> project;
+
     // Seeds the engine's random numbers.
     static void Seed(unsigned seed);
     // Gives the engine a pointer source with a mouse (until the case ends), so that pieces offer grabs as
@@ -112,6 +139,11 @@ protected:
     // open for the test to play on.
     void ExpectBoardSurvivesSaveAndLoad(const std::function<std::string()>& board,
                                         const std::function<void(const std::string&, SaveForm)>& reopen);
+
+    // The object libraries over the running engine that the boards' references and function calls need
+    // (the minigames'); made at the start of a case and again over the engine of a project.
+    virtual void MakeLibraries();
+    virtual void DropLibraries();
 
 private:
     bool m_mouseInput = false;

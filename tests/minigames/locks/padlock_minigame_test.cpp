@@ -3,8 +3,8 @@
 // once every piece is open; a press during a turn is dropped; a right turn from position 0 wraps to the
 // last position with the angle brought into one full turn; a padlock without positions or with fewer
 // pieces than positions is refused at the start and its buttons do nothing; a skip opens every piece; a
-// save in the middle loads into the same board.
-#include "../kit/minigame_kit.h"
+// save in the middle loads into the same board, also of a padlock its map marks as running.
+#include "../kit/marked_running_table.h"
 
 #include "minigames/locks/padlock_minigame.h"
 #include "support/map_xml.h"
@@ -67,13 +67,25 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CPadlockMinigame>("Board.Game");
         padlock = Find<CPadlockObject>("Board.Game.Padlock");
         left1 = Find<CPadlockButton>("Board.Game.L1");
         right1 = Find<CPadlockButton>("Board.Game.R1");
         left3 = Find<CPadlockButton>("Board.Game.L3");
         ASSERT_TRUE(game && padlock && left1 && right1 && left3);
-        Start(game);
+    }
+    // The marked-running table's row: two left turns open the two closed pieces.
+    std::string MarkedRunningMap() { return MarkedRunning(PadlockMap(4, "1001"), "CPadlockMinigame"); }
+    void SolveByHand()
+    {
+        Press(left1);
+        Press(left1);
+        Frame();
     }
     void Press(const std::shared_ptr<CPadlockButton>& button)
     {
@@ -170,17 +182,27 @@ TEST_F(PadlockTest, ASkipOpensEveryPieceAtOnceAndFinishes)
     EXPECT_EQ(padlock->GetPieces()[2]->GetTextureName(), "open.png");
 }
 
+// Started, or marked as running in its map (started when its map is entered): saved after a turn and loaded,
+// the padlock keeps its board and its buttons, and plays on.
 TEST_F(PadlockTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
 {
-    Open(PadlockMap(4, "1001"));
-    Press(left1);
-    ExpectBoardSurvivesSaveAndLoad([this] { return Board(); },
-                                   [this](const std::string& saved, SaveForm form) { Open(saved, form); });
-    // The initial states applied at the first load only, so the loaded board plays on from where it was.
-    Press(left1);
-    Frame();
-    EXPECT_EQ(Board(), "2:1111");
-    EXPECT_TRUE(game->IsFinished());
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked as running" : "started");
+        EventLog().clear();
+        Open(marked ? MarkedRunningMap() : PadlockMap(4, "1001"));
+        Press(left1);
+        EXPECT_EQ(Board(), "1:1101");
+        ExpectBoardSurvivesSaveAndLoad(
+            [this] { return Board(); },
+            [this](const std::string& saved, SaveForm form) { Open(saved, form); });
+        // The initial states applied at the first load only, so the loaded board plays on from where it was.
+        Press(left1);
+        Frame();
+        EXPECT_EQ(Board(), "2:1111");
+        EXPECT_TRUE(game->IsFinished());
+        EXPECT_EQ(Raised("OnFinished"), 1);
+        EXPECT_EQ(Raised("OnSkipped"), 0);
+    }
 }
 
 TEST(PadlockPieceOrder, ComparesSetPiecesByNumberAndNeverAnEmptyOne)
@@ -196,5 +218,7 @@ TEST(PadlockPieceOrder, ComparesSetPiecesByNumberAndNeverAnEmptyOne)
     EXPECT_FALSE(ComparePadlockPieceNumbers(a, nullptr));
     EXPECT_FALSE(ComparePadlockPieceNumbers(nullptr, a));
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Padlock, MarkedRunningTable, PadlockTest);
 
 } // namespace MinigameTest

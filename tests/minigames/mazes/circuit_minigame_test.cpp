@@ -3,7 +3,7 @@
 // both ends, fragments announce the change of their power, and the circuit whose three targets carry power
 // finishes a second later, its connectors taking no more clicks. A skip turns every connector to its
 // solved state; a save in the middle keeps the states.
-#include "../kit/minigame_kit.h"
+#include "../kit/marked_running_table.h"
 
 #include "minigames/mazes/circuit_minigame.h"
 
@@ -84,6 +84,11 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CCircuitMinigame>("Board.Game");
         c1 = Find<CCircuitConnector>("Board.Game.C1");
         c2 = Find<CCircuitConnector>("Board.Game.C2");
@@ -93,7 +98,15 @@ protected:
         b = Find<CCircuitFragment>("Board.Game.B");
         d = Find<CCircuitFragment>("Board.Game.D");
         ASSERT_TRUE(game && c1 && c2 && c3 && s && a && b && d);
-        Start(game);
+    }
+    // The marked-running table's row: two turns carry the power to every target, which finishes a second
+    // later.
+    std::string MarkedRunningMap() { return MarkedRunning(CircuitMap(), "CCircuitMinigame"); }
+    void SolveByHand()
+    {
+        Turn(c1);
+        Turn(c3);
+        Frames(int(1.0f / kStep) + 2);
     }
     void Turn(const std::shared_ptr<CCircuitConnector>& connector)
     {
@@ -166,5 +179,7 @@ TEST_F(CircuitTest, ASaveInTheMiddleKeepsTheStates)
     Frames(int(1.0f / kStep) + 2);
     EXPECT_TRUE(game->IsFinished());
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Circuit, MarkedRunningTable, CircuitTest);
 
 } // namespace MinigameTest

@@ -3,7 +3,7 @@
 // place (plain, then raised, then shifted back), the tagged coin cannot be dragged and its touch finishes the
 // game through the map's own action; a skip finishes it; the numbered closed-area properties of older maps
 // load into the list; a save in the middle loads into the same pile.
-#include "../kit/minigame_kit.h"
+#include "../kit/marked_running_table.h"
 
 #include "minigames/framework/minigame_object.h"
 #include "minigames/memory/collect_money_minigame.h"
@@ -70,12 +70,24 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CCollectMoneyMinigame>("Board.Game");
         coin = Find<CMinigameObject>("Board.Game.Pile.Coin");
         rag = Find<CMinigameObject>("Board.Game.Pile.Rag");
         can = Find<CMinigameObject>("Board.Game.Pile.Can");
         ASSERT_TRUE(game && coin && rag && can);
-        Start(game);
+    }
+    // The marked-running table's row: the junk dragged off the coin, then the coin touched.
+    std::string MarkedRunningMap() { return MarkedRunning(MoneyMap(), "CCollectMoneyMinigame"); }
+    void SolveByHand()
+    {
+        Drag(can, vec2(300, 450));
+        Drag(rag, vec2(150, 300));
+        Drag(coin, vec2(400, 400));
     }
     // The pile bottom to top, each piece with its rounded place: "Coin@300,300 Rag@... Can@...".
     std::string Board()
@@ -156,5 +168,7 @@ TEST_F(CollectMoneyTest, ASaveInTheMiddleLoadsIntoTheSamePile)
     Tap(coin);
     EXPECT_TRUE(game->IsFinished());
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(CollectMoney, MarkedRunningTable, CollectMoneyTest);
 
 } // namespace MinigameTest

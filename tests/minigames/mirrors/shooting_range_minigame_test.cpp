@@ -2,7 +2,7 @@
 // cowboys in the window with their linked cowboys, and nine kills with four bullets finish the game; a
 // row's steps and its return, requests dropped while it steps or is locked; misses, the last bullet and
 // clicks without bullets; the skip; a pause that starts a fresh game; a save in the middle.
-#include "../kit/minigame_kit.h"
+#include "../kit/marked_running_table.h"
 
 #include "minigames/mirrors/shooting_range_minigame.h"
 #include "support/log_counter.h"
@@ -100,9 +100,25 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CShootingRangeMinigame>("Board.Game");
         ASSERT_TRUE(game);
-        Start(game);
+    }
+    // The marked-running table's row: three shots with the rows stepped between them.
+    std::string MarkedRunningMap() { return MarkedRunning(RangeMap(), "CShootingRangeMinigame"); }
+    void SolveByHand()
+    {
+        Tap(Cowboy(0, 'a'));
+        for (const char* button : {"ScrollMiddle", "ScrollBottom", "ScrollTop"})
+            Press(button);
+        Tap(Cowboy(0, 'b'));
+        for (const char* button : {"ScrollMiddle", "ScrollBottom"})
+            Press(button);
+        Tap(Cowboy(0, 'c'));
     }
     std::shared_ptr<CCowboyRow> Row(int r) { return Find<CCowboyRow>("Board.Game.Row" + std::to_string(r)); }
     std::shared_ptr<CCowboy> Cowboy(int r, char c)
@@ -250,5 +266,7 @@ TEST_F(ShootingRangeTest, APauseStartsAFreshGameAndASaveInTheMiddleKeepsTheRange
     EXPECT_TRUE(Find<CPanel>("Board.Game.Bullet3")->IsVisible());
     EXPECT_EQ(Find<CPanel>("Board.Game.Counter")->GetTextureName(), "left_9.png");
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(ShootingRange, MarkedRunningTable, ShootingRangeTest);
 
 } // namespace MinigameTest

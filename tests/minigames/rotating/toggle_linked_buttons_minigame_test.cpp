@@ -4,6 +4,8 @@
 // into the same board with its connections.
 #include "rotating_board.h"
 
+#include "../kit/marked_running_table.h"
+
 #include "gfx/gfx_image_2d.h"
 #include "minigames/rotating/toggle_linked_buttons_minigame.h"
 
@@ -57,6 +59,11 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CToggleLinkedButtonsMinigame>("Board.Game");
         a = Find<CLinkedToggleButton>("Board.Game.A");
         b = Find<CLinkedToggleButton>("Board.Game.B");
@@ -66,7 +73,13 @@ protected:
             a->m_ConnectedButtons.emplace_back(b);
             b->m_ConnectedButtons.emplace_back(c);
         }
-        Start(game);
+    }
+    // The marked-running table's row: the four taps that light every button.
+    std::string MarkedRunningMap() { return MarkedRunning(TogglesMap(), "CToggleLinkedButtonsMinigame"); }
+    void SolveByHand()
+    {
+        for (const auto& button : {b, c, a, b})
+            Tap(button);
     }
     std::string Board() const
     {
@@ -129,5 +142,7 @@ TEST_F(ToggleLinkedButtonsTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithItsLink
     Tap(c);
     EXPECT_TRUE(game->IsFinished());
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(ToggleLinkedButtons, MarkedRunningTable, ToggleLinkedButtonsTest);
 
 } // namespace MinigameTest

@@ -2,7 +2,7 @@
 // along its shortest free route to the edge (or to a free neighbour when fenced in), is caught with no
 // free neighbour to "OnFinished" (once), or escapes and a new board is dealt; locked blocks and the prey
 // ignore presses; a save in the middle and pause and resume keep the board; a skip finishes it.
-#include "../kit/minigame_kit.h"
+#include "../kit/marked_running_table.h"
 
 #include "minigames/tiles/catch_prey_minigame.h"
 #include "support/map_xml.h"
@@ -73,9 +73,20 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CCatchPreyMinigame>("Board.Frame.Game");
         ASSERT_TRUE(game);
-        Start(game);
+    }
+    // The marked-running table's row: both ways out of the fenced prey locked.
+    std::string MarkedRunningMap() { return MarkedRunning(CatchMap(kFenced), "CCatchPreyMinigame"); }
+    void SolveByHand()
+    {
+        Press(1, 2);
+        Press(2, 2);
     }
     void Press(uint32_t x, uint32_t y)
     {
@@ -150,5 +161,7 @@ TEST_F(CatchPreyTest, ASkipFinishes)
     Press(1, 2);
     ExpectSolvedAfterSkip(game, nullptr);
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(CatchPrey, MarkedRunningTable, CatchPreyTest);
 
 } // namespace MinigameTest

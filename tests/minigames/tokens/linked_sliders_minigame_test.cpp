@@ -2,7 +2,7 @@
 // its track and its linked sliders the same distance along theirs (reverse links the other way, clamped at
 // the ends), a drop with every slider at its correct point finishes, a skip puts them all there, a save in
 // the middle keeps the positions, and a pause while a slider is held lets it go.
-#include "../kit/minigame_kit.h"
+#include "../kit/marked_running_table.h"
 
 #include "game/game_fixture.h"
 #include "input/input_event_queue.h"
@@ -65,6 +65,11 @@ protected:
     void Open(const std::string& saved, SaveForm form = SaveForm::Xml)
     {
         Load(saved, form);
+        ASSERT_NO_FATAL_FAILURE(FindBoard());
+        Start(game);
+    }
+    void FindBoard()
+    {
         game = Find<CLinkedSlidersMinigame>("Board.Game");
         s1 = Find<CLinkedSlider>("Board.Game.S1");
         s2 = Find<CLinkedSlider>("Board.Game.S2");
@@ -74,7 +79,13 @@ protected:
             s1->m_LinkedSliders.emplace_back(s2);
             s1->m_ReverseLinkedSliders.emplace_back(s3);
         }
-        Start(game);
+    }
+    // The marked-running table's row: S1 down to its end, then S2 back up a quarter of its track.
+    std::string MarkedRunningMap() { return MarkedRunning(SlidersMap(), "CLinkedSlidersMinigame"); }
+    void SolveByHand()
+    {
+        DragDown(s1, 400.0f);
+        DragDown(s2, -83.0f);
     }
     // The sliders' heights on their tracks: "200 350 400".
     std::string Board() const
@@ -151,5 +162,7 @@ TEST_F(LinkedSlidersTest, ResetSlidersPutsThemBackAtTheirStartWithoutFinishing)
     EXPECT_EQ(Board(), "200 350 400");
     EXPECT_FALSE(game->IsFinished());
 }
+
+INSTANTIATE_TYPED_TEST_SUITE_P(LinkedSliders, MarkedRunningTable, LinkedSlidersTest);
 
 } // namespace MinigameTest
