@@ -1,6 +1,7 @@
 // CProject's saving and shutdown: the settle loop that plays queued switches through before a save, the
 // save of profiles, content part and achievements, unloading the content part, the shared HUD scene of a
 // content part's maps, the save names and binary twins, and the shutdown that waits for running jobs.
+#include "platform/log.h"
 #include "project/project.h"
 
 #include "audio/sound_manager.h"
@@ -13,6 +14,7 @@
 #include "project/achievements.h"
 #include "project/game_event_codes.h"
 #include "project/profile_services.h"
+#include "project/project_hints.h"
 #include "project/project_nodes.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
@@ -172,14 +174,33 @@ void CProject::WriteSave(bool inBackground)
         achievements->SaveProgress();
 }
 
+bool CProject::IsSwitchQueued()
+{
+    if (m_switching || m_switchRequest.target || m_mainMenuRequested || m_jumpTarget.Lock())
+        return true;
+    for (const auto& weak : m_switchers)
+        if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock())
+            if (switcher->IsAlive() && switcher->IsActive())
+                return true;
+    return false;
+}
+
 void CProject::SaveWinInPlace()
 {
-    // The switch under way writes the save itself; so does the one whose fade-out has begun.
-    if (m_switching || m_switchRequest.target)
+    // A switch asked for, queued or under way writes the save itself, where it leads.
+    if (IsSwitchQueued())
         return;
-    m_winSavePending = false;
     if (!m_activeMap || m_savesDisabled || m_fastForward || !m_currentNode ||
-        !IsInsideGameContent(m_currentNode))
+        !IsInsideGameContent(m_currentNode)) {
+        m_winSavePending = false;
+        return;
+    }
+    // The win's own sequence plays out first: its found window taken, its flights landed, the switch its end
+    // may ask for. The save holds the state after it, which a restart goes on from; one written in the
+    // middle of it would keep what nothing finishes after a load. (Its remark may still show and its
+    // scenarios play: a load reads a remark back hidden and plays a scenario again. A zoom left open is
+    // shown again by the restore, and closes as any other.)
+    if (m_activeMap->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery))
         return;
     m_savePending = false;
     WriteSave(false);

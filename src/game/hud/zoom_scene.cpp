@@ -210,6 +210,25 @@ void CZoomScene::SetEnabledField(const std::shared_ptr<CHierarchyObject>& object
 
 void CZoomScene::SetSceneVisible(bool visible)
 {
+    // Shown again by the restore of a saved game, the scene holds the content that was open when the game
+    // was saved, but knows no current one: that content becomes current, so that it closes as any open zoom
+    // does. With none left open the scene stays hidden: empty, it would cover the place and take its clicks.
+    if (visible && !m_content) {
+        m_content = FindVisibleMiniContent();
+        if (!m_content)
+            m_content = FindVisibleZoomContent();
+        if (!m_content)
+            m_content = FirstVisibleChildOf(m_PopUpNode.Lock(), CPopUpContent::GetStaticClass());
+        if (!m_content) {
+            m_WasVisible = false;
+            visible = false;
+        } else {
+            m_busy = false;
+            SetEnabledField(GetSelfObject(), true);
+            SetEnabledField(m_content, true);
+            SetEnabledField(GetDisplayNodeFor(m_content->GetClassName()), true);
+        }
+    }
     SetVisibleField(GetSelfObject(), visible);
 }
 

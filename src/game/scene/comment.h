@@ -37,6 +37,7 @@ public:
     void Update(float dt) override;
     // Leaving the location: the logic object's leave, then the comment vanishes at once, without
     // "OnHideComment".
+    void Enter() override;
     void Leave() override;
     // The logic object's post-load, then the comment joins the comment list.
     void PostLoad() override;
