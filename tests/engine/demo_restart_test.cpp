@@ -485,8 +485,7 @@ void FindTheTwelveThings(DemoRestartTest& test)
 void TakeTheCandleToTheCage(DemoRestartTest& test, bool kept)
 {
     if (!kept) {
-        ASSERT_NO_FATAL_FAILURE(FindTheTwelveThings(test));
-        ASSERT_NO_FATAL_FAILURE(test.TakeTheCandleFromItsWindow());
+        ASSERT_NO_FATAL_FAILURE(test.FindEverythingOnTheWorkbench());
     }
     ASSERT_EQ(test.Item("Candle")->GetObjectState(), CItem::kStateInInventory);
     ASSERT_NO_FATAL_FAILURE(test.LeaveTheWorkbench());
@@ -603,14 +602,14 @@ const SWinKillCase kWinKillCases[] = {
     {"GlowwormsWithTheCloseUpLeftOpen", Stage::JarInTheBar, &CatchTheThreeGlowworms,
      &TakeTheWindowAndPlayFor<70>, "Garden", true, &HangTheGlowJar},
     {"WorkbenchWhileTheCandleIsPresented", Stage::GlowJarInTheBar, &FindTheTwelveThings, &PlayFor<6>,
-     "Garden", false, &TakeTheCandleToTheCage},
+     "Workbench", false, &TakeTheCandleToTheCage},
     {"WorkbenchWhileTheCandleFlies", Stage::GlowJarInTheBar, &FindTheTwelveThings,
-     &TakeTheWindowAndPlayFor<3>, "Garden", false, &TakeTheCandleToTheCage},
+     &TakeTheWindowAndPlayFor<3>, "Workbench", false, &TakeTheCandleToTheCage},
     {"WorkbenchWhileTheRemarkShows", Stage::GlowJarInTheBar, &FindTheTwelveThings,
      &TakeTheWindowAndPlayFor<25>, "Workbench", true, &TakeTheCandleToTheCage},
     {"WorkbenchWellAfter", Stage::GlowJarInTheBar, &FindTheTwelveThings, &TakeTheWindowAndPlayFor<80>,
      "Workbench", true, &TakeTheCandleToTheCage},
-    {"CageAsItIsWon", Stage::CandleInTheBar, &TurnTheRingsUpright, &PlayFor<0>, "Garden", false,
+    {"CageAsItIsWon", Stage::CandleInTheBar, &TurnTheRingsUpright, &PlayFor<0>, "LanternCage", false,
      &PutTheCandleIn},
     {"CageOnTheWayBack", Stage::CandleInTheBar, &TurnTheRingsUpright, &PlayFor<3>, "Garden", true,
      &PutTheCandleIn},
@@ -648,5 +647,59 @@ TEST_P(DemoWinKillTest, TheNextStartGoesOnFromAStateThePlayerCanPlayOnFrom)
 
 INSTANTIATE_TEST_SUITE_P(Wins, DemoWinKillTest, ::testing::ValuesIn(kWinKillCases),
                          [](const ::testing::TestParamInfo<SWinKillCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// A walk with nothing done on the way, and the game killed: every place of the story left for another saves
+// where the player arrives, so the next start goes on there (not in the place of the save before it).
+struct SLeaveCase {
+    const char* name;
+    DemoTest::DemoFixture::Stage stage;
+    void (*walk)(DemoRestartTest&);
+    const char* node;
+};
+
+const SLeaveCase kLeaveCases[] = {
+    {"ThroughTheShedDoor", Stage::DoorOpen,
+     [](DemoRestartTest& test) { ASSERT_NO_FATAL_FAILURE(test.EnterTheShed()); }, "Shed"},
+    // The map button, and a click on the shed's place on the map (which the shed, once visited, takes).
+    {"ByTheMap", Stage::JarInTheBar,
+     [](DemoRestartTest& test) {
+         test.Click(976, 48);
+         test.Play(0.6);
+         test.Click(660, 400);
+         ASSERT_NO_FATAL_FAILURE(test.WaitFor("Shed"));
+     },
+     "Shed"},
+    // Into the workbench's scene (the jar hung on the way asks for the save that switch writes), and out by
+    // its arrow back.
+    {"ByTheBackArrow", Stage::GlowJarInTheBar,
+     [](DemoRestartTest& test) {
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+         ASSERT_NO_FATAL_FAILURE(test.HangTheJarOnTheHook());
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheWorkbench());
+         ASSERT_NO_FATAL_FAILURE(test.LeaveTheWorkbench());
+     },
+     "Shed"},
+    {"IntoAMinigame", Stage::DoorOpen,
+     [](DemoRestartTest& test) { ASSERT_NO_FATAL_FAILURE(test.EnterThePadlock()); }, "Padlock"},
+};
+
+struct DemoLeaveCrashTest : DemoRestartTest, ::testing::WithParamInterface<SLeaveCase> {};
+
+TEST_P(DemoLeaveCrashTest, APlaceLeftIsSavedWhereThePlayerArrives)
+{
+    const SLeaveCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartFrom(c.stage));
+    ASSERT_NO_FATAL_FAILURE(c.walk(*this));
+    ASSERT_EQ(CurrentNode(), c.node);
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(StartAt(c.node));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, DemoLeaveCrashTest, ::testing::ValuesIn(kLeaveCases),
+                         [](const ::testing::TestParamInfo<SLeaveCase>& info) { return info.param.name; });
 
 } // namespace
