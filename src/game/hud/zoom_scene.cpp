@@ -214,16 +214,26 @@ void CZoomScene::SetSceneVisible(bool visible)
     // was saved, but knows no current one: that content becomes current, so that it closes as any open zoom
     // does. With none left open the scene stays hidden: empty, it would cover the place and take its clicks.
     if (visible && !m_content) {
-        m_content = FindVisibleMiniContent();
-        if (!m_content)
-            m_content = FindVisibleZoomContent();
-        if (!m_content)
-            m_content = FirstVisibleChildOf(m_PopUpNode.Lock(), CPopUpContent::GetStaticClass());
+        HierarchyObjectPtr holder;
+        for (const HierarchyObjectPtr& node :
+             {m_MiniZoomNode.Lock(), m_ContentNode.Lock(), m_PopUpNode.Lock()}) {
+            for (unsigned i = 0; node && !m_content && i < node->GetChildCount(); ++i) {
+                const HierarchyObjectPtr& child = node->GetChildObject(i);
+                if (child && child->IsKindOf(CZoomContent::GetStaticClass()) &&
+                    std::static_pointer_cast<CZoomContent>(child)->IsVisible())
+                    m_content = std::static_pointer_cast<CZoomContent>(child);
+            }
+            if (m_content) {
+                holder = ParentOf(node);
+                break;
+            }
+        }
         if (!m_content) {
             m_WasVisible = false;
             visible = false;
         } else {
             m_busy = false;
+            SetVisibleField(holder, true);
             SetEnabledField(GetSelfObject(), true);
             SetEnabledField(m_content, true);
             SetEnabledField(GetDisplayNodeFor(m_content->GetClassName()), true);
