@@ -147,7 +147,7 @@ public:
     // the map in flight) and no switch is asked for (that switch saves): the maps as they stand, without the
     // settle of a switch and without fading the sounds out. Asked again each frame until it is written.
     void SaveWinInPlace();
-    // A switch is asked for: under way, its fade-out begun, a jump or the menu asked for, or a switcher of
+    // A switch that saves is asked for: under way, its fade-out begun, a jump asked for, or a switcher of
     // the active map activated and waiting to be taken.
     bool IsSwitchQueued();
     // The save's writing: the profiles with the played time, the current part's pack, the achievements.

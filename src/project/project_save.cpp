@@ -176,7 +176,8 @@ void CProject::WriteSave(bool inBackground)
 
 bool CProject::IsSwitchQueued()
 {
-    if (m_switching || m_switchRequest.target || m_mainMenuRequested || m_jumpTarget.Lock())
+    // The way back to the menu asked for by the game's end is not counted: that switch writes no save.
+    if (m_switching || m_switchRequest.target || m_jumpTarget.Lock())
         return true;
     for (const auto& weak : m_switchers)
         if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock())
