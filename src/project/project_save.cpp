@@ -1,7 +1,6 @@
 // CProject's saving and shutdown: the settle loop that plays queued switches through before a save, the
 // save of profiles, content part and achievements, unloading the content part, the shared HUD scene of a
 // content part's maps, the save names and binary twins, and the shutdown that waits for running jobs.
-#include "platform/log.h"
 #include "project/project.h"
 
 #include "audio/sound_manager.h"

@@ -35,9 +35,10 @@ public:
     void RemoveChildAt(unsigned index) override;
     // Counts the display time down (not in the editor) and hides the comment when it runs out.
     void Update(float dt) override;
+    // Entering the location: the logic object's enter; a comment that shows nothing is hidden, text and all.
+    void Enter() override;
     // Leaving the location: the logic object's leave, then the comment vanishes at once, without
     // "OnHideComment".
-    void Enter() override;
     void Leave() override;
     // The logic object's post-load, then the comment joins the comment list.
     void PostLoad() override;
