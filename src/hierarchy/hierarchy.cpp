@@ -883,6 +883,25 @@ void CHierarchy::FinishAllFlights(int argument)
     m_FinishingFlights = false;
 }
 
+HierarchyObjectPtr CHierarchy::FindObjectInFlight(int argument)
+{
+    // The argument is what the objects read while they answer; no pass runs, so none of them lands.
+    const int32_t previous = m_FinishFlightsArgument;
+    m_FinishFlightsArgument = argument;
+    std::vector<HierarchyObjectPtr> all;
+    CollectObjects(all);
+    HierarchyObjectPtr found;
+    for (const HierarchyObjectPtr& object : all) {
+        float remaining = 0;
+        if (object && object->IsInFlight(remaining)) {
+            found = object;
+            break;
+        }
+    }
+    m_FinishFlightsArgument = previous;
+    return found;
+}
+
 // Render callbacks
 
 void CHierarchy::AddRenderCallback(const std::shared_ptr<IRenderCallback>& callback)

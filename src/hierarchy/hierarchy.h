@@ -169,6 +169,13 @@ public:
     void MarkEntered() { m_Entered = true; }
     bool WasEntered() const { return m_Entered; }
     void FinishAllFlights(int argument);
+    // The first object of the map that is in flight as a pass of FinishAllFlights with the argument would
+    // see it (nothing is landed); empty when the whole map is at rest.
+    HierarchyObjectPtr FindObjectInFlight(int argument);
+    // The argument's bit of the question asked before a save of the maps as they stand: an object whose
+    // flight a load sets right by itself (a remark, read back hidden; a scenario, played again from its
+    // beginning; a delay, whose time left is saved) need not land first.
+    static constexpr int kSaveInPlaceQuery = 16;
     bool IsFinishingFlights() const { return m_FinishingFlights; }
     int GetFinishFlightsArgument() const { return m_FinishFlightsArgument; }
     static constexpr int kMaxFlightRounds = 10000;

@@ -144,9 +144,13 @@ public:
 
     // ---- saving and content parts (project_save.cpp) ----
     void SaveGame(bool skipSettle, bool inBackground);
-    // A won game's save, written where the player is, once no switch is under way: the maps as they stand,
-    // without the settle of a switch and without fading the sounds out.
+    // A won game's save, written where the player is once the win's sequence has played out (no object of
+    // the map in flight) and no switch is asked for (that switch saves): the maps as they stand, without the
+    // settle of a switch and without fading the sounds out. Asked again each frame until it is written.
     void SaveWinInPlace();
+    // A switch that saves is asked for: under way, its fade-out begun, a jump asked for, or a switcher of
+    // the active map activated and waiting to be taken.
+    bool IsSwitchQueued();
     // The save's writing: the profiles with the played time, the current part's pack, the achievements.
     void WriteSave(bool inBackground);
     void UnloadGameContent();

@@ -13,6 +13,7 @@
 #include "project/achievements.h"
 #include "project/game_event_codes.h"
 #include "project/profile_services.h"
+#include "project/project_hints.h"
 #include "project/project_nodes.h"
 #include "reflection/trigger.h"
 #include "reflection/type_info.h"
@@ -172,14 +173,34 @@ void CProject::WriteSave(bool inBackground)
         achievements->SaveProgress();
 }
 
+bool CProject::IsSwitchQueued()
+{
+    // The way back to the menu asked for by the game's end is not counted: that switch writes no save.
+    if (m_switching || m_switchRequest.target || m_jumpTarget.Lock())
+        return true;
+    for (const auto& weak : m_switchers)
+        if (std::shared_ptr<CHierarchySwitcher> switcher = weak.lock())
+            if (switcher->IsAlive() && switcher->IsActive())
+                return true;
+    return false;
+}
+
 void CProject::SaveWinInPlace()
 {
-    // The switch under way writes the save itself; so does the one whose fade-out has begun.
-    if (m_switching || m_switchRequest.target)
+    // A switch asked for, queued or under way writes the save itself, where it leads.
+    if (IsSwitchQueued())
         return;
-    m_winSavePending = false;
     if (!m_activeMap || m_savesDisabled || m_fastForward || !m_currentNode ||
-        !IsInsideGameContent(m_currentNode))
+        !IsInsideGameContent(m_currentNode)) {
+        m_winSavePending = false;
+        return;
+    }
+    // The win's own sequence plays out first: its found window taken, its flights landed, the switch its end
+    // may ask for. The save holds the state after it, which a restart goes on from; one written in the
+    // middle of it would keep what nothing finishes after a load. (Its remark may still show and its
+    // scenarios play: a load reads a remark back hidden and plays a scenario again. A zoom left open is
+    // shown again by the restore, and closes as any other.)
+    if (m_activeMap->FindObjectInFlight(kFastForwardFlightsPass | CHierarchy::kSaveInPlaceQuery))
         return;
     m_savePending = false;
     WriteSave(false);

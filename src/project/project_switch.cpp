@@ -384,6 +384,11 @@ void CProject::DoSwitchMap()
     } else if (targetInContent || (target && target->IsKindOf(CProject_StrategyGuide::GetStaticClass()))) {
         if (!(current && current->IsForceNoBack()))
             m_previousLocation = current;
+        // A place of the story left for another is progress of its own, also when nothing was done there:
+        // the switch saves where the player arrives (not in the extras part, nor while fast-forwarding),
+        // so that a restart after a crash goes on there.
+        if (currentInContent && targetInContent)
+            RequestSave();
     } else {
         m_previousLocation.reset();
     }

@@ -333,6 +333,11 @@ bool CScenario::GetRemainingTime(float* out) const
 
 bool CScenario::IsInFlight(float& remaining) const
 {
+    // A save of the maps as they stand need not wait for a scenario: one read back playing plays again
+    // from its beginning, its end still to come.
+    if (std::shared_ptr<CHierarchy> map = GetOwner())
+        if ((map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) != 0)
+            return false;
     return GetRemainingTime(&remaining);
 }
 

@@ -93,13 +93,7 @@ struct DemoFixture : ::testing::Test, TovikTest::DemoPlayer {
     // whatever the shell would write on its way out; then starts it again, to the menu.
     void AbandonAndStartAgain()
     {
-        namespace fs = std::filesystem;
-        TovikTest::TempDir kept;
-        fs::copy(userData.Path(), kept.Path(), fs::copy_options::recursive);
-        Close();
-        for (const fs::directory_entry& entry : fs::directory_iterator(userData.Path()))
-            fs::remove_all(entry.path());
-        fs::copy(kept.Path(), userData.Path(), fs::copy_options::recursive);
+        TovikTest::KeepFolderThrough(userData.Path(), [this] { Close(); });
         ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
     }
     // ---- the players' list of the main menu

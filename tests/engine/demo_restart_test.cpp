@@ -402,3 +402,304 @@ INSTANTIATE_TEST_SUITE_P(Wins, DemoWinCrashTest, ::testing::ValuesIn(kWinCases),
                          [](const ::testing::TestParamInfo<SWinCase>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// A story's win, and the game killed at one moment of what follows it (its found window, the flight into the
+// bar, its remark, the way it leads back into the garden, or well after it all): the next start goes on
+// from a state the player can play on from, the win kept once its sequence has played, and no remark is
+// left on the screen without its plate.
+struct SWinKillCase {
+    const char* name;
+    DemoTest::DemoFixture::Stage stage;
+    // The way to the win from the stage, and what is played after it until the kill.
+    void (*win)(DemoRestartTest&);
+    void (*after)(DemoRestartTest&);
+    // Where the next start goes on, and whether the win is found kept there.
+    const char* node;
+    bool kept;
+    // The next step of the story, played from there (the win played again first when it was not kept).
+    void (*next)(DemoRestartTest&, bool kept);
+};
+
+// The hero's remark shows its text only on its plate: the label is never seen with its comment hidden.
+void ExpectNoRemarkWithoutItsPlate(DemoRestartTest& test)
+{
+    std::shared_ptr<CComment> remark = test.Remark();
+    ASSERT_TRUE(remark);
+    std::shared_ptr<CLabel> label = remark->m_CommentTextLabel.Lock();
+    ASSERT_TRUE(label);
+    if (!remark->IsShown()) {
+        EXPECT_FALSE(label->IsVisibleInTree())
+            << "the remark '" << label->GetText() << "' stays on the screen, shown by nothing";
+    } else {
+        EXPECT_GT(remark->GetColor().a, 0.5f) << "the remark '" << label->GetText() << "' without its plate";
+    }
+}
+
+// ---- the glowworm round in the flowerbed's close-up
+
+void CatchTheThreeGlowworms(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
+    ASSERT_NO_FATAL_FAILURE(test.HoldTheJarOpen());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworm(i));
+}
+
+void TakeTheFoundWindow(DemoRestartTest& test)
+{
+    test.Click(512, 300);
+}
+
+// The jar of glowworms in the bar (caught again when the win was not kept), the close-up closed, and the jar
+// hung on the shed's hook, which lights the shed.
+void HangTheGlowJar(DemoRestartTest& test, bool kept)
+{
+    if (!kept) {
+        EXPECT_EQ(test.Item("EmptyJar")->GetObjectState(), CItem::kStateInInventory);
+        ASSERT_NO_FATAL_FAILURE(test.OpenTheFlowerbed());
+        ASSERT_NO_FATAL_FAILURE(test.CatchTheGlowworms());
+    }
+    ASSERT_EQ(test.Item("GlowJar")->GetObjectState(), CItem::kStateInInventory);
+    if (test.ZoomScene()->GetContent()) {
+        ASSERT_NO_FATAL_FAILURE(test.CloseTheZoom());
+    }
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(test.HangTheJarOnTheHook());
+}
+
+// ---- the hidden-object round on the workbench
+
+void FindTheTwelveThings(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+    ASSERT_NO_FATAL_FAILURE(test.HangTheJarOnTheHook());
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheWorkbench());
+    for (const std::string& name : DemoTest::DemoFixture::ThingNames())
+        ASSERT_NO_FATAL_FAILURE(test.FindTheThing(name));
+}
+
+// The candle in the bar (won again when the win was not kept), the way back through the shed into the
+// garden, and into the lantern's cage, which the candle has brought out.
+void TakeTheCandleToTheCage(DemoRestartTest& test, bool kept)
+{
+    if (!kept) {
+        ASSERT_NO_FATAL_FAILURE(test.FindEverythingOnTheWorkbench());
+    }
+    ASSERT_EQ(test.Item("Candle")->GetObjectState(), CItem::kStateInInventory);
+    ASSERT_NO_FATAL_FAILURE(test.LeaveTheWorkbench());
+    ASSERT_NO_FATAL_FAILURE(ExpectNoRemarkWithoutItsPlate(test));
+    ASSERT_NO_FATAL_FAILURE(test.LeaveTheShed());
+    ASSERT_NO_FATAL_FAILURE(ExpectNoRemarkWithoutItsPlate(test));
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheCage());
+}
+
+// ---- the lantern's brass cage
+
+// Every ring turned upright, up to the frame the last turn wins the game.
+void TurnTheRingsUpright(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.EnterTheCage());
+    std::shared_ptr<CLanternMinigame> game = test.CageGame();
+    for (int ring = 0; ring < 3; ++ring) {
+        std::shared_ptr<CLanternPart> part = test.CageRing(ring);
+        ASSERT_TRUE(part);
+        for (int clicks = 0; clicks < 8 && part->m_CurrentPosition != 0; ++clicks) {
+            test.Click(512, DemoTest::DemoFixture::kCageRingY[ring]);
+            test.Play(1.0 / 60);
+            for (int frames = 0; (part->IsTurning() || ring == 2) && !game->IsFinished() && frames < 120;
+                 ++frames)
+                test.Play(1.0 / 60);
+        }
+        ASSERT_EQ(part->m_CurrentPosition, 0) << ring;
+    }
+    ASSERT_TRUE(game->IsFinished());
+}
+
+// The candle into the lantern's holder, in the cage put right (again, when the win was not kept).
+void PutTheCandleIn(DemoRestartTest& test, bool kept)
+{
+    if (!kept) {
+        if (test.CurrentNode() == "Garden") {
+            ASSERT_NO_FATAL_FAILURE(test.EnterTheCage());
+        }
+        EXPECT_FALSE(test.CageGame()->IsFinished());
+        ASSERT_NO_FATAL_FAILURE(test.TurnTheCageRingsUpright());
+    }
+    ASSERT_TRUE(test.CageGame()->IsFinished());
+    ASSERT_FALSE(test.Cage()->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(test.Use(test.Item("Candle"), 480, 495));
+    EXPECT_EQ(test.Item("Candle")->GetObjectState(), CItem::kStateInScene)
+        << "the candle stands in its holder";
+}
+
+// ---- the padlock on the toolbox
+
+// The wheels turned to the code, up to the frame the last turn wins the game.
+void TurnTheWheelsToTheCode(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.EnterThePadlock());
+    for (int wheel = 0; wheel < 2; ++wheel)
+        ASSERT_NO_FATAL_FAILURE(test.TurnTheWheelTo(wheel, DemoTest::DemoFixture::kPadlockCode[wheel]));
+    std::shared_ptr<CBaseMinigame> game = test.PadlockGame();
+    for (int turns = 0; turns < 6 && !game->IsFinished(); ++turns) {
+        test.Click(DemoTest::DemoFixture::kWheelX[2], DemoTest::DemoFixture::kWheelY);
+        for (int frames = 0; frames < 6 && !game->IsFinished(); ++frames)
+            test.Play(1.0 / 60);
+    }
+    ASSERT_TRUE(game->IsFinished());
+}
+
+// The matches picked up from the open toolbox (its padlock opened again, when the win was not kept).
+void TakeTheMatches(DemoRestartTest& test, bool kept)
+{
+    if (!kept) {
+        if (test.CurrentNode() == "Garden") {
+            ASSERT_NO_FATAL_FAILURE(test.EnterThePadlock());
+        }
+        for (int wheel = 0; wheel < 3; ++wheel)
+            ASSERT_NO_FATAL_FAILURE(test.TurnTheWheelTo(wheel, DemoTest::DemoFixture::kPadlockCode[wheel]));
+        ASSERT_NO_FATAL_FAILURE(test.WaitForTheGarden());
+    }
+    ASSERT_TRUE(test.PadlockGame()->IsFinished());
+    ASSERT_FALSE(test.LockedToolbox()->IsVisible());
+    // The toolbox's close-up, which opened by itself on the way back, is shown again when it was saved open.
+    if (test.ZoomScene()->GetContent() == test.ToolboxZoom()) {
+        ASSERT_NO_FATAL_FAILURE(
+            test.PickUpElement("Matches", test.MatchesInTheToolbox(), 622, 444, "ITEM_MATCHES"));
+        ASSERT_NO_FATAL_FAILURE(test.CloseTheZoom());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(test.PickUpTheMatches());
+    }
+    EXPECT_EQ(test.Item("Matches")->GetObjectState(), CItem::kStateInInventory);
+}
+
+template <int Tenths> void PlayFor(DemoRestartTest& test)
+{
+    test.Play(Tenths / 10.0);
+}
+template <int Tenths> void TakeTheWindowAndPlayFor(DemoRestartTest& test)
+{
+    TakeTheFoundWindow(test);
+    test.Play(Tenths / 10.0);
+}
+template <int Tenths> void BackInTheGardenFor(DemoRestartTest& test)
+{
+    ASSERT_NO_FATAL_FAILURE(test.WaitForTheGarden());
+    test.Play(Tenths / 10.0);
+}
+
+using Stage = DemoTest::DemoFixture::Stage;
+
+const SWinKillCase kWinKillCases[] = {
+    {"GlowwormsWhileTheJarIsPresented", Stage::JarInTheBar, &CatchTheThreeGlowworms, &PlayFor<5>, "Garden",
+     false, &HangTheGlowJar},
+    {"GlowwormsWhileTheJarFlies", Stage::JarInTheBar, &CatchTheThreeGlowworms, &TakeTheWindowAndPlayFor<3>,
+     "Garden", false, &HangTheGlowJar},
+    {"GlowwormsWhileTheRemarkShows", Stage::JarInTheBar, &CatchTheThreeGlowworms,
+     &TakeTheWindowAndPlayFor<20>, "Garden", true, &HangTheGlowJar},
+    {"GlowwormsWithTheCloseUpLeftOpen", Stage::JarInTheBar, &CatchTheThreeGlowworms,
+     &TakeTheWindowAndPlayFor<70>, "Garden", true, &HangTheGlowJar},
+    {"WorkbenchWhileTheCandleIsPresented", Stage::GlowJarInTheBar, &FindTheTwelveThings, &PlayFor<6>,
+     "Workbench", false, &TakeTheCandleToTheCage},
+    {"WorkbenchWhileTheCandleFlies", Stage::GlowJarInTheBar, &FindTheTwelveThings,
+     &TakeTheWindowAndPlayFor<3>, "Workbench", false, &TakeTheCandleToTheCage},
+    {"WorkbenchWhileTheRemarkShows", Stage::GlowJarInTheBar, &FindTheTwelveThings,
+     &TakeTheWindowAndPlayFor<25>, "Workbench", true, &TakeTheCandleToTheCage},
+    {"WorkbenchWellAfter", Stage::GlowJarInTheBar, &FindTheTwelveThings, &TakeTheWindowAndPlayFor<80>,
+     "Workbench", true, &TakeTheCandleToTheCage},
+    {"CageAsItIsWon", Stage::CandleInTheBar, &TurnTheRingsUpright, &PlayFor<0>, "LanternCage", false,
+     &PutTheCandleIn},
+    {"CageOnTheWayBack", Stage::CandleInTheBar, &TurnTheRingsUpright, &PlayFor<3>, "Garden", true,
+     &PutTheCandleIn},
+    {"CageBackInTheGarden", Stage::CandleInTheBar, &TurnTheRingsUpright, &BackInTheGardenFor<10>, "Garden",
+     true, &PutTheCandleIn},
+    {"PadlockAsItIsWon", Stage::DoorOpen, &TurnTheWheelsToTheCode, &PlayFor<0>, "Garden", true,
+     &TakeTheMatches},
+    {"PadlockOnTheWayBack", Stage::DoorOpen, &TurnTheWheelsToTheCode, &PlayFor<3>, "Garden", true,
+     &TakeTheMatches},
+    {"PadlockWithTheToolboxOpening", Stage::DoorOpen, &TurnTheWheelsToTheCode, &BackInTheGardenFor<0>,
+     "Garden", true, &TakeTheMatches},
+    {"PadlockWithTheToolboxLeftOpen", Stage::DoorOpen, &TurnTheWheelsToTheCode, &BackInTheGardenFor<60>,
+     "Garden", true, &TakeTheMatches},
+};
+
+struct DemoWinKillTest : DemoRestartTest, ::testing::WithParamInterface<SWinKillCase> {};
+
+TEST_P(DemoWinKillTest, TheNextStartGoesOnFromAStateThePlayerCanPlayOnFrom)
+{
+    const SWinKillCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartFrom(c.stage));
+    ASSERT_NO_FATAL_FAILURE(c.win(*this));
+    ASSERT_NO_FATAL_FAILURE(c.after(*this));
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(StartAt(c.node));
+    Play(1.0);
+    ASSERT_NO_FATAL_FAILURE(ExpectNoRemarkWithoutItsPlate(*this));
+    // A close-up left open is shown again, and closes as any open close-up does; no empty zoom covers the
+    // place.
+    if (ZoomScene()->IsVisibleInTree()) {
+        EXPECT_TRUE(ZoomScene()->GetContent()) << "the next start shows a close-up that nothing closes";
+    }
+    ASSERT_NO_FATAL_FAILURE(c.next(*this, c.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wins, DemoWinKillTest, ::testing::ValuesIn(kWinKillCases),
+                         [](const ::testing::TestParamInfo<SWinKillCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// A walk with nothing done on the way, and the game killed: every place of the story left for another saves
+// where the player arrives, so the next start goes on there (not in the place of the save before it).
+struct SLeaveCase {
+    const char* name;
+    DemoTest::DemoFixture::Stage stage;
+    void (*walk)(DemoRestartTest&);
+    const char* node;
+};
+
+const SLeaveCase kLeaveCases[] = {
+    {"ThroughTheShedDoor", Stage::DoorOpen,
+     [](DemoRestartTest& test) { ASSERT_NO_FATAL_FAILURE(test.EnterTheShed()); }, "Shed"},
+    // The map button, and a click on the shed's place on the map (which the shed, once visited, takes).
+    {"ByTheMap", Stage::JarInTheBar,
+     [](DemoRestartTest& test) {
+         test.Click(976, 48);
+         test.Play(0.6);
+         test.Click(660, 400);
+         ASSERT_NO_FATAL_FAILURE(test.WaitFor("Shed"));
+     },
+     "Shed"},
+    // Into the workbench's scene (the jar hung on the way asks for the save that switch writes), and out by
+    // its arrow back.
+    {"ByTheBackArrow", Stage::GlowJarInTheBar,
+     [](DemoRestartTest& test) {
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheShed());
+         ASSERT_NO_FATAL_FAILURE(test.HangTheJarOnTheHook());
+         ASSERT_NO_FATAL_FAILURE(test.EnterTheWorkbench());
+         ASSERT_NO_FATAL_FAILURE(test.LeaveTheWorkbench());
+     },
+     "Shed"},
+    {"IntoAMinigame", Stage::DoorOpen,
+     [](DemoRestartTest& test) { ASSERT_NO_FATAL_FAILURE(test.EnterThePadlock()); }, "Padlock"},
+};
+
+struct DemoLeaveCrashTest : DemoRestartTest, ::testing::WithParamInterface<SLeaveCase> {};
+
+TEST_P(DemoLeaveCrashTest, APlaceLeftIsSavedWhereThePlayerArrives)
+{
+    const SLeaveCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartFrom(c.stage));
+    ASSERT_NO_FATAL_FAILURE(c.walk(*this));
+    ASSERT_EQ(CurrentNode(), c.node);
+    ASSERT_NO_FATAL_FAILURE(AbandonAndStartAgain());
+    ASSERT_NO_FATAL_FAILURE(StartAt(c.node));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, DemoLeaveCrashTest, ::testing::ValuesIn(kLeaveCases),
+                         [](const ::testing::TestParamInfo<SLeaveCase>& info) { return info.param.name; });
+
+} // namespace

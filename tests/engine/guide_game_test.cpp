@@ -233,6 +233,22 @@ TEST_P(GuideGameTest, F3OfItsOwnCheatPlayerPlaysUntilTheTowersCandleIsLit)
         ADD_FAILURE() << line;
 }
 
+// A place of the story left for another, with nothing done there, and the game killed (the player's files
+// left as they are on disk): the switch saved where the player arrived, and the next start's Start goes on
+// there.
+TEST_P(GuideGameTest, APlaceLeftIsSavedWhereThePlayerArrivesAndAKillLosesNoStep)
+{
+    ClickAndWait(512, 380); // Start
+    ASSERT_EQ(CurrentNode(), "Yard");
+    ClickAndWait(512, 400); // the tower door
+    ASSERT_EQ(CurrentNode(), "Chimes");
+
+    TovikTest::KeepFolderThrough(userData.Path(), [this] { Close(); });
+    ASSERT_NO_FATAL_FAILURE(LaunchToTheMenu());
+    ClickAndWait(512, 380);
+    EXPECT_EQ(CurrentNode(), "Chimes");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothMapForms, GuideGameTest, ::testing::Values("xml", "bin"));
 
 } // namespace GuideGameTest

@@ -24,6 +24,17 @@ TempDir::~TempDir()
     std::filesystem::remove_all(m_path, ec);
 }
 
+void KeepFolderThrough(const std::filesystem::path& folder, const std::function<void()>& action)
+{
+    namespace fs = std::filesystem;
+    TempDir kept;
+    fs::copy(folder, kept.Path(), fs::copy_options::recursive);
+    action();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        fs::remove_all(entry.path());
+    fs::copy(kept.Path(), folder, fs::copy_options::recursive);
+}
+
 std::string TempDir::File(const std::string& name) const
 {
     return (m_path / name).string();

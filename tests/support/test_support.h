@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// Runs the action (a game's close, which writes the player's files on its way out) and puts the folder back
+// as it was before it, as a crash or a kill -9 leaves the files on disk.
+void KeepFolderThrough(const std::filesystem::path& folder, const std::function<void()>& action);
 
 // Sets an environment variable for the life of the object and puts the old value (or its absence) back.
 class ScopedEnvironmentVariable {

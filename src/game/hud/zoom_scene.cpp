@@ -275,6 +275,35 @@ void CZoomScene::SetEnabledField(const std::shared_ptr<CHierarchyObject>& object
 
 void CZoomScene::SetSceneVisible(bool visible)
 {
+    // Shown again by the restore of a saved game, the scene holds the content that was open when the game
+    // was saved, but knows no current one: that content becomes current, so that it closes as any open zoom
+    // does. With none left open the scene stays hidden: empty, it would cover the place and take its clicks.
+    if (visible && !m_content) {
+        HierarchyObjectPtr holder;
+        for (const HierarchyObjectPtr& node :
+             {m_MiniZoomNode.Lock(), m_ContentNode.Lock(), m_PopUpNode.Lock()}) {
+            for (unsigned i = 0; node && !m_content && i < node->GetChildCount(); ++i) {
+                const HierarchyObjectPtr& child = node->GetChildObject(i);
+                if (child && child->IsKindOf(CZoomContent::GetStaticClass()) &&
+                    std::static_pointer_cast<CZoomContent>(child)->IsVisible())
+                    m_content = std::static_pointer_cast<CZoomContent>(child);
+            }
+            if (m_content) {
+                holder = ParentOf(node);
+                break;
+            }
+        }
+        if (!m_content) {
+            m_WasVisible = false;
+            visible = false;
+        } else {
+            m_busy = false;
+            SetVisibleField(holder, true);
+            SetEnabledField(GetSelfObject(), true);
+            SetEnabledField(m_content, true);
+            SetEnabledField(GetDisplayNodeFor(m_content->GetClassName()), true);
+        }
+    }
     SetVisibleField(GetSelfObject(), visible);
 }
 

@@ -102,7 +102,10 @@ CComment::~CComment() = default;
 
 bool CComment::IsInFlight(float& remaining) const
 {
-    if (m_shown && m_remaining > 0.0f) {
+    // A save of the maps as they stand need not wait for a remark: it is read back hidden.
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    const bool saveQuery = map && (map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) != 0;
+    if (m_shown && m_remaining > 0.0f && !saveQuery) {
         remaining = m_remaining;
         return true;
     }
@@ -157,6 +160,16 @@ void CComment::PostLoad()
 {
     CGameObject::PostLoad();
     RegisterComment(std::static_pointer_cast<CComment>(GetSelfObject()));
+}
+
+void CComment::Enter()
+{
+    CGameObject::Enter();
+    // A comment is shown for its time and gone. One entered while it shows nothing (read back from a save
+    // written while it showed: its time left is not kept; or faded out by a leave, which clears its plate
+    // but not its text) is hidden, text and all, until it is shown again.
+    if (!m_shown && !IsInEditorMap())
+        SetVisible(false);
 }
 
 void CComment::ShowText(const std::string& textKey, const std::string& presetName)

@@ -35,6 +35,8 @@ public:
     void RemoveChildAt(unsigned index) override;
     // Counts the display time down (not in the editor) and hides the comment when it runs out.
     void Update(float dt) override;
+    // Entering the location: the logic object's enter; a comment that shows nothing is hidden, text and all.
+    void Enter() override;
     // Leaving the location: the logic object's leave, then the comment vanishes at once, without
     // "OnHideComment".
     void Leave() override;

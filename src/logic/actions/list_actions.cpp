@@ -1,6 +1,7 @@
 // Group, random, if-else and delay actions.
 #include "logic/actions/list_actions.h"
 
+#include "hierarchy/hierarchy.h"
 #include "logic/actions/probe_state.h"
 #include "logic/logic_binding.h"
 #include "platform/random.h"
@@ -147,7 +148,11 @@ void CDelayAction::FireDelayedActions()
 
 bool CDelayAction::IsInFlight(float& remaining) const
 {
-    if (IsCounting()) {
+    // A save of the maps as they stand need not wait for a delay: its time left is saved with it, and it
+    // counts on after a load.
+    std::shared_ptr<CHierarchy> map = GetOwner();
+    const bool saveQuery = map && (map->GetFinishFlightsArgument() & CHierarchy::kSaveInPlaceQuery) != 0;
+    if (IsCounting() && !saveQuery) {
         remaining = m_TimeLeftToFire;
         return true;
     }

@@ -725,6 +725,35 @@ TEST_F(ZoomProjectTest, EnteringANodeAgainReturnsAndAdoptsTheContentsByWasVisibl
     }
 }
 
+// A scene read back from a save written with a zoom open: its "Was Visible" set and the content shown in its
+// node, but no content current (that is not saved). The restore makes the content shown current, so that it
+// closes as any open zoom; with none shown the scene stays hidden, since empty it would cover the place.
+TEST_F(ZoomProjectTest, AZoomReadBackOpenIsShownAgainAndClosesOrTheSceneStaysHiddenWithNone)
+{
+    room->m_customZoomScene = std::static_pointer_cast<CHierarchyObject>(scene);
+    for (const bool contentShown : {true, false}) {
+        SCOPED_TRACE(contentShown ? "the desk was open" : "nothing was open");
+        ASSERT_EQ(scene->GetContent(), nullptr);
+        scene->m_WasVisible = true;
+        desk->SetVisible(contentShown);
+        part->RestoreSharedObjects(room);
+        EXPECT_EQ(IsVisible(scene), contentShown);
+        EXPECT_EQ(scene->m_WasVisible, contentShown);
+        if (!contentShown)
+            continue;
+        EXPECT_EQ(scene->GetContent(), desk);
+        EXPECT_FALSE(scene->IsBusy());
+        EXPECT_TRUE(IsEnabled(scene) && IsEnabled(desk) && IsEnabled(contentNode));
+        TakeLog();
+        desk->Hide();
+        EXPECT_TRUE(scene->IsBusy()) << "the zoom closes";
+        scene->AfterHide();
+        EXPECT_FALSE(IsVisible(scene));
+        EXPECT_FALSE(IsVisible(desk));
+        EXPECT_EQ(scene->GetContent(), nullptr);
+    }
+}
+
 TEST_F(ZoomProjectTest, TheGuideBuildsAZoomGroupForEachZoomNodeThatNamesAMap)
 {
     auto guide = CastByClassDescriptor<CProject_StrategyGuide>(project->FindChild("Guide"));

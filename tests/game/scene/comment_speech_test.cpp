@@ -205,4 +205,24 @@ TEST_F(CommentSpeechTest, TheCommentIsAGameObjectThatLeavesLikeOneAndNeverGlimme
     copy->Shutdown();
 }
 
+// A comment read back from a save written while it showed comes back visible, text and all, with nothing
+// left to hide it (its time left is not saved): entered, it is hidden. One shown when its map is entered
+// stays shown for its time.
+TEST_F(CommentSpeechTest, ACommentReadBackShowingIsHiddenWhenEnteredAndAShownOneStays)
+{
+    ASSERT_TRUE(CComment::ShowMinorComment("TXT_HELLO", 5.0f));
+    auto copy = SceneTest::CopyThroughBinary(map);
+    auto loaded = CastByClassDescriptor<CComment>(copy->FindObjectByPath("Remark"));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->IsVisible()) << "saved while it showed";
+    EXPECT_FALSE(loaded->IsShown());
+    copy->Activate();
+    EXPECT_FALSE(loaded->IsVisibleInTree());
+    copy->Shutdown();
+
+    map->Activate();
+    EXPECT_TRUE(comment->IsShown());
+    EXPECT_TRUE(comment->IsVisibleInTree());
+}
+
 } // namespace
