@@ -29,6 +29,7 @@
 // every start-up lands on the menu. A run that fails to start or to reach its point fails the benchmark.
 // Medians of several runs after a warm-up run are printed.
 #include "bench_runs.h"
+#include "frame_wait.h"
 
 #include "core/guid.h"
 #include "core/stream_memory.h"
@@ -263,6 +264,7 @@ int ChildStartup(const std::string& demo, Clock::time_point mainEntered)
                 continue;
             const bool shown = D3D9::Controls().presents != presentsBefore;
             if (shown && !presented) {
+                TovikBench::WaitForFrame();
                 first = Clock::now();
                 presented = true;
             }
@@ -783,10 +785,14 @@ struct SPlaceTimes {
     std::string problem; // what the location's first frame lacked, when anything
 };
 
+// The part of the last turn of PlayThroughShell spent waiting for its frame to be drawn, in ms.
+double g_turnWait = 0.0;
+
 // Plays the fixture's game (the config file "<name>.zull" of the folder) through the real shell on a clock
 // that advances one sixtieth of a second a turn, with the turns paced at 60 a second as a display's refresh
-// paces a game's frames. Every presented turn calls step with the project and the turn's start and end;
-// the run ends when step answers false, the shell ends or after 20,000 turns.
+// paces a game's frames. Every turn waits until its frame is drawn. Every presented turn calls step with the
+// project and the turn's start and end (its frame drawn); the run ends when step answers false, the shell
+// ends or after 20,000 turns.
 template <class Step> void PlayThroughShell(const std::string& folder, const char* name, Step step)
 {
     const std::string configPath = folder + "/" + name;
@@ -808,7 +814,10 @@ template <class Step> void PlayThroughShell(const std::string& folder, const cha
                 const auto a = Clock::now();
                 if (!app.RunTurn(message))
                     break;
+                const auto submitted = Clock::now();
+                TovikBench::WaitForFrame();
                 const auto b = Clock::now();
+                g_turnWait = Ms(submitted, b);
                 if (message.message != Win32::MSG_NULL) {
                     message = Win32::Message{};
                     continue;
@@ -867,6 +876,8 @@ SPlaceTimes SwitchBehindFade(const std::string& folder,
 
 struct SZoomTimes {
     double locationFrame = -1, longestLocationFrame = -1, longestOpeningFrame = -1;
+    // The part of the longest opening frame spent waiting for the rasteriser to draw it.
+    double longestOpeningWait = -1;
     int openingFrames = 0;
 };
 
@@ -910,7 +921,10 @@ SZoomTimes OpenZoomInPlace(const std::string& folder)
                     phase = kOpening;
                 }
             } else {
-                times.longestOpeningFrame = std::max(times.longestOpeningFrame, Ms(a, b));
+                if (Ms(a, b) > times.longestOpeningFrame) {
+                    times.longestOpeningFrame = Ms(a, b);
+                    times.longestOpeningWait = g_turnWait;
+                }
                 ++times.openingFrames;
                 if (!scene->IsBusy() && CZoomScene::IsAnyZoomOpen())
                     return false;
@@ -1080,7 +1094,7 @@ void ZoomPart(int kRuns)
 {
     const std::string place = g_scratch + "/zoom";
     WritePlaceFixture(place, true);
-    std::vector<double> location, longestLocation, longestOpening;
+    std::vector<double> location, longestLocation, longestOpening, longestOpeningWait;
     int openingFrames = 0;
     for (int i = 0; i < kRuns; ++i) {
         const SZoomTimes t = OpenZoomInPlace(place);
@@ -1090,6 +1104,7 @@ void ZoomPart(int kRuns)
         location.push_back(t.locationFrame);
         longestLocation.push_back(t.longestLocationFrame);
         longestOpening.push_back(t.longestOpeningFrame);
+        longestOpeningWait.push_back(t.longestOpeningWait);
         openingFrames = t.openingFrames;
     }
     std::printf(
@@ -1098,6 +1113,11 @@ void ZoomPart(int kRuns)
     std::printf("  longest of the opening's %d frames:        %8.2f ms   limit 33 ms; the location's frame "
                 "without it: %8.2f ms (longest of 60: %.2f ms)\n",
                 openingFrames, Median(longestOpening), Median(location), Median(longestLocation));
+    const double longest = Median(longestOpening), wait = Median(longestOpeningWait);
+    std::printf(
+        "  of the longest opening frame: %.2f ms the turn itself (the engine's work and the driver's on "
+        "its thread), %.2f ms waiting for the rasteriser to draw it (%.0f%%)\n",
+        longest - wait, wait, longest > 0 ? 100.0 * wait / longest : 0.0);
 }
 
 // ---- registration ------------------------------------------------------------------------------------
