@@ -785,9 +785,6 @@ struct SPlaceTimes {
     std::string problem; // what the location's first frame lacked, when anything
 };
 
-// The part of the last turn of PlayThroughShell spent waiting for its frame to be drawn, in ms.
-double g_turnWait = 0.0;
-
 // Plays the fixture's game (the config file "<name>.zull" of the folder) through the real shell on a clock
 // that advances one sixtieth of a second a turn, with the turns paced at 60 a second as a display's refresh
 // paces a game's frames. Every turn waits until its frame is drawn. Every presented turn calls step with the
@@ -814,10 +811,8 @@ template <class Step> void PlayThroughShell(const std::string& folder, const cha
                 const auto a = Clock::now();
                 if (!app.RunTurn(message))
                     break;
-                const auto submitted = Clock::now();
                 TovikBench::WaitForFrame();
                 const auto b = Clock::now();
-                g_turnWait = Ms(submitted, b);
                 if (message.message != Win32::MSG_NULL) {
                     message = Win32::Message{};
                     continue;
@@ -876,8 +871,6 @@ SPlaceTimes SwitchBehindFade(const std::string& folder,
 
 struct SZoomTimes {
     double locationFrame = -1, longestLocationFrame = -1, longestOpeningFrame = -1;
-    // The part of the longest opening frame spent waiting for the rasteriser to draw it.
-    double longestOpeningWait = -1;
     int openingFrames = 0;
 };
 
@@ -921,10 +914,7 @@ SZoomTimes OpenZoomInPlace(const std::string& folder)
                     phase = kOpening;
                 }
             } else {
-                if (Ms(a, b) > times.longestOpeningFrame) {
-                    times.longestOpeningFrame = Ms(a, b);
-                    times.longestOpeningWait = g_turnWait;
-                }
+                times.longestOpeningFrame = std::max(times.longestOpeningFrame, Ms(a, b));
                 ++times.openingFrames;
                 if (!scene->IsBusy() && CZoomScene::IsAnyZoomOpen())
                     return false;
@@ -1094,18 +1084,25 @@ void ZoomPart(int kRuns)
 {
     const std::string place = g_scratch + "/zoom";
     WritePlaceFixture(place, true);
-    std::vector<double> location, longestLocation, longestOpening, longestOpeningWait;
+    // Each run is followed by one with the device's draws skipped (states, resources and presents as ever,
+    // nothing handed to the rasteriser): what is left of a frame is the engine's, the Direct3D 9 stand-in's
+    // and the driver's work on the main thread, and the difference is the rasteriser's.
+    std::vector<double> location, longestLocation, longestOpening, skippedLocation, skippedOpening;
     int openingFrames = 0;
     for (int i = 0; i < kRuns; ++i) {
-        const SZoomTimes t = OpenZoomInPlace(place);
-        if (t.locationFrame < 0 || t.openingFrames <= 0)
-            Fail("the zoom in the location of PNG pictures did not %s",
-                 t.locationFrame < 0 ? "start" : "finish opening");
-        location.push_back(t.locationFrame);
-        longestLocation.push_back(t.longestLocationFrame);
-        longestOpening.push_back(t.longestOpeningFrame);
-        longestOpeningWait.push_back(t.longestOpeningWait);
-        openingFrames = t.openingFrames;
+        for (const bool skip : {false, true}) {
+            D3D9::Controls().skipDraws = skip;
+            const SZoomTimes t = OpenZoomInPlace(place);
+            D3D9::Controls().skipDraws = false;
+            if (t.locationFrame < 0 || t.openingFrames <= 0)
+                Fail("the zoom in the location of PNG pictures did not %s",
+                     t.locationFrame < 0 ? "start" : "finish opening");
+            (skip ? skippedLocation : location).push_back(t.locationFrame);
+            (skip ? skippedOpening : longestOpening).push_back(t.longestOpeningFrame);
+            if (!skip)
+                longestLocation.push_back(t.longestLocationFrame);
+            openingFrames = t.openingFrames;
+        }
     }
     std::printf(
         "a zoom of a 1920x1080 close-up with %d sprites opened over that location, %u cores usable:\n",
@@ -1113,11 +1110,12 @@ void ZoomPart(int kRuns)
     std::printf("  longest of the opening's %d frames:        %8.2f ms   limit 33 ms; the location's frame "
                 "without it: %8.2f ms (longest of 60: %.2f ms)\n",
                 openingFrames, Median(longestOpening), Median(location), Median(longestLocation));
-    const double longest = Median(longestOpening), wait = Median(longestOpeningWait);
-    std::printf(
-        "  of the longest opening frame: %.2f ms the turn itself (the engine's work and the driver's on "
-        "its thread), %.2f ms waiting for the rasteriser to draw it (%.0f%%)\n",
-        longest - wait, wait, longest > 0 ? 100.0 * wait / longest : 0.0);
+    const double drawn = Median(longestOpening), skipped = Median(skippedOpening);
+    std::printf("  the same with the device's draws skipped (the engine's, the stand-in's and the driver's "
+                "work without the rasteriser's): longest opening frame %.2f ms, location frame %.2f ms; the "
+                "rasteriser's share of the longest opening frame %.2f ms (%.0f%%)\n",
+                skipped, Median(skippedLocation), drawn - skipped,
+                drawn > 0 ? 100.0 * (drawn - skipped) / drawn : 0.0);
 }
 
 // ---- registration ------------------------------------------------------------------------------------
