@@ -219,15 +219,18 @@ void AlacBench()
     std::vector<std::int16_t> oursOut;
     oursOut.reserve(source.size());
     std::vector<std::int16_t> block(std::size_t(frameLength) * 2);
-    auto start = Clock::now();
-    for (const auto& p : packets) {
-        std::uint32_t frames = 0;
-        ours.Decode(p.data(), static_cast<std::uint32_t>(p.size()),
-                    reinterpret_cast<std::uint8_t*>(block.data()), frameLength, 2, frames, work.data(),
-                    static_cast<std::uint32_t>(work.size()));
-        oursOut.insert(oursOut.end(), block.begin(), block.begin() + 2 * frames);
-    }
-    const double oursSeconds = Since(start);
+    auto oursDecode = [&] {
+        oursOut.clear();
+        const auto start = Clock::now();
+        for (const auto& p : packets) {
+            std::uint32_t frames = 0;
+            ours.Decode(p.data(), static_cast<std::uint32_t>(p.size()),
+                        reinterpret_cast<std::uint8_t*>(block.data()), frameLength, 2, frames, work.data(),
+                        static_cast<std::uint32_t>(work.size()));
+            oursOut.insert(oursOut.end(), block.begin(), block.begin() + 2 * frames);
+        }
+        return Since(start);
+    };
     // Peer.
     AVCodecContext* dec = avcodec_alloc_context3(decoder);
     dec->extradata =
@@ -239,22 +242,28 @@ void AlacBench()
     avcodec_open2(dec, decoder, nullptr);
     std::vector<std::int16_t> peerOut;
     peerOut.reserve(source.size());
-    start = Clock::now();
-    for (const auto& p : packets) {
-        packet->data = const_cast<std::uint8_t*>(p.data());
-        packet->size = static_cast<int>(p.size());
-        avcodec_send_packet(dec, packet);
-        while (avcodec_receive_frame(dec, frame) == 0) {
-            const auto* left = reinterpret_cast<const std::int16_t*>(frame->data[0]);
-            const auto* right = reinterpret_cast<const std::int16_t*>(frame->data[1]);
-            for (int i = 0; i < frame->nb_samples; ++i) {
-                peerOut.push_back(left[i]);
-                peerOut.push_back(right[i]);
+    auto peerDecode = [&] {
+        peerOut.clear();
+        const auto start = Clock::now();
+        for (const auto& p : packets) {
+            packet->data = const_cast<std::uint8_t*>(p.data());
+            packet->size = static_cast<int>(p.size());
+            avcodec_send_packet(dec, packet);
+            while (avcodec_receive_frame(dec, frame) == 0) {
+                const auto* left = reinterpret_cast<const std::int16_t*>(frame->data[0]);
+                const auto* right = reinterpret_cast<const std::int16_t*>(frame->data[1]);
+                for (int i = 0; i < frame->nb_samples; ++i) {
+                    peerOut.push_back(left[i]);
+                    peerOut.push_back(right[i]);
+                }
+                av_frame_unref(frame);
             }
-            av_frame_unref(frame);
         }
-    }
-    const double peerSeconds = Since(start);
+        return Since(start);
+    };
+    // A warm-up of each, then the two take turns five times; the medians are kept.
+    const std::vector<double> medians = TovikBench::InterleavedMedians(5, {oursDecode, peerDecode});
+    const double oursSeconds = medians[0], peerSeconds = medians[1];
     packet->data = nullptr;
     packet->size = 0;
     const bool exact = oursOut == source && peerOut == source;
@@ -285,13 +294,14 @@ int main()
     void* window = Win32::CreateAppWindow(0, u"TovikDecodeBench", u"Bench", Win32::STYLE_WINDOWED_GAME, 0, 0,
                                           64, 64, nullptr, nullptr, nullptr, nullptr);
     DSound::SetOutputMode(DSound::EOutput::Manual);
-    // Each decode is run once to warm the page cache and the heap, then the median of five runs is kept.
+    // Each decode is run once to warm the page cache and the heap, then the three take turns five times and
+    // the median of each is kept.
     constexpr int kRuns = 5;
     std::uint64_t bytes = 0;
-    const double bare = TovikBench::WarmMedian(kRuns, [&] { return BareVorbis(path, bytes); });
-    const double kept = TovikBench::WarmMedian(kRuns, [&] { return StreamedVorbis(path, true, window); });
-    const double reopened =
-        TovikBench::WarmMedian(kRuns, [&] { return StreamedVorbis(path, false, window); });
+    const std::vector<double> medians = TovikBench::InterleavedMedians(
+        kRuns, {[&] { return BareVorbis(path, bytes); }, [&] { return StreamedVorbis(path, true, window); },
+                [&] { return StreamedVorbis(path, false, window); }});
+    const double bare = medians[0], kept = medians[1], reopened = medians[2];
     std::printf("Ogg Vorbis, %d s stereo (%.1f MB of PCM):\n", kSeconds, bytes / 1e6);
     std::printf("  bare ov_read (limit)            : %7.1f ms\n", bare * 1000);
     std::printf("  streamed, decoder kept open     : %7.1f ms, %.2fx the bare speed (goal: at least 0.8x)\n",

@@ -30,19 +30,26 @@ inline bool SummaryTakes(const Run& run)
 }
 
 // The command line with every benchmark repeated (and reported as mean, median and spread) unless it names
-// its own repetitions; argc and argv are set to it, and it lives for the program's length.
+// its own repetitions, the repetitions of all benchmarks run in a shuffled order (ours and the peer's taking
+// turns, so that the machine's load falls on both) unless it says otherwise; argc and argv are set to it,
+// and it lives for the program's length.
 inline void RepeatByDefault(int& argc, char**& argv, int repetitions = 5)
 {
     static std::vector<std::string> words;
     static std::vector<char*> pointers;
     words.assign(argv, argv + argc);
-    bool named = false;
-    for (const std::string& word : words)
-        named = named || word.rfind("--benchmark_repetitions", 0) == 0;
-    if (!named) {
+    auto named = [&](const char* flag) {
+        for (const std::string& word : words)
+            if (word.rfind(flag, 0) == 0)
+                return true;
+        return false;
+    };
+    if (!named("--benchmark_repetitions")) {
         words.push_back("--benchmark_repetitions=" + std::to_string(repetitions));
         words.push_back("--benchmark_report_aggregates_only=true");
     }
+    if (!named("--benchmark_enable_random_interleaving"))
+        words.push_back("--benchmark_enable_random_interleaving=true");
     pointers.clear();
     for (std::string& word : words)
         pointers.push_back(word.data());

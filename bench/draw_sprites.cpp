@@ -1,16 +1,17 @@
 // Draws 500 textured, alpha-blended 64x64 sprites a frame into an 800x600 window on SDL's offscreen driver,
-// each frame shown by a swap with vertical sync off, through the Direct3D 9 backend on the OpenGL stand-in
-// and through SDL's own 2D renderer (its OpenGL driver), in one process with one allocator set-up. Two
-// cases: sprites from 20 textures (a texture switch between most sprites), and sprites cut from one atlas,
-// where the limit is also measured: the same quads as one batched draw in plain OpenGL; in the atlas case
-// every side builds the frame's geometry each frame, as a game does. On every side the first sprite steps a
-// pixel to and fro, so that each frame differs from the one before and is drawn, as in a game with anything
-// moving: the backend's counts show every timed frame drawn with all its draws. Prints the wall time per
-// frame and the CPU time of the whole process per frame (every thread: the software rasteriser works on
-// threads of its own), and the ratios; and, on its own line, what the backend's skip of a frame that
-// repeats the one on screen saves: an unchanged frame with the skip and drawn every time.
+// each frame shown by a swap with vertical sync off and waited for until it is drawn, through the Direct3D 9
+// backend on the OpenGL stand-in and through SDL's own 2D renderer (its OpenGL driver), in one process with
+// one allocator set-up. Two cases: sprites from 20 textures (a texture switch between most sprites), and
+// sprites cut from one atlas, where the limit is also measured: the same quads as one batched draw in plain
+// OpenGL; in the atlas case every side builds the frame's geometry each frame, as a game does. On every side
+// the first sprite steps a pixel to and fro, so that each frame differs from the one before and is drawn, as
+// in a game with anything moving: the backend's counts show every timed frame drawn with all its draws.
+// Prints the wall time per frame and the CPU time of the whole process per frame (every thread: the software
+// rasteriser works on threads of its own), and the ratios; and, on its own line, what the backend's skip of a
+// frame that repeats the one on screen saves: an unchanged frame with the skip and drawn every time.
 #include "bench_draws.h"
 #include "bench_summary.h"
+#include "frame_wait.h"
 #include "plain_gl.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/gl_format.h"
@@ -222,6 +223,7 @@ void BackendFrames(benchmark::State& state, bool atlas, bool unchanged, bool dra
             renderer->Render(PRIMITIVE_TRIANGLE_LIST, atlas ? uint32_t(6 * i) : 0u, 2);
         }
         renderer->EndScene();
+        TovikBench::WaitForFrame();
     };
     const TovikBench::STimedFrames frames = TovikBench::TimeFrames(state, drawFrame);
     if (unchanged && !drawRepeats) {
@@ -301,6 +303,7 @@ void SdlRendererSprites(benchmark::State& state, bool atlas)
             SDL_RenderCopyF(sdl, textures[atlas ? 0 : size_t(sprite.picture)], atlas ? &src : nullptr, &dst);
         }
         SDL_RenderPresent(sdl);
+        TovikBench::WaitForFrame();
         ++frame;
     }
     for (SDL_Texture* t : textures)
@@ -366,6 +369,7 @@ void PlainGlBatch(benchmark::State& state)
         gl.Clear(GL_COLOR_BUFFER_BIT);
         gl.DrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size()));
         SDL_GL_SwapWindow(window);
+        TovikBench::WaitForFrame();
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
@@ -416,7 +420,7 @@ int main(int argc, char** argv)
     };
     std::printf(
         "%d sprites of %dx%d, alpha-blended, into a %dx%d window, one swap a frame, every frame drawn "
-        "(the first sprite steps a pixel to and fro)\n",
+        "and waited for (the first sprite steps a pixel to and fro)\n",
         kSprites, kSpriteSize, kSpriteSize, kWidth, kHeight);
     for (const char* run : {"BackendSprites/textures", "BackendSprites/atlas"}) {
         const auto& counters = reporter.counters[run];

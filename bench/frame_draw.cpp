@@ -2,10 +2,10 @@
 // and on the Direct3D 9 backend over OpenGL (SDL's offscreen driver), for 250, 1,000 and 4,000 objects.
 // Beside the OpenGL frames, the same panels (places, turns, sizes, their 16 pictures packed into one atlas)
 // drawn in plain OpenGL in one batched draw, their corners built on the CPU each frame as a game does; each
-// OpenGL frame of both ends with glFinish. On both sides the first panel steps a pixel to and fro, so that
-// every frame differs from the one before and is drawn (the backend's counts show every timed frame drawn
-// with as many draws as a frame drawn alone). Prints the wall time a frame of both and their ratio, and the
-// null backend's CPU time a frame (the graphics layer's own work without a device).
+// OpenGL frame of both ends with the wait for it to be drawn. On both sides the first panel steps a pixel to
+// and fro, so that every frame differs from the one before and is drawn (the backend's counts show every
+// timed frame drawn with as many draws as a frame drawn alone). Prints the wall time a frame of both and
+// their ratio, and the null backend's CPU time a frame (the graphics layer's own work without a device).
 #include "engine/register_classes.h"
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
@@ -144,19 +144,18 @@ void RunFrames(benchmark::State& state, int rendererType)
         world.Close();
         return;
     }
-    auto finish =
-        rendererType == -1 ? nullptr : reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    const bool drawn = rendererType != -1;
     const SPanelPlace start = PanelPlaces(1)[0];
     int64_t frame = 0;
     auto drawFrame = [&] {
         world.first->SetPosition({start.x + StepOf(0, frame++), start.y});
         world.hierarchy->Update(0.016f);
         world.hierarchy->Render();
-        if (finish)
-            finish();
+        if (drawn)
+            TovikBench::WaitForFrame();
     };
     const TovikBench::STimedFrames frames = TovikBench::TimeFrames(state, drawFrame);
-    if (finish)
+    if (drawn)
         TovikBench::ReportDraws(state, frames.before, double(frames.alone.deviceDraws),
                                 double(frames.alone.glDraws));
     state.counters["objects"] = double(objects);

@@ -2,7 +2,11 @@
 // zooms, where the one useful step (a lever) lies in the zoom the search reaches last; beside it a direct
 // C++ walk over the same objects that evaluates the same conditions in the same order (every element's
 // item-use item against the bar's usable items, every element's click guard), the limit. Prints the time
-// per search, the ratio to the walk (goal within 5x) and whether a search fits in one 16 ms frame.
+// per search, the ratio to the walk (goal within 5x) and whether a search fits in one 16 ms frame. The search
+// is timed as a game meets it: between two searches the tree has changed (two hidden children of the
+// location swap places, outside the timing, on both sides), as any object created, moved or renamed
+// anywhere in a game changes it; beside it, the search over a tree unchanged since the one before, which
+// may keep what it gathered.
 #include "bench_map.h"
 #include "bench_summary.h"
 
@@ -21,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -91,7 +96,10 @@ std::string LocationText()
                                  bar + items + Object("Gate", "CWidget", Id(10), Property("Visible", "0")) +
                                      Object("Guard", "CWidget", Id(11), Property("No Input", "1")) +
                                      Object("Missing", "CItem", Id(12), Property("Item name", "Missing")) +
-                                     Object("Hints", "CHintSystem", Id(20), "") + scene + zooms));
+                                     Object("Hints", "CHintSystem", Id(20), "") +
+                                     Object("Hidden0", "CWidget", Id(21), Property("Visible", "0")) +
+                                     Object("Hidden1", "CWidget", Id(22), Property("Visible", "0")) + scene +
+                                     zooms));
 }
 
 struct SLocation {
@@ -106,6 +114,16 @@ struct SLocation {
     std::vector<std::vector<std::shared_ptr<CActiveElement>>> roots;
     std::vector<std::vector<bool>> guarded;
     std::vector<std::shared_ptr<CZoomContent>> zooms;
+    // The two hidden children that swap places between searches, and whether the first is now behind.
+    HierarchyObjectPtr hidden;
+    bool swapped = false;
+
+    // Swaps the two hidden children: a change of the tree that leaves every answer of the search as it was.
+    void ChangeTree()
+    {
+        const HierarchyObjectPtr root = map->GetRoot();
+        swapped = swapped ? !root->MoveChildUp(hidden) : root->MoveChildDown(hidden);
+    }
 
     SLocation()
     {
@@ -118,6 +136,7 @@ struct SLocation {
         bar = CastByClassDescriptor<CInventory>(find("Bar"));
         guard = CastByClassDescriptor<CWidget>(find("Guard"));
         missing = CastByClassDescriptor<CItem>(find("Missing"));
+        hidden = find("Hidden0");
         for (int i = 0; i < kItems; ++i)
             items.push_back(CastByClassDescriptor<CItem>(find("Item" + std::to_string(i))));
         roots.emplace_back();
@@ -144,39 +163,51 @@ SLocation& Location()
     return location;
 }
 
-void HintSearch(benchmark::State& state)
+// Runs search() once an iteration, timed alone; with changed set, the tree changes before each, untimed.
+template <class Search>
+void TimeSearches(benchmark::State& state, SLocation& location, bool changed, Search&& search)
+{
+    for (auto _ : state) {
+        if (changed)
+            location.ChangeTree();
+        const auto start = std::chrono::steady_clock::now();
+        search();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void HintSearch(benchmark::State& state, bool changed)
 {
     SLocation& location = Location();
-    if (!location.hints || !location.bar) {
+    if (!location.hints || !location.bar || !location.hidden) {
         state.SkipWithError("the location did not load");
         return;
     }
     const HierarchyObjectPtr root = location.map->GetRoot();
     HintList records;
-    for (auto _ : state) {
+    TimeSearches(state, location, changed, [&] {
         location.hints->FindHints(root, records, true, false);
         benchmark::DoNotOptimize(records.data());
-    }
+    });
     if (records.size() != 2 || records.front()->kind != SHintData::Click)
         state.SkipWithError("the lever behind the last zoom was not found");
-    state.counters["us_per_search"] = benchmark::Counter(
-        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The same questions asked straight, root by root with its zoom shown: every active element's item-use
 // item against the usable items of the bar (the item-use action's test: is its item the one in hand, so
 // only its own item can answer), then every active element's click guard (does the guard widget take
 // input).
-void DirectWalk(benchmark::State& state)
+void DirectWalk(benchmark::State& state, bool changed)
 {
     SLocation& location = Location();
-    if (!location.hints) {
+    if (!location.hints || !location.hidden) {
         state.SkipWithError("the location did not load");
         return;
     }
     int found = -1;
     std::vector<const CItem*> usable;
-    for (auto _ : state) {
+    TimeSearches(state, location, changed, [&] {
         found = -1;
         usable.clear();
         for (const auto& item : location.items)
@@ -198,15 +229,15 @@ void DirectWalk(benchmark::State& state)
                 location.zooms[r - 1]->SetForceShown(false);
         }
         benchmark::DoNotOptimize(found);
-    }
+    });
     if (found != kZooms)
         state.SkipWithError("the walk did not reach the lever");
-    state.counters["us_per_search"] = benchmark::Counter(
-        double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(HintSearch)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DirectWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HintSearch, changed, true)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK_CAPTURE(DirectWalk, changed, true)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK_CAPTURE(HintSearch, unchanged, false)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK_CAPTURE(DirectWalk, unchanged, false)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 } // namespace
 
@@ -214,15 +245,19 @@ int main(int argc, char** argv)
 {
     RegisterEngineClasses();
     InitializeReflection();
-    TovikBench::CounterSummary reporter("us_per_search", 1e-6);
+    TovikBench::TimeSummary reporter;
     TovikBench::RunRepeated(argc, argv, reporter);
-    const double search = reporter.values["HintSearch"];
-    const double direct = reporter.values["DirectWalk"];
-    if (search > 0 && direct > 0)
-        std::printf(
-            "hint_search: %d elements, %d items, %d zooms; search %.1f us, direct walk %.1f us, ratio "
-            "%.2f (goal 5); %s one 16 ms frame\n",
-            kElements, kItems, kZooms, search, direct, search / direct, search < 16000.0 ? "within" : "over");
+    for (const char* tree : {"changed", "unchanged"}) {
+        const double search = reporter.wall[std::string("HintSearch/") + tree];
+        const double direct = reporter.wall[std::string("DirectWalk/") + tree];
+        if (search > 0 && direct > 0)
+            std::printf(
+                "hint_search: %d elements, %d items, %d zooms, the tree %s between searches; search %.1f "
+                "us, direct walk %.1f us, ratio %.2f (goal 5%s); %s one 16 ms frame\n",
+                kElements, kItems, kZooms, tree, search, direct, search / direct,
+                tree == std::string("changed") ? "" : ": not the game's case, given beside it",
+                search < 16000.0 ? "within" : "over");
+    }
     if (Location().map)
         Location().map->Shutdown();
     return 0;

@@ -1,7 +1,11 @@
 // The demo idling at its menu through the real shell and its real clock: the processor time the whole
 // process takes (every thread, the software rasteriser's too) as a share of one core, beside the frames
 // it presents a second; goal under half a core. The same with the device's wait for the display's refresh
-// turned off shows what the wait saves. Runs on SDL's offscreen driver unless a video driver is named.
+// turned off shows what the wait saves. Every turn waits until its frame is drawn, so that a second's
+// share holds the drawing of the frames it presented. Runs on SDL's offscreen driver unless a video driver is
+// named.
+#include "frame_wait.h"
+
 #include "engine/game_services.h"
 #include "engine/zull_engine.h"
 #include "platform/application.h"
@@ -71,6 +75,7 @@ public:
         while (Clock::now() < end) {
             if (!m_app->RunTurn(message))
                 return false;
+            TovikBench::WaitForFrame();
             message = Win32::Message{};
             auto node = m_game.GetProject() ? m_game.GetProject()->GetCurrentNode() : nullptr;
             if (untilMenu && node && node->IsMainMenu())

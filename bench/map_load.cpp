@@ -136,27 +136,30 @@ int main(int argc, char** argv)
     source->SaveXmlStream(std::make_shared<CMemoryStreamWriter>(xmlBytes));
     source->SaveBinary(std::make_shared<CMemoryStreamWriter>(binBytes));
     // Loaded while the source is alive, so every object also takes the fresh-GUID path of a second copy.
-    // Each form is loaded once to warm up and then several times; the median of those loads is printed,
-    // and the last copy of each is checked against the source.
+    // Each form is loaded once to warm up, then the two forms take turns several times; the median of each
+    // form's loads is printed, and the last copy of each is checked against the source.
     constexpr int kRuns = 5;
     std::shared_ptr<CHierarchy> fromXml, fromBin;
-    const double xml = TovikBench::WarmMedian(kRuns, [&] {
-        if (fromXml)
-            fromXml->Shutdown();
-        const auto t0 = std::chrono::steady_clock::now();
-        fromXml = CHierarchy::Create(false);
-        auto document = LoadXml(std::make_shared<CMemoryStreamReader>(xmlBytes, "bench.zullmap"));
-        fromXml->LoadXmlDocument(document, true);
-        return Seconds(t0, std::chrono::steady_clock::now());
-    });
-    const double bin = TovikBench::WarmMedian(kRuns, [&] {
-        if (fromBin)
-            fromBin->Shutdown();
-        const auto t0 = std::chrono::steady_clock::now();
-        fromBin = CHierarchy::Create(false);
-        fromBin->LoadBinaryStream(std::make_shared<CMemoryStreamReader>(binBytes, "bench.zullbin"), true);
-        return Seconds(t0, std::chrono::steady_clock::now());
-    });
+    const std::vector<double> medians = TovikBench::InterleavedMedians(
+        kRuns, {[&] {
+                    if (fromXml)
+                        fromXml->Shutdown();
+                    const auto t0 = std::chrono::steady_clock::now();
+                    fromXml = CHierarchy::Create(false);
+                    auto document = LoadXml(std::make_shared<CMemoryStreamReader>(xmlBytes, "bench.zullmap"));
+                    fromXml->LoadXmlDocument(document, true);
+                    return Seconds(t0, std::chrono::steady_clock::now());
+                },
+                [&] {
+                    if (fromBin)
+                        fromBin->Shutdown();
+                    const auto t0 = std::chrono::steady_clock::now();
+                    fromBin = CHierarchy::Create(false);
+                    fromBin->LoadBinaryStream(
+                        std::make_shared<CMemoryStreamReader>(binBytes, "bench.zullbin"), true);
+                    return Seconds(t0, std::chrono::steady_clock::now());
+                }});
+    const double xml = medians[0], bin = medians[1];
 
     std::vector<HierarchyObjectPtr> a, b;
     fromXml->CollectObjects(a);
@@ -168,7 +171,7 @@ int main(int argc, char** argv)
     std::printf("binary load: %8.3f s  %10.0f objects/s  (%zu objects)\n", bin, double(b.size()) / bin,
                 b.size());
     std::printf("binary twin is %.2fx the speed of XML (goal at least 3x and 500000 objects/s; medians of %d "
-                "loads after a warm-up)\n",
+                "loads of each after a warm-up, the forms taking turns)\n",
                 xml / bin, kRuns);
     std::vector<HierarchyObjectPtr> s;
     source->CollectObjects(s);

@@ -5,8 +5,9 @@
 // same quads, expanded on the CPU the same way (four corners a quad, drawn through an index buffer made once)
 // and uploaded every frame. On both sides the particles step a pixel to and fro, so that every frame differs
 // from the one before and is drawn (the backend's counts show every timed frame drawn). Each frame of both
-// draws ends with glFinish, so the rasteriser's work is counted on both sides. Prints the ratios: of CPU time
-// for the update (one thread), of wall time for the draw (the rasteriser works on threads of its own).
+// draws ends with the wait for it to be drawn, so the rasteriser's work is counted on both sides. Prints the
+// ratios: of CPU time for the update (one thread), of wall time for the draw (the rasteriser works on threads
+// of its own).
 #include "bench_draws.h"
 #include "bench_summary.h"
 #include "effects/effect_instance.h"
@@ -182,11 +183,6 @@ std::vector<uint32_t> DotPixels()
     return px;
 }
 
-void (*LookUpGlFinish())()
-{
-    return reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-}
-
 void BM_DrawQuadsThroughBackend(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -211,8 +207,7 @@ void BM_DrawQuadsThroughBackend(benchmark::State& state)
         hierarchy->CreateObjectByClassName("fx", "CParticleEffect2D", scene));
     hierarchy->CreateGraphics();
     std::shared_ptr<IGfxParticleEmitter2D> drawable = effect ? effect->CreateGfxParticleEmitter() : nullptr;
-    auto finish = LookUpGlFinish();
-    if (!drawable || !finish) {
+    if (!drawable) {
         state.SkipWithError("no particle drawable");
     } else {
         drawable->SetTextureName("dot");
@@ -222,7 +217,7 @@ void BM_DrawQuadsThroughBackend(benchmark::State& state)
         auto drawFrame = [&] {
             drawable->SetParticles(particles.Of(frame++));
             hierarchy->Render();
-            finish();
+            TovikBench::WaitForFrame();
         };
         const TovikBench::STimedFrames frames = TovikBench::TimeFrames(state, drawFrame);
         TovikBench::ReportDraws(state, frames.before, double(frames.alone.deviceDraws),

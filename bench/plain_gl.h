@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include "frame_wait.h"
 #include "platform/gl_format.h"
 
 #include <cmath>
@@ -54,7 +55,6 @@ struct PlainGl {
     void(APIENTRY* Clear)(GLbitfield) = nullptr;
     void(APIENTRY* DrawArrays)(GLenum, GLint, GLsizei) = nullptr;
     void(APIENTRY* DrawElements)(GLenum, GLsizei, GLenum, const void*) = nullptr;
-    void(APIENTRY* Finish)() = nullptr;
 
     bool Load()
     {
@@ -77,7 +77,6 @@ struct PlainGl {
         get(Clear, "glClear");
         get(DrawArrays, "glDrawArrays");
         get(DrawElements, "glDrawElements");
-        get(Finish, "glFinish");
         return ok;
     }
 };
@@ -178,14 +177,14 @@ struct QuadContext {
     }
 
     // Clears, uploads the quads' corners (four vertices a quad) and draws them in one call, then waits for
-    // the rasteriser.
+    // the frame to be drawn.
     void Draw(const std::vector<QuadVertex>& vertices)
     {
         gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
                       GL_STREAM_DRAW);
         gl.Clear(GL_COLOR_BUFFER_BIT);
         gl.DrawElements(GL_TRIANGLES, GLsizei(vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
-        gl.Finish();
+        TovikBench::WaitForFrame();
     }
 
     void Close()

@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     auto project = CastByClassDescriptor<CProject>(projectMap->GetRoot());
 
     constexpr int kRuns = 7;
-    const double plain = TovikBench::WarmMedian(kRuns, [&] {
+    auto plainLoads = [&] {
         const double t0 = Now();
         for (int m = 0; m < g_maps; ++m) {
             auto map = engine->CreateHierarchy(true);
@@ -158,27 +158,27 @@ int main(int argc, char** argv)
             map->Clear();
         }
         return Seconds(t0);
-    });
+    };
     auto textures = engine->GetTextureInformationManager();
     textures->SetReportFolder(out);
     size_t used = 0, missing = 0;
-    const double texture = TovikBench::WarmMedian(kRuns, [&] {
+    auto gathering = [&] {
         const double t0 = Now();
         textures->Gather(projectMap);
         textures->WriteTextureReport();
         used = textures->GetUsedTextureMap().size();
         missing = textures->GetMissingTextureMap().size();
         return Seconds(t0);
-    });
+    };
     auto usage = engine->GetResourceInformationManager();
     usage->SetReportFolder(out);
-    const double scan = TovikBench::WarmMedian(kRuns, [&] {
+    auto projectScan = [&] {
         const double t0 = Now();
         usage->ScanProjectAndReport("bench.zullproject");
         return Seconds(t0);
-    });
+    };
     size_t records = 0;
-    const double refresh = TovikBench::WarmMedian(kRuns, [&] {
+    auto resourceRefresh = [&] {
         CNewResourceInformationManager resources;
         resources.SetResourcesFolder(out);
         const double t0 = Now();
@@ -186,7 +186,11 @@ int main(int argc, char** argv)
         resources.SaveResources();
         records = resources.GetResources().size();
         return Seconds(t0);
-    });
+    };
+    // Each warmed up once, then all four take turns; the medians of each are compared.
+    const std::vector<double> medians =
+        TovikBench::InterleavedMedians(kRuns, {plainLoads, gathering, projectScan, resourceRefresh});
+    const double plain = medians[0], texture = medians[1], scan = medians[2], refresh = medians[3];
     projectMap->Clear();
     DestroyEngine();
     std::filesystem::remove_all(root);

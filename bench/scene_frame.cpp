@@ -7,8 +7,10 @@
 // inventory bar of 40 slots over it, the bar always sliding and an item in the hand, is measured beside the
 // location alone (goal: within 1.2x). The same location with a zoom of a 1920x1080 close-up of 50 sprites
 // that opens and closes every second is measured beside it too, with the slowest frame of the zoom's openings
-// (goal: 33 ms).
+// (goal: 33 ms), on the null backend (the engine's own work) and drawn by OpenGL with every frame waited for
+// (split into the part before the wait and the wait for the rasteriser).
 #include "bench_summary.h"
+#include "frame_wait.h"
 #include "graph_path_search.h"
 
 #include "core/stream_memory.h"
@@ -42,6 +44,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,11 +274,15 @@ struct SFrameWorld {
     int frame = 0;
     int objects = 0;
 
-    bool Open(const std::vector<unsigned char>& bytes)
+    // On the null backend (rendererType -1) or, with 3, on the Direct3D 9 backend over OpenGL; false when
+    // that backend does not start.
+    bool Open(const std::vector<unsigned char>& bytes, int rendererType = -1)
     {
         renderer = std::make_shared<CGfxRenderer>();
         renderer->SetResolution(kWidth, kHeight, kWidth, kHeight);
-        if (!renderer->Init(renderer, &host, -1))
+        if (!renderer->Init(renderer, &host, rendererType))
+            return false;
+        if (rendererType != -1 && renderer->GetBackend()->GetRendererType() == RENDERER_NULL)
             return false;
         std::vector<uint32_t> pixels(64 * 64);
         for (int t = 0; t < kTextures; ++t) {
@@ -616,19 +624,28 @@ void LocationWithInventoryFrame(benchmark::State& state)
     PlayLocation(state, InventoryBytes(), true);
 }
 
-// The slowest opening frame of every run of the zoom's benchmark, in ms; the summary prints their median.
-std::vector<double>& ZoomSlowestOpenings()
+// The slowest opening frame of the runs of the zoom's benchmarks, in ms, by benchmark; drawn, also the part
+// of that frame before the wait for the rasteriser began (the frame's own work and the driver's on this
+// thread) and the wait. The summary prints their medians.
+struct SSlowestOpening {
+    double frame = 0.0, beforeWait = 0.0, wait = 0.0;
+};
+std::map<std::string, std::vector<SSlowestOpening>>& ZoomSlowestOpenings()
 {
-    static std::vector<double> values;
+    static std::map<std::string, std::vector<SSlowestOpening>> values;
     return values;
 }
 
-// The location's frame with the zoom's round; the slowest frame of the openings goes into a counter.
-void LocationWithZoomFrame(benchmark::State& state)
+// The location's frame with the zoom's round; the slowest frame of the openings goes into a counter. Drawn,
+// on the OpenGL backend into its back buffer (SDL's offscreen driver), every frame waited for until drawn.
+void ZoomFrames(benchmark::State& state, bool drawn)
 {
+    if (drawn)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SFrameWorld world;
-    if (ZoomBytes().empty() || !world.Open(ZoomBytes())) {
-        state.SkipWithError("the renderer did not start");
+    if (ZoomBytes().empty() || !world.Open(ZoomBytes(), drawn ? 3 : -1)) {
+        state.SkipWithError(drawn ? "no OpenGL context on this machine" : "the renderer did not start");
+        world.Close();
         return;
     }
     SWalker walker;
@@ -641,21 +658,27 @@ void LocationWithZoomFrame(benchmark::State& state)
         world.Close();
         return;
     }
-    double slowestOpening = 0.0;
+    SSlowestOpening slowest;
     auto step = [&] {
+        using Clock = std::chrono::steady_clock;
         const bool opening = zoom.IsOpening();
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         walker.Step();
         round.Step();
         zoom.Step();
         world.Frame();
-        if (opening)
-            slowestOpening =
-                std::max(slowestOpening,
-                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const auto submitted = Clock::now();
+        if (drawn)
+            TovikBench::WaitForFrame();
+        const auto done = Clock::now();
+        const double frame = std::chrono::duration<double, std::milli>(done - start).count();
+        if (opening && frame > slowest.frame)
+            slowest = {frame, std::chrono::duration<double, std::milli>(submitted - start).count(),
+                       std::chrono::duration<double, std::milli>(done - submitted).count()};
     };
     bool opened = false;
-    for (int i = 0; i < 2 * kPointerSteps; ++i) {
+    // Drawn, two of the zoom's rounds warm up (the rasteriser's frames are long); else two of the pointer's.
+    for (int i = 0; i < 2 * (drawn ? kZoomRoundFrames : kPointerSteps); ++i) {
         step();
         opened = opened || (zoom.zoom->GetContent() == zoom.closeUp && zoom.closeUp->IsVisible());
     }
@@ -664,13 +687,23 @@ void LocationWithZoomFrame(benchmark::State& state)
         world.Close();
         return;
     }
-    slowestOpening = 0.0;
+    slowest = {};
     for (auto _ : state)
         step();
     SetFrameCounters(state, world);
-    state.counters["slowest_opening_ms"] = slowestOpening * 1e3;
-    ZoomSlowestOpenings().push_back(slowestOpening * 1e3);
+    state.counters["slowest_opening_ms"] = slowest.frame;
+    ZoomSlowestOpenings()[drawn ? "drawn" : "null"].push_back(slowest);
     world.Close();
+}
+
+void LocationWithZoomFrame(benchmark::State& state)
+{
+    ZoomFrames(state, false);
+}
+
+void LocationWithZoomFrameDrawn(benchmark::State& state)
+{
+    ZoomFrames(state, true);
 }
 
 void PlainPanelsFrame(benchmark::State& state)
@@ -693,6 +726,7 @@ void PlainPanelsFrame(benchmark::State& state)
 BENCHMARK(LocationFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LocationWithInventoryFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LocationWithZoomFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LocationWithZoomFrameDrawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(PlainPanelsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TovikBench::GraphFindPath)->Name("GraphFindPath");
 BENCHMARK(TovikBench::PlainDijkstraSearch)->Name("PlainDijkstraSearch");
@@ -733,17 +767,37 @@ int main(int argc, char** argv)
         std::printf("scene_frame: the same location with an inventory bar of %d slots sliding and an item in "
                     "the hand, frame %.1f us, ratio %.2f to the location alone (goal 1.2)\n",
                     kBarSlots, withBar, withBar / ours);
+    // The medians of the slowest opening frames of the runs, and of their parts.
+    auto slowestOf = [](const char* which) {
+        std::vector<SSlowestOpening> runs = ZoomSlowestOpenings()[which];
+        auto median = [&](double SSlowestOpening::*part) {
+            std::vector<double> values;
+            for (const SSlowestOpening& run : runs)
+                values.push_back(run.*part);
+            std::sort(values.begin(), values.end());
+            return values.empty() ? 0.0 : values[values.size() / 2];
+        };
+        return SSlowestOpening{median(&SSlowestOpening::frame), median(&SSlowestOpening::beforeWait),
+                               median(&SSlowestOpening::wait)};
+    };
     const double withZoom = reporter.values["LocationWithZoomFrame_median"];
-    if (ours > 0 && withZoom > 0) {
-        std::vector<double> slowest = ZoomSlowestOpenings();
-        std::sort(slowest.begin(), slowest.end());
-        const double slowestMs = slowest.empty() ? 0.0 : slowest[slowest.size() / 2];
+    const SSlowestOpening null = slowestOf("null");
+    if (ours > 0 && withZoom > 0)
         std::printf(
             "scene_frame: the same location with a zoom of a %.0fx%.0f close-up of %d sprites opening and "
             "closing every second, frame %.1f us, ratio %.2f to the location alone; slowest frame of "
-            "its openings %.2f ms (goal 33 ms)\n",
-            kCloseUpWidth, kCloseUpHeight, kCloseUpSprites, withZoom, withZoom / ours, slowestMs);
-    }
+            "its openings on the null backend (the engine's own work) %.2f ms\n",
+            kCloseUpWidth, kCloseUpHeight, kCloseUpSprites, withZoom, withZoom / ours, null.frame);
+    const double drawnFrame = reporter.values["LocationWithZoomFrameDrawn/real_time_median"];
+    const SSlowestOpening drawn = slowestOf("drawn");
+    if (drawnFrame > 0 && drawn.frame > 0)
+        std::printf(
+            "scene_frame: the zoom drawn by OpenGL into a %dx%d back buffer, every frame waited for: frame "
+            "%.2f ms; slowest frame of its openings %.2f ms (goal 33 ms): %.2f ms until the frame was "
+            "handed over (the engine's own work, %.2f ms on the null backend, and the driver's on this "
+            "thread), %.2f ms waiting for the rasteriser (%.0f%%)\n",
+            kWidth, kHeight, drawnFrame / 1000.0, drawn.frame, drawn.beforeWait, null.frame, drawn.wait,
+            100.0 * drawn.wait / drawn.frame);
     TovikBench::PrintGraphPathSummary(reporter, "_median");
     TovikBench::GraphMap().hierarchy->Shutdown();
     return 0;

@@ -29,6 +29,7 @@
 // every start-up lands on the menu. A run that fails to start or to reach its point fails the benchmark.
 // Medians of several runs after a warm-up run are printed.
 #include "bench_runs.h"
+#include "frame_wait.h"
 
 #include "core/guid.h"
 #include "core/stream_memory.h"
@@ -263,6 +264,7 @@ int ChildStartup(const std::string& demo, Clock::time_point mainEntered)
                 continue;
             const bool shown = D3D9::Controls().presents != presentsBefore;
             if (shown && !presented) {
+                TovikBench::WaitForFrame();
                 first = Clock::now();
                 presented = true;
             }
@@ -785,8 +787,9 @@ struct SPlaceTimes {
 
 // Plays the fixture's game (the config file "<name>.zull" of the folder) through the real shell on a clock
 // that advances one sixtieth of a second a turn, with the turns paced at 60 a second as a display's refresh
-// paces a game's frames. Every presented turn calls step with the project and the turn's start and end;
-// the run ends when step answers false, the shell ends or after 20,000 turns.
+// paces a game's frames. Every turn waits until its frame is drawn. Every presented turn calls step with the
+// project and the turn's start and end (its frame drawn); the run ends when step answers false, the shell
+// ends or after 20,000 turns.
 template <class Step> void PlayThroughShell(const std::string& folder, const char* name, Step step)
 {
     const std::string configPath = folder + "/" + name;
@@ -808,6 +811,7 @@ template <class Step> void PlayThroughShell(const std::string& folder, const cha
                 const auto a = Clock::now();
                 if (!app.RunTurn(message))
                     break;
+                TovikBench::WaitForFrame();
                 const auto b = Clock::now();
                 if (message.message != Win32::MSG_NULL) {
                     message = Win32::Message{};
@@ -1080,17 +1084,25 @@ void ZoomPart(int kRuns)
 {
     const std::string place = g_scratch + "/zoom";
     WritePlaceFixture(place, true);
-    std::vector<double> location, longestLocation, longestOpening;
+    // Each run is followed by one with the device's draws skipped (states, resources and presents as ever,
+    // nothing handed to the rasteriser): what is left of a frame is the engine's, the Direct3D 9 stand-in's
+    // and the driver's work on the main thread, and the difference is the rasteriser's.
+    std::vector<double> location, longestLocation, longestOpening, skippedLocation, skippedOpening;
     int openingFrames = 0;
     for (int i = 0; i < kRuns; ++i) {
-        const SZoomTimes t = OpenZoomInPlace(place);
-        if (t.locationFrame < 0 || t.openingFrames <= 0)
-            Fail("the zoom in the location of PNG pictures did not %s",
-                 t.locationFrame < 0 ? "start" : "finish opening");
-        location.push_back(t.locationFrame);
-        longestLocation.push_back(t.longestLocationFrame);
-        longestOpening.push_back(t.longestOpeningFrame);
-        openingFrames = t.openingFrames;
+        for (const bool skip : {false, true}) {
+            D3D9::Controls().skipDraws = skip;
+            const SZoomTimes t = OpenZoomInPlace(place);
+            D3D9::Controls().skipDraws = false;
+            if (t.locationFrame < 0 || t.openingFrames <= 0)
+                Fail("the zoom in the location of PNG pictures did not %s",
+                     t.locationFrame < 0 ? "start" : "finish opening");
+            (skip ? skippedLocation : location).push_back(t.locationFrame);
+            (skip ? skippedOpening : longestOpening).push_back(t.longestOpeningFrame);
+            if (!skip)
+                longestLocation.push_back(t.longestLocationFrame);
+            openingFrames = t.openingFrames;
+        }
     }
     std::printf(
         "a zoom of a 1920x1080 close-up with %d sprites opened over that location, %u cores usable:\n",
@@ -1098,6 +1110,12 @@ void ZoomPart(int kRuns)
     std::printf("  longest of the opening's %d frames:        %8.2f ms   limit 33 ms; the location's frame "
                 "without it: %8.2f ms (longest of 60: %.2f ms)\n",
                 openingFrames, Median(longestOpening), Median(location), Median(longestLocation));
+    const double drawn = Median(longestOpening), skipped = Median(skippedOpening);
+    std::printf("  the same with the device's draws skipped (the engine's, the stand-in's and the driver's "
+                "work without the rasteriser's): longest opening frame %.2f ms, location frame %.2f ms; the "
+                "rasteriser's share of the longest opening frame %.2f ms (%.0f%%)\n",
+                skipped, Median(skippedLocation), drawn - skipped,
+                drawn > 0 ? 100.0 * (drawn - skipped) / drawn : 0.0);
 }
 
 // ---- registration ------------------------------------------------------------------------------------

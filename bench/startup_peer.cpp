@@ -1,6 +1,8 @@
 // The bare limit of a start-up, run by bench_startup as a process of its own: an SDL window with an
-// OpenGL 3.3 core context, one clear and one swap. Prints the steady clock's nanoseconds at its main and
-// after the swap.
+// OpenGL 3.3 core context, one clear and one swap, waited for as the demo's first frame is. Prints the
+// steady clock's nanoseconds at its main and after the frame.
+#include "frame_wait.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -40,6 +42,7 @@ int main(int, char**)
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
+    TovikBench::WaitForFrame();
     const long long first = Now();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
