@@ -9,6 +9,7 @@
 #include "reflection/reference_family.h"
 #include "reflection/trigger.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,26 @@ inline std::shared_ptr<CFuzzPanel> NewFuzzPanel()
     (void)ready;
     return std::static_pointer_cast<CFuzzPanel>(
         CFuzzPanel::GetStaticClass()->CreateInstance(GetNullGuid(), ""));
+}
+
+// The panels the reflection targets write as their seeds: one as made, one with every field set, and one
+// that refers to others (by identifier, so no other object need exist).
+inline std::vector<std::shared_ptr<CFuzzPanel>> SampleFuzzPanels()
+{
+    auto plain = NewFuzzPanel();
+    auto full = NewFuzzPanel();
+    full->m_count = 42;
+    full->m_speed = -2.5f;
+    full->m_caption = "Lantern";
+    full->m_position = vec2{12.5f, -3.0f};
+    full->m_tint = color{0.25f, 0.5f, 0.75f, 1.0f};
+    full->m_tags = {"night", "", "garden"};
+    auto linked = NewFuzzPanel();
+    linked->m_caption = "links";
+    linked->m_target = reference_ptr<CFuzzPanel>(std::string("8001:1:1:0:0:0:0:0:0:0:2"));
+    linked->m_links = {reference_ptr<CFuzzPanel>(std::string("8001:1:1:0:0:0:0:0:0:0:3")),
+                       reference_ptr<CFuzzPanel>()};
+    return {plain, full, linked};
 }
 
 } // namespace Tovik
