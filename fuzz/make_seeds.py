@@ -148,7 +148,6 @@ def textures():
         (0, "png_palette", source(pngs[2])),
         (1, "jpg", source("tests/data/renderer/colours.jpg")),
         (2, "dds", source("tests/data/renderer/colours_bc1.dds")),
-        (2, "dds_rgb", source("tests/data/renderer/colours24.dds")),
         (3, "pvr", PVR_SEEDS["argb8888.pvr"]),
         (3, "pvrtc", PVR_SEEDS["pvrtc4.pvr"]),
         (4, "pkm", PKM_SEEDS["etc1_8x8.pkm"]),
@@ -456,8 +455,8 @@ def texts():
 </Workbook>
 """
     write("spreadsheet", "texts.xml", workbook % ("Worksheet", rows, "Worksheet"))
-    write("spreadsheet", "texts_ss.xml", workbook % ("ss:Worksheet", rows.replace("<Row>", "<ss:Row>")
-                                                     .replace("</Row>", "</ss:Row>"), "ss:Worksheet"))
+    # The other form names its worksheet with the prefix.
+    write("spreadsheet", "texts_ss.xml", workbook % ("ss:Worksheet", rows, "ss:Worksheet"))
 
 
 def pack_index(build):

@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WriteBlockSeeds(out);
     if (size > (1u << 20))
         return 0;
+    // Before the container opens: its dictionary is resolved against the registered classes.
+    RegisterFuzzPanel();
     auto stream = std::make_shared<CMemoryStreamReader>(data, static_cast<unsigned int>(size), "fuzz");
     CBlockReader reader;
     if (!reader.Open(stream))

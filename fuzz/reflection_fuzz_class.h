@@ -54,14 +54,21 @@ TOVIK_REFERENCE_FAMILY(CFuzzPanel);
 TOVIK_REFERENCE_VECTOR_FAMILY(CFuzzPanel);
 #endif
 
-inline std::shared_ptr<CFuzzPanel> NewFuzzPanel()
+// Registers the engine's classes and the panel once; a container's dictionary names the panel's fields, so
+// this comes before the first container is opened.
+inline bool RegisterFuzzPanel()
 {
     static const bool ready = [] {
         RegisterEngineClasses();
         CFuzzPanel::GetStaticClass();
         return InitializeReflection();
     }();
-    (void)ready;
+    return ready;
+}
+
+inline std::shared_ptr<CFuzzPanel> NewFuzzPanel()
+{
+    RegisterFuzzPanel();
     return std::static_pointer_cast<CFuzzPanel>(
         CFuzzPanel::GetStaticClass()->CreateInstance(GetNullGuid(), ""));
 }
