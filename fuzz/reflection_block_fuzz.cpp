@@ -20,12 +20,7 @@ namespace {
 
 [[noreturn]] void WriteBlockSeeds(const std::string& folder)
 {
-    const std::vector<std::shared_ptr<CFuzzPanel>> panels = SampleFuzzPanels();
-    const std::pair<const char*, std::vector<std::shared_ptr<CFuzzPanel>>> seeds[] = {
-        {"panels.blocks", panels},
-        {"one_panel.blocks", {panels[1]}},
-    };
-    for (const auto& [name, written] : seeds) {
+    for (const auto& [name, written] : SampleFuzzPanelRuns(".blocks")) {
         auto out = std::make_shared<CMemoryStreamWriter>();
         CBlockWriter writer;
         writer.Open(out);

@@ -73,9 +73,15 @@ inline std::shared_ptr<CFuzzPanel> NewFuzzPanel()
         CFuzzPanel::GetStaticClass()->CreateInstance(GetNullGuid(), ""));
 }
 
-// The panels the reflection targets write as their seeds: one as made, one with every field set, and one
-// that refers to others (by identifier, so no other object need exist).
-inline std::vector<std::shared_ptr<CFuzzPanel>> SampleFuzzPanels()
+// The runs of panels the reflection targets write as their seeds, each with its file name: three panels
+// (one as made, one with every field set, and one that refers to others by identifier, so that no other
+// object need exist), and the one with every field set alone.
+struct SFuzzPanelRun {
+    std::string name;
+    std::vector<std::shared_ptr<CFuzzPanel>> panels;
+};
+
+inline std::vector<SFuzzPanelRun> SampleFuzzPanelRuns(const std::string& extension)
 {
     auto plain = NewFuzzPanel();
     auto full = NewFuzzPanel();
@@ -90,7 +96,7 @@ inline std::vector<std::shared_ptr<CFuzzPanel>> SampleFuzzPanels()
     linked->m_target = reference_ptr<CFuzzPanel>(std::string("8001:1:1:0:0:0:0:0:0:0:2"));
     linked->m_links = {reference_ptr<CFuzzPanel>(std::string("8001:1:1:0:0:0:0:0:0:0:3")),
                        reference_ptr<CFuzzPanel>()};
-    return {plain, full, linked};
+    return {{"panels" + extension, {plain, full, linked}}, {"one_panel" + extension, {full}}};
 }
 
 } // namespace Tovik

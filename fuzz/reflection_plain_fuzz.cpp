@@ -19,12 +19,7 @@ namespace {
 
 [[noreturn]] void WritePlainSeeds(const std::string& folder)
 {
-    const std::vector<std::shared_ptr<CFuzzPanel>> panels = SampleFuzzPanels();
-    const std::pair<const char*, std::vector<std::shared_ptr<CFuzzPanel>>> seeds[] = {
-        {"panels.raw", panels},
-        {"one_panel.raw", {panels[1]}},
-    };
-    for (const auto& [name, written] : seeds) {
+    for (const auto& [name, written] : SampleFuzzPanelRuns(".raw")) {
         auto writer = std::make_shared<CMemoryStreamWriter>();
         for (const auto& panel : written) {
             uint32_t bytes = 0;
