@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the hand-made seeds of the fuzz targets whose inputs no engine writer makes, from the readers'
 layouts: texture files (PVR, PKM, 1-bit hit maps), the binary load info, atlases, animated images, lip-sync
-files, font side files, board save strings, streams and small text files; it also copies the demo's and the
-test data's files that the other targets read, and packs a tiny folder with the built pack tool.
+files, font side files, a small TrueType font, board save strings, streams and small text files; it also
+copies the demo's and the test data's files that the other targets read, and packs a tiny folder with the
+built pack tool. The targets of the engine's own binary forms write theirs themselves (docs/fuzzing.md).
 
     fuzz/make_seeds.py [build folder]
 
