@@ -20,7 +20,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,17 +28,17 @@ namespace {
 
 using namespace Tovik;
 
-// A key of the class under the parent, at the time and blend mode, its value set by the caller.
-template <class Key>
+// A key of the class under the parent, at the time and blend mode, with the value in its member.
+template <class Key, class T>
 std::shared_ptr<Key> AddKey(CHierarchy& map, const HierarchyObjectPtr& parent, const char* className,
-                            float time, int32_t blendMode, const std::function<void(Key&)>& value)
+                            float time, int32_t blendMode, T Key::*member, const T& value)
 {
     auto key = CastByClassDescriptor<Key>(map.CreateObjectByClassName("Key", className, parent));
     if (!key)
         std::_Exit(1);
     key->SetTimeOffset(time);
     key->SetBlendMode(blendMode);
-    value(*key);
+    (*key).*member = value;
     return key;
 }
 
@@ -56,39 +55,20 @@ std::vector<unsigned char> Picked(uint8_t pick, const std::vector<unsigned char>
     auto map = CHierarchy::Create(false);
     const HierarchyObjectPtr root = map->GetRoot();
     const std::vector<std::shared_ptr<CKey>> keys[] = {
-        {AddKey<CKeyFloat>(*map, root, "CKeyFloat", 0.0f, 1, [](CKeyFloat& k) { k.m_Value = 2.0f; }),
-         AddKey<CKeyFloat>(*map, root, "CKeyFloat", 0.5f, 0, [](CKeyFloat& k) { k.m_Value = -1.5f; }),
-         AddKey<CKeyFloat>(*map, root, "CKeyFloat", 2.0f, 2, [](CKeyFloat& k) { k.m_Value = 7.0f; })},
-        {AddKey<CKeyBool>(*map, root, "CKeyBool", 0.0f, 0, [](CKeyBool& k) { k.m_State = true; }),
-         AddKey<CKeyBool>(*map, root, "CKeyBool", 1.0f, 0, [](CKeyBool& k) { k.m_State = false; })},
-        {AddKey<CKeyString>(*map, root, "CKeyString", 0.0f, 0, [](CKeyString& k) { k.m_State = "first"; }),
-         AddKey<CKeyString>(*map, root, "CKeyString", 0.25f, 0, [](CKeyString& k) { k.m_State.clear(); }),
-         AddKey<CKeyString>(*map, root, "CKeyString", 1.0f, 0,
-                            [](CKeyString& k) { k.m_State = "last one"; })},
-        {AddKey<CKeyVec2>(*map, root, "CKeyVec2", 0.0f, 1,
-                          [](CKeyVec2& k) {
-                              k.m_Position = {1.0f, 2.0f};
-                          }),
-         AddKey<CKeyVec2>(*map, root, "CKeyVec2", 1.5f, 1,
-                          [](CKeyVec2& k) {
-                              k.m_Position = {-4.0f, 8.0f};
-                          })},
-        {AddKey<CKeyVec3>(*map, root, "CKeyVec3", 0.0f, 1,
-                          [](CKeyVec3& k) {
-                              k.m_Position = {1.0f, 2.0f, 3.0f};
-                          }),
-         AddKey<CKeyVec3>(*map, root, "CKeyVec3", 1.0f, 0,
-                          [](CKeyVec3& k) {
-                              k.m_Position = {0.0f, 0.0f, -1.0f};
-                          })},
-        {AddKey<CKeyColor>(*map, root, "CKeyColor", 0.0f, 1,
-                           [](CKeyColor& k) {
-                               k.m_Color = {1, 0, 0, 1};
-                           }),
-         AddKey<CKeyColor>(*map, root, "CKeyColor", 3.0f, 1,
-                           [](CKeyColor& k) {
-                               k.m_Color = {0, 0.5f, 1, 0.25f};
-                           })},
+        {AddKey(*map, root, "CKeyFloat", 0.0f, 1, &CKeyFloat::m_Value, 2.0f),
+         AddKey(*map, root, "CKeyFloat", 0.5f, 0, &CKeyFloat::m_Value, -1.5f),
+         AddKey(*map, root, "CKeyFloat", 2.0f, 2, &CKeyFloat::m_Value, 7.0f)},
+        {AddKey(*map, root, "CKeyBool", 0.0f, 0, &CKeyBool::m_State, true),
+         AddKey(*map, root, "CKeyBool", 1.0f, 0, &CKeyBool::m_State, false)},
+        {AddKey(*map, root, "CKeyString", 0.0f, 0, &CKeyString::m_State, std::string("first")),
+         AddKey(*map, root, "CKeyString", 0.25f, 0, &CKeyString::m_State, std::string()),
+         AddKey(*map, root, "CKeyString", 1.0f, 0, &CKeyString::m_State, std::string("last one"))},
+        {AddKey(*map, root, "CKeyVec2", 0.0f, 1, &CKeyVec2::m_Position, vec2{1.0f, 2.0f}),
+         AddKey(*map, root, "CKeyVec2", 1.5f, 1, &CKeyVec2::m_Position, vec2{-4.0f, 8.0f})},
+        {AddKey(*map, root, "CKeyVec3", 0.0f, 1, &CKeyVec3::m_Position, vec3{1.0f, 2.0f, 3.0f}),
+         AddKey(*map, root, "CKeyVec3", 1.0f, 0, &CKeyVec3::m_Position, vec3{0.0f, 0.0f, -1.0f})},
+        {AddKey(*map, root, "CKeyColor", 0.0f, 1, &CKeyColor::m_Color, color{1.0f, 0.0f, 0.0f, 1.0f}),
+         AddKey(*map, root, "CKeyColor", 3.0f, 1, &CKeyColor::m_Color, color{0.0f, 0.5f, 1.0f, 0.25f})},
     };
     static const char* const kStoreNames[] = {"float", "bool", "string", "vec2", "vec3", "color"};
     static const uint32_t kStoreKinds[] = {3, 5, 6, 8, 9, 11};
@@ -107,9 +87,9 @@ std::vector<unsigned char> Picked(uint8_t pick, const std::vector<unsigned char>
     if (!track)
         std::_Exit(1);
     track->m_PropertyName = "Position";
-    AddKey<CKeyFloat>(*map, track, "CKeyFloat", 0.0f, 1, [](CKeyFloat& k) { k.m_Value = 0.0f; });
-    AddKey<CKeyFloat>(*map, track, "CKeyFloat", 1.0f, 1, [](CKeyFloat& k) { k.m_Value = 10.0f; });
-    AddKey<CKeyFloat>(*map, track, "CKeyFloat", 1.5f, 0, [](CKeyFloat& k) { k.m_Value = 4.0f; });
+    AddKey(*map, track, "CKeyFloat", 0.0f, 1, &CKeyFloat::m_Value, 0.0f);
+    AddKey(*map, track, "CKeyFloat", 1.0f, 1, &CKeyFloat::m_Value, 10.0f);
+    AddKey(*map, track, "CKeyFloat", 1.5f, 0, &CKeyFloat::m_Value, 4.0f);
     std::vector<unsigned char> trackBytes;
     track->WriteCustomData(std::make_shared<CMemoryStreamWriter>(trackBytes));
     TovikFuzz::WriteSeed(folder, "track", Picked(6, trackBytes));
