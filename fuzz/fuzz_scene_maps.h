@@ -23,10 +23,9 @@
 #include "hierarchy/hierarchy.h"
 #include "widgets/label_variants.h"
 
-#include <cstdio>
+#include "fuzz_seeds.h"
+
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,7 +210,6 @@ inline void BuildGraphSwitchesSeed(Tovik::CHierarchy& map)
         {"scene_graph", BuildGraphSeed},
         {"scene_graph_switches", BuildGraphSwitchesSeed},
     };
-    std::filesystem::create_directories(folder);
     for (const auto& [name, build] : maps) {
         auto map = CHierarchy::Create(false);
         build(*map);
@@ -221,12 +219,7 @@ inline void BuildGraphSwitchesSeed(Tovik::CHierarchy& map)
         else
             map->SaveXmlStream(std::make_shared<CMemoryStreamWriter>(bytes));
         map->Shutdown();
-        const std::string path = folder + "/" + name + (binary ? ".zullbin" : ".zullmap");
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        std::fprintf(stderr, "%s: %zu bytes\n", path.c_str(), bytes.size());
-        if (!out || bytes.size() > 4096)
-            std::_Exit(1);
+        WriteSeed(folder, std::string(name) + (binary ? ".zullbin" : ".zullmap"), bytes);
     }
     std::_Exit(0);
 }

@@ -9,6 +9,7 @@
 #include "reflection/reference_family.h"
 #include "reflection/trigger.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,16 +54,49 @@ TOVIK_REFERENCE_FAMILY(CFuzzPanel);
 TOVIK_REFERENCE_VECTOR_FAMILY(CFuzzPanel);
 #endif
 
-inline std::shared_ptr<CFuzzPanel> NewFuzzPanel()
+// Registers the engine's classes and the panel once; a container's dictionary names the panel's fields, so
+// this comes before the first container is opened.
+inline bool RegisterFuzzPanel()
 {
     static const bool ready = [] {
         RegisterEngineClasses();
         CFuzzPanel::GetStaticClass();
         return InitializeReflection();
     }();
-    (void)ready;
+    return ready;
+}
+
+inline std::shared_ptr<CFuzzPanel> NewFuzzPanel()
+{
+    RegisterFuzzPanel();
     return std::static_pointer_cast<CFuzzPanel>(
         CFuzzPanel::GetStaticClass()->CreateInstance(GetNullGuid(), ""));
+}
+
+// The runs of panels the reflection targets write as their seeds, each with its file name: three panels
+// (one as made, one with every field set, and one that refers to others by identifier, so that no other
+// object need exist), and the one with every field set alone.
+struct SFuzzPanelRun {
+    std::string name;
+    std::vector<std::shared_ptr<CFuzzPanel>> panels;
+};
+
+inline std::vector<SFuzzPanelRun> SampleFuzzPanelRuns(const std::string& extension)
+{
+    auto plain = NewFuzzPanel();
+    auto full = NewFuzzPanel();
+    full->m_count = 42;
+    full->m_speed = -2.5f;
+    full->m_caption = "Lantern";
+    full->m_position = vec2{12.5f, -3.0f};
+    full->m_tint = color{0.25f, 0.5f, 0.75f, 1.0f};
+    full->m_tags = {"night", "", "garden"};
+    auto linked = NewFuzzPanel();
+    linked->m_caption = "links";
+    linked->m_target = reference_ptr<CFuzzPanel>(std::string("8001:1:1:0:0:0:0:0:0:0:2"));
+    linked->m_links = {reference_ptr<CFuzzPanel>(std::string("8001:1:1:0:0:0:0:0:0:0:3")),
+                       reference_ptr<CFuzzPanel>()};
+    return {{"panels" + extension, {plain, full, linked}}, {"one_panel" + extension, {full}}};
 }
 
 } // namespace Tovik
