@@ -131,6 +131,17 @@ void UnwatchNativeWindow(WindowRecord& window)
 {
     if (window.nativeWindow == 0)
         return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (IsNativeWindowLost(window) && window.sdl && SDL_GetWindowWMInfo(window.sdl, &info) &&
+        info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+        XEvent unmapped{};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = info.info.x11.display;
+        unmapped.xunmap.event = window.nativeWindow;
+        unmapped.xunmap.window = window.nativeWindow;
+        XPutBackEvent(info.info.x11.display, &unmapped);
+    }
     for (WatchedWindow& watched : g_watched)
         if (watched.id.load() == window.nativeWindow && !watched.gone.load())
             watched.id.store(0);

@@ -127,7 +127,10 @@ WindowRecord* FindWindowBySdlId(std::uint32_t id);
 void InstallDisplayWatch();
 // Notes the X window behind the window's SDL window.
 void WatchNativeWindow(WindowRecord& window);
-// Forgets the window's X window (a window already gone stays marked so: its last requests fail too).
+// Forgets the window's X window (a window already gone stays marked so: its last requests fail too). For
+// a window destroyed from outside, first puts back the unmapping its teardown waits for: a window manager
+// keeps the frame of a destroyed window mapped, so the server never reports it, and SDL's hiding of the
+// window before its destruction would wait for it for ever.
 void UnwatchNativeWindow(WindowRecord& window);
 // True when the window's X window was destroyed from outside.
 bool IsNativeWindowLost(const WindowRecord& window);

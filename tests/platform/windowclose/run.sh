@@ -1,27 +1,30 @@
 #!/bin/bash
-# run.sh GAME PACKTOOL [xml|bin] [destroy|wmclose|kill] [seconds]
+# run.sh GAME PACKTOOL [xml|bin] [destroy|wmclose|kill] [seconds] [none|openbox]
 # Plays the small project beside this script (one empty location and a HUD; it saves into its slot when it
 # quits) with the real game in a real window, on a virtual screen of its own, in a fresh temporary run
 # folder with its own HOME and XDG folders, and closes its window from outside after 3 s:
 #   destroy = `xdotool windowclose` (XDestroyWindow, as when the X server or another client destroys it)
 #   wmclose = wm_close.py (the WM_DELETE_WINDOW message a window manager's close button sends)
 #   kill    = `xkill -id` (the X server drops the game's connection, as its kill of a client does)
-# "bin" plays the maps packed by the pack tool. Exits 0 when the game ended by itself with status 0, wrote
+# "bin" plays the maps packed by the pack tool; "openbox" runs that window manager on the screen first, which
+# frames the window (and keeps it mapped in its frame) as a player's desktop does. Exits 0 when the game ended by itself with status 0, wrote
 # its save (Save_01.zul), logged no X error of Xlib's own ("BadWindow"), no crash and no abort, and logged
 # the window's loss where it was destroyed or its connection dropped; 1 otherwise; 77 (skipped) without
 # Xvfb, xdotool, xkill or python3.
 set -u
-GAME=$1; PACKTOOL=$2; FORM=${3:-xml}; HOW=${4:-destroy}; SECS=${5:-30}
+GAME=$1; PACKTOOL=$2; FORM=${3:-xml}; HOW=${4:-destroy}; SECS=${5:-30}; WM=${6:-none}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../../scripts/lib/virtual-screen.sh"
 . "$HERE/../../support/small_game.sh"
-for tool in Xvfb xdotool xkill python3; do
+tools="Xvfb xdotool xkill python3"; [ "$WM" = none ] || tools="$tools $WM"
+for tool in $tools; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 BASE=$(mktemp -d)
-xvfb_pid="" game_pid=""
+xvfb_pid="" game_pid="" wm_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$BASE"
 }
@@ -30,6 +33,11 @@ RUN=$BASE/run_${FORM}_$HOW
 small_game_folder "$RUN" "$GAME" "$HERE"
 small_game_form "$RUN" "$HERE" "$FORM" "$PACKTOOL" || exit 1
 start_virtual_screen 1280x1024x24 || { echo "no free display"; exit 1; }
+if [ "$WM" != none ]; then
+  "$WM" > "$BASE/wm.log" 2>&1 &
+  wm_pid=$!
+  sleep 1
+fi
 cd "$RUN"
 SDL_AUDIODRIVER=dummy TOVIK_LOG=1 HOME=$RUN/x/home XDG_CONFIG_HOME=$RUN/x/config XDG_DATA_HOME=$RUN/x/data \
   XDG_RUNTIME_DIR=$RUN/x/runtime ./tovik > game.log 2>&1 &
@@ -66,7 +74,7 @@ case "$HOW" in
   destroy) grep -q "is gone (X error" game.log || TOLD=no ;;
   kill) grep -q "the connection to the X server is lost" game.log || TOLD=no ;;
 esac
-echo "form=$FORM how=$HOW: game exit=$RC (124: still running after $SECS s), save written: $SAVE," \
+echo "form=$FORM how=$HOW wm=$WM: game exit=$RC (124: still running after $SECS s), save written: $SAVE," \
      "loss logged: $TOLD, seen: ${SEEN:-nothing}"
 if [ "$RC" = 0 ] && [ "$SAVE" = yes ] && [ -z "$SEEN" ] && [ "$TOLD" = yes ]; then
   exit 0
