@@ -11,10 +11,11 @@
 // records of 7 bytes: a field (the object of the board's objects in map order, the numeric field of its
 // class's fields of that kind, the value's kind and 4 bytes of value, see FieldValue), or, after a first
 // byte 0xFF, a mouse event (the frame, the kind: press, move or release, and the position, see MouseEvent).
-// A field record of kinds 4 to 7 picks from a table of its own instead: the object among those of the
-// board whose collection classes declare numeric fields, one of those fields (the counts, steps, states
-// and times the games read) and one of its extreme values (the largest, 0, -1, not a number, the most
-// negative, 65536, two billion), so that a run soon tries each count, step and state at its extremes.
+// A field record of kinds 4 to 7 picks from a table of its own instead: one of the numeric fields that the
+// collection classes of the board's objects declare (the counts, steps, states and times the games read;
+// its first two bytes choose it) and one of its extreme values (the largest, 0, -1, not a number, the most
+// negative, 65536, two billion; its fourth byte), set on every object of that class, so that a run soon
+// tries each count, step and state at its extremes.
 //
 // With TOVIK_FUZZ_WRITE_SEEDS set to a folder, the target instead writes there one seed a map (its first
 // game, no field set) and ends.
@@ -197,14 +198,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::shared_ptr<IXMLNode>> objects;
     CollectObjects(board, objects);
-    // The objects whose collection classes declare numeric fields, for the records of the extreme table.
-    std::vector<std::pair<std::shared_ptr<IXMLNode>, std::vector<std::shared_ptr<CClassField>>>> declared;
-    for (const std::shared_ptr<IXMLNode>& object : objects)
-        if (std::shared_ptr<CClassTypeInfo> cls = FindClassByName(object->GetAttribute("CLASSNAME"))) {
-            std::vector<std::shared_ptr<CClassField>> fields = CollectionNumericFields(cls);
-            if (!fields.empty())
-                declared.emplace_back(object, std::move(fields));
-        }
+    // The numeric fields the collection classes of the board's objects declare, one entry a class and
+    // field, for the records of the extreme table: a record sets the field on every object of the class.
+    struct SDeclared {
+        std::string className;
+        std::shared_ptr<CClassField> field;
+    };
+    std::vector<SDeclared> declared;
+    std::vector<std::string> classes;
+    for (const std::shared_ptr<IXMLNode>& object : objects) {
+        const std::string className = object->GetAttribute("CLASSNAME");
+        if (std::find(classes.begin(), classes.end(), className) != classes.end())
+            continue;
+        classes.push_back(className);
+        if (std::shared_ptr<CClassTypeInfo> cls = FindClassByName(className))
+            for (const std::shared_ptr<CClassField>& field : CollectionNumericFields(cls))
+                declared.push_back({className, field});
+    }
     std::vector<SMouseEvent> events;
     for (std::size_t at = 3; at + kRecordSize <= size; at += kRecordSize) {
         if (data[at] == kMouseRecord) {
@@ -214,14 +224,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (data[at + 2] % 8 >= 4) {
             if (declared.empty())
                 continue;
-            const auto& [object, fields] = declared[data[at] % declared.size()];
-            const CClassField& field = *fields[data[at + 1] % fields.size()];
-            const std::string value = ExtremeText(field, data[at + 3] % kExtremeCount);
+            const SDeclared& chosenField = declared[(data[at] * 256u + data[at + 1]) % declared.size()];
+            const std::string value = ExtremeText(*chosenField.field, data[at + 3] % kExtremeCount);
             if (value.empty())
                 continue;
-            SetProperty(object, field.GetFullName(), value);
-            where += std::string(", ") + object->GetAttribute("NAME") + " \"" + field.GetFullName() + "\" " +
-                     value;
+            for (const std::shared_ptr<IXMLNode>& object : objects)
+                if (chosenField.className == object->GetAttribute("CLASSNAME"))
+                    SetProperty(object, chosenField.field->GetFullName(), value);
+            where += ", " + chosenField.className + " \"" + chosenField.field->GetFullName() + "\" " + value;
             continue;
         }
         if (objects.empty())
