@@ -18,7 +18,7 @@
 // tries each count, step and state at its extremes.
 //
 // With TOVIK_FUZZ_WRITE_SEEDS set to a folder, the target instead writes there one seed a map (its first
-// game, no field set) and ends.
+// game, no field set, the pointer moved over the middle) and ends.
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "core/zull.h"
@@ -163,8 +163,26 @@ void WriteSeeds(const std::string& out)
         const std::string name = PuzzleMaps()[i].name;
         std::ofstream seed(out + "/" + name.substr(0, name.size() - std::strlen(".zullmap")),
                            std::ios::binary);
-        const char bytes[3] = {char(i), 0, 1};
-        seed.write(bytes, sizeof(bytes));
+        // Two records, the pointer moved over the middle at the first frames, so that libFuzzer's first
+        // inputs are long enough to hold a record and mutate it into a field's.
+        const unsigned char bytes[3 + 2 * kRecordSize] = {static_cast<unsigned char>(i),
+                                                          0,
+                                                          1,
+                                                          kMouseRecord,
+                                                          0,
+                                                          1,
+                                                          128,
+                                                          0,
+                                                          128,
+                                                          0,
+                                                          kMouseRecord,
+                                                          1,
+                                                          1,
+                                                          140,
+                                                          0,
+                                                          140,
+                                                          0};
+        seed.write(reinterpret_cast<const char*>(bytes), sizeof(bytes));
     }
     std::exit(0);
 }
