@@ -17,8 +17,8 @@
 // negative, 65536, two billion; its fourth byte), set on every object of that class, so that a run soon
 // tries each count, step and state at its extremes.
 //
-// With TOVIK_FUZZ_WRITE_SEEDS set to a folder, the target instead writes there one seed a map (its first
-// game, no field set, the pointer moved over the middle) and ends.
+// With TOVIK_FUZZ_WRITE_SEEDS set to a folder, the target instead writes there one seed a board (its map
+// and holder, no field set, the pointer moved over the middle) and ends.
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "core/zull.h"
@@ -160,29 +160,23 @@ void WriteSeeds(const std::string& out)
 {
     std::filesystem::create_directories(out);
     for (std::size_t i = 0; i < PuzzleMaps().size(); ++i) {
-        const std::string name = PuzzleMaps()[i].name;
-        std::ofstream seed(out + "/" + name.substr(0, name.size() - std::strlen(".zullmap")),
-                           std::ios::binary);
-        // Two records, the pointer moved over the middle at the first frames, so that libFuzzer's first
-        // inputs are long enough to hold a record and mutate it into a field's.
-        const unsigned char bytes[3 + 2 * kRecordSize] = {static_cast<unsigned char>(i),
-                                                          0,
-                                                          1,
-                                                          kMouseRecord,
-                                                          0,
-                                                          1,
-                                                          128,
-                                                          0,
-                                                          128,
-                                                          0,
-                                                          kMouseRecord,
-                                                          1,
-                                                          1,
-                                                          140,
-                                                          0,
-                                                          140,
-                                                          0};
-        seed.write(reinterpret_cast<const char*>(bytes), sizeof(bytes));
+        const SPuzzleMap& map = PuzzleMaps()[i];
+        std::shared_ptr<IXMLNode> document = ParseMap(map.text, map.name);
+        std::shared_ptr<IXMLNode> root = document ? document->FindChild("OBJECT") : nullptr;
+        const std::size_t boards = root ? std::max<std::size_t>(1, Holders(root).size()) : 1;
+        const std::string stem = map.name.substr(0, map.name.size() - std::strlen(".zullmap"));
+        for (std::size_t board = 0; board < boards; ++board) {
+            std::ofstream seed(out + "/" + stem + "_" + std::to_string(board), std::ios::binary);
+            // Two records, the pointer moved over the middle at the first frames, so that libFuzzer's first
+            // inputs are long enough to hold records; a move's kind byte is 4, so that a change of its first
+            // byte makes it a record of the table of extremes.
+            const unsigned char header[3] = {static_cast<unsigned char>(i), static_cast<unsigned char>(board),
+                                             1};
+            const unsigned char moves[2 * kRecordSize] = {kMouseRecord, 0, 4, 128, 0, 128, 0,
+                                                          kMouseRecord, 1, 4, 140, 0, 140, 0};
+            seed.write(reinterpret_cast<const char*>(header), sizeof(header));
+            seed.write(reinterpret_cast<const char*>(moves), sizeof(moves));
+        }
     }
     std::exit(0);
 }
