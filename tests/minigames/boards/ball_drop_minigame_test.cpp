@@ -254,7 +254,7 @@ TEST_F(BallDropTest, RowsPlacesAndShiftsOffTheBoardInASaveAreKeptToItsSideAndLog
     EXPECT_TRUE(lines.Has({"map '", "'Row0'", "\"Current Shift\" 2147483647 is above 128"}));
     EXPECT_TRUE(lines.Has({"'Ball0'", "\"Position In Row\" -2147483648 is below -128"}));
     EXPECT_TRUE(lines.Has({"'Game'", "\"Max Row Shift\""}));
-    Press("Left", 0);
+    game->ShiftRow(Row(0), true);
     Frames(10);
 }
 
