@@ -11,9 +11,14 @@
 // records of 7 bytes: a field (the object of the board's objects in map order, the numeric field of its
 // class's fields of that kind, the value's kind and 4 bytes of value, see FieldValue), or, after a first
 // byte 0xFF, a mouse event (the frame, the kind: press, move or release, and the position, see MouseEvent).
+// A field record of kinds 4 to 7 picks from a table of its own instead: one of the numeric fields that the
+// collection classes of the board's objects declare (the counts, steps, states and times the games read;
+// its first two bytes choose it) and one of its extreme values (the largest, 0, -1, not a number, the most
+// negative, 65536, two billion; its fourth byte), set on every object of that class, so that a run soon
+// tries each count, step and state at its extremes.
 //
-// With TOVIK_FUZZ_WRITE_SEEDS set to a folder, the target instead writes there one seed a map (its first
-// game, no field set) and ends.
+// With TOVIK_FUZZ_WRITE_SEEDS set to a folder, the target instead writes there one seed a board (its map
+// and holder, no field set, the pointer moved over the middle) and ends.
 #include "core/stream_memory.h"
 #include "core/xml.h"
 #include "core/zull.h"
@@ -27,6 +32,7 @@
 #include "reflection/type_info.h"
 
 #include "fuzz_engine.h"
+#include "puzzle_boards.h"
 
 #include <algorithm>
 #include <atomic>
@@ -59,26 +65,13 @@ constexpr float kFrameTime = 1.0f / 30.0f;
 constexpr std::size_t kRecordSize = 7;
 constexpr std::uint8_t kMouseRecord = 0xFF;
 
-struct SPuzzleMap {
-    std::string name;
-    std::string text;
-};
+using namespace TovikPuzzleBoards;
 
-// The collections' maps of the page, by name; the page itself and its HUD are no collection.
+// The collections' maps of the page, read once.
 const std::vector<SPuzzleMap>& PuzzleMaps()
 {
     static const std::vector<SPuzzleMap>* maps = [] {
-        auto* found = new std::vector<SPuzzleMap>;
-        for (const auto& entry : std::filesystem::directory_iterator(TOVIK_FUZZ_MAPS_DIR)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("puzzles_", 0) != 0 || entry.path().extension() != ".zullmap" ||
-                name == "puzzles_hud.zullmap")
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            found->push_back({name, std::string(std::istreambuf_iterator<char>(in), {})});
-        }
-        std::sort(found->begin(), found->end(),
-                  [](const SPuzzleMap& a, const SPuzzleMap& b) { return a.name < b.name; });
+        auto* found = new std::vector<SPuzzleMap>(ReadPuzzleMaps(TOVIK_FUZZ_MAPS_DIR));
         if (found->empty())
             std::abort();
         return found;
@@ -86,67 +79,18 @@ const std::vector<SPuzzleMap>& PuzzleMaps()
     return *maps;
 }
 
-// ---- the watchdog --------------------------------------------------------------------------------------
-
-std::atomic<std::uint64_t> g_beat{0};
-std::atomic<bool> g_watching{false};
-char g_where[256] = "";
-std::atomic<int> g_frame{-1};
-
 void StartWatchdog()
 {
-    static const bool started = [] {
-        const char* limitText = std::getenv("TOVIK_FUZZ_WATCHDOG");
-        const int limit = limitText && std::atoi(limitText) > 0 ? std::atoi(limitText) : 10;
-        std::thread([limit] {
-            std::uint64_t seen = 0;
-            int still = 0;
-            for (;;) {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-                const std::uint64_t beat = g_beat.load();
-                if (!g_watching.load() || beat != seen) {
-                    seen = beat;
-                    still = 0;
-                    continue;
-                }
-                if (++still >= limit) {
-                    std::fprintf(stderr, "watchdog: %s, frame %d: no progress for %d s\n", g_where,
-                                 g_frame.load(), limit);
-                    std::abort();
-                }
-            }
-        }).detach();
-        return true;
-    }();
-    (void)started;
+    const char* limitText = std::getenv("TOVIK_FUZZ_WATCHDOG");
+    CWatchdog::Get().Start(limitText && std::atoi(limitText) > 0 ? std::atoi(limitText) : 10);
 }
 
 void Beat(int frame)
 {
-    g_frame.store(frame);
-    g_beat.fetch_add(1);
+    CWatchdog::Get().Beat(frame);
 }
 
 // ---- the board's fields --------------------------------------------------------------------------------
-
-bool IsNumeric(const CClassField& field)
-{
-    if (field.IsVector() || (field.GetFlags() & FIELD_NOT_SAVED_XML))
-        return false;
-    switch (field.GetTypeCode()) {
-    case TYPE_BOOL:
-    case TYPE_BYTE:
-    case TYPE_INT16:
-    case TYPE_UINT16:
-    case TYPE_INT32:
-    case TYPE_UINT32:
-    case TYPE_FLOAT:
-    case TYPE_DOUBLE:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The value a record gives, as the map's text of the field: kind 0 a small number (the value's first byte,
 // signed), 1 one of the values that break loops and sizes, 2 the 4 bytes as a float, 3 as an int.
@@ -187,89 +131,6 @@ std::string FieldValue(const CClassField& field, std::uint8_t kind, const std::u
     return text;
 }
 
-// Sets the field's PROPERTY in the object element (made when the map leaves the field out).
-void SetProperty(const std::shared_ptr<IXMLNode>& object, const std::string& name, const std::string& value)
-{
-    std::shared_ptr<IXMLNode> schema = object->FindChild("SCHEMA");
-    if (!schema) {
-        schema = object->AddChild();
-        schema->SetName("SCHEMA");
-    }
-    for (unsigned i = 0; i < schema->GetChildCount(); ++i) {
-        std::shared_ptr<IXMLNode> property = schema->GetChild(i);
-        if (property && property->NameIs("PROPERTY") && name == property->GetAttribute("NAME")) {
-            property->SetValue(value);
-            return;
-        }
-    }
-    std::shared_ptr<IXMLNode> property = schema->AddChild();
-    property->SetName("PROPERTY");
-    property->SetAttribute("NAME", name);
-    property->SetValue(value);
-}
-
-void CollectObjects(const std::shared_ptr<IXMLNode>& element, std::vector<std::shared_ptr<IXMLNode>>& out)
-{
-    for (unsigned i = 0; i < element->GetChildCount(); ++i) {
-        std::shared_ptr<IXMLNode> child = element->GetChild(i);
-        if (child && child->NameIs("OBJECT")) {
-            out.push_back(child);
-            CollectObjects(child, out);
-        }
-    }
-}
-
-bool EndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// The scene's holders (one a game); a map without holders is one board as a whole.
-std::vector<std::shared_ptr<IXMLNode>> Holders(const std::shared_ptr<IXMLNode>& root)
-{
-    std::vector<std::shared_ptr<IXMLNode>> holders;
-    for (unsigned i = 0; i < root->GetChildCount(); ++i) {
-        std::shared_ptr<IXMLNode> scene = root->GetChild(i);
-        if (!scene || !scene->NameIs("OBJECT"))
-            continue;
-        for (unsigned j = 0; j < scene->GetChildCount(); ++j) {
-            std::shared_ptr<IXMLNode> child = scene->GetChild(j);
-            if (child && child->NameIs("OBJECT") && EndsWith(child->GetAttribute("NAME"), "Holder"))
-                holders.push_back(child);
-        }
-    }
-    return holders;
-}
-
-// Keeps only the chosen holder under its scene, shown.
-void KeepHolder(const std::shared_ptr<IXMLNode>& root, const std::shared_ptr<IXMLNode>& kept)
-{
-    for (unsigned i = 0; i < root->GetChildCount(); ++i) {
-        std::shared_ptr<IXMLNode> scene = root->GetChild(i);
-        if (!scene || !scene->NameIs("OBJECT"))
-            continue;
-        for (unsigned j = scene->GetChildCount(); j-- > 0;) {
-            std::shared_ptr<IXMLNode> child = scene->GetChild(j);
-            if (child && child->NameIs("OBJECT") && EndsWith(child->GetAttribute("NAME"), "Holder") &&
-                child != kept)
-                scene->RemoveChild(j);
-        }
-    }
-    SetProperty(kept, "Visible", "1");
-}
-
-void StartGames(const HierarchyObjectPtr& object)
-{
-    if (!object)
-        return;
-    if (auto game = CastByClassDescriptor<CBaseMinigame>(object)) {
-        game->StartGame();
-        return;
-    }
-    for (unsigned i = 0; i < object->GetChildCount(); ++i)
-        StartGames(object->GetChildObject(i));
-}
-
 // ---- the player --------------------------------------------------------------------------------------
 
 struct SMouseEvent {
@@ -299,11 +160,23 @@ void WriteSeeds(const std::string& out)
 {
     std::filesystem::create_directories(out);
     for (std::size_t i = 0; i < PuzzleMaps().size(); ++i) {
-        const std::string name = PuzzleMaps()[i].name;
-        std::ofstream seed(out + "/" + name.substr(0, name.size() - std::strlen(".zullmap")),
-                           std::ios::binary);
-        const char bytes[3] = {char(i), 0, 1};
-        seed.write(bytes, sizeof(bytes));
+        const SPuzzleMap& map = PuzzleMaps()[i];
+        std::shared_ptr<IXMLNode> document = ParseMap(map.text, map.name);
+        std::shared_ptr<IXMLNode> root = document ? document->FindChild("OBJECT") : nullptr;
+        const std::size_t boards = root ? std::max<std::size_t>(1, Holders(root).size()) : 1;
+        const std::string stem = map.name.substr(0, map.name.size() - std::strlen(".zullmap"));
+        for (std::size_t board = 0; board < boards; ++board) {
+            std::ofstream seed(out + "/" + stem + "_" + std::to_string(board), std::ios::binary);
+            // Two records, the pointer moved over the middle at the first frames, so that libFuzzer's first
+            // inputs are long enough to hold records; a move's kind byte is 4, so that a change of its first
+            // byte makes it a record of the table of extremes.
+            const unsigned char header[3] = {static_cast<unsigned char>(i), static_cast<unsigned char>(board),
+                                             1};
+            const unsigned char moves[2 * kRecordSize] = {kMouseRecord, 0, 4, 128, 0, 128, 0,
+                                                          kMouseRecord, 1, 4, 140, 0, 140, 0};
+            seed.write(reinterpret_cast<const char*>(header), sizeof(header));
+            seed.write(reinterpret_cast<const char*>(moves), sizeof(moves));
+        }
     }
     std::exit(0);
 }
@@ -329,25 +202,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     const SPuzzleMap& chosen = PuzzleMaps()[data[0] % PuzzleMaps().size()];
-    std::shared_ptr<IXMLNode> document = LoadXml(std::make_shared<CMemoryStreamReader>(
-        chosen.text.data(), unsigned(chosen.text.size()), chosen.name.c_str()));
-    std::shared_ptr<IXMLNode> root = document ? document->FindChild("OBJECT") : nullptr;
-    if (!root)
+    std::shared_ptr<IXMLNode> document = ParseMap(chosen.text, chosen.name);
+    std::shared_ptr<IXMLNode> board = KeepBoard(document, data[1]);
+    if (!board)
         std::abort();
-    std::vector<std::shared_ptr<IXMLNode>> holders = Holders(root);
-    std::shared_ptr<IXMLNode> board = root;
-    if (!holders.empty()) {
-        board = holders[data[1] % holders.size()];
-        KeepHolder(root, board);
-    }
-    std::snprintf(g_where, sizeof(g_where), "%s, %s", chosen.name.c_str(), board->GetAttribute("NAME"));
+    std::string where = chosen.name + ", " + board->GetAttribute("NAME");
 
     std::vector<std::shared_ptr<IXMLNode>> objects;
     CollectObjects(board, objects);
+    // The numeric fields the collection classes of the board's objects declare, one entry a class and
+    // field, for the records of the extreme table: a record sets the field on every object of the class.
+    struct SDeclared {
+        std::string className;
+        std::shared_ptr<CClassField> field;
+    };
+    std::vector<SDeclared> declared;
+    std::vector<std::string> classes;
+    for (const std::shared_ptr<IXMLNode>& object : objects) {
+        const std::string className = object->GetAttribute("CLASSNAME");
+        if (std::find(classes.begin(), classes.end(), className) != classes.end())
+            continue;
+        classes.push_back(className);
+        if (std::shared_ptr<CClassTypeInfo> cls = FindClassByName(className))
+            for (const std::shared_ptr<CClassField>& field : CollectionNumericFields(cls))
+                declared.push_back({className, field});
+    }
     std::vector<SMouseEvent> events;
     for (std::size_t at = 3; at + kRecordSize <= size; at += kRecordSize) {
         if (data[at] == kMouseRecord) {
             events.push_back(MouseEvent(data + at + 1));
+            continue;
+        }
+        if (data[at + 2] % 8 >= 4) {
+            if (declared.empty())
+                continue;
+            const SDeclared& chosenField = declared[(data[at] * 256u + data[at + 1]) % declared.size()];
+            const std::string value = ExtremeText(*chosenField.field, data[at + 3] % kExtremeCount);
+            if (value.empty())
+                continue;
+            for (const std::shared_ptr<IXMLNode>& object : objects)
+                if (chosenField.className == object->GetAttribute("CLASSNAME"))
+                    SetProperty(object, chosenField.field->GetFullName(), value);
+            where += ", " + chosenField.className + " \"" + chosenField.field->GetFullName() + "\" " + value;
             continue;
         }
         if (objects.empty())
@@ -369,8 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      [](const SMouseEvent& a, const SMouseEvent& b) { return a.frame < b.frame; });
 
     std::srand(data[2]);
-    g_watching.store(true);
-    Beat(-1);
+    CWatchdog::Get().Watch(where);
     std::shared_ptr<CHierarchy> map = CHierarchy::Create(false);
     map->LoadXmlDocument(document, true, chosen.name);
     Beat(-1);
@@ -394,6 +289,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Beat(kFrames);
     map->Shutdown();
-    g_watching.store(false);
+    CWatchdog::Get().Stop();
     return 0;
 }

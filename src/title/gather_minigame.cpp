@@ -4,6 +4,7 @@
 
 #include "game/board_kit/board_random.h"
 #include "hierarchy/hierarchy.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "widgets/label_variants.h"
 
@@ -15,14 +16,15 @@ namespace gather {
 
 struct SColour {
     const char* tag;
+    const char* field;
     int CGatherMinigame::*count;
     color look;
 };
 
 const SColour kColours[] = {
-    {"red", &CGatherMinigame::m_redTilesCount, {1.0f, 0.0f, 0.0f, 1.0f}},
-    {"green", &CGatherMinigame::m_greenTilesCount, {0.0f, 1.0f, 0.0f, 1.0f}},
-    {"blue", &CGatherMinigame::m_blueTilesCount, {0.0f, 0.0f, 1.0f, 1.0f}},
+    {"red", "redTilesCount", &CGatherMinigame::m_redTilesCount, {1.0f, 0.0f, 0.0f, 1.0f}},
+    {"green", "greenTilesCount", &CGatherMinigame::m_greenTilesCount, {0.0f, 1.0f, 0.0f, 1.0f}},
+    {"blue", "blueTilesCount", &CGatherMinigame::m_blueTilesCount, {0.0f, 0.0f, 1.0f, 1.0f}},
 };
 
 float Distance(const vec2& a, const vec2& b)
@@ -161,8 +163,13 @@ bool CGatherMinigame::DealTiles()
     }
     auto self = std::static_pointer_cast<CHierarchyObject>(GetSelf());
     auto game = CastByClassDescriptor<CBaseMinigame>(GetSelf());
-    for (const gather::SColour& colour : gather::kColours)
-        for (int i = 0; i < this->*colour.count; ++i) {
+    for (const gather::SColour& colour : gather::kColours) {
+        // A count of 0 or less deals none; a larger one than the screen holds is kept to the most.
+        const int count = this->*colour.count <= 0
+                              ? 0
+                              : int(KeepFieldWithin(*this, "CGatherMinigame::DealTiles", colour.field,
+                                                    this->*colour.count, 0, kMaxTilesOfAColour));
+        for (int i = 0; i < count; ++i) {
             std::shared_ptr<CGatherMinigameElement> copy = CloneTemplateTile(tile, self);
             if (!copy)
                 continue;
@@ -173,6 +180,7 @@ bool CGatherMinigame::DealTiles()
             PlaceAtRandom(*copy);
             copy->SetRangeScale(m_startingRange);
         }
+    }
     m_tiles.erase(m_tiles.begin());
     if (std::shared_ptr<CHierarchy> map = GetOwner())
         map->DeleteObject(tile);

@@ -59,6 +59,10 @@ public:
     CGatherMinigame();
     ~CGatherMinigame() override;
 
+    // The most tiles of one colour a start deals: 768 tiles of 32 pixels cover a 1024 x 768 screen, and a
+    // larger count is kept to this, logged.
+    static constexpr int kMaxTilesOfAColour = 256;
+
     void DetachAll() override;
     void InitGame() override;
     // The first start deals the tiles from the template (a game loaded after its deal takes up the tiles it

@@ -83,6 +83,7 @@ struct DemoMatchPuzzlesTest : DemoPuzzlesFixture {
         ClickAt({900.0f + 48.0f, 540.0f + 32.0f});
         Play(0.2);
         ASSERT_TRUE(tiles->IsActive()) << "the launch button opened the board";
+        EXPECT_TRUE(tiles->GetDontTouchHUD()) << "the hidden-object game stands in for the HUD";
         ASSERT_TRUE(tiles->IsVisibleInTree());
         for (int tries = 0; tries < 120 && !Game("Mahjong")->IsFinished(); ++tries) {
             const CMahjongMinigame::SPair pair = tiles->FindHintPair();

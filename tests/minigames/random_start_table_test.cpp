@@ -63,11 +63,11 @@ std::string CirclesMap()
                    ring("A", 10, 400, 0, "1") + ring("B", 11, 520, 1, ""));
 }
 
-// One ring, solved within 60 degrees either way of its desired angle.
-std::string RingsMap()
+// One ring, solved within the tolerance (degrees) either way of its desired angle.
+std::string RingsMap(const char* tolerance = "60")
 {
     constexpr int n = 701;
-    return OneGame(n, "CRingsMinigame", Property("Ring Angle Tolerance", "60"),
+    return OneGame(n, "CRingsMinigame", Property("Ring Angle Tolerance", tolerance),
                    Object("Ring", "CMinigameObject", Guid(n, 10),
                           SquareAt(512, 384, 300) + Property("Texture Name", "ring.png")));
 }
@@ -306,10 +306,17 @@ const std::vector<SRandomStart>& RandomStarts()
          [](const std::shared_ptr<CBaseMinigame>& game) {
              return As<CIntersectingCirclesMinigame>(game)->IsBoardSolved();
          }},
-        {"Rings", RingsMap, "Board.Game",
+        {"Rings", [] { return RingsMap(); }, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {
              auto rings = As<CRingsMinigame>(game);
              return rings->AreRingsAligned(std::max(rings->m_RingAngleTolerance, 0.5f));
+         }},
+        // Nearly every angle within the tolerance: most draws are solved, and only a turn to the far side
+        // of the desired angle leaves it.
+        {"RingsWideTolerance", [] { return RingsMap("170"); }, "Board.Game",
+         [](const std::shared_ptr<CBaseMinigame>& game) {
+             auto rings = As<CRingsMinigame>(game);
+             return rings->AreRingsAligned(rings->m_RingAngleTolerance);
          }},
         {"Snowdome", SnowdomeMap, "Board.Game",
          [](const std::shared_ptr<CBaseMinigame>& game) {

@@ -176,6 +176,20 @@ TEST_F(GatherMinigameTest, WithNoTilesToDealTheLabelShowsNoughtAndTheGameFinishe
     EXPECT_TRUE(game->IsFinished());
 }
 
+TEST_F(GatherMinigameTest, ACountOfMoreTilesThanTheScreenHoldsIsKeptToTheMostAndLogged)
+{
+    SGatherOptions many;
+    many.counts[0] = "65536";
+    many.counts[2] = "-5"; // none
+    LogLineCapture lines;
+    Open(GatherMap(many));
+    EXPECT_EQ(game->GetTiles().size(), 256u + 1u);
+    EXPECT_EQ(LabelText(), "257");
+    EXPECT_TRUE(lines.Has({"map '", "'Game'", "\"redTilesCount\" 65536 is above 256; 256 is used"}));
+    EXPECT_FALSE(lines.Has({"blueTilesCount"}));
+    EXPECT_FALSE(game->IsFinished());
+}
+
 TEST_F(GatherMinigameTest, ASkipFinishesWithTheTilesAsTheyAre)
 {
     LayOut();

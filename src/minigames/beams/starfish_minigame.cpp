@@ -41,10 +41,11 @@ CStarfishObject::~CStarfishObject() = default;
 
 const std::string& CStarfishObject::GemAt(int32_t arm, int32_t step) const
 {
-    int32_t gem = arm - step;
-    while (gem < 0)
-        gem += kArms;
-    // A difference of 5 or more selects gem 0.
+    // A negative difference takes fives until it is not (its remainder, at once for any arm and step); a
+    // difference of 5 or more selects gem 0.
+    int64_t gem = int64_t(arm) - step;
+    if (gem < 0)
+        gem = (gem % kArms + kArms) % kArms;
     if (gem >= kArms)
         gem = 0;
     return m_Gems[size_t(gem)];
@@ -71,6 +72,16 @@ void CStarfishObject::CheckMatches()
         game->CheckMatches();
 }
 
+int32_t CStarfishObject::KeepOnStep(const char* field, int32_t step) const
+{
+    if (step >= 0 && step < kArms)
+        return step;
+    // Five steps make a full turn: a step outside 0 .. 4 stands where its remainder does.
+    const int32_t used = StepWithWrap(step, 0, kArms);
+    WarnFieldOutOfBounds(*this, "CStarfishObject::PostLoad", field, step, 0, kArms - 1, used);
+    return used;
+}
+
 void CStarfishObject::PostLoad()
 {
     CMinigameObject::PostLoad();
@@ -79,11 +90,13 @@ void CStarfishObject::PostLoad()
     if (GetMinigame() && !m_InitializedStarfish) {
         m_BaseRotation = GetWorldRotation();
         if (m_InitialState >= 0) {
-            m_TargetGem = m_InitialState;
+            m_TargetGem = KeepOnStep("Initial state", m_InitialState);
         } else {
             m_TargetGem = StarfishMinigame::DrawStep();
         }
         m_InitializedStarfish = true;
+    } else {
+        m_TargetGem = KeepOnStep("target_gem", m_TargetGem);
     }
     SetStepAngle(float(m_TargetGem));
     m_CurrentGem = m_TargetGem;

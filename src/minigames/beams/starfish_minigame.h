@@ -66,6 +66,8 @@ public:
 
 private:
     const std::string& GemAt(int32_t arm, int32_t step) const;
+    // The step a loaded field names, kept on 0 .. 4 (logged when it was not).
+    int32_t KeepOnStep(const char* field, int32_t step) const;
     // The absolute angle of the step (fractional steps between two).
     void SetStepAngle(float step);
     // The owner's pair test, when there is an owner.

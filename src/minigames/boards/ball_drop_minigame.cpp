@@ -28,6 +28,13 @@ namespace {
 
 // A board of more rows or cells a row is refused: each cell may become an object or an image.
 constexpr size_t kMaxSide = 128;
+
+// A row, a place in a row or a shift a map or a save gives, kept within a board's side either way (so that
+// no sum of them overflows), logged naming the map, the object and the field when it was not.
+int32_t OnTheBoard(const CHierarchyObject& owner, const char* where, const char* field, int32_t value)
+{
+    return int32_t(KeepFieldWithin(owner, where, field, value, -int64_t(kMaxSide), int64_t(kMaxSide)));
+}
 constexpr float kMoveTime = 0.5f;
 constexpr int kDragRenderLayer = 7;
 const char* const kGroups[] = {"Balls", "Rows", "Buttons"};
@@ -84,6 +91,7 @@ CBDBlocksRow::~CBDBlocksRow() = default;
 void CBDBlocksRow::PostLoad()
 {
     CPanel::PostLoad();
+    m_CurrentShift = BallDrop::OnTheBoard(*this, "CBDBlocksRow::PostLoad", "Current Shift", m_CurrentShift);
     BuildBlockImages();
 }
 
@@ -207,6 +215,16 @@ void CBDBlocksRow::DragCancel(SDragGestureEventInfo* info)
 CBDBall::CBDBall() = default;
 CBDBall::~CBDBall() = default;
 
+void CBDBall::PostLoad()
+{
+    CPanel::PostLoad();
+    const char* where = "CBDBall::PostLoad";
+    m_PositionInRow = BallDrop::OnTheBoard(*this, where, "Position In Row", m_PositionInRow);
+    m_CurrentRow = BallDrop::OnTheBoard(*this, where, "Current Row", m_CurrentRow);
+    m_StartPositionInRow = BallDrop::OnTheBoard(*this, where, "Start Position In Row", m_StartPositionInRow);
+    m_StartCurrentRow = BallDrop::OnTheBoard(*this, where, "Start Current Row", m_StartCurrentRow);
+}
+
 bool CBDBall::GetBoardColumn(int& column)
 {
     std::shared_ptr<CBallDropMinigame> game = m_ConnectedMinigame.Lock();
@@ -298,6 +316,8 @@ CBallDropMinigame::~CBallDropMinigame() = default;
 
 void CBallDropMinigame::InitGame()
 {
+    m_MaxRowShift =
+        BallDrop::OnTheBoard(*this, "CBallDropMinigame::InitGame", "Max Row Shift", m_MaxRowShift);
     const std::shared_ptr<CHierarchyObject> self = GetSelfObject();
     CollectInSubtreeOfClass(self, m_balls);
     CollectInSubtreeOfClass(self, m_rows);

@@ -75,6 +75,8 @@ public:
     CBDBall();
     ~CBDBall() override;
 
+    // The row and the places a map or a save gives are kept on the board (logged when they were not).
+    void PostLoad() override;
     void OnFlightFinished() override;
 
     // A 0.5 s flight one ball width to the side, with the row.

@@ -28,9 +28,17 @@ constexpr float kWalkHalfPi = 1.5707964f;
 constexpr float kSmallestCell = 0.00001f;
 constexpr int kFinishFlightRounds = 1000;
 
+// Cells farther off than any grid reaches stand at this distance, so that no step or sum of distances
+// from them overflows.
+constexpr float kFarthestCell = 1048576.0f;
+
+// The whole cell of a coordinate (towards 0): one farther off than kFarthestCell at that distance, one
+// that is not a number at 0.
 int Trunc(float v)
 {
-    return int(v);
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp(v, -kFarthestCell, kFarthestCell));
 }
 
 void MakeDestinationClassList(std::vector<std::string>& values, CRttiClass*)

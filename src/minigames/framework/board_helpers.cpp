@@ -115,6 +115,25 @@ int StepWithWrap(int index, int step, int count)
     return int(wrapped < 0 ? wrapped + count : wrapped);
 }
 
+int64_t KeepFieldWithin(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
+                        int64_t low, int64_t high)
+{
+    if (value >= low && value <= high)
+        return value;
+    const int64_t used = value < low ? low : high;
+    WarnFieldOutOfBounds(owner, where, field, value, low, high, used);
+    return used;
+}
+
+void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
+                          int64_t low, int64_t high, int64_t used)
+{
+    std::shared_ptr<CHierarchy> map = owner.GetOwner();
+    TOVIK_LOG(&owner, LOG_WARNING, where, "map '%s', '%s': \"%s\" %lld is %s %lld; %lld is used",
+              map ? map->GetName().c_str() : "", owner.GetName().c_str(), field, (long long)value,
+              value < low ? "below" : "above", (long long)(value < low ? low : high), (long long)used);
+}
+
 void KeepLoadedStripOnItself(const CHierarchyObject& owner, const char* where, int32_t& count,
                              int32_t maxCount, bool fromSave, int32_t initial, int32_t& current,
                              int32_t& target)

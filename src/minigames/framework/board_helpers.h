@@ -147,6 +147,16 @@ void RewireOwnEvent(CRttiClass& piece, std::string_view event, const std::shared
 // The stepped turn with wrap: the state step places on from index among count states (0 .. count - 1,
 // either direction); 0 for no states.
 int StepWithWrap(int index, int step, int count);
+
+// A number a map or a save gave a field (a count, a step number, a state), kept within low .. high: outside
+// it the nearer bound is used, with a warning that names the map, the object and the field (where: the
+// class's method).
+int64_t KeepFieldWithin(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
+                        int64_t low, int64_t high);
+// The warning KeepFieldWithin gives, for a game that brings the value into low .. high its own way (used:
+// the value it takes instead).
+void WarnFieldOutOfBounds(const CHierarchyObject& owner, const char* where, const char* field, int64_t value,
+                          int64_t low, int64_t high, int64_t used);
 // The angle (radians) of state index of count states in a full turn.
 float SteppedTurnAngle(int index, int count);
 

@@ -68,6 +68,12 @@ void CHOMinigame::OnCreated(bool loading)
         SetDontTouchHUD(true);
 }
 
+void CHOMinigame::OnGfxResourcesLoaded()
+{
+    CBaseMinigame::OnGfxResourcesLoaded();
+    SetDontTouchHUD(true);
+}
+
 void CHOMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();

@@ -25,6 +25,9 @@ public:
     void Enter() override;
     // Made anew (not loaded), the game is marked "Dont touch HUD".
     void OnCreated(bool loading) override;
+    // Its resources loaded (a loaded map's too, after its fields were read), the game is marked "Dont touch
+    // HUD" as well: the hidden-object instance stands in for the HUD whatever the map says.
+    void OnGfxResourcesLoaded() override;
     // Outside the editor the first post-load marks the game loaded and paused; a restored game keeps its
     // saved pause state.
     void PostLoad() override;

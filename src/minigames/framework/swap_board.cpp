@@ -107,16 +107,6 @@ void ShowMarkers(const std::shared_ptr<CHierarchyObject>& tile, const std::strin
     }
 }
 
-uint32_t BoundedCount(const CHierarchyObject* owner, const char* where, const char* field, uint32_t value,
-                      uint32_t limit)
-{
-    if (value <= limit)
-        return value;
-    TOVIK_LOG(owner, LOG_ERROR, where, "'%s': \"%s\" %u is above %u; %u is used",
-              owner ? owner->GetName().c_str() : "", field, value, limit, limit);
-    return limit;
-}
-
 std::shared_ptr<CHierarchyObject2D> MakeSwapTile(CHierarchy* map,
                                                  const std::shared_ptr<CHierarchyObject>& game,
                                                  const std::string& className, const std::string& name,

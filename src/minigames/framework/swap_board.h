@@ -229,11 +229,6 @@ public:
     }
 };
 
-// A count read from a field, kept to the limit: above it the limit is used, logged naming the object and
-// the field.
-uint32_t BoundedCount(const CHierarchyObject* owner, const char* where, const char* field, uint32_t value,
-                      uint32_t limit);
-
 // The tile of a new cell as the swap games' builders make it: class and name given, under the game, of the
 // cell's size, its pivot in its centre and placed at (column x width, row x height); empty without a map.
 std::shared_ptr<CHierarchyObject2D> MakeSwapTile(CHierarchy* map,

@@ -12,6 +12,7 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
+#include "minigames/framework/board_helpers.h"
 #include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
@@ -200,10 +201,8 @@ void CCirclesMinigameElement::KeepPieceCountInBounds()
 {
     if (m_NumberOfPieces <= kMaxPieces)
         return;
-    TOVIK_LOG(this, LOG_WARNING, "CCirclesMinigameElement::KeepPieceCountInBounds",
-              "'%s': \"Number of pieces\" %u is above %u; the ring holds %u", GetName().c_str(),
-              unsigned(m_NumberOfPieces), unsigned(kMaxPieces), unsigned(kMaxPieces));
-    m_NumberOfPieces = kMaxPieces;
+    m_NumberOfPieces = uint32_t(KeepFieldWithin(*this, "CCirclesMinigameElement::KeepPieceCountInBounds",
+                                                "Number of pieces", m_NumberOfPieces, 0, kMaxPieces));
     if (m_StartingPieceTypes.size() > kMaxPieces)
         m_StartingPieceTypes.resize(kMaxPieces);
 }

@@ -237,19 +237,27 @@ void CRingsMinigame::Randomize(float duration)
     // A start within "Ring Angle Tolerance" of the solution would snap home before it is played.
     const float tolerance = std::max(m_RingAngleTolerance, 0.5f);
     const auto solved = [&] { return AreRingsAligned(tolerance, &turns); };
-    // The forced move: the first ring whose half turn (its partners following) leaves the solution.
+    // The forced move: the first ring that a turn (its partners following) takes out of the tolerance. Of
+    // all the turns a ring has, the one that puts it opposite its desired angle takes it farthest: when
+    // that one stays within the tolerance (of half a turn or more, in which every angle lies), every turn
+    // of that ring does.
     const auto nudge = [&] {
         for (size_t i = 0; i < m_rings.size(); ++i) {
-            give(i, 3.1415927f);
+            std::shared_ptr<CMinigameObject> ring = m_rings[i].ring.lock();
+            if (!ring)
+                continue;
+            const float turn = DesiredAngle(i) + 3.1415927f - (ring->GetRotation() + turns[i]);
+            give(i, turn);
             if (!solved())
                 return;
-            give(i, -3.1415927f);
+            give(i, -turn);
         }
     };
     draw();
     if (!KeepRandomStartUnsolved(draw, solved, nudge))
         TOVIK_LOG(this, LOG_WARNING, "CRingsMinigame::Randomize",
-                  "'%s': every ring turn stays within \"Ring Angle Tolerance\" %g; the rings start solved",
+                  "'%s': every turn of every ring stays within \"Ring Angle Tolerance\" %g; the rings start "
+                  "solved",
                   GetName().c_str(), double(m_RingAngleTolerance));
     for (size_t i = 0; i < m_rings.size(); ++i)
         TurnRing(m_rings[i].ring.lock(), turns[i], duration);

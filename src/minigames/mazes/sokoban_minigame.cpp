@@ -187,6 +187,12 @@ void CSokobanObject::OnCreated(bool loading)
 void CSokobanObject::PostLoad()
 {
     CGameObject::PostLoad();
+    // A cell within a board's side either way: off the grid it is warned of, and no step from it overflows.
+    constexpr int64_t side = int64_t(SSokobanBoardLayout::kMaxSide);
+    m_InitialX = int32_t(KeepFieldWithin(*this, "CSokobanObject::PostLoad", "Initial coordinate (X)",
+                                         m_InitialX, -side, side));
+    m_InitialY = int32_t(KeepFieldWithin(*this, "CSokobanObject::PostLoad", "Initial coordinate (Y)",
+                                         m_InitialY, -side, side));
     Initialize();
 }
 

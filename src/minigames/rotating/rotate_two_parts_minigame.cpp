@@ -4,8 +4,10 @@
 #include "minigames/rotating/rotate_two_parts_minigame.h"
 
 #include "game/board_kit/board_random.h"
+#include "hierarchy/hierarchy.h"
 #include "hierarchy/hierarchy_lists.h"
 #include "minigames/framework/board_helpers.h"
+#include "platform/log.h"
 #include "reflection/class_binder.h"
 #include "reflection/function_bind.h"
 
@@ -22,6 +24,12 @@ constexpr float kFinishStep = 1000.0f;
 float Radians(int64_t degrees)
 {
     return float(degrees) * kPi / 180.0f;
+}
+
+// Whole degrees as the angle a piece stands at, 0 .. 359: 360 is 0 and 405 is 45.
+int32_t OnTheCircle(int64_t degrees)
+{
+    return int32_t((degrees % 360 + 360) % 360);
 }
 } // namespace
 } // namespace RotateTwoPartsMinigame
@@ -170,7 +178,8 @@ void CRotateTwoPartsMinigame::CheckSolved()
         for (PartList* list : lists)
             for (reference_ptr<CRotatingPart>& entry : *list) {
                 std::shared_ptr<CRotatingPart> part = entry.Lock();
-                if (!part || part->m_CurrentAngle != part->m_CorrectAngle)
+                if (!part ||
+                    part->m_CurrentAngle != RotateTwoPartsMinigame::OnTheCircle(part->m_CorrectAngle))
                     all = false;
             }
         return all;
@@ -191,24 +200,37 @@ void CRotateTwoPartsMinigame::CheckSolved()
 
 void CRotateTwoPartsMinigame::InitGame()
 {
-    if (m_Loaded)
-        return;
     struct Group {
         PartList& parts;
         uint32_t correct;
-    } groups[] = {{m_RightYellowParts, m_RightYellowCorrectRotation},
-                  {m_LeftYellowParts, m_LeftYellowCorrectRotation},
-                  {m_RightBlueParts, m_RightBlueCorrectRotation},
-                  {m_LeftBlueParts, m_LeftBlueCorrectRotation}};
+        const char* field;
+    } groups[] = {{m_RightYellowParts, m_RightYellowCorrectRotation, "Right Yellow Correct Rotation"},
+                  {m_LeftYellowParts, m_LeftYellowCorrectRotation, "Left Yellow Correct Rotation"},
+                  {m_RightBlueParts, m_RightBlueCorrectRotation, "Right Blue Correct Rotation"},
+                  {m_LeftBlueParts, m_LeftBlueCorrectRotation, "Left Blue Correct Rotation"}};
+    // The pieces stand on whole eighths of a turn: a correct rotation between two is one no play reaches.
+    for (const Group& group : groups)
+        if (!group.parts.empty() && RotateTwoPartsMinigame::OnTheCircle(group.correct) % 45 != 0) {
+            std::shared_ptr<CHierarchy> map = GetOwner();
+            TOVIK_LOG(this, LOG_WARNING, "CRotateTwoPartsMinigame::InitGame",
+                      "map '%s', '%s': \"%s\" %u is no whole eighth of a turn, which the pieces turn by; "
+                      "only a skip solves them",
+                      map ? map->GetName().c_str() : "", GetName().c_str(), group.field,
+                      unsigned(group.correct));
+        }
+    if (m_Loaded)
+        return;
     for (Group& group : groups) {
-        // A start other than the correct angle; any start when the correct angle is none of the eight.
+        // A start other than the correct angle (360 is 0); any start when the correct angle is none of the
+        // eight.
+        const int32_t correct = RotateTwoPartsMinigame::OnTheCircle(group.correct);
         int32_t start = 0;
         do
             start = BoardRandomIndex(8) * 45;
-        while (uint32_t(start) == group.correct);
+        while (start == correct);
         for (reference_ptr<CRotatingPart>& entry : group.parts)
             if (std::shared_ptr<CRotatingPart> part = entry.Lock()) {
-                part->m_CorrectAngle = int32_t(group.correct);
+                part->m_CorrectAngle = correct;
                 part->PlaceAt(start);
             }
     }

@@ -6,6 +6,7 @@
 #include "effects/particle_effect.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
+#include "minigames/framework/board_helpers.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
 
@@ -109,9 +110,10 @@ void CSwapNeighboursMinigame::DetachAll()
 void CSwapNeighboursMinigame::BuildBoard()
 {
     const char* where = "CSwapNeighboursMinigame::BuildBoard";
-    const uint32_t rows = BoundedCount(this, where, "Board Rows", m_BoardRows, SwapNeighbours::kMaxSide);
+    const uint32_t rows =
+        uint32_t(KeepFieldWithin(*this, where, "Board Rows", m_BoardRows, 0, SwapNeighbours::kMaxSide));
     const uint32_t columns =
-        BoundedCount(this, where, "Board Columns", m_BoardColumns, SwapNeighbours::kMaxSide);
+        uint32_t(KeepFieldWithin(*this, where, "Board Columns", m_BoardColumns, 0, SwapNeighbours::kMaxSide));
     std::shared_ptr<CHierarchy> map = GetOwner();
     std::shared_ptr<CSwapNeighboursMinigame> self = CastByClassDescriptor<CSwapNeighboursMinigame>(GetSelf());
     m_grid.Resize(map.get(), rows, columns, [&](uint32_t column, uint32_t row) -> ElementPtr {
@@ -156,8 +158,9 @@ void CSwapNeighboursMinigame::OnGameStarted()
 void CSwapNeighboursMinigame::Shuffle()
 {
     // The step count starts at one: 0 and 1 both mix nothing, 100 makes 99 exchanges.
-    const uint32_t steps = BoundedCount(this, "CSwapNeighboursMinigame::Shuffle", "Number of shuffle steps",
-                                        m_NumberOfShuffleSteps, SwapNeighbours::kMaxShuffleSteps);
+    const uint32_t steps =
+        uint32_t(KeepFieldWithin(*this, "CSwapNeighboursMinigame::Shuffle", "Number of shuffle steps",
+                                 m_NumberOfShuffleSteps, 0, SwapNeighbours::kMaxShuffleSteps));
     if (!m_grid.ShuffleUnsolved(steps > 0 ? steps - 1 : 0, [this] { return IsSolved(); }))
         TOVIK_LOG(this, LOG_WARNING, "CSwapNeighboursMinigame::Shuffle",
                   "'%s': no exchange of tiles leaves the board unsolved; it starts solved",

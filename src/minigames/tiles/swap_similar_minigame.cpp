@@ -8,6 +8,7 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy.h"
 #include "input/gesture_records.h"
+#include "minigames/framework/board_helpers.h"
 #include "minigames/framework/minigames_library.h"
 #include "reflection/class_binder.h"
 #include "reflection/class_field.h"
@@ -135,11 +136,12 @@ void CSwapSimilarMinigame::DetachAll()
 void CSwapSimilarMinigame::BuildBoard()
 {
     const char* where = "CSwapSimilarMinigame::BuildBoard";
-    const uint32_t rows = BoundedCount(this, where, "Board Rows", m_BoardRows, SwapSimilar::kMaxSide);
+    const uint32_t rows =
+        uint32_t(KeepFieldWithin(*this, where, "Board Rows", m_BoardRows, 0, SwapSimilar::kMaxSide));
     const uint32_t columns =
-        BoundedCount(this, where, "Board Columns", m_BoardColumns, SwapSimilar::kMaxSide);
-    const uint32_t features =
-        BoundedCount(this, where, "Element features", m_ElementFeatures, SwapSimilar::kMaxFeatures);
+        uint32_t(KeepFieldWithin(*this, where, "Board Columns", m_BoardColumns, 0, SwapSimilar::kMaxSide));
+    const uint32_t features = uint32_t(
+        KeepFieldWithin(*this, where, "Element features", m_ElementFeatures, 0, SwapSimilar::kMaxFeatures));
     std::shared_ptr<CHierarchy> map = GetOwner();
     std::shared_ptr<CSwapSimilarMinigame> self = CastByClassDescriptor<CSwapSimilarMinigame>(GetSelf());
     m_grid.Resize(map.get(), rows, columns, [&](uint32_t column, uint32_t row) -> ElementPtr {
@@ -158,8 +160,9 @@ void CSwapSimilarMinigame::InitGame()
 {
     // Emptied first: the editor collects after loading, and the framework once more at the first start.
     m_grid.Collect(GetSelfObject(), m_BoardRows, m_BoardColumns);
-    const uint32_t features = BoundedCount(this, "CSwapSimilarMinigame::InitGame", "Element features",
-                                           m_ElementFeatures, SwapSimilar::kMaxFeatures);
+    const uint32_t features =
+        uint32_t(KeepFieldWithin(*this, "CSwapSimilarMinigame::InitGame", "Element features",
+                                 m_ElementFeatures, 0, SwapSimilar::kMaxFeatures));
     std::shared_ptr<CSwapSimilarMinigame> self = CastByClassDescriptor<CSwapSimilarMinigame>(GetSelf());
     for (const ElementPtr& element : m_grid.tiles) {
         if (!element)
@@ -187,8 +190,8 @@ void CSwapSimilarMinigame::OnGameStarted()
 
 void CSwapSimilarMinigame::Shuffle()
 {
-    const uint32_t steps = BoundedCount(this, "CSwapSimilarMinigame::Shuffle", "Shuffle steps",
-                                        m_ShuffleSteps, SwapSimilar::kMaxShuffleSteps);
+    const uint32_t steps = uint32_t(KeepFieldWithin(*this, "CSwapSimilarMinigame::Shuffle", "Shuffle steps",
+                                                    m_ShuffleSteps, 0, SwapSimilar::kMaxShuffleSteps));
     if (!m_grid.ShuffleUnsolved(steps, [this] { return IsSolved(); }))
         TOVIK_LOG(this, LOG_WARNING, "CSwapSimilarMinigame::Shuffle",
                   "'%s': no exchange of tiles leaves the board unsolved; it starts solved",

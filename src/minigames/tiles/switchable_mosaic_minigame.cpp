@@ -123,14 +123,14 @@ int CSwitchableMosaicMinigame::WindowY() const
 
 bool CSwitchableMosaicMinigame::IsInActiveWindow(int column, int row) const
 {
-    return column >= WindowX() && column < WindowX() + m_Columns && row >= WindowY() &&
-           row < WindowY() + m_Rows;
+    return column >= WindowX() && column < WindowX() + WindowColumns() && row >= WindowY() &&
+           row < WindowY() + WindowRows();
 }
 
 bool CSwitchableMosaicMinigame::IsCellShown(int column, int row) const
 {
-    return (column >= WindowX() && column < WindowX() + m_Columns) ||
-           (row >= WindowY() && row < WindowY() + m_Rows);
+    return (column >= WindowX() && column < WindowX() + WindowColumns()) ||
+           (row >= WindowY() && row < WindowY() + WindowRows());
 }
 
 int CSwitchableMosaicMinigame::CrossCount() const
@@ -161,15 +161,15 @@ vec2 CSwitchableMosaicMinigame::CellPosition(int column, int row) const
             at += -space + after + (space + small) * float(cell - first - count);
         return at;
     };
-    vec2 at{along(x, WindowX(), m_Columns, m_SizeOfSmallPiece.x, m_SizeOfBigPiece.x, float(m_MarginLeft),
-                  float(m_MarginRight)),
-            along(y, WindowY(), m_Rows, m_SizeOfSmallPiece.y, m_SizeOfBigPiece.y, float(m_MarginTop),
+    vec2 at{along(x, WindowX(), WindowColumns(), m_SizeOfSmallPiece.x, m_SizeOfBigPiece.x,
+                  float(m_MarginLeft), float(m_MarginRight)),
+            along(y, WindowY(), WindowRows(), m_SizeOfSmallPiece.y, m_SizeOfBigPiece.y, float(m_MarginTop),
                   float(m_MarginBottom))};
     // A small piece is centred on the big line it belongs to.
     if (!IsInActiveWindow(x, y)) {
-        if (x >= WindowX() && x < WindowX() + m_Columns)
+        if (x >= WindowX() && x < WindowX() + WindowColumns())
             at.x += (m_SizeOfBigPiece.x - m_SizeOfSmallPiece.x) * 0.5f;
-        if (y >= WindowY() && y < WindowY() + m_Rows)
+        if (y >= WindowY() && y < WindowY() + WindowRows())
             at.y += (m_SizeOfBigPiece.y - m_SizeOfSmallPiece.y) * 0.5f;
     }
     return at;
@@ -357,7 +357,7 @@ void CSwitchableMosaicMinigame::BuildDragStrip(int index, bool vertical)
         return vertical ? a->m_GridY < b->m_GridY : a->m_GridX < b->m_GridX;
     });
     const int first = vertical ? WindowY() : WindowX();
-    const int extent = vertical ? m_Rows : m_Columns;
+    const int extent = vertical ? WindowRows() : WindowColumns();
     const int start = Mosaic::Wrap(first, n), after = Mosaic::Wrap(first + extent, n);
     const int last = Mosaic::Wrap(after - 1, n), before = Mosaic::Wrap(start - 1, n);
     const std::vector<PiecePtr> picks = {line.back(),         line[size_t(start)], line[size_t(before)],
@@ -403,7 +403,8 @@ void CSwitchableMosaicMinigame::ShowFakePieces(float offset)
         return;
     const int first = m_vertical ? WindowY() : WindowX();
     const bool previewBefore = first != 0;
-    const bool previewAfter = m_vertical ? m_Rows + first < BoardRows() : m_Columns + first < BoardColumns();
+    const bool previewAfter =
+        m_vertical ? WindowRows() + first < BoardRows() : WindowColumns() + first < BoardColumns();
     const bool forward = offset > 0.0f;
     if (previewBefore)
         m_fakes[forward ? 0 : 1]->SetVisible(true);
@@ -646,6 +647,11 @@ void CSwitchableMosaicMinigame::DetachAll()
 void CSwitchableMosaicMinigame::PostLoad()
 {
     CBaseMinigame::PostLoad();
+    // The window lies on the board: no more of its rows or columns than a board has.
+    m_Rows =
+        int32_t(KeepFieldWithin(*this, "CSwitchableMosaicMinigame::PostLoad", "Rows", m_Rows, 0, kMaxSide));
+    m_Columns = int32_t(
+        KeepFieldWithin(*this, "CSwitchableMosaicMinigame::PostLoad", "Columns", m_Columns, 0, kMaxSide));
     m_MosaicFinished = false;
     ParseRequiredPositions();
     CollectPieces();

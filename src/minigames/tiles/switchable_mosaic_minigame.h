@@ -159,6 +159,9 @@ private:
     // The window's first column and row as whole numbers.
     int WindowX() const;
     int WindowY() const;
+    // The window's rows and columns, on the board (0 .. kMaxSide) whatever the editor gave.
+    int WindowRows() const { return m_Rows < 0 ? 0 : m_Rows > kMaxSide ? kMaxSide : m_Rows; }
+    int WindowColumns() const { return m_Columns < 0 ? 0 : m_Columns > kMaxSide ? kMaxSide : m_Columns; }
     // The minigame sized to its board, taking input.
     void FitToBoard();
     // The six fake pieces, those the board has reused and the missing ones made.

@@ -483,6 +483,8 @@ void CMagicSquareMinigame::PostLoad()
 {
     // The bases' post-load keeps the panel's texture and the wide-screen fit of a loaded board.
     CBaseMinigame::PostLoad();
+    m_ShuffleSteps = uint32_t(KeepFieldWithin(*this, "CMagicSquareMinigame::PostLoad", "Shuffle Steps",
+                                              m_ShuffleSteps, 0, kMaxShuffleSteps));
     RebuildBoard();
     if (IsPlayMode())
         CheckLines(true);

@@ -80,6 +80,10 @@ class CMagicSquareMinigame : public CBaseMinigame {
 public:
     // Shuffles tried on the first entry before the board starts as it is.
     static constexpr int kMaxShuffles = 64;
+    // The most swap attempts of one shuffle: ten times what mixes the largest board (256 places mix in
+    // under 1,000 swaps), and the 64 shuffles of a start stay well under a second; a larger "Shuffle Steps"
+    // is kept to it at load, logged.
+    static constexpr uint32_t kMaxShuffleSteps = 10000;
 
     CMagicSquareMinigame();
     ~CMagicSquareMinigame() override;

@@ -3,7 +3,9 @@
 // the notifiers fade to the gem arriving at their arm; with every pair alike the game finishes. A skip puts
 // every starfish at step 0; a pause keeps the board; a save in the middle loads into the same steps; a
 // rotation time of nothing turns at once.
+#include "../../support/log_counter.h"
 #include "../kit/marked_running_table.h"
+#include "../kit/minigame_kit.h"
 
 #include "minigames/beams/starfish_minigame.h"
 
@@ -192,5 +194,53 @@ TEST_F(StarfishTest, ARotationTimeOfNothingTurnsAtOnce)
 }
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Starfish, MarkedRunningTable, StarfishTest);
+
+} // namespace MinigameTest
+
+namespace MinigameTest {
+
+// A step a map or a save gives outside 0 .. 4 stands where its remainder by five does (five steps make a
+// full turn), logged naming the map, the starfish and the field, and taken at once: a huge one was counted
+// off five at a time at every gem lookup.
+TEST_F(StarfishTest, AStepOutsideTheFiveIsTakenAsItsRemainderAndLogged)
+{
+    struct Case {
+        const char* name;
+        std::string fields; // in place of A's "Initial state" 2
+        int step;
+        const char* logged;
+    } cases[] = {
+        {"huge initial state", Property("Initial state", "2000000002"), 2,
+         "\"Initial state\" 2000000002 is above 4"},
+        {"saved target far above",
+         Property("initialized_starfish", "1") + Property("target_gem", "2000000002"), 2,
+         "\"target_gem\" 2000000002 is above 4"},
+        {"saved target below", Property("initialized_starfish", "1") + Property("target_gem", "-8"), 2,
+         "\"target_gem\" -8 is below 0"},
+        {"huge arm", Property("Initial state", "2") + Property("First connection", "-2000000003"), 2,
+         nullptr},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::string text = StarfishMap();
+        const std::string initial = Property("Initial state", "2");
+        ASSERT_NE(text.find(initial), std::string::npos);
+        text.replace(text.find(initial), initial.size(), row.fields);
+        LogLineCapture lines;
+        Open(text);
+        EXPECT_EQ(a->m_CurrentGem, row.step);
+        EXPECT_EQ(a->m_TargetGem, row.step);
+        if (row.logged) {
+            EXPECT_TRUE(lines.Has({"map '", "'A'", row.logged}));
+        } else {
+            // An arm of -2000000003 holds, at step 2, the gem of -2000000005 reduced into 0 .. 4: gem 0.
+            EXPECT_EQ(a->GemAtFirstConnection(), "ruby");
+        }
+        TurnHome(a);
+        TurnHome(b);
+        TurnHome(c);
+        EXPECT_EQ(Board(), "000");
+    }
+}
 
 } // namespace MinigameTest

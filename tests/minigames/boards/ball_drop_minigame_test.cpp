@@ -238,6 +238,26 @@ TEST_F(BallDropTest, ARowShiftsNoFurtherThanTheLimitAndNotWhileItMoves)
     EXPECT_FALSE(game->IsFinished());
 }
 
+TEST_F(BallDropTest, RowsPlacesAndShiftsOffTheBoardInASaveAreKeptToItsSideAndLogged)
+{
+    Generate("_@\\n_@\\n#_\\n#_\\n##");
+    Row(0)->m_CurrentShift = 2147483647;
+    Ball(0)->m_CurrentRow = 2147483647;
+    Ball(0)->m_PositionInRow = -2147483647 - 1;
+    game->m_MaxRowShift = -2147483647 - 1;
+    LogLineCapture lines;
+    Open(Save(SaveForm::Xml));
+    EXPECT_EQ(Row(0)->m_CurrentShift, 128);
+    EXPECT_EQ(Ball(0)->m_CurrentRow, 128);
+    EXPECT_EQ(Ball(0)->m_PositionInRow, -128);
+    EXPECT_EQ(game->m_MaxRowShift, -128);
+    EXPECT_TRUE(lines.Has({"map '", "'Row0'", "\"Current Shift\" 2147483647 is above 128"}));
+    EXPECT_TRUE(lines.Has({"'Ball0'", "\"Position In Row\" -2147483648 is below -128"}));
+    EXPECT_TRUE(lines.Has({"'Game'", "\"Max Row Shift\""}));
+    game->ShiftRow(Row(0), true);
+    Frames(10);
+}
+
 TEST_F(BallDropTest, TwoBallsInAColumnFallTogetherAndStack)
 {
     Generate("_@\\n_@\\n#_\\n#_\\n##");

@@ -255,4 +255,18 @@ TEST_F(MapWalkingTest, TilesAndFootprintsArePutAwayWithTheGameAndComeBackAsTheyW
     EXPECT_TRUE(TileShown(3));
 }
 
+// A destination farther off than any grid (a whole number's most negative, in the map) counts its steps
+// from the farthest cell a walk reaches, never from a whole number that overflowed; the walk still steps.
+TEST_F(MapWalkingTest, ADestinationFarOffTheGridCountsItsStepsFromTheFarthestCell)
+{
+    std::string text = MapWalkMap();
+    const std::string first = Property("X", "2") + Property("Y", "0");
+    ASSERT_NE(text.find(first), std::string::npos);
+    text.replace(text.find(first), first.size(), Property("X", "-2147483648") + Property("Y", "0"));
+    Open(text);
+    EXPECT_EQ(game->m_StepsLeft, 1048576);
+    Step(1, 0);
+    EXPECT_EQ(Board(), "1:0 1048575 | 0:0 | 0");
+}
+
 } // namespace MinigameTest

@@ -234,8 +234,9 @@ TEST_F(HOMinigameTest, ALoadedSaveKeepsItsPauseStateAndTheFieldsRoundTrip)
 }
 
 // A hidden-object game made anew (as the editor places one) is marked "Dont touch HUD", the base and the
-// derived boards alike, and keeps the mark over a save; one loaded from a map keeps the map's value.
-TEST_F(HOMinigameTest, AGameMadeAnewKeepsOffTheHUDAndALoadedOneKeepsItsMapsValue)
+// derived boards alike, and keeps the mark over a save; one loaded from a map is marked when its resources
+// load, whatever the map says.
+TEST_F(HOMinigameTest, AGameMadeAnewKeepsOffTheHUDAndALoadedOneOnceItsResourcesLoad)
 {
     Open("");
     EXPECT_FALSE(game->GetDontTouchHUD()) << "the hall's map leaves the field out";
@@ -255,7 +256,9 @@ TEST_F(HOMinigameTest, AGameMadeAnewKeepsOffTheHUDAndALoadedOneKeepsItsMapsValue
         ASSERT_TRUE(loaded);
         EXPECT_TRUE(loaded->GetDontTouchHUD());
     }
-    EXPECT_FALSE(Find<CHOMinigame>("Hall.Node.Puzzle.Board")->GetDontTouchHUD());
+    // The hall's own board, loaded from its map without the field: off the HUD once its resources load.
+    map->CreateGraphics();
+    EXPECT_TRUE(Find<CHOMinigame>("Hall.Node.Puzzle.Board")->GetDontTouchHUD());
 }
 
 } // namespace MinigameTest

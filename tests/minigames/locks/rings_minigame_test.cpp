@@ -2,6 +2,7 @@
 // and the rings it drives directly by their factors; rings let go near their desired angles glide into
 // place and the game finishes; a skip snaps them (after a running scramble); a save in the middle loads
 // into the same board. The partner text reader is checked over a table of texts.
+#include "../../support/log_counter.h"
 #include "../kit/minigame_kit.h"
 
 #include "minigames/framework/minigame_object.h"
@@ -173,6 +174,40 @@ TEST_F(RingsTest, ASaveInTheMiddleLoadsIntoTheSameBoard)
     UntilIdle([this] { return !(game->m_RandomizationTimeout > 0.0f); });
     DragOuterAQuarter();
     UntilIdle([this] { return game->IsFinished(); });
+}
+
+} // namespace MinigameTest
+
+namespace MinigameTest {
+
+// A scramble with a tolerance so wide that most draws land within it: the forced move turns a ring to the
+// far side of its desired angle, so the start is never solved; only a tolerance of half a turn, in which
+// every angle lies, starts solved, and only then is it logged.
+TEST_F(RingsTest, AWideToleranceStartsUnsolvedAndOnlyOneOfHalfATurnIsLogged)
+{
+    struct Case {
+        const char* tolerance;
+        unsigned seed;
+        bool startsSolved;
+    } cases[] = {{"170", 218, false}, {"170", 322, false}, {"170", 431, false},
+                 {"179", 5, false},   {"180", 218, true},  {"360", 5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("tolerance ") + c.tolerance + ", seed " + std::to_string(c.seed));
+        std::string text = RingsMap();
+        const std::string partners = Property("Partners description", "1;2;0.5\\n2;3;-1");
+        ASSERT_NE(text.find(partners), std::string::npos);
+        text.replace(text.find(partners), partners.size(),
+                     partners + Property("Ring Angle Tolerance", c.tolerance));
+        LogLineCapture lines;
+        Seed(c.seed);
+        Open(text);
+        EXPECT_EQ(game->AreRingsAligned(game->m_RingAngleTolerance), c.startsSolved) << Board();
+        EXPECT_EQ(lines.Has({"every turn of every ring stays within", c.tolerance}), c.startsSolved);
+        if (!c.startsSolved) {
+            Frames(80); // no input: the rings stay where the scramble left them
+            EXPECT_FALSE(game->IsFinished()) << Board();
+        }
+    }
 }
 
 } // namespace MinigameTest

@@ -518,4 +518,24 @@ TEST_F(SokobanTest, APieceOutsideItsBoardsGridIsWarnedOfInBothForms)
     }
 }
 
+// A cell farther off the board than a board is wide is kept within a board's side either way, logged
+// naming the map, the piece and the field, and still warned of as off the grid; the board plays on.
+TEST_F(SokobanTest, ACellFarOffTheBoardIsKeptWithinABoardsSideAndLogged)
+{
+    SBoardOptions options;
+    options.potBX = -2147483647 - 1;
+    options.potBY = 2147483647;
+    LogLineCapture lines;
+    Open(SokobanMap(options));
+    std::shared_ptr<CSokobanBlock> pot = Find<CSokobanBlock>("Root.Game.Board.Pieces.PotB");
+    ASSERT_TRUE(pot);
+    EXPECT_EQ(pot->m_InitialX, -256);
+    EXPECT_EQ(pot->m_InitialY, 256);
+    EXPECT_TRUE(lines.Has({"map '", "'PotB'", "\"Initial coordinate (X)\" -2147483648 is below -256"}));
+    EXPECT_TRUE(lines.Has({"'PotB'", "\"Initial coordinate (Y)\" 2147483647 is above 256"}));
+    EXPECT_TRUE(lines.Has({"its cell -256:256 lies outside the grid"}));
+    Frames(10);
+    EXPECT_FALSE(game->IsFinished());
+}
+
 } // namespace MinigameTest

@@ -4,6 +4,8 @@
 // middle loads into the same board without a new deal.
 #include "rotating_board.h"
 
+#include "../../support/log_counter.h"
+
 #include "minigames/rotating/rotate_two_parts_minigame.h"
 #include "widgets/button.h"
 
@@ -32,8 +34,9 @@ std::string PartsButton(const std::string& name, int id, int x, const char* func
                   OnClickCalls(PartsGuid(id + 1), PartsGuid(2), function));
 }
 
-// One piece a group (left and right, yellow and blue), and a button a command.
-std::string PartsMap()
+// One piece a group (left and right, yellow and blue), and a button a command; the right yellow and left
+// blue pieces' correct rotations as given.
+std::string PartsMap(const char* rightYellow = "90", const char* leftBlue = "45")
 {
     auto part = [](const std::string& name, int id, int x, int y) {
         return Object(name, "CRotatingPart", PartsGuid(id), SquareAt(x, y));
@@ -41,8 +44,8 @@ std::string PartsMap()
     return Map(Object(
         "Board", "CHierarchyRoot", PartsGuid(1), "",
         Object("Game", "CRotateTwoPartsMinigame", PartsGuid(2),
-               Property("Right Yellow Correct Rotation", "90") +
-                   Property("Left Blue Correct Rotation", "45") + Property("Rotate Right Clockwise", "0"),
+               Property("Right Yellow Correct Rotation", rightYellow) +
+                   Property("Left Blue Correct Rotation", leftBlue) + Property("Rotate Right Clockwise", "0"),
                part("LeftYellow", 10, 100, 100) + part("RightYellow", 11, 300, 100) +
                    part("LeftBlue", 12, 100, 300) + part("RightBlue", 13, 300, 300) +
                    PartsButton("Left", 20, 100, "RotateLeftPart") +
@@ -193,6 +196,32 @@ TEST_F(RotateTwoPartsTest, ASaveInTheMiddleLoadsIntoTheSameBoardWithoutANewDeal)
     TurnUntilCorrect("Left", leftBlue);
     TurnUntilCorrect("Right", rightBlue);
     EXPECT_TRUE(game->IsFinished());
+}
+
+// A correct rotation of a whole turn or two is the angle 0, which the pieces reach; one between two
+// eighths of a turn, which no turn reaches, is logged at load, naming the map, the game and the field.
+TEST_F(RotateTwoPartsTest, AWholeTurnIsTheAngleNoughtAndAnAngleNoTurnReachesIsLogged)
+{
+    LogLineCapture lines;
+    Open(PartsMap("360", "720"));
+    EXPECT_FALSE(lines.Has({"Correct Rotation"}));
+    EXPECT_EQ(rightYellow->m_CorrectAngle, 0);
+    EXPECT_EQ(leftBlue->m_CorrectAngle, 0);
+    for (const auto& part : {leftYellow, rightYellow, leftBlue, rightBlue})
+        EXPECT_NE(part->m_CurrentAngle, 0) << "a start on the correct angle";
+    Tap(Command("Yellow"));
+    TurnUntilCorrect("Left", leftYellow);
+    TurnUntilCorrect("Right", rightYellow);
+    EXPECT_TRUE(game->m_YellowCorrect);
+    Tap(Command("Blue"));
+    TurnUntilCorrect("Left", leftBlue);
+    TurnUntilCorrect("Right", rightBlue);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(Raised("OnSkipped"), 0);
+
+    Open(PartsMap("30", "45"));
+    EXPECT_TRUE(lines.Has({"map '", "'Game'", "\"Right Yellow Correct Rotation\" 30", "only a skip"}));
+    EXPECT_FALSE(lines.Has({"Left Blue Correct Rotation"}));
 }
 
 } // namespace MinigameTest

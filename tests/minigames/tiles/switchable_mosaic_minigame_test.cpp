@@ -4,6 +4,7 @@
 // glides and snaps back, malformed commands and lines off the cross ignored; the required cell won by
 // drags to one "OnFinished", "One Type" with one picture won at once; a rebuild keeps its six fakes; pause
 // and resume and a save in the middle keep the board; a skip finishes it as it stands.
+#include "../../support/log_counter.h"
 #include "../kit/minigame_kit.h"
 
 #include "minigames/framework/board_helpers.h"
@@ -276,6 +277,20 @@ TEST_F(MosaicTest, OneTypeWithOnePictureFinishesOnTheFirstIdleFrame)
     Frame();
     EXPECT_TRUE(game->IsFinished());
     EXPECT_EQ(Raised("OnFinished"), 1);
+}
+
+TEST_F(MosaicTest, AWindowOfMoreRowsOrColumnsThanABoardHasIsKeptToTheMostAndLogged)
+{
+    for (const char* field : {"Rows", "Columns"}) {
+        SCOPED_TRACE(field);
+        LogLineCapture lines;
+        Open(MosaicMap(Property("One Type", "0") + Property(field, "2147483647")));
+        EXPECT_EQ(std::string(field) == "Rows" ? game->m_Rows : game->m_Columns,
+                  CSwitchableMosaicMinigame::kMaxSide);
+        EXPECT_TRUE(lines.Has({"map '", "'Game'", "\"" + std::string(field) + "\" 2147483647 is above 32"}));
+        EXPECT_EQ(int(game->GetPieces().size()), game->CrossCount());
+        Frames(5);
+    }
 }
 
 TEST_F(MosaicTest, ARebuiltBoardKeepsItsSixFakes)

@@ -3,6 +3,7 @@
 // passes the grab to it, a skip that restores the solution, a pause and a save in the middle that keep
 // the arrangement, and boards that no shuffle can break, of no size, of too large a size or loaded with
 // lists shorter than the board.
+#include "../../support/log_counter.h"
 #include "../kit/minigame_kit.h"
 
 #include "core/zull.h"
@@ -194,6 +195,20 @@ TEST_F(MagicSquareTest, ABoardNoShuffleCanBreakStartsAsItIs)
     EXPECT_EQ(Board(), "2 7 6 9 5 1 4 3 8");
     Frame();
     EXPECT_TRUE(game->IsFinished()); // solved as designed
+}
+
+TEST_F(MagicSquareTest, AShuffleOfMoreStepsThanAnyBoardNeedsIsKeptToTheMostAndLogged)
+{
+    LogLineCapture lines;
+    // -1 in a map is the largest unsigned number: four billion swaps a shuffle.
+    Load(SquareMap("x,7,x,9,x,x,4,x,8", Property("Shuffle Steps", "-1")));
+    game = Find<CMagicSquareMinigame>("Board.Game");
+    ASSERT_TRUE(game);
+    ASSERT_EQ(game->m_ShuffleSteps, 10000u) << "the shuffle would run for minutes";
+    EXPECT_TRUE(lines.Has({"map '", "'Game'", "\"Shuffle Steps\" 4294967295 is above 10000"}));
+    Start(game);
+    EXPECT_TRUE(game->m_Randomized);
+    EXPECT_FALSE(game->AllLinesCorrect()) << Board();
 }
 
 TEST_F(MagicSquareTest, ABoardOfNoSizeBuildsNothingAndATooLargeSizeIsCapped)
