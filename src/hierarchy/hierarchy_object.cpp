@@ -52,9 +52,10 @@ std::atomic<uint64_t>& TreeChanges()
     return changes;
 }
 
-void CountTreeChange()
+// The count after the change.
+uint64_t CountTreeChange()
 {
-    TreeChanges().fetch_add(1, std::memory_order_relaxed);
+    return TreeChanges().fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // The walks over the children (update, render preparation, transform marking) call each child through
@@ -540,16 +541,17 @@ bool CHierarchyObject::IsQuietInUpdate() const
 void CHierarchyObject::OnChildListChanged()
 {
     OnChildrenChanged();
-    CountTreeChange();
-    ForgetQuietUpward();
+    MarkSubtreeChangedUpward(CountTreeChange());
 }
 
-void CHierarchyObject::ForgetQuietUpward()
+void CHierarchyObject::MarkSubtreeChangedUpward(uint64_t change)
 {
     // Every ancestor, not only up to the first one already forgotten: an answer found not quiet stops at
     // its first busy child, so an ancestor may hold an answer while a child below it holds none.
-    for (const CHierarchyObject* o = this; o; o = o->m_Parent.get())
+    for (CHierarchyObject* o = this; o; o = o->m_Parent.get()) {
         o->m_quietKnown.store(false, std::memory_order_relaxed);
+        o->m_subtreeChangedAt.store(change, std::memory_order_relaxed);
+    }
 }
 
 void CHierarchyObject::PrepareRender()
