@@ -52,9 +52,10 @@ std::atomic<uint64_t>& TreeChanges()
     return changes;
 }
 
-void CountTreeChange()
+// The count after the change.
+uint64_t CountTreeChange()
 {
-    TreeChanges().fetch_add(1, std::memory_order_relaxed);
+    return TreeChanges().fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // The walks over the children (update, render preparation, transform marking) call each child through
@@ -454,8 +455,7 @@ void CHierarchyObject::RemoveChildAt(unsigned index)
     if (m_Lookup && m_Lookup->indexed && m_Children[index])
         m_Lookup->Remove(*m_Children[index], m_Children[index]->m_Name);
     m_Children.erase(m_Children.begin() + index);
-    OnChildrenChanged();
-    CountTreeChange();
+    OnChildListChanged();
 }
 
 void CHierarchyObject::RemoveChild(const HierarchyObjectPtr& child)
@@ -527,16 +527,31 @@ void CHierarchyObject::Update(float dt)
 
 bool CHierarchyObject::IsQuietInUpdate() const
 {
-    const uint64_t now = GetTreeChangeCount();
-    if (m_quietAt == now)
+    if (m_quietKnown.load(std::memory_order_relaxed))
         return m_quiet;
     const int ownDepth = GetStaticClass()->GetChainDepth();
     bool quiet = GetClass()->GetUpdateOwnerDepth() == ownDepth;
     for (size_t i = 0; quiet && i < m_Children.size(); ++i)
         quiet = m_Children[i]->IsQuietInUpdate();
     m_quiet = quiet;
-    m_quietAt = now;
+    m_quietKnown.store(true, std::memory_order_relaxed);
     return quiet;
+}
+
+void CHierarchyObject::OnChildListChanged()
+{
+    OnChildrenChanged();
+    MarkSubtreeChangedUpward(CountTreeChange());
+}
+
+void CHierarchyObject::MarkSubtreeChangedUpward(uint64_t change)
+{
+    // Every ancestor, not only up to the first one already forgotten: an answer found not quiet stops at
+    // its first busy child, so an ancestor may hold an answer while a child below it holds none.
+    for (CHierarchyObject* o = this; o; o = o->m_Parent.get()) {
+        o->m_quietKnown.store(false, std::memory_order_relaxed);
+        o->m_subtreeChangedAt.store(change, std::memory_order_relaxed);
+    }
 }
 
 void CHierarchyObject::PrepareRender()
@@ -558,8 +573,7 @@ void CHierarchyObject::DetachAll()
     m_Parent.reset();
     CScopedLock lock(GetHierarchyChildListLock());
     if (!m_Children.empty()) {
-        OnChildrenChanged();
-        CountTreeChange();
+        OnChildListChanged();
     }
     for (const HierarchyObjectPtr& child : m_Children)
         KeepIfWalking(child);
@@ -580,14 +594,13 @@ void CHierarchyObject::AddChild(const HierarchyObjectPtr& child)
 {
     CScopedLock lock(GetHierarchyChildListLock());
     m_Children.push_back(child);
-    OnChildrenChanged();
+    OnChildListChanged();
     if (m_Lookup && m_Lookup->indexed) {
         if (child && HasTrackedName(*child, child->m_Name))
             m_Lookup->Add(*child, child->m_Name);
         else
             m_Lookup->Drop();
     }
-    CountTreeChange();
 }
 
 int CHierarchyObject::GetSiblingIndex() const
@@ -610,8 +623,7 @@ bool CHierarchyObject::MoveChildUp(const HierarchyObjectPtr& child)
     if (m_Children.size() < 2 || index <= 0)
         return false;
     std::swap(m_Children[size_t(index)], m_Children[size_t(index) - 1]);
-    OnChildrenChanged();
-    CountTreeChange();
+    OnChildListChanged();
     return true;
 }
 
@@ -622,8 +634,7 @@ bool CHierarchyObject::MoveChildDown(const HierarchyObjectPtr& child)
     if (m_Children.size() < 2 || index < 0 || size_t(index) + 1 >= m_Children.size())
         return false;
     std::swap(m_Children[size_t(index)], m_Children[size_t(index) + 1]);
-    OnChildrenChanged();
-    CountTreeChange();
+    OnChildListChanged();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/weak_link.h"
 #include "reflection/rtti_class.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -158,6 +159,10 @@ public:
     // every hierarchy of the process: unchanged, every tree has the objects, in the order, it had when the
     // count was read, so what was gathered from a tree then still holds.
     static uint64_t GetTreeChangeCount();
+    // The tree change count at the last change to a child list of this object or of an object below it
+    // (0 for none since it was made): unchanged, the subtree has the objects, in the order, it had when it
+    // was read, whatever changed elsewhere.
+    uint64_t GetSubtreeChangeCount() const { return m_subtreeChangedAt.load(std::memory_order_relaxed); }
     // A count of the changes to this object's children (added, taken out, cleared, moved up or down, one
     // of them renamed): while it stays the same, what was found among them by name still holds.
     uint32_t GetChildGeneration() const { return m_ChildGeneration; }
@@ -182,12 +187,18 @@ public:
 
 private:
     // True when the object's update and that of every object below it only walk their children (their
-    // classes keep the hierarchy object's own update): the update walk then passes the subtree by. Found
-    // again after any change to a child list.
+    // classes keep the hierarchy object's own update): the update walk then passes the subtree by. Kept on
+    // the object until a child list of its subtree changes.
     bool IsQuietInUpdate() const;
+    // A child list of this object changed, at that tree change count: its own quiet answer and those of its
+    // ancestors are found again and their subtree change counts move to it; those of other subtrees hold.
+    void MarkSubtreeChangedUpward(uint64_t change);
     struct SChildLookup;
     // The child list changed (or a child's name): the generation moves on, and the name index follows.
     void OnChildrenChanged() { ++m_ChildGeneration; }
+    // A child was added, taken out or moved: the generation, the process-wide count and the quiet answers
+    // of the object and its ancestors.
+    void OnChildListChanged();
     void OnChildRenamed(const CHierarchyObject& child, const std::string& oldName);
     void RenameTo(const std::string& name);
     // The child of that name through the index of the children by name, built once the list is long; false
@@ -199,9 +210,11 @@ private:
     WeakLink<CHierarchy> m_Hierarchy;
     HierarchyObjectPtr m_Parent;
     std::vector<HierarchyObjectPtr> m_Children;
-    // IsQuietInUpdate's answer and the tree change count it was found at.
-    mutable uint64_t m_quietAt = ~uint64_t(0);
+    // IsQuietInUpdate's answer, and whether it still holds (cleared by a change below the object, which may
+    // be made on the thread that loads a map while another reads its own tree's answers).
+    mutable std::atomic<bool> m_quietKnown{false};
     mutable bool m_quiet = false;
+    std::atomic<uint64_t> m_subtreeChangedAt{0};
     uint32_t m_ChildGeneration = 0;
     // The children by name and the lists found among them; made when first asked for.
     mutable std::unique_ptr<SChildLookup> m_Lookup;

@@ -8,6 +8,7 @@
 #include "gfx/gfx_renderer.h"
 #include "hierarchy/hierarchy_lists.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -144,6 +145,49 @@ TEST_F(HierarchyTest, TheTreeChangeCountMovesWithEveryChildListChangeAndNothingE
         c.change();
         EXPECT_EQ(CHierarchyObject::GetTreeChangeCount() != before, c.moves);
     }
+}
+
+// A subtree's change count moves with every change to a child list at or below its object, and only
+// those: what is gathered from one map's tree, or one branch, holds while others change.
+TEST_F(HierarchyTest, TheSubtreeChangeCountMovesForTheChangedListAndItsAncestorsOnly)
+{
+    auto p = Node("P");
+    auto a = Node("A", p);
+    auto b = Node("B", p);
+    auto q = Node("Q");
+    auto q1 = Node("Q1", q);
+    auto other = CHierarchy::Create(false);
+    auto elsewhere = other->CreateObjectByClassName("Elsewhere", "CHTNode", nullptr);
+    const HierarchyObjectPtr root = h->GetRoot();
+    struct SCase {
+        const char* what;
+        std::function<void()> change;
+        std::vector<HierarchyObjectPtr> moved;
+    };
+    const SCase cases[] = {
+        {"a child added deep", [&] { Node("C", a); }, {a, p, root}},
+        {"a child moved down", [&] { EXPECT_TRUE(a->MoveDown()); }, {p, root}},
+        {"a child moved to another branch", [&] { EXPECT_TRUE(b->Reparent(q1, false)); }, {q1, q, p, root}},
+        {"a child deleted", [&] { h->DeleteObject(b); }, {q1, q, root}},
+        {"a child added in another map",
+         [&] { other->CreateObjectByClassName("Spark", "CHTNode", elsewhere); },
+         {}},
+        {"a rename", [&] { EXPECT_TRUE(a->SetName("A2")); }, {}},
+        {"an update", [&] { h->Update(0.1f); }, {}},
+    };
+    const std::vector<HierarchyObjectPtr> all = {root, p, a, q, q1};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint64_t> before;
+        for (const HierarchyObjectPtr& o : all)
+            before.push_back(o->GetSubtreeChangeCount());
+        c.change();
+        for (size_t i = 0; i < all.size(); ++i) {
+            const bool moved = std::find(c.moved.begin(), c.moved.end(), all[i]) != c.moved.end();
+            EXPECT_EQ(all[i]->GetSubtreeChangeCount() != before[i], moved) << all[i]->GetName();
+        }
+    }
+    other->Shutdown();
 }
 
 // The first child of a parent handed over as the slot of its child list, the way a loop that empties a

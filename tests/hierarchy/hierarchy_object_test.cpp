@@ -7,6 +7,7 @@
 #include "support/hierarchy_answers.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 using namespace Tovik;
@@ -83,6 +84,56 @@ TEST_F(HierarchyTest, UpdateVisitsParentsFirstInChildOrderIncludingAppended)
     h->Update(0.1f);
     expected = {"update:A", "update:A1", "update:B", "update:late"};
     EXPECT_EQ(HookLog(), expected);
+}
+
+// The walk passes by a holder whose subtree only holds (plain visible objects); the answer is kept per
+// subtree, so a change elsewhere leaves it, and any change inside it, however deep, or a move into it, has
+// the object that now updates there updated from the next frame on.
+TEST_F(HierarchyTest, AnObjectThatUpdatesPutAnywhereIntoAPassedByHolderIsUpdatedFromTheNextFrame)
+{
+    auto holder = h->CreateObjectByClassName("Holder", "CVisibleObject", nullptr);
+    auto inner = h->CreateObjectByClassName("Inner", "CVisibleObject", holder);
+    auto deep = h->CreateObjectByClassName("Deep", "CVisibleObject", inner);
+    auto busy = Node("Busy");
+    auto side = h->CreateObjectByClassName("Side", "CVisibleObject", nullptr);
+    auto sideNode = Node("SideNode", side);
+    struct SCase {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> updated;
+    };
+    const SCase cases[] = {
+        {"nothing changed", [] {}, {"update:Busy", "update:SideNode"}},
+        {"a child added elsewhere",
+         [&] { Node("Elsewhere", busy); },
+         {"update:Busy", "update:Elsewhere", "update:SideNode"}},
+        {"a node made deep in the holder",
+         [&] { Node("Made", deep); },
+         {"update:Made", "update:Busy", "update:Elsewhere", "update:SideNode"}},
+        {"a node moved in from elsewhere",
+         [&] { EXPECT_TRUE(h->FindObjectByPath("Busy.Elsewhere")->Reparent(inner, false)); },
+         {"update:Made", "update:Elsewhere", "update:Busy", "update:SideNode"}},
+        {"a passed-by holder with a node moved in",
+         [&] { EXPECT_TRUE(side->Reparent(deep, false)); },
+         {"update:Made", "update:SideNode", "update:Elsewhere", "update:Busy"}},
+        {"the nodes taken out again",
+         [&] {
+             h->DeleteObject(h->FindObjectByPath("Holder.Inner.Deep.Made"));
+             h->DeleteObject(h->FindObjectByPath("Holder.Inner.Elsewhere"));
+             h->DeleteObject(sideNode);
+         },
+         {"update:Busy"}},
+        {"a node made in the emptied holder", [&] { Node("Late", deep); }, {"update:Late", "update:Busy"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (int frame = 0; frame < 2; ++frame) {
+            HookLog().clear();
+            h->Update(0.1f);
+            EXPECT_EQ(HookLog(), c.updated) << "frame " << frame;
+        }
+    }
 }
 
 // The update walk calls children without a reference of its own: an object that deletes itself, or an

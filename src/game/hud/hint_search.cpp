@@ -183,13 +183,17 @@ CPAHintLogic::GetRootObjects(const std::shared_ptr<CHierarchyObject>& root)
     static const auto none = std::make_shared<const SRootObjects>();
     if (!root || !root->GetOwner())
         return none;
-    const uint64_t changes = CHierarchyObject::GetTreeChangeCount();
+    const uint64_t changes = root->GetSubtreeChangeCount();
     auto found = m_roots.find(root.get());
     if (found != m_roots.end() && found->second->changes == changes && !found->second->root.expired())
         return found->second;
-    // What was gathered at another count may be out of date, and a root let go of is not asked again.
-    for (auto it = m_roots.begin(); it != m_roots.end();)
-        it = it->second->changes != changes || it->second->root.expired() ? m_roots.erase(it) : std::next(it);
+    // What was gathered under a root whose subtree changed since may be out of date, and a root let go of
+    // is not asked again.
+    for (auto it = m_roots.begin(); it != m_roots.end();) {
+        std::shared_ptr<CHierarchyObject> kept = it->second->root.lock();
+        it =
+            !kept || kept->GetSubtreeChangeCount() != it->second->changes ? m_roots.erase(it) : std::next(it);
+    }
     auto objects = std::make_shared<SRootObjects>();
     objects->root = root;
     objects->changes = changes;

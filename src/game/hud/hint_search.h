@@ -64,9 +64,9 @@ private:
         std::weak_ptr<CGameObject> object;
         uint8_t kind = 0;
     };
-    // Every widget of interest under one root, in tree order, as the trees stood at a change count: kept
-    // from search to search while no child list anywhere changes. Held weakly, so that a map let go of is
-    // not kept alive for the next search.
+    // Every widget of interest under one root, in tree order, as its subtree stood at its change count:
+    // kept from search to search while no child list below the root changes (changes elsewhere leave it).
+    // Held weakly, so that a map let go of is not kept alive for the next search.
     struct SRootObjects {
         std::weak_ptr<CHierarchyObject> root;
         uint64_t changes = 0;
