@@ -205,6 +205,16 @@ protected:
     // Its map marks the game as running ("Active" 1) and it was never started: the start runs on its first
     // entry.
     bool IsMarkedRunningButNeverStarted() const;
+    // For a game with a reflected "Finished" of its own beside this class's: a map in XML names a field by
+    // its name alone, and a name the class's own field also bears reads into that one, so a game stored
+    // finished would come back with this class's flag clear, neither finished nor running. The game's
+    // PostLoad hands over its own flag as read: set, some "Finished" was stored set, and the game was
+    // finished.
+    void TakeStoredFinished(bool ownFinished)
+    {
+        if (ownFinished)
+            m_Finished = true;
+    }
 
 private:
     // The start itself: what StartGame runs once it has let the game start (which hands the game to the

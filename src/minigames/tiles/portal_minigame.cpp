@@ -392,6 +392,8 @@ void CPortalMinigame::DetachAll()
 
 void CPortalMinigame::PostLoad()
 {
+    // A stored "Finished" is read into the game's own flag; the framework's takes it from there.
+    TakeStoredFinished(m_PortalFinished);
     CBaseMinigame::PostLoad();
     m_PortalFinished = false;
     ParseRequiredPositions();

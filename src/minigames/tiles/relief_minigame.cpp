@@ -184,6 +184,8 @@ bool CReliefMinigame::ApplySaveString()
 
 void CReliefMinigame::PostLoad()
 {
+    // A stored "Finished" is read into the game's own flag; the framework's takes it from there.
+    TakeStoredFinished(m_ReliefFinished);
     CBaseMinigame::PostLoad();
     if (!m_draw.overlay && !m_SelectImage.empty())
         m_draw.overlay = CreateGfxImage();

@@ -646,6 +646,8 @@ void CSwitchableMosaicMinigame::DetachAll()
 
 void CSwitchableMosaicMinigame::PostLoad()
 {
+    // A stored "Finished" is read into the game's own flag; the framework's takes it from there.
+    TakeStoredFinished(m_MosaicFinished);
     CBaseMinigame::PostLoad();
     // The window lies on the board: no more of its rows or columns than a board has.
     m_Rows =

@@ -1,7 +1,7 @@
 // Every minigame class of the collections, alone in its map and marked there as running ("Active" 1): its
 // map entered, it has gone through its start (none fails on a board without pieces) and runs, unless its
 // empty board finished it as it loaded; saved then and loaded in both map forms, it comes back started and
-// is not started again.
+// is not started again, or finished when it had finished.
 #include "../kit/minigame_kit.h"
 
 #include "minigames/framework/base_minigame.h"
@@ -55,11 +55,13 @@ TEST_F(MarkedRunningClassesTest, EveryMinigameMarkedAsRunningIsStartedOnEntryAnd
         ASSERT_TRUE(game);
         map->Activate();
         Frames(2);
-        // A board that holds nothing to solve may finish as it loads, before any start.
-        if (game->IsFinished())
-            continue;
-        EXPECT_FALSE(game->GetFirstTimeStarted()) << "not started on entry";
-        EXPECT_TRUE(game->IsActive());
+        // A board that holds nothing to solve may finish as it loads, before any start: it comes back
+        // finished.
+        const bool finished = game->IsFinished();
+        if (!finished) {
+            EXPECT_FALSE(game->GetFirstTimeStarted()) << "not started on entry";
+            EXPECT_TRUE(game->IsActive());
+        }
         const std::string saved[] = {Save(SaveForm::Xml), Save(SaveForm::Binary)};
         for (SaveForm form : {SaveForm::Xml, SaveForm::Binary}) {
             SCOPED_TRACE(SaveFormName(form));
@@ -68,6 +70,11 @@ TEST_F(MarkedRunningClassesTest, EveryMinigameMarkedAsRunningIsStartedOnEntryAnd
             ASSERT_TRUE(game);
             map->Activate();
             Frames(2);
+            if (finished) {
+                EXPECT_TRUE(game->IsFinished()) << "not finished after the load";
+                EXPECT_FALSE(game->IsActive());
+                continue;
+            }
             EXPECT_FALSE(game->GetFirstTimeStarted());
             EXPECT_TRUE(game->IsActive() || game->IsFinished());
         }
