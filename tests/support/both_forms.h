@@ -37,8 +37,9 @@ void LoadInBothForms(const std::string& text, const std::string& stem, const cha
             map->LoadXmlDocument(document, true, file.c_str());
         ASSERT_TRUE(map->HasRoot());
         // The binary twin is of the map as loaded, before the check plays with it.
-        if (!binary)
+        if (!binary) {
             ASSERT_TRUE(map->SaveBinary(std::make_shared<CMemoryStreamWriter>(bytes)));
+        }
         check(file, log, map);
         map->Shutdown();
     }
