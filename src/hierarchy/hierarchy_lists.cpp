@@ -90,6 +90,25 @@ bool VisitPrefixedByName(const CHierarchyObject& owner, std::string_view listNam
     return true;
 }
 
+// The owner's prefixed members at the positions found at generation. While the children stay as they
+// were found, the positions hold; once a visit changes them, the walk goes on by name after the member it
+// visited, where that member now sits.
+bool VisitPrefixedAt(const CHierarchyObject& owner, std::string_view listName,
+                     const std::vector<uint32_t>& prefixed, uint32_t generation, ListMemberVisit visit,
+                     void* context)
+{
+    for (size_t k = 0; k < prefixed.size(); ++k) {
+        const unsigned i = prefixed[k];
+        const HierarchyObjectPtr& child = owner.GetChildObject(i);
+        const CHierarchyObject* visited = child.get();
+        if (!visit(context, child))
+            return false;
+        if (owner.GetChildGeneration() != generation)
+            return VisitPrefixedByName(owner, listName, NextIndex(owner, i, visited), visit, context);
+    }
+    return true;
+}
+
 } // namespace
 
 bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
@@ -132,19 +151,50 @@ bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, 
     }
     if (!kept)
         return VisitPrefixedByName(owner, listName, firstPrefixed, visit, context);
-    // While the children stay as they were found, their positions hold; once a visit changes them, the
-    // walk goes on by name after the member it visited, where that member now sits.
-    const uint32_t generation = kept->generation;
-    for (size_t k = 0; k < kept->prefixed.size(); ++k) {
-        const unsigned i = kept->prefixed[k];
-        const HierarchyObjectPtr& child = owner.GetChildObject(i);
-        const CHierarchyObject* visited = child.get();
-        if (!visit(context, child))
+    return VisitPrefixedAt(owner, listName, kept->prefixed, kept->generation, visit, context);
+}
+
+bool CKeptListMembers::Find(const CHierarchyObject& owner, std::string_view listName)
+{
+    if (m_owner == &owner && m_generation == owner.GetChildGeneration())
+        return true;
+    m_owner = nullptr;
+    m_folder = -1;
+    m_prefixed.clear();
+    for (unsigned i = 0; i < ChildCount(owner); ++i) {
+        const CHierarchyObject* child = owner.GetChildObject(i).get();
+        if (!child)
+            continue;
+        const std::string& name = child->GetName();
+        // A name the class answers otherwise changes without the owner's generation.
+        if (&name != &child->CHierarchyObject::GetName())
             return false;
-        if (owner.GetChildGeneration() != generation)
-            return VisitPrefixedByName(owner, listName, NextIndex(owner, i, visited), visit, context);
+        if (name == listName) {
+            if (m_folder < 0)
+                m_folder = int(i);
+        } else if (IsPrefixedMember(name, listName)) {
+            m_prefixed.push_back(i);
+        }
     }
+    m_owner = &owner;
+    m_generation = owner.GetChildGeneration();
     return true;
+}
+
+bool CKeptListMembers::Visit(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
+                             void* context)
+{
+    if (!Find(owner, listName))
+        return VisitListMembers(owner, listName, visit, context);
+    const uint32_t scanned = m_generation;
+    if (m_folder >= 0) {
+        if (!VisitFolder(owner, unsigned(m_folder), visit, context))
+            return false;
+        // The folder's members may have changed the owner's children.
+        if (owner.GetChildGeneration() != scanned && !Find(owner, listName))
+            return VisitPrefixedByName(owner, listName, 0, visit, context);
+    }
+    return VisitPrefixedAt(owner, listName, m_prefixed, m_generation, visit, context);
 }
 
 std::shared_ptr<CHierarchyObjectCollection>
@@ -193,12 +243,13 @@ bool CHierarchyObject::FireDeclaredEvent(std::string_view eventName)
     return result;
 }
 
-bool CheckListConditions(const CHierarchyObject& owner, std::string_view listName, bool allMustHold)
+bool CheckListConditions(const CHierarchyObject& owner, std::string_view listName, bool allMustHold,
+                         CKeptListMembers* kept)
 {
     IHierarchyLogic* logic = HierarchyLogic();
     bool any = false;
     bool answer = allMustHold;
-    VisitListMembers(owner, listName, [&](const HierarchyObjectPtr& member) {
+    auto check = [&](const HierarchyObjectPtr& member) {
         any = true;
         const int r = logic ? logic->CheckCondition(member) : LOGIC_NOT_APPLICABLE;
         if (r == LOGIC_NOT_APPLICABLE)
@@ -212,7 +263,11 @@ bool CheckListConditions(const CHierarchyObject& owner, std::string_view listNam
             return false;
         }
         return true;
-    });
+    };
+    if (kept)
+        kept->Visit(owner, listName, check);
+    else
+        VisitListMembers(owner, listName, check);
     return any ? answer : true;
 }
 

@@ -44,22 +44,51 @@ private:
 using ListMemberVisit = bool (*)(void* context, const std::shared_ptr<CHierarchyObject>& member);
 bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
                       void* context);
+// The visit that calls the callable of type V its context points to.
+template <class V> bool CallListMemberVisit(void* context, const std::shared_ptr<CHierarchyObject>& member)
+{
+    return (*static_cast<V*>(context))(member);
+}
 template <class Visit>
 bool VisitListMembers(const CHierarchyObject& owner, std::string_view listName, Visit&& visit)
 {
     using V = std::remove_reference_t<Visit>;
-    return VisitListMembers(
-        owner, listName,
-        [](void* context, const std::shared_ptr<CHierarchyObject>& member) -> bool {
-            return (*static_cast<V*>(context))(member);
-        },
-        const_cast<void*>(static_cast<const void*>(&visit)));
+    return VisitListMembers(owner, listName, &CallListMemberVisit<V>,
+                            const_cast<void*>(static_cast<const void*>(&visit)));
 }
+
+// One list of one owner as the owner keeps it found for the walks it makes again and again (an action's
+// guards, read at every check and every hint probe): the position of the first child named like the list
+// and those of the children named the list name, "_" and more, found by their names once and kept while
+// the owner's children stay the same (its child generation), so that a walk then reads no names. The walk
+// is VisitListMembers' own: the same members in the same order, the same answer to a visit that changes
+// the list. Where a child's name is not its own (a class answers another), the walk finds them by name.
+class CKeptListMembers {
+public:
+    bool Visit(const CHierarchyObject& owner, std::string_view listName, ListMemberVisit visit,
+               void* context);
+    template <class F> bool Visit(const CHierarchyObject& owner, std::string_view listName, F&& visit)
+    {
+        using V = std::remove_reference_t<F>;
+        return Visit(owner, listName, &CallListMemberVisit<V>,
+                     const_cast<void*>(static_cast<const void*>(&visit)));
+    }
+
+private:
+    // True when the positions hold for owner's children as they are now (found again when they changed).
+    bool Find(const CHierarchyObject& owner, std::string_view listName);
+
+    const CHierarchyObject* m_owner = nullptr;
+    uint32_t m_generation = 0;
+    int m_folder = -1;
+    std::vector<uint32_t> m_prefixed;
+};
 
 // The condition list of that name under owner through the hierarchy's condition hook: with allMustHold
 // set false at the first false condition, else true at the first true one; members the hook does not take
-// are passed over; an empty list gives true.
-bool CheckListConditions(const CHierarchyObject& owner, std::string_view listName, bool allMustHold);
+// are passed over; an empty list gives true. With kept, the list's members are read from it.
+bool CheckListConditions(const CHierarchyObject& owner, std::string_view listName, bool allMustHold,
+                         CKeptListMembers* kept = nullptr);
 
 // The members of the list named by field under owner (the members VisitListMembers walks), held in a
 // snapshot. Never empty pointer.

@@ -67,6 +67,132 @@ TEST_F(ActionFiringTest, ChecksStopAtTheDecidingCondition)
     EXPECT_EQ(d->evaluated, 0);
 }
 
+TEST_F(ActionFiringTest, GuardChecksFollowTheirListWhenItChangesBetweenTwoChecks)
+{
+    // Members, in list order: 'T'/'F' a true/false condition named "Conditions_<i>", 't'/'f' one in the
+    // "Conditions" folder named "<i>", 'n' a true condition outside the list ("Other<i>"), 'N' a false one.
+    // Between the two checks the change renames the target out of the list or into it, adds a condition
+    // (numbered after the others) named as a member or to the folder, or takes the target out.
+    enum Change { kNone, kRenameOut, kRenameIn, kAddPrefixed, kAddToFolder, kRemove };
+    struct Case {
+        const char* members;
+        bool allMustHold;
+        Change change;
+        int target;
+        bool added; // the answer of the added condition
+        bool firstFires;
+        const char* firstEvaluated; // the conditions asked, by number
+        bool secondFires;
+        const char* secondEvaluated;
+    } cases[] = {
+        {"TT", true, kNone, 0, false, true, "01", true, "01"},
+        {"TF", true, kRenameOut, 1, false, false, "01", true, "0"},
+        {"FT", false, kRenameOut, 1, false, true, "01", false, "0"},
+        {"TN", true, kRenameIn, 1, false, true, "0", false, "01"},
+        {"Fn", false, kRenameIn, 1, false, false, "0", true, "01"},
+        {"TT", true, kAddPrefixed, 0, false, true, "01", false, "012"},
+        {"FF", false, kAddPrefixed, 0, true, false, "01", true, "012"},
+        {"tT", true, kAddToFolder, 0, false, true, "01", false, "02"},
+        {"fF", false, kAddToFolder, 0, true, false, "01", true, "02"},
+        {"tfT", true, kRemove, 1, false, false, "01", true, "02"},
+        {"FTF", true, kRemove, 0, false, false, "0", false, "12"},
+        {"nFT", false, kRenameIn, 0, false, true, "12", true, "0"},
+        // A folder member stays one whatever its name.
+        {"tF", true, kRenameOut, 0, false, false, "01", false, "01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("members '") + c.members + "' " + (c.allMustHold ? "AND" : "OR") +
+                     " change " + std::to_string(c.change) + " of " + std::to_string(c.target));
+        auto action = Action("A", nullptr);
+        action->SetAllConditionsMustHold(c.allMustHold);
+        auto folder = Make("CHierarchyObject", "Conditions", action);
+        std::vector<std::shared_ptr<CFixedCondition>> conditions;
+        int i = 0;
+        for (const char* m = c.members; *m; ++m, ++i) {
+            const std::string n = std::to_string(i);
+            if (*m == 'T' || *m == 'F')
+                conditions.push_back(Condition("Conditions_" + n, action, *m == 'T'));
+            else if (*m == 't' || *m == 'f')
+                conditions.push_back(Condition(n, folder, *m == 't'));
+            else
+                conditions.push_back(Condition("Other" + n, action, *m == 'n'));
+        }
+        auto asked = [&] {
+            std::string out;
+            for (size_t k = 0; k < conditions.size(); ++k) {
+                if (conditions[k]->evaluated > 0)
+                    out += std::to_string(k);
+                conditions[k]->evaluated = 0;
+            }
+            return out;
+        };
+        EXPECT_EQ(action->Fire(), c.firstFires);
+        EXPECT_EQ(asked(), c.firstEvaluated);
+        const std::string n = std::to_string(conditions.size());
+        switch (c.change) {
+        case kNone:
+            break;
+        case kRenameOut:
+            EXPECT_TRUE(conditions[size_t(c.target)]->SetName("Out" + std::to_string(c.target)));
+            break;
+        case kRenameIn:
+            EXPECT_TRUE(conditions[size_t(c.target)]->SetName("Conditions_" + std::to_string(c.target)));
+            break;
+        case kAddPrefixed:
+            conditions.push_back(Condition("Conditions_" + n, action, c.added));
+            break;
+        case kAddToFolder:
+            conditions.push_back(Condition(n, folder, c.added));
+            break;
+        case kRemove:
+            h->DeleteObject(conditions[size_t(c.target)]);
+            break;
+        }
+        EXPECT_EQ(action->Fire(), c.secondFires);
+        EXPECT_EQ(asked(), c.secondEvaluated);
+        h->DeleteObject(action);
+    }
+}
+
+TEST_F(ActionFiringTest, ProbesFollowTheGuardListWhenItChangesBetweenTwoProbes)
+{
+    // An action under an event list whose one condition answers the probe: the probe hits while that
+    // condition is a member, in the folder or by its name, and misses once it is renamed out or taken out.
+    auto owner = Make("CEventOwner", "Owner");
+    auto action = MakeAs<CActionLogic>("CActionLogic", "OnClick_plain", owner);
+    auto folder = Make("CHierarchyObject", "Conditions", action);
+    Condition("Conditions_quiet", action, true);
+    auto asks = Condition("Other", action, true);
+    asks->probe = true;
+    auto probe = [&] {
+        ClearStaticMap();
+        owner->FireEvent("OnClick");
+        return IsHintProbeHit();
+    };
+    SetHintProbeMode(true);
+    EXPECT_FALSE(probe());
+    EXPECT_TRUE(asks->SetName("Conditions_asks"));
+    EXPECT_TRUE(probe());
+    EXPECT_TRUE(asks->SetName("Other"));
+    EXPECT_FALSE(probe());
+    auto inFolder = Condition("asks", folder, true);
+    inFolder->probe = true;
+    EXPECT_TRUE(probe());
+    // A member that stops answering the probe is asked again, not remembered.
+    inFolder->probe = false;
+    EXPECT_FALSE(probe());
+    inFolder->probe = true;
+    h->DeleteObject(inFolder);
+    EXPECT_FALSE(probe());
+    // A condition that fails the check keeps the action from being probed at all.
+    auto blocks = Condition("Conditions_blocks", action, false);
+    EXPECT_TRUE(asks->SetName("Conditions_asks"));
+    EXPECT_FALSE(probe());
+    h->DeleteObject(blocks);
+    EXPECT_TRUE(probe());
+    SetHintProbeMode(false);
+}
+
 TEST_F(ActionFiringTest, EventListsFireContainerMembersFirstAndOrTheResults)
 {
     auto owner = Make("CEventOwner", "Owner");

@@ -63,13 +63,13 @@ bool CActionLogic::ProbeTest()
 
 bool CActionLogic::CheckOwnConditions()
 {
-    return CheckListConditions(*this, kConditionsList, AllConditionsMustHold());
+    return CheckListConditions(*this, kConditionsList, AllConditionsMustHold(), &m_Guards);
 }
 
 bool CActionLogic::ConditionsAnswerProbe()
 {
     // Stops at the first condition that answers the probe.
-    return !VisitListMembers(*this, kConditionsList, [](const HierarchyObjectPtr& member) {
+    return !m_Guards.Visit(*this, kConditionsList, [](const HierarchyObjectPtr& member) {
         CCondition* condition = AsCondition(*member);
         return !(condition && condition->ProbeTest());
     });

@@ -3,6 +3,7 @@
 // process-wide probe state.
 #pragma once
 
+#include "hierarchy/hierarchy_lists.h"
 #include "hierarchy/hierarchy_object.h"
 #include "reflection/reference_ptr.h"
 
@@ -57,6 +58,11 @@ public:
     // Fires every action of the list of that name and no group (FireEvent takes the "Events" group);
     // results are ignored.
     void FireUngroupedList(const std::string& listName);
+
+private:
+    // The "Conditions" members as the action found them last, read by every check and probe while its
+    // children stay the same.
+    CKeptListMembers m_Guards;
 };
 
 // The object as an action when its class is CActionLogic or derives from it, else null.
