@@ -36,8 +36,12 @@ bool CActionLogic::Fire()
         return false;
     SHintProbeState& probe = GetHintProbeState();
     if (!probe.mode) {
-        // A reference that finds nothing makes the work do nothing there: the game maker is told once.
-        WarnOfReferencesToNoObject(*this, "CActionLogic::Fire");
+        // A reference that finds nothing makes the work do nothing there: the game maker is told once,
+        // at the action's first firing.
+        if (!m_ReferencesLookedAt) {
+            m_ReferencesLookedAt = true;
+            WarnOfReferencesToNoObject(*this, "CActionLogic::Fire");
+        }
         return Execute();
     }
     if (probe.hit)

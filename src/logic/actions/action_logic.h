@@ -63,6 +63,9 @@ private:
     // The "Conditions" members as the action found them last, read by every check and probe while its
     // children stay the same.
     CKeptListMembers m_Guards;
+    // The action's references were looked at on its first firing (a reference to no object is told of
+    // once, and looking the keys up at every firing would double the cost of a fired action).
+    bool m_ReferencesLookedAt = false;
 };
 
 // The object as an action when its class is CActionLogic or derives from it, else null.
