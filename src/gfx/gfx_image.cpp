@@ -160,7 +160,8 @@ void CGfxImage::Load()
     if (!backend)
         return;
     m_texture = backend->CreateTexture(m_name.c_str());
-    if (!m_texture && !GfxFileExists(m_name))
+    // A picture that exists but did not load is told of by its reader; one that does not exist is named.
+    if (!m_texture)
         WarnIfPictureMissing(m_name, {}, "CGfxImage::Load");
     if (m_texture && m_hasAlpha)
         m_alphaTexture = backend->CreateTexture(GetAlphaName().c_str());
