@@ -50,6 +50,14 @@ void IntegrateAxis(float acceleration, float dt, float* position, float* velocit
 CPhysicsObject2D::CPhysicsObject2D() = default;
 CPhysicsObject2D::~CPhysicsObject2D() = default;
 
+bool CPhysicsObject2D::IsAtRest() const
+{
+    // A body asleep does not move in its steps (it wakes the object when it wakes): the frame time the
+    // object leaves unstepped meanwhile is what it had when the body fell asleep.
+    const CPhysicsBody2D* body = m_body.Get();
+    return (!body || !body->IsAwake()) && CPanel::IsAtRest();
+}
+
 void CPhysicsObject2D::Update(float dt)
 {
     // The body lies below this object, and its steps only move this object (whose property reactions
@@ -90,6 +98,7 @@ void CPhysicsObject2D::PostLoad()
 {
     CPanel::PostLoad();
     m_body = FindFirstBody(true);
+    WakeInUpdate();
 }
 
 void CPhysicsObject2D::DragEnd(SDragGestureEventInfo*)
@@ -101,6 +110,7 @@ void CPhysicsObject2D::DragEnd(SDragGestureEventInfo*)
 void CPhysicsObject2D::SetBody(const std::shared_ptr<CPhysicsBody2D>& body)
 {
     m_body = body;
+    WakeInUpdate();
 }
 
 void CPhysicsObject2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint)
@@ -111,6 +121,7 @@ void CPhysicsObject2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint)
     if (!body) {
         body = FindFirstBody(false);
         m_body = body;
+        WakeInUpdate();
     }
     if (body)
         body->AddJoint(joint);
@@ -169,6 +180,9 @@ void CPhysicsBody2D::AddJoint(const std::shared_ptr<CSpringJoint2D>& joint)
 void CPhysicsBody2D::Wake()
 {
     m_awake = true;
+    // The carrying object's update steps the body.
+    if (CHierarchyObject* owner = m_ownerObject.Get())
+        owner->WakeInUpdate();
 }
 
 void CPhysicsBody2D::AddForce(const vec2& force)

@@ -31,6 +31,8 @@ public:
 
     // The fixed steps of the body that the frame time holds, then the panel's update.
     void Update(float dt) override;
+    // The panel's, with no body to step.
+    bool IsAtRest() const override;
     // The panel's post-load, then the body: the first object filed under "PhysicsBody".
     void PostLoad() override;
     // The end of a drag wakes the body, and does nothing else.
@@ -74,7 +76,12 @@ public:
     virtual void AddConstantForce(const vec2& force);
 
     bool IsAwake() const { return m_awake; }
-    void SetAwake(bool awake) { m_awake = awake; }
+    void SetAwake(bool awake)
+    {
+        m_awake = awake;
+        if (CHierarchyObject* owner = m_ownerObject.Get(); owner && awake)
+            owner->WakeInUpdate();
+    }
     std::shared_ptr<CHierarchyObject> GetOwnerObject() const { return m_ownerObject.lock(); }
     size_t GetJointCount() const { return m_joints.size(); }
 

@@ -538,6 +538,9 @@ bool CGfxAnimatedCustom2D::SetTextureName(const std::string& name)
     if (m_animation)
         m_animation->Close();
     m_animation = CreateAnimatedElement(name);
+    // An animation advances in every update of the owner from now on.
+    if (m_animation)
+        WakeOwner();
     m_image.reset();
     if (IsLoaded()) {
         if (m_animation)

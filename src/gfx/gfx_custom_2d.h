@@ -178,6 +178,7 @@ public:
     void RecreateDeviceData() override;
     // Advances the animation by the frame time.
     void Update(float seconds) override;
+    bool IsAtRest() const override { return !m_animation; }
 
     bool SetTextureName(const std::string& name) override;
     // A new frame changes the mesh's texture coordinates.

@@ -178,6 +178,9 @@ bool CGfxImage2D::SetTextureName(const std::string& name)
     if (m_animation)
         m_animation->Close();
     m_animation = CreateAnimatedElement(name);
+    // An animation advances in every update of the owner from now on.
+    if (m_animation)
+        WakeOwner();
     if (m_animation) {
         m_animation->SetColor(m_color);
         m_animation->SetCropRect(UVBounds(m_uv[0], m_uv[3]));

@@ -63,6 +63,7 @@ public:
     bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) override;
     // Advances the animation by the frame time.
     void Update(float seconds) override;
+    bool IsAtRest() const override { return !m_animation; }
     // The texture name, unless an animation supplies the pictures.
     void CollectTextureNames(std::vector<std::string>& names) override;
 

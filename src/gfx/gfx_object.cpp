@@ -21,6 +21,7 @@ std::set<CGfxObject*>& LiveDrawables()
 }
 
 OwnerWorldMatrixFn g_ownerWorldMatrix = nullptr;
+OwnerWakeFn g_ownerWake = nullptr;
 
 matrix4 OwnerWorldMatrix(CHierarchyObject& owner)
 {
@@ -40,6 +41,24 @@ template <class F> void ForEachLoaded(F&& call)
 void SetOwnerWorldMatrixService(OwnerWorldMatrixFn service)
 {
     g_ownerWorldMatrix = service;
+}
+
+void SetOwnerWakeService(OwnerWakeFn service)
+{
+    g_ownerWake = service;
+}
+
+void CGfxObject::WakeOwner() const
+{
+    WakeDrawableOwner(m_owner);
+}
+
+void WakeDrawableOwner(const std::weak_ptr<CHierarchyObject>& owner)
+{
+    if (!g_ownerWake)
+        return;
+    if (std::shared_ptr<CHierarchyObject> held = owner.lock())
+        g_ownerWake(*held);
 }
 
 CGfxObject::CGfxObject()

@@ -94,6 +94,10 @@ public:
     static void ReloadAllDeviceData();
     static size_t GetLiveCount();
 
+protected:
+    // The drawable has work in its update again: its owner is told (WakeDrawableOwner).
+    void WakeOwner() const;
+
 private:
     bool m_visible = true;
     bool m_loaded = false;
@@ -108,6 +112,11 @@ private:
 // identity.
 using OwnerWorldMatrixFn = matrix4 (*)(CHierarchyObject& owner);
 void SetOwnerWorldMatrixService(OwnerWorldMatrixFn service);
+// Tells a drawable's owner that the drawable has work in its update again (an animation was made), so that
+// the owner's update runs; installed by the hierarchy's registration like the world matrix.
+using OwnerWakeFn = void (*)(CHierarchyObject& owner);
+void SetOwnerWakeService(OwnerWakeFn service);
+void WakeDrawableOwner(const std::weak_ptr<CHierarchyObject>& owner);
 
 class IGfxObject2D : public virtual IGfxObject {
 public:
@@ -117,6 +126,9 @@ public:
     virtual bool SetBlendMode(int mode) = 0;
     // Advances time-driven content by the frame time in seconds.
     virtual void Update(float seconds) = 0;
+    // Update has nothing to advance (no animation plays): the owner's update may pass the drawable by.
+    // A drawable that starts advancing again wakes its owner (WakeDrawableOwner).
+    virtual bool IsAtRest() const { return false; }
 };
 
 class CGfxObject2D : public CGfxObject, public virtual IGfxObject2D {
@@ -126,6 +138,7 @@ public:
     int GetBlendMode() override { return m_blendMode; }
     bool SetBlendMode(int mode) override;
     void Update(float) override {}
+    bool IsAtRest() const override { return true; }
     // Not drawn while its alpha is below 0.01 in blend modes 1 and 2.
     bool IsVisibleAndLoaded() override;
 

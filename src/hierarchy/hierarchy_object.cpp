@@ -519,7 +519,11 @@ const matrix4& CHierarchyObject::GetWorldMatrix()
 
 void CHierarchyObject::Update(float dt)
 {
-    const auto update = [dt](CHierarchyObject& child) { child.Update(dt); };
+    // A child updated may have come to rest, or still have work: its answer is found again next time.
+    const auto update = [dt](CHierarchyObject& child) {
+        child.Update(dt);
+        child.ForgetQuietAnswer();
+    };
     for (size_t i = 0; i < m_Children.size(); ++i)
         if (!m_Children[i]->IsQuietInUpdate())
             CallInWalk(m_Children[i], update);
@@ -529,13 +533,20 @@ bool CHierarchyObject::IsQuietInUpdate() const
 {
     if (m_quietKnown.load(std::memory_order_relaxed))
         return m_quiet;
-    const int ownDepth = GetStaticClass()->GetChainDepth();
-    bool quiet = GetClass()->GetUpdateOwnerDepth() == ownDepth;
+    bool quiet = GetClass()->IsRestCheckedUpdate() && IsAtRest();
     for (size_t i = 0; quiet && i < m_Children.size(); ++i)
         quiet = m_Children[i]->IsQuietInUpdate();
     m_quiet = quiet;
     m_quietKnown.store(true, std::memory_order_relaxed);
     return quiet;
+}
+
+void CHierarchyObject::WakeInUpdate()
+{
+    // Every ancestor: an object that walks a child's update itself may keep that child's answer forgotten
+    // below an ancestor whose own is kept.
+    for (const CHierarchyObject* o = this; o; o = o->m_Parent.get())
+        o->ForgetQuietAnswer();
 }
 
 void CHierarchyObject::OnChildListChanged()

@@ -185,11 +185,23 @@ public:
         return (object.GetObjectWord() & 1u) != 0;
     }
 
+    // Whether the object's own part of the per-frame update has nothing to do until something wakes it
+    // (WakeInUpdate). The update walk passes by an object at rest whose children all rest too, so that a
+    // frame costs the objects that have work, not the objects of the tree. A class that adds to the update
+    // answers for what it adds (and asks its base): an update below the last class with a rest check of
+    // its own is never taken for at rest. The hierarchy object's own update only walks its children.
+    virtual bool IsAtRest() const { return true; }
+    // Something gave the object work in its update again (a flight, a fade, a state that steps): it and
+    // its ancestors are walked from the next update on.
+    void WakeInUpdate();
+
 private:
-    // True when the object's update and that of every object below it only walk their children (their
-    // classes keep the hierarchy object's own update): the update walk then passes the subtree by. Kept on
-    // the object until a child list of its subtree changes.
+    // True when the object and every object below it are at rest (IsAtRest, for classes whose update is
+    // rest-checked): the update walk then passes the subtree by. Kept on the object until the object is
+    // updated, woken or a child list of its subtree changes.
     bool IsQuietInUpdate() const;
+    // The object was updated: its answer is found again when it is next asked for.
+    void ForgetQuietAnswer() const { m_quietKnown.store(false, std::memory_order_relaxed); }
     // A child list of this object changed, at that tree change count: its own quiet answer and those of its
     // ancestors are found again and their subtree change counts move to it; those of other subtrees hold.
     void MarkSubtreeChangedUpward(uint64_t change);

@@ -146,11 +146,16 @@ template <class F> void CHierarchyObject2D::ForThisAnd2DBelow(F&& call)
 
 void CHierarchyObject2D::MarkTransformDirty(CHierarchyObject2D& o)
 {
+    // The update rebuilds what is marked.
+    if (!o.m_TransformDirty)
+        o.WakeInUpdate();
     o.m_TransformDirty = o.m_WorldRotationDirty = o.m_WorldPositionDirty = true;
 }
 
 void CHierarchyObject2D::MarkColorDirty(CHierarchyObject2D& o)
 {
+    if (!o.m_ColorDirty)
+        o.WakeInUpdate();
     o.m_ColorDirty = true;
 }
 
@@ -181,6 +186,8 @@ void CHierarchyObject2D::InvalidateColor()
 
 void CHierarchyObject2D::InvalidateTransformTree()
 {
+    if (!m_TransformDirty)
+        WakeInUpdate();
     m_TransformDirty = m_WorldRotationDirty = m_WorldPositionDirty = true;
     CVisibleObject::InvalidateTransformTree();
 }
@@ -649,6 +656,7 @@ template <class T> std::shared_ptr<T> CHierarchyObject2D::AdoptDrawable(const st
     drawable->SetOwner(GetSelfObject());
     drawable->SetLayer(uint32_t(m_RenderLayer));
     m_Drawables.push_back(drawable);
+    WakeInUpdate();
     if (std::shared_ptr<IGfxScene2D> scene = m_GfxScene.lock())
         scene->AddObject(drawable);
     std::shared_ptr<CHierarchy> hierarchy = GetOwner();
@@ -811,6 +819,7 @@ bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float val
         flight = std::make_shared<CObject2DFlight>();
     // The flight replaced here is dropped without finishing, so it raises no "OnFlightFinished".
     m_Flight = flight;
+    WakeInUpdate();
     std::shared_ptr<CHierarchyObject2D> self = std::dynamic_pointer_cast<CHierarchyObject2D>(GetSelf());
     const bool started = flight->Start(self, from, to, value, world, mode);
     if (!started && m_Flight == flight)
@@ -866,6 +875,16 @@ void CHierarchyObject2D::Update(float dt)
         if (drawable)
             drawable->Update(dt);
     CVisibleObject::Update(dt);
+}
+
+bool CHierarchyObject2D::IsAtRest() const
+{
+    if (m_Flight || m_TransformDirty || m_ColorDirty || !CVisibleObject::IsAtRest())
+        return false;
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+        if (drawable && !drawable->IsAtRest())
+            return false;
+    return true;
 }
 
 void CHierarchyObject2D::PrepareRender()

@@ -44,6 +44,8 @@ public:
     void CollectTextureNames(std::vector<std::string>& names) override;
     void ReleaseGfxResources() override;
     void Update(float dt) override;
+    // No flight, no transform or colour to rebuild, every drawable at rest.
+    bool IsAtRest() const override;
     void PrepareRender() override;
     void OnParentChanged(const HierarchyObjectPtr& moved, int distance) override;
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;

@@ -13,6 +13,7 @@ void RegisterHierarchyClasses()
     RegisterHierarchyObject2DClass();
     // A drawable's owner is a hierarchy object; its world matrix is the one the object's class computes.
     SetOwnerWorldMatrixService([](CHierarchyObject& owner) -> matrix4 { return owner.GetWorldMatrix(); });
+    SetOwnerWakeService([](CHierarchyObject& owner) { owner.WakeInUpdate(); });
 }
 
 } // namespace Tovik

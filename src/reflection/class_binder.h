@@ -326,6 +326,18 @@ template <class C> constexpr bool OwnsUpdate()
     return !std::is_same_v<decltype(&C::Update), decltype(&B::Update)>;
 }
 
+// The same for the update's rest check, which classes without a per-frame update do not have.
+template <class C> constexpr bool OwnsRestCheck()
+{
+    using B = typename C::Super;
+    if constexpr (!requires { &C::IsAtRest; })
+        return false;
+    else if constexpr (requires { &B::IsAtRest; })
+        return !std::is_same_v<decltype(&C::IsAtRest), decltype(&B::IsAtRest)>;
+    else
+        return true;
+}
+
 } // namespace BindDetail
 
 // The descriptor of class T; abstract classes get no factory.
@@ -354,6 +366,7 @@ template <class T> std::shared_ptr<CClassTypeInfo> MakeClassDescriptor(const cha
                 ::Tovik::MakeClassDescriptor<Class>(#Class, (classFlags));                                   \
             made->SetOwnsChangeReaction(::Tovik::BindDetail::OwnsChangeReaction<Class>());                   \
             made->SetOwnsUpdate(::Tovik::BindDetail::OwnsUpdate<Class>());                                   \
+            made->SetOwnsRestCheck(::Tovik::BindDetail::OwnsRestCheck<Class>());                             \
             return made;                                                                                     \
         }();                                                                                                 \
         return s_class;                                                                                      \

@@ -213,6 +213,8 @@ bool CClassTypeInfo::SetupFields(CRttiClass* prototype)
     std::shared_ptr<CClassTypeInfo> base = GetBaseClass();
     ComputeChangeReactions(base.get());
     m_updateOwnerDepth = m_ownsUpdate ? m_chainDepth : base ? base->m_updateOwnerDepth : -1;
+    m_restOwnerDepth = m_ownsRestCheck ? m_chainDepth : base ? base->m_restOwnerDepth : -1;
+    m_restCheckedUpdate = m_restOwnerDepth >= 0 && m_restOwnerDepth >= m_updateOwnerDepth;
     MarkSetUp();
     return true;
 }

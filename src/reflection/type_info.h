@@ -305,6 +305,11 @@ public:
     // derived class that does (-1 for none; the largest number until the class is set up).
     void SetOwnsUpdate(bool owns) { m_ownsUpdate = owns; }
     int GetUpdateOwnerDepth() const { return m_updateOwnerDepth; }
+    // The rest check of the per-frame update (IsAtRest): whether the class declares its own. An object may
+    // be passed by in the update walk only where the class that answers the rest check is the class whose
+    // update runs or one below it: an update added below the last rest check is never taken for at rest.
+    void SetOwnsRestCheck(bool owns) { m_ownsRestCheck = owns; }
+    bool IsRestCheckedUpdate() const { return m_restCheckedUpdate; }
 
     // Instances. The counters are atomic: background loaders create and drop objects too.
     int GetCreatedCount() const { return m_createdCount.load(std::memory_order_relaxed); }
@@ -359,6 +364,10 @@ private:
     int m_chainDepth = 0;
     bool m_ownsUpdate = false;
     int m_updateOwnerDepth = std::numeric_limits<int>::max();
+    bool m_ownsRestCheck = false;
+    // Until the class is set up, no object of it rests.
+    bool m_restCheckedUpdate = false;
+    int m_restOwnerDepth = -1;
     std::atomic<int> m_createdCount{0};
     std::atomic<int> m_ownLiveCount{0};
     std::atomic<int>* m_liveCount;

@@ -110,6 +110,7 @@ void CPanel::LoadTexture()
     SetUpImage(*image, resolved);
     image->SetWrap(IsTextureTiled());
     m_PictureToCheck = resolved;
+    WakeInUpdate();
 
     const uint32_t state = m_SavedAnimationState;
     if (state & kStatePlaying)
@@ -139,6 +140,7 @@ void CPanel::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
                 image->SetWrap(IsTextureTiled());
             }
             m_PictureToCheck = m_Image ? resolved : std::string();
+            WakeInUpdate();
         } else if (m_Image) {
             m_PictureToCheck.clear();
             std::shared_ptr<IGfxImage2D> old = std::move(m_Image);
@@ -264,6 +266,11 @@ void CPanel::RaiseEndEvents()
     FireTrigger("OnEnd");
     FireTrigger("OnStop");
     FireEvent("OnEnd");
+}
+
+bool CPanel::IsAtRest() const
+{
+    return m_PictureToCheck.empty() && CWidget::IsAtRest();
 }
 
 void CPanel::Update(float dt)

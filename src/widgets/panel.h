@@ -43,6 +43,8 @@ public:
     void FinishFlight() override;
     // The widget update, then the loop and end events the drawable reports for this frame.
     void Update(float dt) override;
+    // The widget's, with no picture left to look for once shown.
+    bool IsAtRest() const override;
     bool ReadCustomData(const std::shared_ptr<IStreamReader>& reader, const GuidRemapMap& map) override;
     bool WriteCustomData(const std::shared_ptr<IStreamWriter>& writer) override;
     // Activation by the hierarchy: the autostart.

@@ -206,6 +206,7 @@ void CWidget::FadeIn(float seconds)
     if (m_Fade)
         StopFade();
     m_Fade = std::make_unique<WidgetAlphaFade>(CastByClassDescriptor<CWidget>(GetSelf()), seconds, true);
+    WakeInUpdate();
 }
 
 void CWidget::FadeOut(float seconds)
@@ -213,6 +214,7 @@ void CWidget::FadeOut(float seconds)
     if (m_Fade)
         StopFade();
     m_Fade = std::make_unique<WidgetAlphaFade>(CastByClassDescriptor<CWidget>(GetSelf()), seconds, false);
+    WakeInUpdate();
 }
 
 void CWidget::StopFade()
@@ -223,6 +225,11 @@ void CWidget::StopFade()
         return;
     auto keep = GetSelf();
     fade->Stop();
+}
+
+bool CWidget::IsAtRest() const
+{
+    return !m_Fade && CHierarchyObject2D::IsAtRest();
 }
 
 void CWidget::UpdateFade(float dt)

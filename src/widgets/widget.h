@@ -51,6 +51,8 @@ public:
     // True when the owning hierarchy is not in editor mode and "No Input" is set; otherwise HitTest.
     bool ContainsPoint(const vec2& point) const override;
     void Update(float dt) override;
+    // The object's and no fade running.
+    bool IsAtRest() const override;
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
     // The 2D object's post-load, then the widescreen fit.
     void PostLoad() override;

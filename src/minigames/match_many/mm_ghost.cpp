@@ -38,6 +38,12 @@ void CMMGhost::Launch(const vec2& start, const vec2& end)
     m_duration = kFlightTime;
     Play();
     m_active = true;
+    WakeInUpdate();
+}
+
+bool CMMGhost::IsAtRest() const
+{
+    return !m_active && CPanel::IsAtRest();
 }
 
 void CMMGhost::Update(float dt)

@@ -29,6 +29,7 @@ public:
 
     // The flight, also while the game is paused; the arrived ghost goes back to the game's pool.
     void Update(float dt) override;
+    bool IsAtRest() const override;
     void PostLoad() override;
 
     // Sets off from start to end (world points).

@@ -182,6 +182,7 @@ void CMMObject::Destroy(float delay)
         return;
     m_State = kHit;
     m_hitDelay = delay;
+    WakeInUpdate();
     m_hitPoint = MinigamePointerPosition();
     SetNoInput(true);
 }
@@ -191,6 +192,7 @@ void CMMObject::SetState(int state)
     if (state == m_State)
         return;
     m_State = state;
+    WakeInUpdate();
     if (state == kFalling)
         m_fallVelocity.x = GetPosition().x < 0.0f ? mm_object::kFallSideSpeed : -mm_object::kFallSideSpeed;
 }
@@ -219,6 +221,7 @@ bool CMMObject::CanPlay(float dt)
 void CMMObject::StartDestruction()
 {
     m_State = kLaunched;
+    WakeInUpdate();
     RunDestruction();
 }
 
@@ -300,6 +303,13 @@ void CMMObject::DeleteSelf()
 {
     if (std::shared_ptr<CHierarchy> map = GetOwner())
         map->DeleteObject(GetSelfObject());
+}
+
+bool CMMObject::IsAtRest() const
+{
+    // Without an idle scenario the idle delay times nothing.
+    return m_State == kIdle && m_fallVelocity == vec2() && m_IdleScenario.IsNull() &&
+           CPhysicsObject2D::IsAtRest();
 }
 
 void CMMObject::Update(float dt)
@@ -484,6 +494,11 @@ void CMMGem::StepTransformation(float dt)
     }
 }
 
+bool CMMGem::IsAtRest() const
+{
+    return !(m_IdleRandomInterval > 0.0f) && !m_loopedThisFrame && CMMObject::IsAtRest();
+}
+
 void CMMGem::Update(float dt)
 {
     if (m_State == kIdle)
@@ -514,6 +529,7 @@ void CMMGem::StartTransformation(const std::shared_ptr<CMMGem>& source)
     m_transformSource = source;
     m_transformTime = 0.0f;
     m_State = kTransforming;
+    WakeInUpdate();
 }
 
 void CMMGem::ApplyTemplate(const std::shared_ptr<CMMGem>& source)

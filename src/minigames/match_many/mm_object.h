@@ -72,6 +72,8 @@ public:
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
     void Update(float dt) override;
+    // Resting in its tile: idle, with no idle scenario to start and no fall left.
+    bool IsAtRest() const override;
     // In play a physics-destroyed object gets its point body; the picture of stage 0 is shown.
     void PostLoad() override;
     // The widget's, then the drawables of the object and everything under it follow its visibility, even
@@ -160,6 +162,8 @@ public:
     bool IsInFlight(float& remaining) const override;
     void FinishFlight() override;
     void Update(float dt) override;
+    // The object's, with no idle animation timed and no loop to answer.
+    bool IsAtRest() const override;
     void PostLoad() override;
     void HandleMouseEnter(const WidgetPtr& from, const vec2* position) override;
     void HandleMouseLeave(const WidgetPtr& to, const vec2* position) override;

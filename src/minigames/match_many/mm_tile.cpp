@@ -44,10 +44,12 @@ std::shared_ptr<CMMShield> CMMTile::GetCurrentShield()
 
 void CMMTile::SetCurrentGem(const std::shared_ptr<CMMObject>& object)
 {
-    if (object)
+    if (object) {
         m_CurrentGem.SetObject(object);
-    else
+    } else {
         m_CurrentGem.Reset();
+        WakeInUpdate();
+    }
 }
 
 void CMMTile::SetEditorPreview()
@@ -111,6 +113,12 @@ WidgetPtr CMMTile::GetLinkedWidget()
     return GetCurrentGem();
 }
 
+bool CMMTile::IsAtRest() const
+{
+    // An empty tile asks the game for its next object every frame; every way the object goes wakes it.
+    return m_CurrentGem.HasCachedObject() && CPanel::IsAtRest();
+}
+
 void CMMTile::Update(float dt)
 {
     CPanel::Update(dt);
@@ -142,6 +150,7 @@ void CMMTile::OnObjectDestroyed(const std::shared_ptr<CMMObject>& object)
     if (std::shared_ptr<CMMObject> current = GetCurrentGem();
         current && *current->GetGuid() == *object->GetGuid()) {
         m_CurrentGem.Reset();
+        WakeInUpdate();
         return;
     }
     if (std::shared_ptr<CMMShield> shield = GetCurrentShield();
@@ -161,6 +170,7 @@ std::shared_ptr<CMMObject> CMMTile::GiveGemTo(const std::shared_ptr<CMMTile>& ta
         state == CMMObject::kTransforming || !CastByClassDescriptor<CMMGem>(gem))
         return nullptr;
     m_CurrentGem.Reset();
+    WakeInUpdate();
     const vec2 at = gem->GetWorldPosition();
     gem->Reparent(target, false);
     gem->SetWorldPosition(at);
@@ -177,6 +187,7 @@ void CMMTile::Clear()
         while (GetChildCount() > 0)
             map->DeleteObject(GetChildObject(GetChildCount() - 1));
     m_CurrentGem.Reset();
+    WakeInUpdate();
     m_CurrentShield.Reset();
     m_Shield.Reset();
 }
@@ -184,6 +195,7 @@ void CMMTile::Clear()
 void CMMTile::ForgetObjects()
 {
     m_CurrentGem.Reset();
+    WakeInUpdate();
     m_CurrentShield.Reset();
 }
 

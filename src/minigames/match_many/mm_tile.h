@@ -31,6 +31,7 @@ public:
 
     // While the board plays, an empty tile with a "Gem" template takes its next object.
     void Update(float dt) override;
+    bool IsAtRest() const override;
     // In play, once: hidden, turning about its centre, its object and shield made from their templates;
     // in the editor the preview of its "Gem".
     void PostLoad() override;
