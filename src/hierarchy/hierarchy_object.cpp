@@ -529,10 +529,26 @@ void CHierarchyObject::Update(float dt)
             CallInWalk(m_Children[i], update);
 }
 
+namespace {
+std::atomic<bool> g_passingByAtRest{true};
+} // namespace
+
+void CHierarchyObject::SetPassingByAtRest(bool on)
+{
+    g_passingByAtRest.store(on, std::memory_order_relaxed);
+}
+
+bool CHierarchyObject::IsPassingByAtRest()
+{
+    return g_passingByAtRest.load(std::memory_order_relaxed);
+}
+
 bool CHierarchyObject::IsQuietInUpdate() const
 {
     if (m_quietKnown.load(std::memory_order_relaxed))
         return m_quiet;
+    if (!IsPassingByAtRest())
+        return false;
     bool quiet = GetClass()->IsRestCheckedUpdate() && IsAtRest();
     for (size_t i = 0; quiet && i < m_Children.size(); ++i)
         quiet = m_Children[i]->IsQuietInUpdate();

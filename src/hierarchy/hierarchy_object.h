@@ -194,6 +194,10 @@ public:
     // Something gave the object work in its update again (a flight, a fade, a state that steps): it and
     // its ancestors are walked from the next update on.
     void WakeInUpdate();
+    // Whether the update walk passes by subtrees at rest (on; off, every object is updated every frame, as
+    // a check that passing them by changes nothing of what a frame does).
+    static void SetPassingByAtRest(bool on);
+    static bool IsPassingByAtRest();
 
 private:
     // True when the object and every object below it are at rest (IsAtRest, for classes whose update is

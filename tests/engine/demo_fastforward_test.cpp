@@ -313,6 +313,23 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
     const SPlayed second = PlayByItself(*this);
     EXPECT_TRUE(second.lit);
     EXPECT_EQ(Lines(second.steps), Lines(first.steps));
+
+    // And once more with every object updated in every frame: the update walk's passing by the objects at
+    // rest changes none of the steps.
+    Close();
+    for (const auto& entry : std::filesystem::directory_iterator(userData.Path()))
+        std::filesystem::remove_all(entry.path());
+    struct SEveryObjectUpdated {
+        SEveryObjectUpdated() { CHierarchyObject::SetPassingByAtRest(false); }
+        ~SEveryObjectUpdated() { CHierarchyObject::SetPassingByAtRest(true); }
+    } everyObjectUpdated;
+    Make();
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
+    Play(1.0);
+    const SPlayed walked = PlayByItself(*this);
+    EXPECT_TRUE(walked.lit);
+    EXPECT_EQ(Lines(walked.steps), Lines(first.steps));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // loader, started and run a few frames with a press, a drag and a release over its middle. A watchdog ends
 // the process when one run stops making progress, naming the map, the board, the field and its value: a
 // hang fails the case as a crash does. One case a board, so that no case runs long.
+#include "page_boards.h"
 #include "title_board.h"
 
 #include "../../fuzz/puzzle_boards.h"
@@ -31,71 +32,13 @@ using namespace TovikPuzzleBoards;
 constexpr int kWatchdogSeconds = 10;
 constexpr int kFrames = 6;
 
-// The demo's maps, found beside this file's folder whatever folder the test runs in.
-const std::vector<SPuzzleMap>& PageMaps()
-{
-    static const std::vector<SPuzzleMap>* maps = new std::vector<SPuzzleMap>(ReadPuzzleMaps(
-        (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "demo" / "Game" / "maps").string()));
-    return *maps;
-}
-
-// One case: a board, or one part of a large board's runs (every parts-th run from the part's own).
-struct SPageBoard {
-    size_t map;    // in PageMaps()
-    size_t holder; // among the map's holders (0 for a map that is one board)
-    std::string name;
-    size_t part = 0;
-    size_t parts = 1;
-};
-
 // A board of many objects is split into parts of about this many objects' runs, so that no case runs long.
 constexpr size_t kObjectsAPart = 50;
 
-// Every board of the page: each holder of each collection's map, or the map itself without holders.
 const std::vector<SPageBoard>& PageBoards()
 {
-    static const std::vector<SPageBoard>* boards = [] {
-        auto* found = new std::vector<SPageBoard>;
-        const auto add = [found](size_t m, size_t h, const std::string& name,
-                                 const std::shared_ptr<IXMLNode>& board) {
-            std::vector<std::shared_ptr<IXMLNode>> objects;
-            CollectObjects(board, objects);
-            const size_t parts = 1 + objects.size() / kObjectsAPart;
-            for (size_t part = 0; part < parts; ++part)
-                found->push_back(
-                    {m, h,
-                     parts == 1 ? name
-                                : name + "_part" + std::to_string(part + 1) + "of" + std::to_string(parts),
-                     part, parts});
-        };
-        for (size_t m = 0; m < PageMaps().size(); ++m) {
-            const SPuzzleMap& map = PageMaps()[m];
-            std::shared_ptr<IXMLNode> document = ParseMap(map.text, map.name);
-            std::shared_ptr<IXMLNode> root = document ? document->FindChild("OBJECT") : nullptr;
-            if (!root)
-                continue;
-            std::string stem = map.name.substr(0, map.name.size() - std::string(".zullmap").size());
-            const std::vector<std::shared_ptr<IXMLNode>> holders = Holders(root);
-            if (holders.empty())
-                add(m, 0, stem, root);
-            for (size_t h = 0; h < holders.size(); ++h)
-                add(m, h, stem + "_" + holders[h]->GetAttribute("NAME"), holders[h]);
-        }
-        return found;
-    }();
+    static const auto* boards = new std::vector<SPageBoard>(ListPageBoards(kObjectsAPart));
     return *boards;
-}
-
-// The map's text with only the board's holder left in it.
-std::string BoardText(const SPageBoard& board)
-{
-    const SPuzzleMap& map = PageMaps()[board.map];
-    std::shared_ptr<IXMLNode> document = ParseMap(map.text, map.name);
-    if (!KeepBoard(document, board.holder))
-        return std::string();
-    std::vector<unsigned char> bytes;
-    document->Save(std::make_shared<CMemoryStreamWriter>(bytes));
-    return std::string(bytes.begin(), bytes.end());
 }
 
 // One run: a field of one object of the board (by its place among the board's objects in map order) set
@@ -192,11 +135,7 @@ TEST_P(PageBoardExtremesTest, NoFieldAtItsExtremesHangsOrBreaksTheBoard)
 INSTANTIATE_TEST_SUITE_P(EveryPageBoard, PageBoardExtremesTest,
                          ::testing::Range(size_t(0), PageBoards().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string name = PageBoards()[info.param].name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
+                             return PageBoardCaseName(PageBoards()[info.param].name);
                          });
 
 } // namespace page_board_extremes

@@ -1,0 +1,92 @@
+// The boards of the demo's "Puzzles" page, as the title's tests play them one at a time: each holder of each
+// collection's map (or the map itself where it has no holders), and the map's text with only that board
+// left in it.
+#pragma once
+
+#include "../../fuzz/puzzle_boards.h"
+
+#include "core/stream_memory.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TitleTest {
+
+// The demo's maps, found beside this file's folder whatever folder the test runs in.
+inline const std::vector<TovikPuzzleBoards::SPuzzleMap>& PageMaps()
+{
+    static const auto* maps =
+        new std::vector<TovikPuzzleBoards::SPuzzleMap>(TovikPuzzleBoards::ReadPuzzleMaps(
+            (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "demo" / "Game" / "maps")
+                .string()));
+    return *maps;
+}
+
+// One case: a board, or one part of a large board's runs (every parts-th run from the part's own).
+struct SPageBoard {
+    size_t map;    // in PageMaps()
+    size_t holder; // among the map's holders (0 for a map that is one board)
+    std::string name;
+    size_t part = 0;
+    size_t parts = 1;
+};
+
+// Every board of the page, a board of many objects split into parts of about objectsAPart objects each.
+inline std::vector<SPageBoard> ListPageBoards(size_t objectsAPart = std::numeric_limits<size_t>::max())
+{
+    using namespace TovikPuzzleBoards;
+    std::vector<SPageBoard> found;
+    const auto add = [&found, objectsAPart](size_t m, size_t h, const std::string& name,
+                                            const std::shared_ptr<Tovik::IXMLNode>& board) {
+        std::vector<std::shared_ptr<Tovik::IXMLNode>> objects;
+        CollectObjects(board, objects);
+        const size_t parts = 1 + objects.size() / objectsAPart;
+        for (size_t part = 0; part < parts; ++part)
+            found.push_back(
+                {m, h,
+                 parts == 1 ? name : name + "_part" + std::to_string(part + 1) + "of" + std::to_string(parts),
+                 part, parts});
+    };
+    for (size_t m = 0; m < PageMaps().size(); ++m) {
+        const SPuzzleMap& map = PageMaps()[m];
+        std::shared_ptr<Tovik::IXMLNode> document = ParseMap(map.text, map.name);
+        std::shared_ptr<Tovik::IXMLNode> root = document ? document->FindChild("OBJECT") : nullptr;
+        if (!root)
+            continue;
+        std::string stem = map.name.substr(0, map.name.size() - std::string(".zullmap").size());
+        const std::vector<std::shared_ptr<Tovik::IXMLNode>> holders = Holders(root);
+        if (holders.empty())
+            add(m, 0, stem, root);
+        for (size_t h = 0; h < holders.size(); ++h)
+            add(m, h, stem + "_" + holders[h]->GetAttribute("NAME"), holders[h]);
+    }
+    return found;
+}
+
+// The map's text with only the board's holder left in it.
+inline std::string BoardText(const SPageBoard& board)
+{
+    using namespace TovikPuzzleBoards;
+    const SPuzzleMap& map = PageMaps()[board.map];
+    std::shared_ptr<Tovik::IXMLNode> document = ParseMap(map.text, map.name);
+    if (!KeepBoard(document, board.holder))
+        return std::string();
+    std::vector<unsigned char> bytes;
+    document->Save(std::make_shared<Tovik::CMemoryStreamWriter>(bytes));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A case's name as GoogleTest takes it.
+inline std::string PageBoardCaseName(std::string name)
+{
+    for (char& c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            c = '_';
+    return name;
+}
+
+} // namespace TitleTest
