@@ -543,10 +543,8 @@ bool CHierarchyObject::IsPassingByAtRest()
     return g_passingByAtRest.load(std::memory_order_relaxed);
 }
 
-bool CHierarchyObject::IsQuietInUpdate() const
+bool CHierarchyObject::FindQuietInUpdate() const
 {
-    if (m_quietKnown.load(std::memory_order_relaxed))
-        return m_quiet;
     if (!IsPassingByAtRest())
         return false;
     bool quiet = GetClass()->IsRestCheckedUpdate() && IsAtRest();

@@ -203,7 +203,11 @@ private:
     // True when the object and every object below it are at rest (IsAtRest, for classes whose update is
     // rest-checked): the update walk then passes the subtree by. Kept on the object until the object is
     // updated, woken or a child list of its subtree changes.
-    bool IsQuietInUpdate() const;
+    bool IsQuietInUpdate() const
+    {
+        return m_quietKnown.load(std::memory_order_relaxed) ? m_quiet : FindQuietInUpdate();
+    }
+    bool FindQuietInUpdate() const;
     // The object was updated: its answer is found again when it is next asked for.
     void ForgetQuietAnswer() const { m_quietKnown.store(false, std::memory_order_relaxed); }
     // A child list of this object changed, at that tree change count: its own quiet answer and those of its
