@@ -302,34 +302,27 @@ TEST_F(DemoFastForwardTest, TheSeededFastForwardPlaysFromStartToTheLitLanternAnd
     ASSERT_TRUE(lanternLit);
     EXPECT_TRUE(lanternLit->IsCompleted());
 
-    // Once more from a first run with the same seed.
-    Close();
-    for (const auto& entry : std::filesystem::directory_iterator(userData.Path()))
-        std::filesystem::remove_all(entry.path());
-    Make();
-    ASSERT_NO_FATAL_FAILURE(Launch());
-    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
-    Play(1.0);
-    const SPlayed second = PlayByItself(*this);
-    EXPECT_TRUE(second.lit);
-    EXPECT_EQ(Lines(second.steps), Lines(first.steps));
-
-    // And once more with every object updated in every frame: the update walk's passing by the objects at
-    // rest changes none of the steps.
-    Close();
-    for (const auto& entry : std::filesystem::directory_iterator(userData.Path()))
-        std::filesystem::remove_all(entry.path());
-    struct SEveryObjectUpdated {
-        SEveryObjectUpdated() { CHierarchyObject::SetPassingByAtRest(false); }
-        ~SEveryObjectUpdated() { CHierarchyObject::SetPassingByAtRest(true); }
-    } everyObjectUpdated;
-    Make();
-    ASSERT_NO_FATAL_FAILURE(Launch());
-    ASSERT_NO_FATAL_FAILURE(EnterTheFirstName("Mira"));
-    Play(1.0);
-    const SPlayed walked = PlayByItself(*this);
-    EXPECT_TRUE(walked.lit);
-    EXPECT_EQ(Lines(walked.steps), Lines(first.steps));
+    // Once more from a first run with the same seed, and once more with every object updated in every
+    // frame: the update walk's passing by the objects at rest changes none of the steps.
+    const auto playAgain = [this](bool passingByAtRest) {
+        Close();
+        for (const auto& entry : std::filesystem::directory_iterator(userData.Path()))
+            std::filesystem::remove_all(entry.path());
+        CHierarchyObject::SetPassingByAtRest(passingByAtRest);
+        Make();
+        Launch();
+        EnterTheFirstName("Mira");
+        Play(1.0);
+        SPlayed again = PlayByItself(*this);
+        CHierarchyObject::SetPassingByAtRest(true);
+        return again;
+    };
+    for (bool passingByAtRest : {true, false}) {
+        SCOPED_TRACE(passingByAtRest ? "passing resting objects by" : "every object updated");
+        const SPlayed again = playAgain(passingByAtRest);
+        EXPECT_TRUE(again.lit);
+        EXPECT_EQ(Lines(again.steps), Lines(first.steps));
+    }
 }
 
 } // namespace
