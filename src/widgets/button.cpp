@@ -272,6 +272,11 @@ void CButton::CollectFontUsage(std::vector<FontUsageRecord>& records)
         records.emplace_back(font, m_CursorContextText);
 }
 
+bool CButton::IsAtRest() const
+{
+    return m_PressLookFrames == 0 && !m_LayoutDirty && CWidget::IsAtRest();
+}
+
 void CButton::Update(float dt)
 {
     CWidget::Update(dt);
@@ -291,26 +296,26 @@ void CButton::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
         return;
     const std::string& name = field->GetName();
     if (name == kPropPressed) {
-        m_LayoutDirty = true;
+        MarkCaptionLayoutDirty();
         UpdateSkin();
     } else if (name == kPropWidth || name == kPropHeight) {
-        m_LayoutDirty = true;
+        MarkCaptionLayoutDirty();
         for (const std::shared_ptr<IGfxImage2D>* skin : {&m_DownImage, &m_UpImage, &m_OverImage})
             if (*skin)
                 (*skin)->SetSize(m_Width, m_Height);
         LayoutCaption();
     } else if (name == kPropFontName) {
-        m_LayoutDirty = true;
+        MarkCaptionLayoutDirty();
         if (m_CaptionText)
             m_CaptionText->SetFont(m_FontName);
         LayoutCaption();
     } else if (name == kPropCaption) {
-        m_LayoutDirty = true;
+        MarkCaptionLayoutDirty();
         if (m_CaptionText)
             m_CaptionText->SetText(GetCaptionString());
         LayoutCaption();
     } else if (name == kPropHorizontalAlign || name == kPropVerticalAlign) {
-        m_LayoutDirty = true;
+        MarkCaptionLayoutDirty();
         LayoutCaption();
     } else if (name == "Caption offset") {
         LayoutCaption();
@@ -343,7 +348,7 @@ void CButton::HandleMouseEnter(const WidgetPtr& from, const vec2* position)
     std::shared_ptr<CRttiClass> self = GetSelf();
     CWidget::HandleMouseEnter(from, position);
     m_Hovered = true;
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     UpdateSkin();
     ShowContextText();
     if (m_Cursor != kDefaultCursorName) {
@@ -362,7 +367,7 @@ void CButton::HandleMouseLeave(const WidgetPtr& to, const vec2* position)
     CWidget::HandleMouseLeave(to, position);
     SetPressedBit(false);
     m_Hovered = false;
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     UpdateSkin();
     HideContextText();
     if (m_Cursor != kDefaultCursorName) {
@@ -377,7 +382,7 @@ void CButton::HandleMouseButtonDown(int32_t key, const vec2* position)
     CWidget::HandleMouseButtonDown(key, position);
     if (key == kKeyLeft && m_Hovered) {
         SetPressedBit(true);
-        m_LayoutDirty = true;
+        MarkCaptionLayoutDirty();
         UpdateSkin();
     }
 }
@@ -387,7 +392,7 @@ void CButton::HandleMouseButtonUp(int32_t key, const vec2* position)
     CWidget::HandleMouseButtonUp(key, position);
     if (key == kKeyLeft) {
         SetPressedBit(false);
-        m_LayoutDirty = true;
+        MarkCaptionLayoutDirty();
         UpdateSkin();
     }
 }
@@ -409,9 +414,10 @@ void CButton::HandleGestureStart(SGestureEventRecord* record)
         return;
     SetPressedBit(true);
     m_Hovered = true;
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     // The down skin shows for two frames, so a tap that ends at once is still seen.
     m_PressLookFrames = 2;
+    WakeInUpdate();
     UpdateSkin();
 }
 
@@ -421,7 +427,7 @@ void CButton::HandleGestureEnd(SGestureEventRecord* record)
         return;
     SetPressedBit(false);
     m_Hovered = false;
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     UpdateSkin();
     const vec2 at{record->x, record->y};
     HandleMouseClick(kClickLeft, &at);
@@ -433,7 +439,7 @@ void CButton::HandleGestureCancel(SGestureEventRecord* record)
         return;
     SetPressedBit(false);
     m_Hovered = false;
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     UpdateSkin();
 }
 

@@ -28,6 +28,8 @@ public:
 
     // Overrides of the bases.
     void Update(float dt) override;
+    // The widget's, with no pressed look counting down and the caption laid out.
+    bool IsAtRest() const override;
     void CollectFontUsage(std::vector<FontUsageRecord>& records) override;
     // The widget's own handling, then the caption is made and the mechanics sounds are registered.
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) override;
@@ -81,6 +83,12 @@ public:
 protected:
     // Sets or clears "Pressed" in the object word (no change report).
     void SetPressedBit(bool on);
+    // The update lays the caption out again.
+    void MarkCaptionLayoutDirty()
+    {
+        m_LayoutDirty = true;
+        WakeInUpdate();
+    }
     // The effective colour times "Image Color" / "Text Color", component by component.
     color GetImageColor();
     color GetTextColor();

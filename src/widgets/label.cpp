@@ -46,6 +46,11 @@ void CBaseLabel::FinishFlight()
     FinishEffect();
 }
 
+bool CBaseLabel::IsAtRest() const
+{
+    return !m_Effect && !m_LayoutDirty && !m_PositionsDirty && CWidget::IsAtRest();
+}
+
 void CBaseLabel::Update(float dt)
 {
     CWidget::Update(dt);
@@ -104,14 +109,14 @@ void CBaseLabel::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
     } else if (name == kPropCaption) {
         MarkTextDirty();
     } else if (name == kPropHorizontalAlign || name == kPropVerticalAlign || name == kPropLineSpacing) {
-        m_PositionsDirty = true;
+        MarkPositionsDirty();
     } else if (name == kPropDisableTextAlignment) {
         const bool align = !IsTextAlignmentDisabled();
         for (const auto& line : m_Lines)
             if (line)
                 line->SetPixelAlign(align);
     } else if (name == kPropClampText) {
-        m_LayoutDirty = true;
+        MarkLayoutDirty();
     }
 }
 
@@ -365,7 +370,7 @@ void CBaseLabel::OnMapLoaded()
 
 void CBaseLabel::RefreshLayout()
 {
-    m_LayoutDirty = true;
+    MarkLayoutDirty();
 }
 
 // ---- Non-virtual operations ----------------------------------------------------------------------------
@@ -474,7 +479,7 @@ bool CBaseLabel::ApplyLines(const std::vector<std::string>& lines)
     if (!SetLineTexts(lines))
         return false;
     m_LayoutDirty = false;
-    m_PositionsDirty = true;
+    MarkPositionsDirty();
     return true;
 }
 

@@ -58,6 +58,8 @@ public:
     void FinishFlight() override;
     // The 2D object's update, the fade, the effect, then the layout and the placing when dirty.
     void Update(float dt) override;
+    // The widget's, with no effect running and the text laid out and placed.
+    bool IsAtRest() const override;
     void PrepareRender() override;
     // Finishes and deletes the effect, then the 2D object's DetachAll.
     void DetachAll() override;
@@ -136,14 +138,31 @@ public:
     const std::vector<std::shared_ptr<IGfxText2D>>& GetLines() const { return m_Lines; }
     bool IsLayoutDirty() const { return m_LayoutDirty; }
     bool ArePositionsDirty() const { return m_PositionsDirty; }
-    void MarkLayoutDirty() { m_LayoutDirty = true; }
-    void MarkPositionsDirty() { m_PositionsDirty = true; }
+    // The update lays the text out again.
+    void MarkLayoutDirty()
+    {
+        m_LayoutDirty = true;
+        WakeInUpdate();
+    }
+    void MarkPositionsDirty()
+    {
+        m_PositionsDirty = true;
+        WakeInUpdate();
+    }
     // Both flags.
-    void MarkTextDirty() { m_LayoutDirty = m_PositionsDirty = true; }
+    void MarkTextDirty()
+    {
+        m_LayoutDirty = m_PositionsDirty = true;
+        WakeInUpdate();
+    }
 
     CLabelEffect* GetEffect() const { return m_Effect.get(); }
     // Replaces the effect (the old one is deleted without being finished).
-    void SetEffect(std::unique_ptr<CLabelEffect> effect) { m_Effect = std::move(effect); }
+    void SetEffect(std::unique_ptr<CLabelEffect> effect)
+    {
+        m_Effect = std::move(effect);
+        WakeInUpdate();
+    }
     // Finishes and deletes the running effect, if any.
     void FinishEffect();
 

@@ -45,7 +45,7 @@ void CToggleButton::OnPropertyChanged(const std::shared_ptr<CClassField>& field)
         return;
     SetPressedBit(m_Toggled);
     m_Hovered = m_Toggled;
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     UpdateSkin();
 }
 
@@ -58,7 +58,7 @@ void CToggleButton::HandleMouseButtonDown(int32_t key, const vec2* position)
     std::shared_ptr<CRttiClass> self = GetSelf();
     if (m_Hovered) {
         SetPressedBit(true);
-        m_LayoutDirty = true;
+        MarkCaptionLayoutDirty();
         UpdateSkin();
     }
     if (std::shared_ptr<CRadioGroup> group = m_RadioGroup.lock()) {
@@ -78,7 +78,7 @@ void CToggleButton::HandleGestureEnd(SGestureEventRecord* record)
     std::shared_ptr<CRttiClass> self = GetSelf();
     SetPressedBit(false);
     m_Hovered = false;
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     UpdateSkin();
     const vec2 at{record->x, record->y};
     CButton::HandleMouseClick(kClickLeft, &at);
@@ -117,7 +117,7 @@ void CToggleButton::PressIn()
     // Held for the events: a connected function or an action may drop the button.
     std::shared_ptr<CRttiClass> self = GetSelf();
     SetPressedBit(true);
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     m_Toggled = true;
     UpdateSkin();
     FireTrigger("OnButtonToggled");
@@ -132,7 +132,7 @@ void CToggleButton::PressOut()
         return;
     std::shared_ptr<CRttiClass> self = GetSelf();
     SetPressedBit(false);
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     m_Toggled = false;
     UpdateSkin();
     FireTrigger("OnButtonToggled");
@@ -176,7 +176,7 @@ void CToggleButton::ToggleSilently()
 void CToggleButton::PressInSilently()
 {
     SetPressedBit(true);
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     m_Toggled = true;
     UpdateSkin();
 }
@@ -184,7 +184,7 @@ void CToggleButton::PressInSilently()
 void CToggleButton::PressOutSilently()
 {
     SetPressedBit(false);
-    m_LayoutDirty = true;
+    MarkCaptionLayoutDirty();
     m_Toggled = false;
     UpdateSkin();
 }
