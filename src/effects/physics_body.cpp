@@ -227,17 +227,21 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         CSpringJoint2D* joint = m_joints[i].Get();
         if (!joint)
             continue;
-        // The ends are resolved once and the span taken once: nothing moves between the axis and the
-        // force.
+        // The ends are resolved once and their positions read once: nothing moves between the axis, the
+        // force and the move, so the owner's position is the end's when it is one.
         CHierarchyObject2D* nodeA = joint->m_NodeA.Peek();
-        const vec2 span = joint->SpanBetween(nodeA, joint->m_NodeB.Peek());
+        CHierarchyObject2D* nodeB = joint->m_NodeB.Peek();
+        const vec2 endA = nodeA ? nodeA->GetWorldPosition() : joint->GetWorldPosition();
+        const vec2 endB = nodeB ? nodeB->GetWorldPosition() : (nodeA ? joint->GetWorldPosition() : endA);
+        const vec2 span = endB - endA;
         const float length = span.Length();
         vec2 axis = length > 0.0f ? span * (1.0f / length) : vec2{};
         if (nodeA && (nodeA == owner || PhysicsSameObject(*nodeA, *owner)))
             axis = axis * -1.0f;
         const float vn = PhysicsDot(axis, m_Velocity);
         const float force = joint->ForceForLength(length, m_inverseMass, vn);
-        owner->SetWorldPosition(owner->GetWorldPosition() + axis * (vn * dt));
+        const vec2 from = owner == nodeB ? endB : owner == nodeA ? endA : owner->GetWorldPosition();
+        owner->Move((from + axis * (vn * dt)) - from);
         m_Velocity = m_Velocity + axis * (force * dt);
     }
 
@@ -249,9 +253,10 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         for (const vec2& f : m_constantForces)
             a = a + f;
         a = a * m_inverseMass;
-        const vec2 next = owner->GetWorldPosition() + m_Velocity * dt;
+        const vec2 from = owner->GetWorldPosition();
+        const vec2 next = from + m_Velocity * dt;
         m_Velocity = m_Velocity + a * dt;
-        owner->SetWorldPosition(next);
+        owner->Move(next - from);
     }
     m_forces.clear();
 
