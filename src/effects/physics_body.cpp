@@ -241,7 +241,7 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         const float vn = PhysicsDot(axis, m_Velocity);
         const float force = joint->ForceForLength(length, m_inverseMass, vn);
         const vec2 from = owner == nodeB ? endB : owner == nodeA ? endA : owner->GetWorldPosition();
-        owner->Move((from + axis * (vn * dt)) - from);
+        owner->SetWorldPosition(from + axis * (vn * dt));
         m_Velocity = m_Velocity + axis * (force * dt);
     }
 
@@ -253,10 +253,9 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         for (const vec2& f : m_constantForces)
             a = a + f;
         a = a * m_inverseMass;
-        const vec2 from = owner->GetWorldPosition();
-        const vec2 next = from + m_Velocity * dt;
+        const vec2 next = owner->GetWorldPosition() + m_Velocity * dt;
         m_Velocity = m_Velocity + a * dt;
-        owner->Move(next - from);
+        owner->SetWorldPosition(next);
     }
     m_forces.clear();
 
