@@ -231,8 +231,8 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         // force and the move, so the owner's position is the end's when it is one.
         CHierarchyObject2D* nodeA = joint->m_NodeA.Peek();
         CHierarchyObject2D* nodeB = joint->m_NodeB.Peek();
-        const vec2 endA = nodeA ? nodeA->GetWorldPosition() : joint->GetWorldPosition();
-        const vec2 endB = nodeB ? nodeB->GetWorldPosition() : (nodeA ? joint->GetWorldPosition() : endA);
+        vec2 endA, endB;
+        joint->EndsBetween(nodeA, nodeB, endA, endB);
         const vec2 span = endB - endA;
         const float length = span.Length();
         vec2 axis = length > 0.0f ? span * (1.0f / length) : vec2{};
@@ -275,8 +275,8 @@ vec2 CSpringJoint2D::GetSpan()
 
 vec2 CSpringJoint2D::SpanBetween(CHierarchyObject2D* a, CHierarchyObject2D* b)
 {
-    const vec2 endA = a ? a->GetWorldPosition() : GetWorldPosition();
-    const vec2 endB = b ? b->GetWorldPosition() : GetWorldPosition();
+    vec2 endA, endB;
+    EndsBetween(a, b, endA, endB);
     return endB - endA;
 }
 
