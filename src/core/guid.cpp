@@ -50,11 +50,6 @@ ZULL_GUID ZULL_GUID::Generate()
     return guid;
 }
 
-bool operator==(const ZULL_GUID& a, const ZULL_GUID& b)
-{
-    return std::memcmp(&a, &b, sizeof(ZULL_GUID)) == 0;
-}
-
 bool operator<(const ZULL_GUID& a, const ZULL_GUID& b)
 {
     return std::memcmp(&a, &b, sizeof(ZULL_GUID)) < 0;

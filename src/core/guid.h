@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace Tovik {
@@ -23,8 +24,12 @@ struct ZULL_GUID {
 
 static_assert(sizeof(ZULL_GUID) == 20, "ZULL_GUID is stored as 20 bytes in files");
 
-// All 20 bytes compared; identifiers that differ only in their scope differ.
-bool operator==(const ZULL_GUID& a, const ZULL_GUID& b);
+// All 20 bytes compared; identifiers that differ only in their scope differ. Inline: a few word compares,
+// asked on every reference check and physics step.
+inline bool operator==(const ZULL_GUID& a, const ZULL_GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(ZULL_GUID)) == 0;
+}
 inline bool operator!=(const ZULL_GUID& a, const ZULL_GUID& b)
 {
     return !(a == b);

@@ -241,17 +241,21 @@ void CPhysicsBodyPoint2D::Step(float dt, float, float)
         CSpringJoint2D* joint = m_joints[i].Get();
         if (!joint)
             continue;
-        // The ends are resolved once and the span taken once: nothing moves between the axis and the
-        // force.
+        // The ends are resolved once and their positions read once: nothing moves between the axis, the
+        // force and the move, so the owner's position is the end's when it is one.
         CHierarchyObject2D* nodeA = joint->m_NodeA.Peek();
-        const vec2 span = joint->SpanBetween(nodeA, joint->m_NodeB.Peek());
+        CHierarchyObject2D* nodeB = joint->m_NodeB.Peek();
+        vec2 endA, endB;
+        joint->EndsBetween(nodeA, nodeB, endA, endB);
+        const vec2 span = endB - endA;
         const float length = span.Length();
         vec2 axis = length > 0.0f ? span * (1.0f / length) : vec2{};
         if (nodeA && (nodeA == owner || PhysicsSameObject(*nodeA, *owner)))
             axis = axis * -1.0f;
         const float vn = PhysicsDot(axis, m_Velocity);
         const float force = joint->ForceForLength(length, m_inverseMass, vn);
-        owner->SetWorldPosition(owner->GetWorldPosition() + axis * (vn * dt));
+        const vec2 from = owner == nodeB ? endB : owner == nodeA ? endA : owner->GetWorldPosition();
+        owner->SetWorldPosition(from + axis * (vn * dt));
         m_Velocity = m_Velocity + axis * (force * dt);
     }
 
@@ -285,8 +289,8 @@ vec2 CSpringJoint2D::GetSpan()
 
 vec2 CSpringJoint2D::SpanBetween(CHierarchyObject2D* a, CHierarchyObject2D* b)
 {
-    const vec2 endA = a ? a->GetWorldPosition() : GetWorldPosition();
-    const vec2 endB = b ? b->GetWorldPosition() : GetWorldPosition();
+    vec2 endA, endB;
+    EndsBetween(a, b, endA, endB);
     return endB - endA;
 }
 

@@ -134,6 +134,13 @@ public:
     vec2 GetSpan();
     // The same for ends already resolved (null: the end does not resolve).
     vec2 SpanBetween(CHierarchyObject2D* a, CHierarchyObject2D* b);
+    // The two ends' scene positions for ends already resolved, each read once (inline: every spring step
+    // asks).
+    void EndsBetween(CHierarchyObject2D* a, CHierarchyObject2D* b, vec2& endA, vec2& endB)
+    {
+        endA = a ? a->GetWorldPosition() : GetWorldPosition();
+        endB = b ? b->GetWorldPosition() : a ? GetWorldPosition() : endA;
+    }
     // (length - x0) * (k * -inverse mass) - b * normal speed, with the length of the span.
     float ComputeForce(float inverseMass, float normalSpeed);
     // The same for a span length already known.

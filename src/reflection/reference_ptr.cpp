@@ -24,12 +24,6 @@ std::shared_ptr<CRttiClass> base_reference_ptr::LockCache()
     return p;
 }
 
-CRttiClass* base_reference_ptr::PeekCache() const
-{
-    CRttiClass* p = m_cache.Get();
-    return p && p->CRttiClass::IsAlive() ? p : nullptr;
-}
-
 std::shared_ptr<CRttiClass> FindRegisteredObject(const ZULL_GUID& key)
 {
     // A reference that names nothing finds nothing, without asking the registry (and taking its lock): an

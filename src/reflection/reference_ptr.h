@@ -5,6 +5,7 @@
 #include "core/guid.h"
 #include "core/guid_remap.h"
 #include "core/weak_link.h"
+#include "reflection/rtti_class.h"
 
 #include <map>
 #include <memory>
@@ -69,7 +70,11 @@ protected:
     // longer alive drops the cache), and the registry lookup.
     std::shared_ptr<CRttiClass> LockCache();
     // The cached object while it lives and is alive, without taking a reference; null otherwise.
-    CRttiClass* PeekCache() const;
+    CRttiClass* PeekCache() const
+    {
+        CRttiClass* p = m_cache.Get();
+        return p && p->CRttiClass::IsAlive() ? p : nullptr;
+    }
     void SetCache(const std::shared_ptr<CRttiClass>& object) { m_cache = object; }
     void SetFromObject(const std::shared_ptr<CRttiClass>& object, bool requireAlive);
 

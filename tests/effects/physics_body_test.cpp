@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace PhysicsBodyTest {
 
@@ -411,6 +416,120 @@ TEST_F(PhysicsBodyTest, TheImpulseActionPushesItsTargetFromTheMap)
         EXPECT_FALSE(Find<CForceImpulseAction>("Loose")->Fire()) << "no target";
         map->Shutdown();
         map.reset();
+    }
+}
+
+// The positions and velocities a map of springs reaches, to the bit: free and anchored ends, either end of a
+// joint, a body under a rotated, scaled and pivoted parent, two joints on one body, a constant force, a
+// joint with an end that does not resolve, a heavy body, uneven frame times with a stall and a paused
+// frame, and pushes now and then. The values are those of the step as it stands; a faster step must land
+// on the same floats.
+TEST_F(PhysicsBodyTest, ASpringMapReachesTheSameFloatsFrameAfterFrame)
+{
+    const std::string fixedRest = Property("Init rest from position", "0");
+    Load(Root(Object("Anchor0", "CHierarchyObject2D", G(10), Property("Position", "100:100")) +
+              Body("Sign0", 20, "100:160") + Joint("Spring0", 30, G(10), G(20), "") +
+              Object("Anchor1", "CPanel", G(40), Property("Position", "300:100")) +
+              Body("Sign1", 50, "360:120", Property("Mass", "2")) +
+              Joint("Spring1", 60, G(50), G(40),
+                    fixedRest + Property("x0", "30") + Property("k", "5") + Property("b", "0.5")) +
+              Object("Frame", "CHierarchyObject2D", G(70),
+                     Property("Position", "500:300") + Property("Rotation", "0.5") +
+                         Property("Scale", "1.5:0.75") + Property("Pivot", "10:5"),
+                     Object("Anchor2", "CHierarchyObject2D", G(71), Property("Position", "0:0")) +
+                         Body("Sign2", 80, "40:30")) +
+              Joint("Spring2", 90, G(71), G(80), "") +
+              Object("Anchor3a", "CHierarchyObject2D", G(100), Property("Position", "700:100")) +
+              Object("Anchor3b", "CHierarchyObject2D", G(101), Property("Position", "800:100")) +
+              Body("Sign3", 110, "750:180") + Joint("Spring3a", 120, G(100), G(110), "") +
+              Joint("Spring3b", 121, G(110), G(101), fixedRest + Property("x0", "60")) +
+              Body("Sign4", 130, "900:300") +
+              Joint("Spring4", 140, "", G(130), Property("Position", "880:250"))));
+    const char* names[] = {"Sign0", "Sign1", "Frame.Sign2", "Sign3", "Sign4"};
+    std::vector<std::shared_ptr<CPhysicsObject2D>> signs;
+    std::vector<std::shared_ptr<CPhysicsBodyPoint2D>> bodies;
+    for (const char* name : names) {
+        signs.push_back(Find<CPhysicsObject2D>(name));
+        bodies.push_back(PointBody(name));
+        ASSERT_TRUE(signs.back() && bodies.back()) << name;
+    }
+    ASSERT_EQ(bodies[3]->GetJointCount(), 2u);
+
+    struct Row {
+        int frame;
+        int sign;
+        float x, y, vx, vy;
+    };
+    const Row expected[] = {
+        {1, 0, 0x1.9p+6f, 0x1.4p+7f, 0x1.400002p+2f, 0x1.900002p+4f},
+        {1, 1, 0x1.67fa64p+8f, 0x1.dff886p+6f, -0x1.29704ep+2f, 0x1.3a86b8p+0f},
+        {1, 2, 0x1.0eef16p+9f, 0x1.5c82dap+8f, 0x1.aaaaacp+1f, -0x1.400002p+2f},
+        {1, 3, 0x1.77014cp+9f, 0x1.67f7b8p+7f, 0x1.369d4ap-1f, -0x1.1944p-3f},
+        {1, 4, 0x1.c2p+9f, 0x1.2cp+8f, 0x0p+0f, 0x0p+0f},
+        {2, 0, 0x1.9p+6f, 0x1.40d556p+7f, 0x1.400002p+2f, 0x1.895558p+4f},
+        {2, 1, 0x1.67ea1ep+8f, 0x1.dfe2d4p+6f, -0x1.7b738ep+2f, 0x1.9a5a18p-1f},
+        {2, 2, 0x1.0eecd8p+9f, 0x1.5c7da8p+8f, 0x1.ace834p+1f, -0x1.3eb3bep+2f},
+        {2, 3, 0x1.77049cp+9f, 0x1.67ec9ap+7f, 0x1.351b58p+0f, -0x1.15254p-2f},
+        {2, 4, 0x1.c2p+9f, 0x1.2cp+8f, 0x0p+0f, 0x0p+0f},
+        {30, 0, 0x1.9p+6f, 0x1.518dc6p+7f, 0x1.400002p+2f, 0x1.7957e4p+3f},
+        {30, 1, 0x1.5f1728p+8f, 0x1.d41eep+6f, -0x1.0a5ep+5f, -0x1.0a447ep+3f},
+        {30, 2, 0x1.0ebfe6p+9f, 0x1.5c1582p+8f, 0x1.f1ae48p+1f, -0x1.16dbeap+2f},
+        {30, 3, 0x1.79f5a8p+9f, 0x1.63fdb8p+7f, 0x1.c28828p+3f, -0x1.270c58p+1f},
+        {30, 4, 0x1.c25d96p+9f, 0x1.2dd3e4p+8f, -0x1.292534p+3f, 0x1.29231p+3f},
+        {90, 0, 0x1.912a1ap+6f, 0x1.491a32p+7f, 0x1.252042p+4f, -0x1.a32d2ap+3f},
+        {90, 1, 0x1.37b63cp+8f, 0x1.9f38ecp+6f, -0x1.9639d2p+3f, -0x1.ece2a2p+3f},
+        {90, 2, 0x1.0f45p+9f, 0x1.5cc268p+8f, 0x1.07e564p+4f, -0x1.b0ebcap+3f},
+        {90, 3, 0x1.8b6ffcp+9f, 0x1.51f8c8p+7f, 0x1.700d98p+3f, -0x1.4d491ap+2f},
+        {90, 4, 0x1.c24342p+9f, 0x1.2df894p+8f, 0x1.8f5d16p+0f, -0x1.544532p+2f},
+        {200, 0, 0x1.956b74p+6f, 0x1.327cc2p+7f, 0x1.277ffap+5f, -0x1.515eb8p-1f},
+        {200, 1, 0x1.53dd34p+8f, 0x1.be2676p+6f, 0x1.7bae0ap+4f, -0x1.9703e8p+3f},
+        {200, 2, 0x1.0fdb2cp+9f, 0x1.5c019cp+8f, 0x1.0eaffep+5f, -0x1.b248cp+4f},
+        {200, 3, 0x1.8351bap+9f, 0x1.5cfdb4p+7f, -0x1.0b6c08p+1f, 0x1.7c0c5p-2f},
+        {200, 4, 0x1.c19ec2p+9f, 0x1.297cf2p+8f, 0x1.781a64p+4f, -0x1.16e1f2p+3f},
+    };
+    std::vector<Row> reached;
+    for (int frame = 1; frame <= 200; ++frame) {
+        if (frame == 1) {
+            signs[0]->AddForce({300.0f, 1500.0f});
+            signs[1]->AddForce({-400.0f, 200.0f});
+            signs[2]->AddForce({200.0f, -300.0f});
+            signs[3]->AddConstantForce({0.0f, 50.0f});
+        }
+        if (frame == 11)
+            signs[4]->AddForce({-500.0f, 700.0f});
+        if (frame == 61)
+            signs[1]->AddForce({0.0f, -900.0f});
+        if (frame % 40 == 0)
+            for (auto& sign : signs)
+                sign->AddForce({float(frame % 7) * 100.0f, -250.0f});
+        // Uneven frame times: a slow frame, a fast one, a stall of more steps than a frame runs, a pause.
+        const float dt = frame == 20   ? 1.0f / 45.0f
+                         : frame == 21 ? 1.0f / 120.0f
+                         : frame == 50 ? 0.25f
+                         : frame == 51 ? 0.0f
+                                       : 1.0f / 60.0f;
+        map->Update(dt);
+        if (frame == 1 || frame == 2 || frame == 30 || frame == 90 || frame == 200)
+            for (int i = 0; i < int(signs.size()); ++i) {
+                const vec2 at = signs[size_t(i)]->GetWorldPosition();
+                const vec2 v = bodies[size_t(i)]->m_Velocity;
+                reached.push_back({frame, i, at.x, at.y, v.x, v.y});
+            }
+    }
+    ASSERT_EQ(reached.size(), std::size(expected));
+    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (size_t i = 0; i < reached.size(); ++i) {
+        const Row& r = reached[i];
+        const Row& e = expected[i];
+        SCOPED_TRACE(testing::Message() << "frame " << r.frame << ", " << names[r.sign]);
+        char text[200];
+        std::snprintf(text, sizeof text, "{%d, %d, %af, %af, %af, %af},", r.frame, r.sign, double(r.x),
+                      double(r.y), double(r.vx), double(r.vy));
+        EXPECT_EQ(r.frame, e.frame);
+        EXPECT_EQ(r.sign, e.sign);
+        EXPECT_TRUE(bits(r.x) == bits(e.x) && bits(r.y) == bits(e.y) && bits(r.vx) == bits(e.vx) &&
+                    bits(r.vy) == bits(e.vy))
+            << "reached " << text;
     }
 }
 
