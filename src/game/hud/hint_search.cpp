@@ -313,19 +313,19 @@ public:
             SBranch* before = old ? FindBranch(*old, cursor, child) : nullptr;
             const SListCounts childAt = m_out.Sizes();
             const uint64_t changes = child->GetSubtreeChangeCount();
-            SBranch next;
             if (before && before->changes == changes) {
                 Take(oldAt + before->start, before->count);
-                next = std::move(*before);
+                branch.branches.push_back(std::move(*before));
             } else {
+                branch.branches.emplace_back();
+                SBranch& next = branch.branches.back();
                 next.object = child.get();
                 next.held = child;
                 next.changes = changes;
                 Gather(child, before, before ? oldAt + before->start : SListCounts{}, next);
                 next.count = m_out.Sizes() - childAt;
             }
-            next.start = childAt - at;
-            branch.branches.push_back(std::move(next));
+            branch.branches.back().start = childAt - at;
         }
     }
 
@@ -334,14 +334,14 @@ private:
     // (a child moved or added); none when the child is new there.
     static SBranch* FindBranch(SBranch& old, size_t& cursor, const HierarchyObjectPtr& child)
     {
-        const size_t count = old.branches.size();
-        for (size_t k = 0; k < count; ++k) {
-            const size_t at = (cursor + k) % count;
-            if (old.branches[at].Is(child)) {
+        std::vector<SBranch>& branches = old.branches;
+        if (cursor < branches.size() && branches[cursor].Is(child))
+            return &branches[cursor++];
+        for (size_t at = 0; at < branches.size(); ++at)
+            if (branches[at].Is(child)) {
                 cursor = at + 1;
-                return &old.branches[at];
+                return &branches[at];
             }
-        }
         return nullptr;
     }
 
