@@ -465,6 +465,7 @@ template <class T> void CPAHintLogic::Shuffle(std::vector<T>& list)
 void CPAHintLogic::ClearLists()
 {
     m_items.clear();
+    m_rootItems.clear();
     m_activeObjects.clear();
     m_pickups.clear();
     m_itemInstances.clear();
@@ -515,6 +516,7 @@ bool CPAHintLogic::SearchRoot(const std::shared_ptr<CHierarchyObject>& root)
 void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& root)
 {
     m_items.clear();
+    m_rootItems.clear();
     m_activeObjects.clear();
     m_pickups.clear();
     const std::shared_ptr<const SRootObjects> objects = GetRootObjects(root);
@@ -530,9 +532,9 @@ void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& ro
             continue;
         }
         if (entry.kind == SGameObjectEntry::kItemObject)
-            static_cast<CItemObject&>(*object).CollectItems(m_items);
+            static_cast<CItemObject&>(*object).CollectItems(m_rootItems);
         else if (entry.kind == SGameObjectEntry::kItemBox)
-            static_cast<CItemBox&>(*object).CollectItems(m_items);
+            static_cast<CItemBox&>(*object).CollectItems(m_rootItems);
         m_activeObjects.push_back(std::move(object));
     }
     for (const auto& held : objects->pickups)
@@ -544,7 +546,11 @@ void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& ro
             inventory->CollectItems(m_barItems);
         m_barItemsKnown = true;
     }
-    m_items.insert(m_items.end(), m_barItems.begin(), m_barItems.end());
+    m_items.reserve(m_rootItems.size() + m_barItems.size());
+    for (const auto& item : m_rootItems)
+        m_items.push_back(&item);
+    for (const auto& item : m_barItems)
+        m_items.push_back(&item);
     if (m_shuffle) {
         Shuffle(m_items);
         Shuffle(m_activeObjects);
@@ -617,9 +623,9 @@ bool CPAHintLogic::FindItemUseHint()
     // The items that can be used now: those of the bar, and those that need not be collected.
     std::vector<const std::shared_ptr<CItem>*> usable;
     usable.reserve(m_items.size());
-    for (const auto& item : m_items)
-        if (item && (!item->IsCollectable() || item->GetObjectState() == CItem::kStateInInventory))
-            usable.push_back(&item);
+    for (const std::shared_ptr<CItem>* item : m_items)
+        if (*item && (!(*item)->IsCollectable() || (*item)->GetObjectState() == CItem::kStateInInventory))
+            usable.push_back(item);
     std::vector<const CHierarchyObject*> usableSorted;
     usableSorted.reserve(usable.size());
     for (const std::shared_ptr<CItem>* item : usable)
