@@ -105,13 +105,6 @@ private:
     bool m_was = false;
 };
 
-// A game object under a root with what the search asks of its class.
-struct SGameObjectEntry {
-    enum : uint8_t { kZoomSwitcher = 1, kItemObject = 2, kItemBox = 4 };
-    std::weak_ptr<CGameObject> object;
-    uint8_t kind = 0;
-};
-
 // How many of each list the search gathers under a root, or where in them.
 struct SListCounts {
     uint32_t gameObjects = 0;
@@ -142,6 +135,12 @@ enum class EGatheredKind : uint8_t {
     Pickup,
     HierarchySwitcher,
     Inventory
+};
+
+// A game object under a root with what the search asks of its class.
+struct SGameObjectEntry {
+    std::weak_ptr<CGameObject> object;
+    EGatheredKind kind = EGatheredKind::GameObject;
 };
 
 EGatheredKind FindGatheredKind(const CHierarchyObject& object)
@@ -386,17 +385,9 @@ private:
         case EGatheredKind::ItemObject:
         case EGatheredKind::ItemBox: {
             std::shared_ptr<CGameObject> game(object, static_cast<CGameObject*>(typed));
-            SGameObjectEntry entry;
-            entry.object = game;
-            if (kind == EGatheredKind::ZoomSwitcher) {
-                entry.kind = SGameObjectEntry::kZoomSwitcher;
+            m_out.gameObjects.push_back(SGameObjectEntry{game, kind});
+            if (kind == EGatheredKind::ZoomSwitcher)
                 m_out.switchers.push_back(std::shared_ptr<CWidget>(object, static_cast<CWidget*>(typed)));
-            } else if (kind == EGatheredKind::ItemObject) {
-                entry.kind = SGameObjectEntry::kItemObject;
-            } else if (kind == EGatheredKind::ItemBox) {
-                entry.kind = SGameObjectEntry::kItemBox;
-            }
-            m_out.gameObjects.push_back(std::move(entry));
             break;
         }
         case EGatheredKind::Pickup:
@@ -525,15 +516,15 @@ void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& ro
         if (!object)
             continue;
         // The classes were told when the objects were gathered: IsHintInteractive without its casts.
-        if (entry.kind == SGameObjectEntry::kZoomSwitcher) {
+        if (entry.kind == EGatheredKind::ZoomSwitcher) {
             if (!static_cast<CZoomSwitcher&>(*object).IsInteractive())
                 continue;
         } else if (!object->IsActive()) {
             continue;
         }
-        if (entry.kind == SGameObjectEntry::kItemObject)
+        if (entry.kind == EGatheredKind::ItemObject)
             static_cast<CItemObject&>(*object).CollectItems(m_rootItems);
-        else if (entry.kind == SGameObjectEntry::kItemBox)
+        else if (entry.kind == EGatheredKind::ItemBox)
             static_cast<CItemBox&>(*object).CollectItems(m_rootItems);
         m_activeObjects.push_back(std::move(object));
     }
