@@ -289,6 +289,13 @@ public:
     CGatherer(SRootObjects& out, const std::shared_ptr<SRootObjects>& old)
         : m_out(out), m_old(old.get()), m_moveOld(old && old.use_count() == 1)
     {
+        // A tree gathered again mostly holds what it held.
+        if (m_old) {
+            m_out.gameObjects.reserve(m_old->gameObjects.size());
+            m_out.pickups.reserve(m_old->pickups.size());
+            m_out.switchers.reserve(m_old->switchers.size());
+            m_out.inventories.reserve(m_old->inventories.size());
+        }
     }
 
     // The object (of the branch) and its subtree, into the lists; old is the branch as last gathered, its
@@ -347,6 +354,8 @@ private:
     template <class T>
     void TakeRange(std::vector<T>& from, std::vector<T>& to, uint32_t start, uint32_t count)
     {
+        if (count == 0)
+            return;
         const auto first = from.begin() + start;
         if (m_moveOld)
             to.insert(to.end(), std::make_move_iterator(first), std::make_move_iterator(first + count));

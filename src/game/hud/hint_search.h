@@ -99,8 +99,8 @@ private:
     // that a walk whose probes change a tree (and so the lists) goes on over the list it started.
     std::map<const CHierarchyObject*, std::unique_ptr<SRootRecord>> m_roots;
     std::vector<std::shared_ptr<CGameObject>> m_activeObjects;
-    // The items of the root's item objects and boxes, and the items tried there: those, then the bar's, as
-    // where m_rootItems and m_barItems hold them.
+    // The items of the root's item objects and boxes; the items tried at the root are those, then the
+    // bar's, pointed to where m_rootItems and m_barItems hold them.
     std::vector<std::shared_ptr<CItem>> m_rootItems;
     std::vector<const std::shared_ptr<CItem>*> m_items;
     // The inventory bar's items, gathered at the search's first root.
