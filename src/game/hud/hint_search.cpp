@@ -382,33 +382,32 @@ private:
         return kind;
     }
 
+    // The object as the class its kind was told for (the class tests were made when the kind was found).
+    template <class T> static std::weak_ptr<T> As(const HierarchyObjectPtr& object)
+    {
+        return std::shared_ptr<T>(object, static_cast<T*>(static_cast<CRttiClass*>(object.get())));
+    }
+
     void Add(const HierarchyObjectPtr& object)
     {
         const EGatheredKind kind = KindOf(*object);
-        if (kind == EGatheredKind::None)
-            return;
-        CRttiClass* typed = object.get();
         switch (kind) {
         case EGatheredKind::GameObject:
         case EGatheredKind::ZoomSwitcher:
         case EGatheredKind::ItemObject:
-        case EGatheredKind::ItemBox: {
-            std::shared_ptr<CGameObject> game(object, static_cast<CGameObject*>(typed));
-            m_out.gameObjects.push_back(SGameObjectEntry{game, kind});
+        case EGatheredKind::ItemBox:
+            m_out.gameObjects.push_back(SGameObjectEntry{As<CGameObject>(object), kind});
             if (kind == EGatheredKind::ZoomSwitcher)
-                m_out.switchers.push_back(std::shared_ptr<CWidget>(object, static_cast<CWidget*>(typed)));
+                m_out.switchers.push_back(As<CWidget>(object));
             break;
-        }
         case EGatheredKind::Pickup:
-            m_out.pickups.push_back(
-                std::shared_ptr<CItemV2Pickup>(object, static_cast<CItemV2Pickup*>(typed)));
+            m_out.pickups.push_back(As<CItemV2Pickup>(object));
             break;
         case EGatheredKind::HierarchySwitcher:
-            m_out.switchers.push_back(std::shared_ptr<CWidget>(object, static_cast<CWidget*>(typed)));
+            m_out.switchers.push_back(As<CWidget>(object));
             break;
         case EGatheredKind::Inventory:
-            m_out.inventories.push_back(
-                std::shared_ptr<CItemV2Inventory>(object, static_cast<CItemV2Inventory*>(typed)));
+            m_out.inventories.push_back(As<CItemV2Inventory>(object));
             break;
         case EGatheredKind::None:
             break;
