@@ -229,17 +229,26 @@ bool CHierarchyObject::FireEvent(const std::string& eventName)
 
 bool CHierarchyObject::FireDeclaredEvent(std::string_view eventName)
 {
+    return FireListActions(*this, eventName, nullptr);
+}
+
+bool FireListActions(const CHierarchyObject& owner, std::string_view eventName, CKeptListMembers* kept)
+{
     IHierarchyLogic* logic = HierarchyLogic();
     if (!logic)
         return false;
     bool result = false;
-    VisitListMembers(*this, eventName, [&](const HierarchyObjectPtr& member) {
+    auto fire = [&](const HierarchyObjectPtr& member) {
         // The action may change the tree (even drop itself from it) while it runs.
         const HierarchyObjectPtr action = member;
         if (logic->FireAction(action) == LOGIC_TRUE)
             result = true;
         return true;
-    });
+    };
+    if (kept)
+        kept->Visit(owner, eventName, fire);
+    else
+        VisitListMembers(owner, eventName, fire);
     return result;
 }
 

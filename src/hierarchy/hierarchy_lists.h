@@ -84,6 +84,11 @@ private:
     std::vector<uint32_t> m_prefixed;
 };
 
+// The actions of the event list of that name under owner fired through the hierarchy's logic in list
+// order, as FireDeclaredEvent fires them; true when one of them ran. With kept, the list's members are
+// read from it.
+bool FireListActions(const CHierarchyObject& owner, std::string_view eventName, CKeptListMembers* kept);
+
 // The condition list of that name under owner through the hierarchy's condition hook: with allMustHold
 // set false at the first false condition, else true at the first true one; members the hook does not take
 // are passed over; an empty list gives true. With kept, the list's members are read from it.

@@ -105,6 +105,66 @@ private:
     bool m_was = false;
 };
 
+// How many of each list the search gathers under a root, or where in them.
+struct SListCounts {
+    uint32_t gameObjects = 0;
+    uint32_t pickups = 0;
+    uint32_t switchers = 0;
+    uint32_t inventories = 0;
+};
+
+SListCounts operator+(const SListCounts& a, const SListCounts& b)
+{
+    return {a.gameObjects + b.gameObjects, a.pickups + b.pickups, a.switchers + b.switchers,
+            a.inventories + b.inventories};
+}
+
+SListCounts operator-(const SListCounts& a, const SListCounts& b)
+{
+    return {a.gameObjects - b.gameObjects, a.pickups - b.pickups, a.switchers - b.switchers,
+            a.inventories - b.inventories};
+}
+
+// What the search gathers an object as, by its class.
+enum class EGatheredKind : uint8_t {
+    None,
+    GameObject,
+    ZoomSwitcher,
+    ItemObject,
+    ItemBox,
+    Pickup,
+    HierarchySwitcher,
+    Inventory
+};
+
+// A game object under a root with what the search asks of its class.
+struct SGameObjectEntry {
+    std::weak_ptr<CGameObject> object;
+    EGatheredKind kind = EGatheredKind::GameObject;
+};
+
+EGatheredKind FindGatheredKind(const CHierarchyObject& object)
+{
+    if (!object.IsKindOf(CWidget::GetStaticClass()))
+        return EGatheredKind::None;
+    if (object.IsKindOf(CGameObject::GetStaticClass())) {
+        if (object.IsKindOf(CZoomSwitcher::GetStaticClass()))
+            return EGatheredKind::ZoomSwitcher;
+        if (object.IsKindOf(CItemObject::GetStaticClass()))
+            return EGatheredKind::ItemObject;
+        if (object.IsKindOf(CItemBox::GetStaticClass()))
+            return EGatheredKind::ItemBox;
+        return EGatheredKind::GameObject;
+    }
+    if (object.IsKindOf(CItemV2Pickup::GetStaticClass()))
+        return EGatheredKind::Pickup;
+    if (object.IsKindOf(CHierarchySwitcher::GetStaticClass()))
+        return EGatheredKind::HierarchySwitcher;
+    if (object.IsKindOf(CItemV2Inventory::GetStaticClass()))
+        return EGatheredKind::Inventory;
+    return EGatheredKind::None;
+}
+
 std::shared_ptr<SHintData> MakeHint(int32_t kind)
 {
     auto record = std::make_shared<SHintData>();
@@ -177,6 +237,189 @@ bool CPAHintLogic::IsInScope(const std::shared_ptr<CHierarchyObject>& object,
     return !zoom || zoom == root;
 }
 
+// What is gathered under a root: every widget of interest in tree order, with what the search asks of its
+// class told once when it is gathered. Held weakly, so that a map let go of is not kept alive for the next
+// search.
+struct CPAHintLogic::SRootObjects {
+    std::vector<SGameObjectEntry> gameObjects;
+    std::vector<std::weak_ptr<CItemV2Pickup>> pickups;
+    // Zoom switchers and hierarchy switchers, in tree order.
+    std::vector<std::weak_ptr<CWidget>> switchers;
+    // The second-generation inventories, whose item instances are offered for use.
+    std::vector<std::weak_ptr<CItemV2Inventory>> inventories;
+
+    SListCounts Sizes() const
+    {
+        return {uint32_t(gameObjects.size()), uint32_t(pickups.size()), uint32_t(switchers.size()),
+                uint32_t(inventories.size())};
+    }
+};
+
+// An object with children under a root and where its subtree's objects lie in the root's lists: from start
+// (counted from where its parent's objects start) on, count of each list, as the subtree stood at its
+// change count; and the same for each of its children that has children, in child order.
+struct CPAHintLogic::SBranch {
+    const CHierarchyObject* object = nullptr;
+    std::weak_ptr<CHierarchyObject> held;
+    uint64_t changes = 0;
+    SListCounts start;
+    SListCounts count;
+    std::vector<SBranch> branches;
+
+    bool Is(const HierarchyObjectPtr& child) const
+    {
+        return object == child.get() && !held.owner_before(child) && !child.owner_before(held);
+    }
+};
+
+struct CPAHintLogic::SRootRecord {
+    std::weak_ptr<CHierarchyObject> root;
+    uint64_t changes = 0;
+    std::shared_ptr<SRootObjects> objects;
+    // The root's own branch: its objects are the whole lists.
+    SBranch tree;
+};
+
+// Gathers a subtree into new lists, taking the objects of each branch whose change count stands where the
+// last gathering left it from that gathering's lists instead of walking it again.
+class CPAHintLogic::CGatherer {
+public:
+    // old: the last gathering's lists (none for a first one); their objects are moved when nothing else
+    // holds them, else copied.
+    CGatherer(SRootObjects& out, const std::shared_ptr<SRootObjects>& old)
+        : m_out(out), m_old(old.get()), m_moveOld(old && old.use_count() == 1)
+    {
+        // A tree gathered again mostly holds what it held.
+        if (m_old) {
+            m_out.gameObjects.reserve(m_old->gameObjects.size());
+            m_out.pickups.reserve(m_old->pickups.size());
+            m_out.switchers.reserve(m_old->switchers.size());
+            m_out.inventories.reserve(m_old->inventories.size());
+        }
+    }
+
+    // The object (of the branch) and its subtree, into the lists; old is the branch as last gathered, its
+    // objects from oldAt on in the old lists.
+    void Gather(const HierarchyObjectPtr& object, SBranch* old, const SListCounts& oldAt, SBranch& branch)
+    {
+        const SListCounts at = m_out.Sizes();
+        Add(object);
+        size_t cursor = 0;
+        if (old)
+            branch.branches.reserve(old->branches.size());
+        const unsigned count = object->CHierarchyObject::GetChildCount();
+        for (unsigned i = 0; i < count; ++i) {
+            const HierarchyObjectPtr& child = object->GetChildObject(i);
+            if (!child)
+                continue;
+            if (child->CHierarchyObject::GetChildCount() == 0) {
+                Add(child);
+                continue;
+            }
+            SBranch* before = old ? FindBranch(*old, cursor, child) : nullptr;
+            const SListCounts childAt = m_out.Sizes();
+            const uint64_t changes = child->GetSubtreeChangeCount();
+            if (before && before->changes == changes) {
+                Take(oldAt + before->start, before->count);
+                branch.branches.push_back(std::move(*before));
+            } else {
+                branch.branches.emplace_back();
+                SBranch& next = branch.branches.back();
+                next.object = child.get();
+                next.held = child;
+                next.changes = changes;
+                Gather(child, before, before ? oldAt + before->start : SListCounts{}, next);
+                next.count = m_out.Sizes() - childAt;
+            }
+            branch.branches.back().start = childAt - at;
+        }
+    }
+
+private:
+    // The old branch of the child: nearly always the one after the last found, else found among them all
+    // (a child moved or added); none when the child is new there.
+    static SBranch* FindBranch(SBranch& old, size_t& cursor, const HierarchyObjectPtr& child)
+    {
+        std::vector<SBranch>& branches = old.branches;
+        if (cursor < branches.size() && branches[cursor].Is(child))
+            return &branches[cursor++];
+        for (size_t at = 0; at < branches.size(); ++at)
+            if (branches[at].Is(child)) {
+                cursor = at + 1;
+                return &branches[at];
+            }
+        return nullptr;
+    }
+
+    template <class T>
+    void TakeRange(std::vector<T>& from, std::vector<T>& to, uint32_t start, uint32_t count)
+    {
+        if (count == 0)
+            return;
+        const auto first = from.begin() + start;
+        if (m_moveOld)
+            to.insert(to.end(), std::make_move_iterator(first), std::make_move_iterator(first + count));
+        else
+            to.insert(to.end(), first, first + count);
+    }
+    void Take(const SListCounts& start, const SListCounts& count)
+    {
+        TakeRange(m_old->gameObjects, m_out.gameObjects, start.gameObjects, count.gameObjects);
+        TakeRange(m_old->pickups, m_out.pickups, start.pickups, count.pickups);
+        TakeRange(m_old->switchers, m_out.switchers, start.switchers, count.switchers);
+        TakeRange(m_old->inventories, m_out.inventories, start.inventories, count.inventories);
+    }
+
+    // What the search asks of the object's class: told once for each class met.
+    EGatheredKind KindOf(const CHierarchyObject& object)
+    {
+        const CClassTypeInfo* cls = object.GetClass().get();
+        for (const auto& [known, kind] : m_kinds)
+            if (known == cls)
+                return kind;
+        const EGatheredKind kind = FindGatheredKind(object);
+        m_kinds.emplace_back(cls, kind);
+        return kind;
+    }
+
+    // The object as the class its kind was told for (the class tests were made when the kind was found).
+    template <class T> static std::weak_ptr<T> As(const HierarchyObjectPtr& object)
+    {
+        return std::shared_ptr<T>(object, static_cast<T*>(static_cast<CRttiClass*>(object.get())));
+    }
+
+    void Add(const HierarchyObjectPtr& object)
+    {
+        const EGatheredKind kind = KindOf(*object);
+        switch (kind) {
+        case EGatheredKind::GameObject:
+        case EGatheredKind::ZoomSwitcher:
+        case EGatheredKind::ItemObject:
+        case EGatheredKind::ItemBox:
+            m_out.gameObjects.push_back(SGameObjectEntry{As<CGameObject>(object), kind});
+            if (kind == EGatheredKind::ZoomSwitcher)
+                m_out.switchers.push_back(As<CWidget>(object));
+            break;
+        case EGatheredKind::Pickup:
+            m_out.pickups.push_back(As<CItemV2Pickup>(object));
+            break;
+        case EGatheredKind::HierarchySwitcher:
+            m_out.switchers.push_back(As<CWidget>(object));
+            break;
+        case EGatheredKind::Inventory:
+            m_out.inventories.push_back(As<CItemV2Inventory>(object));
+            break;
+        case EGatheredKind::None:
+            break;
+        }
+    }
+
+    SRootObjects& m_out;
+    SRootObjects* m_old;
+    bool m_moveOld;
+    std::vector<std::pair<const CClassTypeInfo*, EGatheredKind>> m_kinds;
+};
+
 std::shared_ptr<const CPAHintLogic::SRootObjects>
 CPAHintLogic::GetRootObjects(const std::shared_ptr<CHierarchyObject>& root)
 {
@@ -184,44 +427,32 @@ CPAHintLogic::GetRootObjects(const std::shared_ptr<CHierarchyObject>& root)
     if (!root || !root->GetOwner())
         return none;
     const uint64_t changes = root->GetSubtreeChangeCount();
-    auto found = m_roots.find(root.get());
-    if (found != m_roots.end() && found->second->changes == changes && !found->second->root.expired())
-        return found->second;
-    // What was gathered under a root whose subtree changed since may be out of date, and a root let go of
-    // is not asked again.
-    for (auto it = m_roots.begin(); it != m_roots.end();) {
-        std::shared_ptr<CHierarchyObject> kept = it->second->root.lock();
-        it =
-            !kept || kept->GetSubtreeChangeCount() != it->second->changes ? m_roots.erase(it) : std::next(it);
+    std::unique_ptr<SRootRecord>& record = m_roots[root.get()];
+    if (record && record->changes == changes && !record->root.owner_before(root) &&
+        !root.owner_before(record->root))
+        return record->objects;
+    // A root let go of is not asked again.
+    for (auto it = m_roots.begin(); it != m_roots.end();)
+        it = it->second && it->second->root.expired() ? m_roots.erase(it) : std::next(it);
+    // What was gathered under an object freed since, whose place another took, is of no use.
+    std::unique_ptr<SRootRecord>& kept = m_roots[root.get()];
+    if (kept && (kept->root.owner_before(root) || root.owner_before(kept->root)))
+        kept.reset();
+    auto next = std::make_unique<SRootRecord>();
+    next->root = root;
+    next->changes = changes;
+    next->objects = std::make_shared<SRootObjects>();
+    next->tree.object = root.get();
+    next->tree.held = root;
+    next->tree.changes = changes;
+    {
+        static const std::shared_ptr<SRootObjects> nothing;
+        CGatherer gatherer(*next->objects, kept ? kept->objects : nothing);
+        gatherer.Gather(root, kept ? &kept->tree : nullptr, SListCounts{}, next->tree);
     }
-    auto objects = std::make_shared<SRootObjects>();
-    objects->root = root;
-    objects->changes = changes;
-    std::shared_ptr<CHierarchyObjectCollection> widgets = root->FindObjectsOfClass(CWidget::GetStaticClass());
-    for (uint32_t i = 0; widgets && i < widgets->Count(); ++i) {
-        const HierarchyObjectPtr& object = widgets->GetObjectAt(i);
-        if (auto game = CastByClassDescriptor<CGameObject>(object)) {
-            SGameObjectEntry entry;
-            entry.object = game;
-            if (CastByClassDescriptor<CZoomSwitcher>(game)) {
-                entry.kind = SGameObjectEntry::kZoomSwitcher;
-                objects->switchers.push_back(game);
-            } else if (CastByClassDescriptor<CItemObject>(game)) {
-                entry.kind = SGameObjectEntry::kItemObject;
-            } else if (CastByClassDescriptor<CItemBox>(game)) {
-                entry.kind = SGameObjectEntry::kItemBox;
-            }
-            objects->gameObjects.push_back(std::move(entry));
-        } else if (auto pickup = CastByClassDescriptor<CItemV2Pickup>(object)) {
-            objects->pickups.push_back(pickup);
-        } else if (auto switcher = CastByClassDescriptor<CHierarchySwitcher>(object)) {
-            objects->switchers.push_back(switcher);
-        } else if (auto inventory = CastByClassDescriptor<CItemV2Inventory>(object)) {
-            objects->inventories.push_back(inventory);
-        }
-    }
-    m_roots[root.get()] = objects;
-    return objects;
+    next->tree.count = next->objects->Sizes();
+    kept = std::move(next);
+    return kept->objects;
 }
 
 template <class T> void CPAHintLogic::Shuffle(std::vector<T>& list)
@@ -233,6 +464,7 @@ template <class T> void CPAHintLogic::Shuffle(std::vector<T>& list)
 void CPAHintLogic::ClearLists()
 {
     m_items.clear();
+    m_rootItems.clear();
     m_activeObjects.clear();
     m_pickups.clear();
     m_itemInstances.clear();
@@ -283,6 +515,7 @@ bool CPAHintLogic::SearchRoot(const std::shared_ptr<CHierarchyObject>& root)
 void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& root)
 {
     m_items.clear();
+    m_rootItems.clear();
     m_activeObjects.clear();
     m_pickups.clear();
     const std::shared_ptr<const SRootObjects> objects = GetRootObjects(root);
@@ -291,16 +524,16 @@ void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& ro
         if (!object)
             continue;
         // The classes were told when the objects were gathered: IsHintInteractive without its casts.
-        if (entry.kind == SGameObjectEntry::kZoomSwitcher) {
+        if (entry.kind == EGatheredKind::ZoomSwitcher) {
             if (!static_cast<CZoomSwitcher&>(*object).IsInteractive())
                 continue;
         } else if (!object->IsActive()) {
             continue;
         }
-        if (entry.kind == SGameObjectEntry::kItemObject)
-            static_cast<CItemObject&>(*object).CollectItems(m_items);
-        else if (entry.kind == SGameObjectEntry::kItemBox)
-            static_cast<CItemBox&>(*object).CollectItems(m_items);
+        if (entry.kind == EGatheredKind::ItemObject)
+            static_cast<CItemObject&>(*object).CollectItems(m_rootItems);
+        else if (entry.kind == EGatheredKind::ItemBox)
+            static_cast<CItemBox&>(*object).CollectItems(m_rootItems);
         m_activeObjects.push_back(std::move(object));
     }
     for (const auto& held : objects->pickups)
@@ -312,7 +545,11 @@ void CPAHintLogic::CollectCandidates(const std::shared_ptr<CHierarchyObject>& ro
             inventory->CollectItems(m_barItems);
         m_barItemsKnown = true;
     }
-    m_items.insert(m_items.end(), m_barItems.begin(), m_barItems.end());
+    m_items.reserve(m_rootItems.size() + m_barItems.size());
+    for (const auto& item : m_rootItems)
+        m_items.push_back(&item);
+    for (const auto& item : m_barItems)
+        m_items.push_back(&item);
     if (m_shuffle) {
         Shuffle(m_items);
         Shuffle(m_activeObjects);
@@ -385,9 +622,9 @@ bool CPAHintLogic::FindItemUseHint()
     // The items that can be used now: those of the bar, and those that need not be collected.
     std::vector<const std::shared_ptr<CItem>*> usable;
     usable.reserve(m_items.size());
-    for (const auto& item : m_items)
-        if (item && (!item->IsCollectable() || item->GetObjectState() == CItem::kStateInInventory))
-            usable.push_back(&item);
+    for (const std::shared_ptr<CItem>* item : m_items)
+        if (*item && (!(*item)->IsCollectable() || (*item)->GetObjectState() == CItem::kStateInInventory))
+            usable.push_back(item);
     std::vector<const CHierarchyObject*> usableSorted;
     usableSorted.reserve(usable.size());
     for (const std::shared_ptr<CItem>* item : usable)

@@ -58,25 +58,13 @@ public:
                           const std::shared_ptr<CHierarchyObject>& root);
 
 private:
-    // A game object under a root with what the search asks of its class, told once when it is gathered.
-    struct SGameObjectEntry {
-        enum : uint8_t { kZoomSwitcher = 1, kItemObject = 2, kItemBox = 4 };
-        std::weak_ptr<CGameObject> object;
-        uint8_t kind = 0;
-    };
-    // Every widget of interest under one root, in tree order, as its subtree stood at its change count:
-    // kept from search to search while no child list below the root changes (changes elsewhere leave it).
-    // Held weakly, so that a map let go of is not kept alive for the next search.
-    struct SRootObjects {
-        std::weak_ptr<CHierarchyObject> root;
-        uint64_t changes = 0;
-        std::vector<SGameObjectEntry> gameObjects;
-        std::vector<std::weak_ptr<CItemV2Pickup>> pickups;
-        // Zoom switchers and hierarchy switchers, in tree order.
-        std::vector<std::weak_ptr<CWidget>> switchers;
-        // The second-generation inventories, whose item instances are offered for use.
-        std::vector<std::weak_ptr<CItemV2Inventory>> inventories;
-    };
+    // What the search gathers under a root, in tree order (defined with the gathering).
+    struct SRootObjects;
+    // Where one branch of a root's subtree lies in what was gathered there.
+    struct SBranch;
+    // One root's gathered objects with the branches they came from and the change count they stand at.
+    struct SRootRecord;
+    class CGatherer;
     struct SSwitcherHolder {
         std::shared_ptr<CHierarchySwitcher> hierarchySwitcher;
         std::shared_ptr<CZoomSwitcher> zoomSwitcher;
@@ -105,11 +93,16 @@ private:
     void Append(const std::shared_ptr<SHintData>& record) { m_results.push_back(record); }
     void ClearLists();
 
-    // Held by whoever walks a list, so that a walk whose probes change a tree (and so the lists) goes on
-    // over the list it started.
-    std::map<const CHierarchyObject*, std::shared_ptr<const SRootObjects>> m_roots;
+    // Every root searched, with what was gathered there as its subtree stood at its change count. A root
+    // whose subtree changed since gathers again only the branches whose own change counts moved on; the
+    // others' objects are taken from the record as they were. The lists are held by whoever walks them, so
+    // that a walk whose probes change a tree (and so the lists) goes on over the list it started.
+    std::map<const CHierarchyObject*, std::unique_ptr<SRootRecord>> m_roots;
     std::vector<std::shared_ptr<CGameObject>> m_activeObjects;
-    std::vector<std::shared_ptr<CItem>> m_items;
+    // The items of the root's item objects and boxes; the items tried at the root are those, then the
+    // bar's, pointed to where m_rootItems and m_barItems hold them.
+    std::vector<std::shared_ptr<CItem>> m_rootItems;
+    std::vector<const std::shared_ptr<CItem>*> m_items;
     // The inventory bar's items, gathered at the search's first root.
     std::vector<std::shared_ptr<CItem>> m_barItems;
     bool m_barItemsKnown = false;

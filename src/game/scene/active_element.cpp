@@ -29,9 +29,12 @@ namespace {
 
 const char kElementStatesList[] = "States";
 const char kElementDefaultState[] = "Default";
-const char kElementCloseUpType[] = "Close Up";
-const char kElementSpeechType[] = "Speech";
-const char kElementUseType[] = "Use";
+constexpr std::string_view kElementCloseUpType = "Close Up";
+constexpr std::string_view kElementSpeechType = "Speech";
+constexpr std::string_view kElementUseType = "Use";
+// The names of the element's events, in the order of its event lists.
+constexpr std::string_view kElementEventNames[] = {"OnUse",           "OnUseItem", "OnClickWithNoItem",
+                                                   "OnUseStaticItem", "OnCloseUp", "OnSpeech"};
 const char kElementCloseUpSound[] = "Close_up";
 const char kElementWrongUseSound[] = "Item_Wrong_Use";
 const char kElementBadUseField[] = "Bad Use Item Action";
@@ -409,27 +412,44 @@ bool CActiveElement::MeasureTexture(const std::string& image, float& width, floa
     return measured;
 }
 
+CKeptListMembers& CActiveElement::KeptEventList(EEventList list) const
+{
+    if (!m_eventLists)
+        m_eventLists = std::make_unique<std::array<CKeptListMembers, kEventListCount>>();
+    return (*m_eventLists)[list];
+}
+
+template <class F> void CActiveElement::VisitEventList(EEventList list, F&& visit) const
+{
+    KeptEventList(list).Visit(*this, kElementEventNames[list], std::forward<F>(visit));
+}
+
 // The element's events are its own class's, so they are fired without asking the class for them.
+bool CActiveElement::FireEventList(EEventList list)
+{
+    return FireListActions(*this, kElementEventNames[list], &KeptEventList(list));
+}
+
 bool CActiveElement::FireClickEvent(bool silent)
 {
     std::shared_ptr<CRttiClass> self = GetSelf();
     if (m_CursorType == kElementCloseUpType) {
-        const bool ran = FireDeclaredEvent("OnCloseUp");
+        const bool ran = FireEventList(kOnCloseUpList);
         if (silent)
             return ran;
         PlayMechanicsSound(kElementCloseUpSound);
     } else {
-        const bool ran = FireDeclaredEvent(m_CursorType == kElementSpeechType ? "OnSpeech" : "OnUse");
+        const bool ran = FireEventList(m_CursorType == kElementSpeechType ? kOnSpeechList : kOnUseList);
         if (silent)
             return ran;
     }
-    return FireDeclaredEvent("OnClickWithNoItem");
+    return FireEventList(kOnClickWithNoItemList);
 }
 
-bool CActiveElement::HasEventActions(const std::string& eventName) const
+bool CActiveElement::HasEventActions(EEventList list) const
 {
     bool any = false;
-    VisitListMembers(*this, eventName, [&](const HierarchyObjectPtr& member) {
+    VisitEventList(list, [&](const HierarchyObjectPtr& member) {
         any = AsAction(*member) != nullptr;
         return !any;
     });
@@ -461,8 +481,8 @@ bool CActiveElement::FireItemUseEvent(bool silent)
     std::shared_ptr<CHierarchyObject> item = inventory ? inventory->GetSelectedItem() : nullptr;
     if (!item)
         return false;
-    const std::string event = inventory->IsCollectable(item) ? "OnUseItem" : "OnUseStaticItem";
-    const bool ran = FireDeclaredEvent(event);
+    const EEventList event = inventory->IsCollectable(item) ? kOnUseItemList : kOnUseStaticItemList;
+    const bool ran = FireEventList(event);
     if (!ran && !silent && HasEventActions(event))
         GiveWrongUseReaction();
     return ran;
@@ -472,8 +492,8 @@ bool CActiveElement::ListItemUseCandidates(std::vector<std::shared_ptr<CHierarch
 {
     out.clear();
     bool known = true;
-    for (const char* event : {"OnUseItem", "OnUseStaticItem"}) {
-        VisitListMembers(*this, event, [&](const HierarchyObjectPtr& member) {
+    for (const EEventList event : {kOnUseItemList, kOnUseStaticItemList}) {
+        VisitEventList(event, [&](const HierarchyObjectPtr& member) {
             // Members that are no actions never fire.
             CActionLogic* action = AsAction(*member);
             if (!action)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "game/scene/logic_object.h"
+#include "hierarchy/hierarchy_lists.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,13 +124,30 @@ public:
     std::string m_CursorContext;
 
 private:
+    // The element's own events.
+    enum EEventList : uint8_t {
+        kOnUseList,
+        kOnUseItemList,
+        kOnClickWithNoItemList,
+        kOnUseStaticItemList,
+        kOnCloseUpList,
+        kOnSpeechList,
+        kEventListCount
+    };
+    // The members of the event's list as the element keeps them found: its clicks, item uses and hint
+    // probes read no child names while its children stay the same.
+    CKeptListMembers& KeptEventList(EEventList list) const;
+    template <class F> void VisitEventList(EEventList list, F&& visit) const;
+    bool FireEventList(EEventList list);
     void UpdateHoverCursor();
     // The actions filed under the event: whether the element handles it at all.
-    bool HasEventActions(const std::string& eventName) const;
+    bool HasEventActions(EEventList list) const;
     void GiveWrongUseReaction();
 
     bool m_pointerOver = false;
     SElementHoverHighlight m_highlight;
+    // Made at the first event fired or asked for.
+    mutable std::unique_ptr<std::array<CKeptListMembers, kEventListCount>> m_eventLists;
 };
 
 class CPassiveElement : public CGameObject {

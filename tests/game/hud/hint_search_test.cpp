@@ -9,6 +9,7 @@
 #include "../scene/scene_fixture.h"
 #include "game/diary/book.h"
 #include "game/hud/hint_random.h"
+#include "game/hud/hint_search.h"
 #include "game/hud/hint_steps.h"
 #include "game/hud/register_hints.h"
 #include "game/items/item_box.h"
@@ -562,6 +563,126 @@ TEST_F(HintSearchTest, WhatTheSearchGathersFollowsTheTreeFromSearchToSearch)
     lever.reset();
     EXPECT_TRUE(gone.expired());
     EXPECT_EQ(searchIn(map->GetRoot()), Names{});
+}
+
+// A garden of branches for the kept search: a hidden store with a spare lever, the scene's two branches
+// (a plug whose only action is filed under no event, and a crank that shows the gate), the door that takes
+// the apple, a drawer with a knob and the apple, and two hidden widgets.
+std::string GardenOfBranches()
+{
+    const auto group = [](const std::string& name, int id, const std::string& body, bool hidden = false) {
+        return Object(name, "CWidget", Id(id), hidden ? Property("Visible", "0") : "", body);
+    };
+    const std::string plug =
+        Object("Plug", "CActiveElement", Id(110),
+               Property("Position", "200:300") + Property("Width", "80") + Property("Height", "80"),
+               Object("OnIdle_show", "CShowAction", Id(111), Property("Target", Id(30))));
+    return group("Store", 100, ClickElement("Spare", 24, Id(30), false), true) +
+           group("Scene", 101,
+                 group("Left", 102, plug) + group("Right", 103, ClickElement("Crank", 20, Id(30), false))) +
+           UseElement("Door", 50, 12) + ZoomSwitcher("Drawer", 60, 70) +
+           ZoomContent("DrawerView", 70, ClickElement("Knob", 28, Id(30), false) + Apple()) +
+           Plain("Gate", 30, true) + Plain("Hidden0", 104, true) + Plain("Hidden1", 105, true);
+}
+
+// The search keeps what it gathered under each branch of a root: after any change of the tree between two
+// searches, the search that kept its objects answers as a search that never searched before.
+TEST_F(HintSearchTest, AKeptSearchAnswersAsAFreshOneAfterEachChangeOfTheTree)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HintSearchTest&)> change;
+        Names expected;
+    };
+    const auto find = [](HintSearchTest& t, const std::string& path) {
+        HierarchyObjectPtr found = t.map->FindObjectByPath(path);
+        EXPECT_TRUE(found) << path;
+        return found;
+    };
+    const auto show = [](const HierarchyObjectPtr& object, bool visible) {
+        auto widget = CastByClassDescriptor<CWidget>(object);
+        ASSERT_TRUE(widget);
+        widget->SetVisible(visible);
+    };
+    const Names drawer{"1:Knob", "6:Drawer"};
+    const Case cases[] = {
+        {"nothing changed", [](HintSearchTest&) {}, {"1:Crank"}},
+        {"two hidden widgets of the root swapped",
+         [&](HintSearchTest& t) { EXPECT_TRUE(t.map->GetRoot()->MoveChildDown(find(t, "Hidden0"))); },
+         {"1:Crank"}},
+        {"the scene's branches swapped",
+         [&](HintSearchTest& t) { EXPECT_TRUE(find(t, "Scene")->MoveChildDown(find(t, "Scene.Left"))); },
+         {"1:Crank"}},
+        {"a copy of the spare lever added in front of the plug",
+         [&](HintSearchTest& t) {
+             const HierarchyObjectPtr left = find(t, "Scene.Left");
+             const HierarchyObjectPtr copy = t.map->Clone(find(t, "Store.Spare"), left);
+             ASSERT_TRUE(copy);
+             EXPECT_TRUE(left->MoveChildUp(copy));
+         },
+         {"1:Spare"}},
+        {"the crank removed", [&](HintSearchTest& t) { t.map->DeleteObject(find(t, "Scene.Right.Crank")); },
+         drawer},
+        {"the crank's action removed",
+         [&](HintSearchTest& t) { t.map->DeleteObject(find(t, "Scene.Right.Crank.OnUse_show")); }, drawer},
+        {"the plug's action renamed into its click event",
+         [&](HintSearchTest& t) {
+             EXPECT_TRUE(find(t, "Scene.Left.Plug.OnIdle_show")->SetName("OnUse_show"));
+         },
+         {"1:Plug"}},
+        {"the crank's action renamed out of its click event",
+         [&](HintSearchTest& t) {
+             EXPECT_TRUE(find(t, "Scene.Right.Crank.OnUse_show")->SetName("OnIdle_show"));
+         },
+         drawer},
+        {"the spare lever moved from the store into the left branch",
+         [&](HintSearchTest& t) {
+             EXPECT_TRUE(find(t, "Store.Spare")->Reparent(find(t, "Scene.Left"), false));
+         },
+         {"1:Spare"}},
+        {"the crank moved into the drawer behind the knob",
+         [&](HintSearchTest& t) {
+             EXPECT_TRUE(find(t, "Scene.Right.Crank")->Reparent(find(t, "DrawerView"), false));
+         },
+         drawer},
+        {"the knob moved out of the drawer into the left branch",
+         [&](HintSearchTest& t) {
+             EXPECT_TRUE(find(t, "DrawerView.Knob")->Reparent(find(t, "Scene.Left"), false));
+         },
+         {"1:Knob"}},
+        {"the right branch hidden", [&](HintSearchTest& t) { show(find(t, "Scene.Right"), false); }, drawer},
+        {"the store shown", [&](HintSearchTest& t) { show(find(t, "Store"), true); }, {"1:Spare"}},
+        {"the apple taken into the bar",
+         [&](HintSearchTest& t) {
+             SHintData pick;
+             pick.kind = SHintData::PickUp;
+             pick.pickUpObject = CastByClassDescriptor<CGameObject>(find(t, "DrawerView.AppleSpot"));
+             ASSERT_TRUE(pick.pickUpObject);
+             EXPECT_TRUE(CGameProjectHints::PerformHintStep(pick));
+             t.map->Update(0.0);
+         },
+         {"2:Door"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(GardenOfBranches());
+        const HierarchyObjectPtr root = map->GetRoot();
+        const HierarchyObjectPtr drawerView = find(*this, "DrawerView");
+        ASSERT_TRUE(root && drawerView);
+        // The hint system's search gathers the root and the drawer before the change.
+        HintList records;
+        ASSERT_TRUE(hints->FindHints(root, records, true, false));
+        ASSERT_EQ(NamesOf(records), (Names{"1:Crank"}));
+        hints->HasHintInside(drawerView);
+        c.change(*this);
+        HintList kept;
+        hints->FindHints(root, kept, true, false);
+        HintList fresh;
+        CPAHintLogic().Search(root, fresh, true, false);
+        EXPECT_EQ(NamesOf(kept), NamesOf(fresh));
+        EXPECT_EQ(NamesOf(kept), c.expected);
+        EXPECT_EQ(hints->HasHintInside(drawerView), CPAHintLogic().HasHintInside(drawerView));
+    }
 }
 
 TEST_F(HintSearchTest, ThePlayThroughFindsTheGameSideThroughTheProjectOnlyWithAHud)

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Tovik;
 using SceneTest::EventLog;
 using SceneTest::LogAction;
@@ -315,6 +317,66 @@ TEST_F(ElementTest, ClickEventFollowsTheExactCursorType)
             door->UseObject(nullptr);
         EXPECT_EQ(TakeLog(), c.log);
         EXPECT_EQ(TakeSounds(), c.sounds);
+    }
+}
+
+// The element keeps its event lists found from one click to the next: after each change of its children
+// the click fires the lists as they stand now.
+TEST_F(ElementTest, TheClickFiresTheEventListsAsTheChildrenStandAfterEachChange)
+{
+    const std::string events = LogAction("OnUse_a", Guid(40, 10)) + LogAction("OnUse_b", Guid(40, 11)) +
+                               LogAction("Idle_c", Guid(40, 12)) + LogAction("OnSpeech_s", Guid(40, 13));
+    struct Case {
+        const char* name;
+        std::function<void(CHierarchy&, CActiveElement&)> change;
+        Log log;
+    };
+    const auto child = [](CActiveElement& door, const std::string& name) {
+        HierarchyObjectPtr found = door.FindChild(name);
+        EXPECT_TRUE(found) << name;
+        return found;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](CHierarchy&, CActiveElement&) {}, {"OnUse_a", "OnUse_b"}},
+        {"a member renamed out of the list",
+         [&](CHierarchy&, CActiveElement& door) { EXPECT_TRUE(child(door, "OnUse_b")->SetName("Idle_b")); },
+         {"OnUse_a"}},
+        {"a child renamed into the list",
+         [&](CHierarchy&, CActiveElement& door) { EXPECT_TRUE(child(door, "Idle_c")->SetName("OnUse_c")); },
+         {"OnUse_a", "OnUse_b", "OnUse_c"}},
+        {"a member deleted",
+         [&](CHierarchy& map, CActiveElement& door) { map.DeleteObject(child(door, "OnUse_a")); },
+         {"OnUse_b"}},
+        {"a member moved in front of the other",
+         [&](CHierarchy&, CActiveElement& door) { EXPECT_TRUE(door.MoveChildUp(child(door, "OnUse_b"))); },
+         {"OnUse_b", "OnUse_a"}},
+        {"a member copied behind the others",
+         [&](CHierarchy& map, CActiveElement& door) {
+             EXPECT_TRUE(map.Clone(child(door, "OnUse_a"), door.GetSelfObject()));
+         },
+         {"OnUse_a", "OnUse_b", "OnUse_a_cloned"}},
+        {"a folder of the follow-up event made, holding the idle action",
+         [&](CHierarchy& map, CActiveElement& door) {
+             HierarchyObjectPtr folder =
+                 map.CreateObjectByClassName("OnClickWithNoItem", "CHierarchyObject", door.GetSelfObject());
+             ASSERT_TRUE(folder);
+             EXPECT_TRUE(child(door, "Idle_c")->Reparent(folder, false));
+         },
+         {"OnUse_a", "OnUse_b", "Idle_c"}},
+        {"the cursor type changed to speech",
+         [](CHierarchy&, CActiveElement& door) { door.SetCursorType("Speech"); },
+         {"OnSpeech_s"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(Object("Door", "CActiveElement", Guid(40, 2), "", events));
+        auto door = Find("Door");
+        ASSERT_TRUE(door);
+        door->FireClickEvent(false);
+        EXPECT_EQ(TakeLog(), (Log{"OnUse_a", "OnUse_b"}));
+        c.change(*map, *door);
+        door->FireClickEvent(false);
+        EXPECT_EQ(TakeLog(), c.log);
     }
 }
 
