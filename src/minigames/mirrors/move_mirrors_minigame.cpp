@@ -869,6 +869,9 @@ void CMoveMirrorsMinigame::ShowBeam(size_t index, const std::shared_ptr<CMoveMir
     std::shared_ptr<CHierarchy> map = GetOwner();
     if (n < 2 || !emiter || !laser || !map || !lasers)
         return;
+    // The group's names are indexed while its panels are placed, so that a new copy's free name is found
+    // without a walk over every panel for each number tried.
+    CHierarchy::CNamingScope naming(*map);
     for (size_t k = 1; k < n; ++k) {
         std::shared_ptr<CMoveMirrorsMGBox> from = FindBoxAt(beam[k - 1]);
         std::shared_ptr<CMoveMirrorsMGBox> to = FindBoxAt(beam[k]);
