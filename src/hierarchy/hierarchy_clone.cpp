@@ -71,6 +71,17 @@ HierarchyObjectPtr CopyUnder(CHierarchy& hierarchy, const HierarchyObjectPtr& so
     return copy;
 }
 
+// The maps of a clone's source and parent; false when either is missing or belongs to no map.
+bool MapsOf(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
+            std::shared_ptr<CHierarchy>& from, std::shared_ptr<CHierarchy>& to)
+{
+    if (!source || !parent)
+        return false;
+    from = source->GetOwner();
+    to = parent->GetOwner();
+    return from && to;
+}
+
 // True when the object is the ancestor or one of its descendants.
 bool IsInSubtreeOf(HierarchyObjectPtr object, const HierarchyObjectPtr& ancestor)
 {
@@ -107,11 +118,8 @@ bool IsKindOfName(const CHierarchyObject& object, const std::string& name)
 HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
                                      SLoadContext& context)
 {
-    if (!source || !parent)
-        return nullptr;
-    auto sourceHierarchy = source->GetOwner();
-    auto targetHierarchy = parent->GetOwner();
-    if (!sourceHierarchy || !targetHierarchy)
+    std::shared_ptr<CHierarchy> sourceHierarchy, targetHierarchy;
+    if (!MapsOf(source, parent, sourceHierarchy, targetHierarchy))
         return nullptr;
     // The form of a root is read as its children; a copy put inside its own source would meet itself in
     // the walk, where the form was written before the copy began: both take the form.
@@ -137,11 +145,8 @@ HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const Hie
 HierarchyObjectPtr CHierarchy::CloneThroughXml(const HierarchyObjectPtr& source,
                                                const HierarchyObjectPtr& parent, SLoadContext& context)
 {
-    if (!source || !parent)
-        return nullptr;
-    auto sourceHierarchy = source->GetOwner();
-    auto targetHierarchy = parent->GetOwner();
-    if (!sourceHierarchy || !targetHierarchy)
+    std::shared_ptr<CHierarchy> sourceHierarchy, targetHierarchy;
+    if (!MapsOf(source, parent, sourceHierarchy, targetHierarchy))
         return nullptr;
     auto node = CreateXmlNode();
     return CopyUnder(
