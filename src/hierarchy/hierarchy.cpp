@@ -307,7 +307,11 @@ HierarchyObjectPtr CHierarchy::CreateObjectByClassName(const std::string& name, 
 
 namespace {
 // The first name of the form base_k (k above the number the name ends in) that taken does not refuse.
-template <class Taken> std::string UniqueNameFor(const std::string& name, Taken taken)
+// takenBelow, when given, holds a number below which every base_k from base_1 is known to be taken (1 when
+// nothing is known): a search that starts within that run starts at its end, and one that goes on from it
+// leaves the end of the longer run there.
+template <class Taken>
+std::string UniqueNameFor(const std::string& name, Taken taken, long* takenBelow = nullptr)
 {
     size_t cut = name.rfind('_');
     std::string base = cut == std::string::npos ? name : name.substr(0, cut);
@@ -315,10 +319,17 @@ template <class Taken> std::string UniqueNameFor(const std::string& name, Taken 
     long n = std::strtol(last.c_str(), nullptr, 10);
     if (n < 0 || n > 1000000000L)
         n = 0;
-    for (long k = n + 1;; ++k) {
-        std::string candidate = base + "_" + std::to_string(k);
-        if (!taken(candidate))
-            return candidate;
+    const bool inRun = takenBelow && n + 1 <= *takenBelow;
+    base += '_';
+    const size_t stem = base.size();
+    for (long k = inRun ? *takenBelow : n + 1;; ++k) {
+        base.resize(stem);
+        base += std::to_string(k);
+        if (!taken(base)) {
+            if (inRun)
+                *takenBelow = k;
+            return base;
+        }
     }
 }
 } // namespace
@@ -327,13 +338,6 @@ std::string CHierarchy::MakeUniqueName(const HierarchyObjectPtr& parent, const s
 {
     return UniqueNameFor(name,
                          [&](const std::string& candidate) { return HasChildNamed(parent, candidate); });
-}
-
-std::string CHierarchy::MakeUniqueChildName(const HierarchyObjectPtr& parent, const std::string& name,
-                                            bool loading)
-{
-    return UniqueNameFor(
-        name, [&](const std::string& candidate) { return ChildNameTaken(parent, candidate, loading); });
 }
 
 namespace {
@@ -406,12 +410,17 @@ private:
 
 } // namespace
 
+struct CHierarchy::SSiblingEntry {
+    HierarchyObjectPtr parent; // kept alive, so that its address names it for the length of the load
+    size_t children = 0;       // the child count the names were taken at
+    CSiblingNameSet names;
+    // For a name's base ("Panel" of "Panel_3"), the number below which every base_k from base_1 is taken:
+    // the names only grow while the index holds, so a run of taken numbers stays taken.
+    std::unordered_map<std::string, long> takenBelow;
+};
+
 struct CHierarchy::SSiblingNames {
-    struct Entry {
-        HierarchyObjectPtr parent; // kept alive, so that its address names it for the length of the load
-        size_t children = 0;       // the child count the names were taken at
-        CSiblingNameSet names;
-    };
+    using Entry = SSiblingEntry;
     std::unordered_map<const CHierarchyObject*, Entry> parents;
     // The entry asked for last: a load creates the children of one parent one after another.
     const CHierarchyObject* lastParent = nullptr;
@@ -461,14 +470,13 @@ CHierarchy::CNamingScope::~CNamingScope()
         m_Hierarchy.m_SiblingNames.reset();
 }
 
-bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading,
-                                size_t* nameHash)
+CHierarchy::SSiblingEntry* CHierarchy::SiblingIndexOf(const HierarchyObjectPtr& parent, bool loading)
 {
     // Below this many children a walk costs less than keeping the names.
     constexpr unsigned kIndexFrom = 16;
     const bool indexed = (loading && m_LoadDepth > 0) || m_NamingDepth > 0;
     if (!indexed || !parent || parent->GetChildCount() < kIndexFrom)
-        return HasChildNamed(parent, name);
+        return nullptr;
     if (!m_SiblingNames)
         m_SiblingNames = std::make_shared<SSiblingNames>();
     SSiblingNames::Entry& entry = *m_SiblingNames->Find(parent.get(), true);
@@ -477,15 +485,45 @@ bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::str
         entry.parent = parent;
         entry.children = parent->GetChildCount();
         entry.names.Clear();
+        entry.takenBelow.clear();
         for (unsigned i = 0; i < entry.children; ++i) {
             const std::string& taken = parent->GetChildObject(i)->GetName();
             entry.names.Insert(taken, CSiblingNameSet::Hash(taken));
         }
     }
+    return &entry;
+}
+
+bool CHierarchy::ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading,
+                                size_t* nameHash)
+{
+    SSiblingEntry* entry = SiblingIndexOf(parent, loading);
+    if (!entry)
+        return HasChildNamed(parent, name);
     const size_t hash = CSiblingNameSet::Hash(name);
     if (nameHash)
         *nameHash = hash;
-    return entry.names.Contains(name, hash);
+    return entry->names.Contains(name, hash);
+}
+
+std::string CHierarchy::MakeUniqueChildName(const HierarchyObjectPtr& parent, const std::string& name,
+                                            bool loading)
+{
+    SSiblingEntry* entry = SiblingIndexOf(parent, loading);
+    if (!entry)
+        return UniqueNameFor(name,
+                             [&](const std::string& candidate) { return HasChildNamed(parent, candidate); });
+    // Nothing changes the children during the search, so the index holds for all of it.
+    const size_t cut = name.rfind('_');
+    long& takenBelow =
+        entry->takenBelow.try_emplace(cut == std::string::npos ? name : name.substr(0, cut), 1L)
+            .first->second;
+    return UniqueNameFor(
+        name,
+        [&](const std::string& candidate) {
+            return entry->names.Contains(candidate, CSiblingNameSet::Hash(candidate));
+        },
+        &takenBelow);
 }
 
 void CHierarchy::NoteChildName(const HierarchyObjectPtr& parent, const std::string& name,

@@ -20,6 +20,7 @@ namespace Tovik {
 
 class CBlockReader;
 class CBlockWriter;
+class CClassField;
 class CClassTypeInfo;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
@@ -263,10 +264,23 @@ public:
     uint32_t SaveObjectRaw(const std::shared_ptr<IStreamWriter>& stream, const HierarchyObjectPtr& object);
     static std::string GetBinaryMapName(const std::string& path);
 
-    // Cloning and class change.
+    // Cloning and class change. A clone is what the source's XML form reads back as under the parent: the
+    // copy takes the fields the form would carry, with the values its text gives back, fresh GUIDs (links
+    // inside the copy point into the copy), the same names, events and connections, and the same creation,
+    // post-load and copied-state calls in the same order; but the objects are copied from the source one by
+    // one, without the form. CloneThroughXml writes the XML form and reads it back.
     HierarchyObjectPtr Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
                              SLoadContext& context);
     HierarchyObjectPtr Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent);
+    HierarchyObjectPtr CloneThroughXml(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
+                                       SLoadContext& context);
+    HierarchyObjectPtr CloneThroughXml(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent);
+    // One object of a direct clone's source, in a list that holds the subtree in preorder.
+    struct SCopySource {
+        HierarchyObjectPtr object;
+        std::string name; // as the form's NAME attribute would give it back
+        size_t end = 0;   // where the object's subtree ends in the list, which holds it in preorder
+    };
     HierarchyObjectPtr CloneRaw(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
                                 SLoadContext& context);
     HierarchyObjectPtr CloneRaw(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent);
@@ -331,6 +345,15 @@ private:
                                      const HierarchyObjectPtr& parent, const CGuidReplacer& replacer);
     void WriteXmlObject(const std::shared_ptr<IXMLNode>& element, const HierarchyObjectPtr& object,
                         bool withSubtree);
+    // The direct clone's load: the source subtree, listed in preorder as its XML form would hold it, read
+    // under the parent as LoadXmlTree reads the form.
+    struct SCopyPlans;
+    bool LoadCopy(const std::vector<SCopySource>& order, const HierarchyObjectPtr& parent,
+                  SLoadContext& context);
+    HierarchyObjectPtr ReadCopiedObject(const std::vector<SCopySource>& order, size_t& at,
+                                        const HierarchyObjectPtr& parent, const CGuidReplacer& replacer);
+    // The fields and events of the source that its XML form carries, read into the copy.
+    void CopySchema(CHierarchyObject& source, CHierarchyObject& copy, const CGuidReplacer& replacer);
     // The identifiers a binary map lists, in the order its objects follow, each beside the one it was
     // given; a load reads its objects' identifiers from it while they come in that order.
     struct SGuidListing;
@@ -361,6 +384,10 @@ private:
     void WarnOfMissingClass(const std::string& className, const std::string& objectName);
     // Warns of every PROPERTY of an object's SCHEMA whose text is no value of its field's kind ("Width" abc).
     void WarnOfUnparsedValues(const IXMLNode& schema, CHierarchyObject& object);
+    void WarnOfUnparsedValue(CHierarchyObject& object, const CClassField& field, const std::string& fullName,
+                             const std::string& text);
+    // Warns of each thing an object's SCHEMA held that its class does not take.
+    void WarnOfUnread(const CHierarchyObject& object, const std::vector<std::string>& unread);
     // Warns of every connection of an object's SCHEMA that names a function no class has.
     void WarnOfUnboundConnections(const IXMLNode& schema, const CHierarchyObject& object);
     // Warns of references and connections that reach an object of a class that cannot take them, and (with
@@ -414,6 +441,10 @@ private:
     bool ChildNameTaken(const HierarchyObjectPtr& parent, const std::string& name, bool loading,
                         size_t* nameHash = nullptr);
     std::string MakeUniqueChildName(const HierarchyObjectPtr& parent, const std::string& name, bool loading);
+    // The load's index of the parent's child names, taken afresh when its children changed otherwise; none
+    // when no load or naming scope runs or the parent has few children.
+    struct SSiblingEntry;
+    SSiblingEntry* SiblingIndexOf(const HierarchyObjectPtr& parent, bool loading);
     void NoteChildName(const HierarchyObjectPtr& parent, const std::string& name,
                        const size_t* nameHash = nullptr);
 
@@ -451,6 +482,8 @@ private:
     std::shared_ptr<SSiblingNames> m_SiblingNames;
     // The hierarchy's own reference while a load runs, taken once for all the objects it makes.
     std::shared_ptr<CHierarchy> m_LoadSelf;
+    // For each class a direct clone met, where a read of each field's XML form would put it.
+    std::shared_ptr<SCopyPlans> m_CopyPlans;
 };
 
 } // namespace Tovik

@@ -10,6 +10,8 @@
 #include "reflection/property.h"
 #include "reflection/trigger.h"
 
+#include <cstring>
+
 namespace Tovik {
 
 namespace {
@@ -69,6 +71,40 @@ HierarchyObjectPtr CopyUnder(CHierarchy& hierarchy, const HierarchyObjectPtr& so
     return copy;
 }
 
+// The maps of a clone's source and parent; false when either is missing or belongs to no map.
+bool MapsOf(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
+            std::shared_ptr<CHierarchy>& from, std::shared_ptr<CHierarchy>& to)
+{
+    if (!source || !parent)
+        return false;
+    from = source->GetOwner();
+    to = parent->GetOwner();
+    return from && to;
+}
+
+// True when the object is the ancestor or one of its descendants.
+bool IsInSubtreeOf(HierarchyObjectPtr object, const HierarchyObjectPtr& ancestor)
+{
+    for (; object; object = object->GetParentObject())
+        if (object == ancestor)
+            return true;
+    return false;
+}
+
+// The object and its subtree in preorder, as its XML form would hold them: each with its name as the form
+// keeps it (up to a NUL) and where its subtree ends.
+void ListCopySources(const HierarchyObjectPtr& object, std::string name,
+                     std::vector<CHierarchy::SCopySource>& order)
+{
+    name.resize(std::strlen(name.c_str()));
+    const size_t at = order.size();
+    order.push_back({object, std::move(name), 0});
+    for (unsigned i = 0; i < object->GetChildCount(); ++i)
+        if (HierarchyObjectPtr child = object->GetChildObject(i))
+            ListCopySources(child, child->GetName(), order);
+    order[at].end = order.size();
+}
+
 // True when the object's class or one of its bases bears the name.
 bool IsKindOfName(const CHierarchyObject& object, const std::string& name)
 {
@@ -82,11 +118,35 @@ bool IsKindOfName(const CHierarchyObject& object, const std::string& name)
 HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,
                                      SLoadContext& context)
 {
-    if (!source || !parent)
+    std::shared_ptr<CHierarchy> sourceHierarchy, targetHierarchy;
+    if (!MapsOf(source, parent, sourceHierarchy, targetHierarchy))
         return nullptr;
-    auto sourceHierarchy = source->GetOwner();
-    auto targetHierarchy = parent->GetOwner();
-    if (!sourceHierarchy || !targetHierarchy)
+    // The form of a root is read as its children; a copy put inside its own source would meet itself in
+    // the walk, where the form was written before the copy began: both take the form.
+    if (source->GetClassName() == "CHierarchyRoot" || IsInSubtreeOf(parent, source))
+        return CloneThroughXml(source, parent, context);
+    std::vector<SCopySource> order;
+    return CopyUnder(
+        *this, source, parent, context,
+        [&] {
+            // As a save of the form does.
+            sourceHierarchy->SetModified(false);
+            ListCopySources(source, source->GetName(), order);
+        },
+        [&](SLoadContext& load) { targetHierarchy->LoadCopy(order, parent, load); });
+}
+
+HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent)
+{
+    SLoadContext context;
+    return Clone(source, parent, context);
+}
+
+HierarchyObjectPtr CHierarchy::CloneThroughXml(const HierarchyObjectPtr& source,
+                                               const HierarchyObjectPtr& parent, SLoadContext& context)
+{
+    std::shared_ptr<CHierarchy> sourceHierarchy, targetHierarchy;
+    if (!MapsOf(source, parent, sourceHierarchy, targetHierarchy))
         return nullptr;
     auto node = CreateXmlNode();
     return CopyUnder(
@@ -94,10 +154,11 @@ HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const Hie
         [&](SLoadContext& load) { targetHierarchy->LoadXmlTree(node, parent, load); });
 }
 
-HierarchyObjectPtr CHierarchy::Clone(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent)
+HierarchyObjectPtr CHierarchy::CloneThroughXml(const HierarchyObjectPtr& source,
+                                               const HierarchyObjectPtr& parent)
 {
     SLoadContext context;
-    return Clone(source, parent, context);
+    return CloneThroughXml(source, parent, context);
 }
 
 HierarchyObjectPtr CHierarchy::CloneRaw(const HierarchyObjectPtr& source, const HierarchyObjectPtr& parent,

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 namespace Tovik {
@@ -542,10 +543,7 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
         object->LoadXml(schema, replacer, &unread);
         WarnOfUnparsedValues(*schema, *object);
         WarnOfUnboundConnections(*schema, *object);
-        for (const std::string& what : unread)
-            TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
-                      "%s: object '%s' (%s): its class has no %s; it is not read", LoadSourceName(),
-                      object->GetName().c_str(), object->GetClassName().c_str(), what.c_str());
+        WarnOfUnread(*object, unread);
     }
     for (unsigned i = 0; i < element->GetChildCount(); ++i) {
         auto child = element->GetChild(i);
@@ -553,6 +551,14 @@ HierarchyObjectPtr CHierarchy::ReadXmlObject(const std::shared_ptr<IXMLNode>& el
             ReadXmlObject(child, object, replacer);
     }
     return object;
+}
+
+void CHierarchy::WarnOfUnread(const CHierarchyObject& object, const std::vector<std::string>& unread)
+{
+    for (const std::string& what : unread)
+        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
+                  "%s: object '%s' (%s): its class has no %s; it is not read", LoadSourceName(),
+                  object.GetName().c_str(), object.GetClassName().c_str(), what.c_str());
 }
 
 void CHierarchy::WarnOfRepeatedGuid(const std::string& name, const std::string& className,
@@ -612,6 +618,173 @@ void CHierarchy::WriteXmlObject(const std::shared_ptr<IXMLNode>& element, const 
         return;
     for (unsigned i = 0; i < object->GetChildCount(); ++i)
         WriteXmlObject(element->AddChild(), object->GetChildObject(i), true);
+}
+
+// The direct clone
+
+// Where a read of each field's XML form would put it: the field the class finds under the field's full name
+// split at its last '.', with the two parts (the read of a name that finds another field, or none, goes
+// through the class's hooks for older and unknown names).
+struct CHierarchy::SCopyPlans {
+    struct SField {
+        const CClassField* target = nullptr;
+        std::string group, name;
+    };
+    std::unordered_map<const CClassTypeInfo*, std::vector<SField>> classes;
+
+    static SField Place(const CClassTypeInfo& cls, const CClassField& field)
+    {
+        SField place;
+        const std::string& full = field.GetFullName();
+        const size_t dot = full.rfind('.');
+        place.group = dot == std::string::npos ? std::string() : full.substr(0, dot);
+        place.name = dot == std::string::npos ? full : full.substr(dot + 1);
+        place.target = cls.FindFieldByName(place.name, place.group).get();
+        return place;
+    }
+    const std::vector<SField>& Of(const CClassTypeInfo& cls)
+    {
+        auto [it, added] = classes.try_emplace(&cls);
+        if (added)
+            for (unsigned i = 0; i < cls.GetFieldCount(); ++i)
+                it->second.push_back(Place(cls, *cls.GetField(i)));
+        return it->second;
+    }
+};
+
+namespace {
+// A text as an element of the XML form keeps it: up to its first NUL.
+void CutAtNul(std::string& text)
+{
+    text.resize(std::strlen(text.c_str()));
+}
+} // namespace
+
+bool CHierarchy::LoadCopy(const std::vector<SCopySource>& order, const HierarchyObjectPtr& parent,
+                          SLoadContext& context)
+{
+    CScopedLock lock(GetHierarchyLoadLock());
+    if (order.empty())
+        return true;
+    CLoadScope scope(*this);
+    // Every object's GUID reserved as the form's prescan reserves it: read from text, without its scope.
+    CFreshGuids fresh;
+    auto replacer = std::make_shared<CGuidReplacer>();
+    {
+        ObjectRegistry::CHeld registry;
+        for (const SCopySource& source : order) {
+            ZULL_GUID guid = *source.object->GetGuid();
+            guid.scope = 0;
+            fresh.Reserve(registry, guid, m_GuidScope);
+        }
+    }
+    fresh.MoveTo(*replacer);
+    std::vector<HierarchyObjectPtr> loaded;
+    size_t at = 0;
+    if (auto object = ReadCopiedObject(order, at, parent, *replacer))
+        loaded.push_back(object);
+    PostLoadPass(loaded, *replacer);
+    if (context.wantReplacer)
+        context.replacer = replacer;
+    return true;
+}
+
+HierarchyObjectPtr CHierarchy::ReadCopiedObject(const std::vector<SCopySource>& order, size_t& at,
+                                                const HierarchyObjectPtr& parent,
+                                                const CGuidReplacer& replacer)
+{
+    const SCopySource& from = order[at++];
+    CHierarchyObject& source = *from.object;
+    ZULL_GUID guid = *source.GetGuid();
+    guid.scope = 0;
+    const bool unreadable = guid == GetNullGuid();
+    guid.scope = m_GuidScope;
+    HierarchyObjectPtr object;
+    if (ObjectRegistry::Contains(guid)) {
+        guid = RemapGuid(replacer, guid);
+        const bool repeated = !unreadable && ObjectRegistry::Find(guid);
+        if (unreadable)
+            TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml",
+                      "%s: object '%s' (%s): its GUID \"%s\" is no identifier; it takes a fresh one",
+                      LoadSourceName(), from.name.c_str(), source.GetClassName().c_str(),
+                      FormatGuidText(*source.GetGuid()).c_str());
+        else if (repeated)
+            WarnOfRepeatedGuid(from.name, source.GetClassName(), FormatGuidText(*source.GetGuid()));
+        if (unreadable || repeated)
+            guid = NewGuid();
+        object = CreateLoadedObject(guid, from.name, source.GetClassName(), parent, true);
+    }
+    if (!object) {
+        at = from.end;
+        return nullptr;
+    }
+    object->SetHidden(source.IsHidden());
+    CopySchema(source, *object, replacer);
+    while (at < from.end)
+        ReadCopiedObject(order, at, object, replacer);
+    return object;
+}
+
+void CHierarchy::CopySchema(CHierarchyObject& source, CHierarchyObject& copy, const CGuidReplacer& replacer)
+{
+    const std::shared_ptr<CClassTypeInfo>& from = source.GetClass();
+    const std::shared_ptr<CClassTypeInfo>& to = copy.GetClass();
+    if (!from || !to)
+        return;
+    if (!m_CopyPlans)
+        m_CopyPlans = std::make_shared<SCopyPlans>();
+    const std::vector<SCopyPlans::SField>* plan = from == to ? &m_CopyPlans->Of(*to) : nullptr;
+    const CRttiClass* written = &source;
+    CRttiClass* read = &copy;
+    const uint32_t scope = copy.GetGuidScope();
+    constexpr uint32_t kNotWritten = FIELD_SKIP_XML_WRITE | FIELD_NOT_SAVED_XML;
+    constexpr uint32_t kNotRead = FIELD_SKIP_XML_READ | FIELD_NOT_BINARY;
+    // The texts a read would check, in the order of the form's properties.
+    struct SChecked {
+        const CClassField* field;
+        const std::string* fullName;
+        std::string text;
+    };
+    std::vector<SChecked> checked;
+    std::vector<std::string> unread;
+    for (unsigned i = 0; i < from->GetFieldCount(); ++i) {
+        const CClassField& field = *from->GetField(i);
+        const uint32_t flags = field.GetFlags();
+        if ((flags & kNotWritten) || (!(flags & FIELD_ALWAYS_SAVE) && from->IsFieldDefault(field, written)))
+            continue;
+        SCopyPlans::SField unplanned;
+        if (!plan)
+            unplanned = SCopyPlans::Place(*to, field);
+        const SCopyPlans::SField& place = plan ? (*plan)[i] : unplanned;
+        // A value whose text reads back as itself is copied as it stands; its text is one a read accepts.
+        if (place.target == &field && !(flags & kNotRead) &&
+            field.CopyAsStored(read, written, scope, replacer))
+            continue;
+        std::string text;
+        field.ToString(written, text);
+        CutAtNul(text);
+        if (place.target == &field) {
+            if (!(flags & kNotRead))
+                field.FromStringRemap(read, text, scope, replacer);
+        } else if (!copy.LoadPropertyText(to, place.group, place.name, text, replacer)) {
+            unread.push_back("field \"" + field.GetFullName() + "\"");
+        }
+        if (place.target)
+            checked.push_back({place.target, &field.GetFullName(), std::move(text)});
+    }
+    std::shared_ptr<IXMLNode> events;
+    if (source.HasEventsToSave()) {
+        events = CreateXmlNode();
+        events->SetName("SCHEMA");
+        source.SaveEventsXml(events);
+        for (unsigned i = 0; i < events->GetChildCount(); ++i)
+            copy.LoadEventsXml(events->GetChild(i), replacer, &unread);
+    }
+    for (const SChecked& c : checked)
+        WarnOfUnparsedValue(copy, *c.field, *c.fullName, c.text);
+    if (events)
+        WarnOfUnboundConnections(*events, copy);
+    WarnOfUnread(copy, unread);
 }
 
 void CHierarchy::SaveXmlStream(const std::shared_ptr<IStreamWriter>& stream)

@@ -159,21 +159,26 @@ void CHierarchy::WarnOfUnparsedValues(const IXMLNode& schema, CHierarchyObject& 
         const size_t dot = full.rfind('.');
         const std::string group = dot == std::string::npos ? std::string() : full.substr(0, dot);
         const std::string name = dot == std::string::npos ? full : full.substr(dot + 1);
-        auto field = cls->FindFieldByName(name, group);
-        if (!field || field->IsVector())
-            continue;
-        const std::string text = child->GetValue();
-        const char* mistake = ValueMistake(*field, text);
-        if (!mistake)
-            continue;
-        std::string read;
-        field->ToString(&object, read);
-        TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml", "%s",
-                  FormatMistake({LoadSourceName(), object.GetName(), object.GetClassName(), full},
-                                "the value \"" + text + "\" " + mistake + "; it is read as " + read,
-                                GuideSection::kFieldValues)
-                      .c_str());
+        if (auto field = cls->FindFieldByName(name, group))
+            WarnOfUnparsedValue(object, *field, full, child->GetValue());
     }
+}
+
+void CHierarchy::WarnOfUnparsedValue(CHierarchyObject& object, const CClassField& field,
+                                     const std::string& fullName, const std::string& text)
+{
+    if (field.IsVector())
+        return;
+    const char* mistake = ValueMistake(field, text);
+    if (!mistake)
+        return;
+    std::string read;
+    field.ToString(static_cast<CRttiClass*>(&object), read);
+    TOVIK_LOG(this, LOG_WARNING, "CHierarchy::LoadXml", "%s",
+              FormatMistake({LoadSourceName(), object.GetName(), object.GetClassName(), fullName},
+                            "the value \"" + text + "\" " + mistake + "; it is read as " + read,
+                            GuideSection::kFieldValues)
+                  .c_str());
 }
 
 CHierarchy::SLinkTarget CHierarchy::FindLinkTarget(const ZULL_GUID& key) const

@@ -56,6 +56,10 @@ bool CClassField::IsDefault(const void*) const
 {
     return true;
 }
+bool CClassField::CopyAsStored(void*, const void*, uint32_t, const GuidRemapMap&) const
+{
+    return false;
+}
 bool CClassField::EqualsVariant(const void*, const ICastInterface&) const
 {
     return false;

@@ -75,6 +75,11 @@ public:
     virtual bool FromStringRemap(void* obj, const std::string& text, uint32_t scope,
                                  const GuidRemapMap& map) const;
     virtual bool FromString(void* obj, const std::string& text, uint32_t scope) const;
+    // The member of obj set from the member of source as a write of its text form and a read of that text
+    // give it (references scoped and passed through the map as FromStringRemap does), without the text,
+    // when the value is one whose text reads back as it stands: true then. False, and nothing done, for
+    // any other value or kind; the caller takes the text.
+    virtual bool CopyAsStored(void* obj, const void* source, uint32_t scope, const GuidRemapMap& map) const;
     // A new view of the member, owned by the caller.
     virtual IVariant* CreateVariant(void* obj) const;
     virtual bool ToString(const void* obj, std::string& out) const;

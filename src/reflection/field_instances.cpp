@@ -102,6 +102,13 @@ public:
         Set(obj, StringToBool(text));
         return true;
     }
+    bool CopyAsStored(void* obj, const void* source, uint32_t, const GuidRemapMap&) const override
+    {
+        if (!obj || !source)
+            return false;
+        Set(obj, Bit(source));
+        return true;
+    }
     IVariant* CreateVariant(void* obj) const override
     {
         return obj ? new CFlagVariantImpl(Ptr(obj), m_bitMask) : nullptr;

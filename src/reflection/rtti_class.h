@@ -245,6 +245,13 @@ public:
     // False when the property names nothing the object takes.
     bool LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls, const std::shared_ptr<IXMLNode>& node,
                          const GuidRemapMap& map);
+    // The same read of a property's text, its full name split at its last '.' into group and name.
+    bool LoadPropertyText(const std::shared_ptr<CClassTypeInfo>& cls, const std::string& group,
+                          const std::string& name, const std::string& text, const GuidRemapMap& map);
+    // The TRIGGERS element SaveXml writes (none when no event instance has a connection), and whether
+    // there is one to write.
+    void SaveEventsXml(const std::shared_ptr<IXMLNode>& node);
+    bool HasEventsToSave() const;
     void LoadEventsXml(const std::shared_ptr<IXMLNode>& node, const GuidRemapMap& map,
                        std::vector<std::string>* unread = nullptr);
     // Hooks for property names of older files and for properties no field takes.

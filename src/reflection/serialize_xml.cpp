@@ -82,6 +82,20 @@ bool CRttiClass::SaveXml(const std::shared_ptr<IXMLNode>& node)
     if (!node)
         return false;
     SavePropertiesXml(node, GetClass());
+    SaveEventsXml(node);
+    return true;
+}
+
+bool CRttiClass::HasEventsToSave() const
+{
+    for (CTrigger* t = m_triggers.get(); t; t = t->GetNext().get())
+        if (t->GetConnectionCount() != 0)
+            return true;
+    return false;
+}
+
+void CRttiClass::SaveEventsXml(const std::shared_ptr<IXMLNode>& node)
+{
     // From the newest instance that has a connection, every older one is taken.
     std::vector<CTrigger*> taken;
     for (CTrigger* t = m_triggers.get(); t; t = t->GetNext().get()) {
@@ -90,12 +104,11 @@ bool CRttiClass::SaveXml(const std::shared_ptr<IXMLNode>& node)
         taken.push_back(t);
     }
     if (taken.empty())
-        return true;
+        return;
     auto triggers = node->AddChild();
     triggers->SetName("TRIGGERS");
     for (auto it = taken.rbegin(); it != taken.rend(); ++it)
         (*it)->SaveXml(triggers->AddChild());
-    return true;
 }
 
 bool CRttiClass::LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls,
@@ -110,6 +123,14 @@ bool CRttiClass::LoadPropertyXml(const std::shared_ptr<CClassTypeInfo>& cls,
     std::string multi = node->GetAttribute("MULTIVALUED");
     std::string text =
         (!multi.empty() && multi[0] == '1') ? ReadMultiValue(node) : std::string(node->GetValue());
+    return LoadPropertyText(cls, group, name, text, map);
+}
+
+bool CRttiClass::LoadPropertyText(const std::shared_ptr<CClassTypeInfo>& cls, const std::string& group,
+                                  const std::string& name, const std::string& text, const GuidRemapMap& map)
+{
+    if (name.empty())
+        return false;
     uint32_t scope = GetGuidScope();
     const uint32_t skipRead = FIELD_SKIP_XML_READ | FIELD_NOT_BINARY;
     if (auto field = cls->FindFieldByName(name, group)) {

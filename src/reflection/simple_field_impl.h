@@ -130,6 +130,33 @@ public:
     {
         return Parse(obj, text, scope, nullptr);
     }
+    bool CopyAsStored(void* obj, const void* source, uint32_t scope, const GuidRemapMap& map) const override
+    {
+        // The indirect form writes no text while its pointer is unset, which a read takes otherwise.
+        if constexpr (N != 0) {
+            (void)obj;
+            (void)source;
+            (void)scope;
+            (void)map;
+            return false;
+        } else {
+            T* v = this->Ptr(obj);
+            const T* from = this->Ptr(source);
+            if (!v || !from || !Ops::ReadsBackAsItself(*from))
+                return false;
+            if constexpr (kRef) {
+                // The text carries no scope word and no cached object: the read's key is the bare key.
+                T copied(from->GetKey());
+                copied.SetScope(0);
+                Ops::Remap(copied, map);
+                Ops::Stamp(copied, scope);
+                *v = std::move(copied);
+            } else if (v != from) {
+                *v = *from;
+            }
+            return true;
+        }
+    }
     IVariant* CreateVariant(void* obj) const override
     {
         T* v = this->Ptr(obj);

@@ -11,6 +11,7 @@
 #include "reflection/serialize_binary.h"
 #include "reflection/variant.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -261,6 +262,35 @@ template <class T> struct ValueOps {
             return var.ToReference(v);
         else
             return false;
+    }
+
+    // Whether the text form of v reads back as v itself, so that a copy need not write and read the text:
+    // numbers written whole (floats finite, whole and within six digits, never -0), strings that a map
+    // element keeps whole (no NUL, where its text ends), booleans and references. Kinds without a text
+    // form answer false.
+    static bool ReadsBackAsItself(const T& v)
+    {
+        using namespace ValueDetail;
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, unsigned int> ||
+                      kIsRef<T>)
+            return true;
+        else if constexpr (std::is_same_v<T, std::string>)
+            return v.find('\0') == std::string::npos;
+        else if constexpr (std::is_same_v<T, float>)
+            return WholeInText(v);
+        else if constexpr (std::is_same_v<T, vec2>)
+            return WholeInText(v.x) && WholeInText(v.y);
+        else if constexpr (std::is_same_v<T, vec3>)
+            return WholeInText(v.x) && WholeInText(v.y) && WholeInText(v.z);
+        else if constexpr (std::is_same_v<T, color>)
+            return WholeInText(v.r) && WholeInText(v.g) && WholeInText(v.b) && WholeInText(v.a);
+        else
+            return false;
+    }
+    // A whole number of at most six digits: "%g" writes all its digits and a read gives it back.
+    static bool WholeInText(float f)
+    {
+        return f > -1e6f && f < 1e6f && f == float(int(f)) && !(f == 0.0f && std::signbit(f));
     }
 
     // References: the caller's scope word and no cached object.

@@ -1,9 +1,14 @@
-// Cloning through the XML and raw forms, the GUID map handed back, entering copies in active maps, and
-// the change of an object's class.
+// Cloning through the XML and raw forms, the GUID map handed back, entering copies in active maps, the
+// direct clone against the XML form (fields, links, warnings, hooks), free child names under an indexed
+// parent, and the change of an object's class.
 #include "hierarchy_fixture.h"
 
 #include "core/object_registry.h"
 #include "reflection/trigger.h"
+#include "support/clone_forms.h"
+
+#include <functional>
+#include <limits>
 
 using namespace Tovik;
 using namespace TovikTest;
@@ -133,4 +138,184 @@ TEST_F(HierarchyTest, ChangeClassKeepsOnlyListFoldersTheNewClassKnows)
     auto dropper = h->ChangeClass(keeper, "CHTOther");
     ASSERT_NE(dropper, nullptr);
     EXPECT_EQ(dropper->FindChild("OnClick"), nullptr);
+}
+
+namespace {
+
+// A source subtree for the clone comparison, made under the given parent; outside is an object no copy
+// holds, for links that leave the subtree.
+struct SCloneCase {
+    const char* what;
+    std::function<HierarchyObjectPtr(CHierarchy&, const HierarchyObjectPtr& parent,
+                                     const std::shared_ptr<CHTNode>& outside)>
+        make;
+};
+
+std::shared_ptr<CHTRecorder> Recorder(CHierarchy& map, const std::string& name,
+                                      const HierarchyObjectPtr& parent)
+{
+    return std::static_pointer_cast<CHTRecorder>(map.CreateObjectByClassName(name, "CHTRecorder", parent));
+}
+
+} // namespace
+
+// The direct clone gives what the XML form reads back as, field by field (floats to the bit), with the same
+// names, hidden marks, links, connections and warnings, for values the text keeps and values it rounds,
+// cuts or warns of.
+TEST_F(HierarchyTest, DirectCloneIsWhatTheXmlFormReadsBackAs)
+{
+    const std::vector<SCloneCase> cases = {
+        {"defaults only", [](CHierarchy& map, const HierarchyObjectPtr& parent,
+                             const std::shared_ptr<CHTNode>&) { return Recorder(map, "Plain", parent); }},
+        {"values the text keeps",
+         [](CHierarchy& map, const HierarchyObjectPtr& parent, const std::shared_ptr<CHTNode>&) {
+             auto r = Recorder(map, "Kept", parent);
+             r->m_ratio = -250.0f;
+             r->m_corner = {999999.0f, -999999.0f};
+             r->m_tint = {0.0f, 1.0f, 0.0f, 1.0f};
+             r->m_flags = 4000000000u;
+             r->m_count = -7;
+             r->m_ownCount = 9;
+             r->m_tags = {"a", "b c", ""};
+             r->m_caption = "line\nnext  ";
+             r->SetObjectWord(r->GetObjectWord() | CHTRecorder::kMarkedBit);
+             return r;
+         }},
+        {"values the text rounds or cuts",
+         [](CHierarchy& map, const HierarchyObjectPtr& parent, const std::shared_ptr<CHTNode>&) {
+             auto r = Recorder(map, "Rounded", parent);
+             r->m_ratio = 1.0f / 3.0f;
+             r->m_speed = 2.7182817f;
+             r->m_corner = {0.1234567f, 10000001.0f};
+             r->m_tint = {0.5f, -0.0f, 1e-8f, 1000000.0f};
+             r->m_sound = std::string("before\0after", 12);
+             return r;
+         }},
+        {"values a read warns of",
+         [](CHierarchy& map, const HierarchyObjectPtr& parent, const std::shared_ptr<CHTNode>&) {
+             auto r = Recorder(map, "Odd", parent);
+             r->m_speed = std::numeric_limits<float>::quiet_NaN();
+             r->m_ratio = std::numeric_limits<float>::infinity();
+             r->m_corner = {-std::numeric_limits<float>::infinity(), 1.0f};
+             return r;
+         }},
+        {"a subtree with links and connections inside and out",
+         [](CHierarchy& map, const HierarchyObjectPtr& parent, const std::shared_ptr<CHTNode>& outside) {
+             auto top = Recorder(map, "Top", parent);
+             auto child = Recorder(map, "Child", top);
+             auto hidden = map.CreateObjectByClassName("Hidden", "CHTNode", top);
+             hidden->SetHidden(true);
+             auto grandchild = Recorder(map, "Grandchild", child);
+             top->m_target = grandchild;
+             child->m_target = outside;
+             grandchild->m_target = top;
+             EXPECT_TRUE(top->ConnectTrigger("OnPing", child, "Ping"));
+             EXPECT_TRUE(child->ConnectTrigger("OnPing", outside, "Ping"));
+             EXPECT_TRUE(grandchild->ConnectTrigger("OnPing", grandchild, "Ping"));
+             return top;
+         }},
+    };
+    auto sources = Node("Sources");
+    auto outside = Node("Outside");
+    for (const SCloneCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        HierarchyObjectPtr source = c.make(*h, sources, outside);
+        ASSERT_NE(source, nullptr);
+        auto direct = Node(std::string("Direct ") + c.what);
+        auto throughXml = Node(std::string("Xml ") + c.what);
+        SClonedBothWays cloned = CloneBothWays(*h, source, direct, throughXml);
+        ASSERT_NE(cloned.direct, nullptr);
+        ASSERT_NE(cloned.throughXml, nullptr);
+        EXPECT_EQ(CopyDifferences(cloned.direct, cloned.throughXml), std::vector<std::string>{});
+        EXPECT_EQ(cloned.directWarnings, cloned.xmlWarnings);
+        // Fresh identifiers: no copy takes a source's place in the registry.
+        std::vector<HierarchyObjectPtr> originals, copies;
+        CHierarchy::CollectSubtree(source, originals);
+        CHierarchy::CollectSubtree(cloned.direct, copies);
+        for (const HierarchyObjectPtr& copy : copies)
+            for (const HierarchyObjectPtr& original : originals)
+                EXPECT_NE(*copy->GetGuid(), *original->GetGuid()) << copy->GetName();
+    }
+}
+
+// The two clones call the objects' creation, post-load, copied-state and enter hooks in the same order.
+TEST_F(HierarchyTest, DirectCloneCallsTheHooksOfTheXmlFormInItsOrder)
+{
+    h->Activate();
+    auto top = Recorder(*h, "Top", h->GetRoot());
+    auto child = Recorder(*h, "Child", top);
+    Recorder(*h, "Grandchild", child);
+    Recorder(*h, "Second", top);
+    auto direct = Node("Direct");
+    auto throughXml = Node("Xml");
+    HookLog().clear();
+    h->Clone(top, direct);
+    const std::vector<std::string> directHooks = HookLog();
+    HookLog().clear();
+    h->CloneThroughXml(top, throughXml);
+    EXPECT_EQ(directHooks, HookLog());
+    EXPECT_FALSE(directHooks.empty());
+}
+
+// A copy put inside its own source holds the source as it was before the copy began.
+TEST_F(HierarchyTest, DirectCloneIntoItsOwnSubtreeCopiesTheSubtreeAsItWas)
+{
+    auto top = Recorder(*h, "Top", nullptr);
+    auto child = Recorder(*h, "Child", top);
+    for (const HierarchyObjectPtr& parent : {HierarchyObjectPtr(top), HierarchyObjectPtr(child)}) {
+        SCOPED_TRACE(parent->GetName());
+        const std::string before = Describe(top);
+        HierarchyObjectPtr copy = h->Clone(top, parent);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(Describe(copy), "Top" + before.substr(3));
+    }
+}
+
+// A new child's free name under a parent with many children, while a naming scope keeps the index of its
+// names, is the one the walk over the children finds after each change that frees a number the index knew
+// as taken.
+TEST_F(HierarchyTest, FreeChildNamesFollowTheChangesOfAnIndexedParent)
+{
+    struct SChange {
+        const char* what;
+        std::function<void(CHierarchy&, const HierarchyObjectPtr& parent)> apply;
+        const char* expected; // the next new child's name
+        const char* then;     // and the name of the one after it
+    };
+    const std::vector<SChange> changes = {
+        {"nothing", [](CHierarchy&, const HierarchyObjectPtr&) {}, "Panel_20", "Panel_21"},
+        {"a child deleted",
+         [](CHierarchy& map, const HierarchyObjectPtr& parent) {
+             map.DeleteObject(parent->FindChild("Panel_3"));
+         },
+         "Panel_3", "Panel_20"},
+        {"a child moved away",
+         [](CHierarchy& map, const HierarchyObjectPtr& parent) {
+             map.Reparent(parent->FindChild("Panel_7"), map.GetRoot(), false);
+         },
+         "Panel_7", "Panel_20"},
+        {"the first child deleted",
+         [](CHierarchy& map, const HierarchyObjectPtr& parent) {
+             map.DeleteObject(parent->FindChild("Panel_1"));
+         },
+         "Panel_1", "Panel_20"},
+        {"two deleted and one added",
+         [](CHierarchy& map, const HierarchyObjectPtr& parent) {
+             map.DeleteObject(parent->FindChild("Panel_12"));
+             map.DeleteObject(parent->FindChild("Panel_9"));
+             map.CreateObjectByClassName("Other", "CHTNode", parent);
+         },
+         "Panel_9", "Panel_12"},
+    };
+    for (const SChange& change : changes) {
+        SCOPED_TRACE(change.what);
+        auto parent = Node(std::string("Panels ") + change.what);
+        CHierarchy::CNamingScope naming(*h);
+        for (int i = 0; i < 20; ++i)
+            Node("Panel", parent);
+        ASSERT_NE(parent->FindChild("Panel_19"), nullptr);
+        change.apply(*h, parent);
+        EXPECT_EQ(Node("Panel", parent)->GetName(), change.expected);
+        EXPECT_EQ(Node("Panel", parent)->GetName(), change.then);
+    }
 }

@@ -96,6 +96,17 @@ TOVIK_IMPLEMENT_CLASS(CHTCondition, 0)
 
 TOVIK_IMPLEMENT_CLASS(CHTFlyer, 0) {}
 
+TOVIK_IMPLEMENT_CLASS(CHTRecorder, 0)
+{
+    bind.Field("Ratio", &CHTRecorder::m_ratio);
+    bind.Field("Corner", &CHTRecorder::m_corner);
+    bind.Field("Tint", &CHTRecorder::m_tint);
+    bind.Field("Flags", &CHTRecorder::m_flags);
+    bind.Field("Tags", &CHTRecorder::m_tags);
+    bind.Flag("Marked", CHTRecorder::kMarkedBit);
+    bind.Field("Count", &CHTRecorder::m_ownCount);
+}
+
 TOVIK_REFERENCE_FAMILY(CHTNode);
 
 void InitHierarchyTests()
@@ -111,6 +122,7 @@ void InitHierarchyTests()
         CHTAction::GetStaticClass();
         CHTCondition::GetStaticClass();
         CHTFlyer::GetStaticClass();
+        CHTRecorder::GetStaticClass();
         return InitializeReflection();
     }();
     (void)done;

@@ -125,6 +125,38 @@ public:
     void FinishFlight() override;
 };
 
+// A node whose creation, post-load, copied state and entering are written to the hook log
+// ("created:name:loading", "postload:name", "copied:name<-source", "enter:name"), with fields of the kinds
+// a copy must carry as its text gives them back: floats, a point, a colour, an unsigned number, a list of
+// texts, a flag bit of the object word, and a second "Count" that names the same property as its base's.
+class CHTRecorder : public CHTNode {
+    TOVIK_CLASS(CHTRecorder, CHTNode)
+public:
+    float m_ratio = 0.5f;
+    vec2 m_corner{1.0f, 2.0f};
+    color m_tint{1.0f, 1.0f, 1.0f, 1.0f};
+    unsigned m_flags = 0;
+    std::vector<std::string> m_tags;
+    int m_ownCount = 0;
+    static constexpr uint32_t kMarkedBit = 0x40;
+
+    void OnCreated(bool loading) override
+    {
+        HookLog().push_back("created:" + GetName() + ":" + (loading ? "1" : "0"));
+        CHTNode::OnCreated(loading);
+    }
+    void PostLoad() override
+    {
+        HookLog().push_back("postload:" + GetName());
+        CHTNode::PostLoad();
+    }
+    void TakeCopiedState(CHierarchyObject& source) override
+    {
+        HookLog().push_back("copied:" + GetName() + "<-" + source.GetName());
+        CHTNode::TakeCopiedState(source);
+    }
+};
+
 // Registers the classes, initialises reflection once, and installs the action, condition and widget hooks.
 void InitHierarchyTests();
 

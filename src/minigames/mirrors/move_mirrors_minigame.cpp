@@ -106,17 +106,27 @@ struct CMoveMirrorsMinigame::SCellIndex {
     std::vector<SEntry> entries;
     // Each emitter and the first box holding it.
     std::vector<std::pair<const CMoveMirrorsMGEmiter*, size_t>> emiterBoxes;
+    // For each cell of the board and direction, the number of the last walk that left from it that way.
+    std::vector<uint32_t> turnStamps;
+    uint32_t walks = 0;
 
+    // With clearMarks, every box of the list loses its beam mark as it is read.
     SCellIndex(const std::vector<std::weak_ptr<CMoveMirrorsMGBox>>& boxes, uint32_t boardWidth,
-               uint32_t boardHeight)
+               uint32_t boardHeight, bool clearMarks = false)
         : width(int32_t(boardWidth)), height(int32_t(boardHeight))
     {
         table.assign(size_t(width) * size_t(height), -1);
         entries.reserve(boxes.size());
+        // The boxes naming an emitter, in the order of the list.
+        std::vector<std::shared_ptr<CMoveMirrorsMGBox>> naming;
         for (const std::weak_ptr<CMoveMirrorsMGBox>& weak : boxes) {
             std::shared_ptr<CMoveMirrorsMGBox> box = weak.lock();
             if (!box)
                 continue;
+            if (clearMarks)
+                box->m_beamMark = false;
+            if (!box->m_EmiterInBox.IsNull())
+                naming.push_back(box);
             const MirrorsCell cell = box->GetCell();
             const size_t index = entries.size();
             if (int32_t* slot = Slot(cell)) {
@@ -136,10 +146,7 @@ struct CMoveMirrorsMinigame::SCellIndex {
             entries.push_back(std::move(entry));
         }
         // The emitters' boxes in the order of the box list, boxes sharing a cell with an earlier one too.
-        for (const std::weak_ptr<CMoveMirrorsMGBox>& weak : boxes) {
-            std::shared_ptr<CMoveMirrorsMGBox> box = weak.lock();
-            if (!box || box->m_EmiterInBox.IsNull())
-                continue;
+        for (const std::shared_ptr<CMoveMirrorsMGBox>& box : naming) {
             std::shared_ptr<CMoveMirrorsMGEmiter> emiter = box->GetEmiter();
             if (!emiter || EmiterBox(emiter.get()))
                 continue;
@@ -172,6 +179,23 @@ struct CMoveMirrorsMinigame::SCellIndex {
         }
         auto found = outside.find(cell);
         return found == outside.end() ? nullptr : &entries[found->second];
+    }
+    // A new walk's number, for the stamps of the turns it leaves from.
+    uint32_t NewWalk()
+    {
+        if (turnStamps.empty())
+            turnStamps.assign(table.size() * 5, 0u);
+        return ++walks;
+    }
+    // The stamp of a turn from a cell of the board in a direction (one of the four or none); null for any
+    // other.
+    uint32_t* TurnStamp(const MirrorsCell& cell, int32_t direction)
+    {
+        if (cell.first < 0 || cell.second < 0 || cell.first >= width || cell.second >= height ||
+            direction < 0 || direction > kMirrorsNone || turnStamps.empty())
+            return nullptr;
+        return &turnStamps[(size_t(width) * size_t(cell.second) + size_t(cell.first)) * 5 +
+                           size_t(direction)];
     }
     const SEntry* EmiterBox(const CMoveMirrorsMGEmiter* emiter) const
     {
@@ -651,10 +675,17 @@ MirrorsCell CMoveMirrorsMinigame::WalkBeam(const MirrorsCell& start, int32_t dir
 
 void CMoveMirrorsMinigame::FollowBeam(std::vector<MirrorsCell>& beam, int32_t direction) const
 {
+    // The (cell, direction) pairs the walk has left from: stamped in the tracing's table for the board's
+    // cells, kept in a set for others.
+    SCellIndex* index = m_cellIndex.get();
+    const uint32_t walk = index ? index->NewWalk() : 0;
     std::set<std::pair<MirrorsCell, int32_t>> leftFrom;
     for (;;) {
-        if (!leftFrom.emplace(beam.back(), direction).second)
+        uint32_t* stamp = index ? index->TurnStamp(beam.back(), direction) : nullptr;
+        if (stamp ? *stamp == walk : !leftFrom.emplace(beam.back(), direction).second)
             return; // circling among mirrors: the beam ends where it came round
+        if (stamp)
+            *stamp = walk;
         bool turned = false;
         int32_t next = kMirrorsNone;
         beam.push_back(WalkBeam(beam.back(), direction, turned, next));
@@ -688,10 +719,8 @@ void CMoveMirrorsMinigame::TraceLasers(bool announce)
         if (target)
             target->SetLit(false);
     }
-    for (const std::weak_ptr<CMoveMirrorsMGBox>& entry : m_boxes)
-        if (std::shared_ptr<CMoveMirrorsMGBox> box = entry.lock())
-            box->m_beamMark = false;
-    m_cellIndex = std::make_shared<SCellIndex>(m_boxes, m_BoardWidth, m_BoardHeight);
+    // Every box loses its mark as the index reads it.
+    m_cellIndex = std::make_shared<SCellIndex>(m_boxes, m_BoardWidth, m_BoardHeight, true);
 
     // One beam from every emitter in a box, fired to the right.
     m_beams.clear();
@@ -737,18 +766,18 @@ void CMoveMirrorsMinigame::TraceLasers(bool announce)
             return nullptr;
         return &counters[size_t(width) * size_t(cell.second) + size_t(cell.first)];
     };
-    for (const std::weak_ptr<CMoveMirrorsMGBox>& entry : m_boxes)
-        if (std::shared_ptr<CMoveMirrorsMGBox> box = entry.lock())
-            box->m_beamMark = false;
+    // The walks marked only boxes of the index.
+    for (const SCellIndex::SEntry& entry : m_cellIndex->entries)
+        entry.box->m_beamMark = false;
     for (const std::vector<MirrorsCell>& beam : m_beams) {
         for (size_t k = 1; k < beam.size(); ++k) {
             const MirrorsCell b = beam[k];
             const MirrorsCell step = DirectionBetween(beam[k - 1], b);
             for (MirrorsCell cell = beam[k - 1];; cell = Add(cell, step)) {
-                std::shared_ptr<CMoveMirrorsMGBox> box = FindBoxAt(cell);
-                if (!box)
+                const SCellIndex::SEntry* entry = m_cellIndex->Find(cell);
+                if (!entry)
                     break;
-                box->m_beamMark = true;
+                entry->box->m_beamMark = true;
                 if (cell == b || step == MirrorsCell{0, 0})
                     break;
                 if (int32_t* count = counter(cell))
@@ -869,9 +898,21 @@ void CMoveMirrorsMinigame::ShowBeam(size_t index, const std::shared_ptr<CMoveMir
     std::shared_ptr<CHierarchy> map = GetOwner();
     if (n < 2 || !emiter || !laser || !map || !lasers)
         return;
+    // The group's names are indexed while its panels are placed, so that a new copy's free name is found
+    // without a walk over every panel for each number tried.
+    CHierarchy::CNamingScope naming(*map);
     for (size_t k = 1; k < n; ++k) {
-        std::shared_ptr<CMoveMirrorsMGBox> from = FindBoxAt(beam[k - 1]);
-        std::shared_ptr<CMoveMirrorsMGBox> to = FindBoxAt(beam[k]);
+        // The tracing's index while there is one, kept alive while the run's boxes are in use.
+        const std::shared_ptr<SCellIndex> index = m_cellIndex;
+        const SCellIndex::SEntry* fromEntry = index ? index->Find(beam[k - 1]) : nullptr;
+        const SCellIndex::SEntry* toEntry = index ? index->Find(beam[k]) : nullptr;
+        std::shared_ptr<CMoveMirrorsMGBox> own[2];
+        if (!index) {
+            own[0] = FindBoxAt(beam[k - 1]);
+            own[1] = FindBoxAt(beam[k]);
+        }
+        CMoveMirrorsMGBox* from = fromEntry ? fromEntry->box.get() : own[0].get();
+        CMoveMirrorsMGBox* to = toEntry ? toEntry->box.get() : own[1].get();
         if (!from || !to)
             continue;
         // The next kept panel (anything else in the group goes), else a new copy of the "Laser" panel.

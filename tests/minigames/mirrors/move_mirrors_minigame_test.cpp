@@ -13,6 +13,7 @@
 #include "minigames/framework/board_helpers.h"
 #include "minigames/mirrors/move_mirrors_minigame.h"
 #include "reflection/class_field.h"
+#include "support/clone_forms.h"
 #include "widgets/panel.h"
 
 #include <gtest/gtest.h>
@@ -454,6 +455,38 @@ TEST_F(MoveMirrorsTest, TheKeptLaserPanelsStandAsFreshCopiesWouldAsTheRunsGrowAn
         Open(Save(SaveForm::Xml));
         EXPECT_EQ(Beams(), beams);
         EXPECT_EQ(panels(), kept);
+    }
+}
+
+// The laser panels and end effects a tracing makes, and the board's other pieces, cloned directly are what
+// their XML form reads back as, field by field, with the same warnings: the clone a tracing makes of the
+// end effect and the laser panel takes no detour through the form.
+TEST_F(MoveMirrorsTest, TheBoardsPiecesCloneAsTheirXmlFormReadsBack)
+{
+    Open(MirrorsMap(TwoBeamBoard()));
+    Drag(Mirror(1), ScreenPositionOf(Box(2, 1)));
+    ASSERT_GT(GroupSize("Particles"), 0u);
+    ASSERT_GT(GroupSize("Lasers"), 2u);
+    HierarchyObjectPtr root = map->GetRoot();
+    const char* const pieces[] = {
+        "Board.Game.LaserLook",     "Board.Game.Spark", "Board.Game.Lasers", "Board.Game.Particles",
+        "Board.Game.Boxes.Box_2_1", "Board.Game.Boxes", "Board.Game.M1",     "Board.Game.T2_0",
+        "Board.Game.Boxes.Box_0_1", "Board.Game",
+    };
+    for (const char* path : pieces) {
+        SCOPED_TRACE(path);
+        HierarchyObjectPtr source = map->FindObjectByPath(path);
+        ASSERT_TRUE(source);
+        HierarchyObjectPtr direct =
+            map->CreateObjectByClassName(std::string("Direct ") + path, "CGroup", root);
+        HierarchyObjectPtr throughXml =
+            map->CreateObjectByClassName(std::string("Xml ") + path, "CGroup", root);
+        SClonedBothWays cloned = CloneBothWays(*map, source, direct, throughXml);
+        ASSERT_TRUE(cloned.direct && cloned.throughXml);
+        EXPECT_EQ(CopyDifferences(cloned.direct, cloned.throughXml), std::vector<std::string>{});
+        EXPECT_EQ(cloned.directWarnings, cloned.xmlWarnings);
+        map->DeleteObject(direct);
+        map->DeleteObject(throughXml);
     }
 }
 
